@@ -1,0 +1,43 @@
+# Build options shared by every target of the tree.
+
+option(SX_WERROR "Treat compiler warnings in our code as errors" OFF)
+option(SX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(SX_BUILD_TESTS "Build the GoogleTest suites" ON)
+option(SX_BUILD_BENCH "Build the Google Benchmark programs" OFF)
+
+add_compile_options(-Wall -Wextra)
+if(SX_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(SX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Folder subdirectories that carry a CMakeLists.txt are added in name order, so
+# that new components join the build without touching a shared list.
+function(sx_add_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# sx_add_test_area(<area> LIBS <targets...>): one GoogleTest binary from every
+# *_test.cpp of the calling folder, registered with ctest under the area's name.
+function(sx_add_test_area area)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  add_executable(${area}_tests ${sources})
+  target_link_libraries(${area}_tests PRIVATE ${ARG_LIBS} test_support GTest::gmock
+                        GTest::gtest_main)
+  add_test(NAME ${area} COMMAND ${area}_tests --gtest_brief=1)
+  set_tests_properties(${area} PROPERTIES ENVIRONMENT
+                       "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
