@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cstddef>
+#include <type_traits>
 
 struct Box3D {
     double maxX = -DBL_MAX;
@@ -52,6 +53,7 @@ struct Box3D {
     void ByteSwap();
 };
 
+static_assert(std::is_trivially_copyable_v<Box3D>);
 static_assert(sizeof(Box3D) == 48);
 static_assert(offsetof(Box3D, maxX) == 0);
 static_assert(offsetof(Box3D, maxY) == 8);

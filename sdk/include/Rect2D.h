@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cstddef>
+#include <type_traits>
 
 struct Rect2D {
     double top = -DBL_MAX;
@@ -55,6 +56,7 @@ struct Rect2D {
     void ByteSwap();
 };
 
+static_assert(std::is_trivially_copyable_v<Rect2D>);
 static_assert(sizeof(Rect2D) == 32);
 static_assert(offsetof(Rect2D, top) == 0);
 static_assert(offsetof(Rect2D, left) == 8);

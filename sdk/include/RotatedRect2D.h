@@ -7,6 +7,7 @@
 #include "Vector2D.h"
 
 #include <cstddef>
+#include <type_traits>
 
 struct RotatedRect2D {
     Vector2D topLeft;
@@ -24,6 +25,7 @@ struct RotatedRect2D {
     void GetBounds(Rect2D& out) const;
 };
 
+static_assert(std::is_trivially_copyable_v<RotatedRect2D>);
 static_assert(sizeof(RotatedRect2D) == 64);
 static_assert(offsetof(RotatedRect2D, topLeft) == 0);
 static_assert(offsetof(RotatedRect2D, topRight) == 16);

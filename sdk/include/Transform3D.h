@@ -9,6 +9,7 @@
 #include "Vector3D.h"
 
 #include <cstddef>
+#include <type_traits>
 
 struct Transform3D {
     Vector3D row1{1.0, 0.0, 0.0};
@@ -29,6 +30,7 @@ struct Transform3D {
     void ByteSwap();
 };
 
+static_assert(std::is_trivially_copyable_v<Transform3D>);
 static_assert(sizeof(Transform3D) == 96);
 static_assert(offsetof(Transform3D, row1) == 0);
 static_assert(offsetof(Transform3D, row2) == 24);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 
 struct Vector2D {
     double y = 0.0;
@@ -43,6 +44,7 @@ struct Vector2D {
     void ByteSwap();
 };
 
+static_assert(std::is_trivially_copyable_v<Vector2D>);
 static_assert(sizeof(Vector2D) == 16);
 static_assert(offsetof(Vector2D, y) == 0);
 static_assert(offsetof(Vector2D, x) == 8);

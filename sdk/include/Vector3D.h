@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 
 struct Vector2D;
 
@@ -42,6 +43,7 @@ struct Vector3D {
     void ByteSwap();
 };
 
+static_assert(std::is_trivially_copyable_v<Vector3D>);
 static_assert(sizeof(Vector3D) == 24);
 static_assert(offsetof(Vector3D, x) == 0);
 static_assert(offsetof(Vector3D, y) == 8);
