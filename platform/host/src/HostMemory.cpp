@@ -20,7 +20,8 @@ void* HostMemory::AllocateBlock(size_t size) {
 }
 
 bool HostMemory::FreeBlock(void* block) {
-    if (handleBlocks_.count(block) != 0)
+    // A handle's master pointer and block go only with the handle.
+    if (handleBlocks_.count(block) != 0 || handles_.count(reinterpret_cast<intptr_t>(block)) != 0)
         return false;
     return arena_.Free(block);
 }
