@@ -63,13 +63,10 @@ struct Plain {};
 struct Iterator {};
 
 template <int32_t Selector, class Result, class Form, class... Args> struct Stub {
-    using ResultKind = Result;
-    using CallForm = Form;
     using Type = typename Result::Type;
     using Routine = std::conditional_t<std::is_same_v<Form, Iterator>,
                                        Type (*)(typename Args::Pass..., HostCallbackProc),
                                        Type (*)(typename Args::Pass...)>;
-    static constexpr int32_t kSelector = Selector;
 
     // The lookup runs on every call: no routine address is kept between calls.
     static Type Call(HostCallbackProc callback, typename Args::Param... args) {

@@ -213,6 +213,12 @@ TEST(PluginModuleTest, LoadFailsWithAReasonForAMissingFile) {
     EXPECT_NE(error.find("/nonexistent/Plugin.so"), std::string::npos) << error;
 }
 
+TEST(PluginModuleTest, LoadFailsForALibraryWithoutMain) {
+    std::string error;
+    EXPECT_EQ(PluginModule::Load("libm.so.6", PluginKind::MenuCommand, error), nullptr);
+    EXPECT_NE(error.find("no export named main"), std::string::npos) << error;
+}
+
 TEST(PluginModuleTest, KindNamesRoundTrip) {
     for (const auto kind :
          {PluginKind::MenuCommand, PluginKind::Object, PluginKind::Library, PluginKind::Tool})

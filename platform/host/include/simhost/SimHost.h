@@ -1,7 +1,8 @@
 // The simulated host's core: its routine registry, its memory and the
 // callback pointer that it passes to every plug-in call. The host constructed
-// last is the current one until it is destroyed; the lookup routine answers
-// from the current host, so host routines reach their state through Current().
+// last is the current one until it is destroyed (hosts nest, so they are
+// destroyed in reverse order); the lookup routine answers from the current
+// host, so host routines reach their state through Current().
 #pragma once
 
 #include "simhost/HostMemory.h"
