@@ -41,3 +41,5 @@ function(sx_add_test_area area)
   set_tests_properties(${area} PROPERTIES ENVIRONMENT
                        "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()
+
+include(Plugins)

@@ -1,0 +1,7 @@
+#include "HostCallback.h"
+
+HostCallbackProc gHostCallback = nullptr;
+
+void SetHostCallback(HostCallbackProc callback) {
+    gHostCallback = callback;
+}
