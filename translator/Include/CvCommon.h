@@ -5,6 +5,12 @@
 
 #include <cstddef>
 
+class CvStdString;
+
+// The message text of a status code; empty for codes without one, success included. An
+// allocation failure shows only as the result's own error state.
+CvStdString CvLookupErrorMessage(long code);
+
 // Fatal check: returns when condition is non-zero, otherwise reports and ends the process.
 void cv_assert(int condition, const char* file, unsigned line);
 // Continuing check: 1000 when condition is non-zero, otherwise reports and returns status.

@@ -1,5 +1,7 @@
 #include "CvCommon.h"
 
+#include "CvStdString.h"
+
 #include "iwos_ErrorMessage.h"
 
 #include <cstdint>
@@ -30,7 +32,60 @@ void WriteFailureLine(const char* file, unsigned line, const char* ending) {
     std::abort();
 }
 
+struct StatusText {
+    long code;
+    const char* text;
+};
+
+constexpr StatusText kStatusTexts[] = {
+    {1002, "Out of memory"},
+    {1007, "(TSLib internal error) Invalid input"},
+    {1020, "(TSLib internal error) Outside of domain"},
+    {2001, "Error reading file from disk"},
+    {2002, "IGES file in obsolete compressed format"},
+    {2003, "File does not appear to be an IGES file"},
+    {2004, "Error writing file to disk"},
+    {2010, "File ended in start section"},
+    {2011, "File ended in global section"},
+    {2012, "File ended in directory section"},
+    {2013, "File ended in parameter section"},
+    {2020, "Global section garbled"},
+    {2101, "Linear path type not defined by IGES specification"},
+    {2201, "Failed post-creation face/loop checks"},
+    {2202, "Could not make IwFace(s)"},
+    {2203, "Loops must be correctly ordered or correctly orientated."},
+    {2304, "Two loops have outer loop orientation"},
+    {2307, "Parameter space gap greater than model space gap"},
+    {2309, "All trimming curves were degenerate"},
+    {2315, "Directory not present"},
+    {2316, "Parameters not present"},
+    {2318, "Parameter loop not in surface parameter space"},
+    {2320, "Entire loop is within tolerance (ie a point)"},
+    {2321, "Loop self-intersection forms hourglass"},
+    {2322, "Entity requires Advanced Nlib to process"},
+    {2323, "Could not project model space curves onto surface"},
+    {2324, "Offset surface creation would require excessive memory"},
+    {2325, "Entity definition is recursive"},
+    {2326, "Cannot create infinite surface"},
+    {2327, "Entity requires Basic Nlib to process"},
+    {2328, "Entity requires NMTLib to process"},
+    {2329, "Internal error - entity fails correctness check"},
+    {2330, "Unknown entity type"},
+    {2331, "Shell is not manifold"},
+    {2332, "Shell is not closed"},
+    {2333, "Shell is not open"},
+    {2334, "Shell is not connected"},
+};
+
 } // namespace
+
+CvStdString CvLookupErrorMessage(long code) {
+    for (const StatusText& entry : kStatusTexts) {
+        if (entry.code == code)
+            return CvStdString(entry.text);
+    }
+    return CvStdString();
+}
 
 void cv_assert(int condition, const char* file, unsigned line) {
     if (condition)
