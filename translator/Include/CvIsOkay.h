@@ -3,6 +3,8 @@
 // The element check of the containers: the status of a value that keeps its own error state
 // (anything with an IsOkay, such as a string or a vector), of the object a pointer leads to (a
 // null pointer counts as sound), or of a pair's members. Values without a check have no overload.
+// A container of pointers checks them only where the pointed class is complete, so the headers
+// of checked classes must be included wherever such a container is used.
 
 #include <concepts>
 

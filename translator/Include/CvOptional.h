@@ -10,11 +10,15 @@ public:
     CvOptional() = default;
     CvOptional(const CvOptional&) = default;
 
-    // Makes the value present; 1000, or the value's own failure status (a string's 1002).
+    // Makes the value present; 1000, or the failure status of a value with an error state of
+    // its own (a string's 1002).
     long Set(const T& value) {
         m_present = true;
         m_value = value;
-        return CvCheckElement(m_value);
+        if constexpr (CvSelfChecking<T>)
+            return m_value.IsOkay();
+        else
+            return 1000;
     }
 
     CvOptional& operator=(const T& value) {
