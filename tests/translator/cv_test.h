@@ -1,0 +1,38 @@
+#pragma once
+
+// Fixture of the translator tests: the translator's allocations pass through the
+// allocation-failure injector, the kit's error-hook record starts empty, and death tests run in
+// a fresh process.
+
+#include "alloc_failure.h"
+
+#include "CvCommon.h"
+#include "iwos_ErrorMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class CvTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        m_previousGate = CvSetAllocationGate(&sx::test::AllocationFailure::Allow);
+        sx::test::AllocationFailure::Disarm();
+        nmtlib::ClearErrorReports();
+    }
+
+    void TearDown() override {
+        sx::test::AllocationFailure::Disarm();
+        CvSetAllocationGate(m_previousGate);
+        nmtlib::ClearErrorReports();
+    }
+
+private:
+    CvAllocationGate m_previousGate = nullptr;
+};
+
+// The message a failed fatal or continuing assertion writes for file and line.
+inline std::string CvFailureLine(const char* file, unsigned line) {
+    return "Assertation failure in " + std::string(file) + ", line " + std::to_string(line) + "\n";
+}
