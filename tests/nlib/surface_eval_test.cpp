@@ -108,32 +108,27 @@ TEST(SurfaceEvaluation, DerivativesMatchFiniteDifferences) {
     Workspace ws;
     surface* s = makeSphere(ws(), 1.5);
     point** d = S_getp2d(2, 2, ws());
-    point** du = S_getp2d(2, 2, ws());
-    point** dv = S_getp2d(2, 2, ws());
+    // Derivatives up to order (1, 1) at a parameter point.
+    auto at = [&](double u, double v) {
+        EXPECT_EQ(N_surder(s, u, v, 1, 1, 0, 2, 2, d), 0);
+        return std::vector<point>{d[0][0], d[1][0], d[0][1]};
+    };
+    auto central = [](const point& a, const point& b, double h) {
+        return point{(a.x - b.x) / (2 * h), (a.y - b.y) / (2 * h), (a.z - b.z) / (2 * h)};
+    };
     const double h = 1e-5;
     for (double u : {0.1, 0.4, 0.6, 0.9})
         for (double v : {0.2, 0.3, 0.7}) {
+            const auto up = at(u + h, v);
+            const auto down = at(u - h, v);
+            const auto right = at(u, v + h);
+            const auto left = at(u, v - h);
             ASSERT_EQ(N_surder(s, u, v, 1, 1, 0, 2, 2, d), 0);
-            ASSERT_EQ(N_surder(s, u + h, v, 1, 1, 0, 2, 2, du), 0);
-            ASSERT_EQ(N_surder(s, u, v + h, 1, 1, 0, 2, 2, dv), 0);
-            point below[3][3];
-            point left[3][3];
-            for (int k = 0; k < 2; ++k)
-                for (int l = 0; l < 2; ++l) {
-                    ASSERT_EQ(N_surder(s, u - h, v, 1, 1, 0, 2, 2, d), 0);
-                    below[k][l] = d[k][l];
-                    ASSERT_EQ(N_surder(s, u, v - h, 1, 1, 0, 2, 2, d), 0);
-                    left[k][l] = d[k][l];
-                }
-            ASSERT_EQ(N_surder(s, u, v, 1, 1, 0, 2, 2, d), 0);
-            auto central = [h](const point& a, const point& b) {
-                return point{(a.x - b.x) / (2 * h), (a.y - b.y) / (2 * h), (a.z - b.z) / (2 * h)};
-            };
-            expectNear(d[1][0], central(du[0][0], below[0][0]), 1e-7);
-            expectNear(d[0][1], central(dv[0][0], left[0][0]), 1e-7);
-            expectNear(d[1][1], central(du[0][1], below[0][1]), 1e-6);
-            expectNear(d[2][0], central(du[1][0], below[1][0]), 1e-6);
-            expectNear(d[0][2], central(dv[0][1], left[0][1]), 1e-6);
+            expectNear(d[1][0], central(up[0], down[0], h), 1e-7);
+            expectNear(d[0][1], central(right[0], left[0], h), 1e-7);
+            expectNear(d[1][1], central(up[2], down[2], h), 1e-6);
+            expectNear(d[2][0], central(up[1], down[1], h), 1e-6);
+            expectNear(d[0][2], central(right[2], left[2], h), 1e-6);
         }
 }
 
