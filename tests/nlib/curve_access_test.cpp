@@ -135,8 +135,8 @@ TEST(CurveAccess, SizingRefusesInconsistentCountsUnderTheCallersName) {
         long m;
         int status;
     } cases[] = {
-        {0, 3, 4, NLIB_BAD_DEGREE},  {65, 70, 136, NLIB_BAD_DEGREE}, {3, 2, 6, NLIB_BAD_SIZE},
-        {2, 4, 6, NLIB_BAD_SIZE},    {2, -1, 2, NLIB_BAD_SIZE},     {2, 1L << 40, 4, NLIB_BAD_SIZE},
+        {0, 3, 4, NLIB_BAD_DEGREE}, {65, 70, 136, NLIB_BAD_DEGREE}, {3, 2, 6, NLIB_BAD_SIZE},
+        {2, 4, 6, NLIB_BAD_SIZE},   {2, -1, 2, NLIB_BAD_SIZE},      {2, 1L << 40, 4, NLIB_BAD_SIZE},
     };
     curve* c = S_getcus(ws());
     for (const Case& k : cases) {

@@ -12,12 +12,6 @@ namespace {
 
 constexpr double exact = 1e-12;
 
-void expectNear(const point& a, const point& b, double tolerance) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
-
 point difference(const point& a, const point& b, double h) {
     return point{(a.x - b.x) / h, (a.y - b.y) / h, (a.z - b.z) / h};
 }
@@ -36,8 +30,8 @@ TEST(CurveEvaluation, RationalQuadraticArcLiesOnItsCircle) {
         EXPECT_NEAR(norm(radial), 2.5, exact) << t;
         EXPECT_NEAR(radial.z, 0.0, exact);
         // The tangent of a circle is perpendicular to its radius.
-        const double cosine = (radial.x * ders[1].x + radial.y * ders[1].y) /
-                              (norm(radial) * norm(ders[1]));
+        const double cosine =
+            (radial.x * ders[1].x + radial.y * ders[1].y) / (norm(radial) * norm(ders[1]));
         EXPECT_NEAR(cosine, 0.0, exact) << t;
     }
     point start{};
@@ -51,9 +45,10 @@ TEST(CurveEvaluation, RationalQuadraticArcLiesOnItsCircle) {
 TEST(CurveEvaluation, CubicBezierMatchesBernsteinForm) {
     Workspace ws;
     const point p[4] = {{0, 0, 0}, {1, 3, -1}, {4, 2, 5}, {6, -1, 2}};
-    curve* c = makeCurve(ws(), 3, {weighted(0, 0, 0, 1), weighted(1, 3, -1, 1),
-                                   weighted(4, 2, 5, 1), weighted(6, -1, 2, 1)},
-                         {2, 2, 2, 2, 4, 4, 4, 4});
+    curve* c = makeCurve(
+        ws(), 3,
+        {weighted(0, 0, 0, 1), weighted(1, 3, -1, 1), weighted(4, 2, 5, 1), weighted(6, -1, 2, 1)},
+        {2, 2, 2, 2, 4, 4, 4, 4});
     ASSERT_NE(c, nullptr);
     for (int i = 0; i <= 20; ++i) {
         const double s = i / 20.0;
@@ -63,15 +58,14 @@ TEST(CurveEvaluation, CubicBezierMatchesBernsteinForm) {
         for (int axis = 0; axis < 3; ++axis) {
             auto at = [&](int k) { return axis == 0 ? p[k].x : axis == 1 ? p[k].y : p[k].z; };
             auto of = [axis](const point& q) { return axis == 0 ? q.x : axis == 1 ? q.y : q.z; };
-            const double value = r * r * r * at(0) + 3 * s * r * r * at(1) +
-                                 3 * s * s * r * at(2) + s * s * s * at(3);
+            const double value = r * r * r * at(0) + 3 * s * r * r * at(1) + 3 * s * s * r * at(2) +
+                                 s * s * s * at(3);
             // The parameter runs over [2, 4]: each derivative carries 1/2.
-            const double first = 0.5 * 3 *
-                                 (r * r * (at(1) - at(0)) + 2 * s * r * (at(2) - at(1)) +
-                                  s * s * (at(3) - at(2)));
-            const double second = 0.25 * 6 *
-                                  (r * (at(2) - 2 * at(1) + at(0)) +
-                                   s * (at(3) - 2 * at(2) + at(1)));
+            const double first =
+                0.5 * 3 *
+                (r * r * (at(1) - at(0)) + 2 * s * r * (at(2) - at(1)) + s * s * (at(3) - at(2)));
+            const double second =
+                0.25 * 6 * (r * (at(2) - 2 * at(1) + at(0)) + s * (at(3) - 2 * at(2) + at(1)));
             const double third = 0.125 * 6 * (at(3) - 3 * at(2) + 3 * at(1) - at(0));
             EXPECT_NEAR(of(ders[0]), value, exact);
             EXPECT_NEAR(of(ders[1]), first, exact);
@@ -105,13 +99,12 @@ TEST(CurveEvaluation, SideFlagsGiveTheOneSidedTangentsAtAKink) {
     Workspace ws;
     // A polyline with a right-angle corner at t = 1, and a quadratic whose
     // double knot at t = 1 makes a corner between two parabolic arcs.
-    curve* polyline = makeCurve(ws(), 1, {weighted(0, 0, 0, 1), weighted(2, 0, 0, 1),
-                                          weighted(2, 3, 0, 1)},
-                                {0, 0, 1, 2, 2});
+    curve* polyline =
+        makeCurve(ws(), 1, {weighted(0, 0, 0, 1), weighted(2, 0, 0, 1), weighted(2, 3, 0, 1)},
+                  {0, 0, 1, 2, 2});
     curve* quadratic = makeCurve(ws(), 2,
-                                 {weighted(0, 0, 0, 1), weighted(1, 0, 0, 2),
-                                  weighted(2, 0, 0, 1), weighted(2, 1, 1, 1),
-                                  weighted(2, 2, 0, 1)},
+                                 {weighted(0, 0, 0, 1), weighted(1, 0, 0, 2), weighted(2, 0, 0, 1),
+                                  weighted(2, 1, 1, 1), weighted(2, 2, 0, 1)},
                                  {0, 0, 0, 1, 1, 2, 2, 2});
     ASSERT_NE(polyline, nullptr);
     ASSERT_NE(quadratic, nullptr);
@@ -136,9 +129,9 @@ TEST(CurveEvaluation, SideFlagsGiveTheOneSidedTangentsAtAKink) {
 
 TEST(CurveEvaluation, EndsUseTheOnlySpanThereWhateverTheSide) {
     Workspace ws;
-    curve* polyline = makeCurve(ws(), 1, {weighted(0, 0, 0, 1), weighted(2, 0, 0, 1),
-                                          weighted(2, 3, 0, 1)},
-                                {0, 0, 1, 2, 2});
+    curve* polyline =
+        makeCurve(ws(), 1, {weighted(0, 0, 0, 1), weighted(2, 0, 0, 1), weighted(2, 3, 0, 1)},
+                  {0, 0, 1, 2, 2});
     point ders[2];
     ASSERT_EQ(N_curder(polyline, 0.0, 1, 1, ders), 0);
     expectNear(ders[1], point{2, 0, 0}, exact);
@@ -160,9 +153,9 @@ TEST(CurveEvaluation, RefusesBadParametersAndFlags) {
         short order;
         int status;
     } cases[] = {
-        {1.1, 1, 0, NLIB_OUT_OF_RANGE},   {-0.001, 2, 0, NLIB_OUT_OF_RANGE},
-        {NAN, 1, 0, NLIB_BAD_ARGUMENT},   {0.5, 0, 0, NLIB_BAD_ARGUMENT},
-        {0.5, 3, 0, NLIB_BAD_ARGUMENT},   {0.5, 1, -1, NLIB_BAD_ARGUMENT},
+        {1.1, 1, 0, NLIB_OUT_OF_RANGE},  {-0.001, 2, 0, NLIB_OUT_OF_RANGE},
+        {NAN, 1, 0, NLIB_BAD_ARGUMENT},  {0.5, 0, 0, NLIB_BAD_ARGUMENT},
+        {0.5, 3, 0, NLIB_BAD_ARGUMENT},  {0.5, 1, -1, NLIB_BAD_ARGUMENT},
         {0.5, 1, 17, NLIB_BAD_ARGUMENT},
     };
     for (const Case& k : cases)

@@ -1,8 +1,10 @@
 // Work areas and small curves and surfaces with known closed forms, built
-// through the library's own sizing and access routines.
+// through the library's own sizing and access routines, and point checks.
 #pragma once
 
 #include "nlib/nlib.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
@@ -74,7 +76,7 @@ inline surface* makeSurface(stacks* ws, short p, short q,
 // rational quadratic points over the knots of circleKnots().
 inline std::vector<hpoint> unitCircle() {
     const double h = std::sqrt(0.5);
-    const double xy[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0},
+    const double xy[9][2] = {{1, 0},   {1, 1},  {0, 1},  {-1, 1}, {-1, 0},
                              {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
     std::vector<hpoint> points;
     for (int i = 0; i < 9; ++i)
@@ -90,8 +92,7 @@ inline std::vector<double> circleKnots() {
 inline curve* makeCircle(stacks* ws, double r, double cx = 0, double cy = 0, double cz = 0) {
     std::vector<hpoint> points;
     for (const hpoint& p : unitCircle())
-        points.push_back(
-            weighted(cx + r * p.x / p.w, cy + r * p.y / p.w, cz + r * p.z / p.w, p.w));
+        points.push_back(weighted(cx + r * p.x / p.w, cy + r * p.y / p.w, cz + r * p.z / p.w, p.w));
     return makeCurve(ws, 2, points, circleKnots());
 }
 
@@ -105,8 +106,8 @@ inline surface* makeSphere(stacks* ws, double r) {
     for (const hpoint& c : unitCircle()) {
         std::vector<hpoint> row;
         for (const auto& m : meridian)
-            row.push_back(weighted(r * m[0] * c.x / c.w, r * m[0] * c.y / c.w, r * m[1],
-                                   m[2] * c.w));
+            row.push_back(
+                weighted(r * m[0] * c.x / c.w, r * m[0] * c.y / c.w, r * m[1], m[2] * c.w));
         net.push_back(row);
     }
     return makeSurface(ws, 2, 2, net, circleKnots(), {0, 0, 0, 0.5, 0.5, 1, 1, 1});
@@ -117,6 +118,14 @@ inline double distance(const point& a, const point& b) {
                      (a.z - b.z) * (a.z - b.z));
 }
 
-inline double norm(const point& a) { return distance(a, point{0, 0, 0}); }
+inline void expectNear(const point& a, const point& b, double tolerance) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+inline double norm(const point& a) {
+    return distance(a, point{0, 0, 0});
+}
 
 } // namespace nlib_test

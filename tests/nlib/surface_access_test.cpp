@@ -16,7 +16,8 @@ namespace {
 surface* cylinder(stacks* ws) {
     std::vector<std::vector<hpoint>> net;
     for (const hpoint& c : unitCircle())
-        net.push_back({weighted(c.x / c.w, c.y / c.w, 0, c.w), weighted(c.x / c.w, c.y / c.w, 2, c.w)});
+        net.push_back(
+            {weighted(c.x / c.w, c.y / c.w, 0, c.w), weighted(c.x / c.w, c.y / c.w, 2, c.w)});
     return makeSurface(ws, 2, 1, net, circleKnots(), {0, 0, 1, 1});
 }
 
@@ -156,9 +157,9 @@ TEST(SurfaceAccess, SizingGivesAUnitNetAndRefusesInconsistentCounts) {
     surface* s = S_getsus(ws());
     ASSERT_EQ(U_surchk(s, 1, 1, 1, 1, 3, 3, "CvNlibPlane::MakeNurbs", ws()), 0);
     hpoint** net = nullptr;
-    ASSERT_EQ(U_surbre(s, nullptr, nullptr, &net, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr),
-              0);
+    ASSERT_EQ(
+        U_surbre(s, nullptr, nullptr, &net, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+        0);
     EXPECT_EQ(net[1][1].w, 1.0);
     EXPECT_EQ(U_surchk(s, 1, 2, 1, 3, 3, 6, "CvNlibPlane::MakeNurbs", ws()), 0);
     EXPECT_EQ(U_surchk(s, 1, 1, 1, 1, 3, 4, "CvNlibPlane::MakeNurbs", ws()), NLIB_BAD_SIZE);

@@ -12,22 +12,20 @@ namespace {
 
 constexpr double exact = 1e-12;
 
-void expectNear(const point& a, const point& b, double tolerance) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
-
 point lerp(const point& a, const point& b, double s) {
     return point{a.x + s * (b.x - a.x), a.y + s * (b.y - a.y), a.z + s * (b.z - a.z)};
 }
 
-point minus(const point& a, const point& b) { return point{a.x - b.x, a.y - b.y, a.z - b.z}; }
+point minus(const point& a, const point& b) {
+    return point{a.x - b.x, a.y - b.y, a.z - b.z};
+}
 
 // Four coplanar corners of a skew quadrilateral on z = 0.5 x + 2 y / 3 - 1.
 const point corners[2][2] = {{{0, 0, -1}, {0, 3, 1}}, {{2, 0, 0}, {3, 4, 0.5 + 8.0 / 3}}};
 
-double offPlane(const point& p) { return p.z - (0.5 * p.x + 2.0 * p.y / 3.0 - 1.0); }
+double offPlane(const point& p) {
+    return p.z - (0.5 * p.x + 2.0 * p.y / 3.0 - 1.0);
+}
 
 surface* bilinear(stacks* ws, double w11 = 1.0) {
     std::vector<std::vector<hpoint>> net(2);
@@ -58,13 +56,14 @@ TEST(SurfaceEvaluation, BilinearPatchMatchesItsClosedForm) {
             const point s1 = lerp(corners[1][0], corners[1][1], v);
             expectNear(ders[0][0], lerp(s0, s1, u), exact);
             expectNear(ders[1][0], minus(s1, s0), exact);
-            expectNear(ders[0][1], lerp(minus(corners[0][1], corners[0][0]),
-                                        minus(corners[1][1], corners[1][0]), u),
-                       exact);
-            expectNear(ders[1][1],
-                       minus(minus(corners[1][1], corners[1][0]),
-                             minus(corners[0][1], corners[0][0])),
-                       exact);
+            expectNear(
+                ders[0][1],
+                lerp(minus(corners[0][1], corners[0][0]), minus(corners[1][1], corners[1][0]), u),
+                exact);
+            expectNear(
+                ders[1][1],
+                minus(minus(corners[1][1], corners[1][0]), minus(corners[0][1], corners[0][0])),
+                exact);
             EXPECT_NEAR(offPlane(ders[0][0]), 0.0, exact);
         }
 }
@@ -139,8 +138,8 @@ TEST(SurfaceEvaluation, LowestOrderOneLeavesThePointAlone) {
     d[0][0] = point{7, 7, 7};
     ASSERT_EQ(N_surder(s, 0.5, 0.5, 1, 1, 1, 1, 1, d), 0);
     expectNear(d[0][0], point{7, 7, 7}, 0.0);
-    expectNear(d[1][0], lerp(minus(corners[1][0], corners[0][0]),
-                             minus(corners[1][1], corners[0][1]), 0.5),
+    expectNear(d[1][0],
+               lerp(minus(corners[1][0], corners[0][0]), minus(corners[1][1], corners[0][1]), 0.5),
                exact);
 }
 

@@ -19,6 +19,14 @@ double footParameter(const point& p, const point& o, const point& d) {
     return nlib::dot(nlib::sub(p, o), d) / nlib::dot(d, d);
 }
 
+point along(const point& o, const point& d, double s) {
+    return nlib::add(o, nlib::scale(d, s));
+}
+
+point foot(const point& p, const line& l) {
+    return along(l.origin, l.direction, footParameter(p, l.origin, l.direction));
+}
+
 } // namespace
 
 short G_makln2(const point* p, const point* d, line* l) {
@@ -34,17 +42,14 @@ short G_makln2(const point* p, const point* d, line* l) {
 short G_displn(const point* p, const line* l, double* distance) {
     if (p == nullptr || distance == nullptr || !usableLine(l))
         return nlib::fail(NLIB_BAD_ARGUMENT, "G_DISPLN");
-    const point foot =
-        nlib::add(l->origin, nlib::scale(l->direction, footParameter(*p, l->origin, l->direction)));
-    *distance = nlib::length(nlib::sub(*p, foot));
+    *distance = nlib::length(nlib::sub(*p, foot(*p, *l)));
     return NLIB_OK;
 }
 
-short G_prjpln(const point* p, const line* l, point* foot) {
-    if (p == nullptr || foot == nullptr || !usableLine(l))
+short G_prjpln(const point* p, const line* l, point* projection) {
+    if (p == nullptr || projection == nullptr || !usableLine(l))
         return nlib::fail(NLIB_BAD_ARGUMENT, "G_PRJPLN");
-    *foot =
-        nlib::add(l->origin, nlib::scale(l->direction, footParameter(*p, l->origin, l->direction)));
+    *projection = foot(*p, *l);
     return NLIB_OK;
 }
 
@@ -60,8 +65,8 @@ short G_intlnl(const line* a, const line* b, point* meet) {
         return nlib::fail(NLIB_DEGENERATE, "G_INTLNL");
     const double d = nlib::dot(da, w);
     const double e = nlib::dot(db, w);
-    const point pa = nlib::add(a->origin, nlib::scale(da, (c * e - d) / denominator));
-    const point pb = nlib::add(b->origin, nlib::scale(db, (e - c * d) / denominator));
+    const point pa = along(a->origin, da, (c * e - d) / denominator);
+    const point pb = along(b->origin, db, (e - c * d) / denominator);
     if (!nlib::coincident(pa, pb))
         return nlib::fail(NLIB_DEGENERATE, "G_INTLNL");
     *meet = nlib::scale(nlib::add(pa, pb), 0.5);
@@ -75,7 +80,7 @@ short G_dispab(const point* p, const point* a, const point* b, double* distance)
     double s = 0.0;
     if (nlib::length(chord) > 0.0)
         s = std::clamp(footParameter(*p, *a, chord), 0.0, 1.0);
-    *distance = nlib::length(nlib::sub(*p, nlib::add(*a, nlib::scale(chord, s))));
+    *distance = nlib::length(nlib::sub(*p, along(*a, chord, s)));
     if (!nlib::finite(*distance))
         return nlib::fail(NLIB_BAD_ARGUMENT, "G_DISPAB");
     return NLIB_OK;
@@ -95,6 +100,6 @@ short G_disqab(const point* p, const point* a, const point* b, double* distance)
         *distance = -1.0;
         return NLIB_OK;
     }
-    *distance = nlib::length(nlib::sub(*p, nlib::add(*a, nlib::scale(chord, s))));
+    *distance = nlib::length(nlib::sub(*p, along(*a, chord, s)));
     return NLIB_OK;
 }

@@ -70,15 +70,20 @@ short nlib::checkSurface(const surface* s) {
     return checkKnots(s->knotsV, s->maxKnotV, s->degreeV, s->maxPointV);
 }
 
+namespace {
+
+// The current array when it holds `needed` elements, else a new one.
+template <class T> T* roomFor(stacks* ws, T* current, long capacity, long needed) {
+    return current != nullptr && capacity >= needed ? current : nlib::allocateArray<T>(ws, needed);
+}
+
+} // namespace
+
 short nlib::sizeCurve(curve* c, short degree, long maxPoint, stacks* ws) {
     const long points = maxPoint + 1;
     const long knots = maxPoint + degree + 2;
-    hpoint* newPoints = c->points;
-    double* newKnots = c->knots;
-    if (newPoints == nullptr || c->pointCapacity < points)
-        newPoints = allocateArray<hpoint>(ws, points);
-    if (newKnots == nullptr || c->knotCapacity < knots)
-        newKnots = allocateArray<double>(ws, knots);
+    hpoint* newPoints = roomFor(ws, c->points, c->pointCapacity, points);
+    double* newKnots = roomFor(ws, c->knots, c->knotCapacity, knots);
     if (newPoints == nullptr || newKnots == nullptr)
         return NLIB_NO_MEMORY;
     if (newPoints != c->points)
@@ -100,14 +105,10 @@ short nlib::sizeSurface(surface* s, short degreeU, short degreeV, long maxPointU
     const long knotsU = maxPointU + degreeU + 2;
     const long knotsV = maxPointV + degreeV + 2;
     hpoint** net = s->net;
-    double* newKnotsU = s->knotsU;
-    double* newKnotsV = s->knotsV;
     if (net == nullptr || s->rowCapacity < rows || s->columnCapacity < columns)
         net = allocateTable<hpoint>(ws, rows, columns);
-    if (newKnotsU == nullptr || s->knotCapacityU < knotsU)
-        newKnotsU = allocateArray<double>(ws, knotsU);
-    if (newKnotsV == nullptr || s->knotCapacityV < knotsV)
-        newKnotsV = allocateArray<double>(ws, knotsV);
+    double* newKnotsU = roomFor(ws, s->knotsU, s->knotCapacityU, knotsU);
+    double* newKnotsV = roomFor(ws, s->knotsV, s->knotCapacityV, knotsV);
     if (net == nullptr || newKnotsU == nullptr || newKnotsV == nullptr)
         return NLIB_NO_MEMORY;
     if (net != s->net) {
