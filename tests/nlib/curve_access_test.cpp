@@ -97,6 +97,13 @@ TEST(CurveAccess, RationalClosedAndDimensionTests) {
                               {weighted(0, 0, 0, 1), weighted(1, 0, 0, 1), weighted(1, 1, 0, 1),
                                weighted(0, 1, 0, 1), weighted(0, 0, 0, 1)},
                               {0, 0, 1, 2, 3, 4, 4});
+    // Uniform knots with the first three points repeated at the end close the
+    // curve although its ends are no control points.
+    curve* periodic = makeCurve(ws(), 3,
+                                {weighted(0, 0, 0, 1), weighted(4, 0, 0, 1), weighted(4, 4, 1, 1),
+                                 weighted(0, 4, 0, 1), weighted(0, 0, 0, 1), weighted(4, 0, 0, 1),
+                                 weighted(4, 4, 1, 1)},
+                                {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     curve empty{};
     U_inicur(&empty);
     struct Case {
@@ -109,6 +116,7 @@ TEST(CurveAccess, RationalClosedAndDimensionTests) {
         {"circle", makeCircle(ws(), 1.0), 1, 1, 1},
         {"open polyline", polyline(ws()), 0, 0, 1},
         {"square", square, 0, 1, 1},
+        {"periodic", periodic, 0, 1, 1},
         {"empty", &empty, 0, 0, 0},
         {"null", nullptr, 0, 0, 0},
     };

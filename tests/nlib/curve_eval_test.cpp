@@ -140,6 +140,37 @@ TEST(CurveEvaluation, EndsUseTheOnlySpanThereWhateverTheSide) {
     expectNear(ders[1], point{0, 3, 0}, exact);
 }
 
+TEST(CurveEvaluation, UnclampedUniformCubicMatchesItsBasis) {
+    Workspace ws;
+    // Uniform knots: the range is [3, 5] and each end lies where three
+    // uniform cubic basis functions are 1/6, 4/6 and 1/6.
+    const point p[5] = {{0, 0, 0}, {6, 0, 0}, {6, 6, 0}, {0, 6, 6}, {-6, 0, 6}};
+    std::vector<hpoint> points;
+    for (const point& q : p)
+        points.push_back(weighted(q.x, q.y, q.z, 1));
+    curve* c = makeCurve(ws(), 3, points, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+    ASSERT_NE(c, nullptr);
+    double start = 0;
+    double end = 0;
+    ASSERT_EQ(U_curpar(c, &start, &end), 0);
+    EXPECT_EQ(start, 3.0);
+    EXPECT_EQ(end, 5.0);
+    auto blend = [&](int i, double a, double b, double d) {
+        return point{(a * p[i].x + b * p[i + 1].x + d * p[i + 2].x) / 6,
+                     (a * p[i].y + b * p[i + 1].y + d * p[i + 2].y) / 6,
+                     (a * p[i].z + b * p[i + 1].z + d * p[i + 2].z) / 6};
+    };
+    point ders[2];
+    ASSERT_EQ(N_curder(c, 3.0, 1, 1, ders), 0);
+    expectNear(ders[0], blend(0, 1, 4, 1), exact);
+    // The first derivative there is (P2 - P0) / 2.
+    expectNear(ders[1], point{3, 3, 0}, exact);
+    ASSERT_EQ(N_curder(c, 4.0, 1, 1, ders), 0);
+    expectNear(ders[0], blend(1, 1, 4, 1), exact);
+    ASSERT_EQ(N_curder(c, 5.0, 2, 1, ders), 0);
+    expectNear(ders[0], blend(2, 1, 4, 1), exact);
+}
+
 TEST(CurveEvaluation, RefusesBadParametersAndFlags) {
     Workspace ws;
     curve* c = makeCircle(ws(), 1);

@@ -15,9 +15,11 @@ struct Storage {
 
 std::mutex registryLock;
 
+// Never destroyed, so that work areas closed by destructors of other static
+// objects at exit still find it.
 std::unordered_map<double**, Storage>& registry() {
-    static std::unordered_map<double**, Storage> storages;
-    return storages;
+    static auto* storages = new std::unordered_map<double**, Storage>;
+    return *storages;
 }
 
 } // namespace
