@@ -1,0 +1,43 @@
+/* Evaluation of curves and surfaces with derivatives and normals, their
+ * boxes, and their transformation. Side flags choose the one-sided limit at
+ * a knot: 1 from below, 2 from above. A parameter outside the range (beyond a
+ * rounding margin) is refused. */
+#ifndef NLIB_EVALUATION_H
+#define NLIB_EVALUATION_H
+
+#include "nlib/records.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+short N_curevn(const curve* c, double t, short side, point* p);
+/* ders[0..k]: the point and its derivatives up to order k. */
+short N_curder(const curve* c, double t, short side, short k, point* ders);
+
+short N_surevn(const surface* s, double u, double v, short uSide, short vSide, point* p);
+/* ders[i][j] = d^(i+j) S / du^i dv^j for i <= ku, j <= kv and i + j >= lowest;
+ * lowest is 0 or 1 (1 leaves ders[0][0] alone). */
+short N_surder(const surface* s, double u, double v, short uSide, short vSide, short lowest,
+               short ku, short kv, point** ders);
+/* The point and the unit normal Su x Sv; refused where the normal vanishes. */
+short N_surnor(const surface* s, double u, double v, short uSide, short vSide, point* p,
+               point* normal);
+
+/* Box of the control points, which encloses the curve or surface; refused for
+ * weights that are not positive. */
+short N_curbox(const curve* c, minmaxbox* box);
+short N_surbox(const surface* s, minmaxbox* box);
+
+/* Transformation in place by a 4 x 4 matrix (an empty matrix changes
+ * nothing). */
+short N_curtra(curve* c, const rmatrix* m);
+short N_surtra(surface* s, const rmatrix* m);
+/* Scaling in place about a point by the factors of each axis. */
+short N_sursca(surface* s, const point* origin, const point* factors);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

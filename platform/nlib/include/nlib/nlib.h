@@ -1,0 +1,15 @@
+/* The NURBS library: records, work areas, record access, matrices, geometry,
+ * points, evaluation and errors. */
+#ifndef NLIB_NLIB_H
+#define NLIB_NLIB_H
+
+#include "nlib/access.h"
+#include "nlib/errors.h"
+#include "nlib/evaluation.h"
+#include "nlib/geometry.h"
+#include "nlib/matrix.h"
+#include "nlib/points.h"
+#include "nlib/records.h"
+#include "nlib/workspace.h"
+
+#endif

@@ -1,0 +1,103 @@
+// Knot spans and basis function derivatives (the triangular scheme of
+// Cox-de Boor with the derivative recurrence on its differences).
+#include "basis.h"
+#include "nlib/errors.h"
+#include "status.h"
+
+#include <algorithm>
+#include <cmath>
+
+short nlib::locateParameter(const double* knots, long n, short p, short side, double& t,
+                            long& span) {
+    if (side != 1 && side != 2)
+        return NLIB_BAD_ARGUMENT;
+    if (!finite(t))
+        return NLIB_BAD_ARGUMENT;
+    const double start = knots[p];
+    const double end = knots[n + 1];
+    const double margin = 1e-12 * std::max({1.0, std::fabs(start), std::fabs(end)});
+    if (t < start - margin || t > end + margin)
+        return NLIB_OUT_OF_RANGE;
+    t = std::clamp(t, start, end);
+    const double* first = knots + p;
+    const double* last = knots + n + 1;
+    if (side == 2) {
+        // The last span whose start is at or below t.
+        span = std::upper_bound(first, last, t) - knots - 1;
+        while (span > p && knots[span] == knots[span + 1])
+            --span;
+    } else {
+        // The first span whose end is at or above t.
+        span = std::lower_bound(first + 1, last + 1, t) - knots - 1;
+        while (span < n && knots[span] == knots[span + 1])
+            ++span;
+    }
+    return NLIB_OK;
+}
+
+void nlib::basisDerivatives(const double* knots, long span, short p, double t, int order,
+                            std::vector<double>& ders) {
+    const int width = p + 1;
+    ders.assign(static_cast<std::size_t>((order + 1) * width), 0.0);
+    // ndu holds the basis functions of every degree (upper triangle) and the
+    // knot differences (lower triangle).
+    std::vector<double> ndu(static_cast<std::size_t>(width * width));
+    std::vector<double> left(width), right(width);
+    auto at = [width](std::vector<double>& m, int i, int j) -> double& { return m[i * width + j]; };
+    at(ndu, 0, 0) = 1.0;
+    for (int j = 1; j <= p; ++j) {
+        left[j] = t - knots[span + 1 - j];
+        right[j] = knots[span + j] - t;
+        double saved = 0.0;
+        for (int r = 0; r < j; ++r) {
+            at(ndu, j, r) = right[r + 1] + left[j - r];
+            const double temp = at(ndu, r, j - 1) / at(ndu, j, r);
+            at(ndu, r, j) = saved + right[r + 1] * temp;
+            saved = left[j - r] * temp;
+        }
+        at(ndu, j, j) = saved;
+    }
+    for (int j = 0; j <= p; ++j)
+        ders[j] = at(ndu, j, p);
+    const int top = std::min<int>(order, p);
+    std::vector<double> a(2 * static_cast<std::size_t>(width));
+    for (int r = 0; r <= p; ++r) {
+        int s1 = 0;
+        int s2 = 1;
+        at(a, 0, 0) = 1.0;
+        for (int k = 1; k <= top; ++k) {
+            double d = 0.0;
+            const int rk = r - k;
+            const int pk = p - k;
+            if (r >= k) {
+                at(a, s2, 0) = at(a, s1, 0) / at(ndu, pk + 1, rk);
+                d = at(a, s2, 0) * at(ndu, rk, pk);
+            }
+            const int j1 = rk >= -1 ? 1 : -rk;
+            const int j2 = r - 1 <= pk ? k - 1 : p - r;
+            for (int j = j1; j <= j2; ++j) {
+                at(a, s2, j) = (at(a, s1, j) - at(a, s1, j - 1)) / at(ndu, pk + 1, rk + j);
+                d += at(a, s2, j) * at(ndu, rk + j, pk);
+            }
+            if (r <= pk) {
+                at(a, s2, k) = -at(a, s1, k - 1) / at(ndu, pk + 1, r);
+                d += at(a, s2, k) * at(ndu, r, pk);
+            }
+            ders[k * width + r] = d;
+            std::swap(s1, s2);
+        }
+    }
+    double factor = p;
+    for (int k = 1; k <= top; ++k) {
+        for (int j = 0; j <= p; ++j)
+            ders[k * width + j] *= factor;
+        factor *= p - k;
+    }
+}
+
+double nlib::binomial(int n, int k) {
+    double value = 1.0;
+    for (int i = 1; i <= k; ++i)
+        value = value * (n - k + i) / i;
+    return value;
+}

@@ -1,0 +1,132 @@
+// Record checks and sizing.
+#include "record_check.h"
+#include "status.h"
+#include "workspace_alloc.h"
+
+namespace {
+
+short checkDirection(short p, long n, long m) {
+    if (n < 0)
+        return NLIB_EMPTY;
+    if (n > nlib::maxIndex)
+        return NLIB_BAD_SIZE;
+    if (p < 1 || p > nlib::maxDegree)
+        return NLIB_BAD_DEGREE;
+    if (n < p || m != n + p + 1)
+        return NLIB_BAD_SIZE;
+    return NLIB_OK;
+}
+
+} // namespace
+
+short nlib::checkCounts(short p, long n, long m) {
+    return n < 0 ? NLIB_BAD_SIZE : checkDirection(p, n, m);
+}
+
+short nlib::checkCurveShape(const curve* c) {
+    if (c == nullptr)
+        return NLIB_BAD_ARGUMENT;
+    if (short status = checkDirection(c->degree, c->maxPoint, c->maxKnot))
+        return status;
+    if (c->points == nullptr || c->knots == nullptr || c->pointCapacity <= c->maxPoint ||
+        c->knotCapacity <= c->maxKnot || (c->dimension != 2 && c->dimension != 3))
+        return NLIB_BAD_SIZE;
+    return NLIB_OK;
+}
+
+short nlib::checkSurfaceShape(const surface* s) {
+    if (s == nullptr)
+        return NLIB_BAD_ARGUMENT;
+    if (short status = checkDirection(s->degreeU, s->maxPointU, s->maxKnotU))
+        return status;
+    if (short status = checkDirection(s->degreeV, s->maxPointV, s->maxKnotV))
+        return status;
+    if (s->net == nullptr || s->knotsU == nullptr || s->knotsV == nullptr ||
+        s->rowCapacity <= s->maxPointU || s->columnCapacity <= s->maxPointV ||
+        s->knotCapacityU <= s->maxKnotU || s->knotCapacityV <= s->maxKnotV)
+        return NLIB_BAD_SIZE;
+    return NLIB_OK;
+}
+
+short nlib::checkKnots(const double* knots, long maxKnot, short degree, long maxPoint) {
+    for (long i = 0; i <= maxKnot; ++i) {
+        if (!finite(knots[i]) || (i > 0 && knots[i] < knots[i - 1]))
+            return NLIB_BAD_KNOTS;
+    }
+    return knots[degree] < knots[maxPoint + 1] ? NLIB_OK : NLIB_BAD_KNOTS;
+}
+
+short nlib::checkCurve(const curve* c) {
+    if (short status = checkCurveShape(c))
+        return status;
+    return checkKnots(c->knots, c->maxKnot, c->degree, c->maxPoint);
+}
+
+short nlib::checkSurface(const surface* s) {
+    if (short status = checkSurfaceShape(s))
+        return status;
+    if (short status = checkKnots(s->knotsU, s->maxKnotU, s->degreeU, s->maxPointU))
+        return status;
+    return checkKnots(s->knotsV, s->maxKnotV, s->degreeV, s->maxPointV);
+}
+
+namespace {
+
+// The current array when it holds `needed` elements, else a new one.
+template <class T> T* roomFor(stacks* ws, T* current, long capacity, long needed) {
+    return current != nullptr && capacity >= needed ? current : nlib::allocateArray<T>(ws, needed);
+}
+
+} // namespace
+
+short nlib::sizeCurve(curve* c, short degree, long maxPoint, stacks* ws) {
+    const long points = maxPoint + 1;
+    const long knots = maxPoint + degree + 2;
+    hpoint* newPoints = roomFor(ws, c->points, c->pointCapacity, points);
+    double* newKnots = roomFor(ws, c->knots, c->knotCapacity, knots);
+    if (newPoints == nullptr || newKnots == nullptr)
+        return NLIB_NO_MEMORY;
+    if (newPoints != c->points)
+        c->pointCapacity = points;
+    if (newKnots != c->knots)
+        c->knotCapacity = knots;
+    c->points = newPoints;
+    c->knots = newKnots;
+    c->degree = degree;
+    c->maxPoint = maxPoint;
+    c->maxKnot = knots - 1;
+    return NLIB_OK;
+}
+
+short nlib::sizeSurface(surface* s, short degreeU, short degreeV, long maxPointU, long maxPointV,
+                        stacks* ws) {
+    const long rows = maxPointU + 1;
+    const long columns = maxPointV + 1;
+    const long knotsU = maxPointU + degreeU + 2;
+    const long knotsV = maxPointV + degreeV + 2;
+    hpoint** net = s->net;
+    if (net == nullptr || s->rowCapacity < rows || s->columnCapacity < columns)
+        net = allocateTable<hpoint>(ws, rows, columns);
+    double* newKnotsU = roomFor(ws, s->knotsU, s->knotCapacityU, knotsU);
+    double* newKnotsV = roomFor(ws, s->knotsV, s->knotCapacityV, knotsV);
+    if (net == nullptr || newKnotsU == nullptr || newKnotsV == nullptr)
+        return NLIB_NO_MEMORY;
+    if (net != s->net) {
+        s->rowCapacity = rows;
+        s->columnCapacity = columns;
+    }
+    if (newKnotsU != s->knotsU)
+        s->knotCapacityU = knotsU;
+    if (newKnotsV != s->knotsV)
+        s->knotCapacityV = knotsV;
+    s->net = net;
+    s->knotsU = newKnotsU;
+    s->knotsV = newKnotsV;
+    s->degreeU = degreeU;
+    s->degreeV = degreeV;
+    s->maxPointU = maxPointU;
+    s->maxPointV = maxPointV;
+    s->maxKnotU = knotsU - 1;
+    s->maxKnotV = knotsV - 1;
+    return NLIB_OK;
+}

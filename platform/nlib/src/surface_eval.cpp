@@ -1,0 +1,114 @@
+// Surface evaluation: homogeneous partial derivatives from the two bases,
+// then the partial derivatives of the rational surface by the quotient rule.
+#include "basis.h"
+#include "derivatives.h"
+#include "nlib/evaluation.h"
+#include "record_check.h"
+#include "status.h"
+#include "vec.h"
+
+#include <cmath>
+
+short nlib::surfaceDerivatives(const surface* s, double u, double v, short uSide, short vSide,
+                               int ku, int kv, std::vector<point>& ders) {
+    if (ku < 0 || kv < 0 || ku > maxDerivativeOrder || kv > maxDerivativeOrder)
+        return NLIB_BAD_ARGUMENT;
+    if (short status = checkSurface(s))
+        return status;
+    const short p = s->degreeU;
+    const short q = s->degreeV;
+    long uSpan = 0;
+    long vSpan = 0;
+    if (short status = locateParameter(s->knotsU, s->maxPointU, p, uSide, u, uSpan))
+        return status;
+    if (short status = locateParameter(s->knotsV, s->maxPointV, q, vSide, v, vSpan))
+        return status;
+    std::vector<double> nu;
+    std::vector<double> nv;
+    basisDerivatives(s->knotsU, uSpan, p, u, ku, nu);
+    basisDerivatives(s->knotsV, vSpan, q, v, kv, nv);
+    const int columns = kv + 1;
+    std::vector<hpoint> a(static_cast<std::size_t>((ku + 1) * columns), hpoint{0, 0, 0, 0});
+    std::vector<hpoint> column(static_cast<std::size_t>(q + 1));
+    for (int k = 0; k <= ku; ++k) {
+        for (int r = 0; r <= q; ++r) {
+            column[r] = hpoint{0, 0, 0, 0};
+            for (int i = 0; i <= p; ++i)
+                nlib::addScaled(column[r], nu[k * (p + 1) + i],
+                                s->net[uSpan - p + i][vSpan - q + r]);
+        }
+        for (int l = 0; l <= kv; ++l)
+            for (int r = 0; r <= q; ++r)
+                nlib::addScaled(a[k * columns + l], nv[l * (q + 1) + r], column[r]);
+    }
+    const double w = a[0].w;
+    if (w == 0.0 || !finite(w))
+        return NLIB_BAD_WEIGHT;
+    ders.assign(a.size(), point{0, 0, 0});
+    auto sub = [](point& target, double f, const point& d) {
+        target = nlib::sub(target, nlib::scale(d, f));
+    };
+    for (int k = 0; k <= ku; ++k) {
+        for (int l = 0; l <= kv; ++l) {
+            const hpoint& h = a[k * columns + l];
+            point d{h.x, h.y, h.z};
+            for (int j = 1; j <= l; ++j)
+                sub(d, binomial(l, j) * a[j].w, ders[k * columns + l - j]);
+            for (int i = 1; i <= k; ++i) {
+                const double bi = binomial(k, i);
+                sub(d, bi * a[i * columns].w, ders[(k - i) * columns + l]);
+                for (int j = 1; j <= l; ++j)
+                    sub(d, bi * binomial(l, j) * a[i * columns + j].w,
+                        ders[(k - i) * columns + l - j]);
+            }
+            point& out = ders[k * columns + l];
+            out = point{d.x / w, d.y / w, d.z / w};
+            if (!nlib::finitePoint(out))
+                return NLIB_BAD_WEIGHT;
+        }
+    }
+    return NLIB_OK;
+}
+
+short N_surevn(const surface* s, double u, double v, short uSide, short vSide, point* p) {
+    if (p == nullptr)
+        return nlib::fail(NLIB_BAD_ARGUMENT, "N_SUREVN");
+    std::vector<point> ders;
+    const short status = nlib::surfaceDerivatives(s, u, v, uSide, vSide, 0, 0, ders);
+    if (status == NLIB_OK)
+        *p = ders[0];
+    return nlib::fail(status, "N_SUREVN");
+}
+
+short N_surder(const surface* s, double u, double v, short uSide, short vSide, short lowest,
+               short ku, short kv, point** ders) {
+    if (ders == nullptr || lowest < 0 || lowest > 1)
+        return nlib::fail(NLIB_BAD_ARGUMENT, "N_SURDER");
+    std::vector<point> all;
+    const short status = nlib::surfaceDerivatives(s, u, v, uSide, vSide, ku, kv, all);
+    if (status != NLIB_OK)
+        return nlib::fail(status, "N_SURDER");
+    for (int i = 0; i <= ku; ++i)
+        for (int j = 0; j <= kv; ++j)
+            if (i + j >= lowest)
+                ders[i][j] = all[i * (kv + 1) + j];
+    return NLIB_OK;
+}
+
+short N_surnor(const surface* s, double u, double v, short uSide, short vSide, point* p,
+               point* normal) {
+    if (p == nullptr || normal == nullptr)
+        return nlib::fail(NLIB_BAD_ARGUMENT, "N_SURNOR");
+    std::vector<point> d;
+    if (short status = nlib::surfaceDerivatives(s, u, v, uSide, vSide, 1, 1, d))
+        return nlib::fail(status, "N_SURNOR");
+    const point& su = d[2];
+    const point& sv = d[1];
+    const point n = nlib::cross(su, sv);
+    const double length = nlib::length(n);
+    if (length == 0.0 || length <= 1e-10 * nlib::length(su) * nlib::length(sv))
+        return nlib::fail(NLIB_DEGENERATE, "N_SURNOR");
+    *p = d[0];
+    *normal = nlib::scale(n, 1.0 / length);
+    return NLIB_OK;
+}

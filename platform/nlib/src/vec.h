@@ -1,0 +1,58 @@
+// Small vector arithmetic on points, used throughout the library.
+#pragma once
+
+#include "nlib/records.h"
+
+#include <cmath>
+
+namespace nlib {
+
+// Vectors at most this long count as null.
+constexpr double nullLength = 1e-12;
+
+inline point add(const point& a, const point& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline point sub(const point& a, const point& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline point scale(const point& a, double f) {
+    return {a.x * f, a.y * f, a.z * f};
+}
+inline double dot(const point& a, const point& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline point cross(const point& a, const point& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline double length(const point& a) {
+    return std::sqrt(dot(a, a));
+}
+inline double component(const point& p, int i) {
+    return i == 0 ? p.x : i == 1 ? p.y : p.z;
+}
+inline void addScaled(hpoint& sum, double f, const hpoint& p) {
+    sum.x += f * p.x;
+    sum.y += f * p.y;
+    sum.z += f * p.z;
+    sum.w += f * p.w;
+}
+inline bool finitePoint(const point& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+} // namespace nlib
+
+namespace nlib {
+
+// Whether two points are the same within 1e-9 of their size (at least 1e-9).
+inline bool coincident(const point& a, const point& b) {
+    const double size = std::fmax(
+        1.0,
+        std::fmax(std::fmax(std::fabs(a.x), std::fabs(a.y)),
+                  std::fmax(std::fabs(a.z),
+                            std::fmax(std::fabs(b.x), std::fmax(std::fabs(b.y), std::fabs(b.z))))));
+    return length(sub(a, b)) <= 1e-9 * size;
+}
+
+} // namespace nlib

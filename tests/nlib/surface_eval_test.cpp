@@ -1,0 +1,183 @@
+// Surface evaluation: bilinear and rational patches against closed forms,
+// the derivative layout, normals and finite differences.
+#include "nurbs_builders.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace nlib_test;
+
+namespace {
+
+constexpr double exact = 1e-12;
+
+point lerp(const point& a, const point& b, double s) {
+    return point{a.x + s * (b.x - a.x), a.y + s * (b.y - a.y), a.z + s * (b.z - a.z)};
+}
+
+point minus(const point& a, const point& b) {
+    return point{a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+// Four coplanar corners of a skew quadrilateral on z = 0.5 x + 2 y / 3 - 1.
+const point corners[2][2] = {{{0, 0, -1}, {0, 3, 1}}, {{2, 0, 0}, {3, 4, 0.5 + 8.0 / 3}}};
+
+double offPlane(const point& p) {
+    return p.z - (0.5 * p.x + 2.0 * p.y / 3.0 - 1.0);
+}
+
+surface* bilinear(stacks* ws, double w11 = 1.0) {
+    std::vector<std::vector<hpoint>> net(2);
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            const point& c = corners[i][j];
+            net[i].push_back(weighted(c.x, c.y, c.z, i == 1 && j == 1 ? w11 : 1.0));
+        }
+    return makeSurface(ws, 1, 1, net, {0, 0, 1, 1}, {0, 0, 1, 1});
+}
+
+} // namespace
+
+TEST(SurfaceEvaluation, BilinearPatchMatchesItsClosedForm) {
+    Workspace ws;
+    surface* s = bilinear(ws());
+    ASSERT_NE(s, nullptr);
+    point** ders = S_getp2d(1, 1, ws());
+    ASSERT_NE(ders, nullptr);
+    for (int i = 0; i <= 8; ++i)
+        for (int j = 0; j <= 8; ++j) {
+            const double u = i / 8.0;
+            const double v = j / 8.0;
+            const short us = u < 0.5 ? 1 : 2;
+            const short vs = v < 0.5 ? 1 : 2;
+            ASSERT_EQ(N_surder(s, u, v, us, vs, 0, 1, 1, ders), 0);
+            const point s0 = lerp(corners[0][0], corners[0][1], v);
+            const point s1 = lerp(corners[1][0], corners[1][1], v);
+            expectNear(ders[0][0], lerp(s0, s1, u), exact);
+            expectNear(ders[1][0], minus(s1, s0), exact);
+            expectNear(
+                ders[0][1],
+                lerp(minus(corners[0][1], corners[0][0]), minus(corners[1][1], corners[1][0]), u),
+                exact);
+            expectNear(
+                ders[1][1],
+                minus(minus(corners[1][1], corners[1][0]), minus(corners[0][1], corners[0][0])),
+                exact);
+            EXPECT_NEAR(offPlane(ders[0][0]), 0.0, exact);
+        }
+}
+
+TEST(SurfaceEvaluation, RationalPlanarPatchStaysOnItsPlaneWithThePlaneNormal) {
+    Workspace ws;
+    surface* s = bilinear(ws(), 3.0);
+    ASSERT_NE(s, nullptr);
+    const double length = std::sqrt(0.25 + 4.0 / 9.0 + 1.0);
+    for (double u : {0.0, 0.2, 0.7, 1.0})
+        for (double v : {0.0, 0.4, 0.9, 1.0}) {
+            point p{};
+            point n{};
+            ASSERT_EQ(N_surnor(s, u, v, 1, 2, &p, &n), 0);
+            EXPECT_NEAR(offPlane(p), 0.0, exact);
+            // Su x Sv points to the side of positive z here.
+            expectNear(n, point{-0.5 / length, -2.0 / 3.0 / length, 1.0 / length}, exact);
+        }
+}
+
+TEST(SurfaceEvaluation, SpherePointsAndNormalsAreRadial) {
+    Workspace ws;
+    surface* s = makeSphere(ws(), 2.0);
+    ASSERT_NE(s, nullptr);
+    for (int i = 0; i <= 24; ++i)
+        for (int j = 1; j < 16; ++j) {
+            const double u = i / 24.0;
+            const double v = j / 16.0;
+            point p{};
+            point n{};
+            ASSERT_EQ(N_surevn(s, u, v, 2, 1, &p), 0);
+            EXPECT_NEAR(norm(p), 2.0, exact) << u << " " << v;
+            ASSERT_EQ(N_surnor(s, u, v, 2, 1, &p, &n), 0);
+            // The normal is +/- the radial direction.
+            const double cosine = (p.x * n.x + p.y * n.y + p.z * n.z) / norm(p);
+            EXPECT_NEAR(std::fabs(cosine), 1.0, exact);
+        }
+}
+
+TEST(SurfaceEvaluation, DerivativesMatchFiniteDifferences) {
+    Workspace ws;
+    surface* s = makeSphere(ws(), 1.5);
+    point** d = S_getp2d(2, 2, ws());
+    // Derivatives up to order (1, 1) at a parameter point.
+    auto at = [&](double u, double v) {
+        EXPECT_EQ(N_surder(s, u, v, 1, 1, 0, 2, 2, d), 0);
+        return std::vector<point>{d[0][0], d[1][0], d[0][1]};
+    };
+    auto central = [](const point& a, const point& b, double h) {
+        return point{(a.x - b.x) / (2 * h), (a.y - b.y) / (2 * h), (a.z - b.z) / (2 * h)};
+    };
+    const double h = 1e-5;
+    for (double u : {0.1, 0.4, 0.6, 0.9})
+        for (double v : {0.2, 0.3, 0.7}) {
+            const auto up = at(u + h, v);
+            const auto down = at(u - h, v);
+            const auto right = at(u, v + h);
+            const auto left = at(u, v - h);
+            ASSERT_EQ(N_surder(s, u, v, 1, 1, 0, 2, 2, d), 0);
+            expectNear(d[1][0], central(up[0], down[0], h), 1e-7);
+            expectNear(d[0][1], central(right[0], left[0], h), 1e-7);
+            expectNear(d[1][1], central(up[2], down[2], h), 1e-6);
+            expectNear(d[2][0], central(up[1], down[1], h), 1e-6);
+            expectNear(d[0][2], central(right[2], left[2], h), 1e-6);
+        }
+}
+
+TEST(SurfaceEvaluation, LowestOrderOneLeavesThePointAlone) {
+    Workspace ws;
+    surface* s = bilinear(ws());
+    point** d = S_getp2d(1, 1, ws());
+    d[0][0] = point{7, 7, 7};
+    ASSERT_EQ(N_surder(s, 0.5, 0.5, 1, 1, 1, 1, 1, d), 0);
+    expectNear(d[0][0], point{7, 7, 7}, 0.0);
+    expectNear(d[1][0],
+               lerp(minus(corners[1][0], corners[0][0]), minus(corners[1][1], corners[0][1]), 0.5),
+               exact);
+}
+
+TEST(SurfaceEvaluation, SideFlagsChooseTheSpanAtAKnotInEitherDirection) {
+    Workspace ws;
+    // Degree 1 in u with a crease at u = 1: the surface folds up there.
+    std::vector<std::vector<hpoint>> net = {
+        {weighted(0, 0, 0, 1), weighted(0, 1, 0, 1)},
+        {weighted(1, 0, 0, 1), weighted(1, 1, 0, 1)},
+        {weighted(1, 0, 1, 1), weighted(1, 1, 1, 1)},
+    };
+    surface* s = makeSurface(ws(), 1, 1, net, {0, 0, 1, 2, 2}, {0, 0, 1, 1});
+    surface* t = makeSurface(ws(), 1, 1, net, {0, 0, 1, 2, 2}, {0, 0, 1, 1});
+    ASSERT_EQ(U_swapuv(t, ws()), 0);
+    point** d = S_getp2d(1, 1, ws());
+    ASSERT_EQ(N_surder(s, 1.0, 0.5, 1, 1, 0, 1, 0, d), 0);
+    expectNear(d[1][0], point{1, 0, 0}, exact);
+    ASSERT_EQ(N_surder(s, 1.0, 0.5, 2, 1, 0, 1, 0, d), 0);
+    expectNear(d[1][0], point{0, 0, 1}, exact);
+    ASSERT_EQ(N_surder(t, 0.5, 1.0, 1, 1, 0, 0, 1, d), 0);
+    expectNear(d[0][1], point{1, 0, 0}, exact);
+    ASSERT_EQ(N_surder(t, 0.5, 1.0, 1, 2, 0, 0, 1, d), 0);
+    expectNear(d[0][1], point{0, 0, 1}, exact);
+}
+
+TEST(SurfaceEvaluation, RefusesBadArgumentsAndDegenerateNormals) {
+    Workspace ws;
+    surface* s = makeSphere(ws(), 1.0);
+    point p{};
+    point n{};
+    point** d = S_getp2d(1, 1, ws());
+    EXPECT_EQ(N_surevn(s, 1.5, 0.5, 1, 1, &p), NLIB_OUT_OF_RANGE);
+    EXPECT_EQ(N_surevn(s, 0.5, -0.5, 1, 1, &p), NLIB_OUT_OF_RANGE);
+    EXPECT_EQ(N_surevn(s, 0.5, 0.5, 1, 0, &p), NLIB_BAD_ARGUMENT);
+    EXPECT_EQ(N_surevn(s, 0.5, 0.5, 1, 1, nullptr), NLIB_BAD_ARGUMENT);
+    EXPECT_EQ(N_surder(s, 0.5, 0.5, 1, 1, 2, 1, 1, d), NLIB_BAD_ARGUMENT);
+    EXPECT_EQ(N_surder(s, 0.5, 0.5, 1, 1, 0, -1, 1, d), NLIB_BAD_ARGUMENT);
+    // At the poles the v direction collapses and there is no normal.
+    EXPECT_EQ(N_surnor(s, 0.3, 0.0, 1, 2, &p, &n), NLIB_DEGENERATE);
+    EXPECT_EQ(N_surnor(s, 0.3, 1.0, 1, 1, &p, &n), NLIB_DEGENERATE);
+}
