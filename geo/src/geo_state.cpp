@@ -15,6 +15,7 @@ struct GeoLibraryState {
     char error = 0;
     char inclusive_ends = 1;
     short scratch_count = 0;
+    short scratch_start = 0;
 };
 
 constinit GeoLibraryState state;
@@ -35,6 +36,9 @@ char& GeoInclusiveEnds() {
 }
 short& GeoScratchCount() {
     return state.scratch_count;
+}
+short& GeoScratchStart() {
+    return state.scratch_start;
 }
 
 bool GeoEQ(double a, double b) {

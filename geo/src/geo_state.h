@@ -9,3 +9,6 @@ char& GeoInclusiveEnds();
 // Capacity, in 16-byte cells, of the scratch array in which intersection routines collect
 // points; whoever takes over or frees the array sets it back to 0.
 short& GeoScratchCount();
+// Index after which an ordered insertion into the scratch array starts its scan; cells before it
+// belong to an earlier run.
+short& GeoScratchStart();

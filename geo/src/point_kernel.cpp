@@ -2,6 +2,7 @@
 
 #include "angle_kernel.h"
 #include "distance_kernel.h"
+#include "geo/arc.h"
 #include "geo/g_point.h"
 #include "geo/segment.h"
 #include "geo/tolerance.h"
@@ -71,6 +72,20 @@ bool ItemSegment(const list_item& cell, G_POINT& a, G_POINT& b) {
     if (cell.type == -GEO_SEGMENT) {
         a = cell.data.pool[0];
         b = cell.data.pool[1];
+        return true;
+    }
+    return false;
+}
+
+bool ItemArc(const list_item& cell, ARC& out) {
+    if (cell.type == GEO_ARC) {
+        out = static_cast<const arc*>(cell.data.obj)->rec;
+        return true;
+    }
+    if (cell.type == -GEO_ARC) {
+        // Three pool units: centre x and y, radius and start angle, end angle.
+        const G_POINT* units = cell.data.pool;
+        out = ARC{{units[0], units[1].x}, units[1].y, units[2].x};
         return true;
     }
     return false;

@@ -11,6 +11,9 @@ const G_POINT* ItemPoint(const list_item& cell);
 // The end points of a segment cell (an object cell of a segment or an owned segment); false for
 // any other cell.
 bool ItemSegment(const list_item& cell, G_POINT& a, G_POINT& b);
+// The record of an arc cell (an object cell of an arc or an owned arc); false for any other
+// cell.
+bool ItemArc(const list_item& cell, ARC& out);
 
 G_POINT& OffsetPoint(G_POINT& out, const G_POINT& p, double dx, double dy);
 // a + (b - a) * t, t not clamped.

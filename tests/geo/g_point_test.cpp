@@ -175,6 +175,56 @@ TEST(GPoint, IncidenceWithAnotherPointIsNotEquality) {
     EXPECT_DOUBLE_EQ(p.position(q), 0.0);
 }
 
+TEST(GPoint, PointsOfALine) {
+    line vertical(100001.0, 3);
+    g_point p(1, 1);
+    g_point up(vertical, p, 2);
+    ExpectAt(up, 1, 3);
+    line falling(-1, 0);
+    g_point origin;
+    g_point along(falling, origin, std::sqrt(2.0));
+    ExpectAt(along, 1, -1);
+    line level(0, 4);
+    g_point right(level, p, 2);
+    ExpectAt(right, 3, 1);
+
+    g_point on_vertical(vertical);
+    ExpectAt(on_vertical, 3, 0);
+    line steep(2000, 5);
+    g_point on_steep(steep);
+    ExpectAt(on_steep, 0, 5);
+}
+
+TEST(GPoint, FootOnALineAndIncidence) {
+    line diagonal(1, 0);
+    g_point p(0, 2);
+    p = diagonal;
+    ExpectAt(p, 1, 1);
+
+    g_point q(4, 0);
+    geobject& as_object = diagonal;
+    EXPECT_TRUE(q = as_object);
+    ExpectAt(q, 2, 2);
+
+    const geobject& l = diagonal;
+    g_point on(1, 1.005);
+    g_point off(1, 1.02);
+    EXPECT_TRUE(on == l);
+    EXPECT_FALSE(off == l);
+    EXPECT_TRUE(off != l);
+}
+
+TEST(GPoint, MirrorsInALine) {
+    g_point p(1, 2);
+    line axis(0, 0);
+    p.mirror(axis);
+    ExpectAt(p, 1, -2);
+    line vertical(100001.0, 3);
+    g_point q(1, 5);
+    q.mirror(vertical);
+    ExpectAt(q, 5, 5);
+}
+
 TEST(GPoint, ClosestPointSlotAlwaysAnswersTheOrigin) {
     g_point p(3, 4);
     geobject& o = p;
