@@ -1,0 +1,22 @@
+#pragma once
+
+#include "geo/records.h"
+#include "geo/tolerance.h"
+#include "geo_state.h"
+
+#include <gtest/gtest.h>
+
+// Restores the library-wide end-point rule and error state after each test.
+class KernelTest : public ::testing::Test {
+protected:
+    void SetUp() override { GeoError() = 0; }
+    void TearDown() override {
+        GeoInclusiveEnds() = 1;
+        GeoError() = 0;
+    }
+};
+
+inline void ExpectPoint(const G_POINT& p, double x, double y, double tol = 1e-12) {
+    EXPECT_NEAR(p.x, x, tol);
+    EXPECT_NEAR(p.y, y, tol);
+}
