@@ -20,8 +20,8 @@ public:
 
     TXString();                             // room for 30 characters
     explicit TXString(unsigned n);          // empty, room for n characters
-    TXString(const char* text);             // NOLINT: a C string converts implicitly
-    TXString(const unsigned char* pstring); // NOLINT: so does a length-prefixed string
+    TXString(const char* text);             // converts implicitly
+    TXString(const unsigned char* pstring); // converts implicitly
     TXString(const TXString& other);
     TXString(char ch, unsigned n);
     ~TXString() override;

@@ -155,6 +155,7 @@ TEST(TXStringTest, EditsInsideAndPastTheEnd) {
         {"append int", [](TXString& s) { s.AppendInt(INT_MIN); }, "abc-2147483648"},
         {"assign int", [](TXString& s) { s.AssignInt(-42); }, "-42"},
         {"upper", [](TXString& s) { s.ToUpper(); }, "ABC"},
+        {"lower", [](TXString& s) { s.ToUpper().ToLower(); }, "abc"},
         {"reverse", [](TXString& s) { s.Reverse(); }, "cba"},
     };
     for (const Case& c : cases) {
