@@ -78,6 +78,8 @@ private:
     void Assign(point origin, point x, point y, point z);
     bool AxesMakeSystem() const;
     void Combine(const point& start, double u, double v, double w, point& out) const;
+    // (p - origin) . Z
+    double HeightAbove(const point& p) const;
     point ProjectionToXYPlane(const point& p) const;
     bool IsProjection(const point& p, double u, double v, const point& projection) const;
     static long MakeTransform(stacks* ws, const CvCoordinateSystem& from,

@@ -257,13 +257,17 @@ long CvCoordinateSystem::GlobalVectorToLocal(const point& vec, double& u, double
     return GlobalToLocal(p, u, v, w);
 }
 
-point CvCoordinateSystem::ProjectionToXYPlane(const point& p) const {
+double CvCoordinateSystem::HeightAbove(const point& p) const {
     point offset{};
-    A_compoi(&m_origin, 1.0, &p, -1.0, &offset);
+    A_compoi(&p, 1.0, &m_origin, -1.0, &offset);
     double height = 0.0;
     G_vecdot(&offset, &m_zAxis, &height);
+    return height;
+}
+
+point CvCoordinateSystem::ProjectionToXYPlane(const point& p) const {
     point projection{};
-    A_compoi(&p, 1.0, &m_zAxis, height, &projection);
+    A_compoi(&p, 1.0, &m_zAxis, -HeightAbove(p), &projection);
     return projection;
 }
 
@@ -313,10 +317,7 @@ long CvCoordinateSystem::GetXYCircleAngle(const point& p, double& angle) const {
 }
 
 double CvCoordinateSystem::DistanceAlongZAxis(const point& p) const {
-    point offset{};
-    A_compoi(&p, 1.0, &m_origin, -1.0, &offset);
-    double distance = 0.0;
-    G_vecdot(&offset, &m_zAxis, &distance);
+    const double distance = HeightAbove(p);
     double u = 0.0;
     double v = 0.0;
     double w = 0.0;

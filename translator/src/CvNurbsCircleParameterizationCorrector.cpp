@@ -11,14 +11,18 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr double kSnap = 0.01;
+// NLib's arc builders take the angles in degrees and count sectors on their difference; a span
+// of exactly 90, 180 or 270 degrees can come out a rounding error above that in radians times
+// 57.29..., and both sides must then still count the same sectors.
+constexpr double kSectorSlack = 1e-9;
 
 std::uint32_t SectorsFor(double span) {
     const double degrees = span * kDegreesPerRadian;
-    if (degrees <= 90.0)
+    if (degrees <= 90.0 + kSectorSlack)
         return 1;
-    if (degrees <= 180.0)
+    if (degrees <= 180.0 + kSectorSlack)
         return 2;
-    if (degrees <= 270.0)
+    if (degrees <= 270.0 + kSectorSlack)
         return 3;
     return 4;
 }
