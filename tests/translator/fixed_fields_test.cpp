@@ -40,6 +40,7 @@ TEST_F(FixedFieldsTest, FixedStringToIntStartsAtTheFirstDigitOrMinus) {
         EXPECT_EQ(FixedStringToInt(CvStdString(c.text)), c.value);
     }
     EXPECT_EQ(FixedStringToInt(CvStdString(nullptr)), 0);
+    EXPECT_EQ(FixedStringToInt(static_cast<const char*>(nullptr)), 0);
 }
 
 TEST_F(FixedFieldsTest, CheckedFieldNeedsBlanksAMinusAndDigitsOfTheExactWidth) {

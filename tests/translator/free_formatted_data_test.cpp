@@ -78,6 +78,10 @@ TEST_F(FreeFormattedDataTest, StringCellHoldsTheWholePointer) {
     const CvFFDData cell(text);
     EXPECT_EQ(cell.GetString(), text);
     static_assert(sizeof(CvFFDData) == 8);
+
+    CvFFDData largest(2147483647);
+    largest.IncrementInteger();
+    EXPECT_EQ(largest.GetInteger(), -2147483647 - 1);
 }
 
 TEST_F(FreeFormattedDataTest, CopyDuplicatesStringsAndMarksThoseItCannotCopy) {

@@ -33,7 +33,8 @@ public:
     int GetInteger() const { return Load<int>(); }
     double GetReal() const { return Load<double>(); }
     const char* GetString() const { return Load<const char*>(); }
-    void IncrementInteger() { Store(GetInteger() + 1); }
+    // Past the largest int it wraps around instead of overflowing.
+    void IncrementInteger() { Store(static_cast<int>(static_cast<unsigned>(GetInteger()) + 1u)); }
 
 private:
     static constexpr unsigned kSize = 8;

@@ -41,6 +41,8 @@ CvStdString Padded(const CvStdString& text, unsigned width, bool left, char fill
 } // namespace
 
 int FixedStringToInt(const char* text) {
+    if (!text)
+        return 0;
     return FixedTextToInt(text, text + std::strlen(text));
 }
 
