@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,35 @@ TEST_F(LowLevelAscii80ReaderTest, LongerLinesAreCutAtEightyColumns) {
     // The last line of a file, without a line end, is cut too.
     EXPECT_THAT(ReadAllLines(CvWriteTempFile("long.igs", "next\n" + card + "XYZ")),
                 ElementsAre("next", card));
+}
+
+// Any mix of line ends, blank lines and long lines reads as the non-empty pieces between line-end
+// characters, each cut to 80 columns.
+TEST_F(LowLevelAscii80ReaderTest, RandomLineStructureReadsAsItsNonEmptyPieces) {
+    std::mt19937 random(16);
+    const std::string alphabet = "\r\n\n ab7";
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        std::string bytes;
+        const int pieces = static_cast<int>(random() % 12);
+        for (int i = 0; i < pieces; ++i) {
+            bytes += std::string(random() % 3 == 0 ? 75 + random() % 10 : random() % 5,
+                                 alphabet[3 + random() % 4]);
+            bytes += alphabet[random() % 3];
+        }
+        std::vector<std::string> expected;
+        std::string piece;
+        for (char c : bytes + "\n") {
+            if (c != '\r' && c != '\n') {
+                piece += c;
+                continue;
+            }
+            if (!piece.empty())
+                expected.push_back(piece.substr(0, 80));
+            piece.clear();
+        }
+        EXPECT_EQ(ReadAllLines(CvWriteTempFile("random.igs", bytes)), expected);
+    }
 }
 
 TEST_F(LowLevelAscii80ReaderTest, FileWithoutLineEndsIsReadRecordByRecord) {

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <random>
 #include <string>
 
 using sx::test::AllocationFailure;
@@ -208,6 +209,47 @@ TEST_F(LowLevelAsciiReaderTest, WordsEndAtWhitespaceAndTheLastOneAtTheEndOfInput
     TextReader next("a b", false);
     CvStdString failed(nullptr);
     EXPECT_EQ(next.reader.ReadWord(failed), 1002);
+}
+
+// Whatever the characters, every read ends in success or end of input, and the input is used up
+// after a bounded number of reads.
+TEST_F(LowLevelAsciiReaderTest, RandomTextNeverBreaksTheReader) {
+    std::mt19937 random(16);
+    const std::string alphabet = "0123456789+-.eEl/* \t\r\nxH;,";
+    for (int round = 0; round < 300; ++round) {
+        std::string input;
+        const unsigned length = random() % 60;
+        for (unsigned i = 0; i < length; ++i)
+            input += alphabet[random() % alphabet.size()];
+        SCOPED_TRACE(input);
+        TextReader text(input, round % 2 == 0);
+        if (round % 3 == 0)
+            text.reader.AllowWhitespaceInDoubles();
+        unsigned reads = 0;
+        while (!text.reader.EndOfFile() && reads <= 2 * length + 2) {
+            int i = 0;
+            long n = 0;
+            double d = 0;
+            CvStdString word;
+            long status = 0;
+            switch (reads++ % 4) {
+            case 0:
+                status = text.reader.ReadInt(i);
+                break;
+            case 1:
+                status = text.reader.ReadDouble(d);
+                break;
+            case 2:
+                status = text.reader.ReadLong(n);
+                break;
+            default:
+                status = text.reader.ReadWord(word);
+                break;
+            }
+            EXPECT_TRUE(status == 1000 || status == 1001) << status;
+        }
+        EXPECT_TRUE(text.reader.EndOfFile());
+    }
 }
 
 TEST_F(LowLevelAsciiReaderTest, OpensFilesByNameAndReadsThemAsStored) {

@@ -75,6 +75,7 @@ public:
     long AddReal(double value);
     long AddString(const CvStdString& value);
 
+    // The number of values: entries that hold both their tag and their cell.
     unsigned Size() const;
     // An index at or past the end is a fatal assertion.
     CvFFDTaggedDataType GetTag(unsigned i) const;
