@@ -1,0 +1,107 @@
+#include "cv_test.h"
+#include "cv_text_lines.h"
+
+#include "CvFFDDataToIgesString.h"
+#include "CvIgesLineReceptacle.h"
+
+#include <gmock/gmock.h>
+
+#include <sstream>
+#include <string>
+
+using sx::test::AllocationFailure;
+using ::testing::ElementsAre;
+
+namespace {
+
+std::vector<std::string> Lines(const CvStdVector<CvStdString>& lines) {
+    std::vector<std::string> texts;
+    if (lines.IsOkay() != 1000)
+        return {"<error>"};
+    for (const CvStdString& line : lines)
+        texts.push_back(CvText(line));
+    return texts;
+}
+
+using IgesLineReceptacleTest = CvTest;
+
+TEST_F(IgesLineReceptacleTest, CardLayouts) {
+    EXPECT_EQ(CvText(MakeIgesLine(CvStdString("abc"), 'S', 1)),
+              "abc" + std::string(69, ' ') + "S      1");
+    EXPECT_EQ(CvText(MakeIgesLine(CvStdString(std::string(72, 'x').c_str()), 'G', 9999999)),
+              std::string(72, 'x') + "G9999999");
+    EXPECT_EQ(CvText(MakeIgesParameterLine(CvStdString("110,0.;"), 3, 'P', 12)),
+              "110,0.;" + std::string(57, ' ') + "       3P     12");
+    EXPECT_EQ(CvText(MakeIgesLine(CvStdString(nullptr), 'S', 1)), "<error>");
+}
+
+TEST_F(IgesLineReceptacleTest, ParameterLinesCarryTheirEntityAndRunningNumbers) {
+    CvStdVector<CvStdString> prepared;
+    unsigned next = 1;
+    CvFreeFormattedData line;
+    ASSERT_EQ(line.AddInteger(110), 1000);
+    ASSERT_EQ(line.AddReal(0.0), 1000);
+    CvFreeFormattedData name;
+    ASSERT_EQ(name.AddInteger(406), 1000);
+    ASSERT_EQ(name.AddString(CvStdString(std::string(70, 'n').c_str())), 1000);
+
+    CvParameterLineReceptacle first(prepared, next, 1);
+    EXPECT_EQ(CreateIgesFFDStrings(line, 64, ',', ';', first), 1000);
+    CvParameterLineReceptacle second(prepared, next, 3);
+    EXPECT_EQ(CreateIgesFFDStrings(name, 64, ',', ';', second), 1000);
+
+    EXPECT_EQ(first.GetLineCount(), 1u);
+    EXPECT_EQ(second.GetLineCount(), 2u);
+    EXPECT_EQ(next, 4u);
+    const std::string blanks(64, ' ');
+    EXPECT_THAT(Lines(prepared),
+                ElementsAre("110,0.;" + blanks.substr(7) + "       1P      1",
+                            "406,70H" + std::string(57, 'n') + "       3P      2",
+                            std::string(13, 'n') + ";" + blanks.substr(14) + "       3P      3"));
+}
+
+TEST_F(IgesLineReceptacleTest, ParameterLineThatCannotBeKeptGivesOutOfMemory) {
+    const unsigned allocations = sx::test::ForEachAllocationFailure([](unsigned n) {
+        SCOPED_TRACE(n);
+        CvStdVector<CvStdString> prepared;
+        unsigned next = 5;
+        CvParameterLineReceptacle receiver(prepared, next, 7);
+        const CvStdString text("1;");
+        const long status = receiver.PassString(text);
+        const bool failed = AllocationFailure::Fired();
+        EXPECT_EQ(status, failed ? 1002 : 1000);
+        EXPECT_EQ(receiver.GetLineCount(), failed ? 0u : 1u);
+        EXPECT_EQ(next, 6u);
+    });
+    EXPECT_GE(allocations, 3u);
+}
+
+TEST_F(IgesLineReceptacleTest, GlobalLinesAreWrittenAtOnce) {
+    CvFreeFormattedData global;
+    ASSERT_EQ(global.AddString(CvStdString(",")), 1000);
+    ASSERT_EQ(global.AddString(CvStdString(";")), 1000);
+    ASSERT_EQ(global.AddString(CvStdString(std::string(66, 's').c_str())), 1000);
+    ASSERT_EQ(global.AddReal(1.0), 1000);
+    std::ostringstream stream;
+    unsigned count = 0;
+    CvGlobalLineReceptacle receiver(stream, count);
+    EXPECT_EQ(CreateIgesFFDStrings(global, 72, ',', ';', receiver), 1000);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(stream.str(), "1H,,1H;,66H" + std::string(61, 's') + "G      1\n" +
+                                std::string(5, 's') + ",1.;" + std::string(63, ' ') + "G      2\n");
+}
+
+TEST_F(IgesLineReceptacleTest, FailedStreamGivesWriteError) {
+    std::ostringstream stream;
+    stream.setstate(std::ios::badbit);
+    unsigned count = 0;
+    CvGlobalLineReceptacle receiver(stream, count);
+    EXPECT_EQ(receiver.PassString(CvStdString("1;")), 2004);
+    EXPECT_EQ(WriteIgesLine(stream, CvStdString("x"), 'S', 1), 2004);
+
+    std::ostringstream good;
+    EXPECT_EQ(WriteIgesLine(good, CvStdString(nullptr), 'S', 1), 1002);
+    EXPECT_EQ(good.str(), "");
+}
+
+} // namespace

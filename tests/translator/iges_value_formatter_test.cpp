@@ -1,0 +1,147 @@
+#include "cv_test.h"
+#include "cv_text_lines.h"
+
+#include "CvFFDDataToIgesString.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+// The lines of values formatted the IGES way at the given width with "," and ";".
+std::vector<std::string> IgesLines(const CvFreeFormattedData& values, unsigned maximum) {
+    CvLineCollector collector;
+    EXPECT_EQ(CreateIgesFFDStrings(values, maximum, ',', ';', collector), 1000);
+    return collector.lines;
+}
+
+using IgesValueFormatterTest = CvTest;
+
+TEST_F(IgesValueFormatterTest, RealsInIgesForm) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0, "0."},
+        {-0.0, "0."},
+        {1.0, "1."},
+        {-1.0, "-1."},
+        {2.0, "2."},
+        {0.25, "0.25"},
+        {100.0, "100."},
+        {0.00001, "1.D-5"},
+        {0.0001, "0.0001"},
+        {1.5e20, "1.5D+20"},
+        {1e15, "1.D+15"},
+        {1e100, "1.D+100"},
+        {-2.5e-300, "-2.5D-300"},
+        {123456789012345.0, "123456789012345."},
+        {1234567890123456.0, "1.23456789012346D+15"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {0.1, "0.1"},
+        {-12.5, "-12.5"},
+        {99999999999999.95, "100000000000000."},
+        {999999999999999.5, "1.D+15"},
+    };
+    CvFFDDataToIgesString formatter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CvText(formatter.FormatReal(c.value)), c.text);
+    }
+}
+
+TEST_F(IgesValueFormatterTest, StringsAndIntegersInIgesForm) {
+    CvFFDDataToIgesString formatter;
+    EXPECT_EQ(CvText(formatter.FormatString("")), "");
+    EXPECT_EQ(CvText(formatter.FormatString("a")), "1Ha");
+    EXPECT_EQ(CvText(formatter.FormatString("HELLO WORLD")), "11HHELLO WORLD");
+    EXPECT_EQ(CvText(formatter.FormatString("a,b;c")), "5Ha,b;c");
+    EXPECT_EQ(CvText(formatter.FormatInteger(0)), "0");
+    EXPECT_EQ(CvText(formatter.FormatInteger(-42)), "-42");
+    EXPECT_EQ(CvText(formatter.FormatInteger(2147483647)), "2147483647");
+}
+
+TEST_F(IgesValueFormatterTest, OnlyStringValuesAreMarkedAsBreakable) {
+    CvFFDDataToIgesString formatter;
+    struct Case {
+        CvFFDTaggedDataType tag;
+        CvFFDData cell;
+        const char* text;
+        bool isString;
+    };
+    const Case cases[] = {
+        {CvFFDDefault, CvFFDData(), "", false},   {CvFFDInteger, CvFFDData(12), "12", false},
+        {CvFFDReal, CvFFDData(2.0), "2.", false}, {CvFFDString, CvFFDData("ab"), "2Hab", true},
+        {CvFFDString, CvFFDData(""), "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CvStdString text;
+        bool isString = !c.isString;
+        EXPECT_EQ(formatter.Make(c.tag, c.cell, text, isString), 1000);
+        EXPECT_EQ(CvText(text), c.text);
+        EXPECT_EQ(isString, c.isString);
+    }
+}
+
+TEST_F(IgesValueFormatterTest, StringsBreakAtTheLineBoundaryAndNumbersNever) {
+    CvFreeFormattedData hello;
+    ASSERT_EQ(hello.AddInteger(12345), 1000);
+    ASSERT_EQ(hello.AddString(CvStdString("HELLO WORLD")), 1000);
+    ASSERT_EQ(hello.AddInteger(7), 1000);
+    EXPECT_THAT(IgesLines(hello, 10), ElementsAre("12345,11HH", "ELLO WORLD", ",7;"));
+
+    // The count and its "H" stay together on the next line.
+    CvFreeFormattedData counted;
+    ASSERT_EQ(counted.AddInteger(1234), 1000);
+    ASSERT_EQ(counted.AddInteger(56), 1000);
+    ASSERT_EQ(counted.AddString(CvStdString("ABCDEFGHIJ")), 1000);
+    EXPECT_THAT(IgesLines(counted, 10), ElementsAre("1234,56,", "10HABCDEFG", "HIJ;"));
+
+    CvFreeFormattedData emptyString;
+    ASSERT_EQ(emptyString.AddInteger(1), 1000);
+    ASSERT_EQ(emptyString.AddString(CvStdString("")), 1000);
+    ASSERT_EQ(emptyString.AddReal(0.5), 1000);
+    EXPECT_THAT(IgesLines(emptyString, 64), ElementsAre("1,,0.5;"));
+
+    CvFreeFormattedData reals;
+    std::string joined;
+    for (int i = 0; i < 20; ++i) {
+        const double value = 1.0 / (i + 3) + i * 1e10;
+        ASSERT_EQ(reals.AddReal(value), 1000);
+        CvFFDDataToIgesString formatter;
+        joined += CvText(formatter.FormatReal(value)) + (i < 19 ? "," : ";");
+    }
+    const std::vector<std::string> lines = IgesLines(reals, 64);
+    EXPECT_GT(lines.size(), 5u);
+    std::string rejoined;
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 64u);
+        // Every line ends just after a delimiter: no number is split.
+        EXPECT_TRUE(line.back() == ',' || line.back() == ';') << line;
+        rejoined += line;
+    }
+    EXPECT_EQ(rejoined, joined);
+}
+
+TEST_F(IgesValueFormatterTest, LongStringFillsParameterLinesToExactlySixtyFourColumns) {
+    std::string text;
+    for (int i = 0; i < 150; ++i)
+        text += static_cast<char>('a' + i % 26);
+    CvFreeFormattedData values;
+    ASSERT_EQ(values.AddInteger(110), 1000);
+    ASSERT_EQ(values.AddString(CvStdString(text.c_str())), 1000);
+    ASSERT_EQ(values.AddInteger(0), 1000);
+    const std::vector<std::string> lines = IgesLines(values, 64);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].size(), 64u);
+    EXPECT_EQ(lines[1].size(), 64u);
+    EXPECT_EQ(lines[0] + lines[1] + lines[2], "110,150H" + text + ",0;");
+}
+
+} // namespace

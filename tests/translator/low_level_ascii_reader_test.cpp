@@ -1,0 +1,328 @@
+#include "cv_temp_file.h"
+#include "cv_test.h"
+#include "cv_text_lines.h"
+
+#include "CvLowLevelAsciiInput.h"
+#include "CvLowLevelAsciiReader.h"
+#include "CvStdString.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <random>
+#include <string>
+
+using sx::test::AllocationFailure;
+using ::testing::ExitedWithCode;
+using ::testing::HasSubstr;
+
+namespace {
+
+// Characters of a text; like a file, it learns of its end only when a read finds nothing.
+class TextInput : public CvLowLevelAsciiInput {
+public:
+    explicit TextInput(std::string text) : m_text(std::move(text)) {}
+
+    long GetChar(char& c) override {
+        if (m_next >= m_text.size())
+            m_end = true;
+        else
+            c = m_text[m_next++];
+        return 1000;
+    }
+    bool EndOfFile() override { return m_end; }
+
+private:
+    std::string m_text;
+    std::size_t m_next = 0;
+    bool m_end = false;
+};
+
+// A reader over a text it owns.
+struct TextReader {
+    TextReader(std::string text, bool skipComments) : input(std::move(text)), reader(skipComments) {
+        reader.AttachInput(input);
+    }
+
+    // Every character up to the end of input.
+    std::string Rest() {
+        std::string rest;
+        char c = 0;
+        while (reader.GetChar(c) == 1000)
+            rest += c;
+        return rest;
+    }
+
+    TextInput input;
+    CvLowLevelAsciiReader reader;
+};
+
+using LowLevelAsciiReaderTest = CvTest;
+
+TEST_F(LowLevelAsciiReaderTest, CharactersSkipCommentsOnlyWhenAskedTo) {
+    struct Case {
+        const char* input;
+        bool skipComments;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"a/*b*/c", true, "ac"},       {"a/c", true, "a/c"},
+        {"a/*b", true, "a"},           {"12/*x*/34", true, "1234"},
+        {"a/***/b", true, "ab"},       {"a/*/b*/c", true, "ac"},
+        {"a/*1*//*2*/b", true, "ab"},  {"a/", true, "a"},
+        {"a/*b*/c", false, "a/*b*/c"}, {"", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        TextReader text(c.input, c.skipComments);
+        EXPECT_EQ(text.Rest(), c.read);
+        char last = 'z';
+        EXPECT_EQ(text.reader.GetChar(last), 1001);
+        EXPECT_EQ(last, 'z');
+    }
+}
+
+TEST_F(LowLevelAsciiReaderTest, PushedBackCharactersComeFirstLastInFirstOut) {
+    TextReader text("c", false);
+    EXPECT_EQ(text.reader.PutBackChar('a'), 1000);
+    EXPECT_EQ(text.reader.PutBackChar('b'), 1000);
+    EXPECT_EQ(text.Rest(), "bac");
+    // The end of input is the input's own: characters pushed back afterwards do not undo it.
+    EXPECT_TRUE(text.reader.EndOfFile());
+    EXPECT_EQ(text.reader.PutBackChar('d'), 1000);
+    EXPECT_TRUE(text.reader.EndOfFile());
+    EXPECT_EQ(text.Rest(), "d");
+}
+
+TEST_F(LowLevelAsciiReaderTest, SkipWhitespaceStopsBeforeTheNextCharacterOrAtTheEnd) {
+    TextReader text(" \t\r\n\v\f/* note */ x", true);
+    EXPECT_EQ(text.reader.SkipWhitespace(), 1000);
+    EXPECT_EQ(text.Rest(), "x");
+    EXPECT_EQ(text.reader.SkipWhitespace(), 1000);
+}
+
+TEST_F(LowLevelAsciiReaderTest, IntegerTokens) {
+    struct Case {
+        const char* input;
+        long status;
+        long value; // expected when the status is 1000
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"  -12x", 1000, -12, "x"},
+        {"+7 ", 1000, 7, " "},
+        {"007,", 1000, 7, ","},
+        {"- ", 1000, 0, " "},
+        {"42", 1001, 0, ""},
+        {"x1 ", 1001, 0, "1 "},
+        {".5 ", 1001, 0, "5 "},
+        {"", 1001, 0, ""},
+        {"   ", 1001, 0, ""},
+        {"2147483647 ", 1000, 2147483647, " "},
+        {"-2147483648 ", 1000, -2147483648L, " "},
+        {"2147483648 ", 1001, 0, " "},
+        {"1/*c*/2 ", 1000, 12, " "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        TextReader text(c.input, true);
+        int value = 99;
+        EXPECT_EQ(text.reader.ReadInt(value), c.status);
+        EXPECT_EQ(value, c.status == 1000 ? c.value : 99);
+        EXPECT_EQ(text.Rest(), c.rest);
+    }
+}
+
+TEST_F(LowLevelAsciiReaderTest, LongTokensHoldWhatAnIntCannot) {
+    struct Case {
+        const char* input;
+        long status;
+        long value;
+    };
+    const Case cases[] = {
+        {"2147483648 ", 1000, 2147483648L},
+        {"-9223372036854775808 ", 1000, -9223372036854775807L - 1},
+        {"9223372036854775808 ", 1001, 77},
+        {"-5", 1001, 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        TextReader text(c.input, false);
+        long value = 77;
+        EXPECT_EQ(text.reader.ReadLong(value), c.status);
+        EXPECT_EQ(value, c.value);
+    }
+}
+
+TEST_F(LowLevelAsciiReaderTest, RealTokens) {
+    struct Case {
+        const char* input;
+        bool allowWhitespace;
+        long status;
+        double value; // expected when the status is 1000
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"l.5e3 ", false, 1000, 1500.0, " "},
+        {".5 ", false, 1001, 0, "5 "},
+        {"1 . 5 x", true, 1000, 1.5, "x"},
+        {"1 . 5 ", true, 1001, 0, ""},
+        {"1 . 5 x", false, 1000, 1.0, " . 5 x"},
+        {"-2.5E-3,", false, 1000, -0.0025, ","},
+        {"+.5 ", false, 1000, 0.5, " "},
+        {"7 ", false, 1000, 7.0, " "},
+        // atof takes the longest valid prefix, and a text without one is 0.
+        {"1e ", false, 1000, 1.0, " "},
+        {"2.5e+-1 ", false, 1000, 2.5, " "},
+        {"1.2.3 ", false, 1000, 1.2, " "},
+        {"- ", false, 1000, 0.0, " "},
+        {"+-1 ", false, 1000, 0.0, " "},
+        {"4.9e-324 ", false, 1000, 4.9e-324, " "},
+        {"1e400 ", false, 1001, 0, " "},
+        {"-1e400 ", false, 1001, 0, " "},
+        {"x ", false, 1001, 0, " "},
+        {"", false, 1001, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        TextReader text(c.input, false);
+        if (c.allowWhitespace)
+            text.reader.AllowWhitespaceInDoubles();
+        double value = 99.0;
+        EXPECT_EQ(text.reader.ReadDouble(value), c.status);
+        EXPECT_EQ(value, c.status == 1000 ? c.value : 99.0);
+        EXPECT_EQ(text.Rest(), c.rest);
+    }
+}
+
+TEST_F(LowLevelAsciiReaderTest, WordsEndAtWhitespaceAndTheLastOneAtTheEndOfInput) {
+    TextReader text(" \tone two", false);
+    CvStdString word("old");
+    ASSERT_EQ(word.IsOkay(), 1000);
+    EXPECT_EQ(text.reader.ReadWord(word), 1000);
+    EXPECT_EQ(CvText(word), "one");
+    EXPECT_EQ(text.reader.ReadWord(word), 1001);
+    EXPECT_EQ(CvText(word), "two");
+    EXPECT_EQ(text.reader.ReadWord(word), 1001);
+    EXPECT_EQ(CvText(word), "");
+
+    TextReader next("a b", false);
+    CvStdString failed(nullptr);
+    EXPECT_EQ(next.reader.ReadWord(failed), 1002);
+}
+
+// Whatever the characters, every read ends in success or end of input, and the input is used up
+// after a bounded number of reads.
+TEST_F(LowLevelAsciiReaderTest, RandomTextNeverBreaksTheReader) {
+    std::mt19937 random(16);
+    const std::string alphabet = "0123456789+-.eEl/* \t\r\nxH;,";
+    for (int round = 0; round < 300; ++round) {
+        std::string input;
+        const unsigned length = random() % 60;
+        for (unsigned i = 0; i < length; ++i)
+            input += alphabet[random() % alphabet.size()];
+        SCOPED_TRACE(input);
+        TextReader text(input, round % 2 == 0);
+        if (round % 3 == 0)
+            text.reader.AllowWhitespaceInDoubles();
+        unsigned reads = 0;
+        while (!text.reader.EndOfFile() && reads <= 2 * length + 2) {
+            int i = 0;
+            long n = 0;
+            double d = 0;
+            CvStdString word;
+            long status = 0;
+            switch (reads++ % 4) {
+            case 0:
+                status = text.reader.ReadInt(i);
+                break;
+            case 1:
+                status = text.reader.ReadDouble(d);
+                break;
+            case 2:
+                status = text.reader.ReadLong(n);
+                break;
+            default:
+                status = text.reader.ReadWord(word);
+                break;
+            }
+            EXPECT_TRUE(status == 1000 || status == 1001) << status;
+        }
+        EXPECT_TRUE(text.reader.EndOfFile());
+    }
+}
+
+TEST_F(LowLevelAsciiReaderTest, OpensFilesByNameAndReadsThemAsStored) {
+    const std::string path = CvWriteTempFile("tokens.sat", "12 -3.5\r\nword /*x*/7\r\n");
+    CvLowLevelAsciiReader reader(true);
+    ASSERT_EQ(reader.Open(CvStdString(path.c_str())), 1000);
+    int i = 0;
+    double d = 0;
+    CvStdString word;
+    long n = 0;
+    EXPECT_EQ(reader.ReadInt(i), 1000);
+    EXPECT_EQ(reader.ReadDouble(d), 1000);
+    EXPECT_EQ(reader.ReadWord(word), 1000);
+    EXPECT_EQ(reader.ReadLong(n), 1000);
+    EXPECT_EQ(i, 12);
+    EXPECT_EQ(d, -3.5);
+    EXPECT_EQ(CvText(word), "word");
+    EXPECT_EQ(n, 7);
+    EXPECT_FALSE(reader.EndOfFile());
+    EXPECT_EQ(reader.SkipWhitespace(), 1000);
+    EXPECT_TRUE(reader.EndOfFile());
+}
+
+TEST_F(LowLevelAsciiReaderTest, OpenFailures) {
+    CvLowLevelAsciiReader reader;
+    EXPECT_EQ(reader.Open(CvStdString(CvTempPath("missing.sat").c_str())), 1001);
+    EXPECT_EQ(reader.Open(CvStdString(nullptr)), 1002);
+    EXPECT_TRUE(nmtlib::ErrorReports().empty());
+
+    const CvStdString name(CvWriteTempFile("present.sat", "1").c_str());
+    ASSERT_EQ(name.IsOkay(), 1000);
+    AllocationFailure::FailNth(1);
+    EXPECT_EQ(reader.Open(name), 1002);
+    ASSERT_EQ(nmtlib::ErrorReports().size(), 1u);
+    EXPECT_EQ(nmtlib::ErrorReports()[0].code, 1002);
+    EXPECT_EQ(nmtlib::ErrorReports()[0].file, ".\\src\\CvLowLevelAsciiReader");
+
+    CvLowLevelAsciiFileInput input;
+    EXPECT_EQ(input.Open(CvStdString(nullptr)), 1002);
+    EXPECT_EQ(input.Open(CvStdString(CvTempPath("missing.sat").c_str())), 1001);
+}
+
+TEST_F(LowLevelAsciiReaderTest, TokensThatCannotBeHeldGiveOutOfMemory) {
+    const std::function<long(CvLowLevelAsciiReader&)> reads[] = {
+        [](CvLowLevelAsciiReader& reader) { return reader.PutBackChar('x'); },
+        [](CvLowLevelAsciiReader& reader) {
+            int value = 0;
+            return reader.ReadInt(value);
+        },
+        [](CvLowLevelAsciiReader& reader) {
+            double value = 0;
+            return reader.ReadDouble(value);
+        },
+        [](CvLowLevelAsciiReader& reader) {
+            CvStdString word;
+            return reader.ReadWord(word);
+        },
+    };
+    for (const auto& read : reads) {
+        const unsigned allocations = sx::test::ForEachAllocationFailure([&](unsigned n) {
+            SCOPED_TRACE(n);
+            TextReader text("12 ", false);
+            const long status = read(text.reader);
+            EXPECT_EQ(status, AllocationFailure::Fired() ? 1002 : 1000);
+        });
+        EXPECT_GE(allocations, 1u);
+    }
+}
+
+TEST_F(LowLevelAsciiReaderTest, ReadingWithoutAnInputIsFatal) {
+    CvLowLevelAsciiReader reader;
+    char c = 0;
+    EXPECT_EXIT(reader.GetChar(c), ExitedWithCode(1), HasSubstr(".\\src\\CvLowLevelAsciiReader"));
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#pragma once
+
+// Free-formatted data: a list of tagged values (integers, reals, strings and empty fields) as
+// IGES keeps its global section and entity parameters, a typed cursor to read it, an appender to
+// fill it, and its formatting into delimited lines of a given width through a value formatter
+// and a line receiver.
+
+#include "CvCommon.h"
+#include "CvStdString.h"
+#include "CvStdVector.h"
+
+#include <cstdint>
+#include <cstring>
+
+// The kind of a value; stored as one char per value.
+enum CvFFDTaggedDataType : std::int32_t {
+    CvFFDDefault = 0,      // an empty field, for which the reader uses its default
+    CvFFDString = 1,       // a string, owned by the list
+    CvFFDReal = 2,         // a real
+    CvFFDInteger = 3,      // an integer
+    CvFFDStringFailed = 4, // a string whose copy failed for lack of memory
+};
+
+// An 8-byte value cell: an int, a double or a string pointer. It does not know which; the tag
+// next to it in the list says. It does not own the string.
+class CvFFDData {
+public:
+    CvFFDData() = default;
+    explicit CvFFDData(int value) { Store(value); }
+    explicit CvFFDData(double value) { Store(value); }
+    explicit CvFFDData(const char* value) { Store(value); }
+
+    int GetInteger() const { return Load<int>(); }
+    double GetReal() const { return Load<double>(); }
+    const char* GetString() const { return Load<const char*>(); }
+    // Past the largest int it wraps around instead of overflowing.
+    void IncrementInteger() { Store(static_cast<int>(static_cast<unsigned>(GetInteger()) + 1u)); }
+
+private:
+    static constexpr unsigned kSize = 8;
+    static_assert(sizeof(double) == kSize && sizeof(const char*) <= kSize);
+
+    template <class T> void Store(T value);
+    template <class T> T Load() const;
+
+    alignas(8) unsigned char m_bytes[kSize] = {};
+};
+
+template <class T> void CvFFDData::Store(T value) {
+    std::memcpy(m_bytes, &value, sizeof value);
+}
+
+template <class T> T CvFFDData::Load() const {
+    T value;
+    std::memcpy(&value, m_bytes, sizeof value);
+    return value;
+}
+
+class CvFFDDataToString;
+class CvFFDStringReceptacle;
+
+// A list of tagged values that owns the text of its strings.
+class CvFreeFormattedData : public CvNewDelete {
+public:
+    CvFreeFormattedData() = default;
+    // Copies every string; a string that cannot be copied gets tag 4 and a null pointer.
+    CvFreeFormattedData(const CvFreeFormattedData& other);
+    CvFreeFormattedData& operator=(const CvFreeFormattedData&) = delete;
+    ~CvFreeFormattedData();
+
+    // Each appends one value: 1000, or 1002 when the list cannot grow (or, for a string, when the
+    // string is in its error state or its copy fails).
+    long AddDefault();
+    long AddInteger(int value);
+    long AddReal(double value);
+    long AddString(const CvStdString& value);
+
+    // The number of values: entries that hold both their tag and their cell.
+    unsigned Size() const;
+    // An index at or past the end is a fatal assertion.
+    CvFFDTaggedDataType GetTag(unsigned i) const;
+    int GetInteger(unsigned i) const;
+    double GetReal(unsigned i) const;
+    const char* GetString(unsigned i) const;
+    // Adds one to value i when it exists and is an integer.
+    void IncrementInteger(unsigned i);
+
+    // 1002 when the list failed to grow, 1001 when a string copy failed, else 1000.
+    long IsOkay() const;
+    // Equal tags and values; default fields are always equal.
+    bool operator==(const CvFreeFormattedData& other) const;
+    // Fewer values than the other; the values are not compared.
+    bool operator<(const CvFreeFormattedData& other) const;
+
+    // Formats the values into lines of at most maximumLength characters (the first starting with
+    // prefix, shorter than maximumLength) separated by delimiter, the last ended by terminator
+    // unless it is NUL, and passes each line to receiver. 1000, the first failing status of the
+    // formatter or the receiver, 1002 when a string fails, 1005 for a prefix that leaves no room.
+    long CreateStrings(const CvStdString& prefix, CvFFDDataToString& formatter,
+                       unsigned maximumLength, char delimiter, char terminator,
+                       CvFFDStringReceptacle& receiver) const;
+
+private:
+    long Add(CvFFDTaggedDataType tag, const CvFFDData& value);
+    void FreeStrings();
+
+    CvStdVector<char> m_tags;
+    CvStdVector<CvFFDData> m_values;
+};
+
+// A cursor that reads a list value by value with defaults. A value of an unexpected kind sets a
+// flag that makes every later advance answer 2021 until Reset.
+class CvFFDIterator : public CvNewDelete {
+public:
+    explicit CvFFDIterator(const CvFreeFormattedData& data) : m_data(&data) {}
+
+    void Reset() {
+        m_position = 0;
+        m_wrongType = false;
+    }
+
+    // Each getter gives its default for an empty field or at the end of the list.
+    int GetInteger(int defaultValue);
+    int GetPointer(int defaultValue) { return GetInteger(defaultValue); }
+    // A negative integer is of the wrong kind; a value of another kind gives 0.
+    unsigned GetUnsignedInteger(unsigned defaultValue);
+    // Only 0 and 1 are logicals; a value of another kind gives false.
+    bool GetLogical(bool defaultValue);
+    // An integer is taken as a real.
+    double GetReal(double defaultValue);
+    CvStdString GetString(const CvStdString& defaultValue);
+
+    // Moves to the next value (never past the end); 2021 when a wrong kind was met, else 1000.
+    long operator++(int);
+
+private:
+    bool IsDefault() const;
+
+    const CvFreeFormattedData* m_data;
+    unsigned m_position = 0;
+    bool m_wrongType = false;
+};
+
+// Appends values to a list as a writer of IGES entities names them.
+class CvFFDAssembler : public CvNewDelete {
+public:
+    explicit CvFFDAssembler(CvFreeFormattedData& data) : m_data(data) {}
+
+    long AddDefault() { return m_data.AddDefault(); }
+    long AddInteger(int value) { return m_data.AddInteger(value); }
+    // An entity pointer, stored as an integer.
+    long AddPointer(int value) { return m_data.AddInteger(value); }
+    // A logical, stored as the integer 1 or 0.
+    long AddLogical(bool value) { return m_data.AddInteger(value ? 1 : 0); }
+    long AddReal(double value) { return m_data.AddReal(value); }
+    long AddString(const CvStdString& value) { return m_data.AddString(value); }
+
+private:
+    CvFreeFormattedData& m_data;
+};
+
+// Gives the text of each value for CreateStrings.
+class CvFFDDataToString : public CvNewDelete {
+public:
+    virtual ~CvFFDDataToString() = default;
+    virtual CvStdString FormatString(const char* text) = 0;
+    virtual CvStdString FormatInteger(int value) = 0;
+    virtual CvStdString FormatReal(double value) = 0;
+    // The text of a value by its tag (empty for a default field); isString is cleared. 1000, or
+    // 1002 when the text is in its error state. Any tag but 0 to 3 is fatal.
+    virtual long Make(CvFFDTaggedDataType tag, const CvFFDData& value, CvStdString& text,
+                      bool& isString);
+};
+
+// Receives the lines that CreateStrings makes, in order.
+class CvFFDStringReceptacle : public CvNewDelete {
+public:
+    virtual ~CvFFDStringReceptacle() = default;
+    // Its own body, reached only by an explicit call, is fatal.
+    virtual long PassString(const CvStdString& line) = 0;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+// The token reader under the SAT reader: characters with push-back and optional skipping of
+// C-style comments, and integers, reals and words separated by white space.
+
+#include "CvCommon.h"
+#include "CvStdVector.h"
+
+class CvLowLevelAsciiInput;
+class CvStdString;
+
+class CvLowLevelAsciiReader : public CvNewDelete {
+public:
+    explicit CvLowLevelAsciiReader(bool skipComments = false) : m_skipComments(skipComments) {}
+    // The reader may own its input: a copy would delete it twice.
+    CvLowLevelAsciiReader(const CvLowLevelAsciiReader&) = delete;
+    CvLowLevelAsciiReader& operator=(const CvLowLevelAsciiReader&) = delete;
+    ~CvLowLevelAsciiReader();
+
+    // Reads from input without owning it; 1000.
+    long AttachInput(CvLowLevelAsciiInput& input);
+    // Reads the named file through an input the reader owns: 1000, 1001 when the file does not
+    // open, 1002 for a name in its error state or when the input cannot be allocated.
+    long Open(const CvStdString& name);
+    // From now on ReadDouble ignores white space inside a number.
+    void AllowWhitespaceInDoubles() { m_allowWhitespaceInDoubles = true; }
+
+    // The next character, comments skipped when enabled; 1001 at the end of input.
+    long GetChar(char& c);
+    // The character is read again first; 1000, or 1002 when the stack cannot grow.
+    long PutBackChar(char c);
+    // Consumes white space and comments; 1000, also at the end of input.
+    long SkipWhitespace();
+
+    // An integer token: 1001 at the end of input, for a first character that cannot begin one
+    // (it stays consumed), and for a number out of range.
+    long ReadInt(int& value);
+    long ReadLong(long& value);
+    // A real token; its longest valid prefix is the value. 1001 as for integers.
+    long ReadDouble(double& value);
+    // A word up to the next white space: 1000; 1001 when the input ends first (the characters
+    // read stay in word); 1002 when word is in its error state.
+    long ReadWord(CvStdString& word);
+
+    // Whether the input has ended; characters pushed back are not counted.
+    bool EndOfFile() const;
+
+private:
+    // The next character as stored or pushed back, comments not considered.
+    long GetRawChar(char& c);
+    // The first character after white space; 1001 at the end of input.
+    long GetFirstTokenChar(char& c);
+    // Consumes a comment body up to and including its closing star and slash.
+    long SkipCommentBody();
+    // An integer token converted to T.
+    template <class T> long ReadInteger(T& value);
+    void ReleaseInput();
+
+    CvLowLevelAsciiInput* m_input = nullptr;
+    bool m_ownsInput = false;
+    bool m_skipComments = false;
+    bool m_allowWhitespaceInDoubles = false;
+    CvStdVector<char> m_pushedBack;
+};

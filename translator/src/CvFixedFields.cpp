@@ -1,0 +1,106 @@
+#include "CvFixedFields.h"
+
+#include "CvNumberText.h"
+
+#include "iwos_ErrorMessage.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* kSourceFile = ".\\src\\CvFixedFields";
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// FixedStringToInt of the characters [first, last).
+int FixedTextToInt(const char* first, const char* last) {
+    while (first != last && !IsDigit(*first) && *first != '-')
+        ++first;
+    int value = 0;
+    return CvDecimalPrefixToInteger(first, last, value) ? value : 0;
+}
+
+// The text preceded (left) or followed by fill characters up to width.
+CvStdString Padded(const CvStdString& text, unsigned width, bool left, char fill) {
+    if (text.IsOkay() != 1000) {
+        iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
+        return text;
+    }
+    const unsigned length = text.length();
+    if (cv_assert2(length <= width, kSourceFile, __LINE__, 1005) != 1000)
+        return text;
+    const CvStdString padding(width - length, fill);
+    CvStdString result = left ? padding + text : text + padding;
+    if (result.IsOkay() != 1000)
+        iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
+    return result;
+}
+
+} // namespace
+
+int FixedStringToInt(const char* text) {
+    if (!text)
+        return 0;
+    return FixedTextToInt(text, text + std::strlen(text));
+}
+
+int FixedStringToInt(const CvStdString& text) {
+    if (text.IsOkay() != 1000)
+        return 0;
+    return FixedTextToInt(text.begin(), text.end());
+}
+
+bool FixedStringToInt(const CvStdString& field, unsigned width, int& value) {
+    if (field.IsOkay() != 1000 || field.length() != width)
+        return false;
+    const char* last = field.end();
+    const char* number = field.begin();
+    while (number != last && *number == ' ')
+        ++number;
+    const char* digits = number != last && *number == '-' ? number + 1 : number;
+    for (const char* p = digits; p != last; ++p) {
+        if (!IsDigit(*p))
+            return false;
+    }
+    int parsed = 0;
+    if (!CvDecimalPrefixToInteger(number, last, parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
+CvStdString IntToFixedString(int value, unsigned width, bool zeroFill) {
+    return Padded(CvIntegerText(value), width, true, zeroFill ? '0' : ' ');
+}
+
+CvStdString PadString(const char* text, unsigned width) {
+    return Padded(CvStdString(text), width, false, ' ');
+}
+
+CvStdString PadString(const CvStdString& text, unsigned width) {
+    return Padded(text, width, false, ' ');
+}
+
+CvStdString PadTruncateString(const CvStdString& text, unsigned width) {
+    if (text.IsOkay() == 1000 && text.length() > width)
+        return CvStdString(text, 0, width);
+    return Padded(text, width, false, ' ');
+}
+
+CvStdString PadStringRightJustified(const CvStdString& text, unsigned width) {
+    return Padded(text, width, true, ' ');
+}
+
+int FieldToInt(const CvStdString& line, unsigned start, unsigned width) {
+    if (line.IsOkay() != 1000)
+        return 0;
+    const unsigned length = line.length();
+    if (start >= length)
+        return 0;
+    const unsigned count = width < length - start ? width : length - start;
+    // Blanks past the end of the line would not change the number, so only the columns the line
+    // holds are read.
+    return FixedTextToInt(line.begin() + start, line.begin() + start + count);
+}

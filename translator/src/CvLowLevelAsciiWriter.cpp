@@ -1,0 +1,42 @@
+#include "CvLowLevelAsciiWriter.h"
+
+#include "CvStdString.h"
+
+CvLowLevelAsciiWriter::~CvLowLevelAsciiWriter() {
+    Close();
+}
+
+long CvLowLevelAsciiWriter::Open(const CvStdString& name) {
+    if (name.IsOkay() != 1000)
+        return 1002;
+    Close();
+    m_file = std::fopen(name.c_str(), "w");
+    return m_file ? 1000 : 2004;
+}
+
+long CvLowLevelAsciiWriter::PutChar(char c) {
+    if (!m_file || std::fputc(static_cast<unsigned char>(c), m_file) == EOF)
+        return 2004;
+    return 1000;
+}
+
+long CvLowLevelAsciiWriter::PutString(const CvStdString& text) {
+    if (!m_file)
+        return 2004;
+    if (text.IsOkay() != 1000)
+        return 1002;
+    const unsigned length = text.length();
+    if (length > 0 && std::fwrite(text.begin(), 1, length, m_file) != length)
+        return 2004;
+    return 1000;
+}
+
+long CvLowLevelAsciiWriter::WriteComma() {
+    return PutString(CvStdString(", "));
+}
+
+void CvLowLevelAsciiWriter::Close() {
+    if (m_file)
+        std::fclose(m_file);
+    m_file = nullptr;
+}

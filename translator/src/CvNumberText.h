@@ -1,0 +1,46 @@
+#pragma once
+
+// Locale-independent conversions between numbers and their decimal text, shared by the text
+// readers, the fixed-field functions and the value formatters. Every conversion is range-checked.
+
+#include "CvStdString.h"
+
+#include <charconv>
+#include <system_error>
+
+// Reads an optional sign and then as many decimal digits as follow, from [first, last). No digit
+// at all gives 0, as the C library's atoi does; characters after the digits are ignored. False
+// when the number does not fit T (value is then unchanged).
+template <class T> bool CvDecimalPrefixToInteger(const char* first, const char* last, T& value) {
+    if (first != last && *first == '+')
+        ++first;
+    T result = 0;
+    const std::from_chars_result parsed = std::from_chars(first, last, result);
+    if (parsed.ec == std::errc::result_out_of_range)
+        return false;
+    value = parsed.ec == std::errc() ? result : 0;
+    return true;
+}
+
+// Reads the longest prefix of [first, last) that forms a decimal real, as the C library's atof
+// does; a text without one gives 0. False when the number is too large or too small for a double
+// (value is then unchanged).
+inline bool CvDecimalTextToReal(const char* first, const char* last, double& value) {
+    // A plus sign is only taken when a number follows it, so that "+-1" reads as 0 like atof.
+    if (last - first > 1 && *first == '+' && first[1] != '-' && first[1] != '+')
+        ++first;
+    double result = 0;
+    const std::from_chars_result parsed =
+        std::from_chars(first, last, result, std::chars_format::general);
+    if (parsed.ec == std::errc::result_out_of_range)
+        return false;
+    value = parsed.ec == std::errc() ? result : 0;
+    return true;
+}
+
+// The decimal text of an integer ("%i" or "%ld"); the result may be in its error state.
+template <class T> CvStdString CvIntegerText(T value) {
+    char text[24];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    return CvStdString(text, static_cast<unsigned>(written.ptr - text));
+}
