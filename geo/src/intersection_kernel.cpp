@@ -54,9 +54,9 @@ short IntersectCircles(const CIRCLE& c0, const CIRCLE& c1, G_POINT out[2]) {
     double d = std::sqrt(dx * dx + dy * dy);
     double r0 = c0.radius;
     double r1 = c1.radius;
-    // Concentric circles meet everywhere or nowhere, never in single points; the chord's foot
-    // below would divide by their distance.
-    if (d < GeoSnap())
+    // Circles about the same centre meet everywhere or nowhere, never in single points; the
+    // chord's foot below would divide by their distance.
+    if (!(d > 0))
         return 0;
     short count = 1;
     double a = r0;

@@ -74,7 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   {2, {{1.0025, 0}, {1.0025, 0}}}},
                       CirclesCase{"apart", {{0, 0}, 1}, {{3, 0}, 1}, {0, {}}},
                       CirclesCase{"one inside the other", {{0, 0}, 3}, {{0.5, 0}, 1}, {0, {}}},
-                      CirclesCase{"concentric and equal", {{1, 1}, 1}, {{1, 1}, 1}, {0, {}}}));
+                      CirclesCase{"concentric and equal", {{1, 1}, 1}, {{1, 1}, 1}, {0, {}}},
+                      // Centres closer than GeoSnap still touch from inside where the radii say so.
+                      CirclesCase{"nearly concentric, touching inside",
+                                  {{0, 0}, 1},
+                                  {{0.005, 0}, 0.995},
+                                  {1, {{1, 0}, {1, 0}}}}));
 
 TEST_F(KernelTest, TouchingFromOutsideNeverGivesAnUndefinedPoint) {
     G_POINT out[2];
