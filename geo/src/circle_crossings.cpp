@@ -156,6 +156,6 @@ short GeoCircleCrossings(const CIRCLE& c, const geobject& o, double*& scratch, s
 // Object cells of points and angles cross nothing, like owned points, numbers and keywords.
 short CellCircleCrossings(const CIRCLE& c, const list_item& cell, double*& scratch, short first) {
     if (cell.type >= GEO_ANGLE)
-        return GeoCircleCrossings(c, *cell.data.obj, scratch, first);
+        return cell.data.obj == nullptr ? 0 : GeoCircleCrossings(c, *cell.data.obj, scratch, first);
     return OwnedCrossings(c, cell, scratch, first);
 }
