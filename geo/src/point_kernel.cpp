@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-bool Coincide(const G_POINT& p, const G_POINT& q) {
+bool PointsCoincide(const G_POINT& p, const G_POINT& q) {
     return std::fabs(p.x - q.x) <= GeoSnap() && std::fabs(p.y - q.y) <= GeoSnap();
 }
+
+namespace {
 
 // lo < v < hi widened by GeoSnap, or narrowed under the exclusive end-point rule.
 bool WithinSpan(double v, double a, double b) {
@@ -143,7 +143,7 @@ G_POINT& NearestOnSegment(G_POINT& out, const G_POINT& p, const G_POINT& a, cons
 }
 
 G_POINT& NearestOnCircle(G_POINT& out, const CIRCLE& c, const G_POINT& p) {
-    if (Coincide(p, c.center))
+    if (PointsCoincide(p, c.center))
         return OffsetPoint(out, c.center, c.radius, 0.0);
     double dx = p.x - c.center.x;
     double dy = p.y - c.center.y;
@@ -175,7 +175,7 @@ bool IntersectSegmentLine(const G_POINT& a, const G_POINT& b, const LINE& l, G_P
         return false;
     if (GeoInclusiveEnds())
         return true;
-    return !Coincide(out, a) && !Coincide(out, b);
+    return !PointsCoincide(out, a) && !PointsCoincide(out, b);
 }
 
 bool IsOnLine(const G_POINT& p, const LINE& l) {

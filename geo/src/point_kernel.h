@@ -15,6 +15,9 @@ bool ItemSegment(const list_item& cell, G_POINT& a, G_POINT& b);
 // cell.
 bool ItemArc(const list_item& cell, ARC& out);
 
+// Both coordinates differ by GeoSnap or less.
+bool PointsCoincide(const G_POINT& p, const G_POINT& q);
+
 G_POINT& OffsetPoint(G_POINT& out, const G_POINT& p, double dx, double dy);
 // a + (b - a) * t, t not clamped.
 G_POINT& InterpolatePoint(G_POINT& out, const G_POINT& a, const G_POINT& b, double t);

@@ -159,19 +159,6 @@ TEST(AngleKernel, CircleCircleAngles) {
     EXPECT_EQ(CircleCircleAngles(CIRCLE{{0, 0}, 0.005}, CIRCLE{{1, 0}, 1}, out), 0);
 }
 
-// Owns one collection in the scratch array and frees it afterwards.
-class ScratchAngles : public KernelTest {
-protected:
-    void TearDown() override {
-        std::free(scratch);
-        GeoScratchCount() = 0;
-        KernelTest::TearDown();
-    }
-    std::vector<double> Angles(short n) const { return std::vector<double>(scratch, scratch + n); }
-
-    double* scratch = nullptr;
-};
-
 TEST_F(ScratchAngles, InsertionKeepsCounterClockwiseOrderAndGrowsByTwoCells) {
     ASSERT_TRUE(InsertScratchAngle(0.1, scratch, 0));
     EXPECT_EQ(GeoScratchCount(), 2);

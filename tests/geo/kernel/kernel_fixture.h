@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 // Restores the library-wide end-point rule and error state after each test.
 class KernelTest : public ::testing::Test {
 protected:
@@ -14,6 +17,19 @@ protected:
         GeoInclusiveEnds() = 1;
         GeoError() = 0;
     }
+};
+
+// Owns one collection in the scratch array and frees it afterwards.
+class ScratchAngles : public KernelTest {
+protected:
+    void TearDown() override {
+        std::free(scratch);
+        GeoScratchCount() = 0;
+        KernelTest::TearDown();
+    }
+    std::vector<double> Angles(short n) const { return std::vector<double>(scratch, scratch + n); }
+
+    double* scratch = nullptr;
 };
 
 inline void ExpectPoint(const G_POINT& p, double x, double y, double tol = 1e-12) {
