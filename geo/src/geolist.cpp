@@ -27,12 +27,25 @@ int FirstBelow(const geolist_pr& body, int above) {
     return i;
 }
 
-// A list that holds a list sharing its own body would reach itself without end.
-bool RefersToBody(const list_item& cell, const geolist_pr* body) {
+const geolist_pr* ListBodyOf(const list_item& cell) {
     if (cell.type == GEO_LIST)
-        return static_cast<const geolist*>(cell.data.obj)->body == body;
+        return static_cast<const geolist*>(cell.data.obj)->body;
     if (cell.type == GEO_LIST_REF)
-        return static_cast<const geolist_ref*>(cell.data.obj)->body == body;
+        return static_cast<const geolist_ref*>(cell.data.obj)->body;
+    return nullptr;
+}
+
+// Whether the body `from` is `target` or holds, at any depth, a list on `target`. A list must
+// not come to hold itself: every operation that walks its cells would run without end.
+bool Reaches(const geolist_pr* from, const geolist_pr* target) {
+    if (from == nullptr)
+        return false;
+    if (from == target)
+        return true;
+    for (int i = 0; i < from->count; ++i) {
+        if (Reaches(ListBodyOf(from->items[i]), target))
+            return true;
+    }
     return false;
 }
 
@@ -117,7 +130,7 @@ geolist& geolist::operator+(geobject& o) {
         body = NewListBody(0);
     if (body == nullptr)
         return *this;
-    if (RefersToBody(cell, body)) {
+    if (Reaches(ListBodyOf(cell), body)) {
         GeoError() = 3;
         return *this;
     }

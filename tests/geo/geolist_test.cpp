@@ -231,9 +231,16 @@ TEST_F(GeoList, AListThatWouldHoldItselfIsRefused) {
     list + sharer;
     EXPECT_EQ(GeoError(), 3);
     EXPECT_EQ(list.count(), 1);
+    GeoError() = 0;
     geolist other(p);
     list + other;
     EXPECT_EQ(CellTypes(list), (Types{GEO_LIST, GEO_POINT}));
+    EXPECT_EQ(GeoError(), 0);
+    // Nor through a list it holds.
+    geolist outer(list);
+    other + outer;
+    EXPECT_EQ(GeoError(), 3);
+    EXPECT_EQ(other.count(), 1);
 }
 
 TEST_F(GeoList, GrowthStopsAtTheLargestCount) {
