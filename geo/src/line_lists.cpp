@@ -2,6 +2,7 @@
 #include "geo/geolist.h"
 #include "geo/line.h"
 #include "geo/tolerance.h"
+#include "geo_alloc.h"
 #include "geo_constants.h"
 #include "line_intersections.h"
 #include "list_body.h"
@@ -25,17 +26,27 @@ double PieceDirection(double m) {
     return std::fabs(m) < GeoSnap() ? 0.0 : std::atan(m);
 }
 
-// The crossings of l with o, in order along l; n receives their number.
-G_POINT* Crossings(const LINE& l, const geobject& o, short& n) {
-    G_POINT* array = nullptr;
+// The crossings of l with o, in order along l, into array and n. A crossing that the scratch
+// array had no room for would shift every later piece to the wrong side, so then nothing is
+// kept and the answer is false (GeoError 2).
+bool Crossings(const LINE& l, const geobject& o, G_POINT*& array, short& n) {
+    char before = GeoError();
+    GeoError() = 0;
     n = LineIntersections(l, o, array, 0);
-    return array;
+    if (GeoError() == 2) {
+        FreeScratch(array);
+        n = 0;
+        return false;
+    }
+    if (GeoError() == 0)
+        GeoError() = before;
+    return true;
 }
 
 // A result list of n cells of the given kind over consecutive values of the array, each taking
 // `units` pool units; an empty result when the cells cannot be allocated.
 geolist_ref OwnedResult(int kind, G_POINT* values, int n, int units) {
-    auto* cells = static_cast<list_item*>(std::malloc(sizeof(list_item) * (n > 0 ? n : 1)));
+    auto* cells = static_cast<list_item*>(GeoMalloc(sizeof(list_item) * (n > 0 ? n : 1)));
     if (cells == nullptr) {
         GeoError() = 2;
         return geolist_ref();
@@ -53,7 +64,9 @@ geolist_ref line::operator%(const geobject& o) const {
     if (o.type <= GEO_POINT)
         return geolist_ref();
     short n = 0;
-    G_POINT* points = Crossings(rec, o, n);
+    G_POINT* points = nullptr;
+    if (!Crossings(rec, o, points, n))
+        return geolist_ref();
     geolist_ref result = OwnedResult(-GEO_POINT, points, n, 1);
     FreeScratch(points);
     return result;
@@ -64,7 +77,9 @@ geolist_ref line::operator<<(geobject& o) {
     if (o.type <= GEO_POINT)
         return geolist_ref();
     short n = 0;
-    G_POINT* points = Crossings(rec, o, n);
+    G_POINT* points = nullptr;
+    if (!Crossings(rec, o, points, n))
+        return geolist_ref();
     geolist_ref result = OwnedResult(-GEO_SEGMENT, points, n / 2, 2);
     FreeScratch(points);
     return result;
@@ -74,7 +89,9 @@ geolist_ref line::operator<<(geobject& o) {
 // to crossing 2k, and a ray on from crossing 2c - 3, c being the number of pieces.
 geolist_ref line::operator>>(geobject& o) {
     short n = 0;
-    G_POINT* points = o.type <= GEO_POINT ? nullptr : Crossings(rec, o, n);
+    G_POINT* points = nullptr;
+    if (o.type > GEO_POINT && !Crossings(rec, o, points, n))
+        return geolist_ref();
     if (n < 2) {
         FreeScratch(points);
         list_item whole{GEO_LINE, {.obj = this}};
@@ -84,7 +101,7 @@ geolist_ref line::operator>>(geobject& o) {
     double a = PieceDirection(rec.ltan);
     G_POINT first[2] = {points[0], {WrapAngle(a + kPi), 0.0}};
     G_POINT last[2] = {points[2 * c - 3], {a, 0.0}};
-    auto* cells = static_cast<list_item*>(std::malloc(sizeof(list_item) * c));
+    auto* cells = static_cast<list_item*>(GeoMalloc(sizeof(list_item) * c));
     geolist_ref result;
     if (cells == nullptr) {
         GeoError() = 2;

@@ -1,6 +1,7 @@
 #include "list_body.h"
 
 #include "geo/tolerance.h"
+#include "geo_alloc.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -33,7 +34,7 @@ bool ReserveCells(geolist_pr& body, int needed) {
     int cells = needed > body.count + kCellGrowth ? needed : body.count + kCellGrowth;
     if (cells > kMaxCount)
         cells = kMaxCount;
-    void* grown = std::realloc(body.items, static_cast<size_t>(cells) * sizeof(list_item));
+    void* grown = GeoRealloc(body.items, static_cast<size_t>(cells) * sizeof(list_item));
     if (grown == nullptr) {
         Fail();
         return false;
@@ -74,7 +75,7 @@ int OwnedUnits(const list_item& cell) {
 }
 
 geolist_pr* NewListBody(int capacity) {
-    auto* body = static_cast<geolist_pr*>(std::calloc(1, sizeof(geolist_pr)));
+    auto* body = static_cast<geolist_pr*>(GeoCalloc(1, sizeof(geolist_pr)));
     if (body == nullptr) {
         Fail();
         return nullptr;
@@ -133,8 +134,8 @@ bool AppendListCells(geolist_pr& body, const list_item* cells, int n) {
     G_POINT* pool = nullptr;
     if (added_units > 0) {
         if (pool_units <= kMaxCount)
-            pool = static_cast<G_POINT*>(
-                std::malloc(static_cast<size_t>(pool_units) * sizeof(G_POINT)));
+            pool =
+                static_cast<G_POINT*>(GeoMalloc(static_cast<size_t>(pool_units) * sizeof(G_POINT)));
         if (pool == nullptr) {
             Fail();
             return false;

@@ -1,6 +1,7 @@
 #include "scratch_array.h"
 
 #include "geo/tolerance.h"
+#include "geo_alloc.h"
 #include "geo_constants.h"
 #include "geo_state.h"
 
@@ -41,7 +42,7 @@ char AddCrossings(const G_POINT& p1, const G_POINT& p2, char k, G_POINT*& array,
     if (GeoScratchCount() <= needed) {
         int cells = needed + kGrowth;
         void* grown = cells <= kMaxCells
-                          ? std::realloc(array, static_cast<size_t>(cells) * sizeof(G_POINT))
+                          ? GeoRealloc(array, static_cast<size_t>(cells) * sizeof(G_POINT))
                           : nullptr;
         if (grown == nullptr) {
             GeoError() = 2;
