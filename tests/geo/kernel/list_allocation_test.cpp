@@ -25,9 +25,8 @@ protected:
         KernelTest::TearDown();
     }
 
-    // Runs `op` with allocation n failing, for n = 1, 2, ... until it makes no more
-    // allocations; `check` receives whether the allocation failed. Answers the number of runs
-    // that failed.
+    // Runs op(n) for n = 1, 2, ... until it answers that allocation n was not reached; answers
+    // the number of runs in which an allocation failed.
     template <class Op> unsigned EachFailure(Op op) {
         unsigned n = 1;
         for (;; ++n) {
