@@ -307,4 +307,18 @@ geobject* g_point::mirror(g_point& c) {
     return this;
 }
 
+// A point meets nothing and cuts nothing into pieces: every list-valued operator gives an empty
+// list.
+geolist_ref g_point::operator%(const geobject&) const {
+    return geolist_ref();
+}
+
+geolist_ref g_point::operator<<(geobject&) {
+    return geolist_ref();
+}
+
+geolist_ref g_point::operator>>(geobject&) {
+    return geolist_ref();
+}
+
 g_point::~g_point() = default;

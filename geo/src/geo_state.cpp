@@ -16,6 +16,8 @@ struct GeoLibraryState {
     char inclusive_ends = 1;
     short scratch_count = 0;
     short scratch_start = 0;
+    char scratch_descending = 0;
+    char scratch_keep_duplicates = 0;
 };
 
 constinit GeoLibraryState state;
@@ -39,6 +41,12 @@ short& GeoScratchCount() {
 }
 short& GeoScratchStart() {
     return state.scratch_start;
+}
+char& GeoScratchDescending() {
+    return state.scratch_descending;
+}
+char& GeoScratchKeepDuplicates() {
+    return state.scratch_keep_duplicates;
 }
 
 bool GeoEQ(double a, double b) {

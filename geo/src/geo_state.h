@@ -12,3 +12,7 @@ short& GeoScratchCount();
 // Index after which an ordered insertion into the scratch array starts its scan; cells before it
 // belong to an earlier run.
 short& GeoScratchStart();
+// When set, the ordered insert of crossings keeps its run in descending order.
+char& GeoScratchDescending();
+// When set, the ordered insert of crossings also takes a point that coincides with a stored one.
+char& GeoScratchKeepDuplicates();
