@@ -1,6 +1,7 @@
 #include "qsl/QslNamesManager.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "QslNameRegistry.h"
@@ -59,8 +60,10 @@ bool ValidSlot(QSLEntityType type) {
 
 } // namespace
 
-QslNamesManager::QslNamesManager() : mpNames(new QslNameRegistry(this)) {
+QslNamesManager::QslNamesManager() {
+    auto names = std::make_unique<QslNameRegistry>(this);
     LiveManagers().push_back(this);
+    mpNames = names.release();
 }
 
 QslNamesManager::~QslNamesManager() {

@@ -15,13 +15,17 @@ QslModelRegistry& Models() {
 
 } // namespace
 
+// No exception leaves the interface: a model that cannot be made or registered is refused.
 unsigned long qslCreateModel() {
-    auto* model = new (std::nothrow) QslModel;
-    if (model == nullptr) {
+    QslModel* model = nullptr;
+    try {
+        model = new QslModel;
+        Models().Add(model);
+    } catch (const std::bad_alloc&) {
+        delete model;
         Models().SetLastError(QSL_MODEL_NOT_CREATED);
         return 0;
     }
-    Models().Add(model);
     return QslModelHandle(model);
 }
 

@@ -5,7 +5,9 @@
 namespace {
 
 long fixedTicks = 0;
-long FixedClock() { return fixedTicks; }
+long FixedClock() {
+    return fixedTicks;
+}
 
 TEST(Ticks, ATestClockReplacesTheMonotonicOneUntilReset) {
     QslSetTickSource(FixedClock);

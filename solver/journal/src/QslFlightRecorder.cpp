@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -17,7 +18,9 @@ QslFlightRecorder* QslFlightRecorder::instance() {
 QslFlightRecorder* QslFlightRecorder::create(const std::string& fileName) {
     if (current != nullptr)
         return current;
-    auto* recorder = new QslFlightRecorder(fileName);
+    auto* recorder = new (std::nothrow) QslFlightRecorder(fileName);
+    if (recorder == nullptr)
+        return nullptr;
     if (!recorder->mFile.is_open()) {
         delete recorder;
         return nullptr;

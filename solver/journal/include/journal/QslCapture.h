@@ -51,7 +51,7 @@ protected:
 
 // Declares, in a journal writer, the overrides of the eleven line builders.
 #define QSL_CAPTURE_LINE_BUILDERS                                                                  \
-    std::string getInitLine() override;                                                           \
+    std::string getInitLine() override;                                                            \
     std::string getNodeLine(unsigned long node, float x, float y) override;                        \
     std::string getSegmentLine(unsigned long segment, unsigned long start, unsigned long end)      \
         override;                                                                                  \
