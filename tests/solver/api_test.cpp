@@ -150,14 +150,14 @@ TEST_F(ApiTest, FirstNotImplementedPrefersDimaintsToNodes) {
 TEST_F(ApiTest, HandlesOfTwoModelsNeverCollideAfterAClear) {
     QslModel& one = ModelOf(first);
     QslModel& two = ModelOf(second);
-    new FakeNode(one, 0, 0);
     auto* kept = new FakeNode(two, 0, 0);
+    new FakeNode(one, 0, 0);
 
     qslClear(first);
     auto* next = new FakeNode(one, 0, 0);
     EXPECT_NE(next->handle, kept->handle);
     EXPECT_EQ(qslGetEntityName(first, next->handle), "Nod1");
-    EXPECT_EQ(qslGetEntityName(second, kept->handle), "Nod2");
+    EXPECT_EQ(qslGetEntityName(second, kept->handle), "Nod1");
 }
 
 // A node that says when it goes.
