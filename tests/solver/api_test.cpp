@@ -160,6 +160,21 @@ TEST_F(ApiTest, HandlesOfTwoModelsNeverCollideAfterAClear) {
     EXPECT_EQ(qslGetEntityName(second, kept->handle), "Nod1");
 }
 
+// The process-wide error starts at 0 when the library is loaded; the threadsafe style runs the
+// statement in a freshly started copy of this program.
+TEST(ApiLoad, TheProcessErrorStartsAtZeroAndStaysTwoAfterAnUnknownHandle) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool fresh = qslGetLastError(0) == QSL_NO_ERROR;
+            qslClear(42);
+            const unsigned long model = qslCreateModel();
+            qslDeleteModel(model);
+            exit(fresh && qslGetLastError(0) == QSL_UNKNOWN_MODEL ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 // A node that says when it goes.
 class LoudNode : public FakeNode {
 public:
