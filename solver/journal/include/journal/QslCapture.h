@@ -13,6 +13,8 @@ class QslNamesManager;
 class QslCapture {
 public:
     QslCapture();
+    // Virtual, because dump writers are deleted through this base.
+    virtual ~QslCapture();
 
     virtual std::string getInitLine() = 0;
     virtual std::string getNodeLine(unsigned long node, float x, float y) = 0;

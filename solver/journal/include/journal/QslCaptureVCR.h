@@ -6,7 +6,7 @@
 class QslCaptureVCR : public QslCapture {
 public:
     QslCaptureVCR();
-    ~QslCaptureVCR();
+    ~QslCaptureVCR() override;
 
     QSL_CAPTURE_LINE_BUILDERS;
 };
