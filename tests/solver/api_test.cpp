@@ -103,8 +103,19 @@ TEST_F(ApiTest, NodeWalkNeedsARewindAndEndsWithoutTouchingThePosition) {
     EXPECT_EQ(qslGetLastError(first), QSL_NO_ERROR);
 }
 
-TEST_F(ApiTest, WalksOfAFilledModelGiveHandlesInTheirOrder) {
+TEST_F(ApiTest, WalksOfAnEmptyModelEndAtOnceAndOfAFilledOneGiveTheirOrder) {
     QslModel& model = ModelOf(first);
+    {
+        QSLEntityType type = QSL_EMPTY;
+        unsigned long h[3] = {};
+        double x = 0, y = 0;
+        qslRewind(first);
+        EXPECT_EQ(qslGetNextNode(first, x, y), 0u);
+        EXPECT_EQ(qslGetNextPrimitive(first, type, h), 0u);
+        EXPECT_EQ(qslGetNextConstraint(first, type, h[0], h[1], h[2]), 0u);
+        EXPECT_EQ(qslGetNextDimension(first, type, h[0], h[1]), 0u);
+        EXPECT_EQ(type, QSL_EMPTY);
+    }
     auto* a = new FakeNode(model, 0, 0);
     auto* b = new FakeNode(model, 1, 0);
     const unsigned long seg =
