@@ -1,0 +1,13 @@
+#pragma once
+
+#include "qsl/QslTracker.h"
+
+// The circle that carries circles and arcs and the nodes on them.
+class QslCirTracker : public QslTracker {
+public:
+    QSLEntityType GetType() const override { return QSL_CIRCULAR_TRACKER; }
+    virtual double GetRadius() const = 0;
+
+protected:
+    QslCirTracker() = default;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "qsl/QslDimaint.h"
+
+class QslCondition;
+class QslEntity;
+
+// Base of the dimensional rules: a value kept between two measured entities (one for a radius).
+class QslDimension : public QslDimaint {
+public:
+    void GetEntities(QslEntity*& e1, QslEntity*& e2, QslEntity*& e3) override {
+        e1 = GetStart();
+        e2 = GetEnd();
+        e3 = nullptr;
+    }
+    // The same kind between the same two entities, in either order.
+    virtual bool SameAs(QslDimension* other) const;
+    virtual QslEntity* GetStart() const { return mpStart; }
+    virtual QslEntity* GetEnd() const { return mpEnd; }
+
+    // The condition this dimension implements; null for the dimensions a host asked for.
+    QslCondition* GetOwner() const { return mpOwner; }
+    // An auxiliary dimension that the model deletes in its extra-rule clean-up.
+    bool IsExtraRule() const { return mbExtraRule; }
+    void SetExtraRule() { mbExtraRule = true; }
+
+protected:
+    QslDimension() = default;
+
+    QslEntity* mpStart = nullptr;
+    QslEntity* mpEnd = nullptr;
+    QslCondition* mpOwner = nullptr;
+    bool mbExtraRule = false;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "qsl/QSLEntityType.h"
+#include "qsl/QSLErrorType.h"
+
+// The solver's C API. A model handle is the value qslCreateModel returned; every call checks it
+// against the live models. Calls on an unknown handle set the process-wide last error to 2 and
+// return their failure value, unless said otherwise.
+
+// 0, with process-wide error 1, when the model cannot be made.
+unsigned long qslCreateModel();
+bool qslDeleteModel(unsigned long model);
+// The model's first error since its last resolve; for any other handle the process-wide error.
+QSLErrorType qslGetLastError(unsigned long model);
+const char* qslGetVersion();
+bool qslClear(unsigned long model);
+bool qslIsResolved(unsigned long model);
+// The first unresolved dimension or constraint, else the first inconsistent node, else 0; 0
+// without an error for an unknown model.
+unsigned long qslGetFirstNotImplemented(unsigned long model);
+int qslGetNumOfDimensions(unsigned long model);
+// 0 without an error for an unknown model.
+int qslGetNumOfReorderings(unsigned long model);
+
+// Starts the four iterations of the model over; nothing for an unknown model.
+void qslRewind(unsigned long model);
+// The next node with its position; 0 with process-wide error 2 at the end, x and y untouched.
+unsigned long qslGetNextNode(unsigned long model, double& x, double& y);
+// The next primitive with its kind and the handles of its nodes (two, or three for an arc).
+unsigned long qslGetNextPrimitive(unsigned long model, QSLEntityType& type, unsigned long* nodes);
+unsigned long qslGetNextConstraint(unsigned long model, QSLEntityType& type, unsigned long& e1,
+                                   unsigned long& e2, unsigned long& e3);
+unsigned long qslGetNextDimension(unsigned long model, QSLEntityType& type, unsigned long& start,
+                                  unsigned long& end);
+// The object's name, "Unknown" when it has none.
+std::string qslGetEntityName(unsigned long model, unsigned long handle);
+
+// Nothing for an unknown model.
+void qslSetDrag(unsigned long model, bool drag);
+void qslSetSmartDragging(unsigned long model, bool smart);
+void qslSetBoundedSupport(unsigned long model, bool bounded);
+
+// The flight recorder. A recorder whose file cannot be opened is not installed and the call
+// that asked for it returns false. The toggle starts "FlightRecord.qfl" in the current folder
+// (or keeps the recorder that runs) and, called again, ends the recorder.
+bool qslToggleFlightRecorder();
+// Ends the current recorder, then records to the named file.
+bool qslStartFlightRecorder(const char* fileName);
+void qslStopFlightRecorder();

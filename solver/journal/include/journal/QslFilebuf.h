@@ -1,0 +1,16 @@
+#pragma once
+
+#include <fstream>
+#include <string>
+
+// The file buffer of the text journals, with their line reading and writing.
+class QslFilebuf : public std::basic_filebuf<char> {
+public:
+    ~QslFilebuf() override;
+
+    // Writes the text and, when all of it was written, a line feed; true when both were whole.
+    bool writeLine(std::string line);
+    // Skips a line feed at the current character, then reads up to the next line feed or the end
+    // of the file and consumes that line feed; returns the number of characters read.
+    int readLine(std::string& line);
+};

@@ -1,0 +1,112 @@
+#include <algorithm>
+
+#include "qsl/QslCirTracker.h"
+#include "qsl/QslCondition.h"
+#include "qsl/QslConstraint.h"
+#include "qsl/QslDimension.h"
+#include "qsl/QslModel.h"
+#include "qsl/QslNode.h"
+
+namespace {
+
+bool Joins(const QslDimension* dimension, const QslEntity* a, const QslEntity* b) {
+    const QslEntity* start = dimension->GetStart();
+    const QslEntity* end = dimension->GetEnd();
+    return (start == a && end == b) || (start == b && end == a);
+}
+
+QslDimension* FindJoining(const std::vector<QslDimension*>& dimensions, const QslEntity* a,
+                          const QslEntity* b) {
+    auto found = std::find_if(dimensions.begin(), dimensions.end(),
+                              [a, b](const QslDimension* d) { return Joins(d, a, b); });
+    return found == dimensions.end() ? nullptr : *found;
+}
+
+} // namespace
+
+QslDimension* QslModel::GetDimension(short index) const {
+    return GetDimension(static_cast<int>(index), nullptr);
+}
+
+QslDimension* QslModel::GetDimension(int index, std::vector<QslObject*>* entities) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= mDimensions.size())
+        return nullptr;
+    QslDimension* dimension = mDimensions[static_cast<std::size_t>(index)];
+    if (entities != nullptr) {
+        entities->push_back(dimension->GetStart());
+        entities->push_back(dimension->GetEnd());
+    }
+    return dimension;
+}
+
+QslDimension* QslModel::GetDimension(QslEntity* a, QslEntity* b, bool extraRulesToo) const {
+    QslDimension* found = FindJoining(mDimensions, a, b);
+    if (found == nullptr && extraRulesToo)
+        found = FindJoining(mExtraRules, a, b);
+    return found;
+}
+
+short QslModel::GetIndex(QslDimension* dimension) const {
+    auto found = std::find(mDimensions.begin(), mDimensions.end(), dimension);
+    return found == mDimensions.end() ? 0 : static_cast<short>(found - mDimensions.begin());
+}
+
+QslDimension* QslModel::GetUnresolvedDimension() const {
+    auto found = std::find_if(mDimensions.begin(), mDimensions.end(), [](const QslDimension* d) {
+        return d->IsEnabled() && d->GetOwner() == nullptr && !d->IsImplemented();
+    });
+    return found == mDimensions.end() ? nullptr : *found;
+}
+
+// An unimplemented condition is reported as the dimension that carries it, or else as the
+// constraint or distance that is the condition itself.
+QslDimaint* QslModel::GetUnresolved() const {
+    if (QslDimension* dimension = GetUnresolvedDimension())
+        return dimension;
+    for (QslConstraint* constraint : mConstraints) {
+        if (!constraint->IsImplemented())
+            return constraint;
+    }
+    if (!mbBoundedSupport)
+        return nullptr;
+    for (QslCondition* condition : mConditions) {
+        if (condition->IsConditionImplemented())
+            continue;
+        if (QslDimension* owner = condition->GetOwner())
+            return owner;
+        if (auto* carrier = dynamic_cast<QslDimaint*>(condition))
+            return carrier;
+    }
+    return nullptr;
+}
+
+QslNode* QslModel::GetInconsistent() const {
+    auto found = std::find_if(mNodes.begin(), mNodes.end(),
+                              [](QslNode* node) { return !node->IsConsistent(); });
+    return found == mNodes.end() ? nullptr : *found;
+}
+
+bool QslModel::IsResolved() const {
+    return GetUnresolved() == nullptr && GetInconsistent() == nullptr;
+}
+
+void QslModel::GetExtents(double* minX, double* minY, double* maxX, double* maxY) const {
+    *minX = *minY = 2147483647.0;
+    *maxX = *maxY = -2147483648.0;
+    auto widen = [&](double x0, double y0, double x1, double y1) {
+        *minX = std::min(*minX, x0);
+        *minY = std::min(*minY, y0);
+        *maxX = std::max(*maxX, x1);
+        *maxY = std::max(*maxY, y1);
+    };
+    for (QslNode* node : mNodes)
+        widen(node->x(), node->y(), node->x(), node->y());
+    for (QslTracker* tracker : mTrackers) {
+        auto* circular = dynamic_cast<QslCirTracker*>(tracker);
+        QslNode* centre = circular == nullptr ? nullptr : circular->GetCenter();
+        if (centre == nullptr)
+            continue;
+        const double r = circular->GetRadius();
+        widen(centre->x() - r, centre->y() - r, centre->x() + r, centre->y() + r);
+    }
+}

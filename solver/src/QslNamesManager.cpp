@@ -1,0 +1,177 @@
+#include "qsl/QslNamesManager.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "QslNameRegistry.h"
+#include "qsl/QslObject.h"
+
+const char* QslNamesManager::TypePatterns[29] = {
+    "Empty",
+    "Coincident",
+    "Colinear",
+    "Parallel",
+    "Vertical",
+    "Horizontal",
+    "Tangent",
+    "Concentric",
+    "Distance",
+    "NSDistance",
+    "SSDistance",
+    "VerticalDistance",
+    "HorizonatlDistance",
+    "Radius",
+    "Angle",
+    "Unmovable",
+    "Symmetry",
+    "Node",
+    "Segment",
+    "Circle",
+    "Arc",
+    "Delete",
+    "Resolve",
+    "Value",
+    "Normal",
+    "LinearTracker",
+    "CircularTracker",
+    "Weight",
+    nullptr,
+};
+
+int QslNamesManager::st_entNum = 1;
+int QslNamesManager::m_counters[29] = {};
+
+namespace {
+
+constexpr int kSlotCount = 29;
+
+// Every manager alive in the process, so that re-initialising one never restarts the handle
+// numbering under objects that another model still holds. The list is never destroyed: models
+// that the library deletes while it unloads still take their managers off it.
+std::vector<const QslNamesManager*>& LiveManagers() {
+    static auto* managers = new std::vector<const QslNamesManager*>;
+    return *managers;
+}
+
+bool ValidSlot(QSLEntityType type) {
+    return type >= 0 && type < kSlotCount;
+}
+
+} // namespace
+
+QslNamesManager::QslNamesManager() {
+    auto names = std::make_unique<QslNameRegistry>(this);
+    LiveManagers().push_back(this);
+    mpNames = names.release();
+}
+
+QslNamesManager::~QslNamesManager() {
+    delete mpNames;
+    auto& managers = LiveManagers();
+    managers.erase(std::find(managers.begin(), managers.end(), this));
+}
+
+void QslNamesManager::init() {
+    std::fill(std::begin(m_counters), std::end(m_counters), 0);
+    mHandles.clear();
+    mObjects.clear();
+    mOrdinals.clear();
+    mSeg2Lines.clear();
+    const auto& managers = LiveManagers();
+    if (std::none_of(managers.begin(), managers.end(),
+                     [](const QslNamesManager* m) { return m->HoldsObjects(); }))
+        st_entNum = 1;
+    mpNames->Clear();
+}
+
+unsigned long QslNamesManager::CreateObject(void* object) {
+    auto* qslObject = static_cast<QslObject*>(object);
+    const unsigned long handle = static_cast<unsigned long>(st_entNum);
+    mObjects.emplace(handle, qslObject);
+    mHandles.emplace(qslObject, handle);
+    GetName(handle, qslObject->GetType());
+    ++st_entNum;
+    return handle;
+}
+
+unsigned long QslNamesManager::GetObjectHandle(QslObject* object) const {
+    auto found = mHandles.find(object);
+    return found == mHandles.end() ? 0 : found->second;
+}
+
+QslObject* QslNamesManager::GetObjectAddress(unsigned long handle) const {
+    auto found = mObjects.find(handle);
+    return found == mObjects.end() ? nullptr : found->second;
+}
+
+bool QslNamesManager::RemoveObject(unsigned long handle) {
+    auto object = mObjects.find(handle);
+    if (object == mObjects.end())
+        return false;
+    auto bound = mHandles.find(object->second);
+    if (bound == mHandles.end())
+        return false;
+    mHandles.erase(bound);
+    mObjects.erase(object);
+    return true;
+}
+
+bool QslNamesManager::RemoveAddress(QslObject* object) {
+    auto bound = mHandles.find(object);
+    if (bound == mHandles.end())
+        return false;
+    auto found = mObjects.find(bound->second);
+    if (found == mObjects.end())
+        return false;
+    mObjects.erase(found);
+    mHandles.erase(bound);
+    return true;
+}
+
+std::string QslNamesManager::GetName(unsigned long handle) const {
+    return mpNames->NameOf(handle, nullptr);
+}
+
+std::string QslNamesManager::GetName(unsigned long handle, QSLEntityType type) {
+    return mpNames->NameOf(handle, &type);
+}
+
+std::string QslNamesManager::GetName(QSLEntityType type) const {
+    if (!ValidSlot(type) || TypePatterns[type] == nullptr)
+        return {};
+    return TypePatterns[type];
+}
+
+std::string QslNamesManager::newName(QSLEntityType type) {
+    const int n = ValidSlot(type) ? ++m_counters[type] : 0;
+    const bool oneLetter = type >= QSL_DISTANCE && type <= QSL_ANGLE;
+    return GetName(type).substr(0, oneLetter ? 1 : 3) + std::to_string(n);
+}
+
+unsigned long QslNamesManager::GetObjectHandle(std::string& name, unsigned long handle) {
+    return mpNames->BindName(name, handle);
+}
+
+bool QslNamesManager::CreateOrdinal(unsigned long handle, int ordinal) {
+    return mOrdinals.emplace(handle, ordinal).second;
+}
+
+int QslNamesManager::GetOrdinal(unsigned long handle) const {
+    auto found = mOrdinals.find(handle);
+    return found == mOrdinals.end() ? 0 : found->second;
+}
+
+bool QslNamesManager::CreateSeg2LineEntry(unsigned long handle, int ordinal) {
+    return mSeg2Lines.emplace(handle, ordinal).second;
+}
+
+int QslNamesManager::GetLineOrdinal(unsigned long handle) const {
+    auto found = mSeg2Lines.find(handle);
+    return found == mSeg2Lines.end() ? 0 : found->second;
+}
+
+void QslNamesManager::CleanOrdinals() {
+    mOrdinals.clear();
+    mSeg2Lines.clear();
+}

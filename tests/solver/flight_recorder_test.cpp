@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "QslFlightRecord.h"
+#include "journal/QslFlightRecorder.h"
+#include "qsl/qsl.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+// Expected record bytes, built field by field in little-endian order.
+struct Expect {
+    Bytes bytes;
+    Expect& u32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
+        return *this;
+    }
+    Expect& f64(double d) {
+        const auto v = std::bit_cast<std::uint64_t>(d);
+        for (int i = 0; i < 8; ++i)
+            bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
+        return *this;
+    }
+    Expect& text(const std::string& s) {
+        u32(static_cast<std::uint32_t>(s.size()));
+        bytes.insert(bytes.end(), s.begin(), s.end());
+        return *this;
+    }
+};
+
+Bytes ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs each test in a folder of its own, which is also the current folder, and ends any
+// recorder the test left running.
+class FlightRecorderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        previous = fs::current_path();
+        folder = fs::temp_directory_path() /
+                 ("qsl_flight_" + std::to_string(getpid()) + "_" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder);
+        fs::current_path(folder);
+        model = qslCreateModel();
+    }
+    void TearDown() override {
+        qslDeleteModel(model);
+        qslStopFlightRecorder();
+        fs::current_path(previous);
+        fs::remove_all(folder);
+    }
+
+    fs::path previous;
+    fs::path folder;
+    unsigned long model = 0;
+};
+
+TEST_F(FlightRecorderTest, EachRecordedCallWritesItsOpcodeAndFieldsInOrder) {
+    ASSERT_TRUE(qslStartFlightRecorder("calls.qfl"));
+    const unsigned long unknown = 12345;
+    const auto m = static_cast<std::uint32_t>(model);
+
+    qslClear(model);
+    qslIsResolved(model);
+    qslGetFirstNotImplemented(model);
+    qslRewind(model);
+    qslGetEntityName(model, 7);
+    qslSetBoundedSupport(model, true);
+    qslSetBoundedSupport(model, false);
+    qslClear(unknown);
+    // Calls without an opcode write nothing.
+    double x, y;
+    qslGetNextNode(model, x, y);
+    qslGetNumOfDimensions(model);
+    qslSetDrag(model, true);
+    qslStopFlightRecorder();
+
+    Expect expected;
+    expected.u32(25).u32(m);
+    expected.u32(22).u32(m);
+    expected.u32(23).u32(m);
+    expected.u32(21).u32(m);
+    expected.u32(2).u32(m).u32(7);
+    expected.u32(27).u32(m).u32(1);
+    expected.u32(27).u32(m).u32(0);
+    expected.u32(25).u32(12345);
+    EXPECT_EQ(ReadAll("calls.qfl"), expected.bytes);
+}
+
+TEST_F(FlightRecorderTest, FieldsHaveTheirFixedWidths) {
+    ASSERT_TRUE(qslStartFlightRecorder("fields.qfl"));
+    const unsigned long wide = 0x123456789aUL;
+    QslFlightRecord::Write(9, model, 1UL, 2UL, 3UL, QSL_SYMMETRY, -4);
+    QslFlightRecord::Write(3, wide, 1.0, -2.5, 0UL);
+    QslFlightRecord::Write(13, model, 5UL, std::string("=12.5"));
+    QslFlightRecord::Write(13, model, 5UL, std::string());
+    qslStopFlightRecorder();
+
+    const auto m = static_cast<std::uint32_t>(model);
+    Expect expected;
+    expected.u32(9).u32(m).u32(1).u32(2).u32(3).u32(16).u32(0xfffffffc);
+    expected.u32(3).u32(0x3456789a).f64(1.0).f64(-2.5).u32(0);
+    expected.u32(13).u32(m).u32(5).text("=12.5");
+    expected.u32(13).u32(m).u32(5).text("");
+    const Bytes written = ReadAll("fields.qfl");
+    EXPECT_EQ(written, expected.bytes);
+    EXPECT_EQ(written.size(), 28u + 28u + 21u + 16u);
+}
+
+TEST_F(FlightRecorderTest, NothingIsWrittenWithoutARecorder) {
+    ASSERT_TRUE(qslStartFlightRecorder("quiet.qfl"));
+    qslStopFlightRecorder();
+    qslClear(model);
+    EXPECT_EQ(QslFlightRecorder::instance(), nullptr);
+    EXPECT_TRUE(ReadAll("quiet.qfl").empty());
+}
+
+TEST_F(FlightRecorderTest, ToggleStartsTheDefaultFileAndEndsIt) {
+    EXPECT_TRUE(qslToggleFlightRecorder());
+    ASSERT_NE(QslFlightRecorder::instance(), nullptr);
+    qslRewind(model);
+    EXPECT_TRUE(qslToggleFlightRecorder());
+    EXPECT_EQ(QslFlightRecorder::instance(), nullptr);
+    EXPECT_EQ(ReadAll("FlightRecord.qfl"),
+              Expect().u32(21).u32(static_cast<std::uint32_t>(model)).bytes);
+}
+
+TEST_F(FlightRecorderTest, ToggleKeepsAStartedRecorderAndEndsItNextTime) {
+    ASSERT_TRUE(qslStartFlightRecorder("started.qfl"));
+    QslFlightRecorder* started = QslFlightRecorder::instance();
+
+    EXPECT_TRUE(qslToggleFlightRecorder());
+    EXPECT_EQ(QslFlightRecorder::instance(), started);
+    EXPECT_FALSE(fs::exists("FlightRecord.qfl"));
+
+    EXPECT_TRUE(qslToggleFlightRecorder());
+    EXPECT_EQ(QslFlightRecorder::instance(), nullptr);
+}
+
+TEST_F(FlightRecorderTest, StartReplacesTheCurrentRecorder) {
+    ASSERT_TRUE(qslStartFlightRecorder("one.qfl"));
+    qslRewind(model);
+    ASSERT_TRUE(qslStartFlightRecorder("two.qfl"));
+    qslClear(model);
+    qslStopFlightRecorder();
+    const auto m = static_cast<std::uint32_t>(model);
+    EXPECT_EQ(ReadAll("one.qfl"), Expect().u32(21).u32(m).bytes);
+    EXPECT_EQ(ReadAll("two.qfl"), Expect().u32(25).u32(m).bytes);
+}
+
+TEST_F(FlightRecorderTest, ARecordThatCannotBeOpenedIsNotInstalled) {
+    EXPECT_FALSE(qslStartFlightRecorder("missing/folder/calls.qfl"));
+    EXPECT_EQ(QslFlightRecorder::instance(), nullptr);
+    EXPECT_FALSE(qslStartFlightRecorder(nullptr));
+
+    // A toggle that could not start stays off, so the next toggle starts again.
+    fs::create_directory("FlightRecord.qfl");
+    EXPECT_FALSE(qslToggleFlightRecorder());
+    EXPECT_EQ(QslFlightRecorder::instance(), nullptr);
+    fs::remove("FlightRecord.qfl");
+    EXPECT_TRUE(qslToggleFlightRecorder());
+    EXPECT_NE(QslFlightRecorder::instance(), nullptr);
+    EXPECT_TRUE(qslToggleFlightRecorder());
+    EXPECT_EQ(QslFlightRecorder::instance(), nullptr);
+}
+
+} // namespace
