@@ -1,0 +1,20 @@
+// The host's routine tables, one registration function per table.
+#pragma once
+
+#include "simhost/HostRoutineRegistry.h"
+
+namespace simhost {
+
+void RegisterObjectRoutines(HostRoutineRegistry& routines);
+void RegisterAttributeRoutines(HostRoutineRegistry& routines);
+void RegisterClassRoutines(HostRoutineRegistry& routines);
+void RegisterPluginObjectRoutines(HostRoutineRegistry& routines);
+void RegisterMemoryRoutines(HostRoutineRegistry& routines);
+void RegisterResourceRoutines(HostRoutineRegistry& routines);
+void RegisterStringRoutines(HostRoutineRegistry& routines);
+void RegisterSettingsRoutines(HostRoutineRegistry& routines);
+
+// Code 700: an alert with the text of a length-prefixed string in the in block.
+void RegisterAlertService(class SimHost& host);
+
+} // namespace simhost
