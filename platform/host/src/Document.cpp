@@ -61,8 +61,6 @@ intptr_t Document::CreateLayer(const std::string& name) {
         return 0;
     SetName(layer, name);
     Insert(layer, header_, false, Find(header_)->members.size());
-    if (activeLayer_ == 0)
-        activeLayer_ = layer;
     return layer;
 }
 
@@ -123,8 +121,13 @@ void Document::Insert(intptr_t object, intptr_t parent, bool aux, size_t positio
 
 void Document::JoinedList(HostObject& object) {
     GiveFormatIdentifier(object.handle);
-    if (object.parent == resourceList_ && !object.inAuxList && object.resourceIndex == 0)
-        object.resourceIndex = nextResourceIndex_++;
+    if (object.parent == resourceList_ && !object.inAuxList) {
+        if (object.resourceIndex == 0)
+            object.resourceIndex = nextResourceIndex_;
+        nextResourceIndex_ = std::max(nextResourceIndex_, object.resourceIndex + 1);
+    }
+    if (object.parent == header_ && activeLayer_ == 0 && TypeOf(object.handle) == 31)
+        activeLayer_ = object.handle;
 }
 
 void Document::GiveFormatIdentifier(intptr_t format) {
