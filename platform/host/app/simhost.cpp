@@ -1,9 +1,9 @@
 // simhost: loads a plug-in into the simulated host and drives it through the
 // actions of its kind, printing the result of every `main` call.
+#include "simhost/SimHost.h"
 #include "simhost/DocumentDump.h"
 #include "simhost/DocumentJson.h"
 #include "simhost/PluginModule.h"
-#include "simhost/SimHost.h"
 
 #include <charconv>
 #include <cstdio>

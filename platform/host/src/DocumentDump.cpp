@@ -78,9 +78,9 @@ public:
                  << doc_.Memory().HandleSize(handle).value_or(0) << " bytes";
         if (object.classIndex != 0)
             out_ << " class " << object.classIndex;
-        for (const auto& [flag, word] : {std::pair{object.selected, " selected"},
-                                         std::pair{object.locked, " locked"},
-                                         std::pair{!object.visible, " hidden"}}) {
+        for (const auto& [flag, word] :
+             {std::pair{object.selected, " selected"}, std::pair{object.locked, " locked"},
+              std::pair{!object.visible, " hidden"}}) {
             if (flag)
                 out_ << word;
         }

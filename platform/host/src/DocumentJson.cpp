@@ -417,7 +417,9 @@ ClassEntry ClassOf(const json& in) {
 }
 
 json AttributesJson(const Attributes& a) {
-    return {{"fill", a.fillPattern}, {"pen", a.penPattern}, {"lineWeight", a.lineWeight},
+    return {{"fill", a.fillPattern},
+            {"pen", a.penPattern},
+            {"lineWeight", a.lineWeight},
             {"colors", a.colors}};
 }
 
@@ -446,9 +448,8 @@ void ReadDrawing(SimHost& host, const json& in) {
     Reader reader(*doc);
     reader.Header(Table(in, "header"));
     reader.ResolveDefinitions();
-    for (const auto& [key, setter] :
-         {std::pair{"activeLayer", &Document::SetActiveLayer},
-          std::pair{"activeSymbol", &Document::SetActiveSymbol}}) {
+    for (const auto& [key, setter] : {std::pair{"activeLayer", &Document::SetActiveLayer},
+                                      std::pair{"activeSymbol", &Document::SetActiveSymbol}}) {
         if (!in.contains(key))
             continue;
         const std::string name = Take<std::string>(in, key, "");
