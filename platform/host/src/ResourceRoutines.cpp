@@ -40,12 +40,12 @@ intptr_t GetResource(intptr_t type, intptr_t id, intptr_t) {
     return handle;
 }
 
-// Resource files are looked for in the host's resource folder by name.
+// Resource files are looked for by name in the resource file folder.
 int16_t OpenResourceFile(intptr_t name, intptr_t) {
     const std::string file = ReadPString(name);
     if (file.empty() || file.find('/') != std::string::npos)
         return -1;
-    return Host().Res().Open(std::filesystem::path(SIMHOST_RESOURCE_DIR) / file);
+    return Host().Res().Open(Host().Res().fileFolder / file);
 }
 
 bool GetResourceIndex(intptr_t name, intptr_t out) {

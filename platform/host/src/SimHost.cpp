@@ -14,6 +14,7 @@ SimHost::SimHost() : previous_(current) {
     NewDocument();
     std::string error;
     resources_.LoadHostFolder(SIMHOST_RESOURCE_DIR, error);
+    resources_.fileFolder = SIMHOST_RESOURCE_DIR;
     mainWindow_ = reinterpret_cast<intptr_t>(memory_.AllocateBlock(16));
     RegisterObjectRoutines(routines_);
     RegisterAttributeRoutines(routines_);

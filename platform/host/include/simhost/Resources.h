@@ -35,6 +35,9 @@ public:
 
     // The reference of the opened file, or -1 when it cannot be read.
     int16_t Open(const std::filesystem::path& path);
+    // Where resource files that plug-ins open by name lie (the host's own
+    // resource folder unless a test chooses another).
+    std::filesystem::path fileFolder;
     bool Close(int16_t reference);
     int16_t Current() const { return current_; }
     bool SetCurrent(int16_t reference);
