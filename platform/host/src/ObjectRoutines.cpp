@@ -137,7 +137,7 @@ void DetachAux(intptr_t object, intptr_t owner) {
 
 void RefreshObject(intptr_t object) {
     if (Doc().Find(object) != nullptr)
-        Host().Log().Add(LogKind::Refresh, std::to_string(Doc().TypeOf(object)));
+        Host().Log().Add(LogKind::Refresh, Doc().Find(object)->name);
 }
 
 bool SetVariable(intptr_t object, intptr_t number, intptr_t value) {
