@@ -136,6 +136,8 @@ TEST_F(DataNodeTest, NodeIsFoundAgainByOwnerAndTag) {
     EXPECT_EQ(HostFindDataNode(cb, Named("North Wall"), kTag), 0);
     EXPECT_EQ(HostGetFirstAuxObject(cb, owner), node);
     EXPECT_EQ(TextAt(HostFindDataNode(cb, owner, kTag), 0, 9), "node data");
+    HostRefreshObject(cb, owner);
+    EXPECT_EQ(host.Log().Texts(LogKind::Refresh), std::vector<std::string>{"South Wall"});
 
     // The drawing's own node from the file.
     EXPECT_NE(HostFindDataNode(cb, host.Doc().Header(), 0x534B5354), 0); // 'SKST'
