@@ -50,6 +50,8 @@ TEST_F(DrawingJsonTest, ChangesMadeThroughRoutinesSurviveSaveAndLoad) {
     HostSetObjectVariable(cb, HostGetTextureMapping(cb, wall, 0), 540, AddressOf(value));
     const intptr_t node = HostCreateDataNode(cb, wall, 0x4E4F5445, 3);
     std::memcpy(*reinterpret_cast<char**>(node), "abc", 3);
+    const intptr_t untagged = HostCreateDataNode(cb, wall, 0, 20);
+    std::memcpy(*reinterpret_cast<char**>(untagged), "untagged", 8);
 
     std::string error;
     ASSERT_TRUE(LoadDrawingJson(host, SaveDrawingJson(host), error)) << error;
@@ -70,6 +72,10 @@ TEST_F(DrawingJsonTest, ChangesMadeThroughRoutinesSurviveSaveAndLoad) {
     const intptr_t loadedNode = HostFindDataNode(cb, loaded, 0x4E4F5445);
     ASSERT_NE(loadedNode, 0);
     EXPECT_EQ(std::string(*reinterpret_cast<char**>(loadedNode), 3), "abc");
+    const intptr_t loadedUntagged = HostGetNextObject(cb, loadedNode);
+    ASSERT_NE(loadedUntagged, 0);
+    EXPECT_EQ(*host.Memory().HandleSize(loadedUntagged), 20u);
+    EXPECT_EQ(std::string(*reinterpret_cast<char**>(loadedUntagged), 8), "untagged");
 }
 
 TEST_F(DrawingJsonTest, BadDrawingsAreRefusedWithAReason) {

@@ -81,9 +81,11 @@ TEST_F(DrawingWalkTest, LayersAndTheirObjectsWalkInOrderWithParents) {
 TEST_F(DrawingWalkTest, SelectionIsCountedWalkedAndChanged) {
     EXPECT_EQ(HostCountSelectedObjects(cb), 2);
     EXPECT_EQ(HostGetFirstSelectedObject(cb), Named("Slab"));
-    Visits selected;
-    HostForEachObject(cb, 0, AddressOf(&Collect), AddressOf(&selected));
-    EXPECT_THAT(selected.items, ElementsAre(Named("Slab"), Named("North Wall")));
+    for (const intptr_t option : {0, 37}) {
+        Visits selected;
+        HostForEachObject(cb, option, AddressOf(&Collect), AddressOf(&selected));
+        EXPECT_THAT(selected.items, ElementsAre(Named("Slab"), Named("North Wall")));
+    }
 
     HostSetObjectSelected(cb, Named("Slab"), 0);
     HostSetObjectSelected(cb, Named("Main Roof"), 1);
@@ -94,6 +96,9 @@ TEST_F(DrawingWalkTest, SelectionIsCountedWalkedAndChanged) {
 
 TEST_F(DrawingWalkTest, WholeDrawingWalkSurvivesTheFunctionDeletingObjects) {
     Visits all;
+    HostForEachObject(cb, 198, AddressOf(&Collect), AddressOf(&all));
+    EXPECT_EQ(all.items.size(), 6u); // with the roof faces inside the roof
+    all.items.clear();
     HostForEachObject(cb, 70, AddressOf(&DeleteVisited), AddressOf(&all));
     // Each roof face went with its roof before its turn came.
     EXPECT_EQ(all.items.size(), 4u);
@@ -141,6 +146,16 @@ TEST_F(DrawingWalkTest, ActiveLayerAndEditContainer) {
     EXPECT_EQ(HostGetActiveLayer(cb), roofLayer);
     HostSetActiveLayer(cb, Named("Slab")); // no layer: ignored
     EXPECT_EQ(HostGetActiveLayer(cb), roofLayer);
+    // An open group is the edit container; its selected members count.
+    const intptr_t roof = Named("Main Roof");
+    ASSERT_TRUE(host.Doc().SetEditContainer(roof));
+    EXPECT_EQ(HostGetEditContainer(cb), roof);
+    HostSetObjectSelected(cb, HostGetFirstMember(cb, roof), 1);
+    EXPECT_EQ(HostCountSelectedObjects(cb), 3);
+    HostSetActiveLayer(cb, host.Doc().Layers()[0]); // closes the group
+    EXPECT_EQ(HostGetEditContainer(cb), host.Doc().Layers()[0]);
+    EXPECT_EQ(HostCountSelectedObjects(cb), 2);
+
     double matrix[12] = {};
     HostGetCurrentMatrix(cb, AddressOf(matrix));
     EXPECT_EQ(matrix[0], 1.0);

@@ -117,7 +117,6 @@ TEST_F(MemoryRoutinesTest, SecondAllocationOfAPluginObjectFailingLeavesNoTrace) 
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
         host.NewDocument();
-        host.Doc().CreateLayer("Layer 1");
         host.Memory().FailAllocation(n);
         const intptr_t object =
             HostCreatePluginObject(cb, PString("Stair").Address(), AddressOf(&origin), 0);

@@ -122,8 +122,11 @@ public:
         json out;
         out["type"] = type;
         Put(out, "name", object.name, std::string());
-        if (object.dataNode && object.tag != 0) {
-            out["tag"] = FourCharText(object.tag);
+        // A data node keeps its bytes, unless the plug-in made it a format or
+        // a record, whose fields are written instead.
+        if (object.dataNode && (object.tag != 0 || (type != 47 && type != 48))) {
+            if (object.tag != 0)
+                out["tag"] = FourCharText(object.tag);
             const auto* bytes = reinterpret_cast<const uint8_t*>(doc_.Memory().Contents(handle));
             out["data"] = Hex(bytes, doc_.Memory().HandleSize(handle).value_or(0));
         }
@@ -284,9 +287,9 @@ private:
 
     intptr_t Create(const json& in, int16_t type) {
         intptr_t handle = 0;
-        if (in.contains("tag")) {
+        if (in.contains("tag") || in.contains("data")) {
             uint32_t tag = 0;
-            if (!ParseFourChar(Take<std::string>(in, "tag", ""), tag))
+            if (in.contains("tag") && !ParseFourChar(Take<std::string>(in, "tag", ""), tag))
                 Fail("a tag has four characters: " + in["tag"].dump());
             const std::vector<uint8_t> data = Unhex(Take<std::string>(in, "data", ""));
             handle = doc_.CreateDataNode(0, tag, data.size());

@@ -41,10 +41,14 @@ bool IsVisible(intptr_t object) {
     return GetFlag<&HostObject::visible>(object);
 }
 
+// Option words with this bit (70 and 198 among them) choose every object of
+// the drawing; the others (0 and 37 among them) the selected objects.
+constexpr intptr_t kEveryObject = 2;
+
 void ForEachObject(intptr_t option, intptr_t function, intptr_t environment,
                    HostCallbackProc callback) {
-    // Option 0 chooses the selection; every other option word the whole drawing.
-    Visit(option == 0 ? Doc().Selection() : Doc().AllObjects(), function, environment, callback);
+    const bool every = (option & kEveryObject) != 0;
+    Visit(every ? Doc().AllObjects() : Doc().Selection(), function, environment, callback);
 }
 
 void ForEachLayer(intptr_t function, intptr_t environment, HostCallbackProc callback) {

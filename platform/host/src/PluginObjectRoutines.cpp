@@ -47,8 +47,8 @@ intptr_t CreateInstance(const std::string& name, double x, double y, double rota
     SimHost& host = Host();
     Document& doc = host.Doc();
     const PluginDefinition* definition = host.FindPlugin(name);
-    if (definition == nullptr || (path != 0 && doc.Find(path) == nullptr) ||
-        (profile != 0 && doc.Find(profile) == nullptr))
+    if (definition == nullptr || doc.EditContainer() == 0 ||
+        (path != 0 && doc.Find(path) == nullptr) || (profile != 0 && doc.Find(profile) == nullptr))
         return 0;
     const intptr_t format = ParameterFormat(*definition);
     const intptr_t object = format ? doc.CreateObject(kPluginObjectType) : 0;

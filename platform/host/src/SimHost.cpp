@@ -43,6 +43,8 @@ HostRoutine SimHost::Lookup(int32_t selector) {
 void SimHost::NewDocument() {
     document_.reset();
     document_ = std::make_unique<Document>(memory_, settings_.MajorVersion());
+    // A new drawing has one layer to draw on.
+    document_->CreateLayer("Layer-1");
 }
 
 PluginDefinition* SimHost::DefinePlugin(PluginDefinition definition) {

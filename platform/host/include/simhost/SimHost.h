@@ -48,8 +48,8 @@ public:
     HostCallbackProc Callback() { return &lookupWord_; }
 
     Document& Doc() { return *document_; }
-    // Replaces the drawing with an empty one in the layouts of the major
-    // version the settings give now.
+    // Replaces the drawing with a new one of one layer, in the layouts of the
+    // major version the settings give now.
     void NewDocument();
     // Replaces the drawing with one that the caller built (loading a file).
     void SetDocument(std::unique_ptr<Document> document) { document_ = std::move(document); }
