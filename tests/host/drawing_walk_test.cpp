@@ -146,6 +146,12 @@ TEST_F(DrawingWalkTest, ActiveLayerAndEditContainer) {
     EXPECT_EQ(HostGetActiveLayer(cb), roofLayer);
     HostSetActiveLayer(cb, Named("Slab")); // no layer: ignored
     EXPECT_EQ(HostGetActiveLayer(cb), roofLayer);
+    // The first auxiliary object of a layer that is no data node.
+    EXPECT_EQ(HostGetLayerAttachedObject(cb, roofLayer), 0);
+    HostCreateDataNode(cb, roofLayer, 0x41424344, 4);
+    HostAttachAuxObject(cb, Named("South Wall"), roofLayer);
+    EXPECT_EQ(HostGetLayerAttachedObject(cb, roofLayer), Named("South Wall"));
+
     // An open group is the edit container; its selected members count.
     const intptr_t roof = Named("Main Roof");
     ASSERT_TRUE(host.Doc().SetEditContainer(roof));

@@ -72,6 +72,11 @@ TEST_F(MemoryRoutinesTest, BadSizesAndBadHandlesAreRefused) {
     HostFreeHandle(cb, 4711);
     HostFreeBlock(cb, 4711);
     EXPECT_TRUE(host.Memory().IsHandle(handle));
+    // An object's handle goes only with its object.
+    const intptr_t layer = HostGetActiveLayer(cb);
+    HostFreeHandle(cb, layer);
+    HostReleaseResource(cb, layer);
+    EXPECT_EQ(HostGetObjectType(cb, layer), 31);
 }
 
 // Every routine that allocates gives the caller its neutral result when the

@@ -10,6 +10,18 @@ HostMemory& Memory() {
     return Host().Memory();
 }
 
+} // namespace
+
+// A drawing object's handle goes only with its object (HostDeleteObject):
+// freeing it here would leave the drawing holding memory that a later
+// allocation may reuse.
+void FreeHandleUnlessObject(intptr_t handle) {
+    if (Doc().Find(handle) == nullptr)
+        Host().Memory().FreeHandle(handle);
+}
+
+namespace {
+
 // Sizes arrive as words; a negative one is refused.
 bool ValidSize(intptr_t size) {
     return size >= 0;
@@ -21,7 +33,7 @@ void RegisterMemoryRoutines(HostRoutineRegistry& r) {
     r.Set<375>([](intptr_t size) {
         return ValidSize(size) ? Memory().AllocateHandle(static_cast<size_t>(size)) : 0;
     });
-    r.Set<376>([](intptr_t handle) { Memory().FreeHandle(handle); });
+    r.Set<376>(&FreeHandleUnlessObject);
     r.Set<379>([](intptr_t handle, intptr_t size) {
         return ValidSize(size) && Memory().SetHandleSize(handle, static_cast<size_t>(size));
     });

@@ -66,7 +66,7 @@ void GetResourceName(intptr_t index, intptr_t out) {
 
 void RegisterResourceRoutines(HostRoutineRegistry& r) {
     r.Set<385>(&GetResource);
-    r.Set<386>([](intptr_t handle) { Host().Memory().FreeHandle(handle); });
+    r.Set<386>(&FreeHandleUnlessObject);
     r.Set<444>([] { return Host().Res().Current(); });
     r.Set<445>(
         [](intptr_t reference) { Host().Res().SetCurrent(static_cast<int16_t>(reference)); });

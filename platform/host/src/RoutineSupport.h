@@ -31,6 +31,9 @@ template <class T> T GetAt(intptr_t address) {
     return value;
 }
 
+// Frees a handle of host memory; a drawing object's handle is refused.
+void FreeHandleUnlessObject(intptr_t handle);
+
 // A point as plug-ins pass it: y before x.
 struct PlanPoint {
     double y;
