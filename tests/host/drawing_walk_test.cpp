@@ -75,7 +75,10 @@ TEST_F(DrawingWalkTest, LayersAndTheirObjectsWalkInOrderWithParents) {
     double scale = 0;
     HostGetLayerScale(cb, roofLayer, AddressOf(&scale));
     EXPECT_EQ(scale, 50.0);
-    EXPECT_EQ(host.Doc().Find(roofLayer)->layer.baseHeight, 2700.0);
+    double baseHeight = 0;
+    EXPECT_TRUE(HostCallByCode(cb, 1000, roofLayer, AddressOf(&baseHeight)));
+    EXPECT_EQ(baseHeight, 2700.0);
+    EXPECT_FALSE(HostCallByCode(cb, 1000, roof, AddressOf(&baseHeight)));
 }
 
 TEST_F(DrawingWalkTest, SelectionIsCountedWalkedAndChanged) {

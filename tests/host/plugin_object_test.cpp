@@ -82,6 +82,10 @@ TEST_F(PluginObjectTest, PathObjectOwnsItsPathAndProfile) {
     EXPECT_EQ(HostGetPluginObjectProfile(cb, object), profile);
     EXPECT_EQ(HostGetParentObject(cb, path), 0);
     EXPECT_EQ(HostGetPluginObjectPath(cb, path), 0);
+    // A profile the plug-in deletes is gone from its object, and from files.
+    HostDeleteObject(cb, profile, 0);
+    EXPECT_EQ(HostGetPluginObjectProfile(cb, object), 0);
+    EXPECT_EQ(SaveDrawingJson(host).find("South Wall"), std::string::npos);
     HostDeleteObject(cb, object, 0);
     EXPECT_EQ(HostGetObjectType(cb, path), 0);
     EXPECT_EQ(HostCreatePathPluginObject(cb, PString("Stair").Address(), 4711, 0), 0);

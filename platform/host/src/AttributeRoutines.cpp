@@ -73,10 +73,11 @@ intptr_t GetTextureMapping(intptr_t object, intptr_t part) {
     if (found == nullptr)
         return 0;
     const auto it = found->textureMappings.find(static_cast<int32_t>(part));
-    return it == found->textureMappings.end() ? 0 : it->second;
+    return it == found->textureMappings.end() ? 0 : Doc().Live(it->second);
 }
 
 void CreateTextureMapping(intptr_t object, intptr_t part) {
+    // A mapping that a plug-in deleted is made anew.
     if (Object(object) == nullptr || !ValidPart(part) || GetTextureMapping(object, part) != 0)
         return;
     const intptr_t mapping = Doc().CreateObject(kTextureMappingObject);

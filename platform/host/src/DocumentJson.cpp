@@ -146,8 +146,10 @@ public:
             for (const intptr_t child : list)
                 out[key].push_back(Object(child));
         }
-        for (const auto& [part, mapping] : object.textureMappings)
-            out["textureMappings"][std::to_string(part)] = Object(mapping);
+        for (const auto& [part, mapping] : object.textureMappings) {
+            if (doc_.Live(mapping) != 0)
+                out["textureMappings"][std::to_string(part)] = Object(mapping);
+        }
         return out;
     }
 
@@ -206,9 +208,9 @@ private:
         json& data = out["plugin"];
         data["name"] = plugin.pluginName;
         Put(data, "rotation", plugin.rotation, 0.0);
-        if (plugin.path != 0)
+        if (doc_.Live(plugin.path) != 0)
             data["path"] = Object(plugin.path);
-        if (plugin.profile != 0)
+        if (doc_.Live(plugin.profile) != 0)
             data["profile"] = Object(plugin.profile);
         Put(data, "disabled", plugin.disabledParameters, std::vector<int32_t>{});
     }

@@ -123,7 +123,7 @@ intptr_t ObjectDefinition(intptr_t object) {
     case 86:
         return Doc().FormatNamed(found->plugin.pluginName);
     default:
-        return found->definition;
+        return Doc().Live(found->definition);
     }
 }
 

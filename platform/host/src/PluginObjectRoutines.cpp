@@ -106,7 +106,9 @@ bool GetPluginKind(intptr_t name, intptr_t out) {
 
 intptr_t PluginPart(intptr_t object, intptr_t PluginObjectData::*part) {
     const HostObject* found = Doc().Find(object);
-    return found != nullptr && Doc().TypeOf(object) == kPluginObjectType ? found->plugin.*part : 0;
+    if (found == nullptr || Doc().TypeOf(object) != kPluginObjectType)
+        return 0;
+    return Doc().Live(found->plugin.*part);
 }
 
 void EnableParameter(intptr_t object, intptr_t parameter, intptr_t flag) {

@@ -25,6 +25,7 @@ SimHost::SimHost() : previous_(current) {
     RegisterStringRoutines(routines_);
     RegisterSettingsRoutines(routines_);
     RegisterAlertService(*this);
+    RegisterLayerServices(*this);
 }
 
 SimHost::~SimHost() {

@@ -48,6 +48,9 @@ public:
 
     HostObject* Find(intptr_t handle);
     const HostObject* Find(intptr_t handle) const;
+    // The handle while its object lives, else 0: for handles kept in other
+    // objects, which a plug-in may have deleted meanwhile.
+    intptr_t Live(intptr_t handle) const { return Find(handle) != nullptr ? handle : 0; }
     // The type code; 0 for a value that is no object.
     int16_t TypeOf(intptr_t handle) const;
 

@@ -14,7 +14,11 @@ void RegisterResourceRoutines(HostRoutineRegistry& routines);
 void RegisterStringRoutines(HostRoutineRegistry& routines);
 void RegisterSettingsRoutines(HostRoutineRegistry& routines);
 
+// Services of HostCallByCode, by code.
+class SimHost;
 // Code 700: an alert with the text of a length-prefixed string in the in block.
-void RegisterAlertService(class SimHost& host);
+void RegisterAlertService(SimHost& host);
+// Code 1000: the base height of a layer.
+void RegisterLayerServices(SimHost& host);
 
 } // namespace simhost
