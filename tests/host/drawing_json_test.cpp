@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 
 using namespace simhost;
@@ -98,6 +99,10 @@ TEST_F(DrawingJsonTest, BadDrawingsAreRefusedWithAReason) {
          "hex digit"},
         {"wrong kind", R"({"header": {"members": {"type": 31}}})", "wrong kind"},
         {"bad value", R"({"header": {"members": [{"type": 31, "scale": "big"}]}})", "scale"},
+        {"type out of range", R"({"header": {"members": [{"type": 1e9}]}})", "\"type\""},
+        {"fraction for an integer", R"({"header": {"members": [{"type": 31, "pen": 2.5}]}})",
+         "\"pen\""},
+        {"element out of range", R"({"hostVersion": [9, 70000, 0, 0]})", "hostVersion"},
         {"member not a layer", R"({"header": {"members": [{"type": 3}]}})", "must be layers"},
         {"field value of the wrong kind",
          R"({"header": {"aux": [{"type": 57, "members": [{"type": 47, "id": 1,
@@ -114,6 +119,45 @@ TEST_F(DrawingJsonTest, BadDrawingsAreRefusedWithAReason) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_EQ(SaveDrawingJson(host), before);
     }
+}
+
+// Every allocation of a load failing in turn: each gives an error and leaves
+// the host's drawing as it was, until the load needs no more allocations.
+TEST_F(DrawingJsonTest, EachFailingAllocationOfALoadIsReported) {
+    const std::string text = FileText(DrawingPath("house.json"));
+    const std::string before = SaveDrawingJson(host);
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        host.Memory().FailAllocation(n);
+        std::string error;
+        const bool loaded = LoadDrawingJson(host, text, error);
+        host.Memory().FailAllocation(0);
+        if (loaded)
+            break;
+        EXPECT_EQ(error, "host memory ran out");
+        EXPECT_EQ(SaveDrawingJson(host), before);
+        ASSERT_LT(n, 1000);
+    }
+}
+
+// Damaged files load or are refused, never crash (the sanitizers watch).
+TEST_F(DrawingJsonTest, DamagedDrawingsAreLoadedOrRefusedSafely) {
+    const std::string text = FileText(DrawingPath("house.json"));
+    std::mt19937 random(20240229);
+    const std::string replacements[] = {"", "0", "-1", "\"", "[", "{}", "99999", "null", "1e9"};
+    int refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string damaged = text;
+        const size_t at = random() % damaged.size();
+        const size_t length = random() % 4;
+        damaged.replace(at, length, replacements[random() % std::size(replacements)]);
+        std::string error;
+        if (!LoadDrawingJson(host, damaged, error)) {
+            ++refused;
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(DrawingJsonTest, DumpShowsTheTreeWithRecordsAndNodes) {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace simhost {
@@ -56,15 +57,46 @@ template <class T> void Put(json& out, const char* key, const T& value, const T&
         out[key] = value;
 }
 
+// Integers must be whole numbers within the range of their type.
+template <class T> bool Fits(const json& value) {
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        if (value.is_number_unsigned())
+            return value.get<uint64_t>() <= uint64_t(std::numeric_limits<T>::max());
+        if (value.is_number_integer())
+            return value.get<int64_t>() >= int64_t(std::numeric_limits<T>::min()) &&
+                   (value.get<int64_t>() < 0 ||
+                    uint64_t(value.get<int64_t>()) <= uint64_t(std::numeric_limits<T>::max()));
+        return false;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return value.is_number();
+    } else if constexpr (requires { typename T::value_type; } && !std::is_same_v<T, std::string>) {
+        if (!value.is_array())
+            return false;
+        for (const json& element : value) {
+            if (!Fits<typename T::value_type>(element))
+                return false;
+        }
+        return true;
+    } else {
+        return true;
+    }
+}
+
+template <class T> T Take(const json& in, const char* key, const T& fallback);
+
+template <class T> T Get(const json& value, const char* key) {
+    if (!Fits<T>(value))
+        Fail(std::string("bad value of \"") + key + "\": " + value.dump());
+    try {
+        return value.get<T>();
+    } catch (const json::exception&) {
+        Fail(std::string("bad value of \"") + key + "\": " + value.dump());
+    }
+}
+
 template <class T> T Take(const json& in, const char* key, const T& fallback) {
     const auto it = in.find(key);
-    if (it == in.end())
-        return fallback;
-    try {
-        return it->get<T>();
-    } catch (const json::exception&) {
-        Fail(std::string("bad value of \"") + key + "\": " + it->dump());
-    }
+    return it == in.end() ? fallback : Get<T>(*it, key);
 }
 
 // The array or object under the key, an empty one when the key is missing.
@@ -107,7 +139,7 @@ FieldValue FieldValueOf(const json& value, int16_t type) {
         return value.get<double>();
     if (std::abs(type) == 2 && value.is_boolean())
         return value.get<bool>();
-    if ((std::abs(type) == 1 || std::abs(type) == 6) && value.is_number_integer())
+    if ((std::abs(type) == 1 || std::abs(type) == 6) && Fits<int32_t>(value))
         return value.get<int32_t>();
     Fail("value " + value.dump() + " does not suit a field of type " + std::to_string(type));
 }
