@@ -54,8 +54,11 @@ TEST_F(DrawingJsonTest, ChangesMadeThroughRoutinesSurviveSaveAndLoad) {
     const intptr_t untagged = HostCreateDataNode(cb, wall, 0, 20);
     std::memcpy(*reinterpret_cast<char**>(untagged), "untagged", 8);
 
+    HostSetActiveLayer(cb, host.Doc().Layers()[1]);
+
     std::string error;
     ASSERT_TRUE(LoadDrawingJson(host, SaveDrawingJson(host), error)) << error;
+    EXPECT_EQ(HostGetActiveLayer(cb), host.Doc().Layers()[1]);
     const intptr_t loaded = Named("South Wall");
     EXPECT_EQ(HostGetFillPattern(cb, loaded), -4);
     uint32_t colors = 0;
@@ -109,7 +112,9 @@ TEST_F(DrawingJsonTest, BadDrawingsAreRefusedWithAReason) {
              "fields": [{"name": "n", "type": 1}], "aux": [{"type": 48, "format": 1,
              "values": ["text"]}]}]}]}})",
          "does not suit"},
-        {"missing active layer", R"({"activeLayer": "Nowhere"})", "Nowhere"},
+        {"missing active layer", R"({"activeLayer": 3})", "no layer 3"},
+        {"missing active class", R"({"activeClass": 3})", "no class 3"},
+        {"missing active symbol", R"({"activeSymbol": "Door"})", "Door"},
     };
     const std::string before = SaveDrawingJson(host);
     for (const Case& c : cases) {

@@ -63,6 +63,11 @@ TEST_F(DrawingWalkTest, LayersAndTheirObjectsWalkInOrderWithParents) {
     const intptr_t roof = HostGetFirstMember(cb, roofLayer);
     EXPECT_EQ(HostGetObjectType(cb, roof), 83);
     EXPECT_THAT(Types(cb, roof), ElementsAre(71, 71));
+    const intptr_t instance = HostGetNextObject(cb, roof);
+    EXPECT_EQ(HostGetObjectType(cb, instance), 15);
+    EXPECT_EQ(HostGetObjectDefinition(cb, instance), Named("Door"));
+    EXPECT_EQ(HostGetActiveSymbol(cb), Named("Door"));
+    EXPECT_EQ(HostGetParentObject(cb, Named("Door")), HostGetSymbolLibrary(cb));
     const intptr_t face = HostGetFirstMember(cb, roof);
     EXPECT_EQ(HostGetParentObject(cb, face), roof);
     EXPECT_EQ(HostGetParentObject(cb, roof), roofLayer);
@@ -100,11 +105,11 @@ TEST_F(DrawingWalkTest, SelectionIsCountedWalkedAndChanged) {
 TEST_F(DrawingWalkTest, WholeDrawingWalkSurvivesTheFunctionDeletingObjects) {
     Visits all;
     HostForEachObject(cb, 198, AddressOf(&Collect), AddressOf(&all));
-    EXPECT_EQ(all.items.size(), 6u); // with the roof faces inside the roof
+    EXPECT_EQ(all.items.size(), 7u); // with the roof faces inside the roof
     all.items.clear();
     HostForEachObject(cb, 70, AddressOf(&DeleteVisited), AddressOf(&all));
     // Each roof face went with its roof before its turn came.
-    EXPECT_EQ(all.items.size(), 4u);
+    EXPECT_EQ(all.items.size(), 5u);
     EXPECT_EQ(HostGetFirstMember(cb, host.Doc().Layers()[0]), 0);
     EXPECT_EQ(HostCountSelectedObjects(cb), 0);
 }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -479,19 +480,25 @@ void ReadDrawing(SimHost& host, const json& in) {
         if (!doc->Classes().Put(std::stoi(index), ClassOf(entry)))
             Fail("class " + index + " given twice");
     }
-    doc->Classes().SetActive(Take<int32_t>(in, "activeClass", 0));
+    const auto activeClass = Take<int32_t>(in, "activeClass", 0);
+    if (!doc->Classes().SetActive(activeClass))
+        Fail("no class " + std::to_string(activeClass) + " to make active");
     doc->SetCurrentStyleIndex(Take<int32_t>(in, "currentStyleIndex", 0));
 
     Reader reader(*doc);
     reader.Header(Table(in, "header"));
     reader.ResolveDefinitions();
-    for (const auto& [key, setter] : {std::pair{"activeLayer", &Document::SetActiveLayer},
-                                      std::pair{"activeSymbol", &Document::SetActiveSymbol}}) {
-        if (!in.contains(key))
-            continue;
-        const std::string name = Take<std::string>(in, key, "");
-        if (!((*doc).*setter)(doc->FindByName(name)))
-            Fail(std::string("no ") + key + " named \"" + name + "\"");
+    // The active layer by its place among the layers; the first by default.
+    const auto activeLayer = Take<uint32_t>(in, "activeLayer", 0);
+    if (activeLayer > 0 && !doc->SetActiveLayer(activeLayer < doc->Layers().size()
+                                                    ? doc->Layers()[activeLayer]
+                                                    : 0))
+        Fail("no layer " + std::to_string(activeLayer) + " to make active");
+    if (in.contains("activeSymbol")) {
+        const std::string name = Take<std::string>(in, "activeSymbol", "");
+        const intptr_t symbol = doc->FindByName(name);
+        if (symbol == 0 || !doc->SetActiveSymbol(symbol))
+            Fail("no symbol named \"" + name + "\" to make active");
     }
     host.SetDocument(std::move(doc));
 }
@@ -531,9 +538,13 @@ std::string SaveDrawingJson(SimHost& host) {
         out["classes"][std::to_string(index)] = ClassJson(entry);
     Put(out, "activeClass", doc.Classes().Active(), 0);
     Put(out, "currentStyleIndex", doc.CurrentStyleIndex(), 0);
-    if (const HostObject* layer = doc.Find(doc.ActiveLayer()))
-        out["activeLayer"] = layer->name;
-    if (const HostObject* symbol = doc.Find(doc.ActiveSymbol()))
+    const auto& layers = doc.Layers();
+    const auto activeLayer = std::find(layers.begin(), layers.end(), doc.ActiveLayer());
+    if (activeLayer != layers.end())
+        Put(out, "activeLayer", activeLayer - layers.begin(), std::ptrdiff_t{0});
+    // A symbol is made active by name; an unnamed one is not kept.
+    const HostObject* symbol = doc.Find(doc.ActiveSymbol());
+    if (symbol != nullptr && !symbol->name.empty())
         out["activeSymbol"] = symbol->name;
     out["header"] = Writer(host).Object(doc.Header());
     return out.dump(2) + "\n";
