@@ -1,5 +1,7 @@
 #include "simhost/Document.h"
 
+#include "HostObjectTypes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,7 +10,7 @@ namespace simhost {
 Document::Document(HostMemory& memory, int majorVersion)
     : memory_(memory), majorVersion_(majorVersion) {
     header_ = CreateObject(kDrawingHeaderObject);
-    resourceList_ = CreateObject(57);
+    resourceList_ = CreateObject(kResourceListObject);
     AttachAux(resourceList_, header_);
 }
 
@@ -56,7 +58,7 @@ HostObject* Document::Adopt(intptr_t handle) {
 }
 
 intptr_t Document::CreateLayer(const std::string& name) {
-    const intptr_t layer = CreateObject(31);
+    const intptr_t layer = CreateObject(kLayerObject);
     if (layer == 0)
         return 0;
     SetName(layer, name);
@@ -126,12 +128,12 @@ void Document::JoinedList(HostObject& object) {
             object.resourceIndex = nextResourceIndex_;
         nextResourceIndex_ = std::max(nextResourceIndex_, object.resourceIndex + 1);
     }
-    if (object.parent == header_ && activeLayer_ == 0 && TypeOf(object.handle) == 31)
+    if (object.parent == header_ && activeLayer_ == 0 && TypeOf(object.handle) == kLayerObject)
         activeLayer_ = object.handle;
 }
 
 void Document::GiveFormatIdentifier(intptr_t format) {
-    if (TypeOf(format) != 47)
+    if (TypeOf(format) != kRecordFormatObject)
         return;
     const auto size = memory_.HandleSize(format);
     if (!size || *size < kFormatIdOffset + 4)
@@ -256,7 +258,7 @@ const std::vector<intptr_t>& Document::Layers() const {
 }
 
 bool Document::SetActiveLayer(intptr_t layer) {
-    if (TypeOf(layer) != 31)
+    if (TypeOf(layer) != kLayerObject)
         return false;
     activeLayer_ = layer;
     editContainer_ = 0;
@@ -298,7 +300,7 @@ std::vector<intptr_t> Document::AllObjects() const {
 std::vector<intptr_t> Document::Selection() const {
     std::vector<intptr_t> lists = Layers();
     const intptr_t edit = EditContainer();
-    if (edit != 0 && TypeOf(edit) != 31)
+    if (edit != 0 && TypeOf(edit) != kLayerObject)
         lists.push_back(edit);
     std::vector<intptr_t> selected;
     for (const intptr_t list : lists) {
@@ -342,7 +344,7 @@ intptr_t Document::ResourceByIndex(int32_t index) const {
 }
 
 intptr_t Document::FormatOfRecord(intptr_t record) const {
-    if (TypeOf(record) != 48)
+    if (TypeOf(record) != kRecordObject)
         return 0;
     const RecordCodec codec = Records();
     const uint32_t id = codec.RecordFormatId(record);
@@ -353,7 +355,7 @@ intptr_t Document::FormatOfRecord(intptr_t record) const {
         candidates.insert(candidates.end(), hidden.begin(), hidden.end());
     }
     for (const intptr_t candidate : candidates) {
-        if (TypeOf(candidate) == 47 && codec.FormatId(candidate) == id)
+        if (TypeOf(candidate) == kRecordFormatObject && codec.FormatId(candidate) == id)
             return candidate;
     }
     return 0;
@@ -361,7 +363,7 @@ intptr_t Document::FormatOfRecord(intptr_t record) const {
 
 intptr_t Document::FormatNamed(const std::string& name) const {
     const intptr_t found = FindByName(name);
-    return TypeOf(found) == 47 ? found : 0;
+    return TypeOf(found) == kRecordFormatObject ? found : 0;
 }
 
 void Document::Release(intptr_t object) {

@@ -1,5 +1,7 @@
 #include "simhost/DocumentDump.h"
 
+#include "HostObjectTypes.h"
+
 #include "simhost/HostText.h"
 #include "simhost/UnitText.h"
 
@@ -27,15 +29,15 @@ constexpr struct {
     {17, "point"},
     {21, "polyline"},
     {25, "3D polygon"},
-    {31, "layer"},
-    {47, "record format"},
-    {48, "record"},
-    {57, "resource list"},
+    {kLayerObject, "layer"},
+    {kRecordFormatObject, "record format"},
+    {kRecordObject, "record"},
+    {kResourceListObject, "resource list"},
     {68, "wall"},
     {71, "roof face"},
     {81, "light"},
     {83, "roof"},
-    {86, "plug-in object"},
+    {kProfileGroupObject, "plug-in object"},
     {89, "wall"},
     {92, "symbol folder"},
     {97, "texture"},
@@ -87,14 +89,14 @@ public:
         if (!(object.bounds == Bounds{}))
             out_ << " bounds " << Number(object.bounds.left) << "," << Number(object.bounds.bottom)
                  << " to " << Number(object.bounds.right) << "," << Number(object.bounds.top);
-        if (type == 31)
+        if (type == kLayerObject)
             out_ << " scale " << Number(object.layer.scale) << " base height "
                  << Number(object.layer.baseHeight);
         if (!object.plugin.pluginName.empty())
             out_ << " of " << Quoted(object.plugin.pluginName);
-        if (type == 47)
+        if (type == kRecordFormatObject)
             Format(handle);
-        if (type == 48)
+        if (type == kRecordObject)
             Record(handle);
         out_ << "\n";
         for (const intptr_t member : object.members)

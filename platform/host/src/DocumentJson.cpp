@@ -1,5 +1,7 @@
 #include "simhost/DocumentJson.h"
 
+#include "HostObjectTypes.h"
+
 #include "simhost/HostText.h"
 
 #include <nlohmann/json.hpp>
@@ -157,18 +159,19 @@ public:
         Put(out, "name", object.name, std::string());
         // A data node keeps its bytes, unless the plug-in made it a format or
         // a record, whose fields are written instead.
-        if (object.dataNode && (object.tag != 0 || (type != 47 && type != 48))) {
+        if (object.dataNode &&
+            (object.tag != 0 || (type != kRecordFormatObject && type != kRecordObject))) {
             if (object.tag != 0)
                 out["tag"] = FourCharText(object.tag);
             const auto* bytes = reinterpret_cast<const uint8_t*>(doc_.Memory().Contents(handle));
             out["data"] = Hex(bytes, doc_.Memory().HandleSize(handle).value_or(0));
         }
-        if (type == 47)
+        if (type == kRecordFormatObject)
             WriteFormat(handle, out);
-        if (type == 48)
+        if (type == kRecordObject)
             WriteRecord(handle, out);
         WriteState(object, out);
-        if (type == 31)
+        if (type == kLayerObject)
             WriteLayer(object.layer, out);
         if (!object.plugin.pluginName.empty())
             WritePlugin(object.plugin, out);
@@ -267,7 +270,7 @@ public:
         if (!doc_.SetName(handle, name))
             Fail("two objects are named \"" + name + "\"");
         ReadState(in, object);
-        if (type == 31)
+        if (type == kLayerObject)
             ReadLayer(in, object.layer);
         if (in.contains("plugin"))
             ReadPlugin(in["plugin"], handle);
@@ -297,7 +300,7 @@ public:
     void Header(const json& in) {
         const intptr_t header = doc_.Header();
         for (const json& aux : List(in, "aux")) {
-            if (Take<int16_t>(aux, "type", 0) == 57) {
+            if (Take<int16_t>(aux, "type", 0) == kResourceListObject) {
                 ListInto(aux, doc_.ResourceList());
                 continue;
             }
@@ -305,7 +308,7 @@ public:
         }
         for (const json& layer : List(in, "members")) {
             const intptr_t handle = Object(layer);
-            if (doc_.TypeOf(handle) != 31)
+            if (doc_.TypeOf(handle) != kLayerObject)
                 Fail("the header's members must be layers");
             doc_.AddToContainer(handle, header);
         }
@@ -330,9 +333,9 @@ private:
             handle = doc_.CreateDataNode(0, tag, data.size());
             if (handle != 0 && !data.empty())
                 std::memcpy(doc_.Memory().Contents(handle), data.data(), data.size());
-        } else if (type == 47) {
+        } else if (type == kRecordFormatObject) {
             handle = Format(in);
-        } else if (type == 48) {
+        } else if (type == kRecordObject) {
             handle = Record(in);
         } else if (type < 0 || type > 255) {
             Fail("bad object type " + std::to_string(type));
@@ -490,9 +493,8 @@ void ReadDrawing(SimHost& host, const json& in) {
     reader.ResolveDefinitions();
     // The active layer by its place among the layers; the first by default.
     const auto activeLayer = Take<uint32_t>(in, "activeLayer", 0);
-    if (activeLayer > 0 && !doc->SetActiveLayer(activeLayer < doc->Layers().size()
-                                                    ? doc->Layers()[activeLayer]
-                                                    : 0))
+    if (activeLayer > 0 &&
+        !doc->SetActiveLayer(activeLayer < doc->Layers().size() ? doc->Layers()[activeLayer] : 0))
         Fail("no layer " + std::to_string(activeLayer) + " to make active");
     if (in.contains("activeSymbol")) {
         const std::string name = Take<std::string>(in, "activeSymbol", "");

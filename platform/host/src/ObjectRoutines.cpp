@@ -2,6 +2,8 @@
 // lock, names, layers, auxiliary lists and data nodes, object variables.
 #include "RoutineSupport.h"
 
+#include "HostObjectTypes.h"
+
 #include "simhost/RoutineTables.h"
 
 namespace simhost {
@@ -88,12 +90,12 @@ intptr_t FindObjectAtPoint(intptr_t point) {
 }
 
 void GetLayerMatrix(intptr_t layer, intptr_t out) {
-    if (Doc().TypeOf(layer) == 31)
+    if (Doc().TypeOf(layer) == kLayerObject)
         PutAt(out, Doc().Find(layer)->layer.transform);
 }
 
 void GetLayerScale(intptr_t layer, intptr_t out) {
-    if (Doc().TypeOf(layer) == 31)
+    if (Doc().TypeOf(layer) == kLayerObject)
         PutAt(out, Doc().Find(layer)->layer.scale);
 }
 
@@ -104,7 +106,7 @@ void GetCurrentMatrix(intptr_t out) {
 
 intptr_t LayerAttachedObject(intptr_t layer) {
     const HostObject* found = Doc().Find(layer);
-    if (found == nullptr || Doc().TypeOf(layer) != 31)
+    if (found == nullptr || Doc().TypeOf(layer) != kLayerObject)
         return 0;
     for (const intptr_t aux : found->aux) {
         if (!Doc().Find(aux)->dataNode)
@@ -118,9 +120,9 @@ intptr_t ObjectDefinition(intptr_t object) {
     if (found == nullptr)
         return 0;
     switch (Doc().TypeOf(object)) {
-    case 48:
+    case kRecordObject:
         return Doc().FormatOfRecord(object);
-    case 86:
+    case kProfileGroupObject: // a plug-in object
         return Doc().FormatNamed(found->plugin.pluginName);
     default:
         return Doc().Live(found->definition);

@@ -3,13 +3,16 @@
 // of their definitions.
 #include "RoutineSupport.h"
 
+#include "HostObjectTypes.h"
+
 #include "simhost/PluginModule.h"
 #include "simhost/RoutineTables.h"
 
 namespace simhost {
 namespace {
 
-constexpr int16_t kPluginObjectType = 86;
+// Plug-in objects are containers of the profile group kind.
+constexpr int16_t kPluginObjectType = kProfileGroupObject;
 constexpr int32_t kRegenerateEvent = 3;
 
 // The plug-in's parameter format with its default record, made on first use
@@ -55,7 +58,7 @@ intptr_t CreateInstance(const std::string& name, double x, double y, double rota
     if (object == 0)
         return 0;
     const RecordCodec codec = doc.Records();
-    const intptr_t defaults = doc.FindAuxOfType(format, 48);
+    const intptr_t defaults = doc.FindAuxOfType(format, kRecordObject);
     const intptr_t record = codec.NewRecord(format, codec.Values(format, defaults));
     if (record == 0) {
         doc.Delete(object);
@@ -90,7 +93,7 @@ intptr_t CreatePathPluginObject(intptr_t name, intptr_t path, intptr_t profile) 
 }
 
 bool IsPluginFormat(intptr_t format) {
-    if (Doc().TypeOf(format) != 47)
+    if (Doc().TypeOf(format) != kRecordFormatObject)
         return false;
     const std::string& name = Doc().Find(format)->name;
     return Host().FindPlugin(name) != nullptr && Doc().FormatNamed(name) == format;

@@ -1,5 +1,7 @@
 #include "simhost/RecordCodec.h"
 
+#include "HostObjectTypes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -59,7 +61,7 @@ intptr_t RecordCodec::NewFormat(uint32_t formatId, const std::vector<FieldSpec>&
     if (handle == 0)
         return 0;
     std::byte* data = memory_.Contents(handle);
-    data[kObjectTypeByte] = std::byte{47};
+    data[kObjectTypeByte] = std::byte{kRecordFormatObject};
     Store<uint32_t>(data + kFormatIdOffset, formatId);
     Store<int16_t>(data + format_.fieldCount, static_cast<int16_t>(fields.size()));
     if (format_.parameterFlag >= 0)
@@ -79,7 +81,7 @@ intptr_t RecordCodec::NewFormat(uint32_t formatId, const std::vector<FieldSpec>&
 }
 
 std::vector<FieldSpec> RecordCodec::Fields(intptr_t format) const {
-    const Bytes bytes = Of(format, 47);
+    const Bytes bytes = Of(format, kRecordFormatObject);
     if (!bytes.Has(format_.fieldCount, 2))
         return {};
     const int16_t count = Load<int16_t>(bytes.data + format_.fieldCount);
@@ -102,18 +104,18 @@ std::vector<FieldSpec> RecordCodec::Fields(intptr_t format) const {
 }
 
 bool RecordCodec::IsParameterFormat(intptr_t format) const {
-    const Bytes bytes = Of(format, 47);
+    const Bytes bytes = Of(format, kRecordFormatObject);
     return format_.parameterFlag >= 0 && bytes.Has(format_.parameterFlag, 1) &&
            bytes.data[format_.parameterFlag] != std::byte{0};
 }
 
 uint32_t RecordCodec::FormatId(intptr_t format) const {
-    const Bytes bytes = Of(format, 47);
+    const Bytes bytes = Of(format, kRecordFormatObject);
     return bytes.Has(kFormatIdOffset, 4) ? Load<uint32_t>(bytes.data + kFormatIdOffset) : 0;
 }
 
 uint32_t RecordCodec::RecordFormatId(intptr_t record) const {
-    const Bytes bytes = Of(record, 48);
+    const Bytes bytes = Of(record, kRecordObject);
     if (!bytes.Has(record_.formatId, record_.formatIdBytes))
         return 0;
     if (record_.formatIdBytes == 2)
@@ -122,12 +124,12 @@ uint32_t RecordCodec::RecordFormatId(intptr_t record) const {
 }
 
 intptr_t RecordCodec::NewRecord(intptr_t format, const std::vector<FieldValue>& values) const {
-    if (Of(format, 47).data == nullptr)
+    if (Of(format, kRecordFormatObject).data == nullptr)
         return 0;
     const std::vector<FieldSpec> fields = Fields(format);
     // Offsets as the format's descriptors give them.
     std::vector<size_t> offsets;
-    const Bytes formatBytes = Of(format, 47);
+    const Bytes formatBytes = Of(format, kRecordFormatObject);
     for (size_t i = 0; i < fields.size(); ++i) {
         const size_t at = format_.firstField + i * kFieldDescriptorBytes + 2;
         offsets.push_back(uint16_t(Load<int16_t>(formatBytes.data + at)));
@@ -144,7 +146,7 @@ intptr_t RecordCodec::NewRecord(intptr_t format, const std::vector<FieldValue>& 
     if (handle == 0)
         return 0;
     std::byte* data = memory_.Contents(handle);
-    data[kObjectTypeByte] = std::byte{48};
+    data[kObjectTypeByte] = std::byte{kRecordObject};
     if (record_.formatIdBytes == 2)
         Store<uint16_t>(data + record_.formatId, static_cast<uint16_t>(formatId));
     else
@@ -179,8 +181,8 @@ intptr_t RecordCodec::NewRecord(intptr_t format, const std::vector<FieldValue>& 
 }
 
 std::vector<FieldValue> RecordCodec::Values(intptr_t format, intptr_t record) const {
-    const Bytes formatBytes = Of(format, 47);
-    const Bytes bytes = Of(record, 48);
+    const Bytes formatBytes = Of(format, kRecordFormatObject);
+    const Bytes bytes = Of(record, kRecordObject);
     if (formatBytes.data == nullptr || bytes.data == nullptr)
         return {};
     const std::vector<FieldSpec> fields = Fields(format);
