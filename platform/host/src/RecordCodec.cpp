@@ -103,6 +103,16 @@ std::vector<FieldSpec> RecordCodec::Fields(intptr_t format) const {
     return fields;
 }
 
+std::vector<size_t> RecordCodec::DescriptorOffsets(intptr_t format, size_t count) const {
+    const Bytes bytes = Of(format, kRecordFormatObject);
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = format_.firstField + i * kFieldDescriptorBytes + 2;
+        offsets.push_back(bytes.Has(at, 2) ? uint16_t(Load<int16_t>(bytes.data + at)) : 0);
+    }
+    return offsets;
+}
+
 bool RecordCodec::IsParameterFormat(intptr_t format) const {
     const Bytes bytes = Of(format, kRecordFormatObject);
     return format_.parameterFlag >= 0 && bytes.Has(format_.parameterFlag, 1) &&
@@ -127,13 +137,7 @@ intptr_t RecordCodec::NewRecord(intptr_t format, const std::vector<FieldValue>& 
     if (Of(format, kRecordFormatObject).data == nullptr)
         return 0;
     const std::vector<FieldSpec> fields = Fields(format);
-    // Offsets as the format's descriptors give them.
-    std::vector<size_t> offsets;
-    const Bytes formatBytes = Of(format, kRecordFormatObject);
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const size_t at = format_.firstField + i * kFieldDescriptorBytes + 2;
-        offsets.push_back(uint16_t(Load<int16_t>(formatBytes.data + at)));
-    }
+    const std::vector<size_t> offsets = DescriptorOffsets(format, fields.size());
     const size_t fixedEnd = FixedPartEnd(fields, offsets);
     size_t size = record_.dataStart + fixedEnd;
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -186,12 +190,11 @@ std::vector<FieldValue> RecordCodec::Values(intptr_t format, intptr_t record) co
     if (formatBytes.data == nullptr || bytes.data == nullptr)
         return {};
     const std::vector<FieldSpec> fields = Fields(format);
+    const std::vector<size_t> offsets = DescriptorOffsets(format, fields.size());
     std::vector<FieldValue> values;
     for (size_t i = 0; i < fields.size(); ++i) {
         const int16_t type = fields[i].type;
-        const size_t offset = uint16_t(
-            Load<int16_t>(formatBytes.data + format_.firstField + i * kFieldDescriptorBytes + 2));
-        const size_t slot = record_.dataStart + offset;
+        const size_t slot = record_.dataStart + offsets[i];
         FieldValue value;
         if (FieldValueSize(type) == 0 || !bytes.Has(slot, FieldValueSize(type))) {
             values.push_back(value);

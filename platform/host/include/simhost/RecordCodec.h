@@ -56,6 +56,8 @@ private:
         bool Has(size_t offset, size_t count) const { return data && offset + count <= size; }
     };
     Bytes Of(intptr_t handle, uint8_t type) const;
+    // The value offsets of the first count fields as the descriptors give them.
+    std::vector<size_t> DescriptorOffsets(intptr_t format, size_t count) const;
 
     HostMemory& memory_;
     FormatLayout format_;
