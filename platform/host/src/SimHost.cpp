@@ -26,6 +26,7 @@ SimHost::SimHost() : previous_(current) {
     RegisterSettingsRoutines(routines_);
     RegisterAlertService(*this);
     RegisterLayerServices(*this);
+    RegisterTextConversionService(*this);
 }
 
 SimHost::~SimHost() {

@@ -20,5 +20,7 @@ class SimHost;
 void RegisterAlertService(SimHost& host);
 // Code 1000: the base height of a layer.
 void RegisterLayerServices(SimHost& host);
+// Code 5678: text conversion between the host's code page and the system's text.
+void RegisterTextConversionService(SimHost& host);
 
 } // namespace simhost
