@@ -26,7 +26,7 @@ bool Straddles(double a, double b) {
     return a * b <= 0;
 }
 
-// Both ends moved by d in the direction a.
+// Both ends moved by d in the given direction.
 void Shift(G_POINT& a, G_POINT& b, double direction, double d) {
     PolarPoint(a, a, direction, d);
     PolarPoint(b, b, direction, d);
