@@ -7,9 +7,6 @@
 
 #include <cstdlib>
 
-segment g_point::frame() {
-    std::abort();
-}
 bool g_point::operator>(const geobject&) const {
     std::abort();
 }
@@ -17,9 +14,6 @@ bool g_point::operator<(const geobject&) const {
     std::abort();
 }
 
-segment line::frame() {
-    std::abort();
-}
 
 // Every virtual member of a class whose body is not in Geo yet.
 #define PENDING_SLOTS(Class)                                                                       \
@@ -93,30 +87,29 @@ angle::angle(const angle&) : geobject(GEO_ANGLE) {
     std::abort();
 }
 
-// Lists read owned values through temporary objects, and frame a list with segments.
-PENDING_SLOTS(segment)
-segment::segment() : geobject(GEO_SEGMENT) {
-    std::abort();
-}
-segment::segment(const segment&) : geobject(GEO_SEGMENT) {
-    std::abort();
-}
-segment::segment(geoitem) : geobject(GEO_SEGMENT) {
-    std::abort();
-}
-segment& segment::operator+=(segment&) {
-    std::abort();
-}
-
-PENDING_SLOTS(arc)
-arc::arc(geoitem) : geobject(GEO_ARC) {
-    std::abort();
-}
-
-PENDING_SLOTS(ray)
-ray::ray(geoitem) : geobject(GEO_RAY) {
-    std::abort();
-}
+// Containment and list results of segments, arcs and rays need polygons and the crossing lists.
+#define PENDING_LIST_SLOTS(Class)                                                                  \
+    geolist_ref Class::operator%(const geobject&) const {                                          \
+        std::abort();                                                                              \
+    }                                                                                              \
+    geolist_ref Class::operator<<(geobject&) {                                                     \
+        std::abort();                                                                              \
+    }                                                                                              \
+    geolist_ref Class::operator>>(geobject&) {                                                     \
+        std::abort();                                                                              \
+    }
+#define PENDING_CONTAINMENT_SLOTS(Class)                                                           \
+    bool Class::operator>(const geobject&) const {                                                 \
+        std::abort();                                                                              \
+    }                                                                                              \
+    bool Class::operator<(const geobject&) const {                                                 \
+        std::abort();                                                                              \
+    }
+PENDING_LIST_SLOTS(segment)
+PENDING_CONTAINMENT_SLOTS(segment)
+PENDING_LIST_SLOTS(arc)
+PENDING_CONTAINMENT_SLOTS(arc)
+PENDING_LIST_SLOTS(ray)
 
 PENDING_SLOTS(polygon)
 polygon::polygon(geoitem) : geobject(GEO_POLYGON) {
@@ -126,9 +119,6 @@ char polygon::closed() {
     std::abort();
 }
 
-segment circle::frame() {
-    std::abort();
-}
 geolist_ref circle::operator%(const geobject&) const {
     std::abort();
 }
