@@ -1,4 +1,6 @@
 // The angle read from a list item and the angle a construction list defines.
+#include "angle_list.h"
+
 #include "angle_kernel.h"
 #include "geo/angle.h"
 #include "geo/circle.h"
@@ -35,8 +37,7 @@ const double* CellNumber(const list_item& cell) {
     return cell.type == 2 ? &cell.data.number : nullptr;
 }
 
-// Each form answers the GeoError code of its outcome: 0 with out set, 1 for a degenerate input,
-// 3 for cells of kinds it does not take.
+// Each form answers as AngleFromCells does.
 char FromOneCell(const list_item& c, double& out) {
     if (const LINE* l = CellLine(c)) {
         out = LineAngle(*l);
@@ -61,8 +62,13 @@ char FromTwoCells(const list_item& c0, const list_item& c1, double& out) {
     }
     const G_POINT* p = CellPoint(c0);
     const G_POINT* q = CellPoint(c1);
-    if (p != nullptr && q != nullptr)
-        return DirectionAngle(*p, *q, out) ? 0 : 1;
+    if (p != nullptr && q != nullptr) {
+        double direction = 0.0;
+        if (!DirectionAngle(*p, *q, direction))
+            return 1;
+        out = direction;
+        return 0;
+    }
     const angle* a = CellAngle(&c0);
     const angle* b = CellAngle(&c1);
     if (a != nullptr && b != nullptr) {
@@ -109,6 +115,16 @@ char FromThreeCells(const list_item& c0, const list_item& c1, const list_item& c
 
 } // namespace
 
+char AngleFromCells(const list_item* cells, int count, double& out) {
+    if (count == 1)
+        return FromOneCell(cells[0], out);
+    if (count == 2)
+        return FromTwoCells(cells[0], cells[1], out);
+    if (count == 3)
+        return FromThreeCells(cells[0], cells[1], cells[2], out);
+    return 3;
+}
+
 angle::angle(geoitem it) : geobject(GEO_ANGLE), value(0.0) {
     if (const angle* a = CellAngle(it.cell))
         value = a->value;
@@ -129,20 +145,11 @@ angle::angle(const geolist& l) : geobject(GEO_ANGLE), value(0.0) {
 }
 
 char angle::operator=(const geolist& l) {
-    GeoError() = 0;
     const geolist_pr* body = l.body;
-    int count = body == nullptr ? 0 : body->count;
-    const list_item* cells = count > 0 ? body->items : nullptr;
     double out = value;
-    char error = 3;
-    if (count == 1)
-        error = FromOneCell(cells[0], out);
-    else if (count == 2)
-        error = FromTwoCells(cells[0], cells[1], out);
-    else if (count == 3)
-        error = FromThreeCells(cells[0], cells[1], cells[2], out);
-    if (error == 0)
+    GeoError() = AngleFromCells(body == nullptr ? nullptr : body->items,
+                                body == nullptr ? 0 : body->count, out);
+    if (GeoError() == 0)
         value = out;
-    GeoError() = error;
-    return error == 0;
+    return GeoError() == 0;
 }
