@@ -123,7 +123,7 @@ int AdjustDoubleRotateAngle(g_point& first, g_point& second, line& track, double
 // chord under pi - a). The angle counts unsigned: only cos(a) matters. At an angle of 0 or 180
 // degrees the circles become the line through P1 and P2, whose crossings with the track are
 // tested the same way. Two crossings with the same circle, and two circles that coincide, give
-// at most four candidates.
+// at most four candidates; circles whose centres coincide within GeoSnap count as one.
 int AdjustDoubleRotateAngleOnCircle(circle& track, g_point& first, g_point& second, double degrees,
                                     g_point* out) {
     if (first == second)
@@ -170,7 +170,7 @@ int AdjustDoubleRotateAngleOnCircle(circle& track, g_point& first, g_point& seco
     G_POINT right{middle.x + (p2.y - p1.y) * off, middle.y - (p2.x - p1.x) * off};
     double radius = chord / (2 * std::sin(opening));
     AppendSubtending(out, count, xs, IntersectCircles(c, CIRCLE{left, radius}, xs), p1, p2, a);
-    if (left.x != right.x || left.y != right.y)
+    if (!PointsCoincide(left, right))
         AppendSubtending(out, count, xs, IntersectCircles(c, CIRCLE{right, radius}, xs), p1, p2, a);
     return count;
 }
