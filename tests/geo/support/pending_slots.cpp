@@ -81,12 +81,6 @@ bool g_point::operator<(const geobject&) const {
         std::abort();                                                                              \
     }
 
-// Lists pass angles on by value.
-PENDING_SLOTS(angle)
-angle::angle(const angle&) : geobject(GEO_ANGLE) {
-    std::abort();
-}
-
 // Containment and list results of segments, arcs and rays need polygons and the crossing lists.
 #define PENDING_LIST_SLOTS(Class)                                                                  \
     geolist_ref Class::operator%(const geobject&) const {                                          \
@@ -110,6 +104,10 @@ PENDING_CONTAINMENT_SLOTS(segment)
 PENDING_LIST_SLOTS(arc)
 PENDING_CONTAINMENT_SLOTS(arc)
 PENDING_LIST_SLOTS(ray)
+PENDING_LIST_SLOTS(angle)
+segment angle::frame() {
+    std::abort();
+}
 
 PENDING_SLOTS(polygon)
 polygon::polygon(geoitem) : geobject(GEO_POLYGON) {
