@@ -1,0 +1,3 @@
+#include "CvSatAbstractOutput.h"
+
+CvSatAbstractOutput::~CvSatAbstractOutput() = default;
