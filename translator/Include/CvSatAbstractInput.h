@@ -1,15 +1,25 @@
 #pragma once
 
 // The typed token reader that every SAT record reads its fields through. It carries the SAT
-// version of the file, which many record layouts depend on.
+// version of the file, which many record layouts depend on, the table that numbers the file's
+// subtypes, and the factories that make records, subtypes and definitions from their names.
 
 #include "CvCommon.h"
+#include "CvStdVector.h"
 
+class CvSatCurveBase;
+class CvSatEntityBase;
+class CvSatObjectFactories;
+class CvSatPcurveBase;
+class CvSatSubtype;
+class CvSatSubtypeData;
+class CvSatSurfaceBase;
 class CvStdString;
 struct CvSatInterval;
 struct CvSatPosition;
 struct CvSatUnitVector;
 struct CvSatVector;
+template <class Key, class Base> class CvFactory;
 
 class CvSatAbstractInput : public CvNewDelete {
 public:
@@ -41,12 +51,62 @@ public:
     virtual long ReadSubtypeEnd() = 0;
     // The rest of a record up to, not including, its terminator.
     virtual long ReadUnknownData(CvStdString& text) = 0;
+    // The rest of a subtype up to, not including, its closing brace. Each nested subtype is
+    // read and numbered through the subtype table, stands as one "{" in text and is listed in
+    // nested, in order.
+    virtual long ReadUnknownSubtypeData(CvStdString& text, CvStdVector<CvSatSubtype*>& nested) = 0;
     virtual long ReadTerminator() = 0;
 
     // The SAT version of the file; set from the header before any record is read.
     unsigned GetVersion() const { return m_version; }
     void SetVersion(unsigned version) { m_version = version; }
+    // The table that owns and numbers the subtypes read; set by the file before its records.
+    void SetSubtypeTable(CvSatSubtypeData* table) { m_subtypes = table; }
+
+    // A subtype in braces: a new one, numbered and owned by the subtype table, or "ref n".
+    long ReadSubtype(CvSatSubtype*& subtype);
+
+    // Records and subtypes of unregistered names become unknown ones that keep their text.
+    long CreateEntityObjectFromName(const CvStdString& name, CvSatEntityBase*& record);
+    long CreateSubtypeObjectFromName(const CvStdString& name, CvSatSubtype*& subtype);
+    // An unregistered name gives 1001; "null_curve" and "null_surface" give a null definition.
+    long CreateCurveObjectFromName(const CvStdString& name, CvSatCurveBase*& curve);
+    long CreateSurfaceObjectFromName(const CvStdString& name, CvSatSurfaceBase*& surface);
+    long CreatePcurveObjectFromName(const CvStdString& name, CvSatPcurveBase*& pcurve);
+
+    // A named definition: its name, then its fields. The definition belongs to the caller from
+    // the moment it is made, also when reading its fields fails.
+    long ReadCurve(CvSatCurveBase*& curve);
+    long ReadSurface(CvSatSurfaceBase*& surface);
+    long ReadPcurve(CvSatPcurveBase*& pcurve);
 
 private:
+    // Counts one level of nested subtypes and definitions while it lives, so that a file cannot
+    // nest them deeper than the reader's stack allows.
+    class NestingLevel {
+    public:
+        explicit NestingLevel(CvSatAbstractInput& input) : m_input(input) { ++m_input.m_nesting; }
+        ~NestingLevel() { --m_input.m_nesting; }
+        NestingLevel(const NestingLevel&) = delete;
+        NestingLevel& operator=(const NestingLevel&) = delete;
+        bool TooDeep() const { return m_input.m_nesting > kMaximumNesting; }
+
+    private:
+        CvSatAbstractInput& m_input;
+    };
+    static constexpr unsigned kMaximumNesting = 200;
+
+    // The family's factory, made and filled on first use.
+    template <class Base>
+    long CreateByName(CvFactory<CvStdString, Base> CvSatObjectFactories::*family,
+                      const CvStdString& name, Base*& object);
+    // A word and the definition it names, made through create and read.
+    template <class Base>
+    long ReadDefinition(long (CvSatAbstractInput::*create)(const CvStdString&, Base*&),
+                        Base*& object);
+
     unsigned m_version = 0;
+    CvSatSubtypeData* m_subtypes = nullptr;
+    CvSatObjectFactories* m_factories = nullptr;
+    unsigned m_nesting = 0;
 };

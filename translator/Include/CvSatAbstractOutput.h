@@ -1,10 +1,16 @@
 #pragma once
 
 // The typed token writer that every SAT record writes its fields through. It carries the SAT
-// version of the file being written, which many record layouts depend on.
+// version of the file being written, which many record layouts depend on, and the reference
+// numbers of the subtypes it has written.
 
 #include "CvCommon.h"
+#include "CvSatSubtypeDataExporter.h"
 
+class CvSatCurveBase;
+class CvSatPcurveBase;
+class CvSatSubtype;
+class CvSatSurfaceBase;
 class CvStdString;
 struct CvSatInterval;
 struct CvSatPosition;
@@ -48,6 +54,20 @@ public:
     unsigned GetVersion() const { return m_version; }
     void SetVersion(unsigned version) { m_version = version; }
 
+    // The subtype in braces the first time this output writes it, "{ ref n }" after that.
+    long WriteSubtype(const CvSatSubtype* subtype) {
+        return m_exporter.WriteSubtype(*this, subtype);
+    }
+    // A named definition: its name, then its fields; a null curve or surface is the word
+    // "null_curve" or "null_surface". A pcurve must not be null.
+    long WriteCurve(const CvSatCurveBase* curve);
+    long WriteSurface(const CvSatSurfaceBase* surface);
+    long WritePcurve(const CvSatPcurveBase* pcurve);
+
 private:
+    // The definition's name as a word, then its fields.
+    template <class Definition> long WriteDefinition(const Definition& definition);
+
     unsigned m_version = 0;
+    CvSatSubtypeDataExporter m_exporter;
 };

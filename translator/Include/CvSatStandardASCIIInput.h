@@ -41,6 +41,7 @@ public:
     long ReadSubtypeEnd() override { return ReadMark('}'); }
     // Every character up to the next "#" that does not follow a ".", which stays unread.
     long ReadUnknownData(CvStdString& text) override;
+    long ReadUnknownSubtypeData(CvStdString& text, CvStdVector<CvSatSubtype*>& nested) override;
     long ReadTerminator() override { return ReadMark('#'); }
 
 private:

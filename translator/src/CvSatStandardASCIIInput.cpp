@@ -176,6 +176,42 @@ long CvSatStandardASCIIInput::ReadUnknownData(CvStdString& text) {
     return text.IsOkay();
 }
 
+long CvSatStandardASCIIInput::ReadUnknownSubtypeData(CvStdString& text,
+                                                     CvStdVector<CvSatSubtype*>& nested) {
+    CvStdString collected;
+    CvStdVector<CvSatSubtype*> subtypes;
+    for (;;) {
+        char c = 0;
+        long status = m_reader.GetChar(c);
+        if (status != 1000)
+            return status;
+        if (c == '}' || c == '{') {
+            status = m_reader.PutBackChar(c);
+            if (status != 1000)
+                return status;
+        }
+        if (c == '}')
+            break;
+        if (c == '{') {
+            CvSatSubtype* subtype = nullptr;
+            status = ReadSubtype(subtype);
+            if (status != 1000)
+                return status;
+            subtypes.push_back(subtype);
+            if (subtypes.IsOkay() != 1000)
+                return 1002;
+        }
+        collected += c;
+    }
+    if (collected.IsOkay() != 1000)
+        return 1002;
+    text = collected;
+    nested = subtypes;
+    if (nested.IsOkay() != 1000)
+        return 1002;
+    return text.IsOkay();
+}
+
 long CvSatStandardASCIIInput::ReadMark(char mark) {
     long status = m_reader.SkipWhitespace();
     char c = 0;
