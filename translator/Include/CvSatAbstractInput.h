@@ -7,6 +7,8 @@
 #include "CvCommon.h"
 #include "CvStdVector.h"
 
+class CvSatBSplineCurve;
+class CvSatBSplineSurface;
 class CvSatCurveBase;
 class CvSatEntityBase;
 class CvSatObjectFactories;
@@ -79,6 +81,12 @@ public:
     long ReadCurve(CvSatCurveBase*& curve);
     long ReadSurface(CvSatSurfaceBase*& surface);
     long ReadPcurve(CvSatPcurveBase*& pcurve);
+
+    // B-spline blocks (null for "nullbs"), which belong to the caller from the moment they are
+    // made.
+    long ReadBSplineCurve(unsigned dimension, CvSatBSplineCurve*& curve);
+    long ReadBSplineCurveSummary(unsigned dimension, CvSatBSplineCurve*& curve);
+    long ReadBSplineSurface(CvSatBSplineSurface*& surface);
 
 private:
     // Counts one level of nested subtypes and definitions while it lives, so that a file cannot

@@ -7,6 +7,8 @@
 #include "CvCommon.h"
 #include "CvSatSubtypeDataExporter.h"
 
+class CvSatBSplineCurve;
+class CvSatBSplineSurface;
 class CvSatCurveBase;
 class CvSatPcurveBase;
 class CvSatSubtype;
@@ -63,6 +65,10 @@ public:
     long WriteCurve(const CvSatCurveBase* curve);
     long WriteSurface(const CvSatSurfaceBase* surface);
     long WritePcurve(const CvSatPcurveBase* pcurve);
+    // B-spline blocks; "nullbs" for a null curve or surface.
+    long WriteBSplineCurve(unsigned dimension, const CvSatBSplineCurve* curve);
+    long WriteBSplineCurveSummary(unsigned dimension, const CvSatBSplineCurve* curve);
+    long WriteBSplineSurface(const CvSatBSplineSurface* surface);
 
 private:
     // The definition's name as a word, then its fields.
