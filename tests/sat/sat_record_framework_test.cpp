@@ -3,6 +3,8 @@
 #include "sat_text.h"
 
 #include "CvFactory.h"
+#include "CvSatBSplineCurve.h"
+#include "CvSatBlendSupportBase.h"
 #include "CvSatCurveBase.h"
 #include "CvSatEntityUnknown.h"
 #include "CvSatGeomEntityBase.h"
@@ -184,6 +186,35 @@ TEST_F(SatRecordFrameworkTest, CopiesOfUnknownRecordsAreWhole) {
     EXPECT_EQ(output.Text(), "$4 -1 $-1 tail words { s 1 } $4 -1 $-1 tail words { s 1 } ");
     EXPECT_NE(static_cast<CvSatEntityUnknown*>(copy.get())->inner,
               static_cast<CvSatEntityUnknown*>(record.get())->inner);
+}
+
+TEST_F(SatRecordFrameworkTest, BlendSupportsAreNamedAndCopiedWhole) {
+    SatTextInput text("blendsupcur null_surface null_curve nubs 1 open 2 0 1 1 1 0 0 1 1 "
+                      "1.5 2 2.5 cv-blendsup ");
+    CvSatBlendSupportBase* made = nullptr;
+    ASSERT_EQ(text.input.ReadBlendSupport(made), 1000);
+    std::unique_ptr<CvSatBlendSupportBase> support(made);
+    EXPECT_EQ(support->GetType(), CvSatTagBlendSupportCurve);
+    EXPECT_TRUE(support->CanSafelyCastToType(CvSatTagBlendSupportBase));
+    ASSERT_NE(support->pcurve, nullptr);
+    EXPECT_EQ(support->pcurve->dimension, 2u);
+    EXPECT_EQ(support->point.z, 2.5);
+    EXPECT_EQ(text.input.ReadBlendSupport(made), 1001);
+    EXPECT_EQ(made, nullptr);
+
+    CvSatBlendSupportBase* copied = nullptr;
+    ASSERT_EQ(support->MakeCopy(copied), 1000);
+    std::unique_ptr<CvSatBlendSupportBase> copy(copied);
+    EXPECT_EQ(copy->GetType(), CvSatTagBlendSupportCurve);
+    ASSERT_NE(copy->pcurve, nullptr);
+    EXPECT_NE(copy->pcurve, support->pcurve);
+
+    SatTextOutput output;
+    ASSERT_EQ(output->WriteBlendSupport(support.get()), 1000);
+    ASSERT_EQ(output->WriteBlendSupport(copy.get()), 1000);
+    const std::string once = "blendsupcur null_surface null_curve nubs 1 open 2 \n0 1 1 1 \n"
+                             "0 0 \n1 1 \n1.500000000000000 2 2.500000000000000 ";
+    EXPECT_EQ(output.Text(), once + once);
 }
 
 TEST_F(SatRecordFrameworkTest, EachInputMakesItsOwnFactories) {

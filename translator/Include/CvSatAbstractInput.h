@@ -8,6 +8,7 @@
 #include "CvStdVector.h"
 
 class CvSatBSplineCurve;
+class CvSatBlendSupportBase;
 class CvSatBSplineSurface;
 class CvSatCurveBase;
 class CvSatEntityBase;
@@ -75,12 +76,14 @@ public:
     long CreateCurveObjectFromName(const CvStdString& name, CvSatCurveBase*& curve);
     long CreateSurfaceObjectFromName(const CvStdString& name, CvSatSurfaceBase*& surface);
     long CreatePcurveObjectFromName(const CvStdString& name, CvSatPcurveBase*& pcurve);
+    long CreateBlendSupportObjectFromName(const CvStdString& name, CvSatBlendSupportBase*& support);
 
     // A named definition: its name, then its fields. The definition belongs to the caller from
     // the moment it is made, also when reading its fields fails.
     long ReadCurve(CvSatCurveBase*& curve);
     long ReadSurface(CvSatSurfaceBase*& surface);
     long ReadPcurve(CvSatPcurveBase*& pcurve);
+    long ReadBlendSupport(CvSatBlendSupportBase*& support);
 
     // B-spline blocks (null for "nullbs"), which belong to the caller from the moment they are
     // made.

@@ -8,6 +8,7 @@
 #include "CvSatSubtypeDataExporter.h"
 
 class CvSatBSplineCurve;
+class CvSatBlendSupportBase;
 class CvSatBSplineSurface;
 class CvSatCurveBase;
 class CvSatPcurveBase;
@@ -65,6 +66,8 @@ public:
     long WriteCurve(const CvSatCurveBase* curve);
     long WriteSurface(const CvSatSurfaceBase* surface);
     long WritePcurve(const CvSatPcurveBase* pcurve);
+    // The support's name, then its fields; a support must not be null.
+    long WriteBlendSupport(const CvSatBlendSupportBase* support);
     // B-spline blocks; "nullbs" for a null curve or surface.
     long WriteBSplineCurve(unsigned dimension, const CvSatBSplineCurve* curve);
     long WriteBSplineCurveSummary(unsigned dimension, const CvSatBSplineCurve* curve);

@@ -4,6 +4,7 @@
 // first time it is used.
 
 #include "CvFactory.h"
+#include "CvSatBlendSupportBase.h"
 #include "CvSatCurveBase.h"
 #include "CvSatEntityBase.h"
 #include "CvSatPcurveBase.h"
@@ -18,4 +19,5 @@ public:
     CvFactory<CvStdString, CvSatCurveBase> curves;
     CvFactory<CvStdString, CvSatPcurveBase> pcurves;
     CvFactory<CvStdString, CvSatEntityBase> entities;
+    CvFactory<CvStdString, CvSatBlendSupportBase> blendSupports;
 };

@@ -140,6 +140,12 @@ long CvSatAbstractInput::CreatePcurveObjectFromName(const CvStdString& name,
     return status != 1000 || pcurve ? status : 1001;
 }
 
+long CvSatAbstractInput::CreateBlendSupportObjectFromName(const CvStdString& name,
+                                                          CvSatBlendSupportBase*& support) {
+    const long status = CreateByName(&CvSatObjectFactories::blendSupports, name, support);
+    return status != 1000 || support ? status : 1001;
+}
+
 template <class Base>
 long CvSatAbstractInput::ReadDefinition(long (CvSatAbstractInput::*create)(const CvStdString&,
                                                                            Base*&),
@@ -166,4 +172,8 @@ long CvSatAbstractInput::ReadSurface(CvSatSurfaceBase*& surface) {
 
 long CvSatAbstractInput::ReadPcurve(CvSatPcurveBase*& pcurve) {
     return ReadDefinition(&CvSatAbstractInput::CreatePcurveObjectFromName, pcurve);
+}
+
+long CvSatAbstractInput::ReadBlendSupport(CvSatBlendSupportBase*& support) {
+    return ReadDefinition(&CvSatAbstractInput::CreateBlendSupportObjectFromName, support);
 }

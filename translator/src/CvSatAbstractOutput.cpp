@@ -1,5 +1,6 @@
 #include "CvSatAbstractOutput.h"
 
+#include "CvSatBlendSupportBase.h"
 #include "CvSatCurveBase.h"
 #include "CvSatPcurveBase.h"
 #include "CvSatSurfaceBase.h"
@@ -30,4 +31,9 @@ long CvSatAbstractOutput::WriteSurface(const CvSatSurfaceBase* surface) {
 long CvSatAbstractOutput::WritePcurve(const CvSatPcurveBase* pcurve) {
     const long status = cv_assert2(pcurve != nullptr, kSourceFile, __LINE__, 1005);
     return status == 1000 ? WriteDefinition(*pcurve) : status;
+}
+
+long CvSatAbstractOutput::WriteBlendSupport(const CvSatBlendSupportBase* support) {
+    const long status = cv_assert2(support != nullptr, kSourceFile, __LINE__, 1005);
+    return status == 1000 ? WriteDefinition(*support) : status;
 }

@@ -2,6 +2,7 @@
 // family, each row a name and the class made for it.
 
 #include "CvFactory.h"
+#include "CvSatBlendSupportBase.h"
 #include "CvSatCurveBase.h"
 #include "CvSatEntityBase.h"
 #include "CvSatGeomEntityBase.h"
@@ -56,4 +57,12 @@ long CvSatSurfaceBase::BuildObjectFactory(CvFactory<CvStdString, CvSatSurfaceBas
 
 long CvSatPcurveBase::BuildObjectFactory(CvFactory<CvStdString, CvSatPcurveBase>&) {
     return 1000;
+}
+
+long CvSatBlendSupportBase::BuildObjectFactory(
+    CvFactory<CvStdString, CvSatBlendSupportBase>& factory) {
+    return Fill<CvSatBlendSupportBase>(factory, {
+                                                    {"blendsupsur", Make<CvSatBlendSupportSurface>},
+                                                    {"blendsupcur", Make<CvSatBlendSupportCurve>},
+                                                });
 }
