@@ -132,6 +132,8 @@ public:
 
     // Moves to the next value (never past the end); 2021 when a wrong kind was met, else 1000.
     long operator++(int);
+    // Whether every value has been passed.
+    bool AtEnd() const { return m_position >= m_data->Size(); }
 
 private:
     bool IsDefault() const;

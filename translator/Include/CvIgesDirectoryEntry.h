@@ -4,9 +4,10 @@
 // pointer to its parameter data and its display attributes. The DE number is not part of it: it
 // is the key under which the file model keeps the entry.
 
+#include "CvCommon.h"
 #include "CvStdString.h"
 
-class CvIgesDirectoryEntry {
+class CvIgesDirectoryEntry : public CvNewDelete {
 public:
     CvIgesDirectoryEntry() = default;
     // Reads the 72 data columns of both lines; integer fields without digits read 0, and the
