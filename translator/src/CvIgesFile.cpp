@@ -45,6 +45,23 @@ template <class T> long Remove(CvStdMap<unsigned, T*>& map, unsigned de) {
     return CvMapIsOkay(map);
 }
 
+// Deletes and removes every object under an odd number for which matched is false. Only numbers
+// that the map holds can be stragglers, so the map is walked instead of every odd number.
+template <class T, class Matched>
+long RemoveUnmatched(CvStdMap<unsigned, T*>& map, Matched matched) {
+    for (unsigned i = 0; i < map.size();) {
+        const unsigned de = map.begin()[i].first;
+        if (de % 2 == 0 || matched(de)) {
+            ++i;
+            continue;
+        }
+        const long status = Remove(map, de);
+        if (status != 1000)
+            return status;
+    }
+    return 1000;
+}
+
 template <class T> void DeleteAll(CvStdMap<unsigned, T*>& map) {
     if (CvMapIsOkay(map) != 1000)
         return;
@@ -125,29 +142,11 @@ unsigned CvIgesFile::LastDE() const {
 }
 
 long CvIgesFile::RemoveStragglers() {
-    // Only numbers that one map holds can be stragglers, so the maps are walked instead of every
-    // odd number; the walk restarts after each removal.
-    for (unsigned i = 0; i < m_directory.size();) {
-        const unsigned de = m_directory.begin()[i].first;
-        if (de % 2 == 0 || ParametersPresent(de)) {
-            ++i;
-            continue;
-        }
-        const long status = Remove(m_directory, de);
-        if (status != 1000)
-            return status;
-    }
-    for (unsigned i = 0; i < m_parameters.size();) {
-        const unsigned de = m_parameters.begin()[i].first;
-        if (de % 2 == 0 || DirectoryPresent(de)) {
-            ++i;
-            continue;
-        }
-        const long status = Remove(m_parameters, de);
-        if (status != 1000)
-            return status;
-    }
-    return 1000;
+    const long status =
+        RemoveUnmatched(m_directory, [this](unsigned de) { return ParametersPresent(de); });
+    if (status != 1000)
+        return status;
+    return RemoveUnmatched(m_parameters, [this](unsigned de) { return DirectoryPresent(de); });
 }
 
 long CvIgesFile::Pad() {
