@@ -7,6 +7,8 @@
 #include "CvIgesDirectoryAttributes.h"
 #include "CvIgesFile.h"
 #include "CvIgesReader.h"
+#include "CvIgesWriter.h"
+#include "CvMessageLogger.h"
 
 #include <gmock/gmock.h>
 
@@ -31,8 +33,14 @@ std::string Text(const CvStdString& s) {
     return s.IsOkay() == 1000 ? std::string(s.begin(), s.end()) : "<error>";
 }
 
+std::vector<std::string> Lines(const std::string& text);
+
 std::vector<std::string> FixtureLines() {
-    std::istringstream in(CvReadWholeFile(kFixture));
+    return Lines(CvReadWholeFile(kFixture));
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::istringstream in(text);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
@@ -156,6 +164,29 @@ TEST_F(IgesReaderTest, ReadsTheWholeFixture) {
     EXPECT_THAT(tracker.calls, Contains("start 4"));
     EXPECT_EQ(std::count(tracker.calls.begin(), tracker.calls.end(), "tick"), 4);
     EXPECT_EQ(tracker.calls.back(), "heartbeat");
+}
+
+TEST_F(IgesReaderTest, RefusalsOfLoggerAndTrackerEndTheRead) {
+    // Each call of the logger and of the tracker in turn answers 1001; the read returns it.
+    const ReadResult whole = ReadPath(kFixture);
+    ASSERT_EQ(whole.status, 1000);
+    const unsigned sends = static_cast<unsigned>(whole.messages.size());
+    const unsigned trackerCalls = static_cast<unsigned>(tracker.calls.size());
+    for (unsigned n = 1; n <= sends + trackerCalls; ++n) {
+        CvIgesFile model;
+        RecordingLogger log;
+        RecordingProgressTracker progress;
+        if (n <= sends)
+            log.FailCall(n, 1001);
+        else
+            progress.FailCall(n - sends, 1001);
+        const CvStdString name(kFixture.c_str());
+        CvIgesFileReader reader(model, name, log, &progress);
+        // The end of the countdown is told, and its answer is not used.
+        const bool ignored = n > sends && tracker.calls[n - sends - 1] == "end";
+        EXPECT_EQ(reader.Read(), ignored ? 1000 : 1001) << n;
+        EXPECT_EQ(model.IsOkay(), 1000);
+    }
 }
 
 TEST_F(IgesReaderTest, HeaderOnlyReadGivesTheGlobalSection) {
@@ -401,11 +432,29 @@ TEST(IgesFreeFormattedParserTest, ParsesEveryKindOfValue) {
     EXPECT_THAT(Parsed("1,2,3", ',', ','), ElementsAre("i1", "i2", "i3"));
 }
 
-// Seeded random damage of the fixture: every read must end with a status and a sound model.
-TEST_F(IgesReaderTest, RandomlyDamagedFilesNeverBreakTheReader) {
+// Writes model to text; the writer's status goes to status.
+std::string WriteToText(CvIgesFile& model, long& status) {
+    std::ostringstream out;
+    CvNullLogger log;
+    CvIgesFileWriter writer(model, out, log);
+    status = writer.Write();
+    return out.str();
+}
+
+bool HasDefaultDelimiters(const CvIgesGlobalSection& global) {
+    const auto agrees = [](const CvStdString& text, const char* delimiter) {
+        return text.IsOkay() == 1000 && (text.length() == 0 || text == delimiter);
+    };
+    return agrees(global.parameterDelimiter, ",") && agrees(global.recordDelimiter, ";");
+}
+
+// Seeded random damage of the fixture: every read ends with a status and a sound model, and
+// what was read writes back as a file that reads back to the same text.
+TEST_F(IgesReaderTest, RandomlyDamagedFilesReadSoundlyAndWriteBackIdentical) {
     const std::vector<std::string> original = FixtureLines();
-    const std::string alphabet = " 0123456789,;.-+HDEPSGTCe/\t\r";
+    const std::string alphabet(" 0123456789,;.-+HDEPSGTCe/\t\r\0\xff", 30);
     std::mt19937 random(20261213);
+    unsigned rewritten = 0;
     for (int round = 0; round < 400; ++round) {
         std::vector<std::string> lines = original;
         const int edits = 1 + static_cast<int>(random() % 6);
@@ -437,8 +486,25 @@ TEST_F(IgesReaderTest, RandomlyDamagedFilesNeverBreakTheReader) {
         const long status = ReadLines(lines, model, log);
         EXPECT_TRUE(status == 1000 || status == 2002 || status == 2003 || status == 2020)
             << "round " << round << " status " << status;
-        EXPECT_EQ(model.IsOkay(), 1000) << round;
+        ASSERT_EQ(model.IsOkay(), 1000) << round;
+        if (status != 1000 || !HasDefaultDelimiters(model.GetGlobalSection()))
+            continue;
+
+        ASSERT_EQ(model.RemoveStragglers(), 1000) << round;
+        long written = 0;
+        const std::string first = WriteToText(model, written);
+        // Records under even numbers have no entry to point at them.
+        ASSERT_TRUE(written == 1000 || written == 1001) << round;
+        if (written != 1000)
+            continue;
+        CvIgesFile back;
+        RecordingLogger backLog;
+        ASSERT_EQ(ReadLines(Lines(first), back, backLog), 1000) << round;
+        EXPECT_EQ(backLog.calls.back(), "0 File completely read") << round;
+        EXPECT_EQ(WriteToText(back, written), first) << round;
+        ++rewritten;
     }
+    EXPECT_GT(rewritten, 100u);
 }
 
 } // namespace
