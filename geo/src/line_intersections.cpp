@@ -2,6 +2,7 @@
 
 #include "angle_kernel.h"
 #include "geo/arc.h"
+#include "geo/circle.h"
 #include "geo/geoitem.h"
 #include "geo/geolist.h"
 #include "geo/line.h"
@@ -34,7 +35,16 @@ short SegmentCrossings(const LINE& l, const G_POINT& a, const G_POINT& b, G_POIN
     return IntersectSegmentLine(a, b, l, x) ? Add(l, &x, 1, array, n) : 0;
 }
 
-// A single touching point counts only under the inclusive end-point rule.
+// A single touching point counts only under the inclusive end-point rule; the circle routine
+// answers 1 only for a tangent line, the arc routine 3.
+short CircleCrossings(const LINE& l, const CIRCLE& c, G_POINT*& array, short n) {
+    G_POINT x[2];
+    short found = IntersectLineCircle(c, l, x);
+    if (found == 1 && !GeoInclusiveEnds())
+        return 0;
+    return found > 0 ? Add(l, x, found, array, n) : 0;
+}
+
 short ArcCrossings(const LINE& l, const ARC& a, G_POINT*& array, short n) {
     G_POINT x[2];
     short found = IntersectLineArc(a, l, x);
@@ -86,6 +96,8 @@ short LineIntersections(const LINE& l, const geobject& o, G_POINT*& array, short
     switch (o.type) {
     case GEO_LINE:
         return LineCrossings(l, static_cast<const line&>(o).rec, array, n);
+    case GEO_CIRCLE:
+        return CircleCrossings(l, static_cast<const circle&>(o).rec, array, n);
     case GEO_SEGMENT: {
         const auto& s = static_cast<const segment&>(o);
         return SegmentCrossings(l, s.from, s.to, array, n);

@@ -189,3 +189,16 @@ geolist_ref ResultOfCells(const list_item* cells, int n) {
     ReleaseListBody(body);
     return result;
 }
+
+geolist_ref OwnedResult(int kind, const G_POINT* values, int n, int units) {
+    auto* cells = static_cast<list_item*>(GeoMalloc(sizeof(list_item) * (n > 0 ? n : 1)));
+    if (cells == nullptr) {
+        Fail();
+        return geolist_ref();
+    }
+    for (int i = 0; i < n; ++i)
+        cells[i] = list_item{kind, {.pool = const_cast<G_POINT*>(values) + i * units}};
+    geolist_ref result = ResultOfCells(cells, n);
+    std::free(cells);
+    return result;
+}

@@ -31,3 +31,6 @@ void RemoveListCell(geolist_pr& body, int i);
 
 // A result list on a new body holding copies of the n cells; empty on failure.
 geolist_ref ResultOfCells(const list_item* cells, int n);
+// A result list of n owned values of the given kind over consecutive values of the array, each
+// taking `units` pool units, copied into its pool; empty (GeoError 2) when an allocation fails.
+geolist_ref OwnedResult(int kind, const G_POINT* values, int n, int units);

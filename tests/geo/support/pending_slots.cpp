@@ -129,15 +129,6 @@ char polygon::closed() {
 segment circle::frame() {
     std::abort();
 }
-geolist_ref circle::operator%(const geobject&) const {
-    std::abort();
-}
-geolist_ref circle::operator<<(geobject&) {
-    std::abort();
-}
-geolist_ref circle::operator>>(geobject&) {
-    std::abort();
-}
 bool circle::operator=(const geolist&) {
     std::abort();
 }
