@@ -6,12 +6,16 @@
 #include "geo/geoitem.h"
 #include "geo/geolist.h"
 #include "geo/line.h"
+#include "geo/polygon.h"
 #include "geo/ray.h"
 #include "geo/segment.h"
 #include "geo_state.h"
 #include "intersection_kernel.h"
 #include "line_kernel.h"
+#include "list_body.h"
 #include "point_kernel.h"
+#include "polygon_body.h"
+#include "polygon_kernel.h"
 #include "scratch_array.h"
 
 #include <cmath>
@@ -87,6 +91,8 @@ short CellIntersections(const LINE& l, const list_item& cell, G_POINT*& array, s
         return ArcCrossings(l, arc_value, array, n);
     if (cell.type == -GEO_RAY)
         return RayCrossings(l, cell.data.pool[0], cell.data.pool[1].x, array, n);
+    if (cell.type == -GEO_POLYGON)
+        return CrossLinePoly(OwnedChain(cell), l, array, n);
     return 0;
 }
 
@@ -104,6 +110,8 @@ short LineIntersections(const LINE& l, const geobject& o, G_POINT*& array, short
     }
     case GEO_ARC:
         return ArcCrossings(l, static_cast<const arc&>(o).rec, array, n);
+    case GEO_POLYGON:
+        return CrossLinePoly(PolyOf(static_cast<const polygon&>(o)), l, array, n);
     case GEO_RAY: {
         const auto& r = static_cast<const ray&>(o);
         return RayCrossings(l, r.origin, r.direction, array, n);

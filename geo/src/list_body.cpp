@@ -74,6 +74,13 @@ int OwnedUnits(const list_item& cell) {
     }
 }
 
+POLY OwnedChain(const list_item& cell) {
+    if (cell.type != -GEO_POLYGON)
+        return POLY{0, 0, nullptr};
+    auto n = static_cast<short>(OwnedUnits(cell) - 1);
+    return POLY{n, n, cell.data.pool + 1};
+}
+
 geolist_pr* NewListBody(int capacity) {
     auto* body = static_cast<geolist_pr*>(GeoCalloc(1, sizeof(geolist_pr)));
     if (body == nullptr) {

@@ -11,6 +11,10 @@
 // Pool units (two doubles each) that the owned value of the cell takes; 0 for other cells.
 int OwnedUnits(const list_item& cell);
 
+// The vertices of an owned polygon cell (an owned chain) as a vertex record over the pool; no
+// vertices for any other cell.
+POLY OwnedChain(const list_item& cell);
+
 // A body with room for capacity cells and refs 1; null with GeoError 2 on failure.
 geolist_pr* NewListBody(int capacity);
 void RetainListBody(geolist_pr* body);

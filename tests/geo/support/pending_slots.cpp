@@ -10,10 +10,10 @@
 segment g_point::frame() {
     std::abort();
 }
-bool g_point::operator>(const geobject&) const {
+bool g_point::operator=(const geolist&) {
     std::abort();
 }
-bool g_point::operator<(const geobject&) const {
+bool g_point::operator=(geolist_ref&) {
     std::abort();
 }
 
@@ -101,6 +101,9 @@ segment::segment() : geobject(GEO_SEGMENT) {
 segment::segment(const segment&) : geobject(GEO_SEGMENT) {
     std::abort();
 }
+segment::segment(const g_point&, const g_point&) : geobject(GEO_SEGMENT) {
+    std::abort();
+}
 segment::segment(geoitem) : geobject(GEO_SEGMENT) {
     std::abort();
 }
@@ -115,14 +118,6 @@ arc::arc(geoitem) : geobject(GEO_ARC) {
 
 PENDING_SLOTS(ray)
 ray::ray(geoitem) : geobject(GEO_RAY) {
-    std::abort();
-}
-
-PENDING_SLOTS(polygon)
-polygon::polygon(geoitem) : geobject(GEO_POLYGON) {
-    std::abort();
-}
-char polygon::closed() {
     std::abort();
 }
 
