@@ -193,13 +193,18 @@ short TestCrossings(const LINE& l, const geobject& o, G_POINT*& array) {
     return LineIntersections(l, o, array, 0);
 }
 
-// Cuts one edge and adds its kept pieces to the stream.
-void ClipEdge(PieceStream& out, const G_POINT& a, const G_POINT& b, geobject& o, bool inside) {
+// Cuts one edge and adds its kept pieces to the stream; false when the edge's points could not
+// be collected (GeoError 2).
+bool ClipEdge(PieceStream& out, const G_POINT& a, const G_POINT& b, geobject& o, bool inside) {
     LINE l{1.0, 0.0};
     if (!LineThroughPoints(a, b, l))
-        return;
+        return true;
     G_POINT* points = nullptr;
     short s = EdgePoints(a, b, l, o, points);
+    if (s < 2) {
+        FreeScratch(points);
+        return false;
+    }
     G_POINT* test = nullptr;
     short t = TestCrossings(l, o, test);
     LINE test_line = l;
@@ -234,6 +239,7 @@ void ClipEdge(PieceStream& out, const G_POINT& a, const G_POINT& b, geobject& o,
     }
     FreeScratch(points);
     FreeScratch(test);
+    return true;
 }
 
 } // namespace
@@ -244,8 +250,9 @@ geolist_ref ClipPolygon(const polygon& p, geobject& o, bool inside) {
         return geolist_ref();
     PieceStream out;
     for (short i = 1; i < poly.count && !out.failed(); ++i) {
-        if (!PointsCoincide(poly.vertices[i - 1], poly.vertices[i]))
-            ClipEdge(out, poly.vertices[i - 1], poly.vertices[i], o, inside);
+        if (!PointsCoincide(poly.vertices[i - 1], poly.vertices[i]) &&
+            !ClipEdge(out, poly.vertices[i - 1], poly.vertices[i], o, inside))
+            break;
     }
     bool wrap = false;
     int n = out.pieces();

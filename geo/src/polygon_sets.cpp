@@ -34,11 +34,13 @@ Run RunOf(const list_item& cell) {
 // The pieces of a list, with a mark for each piece once it is joined.
 struct Runs {
     explicit Runs(const geolist_ref& list) : count(list.count()) {
-        runs =
-            static_cast<Run*>(GeoCalloc(static_cast<size_t>(count > 0 ? count : 1), sizeof(Run)));
-        used =
-            static_cast<bool*>(GeoCalloc(static_cast<size_t>(count > 0 ? count : 1), sizeof(bool)));
-        for (short i = 0; runs != nullptr && i < count; ++i)
+        auto cells = static_cast<size_t>(count > 0 ? count : 1);
+        runs = static_cast<Run*>(GeoCalloc(cells, sizeof(Run)));
+        used = static_cast<bool*>(GeoCalloc(cells, sizeof(bool)));
+        ok = runs != nullptr && used != nullptr;
+        if (!ok)
+            count = 0;
+        for (short i = 0; i < count; ++i)
             runs[i] = RunOf(list.body->items[i]);
     }
     ~Runs() {
@@ -48,7 +50,6 @@ struct Runs {
     Runs(const Runs&) = delete;
     Runs& operator=(const Runs&) = delete;
 
-    bool ok() const { return runs != nullptr && used != nullptr; }
     int points() const {
         int total = 0;
         for (short i = 0; i < count; ++i)
@@ -59,6 +60,8 @@ struct Runs {
     short count;
     Run* runs;
     bool* used;
+    // False when the arrays could not be had; the pieces then count as none.
+    bool ok;
 };
 
 // An outline being built, with room for every point of both piece lists.
@@ -151,7 +154,7 @@ geolist_ref AssembleOutlines(const geolist_ref& a, const geolist_ref& b) {
     auto* cells =
         static_cast<list_item*>(GeoMalloc(sizeof(list_item) * static_cast<size_t>(as.count + 1)));
     geolist_ref result;
-    if (!as.ok() || !bs.ok() || chain_points == nullptr || pool == nullptr || cells == nullptr ||
+    if (!as.ok || !bs.ok || chain_points == nullptr || pool == nullptr || cells == nullptr ||
         room > kMaxUnits) {
         GeoError() = 2;
     } else {

@@ -309,4 +309,20 @@ TEST_F(Polygon, PointContainmentByTheShapeItLiesIn) {
     EXPECT_TRUE(p < owned[1]);
 }
 
+TEST_F(Polygon, ALineCutByAPolygonAndAnOwnedOutline) {
+    line level(0.0, 0.5);
+    polygon square(2.0);
+    geolist_ref chord = level << square;
+    ASSERT_EQ(chord.count(), 1);
+    ExpectValues(chord[0], {-2, 0.5, 2, 0.5});
+    geolist owned = OwnedBody().Polygon({0, 0, 0, 1, 1, 1, 1, 0, 0, 0}).List();
+    geolist_ref across = level % owned;
+    ASSERT_EQ(across.count(), 2);
+    ExpectValues(across[0], {0, 0.5});
+    ExpectValues(across[1], {1, 0.5});
+    // Offsetting the owned outline moves each edge outward.
+    owned.offset(0.5);
+    ExpectValues(owned[0], {5, 0, -0.5, -0.5, -0.5, 1.5, 1.5, 1.5, 1.5, -0.5, -0.5, -0.5}, 1e-9);
+}
+
 } // namespace
