@@ -1,10 +1,12 @@
 /* The NURBS library: records, work areas, record access, matrices, geometry,
- * points, evaluation and errors. */
+ * points, evaluation, errors, conics and the IGES curve builders. */
 #ifndef NLIB_NLIB_H
 #define NLIB_NLIB_H
 
 #include "nlib/access.h"
 #include "nlib/approximation.h"
+#include "nlib/builders.h"
+#include "nlib/conics.h"
 #include "nlib/errors.h"
 #include "nlib/evaluation.h"
 #include "nlib/geometry.h"
