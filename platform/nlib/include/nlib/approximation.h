@@ -44,6 +44,14 @@ short N_gprpal(const curve* c, double fraction, double step, double tolerance, s
  * each piece. Every value of f must lie in the range of c. */
 short N_gprcrp(const curve* c, const cfunction* f, curve* out, stacks* scratch, stacks* ws);
 
+/* The point of s nearest to p: damped Newton steps from the best of (u0, v0)
+ * and the eight nearest points of a 17 x 17 grid, kept inside the rectangle,
+ * until the parameters settle. *u, *v and *foot receive the result. The two
+ * tolerances must be positive; the search runs to rounding whatever they
+ * are. */
+short N_gprsin(const surface* s, const point* p, double u0, double v0, double tolerance,
+               double parameterTolerance, double* u, double* v, point* foot);
+
 /* A routine that gives the point of a curve at t; non-zero when it cannot. */
 typedef short (*nlib_curve_routine)(double t, point* p);
 
