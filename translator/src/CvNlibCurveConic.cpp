@@ -1,12 +1,10 @@
 #include "CvNlibCurveConics.h"
 
 #include "CvMatrixFunctions.h"
-#include "CvNlibCurveArcs.h"
+#include "CvNlibCurveShared.h"
 
 #include "nlib/builders.h"
-#include "nlib/evaluation.h"
 #include "nlib/matrix.h"
-#include "nlib/splitting.h"
 #include "nlib/workspace.h"
 
 #include <cmath>
@@ -154,9 +152,5 @@ long CvNlibConic::MakeSingleNurbs(stacks* ws, CvNlibCurveNurbsMode mode, double,
         return status;
     if (N_igs104(m_A, m_B, m_C, m_D, m_E, m_F, m_ZT, m_X1, m_Y1, m_X2, m_Y2, 2, out, ws) != 0)
         return 1001;
-    if (m_reversed && N_currev(out, out, ws) != 0)
-        return 1001;
-    if (M_isrman(&m_transformation) == 0)
-        N_curtra(out, &m_transformation);
-    return 1000;
+    return ApplyOrientationAndTransformation(out, m_reversed, m_transformation, ws);
 }

@@ -1,6 +1,6 @@
 #include "CvNlibCurveConics.h"
 
-#include "CvNlibCurveArcs.h"
+#include "CvNlibCurveShared.h"
 
 #include "nlib/access.h"
 #include "nlib/conics.h"

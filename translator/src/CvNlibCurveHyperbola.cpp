@@ -1,6 +1,6 @@
 #include "CvNlibCurveConics.h"
 
-#include "CvNlibCurveArcs.h"
+#include "CvNlibCurveShared.h"
 #include "CvNlibStack.h"
 
 #include "nlib/access.h"

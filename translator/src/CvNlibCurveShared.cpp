@@ -1,7 +1,11 @@
-#include "CvNlibCurveArcs.h"
+#include "CvNlibCurveShared.h"
 
 #include "CvCommon.h"
 #include "CvPointFunctions.h"
+
+#include "nlib/evaluation.h"
+#include "nlib/matrix.h"
+#include "nlib/splitting.h"
 
 namespace {
 
@@ -61,4 +65,12 @@ long TransformArcSystem(CvCoordinateSystem& system, const rmatrix* m, double& xR
         yRadius *= sy;
     }
     return status;
+}
+
+long ApplyOrientationAndTransformation(curve* out, bool reversed, const rmatrix& m, stacks* ws) {
+    if (reversed && N_currev(out, out, ws) != 0)
+        return 1001;
+    if (M_isrman(&m) == 0)
+        N_curtra(out, &m);
+    return 1000;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
-// What the circular, elliptic and hyperbolic arcs share: the ordering of their angles and the
-// mirrored system of their reversed copies.
+// What the curve kinds share: the ordering of arc angles, the mirrored systems of reversed
+// arcs, and the finishing of NURBS forms of curves that keep a reversal flag and a matrix.
 
 #include "CvCoordinateSystem.h"
+
+#include "nlib/records.h"
 
 // The name under which the curve sources report to the error hook.
 inline constexpr const char* kCurveSourceFile = ".\\src\\CvNlibCurve";
@@ -24,3 +26,7 @@ long ReverseArc(const CvCoordinateSystem& system, double start, double end,
 // Moves the system of an arc with two radii along its X and Y axes, which scale with the axes.
 long TransformArcSystem(CvCoordinateSystem& system, const rmatrix* m, double& xRadius,
                         double& yRadius);
+
+// Reverses out in place when reversed and applies m unless it is empty: 1000, or 1001 when NLib
+// cannot reverse the curve.
+long ApplyOrientationAndTransformation(curve* out, bool reversed, const rmatrix& m, stacks* ws);
