@@ -201,3 +201,66 @@ TEST(ArcApproximation, NonRationalWithinTolerance) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EllipticArc, SquashedCircleFollowsTheEllipse) {
+    Workspace ws;
+    curve* c = S_getcus(ws());
+    const point centre{1, 1, 1}, x{0, 2, 0}, y{0, 0, 1};
+    ASSERT_EQ(N_conell(&centre, &x, &y, 3.0, 1.5, 30, 300, 2, c, ws()), NLIB_OK);
+    for (int i = 0; i <= 40; ++i) {
+        const point p = at(c, i / 40.0);
+        EXPECT_NEAR(p.x, 1.0, 1e-12);
+        const double u = (p.y - 1) / 3.0, v = (p.z - 1) / 1.5;
+        EXPECT_NEAR(u * u + v * v, 1.0, 1e-12);
+    }
+    expectNear(at(c, 0.0), point{1, 1 + 3 * std::cos(kPi / 6), 1 + 1.5 * std::sin(kPi / 6)}, 1e-12);
+    EXPECT_NE(N_conell(&centre, &x, &y, 0.0, 1.5, 0, 90, 2, c, ws()), NLIB_OK);
+    EXPECT_NE(N_conell(&centre, &x, &y, 1.0, NAN, 0, 90, 2, c, ws()), NLIB_OK);
+}
+
+TEST(RuledSurface, LinesBetweenTwoArcs) {
+    Workspace ws;
+    curve* bottom = S_getcus(ws());
+    curve* top = S_getcus(ws());
+    const point o0{0, 0, 0}, o1{0, 0, 4}, x{1, 0, 0}, y{0, 1, 0};
+    ASSERT_EQ(N_concir(&o0, &x, &y, 2, 0, 200, 2, bottom, ws()), NLIB_OK);
+    ASSERT_EQ(N_concir(&o1, &x, &y, 2, 0, 200, 2, top, ws()), NLIB_OK);
+    U_curkts(top, 5, 7); // another labelling: mapped onto the first's range
+    surface* s = S_getsus(ws());
+    ASSERT_EQ(N_cmsrls(bottom, top, 2, s, ws(), ws()), NLIB_OK);
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    U_surpar(s, &u0, &u1, &v0, &v1);
+    EXPECT_EQ(u1, 1.0);
+    EXPECT_EQ(v1, 1.0);
+    for (double u : {0.0, 0.3, 0.7, 1.0})
+        for (double v : {0.0, 0.25, 1.0}) {
+            point p{};
+            ASSERT_EQ(N_surevn(s, u, v, u < 1 ? 1 : 2, v < 1 ? 1 : 2, &p), NLIB_OK);
+            EXPECT_NEAR(std::hypot(p.x, p.y), 2.0, 1e-12);
+            EXPECT_NEAR(p.z, 4 * v, 1e-12);
+            point q = at(bottom, u);
+            EXPECT_NEAR(p.x, q.x, 1e-12);
+        }
+    // Curves of different degrees or a bad form are refused.
+    curve* line = S_getcus(ws());
+    ASSERT_EQ(N_igs110(0, 0, 0, 1, 0, 0, line, ws()), NLIB_OK);
+    EXPECT_NE(N_cmsrls(bottom, line, 2, s, ws(), ws()), NLIB_OK);
+    EXPECT_NE(N_cmsrls(bottom, top, 1, s, ws(), ws()), NLIB_OK);
+}
+
+TEST(RuledSurface, CurvesWithDifferentKnotsAreMerged) {
+    Workspace ws;
+    curve* a =
+        makeCurve(ws(), 1, {weighted(0, 0, 0, 1), weighted(1, 0, 0, 1), weighted(2, 0, 0, 1)},
+                  {0, 0, 0.5, 1, 1});
+    curve* b = makeCurve(ws(), 1, {weighted(0, 1, 0, 1), weighted(2, 1, 1, 1)}, {0, 0, 1, 1});
+    surface* s = S_getsus(ws());
+    ASSERT_EQ(N_cmsrls(a, b, 2, s, ws(), ws()), NLIB_OK);
+    point p{};
+    ASSERT_EQ(N_surevn(s, 0.5, 0.5, 1, 1, &p), NLIB_OK);
+    expectNear(p, point{1, 0.5, 0.25}, 1e-15);
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "CvBoxFunctions.h"
 #include "CvNlibCurve.h"
 #include "CvNlibStack.h"
+#include "CvNlibSurfaceShared.h"
 #include "CvPointFunctions.h"
 
 #include "nlib/access.h"
@@ -17,21 +18,6 @@ constexpr const char* kSourceFile = ".\\src\\CvNlibSurface";
 // The accuracy of the NURBS forms that boxes and closure are taken from, and the widening of
 // the box.
 constexpr double kFormTolerance = 0.001;
-
-// The whole data of an NLib surface, read in one call.
-struct SurfaceData {
-    long n = 0;
-    long m = 0;
-    long r = 0;
-    long s = 0;
-    short p = 0;
-    short q = 0;
-    hpoint** net = nullptr;
-    double* U = nullptr;
-    double* V = nullptr;
-
-    bool Read(surface* from) { return U_surbre(from, &n, &m, &net, &p, &q, &r, &s, &U, &V) == 0; }
-};
 
 } // namespace
 

@@ -144,6 +144,27 @@ short N_concir(const point* centre, const point* x, const point* y, double r, do
     return nlib::fail(nlib::writeCurve(data, c, ws), "N_CONCIR");
 }
 
+short N_conell(const point* centre, const point* x, const point* y, double rx, double ry, double a0,
+               double a1, short degree, curve* c, stacks* ws) {
+    if (!nlib::finite(ry))
+        return nlib::fail(NLIB_BAD_ARGUMENT, "N_CONELL");
+    if (short status = N_concir(centre, x, y, rx, a0, a1, degree, c, ws))
+        return nlib::fail(status, "N_CONELL");
+    // Scaling the y components about the centre is affine: the weights stay.
+    point uy{};
+    point ux{};
+    nlib::unitAxes(*x, *y, ux, uy);
+    const double g = ry / rx;
+    for (long i = 0; i <= c->maxPoint; ++i) {
+        hpoint& h = c->points[i];
+        const point offset = nlib::sub(point{h.x / h.w, h.y / h.w, h.z / h.w}, *centre);
+        const point moved = nlib::add(
+            *centre, nlib::sub(offset, nlib::scale(uy, (1.0 - g) * nlib::dot(offset, uy))));
+        h = homogeneous(moved, h.w);
+    }
+    return NLIB_OK;
+}
+
 short N_conarc(const point* p0, const point* t0, const point* p2, const point* t2, const point* p,
                curve* c, stacks* ws) {
     if (c == nullptr || !finiteAll({p0, t0, p2, t2, p}))

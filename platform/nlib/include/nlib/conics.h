@@ -20,6 +20,13 @@ extern "C" {
 short N_concir(const point* centre, const point* x, const point* y, double r, double a0, double a1,
                short degree, curve* c, stacks* ws);
 
+/* The arc of the ellipse about centre with semi-axis rx along x and ry along
+ * y (x and y made unit) from angle a0 to a1 degrees: the arc of N_concir of
+ * radius rx (which must be positive) squashed by ry / rx towards the x axis,
+ * same knots and weights. */
+short N_conell(const point* centre, const point* x, const point* y, double rx, double ry, double a0,
+               double a1, short degree, curve* c, stacks* ws);
+
 /* Halves the rational quadratic Bezier arc p0, p1, p2 (homogeneous; p0 and
  * p2 of weight 1, p1 of weight greater than -1, 0 for a control point at
  * infinity whose weighted part is a direction) at its middle: the left half

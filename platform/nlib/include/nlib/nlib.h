@@ -1,5 +1,6 @@
 /* The NURBS library: records, work areas, record access, matrices, geometry,
- * points, evaluation, errors, conics and the IGES curve builders. */
+ * points, evaluation, errors, conics, the IGES curve builders and
+ * ruled surfaces. */
 #ifndef NLIB_NLIB_H
 #define NLIB_NLIB_H
 
@@ -14,6 +15,7 @@
 #include "nlib/points.h"
 #include "nlib/records.h"
 #include "nlib/splitting.h"
+#include "nlib/surfaces.h"
 #include "nlib/workspace.h"
 
 #endif
