@@ -29,4 +29,8 @@ int knotMultiplicity(const std::vector<double>& knots, double u);
 // without changing the curve; u must lie in the parameter range.
 void insertKnot(CurveData& data, double u, int times);
 
+// The piece of the curve between t0 < t1, clamped over [t0, t1]: values within a rounding
+// margin of the range or of a knot are taken onto it. A status for values outside the range.
+short cutCurve(const CurveData& data, double t0, double t1, CurveData& piece);
+
 } // namespace nlib

@@ -76,22 +76,20 @@ short N_currev(const curve* c, curve* out, stacks* ws) {
     return nlib::fail(nlib::writeCurve(data, out, ws), "N_CURREV");
 }
 
-short N_toocsg(const curve* c, double t0, double t1, curve* out, stacks*, stacks* ws) {
-    if (out == nullptr || !nlib::finite(t0) || !nlib::finite(t1))
-        return nlib::fail(NLIB_BAD_ARGUMENT, "N_TOOCSG");
-    if (short status = nlib::checkCurve(c))
-        return nlib::fail(status, "N_TOOCSG");
-    const short p = c->degree;
-    const double start = c->knots[p];
-    const double end = c->knots[c->maxPoint + 1];
+short nlib::cutCurve(const CurveData& source, double t0, double t1, CurveData& piece) {
+    if (!nlib::finite(t0) || !nlib::finite(t1))
+        return NLIB_BAD_ARGUMENT;
+    const short p = source.degree;
+    const double start = source.knots[p];
+    const double end = source.knots[source.points.size()];
     const double margin = rangeMargin(start, end);
     if (t0 < start - margin || t1 > end + margin)
-        return nlib::fail(NLIB_OUT_OF_RANGE, "N_TOOCSG");
-    nlib::CurveData data = nlib::readCurve(c);
+        return NLIB_OUT_OF_RANGE;
+    nlib::CurveData data = source;
     t0 = snapToKnot(data.knots, std::clamp(t0, start, end), margin);
     t1 = snapToKnot(data.knots, std::clamp(t1, start, end), margin);
     if (!(t0 < t1))
-        return nlib::fail(NLIB_OUT_OF_RANGE, "N_TOOCSG");
+        return NLIB_OUT_OF_RANGE;
 
     // With both ends at multiplicity p (at least) the piece's control points
     // are a run of the refined polygon.
@@ -100,13 +98,24 @@ short N_toocsg(const curve* c, double t0, double t1, curve* out, stacks*, stacks
     const std::vector<double>& U = data.knots;
     const long lastAtStart = std::upper_bound(U.begin(), U.end(), t0) - U.begin() - 1;
     const long firstAtEnd = std::lower_bound(U.begin(), U.end(), t1) - U.begin();
-    nlib::CurveData piece;
+    piece = nlib::CurveData{};
     piece.degree = p;
     piece.dimension = data.dimension;
     piece.points.assign(data.points.begin() + (lastAtStart - p), data.points.begin() + firstAtEnd);
     piece.knots.assign(static_cast<std::size_t>(p) + 1, t0);
     piece.knots.insert(piece.knots.end(), U.begin() + lastAtStart + 1, U.begin() + firstAtEnd);
     piece.knots.insert(piece.knots.end(), static_cast<std::size_t>(p) + 1, t1);
+    return NLIB_OK;
+}
+
+short N_toocsg(const curve* c, double t0, double t1, curve* out, stacks*, stacks* ws) {
+    if (out == nullptr)
+        return nlib::fail(NLIB_BAD_ARGUMENT, "N_TOOCSG");
+    if (short status = nlib::checkCurve(c))
+        return nlib::fail(status, "N_TOOCSG");
+    nlib::CurveData piece;
+    if (short status = nlib::cutCurve(nlib::readCurve(c), t0, t1, piece))
+        return nlib::fail(status, "N_TOOCSG");
     return nlib::fail(nlib::writeCurve(piece, out, ws), "N_TOOCSG");
 }
 

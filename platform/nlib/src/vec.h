@@ -41,6 +41,17 @@ inline bool finitePoint(const point& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
+// The unit vectors along x and y; false when either is null.
+inline bool unitAxes(const point& x, const point& y, point& ux, point& uy) {
+    const double lx = length(x);
+    const double ly = length(y);
+    if (lx <= nullLength || ly <= nullLength)
+        return false;
+    ux = scale(x, 1.0 / lx);
+    uy = scale(y, 1.0 / ly);
+    return true;
+}
+
 } // namespace nlib
 
 namespace nlib {

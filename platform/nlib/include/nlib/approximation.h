@@ -44,6 +44,31 @@ short N_gprpal(const curve* c, double fraction, double step, double tolerance, s
  * each piece. Every value of f must lie in the range of c. */
 short N_gprcrp(const curve* c, const cfunction* f, curve* out, stacks* scratch, stacks* ws);
 
+/* The point of s nearest to p: damped Newton steps from the best of (u0, v0)
+ * and the eight nearest points of a 17 x 17 grid, kept inside the rectangle,
+ * until the parameters settle. *u, *v and *foot receive the result. The two
+ * tolerances must be positive; the search runs to rounding whatever they
+ * are. */
+short N_gprsin(const surface* s, const point* p, double u0, double v0, double tolerance,
+               double parameterTolerance, double* u, double* v, point* foot);
+
+/* A routine that gives the point of a curve at t; non-zero when it cannot. */
+typedef short (*nlib_curve_routine)(double t, point* p);
+
+/* A non-rational cubic over [a, b] within tolerance of the curve that routine
+ * evaluates. Only the form (0, 0, 3, 2, null, tolerance, 1.0, 1e-6) of the
+ * options is offered. */
+short N_apppca(nlib_curve_routine routine, double a, double b, short option1, short option2,
+               short degree, short continuity, const double* parameters, double tolerance,
+               double factor, double step, curve* out, stacks* ws);
+
+/* A non-rational cubic over the range of c within tolerance of the planar
+ * offset of c at the signed distance: the point C(t) + distance (n x C'(t))
+ * made unit, n the plane's normal. Only the form (3, 1, 1) of the options
+ * is offered; c must be regular. */
+short N_appocs(const curve* c, const point* normal, double distance, short degree, short option1,
+               short option2, double tolerance, curve* out, stacks* ws);
+
 #ifdef __cplusplus
 }
 #endif

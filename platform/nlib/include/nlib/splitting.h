@@ -35,6 +35,13 @@ short N_curg1s(const curve* c, short continuity, double** breaks, long* last, st
 short N_curmep(const curve* c, const point* target, short end, double region, short form,
                const point* through, short shape, curve* out, stacks* scratch, stacks* ws);
 
+/* The patch of s over the rectangle [u0, u1] x [v0, v1] (inside the
+ * parameter rectangle, values within a rounding margin of a knot counting as
+ * that knot), clamped in both directions, running exactly where s runs; out
+ * may be s. scratch serves the work, ws the result. */
+short N_toossg(const surface* s, double u0, double u1, double v0, double v1, surface* out,
+               stacks* scratch, stacks* ws);
+
 #ifdef __cplusplus
 }
 #endif

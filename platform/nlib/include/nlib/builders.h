@@ -1,0 +1,39 @@
+/* Builders of NURBS curves from IGES entities: the composite curve (102),
+ * the conic arc (104) and the line (110). */
+#ifndef NLIB_BUILDERS_H
+#define NLIB_BUILDERS_H
+
+#include "nlib/records.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The curves pieces[0..last] joined end to end into one clamped curve of the
+ * highest of their degrees: each piece keeps the length of its parameter
+ * range, the first starting at 0. Joints are shared control points (the
+ * middle of the two ends); an end more than tolerance from the next start is
+ * refused. option must be 6. */
+short N_igs102(long last, curve** pieces, short option, double tolerance, curve* out,
+               stacks* scratch, stacks* ws);
+
+/* The arc of the conic A x^2 + B xy + C y^2 + D x + E y + F = 0 in the plane
+ * z = zt, in standard position (B, D and E zero for an ellipse or a
+ * hyperbola; y = -(A x^2 + F) / E or x = -(C y^2 + F) / D for a parabola),
+ * from (x1, y1) to (x2, y2): an ellipse counter-clockwise (the whole ellipse
+ * when the two points are the same), a hyperbola along its branch, a
+ * parabola between the two points. degree must be 2. Other conics are
+ * refused. */
+short N_igs104(double a, double b, double c, double d, double e, double f, double zt, double x1,
+               double y1, double x2, double y2, short degree, curve* out, stacks* ws);
+
+/* The line from (x0, y0, z0) to (x1, y1, z1) as a curve of degree 1 over
+ * [0, 1]. */
+short N_igs110(double x0, double y0, double z0, double x1, double y1, double z1, curve* out,
+               stacks* ws);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,76 @@
+#include "CvNlibCurveShared.h"
+
+#include "CvCommon.h"
+#include "CvPointFunctions.h"
+
+#include "nlib/evaluation.h"
+#include "nlib/matrix.h"
+#include "nlib/splitting.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// Adds whole turns to angle while it stays below limit (or at it, when strictly is false).
+// Stops when a turn no longer changes a value that large.
+void AddTurnsWhileBelow(double& angle, double limit, bool orEqual) {
+    while (angle < limit || (orEqual && angle == limit)) {
+        const double next = angle + kTwoPi;
+        if (next == angle)
+            return;
+        angle = next;
+    }
+}
+
+} // namespace
+
+void NormalizeArcAngles(double& start, double& end) {
+    AddTurnsWhileBelow(start, 0.0, false);
+    AddTurnsWhileBelow(end, start, true);
+    cv_assert(start < end, kCurveSourceFile, __LINE__);
+}
+
+long MirroredArcSystem(const CvCoordinateSystem& system, CvCoordinateSystem& mirrored) {
+    const point& y = system.GetYAxis();
+    return mirrored.SetSystem(system.GetOrigin(), system.GetXAxis(),
+                              CvMakeVector(-y.x, -y.y, -y.z));
+}
+
+long ReverseArc(const CvCoordinateSystem& system, double start, double end,
+                CvCoordinateSystem& mirrored, double& reversedStart, double& reversedEnd) {
+    const long status = MirroredArcSystem(system, mirrored);
+    if (status != 1000)
+        return status;
+    reversedStart = -end;
+    reversedEnd = -start;
+    while (reversedStart < 0.0) {
+        const double next = reversedStart + kTwoPi;
+        if (next == reversedStart)
+            break;
+        reversedStart = next;
+        reversedEnd += kTwoPi;
+    }
+    AddTurnsWhileBelow(reversedEnd, reversedStart, true);
+    return 1000;
+}
+
+long TransformArcSystem(CvCoordinateSystem& system, const rmatrix* m, double& xRadius,
+                        double& yRadius) {
+    double sx = 1.0;
+    double sy = 1.0;
+    double sz = 1.0;
+    const long status = system.Transform(m, sx, sy, sz);
+    if (status == 1000) {
+        xRadius *= sx;
+        yRadius *= sy;
+    }
+    return status;
+}
+
+long ApplyOrientationAndTransformation(curve* out, bool reversed, const rmatrix& m, stacks* ws) {
+    if (reversed && N_currev(out, out, ws) != 0)
+        return 1001;
+    if (M_isrman(&m) == 0)
+        N_curtra(out, &m);
+    return 1000;
+}
