@@ -78,6 +78,10 @@ TEST_F(IgesProcessingDriverTest, MissingParametersAreReportedAndProcessingGoesOn
                                           "6 Parameters not present", kDone));
     EXPECT_EQ(context.GetState(1), CvNlibIges::kFailed);
     EXPECT_EQ(context.GetState(3), CvNlibIges::kDone);
+    // Requests for a failed entity find no object and are not reported again.
+    CvNlibObject* object = nullptr;
+    EXPECT_EQ(context.GetObject(1, object), 1001);
+    EXPECT_EQ(logger.calls.size(), 3u);
 }
 
 TEST_F(IgesProcessingDriverTest, RequestsForAbsentEntitiesAreReportedAndAnswerNoObject) {

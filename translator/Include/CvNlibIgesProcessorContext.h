@@ -55,6 +55,8 @@ public:
     // The file model; an absent entry or record is a fatal assertion there, so callers ask the
     // Present forms first.
     const CvIgesDirectoryEntry& GetDirectory(unsigned de) const { return m_file.GetDirectory(de); }
+    // Associativities and subfigures change the subordinate switches of the entries they name.
+    CvIgesDirectoryEntry& GetDirectory(unsigned de) { return m_file.GetDirectory(de); }
     const CvFreeFormattedData& GetParameters(unsigned de) const { return m_file.GetParameters(de); }
     bool DirectoryPresent(unsigned de) const { return m_file.DirectoryPresent(de); }
     bool ParametersPresent(unsigned de) const { return m_file.ParametersPresent(de); }
@@ -143,6 +145,8 @@ private:
     using DESet = CvStdMap<unsigned, unsigned>;
 
     long SetState(unsigned de, State state);
+    // Whether de's result is recorded and reported: done, or failed and not to be tried again.
+    bool Finished(unsigned de) const;
     // ProcessAll's walk over the directory: every DE of type 402 when associativities, every
     // other DE otherwise.
     long ProcessPass(bool associativities, CvProgressTrackerCountdownWrapper& countdown);

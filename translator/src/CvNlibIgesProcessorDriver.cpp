@@ -114,8 +114,20 @@ long CvNlibIges::ProcessIwStatus(unsigned de, long status) {
     return stateStatus;
 }
 
+bool CvNlibIges::Finished(unsigned de) const {
+    switch (GetState(de)) {
+    case kDone:
+        return true;
+    case kFailed:
+        return !DirectoryPresent(de) || GetDirectory(de).entityType != kSubfigureInstanceType;
+    default:
+        return false;
+    }
+}
+
 long CvNlibIges::Process(unsigned de) {
-    const long status = ProcessIwStatus(de, ProcessInternal(de));
+    // A finished entity has had its result recorded and any failure reported.
+    const long status = Finished(de) ? 1000 : ProcessIwStatus(de, ProcessInternal(de));
     if (status != 1000)
         return status;
     m_usedAsComponent[de] = 1;
@@ -123,7 +135,7 @@ long CvNlibIges::Process(unsigned de) {
 }
 
 long CvNlibIges::Process(unsigned de, const CvIgesDirectoryEntry& entry) {
-    return ProcessIwStatus(de, ProcessInternal(de, entry));
+    return Finished(de) ? 1000 : ProcessIwStatus(de, ProcessInternal(de, entry));
 }
 
 long CvNlibIges::ProcessAll() {
@@ -153,12 +165,7 @@ long CvNlibIges::ProcessPass(bool associativities, CvProgressTrackerCountdownWra
         const CvIgesDirectoryEntry& entry = *pair.second;
         if ((entry.entityType == kAssociativityType) != associativities)
             continue;
-        // An entity already processed on request has had its result recorded and reported.
-        const State state = GetState(pair.first);
-        const bool finished =
-            state == kDone || (state == kFailed && entry.entityType != kSubfigureInstanceType);
-        long status =
-            finished ? 1000 : ProcessIwStatus(pair.first, ProcessInternal(pair.first, entry));
+        long status = Process(pair.first, entry);
         if (status != 1000 || (status = countdown.Tick()) != 1000)
             return status;
     }
