@@ -9,6 +9,8 @@
 #include "CvNlibIgesProcessorContext.h"
 #include "CvNlibObject.h"
 
+#include <cstdint>
+
 class CvIgesGlobalSection;
 
 class CvNlibIgesProcessor : public CvNewDelete {
@@ -55,10 +57,15 @@ private:
     long Process314();
     long Process402();
     long Process406();
+    // A property of a form above 5000: a count and that many reals.
+    long Process406Doubles(CvFFDIterator& it);
+    // Adds level to every level attribute of object, or a new level attribute when it has none.
+    long AddLayerLevel(CvNlibObject* object, std::uint32_t level);
     // An iterator over the parameters, past the type number.
     CvFFDIterator ParameterIterator() const;
-    // Reads the associated data at it, then records chain under the DE.
-    long RecordAttribute(CvFFDIterator& it, CvNlibAttribute* chain);
+    // Reads (and discards) the associated data at it, then records attribute, which may be null
+    // for one that could not be made, under the DE.
+    long RecordAttribute(CvFFDIterator& it, CvNlibAttribute* attribute);
 
     CvNlibIges* m_context;
     stacks* m_workspace;

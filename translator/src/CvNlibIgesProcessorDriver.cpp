@@ -258,6 +258,12 @@ CvNlibIgesProcessor::CvNlibIgesProcessor(CvNlibIges& context, unsigned de,
 
 long CvNlibIgesProcessor::Process() {
     switch (m_entry->entityType) {
+    case 314:
+        return Process314();
+    case 402:
+        return Process402();
+    case 406:
+        return Process406();
     default:
         // The null entity, annotation, views and every type without a processor.
         return 1000;
