@@ -13,9 +13,9 @@
 
 namespace sx::test {
 
-// One parameter value: an integer, a real, a string or an empty field.
+// One parameter value: an integer, a real or a string.
 struct IgesValue {
-    enum Kind { kInteger, kReal, kString, kDefault } kind;
+    enum Kind { kInteger, kReal, kString } kind;
     int integer = 0;
     double real = 0.0;
     std::string text;
@@ -23,10 +23,6 @@ struct IgesValue {
     IgesValue(int value) : kind(kInteger), integer(value) {}
     IgesValue(double value) : kind(kReal), real(value) {}
     IgesValue(const char* value) : kind(kString), text(value) {}
-    static IgesValue Default() { return IgesValue(kDefault); }
-
-private:
-    explicit IgesValue(Kind k) : kind(k) {}
 };
 
 class IgesFileBuilder {
@@ -63,11 +59,9 @@ private:
         case IgesValue::kReal:
             return data.AddReal(value.real);
         case IgesValue::kString:
-            return data.AddString(CvStdString(value.text.c_str()));
-        case IgesValue::kDefault:
             break;
         }
-        return data.AddDefault();
+        return data.AddString(CvStdString(value.text.c_str()));
     }
 };
 

@@ -14,13 +14,10 @@
 #include <vector>
 
 using sx::test::IgesFileBuilder;
-using sx::test::IgesValue;
 using sx::test::RecordingLogger;
 using ::testing::Contains;
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using ::testing::Not;
 
 namespace {
 

@@ -16,10 +16,8 @@ using sx::test::IgesFileBuilder;
 using sx::test::IgesValue;
 using sx::test::RecordingLogger;
 using sx::test::RecordingProgressTracker;
-using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::Not;
 
 namespace {
 
