@@ -1,0 +1,76 @@
+#pragma once
+
+// The processor of one IGES directory entry: it binds the entry, its parameters and the read's
+// context for the length of one processing call and dispatches on the entity type to the
+// processor of that type. Also the helpers every entity processor shares: transformation
+// handling, directions, and the attributes an entity carries in its directory entry and
+// associated data.
+
+#include "CvNlibIgesProcessorContext.h"
+#include "CvNlibObject.h"
+
+#include <cstdint>
+
+class CvIgesGlobalSection;
+
+class CvNlibIgesProcessor : public CvNewDelete {
+public:
+    CvNlibIgesProcessor(CvNlibIges& context, unsigned de, const CvIgesGlobalSection& global,
+                        const CvIgesDirectoryEntry& entry, const CvFreeFormattedData& parameters);
+    CvNlibIgesProcessor(const CvNlibIgesProcessor&) = delete;
+    CvNlibIgesProcessor& operator=(const CvNlibIgesProcessor&) = delete;
+
+    // Processes the entity by its type; types without a processor are accepted and ignored.
+    long Process();
+
+    // Empty NLib records in the context's workspace.
+    long MakeRawTransform(rmatrix*& out) { return ::MakeRawTransform(m_workspace, out); }
+    long MakeRawCurve(curve*& out) { return ::MakeRawCurve(m_workspace, out); }
+    long MakeRawSurface(surface*& out) { return ::MakeRawSurface(m_workspace, out); }
+
+    // Applies the entity's transformation matrix to object, or attaches it as a property when
+    // the context stores the transforms of independent geometry.
+    long ApplyTransformation(CvNlibObject* object);
+    // Composes the entity's transformation matrix into matrix.
+    long ApplyTransformation(rmatrix* matrix);
+    // ApplyTransformation, then the object is stored under the DE; on failure it is deleted.
+    long TransformAndStore(CvNlibObject* object);
+
+    // The first three reals of de's parameters (after its type number).
+    long GetDirection(unsigned de, point& direction);
+    // The x and y axes that the direction entity refDe gives a frame about axis; not
+    // normalised.
+    long GetAxesFromReference(unsigned refDe, const point& axis, point& xAxis, point& yAxis);
+
+    // Attributes of the directory entry and of the associated data.
+    long MakeAttributesFromDirectory(const CvIgesDirectoryEntry& entry, CvNlibAttribute*& chain);
+    long AddAttributesFromDirectory(CvNlibObject* object);
+    long MakeIdAttribute(unsigned de, CvNlibAttribute*& attribute);
+    // Reads the associated-data groups at it and gives the chain of the attributes recorded
+    // for the properties they point to (null when there are none).
+    long ReadAssociatedAttributes(CvFFDIterator& it, CvNlibAttribute*& chain);
+    long ReadAssociatedAttributes(CvNlibObject* object, CvFFDIterator& it);
+    long ReadAssociatedAttributes(CvFFDIterator& it);
+
+private:
+    // Colour definition, associativity instance and property entities.
+    long Process314();
+    long Process402();
+    long Process406();
+    // A property of a form above 5000: a count and that many reals.
+    long Process406Doubles(CvFFDIterator& it);
+    // Adds level to every level attribute of object, or a new level attribute when it has none.
+    long AddLayerLevel(CvNlibObject* object, std::uint32_t level);
+    // An iterator over the parameters, past the type number.
+    CvFFDIterator ParameterIterator() const;
+    // Reads (and discards) the associated data at it, then records attribute, which may be null
+    // for one that could not be made, under the DE.
+    long RecordAttribute(CvFFDIterator& it, CvNlibAttribute* attribute);
+
+    CvNlibIges* m_context;
+    stacks* m_workspace;
+    unsigned m_de;
+    const CvIgesGlobalSection* m_global;
+    const CvIgesDirectoryEntry* m_entry;
+    const CvFreeFormattedData* m_parameters;
+};

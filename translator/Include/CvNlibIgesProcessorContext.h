@@ -1,0 +1,178 @@
+#pragma once
+
+// The processing context of one IGES read: the file model, the NLib workspace, the logger and
+// tracker, the rules that depend on which system wrote the file, and everything the entity
+// processors make along the way (objects keyed by DE number, processing states, transformation
+// matrices and attribute chains). Entities are processed on demand, each at most once.
+
+#include "CvFFD.h"
+#include "CvIgesAITEPA.h"
+#include "CvIgesDirectoryEntry.h"
+#include "CvIgesFile.h"
+#include "CvStdMap.h"
+
+#include "nlib/records.h"
+
+class CvAbstractMessageLogger;
+class CvHeaderInfo;
+class CvNlibAttribute;
+class CvNlibCurve;
+class CvNlibObject;
+class CvNlibPoint;
+class CvProgressTrackerCountdownWrapper;
+class CvProgressTrackerInterface;
+
+// What a read will deliver, by kind.
+struct CvIgesEntityCounts {
+    unsigned points = 0;
+    unsigned curves = 0;
+    unsigned surfaces = 0;
+    unsigned trimmedSurfaces = 0;
+    unsigned breps = 0;
+    unsigned brepFaces = 0;
+};
+
+class CvNlibIges : public CvNewDelete {
+public:
+    using ObjectMap = CvStdMap<unsigned, CvNlibObject*>;
+    // The processing state of a DE; a DE that has none counts as unprocessed.
+    enum State : unsigned {
+        kUnprocessed = 0,
+        kInProgress = 1,
+        kDone = 2,
+        kFailed = 3,
+    };
+
+    // Nothing passed is owned. The sender rules are read here from the global section.
+    CvNlibIges(CvIgesFile& file, stacks* workspace, CvIgesAITEPAHandler* handler,
+               CvAbstractMessageLogger& logger, bool storeTransforms,
+               CvProgressTrackerInterface* tracker);
+    CvNlibIges(const CvNlibIges&) = delete;
+    CvNlibIges& operator=(const CvNlibIges&) = delete;
+    // Deletes every stored object and recorded attribute chain.
+    ~CvNlibIges();
+
+    // The file model; an absent entry or record is a fatal assertion there, so callers ask the
+    // Present forms first.
+    const CvIgesDirectoryEntry& GetDirectory(unsigned de) const { return m_file.GetDirectory(de); }
+    // Associativities and subfigures change the subordinate switches of the entries they name.
+    CvIgesDirectoryEntry& GetDirectory(unsigned de) { return m_file.GetDirectory(de); }
+    const CvFreeFormattedData& GetParameters(unsigned de) const { return m_file.GetParameters(de); }
+    bool DirectoryPresent(unsigned de) const { return m_file.DirectoryPresent(de); }
+    bool ParametersPresent(unsigned de) const { return m_file.ParametersPresent(de); }
+    const CvIgesGlobalSection& GetGlobalSection() const { return m_file.GetGlobalSection(); }
+    // The global section's minimum resolution.
+    double GetTolerance() const { return m_file.GetGlobalSection().minResolution; }
+    CvProgressTrackerInterface* GetTracker() const { return m_tracker; }
+    CvAbstractMessageLogger& GetLogger() const { return m_logger; }
+    stacks* GetStack() const { return m_workspace; }
+
+    // Sender rules.
+    bool EnsureSubfigureComponentsArePhysicallyDependent() const {
+        return m_subfigureComponentsPhysicallyDependent;
+    }
+    bool ShouldIgnore128TrimmingInfo() const { return m_ignore128Trimming; }
+    bool IsFaceOrientationSurfaceOnly() const { return m_faceOrientationSurfaceOnly; }
+    bool IsConeSemiAngleInRadians() const { return m_coneSemiAngleInRadians; }
+    bool ShouldUseNlibAssembly() const { return m_useAssembliesForSubfigures; }
+    bool IsProEngineerSender() const { return m_proEngineerSender; }
+
+    // Store transforms is set and de is independent geometry.
+    bool StoreTransformRatherThanApplying(unsigned de) const;
+    // Some entity requested de through Process(unsigned).
+    bool EntityUsedAsComponent(unsigned de) const;
+
+    // Object store. AddObject stores object under de, replacing (without deleting) what was
+    // there; the context owns it from now on, and deletes it at once when it cannot be kept
+    // (1002).
+    long AddObject(unsigned de, CvNlibObject* object);
+    // The stored object without processing; 1001 when there is none.
+    long GetObjectNoProcess(unsigned de, CvNlibObject*& object) const;
+    bool IsObjectPresent(unsigned de) const;
+    ObjectMap::Pair* BeginObjects() { return m_objects.begin(); }
+    ObjectMap::Pair* EndObjects() { return m_objects.end(); }
+    const ObjectMap::Pair* BeginObjects() const { return m_objects.begin(); }
+    const ObjectMap::Pair* EndObjects() const { return m_objects.end(); }
+
+    // Each processes de first, then gives its object: 1001 when there is none or it is of
+    // another kind (the out argument is then unchanged). GetCurve clears isPoint first; a point
+    // sets it and gives no curve.
+    long GetObject(unsigned de, CvNlibObject*& object);
+    long GetPoint(unsigned de, CvNlibPoint*& point);
+    long GetCurve(unsigned de, CvNlibCurve*& curve, bool& isPoint);
+
+    // Records the matrix of a transformation entity; the matrix lives in the workspace.
+    long AddTransform(unsigned de, rmatrix* matrix);
+    // Processes de first; 1001 when it recorded no matrix.
+    long GetTransform(unsigned de, rmatrix*& matrix);
+    // Records the chain made from a property or colour entity, replacing (and deleting) an
+    // earlier one; the context owns it from now on and deletes it at once when it cannot be kept.
+    long AddAttribute(unsigned de, CvNlibAttribute* chain);
+    // Processes de first; the recorded chain, or null with 1000.
+    long GetAttribute(unsigned de, CvNlibAttribute*& chain);
+    // Hands the associated-data groups of de to the handler, when there is one.
+    long SetAssociatedData(unsigned de, const CvIgesAITEPAInfo& info);
+
+    // Adds the texts of every general note (type 212) as notes of header, in DE order.
+    long GetNotes(CvHeaderInfo& header) const;
+
+    // Processing (the driver).
+    long ProcessAll();
+    // Processes de if needed and, unless memory ran out, records it as used as a component.
+    long Process(unsigned de);
+    // Processes de with the given entry, without recording the use.
+    long Process(unsigned de, const CvIgesDirectoryEntry& entry);
+    // One processing attempt: 2315 when the file has no entry for de, 2316 when it has no
+    // parameters, 2325 when de is already being processed.
+    long ProcessInternal(unsigned de);
+    long ProcessInternal(unsigned de, const CvIgesDirectoryEntry& entry);
+    long ProcessInternal(unsigned de, const CvIgesDirectoryEntry& entry,
+                         const CvFreeFormattedData& parameters);
+    // Records the result of processing de and reports a failure; only 1002 is passed on.
+    long ProcessIwStatus(unsigned de, long status);
+    State GetState(unsigned de) const;
+
+    // Entity classes; a DE without an entry is independent geometry and not a definition.
+    bool IndependentEntity(unsigned de) const;
+    bool IndependentGeometryEntity(unsigned de) const;
+    bool DefinitionEntity(unsigned de) const;
+
+    // What a read of the file will deliver.
+    long CountAll(unsigned& points, unsigned& curves, unsigned& surfaces, unsigned& trimmedSurfaces,
+                  unsigned& breps, unsigned& brepFaces) const;
+
+private:
+    using DESet = CvStdMap<unsigned, unsigned>;
+
+    long SetState(unsigned de, State state);
+    // Whether de's result is recorded and reported: done, or failed and not to be tried again.
+    bool Finished(unsigned de) const;
+    // ProcessAll's walk over the directory: every DE of type 402 when associativities, every
+    // other DE otherwise.
+    long ProcessPass(bool associativities, CvProgressTrackerCountdownWrapper& countdown);
+    long MarkUnusedDependentGeometry();
+    long Count(unsigned de, DESet& counting, CvIgesEntityCounts& counts) const;
+    long CountSubordinate(unsigned de, DESet& counting, CvIgesEntityCounts& counts) const;
+    long CountSubordinate(unsigned de, const CvIgesDirectoryEntry& entry, DESet& counting,
+                          CvIgesEntityCounts& counts) const;
+    void Count106(const CvIgesDirectoryEntry& entry, const CvFreeFormattedData& parameters,
+                  CvIgesEntityCounts& counts) const;
+
+    CvIgesFile& m_file;
+    CvIgesAITEPAHandler* m_handler;
+    stacks* m_workspace;
+    CvAbstractMessageLogger& m_logger;
+    bool m_storeTransforms;
+    bool m_subfigureComponentsPhysicallyDependent = false;
+    bool m_proEngineerSender = false;
+    bool m_ignore128Trimming = false;
+    bool m_faceOrientationSurfaceOnly = false;
+    bool m_coneSemiAngleInRadians = false;
+    bool m_useAssembliesForSubfigures = true;
+    CvProgressTrackerInterface* m_tracker;
+    CvStdMap<unsigned, unsigned> m_status;
+    DESet m_usedAsComponent;
+    CvStdMap<unsigned, rmatrix*> m_transforms;
+    CvStdMap<unsigned, CvNlibAttribute*> m_attributes;
+    ObjectMap m_objects;
+};

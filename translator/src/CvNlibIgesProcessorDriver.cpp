@@ -1,0 +1,341 @@
+#include "CvAbstractMessageLogger.h"
+#include "CvMatrixFunctions.h"
+#include "CvNlibCurve.h"
+#include "CvNlibIgesProcessor.h"
+#include "CvNlibObjectAttributes.h"
+#include "CvProgressTracker.h"
+
+#include "iwos_ErrorMessage.h"
+#include "nlib/geometry.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kSourceFile = ".\\src\\CvNlibIgesProcessor";
+constexpr int kAssociativityType = 402;
+constexpr int kSubfigureInstanceType = 408;
+constexpr int kSolidAssemblyType = 184;
+
+bool IsIndependentSwitch(int subordinateSwitch) {
+    return subordinateSwitch == 0 || subordinateSwitch == 2;
+}
+
+} // namespace
+
+CvNlibIges::State CvNlibIges::GetState(unsigned de) const {
+    const auto* found = m_status.find(de);
+    return found == m_status.end() ? kUnprocessed : static_cast<State>(found->second);
+}
+
+long CvNlibIges::SetState(unsigned de, State state) {
+    m_status[de] = state;
+    return CvMapIsOkay(m_status);
+}
+
+bool CvNlibIges::IndependentEntity(unsigned de) const {
+    return !DirectoryPresent(de) || IsIndependentSwitch(GetDirectory(de).subordinateEntitySwitch);
+}
+
+bool CvNlibIges::IndependentGeometryEntity(unsigned de) const {
+    if (!DirectoryPresent(de))
+        return true;
+    const CvIgesDirectoryEntry& entry = GetDirectory(de);
+    return (entry.entityUseFlag == 0 || entry.entityUseFlag == 1) &&
+           IsIndependentSwitch(entry.subordinateEntitySwitch);
+}
+
+bool CvNlibIges::DefinitionEntity(unsigned de) const {
+    if (!DirectoryPresent(de))
+        return false;
+    const CvIgesDirectoryEntry& entry = GetDirectory(de);
+    return entry.entityUseFlag == 2 && entry.entityType != kSolidAssemblyType;
+}
+
+bool CvNlibIges::StoreTransformRatherThanApplying(unsigned de) const {
+    return m_storeTransforms && IndependentGeometryEntity(de);
+}
+
+long CvNlibIges::ProcessInternal(unsigned de) {
+    if (!DirectoryPresent(de))
+        return 2315;
+    return ProcessInternal(de, GetDirectory(de));
+}
+
+long CvNlibIges::ProcessInternal(unsigned de, const CvIgesDirectoryEntry& entry) {
+    if (!ParametersPresent(de))
+        return 2316;
+    return ProcessInternal(de, entry, GetParameters(de));
+}
+
+long CvNlibIges::ProcessInternal(unsigned de, const CvIgesDirectoryEntry& entry,
+                                 const CvFreeFormattedData& parameters) {
+    switch (GetState(de)) {
+    case kInProgress:
+        return 2325;
+    case kDone:
+        return 1000;
+    case kFailed:
+        // A subfigure instance may succeed when requested again from another context.
+        if (entry.entityType != kSubfigureInstanceType)
+            return 1001;
+        break;
+    case kUnprocessed:
+        break;
+    default:
+        cv_failure("Unknown de_status state", kSourceFile, __LINE__);
+    }
+    const long status = SetState(de, kInProgress);
+    if (status != 1000)
+        return status;
+    CvNlibIgesProcessor processor(*this, de, m_file.GetGlobalSection(), entry, parameters);
+    return processor.Process();
+}
+
+long CvNlibIges::ProcessIwStatus(unsigned de, long status) {
+    if (status == 1000)
+        return SetState(de, kDone);
+    const long stateStatus = SetState(de, kFailed);
+    char text[160];
+    if (DirectoryPresent(de)) {
+        const CvIgesDirectoryEntry& entry = GetDirectory(de);
+        std::snprintf(text, sizeof text, "Error creating entity %u (type %d, form %d)", de,
+                      entry.entityType, entry.formNumber);
+    } else {
+        std::snprintf(text, sizeof text, "Error creating entity %u (no directory info available)",
+                      de);
+    }
+    // The report is a note for the reader of the log: processing goes on whatever it answers.
+    m_logger.SendWithReason(CvSeverityError, text, status);
+    if (status == 1002) {
+        m_logger.Send(CvSeverityError, "Cannot continue when out of memory.  Aborting processing");
+        return 1002;
+    }
+    return stateStatus;
+}
+
+bool CvNlibIges::Finished(unsigned de) const {
+    switch (GetState(de)) {
+    case kDone:
+        return true;
+    case kFailed:
+        return !DirectoryPresent(de) || GetDirectory(de).entityType != kSubfigureInstanceType;
+    default:
+        return false;
+    }
+}
+
+long CvNlibIges::Process(unsigned de) {
+    // A finished entity has had its result recorded and any failure reported.
+    const long status = Finished(de) ? 1000 : ProcessIwStatus(de, ProcessInternal(de));
+    if (status != 1000)
+        return status;
+    m_usedAsComponent[de] = 1;
+    return CvMapIsOkay(m_usedAsComponent);
+}
+
+long CvNlibIges::Process(unsigned de, const CvIgesDirectoryEntry& entry) {
+    return Finished(de) ? 1000 : ProcessIwStatus(de, ProcessInternal(de, entry));
+}
+
+long CvNlibIges::ProcessAll() {
+    long status = 1000;
+    for (const auto& pair : m_file.GetDirectorySection()) {
+        m_objects[pair.first];
+        if ((status = CvMapIsOkay(m_objects)) != 1000 ||
+            (status = SetState(pair.first, kUnprocessed)) != 1000)
+            return status;
+    }
+
+    CvProgressTrackerCountdownWrapper countdown(m_tracker);
+    if ((status = countdown.StartCountdown(m_file.CountValidEntities())) != 1000)
+        return status;
+    // Associativities come last, so that they see which entities were requested by others.
+    if ((status = ProcessPass(false, countdown)) != 1000 ||
+        (status = ProcessPass(true, countdown)) != 1000 ||
+        (status = MarkUnusedDependentGeometry()) != 1000)
+        return status;
+    status = m_logger.Send(CvSeverityInfo, "IGES/Nlib processing done");
+    countdown.EndCountdown();
+    return status;
+}
+
+long CvNlibIges::ProcessPass(bool associativities, CvProgressTrackerCountdownWrapper& countdown) {
+    for (const auto& pair : m_file.GetDirectorySection()) {
+        const CvIgesDirectoryEntry& entry = *pair.second;
+        if ((entry.entityType == kAssociativityType) != associativities)
+            continue;
+        long status = Process(pair.first, entry);
+        if (status != 1000 || (status = countdown.Tick()) != 1000)
+            return status;
+    }
+    return 1000;
+}
+
+long CvNlibIges::MarkUnusedDependentGeometry() {
+    for (const auto& pair : m_file.GetDirectorySection()) {
+        if (IndependentGeometryEntity(pair.first) && IsObjectPresent(pair.first))
+            return 1000;
+    }
+    // Nothing would be transferred: what no entity used is taken as meant to be seen.
+    for (const auto& pair : m_file.GetDirectorySection()) {
+        const unsigned de = pair.first;
+        if (IndependentGeometryEntity(de) || EntityUsedAsComponent(de) || !IsObjectPresent(de))
+            continue;
+        CvIgesDirectoryEntry& entry = *pair.second;
+        entry.subordinateEntitySwitch &= ~1;
+        char text[160];
+        std::snprintf(text, sizeof text, "Marking unused dependent entity %u (type %d) independent",
+                      de, entry.entityType);
+        const long status = m_logger.Send(CvSeverityInfo, text);
+        if (status != 1000)
+            return status;
+    }
+    return 1000;
+}
+
+long CvNlibIges::GetObject(unsigned de, CvNlibObject*& object) {
+    const long status = Process(de);
+    return status != 1000 ? status : GetObjectNoProcess(de, object);
+}
+
+long CvNlibIges::GetPoint(unsigned de, CvNlibPoint*& point) {
+    CvNlibObject* object = nullptr;
+    const long status = GetObject(de, object);
+    if (status != 1000)
+        return status;
+    if (object->GetMajorType() != CvNlibMajorPoint)
+        return 1001;
+    point = static_cast<CvNlibPoint*>(object);
+    return 1000;
+}
+
+long CvNlibIges::GetCurve(unsigned de, CvNlibCurve*& curve, bool& isPoint) {
+    isPoint = false;
+    CvNlibObject* object = nullptr;
+    const long status = GetObject(de, object);
+    if (status != 1000)
+        return status;
+    switch (object->GetMajorType()) {
+    case CvNlibMajorPoint:
+        isPoint = true;
+        curve = nullptr;
+        return 1000;
+    case CvNlibMajorCurve:
+        curve = static_cast<CvNlibCurve*>(object);
+        return 1000;
+    default:
+        return 1001;
+    }
+}
+
+long CvNlibIges::GetTransform(unsigned de, rmatrix*& matrix) {
+    const long status = Process(de);
+    if (status != 1000)
+        return status;
+    const auto* found = m_transforms.find(de);
+    if (found == m_transforms.end() || !found->second)
+        return 1001;
+    matrix = found->second;
+    return 1000;
+}
+
+long CvNlibIges::GetAttribute(unsigned de, CvNlibAttribute*& chain) {
+    const long status = Process(de);
+    if (status != 1000)
+        return status;
+    const auto* found = m_attributes.find(de);
+    chain = found == m_attributes.end() ? nullptr : found->second;
+    return 1000;
+}
+
+CvNlibIgesProcessor::CvNlibIgesProcessor(CvNlibIges& context, unsigned de,
+                                         const CvIgesGlobalSection& global,
+                                         const CvIgesDirectoryEntry& entry,
+                                         const CvFreeFormattedData& parameters)
+    : m_context(&context), m_workspace(context.GetStack()), m_de(de), m_global(&global),
+      m_entry(&entry), m_parameters(&parameters) {}
+
+long CvNlibIgesProcessor::Process() {
+    switch (m_entry->entityType) {
+    case 314:
+        return Process314();
+    case 402:
+        return Process402();
+    case 406:
+        return Process406();
+    default:
+        // The null entity, annotation, views and every type without a processor.
+        return 1000;
+    }
+}
+
+CvFFDIterator CvNlibIgesProcessor::ParameterIterator() const {
+    CvFFDIterator it(*m_parameters);
+    it++;
+    return it;
+}
+
+long CvNlibIgesProcessor::ApplyTransformation(CvNlibObject* object) {
+    if (m_entry->transformationMatrix == 0)
+        return 1000;
+    rmatrix* matrix = nullptr;
+    const long status =
+        m_context->GetTransform(static_cast<unsigned>(m_entry->transformationMatrix), matrix);
+    if (status != 1000)
+        return status;
+    if (!m_context->StoreTransformRatherThanApplying(m_de))
+        return object->Transform(matrix);
+    auto* property = new CvNlibTransformProperty(matrix);
+    if (!property) {
+        iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
+        return 1002;
+    }
+    object->AddAttribute(property);
+    return 1000;
+}
+
+long CvNlibIgesProcessor::ApplyTransformation(rmatrix* matrix) {
+    if (m_entry->transformationMatrix == 0)
+        return 1000;
+    rmatrix* own = nullptr;
+    const long status =
+        m_context->GetTransform(static_cast<unsigned>(m_entry->transformationMatrix), own);
+    return status != 1000 ? status : TransformTransform(*matrix, own);
+}
+
+long CvNlibIgesProcessor::TransformAndStore(CvNlibObject* object) {
+    const long status = ApplyTransformation(object);
+    if (status != 1000) {
+        delete object;
+        return status;
+    }
+    return m_context->AddObject(m_de, object);
+}
+
+long CvNlibIgesProcessor::GetDirection(unsigned de, point& direction) {
+    if (!m_context->ParametersPresent(de))
+        return 1001;
+    CvFFDIterator it(m_context->GetParameters(de));
+    it++;
+    direction.x = it.GetReal(0.0);
+    it++;
+    direction.y = it.GetReal(0.0);
+    it++;
+    direction.z = it.GetReal(0.0);
+    return it++;
+}
+
+long CvNlibIgesProcessor::GetAxesFromReference(unsigned refDe, const point& axis, point& xAxis,
+                                               point& yAxis) {
+    point reference{};
+    const long status = GetDirection(refDe, reference);
+    if (status != 1000)
+        return status;
+    double along = 0.0;
+    if (G_vecdot(&reference, &axis, &along) != 0)
+        return 1001;
+    xAxis = point{reference.x - along * axis.x, reference.y - along * axis.y,
+                  reference.z - along * axis.z};
+    return G_veccro(&axis, &xAxis, &yAxis) != 0 ? 1001 : 1000;
+}
