@@ -5,6 +5,7 @@
 #include "geo/tolerance.h"
 #include "geo_constants.h"
 #include "intersection_kernel.h"
+#include "keywords.h"
 #include "line_kernel.h"
 #include "point_kernel.h"
 
@@ -13,10 +14,7 @@
 
 namespace {
 
-constexpr char kEnd = 4;
-constexpr char kStart = 5;
-constexpr char kRight = 8;
-constexpr char kLeft = 9;
+using namespace keyword;
 
 // The point of segment ab that a position keyword names, and the direction to the left of ab.
 G_POINT SegmentBase(const G_POINT& a, const G_POINT& b, char position, double& left) {

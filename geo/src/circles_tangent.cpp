@@ -6,6 +6,7 @@
 #include "geo/tolerance.h"
 #include "geo_constants.h"
 #include "intersection_kernel.h"
+#include "keywords.h"
 #include "line_kernel.h"
 #include "point_kernel.h"
 #include "poly_roots.h"
@@ -16,12 +17,7 @@
 
 namespace {
 
-constexpr char kRight = 8;
-constexpr char kLeft = 9;
-constexpr char kExternal = 10;
-constexpr char kInternal = 11;
-constexpr char kEnvelops = 18;
-constexpr char kTangent = 2;
+using namespace keyword;
 // The distance from which a hint's nearest candidate is searched.
 constexpr double kNoCandidateYet = 3.4028234663852886e+38;
 

@@ -7,6 +7,7 @@
 #include "geo/tolerance.h"
 #include "geo_constants.h"
 #include "intersection_kernel.h"
+#include "keywords.h"
 #include "line_kernel.h"
 #include "point_kernel.h"
 #include "poly_roots.h"
@@ -17,8 +18,7 @@
 
 namespace {
 
-constexpr char kExternal = 10;
-constexpr char kInternal = 11;
+using namespace keyword;
 constexpr int kSearchSteps = 100;
 constexpr double kGolden = 0.61803399;
 constexpr double kGoldenRest = 0.38196601;

@@ -7,6 +7,7 @@
 #include "geo/tolerance.h"
 #include "geo_constants.h"
 #include "intersection_kernel.h"
+#include "keywords.h"
 #include "line_kernel.h"
 #include "tangent_pairs.h"
 
@@ -14,10 +15,7 @@
 
 namespace {
 
-constexpr char kRight = 8;
-constexpr char kLeft = 9;
-constexpr char kOutside = 10;
-constexpr char kInside = 11;
+using namespace keyword;
 
 // The GeoError code of a form: 0 when the line was set (or the form leaves it as it is).
 using Outcome = char;

@@ -6,18 +6,14 @@
 #include "geo/tolerance.h"
 #include "geo_constants.h"
 #include "intersection_kernel.h"
+#include "keywords.h"
 #include "line_kernel.h"
 
 #include <cmath>
 
 namespace {
 
-// Keyword codes that choose a point.
-constexpr char kMidpoint = 3;
-constexpr char kEnd = 4;
-constexpr char kStart = 5;
-constexpr char kRight = 8;
-constexpr char kLeft = 9;
+using namespace keyword;
 
 // The outcome of one form: the GeoError code, 0 when out holds the point.
 using Outcome = char;

@@ -6,15 +6,14 @@
 #include "geo/tolerance.h"
 #include "geo_constants.h"
 #include "intersection_kernel.h"
+#include "keywords.h"
 #include "tangent_pairs.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr char kRight = 8;
-constexpr char kLeft = 9;
-constexpr char kOutside = 10;
+using namespace keyword;
 
 // The GeoError code of a form; the ends hold whatever the form wrote, also when it failed.
 using Outcome = char;

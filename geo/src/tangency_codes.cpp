@@ -2,12 +2,11 @@
 
 #include "distance_kernel.h"
 #include "geo/tolerance.h"
+#include "keywords.h"
 
 namespace {
 
-constexpr char kExternal = 10;
-constexpr char kInternal = 11;
-constexpr char kEnvelops = 18;
+using namespace keyword;
 
 // The bits of one kind keyword for C2; C1's are four times as large.
 int KindBits(char k) {
