@@ -126,6 +126,3 @@ geolist_ref circle::operator<<(geobject&) {
 geolist_ref circle::operator>>(geobject&) {
     std::abort();
 }
-bool circle::operator=(const geolist&) {
-    std::abort();
-}
