@@ -2,6 +2,7 @@
 #include "angle_list.h"
 
 #include "angle_kernel.h"
+#include "cell_reading.h"
 #include "geo/angle.h"
 #include "geo/circle.h"
 #include "geo/geoitem.h"
@@ -12,38 +13,13 @@
 
 namespace {
 
-const angle* CellAngle(const list_item* cell) {
-    if (cell == nullptr || cell->type != GEO_ANGLE)
-        return nullptr;
-    return static_cast<const angle*>(cell->data.obj);
-}
-
-const LINE* CellLine(const list_item& cell) {
-    return cell.type == GEO_LINE ? &static_cast<const line*>(cell.data.obj)->rec : nullptr;
-}
-
-const CIRCLE* CellCircle(const list_item& cell) {
-    return cell.type == GEO_CIRCLE ? &static_cast<const circle*>(cell.data.obj)->rec : nullptr;
-}
-
-// A point cell: a point object or a point the list owns.
-const G_POINT* CellPoint(const list_item& cell) {
-    if (cell.type != GEO_POINT && cell.type != -GEO_POINT)
-        return nullptr;
-    return ItemPoint(cell);
-}
-
-const double* CellNumber(const list_item& cell) {
-    return cell.type == 2 ? &cell.data.number : nullptr;
-}
-
 // Each form answers as AngleFromCells does.
 char FromOneCell(const list_item& c, double& out) {
     if (const LINE* l = CellLine(c)) {
         out = LineAngle(*l);
         return 0;
     }
-    if (const angle* a = CellAngle(&c)) {
+    if (const angle* a = CellAngle(c)) {
         out = WrapAngle(a->value);
         return 0;
     }
@@ -69,8 +45,8 @@ char FromTwoCells(const list_item& c0, const list_item& c1, double& out) {
         out = direction;
         return 0;
     }
-    const angle* a = CellAngle(&c0);
-    const angle* b = CellAngle(&c1);
+    const angle* a = CellAngle(c0);
+    const angle* b = CellAngle(c1);
     if (a != nullptr && b != nullptr) {
         out = WrapAngle(a->value + WrapAngle(b->value - a->value) / 2);
         return 0;
@@ -85,8 +61,8 @@ char FromTwoCells(const list_item& c0, const list_item& c1, double& out) {
 }
 
 char FromThreeCells(const list_item& c0, const list_item& c1, const list_item& c2, double& out) {
-    const angle* a = CellAngle(&c0);
-    const angle* b = CellAngle(&c1);
+    const angle* a = CellAngle(c0);
+    const angle* b = CellAngle(c1);
     const double* t = CellNumber(c2);
     if (a != nullptr && b != nullptr && t != nullptr) {
         out = WrapAngle(a->value + WrapAngle(b->value - a->value) * *t);
@@ -126,14 +102,14 @@ char AngleFromCells(const list_item* cells, int count, double& out) {
 }
 
 angle::angle(geoitem it) : geobject(GEO_ANGLE), value(0.0) {
-    if (const angle* a = CellAngle(it.cell))
+    if (const angle* a = (it.cell != nullptr ? CellAngle(*it.cell) : nullptr))
         value = a->value;
     else
         GeoError() = 3;
 }
 
 char angle::operator=(geoitem it) {
-    const angle* a = CellAngle(it.cell);
+    const angle* a = (it.cell != nullptr ? CellAngle(*it.cell) : nullptr);
     if (a == nullptr)
         return 0;
     value = a->value;

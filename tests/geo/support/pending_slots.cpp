@@ -7,13 +7,6 @@
 
 #include <cstdlib>
 
-bool g_point::operator=(const geolist&) {
-    std::abort();
-}
-bool g_point::operator=(geolist_ref&) {
-    std::abort();
-}
-
 // Containment and list results of segments, arcs and rays need polygons and the crossing lists.
 #define PENDING_LIST_SLOTS(Class)                                                                  \
     geolist_ref Class::operator%(const geobject&) const {                                          \
@@ -39,9 +32,5 @@ PENDING_CONTAINMENT_SLOTS(arc)
 PENDING_LIST_SLOTS(ray)
 PENDING_LIST_SLOTS(angle)
 segment angle::frame() {
-    std::abort();
-}
-
-bool circle::operator=(const geolist&) {
     std::abort();
 }
