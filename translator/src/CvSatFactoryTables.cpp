@@ -5,6 +5,16 @@
 #include "CvSatBlendSupportBase.h"
 #include "CvSatCurveBase.h"
 #include "CvSatEntityBase.h"
+#include "CvSatEntityBody.h"
+#include "CvSatEntityCoedge.h"
+#include "CvSatEntityEdge.h"
+#include "CvSatEntityFace.h"
+#include "CvSatEntityLoop.h"
+#include "CvSatEntityLump.h"
+#include "CvSatEntityShell.h"
+#include "CvSatEntityTransform.h"
+#include "CvSatEntityVertex.h"
+#include "CvSatEntityWire.h"
 #include "CvSatGeomEntityBase.h"
 #include "CvSatPcurveBase.h"
 #include "CvSatSubtype.h"
@@ -40,6 +50,18 @@ long Fill(CvFactory<CvStdString, Base>& factory, std::initializer_list<FactoryRo
 long CvSatEntityBase::BuildObjectFactory(CvFactory<CvStdString, CvSatEntityBase>& factory) {
     return Fill<CvSatEntityBase>(factory, {
                                               {"geomentity", Make<CvSatGeomEntityBase>},
+                                              {"transform", Make<CvSatEntityTransform>},
+                                              {"body", Make<CvSatEntityBody>},
+                                              {"lump", Make<CvSatEntityLump>},
+                                              {"wire", Make<CvSatEntityWire>},
+                                              {"shell", Make<CvSatEntityShell>},
+                                              {"face", Make<CvSatEntityFace>},
+                                              {"loop", Make<CvSatEntityLoop>},
+                                              {"coedge", Make<CvSatEntityCoedge>},
+                                              {"tcoedge-coedge", Make<CvSatEntityTCoedge>},
+                                              {"edge", Make<CvSatEntityEdge>},
+                                              {"tedge-edge", Make<CvSatEntityTEdge>},
+                                              {"vertex", Make<CvSatEntityVertex>},
                                           });
 }
 
