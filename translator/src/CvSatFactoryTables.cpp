@@ -4,6 +4,9 @@
 #include "CvFactory.h"
 #include "CvSatBlendSupportBase.h"
 #include "CvSatCurveBase.h"
+#include "CvSatCurveEllipse.h"
+#include "CvSatCurveIntcurve.h"
+#include "CvSatCurveStraight.h"
 #include "CvSatEntityBase.h"
 #include "CvSatEntityBody.h"
 #include "CvSatEntityCoedge.h"
@@ -18,7 +21,13 @@
 #include "CvSatGeomEntityBase.h"
 #include "CvSatPcurveBase.h"
 #include "CvSatSubtype.h"
+#include "CvSatSubtypeParcur.h"
 #include "CvSatSurfaceBase.h"
+#include "CvSatSurfaceCone.h"
+#include "CvSatSurfacePlane.h"
+#include "CvSatSurfaceSphere.h"
+#include "CvSatSurfaceSpline.h"
+#include "CvSatSurfaceTorus.h"
 #include "CvStdString.h"
 
 #include <initializer_list>
@@ -66,15 +75,29 @@ long CvSatEntityBase::BuildObjectFactory(CvFactory<CvStdString, CvSatEntityBase>
 }
 
 long CvSatSubtype::BuildObjectFactory(CvFactory<CvStdString, CvSatSubtype>& factory) {
-    return Fill<CvSatSubtype>(factory, {});
+    return Fill<CvSatSubtype>(factory, {
+                                           {"par_cur_abstract_base", Make<CvSatSubtypeParcur>},
+                                           {"exppc", Make<CvSatSubtypeExpParcur>},
+                                           {"imppc", Make<CvSatSubtypeImpParcur>},
+                                       });
 }
 
 long CvSatCurveBase::BuildObjectFactory(CvFactory<CvStdString, CvSatCurveBase>& factory) {
-    return Fill<CvSatCurveBase>(factory, {});
+    return Fill<CvSatCurveBase>(factory, {
+                                             {"straight", Make<CvSatCurveStraight>},
+                                             {"ellipse", Make<CvSatCurveEllipse>},
+                                             {"intcurve", Make<CvSatCurveIntcurve>},
+                                         });
 }
 
 long CvSatSurfaceBase::BuildObjectFactory(CvFactory<CvStdString, CvSatSurfaceBase>& factory) {
-    return Fill<CvSatSurfaceBase>(factory, {});
+    return Fill<CvSatSurfaceBase>(factory, {
+                                               {"plane", Make<CvSatSurfacePlane>},
+                                               {"sphere", Make<CvSatSurfaceSphere>},
+                                               {"torus", Make<CvSatSurfaceTorus>},
+                                               {"cone", Make<CvSatSurfaceCone>},
+                                               {"spline", Make<CvSatSurfaceSpline>},
+                                           });
 }
 
 long CvSatPcurveBase::BuildObjectFactory(CvFactory<CvStdString, CvSatPcurveBase>&) {
