@@ -162,8 +162,8 @@ TEST_F(SatFileTest, UnknownTypesAreCountedOnTheStandardOutput) {
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(read.file.ReportUnknownEntityTypes(), 1000);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "\nUnknown entities in file:\nintcurve-curve (1 times)\n"
-              "my_colour-st-attrib (1 times)\nspline-surface (1 times)\n");
+              "\nUnknown entities in file:\nmy_colour-st-attrib (1 times)\n"
+              "\nUnknown subtypes in file:\nexactsur (1 times)\n");
 
     ReadFile known("400 0 0 0 \n0 0 0 1 1 1\ngeomentity $-1 #\n");
     ::testing::internal::CaptureStdout();

@@ -11,9 +11,13 @@
 #include "CvSatFile.h"
 #include "CvSatRenumberer.h"
 
+#include <gmock/gmock.h>
+
 #include <string>
 
 using sx::test::AllocationFailure;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -218,15 +222,15 @@ TEST_F(SatTopologyRecordsTest, CopiesCarryEveryFieldAndFailCleanlyWithoutMemory)
     EXPECT_GE(failures, 1u);
 }
 
-// A file of known records only: every record is read by its own class, and the file writes
-// back the same text after one reading.
+// A file of known records only (its subtypes need not be known): every record is read by its
+// own class, and the file writes back the same text after one reading.
 TEST_F(SatTopologyRecordsTest, TheRecordsFixtureIsReadByKnownClassesAndWritesBackTheSame) {
     SatTextInput in(CvReadWholeFile(SX_FIXTURES_DIR "/sat_records_v1100.sat"));
     CvSatFile file;
     ASSERT_EQ(file.Read(in.input), 1000);
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(file.ReportUnknownEntityTypes(), 1000);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_THAT(::testing::internal::GetCapturedStdout(), Not(HasSubstr("entities")));
     for (const auto* entry = file.BeginData(); entry != file.EndData(); ++entry)
         EXPECT_NE(entry->second->GetType(), CvSatTagEntityBase) << entry->first;
 

@@ -10,11 +10,15 @@
 #include "CvSatEntityBase.h"
 #include "CvSatEntityBody.h"
 #include "CvSatEntityCoedge.h"
+#include "CvSatEntityCurve.h"
 #include "CvSatEntityEdge.h"
 #include "CvSatEntityFace.h"
 #include "CvSatEntityLoop.h"
 #include "CvSatEntityLump.h"
+#include "CvSatEntityPcurve.h"
+#include "CvSatEntityPoint.h"
 #include "CvSatEntityShell.h"
+#include "CvSatEntitySurface.h"
 #include "CvSatEntityTransform.h"
 #include "CvSatEntityVertex.h"
 #include "CvSatEntityWire.h"
@@ -71,6 +75,18 @@ long CvSatEntityBase::BuildObjectFactory(CvFactory<CvStdString, CvSatEntityBase>
                                               {"edge", Make<CvSatEntityEdge>},
                                               {"tedge-edge", Make<CvSatEntityTEdge>},
                                               {"vertex", Make<CvSatEntityVertex>},
+                                              {"point", Make<CvSatEntityPoint>},
+                                              {"surface", Make<CvSatEntitySurface>},
+                                              {"plane-surface", Make<CvSatEntityPlane>},
+                                              {"sphere-surface", Make<CvSatEntitySphere>},
+                                              {"cone-surface", Make<CvSatEntityCone>},
+                                              {"torus-surface", Make<CvSatEntityTorus>},
+                                              {"spline-surface", Make<CvSatEntitySpline>},
+                                              {"curve", Make<CvSatEntityCurve>},
+                                              {"straight-curve", Make<CvSatEntityStraight>},
+                                              {"ellipse-curve", Make<CvSatEntityEllipse>},
+                                              {"intcurve-curve", Make<CvSatEntityIntcurve>},
+                                              {"pcurve", Make<CvSatEntityPcurve>},
                                           });
 }
 
