@@ -7,16 +7,20 @@
 #include "CvSatCurveEllipse.h"
 #include "CvSatCurveIntcurve.h"
 #include "CvSatCurveStraight.h"
+#include "CvSatEntityAttribBase.h"
 #include "CvSatEntityBase.h"
 #include "CvSatEntityBody.h"
 #include "CvSatEntityCoedge.h"
+#include "CvSatEntityColorAttribs.h"
 #include "CvSatEntityCurve.h"
 #include "CvSatEntityEdge.h"
 #include "CvSatEntityFace.h"
+#include "CvSatEntityGSSLAttrib.h"
 #include "CvSatEntityLoop.h"
 #include "CvSatEntityLump.h"
 #include "CvSatEntityPcurve.h"
 #include "CvSatEntityPoint.h"
+#include "CvSatEntitySTAttrib.h"
 #include "CvSatEntityShell.h"
 #include "CvSatEntitySurface.h"
 #include "CvSatEntityTransform.h"
@@ -61,33 +65,49 @@ long Fill(CvFactory<CvStdString, Base>& factory, std::initializer_list<FactoryRo
 } // namespace
 
 long CvSatEntityBase::BuildObjectFactory(CvFactory<CvStdString, CvSatEntityBase>& factory) {
-    return Fill<CvSatEntityBase>(factory, {
-                                              {"geomentity", Make<CvSatGeomEntityBase>},
-                                              {"transform", Make<CvSatEntityTransform>},
-                                              {"body", Make<CvSatEntityBody>},
-                                              {"lump", Make<CvSatEntityLump>},
-                                              {"wire", Make<CvSatEntityWire>},
-                                              {"shell", Make<CvSatEntityShell>},
-                                              {"face", Make<CvSatEntityFace>},
-                                              {"loop", Make<CvSatEntityLoop>},
-                                              {"coedge", Make<CvSatEntityCoedge>},
-                                              {"tcoedge-coedge", Make<CvSatEntityTCoedge>},
-                                              {"edge", Make<CvSatEntityEdge>},
-                                              {"tedge-edge", Make<CvSatEntityTEdge>},
-                                              {"vertex", Make<CvSatEntityVertex>},
-                                              {"point", Make<CvSatEntityPoint>},
-                                              {"surface", Make<CvSatEntitySurface>},
-                                              {"plane-surface", Make<CvSatEntityPlane>},
-                                              {"sphere-surface", Make<CvSatEntitySphere>},
-                                              {"cone-surface", Make<CvSatEntityCone>},
-                                              {"torus-surface", Make<CvSatEntityTorus>},
-                                              {"spline-surface", Make<CvSatEntitySpline>},
-                                              {"curve", Make<CvSatEntityCurve>},
-                                              {"straight-curve", Make<CvSatEntityStraight>},
-                                              {"ellipse-curve", Make<CvSatEntityEllipse>},
-                                              {"intcurve-curve", Make<CvSatEntityIntcurve>},
-                                              {"pcurve", Make<CvSatEntityPcurve>},
-                                          });
+    return Fill<CvSatEntityBase>(
+        factory, {
+                     {"geomentity", Make<CvSatGeomEntityBase>},
+                     {"transform", Make<CvSatEntityTransform>},
+                     {"body", Make<CvSatEntityBody>},
+                     {"lump", Make<CvSatEntityLump>},
+                     {"wire", Make<CvSatEntityWire>},
+                     {"shell", Make<CvSatEntityShell>},
+                     {"face", Make<CvSatEntityFace>},
+                     {"loop", Make<CvSatEntityLoop>},
+                     {"coedge", Make<CvSatEntityCoedge>},
+                     {"tcoedge-coedge", Make<CvSatEntityTCoedge>},
+                     {"edge", Make<CvSatEntityEdge>},
+                     {"tedge-edge", Make<CvSatEntityTEdge>},
+                     {"vertex", Make<CvSatEntityVertex>},
+                     {"point", Make<CvSatEntityPoint>},
+                     {"surface", Make<CvSatEntitySurface>},
+                     {"plane-surface", Make<CvSatEntityPlane>},
+                     {"sphere-surface", Make<CvSatEntitySphere>},
+                     {"cone-surface", Make<CvSatEntityCone>},
+                     {"torus-surface", Make<CvSatEntityTorus>},
+                     {"spline-surface", Make<CvSatEntitySpline>},
+                     {"curve", Make<CvSatEntityCurve>},
+                     {"straight-curve", Make<CvSatEntityStraight>},
+                     {"ellipse-curve", Make<CvSatEntityEllipse>},
+                     {"intcurve-curve", Make<CvSatEntityIntcurve>},
+                     {"pcurve", Make<CvSatEntityPcurve>},
+                     {"attrib", Make<CvSatEntityAttribBase>},
+                     {"st-attrib", Make<CvSatEntitySTAttribBase>},
+                     {"rgb_color-st-attrib", Make<CvSatEntityColor>},
+                     {"display_attribute-st-attrib", Make<CvSatEntityDisplayAttrib>},
+                     {"attrib_gssl_iges-attrib", Make<CvSatEntityGSSLAttribBase>},
+                     {"attrib_gssl_iges_color-attrib_gssl_iges-attrib", Make<CvSatEntityGSSLColor>},
+                     {"attrib_gssl_iges_layer-attrib_gssl_iges-attrib", Make<CvSatEntityGSSLLayer>},
+                     {"tsl-attrib", Make<CvSatEntityTSLAttribBase>},
+                     {"colour-tsl-attrib", Make<CvSatEntityTSLColor>},
+                     {"sg-attrib", Make<CvSatEntitySGAttribBase>},
+                     {"sti_colour_lwattr-sg-attrib", Make<CvSatEntitySGColor>},
+                     {"corvane-attrib", Make<CvSatEntityCVAttribBase>},
+                     {"comment-corvane-attrib", Make<CvSatEntityCVComment>},
+                     {"adesk-attrib", Make<CvSatEntityAdeskAttribBase>},
+                     {"color-adesk-attrib", Make<CvSatEntityAdeskColor>},
+                 });
 }
 
 long CvSatSubtype::BuildObjectFactory(CvFactory<CvStdString, CvSatSubtype>& factory) {
