@@ -79,10 +79,10 @@ TEST_F(SatFileTest, TheFixtureReadsAndWritesBackInItsOwnForm) {
               "12 Hand written 6 ACIS 7 24 Sun Dec 13 15:00:00 2026 \n"
               "1 1.000000000000000e-06 1.000000000000000e-10 \n"
               "-0 body $1 -1 $-1 $2 $-1 $-1 #\n"
-              "-1 my_colour-st-attrib $-1 -1 $-1 $0 1 0.5 0.25 #\n"
+              "-1 my_colour-st-attrib $-1 -1 $-1 $-1 $0 1 0.5 0.25 #\n"
               "-2 lump $-1 -1 $-1 $-1 $3 $0 #\n"
               "-3 shell $-1 -1 $-1 $-1 $-1 $4 $-1 $2 #\n"
-              "-4 face $-1 -1 $-1 $-1 $3 $-1 $5 forward single #\n"
+              "-4 face $-1 -1 $-1 $-1 $-1 $3 $-1 $5 forward single #\n"
               "-5 spline-surface $-1 -1 $-1 forward { exactsur full nubs 1 1 open open none "
               "none 2 2\n  0 1 1 1 0 1 1 1 0 0 0 1 0 0 0 1 0 1 1 0 0 } I I I I #\n"
               "-6 intcurve-curve $-1 -1 $-1 forward { ref 0 } I I #\n"
@@ -162,9 +162,8 @@ TEST_F(SatFileTest, UnknownTypesAreCountedOnTheStandardOutput) {
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(read.file.ReportUnknownEntityTypes(), 1000);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "\nUnknown entities in file:\nbody (1 times)\nface (1 times)\n"
-              "intcurve-curve (1 times)\nlump (1 times)\nmy_colour-st-attrib (1 times)\n"
-              "shell (1 times)\nspline-surface (1 times)\n");
+              "\nUnknown entities in file:\nmy_colour-st-attrib (1 times)\n"
+              "\nUnknown subtypes in file:\nexactsur (1 times)\n");
 
     ReadFile known("400 0 0 0 \n0 0 0 1 1 1\ngeomentity $-1 #\n");
     ::testing::internal::CaptureStdout();

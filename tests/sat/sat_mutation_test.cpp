@@ -35,10 +35,12 @@ std::string Mutate(std::string text, std::mt19937& random) {
     return text;
 }
 
+class SatFileMutationTest : public CvTest, public ::testing::WithParamInterface<const char*> {};
+
 // Whatever a damaged file holds, reading it gives a status; what is read writes out as text
 // that reads back and writes out the same.
-TEST_F(SatMutationTest, DamagedFilesReadSafelyAndWhatIsReadWritesBackTheSame) {
-    const std::string original = CvReadWholeFile(SX_FIXTURES_DIR "/sat_unknown_records_v700.sat");
+TEST_P(SatFileMutationTest, DamagedFilesReadSafelyAndWhatIsReadWritesBackTheSame) {
+    const std::string original = CvReadWholeFile(std::string(SX_FIXTURES_DIR "/") + GetParam());
     std::mt19937 random(20261213);
     int readable = 0;
     for (int round = 0; round < 1500; ++round) {
@@ -64,6 +66,10 @@ TEST_F(SatMutationTest, DamagedFilesReadSafelyAndWhatIsReadWritesBackTheSame) {
     }
     EXPECT_GT(readable, 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, SatFileMutationTest,
+                         ::testing::Values("sat_unknown_records_v700.sat",
+                                           "sat_records_v1100.sat"));
 
 // Damaged subtype text gives a status; subtypes read before the damage write back the same.
 TEST_F(SatMutationTest, DamagedSubtypesReadSafely) {

@@ -30,13 +30,25 @@ public:
             delete prototype;
             return 1002;
         }
-        Base*& slot = m_prototypes[name];
-        if (m_prototypes.IsOkay() != 1000) {
+        // A map that fails to grow loses every entry it held: the new entry goes into a copy,
+        // so that a failure leaves the prototypes held so far with the factory, which deletes
+        // them.
+        CvStdMap<Key, Base*> grown;
+        for (const auto& entry : m_prototypes) {
+            grown[entry.first] = entry.second;
+            if (grown.IsOkay() != 1000) {
+                delete prototype;
+                return 1002;
+            }
+        }
+        Base*& slot = grown[name];
+        if (grown.IsOkay() != 1000) {
             delete prototype;
             return 1002;
         }
         delete slot;
         slot = prototype;
+        m_prototypes.CvSwap(grown);
         return 1000;
     }
 

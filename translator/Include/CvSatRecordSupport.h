@@ -41,6 +41,29 @@ long CvSatCopyRecord(const C& original, Family*& copy, const char* source = kCvS
     return 1000;
 }
 
+// Reads a definition into held through read, deleting the one held before. What was made is
+// held also when reading it fails.
+template <class Definition, class Reader> long CvSatReplaceAndRead(Definition*& held, Reader read) {
+    delete held;
+    held = nullptr;
+    return read(held);
+}
+
+// A copy of a definition (null for null) in place of target's, which is deleted; on failure
+// target keeps what it held.
+template <class Definition>
+long CvSatReplaceWithCopy(const Definition* source, Definition*& target) {
+    Definition* copy = nullptr;
+    if (source) {
+        const long status = source->MakeCopy(copy);
+        if (status != 1000)
+            return status;
+    }
+    delete target;
+    target = copy;
+    return 1000;
+}
+
 // The record at index, or the record held by an unknown-record wrapper there; null when the
 // file has no record at index.
 const CvSatEntityBase* CvSatKnownRecord(const CvSatFile& file, int index);

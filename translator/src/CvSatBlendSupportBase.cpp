@@ -7,31 +7,6 @@
 #include "CvSatRecordSupport.h"
 #include "CvSatSurfaceBase.h"
 
-namespace {
-
-// Reads a definition into held, deleting the one held before. What was made is held also
-// when reading it fails.
-template <class Definition, class Reader> long ReplaceAndRead(Definition*& held, Reader read) {
-    delete held;
-    held = nullptr;
-    return read(held);
-}
-
-// A copy of a definition (null for null) in place of target's.
-template <class Definition> long ReplaceWithCopy(const Definition* source, Definition*& target) {
-    Definition* copy = nullptr;
-    if (source) {
-        const long status = source->MakeCopy(copy);
-        if (status != 1000)
-            return status;
-    }
-    delete target;
-    target = copy;
-    return 1000;
-}
-
-} // namespace
-
 CvSatBlendSupportBase::~CvSatBlendSupportBase() {
     delete surface;
     delete curve;
@@ -48,11 +23,11 @@ long CvSatBlendSupportBase::MakeCopy(CvSatBlendSupportBase*& copy) const {
 
 long CvSatBlendSupportBase::Read(CvSatAbstractInput& input) {
     long status =
-        ReplaceAndRead(surface, [&](CvSatSurfaceBase*& s) { return input.ReadSurface(s); });
+        CvSatReplaceAndRead(surface, [&](CvSatSurfaceBase*& s) { return input.ReadSurface(s); });
     if (status == 1000)
-        status = ReplaceAndRead(curve, [&](CvSatCurveBase*& c) { return input.ReadCurve(c); });
+        status = CvSatReplaceAndRead(curve, [&](CvSatCurveBase*& c) { return input.ReadCurve(c); });
     if (status == 1000)
-        status = ReplaceAndRead(
+        status = CvSatReplaceAndRead(
             pcurve, [&](CvSatBSplineCurve*& p) { return input.ReadBSplineCurve(2, p); });
     return status == 1000 ? input.ReadPosition(point) : status;
 }
@@ -67,11 +42,11 @@ long CvSatBlendSupportBase::Write(CvSatAbstractOutput& output) const {
 }
 
 long CvSatBlendSupportBase::CopyTo(CvSatBlendSupportBase* target) const {
-    long status = ReplaceWithCopy(surface, target->surface);
+    long status = CvSatReplaceWithCopy(surface, target->surface);
     if (status == 1000)
-        status = ReplaceWithCopy(curve, target->curve);
+        status = CvSatReplaceWithCopy(curve, target->curve);
     if (status == 1000)
-        status = ReplaceWithCopy(pcurve, target->pcurve);
+        status = CvSatReplaceWithCopy(pcurve, target->pcurve);
     target->point = point;
     return status;
 }

@@ -4,11 +4,38 @@
 #include "CvFactory.h"
 #include "CvSatBlendSupportBase.h"
 #include "CvSatCurveBase.h"
+#include "CvSatCurveEllipse.h"
+#include "CvSatCurveIntcurve.h"
+#include "CvSatCurveStraight.h"
+#include "CvSatEntityAttribBase.h"
 #include "CvSatEntityBase.h"
+#include "CvSatEntityBody.h"
+#include "CvSatEntityCoedge.h"
+#include "CvSatEntityColorAttribs.h"
+#include "CvSatEntityCurve.h"
+#include "CvSatEntityEdge.h"
+#include "CvSatEntityFace.h"
+#include "CvSatEntityGSSLAttrib.h"
+#include "CvSatEntityLoop.h"
+#include "CvSatEntityLump.h"
+#include "CvSatEntityPcurve.h"
+#include "CvSatEntityPoint.h"
+#include "CvSatEntitySTAttrib.h"
+#include "CvSatEntityShell.h"
+#include "CvSatEntitySurface.h"
+#include "CvSatEntityTransform.h"
+#include "CvSatEntityVertex.h"
+#include "CvSatEntityWire.h"
 #include "CvSatGeomEntityBase.h"
 #include "CvSatPcurveBase.h"
 #include "CvSatSubtype.h"
+#include "CvSatSubtypeParcur.h"
 #include "CvSatSurfaceBase.h"
+#include "CvSatSurfaceCone.h"
+#include "CvSatSurfacePlane.h"
+#include "CvSatSurfaceSphere.h"
+#include "CvSatSurfaceSpline.h"
+#include "CvSatSurfaceTorus.h"
 #include "CvStdString.h"
 
 #include <initializer_list>
@@ -38,21 +65,75 @@ long Fill(CvFactory<CvStdString, Base>& factory, std::initializer_list<FactoryRo
 } // namespace
 
 long CvSatEntityBase::BuildObjectFactory(CvFactory<CvStdString, CvSatEntityBase>& factory) {
-    return Fill<CvSatEntityBase>(factory, {
-                                              {"geomentity", Make<CvSatGeomEntityBase>},
-                                          });
+    return Fill<CvSatEntityBase>(
+        factory, {
+                     {"geomentity", Make<CvSatGeomEntityBase>},
+                     {"transform", Make<CvSatEntityTransform>},
+                     {"body", Make<CvSatEntityBody>},
+                     {"lump", Make<CvSatEntityLump>},
+                     {"wire", Make<CvSatEntityWire>},
+                     {"shell", Make<CvSatEntityShell>},
+                     {"face", Make<CvSatEntityFace>},
+                     {"loop", Make<CvSatEntityLoop>},
+                     {"coedge", Make<CvSatEntityCoedge>},
+                     {"tcoedge-coedge", Make<CvSatEntityTCoedge>},
+                     {"edge", Make<CvSatEntityEdge>},
+                     {"tedge-edge", Make<CvSatEntityTEdge>},
+                     {"vertex", Make<CvSatEntityVertex>},
+                     {"point", Make<CvSatEntityPoint>},
+                     {"surface", Make<CvSatEntitySurface>},
+                     {"plane-surface", Make<CvSatEntityPlane>},
+                     {"sphere-surface", Make<CvSatEntitySphere>},
+                     {"cone-surface", Make<CvSatEntityCone>},
+                     {"torus-surface", Make<CvSatEntityTorus>},
+                     {"spline-surface", Make<CvSatEntitySpline>},
+                     {"curve", Make<CvSatEntityCurve>},
+                     {"straight-curve", Make<CvSatEntityStraight>},
+                     {"ellipse-curve", Make<CvSatEntityEllipse>},
+                     {"intcurve-curve", Make<CvSatEntityIntcurve>},
+                     {"pcurve", Make<CvSatEntityPcurve>},
+                     {"attrib", Make<CvSatEntityAttribBase>},
+                     {"st-attrib", Make<CvSatEntitySTAttribBase>},
+                     {"rgb_color-st-attrib", Make<CvSatEntityColor>},
+                     {"display_attribute-st-attrib", Make<CvSatEntityDisplayAttrib>},
+                     {"attrib_gssl_iges-attrib", Make<CvSatEntityGSSLAttribBase>},
+                     {"attrib_gssl_iges_color-attrib_gssl_iges-attrib", Make<CvSatEntityGSSLColor>},
+                     {"attrib_gssl_iges_layer-attrib_gssl_iges-attrib", Make<CvSatEntityGSSLLayer>},
+                     {"tsl-attrib", Make<CvSatEntityTSLAttribBase>},
+                     {"colour-tsl-attrib", Make<CvSatEntityTSLColor>},
+                     {"sg-attrib", Make<CvSatEntitySGAttribBase>},
+                     {"sti_colour_lwattr-sg-attrib", Make<CvSatEntitySGColor>},
+                     {"corvane-attrib", Make<CvSatEntityCVAttribBase>},
+                     {"comment-corvane-attrib", Make<CvSatEntityCVComment>},
+                     {"adesk-attrib", Make<CvSatEntityAdeskAttribBase>},
+                     {"color-adesk-attrib", Make<CvSatEntityAdeskColor>},
+                 });
 }
 
 long CvSatSubtype::BuildObjectFactory(CvFactory<CvStdString, CvSatSubtype>& factory) {
-    return Fill<CvSatSubtype>(factory, {});
+    return Fill<CvSatSubtype>(factory, {
+                                           {"par_cur_abstract_base", Make<CvSatSubtypeParcur>},
+                                           {"exppc", Make<CvSatSubtypeExpParcur>},
+                                           {"imppc", Make<CvSatSubtypeImpParcur>},
+                                       });
 }
 
 long CvSatCurveBase::BuildObjectFactory(CvFactory<CvStdString, CvSatCurveBase>& factory) {
-    return Fill<CvSatCurveBase>(factory, {});
+    return Fill<CvSatCurveBase>(factory, {
+                                             {"straight", Make<CvSatCurveStraight>},
+                                             {"ellipse", Make<CvSatCurveEllipse>},
+                                             {"intcurve", Make<CvSatCurveIntcurve>},
+                                         });
 }
 
 long CvSatSurfaceBase::BuildObjectFactory(CvFactory<CvStdString, CvSatSurfaceBase>& factory) {
-    return Fill<CvSatSurfaceBase>(factory, {});
+    return Fill<CvSatSurfaceBase>(factory, {
+                                               {"plane", Make<CvSatSurfacePlane>},
+                                               {"sphere", Make<CvSatSurfaceSphere>},
+                                               {"torus", Make<CvSatSurfaceTorus>},
+                                               {"cone", Make<CvSatSurfaceCone>},
+                                               {"spline", Make<CvSatSurfaceSpline>},
+                                           });
 }
 
 long CvSatPcurveBase::BuildObjectFactory(CvFactory<CvStdString, CvSatPcurveBase>&) {

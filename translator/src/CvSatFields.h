@@ -1,0 +1,235 @@
+#pragma once
+
+// One spelling of a record's fields for both directions: a record class lists its fields once,
+// in file order and under their version conditions, and that list reads them from an input
+// through CvSatFieldReader or writes them to an output through CvSatFieldWriter. The first
+// status other than 1000 ends the list: every later field is left alone.
+
+#include "CvSatAbstractInput.h"
+#include "CvSatAbstractOutput.h"
+#include "CvSatBSplineCurve.h"
+#include "CvSatRecordSupport.h"
+#include "CvSatRenumberer.h"
+#include "CvSatSurfaceBase.h"
+#include "CvSatValues.h"
+#include "CvStdString.h"
+
+#include <cstddef>
+#include <initializer_list>
+
+class CvSatSubtype;
+
+class CvSatFieldReader {
+public:
+    static constexpr bool kReading = true;
+
+    explicit CvSatFieldReader(CvSatAbstractInput& input) : m_input(input) {}
+
+    unsigned Version() const { return m_input.GetVersion(); }
+    long Status() const { return m_status; }
+
+    CvSatFieldReader& Pointer(int& value) {
+        return Then([&] { return m_input.ReadPointer(value); });
+    }
+    CvSatFieldReader& Int(int& value) {
+        return Then([&] { return m_input.ReadInt(value); });
+    }
+    CvSatFieldReader& Real(double& value) {
+        return Then([&] { return m_input.ReadReal(value); });
+    }
+    template <std::size_t N> CvSatFieldReader& Reals(double (&values)[N]) {
+        for (double& value : values)
+            Real(value);
+        return *this;
+    }
+    CvSatFieldReader& Word(CvStdString& word) {
+        return Then([&] { return m_input.ReadWord(word); });
+    }
+    CvSatFieldReader& Id(CvStdString& word) {
+        return Then([&] { return m_input.ReadId(word); });
+    }
+    CvSatFieldReader& String(CvStdString& text) {
+        return Then([&] { return m_input.ReadString(text); });
+    }
+    CvSatFieldReader& Logical(bool& value, const char* falseWord, const char* trueWord) {
+        return Then([&] { return m_input.ReadLogical(value, falseWord, trueWord); });
+    }
+    // A logical "F" or "T" and, when it is true, the reals that it announces.
+    template <std::size_t N> CvSatFieldReader& OptionalReals(bool& present, double (&values)[N]) {
+        Logical(present, "F", "T");
+        return m_status == 1000 && present ? Reals(values) : *this;
+    }
+    CvSatFieldReader& Position(CvSatPosition& value) {
+        return Then([&] { return m_input.ReadPosition(value); });
+    }
+    CvSatFieldReader& Vector(CvSatVector& value) {
+        return Then([&] { return m_input.ReadVector(value); });
+    }
+    CvSatFieldReader& UnitVector(CvSatUnitVector& value) {
+        return Then([&] { return m_input.ReadUnitVector(value); });
+    }
+    CvSatFieldReader& Interval(CvSatInterval& value) {
+        return Then([&] { return m_input.ReadInterval(value); });
+    }
+    CvSatFieldReader& Subtype(CvSatSubtype*& subtype) {
+        return Then([&] { return m_input.ReadSubtype(subtype); });
+    }
+    // A named surface definition in place of the one held, which is deleted. What was made is
+    // held also when reading it fails.
+    CvSatFieldReader& Surface(CvSatSurfaceBase*& surface) {
+        return Then([&] {
+            return CvSatReplaceAndRead(
+                surface, [&](CvSatSurfaceBase*& s) { return m_input.ReadSurface(s); });
+        });
+    }
+    // A B-spline block in place of the one held, which is deleted; held also when it fails.
+    CvSatFieldReader& BSplineCurve(unsigned dimension, CvSatBSplineCurve*& curve) {
+        return Then([&] {
+            return CvSatReplaceAndRead(curve, [&](CvSatBSplineCurve*& c) {
+                return m_input.ReadBSplineCurve(dimension, c);
+            });
+        });
+    }
+    // A value with fields of its own, read by its own Read.
+    template <class Part> CvSatFieldReader& Embedded(Part& part) {
+        return Then([&] { return part.Read(m_input); });
+    }
+    // The fields of the record's base class B, read by B's own Read.
+    template <class B, class Record> CvSatFieldReader& Base(Record& record) {
+        return Then([&] { return record.B::Read(m_input); });
+    }
+    // Where older versions lack a field, the reader sets it to what those versions mean.
+    template <class Field, class Value> CvSatFieldReader& Default(Field& field, Value value) {
+        if (m_status == 1000)
+            field = value;
+        return *this;
+    }
+    CvSatFieldReader& NewLine() { return *this; }
+    // The record cannot be had at this version.
+    CvSatFieldReader& Refuse() {
+        return Then([] { return 1001L; });
+    }
+
+private:
+    template <class Op> CvSatFieldReader& Then(Op op) {
+        if (m_status == 1000)
+            m_status = op();
+        return *this;
+    }
+
+    CvSatAbstractInput& m_input;
+    long m_status = 1000;
+};
+
+class CvSatFieldWriter {
+public:
+    static constexpr bool kReading = false;
+
+    explicit CvSatFieldWriter(CvSatAbstractOutput& output) : m_output(output) {}
+
+    unsigned Version() const { return m_output.GetVersion(); }
+    long Status() const { return m_status; }
+
+    CvSatFieldWriter& Pointer(const int& value) {
+        return Then([&] { return m_output.WritePointer(value); });
+    }
+    CvSatFieldWriter& Int(const int& value) {
+        return Then([&] { return m_output.WriteInt(value); });
+    }
+    CvSatFieldWriter& Real(const double& value) {
+        return Then([&] { return m_output.WriteReal(value); });
+    }
+    template <std::size_t N> CvSatFieldWriter& Reals(const double (&values)[N]) {
+        for (const double& value : values)
+            Real(value);
+        return *this;
+    }
+    CvSatFieldWriter& Word(const CvStdString& word) {
+        return Then([&] { return m_output.WriteWord(word); });
+    }
+    CvSatFieldWriter& Id(const CvStdString& word) {
+        return Then([&] { return m_output.WriteId(word); });
+    }
+    CvSatFieldWriter& String(const CvStdString& text) {
+        return Then([&] { return m_output.WriteString(text); });
+    }
+    CvSatFieldWriter& Logical(const bool& value, const char* falseWord, const char* trueWord) {
+        return Then([&] { return m_output.WriteLogical(value, falseWord, trueWord); });
+    }
+    template <std::size_t N>
+    CvSatFieldWriter& OptionalReals(const bool& present, const double (&values)[N]) {
+        Logical(present, "F", "T");
+        return present ? Reals(values) : *this;
+    }
+    CvSatFieldWriter& Position(const CvSatPosition& value) {
+        return Then([&] { return m_output.WritePosition(value); });
+    }
+    CvSatFieldWriter& Vector(const CvSatVector& value) {
+        return Then([&] { return m_output.WriteVector(value); });
+    }
+    CvSatFieldWriter& UnitVector(const CvSatUnitVector& value) {
+        return Then([&] { return m_output.WriteUnitVector(value); });
+    }
+    CvSatFieldWriter& Interval(const CvSatInterval& value) {
+        return Then([&] { return m_output.WriteInterval(value); });
+    }
+    CvSatFieldWriter& Subtype(const CvSatSubtype* subtype) {
+        return Then([&] { return m_output.WriteSubtype(subtype); });
+    }
+    CvSatFieldWriter& Surface(const CvSatSurfaceBase* surface) {
+        return Then([&] { return m_output.WriteSurface(surface); });
+    }
+    CvSatFieldWriter& BSplineCurve(unsigned dimension, const CvSatBSplineCurve* curve) {
+        return Then([&] { return m_output.WriteBSplineCurve(dimension, curve); });
+    }
+    template <class Part> CvSatFieldWriter& Embedded(const Part& part) {
+        return Then([&] { return part.Write(m_output); });
+    }
+    template <class B, class Record> CvSatFieldWriter& Base(const Record& record) {
+        return Then([&] { return record.B::Write(m_output); });
+    }
+    // Defaults that the reader supplies for older versions are not written.
+    template <class Field, class Value> CvSatFieldWriter& Default(const Field&, Value) {
+        return *this;
+    }
+    CvSatFieldWriter& NewLine() {
+        return Then([&] { return m_output.WriteNewLine(); });
+    }
+    CvSatFieldWriter& Refuse() {
+        return Then([] { return 1001L; });
+    }
+
+private:
+    template <class Op> CvSatFieldWriter& Then(Op op) {
+        if (m_status == 1000)
+            m_status = op();
+        return *this;
+    }
+
+    CvSatAbstractOutput& m_output;
+    long m_status = 1000;
+};
+
+// The fields of record as its class's Exchange lists them, read or written.
+template <class Record> long CvSatReadFields(Record& record, CvSatAbstractInput& input) {
+    CvSatFieldReader fields(input);
+    Record::Exchange(record, fields);
+    return fields.Status();
+}
+
+template <class Record> long CvSatWriteFields(const Record& record, CvSatAbstractOutput& output) {
+    CvSatFieldWriter fields(output);
+    Record::Exchange(record, fields);
+    return fields.Status();
+}
+
+// Renumbers each pointer in turn; the first failure ends the renumbering.
+inline long CvSatRenumberPointers(const CvSatRenumberer& renumberer,
+                                  std::initializer_list<int*> pointers) {
+    for (int* pointer : pointers) {
+        const long status = renumberer.Renumber(*pointer);
+        if (status != 1000)
+            return status;
+    }
+    return 1000;
+}
