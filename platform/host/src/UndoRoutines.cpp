@@ -1,0 +1,28 @@
+// Undo events: opening, naming, recording objects in, ending and cancelling.
+#include "RoutineSupport.h"
+
+#include "simhost/RoutineTables.h"
+
+namespace simhost {
+namespace {
+
+template <UndoRecordKind Kind> bool Record(intptr_t object) {
+    return Host().Undo().Record(Doc(), Kind, object);
+}
+
+} // namespace
+
+void RegisterUndoRoutines(HostRoutineRegistry& r) {
+    r.Set<73>([](intptr_t kind) { Host().Undo().Begin(Doc(), static_cast<int32_t>(kind)); });
+    r.Set<163>(&Record<UndoRecordKind::Delete>);
+    r.Set<164>(&Record<UndoRecordKind::Create>);
+    r.Set<165>(&Record<UndoRecordKind::Change>);
+    r.Set<459>([](intptr_t name) { Host().Undo().SetName(ReadPString(name)); });
+    r.Set<460>([] { Host().Undo().End(Doc()); });
+    r.Set<480>([] { return Host().User().Confirm(); });
+    r.Set<617>([] { return Host().Undo().HasChanges(Doc()); });
+    r.Set<618>([] { Host().Undo().SetCancelPoint(Doc()); });
+    r.Set<619>([] { Host().Undo().Cancel(Doc()); });
+}
+
+} // namespace simhost
