@@ -54,6 +54,8 @@ void SetMatrix(intptr_t object, intptr_t matrix) {
         found->matrix = GetAt<Matrix12>(matrix);
 }
 
+constexpr double kEndTolerance = 1e-9;
+
 // Trims a line at the click: the piece between the crossings with other
 // objects of its list that lie on either side of the click goes.
 bool Trim(intptr_t object, intptr_t point, intptr_t first, intptr_t second) {
@@ -83,6 +85,9 @@ bool Trim(intptr_t object, intptr_t point, intptr_t first, intptr_t second) {
                 const double t =
                     ((meet.point.x - a.x) * (b.x - a.x) + (meet.point.y - a.y) * (b.y - a.y)) /
                     length2;
+                // Objects that only touch the line's ends do not cut it.
+                if (t <= kEndTolerance || t >= 1 - kEndTolerance)
+                    continue;
                 if (t <= at && t > before)
                     before = t;
                 if (t >= at && t < after)
