@@ -485,6 +485,34 @@ TEST_F(GeometryTest, TextsLightsSymbolsAndLayers) {
     EXPECT_EQ(HostCreateGroup(cb) != 0, true);
 }
 
+TEST_F(GeometryTest, GeometrySurvivesSaveAndLoadExactly) {
+    Line(0.1, 0.2, 1.0 / 3, 2.0 / 7);
+    Rect2D circle(-10, 10, 10, -10);
+    HostSetEndMarkers(cb, HostCreateArc(cb, AddressOf(&circle), 12.5, -200.0), 1, 2, 3, 1, 1);
+    const intptr_t polygon = Polygon({{0, 0}, {10, 0}, {10, 10}});
+    const intptr_t poly3D = HostCreatePoly3D(cb);
+    const Point3D p(1, 2, 3);
+    HostAddPoly3DVertex(cb, poly3D, AddressOf(&p), 0);
+    HostConvertToCurve(cb, polygon, 1);
+    std::array<uint8_t, 20> record{7};
+    HostAddWallItem(cb, Named("South Wall"), 10.0, 1, AddressOf(&record));
+    const std::array<double, 3> colour{0.5, 0.25, 1};
+    HostCreateLight(cb, AddressOf(&p), 2, 0, 0.3, AddressOf(&colour), 1);
+    const intptr_t text = NewShape(host.Doc(), kTextObject);
+    host.Doc().Find(text)->shape.text.characters = "Wall A";
+    HostGetTextCharacters(cb, text);
+    Vector2D at(5, 5);
+    HostPlaceSymbol(cb, Named("Door"), AddressOf(&at), 30.0);
+    Rect2D box(0, 1, 2, 0);
+    HostCreateRoundedRect(cb, AddressOf(&box), 0.5, 0.25);
+
+    const std::string saved = SaveDrawingJson(host);
+    SimHost other;
+    std::string error;
+    ASSERT_TRUE(LoadDrawingJson(other, saved, error)) << error;
+    EXPECT_EQ(SaveDrawingJson(other), saved);
+}
+
 TEST_F(GeometryTest, DistancesToObjects) {
     const intptr_t line = Line(0, 0, 10, 0);
     Vector2D p(5, 3);

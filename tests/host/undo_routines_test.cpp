@@ -116,6 +116,19 @@ TEST_F(UndoTest, RecordingNeedsAnOpenEventAndALiveObject) {
     HostEndUndoEvent(cb);
 }
 
+TEST_F(UndoTest, PreparedObjectsAreRecordedInTheOpenEvent) {
+    HostPrepareObjectsForChange(cb, 0, 1); // no event: nothing to record in
+    HostBeginUndoEvent(cb, 21);
+    HostPrepareObjectsForChange(cb, 0, 1);
+    HostPrepareObjectsForChange(cb, Named("South Wall"), 0);
+    HostEndUndoEvent(cb);
+    const auto& records = host.Undo().Events().back().records;
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].second, Named("Slab"));
+    EXPECT_EQ(records[1].second, Named("North Wall"));
+    EXPECT_EQ(records[2], std::pair(UndoRecordKind::Change, Named("South Wall")));
+}
+
 TEST_F(UndoTest, ObjectsMadeAndDeletedInsideACancelledEventLeaveNoTrace) {
     const std::string before = State();
     HostBeginUndoEvent(cb, 21);

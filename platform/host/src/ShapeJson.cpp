@@ -1,5 +1,6 @@
 #include "ShapeJson.h"
 
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -111,6 +112,12 @@ template <class T> void FromJson(const nlohmann::json& in, T& value) {
         value.clear();
         for (const nlohmann::json& element : in)
             FromJson(element, value.emplace_back());
+    } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        // Whole numbers in the range of the field; nothing is cut to fit.
+        if (!in.is_number_integer() || in.get<int64_t>() < std::numeric_limits<T>::min() ||
+            in.get<int64_t>() > std::numeric_limits<T>::max())
+            throw nlohmann::json::type_error::create(302, "a whole number in range is needed", &in);
+        value = in.get<T>();
     } else {
         in.get_to(value);
     }
