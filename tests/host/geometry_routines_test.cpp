@@ -232,11 +232,12 @@ TEST_F(GeometryTest, MovingRotatingAndScalingObjects) {
     EXPECT_NEAR(Vertex(rectangle, 3).y, 10 / std::numbers::sqrt2, 1e-12);
     EXPECT_NEAR(Length(rectangle), 40, 1e-9);
 
-    const intptr_t locus = HostCreateLocus3D(cb, AddressOf(&r)); // any 3 reals
+    const Point3D corner(1, 2, 3);
+    const intptr_t locus = HostCreateLocus3D(cb, AddressOf(&corner));
     HostMoveObject3D(cb, locus, 1.0, 1.0, 5.0);
     Point3D at;
     HostGetLocus3DPosition(cb, locus, AddressOf(&at));
-    EXPECT_EQ(at.z, r.bottom + 5);
+    EXPECT_EQ(std::tuple(at.x, at.y, at.z), std::tuple(2.0, 3.0, 8.0));
 
     std::array<double, 12> matrix{};
     HostGetObjectMatrix(cb, line, AddressOf(&matrix));
