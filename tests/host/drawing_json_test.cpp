@@ -115,6 +115,17 @@ TEST_F(DrawingJsonTest, BadDrawingsAreRefusedWithAReason) {
         {"missing active layer", R"({"activeLayer": 3})", "no layer 3"},
         {"missing active class", R"({"activeClass": 3})", "no class 3"},
         {"missing active symbol", R"({"activeSymbol": "Door"})", "Door"},
+        {"shape not an object",
+         R"({"header": {"members": [{"type": 31, "members": [{"type": 2, "shape": 7}]}]}})",
+         "object is needed"},
+        {"shape value of the wrong kind",
+         R"({"header": {"members": [{"type": 31, "members": [{"type": 2,
+             "shape": {"start": {"x": "left"}}}]}]}})",
+         "number"},
+        {"shape integer out of range",
+         R"({"header": {"members": [{"type": 31, "members": [{"type": 68,
+             "shape": {"wall": {"items": [{"index": 70000}]}}}]}]}})",
+         "in range"},
     };
     const std::string before = SaveDrawingJson(host);
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include "simhost/SimHost.h"
 #include "simhost/DocumentDump.h"
 #include "simhost/DocumentJson.h"
+#include "simhost/DocumentSvg.h"
 #include "simhost/PluginModule.h"
 
 #include <charconv>
@@ -17,12 +18,12 @@ using namespace simhost;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: simhost [--drawing in.json] [--save out.json] [--dump]\n"
+    "usage: simhost [--drawing in.json] [--save out.json] [--svg plan.svg] [--dump]\n"
     "               [--kind <menu|object|library|tool> [--action N]... <plugin.so>]\n"
     "Loads the drawing, then the plug-in, and calls its main with each action in\n"
     "turn; without --action a kind's life cycle runs: menu 1 3 2, object 3,\n"
-    "library -1 -2, tool 1 3 4 2. Afterwards the drawing is saved and printed\n"
-    "as text when asked.\n";
+    "library -1 -2, tool 1 3 4 2. Afterwards the drawing is saved, drawn as an\n"
+    "SVG of its plan view and printed as text when asked.\n";
 
 std::vector<int32_t> LifeCycle(PluginKind kind) {
     switch (kind) {
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     std::optional<PluginKind> kind;
     std::string drawing;
     std::string save;
+    std::string svg;
     bool dump = false;
     std::vector<int32_t> actions;
     std::string path;
@@ -101,6 +103,8 @@ int main(int argc, char** argv) {
             drawing = argv[++i];
         } else if (arg == "--save" && i + 1 < argc) {
             save = argv[++i];
+        } else if (arg == "--svg" && i + 1 < argc) {
+            svg = argv[++i];
         } else if (arg == "--dump") {
             dump = true;
         } else if (path.empty() && arg.rfind("--", 0) != 0) {
@@ -121,6 +125,8 @@ int main(int argc, char** argv) {
     if (kind && RunPlugin(host, *kind, path, actions) != 0)
         return 1;
     if (!save.empty() && !SaveDrawingFile(host, save, error))
+        return Fail(error);
+    if (!svg.empty() && !SaveDrawingSvg(host, svg, error))
         return Fail(error);
     if (dump)
         std::fputs(DumpDrawing(host).c_str(), stdout);

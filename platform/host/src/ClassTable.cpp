@@ -1,5 +1,7 @@
 #include "simhost/ClassTable.h"
 
+#include <utility>
+
 namespace simhost {
 
 ClassTable::ClassTable() {
@@ -25,10 +27,14 @@ bool ClassTable::Put(int32_t index, const ClassEntry& entry) {
     return true;
 }
 
-ClassEntry* ClassTable::Find(int32_t index) {
+const ClassEntry* ClassTable::Find(int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= entries_.size() || !entries_[index])
         return nullptr;
     return &*entries_[index];
+}
+
+ClassEntry* ClassTable::Find(int32_t index) {
+    return const_cast<ClassEntry*>(std::as_const(*this).Find(index));
 }
 
 std::optional<int32_t> ClassTable::IndexOf(const std::string& name) const {

@@ -15,6 +15,7 @@ Document::Document(HostMemory& memory, int majorVersion)
 }
 
 Document::~Document() {
+    HoldDeletedHandles(false);
     std::vector<intptr_t> handles;
     for (const auto& [handle, object] : objects_)
         handles.push_back(handle);
@@ -372,7 +373,7 @@ void Document::Release(intptr_t object) {
     owned.insert(owned.end(), gone.aux.begin(), gone.aux.end());
     for (const auto& [part, mapping] : gone.textureMappings)
         owned.push_back(mapping);
-    for (const intptr_t extra : {gone.plugin.path, gone.plugin.profile}) {
+    for (const intptr_t extra : {gone.plugin.path, gone.plugin.profile, gone.shape.text.node}) {
         if (extra != 0)
             owned.push_back(extra);
     }
@@ -387,7 +388,10 @@ void Document::Release(intptr_t object) {
     if (activeSymbol_ == object)
         activeSymbol_ = 0;
     objects_.erase(object);
-    memory_.FreeHandle(object);
+    if (holdDeleted_)
+        heldHandles_.push_back(object);
+    else
+        memory_.FreeHandle(object);
 }
 
 bool Document::Delete(intptr_t object) {

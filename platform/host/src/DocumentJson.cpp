@@ -4,6 +4,8 @@
 
 #include "simhost/HostText.h"
 
+#include "ShapeJson.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -173,6 +175,9 @@ public:
         WriteState(object, out);
         if (type == kLayerObject)
             WriteLayer(object.layer, out);
+        Put(out, "matrix", object.matrix, kIdentityMatrix);
+        if (const json shape = ShapeToJson(object.shape); !shape.empty())
+            out["shape"] = shape;
         if (!object.plugin.pluginName.empty())
             WritePlugin(object.plugin, out);
         if (const HostObject* definition = doc_.Find(object.definition))
@@ -272,6 +277,9 @@ public:
         ReadState(in, object);
         if (type == kLayerObject)
             ReadLayer(in, object.layer);
+        object.matrix = Take<Matrix12>(in, "matrix", kIdentityMatrix);
+        if (in.contains("shape"))
+            object.shape = ShapeFromJson(in["shape"]);
         if (in.contains("plugin"))
             ReadPlugin(in["plugin"], handle);
         if (in.contains("definition"))

@@ -78,8 +78,7 @@ intptr_t CreateInstance(const std::string& name, double x, double y, double rota
         }
     }
     doc.AddToContainer(object, doc.EditContainer());
-    if (definition->module != nullptr)
-        definition->module->Call(host.Callback(), kRegenerateEvent, object, 0);
+    RegeneratePluginObject(object);
     return object;
 }
 
@@ -143,6 +142,14 @@ bool SetSlotProperty(intptr_t definition, intptr_t property, intptr_t index, int
 }
 
 } // namespace
+
+void RegeneratePluginObject(intptr_t object) {
+    const HostObject* found = Doc().Find(object);
+    const PluginDefinition* definition =
+        found == nullptr ? nullptr : Host().FindPlugin(found->plugin.pluginName);
+    if (definition != nullptr && definition->module != nullptr)
+        definition->module->Call(Host().Callback(), kRegenerateEvent, object, 0);
+}
 
 void RegisterPluginObjectRoutines(HostRoutineRegistry& r) {
     r.Set<371>(&CreatePluginObject);

@@ -34,6 +34,9 @@ template <class T> T GetAt(intptr_t address) {
 // Frees a handle of host memory; a drawing object's handle is refused.
 void FreeHandleUnlessObject(intptr_t handle);
 
+// Asks the plug-in of a plug-in object, when loaded, to regenerate it.
+void RegeneratePluginObject(intptr_t object);
+
 // A point as plug-ins pass it: y before x.
 struct PlanPoint {
     double y;

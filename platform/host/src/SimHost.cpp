@@ -24,6 +24,14 @@ SimHost::SimHost() : previous_(current) {
     RegisterResourceRoutines(routines_);
     RegisterStringRoutines(routines_);
     RegisterSettingsRoutines(routines_);
+    RegisterDialogRoutines(routines_);
+    RegisterToolRoutines(routines_);
+    RegisterUndoRoutines(routines_);
+    RegisterViewRoutines(routines_);
+    RegisterShapeRoutines(routines_);
+    RegisterTransformRoutines(routines_);
+    RegisterWallRoofRoutines(routines_);
+    RegisterTextLightCurveRoutines(routines_);
     RegisterAlertService(*this);
     RegisterLayerServices(*this);
     RegisterTextConversionService(*this);

@@ -30,6 +30,7 @@ public:
     // index is negative or taken.
     bool Put(int32_t index, const ClassEntry& entry);
     ClassEntry* Find(int32_t index);
+    const ClassEntry* Find(int32_t index) const;
     std::optional<int32_t> IndexOf(const std::string& name) const;
     // Class 0 cannot be deleted; the active class falls back to 0.
     bool Delete(int32_t index);

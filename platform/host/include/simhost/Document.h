@@ -22,6 +22,19 @@ namespace simhost {
 
 class Document {
 public:
+    // The whole drawing at one moment, for undo: every object with the bytes
+    // of its memory, and the document-wide state.
+    struct Snapshot {
+        std::unordered_map<intptr_t, HostObject> objects;
+        std::unordered_map<intptr_t, std::vector<std::byte>> contents;
+        intptr_t activeLayer = 0, editContainer = 0, activeSymbol = 0;
+        ClassTable classes;
+        Attributes defaults;
+        int32_t currentStyleIndex = 0;
+        uint32_t nextFormatId = 1;
+        int32_t nextResourceIndex = 1;
+    };
+
     // Bytes of the memory of an object the host makes itself.
     static constexpr size_t kObjectBytes = 32;
 
@@ -107,6 +120,16 @@ public:
     // The format with the name in the resource list, 0 when none.
     intptr_t FormatNamed(const std::string& name) const;
 
+    Snapshot TakeSnapshot() const;
+    // Brings the drawing back to the snapshot: objects made since are freed,
+    // objects deleted since come back under their old handles.
+    void Restore(const Snapshot& snapshot);
+    bool Matches(const Snapshot& snapshot) const;
+    // While held, a deleted object's handle stays allocated (and is not
+    // reused), so that a restore can bring the object back; releasing the
+    // hold frees them.
+    void HoldDeletedHandles(bool hold);
+
 private:
     std::vector<intptr_t>* ListOf(const HostObject& object);
     const std::vector<intptr_t>* ListOf(const HostObject& object) const;
@@ -132,6 +155,8 @@ private:
     int32_t currentStyleIndex_ = 0;
     uint32_t nextFormatId_ = 1;
     int32_t nextResourceIndex_ = 1;
+    bool holdDeleted_ = false;
+    std::vector<intptr_t> heldHandles_;
 };
 
 } // namespace simhost

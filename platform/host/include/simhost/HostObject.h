@@ -1,7 +1,10 @@
 // What the host keeps about one drawing object beside the object's own memory
 // (whose byte 13 holds its type): its place in a list, its auxiliary list and
-// members, attributes, name, class, state and the data of its kind.
+// members, attributes, name, class, state, transform and the data of its
+// kind.
 #pragma once
+
+#include "simhost/ShapeData.h"
 
 #include <array>
 #include <cstdint>
@@ -52,6 +55,7 @@ struct LayerData {
     double scale = 1.0;
     double baseHeight = 0.0;
     Matrix12 transform = kIdentityMatrix;
+    bool operator==(const LayerData&) const = default;
 };
 
 // A typed value as HostGetObjectVariable fills it: 256 value bytes and a
@@ -69,6 +73,7 @@ struct PluginObjectData {
     intptr_t path = 0; // owned free objects, 0 when absent
     intptr_t profile = 0;
     std::vector<int32_t> disabledParameters;
+    bool operator==(const PluginObjectData&) const = default;
 };
 
 struct HostObject {
@@ -87,6 +92,7 @@ struct HostObject {
     bool selected = false;
     bool locked = false;
     bool visible = true;
+    bool highlighted = false; // marked while a dialog is open
     Bounds bounds;
     std::array<int32_t, 3> partTextures{};       // texture resource indexes of parts 0 to 2
     std::map<int32_t, intptr_t> textureMappings; // part -> owned mapping object
@@ -95,6 +101,10 @@ struct HostObject {
     intptr_t definition = 0;   // symbol instances: their symbol definition
     LayerData layer;
     PluginObjectData plugin;
+    // Where the object stands: rotation by rows, then the offset.
+    Matrix12 matrix = kIdentityMatrix;
+    ShapeData shape;
+    bool operator==(const HostObject&) const = default;
 };
 
 } // namespace simhost

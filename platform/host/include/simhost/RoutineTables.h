@@ -13,6 +13,14 @@ void RegisterMemoryRoutines(HostRoutineRegistry& routines);
 void RegisterResourceRoutines(HostRoutineRegistry& routines);
 void RegisterStringRoutines(HostRoutineRegistry& routines);
 void RegisterSettingsRoutines(HostRoutineRegistry& routines);
+void RegisterDialogRoutines(HostRoutineRegistry& routines);
+void RegisterToolRoutines(HostRoutineRegistry& routines);
+void RegisterUndoRoutines(HostRoutineRegistry& routines);
+void RegisterViewRoutines(HostRoutineRegistry& routines);
+void RegisterShapeRoutines(HostRoutineRegistry& routines);
+void RegisterTransformRoutines(HostRoutineRegistry& routines);
+void RegisterWallRoofRoutines(HostRoutineRegistry& routines);
+void RegisterTextLightCurveRoutines(HostRoutineRegistry& routines);
 
 // Services of HostCallByCode, by code.
 class SimHost;

@@ -1,6 +1,7 @@
 // The simulated host: its routine registry, its memory, the drawing behind
 // the routines, resources, settings, the services of HostCallByCode, the log
-// of what it showed, and the callback pointer that it passes to every plug-in
+// of what it showed, undo events, the scripted user who answers dialogs,
+// the tool session and the view, and the callback pointer that it passes to every plug-in
 // call. The host constructed last is the current one until it is destroyed
 // (hosts nest, so they are destroyed in reverse order); the lookup routine
 // answers from the current host, so host routines reach their state through
@@ -14,7 +15,11 @@
 #include "simhost/HostServices.h"
 #include "simhost/PluginDefinitions.h"
 #include "simhost/Resources.h"
+#include "simhost/ScriptedUser.h"
 #include "simhost/Settings.h"
+#include "simhost/ToolSession.h"
+#include "simhost/UndoStack.h"
+#include "simhost/ViewState.h"
 
 #include "HostCallback.h"
 
@@ -59,6 +64,10 @@ public:
     Resources& Res() { return resources_; }
     HostServices& Services() { return services_; }
     HostLog& Log() { return log_; }
+    UndoStack& Undo() { return undo_; }
+    ScriptedUser& User() { return user_; }
+    ToolSession& Tool() { return tool_; }
+    ViewState& View() { return view_; }
 
     // Registers a plug-in object; the definition gets its handle here.
     PluginDefinition* DefinePlugin(PluginDefinition definition);
@@ -78,6 +87,10 @@ private:
     Resources resources_;
     HostServices services_;
     HostLog log_;
+    UndoStack undo_;
+    ScriptedUser user_;
+    ToolSession tool_;
+    ViewState view_;
     std::unique_ptr<Document> document_;
     std::string documentPath_;
     std::map<std::string, PluginDefinition> plugins_;

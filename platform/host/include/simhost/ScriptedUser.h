@@ -1,0 +1,90 @@
+// The user who answers the host's modal dialogs and questions: a test (or
+// the command line) queues one script per dialog run, and every run is
+// recorded with the events it delivered and the item that closed it.
+#pragma once
+
+#include "simhost/Dialog.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace simhost {
+
+struct UserAction {
+    enum class Kind { Hit, Type, Choose, OK, Cancel };
+    Kind kind = Kind::OK;
+    int32_t item = 0;
+    std::string text;  // typed text
+    int32_t value = 0; // a choice (0-based) or picture entry (1-based), else the data word
+
+    static UserAction Hit(int32_t item, int32_t data = 0) { return {Kind::Hit, item, {}, data}; }
+    static UserAction Type(int32_t item, std::string text) {
+        return {Kind::Type, item, std::move(text), 0};
+    }
+    static UserAction Choose(int32_t item, int32_t index) {
+        return {Kind::Choose, item, {}, index};
+    }
+    static UserAction OK() { return {Kind::OK, 1, {}, 0}; }
+    static UserAction Cancel() { return {Kind::Cancel, 2, {}, 0}; }
+};
+
+struct DialogEvent {
+    int32_t item;
+    intptr_t data;
+    bool operator==(const DialogEvent&) const = default;
+};
+
+struct DialogRun {
+    int32_t dialog = 0;
+    std::string title;
+    std::vector<DialogEvent> events;
+    // Actions on items that are missing, disabled or hidden: not delivered.
+    std::vector<UserAction> refused;
+    int32_t result = 0;
+};
+
+// The event callback of a dialog run: dialog id, address of the 32-bit item
+// number (which the callback may set to 0 to keep the dialog open), data word
+// and user data.
+using DialogEventProc = void (*)(intptr_t dialog, intptr_t item, intptr_t data, intptr_t userData);
+
+class ScriptedUser {
+public:
+    static constexpr int32_t kSetupEvent = -2605;
+    static constexpr int32_t kClosingEvent = -2607;
+
+    // Scripts are used one per run, in order. A run without a script, or
+    // whose script ends with the dialog open, is answered with the default
+    // answer; when the dialog refuses to close then, Cancel closes it.
+    void QueueScript(std::vector<UserAction> script) { scripts_.push_back(std::move(script)); }
+    UserAction::Kind defaultAnswer = UserAction::Kind::OK;
+    // Answers to yes/no questions, in order; true when none is queued.
+    std::deque<bool> confirmations;
+    bool Confirm();
+
+    int32_t CreateDialog(Dialog dialog);
+    Dialog* Find(int32_t id);
+    // 1 for OK, 2 for Cancel; 0 for an unknown dialog or no callback.
+    int32_t Run(int32_t id, DialogEventProc proc, intptr_t userData);
+
+    const std::vector<DialogRun>& Runs() const { return runs_; }
+
+private:
+    // Delivers one event; the item number as the callback left it.
+    int32_t Send(DialogRun& run, DialogEventProc proc, intptr_t userData, int32_t item,
+                 intptr_t data);
+    // Carries out an action on the dialog; false when its item cannot take it.
+    bool Apply(Dialog& dialog, const UserAction& action);
+    // Presses OK or Cancel; the closing item, or 0 when the dialog stays open.
+    int32_t Press(DialogRun& run, DialogEventProc proc, intptr_t userData, int32_t button);
+
+    std::map<int32_t, Dialog> dialogs_;
+    int32_t nextId_ = 1;
+    std::deque<std::vector<UserAction>> scripts_;
+    std::vector<DialogRun> runs_;
+};
+
+} // namespace simhost

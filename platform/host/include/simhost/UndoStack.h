@@ -1,0 +1,54 @@
+// Undo events as the host keeps them: an event opens with a kind, may be
+// named, records the objects that plug-ins create, change or delete in it,
+// and either ends (kept) or is cancelled, which brings the drawing back to
+// what it was at the cancel point (or at the event's beginning). Every event
+// is kept in order for tests to read.
+#pragma once
+
+#include "simhost/Document.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace simhost {
+
+enum class UndoRecordKind { Create, Change, Delete };
+
+struct UndoEvent {
+    int32_t kind = 0;
+    std::string name;
+    std::vector<std::pair<UndoRecordKind, intptr_t>> records;
+    bool open = true;
+    bool cancelled = false;
+};
+
+class UndoStack {
+public:
+    // The next event returns to the drawing as it is now when cancelled.
+    void SetCancelPoint(Document& doc);
+    // Opens an event; an event opened inside an open one joins it.
+    void Begin(Document& doc, int32_t kind);
+    void SetName(const std::string& name);
+    // False when no event is open or the value is no object.
+    bool Record(Document& doc, UndoRecordKind kind, intptr_t object);
+    // True when the drawing differs from the one at the event's beginning.
+    bool HasChanges(const Document& doc) const;
+    void End(Document& doc);
+    // Restores the drawing and closes the event, however deeply nested.
+    void Cancel(Document& doc);
+
+    bool IsOpen() const { return depth_ > 0; }
+    const std::vector<UndoEvent>& Events() const { return events_; }
+
+private:
+    void Close(Document& doc);
+
+    std::vector<UndoEvent> events_;
+    int depth_ = 0;
+    std::optional<Document::Snapshot> cancelPoint_;
+    const Document* snapshotOf_ = nullptr;
+};
+
+} // namespace simhost

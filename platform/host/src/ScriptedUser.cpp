@@ -1,0 +1,116 @@
+#include "simhost/ScriptedUser.h"
+
+namespace simhost {
+
+bool ScriptedUser::Confirm() {
+    if (confirmations.empty())
+        return true;
+    const bool answer = confirmations.front();
+    confirmations.pop_front();
+    return answer;
+}
+
+int32_t ScriptedUser::CreateDialog(Dialog dialog) {
+    dialog.id = nextId_++;
+    const int32_t id = dialog.id;
+    dialogs_[id] = std::move(dialog);
+    return id;
+}
+
+Dialog* ScriptedUser::Find(int32_t id) {
+    const auto it = dialogs_.find(id);
+    return it == dialogs_.end() ? nullptr : &it->second;
+}
+
+int32_t ScriptedUser::Send(DialogRun& run, DialogEventProc proc, intptr_t userData, int32_t item,
+                           intptr_t data) {
+    run.events.push_back({item, data});
+    int32_t number = item;
+    proc(run.dialog, reinterpret_cast<intptr_t>(&number), data, userData);
+    return number;
+}
+
+bool ScriptedUser::Apply(Dialog& dialog, const UserAction& action) {
+    DialogItem* item = dialog.Find(action.item);
+    if (item == nullptr || !dialog.Usable(action.item))
+        return false;
+    switch (action.kind) {
+    case UserAction::Kind::Type:
+        if (item->kind != DialogItemKind::EditText && item->kind != DialogItemKind::EditInteger &&
+            item->kind != DialogItemKind::EditReal)
+            return false;
+        item->text = action.text;
+        return true;
+    case UserAction::Kind::Choose:
+        if (item->kind == DialogItemKind::PullDown && action.value >= 0 &&
+            action.value < std::ssize(item->choices)) {
+            item->selected = static_cast<int16_t>(action.value);
+            return true;
+        }
+        if (item->kind == DialogItemKind::PicturePopup && action.value >= 1 &&
+            action.value <= std::ssize(item->pictures)) {
+            item->pictureSelection = static_cast<int16_t>(action.value);
+            return true;
+        }
+        return false;
+    case UserAction::Kind::Hit:
+        if (item->kind == DialogItemKind::CheckBox)
+            item->checked = !item->checked;
+        if (item->kind == DialogItemKind::RadioButton)
+            item->checked = true;
+        return true;
+    default:
+        return true;
+    }
+}
+
+int32_t ScriptedUser::Press(DialogRun& run, DialogEventProc proc, intptr_t userData,
+                            int32_t button) {
+    return Send(run, proc, userData, button, 0) == 0 ? 0 : button;
+}
+
+int32_t ScriptedUser::Run(int32_t id, DialogEventProc proc, intptr_t userData) {
+    Dialog* dialog = Find(id);
+    if (dialog == nullptr || proc == nullptr)
+        return 0;
+    std::vector<UserAction> script;
+    if (!scripts_.empty()) {
+        script = std::move(scripts_.front());
+        scripts_.pop_front();
+    }
+    DialogRun run;
+    run.dialog = id;
+    run.title = dialog->title;
+    Send(run, proc, userData, kSetupEvent, 0);
+    int32_t closedBy = 0;
+    for (const UserAction& action : script) {
+        if (closedBy != 0)
+            break;
+        const bool button =
+            action.kind == UserAction::Kind::OK || action.kind == UserAction::Kind::Cancel ||
+            (action.kind == UserAction::Kind::Hit && (action.item == 1 || action.item == 2));
+        if (!Apply(*dialog, action)) {
+            run.refused.push_back(action);
+            continue;
+        }
+        if (button) {
+            closedBy = Press(run, proc, userData, action.item);
+            continue;
+        }
+        const intptr_t data = action.kind == UserAction::Kind::Type ? 0 : action.value;
+        Send(run, proc, userData, action.item, data);
+    }
+    if (closedBy == 0)
+        closedBy = Press(run, proc, userData, defaultAnswer == UserAction::Kind::Cancel ? 2 : 1);
+    // A dialog that will not close on its own is closed as cancelled.
+    if (closedBy == 0 && defaultAnswer != UserAction::Kind::Cancel)
+        closedBy = Press(run, proc, userData, 2);
+    if (closedBy == 0)
+        closedBy = 2;
+    Send(run, proc, userData, kClosingEvent, 0);
+    run.result = closedBy;
+    runs_.push_back(std::move(run));
+    return closedBy;
+}
+
+} // namespace simhost

@@ -1,0 +1,279 @@
+// Moving, rotating, scaling, duplicating, trimming, offsetting and converting
+// objects, and their placement matrices.
+#include "GeometrySupport.h"
+
+#include "HostObjectTypes.h"
+
+#include "simhost/PlanGeometry.h"
+#include "simhost/RoutineTables.h"
+
+namespace simhost {
+namespace {
+
+void Move(intptr_t object, double* dx, double* dy) {
+    if (dx != nullptr && dy != nullptr)
+        MoveObject3D(Doc(), object, *dx, *dy, 0);
+}
+
+void Move3D(intptr_t object, double* dx, double* dy, double* dz) {
+    if (dx != nullptr && dy != nullptr && dz != nullptr)
+        MoveObject3D(Doc(), object, *dx, *dy, *dz);
+}
+
+void Reset(intptr_t object) {
+    if (Doc().Find(object) == nullptr)
+        return;
+    UpdateBounds(Doc(), object);
+    RegeneratePluginObject(object);
+}
+
+void Rotate(intptr_t objectAddress, intptr_t point, double degrees) {
+    if (objectAddress == 0 || point == 0 || !std::isfinite(degrees))
+        return;
+    auto object = GetAt<intptr_t>(objectAddress);
+    if (!TransformObject(Doc(), object, PlaneTransform::Rotate(PlanAt(point), degrees), degrees))
+        return;
+    if (HostObject* turned = Doc().Find(object); !turned->plugin.pluginName.empty())
+        turned->plugin.rotation += degrees;
+    PutAt<intptr_t>(objectAddress, object);
+}
+
+void Scale(intptr_t object, intptr_t point, double fx, double fy) {
+    if (point == 0 || !std::isfinite(fx) || !std::isfinite(fy) || fx == 0 || fy == 0)
+        return;
+    TransformObject(Doc(), object, PlaneTransform::Scale(PlanAt(point), fx, fy), 0);
+}
+
+void GetMatrix(intptr_t object, intptr_t out) {
+    if (const HostObject* found = Doc().Find(object))
+        PutAt(out, found->matrix);
+}
+
+void SetMatrix(intptr_t object, intptr_t matrix) {
+    if (HostObject* found = Doc().Find(object); found != nullptr && matrix != 0)
+        found->matrix = GetAt<Matrix12>(matrix);
+}
+
+constexpr double kEndTolerance = 1e-9;
+
+// Trims a line at the click: the piece between the crossings with other
+// objects of its list that lie on either side of the click goes.
+bool Trim(intptr_t object, intptr_t point, intptr_t first, intptr_t second) {
+    HostObject* line = OfType(object, {kLineObject});
+    if (line == nullptr || point == 0)
+        return false;
+    const XY a = {line->shape.start.x, line->shape.start.y};
+    const XY b = {line->shape.end.x, line->shape.end.y};
+    const XY click = PlanAt(point);
+    const double length2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+    if (length2 == 0)
+        return false;
+    const double at = ((click.x - a.x) * (b.x - a.x) + (click.y - a.y) * (b.y - a.y)) / length2;
+    double before = 0, after = 1;
+    bool cut = false;
+    const HostObject* container = Doc().Find(line->parent);
+    for (const intptr_t other : container ? container->members : std::vector<intptr_t>{}) {
+        if (other == object)
+            continue;
+        for (const Chain& chain : Outlines(Doc(), other)) {
+            const size_t n = chain.points.size();
+            for (size_t i = 0; i + 1 < n + (chain.closed ? 1 : 0); ++i) {
+                const LineIntersection meet =
+                    IntersectLines(a, b, chain.points[i], chain.points[(i + 1) % n]);
+                if (meet.parallel || !meet.onSegments)
+                    continue;
+                const double t =
+                    ((meet.point.x - a.x) * (b.x - a.x) + (meet.point.y - a.y) * (b.y - a.y)) /
+                    length2;
+                // Objects that only touch the line's ends do not cut it.
+                if (t <= kEndTolerance || t >= 1 - kEndTolerance)
+                    continue;
+                if (t <= at && t > before)
+                    before = t;
+                if (t >= at && t < after)
+                    after = t;
+                cut = true;
+            }
+        }
+    }
+    if (!cut)
+        return false;
+    const XY cutStart = {a.x + before * (b.x - a.x), a.y + before * (b.y - a.y)};
+    const XY cutEnd = {a.x + after * (b.x - a.x), a.y + after * (b.y - a.y)};
+    intptr_t kept = 0, rest = 0;
+    if (after < 1) {
+        rest = Duplicate(Doc(), object);
+        if (rest != 0) {
+            Doc().Find(rest)->shape.start = {cutEnd.x, cutEnd.y, 0};
+            UpdateBounds(Doc(), rest);
+        }
+    }
+    if (before > 0) {
+        line->shape.end = {cutStart.x, cutStart.y, 0};
+        UpdateBounds(Doc(), object);
+        kept = object;
+    } else {
+        Doc().Delete(object);
+    }
+    PutAt<intptr_t>(first, kept);
+    PutAt<intptr_t>(second, rest);
+    return true;
+}
+
+// A free group of 3D polygons: a plane shape at height 0; an extrusion's
+// bottom, top and sides; a wall's faces; a roof's outline at its eaves.
+intptr_t ConvertTo3DPolygons(intptr_t object, intptr_t) {
+    if (Doc().Find(object) == nullptr)
+        return 0;
+    const intptr_t group = Doc().CreateObject(kGroupObject);
+    if (group == 0)
+        return 0;
+    auto add = [&](std::vector<XYZ> points) {
+        const intptr_t polygon = Doc().CreateObject(kPoly3DObject);
+        if (polygon == 0)
+            return;
+        Doc().Find(polygon)->shape.points3D = std::move(points);
+        Doc().Find(polygon)->shape.closed = true;
+        UpdateBounds(Doc(), polygon);
+        Doc().AddToContainer(polygon, group);
+    };
+    const auto [low, high] = HeightRange(Doc(), object);
+    const ShapeData& s = Doc().Find(object)->shape;
+    const int16_t type = Doc().TypeOf(object);
+    for (const Chain& chain : Outlines(Doc(), object)) {
+        if (type == kPoly3DObject) {
+            add(s.points3D);
+            continue;
+        }
+        std::vector<XY> ring = chain.points;
+        if (type == kWallObject || type == kSecondWallObject) {
+            const Bounds b = Doc().Find(object)->bounds;
+            ring = {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
+        }
+        auto level = [&](double z) {
+            std::vector<XYZ> points;
+            for (const XY& p : ring)
+                points.push_back({p.x, p.y, z});
+            return points;
+        };
+        add(level(low));
+        if (high == low)
+            continue;
+        add(level(high));
+        const size_t n = ring.size();
+        for (size_t i = 0; i < n; ++i) {
+            const XY p = ring[i], q = ring[(i + 1) % n];
+            add({{p.x, p.y, low}, {q.x, q.y, low}, {q.x, q.y, high}, {p.x, p.y, high}});
+        }
+    }
+    return group;
+}
+
+using VertexProc = bool (*)(double x, double y, double z, intptr_t environment);
+
+void ForEachVertex3D(intptr_t object, intptr_t function, intptr_t environment) {
+    if (function == 0 || Doc().Find(object) == nullptr)
+        return;
+    std::vector<XYZ> vertices;
+    if (Doc().TypeOf(object) == kPoly3DObject) {
+        vertices = Doc().Find(object)->shape.points3D;
+    } else {
+        for (const Chain& chain : Outlines(Doc(), object)) {
+            for (const XY& p : chain.points)
+                vertices.push_back({p.x, p.y, 0});
+        }
+    }
+    const auto visit = reinterpret_cast<VertexProc>(function);
+    for (const XYZ& v : vertices) {
+        if (visit(v.x, v.y, v.z, environment))
+            return;
+    }
+}
+
+intptr_t CreateTaperedSolid(intptr_t profile, double angle, double height) {
+    if (Outline(Doc(), profile).points.empty() || !std::isfinite(angle) || !std::isfinite(height) ||
+        height == 0)
+        return 0;
+    const intptr_t solid = NewShape(Doc(), kExtrudeObject);
+    if (solid == 0)
+        return 0;
+    Doc().Find(solid)->shape.taper = angle;
+    Doc().Find(solid)->shape.height = height;
+    Doc().AddToContainer(profile, solid);
+    UpdateBounds(Doc(), solid);
+    return solid;
+}
+
+// A curve object (one piece) from points in plan.
+intptr_t NewCurve(const std::vector<XY>& points, bool closed) {
+    const intptr_t curve = NewShape(Doc(), kCurveObject);
+    if (curve == 0)
+        return 0;
+    std::vector<XYZ> piece;
+    for (const XY& p : points)
+        piece.push_back({p.x, p.y, 0});
+    Doc().Find(curve)->shape.pieces = {piece};
+    Doc().Find(curve)->shape.closed = closed;
+    UpdateBounds(Doc(), curve);
+    return curve;
+}
+
+intptr_t ConvertToCurve(intptr_t object, intptr_t) {
+    const Chain chain = Outline(Doc(), object);
+    if (chain.points.size() < 2)
+        return 0;
+    return NewCurve(chain.points, chain.closed);
+}
+
+intptr_t Offset(intptr_t object, double distance) {
+    const Chain chain = Outline(Doc(), object);
+    if (chain.points.size() < 2 || !std::isfinite(distance))
+        return 0;
+    return NewCurve(OffsetChain(chain.points, chain.closed, distance), chain.closed);
+}
+
+// Lines and polygons are polygons enough; other shapes become new polygons.
+intptr_t ConvertToPolygonEx(intptr_t object, intptr_t, intptr_t) {
+    if (OfType(object, {kLineObject, kPolygonObject}) != nullptr)
+        return object;
+    return ConvertToPolygon(Doc(), object, false);
+}
+
+intptr_t PolygonToPolyline(intptr_t polygon, double tolerance, double, intptr_t) {
+    const HostObject* found = OfType(polygon, {kPolygonObject, kPolylineObject});
+    if (found == nullptr || !(tolerance >= 0))
+        return 0;
+    const Chain chain = Outline(Doc(), polygon);
+    std::vector<XY> points = chain.points;
+    if (chain.closed && !points.empty())
+        points.push_back(points.front());
+    points = SimplifyChain(points, tolerance);
+    if (chain.closed && points.size() > 1)
+        points.pop_back();
+    return points.size() < 2 ? 0 : NewCurve(points, chain.closed);
+}
+
+} // namespace
+
+void RegisterTransformRoutines(HostRoutineRegistry& r) {
+    r.Set<83>(
+        [](intptr_t object, intptr_t mode) { return ConvertToPolygon(Doc(), object, mode == 0); });
+    r.Set<151>(&Move);
+    r.Set<152>(&Move3D);
+    r.Set<153>(&Reset);
+    r.Set<156>(&Rotate);
+    r.Set<157>([](intptr_t object) { return Duplicate(Doc(), object); });
+    r.Set<158>(&Scale);
+    r.Set<297>(&GetMatrix);
+    r.Set<298>(&SetMatrix);
+    r.Set<328>(&Trim);
+    r.Set<344>(&ConvertTo3DPolygons);
+    r.Set<677>(&ForEachVertex3D);
+    r.Set<678>(&CreateTaperedSolid);
+    r.Set<821>(&ConvertToCurve);
+    r.Set<830>(&Offset);
+    r.Set<862>(&ConvertToPolygonEx);
+    r.Set<980>(&PolygonToPolyline);
+}
+
+} // namespace simhost

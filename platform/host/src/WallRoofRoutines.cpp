@@ -1,0 +1,186 @@
+// Walls with their heights, thickness and inserted items; roofs with their
+// settings, edges and inserted symbols.
+#include "GeometrySupport.h"
+
+#include "HostObjectTypes.h"
+
+#include "simhost/RoutineTables.h"
+
+namespace simhost {
+namespace {
+
+HostObject* Wall(intptr_t object) {
+    return OfType(object, {kWallObject, kSecondWallObject});
+}
+
+HostObject* Roof(intptr_t object) {
+    return OfType(object, {kRoofObject});
+}
+
+// The bytes of an item's data by kind: a symbol's 20-byte item record, a
+// peak's height with a byte that marks a peak of the top, an extension's
+// two reals.
+size_t ItemDataBytes(intptr_t kind) {
+    switch (kind) {
+    case 1:
+        return 20;
+    case 3:
+        return 8;
+    case 4:
+        return 16;
+    default:
+        return 0;
+    }
+}
+
+// The plug-in function of HostForEachWallItem; the first and sixth words are
+// not used. A true answer stops the visit.
+using WallItemProc = bool (*)(intptr_t unused1, intptr_t index, double offset, intptr_t kind,
+                              intptr_t data, intptr_t unused6, intptr_t environment);
+
+void ForEachWallItem(intptr_t wall, intptr_t function, intptr_t environment, HostCallbackProc) {
+    const HostObject* found = Wall(wall);
+    if (found == nullptr || function == 0)
+        return;
+    const auto visit = reinterpret_cast<WallItemProc>(function);
+    // The function may delete items: it walks a copy.
+    std::vector<WallItem> items = found->shape.wall.items;
+    for (WallItem& item : items) {
+        if (visit(0, item.index, item.offset, item.kind,
+                  reinterpret_cast<intptr_t>(item.data.data()), 0, environment))
+            return;
+    }
+}
+
+void DeleteWallItem(intptr_t wall, intptr_t index) {
+    if (HostObject* found = Wall(wall)) {
+        auto& items = found->shape.wall.items;
+        std::erase_if(items, [&](const WallItem& item) { return item.index == int16_t(index); });
+    }
+}
+
+// 0 when the wall refuses the item: an unknown kind, no data, or an offset
+// beyond the wall's length.
+int16_t AddWallItem(intptr_t wall, double* offset, intptr_t kind, intptr_t data) {
+    HostObject* found = Wall(wall);
+    if (found == nullptr || offset == nullptr)
+        return -1;
+    const size_t bytes = ItemDataBytes(kind);
+    const ShapeData& s = found->shape;
+    const double length = std::hypot(s.end.x - s.start.x, s.end.y - s.start.y);
+    if (bytes == 0 || data == 0 || !(*offset >= 0 && *offset <= length))
+        return 0;
+    WallItem item;
+    item.index = found->shape.wall.nextItemIndex++;
+    item.offset = *offset;
+    item.kind = static_cast<int32_t>(kind);
+    const auto* from = reinterpret_cast<const uint8_t*>(data);
+    item.data.assign(from, from + bytes);
+    // A peak added by a plug-in is a peak of the top.
+    if (kind == 3)
+        item.data.push_back(1);
+    found->shape.wall.items.push_back(std::move(item));
+    return found->shape.wall.items.back().index;
+}
+
+void GetWallHeights(intptr_t wall, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    const HostObject* found = Wall(wall);
+    if (found == nullptr)
+        return;
+    const auto& h = found->shape.wall.heights;
+    PutAt(a, h[0]);
+    PutAt(b, h[1]);
+    PutAt(c, h[2]);
+    PutAt(d, h[3]);
+}
+
+void SetWallHeights(intptr_t wall, double* a, double* b, double* c, double* d) {
+    HostObject* found = Wall(wall);
+    if (found == nullptr || !a || !b || !c || !d)
+        return;
+    found->shape.wall.heights = {*a, *b, *c, *d};
+}
+
+void GetWallThickness(intptr_t wall, intptr_t out) {
+    if (const HostObject* found = Wall(wall))
+        PutAt(out, found->shape.wall.thickness);
+}
+
+intptr_t CreateRoof(intptr_t flag, double* inset, double* thickness, intptr_t cutCode,
+                    double* doubleCut) {
+    if (inset == nullptr || thickness == nullptr || doubleCut == nullptr)
+        return 0;
+    const intptr_t roof = NewShape(Doc(), kRoofObject);
+    if (roof == 0)
+        return 0;
+    RoofData& data = Doc().Find(roof)->shape.roof;
+    data.flag = (flag & 0xFF) != 0;
+    data.inset = *inset;
+    data.thickness = *thickness;
+    data.cutCode = static_cast<int16_t>(cutCode);
+    data.doubleCutHeight = *doubleCut;
+    return roof;
+}
+
+bool GetRoofAttributes(intptr_t roof, intptr_t flag, intptr_t inset, intptr_t thickness,
+                       intptr_t cutCode, intptr_t doubleCut) {
+    const HostObject* found = Roof(roof);
+    if (found == nullptr)
+        return false;
+    const RoofData& data = found->shape.roof;
+    PutAt<uint8_t>(flag, data.flag);
+    PutAt(inset, data.inset);
+    PutAt(thickness, data.thickness);
+    PutAt(cutCode, data.cutCode);
+    PutAt(doubleCut, data.doubleCutHeight);
+    return true;
+}
+
+bool GetRoofEdge(intptr_t roof, intptr_t number, intptr_t point, intptr_t slope,
+                 intptr_t eaveHeight, intptr_t mode) {
+    const HostObject* found = Roof(roof);
+    if (found == nullptr || number < 1 || number > std::ssize(found->shape.roof.edges))
+        return false;
+    const RoofEdge& edge = found->shape.roof.edges[static_cast<size_t>(number - 1)];
+    PutPlan(point, edge.point);
+    PutAt(slope, edge.slope);
+    PutAt(eaveHeight, edge.eaveHeight);
+    PutAt(mode, edge.mode);
+    return true;
+}
+
+int16_t CountRoofSymbols(intptr_t roof) {
+    const HostObject* found = Roof(roof);
+    return found == nullptr ? int16_t{-1} : static_cast<int16_t>(found->shape.roof.symbols.size());
+}
+
+bool GetRoofSymbol(intptr_t roof, intptr_t number, intptr_t point, intptr_t rotation,
+                   intptr_t mirrored, intptr_t resourceIndex) {
+    const HostObject* found = Roof(roof);
+    if (found == nullptr || number < 0 || number >= std::ssize(found->shape.roof.symbols))
+        return false;
+    const RoofSymbol& symbol = found->shape.roof.symbols[static_cast<size_t>(number)];
+    PutPlan(point, symbol.point);
+    PutAt(rotation, symbol.rotation);
+    PutAt<uint8_t>(mirrored, symbol.mirrored);
+    PutAt(resourceIndex, symbol.resourceIndex);
+    return true;
+}
+
+} // namespace
+
+void RegisterWallRoofRoutines(HostRoutineRegistry& r) {
+    r.Set<191>(&ForEachWallItem);
+    r.Set<192>(&DeleteWallItem);
+    r.Set<193>(&AddWallItem);
+    r.Set<295>(&GetWallHeights);
+    r.Set<296>(&SetWallHeights);
+    r.Set<511>(&CreateRoof);
+    r.Set<512>(&GetRoofAttributes);
+    r.Set<516>(&GetRoofEdge);
+    r.Set<540>(&CountRoofSymbols);
+    r.Set<545>(&GetRoofSymbol);
+    r.Set<573>(&GetWallThickness);
+}
+
+} // namespace simhost

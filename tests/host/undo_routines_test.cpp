@@ -1,0 +1,149 @@
+// Undo events through the SDK stubs: a cancelled event leaves the drawing as
+// it was when the event began, a finished one keeps its changes, and "has
+// changes" tells the truth.
+#include "DrawingFixture.h"
+
+#include "simhost/DocumentDump.h"
+
+#include "HostRoutines.h"
+#include "Rect2D.h"
+#include "Vector2D.h"
+
+#include <gmock/gmock.h>
+
+using namespace simhost;
+using namespace simhost::testing;
+
+namespace {
+
+class UndoTest : public DrawingTest {
+protected:
+    // The drawing as the file and the text dump show it.
+    std::string State() { return SaveDrawingJson(host) + DumpDrawing(host); }
+};
+
+TEST_F(UndoTest, CancelRestoresTheDrawingAsAtBegin) {
+    const std::string before = State();
+    const intptr_t wall = Named("North Wall");
+    const intptr_t slab = Named("Slab");
+    HostSetUndoCancelPoint(cb);
+    HostBeginUndoEvent(cb, 21);
+    HostSetUndoEventName(cb, PString("Edit").Address());
+    EXPECT_FALSE(HostUndoEventHasChanges(cb));
+
+    Vector2D a(1, 2), b(30, 40);
+    const intptr_t line = HostCreateLine(cb, AddressOf(&a), AddressOf(&b));
+    EXPECT_TRUE(HostRecordUndoCreate(cb, line));
+    EXPECT_TRUE(HostRecordUndoChange(cb, wall));
+    HostMoveObject(cb, wall, 10.0, 20.0);
+    HostSetLineWeight(cb, wall, 70);
+    HostSetObjectName(cb, wall, PString("Renamed").Address());
+    EXPECT_TRUE(HostRecordUndoDelete(cb, slab));
+    HostDeleteObject(cb, slab, 1);
+    HostSetClassVisible(cb, 1, 0);
+    EXPECT_TRUE(HostUndoEventHasChanges(cb));
+    ASSERT_NE(State(), before);
+
+    HostCancelUndoEvent(cb);
+    EXPECT_EQ(State(), before);
+    // Handles held by plug-ins stay good: the deleted slab is back under its
+    // handle, and the new line is gone.
+    EXPECT_EQ(Named("Slab"), slab);
+    EXPECT_EQ(HostGetObjectType(cb, slab), 3);
+    EXPECT_EQ(HostGetObjectType(cb, line), 0);
+    ASSERT_EQ(host.Undo().Events().size(), 1u);
+    EXPECT_TRUE(host.Undo().Events()[0].cancelled);
+    EXPECT_EQ(host.Undo().Events()[0].name, "Edit");
+    EXPECT_EQ(host.Undo().Events()[0].records.size(), 3u);
+}
+
+TEST_F(UndoTest, EndedEventKeepsItsChangesAndLaterCancelsChangeNothing) {
+    HostSetUndoCancelPoint(cb);
+    HostBeginUndoEvent(cb, 21);
+    HostDeleteObject(cb, Named("Slab"), 1);
+    HostEndUndoEvent(cb);
+    const std::string after = State();
+    EXPECT_EQ(Named("Slab"), 0);
+    EXPECT_FALSE(HostUndoEventHasChanges(cb));
+    HostCancelUndoEvent(cb); // no event is open
+    EXPECT_EQ(State(), after);
+    EXPECT_FALSE(host.Undo().Events()[0].cancelled);
+}
+
+TEST_F(UndoTest, HasChangesIsHonest) {
+    HostBeginUndoEvent(cb, 17);
+    const intptr_t wall = Named("South Wall");
+    // Recording an object without changing it is no change.
+    EXPECT_TRUE(HostRecordUndoChange(cb, wall));
+    EXPECT_FALSE(HostUndoEventHasChanges(cb));
+    HostSetObjectSelected(cb, wall, 1);
+    EXPECT_TRUE(HostUndoEventHasChanges(cb));
+    // A change undone by hand is no change either.
+    HostSetObjectSelected(cb, wall, 0);
+    EXPECT_FALSE(HostUndoEventHasChanges(cb));
+    HostEndUndoEvent(cb);
+}
+
+TEST_F(UndoTest, NestedEventsJoinTheOuterOneAndCancelRestoresAll) {
+    const std::string before = State();
+    HostBeginUndoEvent(cb, 21);
+    HostDeleteObject(cb, Named("Slab"), 1);
+    HostBeginUndoEvent(cb, 21);
+    HostDeleteObject(cb, Named("South Wall"), 1);
+    HostEndUndoEvent(cb);
+    EXPECT_TRUE(host.Undo().IsOpen());
+    HostCancelUndoEvent(cb);
+    EXPECT_FALSE(host.Undo().IsOpen());
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(host.Undo().Events().size(), 1u);
+}
+
+TEST_F(UndoTest, CancelPointTakenBeforeBeginIsWhereCancelReturns) {
+    HostSetUndoCancelPoint(cb);
+    const std::string atCancelPoint = State();
+    HostBeginUndoEvent(cb, 21);
+    Rect2D r(0, 100, 100, 0);
+    HostCreateRectangle(cb, AddressOf(&r));
+    HostCancelUndoEvent(cb);
+    EXPECT_EQ(State(), atCancelPoint);
+}
+
+TEST_F(UndoTest, RecordingNeedsAnOpenEventAndALiveObject) {
+    EXPECT_FALSE(HostRecordUndoChange(cb, Named("Slab")));
+    HostBeginUndoEvent(cb, 21);
+    EXPECT_FALSE(HostRecordUndoCreate(cb, 12345));
+    EXPECT_TRUE(HostRecordUndoCreate(cb, Named("Slab")));
+    HostEndUndoEvent(cb);
+}
+
+TEST_F(UndoTest, PreparedObjectsAreRecordedInTheOpenEvent) {
+    HostPrepareObjectsForChange(cb, 0, 1); // no event: nothing to record in
+    HostBeginUndoEvent(cb, 21);
+    HostPrepareObjectsForChange(cb, 0, 1);
+    HostPrepareObjectsForChange(cb, Named("South Wall"), 0);
+    HostEndUndoEvent(cb);
+    const auto& records = host.Undo().Events().back().records;
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].second, Named("Slab"));
+    EXPECT_EQ(records[1].second, Named("North Wall"));
+    EXPECT_EQ(records[2], std::pair(UndoRecordKind::Change, Named("South Wall")));
+}
+
+TEST_F(UndoTest, ObjectsMadeAndDeletedInsideACancelledEventLeaveNoTrace) {
+    const std::string before = State();
+    HostBeginUndoEvent(cb, 21);
+    const intptr_t polygon = HostCreatePolygon(cb);
+    HostDeleteObject(cb, polygon, 1);
+    HostCancelUndoEvent(cb);
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(HostGetObjectType(cb, polygon), 0);
+}
+
+TEST_F(UndoTest, ConfirmationIsAskedOfTheScriptedUser) {
+    EXPECT_TRUE(HostConfirmNoUndo(cb));
+    host.User().confirmations = {false};
+    EXPECT_FALSE(HostConfirmNoUndo(cb));
+    EXPECT_TRUE(HostConfirmNoUndo(cb));
+}
+
+} // namespace
