@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "geo/circle.h"
 #include "qsl/QslCirTracker.h"
 #include "qsl/QslCondition.h"
 #include "qsl/QslConstraint.h"
@@ -47,9 +48,10 @@ private:
 class FakePrimitive : public QslPrimitive {
 public:
     FakePrimitive(QslModel& model, QSLEntityType type, QslNode* start, QslNode* end,
-                  QslNode* centre)
+                  QslNode* centre, QslTracker* tracker = nullptr)
         : mType(type), mpStart(start), mpEnd(end), mpCenter(centre) {
         mpModel = &model;
+        mpTracker = tracker;
     }
     ~FakePrimitive() override { mpModel->RemovePrimitive(this); }
 
@@ -57,6 +59,7 @@ public:
     QslNode* GetStart() const override { return mpStart; }
     QslNode* GetEnd() const override { return mpEnd; }
     QslNode* GetCenter() const override { return mpCenter; }
+    geobject& GetGeometry() override { return mGeometry; }
     bool SameAs(QslPrimitive* other) const override {
         return other->GetType() == mType && other->GetStart() == mpStart &&
                other->GetEnd() == mpEnd && other->GetCenter() == mpCenter;
@@ -67,6 +70,7 @@ private:
     QslNode* mpStart;
     QslNode* mpEnd;
     QslNode* mpCenter;
+    g_point mGeometry;
 };
 
 class FakeConstraint : public QslConstraint {
@@ -80,8 +84,6 @@ public:
         mpEntity3 = e3;
         mWeight = weight;
     }
-    ~FakeConstraint() override { mpModel->RemoveConstraint(this); }
-
     QSLEntityType GetType() const override { return mType; }
     bool IsImplemented() const override { return implemented; }
 
@@ -110,6 +112,9 @@ public:
 
     QSLEntityType GetType() const override { return mType; }
     bool IsImplemented() const override { return implemented; }
+    void SetStatus(QSLStatusType, QslDF*) override {}
+    bool IsConditionImplemented() const override { return implemented; }
+    void SwitchToEqualence() override {}
     void SetOwner(QslCondition* owner) { mpOwner = owner; }
 
     bool implemented = true;
@@ -131,8 +136,10 @@ public:
 
     QslNode* GetCenter() const override { return mpCenter; }
     double GetRadius() const override { return mRadius; }
+    geobject& GetGeometry() override { return mCircle; }
 
 private:
+    circle mCircle;
     QslNode* mpCenter;
     double mRadius;
 };

@@ -9,6 +9,7 @@ public:
     QSLEntityType GetType() const override { return QSL_NODE; }
     // Whether the node lies where its trackers say.
     virtual bool IsConsistent() = 0;
+    geobject& GetGeometry() override { return mPosition; }
 
     g_point& GetPoint() { return mPosition; }
     double& x() { return mPosition.x(); }

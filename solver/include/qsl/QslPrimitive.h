@@ -3,6 +3,7 @@
 #include "qsl/QslEntity.h"
 
 class QslNode;
+class QslTracker;
 
 // Base of segments, circles and arcs: a shape between nodes, carried by a tracker.
 class QslPrimitive : public QslEntity {
@@ -15,6 +16,11 @@ public:
     // The other primitive duplicates this one.
     virtual bool SameAs(QslPrimitive* other) const = 0;
 
+    QslTracker* GetTracker() const { return mpTracker; }
+
 protected:
     QslPrimitive() = default;
+
+    // The locus that carries the primitive; null before creation and during a tracker change.
+    QslTracker* mpTracker = nullptr;
 };
