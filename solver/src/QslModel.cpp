@@ -76,6 +76,15 @@ void QslModel::RemovePrimitive(QslPrimitive* primitive) {
     DiscardSolutionsAndWeighting();
 }
 
+void QslModel::AddChangedNode(QslNode* node) {
+    if (!mbInDrag)
+        return;
+    if (mpDragNode == nullptr)
+        mpDragNode = node;
+    if (node == mpDragNode)
+        node->GetShift(&mDragShiftX, &mDragShiftY);
+}
+
 bool QslModel::ResolveRules(bool*) {
     return true;
 }

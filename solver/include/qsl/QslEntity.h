@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "qsl/QslObject.h"
@@ -33,14 +34,20 @@ public:
     // dimaint's first two entities, a primitive there stands for its tracker's centre node.
     QslDimaint* GetCommonDimaint(QslEntity* other) const;
 
+    // The entity's place in the order of creation; a copy is a new entity with its own place.
+    std::uint64_t GetSerial() const { return mSerial; }
+
 protected:
-    QslEntity() = default;
-    QslEntity(const QslEntity&) = default;
-    QslEntity& operator=(const QslEntity&) = default;
+    QslEntity();
+    QslEntity(const QslEntity& other);
+    QslEntity& operator=(const QslEntity& other);
 
     // Deletes every attached dimaint, the last attached first.
     void KillDependants();
 
     std::vector<QslDimaint*> mDimaints;
     bool mbMovable = true;
+
+private:
+    std::uint64_t mSerial;
 };

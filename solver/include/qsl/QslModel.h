@@ -34,6 +34,9 @@ public:
     virtual void RemoveNode(QslNode* node);
     // Called by a primitive's destructor.
     virtual void RemovePrimitive(QslPrimitive* primitive);
+    // Every node calls it after reporting a move to the host. While dragging, the first node
+    // reported is the dragged one, and its shift is kept.
+    virtual void AddChangedNode(QslNode* node);
     // A derived model's own check of a solution; this model accepts every one.
     virtual bool ResolveRules(bool* retry);
     virtual void SetDrag(bool drag);
@@ -139,6 +142,8 @@ private:
     bool mbBoundedSupport = true;
     bool mbInDrag = false;
     QslNode* mpDragNode = nullptr;
+    double mDragShiftX = 0;
+    double mDragShiftY = 0;
     bool mbSmartDragging = true;
     bool mbSimpleShift = false;
     int mNumOfReorderings = 0;
