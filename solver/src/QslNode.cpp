@@ -13,6 +13,7 @@
 #include "qsl/QslModel.h"
 #include "qsl/QslNamesManager.h"
 #include "qsl/QslPrimitive.h"
+#include "qsl/QslSegment.h"
 #include "qsl/QslTracker.h"
 
 std::set<QslTracker*, QslSerialOrder> QslNode::mFixedTrackers;
@@ -98,6 +99,14 @@ QslPrimitive* QslNode::GetPrimitive(int index) const {
 QslPrimitive* QslNode::GetPrimitive(QslNode* other) const {
     auto found = std::find_if(mPrimitives.begin(), mPrimitives.end(), [other](QslPrimitive* p) {
         return p->GetStart() == other || p->GetEnd() == other;
+    });
+    return found == mPrimitives.end() ? nullptr : *found;
+}
+
+QslPrimitive* QslNode::GetImplicitColinear(QslSegment* segment) const {
+    const QSLEntityType alignment = segment->GetAlignment();
+    auto found = std::find_if(mPrimitives.begin(), mPrimitives.end(), [&](QslPrimitive* p) {
+        return p != segment && p->GetAlignment() == alignment;
     });
     return found == mPrimitives.end() ? nullptr : *found;
 }

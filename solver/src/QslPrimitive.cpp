@@ -103,6 +103,22 @@ void QslPrimitive::SetPosition(double x, double y) {
         centre->GetPoint() = *ring;
 }
 
+unsigned long QslPrimitive::ListIn(QslModel* model) {
+    const unsigned long handle = model->AddPrimitive(this);
+    if (handle != 0)
+        mpModel = model;
+    return handle;
+}
+
+void QslPrimitive::MoveTo(QslTracker* tracker, QslNode* first, QslNode* second) {
+    if (mpTracker != nullptr)
+        DetachTracker();
+    mpTracker = tracker;
+    Register(first, tracker);
+    if (second != nullptr)
+        Register(second, tracker);
+}
+
 void QslPrimitive::Register(QslNode* node, QslTracker* tracker) {
     if (node->AddTracker(tracker))
         tracker->AddNode(node);

@@ -70,8 +70,13 @@ public:
     using Base::GetPrimitive;
 
     explicit TrackerSlots(QslModel& model) : Base(&model) {}
-    ~TrackerSlots() override { this->mpModel->RemoveTracker(this); }
+    ~TrackerSlots() override {
+        if (log != nullptr)
+            log->names.push_back("tracker");
+        this->mpModel->RemoveTracker(this);
+    }
 
+    void ResetAlignment() override { ++alignmentResets; }
     void SetPosition(double, double) override {}
     void UpdateStatus(QSLStatusType, QslDimension*, bool) override {}
     void UpdateStatus(QSLStatusType status, QslNode* node, bool parallel) override {
@@ -100,6 +105,8 @@ public:
     bool IsGeoAligned(QSLEntityType type) override { return type == geoAlignment; }
 
     std::vector<NodeUpdate> updates;
+    int alignmentResets = 0;
+    DeletionLog* log = nullptr;
     QslTracker* parallelTo = nullptr;
     QSLEntityType geoAlignment = QSL_EMPTY;
 };

@@ -14,6 +14,7 @@ class QslCirTracker;
 class QslDF;
 class QslDimension;
 class QslPrimitive;
+class QslSegment;
 class QslTracker;
 
 // The host's position callback: the node's handle and its new position.
@@ -56,6 +57,8 @@ public:
     short GetNumOfPrimitives() const { return static_cast<short>(mPrimitives.size()); }
     // The segment or arc that joins this node to the other.
     QslPrimitive* GetPrimitive(QslNode* other) const;
+    // Another primitive of this node with the segment's alignment.
+    QslPrimitive* GetImplicitColinear(QslSegment* segment) const;
     // The locus of a chord of the circle that starts at this node.
     QslTracker* GetInscribedTracker(QslCirTracker* circle) const;
     QslPrimitive* GetCollapsed() const;

@@ -69,6 +69,12 @@ protected:
     QslPrimitive(const QslPrimitive&) = default;
     QslPrimitive& operator=(const QslPrimitive&) = default;
 
+    // Lists the primitive in the model and returns its handle, 0 when the model refuses it. Once
+    // listed, the primitive belongs to the model, so that deleting it unlists it.
+    unsigned long ListIn(QslModel* model);
+    // Leaves the current tracker for the new one and registers the nodes that lie on the locus
+    // (the second may be null).
+    void MoveTo(QslTracker* tracker, QslNode* first, QslNode* second);
     // Lists the node on the tracker when the node newly takes the tracker.
     void Register(QslNode* node, QslTracker* tracker);
     // Takes the node off the tracker when the node gave the tracker up.
