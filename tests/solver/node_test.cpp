@@ -314,6 +314,35 @@ TEST_F(NodeTest, AlignedAndUnmovableTrackersAreChosenByTheirState) {
         t->QslEntity::SetMovable(true);
 }
 
+// A distance that names a tracker for its node.
+class TrackedDistance : public FakeDimension {
+public:
+    TrackedDistance(QslModel& model, QslNode* node, QslTracker* tracker)
+        : FakeDimension(model, QSL_DISTANCE, node, nullptr), mpTracker(tracker) {}
+    QslTracker* GetTracker(QslNode*) const override { return mpTracker; }
+
+private:
+    QslTracker* mpTracker;
+};
+
+TEST_F(NodeTest, TheUnmovableTrackerBesideTwoDimensionsIsTheLastFixedOne) {
+    FakeLinTracker first(model);
+    FakeLinTracker second(model);
+    FakeLinTracker third(model);
+    FakeLinTracker fourth(model);
+    for (FakeLinTracker* t : {&first, &second, &third, &fourth})
+        Join(n, t);
+    TrackedDistance d1(model, n, &first);
+    TrackedDistance d2(model, n, &fourth);
+    EXPECT_EQ(n->GetUnmovableTracker(&d1, &d2), &second) << "no fixed one: the first candidate";
+    second.SetStatus(QSL_FIXED);
+    third.SetStatus(QSL_FIXED);
+    EXPECT_EQ(n->GetUnmovableTracker(&d1, &d2), &third);
+    TrackedDistance all(model, n, &second);
+    TrackedDistance rest(model, n, &third);
+    EXPECT_EQ(n->GetUnmovableTracker(&all, &rest), &first);
+}
+
 TEST_F(NodeTest, ANodeIsConsistentWhileItLiesOnItsCarryingTrackers) {
     FakeLinTracker line(model, g_point(0, 4), g_point(1, 4));
     FakePrimitive segment(model, QSL_SEGMENT, n, nullptr, nullptr, &line);
