@@ -118,6 +118,19 @@ double VertexAngle(const G_POINT& a, const G_POINT& b, const G_POINT& c) {
     return std::acos(std::clamp(cosine, -1.0, 1.0));
 }
 
+// The cosine is clamped for the same reason as above.
+bool SpannedAngle(const G_POINT& a, const G_POINT& b, const G_POINT& c, double& out) {
+    double ux = a.x - b.x;
+    double uy = a.y - b.y;
+    double vx = c.x - b.x;
+    double vy = c.y - b.y;
+    double lengths = std::sqrt(ux * ux + uy * uy) * std::sqrt(vx * vx + vy * vy);
+    if (!(lengths > 0))
+        return false;
+    out = std::acos(std::clamp((ux * vx + uy * vy) / lengths, -1.0, 1.0));
+    return true;
+}
+
 int CircleLineAngles(const CIRCLE& c, const LINE& l, double out[2]) {
     double d = PointLineDistance(l, c.center);
     double r = c.radius;

@@ -26,6 +26,9 @@ bool AngleInRange(double g, double s, double e);
 // The unsigned angle at b between b->a and b->c, in [0, pi]; 0 when a side is not longer than
 // GeoSnap.
 double VertexAngle(const G_POINT& a, const G_POINT& b, const G_POINT& c);
+// The same angle from the dot product of b->a and b->c; false (out untouched) when a side has no
+// length.
+bool SpannedAngle(const G_POINT& a, const G_POINT& b, const G_POINT& c, double& out);
 
 // Directions from the centre to the points where a line meets the circle: 0, 1 (touching) or 2.
 int CircleLineAngles(const CIRCLE& c, const LINE& l, double out[2]);

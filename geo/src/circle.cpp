@@ -14,6 +14,7 @@
 #include "geo_state.h"
 #include "line_kernel.h"
 #include "point_kernel.h"
+#include "segment_frame.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -184,6 +185,13 @@ G_POINT circle::GetClosestPoint(G_POINT& p) {
 geobject* circle::offset(double d) {
     rec.radius += d;
     return this;
+}
+
+// The bounding square.
+segment circle::frame() {
+    const G_POINT& c = rec.center;
+    double r = rec.radius;
+    return FrameSegment(G_POINT{c.x - r, c.y - r}, G_POINT{c.x + r, c.y + r});
 }
 
 geobject* circle::scale(double sx, double sy) {

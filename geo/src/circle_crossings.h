@@ -10,3 +10,10 @@ short GeoCircleCrossings(const CIRCLE& c, const geobject& o, double*& scratch, s
 // The same for one list cell: an object cell crosses its object, an owned segment, arc, polygon
 // or ray value crosses the value in the pool; other cells give 0.
 short CellCircleCrossings(const CIRCLE& c, const list_item& cell, double*& scratch, short first);
+
+// Inserts the angles in turn from index first; an angle that finds no room is dropped, and the
+// others go on. Answers how many it inserted.
+short InsertCrossingAngles(const double* angles, int count, double*& scratch, short first);
+// The same for the directions from the centre c to the given points.
+short InsertCrossingDirections(const G_POINT& c, const G_POINT* points, int count, double*& scratch,
+                               short first);

@@ -16,6 +16,7 @@
 #include "geo_constants.h"
 #include "line_kernel.h"
 #include "point_kernel.h"
+#include "segment_frame.h"
 
 #include <cmath>
 
@@ -239,6 +240,10 @@ double g_point::position(geobject& o) {
 
 geobject* g_point::offset(double) {
     return this;
+}
+
+segment g_point::frame() {
+    return FrameSegment(rec, rec);
 }
 
 geobject* g_point::scale(double sx, double sy) {

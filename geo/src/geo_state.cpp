@@ -18,6 +18,8 @@ struct GeoLibraryState {
     short scratch_start = 0;
     char scratch_descending = 0;
     char scratch_keep_duplicates = 0;
+    const G_POINT* prev_vertex = nullptr;
+    const G_POINT* next_vertex = nullptr;
 };
 
 constinit GeoLibraryState state;
@@ -47,6 +49,12 @@ char& GeoScratchDescending() {
 }
 char& GeoScratchKeepDuplicates() {
     return state.scratch_keep_duplicates;
+}
+const G_POINT*& GeoPrevVertex() {
+    return state.prev_vertex;
+}
+const G_POINT*& GeoNextVertex() {
+    return state.next_vertex;
 }
 
 bool GeoEQ(double a, double b) {

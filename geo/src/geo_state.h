@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geo/records.h"
+
 // Library-wide values that only the library's own routines use.
 
 // End-point rule of the incidence routines: 1 counts a point up to GeoSnap beyond an end as on
@@ -16,3 +18,8 @@ short& GeoScratchStart();
 char& GeoScratchDescending();
 // When set, the ordered insert of crossings also takes a point that coincides with a stored one.
 char& GeoScratchKeepDuplicates();
+// The neighbours of the polygon edge a->b whose crossings with a chain are being collected: the
+// vertex beyond b and the vertex beyond a. They decide whether a crossing at a shared vertex
+// counts; null when no polygon edge is being crossed.
+const G_POINT*& GeoPrevVertex();
+const G_POINT*& GeoNextVertex();

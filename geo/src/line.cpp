@@ -13,6 +13,7 @@
 #include "geo_constants.h"
 #include "line_kernel.h"
 #include "point_kernel.h"
+#include "turn_angles.h"
 
 #include <cmath>
 
@@ -22,8 +23,7 @@ constexpr G_POINT kOrigin{0.0, 0.0};
 
 // The line from the arc's centre through the middle of its range.
 LINE ArcBisector(const ARC& a) {
-    return LineThroughPointAtAngle(a.cir.center,
-                                   WrapAngle(a.start + WrapAngle(a.end - a.start) / 2));
+    return LineThroughPointAtAngle(a.cir.center, AngleAtFraction(a.start, a.end, 0.5));
 }
 
 } // namespace
@@ -167,6 +167,11 @@ bool line::operator<(const line&) {
 geobject* line::offset(double d) {
     rec = LineOffset(rec, d);
     return this;
+}
+
+// A line has no bounds: its frame is the zero segment.
+segment line::frame() {
+    return segment();
 }
 
 geobject* line::scale(double sx, double sy) {

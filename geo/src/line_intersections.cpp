@@ -2,15 +2,20 @@
 
 #include "angle_kernel.h"
 #include "geo/arc.h"
+#include "geo/circle.h"
 #include "geo/geoitem.h"
 #include "geo/geolist.h"
 #include "geo/line.h"
+#include "geo/polygon.h"
 #include "geo/ray.h"
 #include "geo/segment.h"
 #include "geo_state.h"
 #include "intersection_kernel.h"
 #include "line_kernel.h"
+#include "list_body.h"
 #include "point_kernel.h"
+#include "polygon_body.h"
+#include "polygon_kernel.h"
 #include "scratch_array.h"
 
 #include <cmath>
@@ -34,7 +39,16 @@ short SegmentCrossings(const LINE& l, const G_POINT& a, const G_POINT& b, G_POIN
     return IntersectSegmentLine(a, b, l, x) ? Add(l, &x, 1, array, n) : 0;
 }
 
-// A single touching point counts only under the inclusive end-point rule.
+// A single touching point counts only under the inclusive end-point rule; the circle routine
+// answers 1 only for a tangent line, the arc routine 3.
+short CircleCrossings(const LINE& l, const CIRCLE& c, G_POINT*& array, short n) {
+    G_POINT x[2];
+    short found = IntersectLineCircle(c, l, x);
+    if (found == 1 && !GeoInclusiveEnds())
+        return 0;
+    return found > 0 ? Add(l, x, found, array, n) : 0;
+}
+
 short ArcCrossings(const LINE& l, const ARC& a, G_POINT*& array, short n) {
     G_POINT x[2];
     short found = IntersectLineArc(a, l, x);
@@ -77,6 +91,8 @@ short CellIntersections(const LINE& l, const list_item& cell, G_POINT*& array, s
         return ArcCrossings(l, arc_value, array, n);
     if (cell.type == -GEO_RAY)
         return RayCrossings(l, cell.data.pool[0], cell.data.pool[1].x, array, n);
+    if (cell.type == -GEO_POLYGON)
+        return CrossLinePoly(OwnedChain(cell), l, array, n);
     return 0;
 }
 
@@ -86,12 +102,16 @@ short LineIntersections(const LINE& l, const geobject& o, G_POINT*& array, short
     switch (o.type) {
     case GEO_LINE:
         return LineCrossings(l, static_cast<const line&>(o).rec, array, n);
+    case GEO_CIRCLE:
+        return CircleCrossings(l, static_cast<const circle&>(o).rec, array, n);
     case GEO_SEGMENT: {
         const auto& s = static_cast<const segment&>(o);
         return SegmentCrossings(l, s.from, s.to, array, n);
     }
     case GEO_ARC:
         return ArcCrossings(l, static_cast<const arc&>(o).rec, array, n);
+    case GEO_POLYGON:
+        return CrossLinePoly(PolyOf(static_cast<const polygon&>(o)), l, array, n);
     case GEO_RAY: {
         const auto& r = static_cast<const ray&>(o);
         return RayCrossings(l, r.origin, r.direction, array, n);

@@ -43,21 +43,6 @@ bool Crossings(const LINE& l, const geobject& o, G_POINT*& array, short& n) {
     return true;
 }
 
-// A result list of n cells of the given kind over consecutive values of the array, each taking
-// `units` pool units; an empty result when the cells cannot be allocated.
-geolist_ref OwnedResult(int kind, G_POINT* values, int n, int units) {
-    auto* cells = static_cast<list_item*>(GeoMalloc(sizeof(list_item) * (n > 0 ? n : 1)));
-    if (cells == nullptr) {
-        GeoError() = 2;
-        return geolist_ref();
-    }
-    for (int i = 0; i < n; ++i)
-        cells[i] = list_item{kind, {.pool = values + i * units}};
-    geolist_ref result = ResultOfCells(cells, n);
-    std::free(cells);
-    return result;
-}
-
 } // namespace
 
 geolist_ref line::operator%(const geobject& o) const {

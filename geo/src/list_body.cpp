@@ -74,6 +74,13 @@ int OwnedUnits(const list_item& cell) {
     }
 }
 
+POLY OwnedChain(const list_item& cell) {
+    if (cell.type != -GEO_POLYGON)
+        return POLY{0, 0, nullptr};
+    auto n = static_cast<short>(OwnedUnits(cell) - 1);
+    return POLY{n, n, cell.data.pool + 1};
+}
+
 geolist_pr* NewListBody(int capacity) {
     auto* body = static_cast<geolist_pr*>(GeoCalloc(1, sizeof(geolist_pr)));
     if (body == nullptr) {
@@ -187,5 +194,18 @@ geolist_ref ResultOfCells(const list_item* cells, int n) {
     }
     geolist_ref result(body);
     ReleaseListBody(body);
+    return result;
+}
+
+geolist_ref OwnedResult(int kind, const G_POINT* values, int n, int units) {
+    auto* cells = static_cast<list_item*>(GeoMalloc(sizeof(list_item) * (n > 0 ? n : 1)));
+    if (cells == nullptr) {
+        Fail();
+        return geolist_ref();
+    }
+    for (int i = 0; i < n; ++i)
+        cells[i] = list_item{kind, {.pool = const_cast<G_POINT*>(values) + i * units}};
+    geolist_ref result = ResultOfCells(cells, n);
+    std::free(cells);
     return result;
 }

@@ -11,6 +11,10 @@
 // Pool units (two doubles each) that the owned value of the cell takes; 0 for other cells.
 int OwnedUnits(const list_item& cell);
 
+// The vertices of an owned polygon cell (an owned chain) as a vertex record over the pool; no
+// vertices for any other cell.
+POLY OwnedChain(const list_item& cell);
+
 // A body with room for capacity cells and refs 1; null with GeoError 2 on failure.
 geolist_pr* NewListBody(int capacity);
 void RetainListBody(geolist_pr* body);
@@ -31,3 +35,6 @@ void RemoveListCell(geolist_pr& body, int i);
 
 // A result list on a new body holding copies of the n cells; empty on failure.
 geolist_ref ResultOfCells(const list_item* cells, int n);
+// A result list of n owned values of the given kind over consecutive values of the array, each
+// taking `units` pool units, copied into its pool; empty (GeoError 2) when an allocation fails.
+geolist_ref OwnedResult(int kind, const G_POINT* values, int n, int units);

@@ -3,10 +3,15 @@
 #include "angle_kernel.h"
 #include "geo/geobject.h"
 #include "geo/tolerance.h"
+#include "geo_alloc.h"
 #include "geo_constants.h"
+#include "list_body.h"
 #include "point_kernel.h"
+#include "polygon_kernel.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -52,6 +57,22 @@ template <class Op> void ForEachPoint(const OwnedParts& v, Op op) {
 template <class Op> void ForEachAngle(const OwnedParts& v, Op op) {
     for (int i = 0; i < v.angle_count; ++i)
         *v.angles[i] = WrapAngle(op(*v.angles[i]));
+}
+
+// Offsets the chain in place from a copy of it with room for the closing vertex; unchanged
+// (GeoError 2) when the copy cannot be had.
+void OffsetChain(POLY chain, double d) {
+    if (chain.count <= 0)
+        return;
+    auto* copy = static_cast<G_POINT*>(GeoMalloc(sizeof(G_POINT) * (chain.count + 1u)));
+    if (copy == nullptr) {
+        GeoError() = 2;
+        return;
+    }
+    std::memcpy(copy, chain.vertices, sizeof(G_POINT) * static_cast<size_t>(chain.count));
+    POLY source{chain.count, static_cast<short>(chain.count + 1), copy};
+    OffsetPoly(source, chain, d);
+    std::free(copy);
 }
 
 } // namespace
@@ -123,6 +144,9 @@ void OwnedOffset(const list_item& cell, double d) {
         return;
     case -GEO_RAY:
         PolarPoint(pool[0], pool[0], WrapAngle(pool[1].x - kHalfPi), d);
+        return;
+    case -GEO_POLYGON:
+        OffsetChain(OwnedChain(cell), d);
         return;
     default:
         return;

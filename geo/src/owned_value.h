@@ -16,7 +16,7 @@ void OwnedRotate(const list_item& cell, const G_POINT& c, double a);
 void OwnedMirror(const list_item& cell, const G_POINT& c);
 void OwnedMirror(const list_item& cell, const LINE& l);
 // A segment moves by d to the right of its direction, a ray's origin to the right of the ray,
-// and an arc's radius grows by d; a point is unchanged.
+// an arc's radius grows by d and a polygon's edges move outward by d; a point is unchanged.
 void OwnedOffset(const list_item& cell, double d);
 // An owned polygon whose last vertex repeats its first within GeoSnap.
 bool OwnedClosed(const list_item& cell);

@@ -17,6 +17,10 @@ bool PointsCoincide(const G_POINT& p, const G_POINT& q) {
     return std::fabs(p.x - q.x) <= GeoSnap() && std::fabs(p.y - q.y) <= GeoSnap();
 }
 
+bool PointsMatch(const G_POINT& p, const G_POINT& q) {
+    return std::fabs(p.x - q.x) < GeoSnap() && std::fabs(p.y - q.y) < GeoSnap();
+}
+
 namespace {
 
 // lo < v < hi widened by GeoSnap, or narrowed under the exclusive end-point rule.
@@ -184,10 +188,18 @@ bool IsOnLine(const G_POINT& p, const LINE& l) {
     return std::fabs(p.y - (l.ltan * p.x + l.laxe)) < GeoSnap();
 }
 
+// The exclusive rule narrows the box only along an axis on which the segment is longer than
+// the two margins: narrowing the box of an axis-parallel segment across it would leave no room
+// at all, and no point could lie on such a segment.
 bool IsInSegmentBox(const G_POINT& p, const G_POINT& a, const G_POINT& b) {
-    double e = GeoInclusiveEnds() ? GeoSnap() : -GeoSnap();
-    return std::min(a.y, b.y) - e <= p.y && p.y <= std::max(a.y, b.y) + e &&
-           std::min(a.x, b.x) - e <= p.x && p.x <= std::max(a.x, b.x) + e;
+    auto margin = [](double from, double to) {
+        bool narrow = !GeoInclusiveEnds() && std::fabs(to - from) > 2 * GeoSnap();
+        return narrow ? -GeoSnap() : GeoSnap();
+    };
+    double ex = margin(a.x, b.x);
+    double ey = margin(a.y, b.y);
+    return std::min(a.y, b.y) - ey <= p.y && p.y <= std::max(a.y, b.y) + ey &&
+           std::min(a.x, b.x) - ex <= p.x && p.x <= std::max(a.x, b.x) + ex;
 }
 
 bool IsOnSegment(const G_POINT& p, const G_POINT& a, const G_POINT& b) {

@@ -17,6 +17,8 @@ bool ItemArc(const list_item& cell, ARC& out);
 
 // Both coordinates differ by GeoSnap or less.
 bool PointsCoincide(const G_POINT& p, const G_POINT& q);
+// Both coordinates differ by less than GeoSnap (the strict form that ends of chains use).
+bool PointsMatch(const G_POINT& p, const G_POINT& q);
 
 G_POINT& OffsetPoint(G_POINT& out, const G_POINT& p, double dx, double dy);
 // a + (b - a) * t, t not clamped.
@@ -42,8 +44,8 @@ bool IntersectLines(const LINE& l1, const LINE& l2, G_POINT& out);
 bool IntersectSegmentLine(const G_POINT& a, const G_POINT& b, const LINE& l, G_POINT& out);
 // p lies on l: the vertical offset (the x offset for a vertical line) is below GeoSnap.
 bool IsOnLine(const G_POINT& p, const LINE& l);
-// p lies in the box of a and b, widened (or, under the exclusive end-point rule, narrowed) by
-// GeoSnap.
+// p lies in the box of a and b, widened (or, under the exclusive end-point rule, narrowed along
+// each axis on which the segment is longer than 2 GeoSnap) by GeoSnap.
 bool IsInSegmentBox(const G_POINT& p, const G_POINT& a, const G_POINT& b);
 bool IsOnSegment(const G_POINT& p, const G_POINT& a, const G_POINT& b);
 // p lies on the arc: at its radius within GeoSnap and in its range, widened by GeoDif.

@@ -57,6 +57,24 @@ char AddCrossings(const G_POINT& p1, const G_POINT& p2, char k, G_POINT*& array,
     return added;
 }
 
+char InsertCrossing(G_POINT*& array, const G_POINT& p, short n, double m) {
+    if (n >= GeoScratchCount()) {
+        // Never less than the index to write at needs, whatever the count said.
+        int cells = (n > GeoScratchCount() ? n : GeoScratchCount()) + 2;
+        void* grown = cells <= kMaxCells
+                          ? GeoRealloc(array, static_cast<size_t>(cells) * sizeof(G_POINT))
+                          : nullptr;
+        if (grown == nullptr) {
+            GeoError() = 2;
+            GeoScratchCount() = 0;
+            return 0;
+        }
+        array = static_cast<G_POINT*>(grown);
+        GeoScratchCount() = static_cast<short>(cells);
+    }
+    return AddCrossing(array, p, n, m);
+}
+
 void FreeScratch(G_POINT*& array) {
     std::free(array);
     array = nullptr;

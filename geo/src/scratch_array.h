@@ -14,5 +14,9 @@ char AddCrossing(G_POINT* array, const G_POINT& p, short n, double m);
 // Inserts p1 and, when k is 2, p2, growing the array first when it is short of room; answers
 // how many were inserted (0 with GeoError 2 when it cannot grow).
 char AddCrossings(const G_POINT& p1, const G_POINT& p2, char k, G_POINT*& array, short n, double m);
+// Inserts p at its place among the n points, first growing the array by two cells when it is
+// full; answers 1 when inserted, 0 when dropped as a duplicate or when the array cannot grow
+// (then GeoError 2 and GeoScratchCount 0).
+char InsertCrossing(G_POINT*& array, const G_POINT& p, short n, double m);
 // Frees the array and sets GeoScratchCount back to 0.
 void FreeScratch(G_POINT*& array);

@@ -99,6 +99,21 @@ template <class List> std::vector<int> CellTypes(const List& list) {
     return types;
 }
 
+// A polygon with the given vertices, and the square of half-side h about (cx, cy), clockwise
+// from its upper right corner.
+inline polygon PolygonOf(const std::vector<G_POINT>& points) {
+    polygon p;
+    for (const G_POINT& v : points)
+        p + v;
+    return p;
+}
+
+inline polygon SquareAbout(double h, double cx = 0, double cy = 0) {
+    polygon p(h);
+    p.move(cx, cy);
+    return p;
+}
+
 // Clears the library's error state around each test.
 class ListTest : public ::testing::Test {
 protected:

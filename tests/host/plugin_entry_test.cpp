@@ -63,6 +63,9 @@ protected:
     void SetUp() override {
         observed = Observed{};
         host.Routines().Set<326>(&CallByCode);
+        // Without layers the test menu command's walks visit nothing, so that
+        // only its own reports reach CallByCode.
+        host.Doc().Delete(host.Doc().ActiveLayer());
         module = Load(GetParam());
     }
 

@@ -152,3 +152,15 @@ TEST(TextConversionServiceTest, RefusesMalformedRequests) {
 }
 
 } // namespace
+
+TEST(TextConversionThroughTheHost, TheHostAnswersCode5678Itself) {
+    SimHost host; // its own HostCallByCode, memory routines and services
+    const HostCallbackProc saved = gHostCallback;
+    SetHostCallback(host.Callback());
+    TXString s("Caf\xE9");
+    EXPECT_EQ(s.ConvertToSystemText(), 5u);
+    EXPECT_EQ(Text(s), "Caf\xC3\xA9");
+    EXPECT_EQ(s.ConvertFromSystemText(), 4u);
+    EXPECT_EQ(Text(s), "Caf\xE9");
+    SetHostCallback(saved);
+}

@@ -10,15 +10,6 @@ namespace {
 
 using BoxFunctionsTest = CvTest;
 
-void ExpectBox(const minmaxbox& box, const minmaxbox& expected, double tolerance = 0) {
-    EXPECT_NEAR(box.xmin, expected.xmin, tolerance);
-    EXPECT_NEAR(box.xmax, expected.xmax, tolerance);
-    EXPECT_NEAR(box.ymin, expected.ymin, tolerance);
-    EXPECT_NEAR(box.ymax, expected.ymax, tolerance);
-    EXPECT_NEAR(box.zmin, expected.zmin, tolerance);
-    EXPECT_NEAR(box.zmax, expected.zmax, tolerance);
-}
-
 TEST_F(BoxFunctionsTest, BoxesFormAndGrow) {
     minmaxbox box{};
     SetBoxToPoint(CvMakePoint(1, -2, 3), box);

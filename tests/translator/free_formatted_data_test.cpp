@@ -142,6 +142,15 @@ TEST_F(FreeFormattedDataTest, AddingReportsFailures) {
         EXPECT_EQ(fresh.Size(), 0u);
         EXPECT_EQ(fresh.AddInteger(1), 1002);
     }
+
+    // A failed growth after many strings still frees all of them (the leak checker sees to it).
+    sx::test::ForEachAllocationFailure([&](unsigned n) {
+        CvFreeFormattedData many;
+        long status = 1000;
+        for (int i = 0; i < 40 && status == 1000; ++i)
+            status = many.AddString(text);
+        EXPECT_EQ(status, AllocationFailure::Fired() ? 1002 : 1000) << n;
+    });
 }
 
 TEST_F(FreeFormattedDataTest, EqualityComparesValuesByTagAndOrderOnlyCounts) {

@@ -1,6 +1,7 @@
 #include "cv_temp_file.h"
 #include "cv_test.h"
 #include "cv_text_lines.h"
+#include "cv_text_source.h"
 
 #include "CvLowLevelAsciiInput.h"
 #include "CvLowLevelAsciiReader.h"
@@ -18,26 +19,6 @@ using ::testing::HasSubstr;
 
 namespace {
 
-// Characters of a text; like a file, it learns of its end only when a read finds nothing.
-class TextInput : public CvLowLevelAsciiInput {
-public:
-    explicit TextInput(std::string text) : m_text(std::move(text)) {}
-
-    long GetChar(char& c) override {
-        if (m_next >= m_text.size())
-            m_end = true;
-        else
-            c = m_text[m_next++];
-        return 1000;
-    }
-    bool EndOfFile() override { return m_end; }
-
-private:
-    std::string m_text;
-    std::size_t m_next = 0;
-    bool m_end = false;
-};
-
 // A reader over a text it owns.
 struct TextReader {
     TextReader(std::string text, bool skipComments) : input(std::move(text)), reader(skipComments) {
@@ -53,7 +34,7 @@ struct TextReader {
         return rest;
     }
 
-    TextInput input;
+    CvTextSource input;
     CvLowLevelAsciiReader reader;
 };
 

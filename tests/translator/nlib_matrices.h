@@ -1,7 +1,7 @@
 #pragma once
 
 // Transformation matrices for the translator's tests, built in an NLib workspace from their rows,
-// and point comparisons.
+// and point and box comparisons.
 
 #include "CvNlibStack.h"
 
@@ -54,4 +54,13 @@ inline void ExpectPointNear(const point& actual, const point& expected, double t
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+inline void ExpectBox(const minmaxbox& box, const minmaxbox& expected, double tolerance = 0) {
+    EXPECT_NEAR(box.xmin, expected.xmin, tolerance);
+    EXPECT_NEAR(box.xmax, expected.xmax, tolerance);
+    EXPECT_NEAR(box.ymin, expected.ymin, tolerance);
+    EXPECT_NEAR(box.ymax, expected.ymax, tolerance);
+    EXPECT_NEAR(box.zmin, expected.zmin, tolerance);
+    EXPECT_NEAR(box.zmax, expected.zmax, tolerance);
 }

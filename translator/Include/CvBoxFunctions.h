@@ -14,6 +14,9 @@ void AddPointToBox(const point& p, minmaxbox& box);
 // Grows box, per axis, to take in other.
 void AccumlateBoxes(minmaxbox& box, const minmaxbox& other);
 
+// Moves every side outwards by amount.
+void WidenBox(minmaxbox& box, double amount);
+
 // Moves every side outwards by percent of the box diagonal. A box whose minimum exceeds its
 // maximum on some axis has no diagonal and is left as it is.
 void ExpandBox(minmaxbox& box, double percent);

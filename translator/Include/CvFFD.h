@@ -102,10 +102,16 @@ public:
 
 private:
     long Add(CvFFDTaggedDataType tag, const CvFFDData& value);
+    // A copy of text owned by the list until its destruction, or null when memory runs out.
+    char* OwnString(const char* text);
+    // Frees the text that OwnString made last.
+    void ReleaseNewestString();
     void FreeStrings();
 
     CvStdVector<char> m_tags;
     CvStdVector<CvFFDData> m_values;
+    // The newest owned text block, linked to the older ones.
+    void* m_strings = nullptr;
 };
 
 // A cursor that reads a list value by value with defaults. A value of an unexpected kind sets a
@@ -132,6 +138,8 @@ public:
 
     // Moves to the next value (never past the end); 2021 when a wrong kind was met, else 1000.
     long operator++(int);
+    // Whether every value has been passed.
+    bool AtEnd() const { return m_position >= m_data->Size(); }
 
 private:
     bool IsDefault() const;

@@ -22,17 +22,20 @@ void AccumlateBoxes(minmaxbox& box, const minmaxbox& other) {
     box.zmax = std::max(box.zmax, other.zmax);
 }
 
-void ExpandBox(minmaxbox& box, double percent) {
-    double diagonal = 0.0;
-    if (G_boxdia(&box, &diagonal) != 0)
-        return;
-    const double amount = diagonal * 0.01 * percent;
+void WidenBox(minmaxbox& box, double amount) {
     box.xmin -= amount;
     box.ymin -= amount;
     box.zmin -= amount;
     box.xmax += amount;
     box.ymax += amount;
     box.zmax += amount;
+}
+
+void ExpandBox(minmaxbox& box, double percent) {
+    double diagonal = 0.0;
+    if (G_boxdia(&box, &diagonal) != 0)
+        return;
+    WidenBox(box, diagonal * 0.01 * percent);
 }
 
 long TransformBox(minmaxbox& box, const rmatrix* m) {

@@ -55,7 +55,7 @@ CvFreeFormattedData::CvFreeFormattedData(const CvFreeFormattedData& other)
     for (unsigned i = 0; i < count; ++i) {
         if (m_tags[i] != CvFFDString)
             continue;
-        char* copy = CvStrDup(m_values[i].GetString());
+        char* copy = OwnString(m_values[i].GetString());
         if (!copy)
             m_tags[i] = CvFFDStringFailed;
         m_values[i] = CvFFDData(static_cast<const char*>(copy));
@@ -81,14 +81,14 @@ long CvFreeFormattedData::AddReal(double value) {
 long CvFreeFormattedData::AddString(const CvStdString& value) {
     if (value.IsOkay() != 1000)
         return 1002;
-    char* copy = CvStrDup(value.c_str());
+    char* copy = OwnString(value.c_str());
     if (!copy) {
         iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
         return 1002;
     }
     const long status = Add(CvFFDString, CvFFDData(static_cast<const char*>(copy)));
     if (status != 1000)
-        CvFree(copy);
+        ReleaseNewestString();
     return status;
 }
 
@@ -221,12 +221,32 @@ long CvFreeFormattedData::Add(CvFFDTaggedDataType tag, const CvFFDData& value) {
     return m_values.IsOkay();
 }
 
+// Each owned text sits behind a link to the text owned before it, so that every text is freed
+// even after a failed growth has emptied the value vectors.
+char* CvFreeFormattedData::OwnString(const char* text) {
+    const std::size_t length = std::strlen(text);
+    if (length > UINT32_MAX - sizeof(void*) - 1)
+        return nullptr;
+    void* block = CvAllocate(static_cast<unsigned>(sizeof(void*) + length + 1), 1);
+    if (!block)
+        return nullptr;
+    std::memcpy(block, &m_strings, sizeof(void*));
+    m_strings = block;
+    char* copy = static_cast<char*>(block) + sizeof(void*);
+    std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
+void CvFreeFormattedData::ReleaseNewestString() {
+    void* previous = nullptr;
+    std::memcpy(&previous, m_strings, sizeof(void*));
+    CvFree(m_strings);
+    m_strings = previous;
+}
+
 void CvFreeFormattedData::FreeStrings() {
-    const unsigned count = Size();
-    for (unsigned i = 0; i < count; ++i) {
-        if (m_tags[i] == CvFFDString)
-            CvFree(const_cast<char*>(m_values[i].GetString()));
-    }
+    while (m_strings)
+        ReleaseNewestString();
 }
 
 bool CvFFDIterator::IsDefault() const {

@@ -34,7 +34,10 @@ CvStdString MakeIgesParameterLine(const CvStdString& text, unsigned deNumber, ch
 }
 
 long WriteIgesLine(std::ostream& stream, const CvStdString& text, char section, unsigned number) {
-    const CvStdString line = MakeIgesLine(text, section, number);
+    return WriteIgesCard(stream, MakeIgesLine(text, section, number));
+}
+
+long WriteIgesCard(std::ostream& stream, const CvStdString& line) {
     if (line.IsOkay() != 1000)
         return 1002;
     stream.write(line.begin(), line.length());

@@ -73,8 +73,8 @@ public:
     bool operator>=(double d) const;
     bool operator<=(double d) const;
     // The angle lies within the arc's angular range.
-    bool operator==(arc& a) const;
-    bool operator!=(arc& a) const;
+    char operator==(arc& a) const;
+    char operator!=(arc& a) const;
 
     GEO_OBJECT_SLOTS(angle);
 };

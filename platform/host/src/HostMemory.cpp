@@ -94,6 +94,11 @@ std::optional<size_t> HostMemory::HandleSize(intptr_t handle) const {
     return arena_.SizeOf(*master);
 }
 
+std::byte* HostMemory::Contents(intptr_t handle) const {
+    void** master = MasterPointer(handle);
+    return master == nullptr ? nullptr : static_cast<std::byte*>(*master);
+}
+
 bool HostMemory::IsHandleLocked(intptr_t handle) const {
     const auto it = handles_.find(handle);
     return it != handles_.end() && it->second;

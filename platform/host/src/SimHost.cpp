@@ -1,5 +1,7 @@
 #include "simhost/SimHost.h"
 
+#include "simhost/RoutineTables.h"
+
 namespace simhost {
 namespace {
 
@@ -9,9 +11,26 @@ SimHost* current = nullptr;
 
 SimHost::SimHost() : previous_(current) {
     current = this;
+    NewDocument();
+    std::string error;
+    resources_.LoadHostFolder(SIMHOST_RESOURCE_DIR, error);
+    resources_.fileFolder = SIMHOST_RESOURCE_DIR;
+    mainWindow_ = reinterpret_cast<intptr_t>(memory_.AllocateBlock(16));
+    RegisterObjectRoutines(routines_);
+    RegisterAttributeRoutines(routines_);
+    RegisterClassRoutines(routines_);
+    RegisterPluginObjectRoutines(routines_);
+    RegisterMemoryRoutines(routines_);
+    RegisterResourceRoutines(routines_);
+    RegisterStringRoutines(routines_);
+    RegisterSettingsRoutines(routines_);
+    RegisterAlertService(*this);
+    RegisterLayerServices(*this);
+    RegisterTextConversionService(*this);
 }
 
 SimHost::~SimHost() {
+    document_.reset();
     current = previous_;
 }
 
@@ -21,6 +40,38 @@ SimHost* SimHost::Current() {
 
 HostRoutine SimHost::Lookup(int32_t selector) {
     return current == nullptr ? nullptr : current->routines_.Lookup(selector);
+}
+
+void SimHost::NewDocument() {
+    document_.reset();
+    document_ = std::make_unique<Document>(memory_, settings_.MajorVersion());
+    // A new drawing has one layer to draw on.
+    document_->CreateLayer("Layer-1");
+}
+
+PluginDefinition* SimHost::DefinePlugin(PluginDefinition definition) {
+    const std::string name = definition.name;
+    const auto existing = plugins_.find(name);
+    definition.handle = existing != plugins_.end()
+                            ? existing->second.handle
+                            : reinterpret_cast<intptr_t>(memory_.AllocateBlock(16));
+    PluginDefinition& stored = plugins_[name] = std::move(definition);
+    return &stored;
+}
+
+PluginDefinition* SimHost::FindPlugin(const std::string& name) {
+    const auto it = plugins_.find(name);
+    return it == plugins_.end() ? nullptr : &it->second;
+}
+
+PluginDefinition* SimHost::FindPluginByHandle(intptr_t handle) {
+    if (handle == 0)
+        return nullptr;
+    for (auto& [name, definition] : plugins_) {
+        if (definition.handle == handle)
+            return &definition;
+    }
+    return nullptr;
 }
 
 } // namespace simhost

@@ -1,6 +1,8 @@
 #include "simhost/TextConversionService.h"
 
 #include "TextConversionRequest.h"
+#include "simhost/RoutineTables.h"
+#include "simhost/SimHost.h"
 #include "win/CodePageText.h"
 
 #include <cstring>
@@ -47,6 +49,10 @@ bool ConvertTextPiece(intptr_t request, intptr_t reply) {
     const auto written = static_cast<int16_t>(converted->size());
     std::memcpy(reinterpret_cast<unsigned char*>(reply) + kWrittenOffset, &written, sizeof written);
     return true;
+}
+
+void RegisterTextConversionService(SimHost& host) {
+    host.Services().Register(TextConversion::kServiceCode, &ConvertTextPiece);
 }
 
 } // namespace simhost

@@ -39,6 +39,20 @@ TEST_F(LineIntersectionsTest, ATouchingArcCountsOnlyUnderInclusiveEnds) {
     EXPECT_EQ(LineIntersections(through, upper, array_, 1), 2);
 }
 
+TEST_F(LineIntersectionsTest, ATangentCircleCountsOnlyUnderInclusiveEnds) {
+    circle unit(1.0);
+    LINE top{0.0, 1.0};
+    EXPECT_EQ(LineIntersections(top, unit, array_, 0), 1);
+    ExpectPoint(array_[0], 0, 1);
+    GeoInclusiveEnds() = 0;
+    EXPECT_EQ(LineIntersections(top, unit, array_, 1), 0);
+    FreeScratch(array_);
+    LINE upright{kVerticalSlope, 0.0};
+    EXPECT_EQ(LineIntersections(upright, unit, array_, 0), 2);
+    ExpectPoint(array_[0], 0, -1);
+    ExpectPoint(array_[1], 0, 1);
+}
+
 TEST_F(LineIntersectionsTest, TheListOperatorsFreeTheScratchArray) {
     line vertical(kVerticalSlope, 2.0);
     line diagonal(1.0, -2.0);

@@ -132,4 +132,55 @@ TEST_F(ListAllocation, AFailedConstructionKeepsTheCellsItHas) {
     });
 }
 
+// Clipping, assembly and the set operators: a failure leaves GeoError 2 and at most the outlines
+// built so far, never a crash, and the scratch array is given back.
+TEST_F(ListAllocation, FailedSetOperationsGiveWhatWasBuilt) {
+    polygon big(2.0);
+    polygon small = SquareAbout(1.0, 2, 0);
+    const double areas[3] = {2, 18, 14};
+    for (int which = 0; which < 3; ++which) {
+        unsigned failures = EachFailure([&](unsigned n) {
+            geolist_ref r;
+            bool fired = Failing(n, [&] {
+                r = which == 0 ? (big && small) : which == 1 ? (big || small) : (big - small);
+            });
+            if (fired) {
+                EXPECT_EQ(GeoError(), 2);
+                EXPECT_LE(r.count(), 1);
+            } else if (r.count() == 1) {
+                polygon outline(r[0]);
+                EXPECT_NEAR(outline.area(), areas[which], 1e-9);
+            } else {
+                ADD_FAILURE() << "expected one outline, got " << r.count();
+            }
+            EXPECT_EQ(GeoScratchCount(), 0);
+            return fired;
+        });
+        EXPECT_GE(failures, 5u) << which;
+    }
+}
+
+TEST_F(ListAllocation, FailedPolygonsAreEmptyOrWhole) {
+    unsigned failures = EachFailure([this](unsigned n) {
+        circle c(2.0);
+        short count = 0;
+        bool fired = Failing(n, [&] {
+            polygon ring(c, 0.5);
+            count = ring.count();
+        });
+        if (fired)
+            EXPECT_EQ(GeoError(), 2);
+        else
+            EXPECT_EQ(count, 29 + 22 + 3);
+        return fired;
+    });
+    EXPECT_GE(failures, 3u);
+    polygon p(1.0);
+    EXPECT_TRUE(Failing(1, [&] {
+        for (int i = 0; i < 5; ++i)
+            p + g_point(i, i);
+    }));
+    EXPECT_EQ(GeoError(), 2);
+}
+
 } // namespace

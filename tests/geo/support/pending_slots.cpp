@@ -7,73 +7,15 @@
 
 #include <cstdlib>
 
-segment g_point::frame() {
+bool g_point::operator=(const geolist&) {
     std::abort();
 }
-bool g_point::operator>(const geobject&) const {
-    std::abort();
-}
-bool g_point::operator<(const geobject&) const {
+bool g_point::operator=(geolist_ref&) {
     std::abort();
 }
 
-segment line::frame() {
-    std::abort();
-}
-
-// Every virtual member of a class whose body is not in Geo yet.
-#define PENDING_SLOTS(Class)                                                                       \
-    geobject* Class::offset(double) {                                                              \
-        std::abort();                                                                              \
-    }                                                                                              \
-    segment Class::frame() {                                                                       \
-        std::abort();                                                                              \
-    }                                                                                              \
-    geobject* Class::scale(double, double) {                                                       \
-        std::abort();                                                                              \
-    }                                                                                              \
-    geobject* Class::scale(double) {                                                               \
-        std::abort();                                                                              \
-    }                                                                                              \
-    geobject* Class::move(double, angle) {                                                         \
-        std::abort();                                                                              \
-    }                                                                                              \
-    geobject* Class::move(angle, double) {                                                         \
-        std::abort();                                                                              \
-    }                                                                                              \
-    geobject* Class::move(g_point&) {                                                              \
-        std::abort();                                                                              \
-    }                                                                                              \
-    geobject* Class::move(double, double) {                                                        \
-        std::abort();                                                                              \
-    }                                                                                              \
-    geobject* Class::rotate(double, g_point&) {                                                    \
-        std::abort();                                                                              \
-    }                                                                                              \
-    geobject* Class::rotate(angle, g_point&) {                                                     \
-        std::abort();                                                                              \
-    }                                                                                              \
-    geobject* Class::rotate(g_point&, double) {                                                    \
-        std::abort();                                                                              \
-    }                                                                                              \
-    geobject* Class::rotate(g_point&, angle) {                                                     \
-        std::abort();                                                                              \
-    }                                                                                              \
-    geobject* Class::mirror(g_point&, g_point&) {                                                  \
-        std::abort();                                                                              \
-    }                                                                                              \
-    geobject* Class::mirror(line&) {                                                               \
-        std::abort();                                                                              \
-    }                                                                                              \
-    geobject* Class::mirror(g_point&) {                                                            \
-        std::abort();                                                                              \
-    }                                                                                              \
-    bool Class::operator>(const geobject&) const {                                                 \
-        std::abort();                                                                              \
-    }                                                                                              \
-    bool Class::operator<(const geobject&) const {                                                 \
-        std::abort();                                                                              \
-    }                                                                                              \
+// Containment and list results of segments, arcs and rays need polygons and the crossing lists.
+#define PENDING_LIST_SLOTS(Class)                                                                  \
     geolist_ref Class::operator%(const geobject&) const {                                          \
         std::abort();                                                                              \
     }                                                                                              \
@@ -82,62 +24,24 @@ segment line::frame() {
     }                                                                                              \
     geolist_ref Class::operator>>(geobject&) {                                                     \
         std::abort();                                                                              \
+    }
+#define PENDING_CONTAINMENT_SLOTS(Class)                                                           \
+    bool Class::operator>(const geobject&) const {                                                 \
+        std::abort();                                                                              \
     }                                                                                              \
-    Class::~Class() {                                                                              \
+    bool Class::operator<(const geobject&) const {                                                 \
         std::abort();                                                                              \
     }
-
-// Lists pass angles on by value.
-PENDING_SLOTS(angle)
-angle::angle(const angle&) : geobject(GEO_ANGLE) {
+PENDING_LIST_SLOTS(segment)
+PENDING_CONTAINMENT_SLOTS(segment)
+PENDING_LIST_SLOTS(arc)
+PENDING_CONTAINMENT_SLOTS(arc)
+PENDING_LIST_SLOTS(ray)
+PENDING_LIST_SLOTS(angle)
+segment angle::frame() {
     std::abort();
 }
 
-// Lists read owned values through temporary objects, and frame a list with segments.
-PENDING_SLOTS(segment)
-segment::segment() : geobject(GEO_SEGMENT) {
-    std::abort();
-}
-segment::segment(const segment&) : geobject(GEO_SEGMENT) {
-    std::abort();
-}
-segment::segment(geoitem) : geobject(GEO_SEGMENT) {
-    std::abort();
-}
-segment& segment::operator+=(segment&) {
-    std::abort();
-}
-
-PENDING_SLOTS(arc)
-arc::arc(geoitem) : geobject(GEO_ARC) {
-    std::abort();
-}
-
-PENDING_SLOTS(ray)
-ray::ray(geoitem) : geobject(GEO_RAY) {
-    std::abort();
-}
-
-PENDING_SLOTS(polygon)
-polygon::polygon(geoitem) : geobject(GEO_POLYGON) {
-    std::abort();
-}
-char polygon::closed() {
-    std::abort();
-}
-
-segment circle::frame() {
-    std::abort();
-}
-geolist_ref circle::operator%(const geobject&) const {
-    std::abort();
-}
-geolist_ref circle::operator<<(geobject&) {
-    std::abort();
-}
-geolist_ref circle::operator>>(geobject&) {
-    std::abort();
-}
 bool circle::operator=(const geolist&) {
     std::abort();
 }

@@ -34,6 +34,9 @@ public:
     bool SetHandleSize(intptr_t handle, size_t size);
     bool SetHandleLocked(intptr_t handle, bool locked);
     std::optional<size_t> HandleSize(intptr_t handle) const;
+    // The block a live handle's master pointer holds; null for any other value.
+    std::byte* Contents(intptr_t handle) const;
+    bool IsHandle(intptr_t handle) const { return handles_.count(handle) != 0; }
     bool IsHandleLocked(intptr_t handle) const;
 
     // Makes allocation number n from now fail (1: the next one); block and

@@ -1,16 +1,34 @@
-// The simulated host's core: its routine registry, its memory and the
-// callback pointer that it passes to every plug-in call. The host constructed
-// last is the current one until it is destroyed (hosts nest, so they are
-// destroyed in reverse order); the lookup routine answers from the current
-// host, so host routines reach their state through Current().
+// The simulated host: its routine registry, its memory, the drawing behind
+// the routines, resources, settings, the services of HostCallByCode, the log
+// of what it showed, and the callback pointer that it passes to every plug-in
+// call. The host constructed last is the current one until it is destroyed
+// (hosts nest, so they are destroyed in reverse order); the lookup routine
+// answers from the current host, so host routines reach their state through
+// Current().
 #pragma once
 
+#include "simhost/Document.h"
+#include "simhost/HostLog.h"
 #include "simhost/HostMemory.h"
 #include "simhost/HostRoutineRegistry.h"
+#include "simhost/HostServices.h"
+#include "simhost/PluginDefinitions.h"
+#include "simhost/Resources.h"
+#include "simhost/Settings.h"
 
 #include "HostCallback.h"
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
 namespace simhost {
+
+// A script routine that HostCallScriptRoutine runs with the caller's
+// parameter block; true when it ran.
+using ScriptRoutine = std::function<bool(intptr_t parameterBlock)>;
 
 class SimHost {
 public:
@@ -29,10 +47,43 @@ public:
     // The address of the host-owned word that holds the lookup routine.
     HostCallbackProc Callback() { return &lookupWord_; }
 
+    Document& Doc() { return *document_; }
+    // Replaces the drawing with a new one of one layer, in the layouts of the
+    // major version the settings give now.
+    void NewDocument();
+    // Replaces the drawing with one that the caller built (loading a file).
+    void SetDocument(std::unique_ptr<Document> document) { document_ = std::move(document); }
+    std::string& DocumentPath() { return documentPath_; }
+
+    Settings& Prefs() { return settings_; }
+    Resources& Res() { return resources_; }
+    HostServices& Services() { return services_; }
+    HostLog& Log() { return log_; }
+
+    // Registers a plug-in object; the definition gets its handle here.
+    PluginDefinition* DefinePlugin(PluginDefinition definition);
+    PluginDefinition* FindPlugin(const std::string& name);
+    PluginDefinition* FindPluginByHandle(intptr_t handle);
+
+    std::map<std::string, ScriptRoutine>& ScriptRoutines() { return scriptRoutines_; }
+    // Host functions that HostRunCommandByName knows.
+    std::set<std::string>& Commands() { return commands_; }
+    intptr_t MainWindow() const { return mainWindow_; }
+
 private:
     HostRoutineRegistry routines_;
     HostMemory memory_;
     HostLookupProc lookupWord_ = &Lookup;
+    Settings settings_;
+    Resources resources_;
+    HostServices services_;
+    HostLog log_;
+    std::unique_ptr<Document> document_;
+    std::string documentPath_;
+    std::map<std::string, PluginDefinition> plugins_;
+    std::map<std::string, ScriptRoutine> scriptRoutines_;
+    std::set<std::string> commands_ = {"Classes"};
+    intptr_t mainWindow_ = 0;
     SimHost* previous_;
 };
 

@@ -4,12 +4,14 @@
 #define NLIB_NLIB_H
 
 #include "nlib/access.h"
+#include "nlib/approximation.h"
 #include "nlib/errors.h"
 #include "nlib/evaluation.h"
 #include "nlib/geometry.h"
 #include "nlib/matrix.h"
 #include "nlib/points.h"
 #include "nlib/records.h"
+#include "nlib/splitting.h"
 #include "nlib/workspace.h"
 
 #endif

@@ -1,0 +1,26 @@
+// The host's routine tables, one registration function per table.
+#pragma once
+
+#include "simhost/HostRoutineRegistry.h"
+
+namespace simhost {
+
+void RegisterObjectRoutines(HostRoutineRegistry& routines);
+void RegisterAttributeRoutines(HostRoutineRegistry& routines);
+void RegisterClassRoutines(HostRoutineRegistry& routines);
+void RegisterPluginObjectRoutines(HostRoutineRegistry& routines);
+void RegisterMemoryRoutines(HostRoutineRegistry& routines);
+void RegisterResourceRoutines(HostRoutineRegistry& routines);
+void RegisterStringRoutines(HostRoutineRegistry& routines);
+void RegisterSettingsRoutines(HostRoutineRegistry& routines);
+
+// Services of HostCallByCode, by code.
+class SimHost;
+// Code 700: an alert with the text of a length-prefixed string in the in block.
+void RegisterAlertService(SimHost& host);
+// Code 1000: the base height of a layer.
+void RegisterLayerServices(SimHost& host);
+// Code 5678: text conversion between the host's code page and the system's text.
+void RegisterTextConversionService(SimHost& host);
+
+} // namespace simhost

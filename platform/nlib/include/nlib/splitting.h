@@ -1,0 +1,42 @@
+/* Reversing, cutting and reshaping curves: the reversed curve, the piece
+ * between two parameters, the pieces between tangent breaks, and moving an
+ * end point. Results are written into a record whose storage comes from the
+ * work area given for it; the source may be that same record. */
+#ifndef NLIB_SPLITTING_H
+#define NLIB_SPLITTING_H
+
+#include "nlib/records.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The same curve run the other way over the same parameter range: the point
+ * at t of the result is the point at start + end - t of c. */
+short N_currev(const curve* c, curve* out, stacks* ws);
+
+/* The piece of c between t0 < t1 (within the range; values within a rounding
+ * margin of a knot count as that knot), as a clamped curve over [t0, t1]
+ * that runs exactly where c runs. scratch serves the work, ws the result. */
+short N_toocsg(const curve* c, double t0, double t1, curve* out, stacks* scratch, stacks* ws);
+
+/* The parameter intervals between the tangent breaks of c (continuity 1, the
+ * only one offered): *breaks receives last + 2 parameters in ws, piece i
+ * running from (*breaks)[i] to (*breaks)[i + 1]; *last is the number of
+ * pieces less one. A break is an interior knot of multiplicity at least the
+ * degree where the curve jumps or its tangent turns. */
+short N_curg1s(const curve* c, short continuity, double** breaks, long* last, stacks* ws);
+
+/* Moves the end of c (end 1 the start, 2 the end) to target, in out. form 1
+ * with shape 1 (the only form offered; through must be the target): the end
+ * control point moves with the end, and the control points within region of
+ * it along the control polygon follow by a share that falls linearly to 0 at
+ * region, so that the change stays near the end. The end must be clamped. */
+short N_curmep(const curve* c, const point* target, short end, double region, short form,
+               const point* through, short shape, curve* out, stacks* scratch, stacks* ws);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,32 @@
+// A curve's data held in vectors while a routine reshapes it (knot insertion,
+// extraction, reversal), and its writing back into a record.
+#pragma once
+
+#include "nlib/records.h"
+
+#include <vector>
+
+namespace nlib {
+
+struct CurveData {
+    short degree = 0;
+    short dimension = 3;
+    std::vector<hpoint> points;
+    std::vector<double> knots;
+};
+
+// The data of a record that has passed checkCurve.
+CurveData readCurve(const curve* c);
+
+// Sizes out for the data (storage from ws) and copies it in; out may be the
+// record the data was read from.
+short writeCurve(const CurveData& data, curve* out, stacks* ws);
+
+// The number of knots equal to u.
+int knotMultiplicity(const std::vector<double>& knots, double u);
+
+// Inserts u times times (times plus the multiplicity of u at most the degree)
+// without changing the curve; u must lie in the parameter range.
+void insertKnot(CurveData& data, double u, int times);
+
+} // namespace nlib

@@ -1,0 +1,142 @@
+// Reversing and cutting curves, and finding their tangent breaks.
+#include "curve_data.h"
+#include "derivatives.h"
+#include "nlib/splitting.h"
+#include "nlib/workspace.h"
+#include "record_check.h"
+#include "status.h"
+#include "vec.h"
+#include "workspace_alloc.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double rangeMargin(double start, double end) {
+    return 1e-12 * std::max({1.0, std::fabs(start), std::fabs(end)});
+}
+
+// A parameter within margin of a knot becomes that knot, so that the
+// multiplicities of the cut are counted right.
+double snapToKnot(const std::vector<double>& knots, double t, double margin) {
+    for (double knot : knots) {
+        if (std::fabs(knot - t) <= margin)
+            return knot;
+    }
+    return t;
+}
+
+// Whether the curve turns or jumps at the interior parameter u.
+bool breaksAt(const curve* c, double u, bool& broken) {
+    point left[2];
+    point right[2];
+    if (nlib::curveDerivatives(c, u, 1, 1, left) != NLIB_OK ||
+        nlib::curveDerivatives(c, u, 2, 1, right) != NLIB_OK)
+        return false;
+    const double size = std::max(1.0, nlib::length(left[0]));
+    const double leftSpeed = nlib::length(left[1]);
+    const double rightSpeed = nlib::length(right[1]);
+    if (nlib::length(nlib::sub(left[0], right[0])) > 1e-9 * size || leftSpeed <= nlib::nullLength ||
+        rightSpeed <= nlib::nullLength) {
+        broken = true;
+        return true;
+    }
+    const point turn =
+        nlib::sub(nlib::scale(left[1], 1.0 / leftSpeed), nlib::scale(right[1], 1.0 / rightSpeed));
+    broken = nlib::length(turn) > 1e-6;
+    return true;
+}
+
+} // namespace
+
+short N_currev(const curve* c, curve* out, stacks* ws) {
+    if (out == nullptr)
+        return nlib::fail(NLIB_BAD_ARGUMENT, "N_CURREV");
+    if (short status = nlib::checkCurve(c))
+        return nlib::fail(status, "N_CURREV");
+    nlib::CurveData data = nlib::readCurve(c);
+    const double start = c->knots[c->degree];
+    const double end = c->knots[c->maxPoint + 1];
+    const std::vector<double> knots = data.knots;
+    const std::size_t m = knots.size() - 1;
+    for (std::size_t i = 0; i <= m; ++i) {
+        const double u = knots[m - i];
+        // Inside the range the mirror image is kept inside it, ends exact.
+        if (u == end)
+            data.knots[i] = start;
+        else if (u == start)
+            data.knots[i] = end;
+        else if (u > start && u < end)
+            data.knots[i] = std::clamp(start + end - u, start, end);
+        else
+            data.knots[i] = start + end - u;
+    }
+    std::reverse(data.points.begin(), data.points.end());
+    return nlib::fail(nlib::writeCurve(data, out, ws), "N_CURREV");
+}
+
+short N_toocsg(const curve* c, double t0, double t1, curve* out, stacks*, stacks* ws) {
+    if (out == nullptr || !nlib::finite(t0) || !nlib::finite(t1))
+        return nlib::fail(NLIB_BAD_ARGUMENT, "N_TOOCSG");
+    if (short status = nlib::checkCurve(c))
+        return nlib::fail(status, "N_TOOCSG");
+    const short p = c->degree;
+    const double start = c->knots[p];
+    const double end = c->knots[c->maxPoint + 1];
+    const double margin = rangeMargin(start, end);
+    if (t0 < start - margin || t1 > end + margin)
+        return nlib::fail(NLIB_OUT_OF_RANGE, "N_TOOCSG");
+    nlib::CurveData data = nlib::readCurve(c);
+    t0 = snapToKnot(data.knots, std::clamp(t0, start, end), margin);
+    t1 = snapToKnot(data.knots, std::clamp(t1, start, end), margin);
+    if (!(t0 < t1))
+        return nlib::fail(NLIB_OUT_OF_RANGE, "N_TOOCSG");
+
+    // With both ends at multiplicity p (at least) the piece's control points
+    // are a run of the refined polygon.
+    nlib::insertKnot(data, t0, p - nlib::knotMultiplicity(data.knots, t0));
+    nlib::insertKnot(data, t1, p - nlib::knotMultiplicity(data.knots, t1));
+    const std::vector<double>& U = data.knots;
+    const long lastAtStart = std::upper_bound(U.begin(), U.end(), t0) - U.begin() - 1;
+    const long firstAtEnd = std::lower_bound(U.begin(), U.end(), t1) - U.begin();
+    nlib::CurveData piece;
+    piece.degree = p;
+    piece.dimension = data.dimension;
+    piece.points.assign(data.points.begin() + (lastAtStart - p), data.points.begin() + firstAtEnd);
+    piece.knots.assign(static_cast<std::size_t>(p) + 1, t0);
+    piece.knots.insert(piece.knots.end(), U.begin() + lastAtStart + 1, U.begin() + firstAtEnd);
+    piece.knots.insert(piece.knots.end(), static_cast<std::size_t>(p) + 1, t1);
+    return nlib::fail(nlib::writeCurve(piece, out, ws), "N_TOOCSG");
+}
+
+short N_curg1s(const curve* c, short continuity, double** breaks, long* last, stacks* ws) {
+    if (breaks == nullptr || last == nullptr || continuity != 1)
+        return nlib::fail(NLIB_BAD_ARGUMENT, "N_CURG1S");
+    if (short status = nlib::checkCurve(c))
+        return nlib::fail(status, "N_CURG1S");
+    const short p = c->degree;
+    const long n = c->maxPoint;
+    std::vector<double> cuts{c->knots[p]};
+    for (long i = p + 1; i <= n; ++i) {
+        const double u = c->knots[i];
+        if (u == c->knots[i - 1] || u <= cuts.front() || u >= c->knots[n + 1])
+            continue;
+        long multiplicity = 1;
+        while (i + multiplicity <= n && c->knots[i + multiplicity] == u)
+            ++multiplicity;
+        bool broken = false;
+        if (multiplicity >= p && !breaksAt(c, u, broken))
+            return nlib::fail(NLIB_BAD_WEIGHT, "N_CURG1S");
+        if (broken)
+            cuts.push_back(u);
+    }
+    cuts.push_back(c->knots[n + 1]);
+    double* out = nlib::allocateArray<double>(ws, static_cast<long>(cuts.size()));
+    if (out == nullptr)
+        return nlib::fail(NLIB_NO_MEMORY, "N_CURG1S");
+    std::copy(cuts.begin(), cuts.end(), out);
+    *breaks = out;
+    *last = static_cast<long>(cuts.size()) - 2;
+    return NLIB_OK;
+}

@@ -1,0 +1,130 @@
+#include "list_fixture.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const double kPi = 3.141592653589793;
+const double kVertical = 100001.0;
+
+using Types = std::vector<int>;
+
+// The unit circle about the origin, and the shapes that cut it.
+class CircleCut : public ListTest {
+protected:
+    circle unit_{1.0};
+};
+
+// Each arc as centre, radius, start and end.
+void ExpectArc(const geoitem& item, double cx, double cy, double r, double start, double end) {
+    ASSERT_EQ(item.cell->type, -GEO_ARC);
+    ExpectValues(item, {cx, cy, r, start, end}, 1e-9);
+}
+
+TEST_F(CircleCut, ALineCutByACircleGivesTheChordInsideAndTwoRaysOutside) {
+    line axis(0.0, 0.0);
+    geolist_ref inside = axis << unit_;
+    ASSERT_EQ(CellTypes(inside), (Types{-GEO_SEGMENT}));
+    ExpectValues(inside[0], {-1, 0, 1, 0});
+
+    geolist_ref outside = axis >> unit_;
+    ASSERT_EQ(CellTypes(outside), (Types{-GEO_RAY, -GEO_RAY}));
+    ExpectValues(outside[0], {-1, 0, kPi});
+    ExpectValues(outside[1], {1, 0, 0});
+
+    line upright(kVertical, 0.5);
+    double h = std::sqrt(0.75);
+    ExpectValues((upright << unit_)[0], {0.5, -h, 0.5, h});
+    geolist_ref away = upright >> unit_;
+    ASSERT_EQ(CellTypes(away), (Types{-GEO_RAY, -GEO_RAY}));
+    ExpectValues(away[0], {0.5, -h, -kPi / 2});
+    ExpectValues(away[1], {0.5, h, kPi / 2});
+}
+
+// A tangent line meets the circle once: no chord, and the line stays whole outside it.
+TEST_F(CircleCut, ATangentLineIsNotCut) {
+    line tangent(0.0, 1.0);
+    EXPECT_EQ((tangent << unit_).count(), 0);
+    geolist_ref outside = tangent >> unit_;
+    ASSERT_EQ(CellTypes(outside), (Types{GEO_LINE}));
+    EXPECT_EQ(outside[0].cell->data.obj, &tangent);
+    line away(0.0, 2.0);
+    EXPECT_EQ((away << unit_).count(), 0);
+}
+
+TEST_F(CircleCut, IntersectionPointsWithEachKindOfShape) {
+    line axis(0.0, 0.0);
+    geolist_ref with_line = unit_ % axis;
+    ASSERT_EQ(CellTypes(with_line), (Types{-GEO_POINT, -GEO_POINT}));
+    ExpectValues(with_line[0], {-1, 0});
+    ExpectValues(with_line[1], {1, 0});
+
+    circle shifted(1.0, g_point(1, 0));
+    double h = std::sqrt(0.75);
+    geolist_ref with_circle = unit_ % shifted;
+    ASSERT_EQ(with_circle.count(), 2);
+    ExpectValues(with_circle[0], {0.5, h});
+    ExpectValues(with_circle[1], {0.5, -h});
+
+    // Other shapes are crossed through their directions from the centre, in counter-clockwise
+    // order.
+    line high(0.0, 0.5);
+    line low(0.0, -0.5);
+    geolist band;
+    band + high + low;
+    geolist_ref with_list = unit_ % band;
+    ASSERT_EQ(with_list.count(), 4);
+    ExpectValues(with_list[0], {h, 0.5}, 1e-9);
+    ExpectValues(with_list[1], {-h, 0.5}, 1e-9);
+    ExpectValues(with_list[2], {-h, -0.5}, 1e-9);
+    ExpectValues(with_list[3], {h, -0.5}, 1e-9);
+
+    g_point p(1, 0);
+    EXPECT_EQ((unit_ % p).count(), 0);
+    line far(0.0, 3.0);
+    EXPECT_EQ((unit_ % far).count(), 0);
+}
+
+TEST_F(CircleCut, LinesAndPointsDoNotSplitACircle) {
+    line axis(0.0, 0.0);
+    g_point p(1, 0);
+    EXPECT_EQ((unit_ << axis).count(), 0);
+    EXPECT_EQ((unit_ >> axis).count(), 0);
+    EXPECT_EQ((unit_ << p).count(), 0);
+    EXPECT_EQ((unit_ >> p).count(), 0);
+}
+
+// Two unit circles a radius apart cross at +-pi/3 seen from the first centre.
+TEST_F(CircleCut, ACrossingCircleSplitsItIntoTheArcInsideAndTheArcOutside) {
+    circle shifted(1.0, g_point(1, 0));
+    geolist_ref inside = unit_ << shifted;
+    ASSERT_EQ(inside.count(), 1);
+    ExpectArc(inside[0], 0, 0, 1, -kPi / 3, kPi / 3);
+    EXPECT_EQ(inside.body->pool_units, 3);
+
+    geolist_ref outside = unit_ >> shifted;
+    ASSERT_EQ(outside.count(), 1);
+    ExpectArc(outside[0], 0, 0, 1, kPi / 3, -kPi / 3);
+}
+
+// The band between y = -0.5 and y = 0.5 counts as inside: its crossings with every vertical
+// line pair up into that span. The circle leaves it in a cap above and a cap below.
+TEST_F(CircleCut, FourCrossingsPairIntoArcsFromTheEndOfTheList) {
+    line high(0.0, 0.5);
+    line low(0.0, -0.5);
+    geolist band;
+    band + high + low;
+    geolist_ref outside = unit_ >> band;
+    ASSERT_EQ(outside.count(), 2);
+    ExpectArc(outside[0], 0, 0, 1, kPi / 6, 5 * kPi / 6);
+    ExpectArc(outside[1], 0, 0, 1, -5 * kPi / 6, -kPi / 6);
+    EXPECT_EQ(outside.body->pool_units, 6);
+
+    geolist_ref inside = unit_ << band;
+    ASSERT_EQ(inside.count(), 2);
+    ExpectArc(inside[0], 0, 0, 1, 5 * kPi / 6, -5 * kPi / 6);
+    ExpectArc(inside[1], 0, 0, 1, -kPi / 6, kPi / 6);
+}
+
+} // namespace

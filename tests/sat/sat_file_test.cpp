@@ -1,0 +1,301 @@
+#include "cv_test.h"
+#include "cv_text_lines.h"
+#include "sat_text.h"
+
+#include "CvSatEntityUnknown.h"
+#include "CvSatFile.h"
+#include "CvSatGeomEntityBase.h"
+#include "CvSatIdentifier.h"
+#include "CvSatRenumberer.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+
+using sx::test::AllocationFailure;
+using ::testing::ExitedWithCode;
+using ::testing::HasSubstr;
+
+namespace {
+
+using SatFileTest = CvTest;
+
+// The file read from text: the read's status and the file.
+struct ReadFile {
+    explicit ReadFile(std::string text) : in(std::move(text)) { status = file.Read(in.input); }
+
+    SatTextInput in;
+    CvSatFile file;
+    long status = 0;
+};
+
+// The text of the file as written at its own version.
+std::string Written(const CvSatFile& file, long expected = 1000) {
+    SatTextOutput output;
+    EXPECT_EQ(file.Write(*output), expected);
+    return output.Text();
+}
+
+std::string Fixture() {
+    return CvReadWholeFile(SX_FIXTURES_DIR "/sat_unknown_records_v700.sat");
+}
+
+// The type names of the records in index order, with their indices.
+std::string Names(const CvSatFile& file) {
+    std::string names;
+    for (const auto* entry = file.BeginData(); entry != file.EndData(); ++entry)
+        names += std::to_string(entry->first) + ":" + entry->second->GetTypeName() + " ";
+    return names;
+}
+
+TEST_F(SatFileTest, AnOldHeaderHasOneLineAndTheDefaults) {
+    ReadFile read("106 0 0 0\nEnd-of-ACIS-data\n");
+    ASSERT_EQ(read.status, 1000);
+    const CvSatHeader& header = read.file.GetHeader();
+    EXPECT_EQ(read.file.GetVersion(), 106);
+    EXPECT_EQ(read.in.input.GetVersion(), 106u);
+    EXPECT_EQ(CvText(header.productId), "");
+    EXPECT_EQ(CvText(header.date), "");
+    EXPECT_EQ(header.millimetresPerUnit, -1.0);
+    EXPECT_EQ(read.file.GetTolerance3d(), 1e-6);
+    EXPECT_EQ(header.resnor, 1e-10);
+    EXPECT_EQ(Written(read.file), "106 0 0 0 \nEnd-of-ACIS-data \n");
+}
+
+TEST_F(SatFileTest, BadHeadersAndCountsStopTheRead) {
+    EXPECT_EQ(ReadFile("-1 0 0 0 \n").status, 1001);
+    EXPECT_EQ(ReadFile("700 -2 0 0 \n@1 a @1 b @1 c 1 1 1 \n").status, 1001);
+    EXPECT_EQ(ReadFile("700 0 0 0 \n@1 a @1 b @1 c 1 x 1 \n").status, 1001);
+    EXPECT_EQ(ReadFile("700 0 0").status, 1001);
+}
+
+TEST_F(SatFileTest, TheFixtureReadsAndWritesBackInItsOwnForm) {
+    ReadFile read(Fixture());
+    ASSERT_EQ(read.status, 1000);
+    EXPECT_EQ(read.file.GetNumberEntities(), 8u);
+    const std::string written = Written(read.file);
+    EXPECT_EQ(written,
+              "700 0 1 0 \n"
+              "12 Hand written 6 ACIS 7 24 Sun Dec 13 15:00:00 2026 \n"
+              "1 1.000000000000000e-06 1.000000000000000e-10 \n"
+              "-0 body $1 -1 $-1 $2 $-1 $-1 #\n"
+              "-1 my_colour-st-attrib $-1 -1 $-1 $0 1 0.5 0.25 #\n"
+              "-2 lump $-1 -1 $-1 $-1 $3 $0 #\n"
+              "-3 shell $-1 -1 $-1 $-1 $-1 $4 $-1 $2 #\n"
+              "-4 face $-1 -1 $-1 $-1 $3 $-1 $5 forward single #\n"
+              "-5 spline-surface $-1 -1 $-1 forward { exactsur full nubs 1 1 open open none "
+              "none 2 2\n  0 1 1 1 0 1 1 1 0 0 0 1 0 0 0 1 0 1 1 0 0 } I I I I #\n"
+              "-6 intcurve-curve $-1 -1 $-1 forward { ref 0 } I I #\n"
+              "-7 geomentity $1 -1 $-1 #\n"
+              "End-of-ACIS-data \n");
+    ReadFile again(written);
+    ASSERT_EQ(again.status, 1000);
+    EXPECT_EQ(Written(again.file), written);
+}
+
+TEST_F(SatFileTest, UnknownNamesKeepTheKnownRecordTheyEndWith) {
+    ReadFile read("700 0 0 0 \n0 0 0 1 1e-6 1e-10\n"
+                  "-0 my_thing-geomentity $3 7 $2 1 2 #\n"
+                  "-1 foo $-1 -1 some text #\n");
+    ASSERT_EQ(read.status, 1000);
+    const CvSatEntityBase* first = read.file.GetEntity(0);
+    ASSERT_EQ(first->GetType(), CvSatTagEntityUnknown);
+    const auto* unknown = static_cast<const CvSatEntityUnknown*>(first);
+    EXPECT_STREQ(unknown->GetTypeName(), "my_thing-geomentity");
+    ASSERT_EQ(unknown->inner->GetType(), CvSatTagGeomEntityBase);
+    EXPECT_EQ(CvText(unknown->unknownData), " 1 2 ");
+    // Typed lookups see through the wrapper.
+    const CvSatGeomEntityBase* geometry = CvSatGeomEntityBase::Get(read.file, 0);
+    ASSERT_NE(geometry, nullptr);
+    EXPECT_EQ(geometry->attribute, 3);
+    EXPECT_EQ(geometry->extraPointer, 2);
+
+    const CvSatEntityBase* second = read.file.GetEntity(1);
+    ASSERT_EQ(second->GetType(), CvSatTagEntityUnknown);
+    EXPECT_EQ(static_cast<const CvSatEntityUnknown*>(second)->inner->GetType(), CvSatTagEntityBase);
+    EXPECT_EQ(CvSatGeomEntityBase::Get(read.file, 1), nullptr);
+    EXPECT_NE(CvSatEntityBase::Get(read.file, 1), nullptr);
+    EXPECT_EQ(CvSatEntityBase::Get(read.file, 2), nullptr);
+    EXPECT_EQ(CvSatEntityBase::Get(read.file, -1), nullptr);
+}
+
+TEST_F(SatFileTest, RecordsAreNumberedByTheirSequenceOrTheirCount) {
+    ReadFile read("400 0 0 0 \n0 0 0 1 1e-6 1e-10\n"
+                  "geomentity $-1 #\n"
+                  "-7 geomentity $-1 #\n"
+                  "geomentity $-1 #\n"
+                  "-4 #\n"
+                  "End-of-ACIS-data\n"
+                  "geomentity $-1 #\n");
+    ASSERT_EQ(read.status, 1000);
+    EXPECT_EQ(Names(read.file), "0:geomentity 2:geomentity 4:entity 7:geomentity ");
+}
+
+TEST_F(SatFileTest, TheRecordCountLimitsTheRead) {
+    const std::string records = "geomentity $-1 #\ngeomentity $-1 #\ngeomentity $-1 #\n"
+                                "geomentity $-1 #\ngeomentity $-1 #\n";
+    EXPECT_EQ(ReadFile("400 3 0 0 \n0 0 0 1 1 1\n" + records).file.GetNumberEntities(), 3u);
+    EXPECT_EQ(ReadFile("400 0 0 0 \n0 0 0 1 1 1\n" + records).file.GetNumberEntities(), 5u);
+}
+
+TEST_F(SatFileTest, ARecordThatCannotBeReadBecomesAPlaceholder) {
+    ReadFile read("700 0 0 0 \n0 0 0 1 1e-6 1e-10\n"
+                  "-0 geomentity $-1 -1 $-1 #\n"
+                  "-1 geomentity x -1 $-1 #\n"
+                  "-2 geomentity $-1 -1 $-1 extra words #\n"
+                  "-3 geomentity $4 -1 $-1 #\n");
+    ASSERT_EQ(read.status, 1000);
+    EXPECT_EQ(Names(read.file), "0:geomentity 1:entity 2:geomentity 3:geomentity ");
+    EXPECT_EQ(read.file.GetEntity(1)->attribute, -1);
+    EXPECT_EQ(read.file.GetEntity(1)->id, -1);
+    EXPECT_EQ(read.file.GetEntity(3)->attribute, 4);
+    EXPECT_THAT(Written(read.file), HasSubstr("-1 entity $-1 -1 #\n-2 geomentity $-1 -1 $-1 #\n"));
+}
+
+TEST_F(SatFileTest, AFileCutShortInsideARecordFails) {
+    EXPECT_EQ(ReadFile("700 0 0 0 \n0 0 0 1 1e-6 1e-10\n-0 geomentity $-1 -1").status, 1001);
+}
+
+TEST_F(SatFileTest, UnknownTypesAreCountedOnTheStandardOutput) {
+    ReadFile read(Fixture());
+    ASSERT_EQ(read.status, 1000);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(read.file.ReportUnknownEntityTypes(), 1000);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "\nUnknown entities in file:\nbody (1 times)\nface (1 times)\n"
+              "intcurve-curve (1 times)\nlump (1 times)\nmy_colour-st-attrib (1 times)\n"
+              "shell (1 times)\nspline-surface (1 times)\n");
+
+    ReadFile known("400 0 0 0 \n0 0 0 1 1 1\ngeomentity $-1 #\n");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(known.file.ReportUnknownEntityTypes(), 1000);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+// Six geometry records 0 to 5 whose attribute pointers lead to 5, 4, ... 0.
+std::string SixRecords() {
+    std::string text = "700 0 0 0 \n0 0 0 1 1e-6 1e-10\n";
+    for (int i = 0; i < 6; ++i)
+        text += "-" + std::to_string(i) + " geomentity $" + std::to_string(5 - i) + " " +
+                std::to_string(i) + " $-1 #\n";
+    return text;
+}
+
+TEST_F(SatFileTest, MovingRecordsUpNumbersThemFirstAndPointersFollow) {
+    ReadFile read(SixRecords());
+    ASSERT_EQ(read.status, 1000);
+    CvStdSet<unsigned> chosen;
+    chosen.insert(5);
+    ASSERT_EQ(chosen.IsOkay(), 1000);
+    chosen.insert(2);
+    ASSERT_EQ(chosen.IsOkay(), 1000);
+    ASSERT_EQ(read.file.MoveEntitiesUp(chosen), 1000);
+    // New order by the old indices: 2, 5, 0, 1, 3, 4; the id keeps the old index.
+    const int oldOf[] = {2, 5, 0, 1, 3, 4};
+    const int newOf[] = {2, 3, 0, 4, 5, 1};
+    for (int i = 0; i < 6; ++i) {
+        const CvSatEntityBase* record = read.file.GetEntity(i);
+        EXPECT_EQ(record->id, oldOf[i]);
+        EXPECT_EQ(record->attribute, newOf[5 - oldOf[i]]);
+    }
+}
+
+TEST_F(SatFileTest, MovingUpAMissingRecordChangesNothing) {
+    ReadFile read(SixRecords());
+    CvStdSet<unsigned> chosen;
+    chosen.insert(9);
+    ASSERT_EQ(chosen.IsOkay(), 1000);
+    EXPECT_EQ(read.file.MoveEntitiesUp(chosen), 1001);
+    EXPECT_EQ(read.file.GetEntity(0)->attribute, 5);
+}
+
+TEST_F(SatFileTest, RenumberingNeedsAMappingForEveryRecordAndPointer) {
+    ReadFile read("700 0 0 0 \n0 0 0 1 1e-6 1e-10\n"
+                  "-0 geomentity $-1 -1 $7 #\n-1 geomentity $0 -1 $-1 #\n");
+    CvSatRenumberer partial;
+    ASSERT_EQ(partial.EstablishMap(0, 10), 1000);
+    EXPECT_EQ(read.file.RenumberData(partial), 1001);
+    EXPECT_TRUE(read.file.EntityPresent(0));
+
+    CvSatRenumberer clash;
+    ASSERT_EQ(clash.EstablishMap(0, 3), 1000);
+    ASSERT_EQ(clash.EstablishMap(1, 3), 1000);
+    EXPECT_EQ(read.file.RenumberData(clash), 1001);
+    EXPECT_TRUE(read.file.EntityPresent(1));
+
+    CvSatRenumberer swap;
+    ASSERT_EQ(swap.EstablishMap(0, 1), 1000);
+    ASSERT_EQ(swap.EstablishMap(1, 0), 1000);
+    // The records move and their pointers follow up to the dangling pointer $7, which stays.
+    EXPECT_EQ(read.file.RenumberData(swap), 1001);
+    EXPECT_EQ(read.file.GetEntity(0)->attribute, 1);
+    EXPECT_EQ(CvSatGeomEntityBase::Get(read.file, 1)->extraPointer, 7);
+}
+
+TEST_F(SatFileTest, TheRenumbererRefusesNegativeIndices) {
+    CvSatRenumberer renumberer;
+    EXPECT_EQ(renumberer.EstablishMap(-1, 0), 1005);
+    EXPECT_EQ(renumberer.EstablishMap(0, -2), 1005);
+    ASSERT_EQ(renumberer.EstablishMap(3, 4), 1000);
+    ASSERT_EQ(renumberer.EstablishMap(3, 5), 1000);
+    int pointer = -1;
+    EXPECT_EQ(renumberer.Renumber(pointer), 1000);
+    EXPECT_EQ(pointer, -1);
+    pointer = 3;
+    EXPECT_EQ(renumberer.Renumber(pointer), 1000);
+    EXPECT_EQ(pointer, 5);
+    pointer = 4;
+    EXPECT_EQ(renumberer.Renumber(pointer), 1001);
+    EXPECT_EQ(pointer, 4);
+}
+
+TEST_F(SatFileTest, AddedRecordsTakeTheNextIndexAndReplaceNothing) {
+    CvSatFile file;
+    int index = -1;
+    ASSERT_EQ(file.AddEntity(new CvSatGeomEntityBase, index), 1000);
+    EXPECT_EQ(index, 0);
+    ASSERT_EQ(file.AddEntity(new CvSatEntityBase, index), 1000);
+    EXPECT_EQ(index, 1);
+    file.GetHeader().version = 400;
+    EXPECT_EQ(Written(file), "400 0 0 0 \n0  0  0  \n-1 1.000000000000000e-06 "
+                             "1.000000000000000e-10 \n-0 geomentity $-1 #\n-1 entity $-1 #\n"
+                             "End-of-ACIS-data \n");
+}
+
+TEST_F(SatFileTest, ANegativeVersionIsWrittenAndRefused) {
+    CvSatFile file;
+    file.GetHeader().version = -3;
+    EXPECT_EQ(Written(file, 1001), "-3 0 0 0 \n");
+}
+
+TEST_F(SatFileTest, AnAbsentRecordIsAProgrammingError) {
+    CvSatFile file;
+    EXPECT_FALSE(file.EntityPresent(0));
+    EXPECT_EXIT(file.GetEntity(0), ExitedWithCode(1), "Assertation failure");
+}
+
+TEST_F(SatFileTest, EveryAllocationFailureOfAReadIsReported) {
+    const std::string text = Fixture();
+    const unsigned failures = sx::test::ForEachAllocationFailure([&](unsigned) {
+        ReadFile read(text);
+        if (AllocationFailure::Fired()) {
+            EXPECT_EQ(read.status, 1002);
+        }
+    });
+    EXPECT_GT(failures, 10u);
+}
+
+TEST_F(SatFileTest, SatIdentifiersAreOfTheSatTranslator) {
+    CvStdVector<unsigned> owners;
+    owners.push_back(4);
+    ASSERT_EQ(owners.IsOkay(), 1000);
+    const CvSatIdentifier id(9, owners);
+    EXPECT_EQ(id.GetConcreteType(), CvTranslatorSat);
+    CvAbstractIdentifier* copy = nullptr;
+    ASSERT_EQ(id.MakeCopy(copy), 1000);
+    EXPECT_EQ(copy->GetConcreteType(), CvTranslatorSat);
+    EXPECT_EQ(CvText(copy->GetName()), CvText(id.GetName()));
+    delete copy;
+}
+
+} // namespace

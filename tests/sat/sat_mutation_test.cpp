@@ -1,0 +1,107 @@
+#include "cv_test.h"
+#include "sat_text.h"
+
+#include "CvSatFile.h"
+#include "CvSatSubtypeData.h"
+
+#include <random>
+#include <string>
+
+namespace {
+
+using SatMutationTest = CvTest;
+
+// Changes a few characters of text: replaced, removed or inserted, most often by characters
+// that mean something in SAT text.
+std::string Mutate(std::string text, std::mt19937& random) {
+    static const std::string telling = "0123456789-+.eE$#{}@ \n\tIFrefx";
+    const int changes = 1 + static_cast<int>(random() % 6);
+    for (int i = 0; i < changes && !text.empty(); ++i) {
+        const std::size_t at = random() % text.size();
+        const char c = random() % 8 == 0 ? static_cast<char>(random() % 256)
+                                         : telling[random() % telling.size()];
+        switch (random() % 3) {
+        case 0:
+            text[at] = c;
+            break;
+        case 1:
+            text.erase(at, 1 + random() % 4);
+            break;
+        default:
+            text.insert(at, 1 + random() % 3, c);
+            break;
+        }
+    }
+    return text;
+}
+
+// Whatever a damaged file holds, reading it gives a status; what is read writes out as text
+// that reads back and writes out the same.
+TEST_F(SatMutationTest, DamagedFilesReadSafelyAndWhatIsReadWritesBackTheSame) {
+    const std::string original = CvReadWholeFile(SX_FIXTURES_DIR "/sat_unknown_records_v700.sat");
+    std::mt19937 random(20261213);
+    int readable = 0;
+    for (int round = 0; round < 1500; ++round) {
+        const std::string text = Mutate(original, random);
+        SatTextInput in(text);
+        CvSatFile file;
+        const long status = file.Read(in.input);
+        ASSERT_TRUE(status == 1000 || status == 1001) << status << " for\n" << text;
+        if (status != 1000)
+            continue;
+        ++readable;
+        SatTextOutput first;
+        const long written = file.Write(*first);
+        const std::string firstText = first.Text();
+        if (written != 1000)
+            continue;
+        SatTextInput again(firstText);
+        CvSatFile reread;
+        ASSERT_EQ(reread.Read(again.input), 1000) << "written from\n" << text;
+        SatTextOutput second;
+        ASSERT_EQ(reread.Write(*second), 1000);
+        ASSERT_EQ(second.Text(), firstText) << "written from\n" << text;
+    }
+    EXPECT_GT(readable, 100);
+}
+
+// Damaged subtype text gives a status; subtypes read before the damage write back the same.
+TEST_F(SatMutationTest, DamagedSubtypesReadSafely) {
+    const std::string original = "{ myintcur 1 2 { inner 3 { deeper } } 4 } { ref 0 } { ref 2 } "
+                                 "{ other { ref 1 } } ";
+    std::mt19937 random(1213);
+    for (int round = 0; round < 1500; ++round) {
+        const std::string text = Mutate(original, random);
+        CvSatSubtypeData table;
+        SatTextInput in(text);
+        in.input.SetSubtypeTable(&table);
+        std::vector<CvSatSubtype*> read;
+        long status = 1000;
+        ::testing::internal::CaptureStdout();
+        while (status == 1000) {
+            CvSatSubtype* subtype = nullptr;
+            status = in.input.ReadSubtype(subtype);
+            if (status == 1000)
+                read.push_back(subtype);
+        }
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_EQ(status, 1001) << text;
+        SatTextOutput output;
+        for (const CvSatSubtype* subtype : read)
+            ASSERT_EQ(output->WriteSubtype(subtype), 1000);
+        const std::string written = output.Text();
+
+        CvSatSubtypeData againTable;
+        SatTextInput again(written);
+        again.input.SetSubtypeTable(&againTable);
+        SatTextOutput rewritten;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            CvSatSubtype* subtype = nullptr;
+            ASSERT_EQ(again.input.ReadSubtype(subtype), 1000) << written;
+            ASSERT_EQ(rewritten->WriteSubtype(subtype), 1000);
+        }
+        ASSERT_EQ(rewritten.Text(), written) << "from\n" << text;
+    }
+}
+
+} // namespace

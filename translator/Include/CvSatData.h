@@ -1,0 +1,60 @@
+#pragma once
+
+// The numbered records of a SAT file, kept in index order and owned by the table. Indices need
+// not be dense; records refer to each other only by index.
+
+#include "CvCommon.h"
+#include "CvStdMap.h"
+#include "CvStdSet.h"
+
+class CvSatAbstractInput;
+class CvSatAbstractOutput;
+class CvSatEntityBase;
+class CvSatRenumberer;
+
+class CvSatData : public CvNewDelete {
+public:
+    using Entry = CvStdPair<unsigned, CvSatEntityBase*>;
+
+    CvSatData() = default;
+    CvSatData(const CvSatData&) = delete;
+    CvSatData& operator=(const CvSatData&) = delete;
+    ~CvSatData();
+
+    // Reads count records, or with count 0 every record up to the end marker or the end of the
+    // input. A record that cannot be read is kept as a plain entity record.
+    long Read(CvSatAbstractInput& input, unsigned count);
+    long Write(CvSatAbstractOutput& output) const;
+
+    // Stores the record under the next index (0, or one past the greatest) and gives the index;
+    // the table takes the record in every case.
+    long AddEntity(CvSatEntityBase* record, int& index);
+    bool EntityPresent(int index) const;
+    // The index must be present.
+    const CvSatEntityBase* GetEntity(int index) const;
+    CvSatEntityBase* GetEntity(int index);
+    unsigned GetNumberEntities() const { return m_entities.size(); }
+    const Entry* Begin() const { return m_entities.begin(); }
+    const Entry* End() const { return m_entities.end(); }
+
+    // Moves every record to its new index and maps every record pointer; 1001 when an index
+    // has no mapping (nothing moved) or two records would share one.
+    long RenumberData(const CvSatRenumberer& renumberer);
+    // Numbers the records from 0: those of indices first, in ascending order, then the others
+    // in their order. 1001 when an index of indices has no record (nothing moved).
+    long MoveEntitiesUp(const CvStdSet<unsigned>& indices);
+    // Counts the unknown records by name on the standard output.
+    long ReportUnknownEntityTypes() const;
+
+private:
+    long ReadEntity(CvSatAbstractInput& input, bool& done);
+    // Stores the record under index, deleting a record stored there before; the table takes
+    // the record in every case.
+    long AddEntity(int index, CvSatEntityBase* record);
+    // Stores a plain entity record under index.
+    long AddPlaceholder(int index);
+    long WriteEntity(CvSatAbstractOutput& output, unsigned index,
+                     const CvSatEntityBase& record) const;
+
+    CvStdMap<unsigned, CvSatEntityBase*> m_entities;
+};

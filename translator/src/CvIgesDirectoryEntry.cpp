@@ -1,0 +1,139 @@
+#include "CvIgesDirectoryEntry.h"
+
+#include "CvFixedFields.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr unsigned kFieldWidth = 8;
+constexpr unsigned kStatusWidth = 2;
+constexpr int kFieldMinimum = -9999999;
+constexpr int kFieldMaximum = 99999999;
+constexpr int kStatusMinimum = -9;
+constexpr int kStatusMaximum = 99;
+
+// The 8-column field of line starting at 0-based column start; columns the line lacks are blanks.
+int IntegerField(const CvStdString& line, unsigned start) {
+    return FieldToInt(line, start, kFieldWidth);
+}
+
+int StatusField(const CvStdString& line, unsigned start) {
+    return FieldToInt(line, start, kStatusWidth);
+}
+
+CvStdString TextField(const CvStdString& line, unsigned start) {
+    if (line.IsOkay() != 1000) {
+        CvStdString failed;
+        failed.MarkInError();
+        return failed;
+    }
+    const unsigned length = line.length();
+    if (start >= length)
+        return CvStdString(kFieldWidth, ' ');
+    const unsigned available = length - start;
+    return PadString(CvStdString(line, start, available < kFieldWidth ? available : kFieldWidth),
+                     kFieldWidth);
+}
+
+bool FitsField(int value) {
+    return value >= kFieldMinimum && value <= kFieldMaximum;
+}
+
+bool FitsStatus(int value) {
+    return value >= kStatusMinimum && value <= kStatusMaximum;
+}
+
+bool FitsText(const CvStdString& text) {
+    return text.IsOkay() != 1000 || text.length() <= kFieldWidth;
+}
+
+void AppendField(CvStdString& line, int value) {
+    line += IntToFixedString(value, kFieldWidth, false);
+}
+
+void AppendStatus(CvStdString& line, int value) {
+    line += IntToFixedString(value, kStatusWidth, true);
+}
+
+} // namespace
+
+CvIgesDirectoryEntry::CvIgesDirectoryEntry(const CvStdString& firstLine,
+                                           const CvStdString& secondLine)
+    : entityType(IntegerField(firstLine, 0)), parameterData(IntegerField(firstLine, 8)),
+      structure(IntegerField(firstLine, 16)), lineFontPattern(IntegerField(firstLine, 24)),
+      level(IntegerField(firstLine, 32)), view(IntegerField(firstLine, 40)),
+      transformationMatrix(IntegerField(firstLine, 48)),
+      labelDisplayAssociativity(IntegerField(firstLine, 56)),
+      blankStatus(StatusField(firstLine, 64)), subordinateEntitySwitch(StatusField(firstLine, 66)),
+      entityUseFlag(StatusField(firstLine, 68)), hierarchy(StatusField(firstLine, 70)),
+      entityTypeRepeat(IntegerField(secondLine, 0)), lineWeightNumber(IntegerField(secondLine, 8)),
+      colorNumber(IntegerField(secondLine, 16)), parameterLineCount(IntegerField(secondLine, 24)),
+      formNumber(IntegerField(secondLine, 32)), reserved1(TextField(secondLine, 40)),
+      reserved2(TextField(secondLine, 48)), entityLabel(TextField(secondLine, 56)),
+      entitySubscriptNumber(IntegerField(secondLine, 64)) {}
+
+long CvIgesDirectoryEntry::IsOkay() const {
+    // Every field is tested, so that each one's unchecked flag is cleared.
+    const long first = reserved1.IsOkay();
+    const long second = reserved2.IsOkay();
+    const long label = entityLabel.IsOkay();
+    return first == 1000 && second == 1000 && label == 1000 ? 1000 : 1002;
+}
+
+bool CvIgesDirectoryEntry::operator==(const CvIgesDirectoryEntry& other) const {
+    // The text fields are compared by content; a field in its error state compares as empty.
+    IsOkay();
+    other.IsOkay();
+    return entityType == other.entityType && parameterData == other.parameterData &&
+           structure == other.structure && lineFontPattern == other.lineFontPattern &&
+           level == other.level && view == other.view &&
+           transformationMatrix == other.transformationMatrix &&
+           labelDisplayAssociativity == other.labelDisplayAssociativity &&
+           blankStatus == other.blankStatus &&
+           subordinateEntitySwitch == other.subordinateEntitySwitch &&
+           entityUseFlag == other.entityUseFlag && hierarchy == other.hierarchy &&
+           lineWeightNumber == other.lineWeightNumber && colorNumber == other.colorNumber &&
+           parameterLineCount == other.parameterLineCount && formNumber == other.formNumber &&
+           reserved1 == other.reserved1 && reserved2 == other.reserved2 &&
+           entityLabel == other.entityLabel && entitySubscriptNumber == other.entitySubscriptNumber;
+}
+
+bool CvIgesDirectoryEntry::FitsColumns() const {
+    for (int value : {entityType, parameterData, structure, lineFontPattern, level, view,
+                      transformationMatrix, labelDisplayAssociativity, lineWeightNumber,
+                      colorNumber, parameterLineCount, formNumber, entitySubscriptNumber}) {
+        if (!FitsField(value))
+            return false;
+    }
+    for (int value : {blankStatus, subordinateEntitySwitch, entityUseFlag, hierarchy}) {
+        if (!FitsStatus(value))
+            return false;
+    }
+    return FitsText(reserved1) && FitsText(reserved2) && FitsText(entityLabel);
+}
+
+long CvIgesDirectoryEntry::CreateStrings(CvStdString& firstLine, CvStdString& secondLine) const {
+    if (IsOkay() != 1000)
+        return 1002;
+    if (!FitsColumns())
+        return 1001;
+    CvStdString first;
+    for (int value : {entityType, parameterData, structure, lineFontPattern, level, view,
+                      transformationMatrix, labelDisplayAssociativity})
+        AppendField(first, value);
+    for (int value : {blankStatus, subordinateEntitySwitch, entityUseFlag, hierarchy})
+        AppendStatus(first, value);
+
+    CvStdString second;
+    for (int value : {entityType, lineWeightNumber, colorNumber, parameterLineCount, formNumber})
+        AppendField(second, value);
+    second += PadString(reserved1, kFieldWidth);
+    second += PadString(reserved2, kFieldWidth);
+    second += PadStringRightJustified(entityLabel, kFieldWidth);
+    AppendField(second, entitySubscriptNumber);
+
+    firstLine = first;
+    secondLine = second;
+    return firstLine.IsOkay() == 1000 && secondLine.IsOkay() == 1000 ? 1000 : 1002;
+}

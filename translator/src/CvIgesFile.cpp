@@ -1,0 +1,187 @@
+#include "CvIgesFile.h"
+
+#include "iwos_ErrorMessage.h"
+
+namespace {
+
+constexpr const char* kSourceFile = ".\\src\\CvIges";
+
+// Stores object under de in map, deleting the object it replaces; deletes object instead when
+// the map cannot take it. 1000 or 1002.
+template <class T> long Store(CvStdMap<unsigned, T*>& map, unsigned de, T* object) {
+    if (!object) {
+        iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
+        return 1002;
+    }
+    const long status = object->IsOkay();
+    if (status != 1000) {
+        delete object;
+        return status;
+    }
+    T*& slot = map[de];
+    if (CvMapIsOkay(map) != 1000) {
+        delete object;
+        return 1002;
+    }
+    delete slot;
+    slot = object;
+    return 1000;
+}
+
+template <class T> bool Holds(const CvStdMap<unsigned, T*>& map, unsigned de) {
+    return map.find(de) != map.end();
+}
+
+template <class T> T& Lookup(const CvStdMap<unsigned, T*>& map, unsigned de) {
+    const auto* pair = map.find(de);
+    cv_assert(pair != map.end(), kSourceFile, __LINE__);
+    return *pair->second;
+}
+
+// Deletes and removes the object under de.
+template <class T> long Remove(CvStdMap<unsigned, T*>& map, unsigned de) {
+    delete map.find(de)->second;
+    map.erase(de);
+    return CvMapIsOkay(map);
+}
+
+// Deletes and removes every object under an odd number for which matched is false. Only numbers
+// that the map holds can be stragglers, so the map is walked instead of every odd number.
+template <class T, class Matched>
+long RemoveUnmatched(CvStdMap<unsigned, T*>& map, Matched matched) {
+    for (unsigned i = 0; i < map.size();) {
+        const unsigned de = map.begin()[i].first;
+        if (de % 2 == 0 || matched(de)) {
+            ++i;
+            continue;
+        }
+        const long status = Remove(map, de);
+        if (status != 1000)
+            return status;
+    }
+    return 1000;
+}
+
+template <class T> void DeleteAll(CvStdMap<unsigned, T*>& map) {
+    if (CvMapIsOkay(map) != 1000)
+        return;
+    for (auto& pair : map)
+        delete pair.second;
+}
+
+} // namespace
+
+CvIgesFile::~CvIgesFile() {
+    DeleteAll(m_directory);
+    DeleteAll(m_parameters);
+}
+
+long CvIgesFile::AddStartLine(const CvStdString& line) {
+    if (line.IsOkay() != 1000)
+        return 1002;
+    m_startLines.push_back(line);
+    return m_startLines.IsOkay();
+}
+
+long CvIgesFile::SetGlobalData(const CvIgesGlobalSection& global) {
+    m_global = global;
+    return m_global.IsOkay();
+}
+
+long CvIgesFile::SetDirectoryData(unsigned de, const CvStdString& firstLine,
+                                  const CvStdString& secondLine) {
+    return Store(m_directory, de, new CvIgesDirectoryEntry(firstLine, secondLine));
+}
+
+long CvIgesFile::SetDirectoryData(unsigned de, const CvIgesDirectoryEntry& entry) {
+    return Store(m_directory, de, new CvIgesDirectoryEntry(entry));
+}
+
+long CvIgesFile::SetParameterData(unsigned de, const CvFreeFormattedData& values) {
+    return Store(m_parameters, de, new CvFreeFormattedData(values));
+}
+
+const CvIgesDirectoryEntry& CvIgesFile::GetDirectory(unsigned de) const {
+    return Lookup(m_directory, de);
+}
+
+CvIgesDirectoryEntry& CvIgesFile::GetDirectory(unsigned de) {
+    return Lookup(m_directory, de);
+}
+
+const CvFreeFormattedData& CvIgesFile::GetParameters(unsigned de) const {
+    return Lookup(m_parameters, de);
+}
+
+CvFreeFormattedData& CvIgesFile::GetParameters(unsigned de) {
+    return Lookup(m_parameters, de);
+}
+
+bool CvIgesFile::DirectoryPresent(unsigned de) const {
+    return Holds(m_directory, de);
+}
+
+bool CvIgesFile::ParametersPresent(unsigned de) const {
+    return Holds(m_parameters, de);
+}
+
+unsigned CvIgesFile::CountValidEntities() const {
+    unsigned count = 0;
+    for (const auto& pair : m_directory) {
+        if (pair.first % 2 == 1 && ParametersPresent(pair.first))
+            ++count;
+    }
+    return count;
+}
+
+unsigned CvIgesFile::LastDE() const {
+    unsigned last = m_directory.size() ? m_directory.back().first : 0;
+    if (m_parameters.size() && m_parameters.back().first > last)
+        last = m_parameters.back().first;
+    return last;
+}
+
+long CvIgesFile::RemoveStragglers() {
+    const long status =
+        RemoveUnmatched(m_directory, [this](unsigned de) { return ParametersPresent(de); });
+    if (status != 1000)
+        return status;
+    return RemoveUnmatched(m_parameters, [this](unsigned de) { return DirectoryPresent(de); });
+}
+
+long CvIgesFile::Pad() {
+    CvFreeFormattedData nullRecord;
+    long status = nullRecord.AddInteger(0);
+    if (status != 1000)
+        return status;
+    const CvIgesDirectoryEntry nullEntry;
+    // A wide counter, so that a last number near the top of the range cannot wrap the walk.
+    const unsigned long long last = LastDE();
+    for (unsigned long long number = 1; number <= last; number += 2) {
+        const unsigned de = static_cast<unsigned>(number);
+        if (DataPresent(de))
+            continue;
+        if ((status = SetDirectoryData(de, nullEntry)) != 1000 ||
+            (status = SetParameterData(de, nullRecord)) != 1000)
+            return status;
+    }
+    return 1000;
+}
+
+long CvIgesFile::XeroxHeader(const CvIgesFile& other) {
+    m_startLines = other.m_startLines;
+    if (m_startLines.IsOkay() != 1000)
+        return 1002;
+    return SetGlobalData(other.m_global);
+}
+
+long CvIgesFile::IsOkay() const {
+    long status = m_startLines.IsOkay();
+    if (status == 1000)
+        status = m_global.IsOkay();
+    if (status == 1000)
+        status = CvMapIsOkay(m_directory);
+    if (status == 1000)
+        status = CvMapIsOkay(m_parameters);
+    return status;
+}

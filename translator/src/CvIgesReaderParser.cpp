@@ -1,0 +1,196 @@
+#include "CvIgesReader.h"
+
+#include "CvFFD.h"
+#include "CvNumberText.h"
+
+namespace {
+
+constexpr const char* kSourceFile = ".\\src\\CvIgesReader";
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsExponentMark(char c) {
+    return c == 'D' || c == 'd' || c == 'E' || c == 'e';
+}
+
+} // namespace
+
+// Walks one free-formatted text character by character and appends its values.
+class CvIgesFreeFormattedParser {
+public:
+    CvIgesFreeFormattedParser(CvFreeFormattedData& out, char parameterDelimiter,
+                              char recordDelimiter)
+        : m_out(&out), m_parameterDelimiter(parameterDelimiter),
+          m_recordDelimiter(recordDelimiter) {}
+
+    long Parse(const CvStdString& text);
+
+private:
+    enum State {
+        kStart = 0,    // at the start of a value
+        kDone = 1,     // the record delimiter was seen
+        kInteger = 2,  // integer digits
+        kFraction = 3, // real: after the decimal point
+        kExponent = 4, // real: after the exponent mark
+        kString = 5,   // string: after the "H" of a Hollerith count
+    };
+
+    // Ends the value in progress at a delimiter; other characters are dropped.
+    long HandleDelimiter(char c);
+    long ProcessAccumulator();
+    long Accumulate(char c);
+    // Takes the characters of a Hollerith string from position i of text; the index after them.
+    unsigned TakeString(const CvStdString& text, unsigned i);
+
+    CvFreeFormattedData* m_out;
+    char m_parameterDelimiter;
+    char m_recordDelimiter;
+    State m_state = kStart;
+    CvStdString m_accumulator;
+    // In the string state: the counted characters have been taken, and what follows up to the
+    // next delimiter is dropped.
+    bool m_stringTaken = false;
+};
+
+long CvIgesFreeFormattedParser::Parse(const CvStdString& text) {
+    if (text.IsOkay() != 1000)
+        return 1002;
+    const unsigned length = text.length();
+    unsigned i = 0;
+    long status = 1000;
+    while (i < length && m_state != kDone && status == 1000) {
+        const char c = text[i];
+        switch (m_state) {
+        case kStart:
+            if (IsDigit(c) || c == '+' || c == '-') {
+                status = Accumulate(c);
+                m_state = kInteger;
+            } else if (c == '.') {
+                status = Accumulate(c);
+                m_state = kFraction;
+            } else {
+                status = HandleDelimiter(c);
+            }
+            break;
+        case kInteger:
+            if (IsDigit(c) || c == '.') {
+                status = Accumulate(c);
+                if (c == '.')
+                    m_state = kFraction;
+            } else if (IsExponentMark(c)) {
+                status = Accumulate('e');
+                m_state = kExponent;
+            } else if (c == 'H') {
+                m_state = kString;
+                m_stringTaken = false;
+            } else {
+                status = HandleDelimiter(c);
+            }
+            break;
+        case kFraction:
+            if (IsDigit(c) || c == '+' || c == '-') {
+                status = Accumulate(c);
+            } else if (IsExponentMark(c)) {
+                status = Accumulate('e');
+                m_state = kExponent;
+            } else {
+                status = HandleDelimiter(c);
+            }
+            break;
+        case kExponent:
+            if (c == m_parameterDelimiter || c == m_recordDelimiter)
+                status = HandleDelimiter(c);
+            else
+                status = Accumulate(c);
+            break;
+        case kString:
+            if (!m_stringTaken) {
+                i = TakeString(text, i);
+                continue;
+            }
+            status = HandleDelimiter(c);
+            break;
+        default:
+            cv_failure("CvIgesFreeFormattedParser::Parse hit random state", kSourceFile, __LINE__);
+        }
+        ++i;
+    }
+    if (status != 1000)
+        return status;
+    if (m_state == kString && !m_stringTaken)
+        TakeString(text, length);
+    return m_state == kDone ? 1000 : ProcessAccumulator();
+}
+
+unsigned CvIgesFreeFormattedParser::TakeString(const CvStdString& text, unsigned i) {
+    const unsigned available = text.length() - i;
+    unsigned taken = available;
+    long long count = 0;
+    if (m_accumulator.IsOkay() == 1000) {
+        const bool negative = m_accumulator.length() != 0 && m_accumulator[0] == '-';
+        // A negative count takes nothing; one too large to read takes the rest of the text.
+        if (negative)
+            taken = 0;
+        else if (CvDecimalPrefixToInteger(m_accumulator.begin(), m_accumulator.end(), count) &&
+                 count < static_cast<long long>(available))
+            taken = static_cast<unsigned>(count);
+    }
+    m_accumulator = CvStdString(text, i, taken);
+    m_stringTaken = true;
+    return i + taken;
+}
+
+long CvIgesFreeFormattedParser::Accumulate(char c) {
+    m_accumulator += c;
+    return m_accumulator.IsOkay();
+}
+
+long CvIgesFreeFormattedParser::HandleDelimiter(char c) {
+    const bool parameter = c == m_parameterDelimiter;
+    if (!parameter && c != m_recordDelimiter)
+        return 1000;
+    const long status = ProcessAccumulator();
+    m_accumulator = "";
+    m_state = parameter ? kStart : kDone;
+    if (status != 1000)
+        return status;
+    return m_accumulator.IsOkay();
+}
+
+long CvIgesFreeFormattedParser::ProcessAccumulator() {
+    if (m_accumulator.IsOkay() != 1000)
+        return 1002;
+    const char* first = m_accumulator.begin();
+    const char* last = m_accumulator.end();
+    switch (m_state) {
+    case kStart:
+        return m_out->AddDefault();
+    case kInteger: {
+        int value = 0;
+        return CvDecimalPrefixToInteger(first, last, value) ? m_out->AddInteger(value)
+                                                            : m_out->AddDefault();
+    }
+    case kFraction:
+    case kExponent: {
+        double value = 0.0;
+        return CvDecimalTextToReal(first, last, value) ? m_out->AddReal(value)
+                                                       : m_out->AddDefault();
+    }
+    case kString:
+        return m_out->AddString(m_accumulator);
+    case kDone:
+        cv_failure("Reached CvIgesFreeFormattedParser::ProcessAccumulator in DONE state",
+                   kSourceFile, __LINE__);
+    default:
+        cv_failure("Reached CvIgesFreeFormattedParser::ProcessAccumulator in random state",
+                   kSourceFile, __LINE__);
+    }
+}
+
+long ParseIgesFFDString(const CvStdString& text, char parameterDelimiter, char recordDelimiter,
+                        CvFreeFormattedData& out) {
+    CvIgesFreeFormattedParser parser(out, parameterDelimiter, recordDelimiter);
+    return parser.Parse(text);
+}

@@ -1,0 +1,111 @@
+#include "CvSatEntityUnknown.h"
+
+#include "CvSatAbstractInput.h"
+#include "CvSatAbstractOutput.h"
+#include "CvSatFile.h"
+#include "CvSatRecordSupport.h"
+
+namespace {
+
+constexpr const char* kSourceFile = ".\\src\\CvSatEntityUnknown";
+
+} // namespace
+
+const CvSatEntityBase* CvSatKnownRecord(const CvSatFile& file, int index) {
+    if (!file.EntityPresent(index))
+        return nullptr;
+    const CvSatEntityBase* record = file.GetEntity(index);
+    if (record->GetType() == CvSatTagEntityUnknown)
+        return static_cast<const CvSatEntityUnknown*>(record)->inner;
+    return record;
+}
+
+CvSatEntityUnknown::~CvSatEntityUnknown() {
+    delete inner;
+}
+
+long CvSatEntityUnknown::Create(CvSatEntityBase*& record) const {
+    return CvSatNewRecord<CvSatEntityUnknown>(record, kSourceFile);
+}
+
+long CvSatEntityUnknown::MakeCopy(CvSatEntityBase*& copy) const {
+    return CvSatCopyRecord(*this, copy, kSourceFile);
+}
+
+long CvSatEntityUnknown::Read(CvSatAbstractInput& input) {
+    long status = cv_assert2(inner != nullptr, kSourceFile, __LINE__, 1005);
+    if (status == 1000)
+        status = inner->Read(input);
+    return status == 1000 ? input.ReadUnknownData(unknownData) : status;
+}
+
+long CvSatEntityUnknown::Write(CvSatAbstractOutput& output) const {
+    long status = cv_assert2(inner != nullptr, kSourceFile, __LINE__, 1005);
+    if (status == 1000)
+        status = inner->Write(output);
+    return status == 1000 ? output.WriteUnknownData(unknownData) : status;
+}
+
+long CvSatEntityUnknown::RenumberSatPointers(const CvSatRenumberer& renumberer) {
+    return inner ? inner->RenumberSatPointers(renumberer) : 1000;
+}
+
+long CvSatEntityUnknown::CopyTo(CvSatEntityUnknown* target) const {
+    CvSatEntityBase* innerCopy = nullptr;
+    if (inner) {
+        const long status = inner->MakeCopy(innerCopy);
+        if (status != 1000)
+            return status;
+    }
+    delete target->inner;
+    target->inner = innerCopy;
+    target->name = name;
+    target->unknownData = unknownData;
+    if (target->name.IsOkay() != 1000 || target->unknownData.IsOkay() != 1000)
+        return 1002;
+    return CvSatEntityBase::CopyTo(target);
+}
+
+long CvSatSubtypeUnknown::Create(CvSatSubtype*& subtype) const {
+    return CvSatNewRecord<CvSatSubtypeUnknown>(subtype, kSourceFile);
+}
+
+long CvSatSubtypeUnknown::MakeCopy(CvSatSubtype*& copy) const {
+    return CvSatCopyRecord(*this, copy, kSourceFile);
+}
+
+long CvSatSubtypeUnknown::Read(CvSatAbstractInput& input) {
+    return input.ReadUnknownSubtypeData(unknownData, nested);
+}
+
+long CvSatSubtypeUnknown::Write(CvSatAbstractOutput& output) const {
+    if (unknownData.IsOkay() != 1000)
+        return 1002;
+    const char* text = unknownData.begin();
+    const unsigned length = unknownData.length();
+    unsigned segment = 0;
+    unsigned next = 0;
+    for (unsigned i = 0; i <= length; ++i) {
+        if (i < length && text[i] != '{')
+            continue;
+        long status = output.WriteUnknownSubtypeData(CvStdString(text + segment, i - segment));
+        if (status == 1000 && i < length) {
+            status = cv_assert2(next < nested.size(), kSourceFile, __LINE__, 1005);
+            if (status == 1000)
+                status = output.WriteSubtype(nested[next++]);
+        }
+        if (status != 1000)
+            return status;
+        segment = i + 1;
+    }
+    return 1000;
+}
+
+long CvSatSubtypeUnknown::CopyTo(CvSatSubtypeUnknown* target) const {
+    target->name = name;
+    target->unknownData = unknownData;
+    target->nested = nested;
+    if (target->name.IsOkay() != 1000 || target->unknownData.IsOkay() != 1000)
+        return 1002;
+    return target->nested.IsOkay();
+}

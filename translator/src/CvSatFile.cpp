@@ -1,0 +1,29 @@
+#include "CvSatFile.h"
+
+#include "CvSatAbstractInput.h"
+#include "CvSatAbstractOutput.h"
+#include "CvStdString.h"
+
+long CvSatFile::Read(CvSatAbstractInput& input) {
+    const long status = m_header.Read(input);
+    if (status != 1000)
+        return status;
+    input.SetSubtypeTable(&m_subtypes);
+    if (m_header.recordCount < 0)
+        return 1001;
+    return m_data.Read(input, static_cast<unsigned>(m_header.recordCount));
+}
+
+long CvSatFile::Write(CvSatAbstractOutput& output) const {
+    long status = m_header.Write(output);
+    if (status == 1000)
+        status = m_data.Write(output);
+    if (status == 1000)
+        status = output.WriteWord("End-of-ACIS-data");
+    return status == 1000 ? output.WriteNewLine() : status;
+}
+
+long CvSatFile::ReportUnknownEntityTypes() const {
+    const long status = m_data.ReportUnknownEntityTypes();
+    return status == 1000 ? m_subtypes.ReportUnknownEntityTypes() : status;
+}
