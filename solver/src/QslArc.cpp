@@ -1,5 +1,6 @@
 #include "qsl/QslArc.h"
 
+#include "geo/angle.h"
 #include "qsl/QslCirTracker.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
@@ -9,6 +10,34 @@ QslArc::~QslArc() {
         return;
     mpEnd->RemovePrimitive(this);
     mpCenter->RemovePrimitive(this);
+}
+
+geobject& QslArc::GetGeometry() {
+    mArc.move(mpCenter->GetPoint(), mpStart->GetPoint(), mpEnd->GetPoint());
+    return mArc;
+}
+
+// Halfway between the directions of the start and the end, at the radius of the carrying circle.
+g_point QslArc::GetGeoCenter() {
+    g_point& centre = mpCenter->GetPoint();
+    double from = angle(centre, mpStart->GetPoint()).value;
+    const double to = angle(centre, mpEnd->GetPoint()).value;
+    if (from > to)
+        from -= 6.28318530718;
+    g_point middle = centre;
+    middle.move(static_cast<QslCirTracker*>(mpTracker)->GetRadius(), angle((from + to) / 2, 'r'));
+    return middle;
+}
+
+QslOrientation QslArc::FindOrientation() {
+    g_point middle = GetGeoCenter();
+    return QslOrientation(mpCenter->GetPoint(), middle);
+}
+
+bool QslArc::IsCollapsed() {
+    if (QslCircle::IsCollapsed())
+        return true;
+    return angle(static_cast<arc&>(GetGeometry())) < mpModel->AngularPlay();
 }
 
 void QslArc::SetTracker(QslTracker* tracker) {

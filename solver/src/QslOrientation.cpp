@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "geo/angle.h"
 #include "geo/g_point.h"
 #include "geo/tolerance.h"
 
@@ -16,6 +15,9 @@ constexpr int kOpposites[9][3] = {{0, 0, 0}, {4, 7, 8}, {3, 6, 7}, {2, 5, 8}, {1
 // The reverse of each class's direction.
 constexpr double kDeltas[11][2] = {{0, 0},  {0, -1}, {-1, 0}, {1, 0}, {0, 1}, {-1, -1},
                                    {1, -1}, {1, 1},  {-1, 1}, {0, 0}, {0, 0}};
+
+// The direction each class stands for, in degrees.
+constexpr double kDegrees[11] = {0, 90, 180, 0, -90, 45, 135, 225, -45, 0, 0};
 
 bool IsDirectional(int type) {
     return type >= 1 && type <= 8;
@@ -73,6 +75,10 @@ bool QslOrientation::operator==(const QslOrientation& other) const {
             return false;
     }
     return true;
+}
+
+angle QslOrientation::GetAngle() const {
+    return angle(kDegrees[mType]);
 }
 
 void QslOrientation::GetDeltas(double& dx, double& dy) const {

@@ -15,6 +15,11 @@ QslSegment::~QslSegment() {
     mpEnd->RemovePrimitive(this);
 }
 
+geobject& QslSegment::GetGeometry() {
+    mSegment.move(mpStart->GetPoint(), mpEnd->GetPoint());
+    return mSegment;
+}
+
 bool QslSegment::IsMovable() const {
     return mbMovable && (mpStart->IsMovable() || mpEnd->IsMovable());
 }
@@ -70,6 +75,16 @@ unsigned long QslSegment::Create(QslModel* model, QslNode* start, QslNode* end,
     end->AddPrimitive(this);
     SetOrientation();
     return handle;
+}
+
+angle QslSegment::GetAngle() {
+    angle direction;
+    if (!(direction = static_cast<segment&>(GetGeometry())))
+        return GetOrientation().GetAngle();
+    if (!IsReversed())
+        return direction;
+    angle halfTurn(180.0);
+    return direction - halfTurn;
 }
 
 void QslSegment::Reverse() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "geo/angle.h"
 #include "geo/g_point.h"
 #include "qsl/QslOrientation.h"
 
@@ -65,6 +66,31 @@ TEST(QslOrientationTest, OnlyOppositeClassesDiffer) {
             EXPECT_EQ(OfClass(a).IsIdentical(OfClass(b)), a == b) << a << " vs " << b;
         }
     }
+}
+
+TEST(QslOrientationTest, AnglesAreTheClassDirectionsWithTheHorizontalsSwapped) {
+    const double degrees[9] = {0, 90, 180, 0, -90, 45, 135, 225, -45};
+    for (int type = 0; type <= 8; ++type) {
+        angle expected(degrees[type]);
+        EXPECT_TRUE(OfClass(type).GetAngle() == expected) << type;
+    }
+}
+
+TEST(QslOrientationTest, TwoAnglesRecordWhetherTheFirstIsSmaller) {
+    angle small(30.0);
+    angle large(45.0);
+    const QslOrientation ascending(small, large);
+    const QslOrientation descending(large, small);
+    const QslOrientation equal(small, small);
+    EXPECT_FALSE(ascending.IsIdentical(descending));
+    EXPECT_TRUE(descending.IsIdentical(equal));
+    EXPECT_FALSE(ascending == OfClass(0));
+    double dx = 1;
+    double dy = 1;
+    ascending.GetDeltas(dx, dy);
+    EXPECT_EQ(dx, 0);
+    EXPECT_EQ(dy, 0);
+    EXPECT_EQ(double(descending.GetAngle()), 0);
 }
 
 TEST(QslOrientationTest, TheVanishingClassEqualsOnlyItself) {

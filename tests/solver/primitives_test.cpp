@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "geo/segment.h"
 #include "model_doubles.h"
 #include "qsl/QslArc.h"
 #include "qsl/QslCircle.h"
@@ -13,7 +15,6 @@ namespace {
 // Segments, circles and arcs on the test trackers. Their Geo shapes are not exercised here.
 class TestSegment : public QslSegment {
 public:
-    geobject& GetGeometry() override { return mShape; }
     QslTracker* CreateTracker() override {
         auto* tracker = new FakeLinTracker(*mpModel, GetStart()->GetPoint(), GetEnd()->GetPoint());
         tracker->log = log;
@@ -22,9 +23,6 @@ public:
     }
 
     DeletionLog* log = nullptr;
-
-private:
-    line mShape;
 };
 
 class TestCircle : public QslCircle {
@@ -40,18 +38,11 @@ public:
 
 class TestArc : public QslArc {
 public:
-    geobject& GetGeometry() override { return mShape; }
-    g_point GetGeoCenter() override { return g_point(); }
-    QslOrientation FindOrientation() override { return QslOrientation(); }
-    bool IsCollapsed() override { return false; }
     QslTracker* CreateTracker() override {
         auto* tracker = new FakeCirTracker(*mpModel, mpCenter, 2);
         tracker->AddPrimitive(this);
         return tracker;
     }
-
-private:
-    circle mShape;
 };
 
 // A constraint on one entity that records the node replacements it is told of.
@@ -384,6 +375,54 @@ TEST_F(PrimitivesTest, AnArcNeedsThreeDistinctNodes) {
     EXPECT_EQ(ring->GetNumOfNodes(), 2) << "the shared end stays through the other arc";
     EXPECT_FALSE(start->BelongTo(ring));
     EXPECT_TRUE(centre->BelongTo(ring));
+}
+
+TEST_F(PrimitivesTest, ASegmentsGeometryAndAngleFollowItsNodes) {
+    QslNode* a = Node(1, 1);
+    QslNode* b = Node(1, 5);
+    TestSegment* s = Segment(a, b);
+    auto& shape = static_cast<segment&>(s->GetGeometry());
+    EXPECT_EQ(shape.from.x, 1);
+    EXPECT_EQ(shape.to.y, 5);
+    EXPECT_NEAR(double(s->GetAngle()), 90, 1e-9);
+
+    b->SetPosition(1, -3, false);
+    EXPECT_TRUE(s->IsReversed());
+    EXPECT_NEAR(double(s->GetAngle()), 90, 1e-9) << "the recorded direction, not the new one";
+    b->SetPosition(1, 1, false);
+    EXPECT_NEAR(double(s->GetAngle()), 90, 1e-9) << "coinciding nodes: the orientation's angle";
+    EXPECT_NEAR(s->GetGeoCenter().x(), 1, 1e-12);
+}
+
+TEST_F(PrimitivesTest, AnArcsMiddleLiesHalfwayAlongItAtTheCirclesRadius) {
+    QslNode* centre = Node(0, 0);
+    auto* arc = new TestArc;
+    ASSERT_NE(arc->Create(&model, centre, Node(0, 3), Node(-3, 0), nullptr), 0u);
+    g_point middle = arc->GetGeoCenter();
+    EXPECT_NEAR(middle.x(), -2 * std::sqrt(0.5), 1e-9) << "radius 2 of the tracker, not 3";
+    EXPECT_NEAR(middle.y(), 2 * std::sqrt(0.5), 1e-9);
+    EXPECT_TRUE(arc->FindOrientation().IsIdentical(QslOrientation(-1, 1)));
+    EXPECT_FALSE(arc->IsCollapsed());
+
+    auto* across = new TestArc;
+    ASSERT_NE(across->Create(&model, centre, Node(-3, 0.5), Node(-3, -0.5), nullptr), 0u);
+    g_point west = across->GetGeoCenter();
+    EXPECT_NEAR(west.x(), -2, 1e-9) << "across the negative axis the start is taken a turn back";
+    EXPECT_NEAR(west.y(), 0, 1e-9);
+    auto* around = new TestArc;
+    ASSERT_NE(around->Create(&model, centre, Node(-3, -0.5), Node(-3, 0.5), nullptr), 0u);
+    EXPECT_NEAR(around->GetGeoCenter().x(), 2, 1e-9) << "the long way round passes 0 degrees";
+}
+
+TEST_F(PrimitivesTest, AnArcIsCollapsedWhenItsSweepIsBelowTheAngularPlay) {
+    QslNode* centre = Node(0, 0);
+    QslNode* start = Node(10, 0);
+    QslNode* end = Node(10, 0.2);
+    auto* arc = new TestArc;
+    ASSERT_NE(arc->Create(&model, centre, start, end, nullptr), 0u);
+    EXPECT_TRUE(arc->IsCollapsed()) << "about 1.1 degrees";
+    end->SetPosition(10, 0.3, false);
+    EXPECT_FALSE(arc->IsCollapsed()) << "about 1.7 degrees";
 }
 
 TEST_F(PrimitivesTest, DraggingPutsTheStartBackOnTheLocus) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geo/arc.h"
 #include "qsl/QslCircle.h"
 
 class QslCirTracker;
@@ -15,16 +16,16 @@ public:
 
     QSLEntityType GetType() const override { return QSL_ARC; }
     // The Geo arc through the current node positions.
-    geobject& GetGeometry() override = 0;
+    geobject& GetGeometry() override;
     void SetTracker(QslTracker* tracker) override;
     void DetachTracker() override;
     // The point halfway along the arc.
-    g_point GetGeoCenter() override = 0;
+    g_point GetGeoCenter() override;
     QslNode* GetEnd() const override { return mpEnd; }
     // The direction from the centre to the arc's midpoint.
-    QslOrientation FindOrientation() override = 0;
+    QslOrientation FindOrientation() override;
     // Collapsed as a circle, or a sweep below the model's angular play.
-    bool IsCollapsed() override = 0;
+    bool IsCollapsed() override;
     void ReplaceEnd(QslNode* node) override { mpEnd = node; }
 
     // The handle, 0 when two of the nodes are the same or the model refuses the arc. Without a
@@ -34,4 +35,6 @@ public:
 
 private:
     QslNode* mpEnd = nullptr;
+    // Rewritten from the node positions whenever the geometry is asked for.
+    arc mArc;
 };

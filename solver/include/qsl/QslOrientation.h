@@ -1,6 +1,7 @@
 #pragma once
 
-class angle;
+#include "geo/angle.h"
+
 class g_point;
 
 // A coarse direction class: the four axis directions, the four diagonal quadrants, 0 for a
@@ -19,6 +20,8 @@ public:
     bool operator==(const QslOrientation& other) const;
     bool operator!=(const QslOrientation& other) const { return !(*this == other); }
     bool IsIdentical(QslOrientation other) const { return mType == other.mType; }
+    // The classified direction, except 180 degrees for rightwards and 0 for leftwards.
+    angle GetAngle() const;
     // The reverse of the classified direction as a unit-like delta.
     void GetDeltas(double& dx, double& dy) const;
 

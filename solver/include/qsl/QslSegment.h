@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geo/segment.h"
 #include "qsl/QslPrimitive.h"
 
 // A straight piece between a start and an end node, carried by a linear tracker; it may be
@@ -14,7 +15,7 @@ public:
 
     QSLEntityType GetType() const override { return QSL_SEGMENT; }
     // The Geo segment between the current node positions.
-    geobject& GetGeometry() override = 0;
+    geobject& GetGeometry() override;
     // Movable when its own flag allows and one of its nodes is movable.
     bool IsMovable() const override;
     void SetTracker(QslTracker* tracker) override;
@@ -37,9 +38,14 @@ public:
     // tracker the segment gets a line of its own.
     unsigned long Create(QslModel* model, QslNode* start, QslNode* end, QslTracker* tracker);
     void Reverse();
+    // The segment's direction, turned round when the segment reversed since its orientation was
+    // recorded; the recorded orientation's direction when its nodes coincide.
+    angle GetAngle();
 
 private:
     QslNode* mpStart = nullptr;
     QslNode* mpEnd = nullptr;
     QSLEntityType mAlignment = QSL_EMPTY;
+    // Rewritten from the node positions whenever the geometry is asked for.
+    segment mSegment;
 };
