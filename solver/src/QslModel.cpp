@@ -76,6 +76,23 @@ void QslModel::RemovePrimitive(QslPrimitive* primitive) {
     DiscardSolutionsAndWeighting();
 }
 
+// The drag direction is the one of the first report; later reports only renew the shift.
+void QslModel::AddChangedNode(QslNode* node) {
+    if (!mbInDrag)
+        return;
+    const bool first = mpDragNode == nullptr;
+    if (first)
+        mpDragNode = node;
+    if (node != mpDragNode)
+        return;
+    node->GetShift(&mDragShiftX, &mDragShiftY);
+    if (!first)
+        return;
+    g_point origin;
+    g_point shift(mDragShiftX, mDragShiftY);
+    mDragAngle = angle(origin, shift);
+}
+
 bool QslModel::ResolveRules(bool*) {
     return true;
 }

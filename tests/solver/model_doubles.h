@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "geo/angle.h"
+#include "geo/circle.h"
+#include "geo/line.h"
 #include "qsl/QslCirTracker.h"
 #include "qsl/QslCondition.h"
 #include "qsl/QslConstraint.h"
@@ -24,14 +27,11 @@ public:
     FakeNode(QslModel& model, double x, double y, bool issueHandle = true,
              DeletionLog* log = nullptr, std::string name = {})
         : mpLog(log), mName(std::move(name)) {
-        mpModel = &model;
-        mPosition = g_point(x, y);
-        handle = model.AddNode(this, issueHandle);
+        handle = Create(&model, x, y, nullptr, issueHandle);
     }
     ~FakeNode() override {
         if (mpLog != nullptr)
             mpLog->names.push_back(mName);
-        mpModel->RemoveNode(this);
     }
     bool IsConsistent() override { return consistent; }
 
@@ -43,17 +43,124 @@ private:
     std::string mName;
 };
 
-// A segment, circle or arc by its kind; two primitives are the same when kind, start and end match.
+// A node created into the model as the host's creation does.
+inline QslNode* NewNode(QslModel& model, double x, double y,
+                        QslPositionCallback callback = nullptr) {
+    auto* node = new QslNode;
+    node->Create(&model, x, y, callback, true);
+    return node;
+}
+
+// Puts the node on the tracker on both sides, as the primitives and constraints do.
+inline void Join(QslNode* node, QslTracker* tracker) {
+    if (node->AddTracker(tracker))
+        tracker->AddNode(node);
+}
+
+// Neutral bodies for the tracker slots that a test does not exercise. Status updates of the node
+// form are recorded.
+template <typename Base> class TrackerSlots : public Base {
+public:
+    struct NodeUpdate {
+        QSLStatusType status;
+        QslNode* node;
+        bool parallel;
+    };
+
+    using Base::GetPrimitive;
+
+    explicit TrackerSlots(QslModel& model) : Base(&model) {}
+    ~TrackerSlots() override {
+        if (log != nullptr)
+            log->names.push_back("tracker");
+        this->mpModel->RemoveTracker(this);
+    }
+
+    void ResetAlignment() override { ++alignmentResets; }
+    void SetPosition(double, double) override {}
+    void UpdateStatus(QSLStatusType, QslDimension*, bool) override {}
+    void UpdateStatus(QSLStatusType status, QslNode* node, bool parallel) override {
+        updates.push_back({status, node, parallel});
+        if (status == QSL_FIXED && this->mStatus == QSL_FREE) {
+            this->mStatus = QSL_PIVOTED;
+            this->mpPivot = node;
+        }
+    }
+    bool Devour(QslTracker*) override { return false; }
+    QslPrimitive* GetPrimitive(QslNode*, QslNode*) override { return nullptr; }
+    bool Align(QslNode*) override { return true; }
+    QslTrackerSolution* Solve(QslDimension*, QslDF*, bool) override { return nullptr; }
+    bool Adjust() override { return true; }
+    bool Adjust(QslNode*) override { return true; }
+    bool IsAdjustable(QslNode*) override { return true; }
+    bool WillBeUnmovable(QslNode*) override { return false; }
+    bool IsParallel(QslTracker* other, bool) override { return other == parallelTo; }
+    bool UpdateCenterRegion4XCircle(double, polygon&) override { return true; }
+    bool UpdateCenterRegion4XCircle(g_point&, g_point&, double*, double*) override { return true; }
+    bool UpdateCenterRegion4XCircle(QslNode*, double*, double*, int) override { return true; }
+    bool UpdateCircle4Xme(g_point&, line*, circle&) override { return true; }
+    short GetNumOfUnknowns() override { return 2; }
+    bool IsGeoColinear(QslTracker*, double, angle) override { return false; }
+    void Update() override {}
+    bool IsGeoAligned(QSLEntityType type) override { return type == geoAlignment; }
+
+    std::vector<NodeUpdate> updates;
+    int alignmentResets = 0;
+    DeletionLog* log = nullptr;
+    QslTracker* parallelTo = nullptr;
+    QSLEntityType geoAlignment = QSL_EMPTY;
+};
+
+// A straight locus through two points.
+class FakeLinTracker : public TrackerSlots<QslTracker> {
+public:
+    FakeLinTracker(QslModel& model, g_point a = g_point(0, 0), g_point b = g_point(1, 0))
+        : TrackerSlots(model), mLine(a, b) {}
+
+    QSLEntityType GetType() const override { return QSL_LINEAR_TRACKER; }
+    geobject& GetGeometry() override { return mLine; }
+    QslNode* GetCenter() const override { return nullptr; }
+    void SetAlignment(QSLEntityType alignment) { mAlignment = alignment; }
+
+private:
+    line mLine;
+};
+
+class FakeCirTracker : public TrackerSlots<QslCirTracker> {
+public:
+    FakeCirTracker(QslModel& model, QslNode* centre, double radius)
+        : TrackerSlots(model), mpCenter(centre), mRadius(radius),
+          mCircle(centre == nullptr ? g_point() : centre->GetPoint(), radius) {}
+
+    QslNode* GetCenter() const override { return mpCenter; }
+    double GetRadius() const override { return mRadius; }
+    geobject& GetGeometry() override { return mCircle; }
+
+private:
+    void SetCenter(QslNode* centre) override { mpCenter = centre; }
+
+    QslNode* mpCenter;
+    double mRadius;
+    circle mCircle;
+};
+
+// A segment, circle or arc by its kind, listed in the model without joining its nodes; two are
+// the same when kind, start and end match.
 class FakePrimitive : public QslPrimitive {
 public:
     FakePrimitive(QslModel& model, QSLEntityType type, QslNode* start, QslNode* end,
-                  QslNode* centre)
+                  QslNode* centre, QslTracker* tracker = nullptr)
         : mType(type), mpStart(start), mpEnd(end), mpCenter(centre) {
         mpModel = &model;
+        mpTracker = tracker;
     }
-    ~FakePrimitive() override { mpModel->RemovePrimitive(this); }
+    ~FakePrimitive() override { mpTracker = nullptr; }
 
     QSLEntityType GetType() const override { return mType; }
+    geobject& GetGeometry() override { return shape; }
+    void SetTracker(QslTracker* tracker) override { mpTracker = tracker; }
+    void DetachTracker() override { mpTracker = nullptr; }
+    g_point GetGeoCenter() override { return g_point(); }
     QslNode* GetStart() const override { return mpStart; }
     QslNode* GetEnd() const override { return mpEnd; }
     QslNode* GetCenter() const override { return mpCenter; }
@@ -61,6 +168,16 @@ public:
         return other->GetType() == mType && other->GetStart() == mpStart &&
                other->GetEnd() == mpEnd && other->GetCenter() == mpCenter;
     }
+    QslOrientation FindOrientation() override { return QslOrientation(); }
+    bool IsCollapsed() override { return collapsed; }
+    void ReplaceStart(QslNode* node) override { mpStart = node; }
+    void ReplaceEnd(QslNode* node) override { mpEnd = node; }
+    void ReplaceCenter(QslNode* node) override { mpCenter = node; }
+    QslTracker* CreateTracker() override { return nullptr; }
+
+    bool collapsed = false;
+    // The diagonal through the origin unless a test draws another.
+    line shape;
 
 private:
     QSLEntityType mType;
@@ -80,8 +197,6 @@ public:
         mpEntity3 = e3;
         mWeight = weight;
     }
-    ~FakeConstraint() override { mpModel->RemoveConstraint(this); }
-
     QSLEntityType GetType() const override { return mType; }
     bool IsImplemented() const override { return implemented; }
 
@@ -110,6 +225,9 @@ public:
 
     QSLEntityType GetType() const override { return mType; }
     bool IsImplemented() const override { return implemented; }
+    void SetStatus(QSLStatusType, QslDF*) override {}
+    bool IsConditionImplemented() const override { return implemented; }
+    void SwitchToEqualence() override {}
     void SetOwner(QslCondition* owner) { mpOwner = owner; }
 
     bool implemented = true;
@@ -118,23 +236,6 @@ private:
     QSLEntityType mType;
     DeletionLog* mpLog;
     std::string mName;
-};
-
-class FakeCirTracker : public QslCirTracker {
-public:
-    FakeCirTracker(QslModel& model, QslNode* centre, double radius)
-        : mpCenter(centre), mRadius(radius) {
-        mpModel = &model;
-        model.AddTracker(this);
-    }
-    ~FakeCirTracker() override { mpModel->RemoveTracker(this); }
-
-    QslNode* GetCenter() const override { return mpCenter; }
-    double GetRadius() const override { return mRadius; }
-
-private:
-    QslNode* mpCenter;
-    double mRadius;
 };
 
 class FakeCondition : public QslCondition {

@@ -9,5 +9,5 @@ public:
     virtual double GetRadius() const = 0;
 
 protected:
-    QslCirTracker() = default;
+    explicit QslCirTracker(QslModel* model) : QslTracker(model) {}
 };

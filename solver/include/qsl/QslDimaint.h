@@ -1,27 +1,45 @@
 #pragma once
 
+#include <vector>
+
 #include "qsl/QslObject.h"
 
 class QslEntity;
 
 // Base of dimensions and constraints: a rule over entities with a weight and an enabled flag.
+// The dimaint and its entities list each other; destroying it detaches it from all of them.
 class QslDimaint : public QslObject {
 public:
-    // Takes a weighted dimaint off its model's weighted lists.
+    // Detaches from every entity and leaves the model's weighted lists.
     ~QslDimaint() override;
 
     // The dimaint's first, second and third entity, null where it has none.
     virtual void GetEntities(QslEntity*& e1, QslEntity*& e2, QslEntity*& e3) = 0;
     virtual bool IsImplemented() const = 0;
+    // Moves the attachment from the old entity to the new one; both must be set.
+    virtual void ReplaceEntity(QslEntity* oldEntity, QslEntity* newEntity);
+    // Follows a replacement of one of its entities' parts.
+    virtual void Update(QslEntity* oldEntity, QslEntity* newEntity);
     virtual void SetEnabled(bool enabled) { mbEnabled = enabled; }
+
+    // Records the entity on this side only; the entity's AddDimaint calls it.
+    void AddEntity(QslEntity* entity);
+    void RemoveEntity(QslEntity* entity);
+    // The first attached entity other than the given one.
+    QslEntity* GetOtherEntity(QslEntity* entity) const;
 
     bool IsEnabled() const { return mbEnabled; }
     // 0 means unweighted; a weighted dimaint may be switched off when the model has no solution.
     int GetWeight() const { return mWeight; }
+    // Keeps the model's weighted list in step; nothing without a model.
+    void SetWeight(int weight);
 
 protected:
     QslDimaint() = default;
+    QslDimaint(const QslDimaint&) = default;
+    QslDimaint& operator=(const QslDimaint&) = default;
 
+    std::vector<QslEntity*> mEntities;
     int mWeight = 0;
     bool mbEnabled = false;
 };

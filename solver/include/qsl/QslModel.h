@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "geo/angle.h"
 #include "qsl/QSLEntityType.h"
 #include "qsl/QSLErrorType.h"
 #include "qsl/QslNamesManager.h"
@@ -34,6 +35,9 @@ public:
     virtual void RemoveNode(QslNode* node);
     // Called by a primitive's destructor.
     virtual void RemovePrimitive(QslPrimitive* primitive);
+    // Every node calls it after reporting a move to the host. While dragging, the first node
+    // reported is the dragged one, and its shift and the shift's direction are kept.
+    virtual void AddChangedNode(QslNode* node);
     // A derived model's own check of a solution; this model accepts every one.
     virtual bool ResolveRules(bool* retry);
     virtual void SetDrag(bool drag);
@@ -94,6 +98,7 @@ public:
     int GetNumOfNodes() const { return static_cast<int>(mNodes.size()); }
     short GetNumOfDimensions() const { return static_cast<short>(mDimensions.size()); }
     double& LinearPlay() { return mLinearPlay; }
+    angle& AngularPlay() { return mAngularPlay; }
     QslNamesManager* GetNamesManager() { return &mNamesManager; }
     unsigned long GetHandle(QslObject* object) const;
     std::string GetEntityName(unsigned long handle) const;
@@ -133,12 +138,16 @@ private:
     std::size_t mDimensionCursor = kNotStarted;
     QslNamesManager mNamesManager;
     bool mbRequireIntersectionAttributes = false;
+    angle mAngularPlay{1.5};
     double mLinearPlay = 0.1;
     std::vector<QslCondition*> mConditions;
     std::vector<QslDimension*> mExtraRules;
     bool mbBoundedSupport = true;
     bool mbInDrag = false;
     QslNode* mpDragNode = nullptr;
+    double mDragShiftX = 0;
+    double mDragShiftY = 0;
+    angle mDragAngle;
     bool mbSmartDragging = true;
     bool mbSimpleShift = false;
     int mNumOfReorderings = 0;

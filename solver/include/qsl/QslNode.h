@@ -1,21 +1,155 @@
 #pragma once
 
-#include "geo/g_point.h"
-#include "qsl/QslEntity.h"
+#include <cstddef>
+#include <set>
+#include <vector>
 
-// A point of the model: the only entity whose position the host sees.
+#include "geo/g_point.h"
+#include "qsl/QSLStatusType.h"
+#include "qsl/QslClamp.h"
+#include "qsl/QslEntity.h"
+#include "qsl/QslSerialOrder.h"
+
+class QslCirTracker;
+class QslDF;
+class QslDimension;
+class QslPrimitive;
+class QslSegment;
+class QslTracker;
+
+// The host's position callback: the node's handle and its new position.
+using QslPositionCallback = void (*)(unsigned long handle, double x, double y);
+
+// A point of the model: the only entity whose position the host sees. It lies on trackers, from
+// which it derives its degrees of freedom, keeps a lock counter per tracker, and reports every
+// move beyond the geometric tolerance through the host's callback.
 class QslNode : public QslEntity {
 public:
+    using DFIterator = std::vector<QslDF*>::iterator;
+    using TrackerIterator = std::vector<QslTracker*>::const_iterator;
+    using ClampIterator = std::vector<QslClamp>::iterator;
+
+    QslNode();
+    QslNode(const QslNode&) = default;
+    QslNode& operator=(const QslNode&) = default;
+    // Deletes the node's primitives and degrees of freedom and leaves its trackers and model.
+    ~QslNode() override;
+
     QSLEntityType GetType() const override { return QSL_NODE; }
-    // Whether the node lies where its trackers say.
-    virtual bool IsConsistent() = 0;
+    geobject& GetGeometry() override { return mPosition; }
+
+    // Places the node and lists it in the model; the handle, or 1 when none is issued.
+    unsigned long Create(QslModel* model, double x, double y, QslPositionCallback callback,
+                         bool issueHandle);
 
     g_point& GetPoint() { return mPosition; }
     double& x() { return mPosition.x(); }
     double& y() { return mPosition.y(); }
+    // Moves the node and reports the move; invalidate also drops the model's alignment.
+    void SetPosition(double x, double y, bool invalidate);
+    // The position minus the one last reported to the host.
+    void GetShift(double* dx, double* dy);
+
+    // Primitives that start, end or are centred here; their trackers come with them.
+    void AddPrimitive(QslPrimitive* primitive);
+    void RemovePrimitive(QslPrimitive* primitive);
+    QslPrimitive* GetPrimitive(int index) const;
+    short GetNumOfPrimitives() const { return static_cast<short>(mPrimitives.size()); }
+    // The segment or arc that joins this node to the other.
+    QslPrimitive* GetPrimitive(QslNode* other) const;
+    // Another primitive of this node with the segment's alignment.
+    QslPrimitive* GetImplicitColinear(QslSegment* segment) const;
+    // The locus of a chord of the circle that starts at this node.
+    QslTracker* GetInscribedTracker(QslCirTracker* circle) const;
+    QslPrimitive* GetCollapsed() const;
+    // Primitives the node lies on without being their end or centre; false when listed already.
+    bool AddCoincident(QslPrimitive* primitive);
+    void RemoveCoincident(QslPrimitive* primitive);
+
+    // False when the node lies on the tracker already; rebuilds the degrees of freedom. The
+    // tracker's own node list is the caller's to update.
+    bool AddTracker(QslTracker* tracker);
+    // False for a tracker the node lacks or one that carries a primitive of the node.
+    bool RemoveTracker(QslTracker* tracker);
+    bool BelongTo(QslTracker* tracker) const;
+    // The index must be below the count.
+    QslTracker* GetTracker(short index) const { return mTrackers[static_cast<std::size_t>(index)]; }
+    short GetNumOfTrackers() const { return static_cast<short>(mTrackers.size()); }
+    // For a node on two trackers: the one that is not the given one; null with no tracker.
+    QslTracker* GetOtherTracker(QslTracker* tracker) const;
+
+    // Null when the node has no degree of freedom.
+    QslDF* Get1stDF(DFIterator& it);
+    QslDF* GetNextDF(DFIterator& it);
+    // A value-initialised iterator when the DF is not this node's.
+    DFIterator GetDFCounter(QslDF* df);
+    bool IsLastDF(QslDF* df) const;
+    short GetNumOfDFs() const { return static_cast<short>(mDFs.size()); }
+    // The first DF that re-solves the tracker while the node slides along some guide.
+    QslDF* GetDF(QslTracker* tracker, QslTracker* guide) const;
+
+    // Raises or lowers (not below 0) the lock on sliding along the tracker.
+    void SetLock(QslTracker* tracker, bool lock);
+    // 1 for a tracker the node does not lie on.
+    short GetLock(QslTracker* tracker) const;
+    short GetLock(TrackerIterator it) const;
+
+    void SetStatus(QSLStatusType status) { mStatus = status; }
+    QSLStatusType GetStatus() const { return mStatus; }
+    // Free and unlocked, or, when immovable, fixed, locked and fixing its trackers.
+    void ResetStatus();
+    // Passes the fixing (2) or release of a node-node distance on to the locks and trackers.
+    void UpdateStatus(QSLStatusType status, QslNode* other, QslTracker* tracker);
+
+    // Trackers that must not move during the current solving step.
+    static std::set<QslTracker*, QslSerialOrder> mFixedTrackers;
+    // Set while the model retries an alignment after restoring the geometry.
+    static bool mbRepeatAlignment;
+    static void SetFixedTrackers(QslTracker* a, QslTracker* b, QslTracker* c);
+    static void AddFixedTracker(QslTracker* tracker);
+    // A movable node fixes all its trackers but keep.
+    void SetFixedTrackers(QslNode* other, QslTracker* keep);
+
+    QslTracker* GetCommonTracker(QslNode* other) const;
+    QslTracker* GetCommonLinTracker(QslNode* other) const;
+    // With other null, the node's first circular tracker.
+    QslTracker* GetCommonCirTracker(QslNode* other) const;
+    // A line of this node that passes through the other node's position.
+    QslTracker* GetCommonGeoLinTracker(QslNode* other) const;
+    QslTracker* GetParallelTracker(QslTracker* tracker) const;
+    // A carrying tracker aligned (4 vertical, 5 horizontal) by rule, or fixed and so in fact.
+    QslTracker* GetAlignedTracker(QSLEntityType type) const;
+    // The first fixed tracker other than a and b; else, unless onlyFixed, the first candidate.
+    QslTracker* GetUnmovableTracker(QslTracker* a, QslTracker* b, bool onlyFixed) const;
+    // The last fixed tracker that neither dimension names for this node, else the first one.
+    QslTracker* GetUnmovableTracker(QslDimension* d1, QslDimension* d2);
+    QslTracker* GetIntersectionTracker() const { return mpIntersectionTracker; }
+    // The node lies where its trackers say.
+    virtual bool IsConsistent();
+    // The point lies on a primitive carried by one of the node's trackers.
+    bool IsCloseToPrimitives(g_point& point) const;
+    // No clamp before upTo (before the end for a value-initialised iterator) names this node.
+    bool IsUnique(std::vector<QslClamp>& clamps, ClampIterator upTo) const;
+
+    // Takes the other node's primitives, dimaints and trackers and deletes it. False, nothing
+    // changed, for no node, this node, or a node with which this one shares a dimaint.
+    bool Merge(QslNode*& other);
 
 protected:
-    QslNode() = default;
-
     g_point mPosition;
+
+private:
+    // Reports the position when it left the last reported one by more than the tolerance.
+    void RegisterChange();
+    void AppendDF(QslTracker* tracker, QslTracker* guide);
+
+    g_point mRegisteredPosition;
+    QslPositionCallback mpCallback = nullptr;
+    std::vector<QslPrimitive*> mPrimitives;
+    std::vector<QslTracker*> mTrackers;
+    QSLStatusType mStatus = QSL_FREE;
+    std::vector<QslDF*> mDFs;
+    std::vector<short> mLocks;
+    std::vector<QslPrimitive*> mCoincidents;
+    QslTracker* mpIntersectionTracker = nullptr;
 };

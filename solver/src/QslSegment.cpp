@@ -1,0 +1,93 @@
+#include "qsl/QslSegment.h"
+
+#include <utility>
+
+#include "geo/distance.h"
+#include "qsl/QslModel.h"
+#include "qsl/QslNode.h"
+#include "qsl/QslTracker.h"
+
+QslSegment::~QslSegment() {
+    if (mpTracker == nullptr)
+        return;
+    KillDependants();
+    mpStart->RemovePrimitive(this);
+    mpEnd->RemovePrimitive(this);
+}
+
+geobject& QslSegment::GetGeometry() {
+    mSegment.move(mpStart->GetPoint(), mpEnd->GetPoint());
+    return mSegment;
+}
+
+bool QslSegment::IsMovable() const {
+    return mbMovable && (mpStart->IsMovable() || mpEnd->IsMovable());
+}
+
+void QslSegment::SetTracker(QslTracker* tracker) {
+    MoveTo(tracker, mpStart, mpEnd);
+}
+
+void QslSegment::DetachTracker() {
+    QslTracker* old = std::exchange(mpTracker, nullptr);
+    Unregister(mpStart, old);
+    Unregister(mpEnd, old);
+}
+
+g_point QslSegment::GetGeoCenter() {
+    if (mpStart == nullptr)
+        return g_point();
+    return g_point(mpStart->GetPoint(), mpEnd->GetPoint());
+}
+
+bool QslSegment::SameAs(QslPrimitive* other) const {
+    return other != nullptr && other->GetStart() == mpStart && other->GetEnd() == mpEnd;
+}
+
+QslOrientation QslSegment::FindOrientation() {
+    if (mpStart == nullptr)
+        return mOrientation;
+    return QslOrientation(mpStart->GetPoint(), mpEnd->GetPoint());
+}
+
+bool QslSegment::IsCollapsed() {
+    const double length = GeoDistance(mpStart->GetPoint(), mpEnd->GetPoint());
+    return length < mpModel->LinearPlay() &&
+           mpModel->GetDimension(mpStart, mpEnd, false) == nullptr;
+}
+
+unsigned long QslSegment::Create(QslModel* model, QslNode* start, QslNode* end,
+                                 QslTracker* tracker) {
+    if (start == end)
+        return 0;
+    mpStart = start;
+    mpEnd = end;
+    const unsigned long handle = ListIn(model);
+    if (handle == 0)
+        return 0;
+    if (tracker != nullptr) {
+        tracker->AddPrimitive(this);
+        mAlignment = tracker->GetAlignment();
+    } else {
+        CreateTracker();
+    }
+    start->AddPrimitive(this);
+    end->AddPrimitive(this);
+    SetOrientation();
+    return handle;
+}
+
+angle QslSegment::GetAngle() {
+    angle direction;
+    if (!(direction = static_cast<segment&>(GetGeometry())))
+        return GetOrientation().GetAngle();
+    if (!IsReversed())
+        return direction;
+    angle halfTurn(180.0);
+    return direction - halfTurn;
+}
+
+void QslSegment::Reverse() {
+    std::swap(mpStart, mpEnd);
+    SetOrientation();
+}

@@ -1,0 +1,193 @@
+#include "qsl/QslTracker.h"
+
+#include <algorithm>
+
+#include "QslLiesOn.h"
+#include "geo/distance.h"
+#include "qsl/QslModel.h"
+#include "qsl/QslNode.h"
+#include "qsl/QslPrimitive.h"
+
+std::set<QslNode*, QslSerialOrder> QslTracker::mFixedNodes;
+
+namespace {
+
+template <typename T> void EraseFirst(std::vector<T*>& list, T* item) {
+    auto found = std::find(list.begin(), list.end(), item);
+    if (found != list.end())
+        list.erase(found);
+}
+
+template <typename T> T* At(const std::vector<T*>& list, short index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size())
+        return nullptr;
+    return list[static_cast<std::size_t>(index)];
+}
+
+} // namespace
+
+QslTracker::QslTracker(QslModel* model) {
+    mNodes.reserve(5);
+    mClamps.reserve(4);
+    mColinears.reserve(3);
+    mCoincidents.reserve(3);
+    mpModel = model;
+    model->AddTracker(this);
+}
+
+QslTracker::~QslTracker() {
+    for (QslNode* node : std::vector<QslNode*>(mNodes))
+        node->RemoveTracker(this);
+}
+
+void QslTracker::SetMovable(bool movable) {
+    QslEntity::SetMovable(movable);
+    if (movable)
+        ResetStatus(true);
+    else
+        mStatus = QSL_FIXED;
+}
+
+void QslTracker::ResetStatus(bool full) {
+    mClamps.clear();
+    mpPivot = nullptr;
+    mpClamp = nullptr;
+    if (!mbMovable) {
+        mStatus = QSL_FIXED;
+        return;
+    }
+    mStatus = QSL_FREE;
+    if (!full)
+        return;
+    for (QslNode* node : std::vector<QslNode*>(mNodes)) {
+        if (!node->IsMovable() && QslLiesOn(node->GetPoint(), GetGeometry()))
+            UpdateStatus(QSL_FIXED, node, false);
+    }
+}
+
+g_point QslTracker::GetPointOnRay(QslNode*, g_point*) {
+    return g_point();
+}
+
+bool QslTracker::IsConsistent() {
+    geobject& geometry = GetGeometry();
+    return std::all_of(mNodes.begin(), mNodes.end(), [&geometry](QslNode* node) {
+        return QslLiesOn(node->GetPoint(), geometry);
+    });
+}
+
+void QslTracker::RemoveNode(QslNode* node) {
+    EraseFirst(mNodes, node);
+}
+
+QslNode* QslTracker::GetNode(short index) const {
+    return At(mNodes, index);
+}
+
+bool QslTracker::AddPrimitive(QslPrimitive* primitive) {
+    if (std::find(mPrimitives.begin(), mPrimitives.end(), primitive) != mPrimitives.end())
+        return false;
+    primitive->SetTracker(this);
+    mPrimitives.push_back(primitive);
+    mpModel->RequireIntersectionAttributes();
+    return true;
+}
+
+bool QslTracker::RemovePrimitive(QslPrimitive* primitive) {
+    auto found = std::find(mPrimitives.begin(), mPrimitives.end(), primitive);
+    if (found == mPrimitives.end())
+        return false;
+    mPrimitives.erase(found);
+    return true;
+}
+
+QslPrimitive* QslTracker::GetPrimitive(short index) const {
+    return At(mPrimitives, index);
+}
+
+void QslTracker::RemoveColinear(QslColinear* colinear) {
+    EraseFirst(mColinears, colinear);
+}
+
+void QslTracker::RemoveCoincident(QslNode* node) {
+    EraseFirst(mCoincidents, node);
+}
+
+void QslTracker::ReplaceNode(QslNode* oldNode, QslNode* newNode) {
+    if (GetCenter() == oldNode) {
+        SetCenter(newNode);
+        return;
+    }
+    auto found = std::find(mNodes.begin(), mNodes.end(), oldNode);
+    if (found != mNodes.end())
+        *found = newNode;
+}
+
+void QslTracker::AttachNodes(QslTracker* target) {
+    for (std::size_t i = mNodes.size(); i-- > 0;) {
+        QslNode* node = mNodes[i];
+        if (node->RemoveTracker(this))
+            mNodes.erase(mNodes.begin() + static_cast<std::ptrdiff_t>(i));
+        if (node->AddTracker(target))
+            target->AddNode(node);
+    }
+}
+
+QslNode* QslTracker::GetCommonNode(QslTracker* other) const {
+    auto found = std::find_if(mNodes.begin(), mNodes.end(),
+                              [other](QslNode* node) { return node->BelongTo(other); });
+    return found == mNodes.end() ? nullptr : *found;
+}
+
+bool QslTracker::IsFree(QslNode* node) const {
+    switch (mStatus) {
+    case QSL_FIXED:
+        return false;
+    case QSL_PIVOTED:
+        return mpPivot != node;
+    case QSL_CENTER_FIXED:
+        return GetCenter() != node;
+    default:
+        return true;
+    }
+}
+
+void QslTracker::SetFixedNodes(QslNode* a, QslNode* b) {
+    mFixedNodes.clear();
+    if (a == nullptr)
+        return;
+    mFixedNodes.insert(a);
+    if (b != nullptr)
+        mFixedNodes.insert(b);
+}
+
+short QslTracker::GetCirContacts(std::set<QslTracker*, QslSerialOrder>& contacts) const {
+    contacts.clear();
+    for (QslNode* node : mNodes) {
+        for (short i = 0; i < node->GetNumOfTrackers(); ++i) {
+            QslTracker* tracker = node->GetTracker(i);
+            if (tracker != this && tracker->GetCenter() != nullptr)
+                contacts.insert(tracker);
+        }
+    }
+    return static_cast<short>(contacts.size());
+}
+
+QslNode* QslTracker::GetMostDistantNode(geobject& geometry) const {
+    QslNode* farthest = nullptr;
+    double distance = -1;
+    for (QslNode* node : mNodes) {
+        const double d = GeoDistance(node->GetPoint(), geometry);
+        if (d > distance) {
+            farthest = node;
+            distance = d;
+        }
+    }
+    return farthest;
+}
+
+bool QslTracker::IsCloseToPrimitives(QslNode* node) const {
+    return std::any_of(mPrimitives.begin(), mPrimitives.end(), [node](QslPrimitive* p) {
+        return QslLiesOn(node->GetPoint(), p->GetGeometry());
+    });
+}
