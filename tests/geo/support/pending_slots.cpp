@@ -14,34 +14,6 @@ bool g_point::operator=(geolist_ref&) {
     std::abort();
 }
 
-// Containment and list results of segments, arcs and rays need polygons and the crossing lists.
-#define PENDING_LIST_SLOTS(Class)                                                                  \
-    geolist_ref Class::operator%(const geobject&) const {                                          \
-        std::abort();                                                                              \
-    }                                                                                              \
-    geolist_ref Class::operator<<(geobject&) {                                                     \
-        std::abort();                                                                              \
-    }                                                                                              \
-    geolist_ref Class::operator>>(geobject&) {                                                     \
-        std::abort();                                                                              \
-    }
-#define PENDING_CONTAINMENT_SLOTS(Class)                                                           \
-    bool Class::operator>(const geobject&) const {                                                 \
-        std::abort();                                                                              \
-    }                                                                                              \
-    bool Class::operator<(const geobject&) const {                                                 \
-        std::abort();                                                                              \
-    }
-PENDING_LIST_SLOTS(segment)
-PENDING_CONTAINMENT_SLOTS(segment)
-PENDING_LIST_SLOTS(arc)
-PENDING_CONTAINMENT_SLOTS(arc)
-PENDING_LIST_SLOTS(ray)
-PENDING_LIST_SLOTS(angle)
-segment angle::frame() {
-    std::abort();
-}
-
 bool circle::operator=(const geolist&) {
     std::abort();
 }
