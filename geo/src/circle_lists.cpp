@@ -71,8 +71,7 @@ geolist_ref SplitIntoArcs(const circle& self, geobject& o, bool inside) {
         bool centre_inside = g_point(c.center) < o;
         return centre_inside == inside ? WholeCircle(c) : geolist_ref();
     }
-    double mid = WrapAngle(angles[n - 2] + WrapAngle(angles[n - 1] - angles[n - 2]) / 2);
-    bool middle_outside = MiddleIsOutside(c, o, mid);
+    bool middle_outside = MiddleIsOutside(c, o, MiddleDirection(angles[n - 2], angles[n - 1]));
     result = PairedArcs(c, angles, n, middle_outside != inside);
     FreeAngles(angles);
     return result;
