@@ -181,7 +181,9 @@ namespace {
 
 // The crossings of the circle with each edge that it cuts twice, kept when they lie in the span
 // of directions that the edge covers seen from the centre (and, for an arc, in its own range).
-// Each edge's span runs between the directions to its own two vertices.
+// Each edge's span runs between the directions to its own two vertices. An edge on a line
+// through the centre spans no direction, or half a turn, so a crossing must also lie on the
+// edge itself.
 short PolyCrossingAngles(const POLY& poly, const CIRCLE& c, const ARC* range, double*& scratch,
                          short first) {
     short count = 0;
@@ -198,7 +200,10 @@ short PolyCrossingAngles(const POLY& poly, const CIRCLE& c, const ARC* range, do
         if (WrapAngle(hi - lo) < 0)
             std::swap(lo, hi);
         for (double g : angles) {
-            if (!AngleInRange(g, lo, hi))
+            G_POINT x;
+            PolarPoint(x, c.center, g, c.radius);
+            if (!AngleInRange(g, lo, hi) ||
+                PointSegmentDistance(x, poly.vertices[k], poly.vertices[k + 1]) > GeoSnap())
                 continue;
             if (range != nullptr && !AngleInRange(g, range->start, range->end))
                 continue;

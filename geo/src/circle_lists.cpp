@@ -1,21 +1,16 @@
 #include "angle_kernel.h"
 #include "circle_crossings.h"
-#include "crossing_spans.h"
+#include "curve_lists.h"
 #include "geo/circle.h"
 #include "geo/g_point.h"
 #include "geo/geolist.h"
 #include "geo/line.h"
-#include "geo/tolerance.h"
-#include "geo_alloc.h"
 #include "geo_constants.h"
 #include "geo_state.h"
 #include "intersection_kernel.h"
-#include "line_intersections.h"
+#include "line_place.h"
 #include "list_body.h"
 #include "point_kernel.h"
-#include "scratch_array.h"
-
-#include <cstdlib>
 
 // The list-valued operators of a circle: the points where it meets another object, and the arcs
 // into which those points cut it. The crossings are collected as directions from the centre in
@@ -30,26 +25,12 @@ short CrossingAngles(const CIRCLE& c, const geobject& o, double*& angles) {
     return GeoCircleCrossings(c, o, angles, 0);
 }
 
-void FreeAngles(double*& angles) {
-    std::free(angles);
-    angles = nullptr;
-    GeoScratchCount() = 0;
-}
-
 // Whether the point at the middle of the last span between crossings, at angle mid, lies outside
 // o: judged against the crossings of the vertical line through it.
 bool MiddleIsOutside(const CIRCLE& c, const geobject& o, double mid) {
     G_POINT m;
     PolarPoint(m, c.center, mid, c.radius);
-    LINE upright{kVerticalSlope, m.x};
-    G_POINT* crossings = nullptr;
-    short saved = GeoScratchCount();
-    GeoScratchCount() = 0;
-    short n = LineIntersections(upright, o, crossings, 0);
-    bool outside = n < 2 || IsOutsideSpans(m, crossings, n, kVerticalSlope);
-    FreeScratch(crossings);
-    GeoScratchCount() = saved;
-    return outside;
+    return IsOutsideOnUpright(m, o);
 }
 
 // The whole circle as the single owned arc of a result list, from 0 to a full turn.
@@ -62,14 +43,8 @@ geolist_ref WholeCircle(const CIRCLE& c) {
 // start at an even index are the pieces on the side of the middle point of the last span.
 geolist_ref PairedArcs(const CIRCLE& c, const double* a, short n, bool take_middle_side) {
     int m = n / 2;
-    auto* values = static_cast<G_POINT*>(GeoMalloc(sizeof(G_POINT) * 3 * static_cast<size_t>(m)));
-    if (values == nullptr) {
-        GeoError() = 2;
-        return geolist_ref();
-    }
-    for (int k = 0; k < m; ++k) {
-        double start = 0.0;
-        double end = 0.0;
+    return OwnedArcs(c, m, [a, n, m, take_middle_side](int i, double& start, double& end) {
+        int k = m - 1 - i;
         if (take_middle_side) {
             start = a[n - 2 - 2 * k];
             end = a[n - 1 - 2 * k];
@@ -80,14 +55,7 @@ geolist_ref PairedArcs(const CIRCLE& c, const double* a, short n, bool take_midd
             start = a[n - 1 - 2 * k];
             end = a[n - 2 * k];
         }
-        G_POINT* arc = values + 3 * (m - 1 - k);
-        arc[0] = c.center;
-        arc[1] = G_POINT{c.radius, start};
-        arc[2] = G_POINT{end, 0.0};
-    }
-    geolist_ref result = OwnedResult(-GEO_ARC, values, m, 3);
-    std::free(values);
-    return result;
+    });
 }
 
 // The arcs of the circle inside o (inside set) or outside it.
@@ -103,8 +71,7 @@ geolist_ref SplitIntoArcs(const circle& self, geobject& o, bool inside) {
         bool centre_inside = g_point(c.center) < o;
         return centre_inside == inside ? WholeCircle(c) : geolist_ref();
     }
-    double mid = WrapAngle(angles[n - 2] + WrapAngle(angles[n - 1] - angles[n - 2]) / 2);
-    bool middle_outside = MiddleIsOutside(c, o, mid);
+    bool middle_outside = MiddleIsOutside(c, o, MiddleDirection(angles[n - 2], angles[n - 1]));
     result = PairedArcs(c, angles, n, middle_outside != inside);
     FreeAngles(angles);
     return result;
@@ -122,12 +89,7 @@ geolist_ref circle::operator%(const geobject& o) const {
     } else if (o.type > GEO_POINT) {
         double* angles = nullptr;
         short found = CrossingAngles(rec, o, angles);
-        auto* crossings = static_cast<G_POINT*>(static_cast<void*>(angles));
-        // The 16-byte cells leave room for each point in the place of its angle; the last angle
-        // is turned first so that no angle is overwritten before it is read.
-        for (short i = static_cast<short>(found - 1); i >= 0; --i)
-            PolarPoint(crossings[i], rec.center, angles[i], rec.radius);
-        geolist_ref result = OwnedResult(-GEO_POINT, crossings, found, 1);
+        geolist_ref result = PointsAtAngles(rec, angles, found);
         FreeAngles(angles);
         return result;
     }

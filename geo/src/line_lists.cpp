@@ -1,4 +1,5 @@
 #include "angle_kernel.h"
+#include "collected_result.h"
 #include "geo/geolist.h"
 #include "geo/line.h"
 #include "geo/tolerance.h"
@@ -30,17 +31,13 @@ double PieceDirection(double m) {
 // array had no room for would shift every later piece to the wrong side, so then nothing is
 // kept and the answer is false (GeoError 2).
 bool Crossings(const LINE& l, const geobject& o, G_POINT*& array, short& n) {
-    char before = GeoError();
-    GeoError() = 0;
+    AllocationWatch watch;
     n = LineIntersections(l, o, array, 0);
-    if (GeoError() == 2) {
-        FreeScratch(array);
-        n = 0;
-        return false;
-    }
-    if (GeoError() == 0)
-        GeoError() = before;
-    return true;
+    if (!watch.failed())
+        return true;
+    FreeScratch(array);
+    n = 0;
+    return false;
 }
 
 } // namespace
@@ -48,26 +45,18 @@ bool Crossings(const LINE& l, const geobject& o, G_POINT*& array, short& n) {
 geolist_ref line::operator%(const geobject& o) const {
     if (o.type <= GEO_POINT)
         return geolist_ref();
-    short n = 0;
-    G_POINT* points = nullptr;
-    if (!Crossings(rec, o, points, n))
-        return geolist_ref();
-    geolist_ref result = OwnedResult(-GEO_POINT, points, n, 1);
-    FreeScratch(points);
-    return result;
+    return CollectedResult(-GEO_POINT, 1, [this, &o](G_POINT*& points) {
+        return LineIntersections(rec, o, points, 0);
+    });
 }
 
 // The stretches of the line inside a closed object: from crossing 2k to crossing 2k + 1.
 geolist_ref line::operator<<(geobject& o) {
     if (o.type <= GEO_POINT)
         return geolist_ref();
-    short n = 0;
-    G_POINT* points = nullptr;
-    if (!Crossings(rec, o, points, n))
-        return geolist_ref();
-    geolist_ref result = OwnedResult(-GEO_SEGMENT, points, n / 2, 2);
-    FreeScratch(points);
-    return result;
+    return CollectedResult(-GEO_SEGMENT, 2, [this, &o](G_POINT*& points) {
+        return LineIntersections(rec, o, points, 0);
+    });
 }
 
 // The stretches outside: a ray back from the first crossing, the segments from crossing 2k - 1

@@ -16,12 +16,6 @@ protected:
     circle unit_{1.0};
 };
 
-// Each arc as centre, radius, start and end.
-void ExpectArc(const geoitem& item, double cx, double cy, double r, double start, double end) {
-    ASSERT_EQ(item.cell->type, -GEO_ARC);
-    ExpectValues(item, {cx, cy, r, start, end}, 1e-9);
-}
-
 TEST_F(CircleCut, ALineCutByACircleGivesTheChordInsideAndTwoRaysOutside) {
     line axis(0.0, 0.0);
     geolist_ref inside = axis << unit_;
@@ -110,6 +104,23 @@ TEST_F(CircleCut, ACrossingCircleSplitsItIntoTheArcInsideAndTheArcOutside) {
 
 // The band between y = -0.5 and y = 0.5 counts as inside: its crossings with every vertical
 // line pair up into that span. The circle leaves it in a cap above and a cap below.
+// A small square over the outline cuts off the short arc, whatever order its crossings come in:
+// the middle of the counter-clockwise span between them decides which side is which.
+TEST_F(CircleCut, TheShortArcInsideASmallSquareOverTheOutline) {
+    double a = std::asin(0.2);
+    for (const polygon& square :
+         {PolygonOf({{0.8, -0.2}, {0.8, 0.2}, {1.2, 0.2}, {1.2, -0.2}, {0.8, -0.2}}),
+          PolygonOf({{1.2, 0.2}, {0.8, 0.2}, {0.8, -0.2}, {1.2, -0.2}, {1.2, 0.2}})}) {
+        polygon cut = square;
+        geolist_ref inside = unit_ << cut;
+        ASSERT_EQ(inside.count(), 1);
+        ExpectArc(inside[0], 0, 0, 1, -a, a);
+        geolist_ref outside = unit_ >> cut;
+        ASSERT_EQ(outside.count(), 1);
+        ExpectArc(outside[0], 0, 0, 1, a, -a);
+    }
+}
+
 TEST_F(CircleCut, FourCrossingsPairIntoArcsFromTheEndOfTheList) {
     line high(0.0, 0.5);
     line low(0.0, -0.5);

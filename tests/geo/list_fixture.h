@@ -114,6 +114,18 @@ inline polygon SquareAbout(double h, double cx = 0, double cy = 0) {
     return p;
 }
 
+// A U open at the top: its arms span x 0 to 1 and 2 to 3 above y 1, its bar y 0 to 1.
+inline polygon UShape() {
+    return PolygonOf({{0, 0}, {0, 3}, {1, 3}, {1, 1}, {2, 1}, {2, 3}, {3, 3}, {3, 0}, {0, 0}});
+}
+
+// An owned arc as centre, radius, start and end.
+inline void ExpectArc(const geoitem& item, double cx, double cy, double r, double start,
+                      double end) {
+    ASSERT_EQ(item.cell->type, -GEO_ARC);
+    ExpectValues(item, {cx, cy, r, start, end}, 1e-9);
+}
+
 // Clears the library's error state around each test.
 class ListTest : public ::testing::Test {
 protected:

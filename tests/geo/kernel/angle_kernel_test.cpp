@@ -193,4 +193,14 @@ TEST_F(ScratchAngles, PolygonCrossingsIgnoreTheLineBeyondTheEdge) {
     EXPECT_EQ(CirclePolyAngles(POLY{0, 0, nullptr}, CIRCLE{{0, 0}, 1}, scratch, 0), 0);
 }
 
+// Edges on lines through the centre: one that stays on one side of it, and one that passes it but
+// ends inside the circle, cut the circle only where they reach it.
+TEST_F(ScratchAngles, EdgesThroughTheCentreCrossOnlyWhereTheyReachTheCircle) {
+    G_POINT radial[2] = {{0.75, 0}, {0.25, 0}};
+    EXPECT_EQ(CirclePolyAngles(POLY{2, 2, radial}, CIRCLE{{0, 0}, 1}, scratch, 0), 0);
+    G_POINT across[2] = {{-2, 0}, {0.5, 0}};
+    ASSERT_EQ(CirclePolyAngles(POLY{2, 2, across}, CIRCLE{{0, 0}, 1}, scratch, 0), 1);
+    EXPECT_NEAR(std::fabs(scratch[0]), kPi, 1e-12);
+}
+
 } // namespace

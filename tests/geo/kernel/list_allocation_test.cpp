@@ -4,6 +4,7 @@
 #include "geo_constants.h"
 #include "kernel_fixture.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -112,6 +113,50 @@ TEST_F(ListAllocation, FailedLineOperatorsGiveEmptyResults) {
         });
         EXPECT_GE(failures, 3u) << which;
     }
+}
+
+// Crossings, pieces and containment of segments, rays and arcs: a failure gives an empty list
+// (or a false containment) with GeoError 2, never pieces on the wrong side, and the scratch array
+// is given back.
+TEST_F(ListAllocation, FailedShapeOperatorsGiveEmptyResults) {
+    polygon u = UShape();
+    circle c(1.0, g_point(1.5, 2));
+    segment s(g_point(-1, 2), g_point(4, 2));
+    g_point origin(-1, 2);
+    ray r(0.0, origin);
+    ARC rec{{{1.5, 2}, 1}, 0, 3.141592653589793};
+    arc a(rec);
+    struct Case {
+        const char* name;
+        std::function<geolist_ref()> op;
+        short count;
+    };
+    const Case cases[] = {
+        {"segment %", [&] { return s % u; }, 4},   {"segment <<", [&] { return s << u; }, 2},
+        {"segment >>", [&] { return s >> u; }, 3}, {"ray %", [&] { return r % u; }, 4},
+        {"ray <<", [&] { return r << u; }, 2},     {"ray >>", [&] { return r >> u; }, 3},
+        {"arc <<", [&] { return a << u; }, 2},     {"arc >>", [&] { return a >> u; }, 1},
+    };
+    for (const Case& test : cases) {
+        unsigned failures = EachFailure([&](unsigned n) {
+            geolist_ref result;
+            bool fired = Failing(n, [&] { result = test.op(); });
+            if (fired) {
+                EXPECT_EQ(GeoError(), 2);
+                EXPECT_EQ(result.count(), 0);
+            } else {
+                EXPECT_EQ(result.count(), test.count);
+            }
+            EXPECT_EQ(GeoScratchCount(), 0);
+            return fired;
+        });
+        EXPECT_GE(failures, 1u) << test.name;
+    }
+    bool inside = true;
+    segment notch(g_point(1.2, 2), g_point(1.8, 2));
+    EXPECT_TRUE(Failing(1, [&] { inside = notch > u; }));
+    EXPECT_FALSE(inside);
+    EXPECT_EQ(GeoError(), 2);
 }
 
 TEST_F(ListAllocation, AFailedConstructionKeepsTheCellsItHas) {
