@@ -2,12 +2,6 @@
 
 #include "CvBoxFunctions.h"
 #include "CvNlibCurveShared.h"
-#include "CvNlibStack.h"
-
-#include "iwos_ErrorMessage.h"
-#include "nlib/access.h"
-#include "nlib/builders.h"
-#include "nlib/workspace.h"
 
 CvNlibCompositeCurve::~CvNlibCompositeCurve() {
     if (m_members.IsOkay() != 1000)
@@ -192,27 +186,9 @@ long CvNlibCompositeCurve::MakeSingleNurbs(stacks*, CvNlibCurveNurbsMode, double
 
 long CvNlibCompositeCurve::MakeSingleNurbs(stacks* ws, CvNlibCurveNurbsMode mode, double tolerance,
                                            curve*& out) const {
-    CvNlibStack scratch;
     CvStdVector<curve*> pieces;
-    long status = MakeNurbs(ws, mode, tolerance, pieces);
-    if (status != 1000)
-        return status;
-    const unsigned count = pieces.size();
-    if (count == 0)
-        return 1001;
-    status = MakeRawCurve(ws, out);
-    if (status != 1000)
-        return status;
-    if (count == 1)
-        return U_curcop(pieces[0], out, ws) == 0 ? 1000 : 1001;
-    curve** array = S_getcua(count, scratch());
-    if (!array) {
-        iwos_ErrorMessage(1002, kCurveSourceFile, __LINE__, nullptr);
-        return 1002;
-    }
-    for (unsigned i = 0; i < count; ++i)
-        array[i] = pieces[i];
-    return N_igs102(count - 1, array, 6, tolerance, out, scratch(), ws) == 0 ? 1000 : 1001;
+    const long status = MakeNurbs(ws, mode, tolerance, pieces);
+    return status == 1000 ? JoinNurbsPieces(ws, tolerance, pieces, out) : status;
 }
 
 long CvNlibCompositeCurve::GetEndPoints(point& start, point& end) const {

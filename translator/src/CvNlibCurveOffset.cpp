@@ -117,15 +117,7 @@ long CvNlibOffsetCurve::Transform(const rmatrix* m) {
 }
 
 long CvNlibOffsetCurve::GetTypeString(CvStdString& text) const {
-    if (!m_base)
-        return 1001;
-    CvStdString base;
-    const long status = m_base->GetTypeString(base);
-    if (status != 1000)
-        return status;
-    text = "offset ";
-    text += base;
-    return text.IsOkay();
+    return BaseTypeString("offset ", m_base, text);
 }
 
 long CvNlibOffsetCurve::MakeCopy(CvNlibCurve*& copy) const {

@@ -1,7 +1,15 @@
 #include "CvNlibCurveShared.h"
 
 #include "CvCommon.h"
+#include "CvNlibCurve.h"
+#include "CvNlibObject.h"
+#include "CvNlibStack.h"
 #include "CvPointFunctions.h"
+
+#include "iwos_ErrorMessage.h"
+#include "nlib/access.h"
+#include "nlib/builders.h"
+#include "nlib/workspace.h"
 
 #include "nlib/evaluation.h"
 #include "nlib/matrix.h"
@@ -73,4 +81,36 @@ long ApplyOrientationAndTransformation(curve* out, bool reversed, const rmatrix&
     if (M_isrman(&m) == 0)
         N_curtra(out, &m);
     return 1000;
+}
+
+long JoinNurbsPieces(stacks* ws, double tolerance, const CvStdVector<curve*>& pieces, curve*& out) {
+    CvNlibStack scratch;
+    const unsigned count = pieces.size();
+    if (count == 0)
+        return 1001;
+    const long status = MakeRawCurve(ws, out);
+    if (status != 1000)
+        return status;
+    if (count == 1)
+        return U_curcop(pieces[0], out, ws) == 0 ? 1000 : 1001;
+    curve** array = S_getcua(count, scratch());
+    if (!array) {
+        iwos_ErrorMessage(1002, kCurveSourceFile, __LINE__, nullptr);
+        return 1002;
+    }
+    for (unsigned i = 0; i < count; ++i)
+        array[i] = pieces[i];
+    return N_igs102(count - 1, array, 6, tolerance, out, scratch(), ws) == 0 ? 1000 : 1001;
+}
+
+long BaseTypeString(const char* prefix, const CvNlibCurve* base, CvStdString& text) {
+    if (!base)
+        return 1001;
+    CvStdString name;
+    const long status = base->GetTypeString(name);
+    if (status != 1000)
+        return status;
+    text = prefix;
+    text += name;
+    return text.IsOkay();
 }

@@ -4,6 +4,8 @@
 // arcs, and the finishing of NURBS forms of curves that keep a reversal flag and a matrix.
 
 #include "CvCoordinateSystem.h"
+#include "CvStdString.h"
+#include "CvStdVector.h"
 
 #include "nlib/records.h"
 
@@ -30,3 +32,12 @@ long TransformArcSystem(CvCoordinateSystem& system, const rmatrix* m, double& xR
 // Reverses out in place when reversed and applies m unless it is empty: 1000, or 1001 when NLib
 // cannot reverse the curve.
 long ApplyOrientationAndTransformation(curve* out, bool reversed, const rmatrix& m, stacks* ws);
+
+// The pieces (in ws) joined, in order, into one new curve in ws: a copy of a single piece, else
+// the pieces chained within tolerance. 1001 when there are none or NLib cannot join them.
+long JoinNurbsPieces(stacks* ws, double tolerance, const CvStdVector<curve*>& pieces, curve*& out);
+
+class CvNlibCurve;
+
+// The name of a curve kind that wraps base: prefix before the base's name. 1001 without a base.
+long BaseTypeString(const char* prefix, const CvNlibCurve* base, CvStdString& text);

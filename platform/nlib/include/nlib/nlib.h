@@ -8,6 +8,7 @@
 #include "nlib/approximation.h"
 #include "nlib/builders.h"
 #include "nlib/conics.h"
+#include "nlib/curve_point.h"
 #include "nlib/errors.h"
 #include "nlib/evaluation.h"
 #include "nlib/geometry.h"
