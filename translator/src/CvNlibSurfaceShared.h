@@ -72,14 +72,27 @@ long CheckPointOnEllipticCylinder(double radius, double minorRadius, double u, d
 long CheckPointOnCone(double radius, double minorRadius, double semiAngle, double u, double v,
                       const surface* nurbs);
 
+// Whether the point of a NURBS form in local coordinates at (u, v) lies on the torus of these
+// radii about Z, on its outer sheet (the points where the tube's distance from the axis is not
+// negative) or its inner one.
+long CheckPointOnTorus(double major, double minor, bool outer, double u, double v,
+                       const surface* nurbs);
+
+// A check of the point at (u, v) of a NURBS form in local coordinates.
+using LocalPointCheck = std::function<long(double u, double v, const surface* local)>;
+
+// Checks a copy of nurbs in scratch, moved into the local coordinates of system, with
+// pointCheck at the corners of its rectangle and at two inner points.
+long CheckLocalSamples(const surface* nurbs, const CvCoordinateSystem& system, stacks* scratch,
+                       const LocalPointCheck& pointCheck);
+
 // The NURBS form of a cylinder or cone: the ruled surface in ws between the arcs c0 and c1,
 // checked in local coordinates of system at its corners and two inner points with pointCheck,
 // then against the object's corners over (uLow, uHigh, vLow, vHigh) within tolerance.
-long MakeCheckedRuledSurface(
-    stacks* ws, stacks* scratch, const curve* c0, const curve* c1, const CvCoordinateSystem& system,
-    const std::function<long(double u, double v, const surface* local)>& pointCheck,
-    const CvNlibSurface* object, double uLow, double uHigh, double vLow, double vHigh,
-    double tolerance, surface*& out);
+long MakeCheckedRuledSurface(stacks* ws, stacks* scratch, const curve* c0, const curve* c1,
+                             const CvCoordinateSystem& system, const LocalPointCheck& pointCheck,
+                             const CvNlibSurface* object, double uLow, double uHigh, double vLow,
+                             double vHigh, double tolerance, surface*& out);
 
 // The smallest and largest local heights of the box's corners, divided by heightScale.
 long HeightsOfBox(const CvCoordinateSystem& system, const minmaxbox* box, double heightScale,
