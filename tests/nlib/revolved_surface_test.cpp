@@ -11,14 +11,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-point at(const surface* s, double u, double v) {
-    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-    U_surpar(s, &u0, &u1, &v0, &v1);
-    point p{};
-    EXPECT_EQ(N_surevn(s, u, v, u < u1 ? 1 : 2, v < v1 ? 1 : 2, &p), NLIB_OK);
-    return p;
-}
-
 // The segment from (2, 0, 0) to (3, 0, 4): turned about Z it is a frustum of a cone.
 curve* slantedSegment(stacks* ws) {
     return makeCurve(ws, 1, {weighted(2, 0, 0, 1), weighted(3, 0, 4, 1)}, {0, 0, 1, 1});
@@ -52,7 +44,7 @@ TEST_P(Revolution, TurnsEveryPointOfTheProfileAboutTheAxis) {
     EXPECT_EQ(u1, 1.0);
     for (int i = 0; i <= 12; ++i) {
         for (int j = 0; j <= 4; ++j) {
-            const point x = at(s, i / 12.0, j / 4.0);
+            const point x = surfaceAt(s, i / 12.0, j / 4.0);
             const double height = 4.0 * j / 4.0;
             EXPECT_NEAR(std::hypot(x.x, x.y), 2.0 + height / 4.0, 1e-12);
             EXPECT_NEAR(x.z, height, 1e-12);
@@ -60,8 +52,8 @@ TEST_P(Revolution, TurnsEveryPointOfTheProfileAboutTheAxis) {
     }
     // The ends of the angular direction are the start and end of the turn, right-handed.
     const double end = turn.angle * kPi / 180.0;
-    expectNear(at(s, 1.0, 0.0), point{2 * std::cos(end), 2 * std::sin(end), 0}, 1e-12);
-    expectNear(at(s, 0.0, 1.0), point{3, 0, 4}, 1e-12);
+    expectNear(surfaceAt(s, 1.0, 0.0), point{2 * std::cos(end), 2 * std::sin(end), 0}, 1e-12);
+    expectNear(surfaceAt(s, 0.0, 1.0), point{3, 0, 4}, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, Revolution,
@@ -80,13 +72,13 @@ TEST(RevolutionTest, ARationalProfileMakesATorusWithTheArcLayoutAround) {
     ASSERT_EQ(N_cmsrev(tube, &origin, &axis, 360, 2, s, ws()), NLIB_OK);
     for (int i = 0; i <= 8; ++i) {
         for (int j = 0; j <= 10; ++j) {
-            const point p = at(s, i / 8.0, j / 10.0);
+            const point p = surfaceAt(s, i / 8.0, j / 10.0);
             const double rho = std::hypot(p.x - 1, p.y - 1) - 3.0;
             EXPECT_NEAR(rho * rho + (p.z - 2) * (p.z - 2), 1.0, 1e-12);
         }
     }
     // A quarter of the range is a quarter turn.
-    expectNear(at(s, 0.25, 0.0), point{1, 5, 2}, 1e-12);
+    expectNear(surfaceAt(s, 0.25, 0.0), point{1, 5, 2}, 1e-12);
 }
 
 TEST(RevolutionTest, RefusesBadInput) {

@@ -32,6 +32,20 @@ struct SurfaceData {
     bool Read(surface* from) { return U_surbre(from, &n, &m, &net, &p, &q, &r, &s, &U, &V) == 0; }
 };
 
+// Replaces held by a copy of from (its own MakeCopy) when from is not null; a failed copy keeps
+// held and returns its status.
+template <class T> long ReplaceByCopy(const T* from, T*& held) {
+    if (!from)
+        return 1000;
+    T* copy = nullptr;
+    const long status = from->MakeCopy(copy);
+    if (status != 1000)
+        return status;
+    delete held;
+    held = copy;
+    return 1000;
+}
+
 // At the first coordinate where both vectors exceed 1e-8 in size, whether they agree in sign.
 bool SameDirection(const point& a, const point& b);
 // Whether x, y and normal are mutually perpendicular (within 1e-8) and x cross y runs along
