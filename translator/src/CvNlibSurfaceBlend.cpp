@@ -65,16 +65,10 @@ long CvNlibBlendSurface::GetTypeString(CvStdString& text) const {
 
 long CvNlibBlendSurface::MakeCopy(CvNlibSurface*& copy) const {
     CvNlibBlendSurface* made = new CvNlibBlendSurface;
-    if (made) {
-        const long status = made->Create(m_leftSurface, m_leftCurve, m_rightSurface, m_rightCurve,
-                                         m_leftOffset, m_rightOffset);
-        if (status != 1000) {
-            delete made;
-            copy = nullptr;
-            return status;
-        }
-    }
-    return FinishCopy<CvNlibSurface>(made, copy);
+    const long status = made ? made->Create(m_leftSurface, m_leftCurve, m_rightSurface,
+                                            m_rightCurve, m_leftOffset, m_rightOffset)
+                             : 1000;
+    return FinishSurfaceCopy(made, status, copy);
 }
 
 long CvNlibBlendSurface::GetParameterRange(double&, double&, double&, double&) const {

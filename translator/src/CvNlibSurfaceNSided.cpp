@@ -88,15 +88,7 @@ long CvNlibNSidedSurface::GetTypeString(CvStdString& text) const {
 
 long CvNlibNSidedSurface::MakeCopy(CvNlibSurface*& copy) const {
     CvNlibNSidedSurface* made = new CvNlibNSidedSurface;
-    if (made) {
-        const long status = made->Create(m_sides);
-        if (status != 1000) {
-            delete made;
-            copy = nullptr;
-            return status;
-        }
-    }
-    return FinishCopy<CvNlibSurface>(made, copy);
+    return FinishSurfaceCopy(made, made ? made->Create(m_sides) : 1000, copy);
 }
 
 long CvNlibNSidedSurface::GetParameterRange(double&, double&, double&, double&) const {

@@ -89,19 +89,15 @@ long CvNlibOffsetSurface::GetTypeString(CvStdString& text) const {
 
 long CvNlibOffsetSurface::MakeCopy(CvNlibSurface*& copy) const {
     CvNlibOffsetSurface* made = new CvNlibOffsetSurface;
+    long status = 1000;
     if (made) {
-        long status = m_normalExplicit
-                          ? made->Create(m_base, m_normal[0], m_normal[1], m_normal[2], m_distance)
-                          : made->Create(m_base, m_distance);
+        status = m_normalExplicit
+                     ? made->Create(m_base, m_normal[0], m_normal[1], m_normal[2], m_distance)
+                     : made->Create(m_base, m_distance);
         if (status == 1000 && M_isrman(&m_transform) == 0)
             status = made->Transform(&m_transform);
-        if (status != 1000) {
-            delete made;
-            copy = nullptr;
-            return status;
-        }
     }
-    return FinishCopy<CvNlibSurface>(made, copy);
+    return FinishSurfaceCopy(made, status, copy);
 }
 
 long CvNlibOffsetSurface::GetParameterRange(double& umin, double& umax, double& vmin,

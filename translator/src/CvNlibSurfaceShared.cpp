@@ -41,6 +41,22 @@ long CheckOnQuadric(double x, double y, double g, unsigned line) {
 
 } // namespace
 
+long PrefixTypeString(const char* prefix, const CvNlibSurface* base, CvStdString& text) {
+    if (!base)
+        return 1001;
+    CvStdString baseText;
+    const long status = base->GetTypeString(baseText);
+    if (status != 1000)
+        return status;
+    text = prefix;
+    text += baseText;
+    return text.IsOkay();
+}
+
+long SetBaseCopy(const CvNlibSurface* base, CvNlibSurface*& held) {
+    return base ? ReplaceByCopy(base, held) : 1001;
+}
+
 bool SameDirection(const point& a, const point& b) {
     const double as[3] = {a.x, a.y, a.z};
     const double bs[3] = {b.x, b.y, b.z};

@@ -46,6 +46,12 @@ template <class T> long ReplaceByCopy(const T* from, T*& held) {
     return 1000;
 }
 
+// The type string of base with prefix in front; 1002 when the text runs out of memory.
+long PrefixTypeString(const char* prefix, const CvNlibSurface* base, CvStdString& text);
+
+// Keeps a copy of base in held (1001 for no base); a failed copy keeps held.
+long SetBaseCopy(const CvNlibSurface* base, CvNlibSurface*& held);
+
 // At the first coordinate where both vectors exceed 1e-8 in size, whether they agree in sign.
 bool SameDirection(const point& a, const point& b);
 // Whether x, y and normal are mutually perpendicular (within 1e-8) and x cross y runs along

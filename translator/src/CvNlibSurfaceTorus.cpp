@@ -119,15 +119,9 @@ long CvNlibTorus::GetTypeString(CvStdString& text) const {
 
 long CvNlibTorus::MakeCopy(CvNlibSurface*& copy) const {
     CvNlibTorus* made = new CvNlibTorus;
-    if (made) {
-        const long status = made->SetTorus(m_system, m_majorRadius, m_minorRadius, m_selectOuter);
-        if (status != 1000) {
-            delete made;
-            copy = nullptr;
-            return status;
-        }
-    }
-    return FinishCopy<CvNlibSurface>(made, copy);
+    const long status =
+        made ? made->SetTorus(m_system, m_majorRadius, m_minorRadius, m_selectOuter) : 1000;
+    return FinishSurfaceCopy(made, status, copy);
 }
 
 long CvNlibTorus::GetParameterRange(double& umin, double& umax, double& vmin, double& vmax) const {
