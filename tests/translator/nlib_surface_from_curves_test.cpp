@@ -154,3 +154,75 @@ TEST_F(NlibSurfaceFromCurvesTest, TabulatedCylinderIsBoundedBeforeItsNurbsForm) 
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NlibSurfaceFromCurvesTest, PipeAboutASpineHasItsRadiusAndAnOutwardNormal) {
+    const CvNlibStraight spine(0, 0, 0, 0, 0, 5);
+    CvNlibPipeSurface pipe;
+    ASSERT_EQ(pipe.Create(&spine, 1.0), 1000);
+    CvNlibStack ws;
+    surface* nurbs = nullptr;
+    const double tolerance = 1e-5;
+    ASSERT_EQ(pipe.MakeNurbs(ws(), tolerance, nurbs), 1000);
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    Rectangle(nurbs, u0, u1, v0, v1);
+    for (int i = 0; i <= 8; ++i) {
+        for (int j = 0; j <= 8; ++j) {
+            const point p = AtNurbs(nurbs, u0 + (u1 - u0) * i / 8, v0 + (v1 - v0) * j / 8);
+            EXPECT_NEAR(std::hypot(p.x, p.y), 1.0, 100 * tolerance);
+            EXPECT_GT(p.z, -100 * tolerance);
+            EXPECT_LT(p.z, 5 + 100 * tolerance);
+        }
+    }
+    point p{}, n{};
+    ASSERT_EQ(N_surnor(nurbs, (u0 + u1) / 3, (v0 + v1) / 3, 1, 1, &p, &n), 0);
+    EXPECT_GT(p.x * n.x + p.y * n.y, 0.99);
+
+    ASSERT_EQ(pipe.Transform(MakeScale(ws(), 1, 1, 1)), 1000);
+    EXPECT_DOUBLE_EQ(pipe.GetRadius(), 1.0);
+    ASSERT_EQ(pipe.Transform(MakeScale(ws(), 2, 2, 2)), 1000);
+    EXPECT_DOUBLE_EQ(pipe.GetRadius(), 2.0);
+    CvNlibSurface* copy = nullptr;
+    ASSERT_EQ(pipe.MakeCopy(copy), 1000);
+    std::unique_ptr<CvNlibSurface> owned(copy);
+    EXPECT_DOUBLE_EQ(static_cast<CvNlibPipeSurface*>(copy)->GetRadius(), 2.0);
+    double umin = 0, umax = 0, vmin = 0, vmax = 0;
+    ASSERT_EQ(copy->GetParameterRange(umin, umax, vmin, vmax), 1000);
+    EXPECT_EQ(vmax, 2 * kPi);
+    EXPECT_EQ(pipe.MakeNurbs(ws(), tolerance, 0, 1, 0, 1, nurbs), 1001);
+}
+
+TEST_F(NlibSurfaceFromCurvesTest, SweptProfileFollowsThePathFromItsSystem) {
+    // The profile stands at (1, 1, 1) across the path, which runs along the system's Z axis.
+    const CvNlibStraight profile(1, 1, 1, 1, 2, 1);
+    const CvNlibStraight path(1, 1, 1, 4, 1, 1);
+    CvCoordinateSystem system;
+    ASSERT_EQ(system.SetSystem(P(1, 1, 1), P(0, 1, 0), P(0, 0, 1), P(1, 0, 0)), 1000);
+    CvNlibSweptSurface swept;
+    ASSERT_EQ(swept.Create(&profile, &path, system), 1000);
+    CvNlibStack ws;
+    surface* nurbs = nullptr;
+    ASSERT_EQ(swept.MakeNurbs(ws(), 1e-6, nurbs), 1000);
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    Rectangle(nurbs, u0, u1, v0, v1);
+    for (int i = 0; i <= 4; ++i) {
+        for (int j = 0; j <= 4; ++j) {
+            const point p = AtNurbs(nurbs, u0 + (u1 - u0) * i / 4, v0 + (v1 - v0) * j / 4);
+            EXPECT_NEAR(p.z, 1, 1e-4);
+            EXPECT_GT(p.x, 1 - 1e-4);
+            EXPECT_LT(p.x, 4 + 1e-4);
+            EXPECT_GT(p.y, 1 - 1e-4);
+            EXPECT_LT(p.y, 2 + 1e-4);
+        }
+    }
+    ExpectPointNear(AtNurbs(nurbs, u1, v1), P(4, 2, 1), 1e-4);
+    point p{};
+    EXPECT_FALSE(swept.CanEvaluate());
+    EXPECT_EQ(swept.Evaluate(0, 0, p), 1001);
+    CvStdString text;
+    ASSERT_EQ(swept.GetTypeString(text), 1000);
+    EXPECT_STREQ(text.c_str(), "swept surface");
+}
+
+} // namespace

@@ -1,9 +1,11 @@
 #pragma once
 
 // Surfaces made from curves that they keep as owned copies: the ruled surface between two
-// curves, the surface of revolution of a generatrix about an axis and the tabulated cylinder of
-// a directrix moved along a vector. Their NURBS forms come from the curves' NURBS forms.
+// curves, the surface of revolution of a generatrix about an axis, the tabulated cylinder of a
+// directrix moved along a vector, the pipe about a spine and the profile swept along a path. Their
+// NURBS forms come from the curves' NURBS forms.
 
+#include "CvCoordinateSystem.h"
 #include "CvNlibCurve.h"
 #include "CvNlibSurface.h"
 #include "CvNurbsCircleParameterizationCorrector.h"
@@ -155,4 +157,66 @@ private:
     point m_direction{};
     double m_vmin = 0.0;
     double m_vmax = 0.0;
+};
+
+// A profile swept along a path: u the profile's parameter, v the path's. The profile is placed
+// by its system, whose Z axis is turned onto the path's first tangent and whose origin goes to
+// the path's start; a rotation-minimizing frame carries it on. Its NURBS form is approximated.
+class CvNlibSweptSurface : public CvNlibSurface {
+public:
+    CvNlibSweptSurface() = default;
+    ~CvNlibSweptSurface() override;
+
+    using CvNlibSurface::MakeCopy;
+    using CvNlibSurface::MakeNurbs;
+
+    long Create(const CvNlibCurve* profile, const CvNlibCurve* path,
+                const CvCoordinateSystem& profileSystem);
+
+    const CvNlibCurve* GetProfile() const { return m_profile; }
+    const CvNlibCurve* GetPath() const { return m_path; }
+    const CvCoordinateSystem& GetProfileSystem() const { return m_system; }
+
+    long Transform(const rmatrix* m) override;
+    CvNlibSurfaceMinorType GetMinorType() const override { return CvNlibSurfaceMinorSwept; }
+    long GetTypeString(CvStdString& text) const override;
+    long MakeCopy(CvNlibSurface*& copy) const override;
+    long GetParameterRange(double& umin, double& umax, double& vmin, double& vmax) const override;
+    bool NurbsParameterizationCorrect() const override { return false; }
+    // Within a hundred times the tolerance.
+    long MakeNurbs(stacks* ws, double tolerance, surface*& out) const override;
+
+private:
+    CvNlibCurve* m_profile = nullptr;
+    CvNlibCurve* m_path = nullptr;
+    CvCoordinateSystem m_system;
+};
+
+// The tube of a radius about a spine: u the spine's parameter, v the angle 0 to 2 pi.
+class CvNlibPipeSurface : public CvNlibSurface {
+public:
+    CvNlibPipeSurface() = default;
+    ~CvNlibPipeSurface() override;
+
+    using CvNlibSurface::MakeCopy;
+    using CvNlibSurface::MakeNurbs;
+
+    long Create(const CvNlibCurve* spine, double radius);
+
+    const CvNlibCurve* GetSpine() const { return m_spine; }
+    double GetRadius() const { return m_radius; }
+
+    // The radius follows the scale of the transformation.
+    long Transform(const rmatrix* m) override;
+    CvNlibSurfaceMinorType GetMinorType() const override { return CvNlibSurfaceMinorPipe; }
+    long GetTypeString(CvStdString& text) const override;
+    long MakeCopy(CvNlibSurface*& copy) const override;
+    long GetParameterRange(double& umin, double& umax, double& vmin, double& vmax) const override;
+    bool NurbsParameterizationCorrect() const override { return false; }
+    // The circle about the spine's start swept along the spine, its normal turned outwards.
+    long MakeNurbs(stacks* ws, double tolerance, surface*& out) const override;
+
+private:
+    CvNlibCurve* m_spine = nullptr;
+    double m_radius = 0.0;
 };

@@ -91,6 +91,16 @@ short N_surbod(const surface* s, double d, double* a, double* b, double* c);
 short N_apposs(const surface* s, double d, short p, short q, short form, double tolerance,
                double tolerance2, surface* out, stacks* ws);
 
+/* A non-rational bicubic within tolerance of profile swept along path: u along the path, v
+ * along the profile, both over their ranges (so a closed profile turning counter-clockwise about
+ * the path's tangent gives a normal pointing inwards). The profile is given in a frame whose z axis is ref
+ * and whose origin goes to the path's start; that frame is turned so that ref runs along the
+ * first tangent of the path, then carried along by a rotation-minimizing frame. The options
+ * must be 0, 0, 0.0, 3 and 1. */
+short N_ascsws(const curve* path, const curve* profile, const point* ref, short option1,
+               short option2, double twist, short option3, short option4, double tolerance,
+               surface* out, stacks* ws);
+
 #ifdef __cplusplus
 }
 #endif
