@@ -113,6 +113,15 @@ inline surface* makeSphere(stacks* ws, double r) {
     return makeSurface(ws, 2, 2, net, circleKnots(), {0, 0, 0, 0.5, 0.5, 1, 1, 1});
 }
 
+// The point of s at (u, v), evaluated from inside at the upper ends of its rectangle.
+inline point surfaceAt(const surface* s, double u, double v) {
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    U_surpar(s, &u0, &u1, &v0, &v1);
+    point p{};
+    EXPECT_EQ(N_surevn(s, u, v, u < u1 ? 1 : 2, v < v1 ? 1 : 2, &p), NLIB_OK);
+    return p;
+}
+
 inline double distance(const point& a, const point& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
                      (a.z - b.z) * (a.z - b.z));

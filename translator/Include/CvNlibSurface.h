@@ -81,6 +81,18 @@ public:
     // Non-zero when FindDistanceToSurface is available.
     virtual unsigned CanFindDistanceToSurface() const { return 0; }
     virtual long FindDistanceToSurface(point p, double& distance) const;
+
+protected:
+    // Hands made (null when its allocation failed) to copy as FinishCopy does, once setting it
+    // up answered status; any other status deletes made and is returned.
+    long FinishSurfaceCopy(CvNlibSurface* made, long status, CvNlibSurface*& copy) const {
+        if (made && status != 1000) {
+            delete made;
+            copy = nullptr;
+            return status;
+        }
+        return FinishCopy(made, copy);
+    }
 };
 
 // A NURBS surface kept in a workspace that this object does not own: whoever opened the

@@ -41,6 +41,22 @@ long CheckOnQuadric(double x, double y, double g, unsigned line) {
 
 } // namespace
 
+long PrefixTypeString(const char* prefix, const CvNlibSurface* base, CvStdString& text) {
+    if (!base)
+        return 1001;
+    CvStdString baseText;
+    const long status = base->GetTypeString(baseText);
+    if (status != 1000)
+        return status;
+    text = prefix;
+    text += baseText;
+    return text.IsOkay();
+}
+
+long SetBaseCopy(const CvNlibSurface* base, CvNlibSurface*& held) {
+    return base ? ReplaceByCopy(base, held) : 1001;
+}
+
 bool SameDirection(const point& a, const point& b) {
     const double as[3] = {a.x, a.y, a.z};
     const double bs[3] = {b.x, b.y, b.z};
@@ -213,21 +229,13 @@ long CheckPointOnCone(double radius, double minorRadius, double semiAngle, doubl
     return CheckOnQuadric(p.x, y, radius + std::tan(semiAngle) * p.z, __LINE__);
 }
 
-long MakeCheckedRuledSurface(
-    stacks* ws, stacks* scratch, const curve* c0, const curve* c1, const CvCoordinateSystem& system,
-    const std::function<long(double u, double v, const surface* local)>& pointCheck,
-    const CvNlibSurface* object, double uLow, double uHigh, double vLow, double vHigh,
-    double tolerance, surface*& out) {
-    long status = MakeRawSurface(ws, out);
-    if (status != 1000)
-        return status;
-    if (N_cmsrls(c0, c1, 2, out, scratch, ws) != 0)
-        return 1001;
+long CheckLocalSamples(const surface* nurbs, const CvCoordinateSystem& system, stacks* scratch,
+                       const LocalPointCheck& pointCheck) {
     surface* local = nullptr;
-    status = MakeRawSurface(scratch, local);
+    long status = MakeRawSurface(scratch, local);
     if (status != 1000)
         return status;
-    if (U_surcop(out, local, scratch) != 0)
+    if (U_surcop(nurbs, local, scratch) != 0)
         return 1001;
     status = TransformIntoLocalFrame(system.GetXAxis(), system.GetZAxis(), system.GetYAxis(),
                                      system.GetOrigin(), local);
@@ -249,6 +257,40 @@ long MakeCheckedRuledSurface(
         if (status != 1000)
             return status;
     }
+    return 1000;
+}
+
+long CheckPointOnTorus(double major, double minor, bool outer, double u, double v,
+                       const surface* nurbs) {
+    point p{};
+    long status = LocalPoint(nurbs, u, v, p);
+    if (status != 1000)
+        return status;
+    const double a = outer ? std::atan2(p.y, p.x) : std::atan2(-p.y, -p.x);
+    const double e = std::fabs(std::cos(a)) > 0.5 ? p.x / std::cos(a) : p.y / std::sin(a);
+    const double b = std::atan2(p.z, e - major);
+    const double t = (std::fabs(major) + std::fabs(minor)) * 1e-8;
+    const double rho = major + minor * std::cos(b);
+    status = Check(std::fabs(std::cos(a) * rho - p.x) < t, __LINE__);
+    if (status == 1000)
+        status = Check(std::fabs(std::sin(a) * rho - p.y) < t, __LINE__);
+    if (status == 1000)
+        status = Check(std::fabs(minor * std::sin(b) - p.z) < t, __LINE__);
+    return status;
+}
+
+long MakeCheckedRuledSurface(stacks* ws, stacks* scratch, const curve* c0, const curve* c1,
+                             const CvCoordinateSystem& system, const LocalPointCheck& pointCheck,
+                             const CvNlibSurface* object, double uLow, double uHigh, double vLow,
+                             double vHigh, double tolerance, surface*& out) {
+    long status = MakeRawSurface(ws, out);
+    if (status != 1000)
+        return status;
+    if (N_cmsrls(c0, c1, 2, out, scratch, ws) != 0)
+        return 1001;
+    status = CheckLocalSamples(out, system, scratch, pointCheck);
+    if (status != 1000)
+        return status;
     return CheckNurbsCorners(uLow, uHigh, vLow, vHigh, tolerance, object, out);
 }
 

@@ -32,6 +32,26 @@ struct SurfaceData {
     bool Read(surface* from) { return U_surbre(from, &n, &m, &net, &p, &q, &r, &s, &U, &V) == 0; }
 };
 
+// Replaces held by a copy of from (its own MakeCopy) when from is not null; a failed copy keeps
+// held and returns its status.
+template <class T> long ReplaceByCopy(const T* from, T*& held) {
+    if (!from)
+        return 1000;
+    T* copy = nullptr;
+    const long status = from->MakeCopy(copy);
+    if (status != 1000)
+        return status;
+    delete held;
+    held = copy;
+    return 1000;
+}
+
+// The type string of base with prefix in front; 1002 when the text runs out of memory.
+long PrefixTypeString(const char* prefix, const CvNlibSurface* base, CvStdString& text);
+
+// Keeps a copy of base in held (1001 for no base); a failed copy keeps held.
+long SetBaseCopy(const CvNlibSurface* base, CvNlibSurface*& held);
+
 // At the first coordinate where both vectors exceed 1e-8 in size, whether they agree in sign.
 bool SameDirection(const point& a, const point& b);
 // Whether x, y and normal are mutually perpendicular (within 1e-8) and x cross y runs along
@@ -72,14 +92,27 @@ long CheckPointOnEllipticCylinder(double radius, double minorRadius, double u, d
 long CheckPointOnCone(double radius, double minorRadius, double semiAngle, double u, double v,
                       const surface* nurbs);
 
+// Whether the point of a NURBS form in local coordinates at (u, v) lies on the torus of these
+// radii about Z, on its outer sheet (the points where the tube's distance from the axis is not
+// negative) or its inner one.
+long CheckPointOnTorus(double major, double minor, bool outer, double u, double v,
+                       const surface* nurbs);
+
+// A check of the point at (u, v) of a NURBS form in local coordinates.
+using LocalPointCheck = std::function<long(double u, double v, const surface* local)>;
+
+// Checks a copy of nurbs in scratch, moved into the local coordinates of system, with
+// pointCheck at the corners of its rectangle and at two inner points.
+long CheckLocalSamples(const surface* nurbs, const CvCoordinateSystem& system, stacks* scratch,
+                       const LocalPointCheck& pointCheck);
+
 // The NURBS form of a cylinder or cone: the ruled surface in ws between the arcs c0 and c1,
 // checked in local coordinates of system at its corners and two inner points with pointCheck,
 // then against the object's corners over (uLow, uHigh, vLow, vHigh) within tolerance.
-long MakeCheckedRuledSurface(
-    stacks* ws, stacks* scratch, const curve* c0, const curve* c1, const CvCoordinateSystem& system,
-    const std::function<long(double u, double v, const surface* local)>& pointCheck,
-    const CvNlibSurface* object, double uLow, double uHigh, double vLow, double vHigh,
-    double tolerance, surface*& out);
+long MakeCheckedRuledSurface(stacks* ws, stacks* scratch, const curve* c0, const curve* c1,
+                             const CvCoordinateSystem& system, const LocalPointCheck& pointCheck,
+                             const CvNlibSurface* object, double uLow, double uHigh, double vLow,
+                             double vHigh, double tolerance, surface*& out);
 
 // The smallest and largest local heights of the box's corners, divided by heightScale.
 long HeightsOfBox(const CvCoordinateSystem& system, const minmaxbox* box, double heightScale,

@@ -1,4 +1,5 @@
 // Exact circular arcs and open conic arcs as rational quadratic curves.
+#include "arc_layout.h"
 #include "curve_data.h"
 #include "nlib/conics.h"
 #include "status.h"
@@ -8,8 +9,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
 hpoint homogeneous(const point& p, double w) {
     return {p.x * w, p.y * w, p.z * w, w};
@@ -115,31 +114,22 @@ short N_concir(const point* centre, const point* x, const point* y, double r, do
     if (c == nullptr || degree != 2 || !finiteAll({centre, x, y}) || !nlib::finite(r) ||
         !nlib::finite(a0) || !nlib::finite(a1) || !(r > 0.0))
         return nlib::fail(NLIB_BAD_ARGUMENT, "N_CONCIR");
-    const double span = a1 - a0;
-    if (!(span > 0.0) || span > 360.0 + 1e-9)
+    nlib::ArcLayout layout;
+    if (!nlib::makeArcLayout(a0, a1, layout))
         return nlib::fail(NLIB_BAD_ARGUMENT, "N_CONCIR");
     point ux{};
     point uy{};
     if (!nlib::unitAxes(*x, *y, ux, uy))
         return nlib::fail(NLIB_DEGENERATE, "N_CONCIR");
-    const int n = span <= 90.0 + 1e-9 ? 1 : span <= 180.0 + 1e-9 ? 2 : span <= 270.0 + 1e-9 ? 3 : 4;
-    const double sector = span / n * kDegree;
-    const double w = std::cos(sector / 2.0);
-    auto onCircle = [&](double angle, double radius) {
-        return nlib::add(*centre, nlib::add(nlib::scale(ux, radius * std::cos(angle)),
-                                            nlib::scale(uy, radius * std::sin(angle))));
-    };
     nlib::CurveData data;
     data.degree = 2;
-    data.knots = {0.0, 0.0, 0.0};
-    const double start = a0 * kDegree;
-    data.points.push_back(homogeneous(onCircle(start, r), 1.0));
-    for (int k = 0; k < n; ++k) {
-        const double from = start + k * sector;
-        data.points.push_back(homogeneous(onCircle(from + sector / 2.0, r / w), w));
-        data.points.push_back(homogeneous(onCircle(from + sector, r), 1.0));
-        const double knot = k + 1 == n ? 1.0 : static_cast<double>(k + 1) / n;
-        data.knots.insert(data.knots.end(), k + 1 == n ? 3 : 2, knot);
+    data.knots = layout.knots;
+    for (std::size_t i = 0; i < layout.angles.size(); ++i) {
+        const double radius = r * layout.radii[i];
+        const point onArc =
+            nlib::add(*centre, nlib::add(nlib::scale(ux, radius * std::cos(layout.angles[i])),
+                                         nlib::scale(uy, radius * std::sin(layout.angles[i]))));
+        data.points.push_back(homogeneous(onArc, layout.weights[i]));
     }
     return nlib::fail(nlib::writeCurve(data, c, ws), "N_CONCIR");
 }

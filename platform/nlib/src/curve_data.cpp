@@ -72,3 +72,57 @@ void nlib::insertKnot(CurveData& data, double u, int times) {
     data.knots = std::move(knots);
     data.points = std::move(points);
 }
+
+std::vector<std::vector<hpoint>> nlib::bezierSegments(CurveData data) {
+    const int p = data.degree;
+    const double start = data.knots[p];
+    const double end = data.knots[data.points.size()];
+    std::vector<double> interior;
+    for (double u : data.knots) {
+        if (u > start && u < end && (interior.empty() || interior.back() != u))
+            interior.push_back(u);
+    }
+    for (double u : interior)
+        insertKnot(data, u, p - knotMultiplicity(data.knots, u));
+    std::vector<std::vector<hpoint>> segments;
+    for (std::size_t first = 0; first + p < data.points.size(); first += p)
+        segments.emplace_back(data.points.begin() + first, data.points.begin() + first + p + 1);
+    return segments;
+}
+
+std::vector<hpoint> nlib::elevateBezier(const std::vector<hpoint>& q) {
+    const std::size_t p = q.size() - 1;
+    std::vector<hpoint> r(p + 2);
+    r[0] = q[0];
+    r[p + 1] = q[p];
+    for (std::size_t i = 1; i <= p; ++i) {
+        const double a = static_cast<double>(i) / static_cast<double>(p + 1);
+        r[i] = hpoint{a * q[i - 1].x + (1 - a) * q[i].x, a * q[i - 1].y + (1 - a) * q[i].y,
+                      a * q[i - 1].z + (1 - a) * q[i].z, a * q[i - 1].w + (1 - a) * q[i].w};
+    }
+    return r;
+}
+
+nlib::CurveData nlib::raiseDegree(const CurveData& data, short degree) {
+    const double start = data.knots[data.degree];
+    const double end = data.knots[data.points.size()];
+    std::vector<double> breaks;
+    for (double u : data.knots) {
+        if (u > start && u < end && (breaks.empty() || breaks.back() != u))
+            breaks.push_back(u);
+    }
+    CurveData raised;
+    raised.degree = degree;
+    raised.dimension = data.dimension;
+    raised.knots.assign(static_cast<std::size_t>(degree) + 1, start);
+    for (double u : breaks)
+        raised.knots.insert(raised.knots.end(), degree, u);
+    raised.knots.insert(raised.knots.end(), static_cast<std::size_t>(degree) + 1, end);
+    for (std::vector<hpoint> segment : bezierSegments(data)) {
+        while (static_cast<short>(segment.size() - 1) < degree)
+            segment = elevateBezier(segment);
+        raised.points.insert(raised.points.end(), segment.begin() + (raised.points.empty() ? 0 : 1),
+                             segment.end());
+    }
+    return raised;
+}

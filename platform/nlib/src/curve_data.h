@@ -33,4 +33,15 @@ void insertKnot(CurveData& data, double u, int times);
 // margin of the range or of a knot are taken onto it. A status for values outside the range.
 short cutCurve(const CurveData& data, double t0, double t1, CurveData& piece);
 
+// The control points of every Bezier segment of a clamped curve, in order, segments sharing
+// their end points.
+std::vector<std::vector<hpoint>> bezierSegments(CurveData data);
+
+// Raises a Bezier segment (homogeneous points) by one degree.
+std::vector<hpoint> elevateBezier(const std::vector<hpoint>& q);
+
+// The clamped curve of data raised to a degree not below its own, with the same shape and
+// range; its Bezier segments meet at knots of full multiplicity.
+CurveData raiseDegree(const CurveData& data, short degree);
+
 } // namespace nlib

@@ -24,39 +24,6 @@ hpoint weighted(const point& p) {
     return {p.x, p.y, p.z, 1.0};
 }
 
-// The control points of every Bezier segment of a clamped curve, in order, segments sharing
-// their end points.
-std::vector<std::vector<hpoint>> bezierSegments(nlib::CurveData data) {
-    const int p = data.degree;
-    const double start = data.knots[p];
-    const double end = data.knots[data.points.size()];
-    std::vector<double> interior;
-    for (double u : data.knots) {
-        if (u > start && u < end && (interior.empty() || interior.back() != u))
-            interior.push_back(u);
-    }
-    for (double u : interior)
-        nlib::insertKnot(data, u, p - nlib::knotMultiplicity(data.knots, u));
-    std::vector<std::vector<hpoint>> segments;
-    for (std::size_t first = 0; first + p < data.points.size(); first += p)
-        segments.emplace_back(data.points.begin() + first, data.points.begin() + first + p + 1);
-    return segments;
-}
-
-// Raises a Bezier segment (homogeneous points) by one degree.
-std::vector<hpoint> elevate(const std::vector<hpoint>& q) {
-    const std::size_t p = q.size() - 1;
-    std::vector<hpoint> r(p + 2);
-    r[0] = q[0];
-    r[p + 1] = q[p];
-    for (std::size_t i = 1; i <= p; ++i) {
-        const double a = static_cast<double>(i) / static_cast<double>(p + 1);
-        r[i] = hpoint{a * q[i - 1].x + (1 - a) * q[i].x, a * q[i - 1].y + (1 - a) * q[i].y,
-                      a * q[i - 1].z + (1 - a) * q[i].z, a * q[i - 1].w + (1 - a) * q[i].w};
-    }
-    return r;
-}
-
 point euclidean(const hpoint& h) {
     return {h.x / h.w, h.y / h.w, h.z / h.w};
 }
@@ -224,9 +191,9 @@ short N_igs102(long last, curve** pieces, short option, double tolerance, curve*
         U_inicur(&clamped);
         if (short status = N_toocsg(c, start, end, &clamped, scratch, scratch))
             return nlib::fail(status, "N_IGS102");
-        for (std::vector<hpoint> segment : bezierSegments(nlib::readCurve(&clamped))) {
+        for (std::vector<hpoint> segment : nlib::bezierSegments(nlib::readCurve(&clamped))) {
             while (static_cast<short>(segment.size() - 1) < degree)
-                segment = elevate(segment);
+                segment = nlib::elevateBezier(segment);
             if (joined.points.empty()) {
                 joined.points.push_back(segment[0]);
             } else {

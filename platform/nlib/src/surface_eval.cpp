@@ -7,6 +7,7 @@
 #include "status.h"
 #include "vec.h"
 
+#include <algorithm>
 #include <cmath>
 
 short nlib::surfaceDerivatives(const surface* s, double u, double v, short uSide, short vSide,
@@ -106,7 +107,9 @@ short N_surnor(const surface* s, double u, double v, short uSide, short vSide, p
     const point& sv = d[1];
     const point n = nlib::cross(su, sv);
     const double length = nlib::length(n);
-    if (length == 0.0 || length <= 1e-10 * nlib::length(su) * nlib::length(sv))
+    // A tangent that is only rounding noise (at a pole) gives no normal either.
+    const double larger = std::max(nlib::length(su), nlib::length(sv));
+    if (length == 0.0 || length <= 1e-10 * larger * larger)
         return nlib::fail(NLIB_DEGENERATE, "N_SURNOR");
     *p = d[0];
     *normal = nlib::scale(n, 1.0 / length);

@@ -69,6 +69,38 @@ short N_apppca(nlib_curve_routine routine, double a, double b, short option1, sh
 short N_appocs(const curve* c, const point* normal, double distance, short degree, short option1,
                short option2, double tolerance, curve* out, stacks* ws);
 
+/* The classes of N_surtyp. */
+#define NLIB_SURFACE_GENERAL 1
+#define NLIB_SURFACE_PLANAR 3
+#define NLIB_SURFACE_POINT 10
+
+/* Classifies s by its control points within tolerance: NLIB_SURFACE_POINT when they all
+ * coincide, NLIB_SURFACE_PLANAR when they lie in one plane, else NLIB_SURFACE_GENERAL. a and b
+ * are the first control point and the one farthest from it. */
+short N_surtyp(const surface* s, double tolerance, short* type, point* a, point* b);
+
+/* Estimated bounds of |O_uu|, |O_uv| and |O_vv| over the rectangle of s, where O = S + d N is s
+ * moved by d along its unit normal: the largest second differences on a grid of 8 by 8 cells.
+ * Where the normal vanishes (a pole) it is taken from a point just inside the rectangle. */
+short N_surbod(const surface* s, double d, double* a, double* b, double* c);
+
+/* A non-rational bicubic surface within tolerance of s moved by d along its unit normal, over
+ * the rectangle of s: Hermite patches on an even grid (derivatives by differences), the grid
+ * doubled in each direction until its mid-points are within tolerance, at most 256 cells a
+ * direction. p and q (degrees of s raised to at least 2) and the form 4 are checked only. */
+short N_apposs(const surface* s, double d, short p, short q, short form, double tolerance,
+               double tolerance2, surface* out, stacks* ws);
+
+/* A non-rational bicubic within tolerance of profile swept along path: u along the path, v
+ * along the profile, both over their ranges (so a closed profile turning counter-clockwise about
+ * the path's tangent gives a normal pointing inwards). The profile is given in a frame whose z axis is ref
+ * and whose origin goes to the path's start; that frame is turned so that ref runs along the
+ * first tangent of the path, then carried along by a rotation-minimizing frame. The options
+ * must be 0, 0, 0.0, 3 and 1. */
+short N_ascsws(const curve* path, const curve* profile, const point* ref, short option1,
+               short option2, double twist, short option3, short option4, double tolerance,
+               surface* out, stacks* ws);
+
 #ifdef __cplusplus
 }
 #endif

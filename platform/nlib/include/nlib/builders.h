@@ -32,6 +32,20 @@ short N_igs104(double a, double b, double c, double d, double e, double f, doubl
 short N_igs110(double x0, double y0, double z0, double x1, double y1, double z1, curve* out,
                stacks* ws);
 
+/* The ruled surface from c0 (v = 0) to c1 (v = 1), u along the curves over the range of c0:
+ * both curves clamped and raised to the higher of their degrees, then joined as N_cmsrls. */
+short N_igs118(const curve* c0, const curve* c1, surface* s, stacks* scratch, stacks* ws);
+
+/* The surface of c turned about the axis from a through a2, from start to end degrees
+ * (0 < end - start <= 360): u along c over its range, v the angle in degrees from start to end,
+ * laid out as the arcs of N_concir. */
+short N_igs120(const point* a, const point* a2, const curve* c, double start, double end,
+               surface* s, stacks* ws);
+
+/* The tabulated cylinder of c moved so that its start point reaches end: u along c over its
+ * range, v from 0 (c) to 1 (the moved copy). */
+short N_igs122(const curve* c, const point* end, surface* s, stacks* ws);
+
 #ifdef __cplusplus
 }
 #endif

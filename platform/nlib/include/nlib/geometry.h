@@ -50,6 +50,9 @@ short G_tratrl(const point* from, const point* to, rmatrix* m, stacks* ws);
 short G_traort(const point* o1, const point* x1, const point* y1, const point* z1, const point* o2,
                const point* x2, const point* y2, const point* z2, rmatrix* m, stacks* ws);
 
+/* 1 when the points a and b lie farther apart than tolerance, else 0. */
+short G_arepos(const point* a, const point* b, double tolerance);
+
 #ifdef __cplusplus
 }
 #endif

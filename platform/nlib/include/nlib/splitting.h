@@ -42,6 +42,11 @@ short N_curmep(const curve* c, const point* target, short end, double region, sh
 short N_toossg(const surface* s, double u0, double u1, double v0, double v1, surface* out,
                stacks* scratch, stacks* ws);
 
+/* The Bezier patches of s: *n + 1 by *m + 1 patches (one per non-empty knot span in each
+ * direction), each labelled over its span, in a table from ws indexed [u][v]. */
+short N_toosdc(const surface* s, long* n, long* m, surface**** patches, stacks* scratch,
+               stacks* ws);
+
 #ifdef __cplusplus
 }
 #endif
