@@ -212,6 +212,7 @@ TEST_F(IgesCurveEntitiesTest, CopiousDataCurveFormsAndOtherForms) {
     builder.Entity(1, 106, {2, 3, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 1.0, 2.0, 0.0}, 12);
     builder.Entity(3, 106, {2, 3, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 1.0, 2.0, 0.0}, 20);
     builder.Entity(5, 106, {4, 1, 0.0, 0.0, 0.0}, 12);
+    builder.Entity(11, 106, {-1, 1, 0.0, 0.0, 0.0}, 1);
     builder.Entity(7, 106, {2, 100000000, 0.0}, 12);
     builder.Entity(9, 106, {2, 1, 0.0, 0.0, 0.0}, 12);
     auto* polyline = Made<CvNlibCURVE>(1);
@@ -225,6 +226,7 @@ TEST_F(IgesCurveEntitiesTest, CopiousDataCurveFormsAndOtherForms) {
     EXPECT_EQ(Process(3), 1000);
     EXPECT_FALSE(Context().IsObjectPresent(3));
     EXPECT_EQ(Process(5), 2101);
+    EXPECT_EQ(Process(11), 2101);
     EXPECT_EQ(Process(7), 1001);
     // One point makes no curve.
     EXPECT_EQ(Process(9), 1001);

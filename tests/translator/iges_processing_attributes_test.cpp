@@ -314,8 +314,10 @@ TEST_F(IgesProcessingAttributesTest, LayerGroupsPutTheirLevelOnUnrequestedMember
     for (unsigned de : {3u, 5u, 7u})
         builder.Entity(de, 116, {0.0, 0.0, 0.0}).subordinateEntitySwitch = 1;
     builder.file.GetDirectory(3).level = 12;
+    // A composite requests the point at 7.
+    builder.Entity(9, 102, {2, 7, 11});
+    builder.Entity(11, 110, {0.0, 0.0, 0.0, 1.0, 0.0, 0.0});
     CvNlibIges& context = Context();
-    ASSERT_EQ(context.Process(7), 1000);
     ASSERT_EQ(context.ProcessAll(), 1000);
     CvNlibObject* withLevel = nullptr;
     CvNlibObject* plain = nullptr;

@@ -132,15 +132,15 @@ TEST_F(IgesProcessingDriverTest, UnusedDependentGeometryIsMarkedIndependentWhenN
     builder.Entity(1, 116, {0.0, 0.0, 0.0}).subordinateEntitySwitch = 1;
     builder.Entity(3, 116, {0.0, 0.0, 0.0}).subordinateEntitySwitch = 3;
     builder.Entity(5, 116, {0.0, 0.0, 0.0}).subordinateEntitySwitch = 1;
+    // A dependent composite requests the point at 5 and a line.
+    builder.Entity(7, 102, {2, 5, 9}).subordinateEntitySwitch = 1;
+    builder.Entity(9, 110, {0.0, 0.0, 0.0, 1.0, 0.0, 0.0}).subordinateEntitySwitch = 1;
     CvNlibIges& context = Context();
-    // Objects as the point processor would have made them; the one at 5 was requested.
-    for (unsigned de : {1u, 3u, 5u})
-        ASSERT_EQ(context.AddObject(de, new CvNlibPoint(0, 0, 0)), 1000);
-    ASSERT_EQ(context.Process(5), 1000);
     ASSERT_EQ(context.ProcessAll(), 1000);
     EXPECT_THAT(logger.calls,
                 ElementsAre("0 Marking unused dependent entity 1 (type 116) independent",
-                            "0 Marking unused dependent entity 3 (type 116) independent", kDone));
+                            "0 Marking unused dependent entity 3 (type 116) independent",
+                            "0 Marking unused dependent entity 7 (type 102) independent", kDone));
     EXPECT_EQ(builder.file.GetDirectory(1).subordinateEntitySwitch, 0);
     EXPECT_EQ(builder.file.GetDirectory(3).subordinateEntitySwitch, 2);
     EXPECT_EQ(builder.file.GetDirectory(5).subordinateEntitySwitch, 1);
@@ -150,8 +150,6 @@ TEST_F(IgesProcessingDriverTest, OneIndependentObjectLeavesDependentGeometryAlon
     builder.Entity(1, 116, {0.0, 0.0, 0.0}).subordinateEntitySwitch = 1;
     builder.Entity(3, 116, {0.0, 0.0, 0.0});
     CvNlibIges& context = Context();
-    for (unsigned de : {1u, 3u})
-        ASSERT_EQ(context.AddObject(de, new CvNlibPoint(0, 0, 0)), 1000);
     ASSERT_EQ(context.ProcessAll(), 1000);
     EXPECT_THAT(logger.calls, ElementsAre(kDone));
     EXPECT_EQ(builder.file.GetDirectory(1).subordinateEntitySwitch, 1);

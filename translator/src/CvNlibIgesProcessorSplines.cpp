@@ -44,9 +44,9 @@ bool IsCurveForm(int form) {
 long CvNlibIgesProcessor::Process106() {
     CvNlibStack scratch;
     CvFFDIterator it = ParameterIterator();
-    unsigned ip = 0;
+    int ip = 0;
     unsigned count = 0;
-    long status = ReadUnsigned(it, ip);
+    long status = ReadInteger(it, ip);
     if (status != 1000 || (status = ReadUnsigned(it, count)) != 1000)
         return status;
     if (ip < 1 || ip > 3)
