@@ -8,20 +8,12 @@ using namespace nlib_test;
 
 constexpr double kPi = 3.14159265358979323846;
 
-point at(const curve* c, double t) {
-    double s = 0, e = 0;
-    U_curpar(c, &s, &e);
-    point p{};
-    EXPECT_EQ(N_curevn(c, t, t < e ? 1 : 2, &p), NLIB_OK);
-    return p;
-}
-
 TEST(IgesLine, DegreeOneOverUnitRange) {
     Workspace ws;
     curve* c = S_getcus(ws());
     ASSERT_EQ(N_igs110(1, 2, 3, 4, 6, 3, c, ws()), NLIB_OK);
     EXPECT_EQ(c->degree, 1);
-    expectNear(at(c, 0.25), point{1.75, 3, 3}, 1e-15);
+    expectNear(pointAt(c, 0.25), point{1.75, 3, 3}, 1e-15);
     EXPECT_NE(N_igs110(1, 2, NAN, 4, 6, 3, c, ws()), NLIB_OK);
 }
 
@@ -30,16 +22,16 @@ TEST(IgesConic, EllipseRunsCounterClockwiseOnTheEllipse) {
     curve* c = S_getcus(ws());
     // x^2 / 4 + y^2 = 1 from (2, 0) to (0, -1): three quarters.
     ASSERT_EQ(N_igs104(0.25, 0, 1, 0, 0, -1, 5, 2, 0, 0, -1, 2, c, ws()), NLIB_OK);
-    expectNear(at(c, 0), point{2, 0, 5}, 1e-12);
-    expectNear(at(c, 1), point{0, -1, 5}, 1e-12);
+    expectNear(pointAt(c, 0), point{2, 0, 5}, 1e-12);
+    expectNear(pointAt(c, 1), point{0, -1, 5}, 1e-12);
     for (int i = 0; i <= 30; ++i) {
-        const point p = at(c, i / 30.0);
+        const point p = pointAt(c, i / 30.0);
         EXPECT_NEAR(p.x * p.x / 4 + p.y * p.y, 1.0, 1e-12);
     }
-    EXPECT_LT(at(c, 0.5).x, 0.0);
+    EXPECT_LT(pointAt(c, 0.5).x, 0.0);
     // The same point twice gives the whole ellipse.
     ASSERT_EQ(N_igs104(0.25, 0, 1, 0, 0, -1, 0, 2, 0, 2, 0, 2, c, ws()), NLIB_OK);
-    expectNear(at(c, 0.5), point{-2, 0, 0}, 1e-12);
+    expectNear(pointAt(c, 0.5), point{-2, 0, 0}, 1e-12);
 }
 
 TEST(IgesConic, HyperbolaAndParabolaFollowTheirEquations) {
@@ -48,10 +40,10 @@ TEST(IgesConic, HyperbolaAndParabolaFollowTheirEquations) {
     // x^2 / 4 - y^2 / 9 = 1, left branch, from y = 3 to y = -2.
     const double x1 = -2 * std::sqrt(2.0), x2 = -2 * std::sqrt(1 + 4.0 / 9);
     ASSERT_EQ(N_igs104(0.25, 0, -1.0 / 9, 0, 0, -1, 1, x1, 3, x2, -2, 2, c, ws()), NLIB_OK);
-    expectNear(at(c, 0), point{x1, 3, 1}, 1e-12);
-    expectNear(at(c, 1), point{x2, -2, 1}, 1e-12);
+    expectNear(pointAt(c, 0), point{x1, 3, 1}, 1e-12);
+    expectNear(pointAt(c, 1), point{x2, -2, 1}, 1e-12);
     for (int i = 0; i <= 30; ++i) {
-        const point p = at(c, i / 30.0);
+        const point p = pointAt(c, i / 30.0);
         EXPECT_NEAR(p.x * p.x / 4 - p.y * p.y / 9, 1.0, 1e-11);
     }
     // y^2 / 4 - x^2 = 1 opens along y.
@@ -59,19 +51,19 @@ TEST(IgesConic, HyperbolaAndParabolaFollowTheirEquations) {
                        ws()),
               NLIB_OK);
     for (int i = 0; i <= 30; ++i) {
-        const point p = at(c, i / 30.0);
+        const point p = pointAt(c, i / 30.0);
         EXPECT_NEAR(p.y * p.y / 4 - p.x * p.x, 1.0, 1e-11);
     }
     // y = 0.5 x^2 (0.5 x^2 - y = 0) from x = -1 to 2, and x = y^2 the other way.
     ASSERT_EQ(N_igs104(0.5, 0, 0, 0, -1, 0, 0, -1, 0.5, 2, 2, 2, c, ws()), NLIB_OK);
     for (int i = 0; i <= 30; ++i) {
-        const point p = at(c, i / 30.0);
+        const point p = pointAt(c, i / 30.0);
         EXPECT_NEAR(p.y, 0.5 * p.x * p.x, 1e-12);
     }
     ASSERT_EQ(N_igs104(0, 0, 1, -1, 0, 0, 0, 4, 2, 1, -1, 2, c, ws()), NLIB_OK);
-    expectNear(at(c, 1), point{1, -1, 0}, 1e-12);
+    expectNear(pointAt(c, 1), point{1, -1, 0}, 1e-12);
     for (int i = 0; i <= 30; ++i) {
-        const point p = at(c, i / 30.0);
+        const point p = pointAt(c, i / 30.0);
         EXPECT_NEAR(p.x, p.y * p.y, 1e-12);
     }
 }
@@ -108,12 +100,12 @@ TEST(IgesComposite, JoinsPiecesOfMixedDegreeAndWeights) {
     for (double t : {0.0, 0.5, 1.0, 2.0}) {
         point expected{};
         N_curevn(line, 5 + t, t < 2 ? 1 : 2, &expected);
-        expectNear(at(out, t), expected, 1e-12);
+        expectNear(pointAt(out, t), expected, 1e-12);
     }
     for (double t : {0.3, 1.0, 2.5, kPi}) {
         point expected{};
         N_curevn(arc, t, t < kPi ? 1 : 2, &expected);
-        expectNear(at(out, 2 + t), expected, 1e-12);
+        expectNear(pointAt(out, 2 + t), expected, 1e-12);
     }
 }
 
@@ -127,7 +119,7 @@ TEST(IgesComposite, GapsBeyondToleranceAndBadPiecesAreRefused) {
     curve* out = S_getcus(ws());
     EXPECT_NE(N_igs102(1, pieces, 6, 0.01, out, ws(), ws()), NLIB_OK);
     ASSERT_EQ(N_igs102(1, pieces, 6, 0.2, out, ws(), ws()), NLIB_OK);
-    expectNear(at(out, 1), point{1.05, 0, 0}, 1e-15);
+    expectNear(pointAt(out, 1), point{1.05, 0, 0}, 1e-15);
     curve* empty = S_getcus(ws());
     curve* withEmpty[2] = {a, empty};
     EXPECT_NE(N_igs102(1, withEmpty, 6, 0.2, out, ws(), ws()), NLIB_OK);
@@ -143,7 +135,7 @@ TEST(OffsetApproximation, ConstantOffsetOfAnArc) {
     // n x C' points inwards for a counter-clockwise arc: radius 2 - 0.5.
     ASSERT_EQ(N_appocs(arc, &n, 0.5, 2, 1, 1, 1e-6, out, ws()), NLIB_OK);
     for (int i = 0; i <= 50; ++i) {
-        const point p = at(out, i / 50.0);
+        const point p = pointAt(out, i / 50.0);
         EXPECT_NEAR(std::hypot(p.x, p.y), 1.5, 1e-6);
     }
     EXPECT_NE(N_appocs(arc, &o, 0.5, 2, 1, 1, 1e-6, out, ws()), NLIB_OK);
@@ -169,7 +161,7 @@ TEST(RoutineApproximation, FitsTheCurveTheRoutineGives) {
     EXPECT_EQ(e, 2.0);
     for (int i = 0; i <= 30; ++i) {
         const double t = -1 + 3 * i / 30.0;
-        expectNear(at(out, t), point{t, t * t, 1}, 1e-8);
+        expectNear(pointAt(out, t), point{t, t * t, 1}, 1e-8);
     }
     EXPECT_NE(N_apppca(failingRoutine, 0, 1, 0, 0, 3, 2, nullptr, 1e-8, 1.0, 1e-6, out, ws()),
               NLIB_OK);

@@ -133,6 +133,15 @@ inline void expectNear(const point& a, const point& b, double tolerance) {
     EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
+// The point at t, from below except at the end of the range.
+inline point pointAt(const curve* c, double t) {
+    double s = 0, e = 0;
+    U_curpar(c, &s, &e);
+    point p{};
+    EXPECT_EQ(N_curevn(c, t, t < e ? 1 : 2, &p), NLIB_OK);
+    return p;
+}
+
 inline double norm(const point& a) {
     return distance(a, point{0, 0, 0});
 }

@@ -313,18 +313,18 @@ TEST_F(IgesProcessingAttributesTest, LayerGroupsPutTheirLevelOnUnrequestedMember
     group.entitySubscriptNumber = 7;
     for (unsigned de : {3u, 5u, 7u})
         builder.Entity(de, 116, {0.0, 0.0, 0.0}).subordinateEntitySwitch = 1;
+    builder.file.GetDirectory(3).level = 12;
+    // A composite requests the point at 7.
+    builder.Entity(9, 102, {2, 7, 11});
+    builder.Entity(11, 110, {0.0, 0.0, 0.0, 1.0, 0.0, 0.0});
     CvNlibIges& context = Context();
-    auto* withLevel = new CvNlibPoint(0, 0, 0);
-    auto* level = new CvNlibLevel;
-    ASSERT_EQ(level->SetLevel(12), 1000);
-    withLevel->AddAttribute(level);
-    auto* plain = new CvNlibPoint(0, 0, 0);
-    auto* requested = new CvNlibPoint(0, 0, 0);
-    ASSERT_EQ(context.AddObject(3, withLevel), 1000);
-    ASSERT_EQ(context.AddObject(5, plain), 1000);
-    ASSERT_EQ(context.AddObject(7, requested), 1000);
-    ASSERT_EQ(context.Process(7), 1000);
     ASSERT_EQ(context.ProcessAll(), 1000);
+    CvNlibObject* withLevel = nullptr;
+    CvNlibObject* plain = nullptr;
+    CvNlibObject* requested = nullptr;
+    ASSERT_EQ(context.GetObjectNoProcess(3, withLevel), 1000);
+    ASSERT_EQ(context.GetObjectNoProcess(5, plain), 1000);
+    ASSERT_EQ(context.GetObjectNoProcess(7, requested), 1000);
     EXPECT_THAT(Levels(withLevel->GetFirstAttribute()), ElementsAre(12u, 100000007u));
     EXPECT_THAT(Levels(plain->GetFirstAttribute()), ElementsAre(100000007u));
     EXPECT_THAT(Levels(requested->GetFirstAttribute()), IsEmpty());

@@ -34,15 +34,6 @@ protected:
                                    builder.file.GetDirectory(de), builder.file.GetParameters(de));
     }
     // A translation by (x, y, z) recorded for the transformation entity at de.
-    void RecordTranslation(unsigned de, double x, double y, double z) {
-        rmatrix* m = nullptr;
-        ASSERT_EQ(MakeRawTransform(workspace(), m), 1000);
-        m->row[0][3] = x;
-        m->row[1][3] = y;
-        m->row[2][3] = z;
-        ASSERT_EQ(m_context->AddTransform(de, m), 1000);
-    }
-
     CvNlibStack workspace;
     IgesFileBuilder builder;
     RecordingLogger logger;
@@ -141,15 +132,15 @@ TEST_F(IgesProcessingDriverTest, UnusedDependentGeometryIsMarkedIndependentWhenN
     builder.Entity(1, 116, {0.0, 0.0, 0.0}).subordinateEntitySwitch = 1;
     builder.Entity(3, 116, {0.0, 0.0, 0.0}).subordinateEntitySwitch = 3;
     builder.Entity(5, 116, {0.0, 0.0, 0.0}).subordinateEntitySwitch = 1;
+    // A dependent composite requests the point at 5 and a line.
+    builder.Entity(7, 102, {2, 5, 9}).subordinateEntitySwitch = 1;
+    builder.Entity(9, 110, {0.0, 0.0, 0.0, 1.0, 0.0, 0.0}).subordinateEntitySwitch = 1;
     CvNlibIges& context = Context();
-    // Objects as the point processor would have made them; the one at 5 was requested.
-    for (unsigned de : {1u, 3u, 5u})
-        ASSERT_EQ(context.AddObject(de, new CvNlibPoint(0, 0, 0)), 1000);
-    ASSERT_EQ(context.Process(5), 1000);
     ASSERT_EQ(context.ProcessAll(), 1000);
     EXPECT_THAT(logger.calls,
                 ElementsAre("0 Marking unused dependent entity 1 (type 116) independent",
-                            "0 Marking unused dependent entity 3 (type 116) independent", kDone));
+                            "0 Marking unused dependent entity 3 (type 116) independent",
+                            "0 Marking unused dependent entity 7 (type 102) independent", kDone));
     EXPECT_EQ(builder.file.GetDirectory(1).subordinateEntitySwitch, 0);
     EXPECT_EQ(builder.file.GetDirectory(3).subordinateEntitySwitch, 2);
     EXPECT_EQ(builder.file.GetDirectory(5).subordinateEntitySwitch, 1);
@@ -159,8 +150,6 @@ TEST_F(IgesProcessingDriverTest, OneIndependentObjectLeavesDependentGeometryAlon
     builder.Entity(1, 116, {0.0, 0.0, 0.0}).subordinateEntitySwitch = 1;
     builder.Entity(3, 116, {0.0, 0.0, 0.0});
     CvNlibIges& context = Context();
-    for (unsigned de : {1u, 3u})
-        ASSERT_EQ(context.AddObject(de, new CvNlibPoint(0, 0, 0)), 1000);
     ASSERT_EQ(context.ProcessAll(), 1000);
     EXPECT_THAT(logger.calls, ElementsAre(kDone));
     EXPECT_EQ(builder.file.GetDirectory(1).subordinateEntitySwitch, 1);
@@ -282,14 +271,14 @@ TEST_F(IgesProcessingDriverTest, DamagedSubordinateRecordsEndCountingWithAStatus
 }
 
 TEST_F(IgesProcessingDriverTest, TransformationsAreAppliedOrStoredAsProperties) {
-    builder.Entity(1, 124, {});
+    // A translation by (1, 2, 3).
+    builder.Entity(1, 124, {1.0, 0.0, 0.0, 1.0, 0.0, 1.0, 0.0, 2.0, 0.0, 0.0, 1.0, 3.0});
     builder.Entity(3, 116, {}).transformationMatrix = 1;
     builder.Entity(5, 116, {}).transformationMatrix = 1;
     builder.file.GetDirectory(5).subordinateEntitySwitch = 1;
     for (bool store : {false, true}) {
         SCOPED_TRACE(store);
         CvNlibIges& context = Context(store);
-        RecordTranslation(1, 1, 2, 3);
         for (unsigned de : {3u, 5u}) {
             auto* point = new CvNlibPoint(1, 1, 1);
             ASSERT_EQ(Processor(de).TransformAndStore(point), 1000);
@@ -308,7 +297,7 @@ TEST_F(IgesProcessingDriverTest, TransformationsAreAppliedOrStoredAsProperties) 
 }
 
 TEST_F(IgesProcessingDriverTest, MissingTransformationsFailTheEntity) {
-    builder.Entity(1, 124, {});
+    builder.Entity(1, 124, {"x"});
     builder.Entity(3, 116, {}).transformationMatrix = 1;  // made no matrix
     builder.Entity(5, 116, {}).transformationMatrix = -7; // points nowhere
     builder.Entity(7, 116, {}).transformationMatrix = 7;  // points at itself
@@ -323,10 +312,9 @@ TEST_F(IgesProcessingDriverTest, MissingTransformationsFailTheEntity) {
 }
 
 TEST_F(IgesProcessingDriverTest, TransformationsComposeIntoMatrices) {
-    builder.Entity(1, 124, {});
+    builder.Entity(1, 124, {1.0, 0.0, 0.0, 1.0, 0.0, 1.0, 0.0, 2.0, 0.0, 0.0, 1.0, 3.0});
     builder.Entity(3, 402, {}).transformationMatrix = 1;
     Context();
-    RecordTranslation(1, 1, 2, 3);
     rmatrix* target = nullptr;
     ASSERT_EQ(MakeRawTransform(workspace(), target), 1000);
     target->row[0][3] = 10;
@@ -358,11 +346,11 @@ TEST_F(IgesProcessingDriverTest, DirectionsAndReferenceAxes) {
 }
 
 TEST_F(IgesProcessingDriverTest, TypedGettersRefuseOtherKinds) {
-    builder.Entity(1, 116, {});
-    builder.Entity(3, 110, {});
+    builder.Entity(1, 116, {1.0, 2.0, 3.0});
+    // Entities that make no object.
+    builder.Entity(3, 0, {});
     builder.Entity(5, 212, {});
     CvNlibIges& context = Context();
-    ASSERT_EQ(context.AddObject(1, new CvNlibPoint(1, 2, 3)), 1000);
     CvNlibCurve* curve = nullptr;
     bool isPoint = true;
     EXPECT_EQ(context.GetCurve(3, curve, isPoint), 1001);

@@ -51,8 +51,31 @@ public:
     long ReadAssociatedAttributes(CvFFDIterator& it, CvNlibAttribute*& chain);
     long ReadAssociatedAttributes(CvNlibObject* object, CvFFDIterator& it);
     long ReadAssociatedAttributes(CvFFDIterator& it);
+    // The finishing sequence of an entity that yields object: AttachAttributes, then
+    // TransformAndStore. object is deleted on failure.
+    long FinishAndStore(CvNlibObject* object, CvFFDIterator& it);
+    // Attaches the associated attributes read at it and the directory attributes to object;
+    // object is deleted on failure.
+    long AttachAttributes(CvNlibObject* object, CvFFDIterator& it);
 
 private:
+    // Curve entities: circular arc, composite curve, conic arc, copious data, line, parametric
+    // spline curve, point, transformation matrix, rational B-spline curve, offset curve.
+    long Process100();
+    long Process102();
+    long Process104();
+    long Process106();
+    long Process110();
+    long Process112();
+    long Process116();
+    long Process124();
+    long Process126();
+    long Process130();
+    // The points of copious data in an owning collection, keyed 0 to count - 1.
+    long StoreCopiousPoints(const point* points, unsigned count, CvFFDIterator& it);
+    // Whether the record holds at least count values after the type number, so that a count
+    // read from it can be trusted to size an array.
+    bool ParametersHold(unsigned long long count) const;
     // Colour definition, associativity instance and property entities.
     long Process314();
     long Process402();

@@ -258,6 +258,26 @@ CvNlibIgesProcessor::CvNlibIgesProcessor(CvNlibIges& context, unsigned de,
 
 long CvNlibIgesProcessor::Process() {
     switch (m_entry->entityType) {
+    case 100:
+        return Process100();
+    case 102:
+        return Process102();
+    case 104:
+        return Process104();
+    case 106:
+        return Process106();
+    case 110:
+        return Process110();
+    case 112:
+        return Process112();
+    case 116:
+        return Process116();
+    case 124:
+        return Process124();
+    case 126:
+        return Process126();
+    case 130:
+        return Process130();
     case 314:
         return Process314();
     case 402:

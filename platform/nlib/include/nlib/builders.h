@@ -1,5 +1,7 @@
-/* Builders of NURBS curves from IGES entities: the composite curve (102),
- * the conic arc (104) and the line (110). */
+/* Builders of NURBS curves and matrices from IGES entities: the composite
+ * curve (102), the conic arc (104), copious data (106), the line (110), the
+ * parametric spline curve (112), the transformation matrix (124) and the
+ * rational B-spline curve (126). */
 #ifndef NLIB_BUILDERS_H
 #define NLIB_BUILDERS_H
 
@@ -45,6 +47,33 @@ short N_igs120(const point* a, const point* a2, const curve* c, double start, do
 /* The tabulated cylinder of c moved so that its start point reaches end: u along c over its
  * range, v from 0 (c) to 1 (the moved copy). */
 short N_igs122(const curve* c, const point* end, surface* s, stacks* ws);
+
+/* The polyline through points[0..last] (last at least 1) as a curve of
+ * degree 1, point i at parameter i. option must be 6. */
+short N_igs106(long last, const point* points, short option, curve* out, stacks* ws);
+
+/* The parametric spline of n cubic segments: segment i runs over
+ * [breakpoints[i], breakpoints[i + 1]] (strictly increasing) and gives
+ * coordinate a (0 x, 1 y, 2 z) as c[i][a][0] + c[i][a][1] s + c[i][a][2] s^2
+ * + c[i][a][3] s^3 with s the distance from breakpoints[i]. The result is of
+ * degree 3 over the same parameters, every breakpoint a knot of multiplicity 3;
+ * a joint between segments that do not meet is the middle of the two ends. */
+short N_igs112(long n, const double* breakpoints, double*** coefficients, curve* out, stacks* ws);
+
+/* The curve c with every interior knot removed, as often as it can be, while
+ * the curve moves by at most tolerance; out may be c. */
+short N_toocra(const curve* c, double tolerance, curve* out, stacks* ws);
+
+/* The transformation x' = R x + T (R by rows) into m, which gets 4 x 4
+ * storage in ws when it has none. */
+short N_igs124(const double r[3][3], double t1, double t2, double t3, rmatrix* m, stacks* ws);
+
+/* The rational B-spline of degree m with control points points[0..k] and
+ * weights weights[0..k] (positive) over the knots knots[0..k + m + 1],
+ * restricted to range[0] < range[1] taken within the valid range
+ * [knots[m], knots[k + 1]]. */
+short N_igs126(long k, short m, const double* knots, const double* weights, const point* points,
+               const double* range, curve* out, stacks* ws);
 
 #ifdef __cplusplus
 }

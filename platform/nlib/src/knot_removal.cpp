@@ -1,0 +1,127 @@
+// Knot removal within a tolerance: a curve built from polynomial pieces with full-multiplicity
+// joints is reduced to the fewest knots that keep its shape.
+#include "basis.h"
+#include "curve_data.h"
+#include "nlib/builders.h"
+#include "record_check.h"
+#include "status.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Samples per knot span when a removal is checked against the original curve.
+constexpr int kSamplesPerSpan = 8;
+
+hpoint combine(double a, const hpoint& p, double b, const hpoint& q) {
+    return {a * p.x + b * q.x, a * p.y + b * q.y, a * p.z + b * q.z, a * p.w + b * q.w};
+}
+
+point evaluate(const nlib::CurveData& data, double t) {
+    const long n = static_cast<long>(data.points.size()) - 1;
+    long span = 0;
+    if (nlib::locateParameter(data.knots.data(), n, data.degree, 1, t, span) != NLIB_OK)
+        return point{NAN, NAN, NAN};
+    std::vector<double> basis;
+    nlib::basisDerivatives(data.knots.data(), span, data.degree, t, 0, basis);
+    hpoint sum{0, 0, 0, 0};
+    for (int j = 0; j <= data.degree; ++j) {
+        const hpoint& h = data.points[span - data.degree + j];
+        sum = combine(1.0, sum, basis[j], h);
+    }
+    return {sum.x / sum.w, sum.y / sum.w, sum.z / sum.w};
+}
+
+// Removes once the knot whose last occurrence is at index r (multiplicity s): the affected
+// control points are solved from both sides and meet in the middle.
+nlib::CurveData removeKnot(const nlib::CurveData& data, long r, int s) {
+    nlib::CurveData result = data;
+    std::vector<hpoint>& P = result.points;
+    const std::vector<double>& U = data.knots;
+    const int p = data.degree;
+    const double u = U[r];
+    const long first = r - p;
+    const long last = r - s;
+    const long off = first - 1;
+    std::vector<hpoint> temp(static_cast<std::size_t>(last - off + 2));
+    temp[0] = P[off];
+    temp[last + 1 - off] = P[last + 1];
+    long i = first;
+    long j = last;
+    long ii = 1;
+    long jj = last - off;
+    while (j - i > 0) {
+        const double ai = (u - U[i]) / (U[i + p + 1] - U[i]);
+        const double aj = (u - U[j]) / (U[j + p + 1] - U[j]);
+        temp[ii] = combine(1.0 / ai, P[i], -(1.0 - ai) / ai, temp[ii - 1]);
+        temp[jj] = combine(1.0 / (1.0 - aj), P[j], -aj / (1.0 - aj), temp[jj + 1]);
+        ++i;
+        ++ii;
+        --j;
+        --jj;
+    }
+    if (j - i < 0) {
+        const hpoint middle = combine(0.5, temp[ii - 1], 0.5, temp[jj + 1]);
+        temp[ii - 1] = middle;
+        temp[jj + 1] = middle;
+    }
+    for (i = first, j = last; j - i > 0; ++i, --j) {
+        P[i] = temp[i - off];
+        P[j] = temp[j - off];
+    }
+    P.erase(P.begin() + (first + last) / 2);
+    result.knots.erase(result.knots.begin() + r);
+    return result;
+}
+
+// Whether candidate stays within tolerance of original over [from, to], sampled on the spans of
+// the original.
+bool withinTolerance(const nlib::CurveData& original, const nlib::CurveData& candidate, double from,
+                     double to, double tolerance) {
+    for (std::size_t k = 0; k + 1 < original.knots.size(); ++k) {
+        const double a = std::max(original.knots[k], from);
+        const double b = std::min(original.knots[k + 1], to);
+        if (!(a < b))
+            continue;
+        for (int i = 0; i <= kSamplesPerSpan; ++i) {
+            const double t = a + (b - a) * i / kSamplesPerSpan;
+            const point x = evaluate(original, t);
+            const point y = evaluate(candidate, t);
+            const double d = std::hypot(x.x - y.x, x.y - y.y, x.z - y.z);
+            if (!(d <= tolerance))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+short N_toocra(const curve* c, double tolerance, curve* out, stacks* ws) {
+    if (out == nullptr || !nlib::finite(tolerance) || tolerance < 0.0)
+        return nlib::fail(NLIB_BAD_ARGUMENT, "N_TOOCRA");
+    if (short status = nlib::checkCurve(c))
+        return nlib::fail(status, "N_TOOCRA");
+    const nlib::CurveData original = nlib::readCurve(c);
+    nlib::CurveData data = original;
+    const int p = data.degree;
+    const double start = data.knots[p];
+    const double end = data.knots[data.points.size()];
+    // r walks the knots; after a removal the knot before r is tried again, which is the same
+    // knot while any of it is left.
+    for (long r = p + 1; r < static_cast<long>(data.points.size()); ++r) {
+        const double u = data.knots[r];
+        if (!(u > start && u < end) || data.knots[r + 1] == u)
+            continue;
+        const int s = nlib::knotMultiplicity(data.knots, u);
+        const double from = data.knots[std::max(0L, r - p - 1)];
+        const double to = data.knots[std::min<long>(r + p + 1, data.knots.size() - 1)];
+        nlib::CurveData candidate = removeKnot(data, r, s);
+        if (withinTolerance(original, candidate, from, to, tolerance)) {
+            data = std::move(candidate);
+            r = std::max<long>(p, r - 2);
+        }
+    }
+    return nlib::fail(nlib::writeCurve(data, out, ws), "N_TOOCRA");
+}

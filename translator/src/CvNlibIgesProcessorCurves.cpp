@@ -1,0 +1,176 @@
+#include "CvAbstractMessageLogger.h"
+#include "CvIgesCountedGroup.h"
+#include "CvIgesParameterValues.h"
+#include "CvNlibCurveComposite.h"
+#include "CvNlibCurveConics.h"
+#include "CvNlibIgesProcessor.h"
+
+#include "iwos_ErrorMessage.h"
+
+namespace {
+
+constexpr const char* kSourceFile = ".\\src\\CvNlibIgesProcessor";
+
+// object when it was made; null is reported as out of memory (1002).
+long Made(const CvNlibObject* object) {
+    if (object)
+        return 1000;
+    iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
+    return 1002;
+}
+
+} // namespace
+
+bool CvNlibIgesProcessor::ParametersHold(unsigned long long count) const {
+    const unsigned size = m_parameters->Size();
+    return size > 0 && count <= size - 1ull;
+}
+
+long CvNlibIgesProcessor::AttachAttributes(CvNlibObject* object, CvFFDIterator& it) {
+    long status = ReadAssociatedAttributes(object, it);
+    if (status == 1000)
+        status = AddAttributesFromDirectory(object);
+    if (status != 1000)
+        delete object;
+    return status;
+}
+
+long CvNlibIgesProcessor::FinishAndStore(CvNlibObject* object, CvFFDIterator& it) {
+    const long status = AttachAttributes(object, it);
+    return status != 1000 ? status : TransformAndStore(object);
+}
+
+long CvNlibIgesProcessor::Process100() {
+    CvFFDIterator it = ParameterIterator();
+    double v[7];
+    long status = ReadReals(it, v, 7);
+    if (status != 1000)
+        return status;
+    auto* circle = new CvNlibCircle;
+    if ((status = Made(circle)) != 1000)
+        return status;
+    if ((status = circle->SetCircle(v[0], v[1], v[2], v[3], v[4], v[5], v[6])) != 1000) {
+        delete circle;
+        return status;
+    }
+    return FinishAndStore(circle, it);
+}
+
+long CvNlibIgesProcessor::Process102() {
+    CvFFDIterator it = ParameterIterator();
+    CvStdVector<unsigned> members;
+    long status = ReadCountedGroup(it, members, [](CvFFDIterator& at) {
+        const int pointer = at.GetPointer(0);
+        return pointer < 0 ? 0u : static_cast<unsigned>(pointer);
+    });
+    if (status != 1000)
+        return status;
+    auto* composite = new CvNlibCompositeCurve;
+    if ((status = Made(composite)) != 1000)
+        return status;
+    for (unsigned member : members) {
+        CvNlibCurve* curve = nullptr;
+        bool isPoint = false;
+        if ((status = m_context->GetCurve(member, curve, isPoint)) != 1000)
+            break;
+        // A point in a composite contributes nothing to the curve.
+        if (!isPoint && (status = composite->AddCopyOfCurve(curve)) != 1000)
+            break;
+    }
+    if (status == 1000 && composite->Begin() == composite->End())
+        status = 1001;
+    if (status == 1000)
+        status = ApplyTransformation(composite);
+    if (status == 1000)
+        status = composite->FixupOrientations();
+    if (status == 1000 && composite->IsOrientationSuspect())
+        status = m_context->GetLogger().Send(CvSeverityWarning,
+                                             "Had to reverse segments in composite curve");
+    if (status != 1000) {
+        delete composite;
+        return status;
+    }
+    // The transformation is applied already, before the orientations were repaired.
+    status = AttachAttributes(composite, it);
+    return status != 1000 ? status : m_context->AddObject(m_de, composite);
+}
+
+long CvNlibIgesProcessor::Process104() {
+    CvFFDIterator it = ParameterIterator();
+    double v[11];
+    long status = ReadReals(it, v, 11);
+    if (status != 1000)
+        return status;
+    auto* conic =
+        new CvNlibConic(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
+    return (status = Made(conic)) != 1000 ? status : FinishAndStore(conic, it);
+}
+
+long CvNlibIgesProcessor::Process110() {
+    CvFFDIterator it = ParameterIterator();
+    point start{};
+    point end{};
+    long status = ReadPoint(it, start);
+    if (status != 1000 || (status = ReadPoint(it, end)) != 1000)
+        return status;
+    auto* straight = new CvNlibStraight(start, end);
+    return (status = Made(straight)) != 1000 ? status : FinishAndStore(straight, it);
+}
+
+long CvNlibIgesProcessor::Process116() {
+    CvFFDIterator it = ParameterIterator();
+    point position{};
+    long status = ReadPoint(it, position);
+    if (status != 1000)
+        return status;
+    // The display symbol pointer is not read: the associated data follows Z directly.
+    auto* made = new CvNlibPoint(position);
+    return (status = Made(made)) != 1000 ? status : FinishAndStore(made, it);
+}
+
+long CvNlibIgesProcessor::Process130() {
+    CvFFDIterator it = ParameterIterator();
+    unsigned baseDe = 0;
+    int flag = 0;
+    unsigned functionDe = 0;
+    unsigned coordinate = 0;
+    int pf = 0;
+    double v[9];
+    long status = ReadPointer(it, baseDe);
+    if (status == 1000)
+        status = ReadInteger(it, flag);
+    if (status == 1000)
+        status = ReadPointer(it, functionDe);
+    if (status == 1000)
+        status = ReadUnsigned(it, coordinate);
+    if (status == 1000)
+        status = ReadInteger(it, pf);
+    if (status == 1000)
+        status = ReadReals(it, v, 9);
+    if (status != 1000)
+        return status;
+    const CvNlibOffsetCurveDistanceType type = flag == 2   ? CvNlibOffsetLinear
+                                               : flag == 3 ? CvNlibOffsetFunction
+                                                           : CvNlibOffsetConstant;
+    CvNlibCurve* base = nullptr;
+    CvNlibCurve* function = nullptr;
+    bool isPoint = false;
+    if ((status = m_context->GetCurve(baseDe, base, isPoint)) != 1000)
+        return status;
+    if (functionDe != 0 && (status = m_context->GetCurve(functionDe, function, isPoint)) != 1000)
+        return status;
+    // A point gives no curve, and only a function distance uses the function curve.
+    if (!base || (type == CvNlibOffsetFunction && !function))
+        return 1001;
+    auto* offset = new CvNlibOffsetCurve;
+    if ((status = Made(offset)) != 1000)
+        return status;
+    status =
+        offset->Create(base, type, type == CvNlibOffsetFunction ? function : nullptr, coordinate,
+                       pf == 1, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+    if (status != 1000) {
+        delete offset;
+        return status;
+    }
+    return FinishAndStore(offset, it);
+}

@@ -1,0 +1,207 @@
+#include "CvIgesParameterValues.h"
+#include "CvNlibCurve.h"
+#include "CvNlibIgesCollection.h"
+#include "CvNlibIgesProcessor.h"
+#include "CvNlibStack.h"
+#include "CvNurbsWeights.h"
+
+#include "iwos_ErrorMessage.h"
+#include "nlib/builders.h"
+#include "nlib/workspace.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kSourceFile = ".\\src\\CvNlibIgesProcessor";
+// The highest degree of a rational B-spline curve NLib builds.
+constexpr unsigned kMaximumDegree = 64;
+
+// An array from the scratch workspace; null is reported as out of memory (1002).
+long Allocated(const void* array) {
+    if (array)
+        return 1000;
+    iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
+    return 1002;
+}
+
+// Wraps an NLib curve built in the context's workspace.
+long WrapCurve(curve* built, stacks* ws, CvNlibCURVE*& wrapped) {
+    wrapped = new CvNlibCURVE(built, ws);
+    return Allocated(wrapped);
+}
+
+bool IsPointForm(int form) {
+    return form >= 1 && form <= 3;
+}
+
+bool IsCurveForm(int form) {
+    return (form >= 11 && form <= 13) || form == 63;
+}
+
+} // namespace
+
+long CvNlibIgesProcessor::Process106() {
+    CvNlibStack scratch;
+    CvFFDIterator it = ParameterIterator();
+    int ip = 0;
+    unsigned count = 0;
+    long status = ReadInteger(it, ip);
+    if (status != 1000 || (status = ReadUnsigned(it, count)) != 1000)
+        return status;
+    if (ip < 1 || ip > 3)
+        return 2101;
+    const unsigned perPoint = ip == 1 ? 2 : ip == 2 ? 3 : 6;
+    if (!ParametersHold(2ull + perPoint * static_cast<unsigned long long>(count)))
+        return 1001;
+    point* points = S_getp1d(static_cast<long>(std::max(count, 1u)) - 1, scratch());
+    if ((status = Allocated(points)) != 1000)
+        return status;
+    double zt = 0.0;
+    if (ip == 1)
+        status = ReadReal(it, zt);
+    for (unsigned i = 0; i < count && status == 1000; ++i) {
+        point& p = points[i];
+        if (ip == 1) {
+            p.z = zt;
+            if ((status = ReadReal(it, p.x)) == 1000)
+                status = ReadReal(it, p.y);
+        } else if ((status = ReadPoint(it, p)) == 1000 && ip == 3) {
+            // The vector that goes with each point is not kept.
+            status = SkipValues(it, 3);
+        }
+    }
+    if (status != 1000)
+        return status;
+    const int form = m_entry->formNumber;
+    if (IsPointForm(form))
+        return StoreCopiousPoints(points, count, it);
+    if (!IsCurveForm(form))
+        return 1000;
+    curve* built = nullptr;
+    if ((status = MakeRawCurve(built)) != 1000)
+        return status;
+    if (N_igs106(static_cast<long>(count) - 1, points, 6, built, m_workspace) != 0)
+        return 1001;
+    CvNlibCURVE* wrapped = nullptr;
+    return (status = WrapCurve(built, m_workspace, wrapped)) != 1000 ? status
+                                                                     : FinishAndStore(wrapped, it);
+}
+
+long CvNlibIgesProcessor::StoreCopiousPoints(const point* points, unsigned count,
+                                             CvFFDIterator& it) {
+    auto* collection = new CvNlibIgesCollection(true);
+    long status = Allocated(collection);
+    if (status != 1000)
+        return status;
+    for (unsigned i = 0; i < count && status == 1000; ++i) {
+        auto* made = new CvNlibPoint(points[i]);
+        if ((status = Allocated(made)) == 1000 && (status = collection->AddObject(i, made)) != 1000)
+            delete made;
+    }
+    if (status != 1000) {
+        delete collection;
+        return status;
+    }
+    return FinishAndStore(collection, it);
+}
+
+long CvNlibIgesProcessor::Process112() {
+    CvNlibStack scratch;
+    CvFFDIterator it = ParameterIterator();
+    unsigned segments = 0;
+    // The spline type, continuity and dimension are not needed to build the curve.
+    long status = SkipValues(it, 3);
+    if (status != 1000 || (status = ReadUnsigned(it, segments)) != 1000)
+        return status;
+    if (segments == 0 || !ParametersHold(4ull + 13ull * segments + 1ull))
+        return 1001;
+    double* breakpoints = S_getr1d(static_cast<long>(segments), scratch());
+    double*** coefficients = S_getr3d(static_cast<long>(segments) - 1, 2, 3, scratch());
+    if ((status = Allocated(breakpoints)) != 1000 || (status = Allocated(coefficients)) != 1000)
+        return status;
+    if ((status = ReadReals(it, breakpoints, segments + 1)) != 1000)
+        return status;
+    for (unsigned i = 0; i < segments && status == 1000; ++i) {
+        for (unsigned axis = 0; axis < 3 && status == 1000; ++axis)
+            status = ReadReals(it, coefficients[i][axis], 4);
+    }
+    if (status != 1000)
+        return status;
+    curve* built = nullptr;
+    if ((status = MakeRawCurve(built)) != 1000)
+        return status;
+    if (N_igs112(static_cast<long>(segments), breakpoints, coefficients, built, m_workspace) != 0)
+        return 1001;
+    // A curve in a surface's parameter space keeps its pieces exactly as given.
+    constexpr int kParametric2D = 5;
+    if (m_entry->entityUseFlag != kParametric2D &&
+        N_toocra(built, m_context->GetTolerance(), built, m_workspace) != 0)
+        return 1001;
+    // The terminal point and its derivatives are not read.
+    if ((status = SkipValues(it, 12)) != 1000)
+        return status;
+    CvNlibCURVE* wrapped = nullptr;
+    return (status = WrapCurve(built, m_workspace, wrapped)) != 1000 ? status
+                                                                     : FinishAndStore(wrapped, it);
+}
+
+long CvNlibIgesProcessor::Process126() {
+    CvNlibStack scratch;
+    CvFFDIterator it = ParameterIterator();
+    unsigned k = 0;
+    unsigned degree = 0;
+    int polynomial = 0;
+    long status = ReadUnsigned(it, k);
+    if (status == 1000)
+        status = ReadUnsigned(it, degree);
+    if (status == 1000)
+        status = SkipValues(it, 2);
+    if (status == 1000)
+        status = ReadInteger(it, polynomial);
+    if (status == 1000)
+        status = SkipValues(it, 1);
+    if (status != 1000)
+        return status;
+    const unsigned long long knotCount = 2ull + k + degree;
+    const unsigned long long pointCount = 1ull + k;
+    if (degree < 1 || degree > kMaximumDegree || !ParametersHold(6ull + knotCount + 4 * pointCount))
+        return 1001;
+    double* knots = S_getr1d(static_cast<long>(knotCount) - 1, scratch());
+    double* weights = S_getr1d(static_cast<long>(k), scratch());
+    point* points = S_getp1d(static_cast<long>(k), scratch());
+    if ((status = Allocated(knots)) != 1000 || (status = Allocated(weights)) != 1000 ||
+        (status = Allocated(points)) != 1000)
+        return status;
+    if ((status = ReadReals(it, knots, static_cast<unsigned>(knotCount))) != 1000 ||
+        (status = ReadReals(it, weights, k + 1)) != 1000)
+        return status;
+    // A polynomial curve's stored weights are not used.
+    if (polynomial != 0)
+        std::fill(weights, weights + k + 1, 1.0);
+    if ((status = NormalizeWeightsIfOutOfRange(weights, k + 1)) != 1000)
+        return status;
+    for (unsigned i = 0; i <= k && status == 1000; ++i)
+        status = ReadPoint(it, points[i]);
+    double range[2];
+    if (status != 1000 || (status = ReadReals(it, range, 2)) != 1000)
+        return status;
+    CvAdjustIfNearKnot(static_cast<unsigned>(knotCount), knots, range[0]);
+    CvAdjustIfNearKnot(static_cast<unsigned>(knotCount), knots, range[1]);
+    if (range[1] < knots[degree]) {
+        range[0] = knots[degree];
+        range[1] = knots[k + 1];
+    }
+    curve* built = nullptr;
+    if ((status = MakeRawCurve(built)) != 1000)
+        return status;
+    if (N_igs126(static_cast<long>(k), static_cast<short>(degree), knots, weights, points, range,
+                 built, m_workspace) != 0)
+        return 1001;
+    // The normal of a planar curve is not kept.
+    if ((status = SkipValues(it, 3)) != 1000)
+        return status;
+    CvNlibCURVE* wrapped = nullptr;
+    return (status = WrapCurve(built, m_workspace, wrapped)) != 1000 ? status
+                                                                     : FinishAndStore(wrapped, it);
+}
