@@ -5,9 +5,11 @@
 #include "geo/circle.h"
 #include "geo/g_point.h"
 #include "geo/line.h"
+#include "geo/polygon.h"
 #include "geo/ray.h"
 #include "geo/segment.h"
 #include "point_kernel.h"
+#include "polygon_body.h"
 
 // How the construction solvers read the cells of a list. Each reader answers null for a cell of
 // another kind; object cells match their exact type, so a value the list owns never does.
@@ -41,6 +43,12 @@ inline const segment* CellSegment(const list_item& cell) {
 
 inline const ARC* CellArc(const list_item& cell) {
     return cell.type == GEO_ARC ? &static_cast<const arc*>(cell.data.obj)->rec : nullptr;
+}
+
+// The vertices of a polygon object.
+inline const POLY* CellPoly(const list_item& cell) {
+    return cell.type == GEO_POLYGON ? &PolyOf(*static_cast<const polygon*>(cell.data.obj))
+                                    : nullptr;
 }
 
 inline const ray* CellRay(const list_item& cell) {

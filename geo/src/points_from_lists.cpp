@@ -8,6 +8,7 @@
 #include "intersection_kernel.h"
 #include "keywords.h"
 #include "line_kernel.h"
+#include "polygon_kernel.h"
 
 #include <cmath>
 
@@ -382,6 +383,23 @@ Outcome FromThreeCells(const list_item& c0, const list_item& c1, const list_item
     return 3;
 }
 
+// The point nearest to a point on the edges of a polygon from vertex i to vertex j (cells
+// polygon, point, i, j; the numbers truncated toward zero). Vertex numbers that name no run of
+// edges, 0 <= i < j < count, are refused.
+Outcome NearestOnEdges(const POLY& poly, const list_item* c, G_POINT& out) {
+    const G_POINT* p = CellPointObject(c[1]);
+    const double* i = CellNumber(c[2]);
+    const double* j = CellNumber(c[3]);
+    if (p == nullptr || i == nullptr || j == nullptr)
+        return 3;
+    double first = std::trunc(*i);
+    double last = std::trunc(*j);
+    if (!(first >= 0 && first < last && last < poly.count))
+        return 3;
+    NearestOnPolyEdges(out, poly, *p, static_cast<short>(first), static_cast<short>(last));
+    return 0;
+}
+
 Outcome FromFourCells(const list_item* c, G_POINT& out) {
     const double* d = CellNumber(c[3]);
     if (const LINE* l0 = CellLine(c[0])) {
@@ -402,6 +420,8 @@ Outcome FromFourCells(const list_item* c, G_POINT& out) {
         out = both.p[second ? 1 : 0];
         return 0;
     }
+    if (const POLY* poly = CellPoly(c[0]))
+        return NearestOnEdges(*poly, c, out);
     const G_POINT* p = CellPointObject(c[0]);
     const G_POINT* q = CellPointObject(c[1]);
     const double* n = CellNumber(c[2]);

@@ -7,6 +7,7 @@
 #include "geo_constants.h"
 #include "intersection_kernel.h"
 #include "keywords.h"
+#include "polygon_kernel.h"
 #include "tangent_pairs.h"
 
 #include <cmath>
@@ -80,6 +81,22 @@ Outcome FromSegmentAnd(Ends e, const segment& s, const list_item& c1, const list
     return 3;
 }
 
+// The edge from vertex i to vertex i + 1 of a polygon: the edge nearest a point, or the one a
+// number names (truncated toward zero). An edge that the polygon does not have is refused.
+Outcome PolygonEdge(Ends e, const POLY& poly, const list_item& c1) {
+    double i = 0.0;
+    if (const G_POINT* p = CellPointObject(c1))
+        i = NearestEdgeIndex(poly, *p);
+    else if (const double* n = CellNumber(c1))
+        i = std::trunc(*n);
+    else
+        return 3;
+    if (!(i >= 0 && i + 1 < poly.count))
+        return 3;
+    int k = static_cast<int>(i);
+    return SetEnds(e, poly.vertices[k], poly.vertices[k + 1]);
+}
+
 Outcome FromTwoCells(Ends e, const list_item& c0, const list_item& c1) {
     const G_POINT* p = CellPointObject(c0);
     const G_POINT* q = CellPointObject(c1);
@@ -89,6 +106,8 @@ Outcome FromTwoCells(Ends e, const list_item& c0, const list_item& c1) {
     }
     if (const segment* s = CellSegment(c0))
         return FromSegmentAnd(e, *s, c1, nullptr);
+    if (const POLY* poly = CellPoly(c0))
+        return PolygonEdge(e, *poly, c1);
     return 3;
 }
 

@@ -147,6 +147,48 @@ INSTANTIATE_TEST_SUITE_P(
                                     return p = (r & 3.0);
                                 },
                                 1, 4, 0},
+                      PointCase{"NearestOnTheEdgesFromVertexIToJ",
+                                [](g_point& p) {
+                                    g_point lo(0, 0), hi(4, 3), q(5, 1);
+                                    polygon r(lo, hi);
+                                    return p = (r & q & 1.0 & 3.0);
+                                },
+                                4, 1, 0},
+                      PointCase{"EdgesAfterVertexJAreLeftOutAndNumbersTruncated",
+                                [](g_point& p) {
+                                    g_point lo(0, 0), hi(4, 3), q(2, -1);
+                                    polygon r(lo, hi);
+                                    return p = (r & q & 1.7 & 3.9);
+                                },
+                                4, 0, 0},
+                      PointCase{"EdgesUpToTheLastVertex",
+                                [](g_point& p) {
+                                    g_point lo(0, 0), hi(4, 3), q(2, -1);
+                                    polygon r(lo, hi);
+                                    return p = (r & q & 0.0 & 4.0);
+                                },
+                                2, 0, 0},
+                      PointCase{"VertexBeyondTheLastIsRefused",
+                                [](g_point& p) {
+                                    g_point lo(0, 0), hi(4, 3), q(2, -1);
+                                    polygon r(lo, hi);
+                                    return p = (r & q & 0.0 & 5.0);
+                                },
+                                9, 9, 3},
+                      PointCase{"NoEdgeFromIToIIsRefused",
+                                [](g_point& p) {
+                                    g_point lo(0, 0), hi(4, 3), q(2, -1);
+                                    polygon r(lo, hi);
+                                    return p = (r & q & 2.0 & 2.0);
+                                },
+                                9, 9, 3},
+                      PointCase{"NegativeVertexIsRefused",
+                                [](g_point& p) {
+                                    g_point lo(0, 0), hi(4, 3), q(2, -1);
+                                    polygon r(lo, hi);
+                                    return p = (r & q & -1.0 & 2.0);
+                                },
+                                9, 9, 3},
                       PointCase{"PointOffsetByTwoNumbers",
                                 [](g_point& p) {
                                     g_point a(1, 2);

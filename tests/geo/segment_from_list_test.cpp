@@ -182,6 +182,55 @@ INSTANTIATE_TEST_SUITE_P(
                                       return s = list;
                                   },
                                   9, 9, 9, 9, 0},
+                      SegmentCase{"PolygonEdgeNearestAPoint",
+                                  [](segment& s) {
+                                      g_point lo(0, 0), hi(4, 3), q(5, 1);
+                                      polygon r(lo, hi);
+                                      geolist list = r & q;
+                                      return s = list;
+                                  },
+                                  4, 3, 4, 0, 0},
+                      SegmentCase{"PolygonEdgeByNumber",
+                                  [](segment& s) {
+                                      g_point lo(0, 0), hi(4, 3);
+                                      polygon r(lo, hi);
+                                      geolist list = r & 1.0;
+                                      return s = list;
+                                  },
+                                  0, 3, 4, 3, 0},
+                      SegmentCase{"PolygonEdgeNumberTruncated",
+                                  [](segment& s) {
+                                      g_point lo(0, 0), hi(4, 3);
+                                      polygon r(lo, hi);
+                                      geolist list = r & 3.9;
+                                      return s = list;
+                                  },
+                                  4, 0, 0, 0, 0},
+                      SegmentCase{"PolygonEdgeAfterTheLastVertexIsRefused",
+                                  [](segment& s) {
+                                      g_point lo(0, 0), hi(4, 3);
+                                      polygon r(lo, hi);
+                                      geolist list = r & 4.0;
+                                      return s = list;
+                                  },
+                                  9, 9, 9, 9, 3},
+                      SegmentCase{"PolygonEdgeNegativeIsRefused",
+                                  [](segment& s) {
+                                      g_point lo(0, 0), hi(4, 3);
+                                      polygon r(lo, hi);
+                                      geolist list = r & -1.0;
+                                      return s = list;
+                                  },
+                                  9, 9, 9, 9, 3},
+                      SegmentCase{"PolygonAndAngleFail",
+                                  [](segment& s) {
+                                      g_point lo(0, 0), hi(4, 3);
+                                      polygon r(lo, hi);
+                                      angle a(0.5, 'r');
+                                      geolist list = r & a;
+                                      return s = list;
+                                  },
+                                  9, 9, 9, 9, 3},
                       SegmentCase{"FiveCellsFail",
                                   [](segment& s) {
                                       g_point a(0, 0), b(1, 1);
