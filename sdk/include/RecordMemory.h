@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 // The host's major version, asked once and then kept for the process.
 int HostMajorVersion();
@@ -69,7 +71,15 @@ struct RecordView {
     uint32_t FormatIdentifier() const;
     void SetFormatIdentifier(uint32_t id) const;
     std::byte* Data() const;
+    // True when the record carries the format's identifier (its low 16 bits
+    // where records keep 16).
+    bool Carries(uint32_t formatId) const;
 };
+
+// The records (type 48) of the format in the object's auxiliary list.
+std::vector<intptr_t> RecordsOfFormat(intptr_t object, uint32_t formatId);
+// Calls visit for every object that HostForEachObject visits with option word 70.
+void ForEachDrawingObject(const std::function<void(intptr_t)>& visit);
 
 // The record header size of the running version.
 size_t RecordHeaderSize();

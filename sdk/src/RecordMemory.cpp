@@ -191,6 +191,34 @@ std::byte* RecordView::Data() const {
     return valid ? HandleBytes(handle) + HeaderSize() : nullptr;
 }
 
+bool RecordView::Carries(uint32_t formatId) const {
+    const uint32_t kept = OffsetsOf(bucket).identifierBytes == 4 ? formatId : formatId & 0xFFFF;
+    return valid && FormatIdentifier() == kept;
+}
+
+std::vector<intptr_t> RecordsOfFormat(intptr_t object, uint32_t formatId) {
+    std::vector<intptr_t> records;
+    for (intptr_t record = HostFindAuxObjectOfType(gHostCallback, object, kRecordType); record != 0;
+         record = HostFindNextObjectOfType(gHostCallback, HostGetNextObject(gHostCallback, record),
+                                           kRecordType))
+        if (RecordView(record).Carries(formatId))
+            records.push_back(record);
+    return records;
+}
+
+namespace {
+void VisitDrawingObject(intptr_t object, HostCallbackProc, intptr_t environment) {
+    (*reinterpret_cast<const std::function<void(intptr_t)>*>(environment))(object);
+}
+} // namespace
+
+void ForEachDrawingObject(const std::function<void(intptr_t)>& visit) {
+    constexpr intptr_t kEveryObjectOption = 70;
+    HostForEachObject(gHostCallback, kEveryObjectOption,
+                      reinterpret_cast<intptr_t>(&VisitDrawingObject),
+                      reinterpret_cast<intptr_t>(&visit));
+}
+
 size_t RecordHeaderSize() {
     return OffsetsOf(RecordBucketFor(HostMajorVersion())).data;
 }
