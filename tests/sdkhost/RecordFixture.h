@@ -3,7 +3,7 @@
 // itself does, for tests of the SDK's record code.
 #pragma once
 
-#include "HostCallback.h"
+#include "HostBoundFixture.h"
 #include "RecordMemory.h"
 
 #include "simhost/SimHost.h"
@@ -22,19 +22,18 @@ inline bool EqualCStrings(intptr_t a, intptr_t b, intptr_t mode) {
     return mode == 2 ? strcasecmp(x, y) == 0 : std::strcmp(x, y) == 0;
 }
 
-class RecordFixture : public ::testing::TestWithParam<int> {
+class RecordFixture : public HostBoundFixture<::testing::TestWithParam<int>> {
 protected:
     void SetUp() override {
         host_.Prefs().version[1] = static_cast<int16_t>(GetParam());
         host_.Routines().Set<969>(&EqualCStrings);
         host_.NewDocument();
-        saved_ = gHostCallback;
-        SetHostCallback(host_.Callback());
+        HostBoundFixture::SetUp();
         ClearHostMajorVersion();
     }
     void TearDown() override {
         ClearHostMajorVersion();
-        SetHostCallback(saved_);
+        HostBoundFixture::TearDown();
     }
 
     simhost::Document& Doc() { return host_.Doc(); }
@@ -67,9 +66,6 @@ protected:
         Doc().AddToContainer(object, Doc().ActiveLayer());
         return object;
     }
-
-    simhost::SimHost host_;
-    HostCallbackProc saved_ = nullptr;
 };
 
 inline std::string VersionName(const ::testing::TestParamInfo<int>& info) {

@@ -5,7 +5,7 @@
 #include "PString.h"
 #include "RecordFixture.h"
 
-#include "simhost/SimHost.h"
+#include "HostBoundFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,12 @@
 
 namespace {
 
-class RecordFieldValueTest : public ::testing::Test {
+class RecordFieldValueTest : public HostBoundFixture<> {
 protected:
     void SetUp() override {
         host_.Routines().Set<969>(&EqualCStrings);
-        saved_ = gHostCallback;
-        SetHostCallback(host_.Callback());
+        HostBoundFixture::SetUp();
     }
-    void TearDown() override { SetHostCallback(saved_); }
 
     static std::string Text(const unsigned char* p) {
         return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
@@ -37,9 +35,6 @@ protected:
         CStringToPString(text, p, sizeof p);
         return value.SetFromText(p);
     }
-
-    simhost::SimHost host_;
-    HostCallbackProc saved_ = nullptr;
 };
 
 TEST_F(RecordFieldValueTest, KindsFollowTheFieldType) {
