@@ -90,9 +90,9 @@ TEST_F(StringRoutinesTest, StringsCompareByModeAndTurnIntoIntegers) {
         {"abc", "ab", 2, false, 1}, {"", "", 1, true, 0},
     };
     for (const Case& c : cases) {
-        PString a(c.a), b(c.b);
-        EXPECT_EQ(HostEqualStrings(cb, a.Address(), b.Address(), c.mode), c.equal) << c.a << c.b;
-        EXPECT_EQ(HostCompareStrings(cb, a.Address(), b.Address(), c.mode), c.order) << c.a << c.b;
+        const intptr_t a = AddressOf(c.a), b = AddressOf(c.b);
+        EXPECT_EQ(HostEqualStrings(cb, a, b, c.mode), c.equal) << c.a << c.b;
+        EXPECT_EQ(HostCompareStrings(cb, a, b, c.mode), c.order) << c.a << c.b;
     }
     EXPECT_EQ(HostGetIntegerForString(cb, PString(" 42").Address()), 42);
     EXPECT_EQ(HostGetIntegerForString(cb, PString("-7 items").Address()), -7);

@@ -21,9 +21,15 @@ template <LogKind Kind> void ShowFromList(intptr_t listId, intptr_t item) {
     Host().Log().Add(Kind, ListText(listId, item));
 }
 
+// The SDK hands both comparison routines NUL-terminated texts (it turns its length-prefixed
+// strings into C strings first); a null address is the empty text.
+std::string ReadCString(intptr_t address) {
+    return address == 0 ? std::string() : std::string(reinterpret_cast<const char*>(address));
+}
+
 // Mode 2 ignores case; the other modes compare the bytes.
 int Compare(intptr_t a, intptr_t b, intptr_t mode) {
-    return CompareText(ReadPString(a), ReadPString(b), mode == 2);
+    return CompareText(ReadCString(a), ReadCString(b), mode == 2);
 }
 
 // The leading decimal integer of the text, after blanks; 0 without one.
