@@ -43,3 +43,17 @@ function(sx_add_test_area area)
 endfunction()
 
 include(Plugins)
+
+# sx_check_headers_compile_alone(<target> <headers...>): adds to <target> one generated source per
+# header that includes only that header (as "<folder>/<name>.h"), so a header that does not
+# compile on its own breaks the build.
+function(sx_check_headers_compile_alone target)
+  foreach(header IN LISTS ARGN)
+    get_filename_component(name ${header} NAME_WE)
+    get_filename_component(folder ${header} DIRECTORY)
+    get_filename_component(folder ${folder} NAME)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/standalone/${folder}_${name}.cpp)
+    file(GENERATE OUTPUT ${source} CONTENT "#include \"${folder}/${name}.h\"\n")
+    target_sources(${target} PRIVATE ${source})
+  endforeach()
+endfunction()
