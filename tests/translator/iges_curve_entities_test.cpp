@@ -2,6 +2,7 @@
 #include "iges_entity_builder.h"
 #include "recording_logger.h"
 
+#include "CvIgesReader.h"
 #include "CvNlibCurveComposite.h"
 #include "CvNlibCurveConics.h"
 #include "CvNlibIgesCollection.h"
@@ -362,6 +363,24 @@ TEST_F(IgesCurveEntitiesTest, RationalBSplineWithBadDataFails) {
         EXPECT_EQ(Process(de), 1001);
         EXPECT_FALSE(Context().IsObjectPresent(de));
     }
+}
+
+// Writers that round give nearly clamped knot vectors: here 0, 1E-13, 1, 1 for a line of degree 1
+// over 1E-13 to 1, whose first knot lies within rounding of the start of the range.
+TEST_F(IgesCurveEntitiesTest, NearlyClampedRationalBSplineFromAFile) {
+    const CvStdString path(
+        (std::string(SX_FIXTURES_DIR) + "/iges_nearly_clamped_spline.igs").c_str());
+    CvIgesFileReader reader(builder.file, path, logger, nullptr);
+    ASSERT_EQ(reader.Read(), 1000);
+    auto* spline = Made<CvNlibCURVE>(1);
+    ASSERT_NE(spline, nullptr);
+    double start = 0, end = 0;
+    ASSERT_EQ(spline->GetParameterRange(start, end), 1000);
+    EXPECT_EQ(start, 1e-13);
+    EXPECT_EQ(end, 1.0);
+    ExpectNear(At(*spline, start), {0, 0, 0});
+    ExpectNear(At(*spline, 0.5), {5, 2.5, 0}, 1e-11);
+    ExpectNear(At(*spline, end), {10, 5, 0});
 }
 
 TEST_F(IgesCurveEntitiesTest, OffsetCurveOfABaseCurve) {
