@@ -10,6 +10,7 @@
 #include "geo/ray.h"
 #include "geo/segment.h"
 #include "line_kernel.h"
+#include "list_body.h"
 #include "owned_value.h"
 #include "point_kernel.h"
 
@@ -52,6 +53,30 @@ template <class Op, class R> R OnOwnedShape(const geoitem& item, Op op, R none) 
     default:
         return none;
     }
+}
+
+// The pieces that a temporary shape of an owned item gave: a cell that refers to the temporary
+// itself (a shape left whole) would outlive it, so the item's owned value takes its place.
+geolist_ref Detached(const geolist_ref& pieces, const geobject& temporary, const list_item& owned) {
+    const int n = ListCount(pieces.body);
+    bool refers = false;
+    for (int i = 0; i < n; ++i)
+        refers = refers || CellObject(ListCell(pieces.body, i)) == &temporary;
+    if (!refers)
+        return pieces;
+    geolist_pr* body = NewListBody(n);
+    if (body == nullptr)
+        return geolist_ref();
+    for (int i = 0; i < n; ++i) {
+        const list_item* cell = ListCell(pieces.body, i);
+        if (!AppendListCells(*body, CellObject(cell) == &temporary ? &owned : cell, 1)) {
+            ReleaseListBody(body);
+            return geolist_ref();
+        }
+    }
+    geolist_ref result(body);
+    ReleaseListBody(body);
+    return result;
 }
 
 } // namespace
@@ -219,7 +244,7 @@ geolist_ref geoitem::operator>>(geobject& o) {
     if (geobject* obj = CellObject(cell))
         return *obj >> o;
     return OnOwnedShape(
-        *this, [&o](geobject& s) { return s >> o; }, geolist_ref());
+        *this, [this, &o](geobject& s) { return Detached(s >> o, s, *cell); }, geolist_ref());
 }
 
 geoitem::~geoitem() = default;

@@ -5,6 +5,7 @@
 #include "geo_state.h"
 #include "line_kernel.h"
 #include "line_place.h"
+#include "list_cells.h"
 #include "ray_crossings.h"
 
 #include <cmath>
@@ -32,11 +33,11 @@ void AddOrigin(const ray& r, const LINE& l, G_POINT*& points, short& n) {
     n = static_cast<short>(n + AddCrossings(r.origin, r.origin, 1, points, n, l.ltan));
 }
 
-// The whole ray, as the single owned ray of a result list: a copy, so that the list stays valid
-// whatever becomes of the ray.
-geolist_ref WholeRay(const ray& r) {
-    G_POINT value[2] = {r.origin, {r.direction, 0.0}};
-    return OwnedResult(-GEO_RAY, value, 1, 2);
+// The whole ray: a result list whose only cell refers to the ray itself, as the other list
+// operators give back their own object, so the ray must outlive the list.
+geolist_ref WholeRay(ray& r) {
+    list_item cell = ObjectCell(r);
+    return ResultOfCells(&cell, 1);
 }
 
 // Whether the ray runs towards the end of its points.

@@ -183,15 +183,34 @@ char segment::IsHit(g_point& p, float tol) {
     return positive != 0 && positive != 4;
 }
 
-// Without a hit, dist and nearest give the point of the segment nearest to p.
+// Without a hit, dist and nearest measure p against the segment's line: the foot of p on it,
+// which may lie beyond the ends, unless an end lies nearer than the line. A segment whose ends
+// coincide has no line; its start is the nearest point.
 char segment::IsHit(g_point& p, float tol, double& dist, g_point& nearest) {
     if (IsHit(p, tol)) {
         dist = static_cast<double>(tol) / 2;
         nearest = p;
         return 1;
     }
-    NearestOnSegment(nearest.rec, p.rec, from, to);
-    dist = PointDistance(p.rec, nearest.rec);
+    const double ds = PointDistance(from, p.rec);
+    const double de = PointDistance(to, p.rec);
+    LINE l{1.0, 0.0};
+    if (!LineThroughPoints(from, to, l)) {
+        dist = ds;
+        nearest.rec = from;
+        return 0;
+    }
+    const double d = PointLineDistance(l, p.rec);
+    if (d > ds && de > ds) {
+        dist = ds;
+        nearest.rec = from;
+    } else if (d > de && ds > de) {
+        dist = de;
+        nearest.rec = to;
+    } else {
+        dist = d;
+        FootOnLine(nearest.rec, l, p.rec);
+    }
     return 0;
 }
 

@@ -141,18 +141,19 @@ TEST_F(RayCut, PiecesOutsideOfARayLeavingAShapeSeveralTimes) {
     ExpectSegment(outside[1], 1, 2, 2, 2);
 }
 
-// A ray that misses the shape or only touches it stays whole, as a value of the result list.
+// A ray that misses the shape or only touches it stays whole: the result list's only cell refers
+// to the ray itself.
 TEST_F(RayCut, ARayThatIsNotCutStaysWhole) {
-    for (ray r : {RayFrom(3, 0, 0), RayFrom(-3, 1, 0)}) {
-        geolist_ref outside = r >> unit_;
+    const auto expectItself = [](const geolist_ref& outside, ray& r) {
         ASSERT_EQ(outside.count(), 1);
-        ExpectRay(outside[0], r.origin.x, r.origin.y, 0);
-    }
+        EXPECT_EQ(outside[0].cell->type, GEO_RAY);
+        EXPECT_EQ(outside[0].cell->data.obj, &r);
+    };
+    for (ray r : {RayFrom(3, 0, 0), RayFrom(-3, 1, 0)})
+        expectItself(r >> unit_, r);
     ray r = RayFrom(0, 0, 1.0);
     g_point p(1, 1);
-    geolist_ref whole = r >> p;
-    ASSERT_EQ(whole.count(), 1);
-    ExpectRay(whole[0], 0, 0, 1.0);
+    expectItself(r >> p, r);
 }
 
 // The rays of a result list are cut through temporary rays; what they leave whole must outlive

@@ -179,12 +179,27 @@ TEST_F(Segment, HitReportsDistanceAndNearestPoint) {
     EXPECT_DOUBLE_EQ(nearest.x(), 5);
     EXPECT_DOUBLE_EQ(nearest.y(), 0);
 
-    // Beyond an end the nearest point is that end, not the foot on the segment's line.
+    // Beyond an end the distance is measured to the segment's line, and the nearest point is
+    // the foot on it.
     g_point beyond(15, 1);
     EXPECT_EQ(s.IsHit(beyond, 0.5f, dist, nearest), 0);
-    EXPECT_DOUBLE_EQ(dist, std::sqrt(26.0));
-    EXPECT_DOUBLE_EQ(nearest.x(), 10);
+    EXPECT_DOUBLE_EQ(dist, 1);
+    EXPECT_DOUBLE_EQ(nearest.x(), 15);
     EXPECT_DOUBLE_EQ(nearest.y(), 0);
+
+    g_point slanted(-4, 7);
+    segment diagonal(g_point(0, 0), g_point(1, 1));
+    EXPECT_EQ(diagonal.IsHit(slanted, 0.5f, dist, nearest), 0);
+    EXPECT_NEAR(dist, 11 / std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(nearest.x(), 1.5, 1e-9);
+    EXPECT_NEAR(nearest.y(), 1.5, 1e-9);
+
+    // A segment whose ends coincide has no line: its point is the nearest.
+    segment dot(g_point(1, 1), g_point(1, 1));
+    EXPECT_EQ(dot.IsHit(beyond, 0.5f, dist, nearest), 0);
+    EXPECT_DOUBLE_EQ(dist, 14);
+    EXPECT_DOUBLE_EQ(nearest.x(), 1);
+    EXPECT_DOUBLE_EQ(nearest.y(), 1);
 }
 
 TEST_F(Segment, ClosestPointIsClampedToTheSegment) {

@@ -1,5 +1,6 @@
 #include "nurbs_builders.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -101,6 +102,75 @@ TEST(CurveSplitting, BadPiecesAreRefused) {
     curve empty{};
     U_inicur(&empty);
     EXPECT_NE(N_toocsg(&empty, 0, 1, piece, ws(), ws()), NLIB_OK);
+}
+
+// Writers that round leave knots closer together than the rounding margin near the ends: nearly
+// clamped knot vectors, some with an interior knot just inside an end.
+struct NearlyClamped {
+    const char* name;
+    short degree;
+    std::vector<double> knots;
+};
+
+const NearlyClamped kNearlyClamped[] = {
+    {"lineWithALowFirstKnot", 1, {0, 1e-13, 1, 1}},
+    {"lineWithAKnotJustBeforeItsEnd", 1, {0, 0, 0.5, 1 - 1e-13, 1, 1}},
+    {"quadraticOpenAtBothEnds", 2, {0, 1e-13, 2e-13, 0.5, 1 - 2e-13, 1 - 1e-13, 1}},
+    {"cubicWithKnotsOutsideItsRange",
+     3,
+     {-1e-13, 0, 0, 1e-13, 0.3, 0.6, 1, 1, 1 + 1e-13, 1 + 2e-13}},
+};
+
+// A rational curve over the knots with control points far apart, so that a piece cut one
+// control point off shows.
+curve* makeNearlyClamped(stacks* ws, const NearlyClamped& k) {
+    std::vector<hpoint> points;
+    const std::size_t count = k.knots.size() - static_cast<std::size_t>(k.degree) - 1;
+    for (std::size_t i = 0; i < count; ++i)
+        points.push_back(weighted(10.0 * i, i % 2 == 0 ? 0 : 5, 0.5 * i, 1 + 0.25 * (i % 3)));
+    return makeCurve(ws, k.degree, points, k.knots);
+}
+
+// Cuts at every knot of the range and a little to either side of each: every piece runs exactly
+// over the parameters asked and where the curve runs.
+TEST(CurveSplitting, PiecesOfNearlyClampedCurvesRunOverAllThatWasAsked) {
+    for (const NearlyClamped& k : kNearlyClamped) {
+        SCOPED_TRACE(k.name);
+        Workspace ws;
+        curve* c = makeNearlyClamped(ws(), k);
+        ASSERT_NE(c, nullptr);
+        double start = 0, end = 0;
+        range(c, start, end);
+        std::vector<double> cuts;
+        for (double knot : k.knots)
+            for (double t : {knot - 1e-6, knot, knot + 1e-6})
+                if (t >= start && t <= end)
+                    cuts.push_back(t);
+        for (double cut : cuts) {
+            for (const auto& [t0, t1] : {std::pair{start, cut}, std::pair{cut, end}}) {
+                if (!(t0 < t1))
+                    continue;
+                SCOPED_TRACE(testing::Message() << t0 << " to " << t1);
+                curve* piece = S_getcus(ws());
+                ASSERT_EQ(N_toocsg(c, t0, t1, piece, ws(), ws()), NLIB_OK);
+                double pieceStart = 0, pieceEnd = 0;
+                range(piece, pieceStart, pieceEnd);
+                EXPECT_EQ(pieceStart, t0);
+                EXPECT_EQ(pieceEnd, t1);
+                for (int i = 0; i <= 10; ++i) {
+                    const double t = t0 + (t1 - t0) * i / 10.0;
+                    expectNear(pointAt(piece, t), pointAt(c, t), 1e-12);
+                }
+            }
+        }
+        // Ends asked within the rounding margin outside the range are pulled onto it.
+        curve* whole = S_getcus(ws());
+        ASSERT_EQ(N_toocsg(c, start - 5e-13, end + 5e-13, whole, ws(), ws()), NLIB_OK);
+        double wholeStart = 0, wholeEnd = 0;
+        range(whole, wholeStart, wholeEnd);
+        EXPECT_EQ(wholeStart, start);
+        EXPECT_EQ(wholeEnd, end);
+    }
 }
 
 TEST(CurveSplitting, TangentBreaksAreFoundAtCornersOnly) {

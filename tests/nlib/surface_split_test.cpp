@@ -46,6 +46,27 @@ TEST(SurfaceSplitting, PatchRunsWhereTheSurfaceRuns) {
     EXPECT_EQ(v1, 1.5);
 }
 
+// A knot within the rounding margin below the start of the u range, as writers that round leave
+// them: the patch of the whole rectangle is the surface itself.
+TEST(SurfaceSplitting, NearlyClampedSurfaceKeepsItsWholeRectangle) {
+    Workspace ws;
+    std::vector<std::vector<hpoint>> net;
+    for (int i = 0; i < 2; ++i)
+        net.push_back({weighted(10.0 * i, 0, 0, 1), weighted(10.0 * i, 5, 1 + i, 1.5),
+                       weighted(10.0 * i, 10, 0, 1)});
+    surface* s = makeSurface(ws(), 1, 2, net, {0, 1e-13, 1, 1}, {0, 0, 0, 1, 1, 1});
+    ASSERT_NE(s, nullptr);
+    surface* patch = S_getsus(ws());
+    ASSERT_EQ(N_toossg(s, 1e-13, 1, 0, 1, patch, ws(), ws()), NLIB_OK);
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    U_surpar(patch, &u0, &u1, &v0, &v1);
+    EXPECT_EQ(u0, 1e-13);
+    EXPECT_EQ(u1, 1.0);
+    for (double u : {1e-13, 0.5, 1.0})
+        for (double v : {0.0, 0.5, 1.0})
+            expectNear(surfaceAt(patch, u, v), surfaceAt(s, u, v), 1e-12);
+}
+
 TEST(SurfaceSplitting, RectanglesOutsideOrEmptyAreRefused) {
     Workspace ws;
     surface* s = makeWavySurface(ws());

@@ -1,7 +1,9 @@
 #include "cv_test.h"
 #include "cv_text_lines.h"
+#include "recording_logger.h"
 #include "sat_text.h"
 
+#include "CvSatEntitySTAttrib.h"
 #include "CvSatEntityUnknown.h"
 #include "CvSatFile.h"
 #include "CvSatGeomEntityBase.h"
@@ -13,8 +15,11 @@
 #include <string>
 
 using sx::test::AllocationFailure;
+using sx::test::RecordingLogger;
+using ::testing::ElementsAre;
 using ::testing::ExitedWithCode;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -138,18 +143,76 @@ TEST_F(SatFileTest, TheRecordCountLimitsTheRead) {
     EXPECT_EQ(ReadFile("400 0 0 0 \n0 0 0 1 1 1\n" + records).file.GetNumberEntities(), 5u);
 }
 
-TEST_F(SatFileTest, ARecordThatCannotBeReadBecomesAPlaceholder) {
-    ReadFile read("700 0 0 0 \n0 0 0 1 1e-6 1e-10\n"
-                  "-0 geomentity $-1 -1 $-1 #\n"
-                  "-1 geomentity x -1 $-1 #\n"
-                  "-2 geomentity $-1 -1 $-1 extra words #\n"
-                  "-3 geomentity $4 -1 $-1 #\n");
-    ASSERT_EQ(read.status, 1000);
-    EXPECT_EQ(Names(read.file), "0:geomentity 1:entity 2:geomentity 3:geomentity ");
-    EXPECT_EQ(read.file.GetEntity(1)->attribute, -1);
-    EXPECT_EQ(read.file.GetEntity(1)->id, -1);
-    EXPECT_EQ(read.file.GetEntity(3)->attribute, 4);
-    EXPECT_THAT(Written(read.file), HasSubstr("-1 entity $-1 -1 #\n-2 geomentity $-1 -1 $-1 #\n"));
+// A record its class cannot read stands as a plain entity record, reported with its index and
+// name, and is written back as it stood; text after a readable record's fields is kept too.
+TEST_F(SatFileTest, ARecordThatCannotBeReadBecomesAPlaceholderThatKeepsItsText) {
+    SatTextInput in("700 0 0 0 \n0 0 0 1 1e-6 1e-10\n"
+                    "-0 geomentity $-1 -1 $-1 #\n"
+                    "-1 geomentity x -1 $-1 #\n"
+                    "-2 geomentity $-1 -1 $-1 extra words #\n"
+                    "-3 geomentity $4 -1 $-1 #\n");
+    CvSatFile file;
+    RecordingLogger log;
+    ASSERT_EQ(file.Read(in.input, &log), 1000);
+    EXPECT_THAT(log.calls, ElementsAre("4 SAT record 1 (geomentity) cannot be read; kept as text"));
+    EXPECT_EQ(Names(file), "0:geomentity 1:geomentity 2:geomentity 3:geomentity ");
+    EXPECT_EQ(file.GetEntity(1)->GetType(), CvSatTagEntityBase);
+    EXPECT_EQ(file.GetEntity(1)->attribute, -1);
+    EXPECT_EQ(file.GetEntity(1)->id, -1);
+    EXPECT_EQ(file.GetEntity(3)->attribute, 4);
+    EXPECT_THAT(Written(file), HasSubstr("-1 geomentity x -1 $-1 #\n"
+                                         "-2 geomentity $-1 -1 $-1 extra words #\n"));
+}
+
+// A file of a newer version from another sender: a fourth header line, text after the fields of
+// a loop and a wire, pcurve subtypes counted after their names, a colour record of another layout
+// and a record its class cannot read. Nothing is lost: the file writes back to text that reads
+// back to the same records and the same warnings.
+TEST_F(SatFileTest, AFileOfANewerVersionWritesBackWhole) {
+    SatTextInput in(CvReadWholeFile(SX_FIXTURES_DIR "/sat_other_senders_v2600.sat"));
+    CvSatFile file;
+    RecordingLogger log;
+    ASSERT_EQ(file.Read(in.input, &log), 1000);
+    EXPECT_THAT(log.calls,
+                ElementsAre("4 SAT record 23 (curve) cannot be read; kept as text",
+                            "4 SAT record 24 (rgb_color-st-attrib) cannot be read; kept as text"));
+    EXPECT_TRUE(file.GetHeader().hasTextLine);
+    EXPECT_EQ(CvText(file.GetHeader().textLine), "unknown");
+    EXPECT_EQ(file.GetNumberEntities(), 31u);
+    EXPECT_EQ(CvSatEntityColor::Get(file, 24), nullptr);
+
+    const std::string written = Written(file);
+    for (const char* kept :
+         {"1.000000000000000e-10 \nT @7 unknown \n-0 body ",
+          "-5 loop $-1 -1 -1 $-1 $-1 $6 $4 F periphery 1 0 #\n",
+          "-9 wire $-1 -1 -1 $-1 $-1 $10 $3 $-1 out F #\n", "{ exppc 1 nubs 1 open ",
+          "{ imppc 2 forward { ref 0 } ", "-23 curve $-1 -1 x $-1 #\n",
+          "-24 rgb_color-st-attrib $-1 -1 $25 $-1 $0 1 0 0 255 #\n"})
+        EXPECT_THAT(written, HasSubstr(kept));
+    SatTextInput again(written);
+    CvSatFile reread;
+    RecordingLogger rereadLog;
+    ASSERT_EQ(reread.Read(again.input, &rereadLog), 1000);
+    EXPECT_EQ(rereadLog.calls, log.calls);
+    EXPECT_EQ(Written(reread), written);
+}
+
+// The fourth header line is read only where it stands; counted pcurves only from its version.
+TEST_F(SatFileTest, NewerFormsAreReadOnlyWhereAndWhenTheyStand) {
+    ReadFile plain("2600 0 0 0 \n@1 a @1 b @1 c 1 1e-6 1e-10\n-0 geomentity $-1 -1 $-1 #\n");
+    ASSERT_EQ(plain.status, 1000);
+    EXPECT_FALSE(plain.file.GetHeader().hasTextLine);
+    EXPECT_EQ(Names(plain.file), "0:geomentity ");
+    EXPECT_THAT(Written(plain.file), Not(HasSubstr("\nT ")));
+    EXPECT_EQ(ReadFile("2600 0 0 0 \n@1 a @1 b @1 c 1 1e-6 1e-10\nT unknown\n").status, 1001);
+
+    const std::string record = "-0 pcurve $-1 -1 -1 $-1 0 forward { exppc 1 nubs 1 open 2 0 1 1 "
+                               "1 0 0 1 0 0.001 0 plane 0 0 0 0 0 1 1 0 0 forward_v I I I I } 0 "
+                               "0 #\n";
+    const std::string header = " 0 0 0 \n@1 a @1 b @1 c 1 1e-6 1e-10\n";
+    EXPECT_EQ(ReadFile("2600" + header + record).file.GetEntity(0)->GetType(),
+              CvSatTagEntityPcurve);
+    EXPECT_EQ(ReadFile("1100" + header + record).file.GetEntity(0)->GetType(), CvSatTagEntityBase);
 }
 
 TEST_F(SatFileTest, AFileCutShortInsideARecordFails) {

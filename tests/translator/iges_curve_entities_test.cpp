@@ -2,6 +2,7 @@
 #include "iges_entity_builder.h"
 #include "recording_logger.h"
 
+#include "CvIgesReader.h"
 #include "CvNlibCurveComposite.h"
 #include "CvNlibCurveConics.h"
 #include "CvNlibIgesCollection.h"
@@ -12,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -325,15 +327,18 @@ TEST_F(IgesCurveEntitiesTest, RationalBSplineWeightsAndRange) {
     AddQuarterCircle(builder, 1, 0, 0.0, 1.0);
     AddQuarterCircle(builder, 3, 1, 0.0, 1.0);
     AddQuarterCircle(builder, 5, 0, 0.25, 0.75);
-    // An end below knot M gives the whole range.
+    // An end below knot M, and an empty or inverted range, give the whole range; the last two
+    // and the inverted range at 7 are reported.
     AddQuarterCircle(builder, 7, 0, 0.5, -0.5, std::sqrt(0.5), -1.0);
+    AddQuarterCircle(builder, 9, 0, 0.5, 0.5);
+    AddQuarterCircle(builder, 11, 0, 0.5, 0.0);
     struct Case {
         unsigned de;
         double start, end;
         bool onCircle;
     };
     for (const Case& c : {Case{1, 0, 1, true}, Case{3, 0, 1, false}, Case{5, 0.25, 0.75, true},
-                          Case{7, 0, 1, true}}) {
+                          Case{7, 0, 1, true}, Case{9, 0, 1, true}, Case{11, 0, 1, true}}) {
         SCOPED_TRACE(c.de);
         auto* spline = Made<CvNlibCURVE>(c.de);
         ASSERT_NE(spline, nullptr);
@@ -345,23 +350,46 @@ TEST_F(IgesCurveEntitiesTest, RationalBSplineWeightsAndRange) {
         ASSERT_EQ(spline->Evaluate(0.5, p), 1000);
         EXPECT_EQ(std::fabs(std::hypot(p.x, p.y) - 1) < 1e-12, c.onCircle);
     }
+    const std::string emptyRange =
+        "4 Rational B-spline curve with an empty parameter range: its knot range is used";
+    EXPECT_EQ(std::count(logger.calls.begin(), logger.calls.end(), emptyRange), 3);
 }
 
 TEST_F(IgesCurveEntitiesTest, RationalBSplineWithBadDataFails) {
     // Weights too far apart to rescale, a negative weight, degree 0, more control points than the
-    // record holds, decreasing knots, an empty range.
+    // record holds, decreasing knots: each refusal says why.
     AddQuarterCircle(builder, 1, 0, 0.0, 1.0, 2000.0);
     AddQuarterCircle(builder, 3, 0, 0.0, 1.0, -1.0);
     builder.Entity(5, 126, {1, 0, 0, 0, 0, 0, 0.0, 1.0, 1.0, 1.0});
     builder.Entity(7, 126, {2000000000, 3, 0, 0, 0, 0, 0.0});
     builder.Entity(9, 126, {1,   1,   0,   0,   1,   0,   1.0, 0.0, 1.0, 1.0,
                             1.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0});
-    AddQuarterCircle(builder, 11, 0, 0.5, 0.0);
-    for (unsigned de : {1u, 3u, 5u, 7u, 9u, 11u}) {
+    for (unsigned de : {1u, 3u, 5u, 7u, 9u}) {
         SCOPED_TRACE(de);
+        logger.calls.clear();
         EXPECT_EQ(Process(de), 1001);
         EXPECT_FALSE(Context().IsObjectPresent(de));
+        EXPECT_THAT(logger.calls,
+                    Contains(::testing::StartsWith("5 Rational B-spline curve refused: ")));
     }
+}
+
+// Writers that round give nearly clamped knot vectors: here 0, 1E-13, 1, 1 for a line of degree 1
+// over 1E-13 to 1, whose first knot lies within rounding of the start of the range.
+TEST_F(IgesCurveEntitiesTest, NearlyClampedRationalBSplineFromAFile) {
+    const CvStdString path(
+        (std::string(SX_FIXTURES_DIR) + "/iges_nearly_clamped_spline.igs").c_str());
+    CvIgesFileReader reader(builder.file, path, logger, nullptr);
+    ASSERT_EQ(reader.Read(), 1000);
+    auto* spline = Made<CvNlibCURVE>(1);
+    ASSERT_NE(spline, nullptr);
+    double start = 0, end = 0;
+    ASSERT_EQ(spline->GetParameterRange(start, end), 1000);
+    EXPECT_EQ(start, 1e-13);
+    EXPECT_EQ(end, 1.0);
+    ExpectNear(At(*spline, start), {0, 0, 0});
+    ExpectNear(At(*spline, 0.5), {5, 2.5, 0}, 1e-11);
+    ExpectNear(At(*spline, end), {10, 5, 0});
 }
 
 TEST_F(IgesCurveEntitiesTest, OffsetCurveOfABaseCurve) {

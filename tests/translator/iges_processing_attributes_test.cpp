@@ -335,6 +335,19 @@ TEST_F(IgesProcessingAttributesTest, LayerGroupsPutTheirLevelOnUnrequestedMember
                                           "0 IGES/Nlib processing done"));
 }
 
+// A member that an earlier group made independent, or that was independent from the start, is
+// not reported again.
+TEST_F(IgesProcessingAttributesTest, MarkingIsReportedOnlyWhenTheStatusChanges) {
+    builder.Entity(1, 402, {2, 5, 7}, 7);
+    builder.Entity(3, 402, {2, 5, 7}, 7);
+    builder.Entity(5, 116, {0.0, 0.0, 0.0}).subordinateEntitySwitch = 1;
+    builder.Entity(7, 116, {0.0, 0.0, 0.0});
+    ASSERT_EQ(Context().ProcessAll(), 1000);
+    EXPECT_EQ(builder.file.GetDirectory(5).subordinateEntitySwitch, 0);
+    EXPECT_THAT(logger.calls, ElementsAre("0 Marking unused dependent entity 5 independent",
+                                          "0 IGES/Nlib processing done"));
+}
+
 TEST_F(IgesProcessingAttributesTest, AssociativitiesRunAfterEveryOtherEntity) {
     // The group comes first but its member is requested, through a property pointer, by the
     // entity after it; other forms are ignored; a group past its record fails.

@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -350,6 +351,42 @@ TEST_F(IgesReaderTest, RecordsOfUnknownEntitiesAreKeptOnlyAsNullEntities) {
     EXPECT_THAT(ParameterKeys(), ElementsAre(1, 3, 5, 7, 9));
     EXPECT_THAT(result.messages, Contains(HasSubstr("for DE 11 is not the type")));
     EXPECT_THAT(result.messages, Contains(HasSubstr("for DE -3 is not the type")));
+}
+
+// A Hollerith count that does not end at a delimiter, running past its string or stopping short
+// of it: the string ends at the next delimiter instead, every later parameter keeps its place,
+// and one warning names the parameter. A right count keeps the delimiters inside its string.
+TEST_F(IgesReaderTest, MiscountedGlobalStringsEndAtTheNextDelimiter) {
+    struct Case {
+        const char* fileField;
+        const char* fileName;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"38Htest.igs", "test.igs", true},
+        {"6Htest.igs", "test.igs", true},
+        {"9Htest,.igs", "test,.igs", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileField);
+        std::vector<std::string> lines = FixtureLines();
+        lines[IndexOf(lines, 'G', 1)] = Line(std::string("1H,,1H;,4HTEST,") + c.fileField +
+                                                 ",16HHand Test System,5H0.9.1,32,38,6,308,15,",
+                                             'G', 1);
+        CvIgesFile model;
+        RecordingLogger log;
+        ASSERT_EQ(ReadLines(lines, model, log), 1000);
+        const CvIgesGlobalSection& global = model.GetGlobalSection();
+        EXPECT_EQ(Text(global.fileName), c.fileName);
+        EXPECT_EQ(Text(global.nativeSystemId), "Hand Test System");
+        EXPECT_EQ(global.GetUnits(), CvMillimeters);
+        EXPECT_EQ(Text(global.unitsName), "MM");
+        EXPECT_EQ(global.minResolution, 0.001);
+        EXPECT_EQ(global.versionFlag, 11);
+        const std::string warning = "4 Hollerith count of global parameter 4 (file name) does not "
+                                    "end at a delimiter; string read up to the next delimiter";
+        EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), warning), c.warned ? 1 : 0);
+    }
 }
 
 TEST_F(IgesReaderTest, GlobalDelimitersComeFromTheFirstTwoFields) {

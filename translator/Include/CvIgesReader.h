@@ -7,6 +7,7 @@
 #include "CvAbstractMessageLogger.h"
 #include "CvLowLevelAscii80Reader.h"
 #include "CvStdString.h"
+#include "CvStdVector.h"
 
 class CvFreeFormattedData;
 class CvIgesFile;
@@ -78,8 +79,11 @@ private:
 // Appends the values of IGES free-formatted text to out: integers, reals (with "D" or "E"
 // exponents), Hollerith strings and empty fields, up to the record delimiter. A number that does
 // not fit its type is kept as an empty field. 1000, or 1002 when a value cannot be kept.
+// With miscounted given, a Hollerith string whose counted characters are not followed by a
+// delimiter (blanks aside) runs to the next delimiter instead, and the index of its value in out
+// is appended to miscounted.
 long ParseIgesFFDString(const CvStdString& text, char parameterDelimiter, char recordDelimiter,
-                        CvFreeFormattedData& out);
+                        CvFreeFormattedData& out, CvStdVector<unsigned>* miscounted = nullptr);
 
 // Reads the named IGES file as far as its global section and gives that section in out
 // (unchanged on failure). The reader's status, 1002 for a name in its error state.

@@ -45,6 +45,12 @@ public:
     // Whether the input has ended; characters pushed back are not counted.
     bool EndOfFile() const;
 
+    // From now on every character read is also kept, and one pushed back is dropped from the
+    // kept text again, so that the text a caller consumed can be had back as it stood.
+    void KeepText();
+    // The text kept since KeepText; keeping stops. 1000, or 1002 when it could not be kept.
+    long TakeKeptText(CvStdString& text);
+
 private:
     // The next character as stored or pushed back, comments not considered.
     long GetRawChar(char& c);
@@ -61,4 +67,6 @@ private:
     bool m_skipComments = false;
     bool m_allowWhitespaceInDoubles = false;
     CvStdVector<char> m_pushedBack;
+    bool m_keeping = false;
+    CvStdVector<char> m_kept;
 };

@@ -76,6 +76,10 @@ private:
     // Whether the record holds at least count values after the type number, so that a count
     // read from it can be trusted to size an array.
     bool ParametersHold(unsigned long long count) const;
+    // Logs why the entity cannot be made and answers 1001 (or the logger's failing status).
+    long Refuse(const char* reason);
+    // Logs reason when status is 1001, a refusal of the object model or NLib; status otherwise.
+    long RefuseIfRefused(long status, const char* reason);
     // Colour definition, associativity instance and property entities.
     long Process314();
     long Process402();

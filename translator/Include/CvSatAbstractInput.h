@@ -59,6 +59,16 @@ public:
     // nested, in order.
     virtual long ReadUnknownSubtypeData(CvStdString& text, CvStdVector<CvSatSubtype*>& nested) = 0;
     virtual long ReadTerminator() = 0;
+    // The next word, left unread (white space before it is skipped); 1001 when the input ends
+    // before or inside it.
+    virtual long PeekWord(CvStdString& word) = 0;
+    // From now on the text read is kept, so that a record that cannot be read can be kept as it
+    // stood; TakeKeptText hands the text over and stops keeping.
+    virtual void KeepText() = 0;
+    virtual long TakeKeptText(CvStdString& text) = 0;
+
+    // An integer when the next word is one (present true), else nothing read (present false).
+    long ReadOptionalInt(bool& present, int& value);
 
     // The SAT version of the file; set from the header before any record is read.
     unsigned GetVersion() const { return m_version; }
@@ -68,6 +78,9 @@ public:
 
     // A subtype in braces: a new one, numbered and owned by the subtype table, or "ref n".
     long ReadSubtype(CvSatSubtype*& subtype);
+    // How many subtypes the table holds, and the one of reference number n (below that count).
+    unsigned GetNumberSubtypesRead() const;
+    CvSatSubtype* GetSubtypeRead(unsigned n) const;
 
     // Records and subtypes of unregistered names become unknown ones that keep their text.
     long CreateEntityObjectFromName(const CvStdString& name, CvSatEntityBase*& record);

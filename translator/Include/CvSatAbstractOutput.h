@@ -61,6 +61,8 @@ public:
     long WriteSubtype(const CvSatSubtype* subtype) {
         return m_exporter.WriteSubtype(*this, subtype);
     }
+    // Numbers a subtype that text written as it stood defines, as writing it would.
+    long NumberSubtype(const CvSatSubtype* subtype) { return m_exporter.NumberSubtype(subtype); }
     // A named definition: its name, then its fields; a null curve or surface is the word
     // "null_curve" or "null_surface". A pcurve must not be null.
     long WriteCurve(const CvSatCurveBase* curve);

@@ -7,10 +7,12 @@
 #include "CvStdMap.h"
 #include "CvStdSet.h"
 
+class CvAbstractMessageLogger;
 class CvSatAbstractInput;
 class CvSatAbstractOutput;
 class CvSatEntityBase;
 class CvSatRenumberer;
+class CvStdString;
 
 class CvSatData : public CvNewDelete {
 public:
@@ -22,8 +24,9 @@ public:
     ~CvSatData();
 
     // Reads count records, or with count 0 every record up to the end marker or the end of the
-    // input. A record that cannot be read is kept as a plain entity record.
-    long Read(CvSatAbstractInput& input, unsigned count);
+    // input. A record that cannot be read stands as a plain entity record that keeps its name and
+    // text for writing back, with a warning to logger when one is given.
+    long Read(CvSatAbstractInput& input, unsigned count, CvAbstractMessageLogger* logger = nullptr);
     long Write(CvSatAbstractOutput& output) const;
 
     // Stores the record under the next index (0, or one past the greatest) and gives the index;
@@ -47,7 +50,12 @@ public:
     long ReportUnknownEntityTypes() const;
 
 private:
-    long ReadEntity(CvSatAbstractInput& input, bool& done);
+    long ReadEntity(CvSatAbstractInput& input, bool& done, CvAbstractMessageLogger* logger);
+    // Stores an unreadable record of the name with its text under index, with the subtypes that
+    // reading it defined (those of numbers from firstSubtype on).
+    long AddUnreadable(int index, const CvStdString& name, const CvStdString& text,
+                       const CvSatAbstractInput& input, unsigned firstSubtype,
+                       CvAbstractMessageLogger* logger);
     // Stores the record under index, deleting a record stored there before; the table takes
     // the record in every case.
     long AddEntity(int index, CvSatEntityBase* record);

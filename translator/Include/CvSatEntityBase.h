@@ -6,12 +6,12 @@
 
 #include "CvCommon.h"
 #include "CvSatTypeTag.h"
+#include "CvStdString.h"
 
 class CvSatAbstractInput;
 class CvSatAbstractOutput;
 class CvSatFile;
 class CvSatRenumberer;
-class CvStdString;
 template <class Key, class Base> class CvFactory;
 
 class CvSatEntityBase : public CvNewDelete {
@@ -43,4 +43,7 @@ public:
 
     int attribute = -1;
     int id = -1;
+    // Text that stood after the fields, before the record's terminator, which the record's class
+    // does not read; the file writes it back in its place.
+    CvStdString unreadTail;
 };

@@ -4,7 +4,8 @@
 
 #include "CvSatEntityAttribBase.h"
 
-// A colour of red, green and blue components from 0 to 1.
+// A colour of red, green and blue components from 0 to 1; a record of another layout under this
+// name is refused.
 class CvSatEntityColor : public CvSatEntityRecordClass<CvSatEntityColor, CvSatEntitySTAttribBase,
                                                        CvSatTagEntityColor> {
 public:

@@ -12,8 +12,9 @@ class CvSatSubtype;
 class CvSatFile : public CvNewDelete {
 public:
     // The header, then the records (as many as the header counts, or up to the end marker when
-    // it counts none). 1001 for a negative record count.
-    long Read(CvSatAbstractInput& input);
+    // it counts none). 1001 for a negative record count. Records that cannot be read are
+    // reported to logger when one is given.
+    long Read(CvSatAbstractInput& input, CvAbstractMessageLogger* logger = nullptr);
     // The header, the records and the end marker.
     long Write(CvSatAbstractOutput& output) const;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The header of a SAT file: version, counts and flags, and from version 200 the product,
-// ACIS version and date strings, the unit and the two tolerances.
+// The header of a SAT file: version, counts and flags, from version 200 the product, ACIS
+// version and date strings, the unit and the two tolerances, and in newer files a text line.
 
 #include "CvCommon.h"
 #include "CvStdString.h"
@@ -27,4 +27,12 @@ public:
     double millimetresPerUnit = -1.0;
     double resabs = 1e-6;
     double resnor = 1e-10;
+    // From version 2600 a fourth line may follow: "T" and a counted string ("@n text").
+    static constexpr int kTextLineVersion = 2600;
+    bool hasTextLine = false;
+    CvStdString textLine;
+
+private:
+    long ReadTextLine(CvSatAbstractInput& input);
+    long WriteTextLine(CvSatAbstractOutput& output) const;
 };

@@ -26,6 +26,11 @@ public:
     // own.
     long CopyTo(Derived* target) const {
         *target = static_cast<const Derived&>(*this);
+        if constexpr (requires { target->unreadTail; }) {
+            const long status = target->unreadTail.IsOkay();
+            if (status != 1000)
+                return status;
+        }
         if constexpr (requires { target->CopiedFieldsOkay(); })
             return target->CopiedFieldsOkay();
         return 1000;

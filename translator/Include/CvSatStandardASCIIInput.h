@@ -43,6 +43,9 @@ public:
     long ReadUnknownData(CvStdString& text) override;
     long ReadUnknownSubtypeData(CvStdString& text, CvStdVector<CvSatSubtype*>& nested) override;
     long ReadTerminator() override { return ReadMark('#'); }
+    long PeekWord(CvStdString& word) override;
+    void KeepText() override { m_reader.KeepText(); }
+    long TakeKeptText(CvStdString& text) override { return m_reader.TakeKeptText(text); }
 
 private:
     // The next character after white space must be mark (it is consumed either way).

@@ -27,6 +27,8 @@ public:
     long ReportUnknownEntityTypes() const;
 
     unsigned GetNumberSubtypes() const { return m_subtypes.size(); }
+    // The subtype of reference number n, which must be below the count.
+    CvSatSubtype* GetSubtype(unsigned n) const { return m_subtypes[n]; }
 
 private:
     CvStdVector<CvSatSubtype*> m_subtypes;

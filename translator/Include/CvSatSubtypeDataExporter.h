@@ -12,6 +12,8 @@ class CvSatSubtype;
 class CvSatSubtypeDataExporter : public CvNewDelete {
 public:
     long WriteSubtype(CvSatAbstractOutput& output, const CvSatSubtype* subtype);
+    // Gives the subtype the next number unless it has one.
+    long NumberSubtype(const CvSatSubtype* subtype);
 
 private:
     CvStdMap<const CvSatSubtype*, unsigned> m_numbers;

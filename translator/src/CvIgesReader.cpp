@@ -7,6 +7,7 @@
 #include "CvProgressTracker.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -61,6 +62,34 @@ long ReadGlobalDelimiters(const CvStdString& text, char& parameter, char& record
         return 1000;
     return readHollerith(record) ? 1000 : 2020;
 }
+
+// The global parameters in file order, as the warnings about them name them.
+constexpr const char* kGlobalParameterNames[] = {"parameter delimiter",
+                                                 "record delimiter",
+                                                 "sender product id",
+                                                 "file name",
+                                                 "native system id",
+                                                 "preprocessor version",
+                                                 "integer bits",
+                                                 "single magnitude",
+                                                 "single significance",
+                                                 "double magnitude",
+                                                 "double significance",
+                                                 "receiver product id",
+                                                 "model space scale",
+                                                 "units flag",
+                                                 "units name",
+                                                 "line weight gradations",
+                                                 "maximum line width",
+                                                 "file date",
+                                                 "minimum resolution",
+                                                 "maximum coordinate",
+                                                 "author",
+                                                 "organization",
+                                                 "version flag",
+                                                 "drafting standard",
+                                                 "model date",
+                                                 "application protocol"};
 
 } // namespace
 
@@ -188,9 +217,22 @@ long CvIgesFileReader::ReadGlobalSection() {
     if ((status = ReadGlobalDelimiters(text, m_parameterDelimiter, m_recordDelimiter)) != 1000)
         return status;
     CvFreeFormattedData values;
-    if ((status = ParseIgesFFDString(text, m_parameterDelimiter, m_recordDelimiter, values)) !=
-        1000)
+    CvStdVector<unsigned> miscounted;
+    if ((status = ParseIgesFFDString(text, m_parameterDelimiter, m_recordDelimiter, values,
+                                     &miscounted)) != 1000)
         return status;
+    // A count that runs past its string would shift every later parameter by a field.
+    for (unsigned index : miscounted) {
+        char message[160];
+        std::snprintf(message, sizeof message,
+                      "Hollerith count of global parameter %u (%s) does not end at a delimiter; "
+                      "string read up to the next delimiter",
+                      index + 1,
+                      index < std::size(kGlobalParameterNames) ? kGlobalParameterNames[index]
+                                                               : "beyond the standard ones");
+        if ((status = Send(CvSeverityWarning, message)) != 1000)
+            return status;
+    }
     const CvIgesGlobalSection global(values);
     if ((status = global.IsOkay()) != 1000 || (status = m_file.SetGlobalData(global)) != 1000)
         return status;

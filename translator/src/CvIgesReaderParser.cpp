@@ -21,9 +21,9 @@ bool IsExponentMark(char c) {
 class CvIgesFreeFormattedParser {
 public:
     CvIgesFreeFormattedParser(CvFreeFormattedData& out, char parameterDelimiter,
-                              char recordDelimiter)
-        : m_out(&out), m_parameterDelimiter(parameterDelimiter),
-          m_recordDelimiter(recordDelimiter) {}
+                              char recordDelimiter, CvStdVector<unsigned>* miscounted)
+        : m_out(&out), m_parameterDelimiter(parameterDelimiter), m_recordDelimiter(recordDelimiter),
+          m_miscounted(miscounted) {}
 
     long Parse(const CvStdString& text);
 
@@ -43,10 +43,16 @@ private:
     long Accumulate(char c);
     // Takes the characters of a Hollerith string from position i of text; the index after them.
     unsigned TakeString(const CvStdString& text, unsigned i);
+    // Whether only blanks stand between position i of text and a delimiter or the end.
+    bool EndsAtDelimiter(const CvStdString& text, unsigned i) const;
+    bool IsDelimiter(char c) const { return c == m_parameterDelimiter || c == m_recordDelimiter; }
 
     CvFreeFormattedData* m_out;
     char m_parameterDelimiter;
     char m_recordDelimiter;
+    // When set, a Hollerith count that does not end at a delimiter is not trusted: the string
+    // runs to the next delimiter instead, and its value index is listed here.
+    CvStdVector<unsigned>* m_miscounted;
     State m_state = kStart;
     CvStdString m_accumulator;
     // In the string state: the counted characters have been taken, and what follows up to the
@@ -137,9 +143,21 @@ unsigned CvIgesFreeFormattedParser::TakeString(const CvStdString& text, unsigned
                  count < static_cast<long long>(available))
             taken = static_cast<unsigned>(count);
     }
+    if (m_miscounted && !EndsAtDelimiter(text, i + taken)) {
+        taken = 0;
+        while (i + taken < text.length() && !IsDelimiter(text[i + taken]))
+            ++taken;
+        m_miscounted->push_back(m_out->Size());
+    }
     m_accumulator = CvStdString(text, i, taken);
     m_stringTaken = true;
     return i + taken;
+}
+
+bool CvIgesFreeFormattedParser::EndsAtDelimiter(const CvStdString& text, unsigned i) const {
+    while (i < text.length() && text[i] == ' ')
+        ++i;
+    return i == text.length() || IsDelimiter(text[i]);
 }
 
 long CvIgesFreeFormattedParser::Accumulate(char c) {
@@ -190,7 +208,8 @@ long CvIgesFreeFormattedParser::ProcessAccumulator() {
 }
 
 long ParseIgesFFDString(const CvStdString& text, char parameterDelimiter, char recordDelimiter,
-                        CvFreeFormattedData& out) {
-    CvIgesFreeFormattedParser parser(out, parameterDelimiter, recordDelimiter);
-    return parser.Parse(text);
+                        CvFreeFormattedData& out, CvStdVector<unsigned>* miscounted) {
+    CvIgesFreeFormattedParser parser(out, parameterDelimiter, recordDelimiter, miscounted);
+    const long status = parser.Parse(text);
+    return status == 1000 && miscounted ? miscounted->IsOkay() : status;
 }

@@ -74,8 +74,25 @@ long CvLowLevelAsciiReader::GetChar(char& c) {
 }
 
 long CvLowLevelAsciiReader::PutBackChar(char c) {
+    if (m_keeping && m_kept.IsOkay() == 1000 && m_kept.size() > 0)
+        m_kept.pop_back();
     m_pushedBack.push_back(c);
     return m_pushedBack.IsOkay();
+}
+
+void CvLowLevelAsciiReader::KeepText() {
+    m_keeping = true;
+    if (m_kept.IsOkay() == 1000)
+        m_kept.clear();
+}
+
+long CvLowLevelAsciiReader::TakeKeptText(CvStdString& text) {
+    m_keeping = false;
+    if (m_kept.IsOkay() != 1000)
+        return 1002;
+    text = CvStdString(m_kept.size() > 0 ? &m_kept[0] : "", m_kept.size());
+    m_kept.clear();
+    return text.IsOkay();
 }
 
 long CvLowLevelAsciiReader::SkipWhitespace() {
@@ -158,14 +175,18 @@ long CvLowLevelAsciiReader::GetRawChar(char& c) {
     if (m_pushedBack.size() > 0) {
         c = m_pushedBack.back();
         m_pushedBack.pop_back();
-        return 1000;
+    } else {
+        if (m_input->EndOfFile())
+            return 1001;
+        const long status = m_input->GetChar(c);
+        if (status != 1000)
+            return status;
+        if (m_input->EndOfFile())
+            return 1001;
     }
-    if (m_input->EndOfFile())
-        return 1001;
-    const long status = m_input->GetChar(c);
-    if (status != 1000)
-        return status;
-    return m_input->EndOfFile() ? 1001 : 1000;
+    if (m_keeping)
+        m_kept.push_back(c);
+    return 1000;
 }
 
 long CvLowLevelAsciiReader::GetFirstTokenChar(char& c) {

@@ -282,11 +282,16 @@ long CvNlibIgesProcessor::Process402() {
         const unsigned de = static_cast<unsigned>(member);
         if (m_context->EntityUsedAsComponent(de) || !m_context->DirectoryPresent(de))
             continue;
-        m_context->GetDirectory(de).subordinateEntitySwitch &= ~1;
-        char text[160];
-        std::snprintf(text, sizeof text, "Marking unused dependent entity %u independent", de);
-        if ((status = m_context->GetLogger().Send(CvSeverityInfo, text)) != 1000)
-            return status;
+        // Members listed by several groups, or already independent, are reported only when
+        // their status changes.
+        int& subordinate = m_context->GetDirectory(de).subordinateEntitySwitch;
+        if ((subordinate & 1) != 0) {
+            subordinate &= ~1;
+            char text[160];
+            std::snprintf(text, sizeof text, "Marking unused dependent entity %u independent", de);
+            if ((status = m_context->GetLogger().Send(CvSeverityInfo, text)) != 1000)
+                return status;
+        }
         CvNlibObject* object = nullptr;
         if (layer && m_context->GetObjectNoProcess(de, object) == 1000 &&
             (status = AddLayerLevel(object, level)) != 1000)

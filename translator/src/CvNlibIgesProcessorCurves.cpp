@@ -26,6 +26,15 @@ bool CvNlibIgesProcessor::ParametersHold(unsigned long long count) const {
     return size > 0 && count <= size - 1ull;
 }
 
+long CvNlibIgesProcessor::Refuse(const char* reason) {
+    const long status = m_context->GetLogger().Send(CvSeverityError, reason);
+    return status != 1000 ? status : 1001;
+}
+
+long CvNlibIgesProcessor::RefuseIfRefused(long status, const char* reason) {
+    return status == 1001 ? Refuse(reason) : status;
+}
+
 long CvNlibIgesProcessor::AttachAttributes(CvNlibObject* object, CvFFDIterator& it) {
     long status = ReadAssociatedAttributes(object, it);
     if (status == 1000)
@@ -51,7 +60,7 @@ long CvNlibIgesProcessor::Process100() {
         return status;
     if ((status = circle->SetCircle(v[0], v[1], v[2], v[3], v[4], v[5], v[6])) != 1000) {
         delete circle;
-        return status;
+        return RefuseIfRefused(status, "Circular arc refused: no coordinate system at its centre");
     }
     return FinishAndStore(circle, it);
 }
@@ -78,7 +87,7 @@ long CvNlibIgesProcessor::Process102() {
             break;
     }
     if (status == 1000 && composite->Begin() == composite->End())
-        status = 1001;
+        status = Refuse("Composite curve refused: it has no curve member");
     if (status == 1000)
         status = ApplyTransformation(composite);
     if (status == 1000)
@@ -160,8 +169,10 @@ long CvNlibIgesProcessor::Process130() {
     if (functionDe != 0 && (status = m_context->GetCurve(functionDe, function, isPoint)) != 1000)
         return status;
     // A point gives no curve, and only a function distance uses the function curve.
-    if (!base || (type == CvNlibOffsetFunction && !function))
-        return 1001;
+    if (!base)
+        return Refuse("Offset curve refused: its base is not a curve");
+    if (type == CvNlibOffsetFunction && !function)
+        return Refuse("Offset curve refused: its distance function curve is missing");
     auto* offset = new CvNlibOffsetCurve;
     if ((status = Made(offset)) != 1000)
         return status;
@@ -170,7 +181,7 @@ long CvNlibIgesProcessor::Process130() {
                        pf == 1, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
     if (status != 1000) {
         delete offset;
-        return status;
+        return RefuseIfRefused(status, "Offset curve refused: no offset of its base can be made");
     }
     return FinishAndStore(offset, it);
 }

@@ -1,3 +1,4 @@
+#include "CvAbstractMessageLogger.h"
 #include "CvIgesParameterValues.h"
 #include "CvNlibCurve.h"
 #include "CvNlibIgesCollection.h"
@@ -53,7 +54,7 @@ long CvNlibIgesProcessor::Process106() {
         return 2101;
     const unsigned perPoint = ip == 1 ? 2 : ip == 2 ? 3 : 6;
     if (!ParametersHold(2ull + perPoint * static_cast<unsigned long long>(count)))
-        return 1001;
+        return Refuse("Copious data refused: the record holds fewer points than it counts");
     point* points = S_getp1d(static_cast<long>(std::max(count, 1u)) - 1, scratch());
     if ((status = Allocated(points)) != 1000)
         return status;
@@ -82,7 +83,7 @@ long CvNlibIgesProcessor::Process106() {
     if ((status = MakeRawCurve(built)) != 1000)
         return status;
     if (N_igs106(static_cast<long>(count) - 1, points, 6, built, m_workspace) != 0)
-        return 1001;
+        return Refuse("Copious data refused: a polyline needs at least two finite points");
     CvNlibCURVE* wrapped = nullptr;
     return (status = WrapCurve(built, m_workspace, wrapped)) != 1000 ? status
                                                                      : FinishAndStore(wrapped, it);
@@ -115,7 +116,8 @@ long CvNlibIgesProcessor::Process112() {
     if (status != 1000 || (status = ReadUnsigned(it, segments)) != 1000)
         return status;
     if (segments == 0 || !ParametersHold(4ull + 13ull * segments + 1ull))
-        return 1001;
+        return Refuse("Parametric spline curve refused: no segments, or fewer values than its "
+                      "segments need");
     double* breakpoints = S_getr1d(static_cast<long>(segments), scratch());
     double*** coefficients = S_getr3d(static_cast<long>(segments) - 1, 2, 3, scratch());
     if ((status = Allocated(breakpoints)) != 1000 || (status = Allocated(coefficients)) != 1000)
@@ -132,12 +134,13 @@ long CvNlibIgesProcessor::Process112() {
     if ((status = MakeRawCurve(built)) != 1000)
         return status;
     if (N_igs112(static_cast<long>(segments), breakpoints, coefficients, built, m_workspace) != 0)
-        return 1001;
+        return Refuse("Parametric spline curve refused: breakpoints not increasing or values not "
+                      "finite");
     // A curve in a surface's parameter space keeps its pieces exactly as given.
     constexpr int kParametric2D = 5;
     if (m_entry->entityUseFlag != kParametric2D &&
         N_toocra(built, m_context->GetTolerance(), built, m_workspace) != 0)
-        return 1001;
+        return Refuse("Parametric spline curve refused: its knots cannot be reduced");
     // The terminal point and its derivatives are not read.
     if ((status = SkipValues(it, 12)) != 1000)
         return status;
@@ -165,8 +168,11 @@ long CvNlibIgesProcessor::Process126() {
         return status;
     const unsigned long long knotCount = 2ull + k + degree;
     const unsigned long long pointCount = 1ull + k;
-    if (degree < 1 || degree > kMaximumDegree || !ParametersHold(6ull + knotCount + 4 * pointCount))
-        return 1001;
+    if (degree < 1 || degree > kMaximumDegree)
+        return Refuse("Rational B-spline curve refused: degree outside 1 to 64");
+    if (!ParametersHold(6ull + knotCount + 4 * pointCount))
+        return Refuse("Rational B-spline curve refused: the record holds fewer values than its "
+                      "counts need");
     double* knots = S_getr1d(static_cast<long>(knotCount) - 1, scratch());
     double* weights = S_getr1d(static_cast<long>(k), scratch());
     point* points = S_getp1d(static_cast<long>(k), scratch());
@@ -180,7 +186,7 @@ long CvNlibIgesProcessor::Process126() {
     if (polynomial != 0)
         std::fill(weights, weights + k + 1, 1.0);
     if ((status = NormalizeWeightsIfOutOfRange(weights, k + 1)) != 1000)
-        return status;
+        return RefuseIfRefused(status, "Rational B-spline curve refused: weights too far apart");
     for (unsigned i = 0; i <= k && status == 1000; ++i)
         status = ReadPoint(it, points[i]);
     double range[2];
@@ -188,16 +194,24 @@ long CvNlibIgesProcessor::Process126() {
         return status;
     CvAdjustIfNearKnot(static_cast<unsigned>(knotCount), knots, range[0]);
     CvAdjustIfNearKnot(static_cast<unsigned>(knotCount), knots, range[1]);
-    if (range[1] < knots[degree]) {
+    // A range that ends before the curve starts, or holds no parameter at all, stands for the
+    // whole curve.
+    const bool empty = !(range[0] < range[1]);
+    if (empty || range[1] < knots[degree]) {
         range[0] = knots[degree];
         range[1] = knots[k + 1];
     }
+    if (empty && (status = m_context->GetLogger().Send(
+                      CvSeverityWarning, "Rational B-spline curve with an empty parameter range: "
+                                         "its knot range is used")) != 1000)
+        return status;
     curve* built = nullptr;
     if ((status = MakeRawCurve(built)) != 1000)
         return status;
     if (N_igs126(static_cast<long>(k), static_cast<short>(degree), knots, weights, points, range,
                  built, m_workspace) != 0)
-        return 1001;
+        return Refuse("Rational B-spline curve refused: knots, weights, points or range not "
+                      "valid");
     // The normal of a planar curve is not kept.
     if ((status = SkipValues(it, 3)) != 1000)
         return status;

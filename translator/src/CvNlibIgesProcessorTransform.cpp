@@ -31,7 +31,7 @@ long CvNlibIgesProcessor::Process124() {
     if ((status = MakeRawTransform(matrix)) != 1000)
         return status;
     if (N_igs124(r, t[0], t[1], t[2], matrix, m_workspace) != 0)
-        return 1001;
+        return Refuse("Transformation matrix refused: its values are not finite");
     // A matrix that refers to another is given relative to it.
     if ((status = ApplyTransformation(matrix)) != 1000 ||
         (status = m_context->AddTransform(m_de, matrix)) != 1000)

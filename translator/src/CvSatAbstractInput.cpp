@@ -7,6 +7,8 @@
 
 #include "iwos_ErrorMessage.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kSourceFile = ".\\src\\CvSat";
@@ -27,6 +29,28 @@ long CvSatAbstractInput::ReadInt(unsigned& value) {
         return 1001;
     value = static_cast<unsigned>(signedValue);
     return 1000;
+}
+
+long CvSatAbstractInput::ReadOptionalInt(bool& present, int& value) {
+    CvStdString word;
+    const long status = PeekWord(word);
+    if (status != 1000)
+        return status;
+    // An optional sign, then digits only.
+    const char* first = word.begin();
+    const char* last = word.end();
+    const char* digits = first != last && (*first == '-' || *first == '+') ? first + 1 : first;
+    present =
+        digits != last && std::all_of(digits, last, [](char c) { return c >= '0' && c <= '9'; });
+    return present ? ReadInt(value) : 1000;
+}
+
+unsigned CvSatAbstractInput::GetNumberSubtypesRead() const {
+    return m_subtypes ? m_subtypes->GetNumberSubtypes() : 0;
+}
+
+CvSatSubtype* CvSatAbstractInput::GetSubtypeRead(unsigned n) const {
+    return m_subtypes->GetSubtype(n);
 }
 
 long CvSatAbstractInput::ReadSubtype(CvSatSubtype*& subtype) {

@@ -1,9 +1,11 @@
 #include "CvSatData.h"
 
+#include "CvAbstractMessageLogger.h"
 #include "CvNumberText.h"
 #include "CvSatAbstractInput.h"
 #include "CvSatAbstractOutput.h"
 #include "CvSatEntityBase.h"
+#include "CvSatEntityUnreadable.h"
 #include "CvSatNameCounts.h"
 #include "CvSatRenumberer.h"
 #include "CvStdString.h"
@@ -11,10 +13,27 @@
 #include "iwos_ErrorMessage.h"
 
 #include <climits>
+#include <cstdio>
 
 namespace {
 
 constexpr const char* kSourceFile = ".\\src\\CvSat";
+
+bool IsWhitespace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// text without the white space around it, in out.
+long Trimmed(const CvStdString& text, CvStdString& out) {
+    const char* first = text.begin();
+    const char* last = text.end();
+    while (first != last && IsWhitespace(*first))
+        ++first;
+    while (last != first && IsWhitespace(last[-1]))
+        --last;
+    out = CvStdString(first, static_cast<unsigned>(last - first));
+    return out.IsOkay();
+}
 
 } // namespace
 
@@ -23,10 +42,10 @@ CvSatData::~CvSatData() {
         delete entry.second;
 }
 
-long CvSatData::Read(CvSatAbstractInput& input, unsigned count) {
+long CvSatData::Read(CvSatAbstractInput& input, unsigned count, CvAbstractMessageLogger* logger) {
     bool done = false;
     for (unsigned read = 0; !done && (count == 0 || read < count);) {
-        const long status = ReadEntity(input, done);
+        const long status = ReadEntity(input, done, logger);
         if (status != 1000)
             return status;
         if (!done)
@@ -35,7 +54,7 @@ long CvSatData::Read(CvSatAbstractInput& input, unsigned count) {
     return 1000;
 }
 
-long CvSatData::ReadEntity(CvSatAbstractInput& input, bool& done) {
+long CvSatData::ReadEntity(CvSatAbstractInput& input, bool& done, CvAbstractMessageLogger* logger) {
     int index = static_cast<int>(m_entities.size());
     CvStdString word;
     long status = input.ReadWord(word);
@@ -63,30 +82,63 @@ long CvSatData::ReadEntity(CvSatAbstractInput& input, bool& done) {
     status = input.CreateEntityObjectFromName(word, record);
     if (status != 1000)
         return status;
-    status = record->Read(input);
+    // The record's text is kept while it is read, so that a record that cannot be read is kept
+    // as it stood.
+    input.KeepText();
+    const unsigned subtypesBefore = input.GetNumberSubtypesRead();
+    const long readStatus = record->Read(input);
+    CvStdString tail;
+    CvStdString kept;
+    status = readStatus == 1002 ? readStatus : input.ReadUnknownData(tail);
+    const long keptStatus = input.TakeKeptText(kept);
+    if (status == 1000)
+        status = keptStatus;
+    if (status == 1000)
+        status = input.ReadTerminator();
     if (status != 1000) {
         delete record;
-        record = nullptr;
-        if (status == 1002)
-            return status;
-        // What is left of a record that cannot be read is skipped; the record keeps its index.
-        CvStdString skipped;
-        status = input.ReadUnknownData(skipped);
+        return status;
+    }
+    if (readStatus != 1000) {
+        delete record;
+        return AddUnreadable(index, word, kept, input, subtypesBefore, logger);
+    }
+    if ((status = Trimmed(tail, record->unreadTail)) != 1000) {
+        delete record;
+        return status;
+    }
+    return AddEntity(index, record);
+}
+
+long CvSatData::AddUnreadable(int index, const CvStdString& name, const CvStdString& text,
+                              const CvSatAbstractInput& input, unsigned firstSubtype,
+                              CvAbstractMessageLogger* logger) {
+    if (logger) {
+        char message[200];
+        std::snprintf(message, sizeof message,
+                      "SAT record %d (%.100s) cannot be read; kept as text", index, name.c_str());
+        const long status = logger->Send(CvSeverityWarning, message);
         if (status != 1000)
             return status;
     }
-    status = input.ReadTerminator();
-    if (status != 1000) {
-        CvStdString skipped;
-        status = input.ReadUnknownData(skipped);
-        if (status == 1000)
-            status = input.ReadTerminator();
-        if (status != 1000) {
-            delete record;
-            return status;
-        }
+    auto* record = new CvSatEntityUnreadable;
+    if (!record) {
+        iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
+        return 1002;
     }
-    return record ? AddEntity(index, record) : AddPlaceholder(index);
+    record->name = name;
+    for (unsigned n = firstSubtype; n < input.GetNumberSubtypesRead(); ++n)
+        record->subtypes.push_back(input.GetSubtypeRead(n));
+    long status = record->name.IsOkay();
+    if (status == 1000)
+        status = record->subtypes.IsOkay();
+    if (status == 1000)
+        status = Trimmed(text, record->text);
+    if (status != 1000) {
+        delete record;
+        return status;
+    }
+    return AddEntity(index, record);
 }
 
 long CvSatData::AddPlaceholder(int index) {
@@ -159,6 +211,8 @@ long CvSatData::WriteEntity(CvSatAbstractOutput& output, unsigned index,
         status = output.WriteWord(record.GetTypeName());
     if (status == 1000)
         status = record.Write(output);
+    if (status == 1000 && record.unreadTail.length() > 0)
+        status = output.WriteUnknownData(record.unreadTail);
     return status == 1000 ? output.WriteTerminator() : status;
 }
 

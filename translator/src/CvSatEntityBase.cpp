@@ -36,7 +36,8 @@ long CvSatEntityBase::RenumberSatPointers(const CvSatRenumberer& renumberer) {
 long CvSatEntityBase::CopyTo(CvSatEntityBase* target) const {
     target->attribute = attribute;
     target->id = id;
-    return 1000;
+    target->unreadTail = unreadTail;
+    return target->unreadTail.IsOkay();
 }
 
 const CvSatEntityBase* CvSatEntityBase::Get(const CvSatFile& file, int index) {

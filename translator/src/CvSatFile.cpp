@@ -4,14 +4,14 @@
 #include "CvSatAbstractOutput.h"
 #include "CvStdString.h"
 
-long CvSatFile::Read(CvSatAbstractInput& input) {
+long CvSatFile::Read(CvSatAbstractInput& input, CvAbstractMessageLogger* logger) {
     const long status = m_header.Read(input);
     if (status != 1000)
         return status;
     input.SetSubtypeTable(&m_subtypes);
     if (m_header.recordCount < 0)
         return 1001;
-    return m_data.Read(input, static_cast<unsigned>(m_header.recordCount));
+    return m_data.Read(input, static_cast<unsigned>(m_header.recordCount), logger);
 }
 
 long CvSatFile::Write(CvSatAbstractOutput& output) const {

@@ -25,13 +25,19 @@ long CvSatSubtypeDataExporter::WriteSubtype(CvSatAbstractOutput& output,
             status = output.WriteInt(number);
     } else {
         // Numbered before its fields, so that subtypes nested in it come after it.
-        const unsigned number = m_numbers.size();
-        m_numbers[subtype] = number;
-        status = m_numbers.IsOkay();
+        status = NumberSubtype(subtype);
         if (status == 1000)
             status = output.WriteWord(subtype->GetTypeName());
         if (status == 1000)
             status = subtype->Write(output);
     }
     return status == 1000 ? output.WriteSubtypeEnd() : status;
+}
+
+long CvSatSubtypeDataExporter::NumberSubtype(const CvSatSubtype* subtype) {
+    if (m_numbers.find(subtype) != m_numbers.end())
+        return 1000;
+    const unsigned number = m_numbers.size();
+    m_numbers[subtype] = number;
+    return m_numbers.IsOkay();
 }

@@ -17,14 +17,22 @@ double rangeMargin(double start, double end) {
     return 1e-12 * std::max({1.0, std::fabs(start), std::fabs(end)});
 }
 
-// A parameter within margin of a knot becomes that knot, so that the
-// multiplicities of the cut are counted right.
-double snapToKnot(const std::vector<double>& knots, double t, double margin) {
+// A parameter within margin of a knot becomes the nearest such knot, so that
+// the multiplicities of the cut are counted right. Only knots of the domain
+// [start, end] are taken: a nearly clamped knot vector has knots within the
+// margin of an end on both sides of it, and snapping past the end would cut
+// before the first control point or short of where the curve was asked to end.
+double snapToKnot(const std::vector<double>& knots, double t, double start, double end,
+                  double margin) {
+    double snapped = t;
+    double gap = margin;
     for (double knot : knots) {
-        if (std::fabs(knot - t) <= margin)
-            return knot;
+        if (knot < start || knot > end || std::fabs(knot - t) > gap)
+            continue;
+        snapped = knot;
+        gap = std::fabs(knot - t);
     }
-    return t;
+    return snapped;
 }
 
 // Whether the curve turns or jumps at the interior parameter u.
@@ -86,8 +94,8 @@ short nlib::cutCurve(const CurveData& source, double t0, double t1, CurveData& p
     if (t0 < start - margin || t1 > end + margin)
         return NLIB_OUT_OF_RANGE;
     nlib::CurveData data = source;
-    t0 = snapToKnot(data.knots, std::clamp(t0, start, end), margin);
-    t1 = snapToKnot(data.knots, std::clamp(t1, start, end), margin);
+    t0 = snapToKnot(data.knots, std::clamp(t0, start, end), start, end, margin);
+    t1 = snapToKnot(data.knots, std::clamp(t1, start, end), start, end, margin);
     if (!(t0 < t1))
         return NLIB_OUT_OF_RANGE;
 
