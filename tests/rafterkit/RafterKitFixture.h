@@ -5,6 +5,8 @@
 
 #include "HostBoundFixture.h"
 
+#include "HostAddress.h"
+
 #include "Vector2D.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +32,6 @@ protected:
 
     // Where the framer's list files live.
     std::filesystem::path DataFolder() const { return root_ / "User" / "Dx_Bldg" / "Data"; }
-
-    template <class T> static intptr_t AddressOf(T& value) {
-        return reinterpret_cast<intptr_t>(&value);
-    }
 
     std::filesystem::path root_;
 };

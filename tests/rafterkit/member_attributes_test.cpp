@@ -94,7 +94,7 @@ protected:
     void SetUp() override {
         RafterKitTest::SetUp();
         Rect2D bounds(0, 10, 10, 0);
-        object_ = HostCreateRectangle(gHostCallback, AddressOf(bounds));
+        object_ = HostCreateRectangle(gHostCallback, HostAddress(bounds));
         RecordHostCalls<kSetFill, kSetLineWeight, kSetPen, kSetColors, kSetClass, kReset,
                         kRGBToIndex, kSetVariable, kFillByClass1, kFillByClass2, kLineWeightByClass,
                         kPenByClass1, kPenByClass2, kSetTexture, kGetMapping, kCreateMapping>(
@@ -214,17 +214,26 @@ TEST_F(MemberAttributesTest, TheObjectHoldsTheAttributes) {
     const RGBColor colors[] = {attributes.fillForeColor, attributes.fillBackColor,
                                attributes.penForeColor, attributes.penBackColor};
     for (int i = 0; i < 4; ++i)
-        HostRGBToColorIndex(gHostCallback, AddressOf(colors[i]), AddressOf(expected[i]));
+        HostRGBToColorIndex(gHostCallback, HostAddress(colors[i]), HostAddress(expected[i]));
     uint32_t packed = 0;
-    HostGetObjectColors(gHostCallback, object_, AddressOf(packed));
+    HostGetObjectColors(gHostCallback, object_, HostAddress(packed));
     EXPECT_EQ(std::memcmp(&packed, expected, 4), 0) << "fill fore, fill back, pen fore, pen back";
     EXPECT_NE(expected[0], expected[2]);
     const intptr_t mapping = HostGetTextureMapping(gHostCallback, object_, 0);
     TypedValue angle;
-    ASSERT_TRUE(HostGetObjectVariable(gHostCallback, mapping, 544, AddressOf(angle)));
+    ASSERT_TRUE(HostGetObjectVariable(gHostCallback, mapping, 544, HostAddress(angle)));
     double radians = 0;
     EXPECT_TRUE(angle.GetReal(radians));
     EXPECT_EQ(radians, 0);
+}
+
+TEST_F(MemberAttributesTest, WithoutAMappingNoMappingVariableIsSet) {
+    host_.Routines().Remove(kCreateMapping);
+    tagMemberAttributes attributes;
+    attributes.texture = 5;
+    attributes.ApplyTo(object_);
+    EXPECT_EQ(CallsText(),
+              std::string("71 -1|") + kColors + "|" + kClassFillAndPen + "|429|464 0 5|468|153");
 }
 
 TEST_F(MemberAttributesTest, ANullHandleMakesNoCall) {

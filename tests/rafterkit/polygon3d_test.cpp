@@ -220,16 +220,16 @@ TEST_F(Polygon3DTest, RandomInteriorPointsRepeatWithASeedAndGiveUp) {
 
 TEST_F(Polygon3DTest, HostObjectsLoadWithTheirResolutionAndPolygonsAreCreated) {
     Rect2D bounds(0, 10, 10, 0);
-    const intptr_t oval = HostCreateOval(gHostCallback, AddressOf(bounds));
+    const intptr_t oval = HostCreateOval(gHostCallback, HostAddress(bounds));
     int16_t resolution = 64;
-    HostSetPreference(gHostCallback, 55, AddressOf(resolution));
+    HostSetPreference(gHostCallback, 55, HostAddress(resolution));
     CPolygon3D polygon;
     ASSERT_TRUE(polygon.LoadFromHostObject(oval, 16));
     EXPECT_EQ(polygon.VertexCount(), 16u);
     EXPECT_TRUE(polygon.IsClosed());
     EXPECT_NEAR(polygon.maxX, 10, 1e-9);
     int16_t after = 0;
-    HostGetPreference(gHostCallback, 55, AddressOf(after));
+    HostGetPreference(gHostCallback, 55, HostAddress(after));
     EXPECT_EQ(after, 64) << "preference 55 put back";
     const intptr_t layer = HostGetActiveLayer(gHostCallback);
     int members = 0;

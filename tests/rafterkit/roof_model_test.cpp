@@ -192,7 +192,7 @@ TEST_F(RoofModelTest, VariablesOfAnotherKindOrMissingAreNotTaken) {
     LoadDrawing("roof_gable_inset.json");
     const intptr_t south = Named("South");
     TypedValue whole(int32_t{5});
-    HostSetObjectVariable(gHostCallback, south, 178, AddressOf(whole));
+    HostSetObjectVariable(gHostCallback, south, 178, HostAddress(whole));
     host_.Doc().Find(south)->variables.erase(171);
     CRoof roof;
     CRoofFace face(&roof);

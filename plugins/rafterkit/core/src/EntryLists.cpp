@@ -1,6 +1,7 @@
 // The lists of sizes and line thicknesses and their files.
 #include "SizeTables.h"
 
+#include "HostAddress.h"
 #include "HostRoutines.h"
 #include "PString.h"
 
@@ -81,7 +82,7 @@ template <class Entry> bool tagEntryList<Entry>::Save() const {
 
 template <class Entry> void tagEntryList<Entry>::SetFile(const char* fileName) {
     unsigned char folder[256] = {};
-    HostGetFolderPath(gHostCallback, 2, reinterpret_cast<intptr_t>(folder));
+    HostGetFolderPath(gHostCallback, 2, HostAddress(folder));
     char folderText[256] = {};
     PStringToCString(folder, folderText, sizeof folderText);
     const std::string full = std::string(folderText) + "/Dx_Bldg/Data/" + fileName;

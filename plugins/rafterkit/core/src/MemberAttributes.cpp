@@ -2,6 +2,7 @@
 #include "MemberAttributes.h"
 
 #include "Angles.h"
+#include "HostAddress.h"
 #include "HostRoutines.h"
 #include "TypedValue.h"
 
@@ -16,13 +17,9 @@ constexpr double kMilsPerPoint = 14;
 constexpr double kMilsPerMillimetre = 39;
 constexpr double kMaxLineWeight = 255;
 
-template <class T> intptr_t AddressOf(const T& value) {
-    return reinterpret_cast<intptr_t>(&value);
-}
-
 uint8_t ColorIndex(const RGBColor& color) {
     uint8_t index = 0;
-    HostRGBToColorIndex(gHostCallback, AddressOf(color), AddressOf(index));
+    HostRGBToColorIndex(gHostCallback, HostAddress(color), HostAddress(index));
     return index;
 }
 
@@ -86,7 +83,7 @@ void ApplyLineWeight(intptr_t object, const tagLineThicknessList& thicknesses) {
 }
 
 void SetVariable(intptr_t mapping, int32_t number, const TypedValue& value) {
-    HostSetObjectVariable(gHostCallback, mapping, number, AddressOf(value));
+    HostSetObjectVariable(gHostCallback, mapping, number, HostAddress(value));
 }
 
 void ApplyTexture(intptr_t object, const tagMemberAttributes& a) {

@@ -1,6 +1,7 @@
 // Polygons from and to host objects.
 #include "Polygon3D.h"
 
+#include "HostAddress.h"
 #include "HostRoutines.h"
 
 namespace MathUtils {
@@ -8,18 +9,14 @@ namespace {
 
 constexpr int32_t kResolutionPreference = 55;
 
-template <class T> intptr_t AddressOf(T& value) {
-    return reinterpret_cast<intptr_t>(&value);
-}
-
 } // namespace
 
 bool CPolygon3D::LoadFromHostObject(intptr_t object, int16_t resolution) {
     int16_t saved = 0;
-    HostGetPreference(gHostCallback, kResolutionPreference, AddressOf(saved));
-    HostSetPreference(gHostCallback, kResolutionPreference, AddressOf(resolution));
+    HostGetPreference(gHostCallback, kResolutionPreference, HostAddress(saved));
+    HostSetPreference(gHostCallback, kResolutionPreference, HostAddress(resolution));
     const intptr_t polygon = HostConvertToPolygon(gHostCallback, object, 1);
-    HostSetPreference(gHostCallback, kResolutionPreference, AddressOf(saved));
+    HostSetPreference(gHostCallback, kResolutionPreference, HostAddress(saved));
     const bool loaded = LoadFromHostPolygon(polygon);
     HostDeleteObject(gHostCallback, polygon, 0);
     return loaded;
@@ -35,8 +32,8 @@ bool CPolygon3D::LoadFromHostPolygon(intptr_t polygon) {
         Vector2D point;
         int16_t type = 0;
         double value = 0;
-        HostGetPolygonVertex(gHostCallback, polygon, i, AddressOf(point), AddressOf(type),
-                             AddressOf(value));
+        HostGetPolygonVertex(gHostCallback, polygon, i, HostAddress(point), HostAddress(type),
+                             HostAddress(value));
         points.push_back({point.x, point.y, 0});
     }
     RecalcBounds();
@@ -49,7 +46,7 @@ intptr_t CPolygon3D::CreateHostPolygon(bool closedFlag) const {
     const intptr_t polygon = HostCreatePolygon(gHostCallback);
     for (const Point3D& p : points) {
         Vector2D plan(p.x, p.y);
-        HostAddPolygonVertex(gHostCallback, polygon, AddressOf(plan), 0, 0.0, 0);
+        HostAddPolygonVertex(gHostCallback, polygon, HostAddress(plan), 0, 0.0, 0);
     }
     HostSetPolygonClosed(gHostCallback, polygon, closedFlag);
     return polygon;

@@ -2,6 +2,7 @@
 #include "RoofModel.h"
 
 #include "Angles.h"
+#include "HostAddress.h"
 #include "HostObjectTypes.h"
 #include "HostRoutines.h"
 #include "TypedValue.h"
@@ -44,7 +45,7 @@ constexpr double kSquareEndTolerance = 0.001;
 // missing variable never shows the one read before.
 TypedValue Variable(intptr_t object, int32_t number) {
     TypedValue value;
-    if (!HostGetObjectVariable(gHostCallback, object, number, reinterpret_cast<intptr_t>(&value)))
+    if (!HostGetObjectVariable(gHostCallback, object, number, HostAddress(value)))
         value.kind = -1;
     return value;
 }
@@ -171,19 +172,9 @@ void CRoofFace::ReadOutline() {
         const int16_t type = HostGetObjectType(gHostCallback, member);
         if (type != kPolygonType && type != kPolylineType)
             continue;
-        outline = CPolygon3D();
-        const int16_t count = HostGetVertexCount(gHostCallback, member);
-        if (count <= 2)
+        // A member of two vertices or fewer leaves the outline empty.
+        if (!outline.LoadFromHostPolygon(member))
             continue;
-        for (int16_t i = 1; i <= count; ++i) {
-            Vector2D point;
-            int16_t vertexType = 0;
-            double value = 0;
-            HostGetPolygonVertex(gHostCallback, member, i, reinterpret_cast<intptr_t>(&point),
-                                 reinterpret_cast<intptr_t>(&vertexType),
-                                 reinterpret_cast<intptr_t>(&value));
-            outline.AddPlanPoint(point);
-        }
         CollectOpenings(member);
         bool flag = false;
         if (Variable(member, kReversedVariable).GetBoolean(flag))

@@ -2,6 +2,7 @@
 // roof faces one by one.
 #include "RoofModel.h"
 
+#include "HostAddress.h"
 #include "HostObjectTypes.h"
 #include "HostRoutines.h"
 
@@ -10,10 +11,6 @@ namespace {
 
 // The boundary tolerance of the dormer test.
 constexpr double kDormerTolerance = 1.0;
-
-template <class T> intptr_t AddressOf(T& value) {
-    return reinterpret_cast<intptr_t>(&value);
-}
 
 std::unique_ptr<CRoofFace> LoadedFace(CRoof* roof, intptr_t handle) {
     auto face = std::make_unique<CRoofFace>(roof);
@@ -67,8 +64,9 @@ void CRoof::LoadRoof(intptr_t roof) {
     uint8_t flag = 0;
     double roofInset = 0, roofThickness = 0, doubleCut = 0;
     int16_t cutCode = 0;
-    if (HostGetRoofAttributes(gHostCallback, roof, AddressOf(flag), AddressOf(roofInset),
-                              AddressOf(roofThickness), AddressOf(cutCode), AddressOf(doubleCut))) {
+    if (HostGetRoofAttributes(gHostCallback, roof, HostAddress(flag), HostAddress(roofInset),
+                              HostAddress(roofThickness), HostAddress(cutCode),
+                              HostAddress(doubleCut))) {
         inset = roofInset;
         thickness = roofThickness;
         eaveCutStyle = cutCode / 10;
@@ -86,8 +84,8 @@ void CRoof::LoadRoof(intptr_t roof) {
     for (int16_t i = 1; i <= edges; ++i) {
         Vector2D point;
         double slope = 0, eaveHeight = 0, mode = 0;
-        if (HostGetRoofEdge(gHostCallback, roof, i, AddressOf(point), AddressOf(slope),
-                            AddressOf(eaveHeight), AddressOf(mode)))
+        if (HostGetRoofEdge(gHostCallback, roof, i, HostAddress(point), HostAddress(slope),
+                            HostAddress(eaveHeight), HostAddress(mode)))
             outline.AddPlanPoint(point);
     }
     for (const intptr_t handle : faceHandles) {

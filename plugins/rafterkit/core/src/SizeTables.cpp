@@ -1,6 +1,7 @@
 // Sizes and line thicknesses: units, parsing and the text of one entry.
 #include "SizeTables.h"
 
+#include "HostAddress.h"
 #include "HostRoutines.h"
 #include "TXString.h"
 
@@ -107,7 +108,7 @@ bool EndsWithNoCase(const char* text, const char* ending) {
 
 double DocumentUnitsPerInch() {
     double unitsPerInch = 1.0;
-    if (!HostGetPreference(gHostCallback, 152, reinterpret_cast<intptr_t>(&unitsPerInch)))
+    if (!HostGetPreference(gHostCallback, 152, HostAddress(unitsPerInch)))
         return 1.0;
     return unitsPerInch;
 }

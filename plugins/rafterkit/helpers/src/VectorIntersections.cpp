@@ -2,6 +2,7 @@
 #include "VectorAngleHelpers.h"
 
 #include "Angles.h"
+#include "HostAddress.h"
 #include "HostRoutines.h"
 #include "NearlyEqual.h"
 #include "NumericHelpers.h"
@@ -22,9 +23,9 @@ LineCrossing HostCrossing(const Vector2D& a1, const Vector2D& a2, const Vector2D
                           const Vector2D& b2, const Vector2D& preset = {}) {
     uint8_t parallel = 0, within = 0;
     Vector2D point = preset;
-    const auto address = [](const auto& value) { return reinterpret_cast<intptr_t>(&value); };
-    HostIntersectLines(gHostCallback, address(a1), address(a2), address(b1), address(b2),
-                       address(parallel), address(within), address(point));
+    HostIntersectLines(gHostCallback, HostAddress(a1), HostAddress(a2), HostAddress(b1),
+                       HostAddress(b2), HostAddress(parallel), HostAddress(within),
+                       HostAddress(point));
     return {parallel != 0, within != 0, point};
 }
 
