@@ -13,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 #include <numbers>
 
@@ -282,6 +283,17 @@ TEST_F(GeometryTest, ConversionsToPolygonsCurvesAnd3DPolygons) {
     Rect2D o(0, 10, 10, 0);
     const intptr_t oval = HostCreateOval(cb, AddressOf(&o));
     EXPECT_EQ(HostGetVertexCount(cb, HostConvertToPolygonEx(cb, oval, 1, 512)), kSegmentsPerCircle);
+    // Preference 55 sets the segments of a full circle in conversions.
+    Rect2D a(0, 10, 10, 0);
+    const intptr_t arc = HostCreateArc(cb, AddressOf(&a), 0.0, 90.0);
+    for (const int16_t segments : {16, 8, 0}) {
+        SCOPED_TRACE(segments);
+        ASSERT_TRUE(HostSetPreference(cb, 55, AddressOf(&segments)));
+        const int16_t used = std::max<int16_t>(segments, 4);
+        EXPECT_EQ(HostGetVertexCount(cb, HostConvertToPolygon(cb, oval, 1)), used);
+        EXPECT_EQ(HostGetVertexCount(cb, HostConvertToPolygonEx(cb, oval, 1, 512)), used);
+        EXPECT_EQ(HostGetVertexCount(cb, HostConvertToPolygon(cb, arc, 1)), used / 4 + 1);
+    }
 
     const intptr_t curve = HostConvertToCurve(cb, polygon, 1);
     EXPECT_EQ(HostGetObjectType(cb, curve), kCurveObject);
@@ -419,6 +431,7 @@ TEST_F(GeometryTest, RoofsGiveTheirSettingsEdgesAndSymbols) {
     EXPECT_EQ(slope, 30);
     EXPECT_FALSE(HostGetRoofEdge(cb, roof, 5, AddressOf(&point), 0, 0, 0));
     EXPECT_FALSE(HostGetRoofEdge(cb, roof, 0, AddressOf(&point), 0, 0, 0));
+    EXPECT_EQ(HostGetVertexCount(cb, roof), 4) << "a roof counts its edges";
     EXPECT_EQ(HostCountRoofSymbols(cb, roof), 1);
     EXPECT_EQ(HostCountRoofSymbols(cb, Named("Slab")), -1);
     int32_t index = 0;

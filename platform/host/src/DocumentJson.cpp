@@ -5,6 +5,7 @@
 #include "simhost/HostText.h"
 
 #include "ShapeJson.h"
+#include "TypedVariableJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -231,6 +232,10 @@ private:
         Put(out, "textures", object.partTextures, std::array<int32_t, 3>{});
         Put(out, "resourceIndex", object.resourceIndex, 0);
         for (const auto& [number, value] : object.variables) {
+            if (const auto typed = TypedVariableJson(value)) {
+                out["variables"][std::to_string(number)] = *typed;
+                continue;
+            }
             size_t used = value.value.size();
             while (used > 0 && value.value[used - 1] == 0)
                 --used;
@@ -412,6 +417,10 @@ private:
         object.partTextures = Take<std::array<int32_t, 3>>(in, "textures", {});
         object.resourceIndex = Take<int32_t>(in, "resourceIndex", 0);
         for (const auto& [number, value] : Table(in, "variables").items()) {
+            if (IsTypedVariableJson(value)) {
+                object.variables[std::stoi(number)] = TypedVariableFromJson(value);
+                continue;
+            }
             TypedValueBytes bytes;
             bytes.kind = Take<int32_t>(value, "kind", 7);
             const std::vector<uint8_t> data = Unhex(Take<std::string>(value, "value", ""));

@@ -1,5 +1,6 @@
 #include "simhost/Settings.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace simhost {
@@ -71,6 +72,12 @@ bool Settings::SetPreference(int32_t number, const void* in) {
         return false;
     std::memcpy(it->second.data(), in, it->second.size());
     return true;
+}
+
+int Settings::SegmentsPerCircle() const {
+    int16_t value = 0;
+    GetPreference(55, &value);
+    return std::max<int>(value, 4);
 }
 
 double Settings::UnitsPerInch() const {

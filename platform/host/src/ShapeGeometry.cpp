@@ -30,15 +30,16 @@ void AppendArc(std::vector<XY>& out, XY centre, double rx, double ry, double sta
     }
 }
 
-int SegmentsFor(double sweep) {
-    return std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / 360 * kSegmentsPerCircle)));
+int SegmentsFor(double sweep, int segmentsPerCircle) {
+    return std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / 360 * segmentsPerCircle)));
 }
 
-std::vector<XY> RoundRectOutline(const Bounds& b, double cornerX, double cornerY) {
+std::vector<XY> RoundRectOutline(const Bounds& b, double cornerX, double cornerY,
+                                 int segmentsPerCircle) {
     const double rx = std::min(cornerX / 2, (b.right - b.left) / 2);
     const double ry = std::min(cornerY / 2, (b.top - b.bottom) / 2);
     std::vector<XY> out;
-    const int quarter = kSegmentsPerCircle / 4;
+    const int quarter = SegmentsFor(90, segmentsPerCircle);
     AppendArc(out, {b.right - rx, b.top - ry}, rx, ry, 0, 90, quarter);
     AppendArc(out, {b.left + rx, b.top - ry}, rx, ry, 90, 90, quarter);
     AppendArc(out, {b.left + rx, b.bottom + ry}, rx, ry, 180, 90, quarter);
@@ -136,7 +137,7 @@ intptr_t NewShape(Document& doc, int16_t type) {
     return object;
 }
 
-Chain Outline(const Document& doc, intptr_t object) {
+Chain Outline(const Document& doc, intptr_t object, int segmentsPerCircle) {
     const HostObject* found = doc.Find(object);
     if (found == nullptr)
         return {};
@@ -153,16 +154,17 @@ Chain Outline(const Document& doc, intptr_t object) {
     case kOvalObject: {
         const Bounds& b = found->bounds;
         AppendArc(chain.points, {(b.left + b.right) / 2, (b.top + b.bottom) / 2},
-                  (b.right - b.left) / 2, (b.top - b.bottom) / 2, 0, 360, kSegmentsPerCircle);
+                  (b.right - b.left) / 2, (b.top - b.bottom) / 2, 0, 360,
+                  SegmentsFor(360, segmentsPerCircle));
         chain.points.pop_back();
         chain.closed = true;
         return chain;
     }
     case kRoundRectObject:
-        return {RoundRectOutline(found->bounds, s.cornerX, s.cornerY), true};
+        return {RoundRectOutline(found->bounds, s.cornerX, s.cornerY, segmentsPerCircle), true};
     case kArcObject:
         AppendArc(chain.points, PlanOf(s.start), s.radiusX, s.radiusY, s.startAngle, s.sweepAngle,
-                  SegmentsFor(s.sweepAngle));
+                  SegmentsFor(s.sweepAngle, segmentsPerCircle));
         return chain;
     case kPolygonObject:
     case kPolylineObject:
@@ -193,7 +195,8 @@ Chain Outline(const Document& doc, intptr_t object) {
         chain.closed = s.closed;
         return chain;
     case kExtrudeObject:
-        return found->members.empty() ? Chain{} : Outline(doc, found->members.front());
+        return found->members.empty() ? Chain{}
+                                      : Outline(doc, found->members.front(), segmentsPerCircle);
     case kGroupObject:
     case kSymbolInstance:
     case kLayerObject:
@@ -408,8 +411,8 @@ bool MoveObject3D(Document& doc, intptr_t object, double dx, double dy, double d
     return true;
 }
 
-intptr_t ConvertToPolygon(Document& doc, intptr_t object, bool inPlace) {
-    const Chain chain = Outline(doc, object);
+intptr_t ConvertToPolygon(Document& doc, intptr_t object, bool inPlace, int segmentsPerCircle) {
+    const Chain chain = Outline(doc, object, segmentsPerCircle);
     if (chain.points.size() < 2)
         return 0;
     const intptr_t polygon = inPlace ? object : NewShape(doc, kPolygonObject);

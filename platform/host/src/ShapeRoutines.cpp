@@ -128,12 +128,26 @@ void GetVertex(intptr_t polygon, intptr_t number, intptr_t point, intptr_t type,
     PutAt<double>(value, v.radius);
 }
 
-int16_t VertexCount(intptr_t polygon) {
-    const HostObject* found = OfType(polygon, kAnyPolygonTypes);
+// A roof counts its edges.
+int16_t VertexCount(intptr_t object) {
+    const HostObject* found = Doc().Find(object);
     if (found == nullptr)
         return 0;
-    const size_t count = Doc().TypeOf(polygon) == kPoly3DObject ? found->shape.points3D.size()
-                                                                : found->shape.vertices.size();
+    size_t count = 0;
+    switch (Doc().TypeOf(object)) {
+    case kPoly3DObject:
+        count = found->shape.points3D.size();
+        break;
+    case kRoofObject:
+        count = found->shape.roof.edges.size();
+        break;
+    case kPolygonObject:
+    case kPolylineObject:
+        count = found->shape.vertices.size();
+        break;
+    default:
+        break;
+    }
     return static_cast<int16_t>(std::min<size_t>(count, INT16_MAX));
 }
 

@@ -236,7 +236,7 @@ intptr_t Offset(intptr_t object, double distance) {
 intptr_t ConvertToPolygonEx(intptr_t object, intptr_t, intptr_t) {
     if (OfType(object, {kLineObject, kPolygonObject}) != nullptr)
         return object;
-    return ConvertToPolygon(Doc(), object, false);
+    return ConvertToPolygon(Doc(), object, false, Host().Prefs().SegmentsPerCircle());
 }
 
 intptr_t PolygonToPolyline(intptr_t polygon, double tolerance, double, intptr_t) {
@@ -256,8 +256,9 @@ intptr_t PolygonToPolyline(intptr_t polygon, double tolerance, double, intptr_t)
 } // namespace
 
 void RegisterTransformRoutines(HostRoutineRegistry& r) {
-    r.Set<83>(
-        [](intptr_t object, intptr_t mode) { return ConvertToPolygon(Doc(), object, mode == 0); });
+    r.Set<83>([](intptr_t object, intptr_t mode) {
+        return ConvertToPolygon(Doc(), object, mode == 0, Host().Prefs().SegmentsPerCircle());
+    });
     r.Set<151>(&Move);
     r.Set<152>(&Move3D);
     r.Set<153>(&Reset);

@@ -38,6 +38,10 @@ public:
     bool GetPreference(int32_t number, void* out) const;
     bool SetPreference(int32_t number, const void* in);
 
+    // Preference 55: segments of a full circle when a conversion to a polygon
+    // breaks curved edges into straight ones; at least 4.
+    int SegmentsPerCircle() const;
+
     // Preference 152: display units per inch (25.4 millimetres, 1 inches).
     double UnitsPerInch() const;
     void SetUnitsPerInch(double unitsPerInch);

@@ -22,7 +22,8 @@ enum HostShapeType : int16_t {
     kExtrudeObject = 24,
 };
 
-// Segments of a full circle or ellipse when a curved shape becomes a chain.
+// Segments of a full circle or ellipse when a curved shape becomes a chain;
+// conversions to polygons take theirs from preference 55.
 constexpr int kSegmentsPerCircle = 64;
 
 // A plane transform x' = a x + b y + tx, y' = c x + d y + ty.
@@ -44,7 +45,7 @@ struct Chain {
 };
 // The object's outline in plan: its points in order; empty for objects
 // without one (groups give nothing; see Outlines).
-Chain Outline(const Document& doc, intptr_t object);
+Chain Outline(const Document& doc, intptr_t object, int segmentsPerCircle = kSegmentsPerCircle);
 // The outlines of the object, or of each of its members for containers.
 std::vector<Chain> Outlines(const Document& doc, intptr_t object);
 
@@ -67,6 +68,7 @@ bool MoveObject3D(Document& doc, intptr_t object, double dx, double dy, double d
 // A polygon of the object's outline: the object itself turned into one when
 // in place, else a new polygon in the edit container; 0 for objects without
 // an outline.
-intptr_t ConvertToPolygon(Document& doc, intptr_t object, bool inPlace);
+intptr_t ConvertToPolygon(Document& doc, intptr_t object, bool inPlace,
+                          int segmentsPerCircle = kSegmentsPerCircle);
 
 } // namespace simhost
