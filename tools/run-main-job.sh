@@ -2,9 +2,17 @@
 # The main job: the simulated host loads every plug-in built under
 # <build>/plugins and drives it through the life cycle of its kind (see
 # `simhost --help`), printing the result of every call. A plug-in's kind
-# follows from its source folder: rafterkit and commands hold menu commands,
-# objects parametric objects, tools tools and libraries script libraries.
+# follows from its folder: rafterkit and commands hold menu commands, objects
+# parametric objects, tools tools and libraries script libraries.
+#
+# A plug-in <Name> with a fixture folder tests/fixtures/mainjob/<Name>/ runs on
+# that folder's drawing.json and with its scripted user, session.json, when
+# present (a new drawing and the default answers otherwise); the drawing it
+# leaves, its plan view and the session's log go to
+# <build>/mainjob/<Name>/drawing.json, plan.svg and log.json. Plug-ins without
+# a fixture run the bare life cycle of their kind.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
 shift
 host="$build/platform/host/simhost"
@@ -29,5 +37,18 @@ for plugin in "${plugins[@]}"; do
       exit 1
       ;;
   esac
-  "$host" --kind "$kind" "$@" "$plugin"
+  name=$(basename "$plugin" .so)
+  fixture="$root/tests/fixtures/mainjob/$name"
+  if [[ ! -d $fixture ]]; then
+    "$host" --kind "$kind" "$@" "$plugin"
+    continue
+  fi
+  out="$build/mainjob/$name"
+  mkdir -p "$out"
+  inputs=()
+  [[ -f $fixture/drawing.json ]] && inputs+=(--drawing "$fixture/drawing.json")
+  [[ -f $fixture/session.json ]] && inputs+=(--session "$fixture/session.json")
+  "$host" --kind "$kind" "${inputs[@]}" --save "$out/drawing.json" --svg "$out/plan.svg" \
+    --log "$out/log.json" "$@" "$plugin"
+  echo "$name: results in $out"
 done

@@ -19,8 +19,9 @@ bool DxDialog::CreateFromResource(int32_t resourceId) {
 int32_t DxDialog::Run() {
     if (dialogId_ == 0 || !HostVerifyDialog(gHostCallback, dialogId_))
         return 0;
+    const HostDialogEventProc handler = &DxDialog::EventCallback;
     return static_cast<int32_t>(HostRunDialog(gHostCallback, dialogId_,
-                                              reinterpret_cast<intptr_t>(&DxDialog::EventCallback),
+                                              reinterpret_cast<intptr_t>(handler),
                                               reinterpret_cast<intptr_t>(this)));
 }
 

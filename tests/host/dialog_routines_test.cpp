@@ -116,6 +116,12 @@ TEST_F(DialogTest, UnscriptedRunsTakeTheDefaultAnswerAndStubbornDialogsAreCancel
     Handler stubborn;
     stubborn.keepOpenOnOK = 100;
     EXPECT_EQ(Run(dialog, stubborn), 2);
+    // The default answer never presses a disabled OK: the dialog is cancelled.
+    HostEnableItem(cb, dialog, 1, 0);
+    Handler disabled;
+    EXPECT_EQ(Run(dialog, disabled), 2);
+    EXPECT_THAT(disabled.events,
+                ElementsAre(std::pair{-2605, 0}, std::pair{2, 0}, std::pair{-2607, 0}));
     // A run of a dialog that does not exist shows nothing.
     EXPECT_EQ(Run(999, handler), 0);
 }

@@ -37,6 +37,18 @@ TEST_F(DrawingJsonTest, FixtureRoundTripsUnchanged) {
     EXPECT_EQ(SaveDrawingJson(host), saved);
 }
 
+TEST_F(DrawingJsonTest, RowAndColumnCountsAreZeroUnlessTheDrawingGivesThem) {
+    host.Doc().Find(Named("Slab"))->rowColumnCounts = {3, 4};
+    std::string error;
+    ASSERT_TRUE(LoadDrawingJson(host, SaveDrawingJson(host), error)) << error;
+    for (const auto& [name, expected] : {std::pair{"Slab", std::array<int16_t, 2>{3, 4}},
+                                         std::pair{"North Wall", std::array<int16_t, 2>{}}}) {
+        std::array<int16_t, 2> counts{-1, -1};
+        HostGetRowColumnCount(cb, Named(name), AddressOf(&counts[0]), AddressOf(&counts[1]));
+        EXPECT_EQ(counts, expected) << name;
+    }
+}
+
 TEST_F(DrawingJsonTest, ChangesMadeThroughRoutinesSurviveSaveAndLoad) {
     const intptr_t wall = Named("South Wall");
     HostSetFillPattern(cb, wall, -4);

@@ -161,7 +161,7 @@ TEST_F(GeometryTest, Poly3DVerticesAndTheirVisit) {
         std::vector<double> zs;
         size_t stopAfter = 99;
     } visit;
-    auto function = +[](double, double, double z, intptr_t environment) {
+    const HostVertex3DProc function = [](double, double, double z, intptr_t environment) {
         auto& v = *reinterpret_cast<Visit*>(environment);
         v.zs.push_back(z);
         return v.zs.size() >= v.stopAfter;
@@ -357,18 +357,21 @@ TEST_F(GeometryTest, TrimmingALineBetweenTwoCrossings) {
 }
 
 struct SeenItem {
+    intptr_t wall;
+    HostCallbackProc callback;
     intptr_t index;
     double offset;
     intptr_t kind;
     std::vector<uint8_t> data;
 };
 
-bool CollectItem(intptr_t, intptr_t index, double offset, intptr_t kind, intptr_t data, intptr_t,
-                 intptr_t environment) {
+bool CollectItem(intptr_t wall, intptr_t index, double offset, intptr_t kind, intptr_t data,
+                 HostCallbackProc callback, intptr_t environment) {
     const size_t bytes = kind == 1 ? 20 : kind == 3 ? 9 : 16;
     const auto* from = reinterpret_cast<const uint8_t*>(data);
     reinterpret_cast<std::vector<SeenItem>*>(environment)
-        ->push_back({index, offset, kind, std::vector<uint8_t>(from, from + bytes)});
+        ->push_back(
+            {wall, callback, index, offset, kind, std::vector<uint8_t>(from, from + bytes)});
     return false;
 }
 
@@ -397,8 +400,10 @@ TEST_F(GeometryTest, WallsKeepHeightsThicknessAndInsertedItems) {
     EXPECT_EQ(HostAddWallItem(cb, Named("Slab"), 100.0, 1, AddressOf(&record)), -1);
 
     std::vector<SeenItem> seen;
-    HostForEachWallItem(cb, wall, reinterpret_cast<intptr_t>(&CollectItem), AddressOf(&seen));
+    const HostWallItemProc collect = &CollectItem;
+    HostForEachWallItem(cb, wall, reinterpret_cast<intptr_t>(collect), AddressOf(&seen));
     ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(std::tuple(seen[0].wall, seen[0].callback), std::tuple(wall, cb));
     EXPECT_EQ(std::tuple(seen[0].index, seen[0].offset, seen[0].kind), std::tuple(1, 3000.0, 4));
     EXPECT_EQ(std::tuple(seen[1].index, seen[1].offset, seen[1].data[0]), std::tuple(2, 1000.0, 3));
     double height = 0;

@@ -69,9 +69,9 @@ protected:
         module = Load(GetParam());
     }
 
-    static std::unique_ptr<PluginModule> Load(const PluginFile& file) {
+    std::unique_ptr<PluginModule> Load(const PluginFile& file) {
         std::string error;
-        auto loaded = PluginModule::Load(file.path, file.kind, error);
+        auto loaded = PluginModule::Load(file.path, file.kind, host.Res(), error);
         EXPECT_NE(loaded, nullptr) << error;
         return loaded;
     }
@@ -196,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(Menu, MenuCommandTest,
 TEST(LibraryCallTest, FunctionWritesItsResultIntoSlotTen) {
     SimHost host;
     std::string error;
-    const auto module = PluginModule::Load(TEST_LIBRARY_PLUGIN, PluginKind::Library, error);
+    const auto module =
+        PluginModule::Load(TEST_LIBRARY_PLUGIN, PluginKind::Library, host.Res(), error);
     ASSERT_NE(module, nullptr) << error;
     auto* block =
         static_cast<LibraryCallBlock*>(host.Memory().AllocateBlock(sizeof(LibraryCallBlock)));
@@ -212,13 +213,16 @@ TEST(LibraryCallTest, FunctionWritesItsResultIntoSlotTen) {
 
 TEST(PluginModuleTest, LoadFailsWithAReasonForAMissingFile) {
     std::string error;
-    EXPECT_EQ(PluginModule::Load("/nonexistent/Plugin.so", PluginKind::Tool, error), nullptr);
+    Resources resources;
+    EXPECT_EQ(PluginModule::Load("/nonexistent/Plugin.so", PluginKind::Tool, resources, error),
+              nullptr);
     EXPECT_NE(error.find("/nonexistent/Plugin.so"), std::string::npos) << error;
 }
 
 TEST(PluginModuleTest, LoadFailsForALibraryWithoutMain) {
     std::string error;
-    EXPECT_EQ(PluginModule::Load("libm.so.6", PluginKind::MenuCommand, error), nullptr);
+    Resources resources;
+    EXPECT_EQ(PluginModule::Load("libm.so.6", PluginKind::MenuCommand, resources, error), nullptr);
     EXPECT_NE(error.find("no export named main"), std::string::npos) << error;
 }
 

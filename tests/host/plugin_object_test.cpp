@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         DrawingTest::SetUp();
         std::string error;
-        module = PluginModule::Load(TEST_OBJECT_PLUGIN, PluginKind::Object, error);
+        module = PluginModule::Load(TEST_OBJECT_PLUGIN, PluginKind::Object, host.Res(), error);
         ASSERT_NE(module, nullptr) << error;
         PluginDefinition stair;
         stair.name = "Stair";

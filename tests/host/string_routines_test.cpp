@@ -55,9 +55,9 @@ TEST_F(StringRoutinesTest, AlertsNotesAndMessagesFromListsAreRecordedInOrder) {
     HostShowMessageFromList(cb, 11115, 1);
     const auto& entries = host.Log().Entries();
     ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[0], (LogEntry{LogKind::Alert, *host.Res().ListItem(11009, 2)}));
-    EXPECT_EQ(entries[1], (LogEntry{LogKind::Note, *host.Res().ListItem(12000, 3)}));
-    EXPECT_EQ(entries[2], (LogEntry{LogKind::Message, "Plug-in Change"}));
+    EXPECT_EQ(entries[0], (LogEntry{LogKind::Alert, *host.Res().ListItem(11009, 2), 11009, 2}));
+    EXPECT_EQ(entries[1], (LogEntry{LogKind::Note, *host.Res().ListItem(12000, 3), 12000, 3}));
+    EXPECT_EQ(entries[2], (LogEntry{LogKind::Message, "Plug-in Change", 11115, 1}));
 }
 
 TEST_F(StringRoutinesTest, ServicesPlugIntoCallByCode) {

@@ -4,7 +4,10 @@
 #include "simhost/DocumentDump.h"
 #include "simhost/DocumentJson.h"
 #include "simhost/DocumentSvg.h"
+#include "simhost/PluginDriver.h"
 #include "simhost/PluginModule.h"
+#include "simhost/Session.h"
+#include "simhost/SessionLog.h"
 
 #include <charconv>
 #include <cstdio>
@@ -18,26 +21,37 @@ using namespace simhost;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: simhost [--drawing in.json] [--save out.json] [--svg plan.svg] [--dump]\n"
+    "usage: simhost [--drawing in.json] [--session session.json] [--save out.json]\n"
+    "               [--svg plan.svg] [--log log.json] [--dump]\n"
     "               [--kind <menu|object|library|tool> [--action N]... <plugin.so>]\n"
     "Loads the drawing, then the plug-in, and calls its main with each action in\n"
-    "turn; without --action a kind's life cycle runs: menu 1 3 2, object 3,\n"
-    "library -1 -2, tool 1 3 4 2. Afterwards the drawing is saved, drawn as an\n"
-    "SVG of its plan view and printed as text when asked.\n";
-
-std::vector<int32_t> LifeCycle(PluginKind kind) {
-    switch (kind) {
-    case PluginKind::MenuCommand:
-        return {1, 3, 2};
-    case PluginKind::Object:
-        return {3};
-    case PluginKind::Library:
-        return {-1, -2};
-    case PluginKind::Tool:
-        return {1, 3, 4, 2};
-    }
-    return {};
-}
+    "turn; without --action a kind's life cycle runs with the session's user:\n"
+    "menu 1 3 2; object 3; library -1, the session's calls, -2; tool 1 3, the\n"
+    "session's steps, 4 2. Afterwards the drawing is saved, drawn as an SVG of\n"
+    "its plan view, printed as text and the session's log written, when asked.\n"
+    "\n"
+    "Session file (JSON, every key optional):\n"
+    "  preferences  {\"number\": value}, stored at the preference's width\n"
+    "  folderRoot   folder of the host's folders, relative to the session file\n"
+    "  dialogs      one script per dialog run: \"ok\", \"cancel\", {\"hit\": item},\n"
+    "               {\"type\": [item, text]}, {\"choose\": [item, index]}\n"
+    "  confirm      yes/no answers (true, false), in order\n"
+    "  tool         {\"click\": [x, y]}, {\"move\": [x, y]}, \"complete\", \"cancel\",\n"
+    "               {\"mode\": [group, value]}, {\"event\": [code, m1, m2]}\n"
+    "  calls        {\"function\": n, \"slots\": [...]}, a slot {\"short\"|\"long\"|\n"
+    "               \"bool\"|\"real\"|\"text\": v}, {\"handle\": \"object name\"} or\n"
+    "               {\"from\": [call, slot]} (0-based; slot 10 the result), each with\n"
+    "               an optional \"kind\"\n"
+    "\n"
+    "Log file (JSON):\n"
+    "  calls        action, result; library calls also slots (the 11 slots after\n"
+    "               the call: kind, short, long, real, text)\n"
+    "  alerts       text, and list and item when from a string list\n"
+    "  notes        text, and list and item when from a string list\n"
+    "  messages     the texts of the message line\n"
+    "  undo         kind, name, open, cancelled, closedByHost\n"
+    "  dialogs      id, title, result\n"
+    "  dataBar      field, label, value, text\n";
 
 bool ParseAction(const char* text, int32_t& action) {
     const char* end = text + std::strlen(text);
@@ -52,28 +66,26 @@ int Fail(const std::string& message) {
 
 } // namespace
 
-// Calls the plug-in's main with each action, printing every result.
-int RunPlugin(SimHost& host, PluginKind kind, const std::string& path,
-              std::vector<int32_t> actions) {
-    if (actions.empty())
-        actions = LifeCycle(kind);
-    std::string error;
-    const auto module = PluginModule::Load(path, kind, error);
+// Drives the plug-in through its actions or its session, printing every
+// call's result; false, with the reason in error, when it cannot.
+bool RunPlugin(SimHost& host, PluginKind kind, const std::string& path,
+               const std::vector<int32_t>& actions, const Session& session,
+               std::vector<CallRecord>& calls, std::string& error) {
+    const auto module = PluginModule::Load(path, kind, host.Res(), error);
     if (!module)
-        return Fail(error);
-    // A library's call block is host memory, like every record the host lends.
-    auto* callBlock =
-        static_cast<LibraryCallBlock*>(host.Memory().AllocateBlock(sizeof(LibraryCallBlock)));
+        return false;
+    PluginDriver driver(host, *module);
+    bool ran = true;
+    if (actions.empty())
+        ran = driver.RunSession(session, error);
+    else
+        driver.RunActions(actions);
     const std::string name = std::filesystem::path(path).stem().string();
-    for (const int32_t action : actions) {
-        const intptr_t first =
-            kind == PluginKind::Library ? reinterpret_cast<intptr_t>(callBlock) : 0;
-        const int32_t result = module->Call(host.Callback(), action, first);
-        std::printf("%s (%s): main(%d) -> %d\n", name.c_str(), PluginKindName(kind), action,
-                    result);
-    }
-    host.Memory().FreeBlock(callBlock);
-    return 0;
+    for (const CallRecord& call : driver.Calls())
+        std::printf("%s (%s): main(%d) -> %d\n", name.c_str(), PluginKindName(kind), call.action,
+                    call.result);
+    calls = driver.Calls();
+    return ran;
 }
 
 int main(int argc, char** argv) {
@@ -81,6 +93,8 @@ int main(int argc, char** argv) {
     std::string drawing;
     std::string save;
     std::string svg;
+    std::string sessionPath;
+    std::string logPath;
     bool dump = false;
     std::vector<int32_t> actions;
     std::string path;
@@ -105,6 +119,10 @@ int main(int argc, char** argv) {
             save = argv[++i];
         } else if (arg == "--svg" && i + 1 < argc) {
             svg = argv[++i];
+        } else if (arg == "--session" && i + 1 < argc) {
+            sessionPath = argv[++i];
+        } else if (arg == "--log" && i + 1 < argc) {
+            logPath = argv[++i];
         } else if (arg == "--dump") {
             dump = true;
         } else if (path.empty() && arg.rfind("--", 0) != 0) {
@@ -118,17 +136,28 @@ int main(int argc, char** argv) {
     if (!kind && drawing.empty())
         return Fail("a plug-in or a drawing is needed");
 
-    SimHost host;
+    Session session;
     std::string error;
+    if (!sessionPath.empty() && !LoadSessionFile(sessionPath, session, error))
+        return Fail(error);
+
+    SimHost host;
     if (!drawing.empty() && !LoadDrawingFile(host, drawing, error))
         return Fail(error);
-    if (kind && RunPlugin(host, *kind, path, actions) != 0)
-        return 1;
+    if (!ApplySession(host, session, error))
+        return Fail(error);
+    std::vector<CallRecord> calls;
+    // What the plug-in did before a failure is still saved and logged.
+    const bool ran = !kind || RunPlugin(host, *kind, path, actions, session, calls, error);
+    if (!ran)
+        std::fprintf(stderr, "simhost: %s\n", error.c_str());
     if (!save.empty() && !SaveDrawingFile(host, save, error))
         return Fail(error);
     if (!svg.empty() && !SaveDrawingSvg(host, svg, error))
         return Fail(error);
+    if (!logPath.empty() && !SaveSessionLog(host, calls, logPath, error))
+        return Fail(error);
     if (dump)
         std::fputs(DumpDrawing(host).c_str(), stdout);
-    return 0;
+    return ran ? 0 : 1;
 }

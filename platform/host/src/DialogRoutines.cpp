@@ -283,7 +283,7 @@ void GetItemValue(intptr_t dialog, intptr_t number, intptr_t out) {
 
 intptr_t RunDialog(intptr_t dialog, intptr_t callback, intptr_t userData) {
     return Host().User().Run(static_cast<int32_t>(dialog),
-                             reinterpret_cast<DialogEventProc>(callback), userData);
+                             reinterpret_cast<HostDialogEventProc>(callback), userData);
 }
 
 void HighlightObject(intptr_t object, intptr_t flag) {

@@ -226,6 +226,7 @@ private:
         Put(out, "selected", object.selected, false);
         Put(out, "locked", object.locked, false);
         Put(out, "visible", object.visible, true);
+        Put(out, "rowColumnCounts", object.rowColumnCounts, std::array<int16_t, 2>{});
         const Bounds& b = object.bounds;
         if (!(b == Bounds{}))
             out["bounds"] = {b.top, b.left, b.bottom, b.right};
@@ -412,6 +413,7 @@ private:
         object.selected = Take<bool>(in, "selected", false);
         object.locked = Take<bool>(in, "locked", false);
         object.visible = Take<bool>(in, "visible", true);
+        object.rowColumnCounts = Take<std::array<int16_t, 2>>(in, "rowColumnCounts", {});
         const auto b = Take<std::array<double, 4>>(in, "bounds", {0, 0, 0, 0});
         object.bounds = {b[0], b[1], b[2], b[3]};
         object.partTextures = Take<std::array<int32_t, 3>>(in, "textures", {});

@@ -89,6 +89,13 @@ intptr_t FindObjectAtPoint(intptr_t point) {
     return 0;
 }
 
+void GetRowColumnCounts(intptr_t object, intptr_t rows, intptr_t columns) {
+    const HostObject* found = Doc().Find(object);
+    const std::array<int16_t, 2> counts = found ? found->rowColumnCounts : std::array<int16_t, 2>{};
+    PutAt(rows, counts[0]);
+    PutAt(columns, counts[1]);
+}
+
 void GetLayerMatrix(intptr_t layer, intptr_t out) {
     if (Doc().TypeOf(layer) == kLayerObject)
         PutAt(out, Doc().Find(layer)->layer.transform);
@@ -226,6 +233,7 @@ void RegisterObjectRoutines(HostRoutineRegistry& r) {
     r.Set<319>(&RefreshObject);
     r.Set<360>(&SetVariable);
     r.Set<361>(&GetVariable);
+    r.Set<717>(&GetRowColumnCounts);
     r.Set<955>(&LayerAttachedObject);
 }
 

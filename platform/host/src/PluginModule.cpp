@@ -33,8 +33,13 @@ const char* PluginKindName(PluginKind kind) {
     return "?";
 }
 
+std::filesystem::path PluginModule::ResourceFilePath(const std::filesystem::path& path) {
+    std::filesystem::path file = path;
+    return file.replace_extension(".rsrc.txt");
+}
+
 std::unique_ptr<PluginModule> PluginModule::Load(const std::string& path, PluginKind kind,
-                                                 std::string& error) {
+                                                 Resources& resources, std::string& error) {
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         error = dlerror();
@@ -46,15 +51,42 @@ std::unique_ptr<PluginModule> PluginModule::Load(const std::string& path, Plugin
         dlclose(library);
         return nullptr;
     }
-    return std::unique_ptr<PluginModule>(new PluginModule(library, main, kind));
+    int16_t resourceFile = -1;
+    const std::filesystem::path resourcePath = ResourceFilePath(path);
+    if (std::filesystem::exists(resourcePath)) {
+        const int16_t current = resources.Current();
+        resourceFile = resources.Open(resourcePath, error);
+        resources.SetCurrent(current);
+        if (resourceFile < 0) {
+            dlclose(library);
+            return nullptr;
+        }
+    }
+    return std::unique_ptr<PluginModule>(
+        new PluginModule(library, main, kind, resources, resourceFile));
 }
 
 PluginModule::~PluginModule() {
+    if (resourceFile_ >= 0)
+        resources_.Close(resourceFile_);
     dlclose(library_);
 }
 
 int32_t PluginModule::Call(HostCallbackProc callback, int32_t action, intptr_t first,
                            intptr_t second) {
+    if (resourceFile_ < 0)
+        return CallMain(callback, action, first, second);
+    const int16_t outer = resources_.Current();
+    resources_.SetCurrent(resourceFile_);
+    const int32_t result = CallMain(callback, action, first, second);
+    // The file current before may have been closed during the call.
+    if (!resources_.SetCurrent(outer))
+        resources_.SetCurrent(Resources::kHostFile);
+    return result;
+}
+
+int32_t PluginModule::CallMain(HostCallbackProc callback, int32_t action, intptr_t first,
+                               intptr_t second) {
     switch (kind_) {
     case PluginKind::MenuCommand:
         return reinterpret_cast<MenuCommandMain>(main_)(action, first, &userData_, callback);

@@ -45,7 +45,8 @@ int16_t OpenResourceFile(intptr_t name, intptr_t) {
     const std::string file = ReadPString(name);
     if (file.empty() || file.find('/') != std::string::npos)
         return -1;
-    return Host().Res().Open(Host().Res().fileFolder / file);
+    std::string error;
+    return Host().Res().Open(Host().Res().fileFolder / file, error);
 }
 
 bool GetResourceIndex(intptr_t name, intptr_t out) {

@@ -99,12 +99,17 @@ void Resources::Put(uint32_t type, int16_t id, std::vector<std::string> items) {
     files_[kHostFile][{type, id}] = std::move(items);
 }
 
-int16_t Resources::Open(const std::filesystem::path& path) {
+int16_t Resources::Open(const std::filesystem::path& path, std::string& error) {
     std::string text;
-    std::string error;
     File file;
-    if (nextReference_ == INT16_MAX || !ReadFile(path, text) || !Parse(text, file, error))
+    if (nextReference_ == INT16_MAX) {
+        error = "too many resource files are open";
         return -1;
+    }
+    if (!ReadFile(path, text) || !Parse(text, file, error)) {
+        error = path.string() + ": " + (error.empty() ? "cannot be read" : error);
+        return -1;
+    }
     const int16_t reference = nextReference_++;
     files_[reference] = std::move(file);
     current_ = reference;

@@ -22,8 +22,8 @@ Dialog* ScriptedUser::Find(int32_t id) {
     return it == dialogs_.end() ? nullptr : &it->second;
 }
 
-int32_t ScriptedUser::Send(DialogRun& run, DialogEventProc proc, intptr_t userData, int32_t item,
-                           intptr_t data) {
+int32_t ScriptedUser::Send(DialogRun& run, HostDialogEventProc proc, intptr_t userData,
+                           int32_t item, intptr_t data) {
     run.events.push_back({item, data});
     int32_t number = item;
     proc(run.dialog, reinterpret_cast<intptr_t>(&number), data, userData);
@@ -64,12 +64,12 @@ bool ScriptedUser::Apply(Dialog& dialog, const UserAction& action) {
     }
 }
 
-int32_t ScriptedUser::Press(DialogRun& run, DialogEventProc proc, intptr_t userData,
+int32_t ScriptedUser::Press(DialogRun& run, HostDialogEventProc proc, intptr_t userData,
                             int32_t button) {
     return Send(run, proc, userData, button, 0) == 0 ? 0 : button;
 }
 
-int32_t ScriptedUser::Run(int32_t id, DialogEventProc proc, intptr_t userData) {
+int32_t ScriptedUser::Run(int32_t id, HostDialogEventProc proc, intptr_t userData) {
     Dialog* dialog = Find(id);
     if (dialog == nullptr || proc == nullptr)
         return 0;
@@ -100,11 +100,16 @@ int32_t ScriptedUser::Run(int32_t id, DialogEventProc proc, intptr_t userData) {
         const intptr_t data = action.kind == UserAction::Kind::Type ? 0 : action.value;
         Send(run, proc, userData, action.item, data);
     }
+    // The default answer never presses a disabled or hidden button; a dialog
+    // that cannot or will not close on it is closed as cancelled.
+    auto pressIfUsable = [&](int32_t button) {
+        return dialog->Usable(button) ? Press(run, proc, userData, button) : 0;
+    };
+    const int32_t defaultButton = defaultAnswer == UserAction::Kind::Cancel ? 2 : 1;
     if (closedBy == 0)
-        closedBy = Press(run, proc, userData, defaultAnswer == UserAction::Kind::Cancel ? 2 : 1);
-    // A dialog that will not close on its own is closed as cancelled.
-    if (closedBy == 0 && defaultAnswer != UserAction::Kind::Cancel)
-        closedBy = Press(run, proc, userData, 2);
+        closedBy = pressIfUsable(defaultButton);
+    if (closedBy == 0 && defaultButton != 2)
+        closedBy = pressIfUsable(2);
     if (closedBy == 0)
         closedBy = 2;
     Send(run, proc, userData, kClosingEvent, 0);

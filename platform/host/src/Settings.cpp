@@ -1,7 +1,9 @@
 #include "simhost/Settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace simhost {
 namespace {
@@ -20,10 +22,17 @@ constexpr Preference kPreferences[] = {
     {258, 2, 0}, {402, 4, 0},   {403, 4, 0}, {406, 2, 1},
 };
 
-template <class T> std::vector<uint8_t> BytesOf(T value) {
-    std::vector<uint8_t> bytes(sizeof(T));
-    std::memcpy(bytes.data(), &value, sizeof(T));
-    return bytes;
+// The value's bytes as a T; false when T cannot hold the value exactly.
+template <class T> bool BytesOf(double value, std::vector<uint8_t>& bytes) {
+    if constexpr (std::is_integral_v<T>) {
+        if (!(value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max()) ||
+            value != std::trunc(value))
+            return false;
+    }
+    const T stored = static_cast<T>(value);
+    bytes.resize(sizeof(T));
+    std::memcpy(bytes.data(), &stored, sizeof(T));
+    return true;
 }
 
 constexpr const char* kFolderNames[Settings::kFolderCount] = {
@@ -33,21 +42,8 @@ constexpr const char* kFolderNames[Settings::kFolderCount] = {
 } // namespace
 
 Settings::Settings() {
-    for (const Preference& preference : kPreferences) {
-        switch (preference.width) {
-        case 1:
-            preferences_[preference.number] = BytesOf<uint8_t>(uint8_t(preference.initial));
-            break;
-        case 2:
-            preferences_[preference.number] = BytesOf<int16_t>(int16_t(preference.initial));
-            break;
-        case 4:
-            preferences_[preference.number] = BytesOf<int32_t>(int32_t(preference.initial));
-            break;
-        default:
-            preferences_[preference.number] = BytesOf<double>(preference.initial);
-        }
-    }
+    for (const Preference& preference : kPreferences)
+        SetPreferenceValue(preference.number, preference.initial);
 }
 
 size_t Settings::PreferenceWidth(int32_t number) {
@@ -56,6 +52,28 @@ size_t Settings::PreferenceWidth(int32_t number) {
             return preference.width;
     }
     return 0;
+}
+
+bool Settings::SetPreferenceValue(int32_t number, double value) {
+    std::vector<uint8_t> bytes;
+    bool fits = false;
+    switch (PreferenceWidth(number)) {
+    case 1:
+        fits = BytesOf<uint8_t>(value, bytes);
+        break;
+    case 2:
+        fits = BytesOf<int16_t>(value, bytes);
+        break;
+    case 4:
+        fits = BytesOf<int32_t>(value, bytes);
+        break;
+    case 8:
+        fits = BytesOf<double>(value, bytes);
+        break;
+    }
+    if (fits)
+        preferences_[number] = std::move(bytes);
+    return fits;
 }
 
 bool Settings::GetPreference(int32_t number, void* out) const {

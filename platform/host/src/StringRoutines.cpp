@@ -18,7 +18,8 @@ std::string ListText(intptr_t listId, intptr_t item) {
 }
 
 template <LogKind Kind> void ShowFromList(intptr_t listId, intptr_t item) {
-    Host().Log().Add(Kind, ListText(listId, item));
+    Host().Log().Add(Kind, ListText(listId, item), static_cast<int16_t>(listId),
+                     static_cast<int32_t>(item));
 }
 
 // The SDK hands both comparison routines NUL-terminated texts (it turns its length-prefixed

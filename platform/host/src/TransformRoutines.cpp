@@ -169,8 +169,6 @@ intptr_t ConvertTo3DPolygons(intptr_t object, intptr_t) {
     return group;
 }
 
-using VertexProc = bool (*)(double x, double y, double z, intptr_t environment);
-
 void ForEachVertex3D(intptr_t object, intptr_t function, intptr_t environment) {
     if (function == 0 || Doc().Find(object) == nullptr)
         return;
@@ -183,7 +181,7 @@ void ForEachVertex3D(intptr_t object, intptr_t function, intptr_t environment) {
                 vertices.push_back({p.x, p.y, 0});
         }
     }
-    const auto visit = reinterpret_cast<VertexProc>(function);
+    const auto visit = reinterpret_cast<HostVertex3DProc>(function);
     for (const XYZ& v : vertices) {
         if (visit(v.x, v.y, v.z, environment))
             return;

@@ -17,7 +17,7 @@ void UndoStack::Begin(Document& doc, int32_t kind) {
         snapshotOf_ = &doc;
     }
     doc.HoldDeletedHandles(true);
-    events_.push_back(UndoEvent{kind, {}, {}, true, false});
+    events_.emplace_back().kind = kind;
 }
 
 void UndoStack::SetName(const std::string& name) {
@@ -47,6 +47,14 @@ void UndoStack::Cancel(Document& doc) {
     if (snapshotOf_ == &doc)
         doc.Restore(*cancelPoint_);
     events_.back().cancelled = true;
+    depth_ = 0;
+    Close(doc);
+}
+
+void UndoStack::CloseByHost(Document& doc) {
+    if (!IsOpen())
+        return;
+    events_.back().closedByHost = true;
     depth_ = 0;
     Close(doc);
 }

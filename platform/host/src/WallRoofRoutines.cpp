@@ -33,21 +33,17 @@ size_t ItemDataBytes(intptr_t kind) {
     }
 }
 
-// The plug-in function of HostForEachWallItem; the first and sixth words are
-// not used. A true answer stops the visit.
-using WallItemProc = bool (*)(intptr_t unused1, intptr_t index, double offset, intptr_t kind,
-                              intptr_t data, intptr_t unused6, intptr_t environment);
-
-void ForEachWallItem(intptr_t wall, intptr_t function, intptr_t environment, HostCallbackProc) {
+void ForEachWallItem(intptr_t wall, intptr_t function, intptr_t environment,
+                     HostCallbackProc callback) {
     const HostObject* found = Wall(wall);
     if (found == nullptr || function == 0)
         return;
-    const auto visit = reinterpret_cast<WallItemProc>(function);
+    const auto visit = reinterpret_cast<HostWallItemProc>(function);
     // The function may delete items: it walks a copy.
     std::vector<WallItem> items = found->shape.wall.items;
     for (WallItem& item : items) {
-        if (visit(0, item.index, item.offset, item.kind,
-                  reinterpret_cast<intptr_t>(item.data.data()), 0, environment))
+        if (visit(wall, item.index, item.offset, item.kind,
+                  reinterpret_cast<intptr_t>(item.data.data()), callback, environment))
             return;
     }
 }

@@ -14,12 +14,18 @@ enum class LogKind { Alert, Note, Message, Command, Refresh };
 struct LogEntry {
     LogKind kind;
     std::string text;
+    // The string list and 1-based item that the text came from; 0 when it
+    // came from none.
+    int32_t list = 0;
+    int32_t item = 0;
     bool operator==(const LogEntry&) const = default;
 };
 
 class HostLog {
 public:
-    void Add(LogKind kind, std::string text) { entries_.push_back({kind, std::move(text)}); }
+    void Add(LogKind kind, std::string text, int32_t list = 0, int32_t item = 0) {
+        entries_.push_back({kind, std::move(text), list, item});
+    }
     const std::vector<LogEntry>& Entries() const { return entries_; }
     // The texts of the entries of one kind, in order.
     std::vector<std::string> Texts(LogKind kind) const;

@@ -93,6 +93,8 @@ struct HostObject {
     bool locked = false;
     bool visible = true;
     bool highlighted = false; // marked while a dialog is open
+    // Two 16-bit counts that callers check a pair of 1-based indexes against.
+    std::array<int16_t, 2> rowColumnCounts{};
     Bounds bounds;
     std::array<int32_t, 3> partTextures{};       // texture resource indexes of parts 0 to 2
     std::map<int32_t, intptr_t> textureMappings; // part -> owned mapping object

@@ -33,8 +33,9 @@ public:
     // Adds or replaces one resource of the host's file.
     void Put(uint32_t type, int16_t id, std::vector<std::string> items);
 
-    // The reference of the opened file, or -1 when it cannot be read.
-    int16_t Open(const std::filesystem::path& path);
+    // Opens a resource file and makes it current: its reference, or -1, with
+    // the reason in error, when it cannot be read or parsed.
+    int16_t Open(const std::filesystem::path& path, std::string& error);
     // Where resource files that plug-ins open by name lie (the host's own
     // resource folder unless a test chooses another).
     std::filesystem::path fileFolder;

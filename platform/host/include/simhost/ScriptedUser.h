@@ -5,6 +5,8 @@
 
 #include "simhost/Dialog.h"
 
+#include "HostCallback.h"
+
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -46,11 +48,6 @@ struct DialogRun {
     int32_t result = 0;
 };
 
-// The event callback of a dialog run: dialog id, address of the 32-bit item
-// number (which the callback may set to 0 to keep the dialog open), data word
-// and user data.
-using DialogEventProc = void (*)(intptr_t dialog, intptr_t item, intptr_t data, intptr_t userData);
-
 class ScriptedUser {
 public:
     static constexpr int32_t kSetupEvent = -2605;
@@ -68,18 +65,18 @@ public:
     int32_t CreateDialog(Dialog dialog);
     Dialog* Find(int32_t id);
     // 1 for OK, 2 for Cancel; 0 for an unknown dialog or no callback.
-    int32_t Run(int32_t id, DialogEventProc proc, intptr_t userData);
+    int32_t Run(int32_t id, HostDialogEventProc proc, intptr_t userData);
 
     const std::vector<DialogRun>& Runs() const { return runs_; }
 
 private:
     // Delivers one event; the item number as the callback left it.
-    int32_t Send(DialogRun& run, DialogEventProc proc, intptr_t userData, int32_t item,
+    int32_t Send(DialogRun& run, HostDialogEventProc proc, intptr_t userData, int32_t item,
                  intptr_t data);
     // Carries out an action on the dialog; false when its item cannot take it.
     bool Apply(Dialog& dialog, const UserAction& action);
     // Presses OK or Cancel; the closing item, or 0 when the dialog stays open.
-    int32_t Press(DialogRun& run, DialogEventProc proc, intptr_t userData, int32_t button);
+    int32_t Press(DialogRun& run, HostDialogEventProc proc, intptr_t userData, int32_t button);
 
     std::map<int32_t, Dialog> dialogs_;
     int32_t nextId_ = 1;

@@ -37,6 +37,9 @@ public:
     static size_t PreferenceWidth(int32_t number);
     bool GetPreference(int32_t number, void* out) const;
     bool SetPreference(int32_t number, const void* in);
+    // Stores the value at the preference's width; false for a number the host
+    // has not or a value that the width cannot hold exactly.
+    bool SetPreferenceValue(int32_t number, double value);
 
     // Preference 55: segments of a full circle when a conversion to a polygon
     // breaks curved edges into straight ones; at least 4.

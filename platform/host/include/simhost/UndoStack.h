@@ -22,6 +22,8 @@ struct UndoEvent {
     std::vector<std::pair<UndoRecordKind, intptr_t>> records;
     bool open = true;
     bool cancelled = false;
+    // Left open by a command's run or a tool's gesture and ended by the host.
+    bool closedByHost = false;
 };
 
 class UndoStack {
@@ -38,6 +40,9 @@ public:
     void End(Document& doc);
     // Restores the drawing and closes the event, however deeply nested.
     void Cancel(Document& doc);
+    // Ends the open event, however deeply nested, keeping its changes, and
+    // marks it as ended by the host.
+    void CloseByHost(Document& doc);
 
     bool IsOpen() const { return depth_ > 0; }
     const std::vector<UndoEvent>& Events() const { return events_; }

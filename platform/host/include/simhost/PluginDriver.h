@@ -1,0 +1,80 @@
+// Drives a loaded plug-in through `main` as the host does in a user session,
+// and records every call with its result.
+//
+// - Menu command: 1, 3, 2. Object: 3. Library: -1, each call of the session
+//   on a zero-filled call block, -2. Tool: 1 and 3, the session's steps, 4
+//   and 2.
+// - Tool steps: a click sets the cursor and the pick, adds the click and
+//   sends 100 (a result of 2 ends the gesture), then 105, and 104 when that
+//   answers 1; a move sets the cursor and the pick and sends 5, and 101 and
+//   103 while clicks are down; "complete" sends 104, "cancel" 106; a mode
+//   change sets the group's value and sends 7; an event is sent as given.
+// - An undo event that a command's run (3) leaves open, or a tool's gesture
+//   when it ends (104, 106), is ended by the host.
+#pragma once
+
+#include "simhost/PluginModule.h"
+#include "simhost/Session.h"
+
+#include "LibraryCallBlock.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace simhost {
+
+class SimHost;
+
+struct CallRecord {
+    int32_t action = 0;
+    int32_t result = 0;
+    // Library function calls: the call block after the call.
+    std::optional<LibraryCallBlock> block;
+};
+
+// Pixels around a point within which an outline counts as under it.
+constexpr double kPickRadiusPixels = 4;
+
+// The topmost visible object of the visible layers whose outline passes
+// within the radius of the point or whose closed outline holds it; 0 when
+// there is none.
+intptr_t ObjectAtPoint(SimHost& host, XY point, double radius);
+
+class PluginDriver {
+public:
+    PluginDriver(SimHost& host, PluginModule& module);
+    ~PluginDriver();
+    PluginDriver(const PluginDriver&) = delete;
+    PluginDriver& operator=(const PluginDriver&) = delete;
+
+    // The life cycle of the module's kind with the session's steps or calls;
+    // false, with the reason in error, when a step cannot be carried out
+    // (a library call names an object that the drawing has not).
+    bool RunSession(const Session& session, std::string& error);
+    // Calls main with each action in turn; a library gets a zero-filled
+    // call block.
+    void RunActions(const std::vector<int32_t>& actions);
+
+    const std::vector<CallRecord>& Calls() const { return calls_; }
+
+private:
+    int32_t Send(int32_t action, intptr_t message1 = 0, intptr_t message2 = 0);
+    // Library calls: the block, zero-filled before each call, is host memory.
+    int32_t SendToLibrary(int32_t action);
+    bool CallLibrary(const LibraryCall& call, std::string& error);
+    void RunToolStep(const ToolStep& step);
+    // Puts the cursor and the pick on the point.
+    void PointAt(XY point);
+    void EndGesture();
+
+    SimHost& host_;
+    PluginModule& module_;
+    LibraryCallBlock* block_;
+    std::vector<CallRecord> calls_;
+    // The call block after each library call of the session, by call.
+    std::vector<LibraryCallBlock> sessionBlocks_;
+};
+
+} // namespace simhost

@@ -1,0 +1,80 @@
+// A user session with one plug-in, read from a JSON file: the host's
+// preferences and folder root, the answers to dialogs and yes/no questions,
+// the steps of a tool's gestures and the calls to a script library.
+//
+// Keys (all optional):
+//   "preferences": {"<number>": value, ...}, each stored at the preference's width
+//   "folderRoot":  the folder under which the host's folders lie, relative to
+//                  the session file
+//   "dialogs":     one script per dialog run, in order; actions "ok", "cancel",
+//                  {"hit": item}, {"type": [item, text]}, {"choose": [item, index]}
+//   "confirm":     answers to yes/no questions, in order
+//   "tool":        steps {"click": [x, y]}, {"move": [x, y]}, "complete",
+//                  "cancel", {"mode": [group, value]}, {"event": [code, m1, m2]}
+//   "calls":       library calls {"function": n, "slots": [slot, ...]}, slot i
+//                  one of {"short"|"long"|"bool"|"real"|"text": value},
+//                  {"handle": "object name"} or {"from": [k, j]} (the 32-bit
+//                  value of slot j after call k, both 0-based, 10 the result),
+//                  each with an optional "kind"
+#pragma once
+
+#include "simhost/ScriptedUser.h"
+#include "simhost/ShapeData.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace simhost {
+
+class SimHost;
+
+struct ToolStep {
+    enum class Kind { Click, Move, Complete, Cancel, Mode, Event };
+    Kind kind = Kind::Event;
+    XY point;              // clicks and moves
+    int32_t action = 0;    // events: the code
+    intptr_t message1 = 0; // events: as given; mode changes: the group
+    intptr_t message2 = 0; // events: as given; mode changes: the value
+};
+
+struct SlotValue {
+    enum class Kind { Short, Long, Bool, Real, Text, Handle, From };
+    Kind kind = Kind::Long;
+    int16_t slotKind = 0; // written into the slot's kind
+    double number = 0;    // shorts, longs, booleans and reals
+    std::string text;     // texts; handles: the object's name
+    int32_t fromCall = 0; // from: the call and the slot
+    int32_t fromSlot = 0;
+};
+
+struct LibraryCall {
+    int32_t function = 0;
+    std::vector<SlotValue> slots; // slots 0 to 9 at most
+};
+
+struct Session {
+    std::map<int32_t, double> preferences;
+    std::optional<std::filesystem::path> folderRoot;
+    std::vector<std::vector<UserAction>> dialogs;
+    std::vector<bool> confirm;
+    std::vector<ToolStep> tool;
+    std::vector<LibraryCall> calls;
+};
+
+// Reads a session from JSON text; folder is where relative paths start. False,
+// with the reason in error, for malformed text, an unknown key or a value of
+// the wrong shape.
+bool ParseSession(const std::string& text, const std::filesystem::path& folder, Session& session,
+                  std::string& error);
+bool LoadSessionFile(const std::filesystem::path& path, Session& session, std::string& error);
+
+// Gives the host the session's preferences, folder root and answers; false,
+// with the reason in error, for a preference that the host has not or a value
+// that its width cannot hold.
+bool ApplySession(SimHost& host, const Session& session, std::string& error);
+
+} // namespace simhost

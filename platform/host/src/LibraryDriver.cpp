@@ -1,0 +1,67 @@
+// The library calls of a session: each on a zero-filled call block, with its
+// argument slots filled from the session.
+#include "simhost/PluginDriver.h"
+
+#include "simhost/SimHost.h"
+
+#include <cstring>
+
+namespace simhost {
+namespace {
+
+template <class T> void Store(CallSlot& slot, T value) {
+    std::memcpy(slot.value, &value, sizeof value);
+}
+
+} // namespace
+
+bool PluginDriver::CallLibrary(const LibraryCall& call, std::string& error) {
+    std::memset(block_, 0, sizeof *block_);
+    for (size_t i = 0; i < call.slots.size(); ++i) {
+        const SlotValue& value = call.slots[i];
+        CallSlot& slot = block_->slots[i];
+        slot.kind = value.slotKind;
+        switch (value.kind) {
+        case SlotValue::Kind::Short:
+            Store(slot, static_cast<int16_t>(value.number));
+            break;
+        case SlotValue::Kind::Long:
+            Store(slot, static_cast<int32_t>(value.number));
+            break;
+        case SlotValue::Kind::Bool:
+            Store(slot, static_cast<uint8_t>(value.number != 0));
+            break;
+        case SlotValue::Kind::Real:
+            Store(slot, value.number);
+            break;
+        case SlotValue::Kind::Text:
+            slot.value[0] = static_cast<uint8_t>(value.text.size());
+            std::memcpy(slot.value + 1, value.text.data(), value.text.size());
+            break;
+        case SlotValue::Kind::Handle: {
+            const intptr_t object = host_.Doc().FindByName(value.text);
+            if (object == 0) {
+                error = "no object named \"" + value.text + "\" for slot " + std::to_string(i) +
+                        " of function " + std::to_string(call.function);
+                return false;
+            }
+            // Host handles lie below 4 GiB: the slot's 32 bits hold them.
+            Store(slot, static_cast<uint32_t>(object));
+            break;
+        }
+        case SlotValue::Kind::From: {
+            const CallSlot& from =
+                sessionBlocks_.at(static_cast<size_t>(value.fromCall)).slots[value.fromSlot];
+            std::memcpy(slot.value, from.value, sizeof(uint32_t));
+            break;
+        }
+        }
+    }
+    const int32_t result =
+        module_.Call(host_.Callback(), call.function, reinterpret_cast<intptr_t>(block_));
+    calls_.push_back({call.function, result, *block_});
+    sessionBlocks_.push_back(*block_);
+    return true;
+}
+
+} // namespace simhost

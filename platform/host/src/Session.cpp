@@ -1,0 +1,302 @@
+#include "simhost/Session.h"
+
+#include "simhost/SimHost.h"
+
+#include "LibraryCallBlock.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+#include <type_traits>
+
+namespace simhost {
+namespace {
+
+using nlohmann::json;
+
+struct SessionError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(const std::string& where, const json& value) {
+    throw SessionError("bad " + where + ": " + value.dump());
+}
+
+// The value as a T; the where names it in the error.
+template <class T> T As(const json& value, const std::string& where) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (!value.is_string())
+            Fail(where, value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!value.is_boolean())
+            Fail(where, value);
+    } else if constexpr (std::is_integral_v<T>) {
+        // Unsigned values beyond the signed range would wrap when read signed.
+        if (!value.is_number_integer() ||
+            (value.is_number_unsigned() &&
+             value.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())) ||
+            value.get<int64_t>() < std::numeric_limits<T>::min() ||
+            value.get<int64_t>() > std::numeric_limits<T>::max())
+            Fail(where, value);
+    } else {
+        if (!value.is_number())
+            Fail(where, value);
+    }
+    return value.get<T>();
+}
+
+// An array of exactly n elements.
+const json& Tuple(const json& value, size_t n, const std::string& where) {
+    if (!value.is_array() || value.size() != n)
+        Fail(where, value);
+    return value;
+}
+
+const json& Array(const json& value, const std::string& where) {
+    if (!value.is_array())
+        Fail(where, value);
+    return value;
+}
+
+// An object of one key: the key and its value.
+std::pair<std::string, const json*> Single(const json& value, const std::string& where) {
+    if (!value.is_object() || value.size() != 1)
+        Fail(where, value);
+    return {value.begin().key(), &value.begin().value()};
+}
+
+XY Point(const json& value, const std::string& where) {
+    const json& p = Tuple(value, 2, where);
+    return {As<double>(p[0], where), As<double>(p[1], where)};
+}
+
+UserAction DialogAction(const json& value) {
+    const std::string where = "dialog action";
+    if (value == "ok")
+        return UserAction::OK();
+    if (value == "cancel")
+        return UserAction::Cancel();
+    const auto [key, argument] = Single(value, where);
+    if (key == "hit")
+        return UserAction::Hit(As<int32_t>(*argument, where));
+    if (key == "type") {
+        const json& t = Tuple(*argument, 2, where);
+        return UserAction::Type(As<int32_t>(t[0], where), As<std::string>(t[1], where));
+    }
+    if (key == "choose") {
+        const json& c = Tuple(*argument, 2, where);
+        return UserAction::Choose(As<int32_t>(c[0], where), As<int32_t>(c[1], where));
+    }
+    Fail(where, value);
+}
+
+ToolStep Step(const json& value) {
+    const std::string where = "tool step";
+    ToolStep step;
+    if (value == "complete" || value == "cancel") {
+        step.kind = value == "complete" ? ToolStep::Kind::Complete : ToolStep::Kind::Cancel;
+        return step;
+    }
+    const auto [key, argument] = Single(value, where);
+    if (key == "click" || key == "move") {
+        step.kind = key == "click" ? ToolStep::Kind::Click : ToolStep::Kind::Move;
+        step.point = Point(*argument, where);
+    } else if (key == "mode") {
+        const json& m = Tuple(*argument, 2, where);
+        step.kind = ToolStep::Kind::Mode;
+        step.message1 = As<int16_t>(m[0], where);
+        step.message2 = As<int16_t>(m[1], where);
+    } else if (key == "event") {
+        const json& e = Tuple(*argument, 3, where);
+        step.action = As<int32_t>(e[0], where);
+        step.message1 = As<int32_t>(e[1], where);
+        step.message2 = As<int32_t>(e[2], where);
+    } else {
+        Fail(where, value);
+    }
+    return step;
+}
+
+struct SlotKindName {
+    const char* name;
+    SlotValue::Kind kind;
+    int16_t slotKind; // the default kind written into the slot
+};
+
+// A real's kind is the host's own: no library reads it.
+constexpr SlotKindName kSlotKinds[] = {
+    {"short", SlotValue::Kind::Short, kSlotShort}, {"long", SlotValue::Kind::Long, kSlotLong},
+    {"bool", SlotValue::Kind::Bool, kSlotBoolean}, {"real", SlotValue::Kind::Real, 0},
+    {"text", SlotValue::Kind::Text, kSlotString},  {"handle", SlotValue::Kind::Handle, kSlotHandle},
+    {"from", SlotValue::Kind::From, kSlotLong},
+};
+
+SlotValue Slot(const json& value, size_t call) {
+    const std::string where = "slot of call " + std::to_string(call);
+    if (!value.is_object() || value.empty() || value.size() > 2 ||
+        (value.size() == 2 && !value.contains("kind")))
+        Fail(where, value);
+    for (const SlotKindName& entry : kSlotKinds) {
+        if (!value.contains(entry.name))
+            continue;
+        SlotValue slot;
+        slot.kind = entry.kind;
+        slot.slotKind = entry.slotKind;
+        if (value.contains("kind"))
+            slot.slotKind = As<int16_t>(value["kind"], where);
+        const json& argument = value[entry.name];
+        switch (entry.kind) {
+        case SlotValue::Kind::Short:
+            slot.number = As<int16_t>(argument, where);
+            break;
+        case SlotValue::Kind::Long:
+            slot.number = As<int32_t>(argument, where);
+            break;
+        case SlotValue::Kind::Bool:
+            slot.number = As<bool>(argument, where) ? 1 : 0;
+            break;
+        case SlotValue::Kind::Real:
+            slot.number = As<double>(argument, where);
+            break;
+        case SlotValue::Kind::Text:
+        case SlotValue::Kind::Handle:
+            slot.text = As<std::string>(argument, where);
+            if (entry.kind == SlotValue::Kind::Text && slot.text.size() > 255)
+                Fail(where + " (a text holds at most 255 bytes)", argument);
+            break;
+        case SlotValue::Kind::From: {
+            const json& from = Tuple(argument, 2, where);
+            slot.fromCall = As<int32_t>(from[0], where);
+            slot.fromSlot = As<int32_t>(from[1], where);
+            // Only calls made before this one have slots to read.
+            if (slot.fromCall < 0 || static_cast<size_t>(slot.fromCall) >= call ||
+                slot.fromSlot < 0 || slot.fromSlot > LibraryCallBlock::kResultSlot)
+                Fail(where, value);
+            break;
+        }
+        }
+        return slot;
+    }
+    Fail(where, value);
+}
+
+LibraryCall Call(const json& value, size_t index) {
+    const std::string where = "call " + std::to_string(index);
+    if (!value.is_object() || !value.contains("function"))
+        Fail(where, value);
+    LibraryCall call;
+    for (const auto& [key, item] : value.items()) {
+        if (key == "function") {
+            call.function = As<int32_t>(item, where + " function");
+        } else if (key == "slots") {
+            const json& slots = Array(item, where + " slots");
+            if (slots.size() > LibraryCallBlock::kArgumentSlots)
+                Fail(where + " (at most 10 argument slots)", slots);
+            for (const json& slot : slots)
+                call.slots.push_back(Slot(slot, index));
+        } else {
+            Fail(where + " key " + key, item);
+        }
+    }
+    return call;
+}
+
+void Read(const json& in, const std::filesystem::path& folder, Session& session) {
+    if (!in.is_object())
+        Fail("session", in);
+    for (const auto& [key, value] : in.items()) {
+        if (key == "preferences") {
+            if (!value.is_object())
+                Fail("preferences", value);
+            for (const auto& [number, preference] : value.items()) {
+                int32_t parsed = 0;
+                try {
+                    size_t used = 0;
+                    parsed = std::stoi(number, &used);
+                    if (used != number.size())
+                        Fail("preference number", number);
+                } catch (const std::logic_error&) {
+                    Fail("preference number", number);
+                }
+                session.preferences[parsed] = As<double>(preference, "preference " + number);
+            }
+        } else if (key == "folderRoot") {
+            session.folderRoot = folder / As<std::string>(value, "folderRoot");
+        } else if (key == "dialogs") {
+            for (const json& script : Array(value, "dialogs")) {
+                std::vector<UserAction> actions;
+                for (const json& action : Array(script, "dialog script"))
+                    actions.push_back(DialogAction(action));
+                session.dialogs.push_back(std::move(actions));
+            }
+        } else if (key == "confirm") {
+            for (const json& answer : Array(value, "confirm"))
+                session.confirm.push_back(As<bool>(answer, "confirm answer"));
+        } else if (key == "tool") {
+            for (const json& step : Array(value, "tool"))
+                session.tool.push_back(Step(step));
+        } else if (key == "calls") {
+            const json& calls = Array(value, "calls");
+            for (size_t i = 0; i < calls.size(); ++i)
+                session.calls.push_back(Call(calls[i], i));
+        } else {
+            Fail("session key " + key, value);
+        }
+    }
+}
+
+} // namespace
+
+bool ParseSession(const std::string& text, const std::filesystem::path& folder, Session& session,
+                  std::string& error) {
+    const json in = json::parse(text, nullptr, false);
+    if (in.is_discarded()) {
+        error = "the session is not valid JSON";
+        return false;
+    }
+    Session parsed;
+    try {
+        Read(in, folder, parsed);
+    } catch (const SessionError& failure) {
+        error = failure.what();
+        return false;
+    }
+    session = std::move(parsed);
+    return true;
+}
+
+bool LoadSessionFile(const std::filesystem::path& path, Session& session, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = path.string() + ": cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (ParseSession(text.str(), path.parent_path(), session, error))
+        return true;
+    error = path.string() + ": " + error;
+    return false;
+}
+
+bool ApplySession(SimHost& host, const Session& session, std::string& error) {
+    for (const auto& [number, value] : session.preferences) {
+        if (!host.Prefs().SetPreferenceValue(number, value)) {
+            error =
+                "preference " + std::to_string(number) + " cannot be set to " + json(value).dump();
+            return false;
+        }
+    }
+    if (session.folderRoot)
+        host.Prefs().folderRoot = *session.folderRoot;
+    for (const std::vector<UserAction>& script : session.dialogs)
+        host.User().QueueScript(script);
+    host.User().confirmations.insert(host.User().confirmations.end(), session.confirm.begin(),
+                                     session.confirm.end());
+    return true;
+}
+
+} // namespace simhost
