@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
-          libfreetype-dev nlohmann-json3-dev)
+          libfreetype-dev nlohmann-json3-dev libpolyclipping-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 
 #include "angle_kernel.h"
 #include "distance_kernel.h"
+#include "edge_index.h"
 #include "geo/arc.h"
 #include "geo/g_point.h"
 #include "geo/segment.h"
@@ -229,11 +230,18 @@ bool IsOnArc(const G_POINT& p, const ARC& a) {
            std::fabs(dir - a.end) < GeoDif();
 }
 
+// A point on an edge lies within GeoSnap of the edge's box.
+bool IsOnEdges(const G_POINT& p, const POLY& poly) {
+    double reach = 2 * GeoSnap();
+    EdgeBox near{p.x - reach, p.y - reach, p.x + reach, p.y + reach};
+    return !EdgesNearBox(poly, near, [&p, &poly](short j) {
+        return !IsOnSegment(p, poly.vertices[j - 1], poly.vertices[j]);
+    });
+}
+
 bool IsOnPolyEdges(const G_POINT& p, const POLY& poly) {
-    for (short i = 1; i < poly.count; ++i) {
-        if (IsOnSegment(p, poly.vertices[i - 1], poly.vertices[i]))
-            return true;
-    }
+    if (IsOnEdges(p, poly))
+        return true;
     if (poly.count < 2)
         return false;
     const G_POINT& first = poly.vertices[0];

@@ -50,6 +50,8 @@ bool IsInSegmentBox(const G_POINT& p, const G_POINT& a, const G_POINT& b);
 bool IsOnSegment(const G_POINT& p, const G_POINT& a, const G_POINT& b);
 // p lies on the arc: at its radius within GeoSnap and in its range, widened by GeoDif.
 bool IsOnArc(const G_POINT& p, const ARC& a);
+// p lies on an edge of the chain (vertex i - 1 to vertex i).
+bool IsOnEdges(const G_POINT& p, const POLY& poly);
 // p lies on an edge of the chain; the closing edge counts only when the last vertex repeats the
 // first.
 bool IsOnPolyEdges(const G_POINT& p, const POLY& poly);

@@ -2,6 +2,7 @@
 
 #include "crossing_spans.h"
 #include "distance_kernel.h"
+#include "edge_index.h"
 #include "geo/g_point.h"
 #include "geo/geolist.h"
 #include "geo/polygon.h"
@@ -187,6 +188,30 @@ short EdgePoints(const G_POINT& a, const G_POINT& b, const LINE& l, const geobje
     return n;
 }
 
+// Keeps the points of the stream from the edge's start a to its end b, with those within
+// GeoSnap beyond either; answers how many remain. The crossing routine's reach beyond a
+// segment's ends grows with the segment's length, so on a long edge it also reports where o
+// crosses the edge's line past a vertex: that crossing lies on the neighbouring edge, which finds
+// it itself, and a piece of this edge reaching out to it would meet no piece of o.
+short WithinEdge(G_POINT* points, short n, const G_POINT& a, const G_POINT& b) {
+    auto is = [](const G_POINT& p, const G_POINT& q) { return p.x == q.x && p.y == q.y; };
+    short first = 0;
+    while (first < n && !is(points[first], a))
+        ++first;
+    short last = static_cast<short>(n - 1);
+    while (last > first && !is(points[last], b))
+        --last;
+    if (first >= last)
+        return n;
+    while (first > 0 && PointsCoincide(points[first - 1], a))
+        --first;
+    while (last + 1 < n && PointsCoincide(points[last + 1], b))
+        ++last;
+    short kept = static_cast<short>(last - first + 1);
+    std::memmove(points, points + first, sizeof(G_POINT) * static_cast<size_t>(kept));
+    return kept;
+}
+
 // The crossings of l with o, in ascending order along l.
 short TestCrossings(const LINE& l, const geobject& o, G_POINT*& array) {
     FreeScratch(array);
@@ -205,6 +230,7 @@ bool ClipEdge(PieceStream& out, const G_POINT& a, const G_POINT& b, geobject& o,
         FreeScratch(points);
         return false;
     }
+    s = WithinEdge(points, s, a, b);
     G_POINT* test = nullptr;
     short t = TestCrossings(l, o, test);
     LINE test_line = l;
@@ -248,6 +274,7 @@ geolist_ref ClipPolygon(const polygon& p, geobject& o, bool inside) {
     const POLY& poly = PolyOf(p);
     if (o.type <= GEO_LINE)
         return geolist_ref();
+    IndexedShapes indexed(o);
     PieceStream out;
     for (short i = 1; i < poly.count && !out.failed(); ++i) {
         if (!PointsCoincide(poly.vertices[i - 1], poly.vertices[i]) &&

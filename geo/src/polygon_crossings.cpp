@@ -1,6 +1,7 @@
 #include "angle_kernel.h"
 #include "crossing_spans.h"
 #include "distance_kernel.h"
+#include "edge_index.h"
 #include "geo/tolerance.h"
 #include "geo_constants.h"
 #include "geo_state.h"
@@ -10,6 +11,7 @@
 #include "polygon_kernel.h"
 #include "scratch_array.h"
 
+#include <algorithm>
 #include <cmath>
 
 // Crossings of lines, segments and rays with a chain's edges, the point-in-polygon test built on
@@ -17,8 +19,32 @@
 
 namespace {
 
+// How far p lies above l (to the right of a vertical l).
+double OffsetFromLine(const LINE& l, const G_POINT& p) {
+    return IsSteep(l.ltan) ? p.x - l.laxe : p.y - (l.ltan * p.x + l.laxe);
+}
+
+// Where the edge p->q, whose ends lie on either side of l, crosses it: where the two lines meet,
+// or, for an edge so near l's slope that the lines count as parallel, the point of the edge at
+// which its offset from l changes sign. A long edge can be that near and still cross, and
+// skipping its crossing would upset the alternation of the crossings between inside and outside.
+bool EdgeCrossing(const LINE& l, const G_POINT& p, const G_POINT& q, G_POINT& x) {
+    LINE edge{1.0, 0.0};
+    if (!LineThroughPoints(p, q, edge))
+        return false;
+    if (IntersectLines(l, edge, x))
+        return true;
+    double dp = OffsetFromLine(l, p);
+    double dq = OffsetFromLine(l, q);
+    if (!(dp != dq))
+        return false;
+    InterpolatePoint(x, p, q, std::clamp(dp / (dp - dq), 0.0, 1.0));
+    return true;
+}
+
 // The crossings of l with the edges, each offered to keep before it is inserted. A vertex within
-// GeoSnap of l takes the side of the first vertex off it.
+// GeoSnap of l takes the side of the first vertex off it, so only an edge whose ends lie within
+// GeoSnap of l or on either side of it can cross.
 template <class Keep>
 short CrossLineEdges(const POLY& poly, const LINE& l, G_POINT*& array, short n, Keep keep) {
     if (poly.count <= 0)
@@ -30,22 +56,17 @@ short CrossLineEdges(const POLY& poly, const LINE& l, G_POINT*& array, short n, 
     if (s0 == 0)
         return 0;
     short added = 0;
-    char previous = SideOfLine(l, v[0], s0);
-    for (short j = 1; j < poly.count; ++j) {
-        char side = SideOfLine(l, v[j], s0);
-        if (side == previous)
-            continue;
-        previous = side;
-        LINE edge{1.0, 0.0};
+    bool complete = EdgesNearLine(poly, l, 2 * GeoSnap(), [&](short j) {
+        if (SideOfLine(l, v[j], s0) == SideOfLine(l, v[j - 1], s0))
+            return true;
         G_POINT x;
-        if (!LineThroughPoints(v[j - 1], v[j], edge) || !IntersectLines(l, edge, x) || !keep(x))
-            continue;
+        if (!EdgeCrossing(l, v[j - 1], v[j], x) || !keep(x))
+            return true;
         if (InsertCrossing(array, x, static_cast<short>(n + added), l.ltan))
             ++added;
-        else if (GeoScratchCount() == 0)
-            return 0;
-    }
-    return added;
+        return GeoScratchCount() != 0;
+    });
+    return complete ? added : 0;
 }
 
 // Side of v against the line of ab: 2 left, 1 right, on_line within GeoSnap.
@@ -126,6 +147,9 @@ short CrossRayPoly(const G_POINT& o, double a, const POLY& poly, G_POINT*& array
                           [&o, a](const G_POINT& x) { return IsAheadOnRay(o, a, x); });
 }
 
+// Only an edge with an end within GeoSnap of the line of ab (in the measure of SideOfChord), or
+// with its ends on either side of it, can cross; wherever it lies along the line, since an end
+// that takes the side of the first vertex off the line may put the crossing beyond that end.
 short CrossSegmentPoly(const POLY& poly, const G_POINT& a, const G_POINT& b, G_POINT*& array,
                        short n) {
     if (poly.count <= 0 || PointsCoincide(a, b))
@@ -133,11 +157,10 @@ short CrossSegmentPoly(const POLY& poly, const G_POINT& a, const G_POINT& b, G_P
     const G_POINT* v = poly.vertices;
     double m = std::fabs(b.x - a.x) < GeoSnap() ? kVerticalSlope : 0.0;
     bool inclusive = GeoInclusiveEnds() != 0;
+    // The first edge whose start already has its side, the one that the scan starts from.
     short first = 1;
     char s0 = 0;
-    if (inclusive) {
-        s0 = SideOfChord(v[0], a, b, 0);
-    } else {
+    if (!inclusive) {
         first = 0;
         while (first < poly.count && s0 == 0)
             s0 = SideOfChord(v[first++], a, b, 0);
@@ -145,39 +168,33 @@ short CrossSegmentPoly(const POLY& poly, const G_POINT& a, const G_POINT& b, G_P
             return 0;
     }
     char on_line = inclusive ? 0 : s0;
-    char previous = s0;
     short added = 0;
-    for (short j = first; j < poly.count; ++j) {
-        char side = SideOfChord(v[j], a, b, on_line);
-        if (side == previous)
-            continue;
-        previous = side;
+    bool complete = EdgesNearChord(poly, a, b, GeoSnap(), [&](short j) {
+        if (j < first || SideOfChord(v[j], a, b, on_line) == SideOfChord(v[j - 1], a, b, on_line))
+            return true;
         double ex = v[j - 1].x - v[j].x;
         double ey = v[j - 1].y - v[j].y;
         double den = (b.y - a.y) * ex - ey * (b.x - a.x);
         if (den == 0.0)
-            continue;
+            return true;
         double t = ((v[j].y - a.y) * ex - (v[j].x - a.x) * ey) / den;
         auto at = static_cast<short>(n + added);
         if (!(-GeoDif() < t && t < 1 + GeoDif()) || !CountsAtEnds(t, a, b, poly, array, at))
-            continue;
+            return true;
         G_POINT x;
         InterpolatePoint(x, a, b, t);
         if (InsertCrossing(array, x, at, m))
             ++added;
-        else if (GeoScratchCount() == 0)
-            return 0;
-    }
-    return added;
+        return GeoScratchCount() != 0;
+    });
+    return complete ? added : 0;
 }
 
 char LocateInPoly(const G_POINT& p, const POLY& poly, G_POINT*& array, short n) {
     if (poly.count <= 0)
         return 0;
-    for (short i = 1; i < poly.count; ++i) {
-        if (IsOnSegment(p, poly.vertices[i - 1], poly.vertices[i]))
-            return 2;
-    }
+    if (IsOnEdges(p, poly))
+        return 2;
     LINE upright{kVerticalSlope, p.x};
     short start = GeoScratchStart();
     GeoScratchStart() = n;

@@ -2,6 +2,7 @@
 
 #include "angle_kernel.h"
 #include "distance_kernel.h"
+#include "edge_index.h"
 #include "geo/tolerance.h"
 #include "geo_alloc.h"
 #include "geo_constants.h"
@@ -181,6 +182,7 @@ void OffsetPoly(POLY& s, POLY& d_poly, double d) {
     bool closed = IsClosedRecord(s);
     if (!closed)
         s.vertices[s.count++] = s.vertices[0];
+    IndexedShapes indexed(s);
     G_POINT* out = d_poly.vertices;
     LINE first{1.0, 0.0};
     LINE previous{1.0, 0.0};
@@ -236,6 +238,13 @@ char EndMatch(const G_POINT& a1, const G_POINT& a2, const G_POINT& b1, const G_P
     return 0;
 }
 
+void WriteRunInFront(G_POINT* front, const G_POINT* b, short nb, char code) {
+    if (code == 5)
+        std::reverse_copy(b + 1, b + nb, front);
+    else
+        std::copy(b, b + nb - 1, front);
+}
+
 short JoinVertexRuns(G_POINT* a, short na, const G_POINT* b, short nb, char code) {
     if (nb <= 0)
         return 0;
@@ -248,12 +257,9 @@ short JoinVertexRuns(G_POINT* a, short na, const G_POINT* b, short nb, char code
         std::reverse_copy(b, b + nb - 1, a + na);
         return added;
     case 5:
-        std::memmove(a + added, a, static_cast<size_t>(na) * sizeof(G_POINT));
-        std::reverse_copy(b + 1, b + nb, a);
-        return added;
     case 9:
         std::memmove(a + added, a, static_cast<size_t>(na) * sizeof(G_POINT));
-        std::copy(b, b + nb - 1, a);
+        WriteRunInFront(a, b, nb, code);
         return added;
     default:
         return 0;

@@ -67,6 +67,8 @@ char EndMatch(const G_POINT& a1, const G_POINT& a2, const G_POINT& b1, const G_P
 // Joins run b to run a at the ends that code names, writing into a (room for na + nb - 1
 // vertices), the shared vertex once; answers the vertices added.
 short JoinVertexRuns(G_POINT* a, short na, const G_POINT* b, short nb, char code);
+// The nb - 1 vertices of run b that go in front of run a for code 5 or 9, written at front.
+void WriteRunInFront(G_POINT* front, const G_POINT* b, short nb, char code);
 
 // Moves vertex i so that the triangle of it and its neighbours A and B (the chain wraps round a
 // closed outline) keeps its side AB and the ratio of its other two sides, and its angle at the

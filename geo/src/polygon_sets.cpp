@@ -1,15 +1,18 @@
+#include "edge_index.h"
 #include "geo/geoitem.h"
 #include "geo/geolist.h"
 #include "geo/polygon.h"
 #include "geo/tolerance.h"
 #include "geo_alloc.h"
 #include "list_body.h"
+#include "point_grid.h"
 #include "point_kernel.h"
 #include "polygon_clipping.h"
 #include "polygon_kernel.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 // Common part, union and difference of polygons and lists: the boundary pieces of each operand
 // inside or outside the other, joined into outlines.
@@ -31,7 +34,9 @@ Run RunOf(const list_item& cell) {
     return Run{chain.vertices, chain.count};
 }
 
-// The pieces of a list, with a mark for each piece once it is joined.
+// The pieces of a list, with a mark for each piece once it is joined. Long lists also keep the
+// pieces' ends and vertices on grids, so that the pieces that meet a point are found without
+// testing every piece.
 struct Runs {
     explicit Runs(const geolist_ref& list) : count(list.count()) {
         auto cells = static_cast<size_t>(count > 0 ? count : 1);
@@ -42,10 +47,14 @@ struct Runs {
             count = 0;
         for (short i = 0; i < count; ++i)
             runs[i] = RunOf(list.body->items[i]);
+        if (count >= IndexMinimum())
+            FillGrids();
     }
     ~Runs() {
         std::free(runs);
         std::free(used);
+        delete ends;
+        delete vertices;
     }
     Runs(const Runs&) = delete;
     Runs& operator=(const Runs&) = delete;
@@ -57,53 +66,133 @@ struct Runs {
         return total;
     }
 
+    // Pieces without grids are scanned as before.
+    void FillGrids() {
+        ends = new (std::nothrow) PointGrid(2 * count);
+        vertices = new (std::nothrow) PointGrid(points());
+        if (ends == nullptr || vertices == nullptr || !ends->ok() || !vertices->ok()) {
+            delete ends;
+            delete vertices;
+            ends = vertices = nullptr;
+            return;
+        }
+        for (short j = 0; j < count; ++j) {
+            const Run& r = runs[j];
+            if (r.n >= 2) {
+                ends->Add(r.v[0], j, 0);
+                ends->Add(r.v[r.n - 1], j, static_cast<short>(r.n - 1));
+            }
+            for (short k = 0; k < r.n; ++k)
+                vertices->Add(r.v[k], j, k);
+        }
+        ends->Seal();
+        vertices->Seal();
+    }
+
     short count;
     Run* runs;
     bool* used;
     // False when the arrays could not be had; the pieces then count as none.
     bool ok;
+    PointGrid* ends = nullptr;
+    PointGrid* vertices = nullptr;
 };
 
-// An outline being built, with room for every point of both piece lists.
-struct Chain {
-    G_POINT* v;
-    short n;
+// An outline being built in an array with room on both sides of it for every point of both
+// piece lists, so that pieces join at either end without moving it.
+class Chain {
+public:
+    Chain(G_POINT* room, int points, const Run& start) : v(room + points), n(start.n) {
+        std::memcpy(v, start.v, sizeof(G_POINT) * static_cast<size_t>(start.n));
+    }
 
+    const G_POINT* vertices() const { return v; }
+    short count() const { return n; }
     bool Closed() const { return n > 1 && PointsCoincide(v[0], v[n - 1]); }
 
     // Joins the first unused run of `from` (from index `start`) whose ends meet the chain's.
     bool JoinFirst(Runs& from, short start) {
-        for (short j = start; j < from.count; ++j) {
-            const Run& r = from.runs[j];
-            if (from.used[j] || r.n < 2)
-                continue;
-            char code = EndMatch(v[0], v[n - 1], r.v[0], r.v[r.n - 1]);
-            if (code == 0)
-                continue;
+        short j = FirstJoinable(from, start);
+        if (j < 0)
+            return false;
+        const Run& r = from.runs[j];
+        char code = EndMatch(v[0], v[n - 1], r.v[0], r.v[r.n - 1]);
+        if (code == 5 || code == 9) {
+            v -= r.n - 1;
+            WriteRunInFront(v, r.v, r.n, code);
+            n = static_cast<short>(n + r.n - 1);
+        } else {
             n = static_cast<short>(n + JoinVertexRuns(v, n, r.v, r.n, code));
-            from.used[j] = true;
-            return true;
         }
-        return false;
+        from.used[j] = true;
+        return true;
     }
 
     // Closes the chain when its last and first vertices are two consecutive vertices of a run.
     bool CloseAlong(const Runs& from) {
-        for (short j = 0; j < from.count; ++j) {
-            const Run& r = from.runs[j];
-            for (short k = 0; k + 1 < r.n; ++k) {
-                const G_POINT& p = r.v[k];
-                const G_POINT& q = r.v[k + 1];
-                if ((PointsCoincide(p, v[n - 1]) && PointsCoincide(q, v[0])) ||
-                    (PointsCoincide(p, v[0]) && PointsCoincide(q, v[n - 1]))) {
-                    v[n] = v[0];
-                    ++n;
-                    return true;
+        if (!HasClosingEdge(from))
+            return false;
+        v[n] = v[0];
+        ++n;
+        return true;
+    }
+
+private:
+    bool Joinable(const Runs& from, short j, short start) const {
+        const Run& r = from.runs[j];
+        return j >= start && !from.used[j] && r.n >= 2 &&
+               EndMatch(v[0], v[n - 1], r.v[0], r.v[r.n - 1]) != 0;
+    }
+
+    // The index of the first run that may join; -1 when none.
+    short FirstJoinable(const Runs& from, short start) const {
+        if (from.ends == nullptr) {
+            for (short j = start; j < from.count; ++j) {
+                if (Joinable(from, j, start))
+                    return j;
+            }
+            return -1;
+        }
+        short best = -1;
+        auto consider = [&](short j, short) {
+            if ((best < 0 || j < best) && Joinable(from, j, start))
+                best = j;
+        };
+        from.ends->Near(v[0], consider);
+        from.ends->Near(v[n - 1], consider);
+        return best;
+    }
+
+    // Whether the vertices k and k + 1 of run r are the chain's last and first, in either order.
+    bool IsClosingEdge(const Run& r, short k) const {
+        const G_POINT& p = r.v[k];
+        const G_POINT& q = r.v[k + 1];
+        return (PointsCoincide(p, v[n - 1]) && PointsCoincide(q, v[0])) ||
+               (PointsCoincide(p, v[0]) && PointsCoincide(q, v[n - 1]));
+    }
+
+    bool HasClosingEdge(const Runs& from) const {
+        if (from.vertices == nullptr) {
+            for (short j = 0; j < from.count; ++j) {
+                for (short k = 0; k + 1 < from.runs[j].n; ++k) {
+                    if (IsClosingEdge(from.runs[j], k))
+                        return true;
                 }
             }
+            return false;
         }
-        return false;
+        // Every closing edge has a vertex at the chain's last one.
+        bool found = false;
+        from.vertices->Near(v[n - 1], [&](short j, short k) {
+            const Run& r = from.runs[j];
+            found = found || (k + 1 < r.n && IsClosingEdge(r, k)) ||
+                    (k >= 1 && IsClosingEdge(r, static_cast<short>(k - 1)));
+        });
+        return found;
     }
+
+    G_POINT* v;
+    short n;
 };
 
 // The result of the one-sided rule of the difference: the polygon itself.
@@ -149,7 +238,7 @@ geolist_ref AssembleOutlines(const geolist_ref& a, const geolist_ref& b) {
     // Every outline holds at most every point once plus its closing vertex, and a header.
     int units = as.points() + bs.points() + 2 * as.count;
     auto* chain_points =
-        static_cast<G_POINT*>(GeoMalloc(sizeof(G_POINT) * static_cast<size_t>(room)));
+        static_cast<G_POINT*>(GeoMalloc(sizeof(G_POINT) * 2 * static_cast<size_t>(room)));
     auto* pool = static_cast<G_POINT*>(GeoMalloc(sizeof(G_POINT) * static_cast<size_t>(units)));
     auto* cells =
         static_cast<list_item*>(GeoMalloc(sizeof(list_item) * static_cast<size_t>(as.count + 1)));
@@ -165,8 +254,7 @@ geolist_ref AssembleOutlines(const geolist_ref& a, const geolist_ref& b) {
             if (as.used[i] || start.n < 1)
                 continue;
             as.used[i] = true;
-            Chain chain{chain_points, start.n};
-            std::memcpy(chain.v, start.v, sizeof(G_POINT) * static_cast<size_t>(start.n));
+            Chain chain(chain_points, room, start);
             while (!chain.Closed()) {
                 bool found = chain.JoinFirst(bs, 0) || chain.CloseAlong(bs);
                 if (chain.Closed())
@@ -175,12 +263,14 @@ geolist_ref AssembleOutlines(const geolist_ref& a, const geolist_ref& b) {
                 if (!found)
                     break;
             }
-            if (chain.n <= 2)
+            short n = chain.count();
+            if (n <= 2)
                 continue;
-            pool[used] = G_POINT{static_cast<double>(chain.n), 0.0};
-            std::memcpy(pool + used + 1, chain.v, sizeof(G_POINT) * static_cast<size_t>(chain.n));
+            pool[used] = G_POINT{static_cast<double>(n), 0.0};
+            std::memcpy(pool + used + 1, chain.vertices(),
+                        sizeof(G_POINT) * static_cast<size_t>(n));
             cells[outlines++] = list_item{-GEO_POLYGON, {.pool = pool + used}};
-            used += chain.n + 1;
+            used += n + 1;
         }
         result = ResultOfCells(cells, outlines);
     }

@@ -1,6 +1,7 @@
 #include "angle_kernel.h"
 #include "crossing_spans.h"
 #include "distance_kernel.h"
+#include "edge_index.h"
 #include "geo/angle.h"
 #include "geo/g_point.h"
 #include "geo/geolist.h"
@@ -48,6 +49,7 @@ short EdgeCrossings(const POLY& poly, const geobject& o, G_POINT*& array) {
     char inclusive = GeoInclusiveEnds();
     short start = GeoScratchStart();
     GeoInclusiveEnds() = 0;
+    IndexedShapes indexed(o);
     for (short i = static_cast<short>(count - 1); i >= 1; --i) {
         GeoPrevVertex() = &v[i >= 2 ? i - 2 : count - 2];
         GeoNextVertex() = &v[i + 1 < count ? i + 1 : 1];

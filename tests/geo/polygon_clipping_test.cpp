@@ -1,6 +1,8 @@
+#include "generators/polygon_outlines.h"
 #include "list_fixture.h"
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -91,6 +93,19 @@ TEST_F(Clipping, ASquareAgainstAnOverlappingSquare) {
     ExpectPiece(other[0], {{2, -1}, {1, -1}, {1, 1}, {2, 1}});
 }
 
+// The line of the long top edge meets the square at (0.5, 0), half a unit past the edge's end
+// and so on no edge of the triangle: the triangle lies apart from the square and stays whole.
+TEST_F(Clipping, ACrossingPastAnEdgesEndDoesNotCutIt) {
+    polygon triangle = PolygonOf({{-1000, 0}, {0, 0}, {0, -1000}, {-1000, 0}});
+    g_point low(0.5, -10);
+    g_point high(100, 10);
+    polygon square(low, high);
+    EXPECT_EQ((triangle << square).count(), 0);
+    geolist_ref outside = triangle >> square;
+    ASSERT_EQ(CellTypes(outside), (Types{-GEO_POLYGON}));
+    ExpectPiece(outside[0], {{-1000, 0}, {0, 0}, {0, -1000}, {-1000, 0}});
+}
+
 TEST_F(Clipping, LinesPointsAndAnglesDoNotClip) {
     polygon square(2.0);
     line l(0.0, 0.0);
@@ -176,6 +191,54 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCase{"shared_edge_union", Big, SharedEdge, '|', 1, 16},
                       SetCase{"shared_corner_common", Big, SharedCorner, '&', 0, 0}),
     [](const ::testing::TestParamInfo<SetCase>& info) { return std::string(info.param.name); });
+
+// Two star-shaped outlines of 1,000 spikes at radii 0.8 R to R about centres 0.15 R and 0.1 R
+// apart: every outline of their common part, union and difference closes, and the areas add
+// up: |A | B| + |A & B| = |A| + |B| and |A - B| + |A & B| = |A|.
+class SpikyStars : public ::testing::TestWithParam<std::uint64_t> {
+protected:
+    void SetUp() override { GeoError() = 0; }
+};
+
+double SignedArea(const Points& v) {
+    double sum = 0;
+    for (size_t i = 0; i + 1 < v.size(); ++i)
+        sum += v[i].x * v[i + 1].y - v[i + 1].x * v[i].y;
+    return sum / 2;
+}
+
+// The sum of the outlines' signed areas; each outline must close.
+double ClosedArea(const geolist_ref& result, const char* what) {
+    double area = 0;
+    for (short i = 0; i < result.count(); ++i) {
+        EXPECT_EQ(result[i].closed(), 1) << what << " outline " << i;
+        area += SignedArea(PiecePoints(result[i]));
+    }
+    return area;
+}
+
+TEST_P(SpikyStars, EveryOutlineClosesAndTheAreasAddUp) {
+    const double r = 1e7;
+    outlines::Random random(GetParam());
+    outlines::Outline first = outlines::Spikes(1000, 0, 0, r, random);
+    outlines::Outline second = outlines::Spikes(1000, 0.15 * r, 0.1 * r, r, random);
+    polygon a;
+    polygon b;
+    a.load(first.data(), static_cast<short>(outlines::Vertices(first)));
+    b.load(second.data(), static_cast<short>(outlines::Vertices(second)));
+    double area_a = SignedArea(Points(a.body->poly.vertices, a.body->poly.vertices + a.count()));
+    double area_b = SignedArea(Points(b.body->poly.vertices, b.body->poly.vertices + b.count()));
+    double common = ClosedArea(a && b, "common part");
+    double joined = ClosedArea(a || b, "union");
+    double rest = ClosedArea(a - b, "difference");
+    EXPECT_EQ(GeoError(), 0);
+    EXPECT_NEAR(joined + common, area_a + area_b, 1e-9 * area_a);
+    EXPECT_NEAR(rest + common, area_a, 1e-9 * area_a);
+}
+
+// Seeds whose outlines stayed open: a crossing past a long edge's end, and a long edge too
+// near a test line's slope to be crossed.
+INSTANTIATE_TEST_SUITE_P(OnceOpen, SpikyStars, ::testing::Values(4u, 6u, 8u, 27u, 31u));
 
 TEST_F(Clipping, TheCommonPartOfOverlappingSquaresIsOneOutline) {
     polygon big(2.0);

@@ -68,6 +68,16 @@ TEST_F(Crossings, ALineThroughTwoCornersCrossesOnlyThere) {
     EXPECT_EQ(CrossLinePoly(empty, LINE{0.0, 0.5}, array_, 0), 0);
 }
 
+// A long edge whose slope lies within GeoDif of the line's still crosses it where its offset
+// from the line changes sign; without that crossing a line through a closed outline would cross
+// it an odd number of times.
+TEST_F(Crossings, AnAlmostParallelLongEdgeStillCrosses) {
+    Chain sliver({{-1e6, -1}, {1e6, 1}, {0, 5e5}, {-1e6, -1}});
+    ASSERT_EQ(CrossLinePoly(sliver.poly, LINE{0.0, 0.0}, array_, 0), 2);
+    ExpectPoint(array_[0], -1e6 * 5e5 / (5e5 + 1), 0, 1e-6);
+    ExpectPoint(array_[1], 0, 0, 1e-9);
+}
+
 TEST_F(Crossings, ARayKeepsTheCrossingsAheadOfItsOrigin) {
     Chain square = UnitSquare();
     ASSERT_EQ(CrossRayPoly(G_POINT{0.5, 0.5}, 0.0, square.poly, array_, 0), 1);
