@@ -68,8 +68,9 @@ TEST_P(SatFileMutationTest, DamagedFilesReadSafelyAndWhatIsReadWritesBackTheSame
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SatFileMutationTest,
-                         ::testing::Values("sat_unknown_records_v700.sat",
-                                           "sat_records_v1100.sat"));
+                         ::testing::Values("sat_unknown_records_v700.sat", "sat_records_v1100.sat",
+                                           "sat_subtypes_v106.sat", "sat_subtypes_v400.sat",
+                                           "sat_subtypes_v700.sat", "sat_subtypes_v1100.sat"));
 
 // Damaged subtype text gives a status; subtypes read before the damage write back the same.
 TEST_F(SatMutationTest, DamagedSubtypesReadSafely) {
