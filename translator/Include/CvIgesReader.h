@@ -7,6 +7,7 @@
 #include "CvAbstractMessageLogger.h"
 #include "CvLowLevelAscii80Reader.h"
 #include "CvStdString.h"
+#include "CvStdVector.h"
 
 class CvFreeFormattedData;
 class CvIgesFile;
@@ -53,7 +54,8 @@ private:
 
     const CvStdString& GetLine() const { return m_line; }
     CvStdString GetLineData() const;
-    CvStdString GetLineParameterData() const;
+    // Appends the parameter data columns of the current line to m_parameterText.
+    long AppendLineParameterData();
     int GetLineParameterDE() const;
     int GetLineNumber() const;
     char GetLineSection() const;
@@ -70,6 +72,8 @@ private:
     CvProgressTrackerInterface* m_tracker;
     CvLowLevelAscii80Reader m_source;
     CvStdString m_line;
+    // The parameter text of the entity being read; its buffer serves every entity in turn.
+    CvStdVector<char> m_parameterText;
     bool m_skipped = false;
     char m_parameterDelimiter = ',';
     char m_recordDelimiter = ';';
@@ -80,6 +84,9 @@ private:
 // not fit its type is kept as an empty field. 1000, or 1002 when a value cannot be kept.
 long ParseIgesFFDString(const CvStdString& text, char parameterDelimiter, char recordDelimiter,
                         CvFreeFormattedData& out);
+// The same for the length characters at text.
+long ParseIgesFFDText(const char* text, unsigned length, char parameterDelimiter,
+                      char recordDelimiter, CvFreeFormattedData& out);
 
 // Reads the named IGES file as far as its global section and gives that section in out
 // (unchanged on failure). The reader's status, 1002 for a name in its error state.
