@@ -92,7 +92,7 @@ TEST_F(SatDefinitionsTest, DefinitionsReadAndWriteBackAtEachVersion) {
          "cone 0 0 0 0 0 1 1 0 0 1 I I 0.5000000000000000 0.8660254037844386 "
          "forward I I I I "},
         {Kind::Surface, 400, "cone 0 0 0 0 0 1 1 0 0 1 I I 0 1 2 forward I I I I "},
-        {Kind::Surface, 700, "spline reversed { exactsur 1 2 } I I I I "},
+        {Kind::Surface, 700, "spline reversed { mysur 1 2 } I I I I "},
         {Kind::Subtype, 700,
          "{ exppc nullbs 0.001000000000000000 \n    plane 0 0 0 0 0 1 1 0 0 "
          "forward_v I I I I } "},
@@ -115,7 +115,7 @@ TEST_F(SatDefinitionsTest, WrongTokensAndRefusedVersionsStopTheDefinition) {
     const DefinitionText cases[] = {
         {Kind::Surface, 102, "plane 1 2 3 0 0 1 1 0 0 forward_v "},
         {Kind::Surface, 103, "plane 1 2 3 0 0 1 1 0 0 backward_v "},
-        {Kind::Surface, 700, "spline reversed exactsur 1 2 } I I I I "},
+        {Kind::Surface, 700, "spline reversed mysur 1 2 } I I I I "},
         {Kind::Curve, 700, "intcurve forward { ref 4 } I I "},
         {Kind::Curve, 700, "circle 0 0 0 "},
         {Kind::Subtype, 700, "{ exppc nullbs 0 no_such_surface } "},

@@ -79,20 +79,19 @@ TEST_F(SatFileTest, TheFixtureReadsAndWritesBackInItsOwnForm) {
     ASSERT_EQ(read.status, 1000);
     EXPECT_EQ(read.file.GetNumberEntities(), 8u);
     const std::string written = Written(read.file);
-    EXPECT_EQ(written,
-              "700 0 1 0 \n"
-              "12 Hand written 6 ACIS 7 24 Sun Dec 13 15:00:00 2026 \n"
-              "1 1.000000000000000e-06 1.000000000000000e-10 \n"
-              "-0 body $1 -1 $-1 $2 $-1 $-1 #\n"
-              "-1 my_colour-st-attrib $-1 -1 $-1 $-1 $0 1 0.5 0.25 #\n"
-              "-2 lump $-1 -1 $-1 $-1 $3 $0 #\n"
-              "-3 shell $-1 -1 $-1 $-1 $-1 $4 $-1 $2 #\n"
-              "-4 face $-1 -1 $-1 $-1 $-1 $3 $-1 $5 forward single #\n"
-              "-5 spline-surface $-1 -1 $-1 forward { exactsur full nubs 1 1 open open none "
-              "none 2 2\n  0 1 1 1 0 1 1 1 0 0 0 1 0 0 0 1 0 1 1 0 0 } I I I I #\n"
-              "-6 intcurve-curve $-1 -1 $-1 forward { ref 0 } I I #\n"
-              "-7 geomentity $1 -1 $-1 #\n"
-              "End-of-ACIS-data \n");
+    EXPECT_EQ(written, "700 0 1 0 \n"
+                       "12 Hand written 6 ACIS 7 24 Sun Dec 13 15:00:00 2026 \n"
+                       "1 1.000000000000000e-06 1.000000000000000e-10 \n"
+                       "-0 body $1 -1 $-1 $2 $-1 $-1 #\n"
+                       "-1 my_colour-st-attrib $-1 -1 $-1 $-1 $0 1 0.5 0.25 #\n"
+                       "-2 lump $-1 -1 $-1 $-1 $3 $0 #\n"
+                       "-3 shell $-1 -1 $-1 $-1 $-1 $4 $-1 $2 #\n"
+                       "-4 face $-1 -1 $-1 $-1 $-1 $3 $-1 $5 forward single #\n"
+                       "-5 spline-surface $-1 -1 $-1 forward { mysur full nubs 1 1 open open none "
+                       "none 2 2\n  0 1 1 1 0 1 1 1 0 0 0 1 0 0 0 1 0 1 1 0 0 } I I I I #\n"
+                       "-6 intcurve-curve $-1 -1 $-1 forward { ref 0 } I I #\n"
+                       "-7 geomentity $1 -1 $-1 #\n"
+                       "End-of-ACIS-data \n");
     ReadFile again(written);
     ASSERT_EQ(again.status, 1000);
     EXPECT_EQ(Written(again.file), written);
@@ -226,7 +225,7 @@ TEST_F(SatFileTest, UnknownTypesAreCountedOnTheStandardOutput) {
     EXPECT_EQ(read.file.ReportUnknownEntityTypes(), 1000);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "\nUnknown entities in file:\nmy_colour-st-attrib (1 times)\n"
-              "\nUnknown subtypes in file:\nexactsur (1 times)\n");
+              "\nUnknown subtypes in file:\nmysur (1 times)\n");
 
     ReadFile known("400 0 0 0 \n0 0 0 1 1 1\ngeomentity $-1 #\n");
     ::testing::internal::CaptureStdout();

@@ -35,15 +35,22 @@ std::string Mutate(std::string text, std::mt19937& random) {
     return text;
 }
 
-class SatFileMutationTest : public CvTest, public ::testing::WithParamInterface<const char*> {};
+// A fixture and how many damaged copies of it to read.
+struct MutatedFixture {
+    const char* name;
+    int rounds;
+};
+
+class SatFileMutationTest : public CvTest, public ::testing::WithParamInterface<MutatedFixture> {};
 
 // Whatever a damaged file holds, reading it gives a status; what is read writes out as text
 // that reads back and writes out the same.
 TEST_P(SatFileMutationTest, DamagedFilesReadSafelyAndWhatIsReadWritesBackTheSame) {
-    const std::string original = CvReadWholeFile(std::string(SX_FIXTURES_DIR "/") + GetParam());
+    const std::string original =
+        CvReadWholeFile(std::string(SX_FIXTURES_DIR "/") + GetParam().name);
     std::mt19937 random(20261213);
     int readable = 0;
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < GetParam().rounds; ++round) {
         const std::string text = Mutate(original, random);
         SatTextInput in(text);
         CvSatFile file;
@@ -64,12 +71,18 @@ TEST_P(SatFileMutationTest, DamagedFilesReadSafelyAndWhatIsReadWritesBackTheSame
         ASSERT_EQ(reread.Write(*second), 1000);
         ASSERT_EQ(second.Text(), firstText) << "written from\n" << text;
     }
-    EXPECT_GT(readable, 100);
+    EXPECT_GT(readable, GetParam().rounds / 15);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SatFileMutationTest,
-                         ::testing::Values("sat_unknown_records_v700.sat",
-                                           "sat_records_v1100.sat"));
+                         ::testing::Values(MutatedFixture{"sat_unknown_records_v700.sat", 1500},
+                                           MutatedFixture{"sat_records_v1100.sat", 1500},
+                                           // The subtype corpus files are larger: fewer rounds
+                                           // each keep the time in bounds.
+                                           MutatedFixture{"sat_subtypes_v106.sat", 300},
+                                           MutatedFixture{"sat_subtypes_v400.sat", 300},
+                                           MutatedFixture{"sat_subtypes_v700.sat", 300},
+                                           MutatedFixture{"sat_subtypes_v1100.sat", 300}));
 
 // Damaged subtype text gives a status; subtypes read before the damage write back the same.
 TEST_F(SatMutationTest, DamagedSubtypesReadSafely) {

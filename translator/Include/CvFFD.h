@@ -74,6 +74,9 @@ public:
     long AddInteger(int value);
     long AddReal(double value);
     long AddString(const CvStdString& value);
+    // Makes room for count values in all, so that adding up to that many allocates nothing more:
+    // 1000, or 1002 when the room cannot be had.
+    long Reserve(unsigned count);
 
     // The number of values: entries that hold both their tag and their cell.
     unsigned Size() const;

@@ -35,6 +35,9 @@ public:
     long SetDirectoryData(unsigned de, const CvStdString& firstLine, const CvStdString& secondLine);
     long SetDirectoryData(unsigned de, const CvIgesDirectoryEntry& entry);
     long SetParameterData(unsigned de, const CvFreeFormattedData& values);
+    // Takes values, made with new, as the parameters under de without copying them; on failure
+    // they are deleted.
+    long AdoptParameterData(unsigned de, CvFreeFormattedData* values);
 
     // The entry or record of de, which must be present (a fatal assertion otherwise).
     const CvIgesDirectoryEntry& GetDirectory(unsigned de) const;

@@ -54,7 +54,8 @@ private:
 
     const CvStdString& GetLine() const { return m_line; }
     CvStdString GetLineData() const;
-    CvStdString GetLineParameterData() const;
+    // Appends the parameter data columns of the current line to m_parameterText.
+    long AppendLineParameterData();
     int GetLineParameterDE() const;
     int GetLineNumber() const;
     char GetLineSection() const;
@@ -71,6 +72,8 @@ private:
     CvProgressTrackerInterface* m_tracker;
     CvLowLevelAscii80Reader m_source;
     CvStdString m_line;
+    // The parameter text of the entity being read; its buffer serves every entity in turn.
+    CvStdVector<char> m_parameterText;
     bool m_skipped = false;
     char m_parameterDelimiter = ',';
     char m_recordDelimiter = ';';
@@ -84,6 +87,10 @@ private:
 // is appended to miscounted.
 long ParseIgesFFDString(const CvStdString& text, char parameterDelimiter, char recordDelimiter,
                         CvFreeFormattedData& out, CvStdVector<unsigned>* miscounted = nullptr);
+// The same for the length characters at text.
+long ParseIgesFFDText(const char* text, unsigned length, char parameterDelimiter,
+                      char recordDelimiter, CvFreeFormattedData& out,
+                      CvStdVector<unsigned>* miscounted = nullptr);
 
 // Reads the named IGES file as far as its global section and gives that section in out
 // (unchanged on failure). The reader's status, 1002 for a name in its error state.

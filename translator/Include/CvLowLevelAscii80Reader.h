@@ -32,13 +32,31 @@ public:
 private:
     static constexpr unsigned kRecordLength = 80;
 
+    static constexpr unsigned kBufferSize = 1u << 16;
+
     void Inspect();
+    // The next character of the file, or EOF at its end or after a failed read. The file is read
+    // a buffer at a time rather than a character at a time.
+    int NextChar() {
+        if (m_next == m_filled && !Refill())
+            return EOF;
+        return static_cast<unsigned char>(m_buffer[m_next++]);
+    }
+    // Puts back the character that NextChar gave last.
+    void PutBack() { --m_next; }
+    bool Refill();
+    // Goes back to the start of the file.
+    void Rewind();
     // Reads up to limit characters into buffer, stopping after a line end; the count read.
     unsigned ReadUpTo(char* buffer, unsigned limit, bool& lineEnded);
     // Reads one line in line mode into buffer; its length through count.
     long ReadPhysicalLine(char* buffer, unsigned& count);
 
     std::FILE* m_file = nullptr;
+    char m_buffer[kBufferSize];
+    unsigned m_next = 0;
+    unsigned m_filled = 0;
+    bool m_readFailed = false;
     bool m_endOfFile = false;
     // The file has no line ends and is read as consecutive 80-character records.
     bool m_unbroken = false;

@@ -13,6 +13,8 @@ class CvSatDiscontinuityInfo {
 public:
     long Read(CvSatAbstractInput& input);
     long Write(CvSatAbstractOutput& output) const;
+    // 1000, or 1002 when a list is in its error state.
+    long IsOkay() const;
 
     CvStdVector<double> first;
     CvStdVector<double> second;

@@ -23,6 +23,7 @@ public:
     long WriteReal(double value) override;
     // The length, then the characters as they are: "5 hello".
     long WriteString(const CvStdString& text) override;
+    // 1001 for an empty word.
     long WriteWord(const CvStdString& word) override;
     long WritePointer(const int& index) override;
     // Below version 200 the integer 1 or 0; from 200 there is no such token (1001).

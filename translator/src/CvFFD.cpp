@@ -92,6 +92,18 @@ long CvFreeFormattedData::AddString(const CvStdString& value) {
     return status;
 }
 
+long CvFreeFormattedData::Reserve(unsigned count) {
+    const unsigned size = Size();
+    if (count <= size)
+        return 1000;
+    // Growing the lists to count entries and back keeps the room and the entries.
+    m_tags.resize(count);
+    m_values.resize(count);
+    m_tags.resize(size);
+    m_values.resize(size);
+    return m_tags.IsOkay() != 1000 || m_values.IsOkay() != 1000 ? 1002 : 1000;
+}
+
 unsigned CvFreeFormattedData::Size() const {
     // Only a failed growth leaves the two apart; then only whole entries count.
     m_tags.IsOkay();

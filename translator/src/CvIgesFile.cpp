@@ -98,7 +98,11 @@ long CvIgesFile::SetDirectoryData(unsigned de, const CvIgesDirectoryEntry& entry
 }
 
 long CvIgesFile::SetParameterData(unsigned de, const CvFreeFormattedData& values) {
-    return Store(m_parameters, de, new CvFreeFormattedData(values));
+    return AdoptParameterData(de, new CvFreeFormattedData(values));
+}
+
+long CvIgesFile::AdoptParameterData(unsigned de, CvFreeFormattedData* values) {
+    return Store(m_parameters, de, values);
 }
 
 const CvIgesDirectoryEntry& CvIgesFile::GetDirectory(unsigned de) const {

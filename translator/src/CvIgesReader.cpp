@@ -5,12 +5,15 @@
 #include "CvIgesFile.h"
 #include "CvMessageLogger.h"
 #include "CvProgressTracker.h"
+#include "CvStdAutoPtr.h"
+#include "iwos_ErrorMessage.h"
 
 #include <cstdio>
 #include <iterator>
 
 namespace {
 
+constexpr const char* kSourceFile = ".\\src\\CvIgesReader";
 constexpr unsigned kLineLength = 80;
 constexpr unsigned kDataColumns = 72;
 constexpr unsigned kParameterDataColumns = 64;
@@ -330,7 +333,7 @@ long CvIgesFileReader::ReadParameterEntry() {
         return SendForDE(CvSeverityError, "Missing lines in parameter data for DE %d", dePointer);
     };
 
-    CvStdString text;
+    m_parameterText.clear();
     long readStatus = 1000;
     while (GetLineSection() == 'P' && GetLineParameterDE() == dePointer) {
         const int number = GetLineNumber();
@@ -340,7 +343,8 @@ long CvIgesFileReader::ReadParameterEntry() {
             else if ((status = numberingFault(number)) != 1000)
                 return status;
         }
-        text += GetLineParameterData();
+        if ((status = AppendLineParameterData()) != 1000)
+            return status;
         if (trusted && lastKnown && number == lastLine)
             lastReached = true;
         if ((readStatus = ReadNextValidLine(CvIgesParameterSection)) != 1000)
@@ -350,14 +354,18 @@ long CvIgesFileReader::ReadParameterEntry() {
     }
     if (!trusted)
         return readStatus;
-    CvFreeFormattedData values;
-    if ((status = ParseIgesFFDString(text, m_parameterDelimiter, m_recordDelimiter, values)) !=
-        1000)
+    CvStdAutoPtr<CvFreeFormattedData> values(new CvFreeFormattedData);
+    if (!values.get()) {
+        iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
+        return 1002;
+    }
+    if ((status = ParseIgesFFDText(m_parameterText.begin(), m_parameterText.size(),
+                                   m_parameterDelimiter, m_recordDelimiter, *values)) != 1000)
         return status;
-    const bool typed = values.Size() == 0 ||
-                       (values.GetTag(0) == CvFFDInteger && values.GetInteger(0) == expectedType);
+    const bool typed = values->Size() == 0 ||
+                       (values->GetTag(0) == CvFFDInteger && values->GetInteger(0) == expectedType);
     if (named && typed)
-        status = m_file.SetParameterData(de, values);
+        status = m_file.AdoptParameterData(de, values.release());
     else
         status = SendForDE(CvSeverityError,
                            "First entry of parameter data for DE %d is not the type.  Possibly "
@@ -406,8 +414,10 @@ CvStdString CvIgesFileReader::GetLineData() const {
     return CvStdString(m_line, 0, kDataColumns);
 }
 
-CvStdString CvIgesFileReader::GetLineParameterData() const {
-    return CvStdString(m_line, 0, kParameterDataColumns);
+long CvIgesFileReader::AppendLineParameterData() {
+    const char* columns = m_line.begin();
+    m_parameterText.insert(m_parameterText.end(), columns, columns + kParameterDataColumns);
+    return m_parameterText.IsOkay();
 }
 
 int CvIgesFileReader::GetLineParameterDE() const {

@@ -3,6 +3,8 @@
 #include "CvFFD.h"
 #include "CvNumberText.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kSourceFile = ".\\src\\CvIgesReader";
@@ -25,7 +27,7 @@ public:
         : m_out(&out), m_parameterDelimiter(parameterDelimiter), m_recordDelimiter(recordDelimiter),
           m_miscounted(miscounted) {}
 
-    long Parse(const CvStdString& text);
+    long Parse(const char* text, unsigned length);
 
 private:
     enum State {
@@ -37,14 +39,31 @@ private:
         kString = 5,   // string: after the "H" of a Hollerith count
     };
 
+    // Most values are short: their characters are kept in place, and only a longer one moves to
+    // a string.
+    static constexpr unsigned kShortValue = 64;
+
     // Ends the value in progress at a delimiter; other characters are dropped.
     long HandleDelimiter(char c);
     long ProcessAccumulator();
-    long Accumulate(char c);
+    long Accumulate(char c) {
+        if (m_length < kShortValue && !m_long) {
+            m_short[m_length++] = c;
+            return 1000;
+        }
+        return AccumulateLong(c);
+    }
+    long AccumulateLong(char c);
+    void ClearAccumulator() {
+        m_length = 0;
+        m_long = false;
+    }
+    const char* AccumulatedBegin() const { return m_long ? m_accumulator.begin() : m_short; }
+    const char* AccumulatedEnd() const { return m_long ? m_accumulator.end() : m_short + m_length; }
     // Takes the characters of a Hollerith string from position i of text; the index after them.
-    unsigned TakeString(const CvStdString& text, unsigned i);
+    unsigned TakeString(const char* text, unsigned length, unsigned i);
     // Whether only blanks stand between position i of text and a delimiter or the end.
-    bool EndsAtDelimiter(const CvStdString& text, unsigned i) const;
+    bool EndsAtDelimiter(const char* text, unsigned length, unsigned i) const;
     bool IsDelimiter(char c) const { return c == m_parameterDelimiter || c == m_recordDelimiter; }
 
     CvFreeFormattedData* m_out;
@@ -54,16 +73,19 @@ private:
     // runs to the next delimiter instead, and its value index is listed here.
     CvStdVector<unsigned>* m_miscounted;
     State m_state = kStart;
+    char m_short[kShortValue];
+    unsigned m_length = 0;
+    // The value has outgrown m_short and is in m_accumulator.
+    bool m_long = false;
     CvStdString m_accumulator;
+    // A taken Hollerith string.
+    CvStdString m_string;
     // In the string state: the counted characters have been taken, and what follows up to the
     // next delimiter is dropped.
     bool m_stringTaken = false;
 };
 
-long CvIgesFreeFormattedParser::Parse(const CvStdString& text) {
-    if (text.IsOkay() != 1000)
-        return 1002;
-    const unsigned length = text.length();
+long CvIgesFreeFormattedParser::Parse(const char* text, unsigned length) {
     unsigned i = 0;
     long status = 1000;
     while (i < length && m_state != kDone && status == 1000) {
@@ -113,7 +135,7 @@ long CvIgesFreeFormattedParser::Parse(const CvStdString& text) {
             break;
         case kString:
             if (!m_stringTaken) {
-                i = TakeString(text, i);
+                i = TakeString(text, length, i);
                 continue;
             }
             status = HandleDelimiter(c);
@@ -126,41 +148,46 @@ long CvIgesFreeFormattedParser::Parse(const CvStdString& text) {
     if (status != 1000)
         return status;
     if (m_state == kString && !m_stringTaken)
-        TakeString(text, length);
+        TakeString(text, length, length);
     return m_state == kDone ? 1000 : ProcessAccumulator();
 }
 
-unsigned CvIgesFreeFormattedParser::TakeString(const CvStdString& text, unsigned i) {
-    const unsigned available = text.length() - i;
+unsigned CvIgesFreeFormattedParser::TakeString(const char* text, unsigned length, unsigned i) {
+    const unsigned available = length - i;
     unsigned taken = available;
     long long count = 0;
-    if (m_accumulator.IsOkay() == 1000) {
-        const bool negative = m_accumulator.length() != 0 && m_accumulator[0] == '-';
-        // A negative count takes nothing; one too large to read takes the rest of the text.
-        if (negative)
-            taken = 0;
-        else if (CvDecimalPrefixToInteger(m_accumulator.begin(), m_accumulator.end(), count) &&
-                 count < static_cast<long long>(available))
-            taken = static_cast<unsigned>(count);
-    }
-    if (m_miscounted && !EndsAtDelimiter(text, i + taken)) {
+    const char* first = AccumulatedBegin();
+    const char* last = AccumulatedEnd();
+    const bool negative = first != last && *first == '-';
+    // A negative count takes nothing; one too large to read takes the rest of the text.
+    if (negative)
         taken = 0;
-        while (i + taken < text.length() && !IsDelimiter(text[i + taken]))
+    else if (CvDecimalPrefixToInteger(first, last, count) &&
+             count < static_cast<long long>(available))
+        taken = static_cast<unsigned>(count);
+    if (m_miscounted && !EndsAtDelimiter(text, length, i + taken)) {
+        taken = 0;
+        while (i + taken < length && !IsDelimiter(text[i + taken]))
             ++taken;
         m_miscounted->push_back(m_out->Size());
     }
-    m_accumulator = CvStdString(text, i, taken);
+    m_string = CvStdString(text + i, taken);
     m_stringTaken = true;
     return i + taken;
 }
 
-bool CvIgesFreeFormattedParser::EndsAtDelimiter(const CvStdString& text, unsigned i) const {
-    while (i < text.length() && text[i] == ' ')
+bool CvIgesFreeFormattedParser::EndsAtDelimiter(const char* text, unsigned length,
+                                                 unsigned i) const {
+    while (i < length && text[i] == ' ')
         ++i;
-    return i == text.length() || IsDelimiter(text[i]);
+    return i == length || IsDelimiter(text[i]);
 }
 
-long CvIgesFreeFormattedParser::Accumulate(char c) {
+long CvIgesFreeFormattedParser::AccumulateLong(char c) {
+    if (!m_long) {
+        m_accumulator = CvStdString(m_short, m_length);
+        m_long = true;
+    }
     m_accumulator += c;
     return m_accumulator.IsOkay();
 }
@@ -170,18 +197,16 @@ long CvIgesFreeFormattedParser::HandleDelimiter(char c) {
     if (!parameter && c != m_recordDelimiter)
         return 1000;
     const long status = ProcessAccumulator();
-    m_accumulator = "";
+    ClearAccumulator();
     m_state = parameter ? kStart : kDone;
-    if (status != 1000)
-        return status;
-    return m_accumulator.IsOkay();
+    return status;
 }
 
 long CvIgesFreeFormattedParser::ProcessAccumulator() {
-    if (m_accumulator.IsOkay() != 1000)
+    if (m_long && m_accumulator.IsOkay() != 1000)
         return 1002;
-    const char* first = m_accumulator.begin();
-    const char* last = m_accumulator.end();
+    const char* first = AccumulatedBegin();
+    const char* last = AccumulatedEnd();
     switch (m_state) {
     case kStart:
         return m_out->AddDefault();
@@ -197,7 +222,7 @@ long CvIgesFreeFormattedParser::ProcessAccumulator() {
                                                        : m_out->AddDefault();
     }
     case kString:
-        return m_out->AddString(m_accumulator);
+        return m_out->AddString(m_string);
     case kDone:
         cv_failure("Reached CvIgesFreeFormattedParser::ProcessAccumulator in DONE state",
                    kSourceFile, __LINE__);
@@ -207,9 +232,25 @@ long CvIgesFreeFormattedParser::ProcessAccumulator() {
     }
 }
 
+long ParseIgesFFDText(const char* text, unsigned length, char parameterDelimiter,
+                      char recordDelimiter, CvFreeFormattedData& out,
+                      CvStdVector<unsigned>* miscounted) {
+    // Each value but the last ends at a parameter delimiter: their count bounds the values, so
+    // the list is sized once.
+    const long status =
+        out.Reserve(out.Size() + 1 +
+                    static_cast<unsigned>(std::count(text, text + length, parameterDelimiter)));
+    if (status != 1000)
+        return status;
+    CvIgesFreeFormattedParser parser(out, parameterDelimiter, recordDelimiter, miscounted);
+    return parser.Parse(text, length);
+}
+
 long ParseIgesFFDString(const CvStdString& text, char parameterDelimiter, char recordDelimiter,
                         CvFreeFormattedData& out, CvStdVector<unsigned>* miscounted) {
-    CvIgesFreeFormattedParser parser(out, parameterDelimiter, recordDelimiter, miscounted);
-    const long status = parser.Parse(text);
+    if (text.IsOkay() != 1000)
+        return 1002;
+    const long status = ParseIgesFFDText(text.begin(), text.length(), parameterDelimiter,
+                                         recordDelimiter, out, miscounted);
     return status == 1000 && miscounted ? miscounted->IsOkay() : status;
 }

@@ -2,6 +2,8 @@
 
 #include "CvStdString.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr const char* kSourceFile = ".\\src\\CvLowLevelAscii80Reader";
@@ -37,8 +39,9 @@ long CvLowLevelAscii80Reader::ReadLine(CvStdString& line) {
     char buffer[kRecordLength + 1];
     unsigned count = 0;
     if (m_unbroken) {
-        count = static_cast<unsigned>(std::fread(buffer, 1, kRecordLength, m_file));
-        if (std::ferror(m_file))
+        for (int c = 0; count < kRecordLength && (c = NextChar()) != EOF;)
+            buffer[count++] = static_cast<char>(c);
+        if (m_readFailed)
             return 2001;
         m_endOfFile = count == 0;
     } else {
@@ -46,7 +49,13 @@ long CvLowLevelAscii80Reader::ReadLine(CvStdString& line) {
         if (status != 1000)
             return status;
     }
-    line = CvStdString(buffer, count);
+    // A line without zero bytes goes into the string's own buffer, which every line reuses.
+    if (!std::memchr(buffer, '\0', count)) {
+        buffer[count] = '\0';
+        line = buffer;
+    } else {
+        line = CvStdString(buffer, count);
+    }
     return line.IsOkay();
 }
 
@@ -55,13 +64,14 @@ bool CvLowLevelAscii80Reader::HasProperLineNumber(const CvStdString& line, unsig
     cv_assert(first < last, kSourceFile, __LINE__);
     if (line.IsOkay() != 1000 || line.length() < last)
         return false;
+    const char* text = line.begin();
     unsigned i = first;
-    while (i < last && line[i] == ' ')
+    while (i < last && text[i] == ' ')
         ++i;
     if (i == last)
         return false;
     for (; i < last; ++i) {
-        if (line[i] < '0' || line[i] > '9')
+        if (text[i] < '0' || text[i] > '9')
             return false;
     }
     return true;
@@ -72,20 +82,54 @@ void CvLowLevelAscii80Reader::Inspect() {
     bool lineEnded = false;
     const unsigned count = ReadUpTo(buffer, kInspectedLength, lineEnded);
     if (lineEnded)
-        m_doubledLineEnds = IsLineEnd(std::fgetc(m_file));
+        m_doubledLineEnds = IsLineEnd(NextChar());
     m_unbroken = !lineEnded && count >= kUnbrokenLength;
+    Rewind();
+}
+
+bool CvLowLevelAscii80Reader::Refill() {
+    if (m_readFailed)
+        return false;
+    // The last character stays in front of the new ones, so that it can still be put back.
+    const bool keepLast = m_filled > 0;
+    if (keepLast)
+        m_buffer[0] = m_buffer[m_filled - 1];
+    const unsigned start = keepLast ? 1 : 0;
+    const std::size_t read = std::fread(m_buffer + start, 1, kBufferSize - start, m_file);
+    m_readFailed = std::ferror(m_file) != 0;
+    m_next = start;
+    m_filled = start + static_cast<unsigned>(read);
+    return read > 0;
+}
+
+void CvLowLevelAscii80Reader::Rewind() {
     std::rewind(m_file);
+    m_next = 0;
+    m_filled = 0;
+    m_readFailed = false;
 }
 
 unsigned CvLowLevelAscii80Reader::ReadUpTo(char* buffer, unsigned limit, bool& lineEnded) {
     unsigned count = 0;
     lineEnded = false;
     while (count < limit && !lineEnded) {
-        const int c = std::fgetc(m_file);
-        if (c == EOF)
+        if (m_next == m_filled && !Refill())
             break;
-        buffer[count++] = static_cast<char>(c);
-        lineEnded = IsLineEnd(c);
+        // The characters up to and including the first line end, from what the buffer holds.
+        const char* from = m_buffer + m_next;
+        unsigned n = m_filled - m_next < limit - count ? m_filled - m_next : limit - count;
+        const char* newline = static_cast<const char*>(std::memchr(from, '\n', n));
+        const char* lineEnd = static_cast<const char*>(
+            std::memchr(from, '\r', newline ? static_cast<unsigned>(newline - from) : n));
+        if (!lineEnd)
+            lineEnd = newline;
+        if (lineEnd) {
+            n = static_cast<unsigned>(lineEnd - from) + 1;
+            lineEnded = true;
+        }
+        std::memcpy(buffer + count, from, n);
+        count += n;
+        m_next += n;
     }
     return count;
 }
@@ -94,7 +138,7 @@ long CvLowLevelAscii80Reader::ReadPhysicalLine(char* buffer, unsigned& count) {
     for (;;) {
         bool lineEnded = false;
         count = ReadUpTo(buffer, kRecordLength + 1, lineEnded);
-        if (std::ferror(m_file))
+        if (m_readFailed)
             return 2001;
         if (count == 0) {
             m_endOfFile = true;
@@ -107,15 +151,15 @@ long CvLowLevelAscii80Reader::ReadPhysicalLine(char* buffer, unsigned& count) {
         if (!lineEnded) {
             int c = 0;
             do
-                c = std::fgetc(m_file);
+                c = NextChar();
             while (c != EOF && !IsLineEnd(c));
         }
         // Drop the line end, or the character past the 80th of an over-long line.
         --count;
         if (m_doubledLineEnds) {
-            const int c = std::fgetc(m_file);
+            const int c = NextChar();
             if (c != EOF && !IsLineEnd(c))
-                std::ungetc(c, m_file);
+                PutBack();
         }
         if (count > 0)
             return 1000;

@@ -31,3 +31,12 @@ long CvSatDiscontinuityInfo::Write(CvSatAbstractOutput& output) const {
     }
     return 1000;
 }
+
+long CvSatDiscontinuityInfo::IsOkay() const {
+    const long states[] = {first.IsOkay(), second.IsOkay(), third.IsOkay()};
+    for (const long state : states) {
+        if (state != 1000)
+            return state;
+    }
+    return 1000;
+}

@@ -29,7 +29,13 @@
 #include "CvSatGeomEntityBase.h"
 #include "CvSatPcurveBase.h"
 #include "CvSatSubtype.h"
+#include "CvSatSubtypeBlendsur.h"
+#include "CvSatSubtypeDerivedSurfaces.h"
+#include "CvSatSubtypeIntcur.h"
 #include "CvSatSubtypeParcur.h"
+#include "CvSatSubtypeSplsur.h"
+#include "CvSatSubtypeSweepsur.h"
+#include "CvSatSubtypeTapersur.h"
 #include "CvSatSurfaceBase.h"
 #include "CvSatSurfaceCone.h"
 #include "CvSatSurfacePlane.h"
@@ -112,6 +118,30 @@ long CvSatEntityBase::BuildObjectFactory(CvFactory<CvStdString, CvSatEntityBase>
 
 long CvSatSubtype::BuildObjectFactory(CvFactory<CvStdString, CvSatSubtype>& factory) {
     return Fill<CvSatSubtype>(factory, {
+                                           {"int_cur", Make<CvSatSubtypeIntcur>},
+                                           {"exactcur", Make<CvSatSubtypeExactcur>},
+                                           {"offsetintcur", Make<CvSatSubtypeOffsetIntcur>},
+                                           {"surfintcur", Make<CvSatSubtypeIntintcur>},
+                                           {"parcur", Make<CvSatSubtypeParintcur>},
+                                           {"bldcur", Make<CvSatSubtypeBlendintcur>},
+                                           {"surfcur", Make<CvSatSubtypeSurfintcur>},
+                                           {"offintcur", Make<CvSatSubtypeOffintcur>},
+                                           {"projcur", Make<CvSatSubtypeProjcur>},
+                                           {"lawintcur", Make<CvSatSubtypeLawintcur>},
+                                           {"spl_sur", Make<CvSatSubtypeSplsur>},
+                                           {"exactsur", Make<CvSatSubtypeExactsur>},
+                                           {"rotsur", Make<CvSatSubtypeRotsur>},
+                                           {"offsur", Make<CvSatSubtypeOffsur>},
+                                           {"sumsur", Make<CvSatSubtypeSumsur>},
+                                           {"sweepsur", Make<CvSatSubtypeSweepsur>},
+                                           {"tubesur", Make<CvSatSubtypeTubesur>},
+                                           {"pipesur", Make<CvSatSubtypePipesur>},
+                                           {"skinsur", Make<CvSatSubtypeSkinsur>},
+                                           {"blendsur", Make<CvSatSubtypeBlendsur>},
+                                           {"rbblnsur", Make<CvSatSubtypeRollingBallBlendsur>},
+                                           {"tapersur", Make<CvSatSubtypeTapersur>},
+                                           {"edgetapersur", Make<CvSatSubtypeEdgeTapersur>},
+                                           {"swepttapersur", Make<CvSatSubtypeSweptTapersur>},
                                            {"par_cur_abstract_base", Make<CvSatSubtypeParcur>},
                                            {"exppc", Make<CvSatSubtypeExpParcur>},
                                            {"imppc", Make<CvSatSubtypeImpParcur>},

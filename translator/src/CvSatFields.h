@@ -8,11 +8,16 @@
 #include "CvSatAbstractInput.h"
 #include "CvSatAbstractOutput.h"
 #include "CvSatBSplineCurve.h"
+#include "CvSatBSplineSurface.h"
+#include "CvSatBlendSupportBase.h"
+#include "CvSatCurveBase.h"
+#include "CvSatOwned.h"
 #include "CvSatRecordSupport.h"
 #include "CvSatRenumberer.h"
 #include "CvSatSurfaceBase.h"
 #include "CvSatValues.h"
 #include "CvStdString.h"
+#include "CvStdVector.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -94,6 +99,55 @@ public:
             });
         });
     }
+    // Owned definitions and blocks in place of those held, which are deleted. What was made is
+    // held also when reading it fails.
+    CvSatFieldReader& Curve(CvSatOwned<CvSatCurveBase>& curve) {
+        return Owned(curve, [&](CvSatCurveBase*& c) { return m_input.ReadCurve(c); });
+    }
+    CvSatFieldReader& Surface(CvSatOwned<CvSatSurfaceBase>& surface) {
+        return Owned(surface, [&](CvSatSurfaceBase*& s) { return m_input.ReadSurface(s); });
+    }
+    CvSatFieldReader& BSplineCurve(unsigned dimension, CvSatOwned<CvSatBSplineCurve>& curve) {
+        return Owned(curve,
+                     [&](CvSatBSplineCurve*& c) { return m_input.ReadBSplineCurve(dimension, c); });
+    }
+    CvSatFieldReader& BSplineCurveSummary(unsigned dimension,
+                                          CvSatOwned<CvSatBSplineCurve>& curve) {
+        return Owned(curve, [&](CvSatBSplineCurve*& c) {
+            return m_input.ReadBSplineCurveSummary(dimension, c);
+        });
+    }
+    CvSatFieldReader& BSplineSurface(CvSatOwned<CvSatBSplineSurface>& surface) {
+        return Owned(surface,
+                     [&](CvSatBSplineSurface*& s) { return m_input.ReadBSplineSurface(s); });
+    }
+    CvSatFieldReader& BlendSupport(CvSatOwned<CvSatBlendSupportBase>& support) {
+        return Owned(support,
+                     [&](CvSatBlendSupportBase*& s) { return m_input.ReadBlendSupport(s); });
+    }
+    // The number of entries that follow; a negative number is refused.
+    CvSatFieldReader& Count(int& count) {
+        Int(count);
+        return Then([&] { return count < 0 ? 1001L : 1000L; });
+    }
+    // Entry i of list, exchanged through item. The list grows by one entry as each is read, so
+    // that a count read from the file never sizes it beyond what the input holds.
+    template <class T, class Item> CvSatFieldReader& Entry(CvStdVector<T>& list, int i, Item item) {
+        if (m_status == 1000 && list.size() <= static_cast<unsigned>(i)) {
+            list.push_back(T());
+            m_status = list.IsOkay();
+        }
+        if (m_status == 1000)
+            item(list[i]);
+        return *this;
+    }
+    // The first count entries of list, each exchanged through item.
+    template <class T, class Item>
+    CvSatFieldReader& Items(int count, CvStdVector<T>& list, Item item) {
+        for (int i = 0; i < count && m_status == 1000; ++i)
+            Entry(list, i, item);
+        return *this;
+    }
     // A value with fields of its own, read by its own Read.
     template <class Part> CvSatFieldReader& Embedded(Part& part) {
         return Then([&] { return part.Read(m_input); });
@@ -119,6 +173,15 @@ private:
         if (m_status == 1000)
             m_status = op();
         return *this;
+    }
+    template <class T, class Read> CvSatFieldReader& Owned(CvSatOwned<T>& field, Read read) {
+        return Then([&] {
+            field.reset(nullptr);
+            T* made = nullptr;
+            const long status = read(made);
+            field.reset(made);
+            return status;
+        });
     }
 
     CvSatAbstractInput& m_input;
@@ -188,6 +251,38 @@ public:
     }
     CvSatFieldWriter& BSplineCurve(unsigned dimension, const CvSatBSplineCurve* curve) {
         return Then([&] { return m_output.WriteBSplineCurve(dimension, curve); });
+    }
+    CvSatFieldWriter& Curve(const CvSatCurveBase* curve) {
+        return Then([&] { return m_output.WriteCurve(curve); });
+    }
+    CvSatFieldWriter& BSplineCurveSummary(unsigned dimension, const CvSatBSplineCurve* curve) {
+        return Then([&] { return m_output.WriteBSplineCurveSummary(dimension, curve); });
+    }
+    CvSatFieldWriter& BSplineSurface(const CvSatBSplineSurface* surface) {
+        return Then([&] { return m_output.WriteBSplineSurface(surface); });
+    }
+    CvSatFieldWriter& BlendSupport(const CvSatBlendSupportBase* support) {
+        return Then([&] { return m_output.WriteBlendSupport(support); });
+    }
+    // A negative count is refused before it is written.
+    CvSatFieldWriter& Count(const int& count) {
+        Then([&] { return count < 0 ? 1001L : 1000L; });
+        return Int(count);
+    }
+    // A list shorter than the entries to be written is refused.
+    template <class T, class Item>
+    CvSatFieldWriter& Entry(const CvStdVector<T>& list, int i, Item item) {
+        if (m_status == 1000 && list.size() <= static_cast<unsigned>(i))
+            m_status = 1001;
+        if (m_status == 1000)
+            item(list[i]);
+        return *this;
+    }
+    template <class T, class Item>
+    CvSatFieldWriter& Items(int count, const CvStdVector<T>& list, Item item) {
+        for (int i = 0; i < count && m_status == 1000; ++i)
+            Entry(list, i, item);
+        return *this;
     }
     template <class Part> CvSatFieldWriter& Embedded(const Part& part) {
         return Then([&] { return part.Write(m_output); });

@@ -89,6 +89,9 @@ long CvSatStandardASCIIOutput::WriteString(const CvStdString& text) {
 long CvSatStandardASCIIOutput::WriteWord(const CvStdString& word) {
     if (word.IsOkay() != 1000)
         return 1002;
+    // An empty word would vanish from the text and shift every token after it.
+    if (word.length() == 0)
+        return 1001;
     return WriteToken(word.begin(), word.length());
 }
 

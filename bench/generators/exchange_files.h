@@ -1,0 +1,39 @@
+#pragma once
+
+// Deterministic generators of large exchange files for the benchmarks and the tests that check
+// what the readers make of them. The same seed and size always give the same bytes.
+
+#include <cstddef>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace sx::bench {
+
+// One parameter value as the generator wrote it: an integer, a real (written so that it reads
+// back as exactly this double) or a string.
+using IgesValue = std::variant<int, double, std::string>;
+
+// One entity of a generated IGES file: its directory entry number, its type and form, and its
+// parameters in order (the entity type first).
+struct IgesEntity {
+    unsigned de = 0;
+    int type = 0;
+    int form = 0;
+    int parameterLineCount = 0;
+    std::vector<IgesValue> parameters;
+};
+
+// An IGES file of about targetBytes bytes shaped like an exchange file of a solid model: per face
+// a B-spline surface, a trimmed surface whose boundary is a curve on the surface made of
+// parameter-space and model-space B-spline curves joined in composite curves, and now and then a
+// free B-spline curve. The entities written are appended to entities when it is not null.
+std::string GenerateIgesExchangeFile(std::size_t targetBytes, unsigned seed,
+                                     std::vector<IgesEntity>* entities = nullptr);
+
+// A SAT text (version 700) of about recordCount records: B-spline surfaces and curves whose
+// definitions are spline subtypes with full B-spline approximations, each subtype written once
+// and referred to again by later records.
+std::string GenerateSatFile(unsigned recordCount, unsigned seed);
+
+} // namespace sx::bench

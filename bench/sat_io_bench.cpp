@@ -1,0 +1,74 @@
+// SAT read and write of a generated file of 200,000 records with spline subtypes.
+
+#include "bench_files.h"
+#include "generators/exchange_files.h"
+#include "peak_heap.h"
+
+#include "CvSatFile.h"
+#include "CvSatStandardASCIIInput.h"
+#include "CvSatStandardASCIIOutput.h"
+#include "CvStdString.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned kRecords = 200000;
+
+struct SatInput {
+    std::string path;
+    std::size_t bytes = 0;
+};
+
+const SatInput& SatFile() {
+    static const SatInput input = [] {
+        const std::string text = sx::bench::GenerateSatFile(kRecords, 20261213);
+        return SatInput{sx::bench::WriteScratchFile("records.sat", text), text.size()};
+    }();
+    return input;
+}
+
+void SatRead(benchmark::State& state) {
+    const SatInput& input = SatFile();
+    long long peakBytes = 0;
+    for (auto _ : state) {
+        const long long before = sx::bench::ResetPeakHeap();
+        CvSatStandardASCIIInput in;
+        CvSatFile file;
+        if (in.Open(CvStdString(input.path.c_str())) != 1000 || file.Read(in) != 1000)
+            state.SkipWithError("the generated file did not read");
+        benchmark::DoNotOptimize(file.GetNumberEntities());
+        peakBytes = std::max(peakBytes, sx::bench::PeakHeap() - before);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes));
+    state.counters["file_MB"] = static_cast<double>(input.bytes) / (1 << 20);
+    state.counters["peak_heap_MB"] = static_cast<double>(peakBytes) / (1 << 20);
+}
+
+void SatWrite(benchmark::State& state) {
+    const SatInput& input = SatFile();
+    CvSatStandardASCIIInput in;
+    CvSatFile file;
+    if (in.Open(CvStdString(input.path.c_str())) != 1000 || file.Read(in) != 1000) {
+        state.SkipWithError("the generated file did not read");
+        return;
+    }
+    const std::string path = input.path + ".out";
+    long long peakBytes = 0;
+    for (auto _ : state) {
+        const long long before = sx::bench::ResetPeakHeap();
+        CvSatStandardASCIIOutput out;
+        if (out.Open(CvStdString(path.c_str())) != 1000 || file.Write(out) != 1000)
+            state.SkipWithError("the file did not write");
+        peakBytes = std::max(peakBytes, sx::bench::PeakHeap() - before);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes));
+    state.counters["peak_heap_MB"] = static_cast<double>(peakBytes) / (1 << 20);
+}
+
+} // namespace
+
+BENCHMARK(SatRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(SatWrite)->Unit(benchmark::kMillisecond);
