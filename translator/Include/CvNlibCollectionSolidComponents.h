@@ -143,6 +143,7 @@ public:
                      const CvStdVector<CvNlibCurve*>& curves, bool adopt);
     long AddLoopEdge(unsigned loop, bool isEdge, unsigned index, bool forward);
     long AddInnerLoopToFace(unsigned face, unsigned loop);
+    void SetFaceTolerance(unsigned face, double tolerance);
     // With adopt the face takes surface, else a copy; the attribute chain is always adopted.
     long AddNewFace(CvNlibSurface* surface, bool adopt, bool firstLoopIsOuter,
                     const CvStdVector<unsigned>& loops, double tolerance,

@@ -125,6 +125,10 @@ long CvNlibSolidComponents::AddInnerLoopToFace(unsigned face, unsigned loop) {
     return m_store->AddInnerLoopToFace(face, loop);
 }
 
+void CvNlibSolidComponents::SetFaceTolerance(unsigned face, double tolerance) {
+    m_store->m_faces[face]->m_tolerance = tolerance;
+}
+
 long CvNlibSolidComponents::AddNewFace(CvNlibSurface* surface, bool adopt, bool firstLoopIsOuter,
                                        const CvStdVector<unsigned>& loops, double tolerance,
                                        CvNlibAttribute* attributes, unsigned& index) {
