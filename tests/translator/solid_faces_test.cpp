@@ -184,21 +184,10 @@ TEST_F(SolidFacesTest, SphereFaceIsTurnedSoThatItsLoopKeepsAwayFromTheSeam) {
     CvNlibSolidComponents store;
     // A loop of one edge: the arc of the equator of a sphere of radius 2 across its seam, from
     // -40 to 60 degrees.
-    CvCoordinateSystem axes;
-    axes.SetStandardGlobalSystem();
-    auto* arc = new CvNlibCircle;
-    ASSERT_EQ(arc->SetCircle(axes, 2, -40 * kPi / 180, 60 * kPi / 180), 1000);
-    point s{}, e{};
-    ASSERT_EQ(arc->GetEndPoints(s, e), 1000);
-    unsigned a = 0, b = 0, edge = 0, loop = 0, face = 0;
-    ASSERT_EQ(store.AddVertex(s, a), 1000);
-    ASSERT_EQ(store.AddVertex(e, b), 1000);
-    ASSERT_EQ(store.AddEdge(a, arc, true, b, 0.01, edge), 1000);
-    ASSERT_EQ(store.AddLoop(loop), 1000);
-    CvStdVector<CvNlibCurve*> uv;
-    uv.push_back(new CvNlibStraight(P(0, 0), P(1, 0)));
-    ASSERT_EQ(uv.IsOkay(), 1000);
-    ASSERT_EQ(store.AddLoopEdge(loop, true, edge, true, uv, true), 1000);
+    const ArcLoop arc = AddArcLoop(store, 2, -40 * kPi / 180, 60 * kPi / 180);
+    const unsigned edge = arc.edge;
+    const unsigned loop = arc.loop;
+    unsigned face = 0;
     auto* sphere = new CvNlibSphere;
     ASSERT_EQ(sphere->SetSphere(P(0, 0, 0), 2), 1000);
     double before[4] = {};

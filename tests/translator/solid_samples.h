@@ -4,6 +4,7 @@
 // the shared vertices and straight edges, and the unit cube made of such faces.
 
 #include "CvNlibCollectionSolidComponents.h"
+#include "CvNlibCurveConics.h"
 #include "CvNlibSurfaceAnalytic.h"
 #include "CvPointFunctions.h"
 
@@ -80,4 +81,35 @@ inline void AddCube(CvNlibSolidComponents& store, double x = 0, unsigned skip = 
         if (i != skip)
             AddPolygonFace(store, faces[i]);
     }
+}
+
+// A loop of one edge: the arc of radius about the origin in the xy-plane from start to end
+// (radians) between two new vertices, used forward with the parameter-space line from (0, 0) to
+// (1, 0).
+struct ArcLoop {
+    unsigned startVertex = 0;
+    unsigned edge = 0;
+    unsigned loop = 0;
+    const CvNlibCurve* uv = nullptr;
+};
+
+inline ArcLoop AddArcLoop(CvNlibSolidComponents& store, double radius, double start, double end) {
+    CvCoordinateSystem axes;
+    axes.SetStandardGlobalSystem();
+    auto* arc = new CvNlibCircle;
+    EXPECT_EQ(arc->SetCircle(axes, radius, start, end), 1000);
+    point s{}, e{};
+    EXPECT_EQ(arc->GetEndPoints(s, e), 1000);
+    ArcLoop made;
+    unsigned endVertex = 0;
+    EXPECT_EQ(store.AddVertex(s, made.startVertex), 1000);
+    EXPECT_EQ(store.AddVertex(e, endVertex), 1000);
+    EXPECT_EQ(store.AddEdge(made.startVertex, arc, true, endVertex, 0.01, made.edge), 1000);
+    EXPECT_EQ(store.AddLoop(made.loop), 1000);
+    CvStdVector<CvNlibCurve*> uv;
+    uv.push_back(new CvNlibStraight(CvMakePoint(0, 0, 0), CvMakePoint(1, 0, 0)));
+    EXPECT_EQ(uv.IsOkay(), 1000);
+    made.uv = uv[0];
+    EXPECT_EQ(store.AddLoopEdge(made.loop, true, made.edge, true, uv, true), 1000);
+    return made;
 }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+class CvNlibSolidComponents;
 class CvNlibSphere;
 
 // An edge: its model-space curve (owned by the store) between two vertices.
@@ -55,6 +56,13 @@ public:
     bool IsVertexLoop() const;
     // Deletes every parameter-space curve of every use.
     void RemoveParameterCurves();
+    // Gives each edge use's one parameter-space curve its edge's parameter range; 1001 for an
+    // edge use with no or several curves.
+    long FixUVParameterization(CvNlibSolidComponents& store);
+    // Closes the gaps between the parameter-space curves of consecutive uses: a tiny one by moving
+    // a curve end, a hole at a collapsed boundary of surface by a vertex use along it; 1001 for a
+    // hole anywhere else.
+    long FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurface* surface);
 };
 
 // A face: its surface (owned), its loops by index and its attribute chain (owned).
@@ -166,6 +174,9 @@ public:
     long AddInvertedSurfaceFace(unsigned face, unsigned& index);
     // Bounds an infinite face surface by the box of the face's loops.
     long BindInfiniteFace(unsigned face);
+    // The loop repairs over every loop of every face, in order; the first failure is returned.
+    long FixUVParameterization();
+    long FixUVHoles();
 
 private:
     // Drops this handle's reference, destroying the store with the last one.

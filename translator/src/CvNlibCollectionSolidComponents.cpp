@@ -165,3 +165,11 @@ long CvNlibSolidComponents::AddInvertedSurfaceFace(unsigned face, unsigned& inde
 long CvNlibSolidComponents::BindInfiniteFace(unsigned face) {
     return m_store->BindInfiniteFace(face);
 }
+
+long CvNlibSolidComponents::FixUVParameterization() {
+    return m_store->FixUVParameterization(*this);
+}
+
+long CvNlibSolidComponents::FixUVHoles() {
+    return m_store->FixUVHoles(*this);
+}

@@ -45,6 +45,9 @@ public:
     long FlipFace(unsigned face);
     long AddInvertedSurfaceFace(unsigned face, unsigned& index);
     long BindInfiniteFace(unsigned face);
+    // The loop repairs over every face's loops; handle is the handle they were asked through.
+    long FixUVParameterization(CvNlibSolidComponents& handle);
+    long FixUVHoles(CvNlibSolidComponents& handle);
 
 private:
     friend class CvNlibSolidComponents;
