@@ -282,6 +282,63 @@ TEST_F(SolidComponentsTest, WhatABuildingCallAdoptsBelongsToTheStoreEvenWhenItFa
     EXPECT_GT(EachAllocationFailing(2, twoCurves, addUse), 1u);
 }
 
+// A triangle built the way readers build faces, stopping at the first failing status; the plane
+// and the chain are handed over when the face is added and deleted here when that is never
+// reached.
+long BuildTriangle(CvNlibSolidComponents& store, CvNlibPlane* plane, CvNlibAttribute* chain) {
+    const point corners[3] = {P(0, 0), P(1, 0), P(0, 1)};
+    unsigned v[3] = {};
+    long status = 1000;
+    for (int i = 0; i < 3 && status == 1000; ++i)
+        status = store.FindOrAddVertex(corners[i], 1e-6, v[i]);
+    unsigned loop = 0;
+    if (status == 1000)
+        status = store.AddLoop(loop);
+    for (int i = 0; i < 3 && status == 1000; ++i) {
+        unsigned edge = 0;
+        bool sameSense = false;
+        status = store.FindOrAddStraightEdge(v[i], v[(i + 1) % 3], 1e-6, edge, sameSense);
+        if (status == 1000)
+            status = store.AddLoopEdge(loop, true, edge, sameSense);
+    }
+    CvStdVector<unsigned> loops;
+    loops.push_back(loop);
+    if (status == 1000)
+        status = loops.IsOkay();
+    if (status != 1000) {
+        delete plane;
+        delete chain;
+        return status;
+    }
+    unsigned face = 0;
+    return store.AddNewFace(plane, true, true, loops, 1e-6, chain, face);
+}
+
+TEST_F(SolidComponentsTest, EachFailingAllocationOfAFaceBuildGivesOutOfMemory) {
+    unsigned n = 1;
+    for (;; ++n) {
+        int deletions = 0;
+        long status = 0;
+        bool fired = false;
+        {
+            CvNlibSolidComponents store;
+            auto* plane = new CountedPlane(deletions);
+            auto* chain = new CountedAttribute(deletions);
+            AllocationFailure::FailNth(n);
+            status = BuildTriangle(store, plane, chain);
+            fired = AllocationFailure::Fired();
+            AllocationFailure::Disarm();
+        }
+        EXPECT_EQ(deletions, 2) << n;
+        if (!fired) {
+            EXPECT_EQ(status, 1000);
+            break;
+        }
+        EXPECT_EQ(status, 1002) << n;
+    }
+    EXPECT_GT(n, 10u);
+}
+
 TEST_F(SolidComponentsTest, FailedOwnCopyKeepsTheStore) {
     CvNlibSolidComponents store;
     AddCube(store);
