@@ -113,6 +113,18 @@ inline surface* makeSphere(stacks* ws, double r) {
     return makeSurface(ws, 2, 2, net, circleKnots(), {0, 0, 0, 0.5, 0.5, 1, 1, 1});
 }
 
+// A bicubic-by-quadratic rational surface with interior knots in both directions.
+inline surface* makeWavySurface(stacks* ws) {
+    std::vector<std::vector<hpoint>> net;
+    for (int i = 0; i < 5; ++i) {
+        std::vector<hpoint> row;
+        for (int j = 0; j < 4; ++j)
+            row.push_back(weighted(i, j, std::sin(i + 2.0 * j), 1.0 + 0.25 * ((i + j) % 3)));
+        net.push_back(row);
+    }
+    return makeSurface(ws, 3, 2, net, {0, 0, 0, 0, 0.4, 2, 2, 2, 2}, {1, 1, 1, 1.5, 3, 3, 3});
+}
+
 // The point of s at (u, v), evaluated from inside at the upper ends of its rectangle.
 inline point surfaceAt(const surface* s, double u, double v) {
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;

@@ -6,18 +6,6 @@ namespace {
 
 using namespace nlib_test;
 
-// A bicubic-by-quadratic rational surface with interior knots in both directions.
-surface* makeWavySurface(stacks* ws) {
-    std::vector<std::vector<hpoint>> net;
-    for (int i = 0; i < 5; ++i) {
-        std::vector<hpoint> row;
-        for (int j = 0; j < 4; ++j)
-            row.push_back(weighted(i, j, std::sin(i + 2.0 * j), 1.0 + 0.25 * ((i + j) % 3)));
-        net.push_back(row);
-    }
-    return makeSurface(ws, 3, 2, net, {0, 0, 0, 0, 0.4, 2, 2, 2, 2}, {1, 1, 1, 1.5, 3, 3, 3});
-}
-
 point at(const surface* s, double u, double v) {
     point p{};
     EXPECT_EQ(N_surevn(s, u, v, 1, 1, &p), NLIB_OK);

@@ -1,7 +1,7 @@
 // Knot removal within a tolerance: a curve built from polynomial pieces with full-multiplicity
 // joints is reduced to the fewest knots that keep its shape.
+#include "knot_removal.h"
 #include "basis.h"
-#include "curve_data.h"
 #include "nlib/builders.h"
 #include "record_check.h"
 #include "status.h"
@@ -33,9 +33,9 @@ point evaluate(const nlib::CurveData& data, double t) {
     return {sum.x / sum.w, sum.y / sum.w, sum.z / sum.w};
 }
 
-// Removes once the knot whose last occurrence is at index r (multiplicity s): the affected
-// control points are solved from both sides and meet in the middle.
-nlib::CurveData removeKnot(const nlib::CurveData& data, long r, int s) {
+} // namespace
+
+nlib::CurveData nlib::removeKnot(const CurveData& data, long r, int s) {
     nlib::CurveData result = data;
     std::vector<hpoint>& P = result.points;
     const std::vector<double>& U = data.knots;
@@ -75,6 +75,8 @@ nlib::CurveData removeKnot(const nlib::CurveData& data, long r, int s) {
     return result;
 }
 
+namespace {
+
 // Whether candidate stays within tolerance of original over [from, to], sampled on the spans of
 // the original.
 bool withinTolerance(const nlib::CurveData& original, const nlib::CurveData& candidate, double from,
@@ -105,23 +107,14 @@ short N_toocra(const curve* c, double tolerance, curve* out, stacks* ws) {
         return nlib::fail(status, "N_TOOCRA");
     const nlib::CurveData original = nlib::readCurve(c);
     nlib::CurveData data = original;
-    const int p = data.degree;
-    const double start = data.knots[p];
-    const double end = data.knots[data.points.size()];
-    // r walks the knots; after a removal the knot before r is tried again, which is the same
-    // knot while any of it is left.
-    for (long r = p + 1; r < static_cast<long>(data.points.size()); ++r) {
-        const double u = data.knots[r];
-        if (!(u > start && u < end) || data.knots[r + 1] == u)
-            continue;
-        const int s = nlib::knotMultiplicity(data.knots, u);
-        const double from = data.knots[std::max(0L, r - p - 1)];
-        const double to = data.knots[std::min<long>(r + p + 1, data.knots.size() - 1)];
-        nlib::CurveData candidate = removeKnot(data, r, s);
-        if (withinTolerance(original, candidate, from, to, tolerance)) {
+    nlib::removeInteriorKnots(
+        data.degree, [&]() -> const std::vector<double>& { return data.knots; },
+        [&](long r, int s, double from, double to) {
+            nlib::CurveData candidate = nlib::removeKnot(data, r, s);
+            if (!withinTolerance(original, candidate, from, to, tolerance))
+                return false;
             data = std::move(candidate);
-            r = std::max<long>(p, r - 2);
-        }
-    }
+            return true;
+        });
     return nlib::fail(nlib::writeCurve(data, out, ws), "N_TOOCRA");
 }

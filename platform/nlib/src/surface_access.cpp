@@ -1,6 +1,6 @@
 // Surface records: reading, tests, relabelling, copying, exchanging u and v,
 // and sizing.
-#include "basis.h"
+#include "iso_curve.h"
 #include "nlib/access.h"
 #include "record_check.h"
 #include "relabel.h"
@@ -151,40 +151,22 @@ short U_issurr(const surface* s) {
     return 0;
 }
 
-namespace {
-
-// Control points of the boundary curve at the start or the end of direction
-// dir (1 u, 2 v): the net's rows combined with the basis values there.
-bool boundaryCurve(const surface* s, short dir, bool atEnd, std::vector<hpoint>& points) {
-    const bool u = dir == 1;
-    const double* knots = u ? s->knotsU : s->knotsV;
-    const long n = u ? s->maxPointU : s->maxPointV;
-    const long across = u ? s->maxPointV : s->maxPointU;
-    const short p = u ? s->degreeU : s->degreeV;
-    double t = atEnd ? knots[n + 1] : knots[p];
-    long span = 0;
-    if (nlib::locateParameter(knots, n, p, atEnd ? 1 : 2, t, span) != NLIB_OK)
-        return false;
-    std::vector<double> basis;
-    nlib::basisDerivatives(knots, span, p, t, 0, basis);
-    points.assign(static_cast<std::size_t>(across + 1), hpoint{0, 0, 0, 0});
-    for (long j = 0; j <= across; ++j)
-        for (int i = 0; i <= p; ++i) {
-            const long k = span - p + i;
-            nlib::addScaled(points[j], basis[i], u ? s->net[k][j] : s->net[j][k]);
-        }
-    return true;
-}
-
-} // namespace
-
 short U_issurc(const surface* s, short dir) {
     if ((dir != 1 && dir != 2) || nlib::checkSurface(s) != NLIB_OK)
         return 0;
-    std::vector<hpoint> first;
-    std::vector<hpoint> last;
-    if (!boundaryCurve(s, dir, false, first) || !boundaryCurve(s, dir, true, last))
+    // The boundary curves at both ends of the direction: those of the other direction's
+    // iso-parameter family.
+    const short across = dir == 1 ? 2 : 1;
+    const double* knots = dir == 1 ? s->knotsU : s->knotsV;
+    const long n = dir == 1 ? s->maxPointU : s->maxPointV;
+    const short p = dir == 1 ? s->degreeU : s->degreeV;
+    nlib::CurveData firstCurve;
+    nlib::CurveData lastCurve;
+    if (nlib::isoCurve(s, across, knots[p], 2, firstCurve) != NLIB_OK ||
+        nlib::isoCurve(s, across, knots[n + 1], 1, lastCurve) != NLIB_OK)
         return 0;
+    const std::vector<hpoint>& first = firstCurve.points;
+    const std::vector<hpoint>& last = lastCurve.points;
     // Equal curves: the same Euclidean control points and proportional weights.
     double ratio = 0.0;
     for (std::size_t j = 0; j < first.size(); ++j) {

@@ -1,7 +1,9 @@
-/* Builders of NURBS curves and matrices from IGES entities: the composite
- * curve (102), the conic arc (104), copious data (106), the line (110), the
- * parametric spline curve (112), the transformation matrix (124) and the
- * rational B-spline curve (126). */
+/* Builders of NURBS curves, surfaces and matrices from IGES entities: the
+ * composite curve (102), the conic arc (104), copious data (106), the plane
+ * (108), the line (110), the parametric spline curve (112) and surface (114),
+ * the ruled surface (118), the surface of revolution (120), the tabulated
+ * cylinder (122), the transformation matrix (124) and the rational B-spline
+ * curve (126) and surface (128). */
 #ifndef NLIB_BUILDERS_H
 #define NLIB_BUILDERS_H
 
@@ -74,6 +76,39 @@ short N_igs124(const double r[3][3], double t1, double t2, double t3, rmatrix* m
  * [knots[m], knots[k + 1]]. */
 short N_igs126(long k, short m, const double* knots, const double* weights, const point* points,
                const double* range, curve* out, stacks* ws);
+
+/* The plane a x + b y + c z = d as a bilinear patch over [0, 1] x [0, 1]
+ * that covers the box: its corners lie above the corners of the box's extent
+ * across the normal's largest component, and u x v runs along (a, b, c). A
+ * null normal, or a box without extent across it, is refused. */
+short N_igs108(double a, double b, double c, double d, const minmaxbox* box, surface* s,
+               stacks* ws);
+
+/* The parametric spline surface of m by n bicubic patches: patch (i, j) runs
+ * over [uBreakpoints[i], uBreakpoints[i + 1]] x [vBreakpoints[j],
+ * vBreakpoints[j + 1]] (both strictly increasing) and gives coordinate c (0 x,
+ * 1 y, 2 z) as the sum over a, b = 0..3 of coefficients[i][j][16 c + a + 4 b]
+ * s^a t^b, with s and t the distances from the patch's lower breakpoints. The
+ * result is the exact bicubic over the same parameters, every breakpoint a
+ * knot of multiplicity 3; where patches do not meet, their shared control
+ * points are the middle of theirs. */
+short N_igs114(long m, long n, const double* uBreakpoints, const double* vBreakpoints,
+               double*** coefficients, surface* s, stacks* ws);
+
+/* The surface s with every interior knot removed, as often as it can be,
+ * while the surface moves by at most tolerance from s (checked on sampled
+ * spans): directions 1 reduces u, 2 v, 3 both. The result is not exact
+ * unless tolerance is 0. out may be s. */
+short N_toosra(const surface* s, double tolerance, short directions, surface* out, stacks* ws);
+
+/* The rational B-spline surface of degrees m1 (u) and m2 (v) with control
+ * points points[0..k1][0..k2] and positive weights weights[0..k1][0..k2]
+ * (indexed u first) over the knots uKnots[0..k1 + m1 + 1] and
+ * vKnots[0..k2 + m2 + 1], restricted to the ranges uRange[0] < uRange[1] and
+ * vRange[0] < vRange[1], each taken within its valid range. */
+short N_igs128(long k1, long k2, short m1, short m2, const double* uKnots, const double* vKnots,
+               double** weights, point** points, const double* uRange, const double* vRange,
+               surface* s, stacks* ws);
 
 #ifdef __cplusplus
 }

@@ -42,6 +42,12 @@ short N_curmep(const curve* c, const point* target, short end, double region, sh
 short N_toossg(const surface* s, double u0, double u1, double v0, double v1, surface* out,
                stacks* scratch, stacks* ws);
 
+/* The iso-parameter curve of s at value: direction 1 the curve of constant
+ * v (running along u), 2 the curve of constant u (running along v). It keeps
+ * the knots and degree of s in its running direction, so that it runs exactly
+ * where s runs. */
+short N_tooscx(const surface* s, double value, short dir, curve* c, stacks* ws);
+
 /* The Bezier patches of s: *n + 1 by *m + 1 patches (one per non-empty knot span in each
  * direction), each labelled over its span, in a table from ws indexed [u][v]. */
 short N_toosdc(const surface* s, long* n, long* m, surface**** patches, stacks* scratch,

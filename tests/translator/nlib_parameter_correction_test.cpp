@@ -1,0 +1,147 @@
+#include "../nlib/nurbs_builders.h"
+#include "cv_test.h"
+#include "nlib_matrices.h"
+#include "trim_loop_samples.h"
+
+#include "CvNlibCollectionParameterCorrection.h"
+#include "CvNlibCurveComposite.h"
+#include "CvNlibCurveConics.h"
+#include "CvNlibStack.h"
+#include "CvNlibSurface.h"
+
+#include "nlib/access.h"
+#include "nlib/builders.h"
+#include "nlib/evaluation.h"
+
+#include <memory>
+
+namespace {
+
+using NlibParameterCorrectionTest = CvTest;
+
+point P(double x, double y, double z = 0) {
+    return CvMakePoint(x, y, z);
+}
+
+// A surface whose NURBS parameters are (u^2, v + u / 2) of its own; it counts the mappings and
+// can be told to fail them.
+class WarpedSurface : public CvNlibSURFACE {
+public:
+    using CvNlibSURFACE::CvNlibSURFACE;
+
+    bool NurbsParameterizationCorrect() const override { return false; }
+    bool CanCorrectForNurbsParameterization() const override { return true; }
+    long CorrectForNurbsParameterization(double u, double v, double& nu,
+                                         double& nv) const override {
+        ++calls;
+        if (failing)
+            return 1003;
+        nu = u * u;
+        nv = v + u / 2;
+        return 1000;
+    }
+
+    static point Map(const point& uv) { return P(uv.x * uv.x, uv.y + uv.x / 2); }
+
+    mutable int calls = 0;
+    bool failing = false;
+};
+
+struct Fixture {
+    CvNlibStack ws;
+    std::unique_ptr<WarpedSurface> warped;
+
+    Fixture() {
+        surface* plane = nullptr;
+        EXPECT_EQ(MakeRawSurface(ws(), plane), 1000);
+        const minmaxbox box{0, 1, 0, 1, 0, 0};
+        EXPECT_EQ(N_igs108(0, 0, 1, 0, &box, plane, ws()), 0);
+        warped = std::make_unique<WarpedSurface>(plane, ws());
+    }
+
+    curve* Line(const point& a, const point& b) {
+        curve* c = nullptr;
+        EXPECT_EQ(MakeRawCurve(ws(), c), 1000);
+        EXPECT_EQ(N_igs110(a.x, a.y, a.z, b.x, b.y, b.z, c, ws()), 0);
+        return c;
+    }
+};
+
+TEST_F(NlibParameterCorrectionTest, IsoLineBecomesTheLineBetweenItsMappedEnds) {
+    Fixture f;
+    curve* corrected = nullptr;
+    ASSERT_EQ(CorrectForNurbsParameterization(f.warped.get(), f.Line(P(0.5, 0.2), P(0.5, 0.9)),
+                                              1e-4, f.ws(), corrected),
+              1000);
+    EXPECT_EQ(f.warped->calls, 2);
+    short degree = 0;
+    ASSERT_EQ(U_curdeg(corrected, &degree), 0);
+    EXPECT_EQ(degree, 1);
+    ExpectPointNear(nlib_test::pointAt(corrected, 0), P(0.25, 0.45));
+    ExpectPointNear(nlib_test::pointAt(corrected, 1), P(0.25, 1.15));
+}
+
+TEST_F(NlibParameterCorrectionTest, OtherCurvesAreApproximatedWithinTheTolerance) {
+    Fixture f;
+    const curve* uv = f.Line(P(0.1, 0.1), P(0.9, 0.7));
+    const double tolerance = 1e-5;
+    curve* corrected = nullptr;
+    ASSERT_EQ(CorrectForNurbsParameterization(f.warped.get(), uv, tolerance, f.ws(), corrected),
+              1000);
+    EXPECT_GT(f.warped->calls, 2);
+    for (int i = 0; i <= 20; ++i) {
+        const point p = nlib_test::pointAt(corrected, i / 20.0);
+        EXPECT_LE(Distance(p, WarpedSurface::Map(nlib_test::pointAt(uv, i / 20.0))), tolerance)
+            << i;
+        EXPECT_EQ(p.z, 0.0);
+    }
+}
+
+TEST_F(NlibParameterCorrectionTest, CompositeGivesOneCorrectedPiecePerPieceInOrder) {
+    Fixture f;
+    CvNlibCompositeCurve uv;
+    ASSERT_EQ(uv.AddCurve(new CvNlibStraight(P(0, 0), P(1, 0))), 1000);
+    ASSERT_EQ(uv.AddCurve(new CvNlibCURVE(f.Line(P(1, 0), P(0.5, 0.8)), f.ws())), 1000);
+    ASSERT_EQ(uv.AddCurve(new CvNlibStraight(P(0.5, 0.8), P(0, 0))), 1000);
+    CvNlibCurve* made = nullptr;
+    ASSERT_EQ(CorrectForNurbsParameterization(f.warped.get(), &uv, 1e-6, f.ws(), made), 1000);
+    std::unique_ptr<CvNlibCurve> corrected(made);
+    const auto pieces = MemberEnds(corrected.get());
+    const auto given = MemberEnds(&uv);
+    ASSERT_EQ(pieces.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        ExpectPointNear(pieces[i].first, WarpedSurface::Map(given[i].first), 1e-6);
+        ExpectPointNear(pieces[i].second, WarpedSurface::Map(given[i].second), 1e-6);
+    }
+    const auto* chain = static_cast<const CvNlibCompositeCurve*>(corrected.get());
+    for (CvNlibCurve* const* m = chain->Begin(); m != chain->End(); ++m)
+        EXPECT_EQ((*m)->GetMinorType(), CvNlibCurveMinorNurbs);
+}
+
+TEST_F(NlibParameterCorrectionTest, FailuresGiveNoCurve) {
+    Fixture f;
+    const CvNlibSURFACE plain(const_cast<surface*>(f.warped->GetSurface()), f.ws());
+    const CvNlibStraight straight(P(0, 0), P(1, 1));
+    curve* corrected = nullptr;
+    CvNlibCurve* made = nullptr;
+    EXPECT_EQ(
+        CorrectForNurbsParameterization(&plain, f.Line(P(0, 0), P(1, 1)), 1e-4, f.ws(), corrected),
+        1005);
+    EXPECT_EQ(CorrectForNurbsParameterization(&plain, &straight, 1e-4, f.ws(), made), 1005);
+    EXPECT_EQ(made, nullptr);
+    ASSERT_EQ(nmtlib::ErrorReports().size(), 2u);
+    EXPECT_EQ(nmtlib::ErrorReports()[0].code, 1005);
+
+    // A mapping that fails fails the line, the approximation and the composite around them.
+    f.warped->failing = true;
+    EXPECT_EQ(CorrectForNurbsParameterization(f.warped.get(), f.Line(P(0.5, 0), P(0.5, 1)), 1e-4,
+                                              f.ws(), corrected),
+              1003);
+    EXPECT_EQ(CorrectForNurbsParameterization(f.warped.get(), f.Line(P(0, 0), P(1, 1)), 1e-4,
+                                              f.ws(), corrected),
+              1001);
+    EXPECT_EQ(CorrectForNurbsParameterization(f.warped.get(), &straight, 1e-4, f.ws(), made), 1001);
+    EXPECT_EQ(made, nullptr);
+}
+
+} // namespace

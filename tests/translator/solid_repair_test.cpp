@@ -1,0 +1,134 @@
+#include "cv_test.h"
+#include "nlib_matrices.h"
+#include "solid_samples.h"
+
+#include "CvNlibCollectionSolidComponents.h"
+#include "CvNlibCurveConics.h"
+#include "CvNlibStack.h"
+#include "CvNlibSurfaceSphereTorus.h"
+
+#include <memory>
+
+namespace {
+
+using SolidRepairTest = CvTest;
+
+point P(double x, double y, double z = 0) {
+    return CvMakePoint(x, y, z);
+}
+
+// A face of two uses (an edge there and an edge back) whose parameter-space curves are the given
+// straights, on surface (adopted).
+struct TwoUseFace {
+    CvNlibSolidComponents store;
+    unsigned loop = 0;
+
+    TwoUseFace(CvNlibSurface* surface, const CvNlibStraight& first, const CvNlibStraight& second) {
+        unsigned v = 0, there = 0, back = 0, face = 0;
+        EXPECT_EQ(store.AddVertex(P(0, 0, 5), v), 1000);
+        EXPECT_EQ(store.AddVertex(P(1, 0, 5), v), 1000);
+        EXPECT_EQ(store.AddStraightEdge(0, 1, 0.1, there), 1000);
+        EXPECT_EQ(store.AddStraightEdge(1, 0, 0.1, back), 1000);
+        EXPECT_EQ(store.AddLoop(loop), 1000);
+        for (const auto& [edge, uv] : {std::pair{there, &first}, std::pair{back, &second}}) {
+            CvStdVector<CvNlibCurve*> curves;
+            curves.push_back(const_cast<CvNlibStraight*>(uv));
+            EXPECT_EQ(curves.IsOkay(), 1000);
+            EXPECT_EQ(store.AddLoopEdge(loop, true, edge, true, curves, false), 1000);
+        }
+        CvStdVector<unsigned> loops;
+        loops.push_back(loop);
+        EXPECT_EQ(loops.IsOkay(), 1000);
+        EXPECT_EQ(store.AddNewFace(surface, true, true, loops, 0.1, face), 1000);
+    }
+
+    const CvNlibSolidEdgeUse& Use(unsigned i) const { return *(*store.GetLoop(loop))[i]; }
+    std::pair<point, point> UseEnds(unsigned i) const {
+        point s{}, e{};
+        EXPECT_EQ(Use(i).m_parameterCurves[0]->GetEndPoints(s, e), 1000);
+        return {s, e};
+    }
+};
+
+// The NURBS form of a sphere: v = 0 and v = 1 are its poles.
+CvNlibSurface* NurbsSphere(stacks* ws) {
+    CvNlibSphere sphere;
+    EXPECT_EQ(sphere.SetSphere(P(0, 0, 0), 2), 1000);
+    surface* nurbs = nullptr;
+    EXPECT_EQ(sphere.MakeNurbs(ws, 0.001, nurbs), 1000);
+    return new CvNlibSURFACE(nurbs, ws);
+}
+
+TEST_F(SolidRepairTest, ParameterCurvesTakeTheRangeOfTheirEdges) {
+    struct Case {
+        double end;
+        bool replaced;
+    };
+    for (const Case& c : {Case{1.0000005, false}, Case{2, true}}) {
+        CvNlibSolidComponents store;
+        const ArcLoop arc = AddArcLoop(store, 1, 0, c.end);
+        const unsigned loop = arc.loop;
+        unsigned face = 0;
+        ASSERT_EQ(store.AddLoopEdge(loop, false, arc.startVertex, true), 1000);
+        CvStdVector<unsigned> loops;
+        loops.push_back(loop);
+        ASSERT_EQ(loops.IsOkay(), 1000);
+        ASSERT_EQ(store.AddNewFace(PlaneThrough({P(0, 0), P(1, 0), P(0, 1)}), true, true, loops,
+                                   0.1, face),
+                  1000);
+        ASSERT_EQ(store.FixUVParameterization(), 1000);
+        const CvNlibCurve* uv = (*store.GetLoop(loop))[0]->m_parameterCurves[0];
+        EXPECT_EQ(uv != arc.uv, c.replaced);
+        double t0 = 0, t1 = 0;
+        ASSERT_EQ(uv->GetParameterRange(t0, t1), 1000);
+        EXPECT_EQ(t1, c.replaced ? 2.0 : 1.0);
+        point start{}, end{};
+        ASSERT_EQ(uv->GetEndPoints(start, end), 1000);
+        ExpectPointNear(end, P(1, 0));
+        // An edge use without its one curve cannot be repaired.
+        ASSERT_EQ(store.AddLoopEdge(loop, true, arc.edge, false), 1000);
+        EXPECT_EQ(store.FixUVParameterization(), 1001);
+    }
+}
+
+TEST_F(SolidRepairTest, SmallGapsCloseAndJoinedCurvesStay) {
+    CvNlibStack ws;
+    struct Case {
+        double gap;
+        bool moved;
+    };
+    for (const Case& c : {Case{0, false}, Case{1e-13, false}, Case{1e-8, true}}) {
+        TwoUseFace f(PlaneThrough({P(0, 0), P(1, 0), P(0, 1)}),
+                     CvNlibStraight(P(0.1, 0.1), P(0.5, 0.5 - c.gap)),
+                     CvNlibStraight(P(0.5, 0.5), P(0.1, 0.1)));
+        ASSERT_EQ(f.store.FixUVHoles(), 1000);
+        ASSERT_EQ(f.store.GetLoop(f.loop)->size(), 2u);
+        const point end = f.UseEnds(0).second;
+        EXPECT_EQ(end.y, c.moved ? 0.5 : 0.5 - c.gap);
+    }
+}
+
+TEST_F(SolidRepairTest, HoleAtAPoleIsBridgedAlongThePoleLine) {
+    CvNlibStack ws;
+    TwoUseFace f(NurbsSphere(ws()), CvNlibStraight(P(0.5, 0.5), P(0.2, 0.99)),
+                 CvNlibStraight(P(0.7, 0.98), P(0.5, 0.5)));
+    ASSERT_EQ(f.store.FixUVHoles(), 1000);
+    ASSERT_EQ(f.store.GetLoop(f.loop)->size(), 3u);
+    ExpectPointNear(f.UseEnds(0).second, P(0.2, 1));
+    const CvNlibSolidEdgeUse& bridge = f.Use(1);
+    EXPECT_FALSE(bridge.m_isEdge);
+    EXPECT_EQ(bridge.m_index, 1u);
+    EXPECT_TRUE(bridge.m_forward);
+    ExpectPointNear(f.UseEnds(1).first, P(0.2, 1));
+    ExpectPointNear(f.UseEnds(1).second, P(0.7, 1));
+    ExpectPointNear(f.UseEnds(2).first, P(0.7, 1));
+
+    // The same hole on a plane has no pole to bridge it.
+    TwoUseFace flat(PlaneThrough({P(0, 0), P(1, 0), P(0, 1)}),
+                    CvNlibStraight(P(0.5, 0.5), P(0.2, 0.99)),
+                    CvNlibStraight(P(0.7, 0.98), P(0.5, 0.5)));
+    EXPECT_EQ(flat.store.FixUVHoles(), 1001);
+    EXPECT_EQ(flat.store.GetLoop(flat.loop)->size(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+#include "CvNlibCollectionShared.h"
+#include "CvNlibCollectionStore.h"
+#include "CvNlibCurveConics.h"
+#include "CvNlibCurveWrappers.h"
+#include "CvPointFunctions.h"
+
+#include <cmath>
+
+namespace {
+
+// Parameter ranges that agree this closely are the same; gaps this wide are holes.
+constexpr double kUVTolerance = 1e-6;
+// Gaps below this are left as they are.
+constexpr double kSmallestGap = 1e-12;
+
+// Moves the start (atStart) or the end of a parameter-space curve to p; only NURBS curves and
+// straights can be moved (1001 for the others).
+long MoveEndPoint(CvNlibCurve* c, bool atStart, const point& p) {
+    if (c->GetMinorType() == CvNlibCurveMinorNurbs)
+        return static_cast<CvNlibCURVE*>(c)->ChangeEndPoint(atStart, p);
+    if (c->GetMinorType() == CvNlibCurveMinorStraight)
+        return static_cast<CvNlibStraight*>(c)->ChangeEndPoint(atStart, p);
+    return 1001;
+}
+
+// Moves both points onto the first collapsed boundary line of surface that lies on their side of
+// the middle of the parameter rectangle; 1001 when there is none.
+long SnapToSingularBoundary(const CvNlibSurface& surface, point& e, point& s) {
+    double umin = 0.0;
+    double umax = 0.0;
+    double vmin = 0.0;
+    double vmax = 0.0;
+    long status = surface.GetParameterRange(umin, umax, vmin, vmax);
+    bool collapsed[4] = {false, false, false, false};
+    if (status == 1000)
+        status = surface.FindSingularities(kUVTolerance, collapsed[0], collapsed[1], collapsed[2],
+                                           collapsed[3]);
+    if (status != 1000)
+        return status;
+    const double um = (umin + umax) / 2.0;
+    const double vm = (vmin + vmax) / 2.0;
+    if (collapsed[0] && e.x < um && s.x < um) {
+        e.x = s.x = umin;
+    } else if (collapsed[1] && e.x > um && s.x > um) {
+        e.x = s.x = umax;
+    } else if (collapsed[2] && e.y < vm && s.y < vm) {
+        e.y = s.y = vmin;
+    } else if (collapsed[3] && e.y > vm && s.y > vm) {
+        e.y = s.y = vmax;
+    } else {
+        return 1001;
+    }
+    return 1000;
+}
+
+} // namespace
+
+long CvNlibSolidLoop::FixUVParameterization(CvNlibSolidComponents& store) {
+    for (CvNlibSolidEdgeUse* use : *this) {
+        if (!use->m_isEdge)
+            continue;
+        if (use->m_parameterCurves.size() != 1)
+            return 1001;
+        const CvNlibCurve* edgeCurve = store.GetEdge(use->m_index).curve;
+        CvNlibCurve*& uv = use->m_parameterCurves[0];
+        if (!edgeCurve || !uv)
+            return 1001;
+        double t0 = 0.0;
+        double t1 = 0.0;
+        double p0 = 0.0;
+        double p1 = 0.0;
+        long status = edgeCurve->GetParameterRange(t0, t1);
+        if (status == 1000)
+            status = uv->GetParameterRange(p0, p1);
+        if (status != 1000)
+            return status;
+        if (std::fabs(t0 - p0) <= kUVTolerance && std::fabs(t1 - p1) <= kUVTolerance)
+            continue;
+        CvNlibReparameterizedCurve* reparameterized = new CvNlibReparameterizedCurve;
+        if (!reparameterized)
+            return ReportCollectionOutOfMemory(__LINE__);
+        status = reparameterized->Create(uv, t0, t1);
+        if (status != 1000) {
+            delete reparameterized;
+            return status;
+        }
+        delete uv;
+        uv = reparameterized;
+    }
+    return 1000;
+}
+
+long CvNlibSolidLoop::FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurface* surface) {
+    for (unsigned i = 0; i < size(); ++i) {
+        CvNlibSolidEdgeUse& use = *(*this)[i];
+        CvNlibSolidEdgeUse& next = *(*this)[i + 1 < size() ? i + 1 : 0];
+        if (use.m_parameterCurves.size() == 0 || next.m_parameterCurves.size() == 0)
+            return 1001;
+        CvNlibCurve* last = use.m_parameterCurves.back();
+        CvNlibCurve* first = next.m_parameterCurves[0];
+        if (!last || !first)
+            return 1001;
+        point e{};
+        point s{};
+        point unused{};
+        long status = last->GetEndPoints(unused, e);
+        if (status == 1000)
+            status = first->GetEndPoints(s, unused);
+        if (status != 1000)
+            return status;
+        const double gap = Distance(e, s);
+        if (gap < kUVTolerance) {
+            status = gap > kSmallestGap ? MoveEndPoint(last, false, s) : 1000;
+            if (status != 1000)
+                return status;
+            continue;
+        }
+        if (!use.m_isEdge || !surface)
+            return 1001;
+        status = SnapToSingularBoundary(*surface, e, s);
+        if (status == 1000)
+            status = MoveEndPoint(last, false, e);
+        if (status == 1000)
+            status = MoveEndPoint(first, true, s);
+        if (status != 1000)
+            return status;
+        const CvNlibSolidEdge& edge = store.GetEdge(use.m_index);
+        CvNlibSolidEdgeUse* bridge =
+            new CvNlibSolidEdgeUse(false, use.m_forward ? edge.endVertex : edge.startVertex, true);
+        CvNlibStraight* line = new CvNlibStraight(e, s);
+        if (!bridge || !line) {
+            delete bridge;
+            delete line;
+            return ReportCollectionOutOfMemory(__LINE__);
+        }
+        bridge->m_parameterCurves.push_back(line);
+        status = bridge->m_parameterCurves.IsOkay();
+        if (status != 1000) {
+            delete bridge;
+            delete line;
+            return status;
+        }
+        insert(begin() + i + 1, bridge);
+        status = IsOkay();
+        if (status != 1000) {
+            delete bridge;
+            return status;
+        }
+    }
+    return 1000;
+}
+
+long CvNlibSolidComponentsInternal::FixUVParameterization(CvNlibSolidComponents& handle) {
+    for (CvNlibSolidFace* face : m_faces) {
+        for (unsigned loop : face->m_loops) {
+            const long status = m_loops[loop]->FixUVParameterization(handle);
+            if (status != 1000)
+                return status;
+        }
+    }
+    return 1000;
+}
+
+long CvNlibSolidComponentsInternal::FixUVHoles(CvNlibSolidComponents& handle) {
+    for (CvNlibSolidFace* face : m_faces) {
+        for (unsigned loop : face->m_loops) {
+            const long status = m_loops[loop]->FixUVHoles(handle, face->m_surface);
+            if (status != 1000)
+                return status;
+        }
+    }
+    return 1000;
+}

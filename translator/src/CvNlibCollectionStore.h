@@ -1,0 +1,82 @@
+#pragma once
+
+// The store behind CvNlibSolidComponents handles: the four lists, the reference count and the two
+// indexes that let readers share vertices and straight edges.
+
+#include "CvNlibCollectionSolidComponents.h"
+#include "CvNlibSurfaceSphereTorus.h"
+#include "CvRBTree.h"
+#include "CvStdMap.h"
+#include "CvStdVector.h"
+
+#include "nlib/records.h"
+
+#include <cstdint>
+
+class CvNlibSolidComponentsInternal : public CvNewDelete {
+public:
+    ~CvNlibSolidComponentsInternal();
+    CvNlibSolidComponentsInternal(const CvNlibSolidComponentsInternal&) = delete;
+    CvNlibSolidComponentsInternal& operator=(const CvNlibSolidComponentsInternal&) = delete;
+
+    CvStdVector<point> m_vertices;
+    CvStdVector<CvNlibSolidEdge> m_edges;
+    CvStdVector<CvNlibSolidLoop*> m_loops;
+    CvStdVector<CvNlibSolidFace*> m_faces;
+
+    long AddVertex(const point& p, unsigned& index);
+    long FindOrAddVertex(const point& p, double tolerance, unsigned& index);
+    long AddEdge(unsigned start, CvNlibCurve* curve, bool adopt, unsigned end, double tolerance,
+                 unsigned& index);
+    long AddStraightEdge(unsigned start, unsigned end, double tolerance, unsigned& index);
+    long FindOrAddStraightEdge(unsigned a, unsigned b, double tolerance, unsigned& index,
+                               bool& sameSense);
+    long AddLoop(unsigned& index);
+    long AddLoopEdge(unsigned loop, bool isEdge, unsigned index, bool forward,
+                     const CvStdVector<CvNlibCurve*>& curves, bool adopt);
+    long AddInnerLoopToFace(unsigned face, unsigned loop);
+    long AddFace(CvNlibSurface* surface, bool adopt, bool firstLoopIsOuter,
+                 const CvStdVector<unsigned>& loops, CvNlibAttribute* attributes, double tolerance,
+                 unsigned& index);
+    long Transform(const rmatrix* m);
+
+    long MakeLoop(const CvNlibSurface* surface, unsigned loop, CvNlibTrimLoop*& out) const;
+    long MakeFace(unsigned face, CvNlibTrimmedSurface*& out) const;
+    long FlipFace(unsigned face);
+    long AddInvertedSurfaceFace(unsigned face, unsigned& index);
+    long BindInfiniteFace(unsigned face);
+    // The loop repairs over every face's loops; handle is the handle they were asked through.
+    long FixUVParameterization(CvNlibSolidComponents& handle);
+    long FixUVHoles(CvNlibSolidComponents& handle);
+
+private:
+    friend class CvNlibSolidComponents;
+
+    CvNlibSolidComponentsInternal() = default;
+
+    // A new, empty store, or null with a report to the error hook.
+    static CvNlibSolidComponentsInternal* Create();
+    // A deep copy without the indexes and with no reference.
+    long MakeCopy(CvNlibSolidComponentsInternal*& copy) const;
+    long CopyEdges(const CvNlibSolidComponentsInternal& from);
+    long CopyLoops(const CvNlibSolidComponentsInternal& from);
+    long CopyFaces(const CvNlibSolidComponentsInternal& from);
+
+    // Turns a sphere or torus face (inverted or not) so that its widest loop does not straddle
+    // the seam; the loops lose their parameter-space curves. Other faces are left alone.
+    long RealignPeriodicSurface(const CvNlibSolidFace& face);
+    long RealignSphere(const CvNlibSolidFace& face, CvNlibSphere* sphere);
+    long RealignTorus(const CvNlibSolidFace& face, CvNlibTorus* torus);
+    // The model-space trim loop of each loop of a face that has one, after removing the loop's
+    // parameter-space curves, handed to measure; the first failure is returned.
+    template <class Measure>
+    long ForEachModelSpaceLoop(const CvNlibSolidFace& face, const Measure& measure);
+
+    void AddReference() { ++m_references; }
+    void RemoveReference();
+    bool NoRemainingReferences() const { return m_references == 0; }
+
+    std::uint32_t m_references = 0;
+    CvStdMap<CvEdgeVertices, unsigned> p_straight_edge_map;
+    CvRBTree* m_vertexIndex = nullptr;
+};
