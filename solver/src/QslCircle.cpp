@@ -60,3 +60,7 @@ float QslCircle::GetRadius() const {
     auto* ring = dynamic_cast<QslCirTracker*>(mpTracker);
     return ring == nullptr ? 0.0f : static_cast<float>(ring->GetRadius());
 }
+
+QslTracker* QslCircle::CreateTracker() {
+    return new QslCirTracker(mpModel, this);
+}

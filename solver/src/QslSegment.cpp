@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "geo/distance.h"
+#include "qsl/QslLinTracker.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
 #include "qsl/QslTracker.h"
@@ -90,4 +91,31 @@ angle QslSegment::GetAngle() {
 void QslSegment::Reverse() {
     std::swap(mpStart, mpEnd);
     SetOrientation();
+}
+
+QslTracker* QslSegment::CreateTracker() {
+    return new QslLinTracker(mpModel, this);
+}
+
+bool QslSegment::SetAlignment(QSLEntityType alignment) {
+    QSLErrorType refusal = QSL_ALIGNMENT_CONFLICT;
+    if (mAlignment == QSL_EMPTY && (alignment == QSL_VERTICAL || alignment == QSL_HORIZONTAL)) {
+        auto* tracker = dynamic_cast<QslLinTracker*>(mpTracker);
+        if (tracker != nullptr) {
+            if (!tracker->SetAlignment(alignment))
+                return false;
+            mAlignment = alignment;
+            return true;
+        }
+        refusal = QSL_CREATION_REFUSED;
+    } else if (alignment == mAlignment) {
+        refusal = QSL_DIMENSION_NOT_ADDED;
+    } else if (alignment == QSL_EMPTY) {
+        mAlignment = QSL_EMPTY;
+        mpTracker->ResetAlignment();
+        return true;
+    }
+    if (mpModel != nullptr)
+        mpModel->SetError(refusal);
+    return false;
 }

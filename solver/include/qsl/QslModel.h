@@ -8,13 +8,13 @@
 #include "qsl/QSLEntityType.h"
 #include "qsl/QSLErrorType.h"
 #include "qsl/QslNamesManager.h"
+#include "qsl/QslNode.h"
 
 class QslCondition;
 class QslConstraint;
 class QslDimaint;
 class QslDimension;
 class QslEntity;
-class QslNode;
 class QslObject;
 class QslPrimitive;
 class QslTracker;
@@ -41,6 +41,22 @@ public:
     // A derived model's own check of a solution; this model accepts every one.
     virtual bool ResolveRules(bool* retry);
     virtual void SetDrag(bool drag);
+
+    // Building from handles. Creations return the new object's handle, 0 on refusal with the
+    // error recorded (6 for nodes that do not suit, 5 for a duplicate segment); a refused
+    // creation leaves nothing behind.
+    virtual unsigned long CreateNode(double x, double y, QslPositionCallback callback);
+    virtual unsigned long CreateSegment(unsigned long start, unsigned long end);
+    unsigned long CreateCircle(unsigned long center, unsigned long node);
+    virtual unsigned long CreateArc(unsigned long center, unsigned long start, unsigned long end);
+    // Moves the node and reports the move; error 12 for a handle that names no node.
+    bool SetNodePosition(unsigned long node, double x, double y);
+    // Merges the second node into the first; error 6 when either is no node or they share a
+    // dimension or constraint.
+    bool MergeNodes(unsigned long first, unsigned long second);
+    // Deletes a primitive, constraint, dimension or node with everything that depends on it;
+    // error 11, nothing changed, for a handle that names none of them.
+    bool RemoveObject(unsigned long handle);
 
     // Lists a node; issues and returns its handle when asked, else returns 1.
     unsigned long AddNode(QslNode* node, bool issueHandle);
@@ -120,6 +136,9 @@ private:
     friend class QslDimaint;
 
     static constexpr std::size_t kNotStarted = static_cast<std::size_t>(-1);
+
+    // The object the handle names when it is of the kind; null otherwise.
+    template <typename Kind> Kind* Lookup(unsigned long handle) const;
 
     // Every structural change drops the current solution state.
     void DiscardSolutionsAndWeighting();

@@ -8,6 +8,7 @@
 #include "qsl/QSLStatusType.h"
 #include "qsl/QslClamp.h"
 #include "qsl/QslEntity.h"
+#include "qsl/QslIntersectionAttribute.h"
 #include "qsl/QslSerialOrder.h"
 
 class QslCirTracker;
@@ -124,6 +125,8 @@ public:
     // The last fixed tracker that neither dimension names for this node, else the first one.
     QslTracker* GetUnmovableTracker(QslDimension* d1, QslDimension* d2);
     QslTracker* GetIntersectionTracker() const { return mpIntersectionTracker; }
+    // Which crossing of the circle with the node's tracker at the index the node is to keep.
+    QslIntersectionAttribute CalculateIntersectionAttribute(QslCirTracker* circle, short index);
     // The node lies where its trackers say.
     virtual bool IsConsistent();
     // The point lies on a primitive carried by one of the node's trackers.

@@ -33,10 +33,16 @@ public:
     void ReplaceStart(QslNode* node) override { mpStart = node; }
     void ReplaceEnd(QslNode* node) override { mpEnd = node; }
     void ReplaceCenter(QslNode*) override {}
+    // A new line through the segment's nodes that carries it.
+    QslTracker* CreateTracker() override;
 
     // The handle, 0 when the nodes are the same or the model refuses the segment. Without a
     // tracker the segment gets a line of its own.
     unsigned long Create(QslModel* model, QslNode* start, QslNode* end, QslTracker* tracker);
+    // Vertical (4) or horizontal (5), with the line that carries the segment; 0 drops the
+    // alignment. Refused with error 7 for the alignment the segment has, 9 for a conflicting one
+    // and 3 without a tracker.
+    bool SetAlignment(QSLEntityType alignment);
     void Reverse();
     // The segment's direction, turned round when the segment reversed since its orientation was
     // recorded; the recorded orientation's direction when its nodes coincide.

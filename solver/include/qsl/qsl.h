@@ -24,6 +24,20 @@ int qslGetNumOfDimensions(unsigned long model);
 // 0 without an error for an unknown model.
 int qslGetNumOfReorderings(unsigned long model);
 
+// Building. The callback (which may be null) receives the node's handle and position whenever
+// the solver or qslSetNodePosition moves the node beyond the geometric tolerance.
+unsigned long qslAddNode(unsigned long model, double x, double y,
+                         void (*callback)(unsigned long, double, double));
+unsigned long qslAddSegment(unsigned long model, unsigned long start, unsigned long end);
+unsigned long qslAddCircle(unsigned long model, unsigned long center, unsigned long node);
+unsigned long qslAddArc(unsigned long model, unsigned long center, unsigned long start,
+                        unsigned long end);
+// The second node is merged into the first and ceases to exist.
+bool qslMergeNodes(unsigned long model, unsigned long first, unsigned long second);
+bool qslSetNodePosition(unsigned long model, unsigned long node, double x, double y);
+// Removes a node, primitive, dimension or constraint with everything that depends on it.
+bool qslRemoveObject(unsigned long model, unsigned long object);
+
 // Starts the four iterations of the model over; nothing for an unknown model.
 void qslRewind(unsigned long model);
 // The next node with its position; 0 with process-wide error 2 at the end, x and y untouched.

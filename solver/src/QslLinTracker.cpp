@@ -1,0 +1,362 @@
+#include "qsl/QslLinTracker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geo/geolist.h"
+#include "geo/tolerance.h"
+#include "qsl/QslModel.h"
+#include "qsl/QslNode.h"
+#include "qsl/QslSegment.h"
+
+QslLinTracker::QslLinTracker(QslModel* model, QslSegment* segment) : QslTracker(model) {
+    mLine = segment->GetStart()->GetPoint() & segment->GetEnd()->GetPoint();
+    mAlignment = segment->GetAlignment();
+    QslTracker* old = segment->GetTracker();
+    AddPrimitive(segment);
+    if (old != nullptr)
+        old->RemovePrimitive(segment);
+}
+
+QslLinTracker::QslLinTracker(QslModel* model, QslNode* a, QslNode* b) : QslTracker(model) {
+    mLine = a->GetPoint() & b->GetPoint();
+    Carry(a);
+    Carry(b);
+}
+
+QslLinTracker::QslLinTracker(QslModel* model, QslNode* node) : QslTracker(model) {
+    Carry(node);
+}
+
+QslLinTracker::QslLinTracker(QslModel* model, QslNode* node, QSLEntityType alignment)
+    : QslTracker(model) {
+    if (alignment == QSL_VERTICAL)
+        mLine.SetVertical(node->x());
+    else
+        mLine.SetHorizontal(node->y());
+    mAlignment = alignment;
+    Carry(node);
+}
+
+QslLinTracker::QslLinTracker(QslModel* model, QslNode* node, QslLinTracker* other)
+    : QslTracker(model) {
+    mLine = other->mLine;
+    mLine = node->GetPoint();
+    if (other->mAlignment != QSL_EMPTY)
+        mAlignment = other->mAlignment;
+    Carry(node);
+}
+
+QslLinTracker::~QslLinTracker() {
+    if (mpModel != nullptr)
+        mpModel->RemoveTracker(this);
+}
+
+void QslLinTracker::Carry(QslNode* node) {
+    node->AddTracker(this);
+    mNodes.push_back(node);
+}
+
+bool QslLinTracker::SetAlignment(QSLEntityType alignment) {
+    if (alignment == QSL_EMPTY || alignment == mAlignment)
+        return true;
+    if (mAlignment == QSL_EMPTY) {
+        mAlignment = alignment;
+        mpPivot = nullptr;
+        return true;
+    }
+    mpModel->SetError(QSL_ALIGNMENT_CONFLICT);
+    return false;
+}
+
+void QslLinTracker::ResetAlignment() {
+    if (mAlignment == QSL_EMPTY)
+        return;
+    if (std::none_of(mPrimitives.begin(), mPrimitives.end(),
+                     [](QslPrimitive* p) { return p->GetAlignment() != QSL_EMPTY; }))
+        mAlignment = QSL_EMPTY;
+}
+
+QSLEntityType QslLinTracker::FindAlignment(double tolerance) {
+    if (mNodes.size() < 2)
+        return QSL_EMPTY;
+    auto [minX, maxX] = std::minmax_element(mNodes.begin(), mNodes.end(),
+                                            [](QslNode* a, QslNode* b) { return a->x() < b->x(); });
+    if ((*maxX)->x() - (*minX)->x() < tolerance)
+        return QSL_VERTICAL;
+    auto [minY, maxY] = std::minmax_element(mNodes.begin(), mNodes.end(),
+                                            [](QslNode* a, QslNode* b) { return a->y() < b->y(); });
+    if ((*maxY)->y() - (*minY)->y() < tolerance)
+        return QSL_HORIZONTAL;
+    return QSL_EMPTY;
+}
+
+bool QslLinTracker::IsGeoAligned(QSLEntityType alignment) {
+    if (alignment == QSL_VERTICAL)
+        return mLine.IsVertical();
+    if (alignment == QSL_HORIZONTAL)
+        return std::fabs(mLine.ltan()) <= GeoDif();
+    return false;
+}
+
+short QslLinTracker::GetNumOfUnknowns() {
+    return mAlignment == QSL_EMPTY ? 2 : 1;
+}
+
+void QslLinTracker::RemoveParallel(QslParallel* parallel) {
+    auto found = std::find(mParallels.begin(), mParallels.end(), parallel);
+    if (found != mParallels.end())
+        mParallels.erase(found);
+}
+
+// A parallel dimension listed by both trackers holds them parallel.
+bool QslLinTracker::IsParallelConstrained(QslLinTracker* other) {
+    if (mParallels.empty() || other->mParallels.empty())
+        return false;
+    return std::any_of(mParallels.begin(), mParallels.end(), [other](QslParallel* parallel) {
+        return std::find(other->mParallels.begin(), other->mParallels.end(), parallel) !=
+               other->mParallels.end();
+    });
+}
+
+bool QslLinTracker::IsGeoParallel(QslLinTracker* other, angle tolerance) {
+    if (other == nullptr)
+        return false;
+    if (mAlignment != QSL_EMPTY && other->mAlignment != QSL_EMPTY)
+        return mAlignment == other->mAlignment;
+    if (tolerance.value < 0)
+        tolerance = angle(GeoDif());
+    const angle between(mLine, other->GetGeometry());
+    return between.value > -tolerance.value && between.value < tolerance.value;
+}
+
+bool QslLinTracker::IsGeoColinear(QslTracker* other, double distance, angle tolerance) {
+    auto* lin = dynamic_cast<QslLinTracker*>(other);
+    if (lin == nullptr || IsParallelConstrained(lin) || !IsGeoParallel(lin, tolerance))
+        return false;
+    if (distance < 0)
+        distance = GeoSnap();
+    if (std::fabs(mLine.laxe() - lin->mLine.laxe()) < distance)
+        return true;
+    return GetCommonNode(other) != nullptr;
+}
+
+namespace {
+
+bool IsHeldLine(const QslTracker* tracker) {
+    return tracker->GetStatus() == QSL_FIXED || tracker->GetStatus() == QSL_DIRECTION_FIXED;
+}
+
+} // namespace
+
+bool QslLinTracker::IsParallel(QslTracker* other, bool geometric) {
+    if (mAlignment != QSL_EMPTY && other->GetAlignment() == mAlignment)
+        return true;
+    if (other == this)
+        return true;
+    auto* lin = dynamic_cast<QslLinTracker*>(other);
+    if (lin == nullptr)
+        return false;
+    if (IsParallelConstrained(lin))
+        return true;
+    if (!IsHeldLine(this) || !IsHeldLine(other) || GetCommonNode(other) != nullptr)
+        return false;
+    return geometric && IsGeoParallel(lin, angle(-1.0));
+}
+
+bool QslLinTracker::IsPerpendicular(QslTracker* other) {
+    return mAlignment != QSL_EMPTY && other->GetAlignment() != QSL_EMPTY &&
+           mAlignment != other->GetAlignment();
+}
+
+QslPrimitive* QslLinTracker::GetPrimitive(QslNode* a, QslNode* b) {
+    auto found = std::find_if(mPrimitives.begin(), mPrimitives.end(), [a, b](QslPrimitive* p) {
+        return (p->GetStart() == a && p->GetEnd() == b) || (p->GetStart() == b && p->GetEnd() == a);
+    });
+    return found == mPrimitives.end() ? nullptr : *found;
+}
+
+bool QslLinTracker::GetNorthEast(QslNode* node) {
+    auto found = mNorthEast.find(node);
+    return found != mNorthEast.end() && found->second;
+}
+
+void QslLinTracker::SetPosition(double x, double y) {
+    mLine = g_point(x, y);
+}
+
+void QslLinTracker::Update() {
+    if (!mNodes.empty())
+        mLine = mNodes.front()->GetPoint();
+}
+
+void QslLinTracker::UnCollapse(g_point& point, bool back) {
+    const double step = 10 * mpModel->LinearPlay();
+    point = g_point(mLine, point, back ? -step : step);
+}
+
+bool QslLinTracker::WillBeUnmovable(QslNode* node) {
+    switch (mStatus) {
+    case QSL_FREE:
+        return mAlignment != QSL_EMPTY;
+    case QSL_PIVOTED:
+        return node != mpPivot;
+    case QSL_FIXED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void QslLinTracker::UpdateStatus(QSLStatusType status, QslNode* node, bool directionOnly) {
+    if (status != QSL_FIXED) {
+        Release(PopClamp([node, directionOnly](const QslClamp& clamp) {
+            return clamp.mpNode == node && clamp.mbDirectionOnly == directionOnly;
+        }));
+        return;
+    }
+    mClamps.emplace_back(node, directionOnly);
+    switch (mStatus) {
+    case QSL_PIVOTED:
+        if (node != mpPivot)
+            mStatus = QSL_FIXED;
+        break;
+    case QSL_FREE:
+        if (mAlignment != QSL_EMPTY) {
+            if (!directionOnly)
+                mStatus = QSL_FIXED;
+        } else if (directionOnly) {
+            mStatus = QSL_DIRECTION_FIXED;
+        } else {
+            mStatus = QSL_PIVOTED;
+            mpPivot = node;
+        }
+        break;
+    case QSL_DIRECTION_FIXED:
+        if (!directionOnly && mAlignment == QSL_EMPTY)
+            mStatus = QSL_FIXED;
+        break;
+    default:
+        break;
+    }
+}
+
+void QslLinTracker::UpdateStatus(QSLStatusType status, QslDimension* dimension,
+                                 bool directionOnly) {
+    if (status != QSL_FIXED) {
+        Release(PopClamp(
+            [dimension](const QslClamp& clamp) { return clamp.mpDimension == dimension; }));
+        return;
+    }
+    mClamps.emplace_back(dimension, directionOnly);
+    if (mStatus == QSL_PIVOTED)
+        mStatus = QSL_FIXED;
+    else if (mStatus == QSL_FREE || mStatus == QSL_DIRECTION_FIXED)
+        mStatus = directionOnly ? QSL_DIRECTION_FIXED : QSL_FIXED;
+}
+
+template <typename Match> bool QslLinTracker::PopClamp(Match match) {
+    if (mStatus == QSL_FREE || mClamps.empty())
+        return false;
+    auto found = std::find_if(mClamps.rbegin(), mClamps.rend(), match);
+    if (found == mClamps.rend())
+        return false;
+    mClamps.erase(std::next(found).base());
+    return true;
+}
+
+void QslLinTracker::Release(bool popped) {
+    if (!popped)
+        return;
+    if (!mClamps.empty()) {
+        UpdateStatus();
+        return;
+    }
+    mStatus = QSL_FREE;
+    mpPivot = nullptr;
+}
+
+// Clamps through different nodes leave the status as it is: the line stays fixed.
+void QslLinTracker::UpdateStatus() {
+    QslNode* node = nullptr;
+    bool dimension = false;
+    bool directionOnly = true;
+    for (const QslClamp& clamp : mClamps) {
+        if (clamp.mpNode != nullptr) {
+            if (node != nullptr && clamp.mpNode != node)
+                return;
+            node = clamp.mpNode;
+        }
+        dimension = dimension || clamp.mpDimension != nullptr;
+        directionOnly = directionOnly && clamp.mbDirectionOnly;
+    }
+    if (directionOnly) {
+        mStatus = QSL_DIRECTION_FIXED;
+        mpPivot = nullptr;
+    } else if (mAlignment == QSL_EMPTY && node != nullptr && !dimension) {
+        mStatus = QSL_PIVOTED;
+        mpPivot = node;
+    }
+}
+
+bool QslLinTracker::Devour(QslTracker* other) {
+    auto* lin = dynamic_cast<QslLinTracker*>(other);
+    if (lin == nullptr || lin == this || !SetAlignment(lin->mAlignment)) {
+        mpModel->SetError(QSL_TRACKERS_NOT_MERGED);
+        return false;
+    }
+    mpModel->RemoveTracker(other);
+    for (std::size_t i = lin->mPrimitives.size(); i-- > 0;) {
+        QslPrimitive* primitive = lin->mPrimitives[i];
+        lin->RemovePrimitive(primitive);
+        AddPrimitive(primitive);
+    }
+    mColinears.insert(mColinears.end(), lin->mColinears.begin(), lin->mColinears.end());
+    for (QslNode* node : lin->mCoincidents) {
+        if (node->AddTracker(this))
+            AddNode(node);
+    }
+    lin->AttachNodes(this);
+    if (mbMovable && !lin->mbMovable)
+        mbMovable = false;
+    delete lin;
+    return true;
+}
+
+// Placing nodes on the line and moving it with them belong to the solving steps; until a step
+// can do so, each answers that it cannot.
+bool QslLinTracker::Align(QslNode*) {
+    return false;
+}
+
+QslTrackerSolution* QslLinTracker::Solve(QslDimension*, QslDF*, bool) {
+    return nullptr;
+}
+
+bool QslLinTracker::Adjust() {
+    return false;
+}
+
+bool QslLinTracker::Adjust(QslNode*) {
+    return false;
+}
+
+bool QslLinTracker::IsAdjustable(QslNode*) {
+    return false;
+}
+
+bool QslLinTracker::UpdateCenterRegion4XCircle(double, polygon&) {
+    return false;
+}
+
+bool QslLinTracker::UpdateCenterRegion4XCircle(g_point&, g_point&, double*, double*) {
+    return false;
+}
+
+bool QslLinTracker::UpdateCenterRegion4XCircle(QslNode*, double*, double*, int) {
+    return false;
+}
+
+bool QslLinTracker::UpdateCircle4Xme(g_point&, line*, circle&) {
+    return false;
+}
