@@ -61,6 +61,11 @@ float QslCircle::GetRadius() const {
     return ring == nullptr ? 0.0f : static_cast<float>(ring->GetRadius());
 }
 
+// Like a segment's new line, the new circle takes the primitive off its old tracker.
 QslTracker* QslCircle::CreateTracker() {
-    return new QslCirTracker(mpModel, this);
+    QslTracker* old = mpTracker;
+    QslTracker* tracker = new QslCirTracker(mpModel, this);
+    if (old != nullptr)
+        old->RemovePrimitive(this);
+    return tracker;
 }

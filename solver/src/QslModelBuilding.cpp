@@ -8,10 +8,6 @@
 #include "qsl/QslNode.h"
 #include "qsl/QslSegment.h"
 
-template <typename Kind> Kind* QslModel::Lookup(unsigned long handle) const {
-    return dynamic_cast<Kind*>(mNamesManager.GetObjectAddress(handle));
-}
-
 unsigned long QslModel::CreateNode(double x, double y, QslPositionCallback callback) {
     auto* node = new (std::nothrow) QslNode;
     if (node == nullptr)
@@ -66,11 +62,9 @@ unsigned long QslModel::CreateArc(unsigned long center, unsigned long start, uns
 }
 
 bool QslModel::SetNodePosition(unsigned long handle, double x, double y) {
-    QslNode* node = Lookup<QslNode>(handle);
-    if (node == nullptr) {
-        SetError(QSL_UNKNOWN_OBJECT);
+    QslNode* node = Require<QslNode>(handle);
+    if (node == nullptr)
         return false;
-    }
     node->SetPosition(x, y, true);
     return true;
 }

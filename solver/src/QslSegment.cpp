@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "geo/distance.h"
+#include "qsl/QslColinear.h"
 #include "qsl/QslLinTracker.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
@@ -11,6 +12,7 @@
 QslSegment::~QslSegment() {
     if (mpTracker == nullptr)
         return;
+    RemoveImplicitColinear();
     KillDependants();
     mpStart->RemovePrimitive(this);
     mpEnd->RemovePrimitive(this);
@@ -118,4 +120,49 @@ bool QslSegment::SetAlignment(QSLEntityType alignment) {
     if (mpModel != nullptr)
         mpModel->SetError(refusal);
     return false;
+}
+
+void QslSegment::SetImplicitColinear() {
+    for (auto [node, slot] :
+         {std::pair{mpStart, &mpStartColinear}, std::pair{mpEnd, &mpEndColinear}}) {
+        auto* partner = dynamic_cast<QslSegment*>(node->GetImplicitColinear(this));
+        if (partner == nullptr || *slot != nullptr)
+            continue;
+        auto* colinear = new QslColinear;
+        if (colinear->Create(mpModel, this, partner) != 0 &&
+            partner->SetImplicitColinear(node, colinear)) {
+            *slot = colinear;
+            continue;
+        }
+        delete colinear;
+    }
+}
+
+bool QslSegment::SetImplicitColinear(QslNode* node, QslColinear* colinear) {
+    QslColinear** slot = node == mpStart && mpStartColinear == nullptr ? &mpStartColinear
+                         : node == mpEnd && mpEndColinear == nullptr   ? &mpEndColinear
+                                                                       : nullptr;
+    if (slot == nullptr)
+        return false;
+    *slot = colinear;
+    return true;
+}
+
+// The partner is the constraint's other segment, which holds it in one of its slots too.
+void QslSegment::RemoveImplicitColinear() {
+    for (QslColinear** slot : {&mpStartColinear, &mpEndColinear}) {
+        QslColinear* colinear = std::exchange(*slot, nullptr);
+        if (colinear == nullptr)
+            continue;
+        if (auto* partner = dynamic_cast<QslSegment*>(colinear->GetOtherEntity(this)))
+            partner->ForgetImplicitColinear(colinear);
+        delete colinear;
+    }
+}
+
+void QslSegment::ForgetImplicitColinear(QslColinear* colinear) {
+    for (QslColinear** slot : {&mpStartColinear, &mpEndColinear}) {
+        if (*slot == colinear)
+            *slot = nullptr;
+    }
 }

@@ -229,11 +229,12 @@ public:
     QSLEntityType GetType() const override { return mType; }
     bool IsImplemented() const override { return implemented; }
     void SetStatus(QSLStatusType, QslDF*) override {}
+    double GetImplementedValue() const override { return measured; }
     bool IsConditionImplemented() const override { return implemented; }
     void SwitchToEqualence() override {}
-    void SetOwner(QslCondition* owner) { mpOwner = owner; }
 
     bool implemented = true;
+    double measured = 0;
 
 private:
     QSLEntityType mType;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "geo/angle.h"
+#include "qsl/QSLDimensionType.h"
 #include "qsl/QSLEntityType.h"
 #include "qsl/QSLErrorType.h"
 #include "qsl/QslNamesManager.h"
@@ -57,6 +58,23 @@ public:
     // Deletes a primitive, constraint, dimension or node with everything that depends on it;
     // error 11, nothing changed, for a handle that names none of them.
     bool RemoveObject(unsigned long handle);
+
+    // Dimensions and constraints from handles; the new handle, or 0 with the error recorded (3
+    // for entities that do not suit, 8 for a constraint kind that cannot be requested). A
+    // refused request leaves no object, attachment or handle behind.
+    unsigned long CreateConstraint(QSLEntityType type, unsigned long first, unsigned long second,
+                                   unsigned long third, int weight);
+    // Between two nodes, or along one segment or arc when the second handle names nothing.
+    unsigned long CreateDistance(unsigned long first, unsigned long second, QSLEntityType type,
+                                 int weight);
+    // Values and weights; false with error 12 for a handle that names no dimension (no dimaint
+    // for the weights). A value the dimension refuses still answers true.
+    bool SetDimensionValue(unsigned long dimension, std::string& text);
+    bool SetDimensionValue(unsigned long dimension, double value, QSLDimensionType type);
+    bool GetDimensionValue(unsigned long dimension, double& value);
+    bool GetDimensionValue(unsigned long dimension, std::string& text);
+    bool SetWeight(unsigned long dimaint, int weight);
+    bool GetWeight(unsigned long dimaint, int* weight);
 
     // Lists a node; issues and returns its handle when asked, else returns 1.
     unsigned long AddNode(QslNode* node, bool issueHandle);
@@ -139,6 +157,8 @@ private:
 
     // The object the handle names when it is of the kind; null otherwise.
     template <typename Kind> Kind* Lookup(unsigned long handle) const;
+    // Lookup, recording error 12 when the handle names nothing of the kind.
+    template <typename Kind> Kind* Require(unsigned long handle);
 
     // Every structural change drops the current solution state.
     void DiscardSolutionsAndWeighting();
@@ -174,3 +194,14 @@ private:
     std::vector<QslDimaint*> mWeighted;
     std::vector<QslDimaint*> mWeightedConstraints;
 };
+
+template <typename Kind> Kind* QslModel::Lookup(unsigned long handle) const {
+    return dynamic_cast<Kind*>(mNamesManager.GetObjectAddress(handle));
+}
+
+template <typename Kind> Kind* QslModel::Require(unsigned long handle) {
+    Kind* object = Lookup<Kind>(handle);
+    if (object == nullptr)
+        SetError(QSL_UNKNOWN_OBJECT);
+    return object;
+}

@@ -3,6 +3,8 @@
 #include "geo/segment.h"
 #include "qsl/QslPrimitive.h"
 
+class QslColinear;
+
 // A straight piece between a start and an end node, carried by a linear tracker; it may be
 // aligned vertically or horizontally.
 class QslSegment : public QslPrimitive {
@@ -43,15 +45,27 @@ public:
     // alignment. Refused with error 7 for the alignment the segment has, 9 for a conflicting one
     // and 3 without a tracker.
     bool SetAlignment(QSLEntityType alignment);
+    // Makes colinear constraints with the segments of the same alignment that meet this one at
+    // its start and at its end; the constraint is shared by the two segments.
+    void SetImplicitColinear();
+    // Deletes those constraints on both sides.
+    void RemoveImplicitColinear();
     void Reverse();
     // The segment's direction, turned round when the segment reversed since its orientation was
     // recorded; the recorded orientation's direction when its nodes coincide.
     angle GetAngle();
 
 private:
+    // Shares the constraint made by the segment across the node; false when the slot is taken.
+    bool SetImplicitColinear(QslNode* node, QslColinear* colinear);
+    // Clears whichever slot holds the constraint.
+    void ForgetImplicitColinear(QslColinear* colinear);
+
     QslNode* mpStart = nullptr;
     QslNode* mpEnd = nullptr;
     QSLEntityType mAlignment = QSL_EMPTY;
+    QslColinear* mpStartColinear = nullptr;
+    QslColinear* mpEndColinear = nullptr;
     // Rewritten from the node positions whenever the geometry is asked for.
     segment mSegment;
 };
