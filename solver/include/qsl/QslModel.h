@@ -93,6 +93,10 @@ public:
     void DeleteDimensions();
     void DeleteExtraRules();
     void RequireIntersectionAttributes() { mbRequireIntersectionAttributes = true; }
+    // A tracker that the application of the current solution must adjust afterwards.
+    bool AddAdjustmentTracker(QslTracker* tracker);
+    // Empties the sets of trackers and nodes held for the current step.
+    void ClearFixed();
     void Invalidate(bool solutionToo);
     // Switches the weighted dimaints back on after a resolve switched some off.
     void ResetWeighted();
@@ -193,6 +197,7 @@ private:
     short mReorderIndex = -1;
     std::vector<QslDimaint*> mWeighted;
     std::vector<QslDimaint*> mWeightedConstraints;
+    std::vector<QslTracker*> mAdjustmentTrackers;
 };
 
 template <typename Kind> Kind* QslModel::Lookup(unsigned long handle) const {
