@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "QslLiesOn.h"
 #include "geo/geolist.h"
 #include "geo/tolerance.h"
 #include "qsl/QslModel.h"
@@ -323,8 +324,8 @@ bool QslLinTracker::Devour(QslTracker* other) {
     return true;
 }
 
-// Placing nodes on the line and moving it with them belong to the solving steps; until a step
-// can do so, each answers that it cannot.
+// Placing a node on the line and solving a degree of freedom belong to the solving steps; until
+// a step can do so, each answers that it cannot.
 bool QslLinTracker::Align(QslNode*) {
     return false;
 }
@@ -333,16 +334,111 @@ QslTrackerSolution* QslLinTracker::Solve(QslDimension*, QslDF*, bool) {
     return nullptr;
 }
 
+// A node placed by an applied solution: a line with one node or two free nodes simply passes
+// through it; one that cannot be re-fitted at once keeps its slope (or turns about its pivot) and
+// is left to the adjustments after the step.
+bool QslLinTracker::Adjust(QslNode* node) {
+    if (!mbMovable || mStatus == QSL_FIXED)
+        return QslLiesOn(node->GetPoint(), mLine);
+    if (mNodes.size() == 1) {
+        mLine = node->GetPoint();
+        return true;
+    }
+    if (QslLiesOn(node->GetPoint(), mLine))
+        return true;
+    if (mAlignment != QSL_EMPTY || mStatus == QSL_DIRECTION_FIXED || mNodes.size() > 2) {
+        mpModel->AddAdjustmentTracker(this);
+        if (mStatus == QSL_PIVOTED)
+            mLine = node->GetPoint() & mpPivot->GetPoint();
+        else
+            mLine = node->GetPoint();
+        return true;
+    }
+    mLine = mNodes[0]->GetPoint() & mNodes[1]->GetPoint();
+    return true;
+}
+
+// Another node that cannot move along may become the pivot the line turns about, once.
+bool QslLinTracker::IsAdjustable(QslNode* node) {
+    if (mStatus == QSL_FIXED || !mbMovable || QslNode::mFixedTrackers.count(this) != 0)
+        return false;
+    if (mNodes.size() == 2 && mAlignment == QSL_EMPTY && mStatus != QSL_DIRECTION_FIXED)
+        return true;
+    QslNode* pivot = mStatus == QSL_PIVOTED ? mpPivot : nullptr;
+    QslNode::AddFixedTracker(this);
+    bool adjustable = true;
+    for (QslNode* other : mNodes) {
+        if (other == node || other == pivot || other->GetNumOfTrackers() <= 1 ||
+            other->IsAdjustable(this))
+            continue;
+        if (mAlignment != QSL_EMPTY || pivot != nullptr || mStatus == QSL_DIRECTION_FIXED) {
+            adjustable = false;
+            break;
+        }
+        pivot = other;
+    }
+    QslNode::mFixedTrackers.erase(this);
+    return adjustable;
+}
+
 bool QslLinTracker::Adjust() {
-    return false;
+    if (!mbMovable || QslNode::mFixedTrackers.count(this) != 0) {
+        return std::all_of(mNodes.begin(), mNodes.end(), [this](QslNode* node) {
+            return QslLiesOn(node->GetPoint(), mLine) || node->Adjust(this);
+        });
+    }
+    if (mNodes.size() == 2 && mAlignment == QSL_EMPTY && mStatus != QSL_DIRECTION_FIXED)
+        mLine = mNodes[0]->GetPoint() & mNodes[1]->GetPoint();
+    else if (mNodes.size() == 1)
+        mLine = mNodes[0]->GetPoint();
+    else if (!Refit())
+        return false;
+    QslNode::AddFixedTracker(this);
+    return true;
 }
 
-bool QslLinTracker::Adjust(QslNode*) {
-    return false;
-}
-
-bool QslLinTracker::IsAdjustable(QslNode*) {
-    return false;
+// Walks the nodes keeping two on the line and at most one off it that the line may be turned
+// to; nodes that cannot serve are asked to follow the line as it is. Without a node on the line
+// the line keeps its slope through the one off it.
+bool QslLinTracker::Refit() {
+    QslNode* on1 = nullptr;
+    QslNode* on2 = nullptr;
+    QslNode* off = nullptr;
+    for (QslNode* node : std::vector<QslNode*>(mNodes)) {
+        if (QslLiesOn(node->GetPoint(), mLine)) {
+            if (on1 == nullptr) {
+                on1 = node;
+            } else if (off == nullptr) {
+                on2 = node;
+            } else if (off->Adjust(this)) {
+                off = nullptr;
+                on2 = node;
+            } else {
+                on1 = node;
+            }
+            continue;
+        }
+        const short trackers = node->GetNumOfTrackers();
+        if (trackers == 1) {
+            node->GetPoint() = mLine;
+            continue;
+        }
+        const bool follows = trackers == 2 || mAlignment != QSL_EMPTY ||
+                             mStatus == QSL_DIRECTION_FIXED || off != nullptr || on2 != nullptr;
+        if (!follows)
+            off = node;
+        else if (!node->Adjust(this))
+            return false;
+    }
+    if (off == nullptr)
+        return true;
+    if (on1 != nullptr)
+        mLine = on1->GetPoint() & off->GetPoint();
+    else
+        mLine = off->GetPoint();
+    return std::all_of(mNodes.begin(), mNodes.end(), [&](QslNode* node) {
+        return node == on1 || node == off || node->Adjust(this);
+    });
 }
 
 bool QslLinTracker::UpdateCenterRegion4XCircle(double, polygon&) {

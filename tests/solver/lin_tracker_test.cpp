@@ -346,4 +346,90 @@ TEST_F(LinTrackerTest, SegmentAlignmentGoesThroughItsLine) {
     EXPECT_FALSE(loose.SetAlignment(QSL_VERTICAL)) << "no tracker, no model: refused quietly";
 }
 
+TEST_F(LinTrackerTest, AdjustingToAPlacedNodeRefitsOrShiftsTheLine) {
+    QslNode* a = Node(0, 0);
+    QslNode* b = Node(4, 0);
+    QslLinTracker line(&model, a, b);
+    b->GetPoint() = g_point(4, 4);
+    EXPECT_TRUE(line.Adjust(b));
+    EXPECT_DOUBLE_EQ(line.GetLine().ltan(), 1) << "two free nodes: the line through both";
+
+    QslNode* c = Node(1, 5);
+    Join(c, &line);
+    line.UpdateStatus(QSL_FIXED, a, false);
+    ASSERT_EQ(line.GetPivot(), a);
+    EXPECT_TRUE(line.Adjust(c));
+    EXPECT_DOUBLE_EQ(line.GetLine().ltan(), 5) << "pivoted: the line through the node and a";
+    EXPECT_DOUBLE_EQ(line.GetLine().laxe(), 0);
+
+    QslLinTracker vertical(&model, a, QSL_VERTICAL);
+    Join(c, &vertical);
+    EXPECT_TRUE(vertical.Adjust(c));
+    EXPECT_TRUE(vertical.IsVertical());
+    EXPECT_DOUBLE_EQ(vertical.GetLine().laxe(), 1) << "aligned: shifted through the node";
+
+    vertical.SetStatus(QSL_FIXED);
+    c->GetPoint() = g_point(3, 3);
+    EXPECT_FALSE(vertical.Adjust(c)) << "a fixed line only tells whether the node is on it";
+    c->GetPoint() = g_point(1, 3);
+    EXPECT_TRUE(vertical.Adjust(c));
+}
+
+TEST_F(LinTrackerTest, ALineIsAdjustableWhileAtMostOneNodeMustStay) {
+    QslNode* a = Node(0, 0);
+    QslNode* b = Node(4, 0);
+    QslLinTracker line(&model, a, b);
+    EXPECT_TRUE(line.IsAdjustable(a)) << "two free nodes";
+    line.SetStatus(QSL_FIXED);
+    EXPECT_FALSE(line.IsAdjustable(a));
+    line.SetStatus(QSL_FREE);
+
+    // c and d lie on a second line each and are immovable, so they cannot move along.
+    QslNode* c = Node(8, 0);
+    QslNode* d = Node(12, 0);
+    FakeLinTracker across(model, g_point(8, 0), g_point(8, 1));
+    FakeLinTracker other(model, g_point(12, 0), g_point(12, 1));
+    c->SetMovable(false);
+    d->SetMovable(false);
+    Join(c, &line);
+    Join(c, &across);
+    EXPECT_TRUE(line.IsAdjustable(a)) << "c becomes the pivot";
+    Join(d, &line);
+    Join(d, &other);
+    EXPECT_FALSE(line.IsAdjustable(a)) << "c and d cannot both stay";
+    EXPECT_EQ(QslNode::mFixedTrackers.count(&line), 0u) << "the line is let go again";
+    QslLinTracker aligned(&model, a, QSL_HORIZONTAL);
+    Join(c, &aligned);
+    Join(Node(20, 0), &aligned);
+    EXPECT_FALSE(aligned.IsAdjustable(a)) << "an aligned line cannot turn about c";
+}
+
+TEST_F(LinTrackerTest, RefittingTurnsTheLineToANodeThatCannotFollow) {
+    // Nodes in the order a (on the line), c (off it, immovable, on three trackers), b (on it).
+    QslNode* a = Node(0, 0);
+    QslNode* b = Node(4, 0);
+    QslNode* c = Node(8, 2);
+    QslLinTracker line(&model, a);
+    line.GetLine().SetHorizontal(0);
+    Join(c, &line);
+    Join(b, &line);
+    FakeLinTracker first(model, g_point(8, 0), g_point(8, 1));
+    FakeLinTracker second(model, g_point(0, 2), g_point(1, 2));
+    Join(c, &first);
+    Join(c, &second);
+    c->SetMovable(false);
+    ASSERT_TRUE(line.Adjust());
+    EXPECT_DOUBLE_EQ(line.GetLine().ltan(), 0.5) << "through b, the last on the line, and c";
+    EXPECT_EQ(QslNode::mFixedTrackers.count(&line), 1u);
+    EXPECT_TRUE(line.IsConsistent()) << "a followed the turned line";
+    QslNode::SetFixedTrackers(nullptr, nullptr, nullptr);
+
+    QslNode* lone = Node(2, 3);
+    QslLinTracker single(&model, lone);
+    ASSERT_TRUE(single.Adjust());
+    EXPECT_DOUBLE_EQ(single.GetLine().ltan(), 1);
+    EXPECT_DOUBLE_EQ(single.GetLine().laxe(), 1) << "one node: the slope through it";
+    QslNode::SetFixedTrackers(nullptr, nullptr, nullptr);
+}
+
 } // namespace

@@ -98,6 +98,8 @@ private:
     void Release(bool popped);
     // Lists the node here, taking the line along.
     void Carry(QslNode* node);
+    // Fits a line of more than two nodes to them after an applied solution.
+    bool Refit();
 
     line mLine{1.0, 0.0};
     std::vector<QslParallel*> mParallels;
