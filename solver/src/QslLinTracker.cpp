@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "QslLiesOn.h"
+#include "geo/circle.h"
+#include "geo/distance.h"
 #include "geo/geolist.h"
+#include "geo/polygon.h"
 #include "geo/tolerance.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
@@ -324,12 +327,8 @@ bool QslLinTracker::Devour(QslTracker* other) {
     return true;
 }
 
-// Placing a node on the line and solving a degree of freedom belong to the solving steps; until
-// a step can do so, each answers that it cannot.
-bool QslLinTracker::Align(QslNode*) {
-    return false;
-}
-
+// Solving a degree of freedom belongs to the solving steps; until a step can do so, it answers
+// that it cannot.
 QslTrackerSolution* QslLinTracker::Solve(QslDimension*, QslDF*, bool) {
     return nullptr;
 }
@@ -455,4 +454,140 @@ bool QslLinTracker::UpdateCenterRegion4XCircle(QslNode*, double*, double*, int) 
 
 bool QslLinTracker::UpdateCircle4Xme(g_point&, line*, circle&) {
     return false;
+}
+
+// The node n has just been placed: the line passes through it, turning about its pivot or a node
+// that stays, and the fixed nodes on it are put back onto it.
+bool QslLinTracker::Align(QslNode* node) {
+    if (!mbMovable)
+        return QslLiesOn(node->GetPoint(), mLine);
+    switch (mStatus) {
+    case QSL_PIVOTED:
+        if (GeoDistance(node->GetPoint(), mpPivot->GetPoint()) < GeoSnap())
+            return true;
+        mLine = node->GetPoint() & mpPivot->GetPoint();
+        mStatus = QSL_FIXED;
+        return true;
+    case QSL_FREE:
+        if (mAlignment == QSL_EMPTY) {
+            mpPivot = node;
+            mStatus = QSL_PIVOTED;
+            mLine = node->GetPoint();
+            return true;
+        }
+        AlignThrough(node);
+        mStatus = QSL_FIXED;
+        return true;
+    case QSL_FIXED:
+    case QSL_DIRECTION_FIXED:
+        return Refit(node);
+    default:
+        return false;
+    }
+}
+
+void QslLinTracker::AlignThrough(QslNode* node) {
+    if (mAlignment == QSL_VERTICAL)
+        mLine.SetVertical(node->x());
+    else
+        mLine.SetHorizontal(node->y());
+}
+
+// Re-fits a held line through the node: about a node that stays (an immovable one, else the
+// first other), trying the other nodes in turn as pivots when the fixed nodes cannot be put back,
+// and last about the middle of the circles those nodes touch.
+bool QslLinTracker::Refit(QslNode* node) {
+    std::vector<std::pair<QslNode*, g_point>> saved;
+    QslNode* pivot = nullptr;
+    bool pivotStays = false;
+    for (QslNode* other : mNodes) {
+        if (other == node)
+            continue;
+        saved.emplace_back(other, other->GetPoint());
+        if (!other->IsMovable()) {
+            if (pivotStays)
+                return false;
+            pivot = other;
+            pivotStays = true;
+        } else if (pivot == nullptr) {
+            pivot = other;
+        }
+    }
+    const line before = mLine;
+    if (mAlignment != QSL_EMPTY) {
+        if (pivotStays)
+            return false;
+        pivot = nullptr;
+        AlignThrough(node);
+    } else if (pivot != nullptr) {
+        mLine = node->GetPoint() & pivot->GetPoint();
+    } else {
+        mLine = node->GetPoint();
+    }
+    std::set<QslTracker*, QslSerialOrder> contacts;
+    for (std::size_t next = 1;; ++next) {
+        const PassResult result = RealignFixedNodes(node, pivot, contacts);
+        if (result == PassResult::Done)
+            return true;
+        if (result == PassResult::Failed && mAlignment == QSL_EMPTY && !pivotStays) {
+            if (next < saved.size()) {
+                pivot = saved[next].first;
+                pivot->GetPoint() = saved[next].second;
+                mLine = node->GetPoint() & pivot->GetPoint();
+                continue;
+            }
+            if (next == saved.size() && contacts.size() >= 2) {
+                pivot = nullptr;
+                g_point centre = GetSafeCenter(contacts);
+                mLine = node->GetPoint() & centre;
+                continue;
+            }
+        }
+        mLine = before;
+        return false;
+    }
+}
+
+QslLinTracker::PassResult
+QslLinTracker::RealignFixedNodes(QslNode* node, QslNode* pivot,
+                                 std::set<QslTracker*, QslSerialOrder>& contacts) {
+    for (QslNode* other : std::vector<QslNode*>(mNodes)) {
+        if (other == node || other == pivot || other->GetStatus() != QSL_FIXED)
+            continue;
+        const bool aligned = other->Align(this);
+        QslTracker* crossing = other->GetIntersectionTracker();
+        if (pivot != nullptr && crossing != nullptr && crossing->GetCenter() != nullptr)
+            contacts.insert(crossing);
+        if (!aligned)
+            return pivot != nullptr ? PassResult::Failed : PassResult::Abandoned;
+    }
+    return PassResult::Done;
+}
+
+g_point QslLinTracker::GetMidPoint(circle& first, circle& second) {
+    g_point a = first.center();
+    g_point b = second.center();
+    angle towards(a, b);
+    angle back = towards - 180.0;
+    a.move(first.rad(), towards);
+    b.move(second.rad(), back);
+    return g_point(a, b);
+}
+
+g_point QslLinTracker::GetSafeCenter(std::set<QslTracker*, QslSerialOrder>& contacts) {
+    std::vector<circle*> circles;
+    for (QslTracker* contact : contacts)
+        circles.push_back(static_cast<circle*>(&contact->GetGeometry()));
+    if (circles.size() == 2)
+        return GetMidPoint(*circles[0], *circles[1]);
+    polygon outline;
+    if (circles.size() == 3) {
+        outline + GetMidPoint(*circles[0], *circles[1]);
+        outline + GetMidPoint(*circles[0], *circles[2]);
+        outline + GetMidPoint(*circles[1], *circles[2]);
+    } else {
+        for (circle* ring : circles)
+            outline + ring->center();
+    }
+    return g_point(outline);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -430,6 +431,76 @@ TEST_F(LinTrackerTest, RefittingTurnsTheLineToANodeThatCannotFollow) {
     EXPECT_DOUBLE_EQ(single.GetLine().ltan(), 1);
     EXPECT_DOUBLE_EQ(single.GetLine().laxe(), 1) << "one node: the slope through it";
     QslNode::SetFixedTrackers(nullptr, nullptr, nullptr);
+}
+
+TEST_F(LinTrackerTest, AligningPivotsAFreeLineThenFixesIt) {
+    QslNode* a = Node(0, 0);
+    QslNode* b = Node(4, 4);
+    QslLinTracker line(&model, a, b);
+    a->GetPoint() = g_point(0, 2);
+    ASSERT_TRUE(line.Align(a));
+    EXPECT_EQ(line.GetStatus(), QSL_PIVOTED);
+    EXPECT_EQ(line.GetPivot(), a);
+    EXPECT_DOUBLE_EQ(line.GetLine().ltan(), 1) << "the slope stays";
+    EXPECT_DOUBLE_EQ(line.GetLine().laxe(), 2);
+    QslNode* twin = Node(0, 2);
+    ASSERT_TRUE(line.Align(twin));
+    EXPECT_EQ(line.GetStatus(), QSL_PIVOTED) << "a node at the pivot changes nothing";
+    ASSERT_TRUE(line.Align(b));
+    EXPECT_EQ(line.GetStatus(), QSL_FIXED);
+    EXPECT_DOUBLE_EQ(line.GetLine().ltan(), 0.5) << "through the pivot and b";
+
+    QslLinTracker upright(&model, a, QSL_VERTICAL);
+    upright.SetStatus(QSL_FREE);
+    b->GetPoint() = g_point(3, 9);
+    ASSERT_TRUE(upright.Align(b));
+    EXPECT_EQ(upright.GetStatus(), QSL_FIXED);
+    EXPECT_DOUBLE_EQ(upright.GetLine().laxe(), 3);
+
+    QslLinTracker rigid(&model, a, b);
+    rigid.SetMovable(false);
+    EXPECT_TRUE(rigid.Align(b));
+    EXPECT_FALSE(rigid.Align(Node(7, 7))) << "an immovable line only tells";
+}
+
+TEST_F(LinTrackerTest, AHeldLineIsRefittedAboutTheNodeThatStays) {
+    QslNode* a = Node(0, 0);
+    QslNode* b = Node(4, 0);
+    QslNode* c = Node(8, 0);
+    QslLinTracker line(&model, a, b);
+    Join(c, &line);
+    FakeLinTracker across(model, g_point(8, -5), g_point(8, 5));
+    Join(c, &across);
+    across.SetStatus(QSL_FIXED);
+    a->SetMovable(false);
+    c->SetStatus(QSL_FIXED);
+    line.SetStatus(QSL_FIXED);
+    b->GetPoint() = g_point(4, 2);
+    ASSERT_TRUE(line.Align(b));
+    EXPECT_DOUBLE_EQ(line.GetLine().ltan(), 0.5) << "about a, which cannot move";
+    EXPECT_NEAR(c->y(), 4, 1e-9) << "c was put back where the line crosses its other one";
+
+    c->SetMovable(false);
+    const double slope = line.GetLine().ltan();
+    b->GetPoint() = g_point(4, -3);
+    EXPECT_FALSE(line.Align(b)) << "two nodes that cannot move besides b";
+    EXPECT_DOUBLE_EQ(line.GetLine().ltan(), slope);
+}
+
+TEST_F(LinTrackerTest, TheSafeCentreLiesBetweenTheCircles) {
+    circle first(g_point(0, 0), 1);
+    circle second(g_point(10, 0), 2);
+    g_point middle = QslLinTracker::GetMidPoint(first, second);
+    EXPECT_NEAR(middle.x(), 4.5, 1e-9) << "the middle of the gap from 1 to 8";
+    EXPECT_NEAR(middle.y(), 0, 1e-9);
+
+    QslNode* centre1 = Node(0, 0);
+    QslNode* centre2 = Node(10, 0);
+    FakeCirTracker ring1(model, centre1, 1);
+    FakeCirTracker ring2(model, centre2, 2);
+    std::set<QslTracker*, QslSerialOrder> contacts{&ring1, &ring2};
+    g_point safe = QslLinTracker::GetSafeCenter(contacts);
+    EXPECT_NEAR(safe.x(), 4.5, 1e-9);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "geo/angle.h"
@@ -80,6 +81,11 @@ public:
     bool SetAlignment(QSLEntityType alignment);
     // 4 when the nodes spread less than the tolerance in x, else 5 when they do so in y, else 0.
     QSLEntityType FindAlignment(double tolerance);
+    // The middle of the gap (or overlap) between two circles along the line of their centres.
+    static g_point GetMidPoint(circle& first, circle& second);
+    // A point the line may turn about and still meet the circles: the middle of two, the
+    // centre of the triangle of the middles of three, else the inside of their centres.
+    static g_point GetSafeCenter(std::set<QslTracker*, QslSerialOrder>& contacts);
     // Parallel and perpendicular dimensions that tie this line to another.
     void AddParallel(QslParallel* parallel) { mParallels.push_back(parallel); }
     void RemoveParallel(QslParallel* parallel);
@@ -100,6 +106,15 @@ private:
     void Carry(QslNode* node);
     // Fits a line of more than two nodes to them after an applied solution.
     bool Refit();
+    // Re-fits a held line through the node; restored when it cannot be done.
+    bool Refit(QslNode* node);
+    enum class PassResult { Done, Failed, Abandoned };
+    // Puts the fixed nodes other than the node and the pivot back onto the line, collecting the
+    // circles they meet it on.
+    PassResult RealignFixedNodes(QslNode* node, QslNode* pivot,
+                                 std::set<QslTracker*, QslSerialOrder>& contacts);
+    // The vertical or horizontal line through the node, as aligned.
+    void AlignThrough(QslNode* node);
 
     line mLine{1.0, 0.0};
     std::vector<QslParallel*> mParallels;
