@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "geo/geolist.h"
 
 #include "QslLiesOn.h"
 #include "geo/distance.h"
@@ -261,25 +264,14 @@ QslIntersectionAttribute QslCirTracker::GetAttribute(QslNode* node, QslTracker* 
     return QSL_NEAREST;
 }
 
-// Placing nodes on the circle and moving it with them belong to the solving steps; until a step
-// can do so, each answers that it cannot.
-bool QslCirTracker::Align(QslNode*) {
-    return false;
-}
+// Solving a degree of freedom and re-fitting after an applied solution belong to the solving
+// steps; until a step can do so, each answers that it cannot.
 
 QslTrackerSolution* QslCirTracker::Solve(QslDimension*, QslDF*, bool) {
     return nullptr;
 }
 
 bool QslCirTracker::Adjust() {
-    return false;
-}
-
-bool QslCirTracker::Adjust(QslNode*) {
-    return false;
-}
-
-bool QslCirTracker::IsAdjustable(QslNode*) {
     return false;
 }
 
@@ -293,4 +285,170 @@ bool QslCirTracker::UpdateCenterRegion4XCircle(g_point&, g_point&, double*, doub
 
 bool QslCirTracker::UpdateCenterRegion4XCircle(QslNode*, double*, double*, int) {
     return false;
+}
+
+namespace {
+
+bool IsAt(QslNode* node, QslNode* other) {
+    return GeoDistance(node->GetPoint(), other->GetPoint()) < GeoSnap();
+}
+
+// Fixed for the choice of anchors: placed in this step, or immovable.
+bool IsAnchor(QslNode* node) {
+    return node->GetStatus() == QSL_FIXED || !node->IsMovable();
+}
+
+// Whether the candidate is the better anchor than the one held: an immovable one, or one on more
+// trackers, replaces a movable one.
+bool Replaces(QslNode* held, QslNode* candidate) {
+    return held->IsMovable() &&
+           (!candidate->IsMovable() || held->GetNumOfTrackers() < candidate->GetNumOfTrackers());
+}
+
+} // namespace
+
+void QslCirTracker::Through(QslNode* node) {
+    mCircle = mpCenter->GetPoint() & node->GetPoint();
+}
+
+// The node (on the circle, or the centre) has just been placed: the circle is reshaped as far as
+// its status allows so that the node lies where it is.
+bool QslCirTracker::Align(QslNode* node) {
+    if (!mbMovable)
+        return node == mpCenter ? node->GetPoint() == mCircle.center()
+                                : QslLiesOn(node->GetPoint(), mCircle);
+    switch (mStatus) {
+    case QSL_FREE:
+        mpClamp = nullptr;
+        if (node == mpCenter) {
+            mCircle = node->GetPoint();
+            mpPivot = nullptr;
+            mStatus = QSL_CENTER_FIXED;
+        } else {
+            mpPivot = node;
+            Through(node);
+            mStatus = mpCenter->IsMovable() ? QSL_PIVOTED : QSL_FIXED;
+        }
+        return true;
+    case QSL_PIVOTED:
+        if (node == mpCenter) {
+            mCircle = node->GetPoint() & mpPivot->GetPoint();
+            mStatus = QSL_FIXED;
+        } else if (!IsAt(node, mpPivot)) {
+            mpClamp = node;
+            const double radius =
+                std::max(mCircle.rad(), GeoDistance(node->GetPoint(), mpPivot->GetPoint()) / 2);
+            mCircle = (mpPivot->GetPoint() & node->GetPoint()) & mpCenter->GetPoint() & radius;
+            mpCenter->GetPoint() = mCircle.center();
+            mStatus = QSL_TWO_NODES_FIXED;
+        }
+        return true;
+    case QSL_CENTER_FIXED:
+        mpPivot = node;
+        Through(node);
+        mStatus = QSL_FIXED;
+        return true;
+    case QSL_TWO_NODES_FIXED:
+        if (node == mpCenter) {
+            if (node->GetPoint() != mCircle.center()) {
+                mCircle = node->GetPoint() & mpPivot->GetPoint();
+                if (!mpClamp->Align(this))
+                    return false;
+            }
+        } else if (!IsAt(node, mpPivot) && !IsAt(node, mpClamp)) {
+            mCircle = (mpPivot->GetPoint() & mpClamp->GetPoint()) & node->GetPoint();
+            mpCenter->GetPoint() = mCircle.center();
+        }
+        mStatus = QSL_FIXED;
+        return true;
+    default:
+        return Refit(node);
+    }
+}
+
+// A held circle: re-fitted through the node and up to two anchors (nodes already placed or
+// immovable), the centre following when it may; restored when a node that stays is left off it.
+bool QslCirTracker::Refit(QslNode* node) {
+    QslNode* first = nullptr;
+    QslNode* second = nullptr;
+    for (QslNode* other : mNodes) {
+        if (other == node || !IsAnchor(other))
+            continue;
+        if (first == nullptr || Replaces(first, other))
+            first = other;
+        else if (second == nullptr || Replaces(second, other))
+            second = other;
+        else if (!other->IsMovable())
+            return false;
+    }
+    const circle before = mCircle;
+    if (!mpCenter->IsMovable()) {
+        if (first == nullptr || !first->IsMovable() || (second != nullptr && !second->IsMovable()))
+            return false;
+        Through(node);
+    } else if (mpCenter->GetStatus() == QSL_FIXED || second == nullptr) {
+        if (first == nullptr) {
+            Through(node);
+        } else {
+            const double radius = mCircle.rad();
+            if (!(mCircle = (first->GetPoint() & node->GetPoint()) & mpCenter->GetPoint() & radius))
+                mCircle = (first->GetPoint() & node->GetPoint()) & "FIT";
+            if (!mpCenter->Align(this))
+                Through(node);
+        }
+    } else {
+        mCircle = (first->GetPoint() & second->GetPoint()) & node->GetPoint();
+    }
+    for (QslNode* other : std::vector<QslNode*>(mNodes)) {
+        if (other == node || QslLiesOn(other->GetPoint(), mCircle))
+            continue;
+        if (!other->IsMovable() || (other->GetStatus() == QSL_FIXED && !other->Align(this))) {
+            mCircle = before;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Three nodes that cannot follow may stay only when they are the two held for the step.
+bool QslCirTracker::IsAdjustable(QslNode* node) {
+    if (mStatus == QSL_FIXED || !mbMovable)
+        return false;
+    if (mNodes.size() <= 1)
+        return true;
+    QslNode::AddFixedTracker(this);
+    const bool centreBlocked = node != mpCenter && !mpCenter->IsAdjustable(this);
+    bool adjustable = true;
+    int count = 1;
+    for (QslNode* other : mNodes) {
+        if (other == node || other->GetNumOfTrackers() == 1 || other->IsAdjustable(this))
+            continue;
+        if (centreBlocked || (count == 3 && !HoldsFixedNodes())) {
+            adjustable = false;
+            break;
+        }
+        ++count;
+    }
+    QslNode::mFixedTrackers.erase(this);
+    return adjustable;
+}
+
+bool QslCirTracker::HoldsFixedNodes() const {
+    if (QslTracker::mFixedNodes.size() < 2)
+        return false;
+    auto it = QslTracker::mFixedNodes.begin();
+    QslNode* first = *it++;
+    QslNode* second = *it;
+    return first->BelongTo(const_cast<QslCirTracker*>(this)) &&
+           second->BelongTo(const_cast<QslCirTracker*>(this));
+}
+
+bool QslCirTracker::Adjust(QslNode* node) {
+    if (!mbMovable || mStatus == QSL_FIXED)
+        return QslLiesOn(node->GetPoint(), mCircle);
+    const bool off = node == mpCenter ? node->GetPoint() != mCircle.center()
+                                      : !QslLiesOn(node->GetPoint(), mCircle);
+    if (off)
+        mpModel->AddAdjustmentTracker(this);
+    return true;
 }

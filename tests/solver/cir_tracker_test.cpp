@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "QslLiesOn.h"
 #include "model_doubles.h"
 #include "qsl/QslArc.h"
 #include "qsl/QslCirTracker.h"
@@ -271,6 +273,85 @@ TEST_F(IntersectionAttributeTest, TheCircleRecordsItsNodesAttributes) {
         << "a node on the circle alone";
     QslLinTracker unrelated(&model, Node(0, 0), Node(1, 0));
     EXPECT_EQ(ring->GetAttribute(n, &unrelated), QSL_NEAREST);
+}
+
+TEST_F(CirTrackerTest, AligningReshapesTheCircleAsFarAsItsStatusAllows) {
+    QslNode* centre = Node(0, 0);
+    QslNode* n = Node(5, 0);
+    QslNode* m = Node(0, 5);
+    QslCirTracker* ring = RingOf(Circle(centre, n));
+    Join(m, ring);
+    auto& shape = static_cast<circle&>(ring->GetGeometry());
+
+    n->GetPoint() = g_point(3, 0);
+    ASSERT_TRUE(ring->Align(n));
+    EXPECT_EQ(ring->GetStatus(), QSL_PIVOTED);
+    EXPECT_EQ(ring->GetPivot(), n);
+    EXPECT_DOUBLE_EQ(shape.rad(), 3) << "about the centre node through n";
+
+    m->GetPoint() = g_point(0, 4);
+    ASSERT_TRUE(ring->Align(m));
+    EXPECT_EQ(ring->GetStatus(), QSL_TWO_NODES_FIXED);
+    EXPECT_EQ(ring->GetClamp(), m);
+    EXPECT_NEAR(shape.rad(), 3, 1e-9) << "the radius kept, through both nodes";
+    EXPECT_TRUE(QslLiesOn(n->GetPoint(), shape));
+    EXPECT_TRUE(QslLiesOn(m->GetPoint(), shape));
+    EXPECT_TRUE(centre->GetPoint() == shape.center()) << "the centre node follows";
+    ASSERT_TRUE(ring->Align(centre));
+    EXPECT_EQ(ring->GetStatus(), QSL_FIXED);
+
+    QslNode* hub = Node(10, 10);
+    QslNode* rim = Node(12, 10);
+    QslCirTracker* other = RingOf(Circle(hub, rim));
+    hub->GetPoint() = g_point(11, 11);
+    ASSERT_TRUE(other->Align(hub));
+    EXPECT_EQ(other->GetStatus(), QSL_CENTER_FIXED);
+    ASSERT_TRUE(other->Align(rim));
+    EXPECT_EQ(other->GetStatus(), QSL_FIXED);
+    EXPECT_NEAR(static_cast<circle&>(other->GetGeometry()).rad(), std::sqrt(2.0), 1e-9);
+
+    other->SetMovable(false);
+    EXPECT_TRUE(other->Align(rim));
+    rim->GetPoint() = g_point(20, 20);
+    EXPECT_FALSE(other->Align(rim)) << "an immovable circle only tells";
+}
+
+TEST_F(CirTrackerTest, AdjustingAndAdjustabilityFollowTheStatus) {
+    QslNode* centre = Node(0, 0);
+    QslNode* n = Node(5, 0);
+    QslCirTracker* ring = RingOf(Circle(centre, n));
+    EXPECT_TRUE(ring->IsAdjustable(n)) << "one node";
+    n->GetPoint() = g_point(6, 0);
+    EXPECT_TRUE(ring->Adjust(n)) << "a free circle is left to the adjustments after the step";
+    ring->SetStatus(QSL_FIXED);
+    EXPECT_FALSE(ring->Adjust(n)) << "a fixed circle only tells whether the node is on it";
+    EXPECT_FALSE(ring->IsAdjustable(n));
+    n->GetPoint() = g_point(0, 5);
+    EXPECT_TRUE(ring->Adjust(n));
+}
+
+TEST_F(CirTrackerTest, AHeldCircleIsRefittedThroughItsAnchorsOrRestored) {
+    QslNode* centre = Node(0, 0);
+    QslNode* n = Node(5, 0);
+    QslNode* m = Node(0, 5);
+    QslCirTracker* ring = RingOf(Circle(centre, n));
+    Join(m, ring);
+    auto& shape = static_cast<circle&>(ring->GetGeometry());
+    ring->SetStatus(QSL_FIXED);
+    m->SetStatus(QSL_FIXED);
+    n->GetPoint() = g_point(6, 1);
+    ASSERT_TRUE(ring->Align(n));
+    EXPECT_NEAR(shape.rad(), 5, 1e-9) << "through the anchor m with the radius kept";
+    EXPECT_TRUE(QslLiesOn(n->GetPoint(), shape));
+    EXPECT_TRUE(QslLiesOn(m->GetPoint(), shape));
+    EXPECT_TRUE(centre->GetPoint() == shape.center()) << "the centre aligned to the circle";
+
+    centre->SetMovable(false);
+    m->SetMovable(false);
+    const double radius = shape.rad();
+    n->GetPoint() = g_point(9, 9);
+    EXPECT_FALSE(ring->Align(n)) << "centre and anchor both immovable";
+    EXPECT_DOUBLE_EQ(shape.rad(), radius);
 }
 
 } // namespace

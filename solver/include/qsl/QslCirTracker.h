@@ -77,6 +77,11 @@ private:
     // Recomputes the status from the clamps that remain after a release.
     void UpdateStatus();
     template <typename Match> void Release(Match match);
+    // The circle about the centre node through the node.
+    void Through(QslNode* node);
+    bool Refit(QslNode* node);
+    // The first two nodes held for the step both lie on this circle.
+    bool HoldsFixedNodes() const;
 
     circle mCircle;
     QslNode* mpCenter = nullptr;
