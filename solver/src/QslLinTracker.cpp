@@ -6,8 +6,10 @@
 #include "QslLiesOn.h"
 #include "geo/circle.h"
 #include "geo/distance.h"
+#include "geo/geoitem.h"
 #include "geo/geolist.h"
 #include "geo/polygon.h"
+#include "geo/segment.h"
 #include "geo/tolerance.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
@@ -590,4 +592,156 @@ g_point QslLinTracker::GetSafeCenter(std::set<QslTracker*, QslSerialOrder>& cont
             outline + ring->center();
     }
     return g_point(outline);
+}
+
+// Which side of the ray's origin each node must keep: the reference's side gets the flag, the
+// other side its negation; distances are taken along y for a vertical line, else along x.
+void QslLinTracker::SetupVirtualRays(QslNode* origin, QslNode* reference, bool flag) {
+    mpRay = origin;
+    mNorthEast.clear();
+    const bool vertical = mLine.IsVertical();
+    auto along = [&](QslNode* node) {
+        return (vertical ? node->y() : node->x()) - (vertical ? origin->y() : origin->x());
+    };
+    const double d = along(reference);
+    const double snap = GeoSnap();
+    for (QslNode* node : mNodes) {
+        if (node == origin)
+            continue;
+        const double c = along(node);
+        const bool sameSide =
+            (d > 0 && c > 0) || (d < 0 && c < 0) || (std::fabs(d) < snap && std::fabs(c) < snap);
+        mNorthEast[node] = sameSide ? flag : !flag;
+    }
+}
+
+// A point on the wrong side of the ray's origin is reflected through it and put back on the
+// line at its distance from the origin.
+g_point QslLinTracker::GetPointOnRay(QslNode* node, g_point* from) {
+    if (mpRay == nullptr)
+        return QslTracker::GetPointOnRay(node, from);
+    g_point point = from != nullptr ? *from : node->GetPoint();
+    g_point origin = mpRay->GetPoint();
+    const double distance = GeoDistance(origin, point);
+    point = mLine;
+    origin = mLine;
+    const double dy = point.y() - origin.y();
+    const double snap = GeoSnap();
+    const bool northEast = GetNorthEast(node);
+    if (!((northEast && dy < -snap) || (!northEast && dy > snap)))
+        return point;
+    point = g_point(2 * origin.x() - point.x(), 2 * origin.y() - point.y());
+    if (std::fabs(point.x() - origin.x()) < snap)
+        return g_point((mLine & origin) & point & distance);
+    return g_point((origin & point) & distance);
+}
+
+bool QslLinTracker::GetSafeRegion(g_point& a, g_point& b) {
+    std::set<QslTracker*, QslSerialOrder> contacts;
+    if (GetCirContacts(contacts) == 0)
+        return false;
+    return GetSafeRegion(contacts, a, b);
+}
+
+// Narrows the stretch of the normal through the first circle's centre over which the line may
+// cross it, circle by circle; false when two circles' bands across the line do not overlap.
+bool QslLinTracker::GetSafeRegion(std::set<QslTracker*, QslSerialOrder>& contacts, g_point& a,
+                                  g_point& b) {
+    auto it = contacts.begin();
+    if (it == contacts.end())
+        return false;
+    auto& first = static_cast<circle&>((*it)->GetGeometry());
+    g_point centre = first.center();
+    angle square(90.0);
+    line normal((mLine & centre) & square);
+    angle up(normal);
+    angle down = up - 180.0;
+    a = centre;
+    b = centre;
+    a.move(first.rad(), up);
+    b.move(first.rad(), down);
+    for (++it; it != contacts.end(); ++it) {
+        auto& ring = static_cast<circle&>((*it)->GetGeometry());
+        g_point foot = ring.center();
+        foot = normal;
+        g_point pa = foot;
+        g_point pb = foot;
+        pa.move(ring.rad(), up);
+        pb.move(ring.rad(), down);
+        segment span(a, b);
+        const double t = pa.position(span);
+        const double u = pb.position(span);
+        if (t > 0 && t < 1) {
+            if (u < 0) {
+                b = pa;
+            } else if (u > 1) {
+                a = pa;
+            } else {
+                a = pa;
+                b = pb;
+            }
+        } else if (u > 0 && u < 1) {
+            (t < 0 ? b : a) = pb;
+        } else if ((t < 0 && u < 0) || (t > 1 && u > 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// With circles touching the line: a point of the first circle on a vertical at d from p (the
+// one whose distance to the second circle's centre is closest to d), else their safe centre.
+// Without: the point of the line at d from p nearest a node, else the node farthest from p.
+g_point QslLinTracker::GetPivot(g_point& from, double distance) {
+    std::set<QslTracker*, QslSerialOrder> contacts;
+    if (GetCirContacts(contacts) > 0) {
+        auto& first = static_cast<circle&>((*contacts.begin())->GetGeometry());
+        for (double x : {from.x() + distance, from.x() - distance}) {
+            line vertical;
+            vertical.SetVertical(x);
+            geolist_ref crossings = first % vertical;
+            if (crossings.count() == 0)
+                continue;
+            g_point p0(crossings[0]);
+            if (crossings.count() != 2 || contacts.size() < 2)
+                return p0;
+            g_point p1(crossings[1]);
+            g_point other =
+                static_cast<circle&>((*std::next(contacts.begin()))->GetGeometry()).center();
+            const double d0 = std::fabs(GeoDistance(p0, other) - distance);
+            const double d1 = std::fabs(GeoDistance(p1, other) - distance);
+            return d0 < d1 ? p0 : p1;
+        }
+        return GetSafeCenter(contacts);
+    }
+    circle around(from, distance);
+    geolist_ref crossings = around % mLine;
+    if (crossings.count() == 2) {
+        g_point p0(crossings[0]);
+        g_point p1(crossings[1]);
+        g_point best = p0;
+        double nearest = -1;
+        for (QslNode* node : mNodes) {
+            const double d0 = GeoDistance(p0, node->GetPoint());
+            const double d1 = GeoDistance(p1, node->GetPoint());
+            const double d = std::min(d0, d1);
+            if (nearest < 0 || d < nearest) {
+                nearest = d;
+                best = d0 < d1 ? p0 : p1;
+            }
+        }
+        return best;
+    }
+    if (crossings.count() == 1)
+        return g_point(crossings[0]);
+    g_point farthest;
+    double reach = 0;
+    for (QslNode* node : mNodes) {
+        const double d = GeoDistance(from, node->GetPoint());
+        if (d > reach) {
+            reach = d;
+            farthest = node->GetPoint();
+        }
+    }
+    return farthest;
 }

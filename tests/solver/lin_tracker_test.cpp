@@ -503,4 +503,69 @@ TEST_F(LinTrackerTest, TheSafeCentreLiesBetweenTheCircles) {
     EXPECT_NEAR(safe.x(), 4.5, 1e-9);
 }
 
+TEST_F(LinTrackerTest, VirtualRaysKeepNodesOnTheirSideOfTheOrigin) {
+    QslNode* origin = Node(0, 0);
+    QslNode* reference = Node(5, 5);
+    QslNode* behind = Node(-3, -3);
+    QslLinTracker line(&model, origin, reference);
+    Join(behind, &line);
+    line.SetupVirtualRays(origin, reference, true);
+    EXPECT_EQ(line.GetRay(), origin);
+    EXPECT_TRUE(line.GetNorthEast(reference));
+    EXPECT_FALSE(line.GetNorthEast(behind));
+    EXPECT_FALSE(line.GetNorthEast(origin));
+
+    g_point ahead(3, 3.2);
+    g_point foot = line.GetPointOnRay(reference, &ahead);
+    EXPECT_NEAR(foot.x(), 3.1, 1e-9) << "on its side: the foot on the line";
+    EXPECT_NEAR(foot.y(), 3.1, 1e-9);
+    g_point wrong(-2, -2);
+    g_point back = line.GetPointOnRay(reference, &wrong);
+    EXPECT_NEAR(back.x(), 2, 1e-9) << "reflected through the origin";
+    EXPECT_NEAR(back.y(), 2, 1e-9);
+    line.ResetRay();
+    g_point none = line.GetPointOnRay(reference, &wrong);
+    EXPECT_EQ(none.x(), 0) << "without a ray: the origin";
+}
+
+TEST_F(LinTrackerTest, TheSafeRegionIsWhereTheLineStillMeetsEveryCircle) {
+    QslLinTracker line(&model, Node(-9, 0), Node(9, 0));
+    g_point a;
+    g_point b;
+    EXPECT_FALSE(line.GetSafeRegion(a, b)) << "no circle touches it";
+
+    FakeCirTracker first(model, Node(0, 3), 4);
+    FakeCirTracker near(model, Node(5, -1), 2);
+    FakeCirTracker far(model, Node(5, -10), 2);
+    std::set<QslTracker*, QslSerialOrder> one{&first};
+    ASSERT_TRUE(line.GetSafeRegion(one, a, b));
+    EXPECT_NEAR(a.y(), 7, 1e-9) << "one circle: its diameter across the line";
+    EXPECT_NEAR(b.y(), -1, 1e-9);
+    std::set<QslTracker*, QslSerialOrder> two{&first, &near};
+    ASSERT_TRUE(line.GetSafeRegion(two, a, b));
+    EXPECT_NEAR(a.x(), 0, 1e-9);
+    EXPECT_NEAR(a.y(), 1, 1e-9) << "the overlap of the two bands";
+    EXPECT_NEAR(b.y(), -1, 1e-9);
+    std::set<QslTracker*, QslSerialOrder> apart{&first, &far};
+    EXPECT_FALSE(line.GetSafeRegion(apart, a, b)) << "bands that do not overlap";
+}
+
+TEST_F(LinTrackerTest, APivotLiesAtTheDistanceNearANodeOrAtTheFarthestNode) {
+    QslNode* a = Node(-9, 0);
+    QslNode* b = Node(7, 0);
+    QslLinTracker line(&model, a, b);
+    g_point from(3, 4);
+    g_point pivot = line.GetPivot(from, 5);
+    EXPECT_NEAR(pivot.x(), 6, 1e-9) << "of (0, 0) and (6, 0), the one nearer a node";
+    EXPECT_NEAR(pivot.y(), 0, 1e-9);
+    g_point missing = line.GetPivot(from, 1);
+    EXPECT_EQ(missing.x(), -9) << "no crossing: the node farthest from the point";
+
+    FakeCirTracker ring(model, Node(20, 0), 2);
+    Join(b, &ring);
+    g_point from2(17, 9);
+    g_point onCircle = line.GetPivot(from2, 4);
+    EXPECT_NEAR(onCircle.x(), 21, 1e-9) << "on the first circle, the vertical x = 17 + 4";
+}
+
 } // namespace

@@ -81,6 +81,18 @@ public:
     bool SetAlignment(QSLEntityType alignment);
     // 4 when the nodes spread less than the tolerance in x, else 5 when they do so in y, else 0.
     QSLEntityType FindAlignment(double tolerance);
+    // Keeps each node on its side of the origin: on the reference's side the flag, elsewhere
+    // its negation.
+    void SetupVirtualRays(QslNode* origin, QslNode* reference, bool flag);
+    // The node's point (or the given one) on its side of the ray's origin, on the line.
+    g_point GetPointOnRay(QslNode* node, g_point* from) override;
+    // The stretch a-b of the normal through the first circle's centre over which the line may
+    // cross it and still meet every circle it touches; false when there is none.
+    bool GetSafeRegion(std::set<QslTracker*, QslSerialOrder>& contacts, g_point& a, g_point& b);
+    bool GetSafeRegion(g_point& a, g_point& b);
+    using QslTracker::GetPivot;
+    // A point at the distance from the given one about which the line can turn.
+    g_point GetPivot(g_point& from, double distance);
     // The middle of the gap (or overlap) between two circles along the line of their centres.
     static g_point GetMidPoint(circle& first, circle& second);
     // A point the line may turn about and still meet the circles: the middle of two, the
