@@ -264,15 +264,11 @@ QslIntersectionAttribute QslCirTracker::GetAttribute(QslNode* node, QslTracker* 
     return QSL_NEAREST;
 }
 
-// Solving a degree of freedom and re-fitting after an applied solution belong to the solving
-// steps; until a step can do so, each answers that it cannot.
+// Solving a degree of freedom belongs to the solving steps; until a step can do so, it answers
+// that it cannot.
 
 QslTrackerSolution* QslCirTracker::Solve(QslDimension*, QslDF*, bool) {
     return nullptr;
-}
-
-bool QslCirTracker::Adjust() {
-    return false;
 }
 
 bool QslCirTracker::UpdateCenterRegion4XCircle(double, polygon&) {
@@ -450,5 +446,31 @@ bool QslCirTracker::Adjust(QslNode* node) {
                                       : !QslLiesOn(node->GetPoint(), mCircle);
     if (off)
         mpModel->AddAdjustmentTracker(this);
+    return true;
+}
+
+// Choosing a circle of a free or given radius through the nodes that stay is the unsized-circle
+// search; until it exists no circle is chosen, so a step that needs one fails.
+bool QslCirTracker::Update(double) {
+    return false;
+}
+
+// Re-fits the circle after an applied solution: a radius fixed by a dimension is kept, a free one
+// is chosen; the centre and the nodes off the circle then follow.
+bool QslCirTracker::Adjust() {
+    if (!mbMovable || QslNode::mFixedTrackers.count(this) != 0)
+        return IsConsistent();
+    const bool radiusFixed = mStatus == QSL_RADIUS_FIXED || mStatus == QSL_RADIUS_AND_NODE_FIXED;
+    if (!Update(radiusFixed ? mCircle.rad() : 0))
+        return false;
+    if (!mpCenter->AdjustTrackers(this))
+        return false;
+    for (QslNode* node : std::vector<QslNode*>(mNodes)) {
+        if (!QslLiesOn(node->GetPoint(), mCircle) && !node->Adjust(this))
+            return false;
+    }
+    if (mpCenter->GetPoint() != mCircle.center())
+        return false;
+    QslNode::AddFixedTracker(this);
     return true;
 }

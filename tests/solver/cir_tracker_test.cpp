@@ -328,6 +328,13 @@ TEST_F(CirTrackerTest, AdjustingAndAdjustabilityFollowTheStatus) {
     EXPECT_FALSE(ring->IsAdjustable(n));
     n->GetPoint() = g_point(0, 5);
     EXPECT_TRUE(ring->Adjust(n));
+
+    ring->SetStatus(QSL_FREE);
+    EXPECT_FALSE(ring->Adjust()) << "no circle of a free radius is chosen yet";
+    ring->SetMovable(false);
+    EXPECT_TRUE(ring->Adjust()) << "an immovable circle answers whether it is consistent";
+    n->GetPoint() = g_point(0, 7);
+    EXPECT_FALSE(ring->Adjust());
 }
 
 TEST_F(CirTrackerTest, AHeldCircleIsRefittedThroughItsAnchorsOrRestored) {

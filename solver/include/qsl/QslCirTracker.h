@@ -55,6 +55,8 @@ public:
     void SetupIntersectionAttributes() override;
     // The circle about the centre node through the first node.
     void Update() override;
+    // A circle of the radius (free when 0) through the nodes that stay; false when there is none.
+    bool Update(double radius);
     // The nodes lie on the circle and the centre node at its centre.
     bool IsConsistent() override;
 
