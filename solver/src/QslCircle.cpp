@@ -60,3 +60,12 @@ float QslCircle::GetRadius() const {
     auto* ring = dynamic_cast<QslCirTracker*>(mpTracker);
     return ring == nullptr ? 0.0f : static_cast<float>(ring->GetRadius());
 }
+
+// Like a segment's new line, the new circle takes the primitive off its old tracker.
+QslTracker* QslCircle::CreateTracker() {
+    QslTracker* old = mpTracker;
+    QslTracker* tracker = new QslCirTracker(mpModel, this);
+    if (old != nullptr)
+        old->RemovePrimitive(this);
+    return tracker;
+}

@@ -1,9 +1,153 @@
 #include "qsl/QslDimension.h"
 
+#include "geo/tolerance.h"
+#include "qsl/QslCondition.h"
+#include "qsl/QslDF.h"
+#include "qsl/QslModel.h"
+
+const char* const QslDimension::DimensionTypeSigns[8] = {"//", "==", "=",  ">",
+                                                         ">=", "<",  "<=", "~"};
+
+QslDF* QslDimension::mpStopDF = nullptr;
+
+namespace {
+
+// Makes the stop sentinel when the library loads and deletes it when the library unloads, after
+// the models that the registry still held.
+struct StopDFLifetime {
+    StopDFLifetime() { QslDimension::mpStopDF = new QslDF(nullptr, nullptr, nullptr); }
+    ~StopDFLifetime() { QslDimension::RemoveStopDF(); }
+} stopDFLifetime;
+
+bool IsLowerBound(QSLDimensionType type) {
+    return type == QSL_GREATER || type == QSL_GREATER_OR_EQUAL;
+}
+
+} // namespace
+
+void QslDimension::RemoveStopDF() {
+    delete mpStopDF;
+    mpStopDF = nullptr;
+}
+
+QslDimension::~QslDimension() {
+    if (mpModel == nullptr)
+        return;
+    if (mpOwner != nullptr)
+        mpOwner->SetImplementationDim(nullptr);
+    DropCondition();
+}
+
+void QslDimension::DropCondition() {
+    if (mpCondition == nullptr)
+        return;
+    if (mpModel != nullptr)
+        mpModel->RemoveCondition(mpCondition);
+    delete mpCondition;
+    mpCondition = nullptr;
+}
+
 bool QslDimension::SameAs(QslDimension* other) const {
     if (other == nullptr || other->GetType() != GetType())
         return false;
     QslEntity* start = other->GetStart();
     QslEntity* end = other->GetEnd();
     return (start == GetStart() && end == GetEnd()) || (start == GetEnd() && end == GetStart());
+}
+
+double QslDimension::GetValue(QslDF*) const {
+    return mPrimaryType == QSL_REFERENCE ? GetImplementedValue() : mValue;
+}
+
+// A bound on a bound: a new second relation, or a new value of the first while a second one
+// exists, must keep the two consistent (a lower bound not above the other value, an upper one
+// not below it).
+bool QslDimension::SetValue(double value, QSLDimensionType type) {
+    if (type == QSL_REFERENCE) {
+        mbEnabled = false;
+        mPrimaryType = mSecondaryType = QSL_REFERENCE;
+        return true;
+    }
+    if (mPrimaryType == QSL_REFERENCE || mPrimaryType == QSL_EQUAL || type == QSL_EQUAL ||
+        type == QSL_EQUIVALENT) {
+        mValue = mPrimaryValue = value;
+        mbEnabled = type == QSL_EQUAL || type == QSL_EQUIVALENT;
+        if (type == mPrimaryType)
+            return true;
+        if (type != QSL_EQUIVALENT) {
+            if (type == QSL_EQUAL)
+                DropCondition();
+            else if (mpCondition != nullptr)
+                mpCondition->RemoveImplementationDim();
+            else if (mpModel != nullptr)
+                mpModel->AddCondition(mpCondition = new QslCondition(this));
+        }
+        mPrimaryType = type;
+        mSecondaryType = QSL_REFERENCE;
+        return true;
+    }
+    if (type == mPrimaryType) {
+        if (mSecondaryType != QSL_REFERENCE &&
+            (IsLowerBound(type) ? value > mSecondaryValue : value < mSecondaryValue))
+            return false;
+        mValue = mPrimaryValue = value;
+        return true;
+    }
+    if (IsLowerBound(type) ? value > mValue : value < mValue)
+        return false;
+    mSecondaryType = type;
+    mSecondaryValue = value;
+    return true;
+}
+
+bool QslDimension::CheckBracket(double measured, QSLDimensionType type) const {
+    const double bound = type == mPrimaryType ? mPrimaryValue : mSecondaryValue;
+    const double snap = GeoSnap();
+    switch (type) {
+    case QSL_GREATER:
+        return measured > bound + snap;
+    case QSL_GREATER_OR_EQUAL:
+        return measured > bound - snap;
+    case QSL_LESS:
+        return measured < bound - snap;
+    case QSL_LESS_OR_EQUAL:
+        return measured < bound + snap;
+    default:
+        return false;
+    }
+}
+
+bool QslDimension::IsConditionImplemented() const {
+    if (mPrimaryType == QSL_EQUAL || mPrimaryType == QSL_EQUIVALENT)
+        return IsImplemented();
+    const double measured = GetImplementedValue();
+    if (!CheckBracket(measured, mPrimaryType))
+        return false;
+    return mSecondaryType == QSL_REFERENCE || CheckBracket(measured, mSecondaryType);
+}
+
+bool QslDimension::IsImplemented() const {
+    if (mPrimaryType == QSL_EQUAL || mPrimaryType == QSL_EQUIVALENT)
+        return GeoEQ(GetImplementedValue(), GetValue(nullptr));
+    return IsConditionImplemented();
+}
+
+void QslDimension::SwitchToEqualence() {
+    const double measured = GetImplementedValue();
+    const bool secondaryMet =
+        mSecondaryType == QSL_REFERENCE || CheckBracket(measured, mSecondaryType);
+    const double middle = (mPrimaryValue + mSecondaryValue) / 2;
+    if (CheckBracket(measured, mPrimaryType)) {
+        if (!secondaryMet)
+            mValue = middle;
+    } else if (!secondaryMet) {
+        mValue = middle;
+    } else if (mPrimaryType == QSL_GREATER) {
+        mValue = mPrimaryValue + 2 * GeoSnap();
+    } else if (mPrimaryType == QSL_LESS) {
+        mValue = mPrimaryValue - 2 * GeoSnap();
+    } else if (mPrimaryType == QSL_GREATER_OR_EQUAL || mPrimaryType == QSL_LESS_OR_EQUAL) {
+        mValue = mPrimaryValue;
+    }
+    mbEnabled = true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "journal/QslFlightRecorder.h"
+#include "qsl/QSLDimensionType.h"
 #include "qsl/QSLEntityType.h"
 
 // The fields of a C API call as the flight record holds them: handles, integers, kinds and flags
@@ -17,6 +18,9 @@ inline void Put(QslFlightRecorder& r, int value) {
     r.putLong(static_cast<std::uint32_t>(value));
 }
 inline void Put(QslFlightRecorder& r, QSLEntityType type) {
+    Put(r, static_cast<int>(type));
+}
+inline void Put(QslFlightRecorder& r, QSLDimensionType type) {
     Put(r, static_cast<int>(type));
 }
 inline void Put(QslFlightRecorder& r, bool flag) {

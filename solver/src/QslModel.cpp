@@ -181,6 +181,7 @@ void QslModel::AddTracker(QslTracker* tracker) {
 }
 
 void QslModel::RemoveTracker(QslTracker* tracker) {
+    std::erase(mAdjustmentTrackers, tracker);
     if (EraseFirst(mTrackers, tracker))
         DiscardSolutionsAndWeighting();
 }
@@ -230,6 +231,16 @@ void QslModel::DeleteExtraRules() {
         if ((*it)->IsExtraRule())
             delete *it;
     }
+}
+
+bool QslModel::AddAdjustmentTracker(QslTracker* tracker) {
+    mAdjustmentTrackers.push_back(tracker);
+    return true;
+}
+
+void QslModel::ClearFixed() {
+    QslNode::SetFixedTrackers(nullptr, nullptr, nullptr);
+    QslTracker::SetFixedNodes(nullptr, nullptr);
 }
 
 void QslModel::Invalidate(bool solutionToo) {

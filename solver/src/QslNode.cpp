@@ -26,6 +26,9 @@ QslNode::QslNode() {
 }
 
 QslNode::~QslNode() {
+    // The rules on the node go first, while the node is whole: some of them hand the node back
+    // its freedom or take it off a tracker as they go.
+    KillDependants();
     while (!mPrimitives.empty()) {
         const std::size_t before = mPrimitives.size();
         delete mPrimitives.back();
@@ -454,8 +457,11 @@ bool QslNode::Merge(QslNode*& other) {
     const std::vector<QslDimaint*> dimaints = other->mDimaints;
     for (auto it = dimaints.rbegin(); it != dimaints.rend(); ++it)
         (*it)->ReplaceEntity(other, this);
-    for (QslTracker* tracker : std::vector<QslTracker*>(other->mTrackers))
-        AddTracker(tracker);
+    // A tracker taken over here lists this node in the other's place.
+    for (QslTracker* tracker : std::vector<QslTracker*>(other->mTrackers)) {
+        if (AddTracker(tracker))
+            tracker->ReplaceNode(other, this);
+    }
     if (mbMovable && !other->mbMovable) {
         mbMovable = false;
         mPosition = other->mPosition;

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "geo/distance.h"
+#include "qsl/QslColinear.h"
+#include "qsl/QslLinTracker.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
 #include "qsl/QslTracker.h"
@@ -10,6 +12,7 @@
 QslSegment::~QslSegment() {
     if (mpTracker == nullptr)
         return;
+    RemoveImplicitColinear();
     KillDependants();
     mpStart->RemovePrimitive(this);
     mpEnd->RemovePrimitive(this);
@@ -90,4 +93,76 @@ angle QslSegment::GetAngle() {
 void QslSegment::Reverse() {
     std::swap(mpStart, mpEnd);
     SetOrientation();
+}
+
+QslTracker* QslSegment::CreateTracker() {
+    return new QslLinTracker(mpModel, this);
+}
+
+bool QslSegment::SetAlignment(QSLEntityType alignment) {
+    QSLErrorType refusal = QSL_ALIGNMENT_CONFLICT;
+    if (mAlignment == QSL_EMPTY && (alignment == QSL_VERTICAL || alignment == QSL_HORIZONTAL)) {
+        auto* tracker = dynamic_cast<QslLinTracker*>(mpTracker);
+        if (tracker != nullptr) {
+            if (!tracker->SetAlignment(alignment))
+                return false;
+            mAlignment = alignment;
+            return true;
+        }
+        refusal = QSL_CREATION_REFUSED;
+    } else if (alignment == mAlignment) {
+        refusal = QSL_DIMENSION_NOT_ADDED;
+    } else if (alignment == QSL_EMPTY) {
+        mAlignment = QSL_EMPTY;
+        mpTracker->ResetAlignment();
+        return true;
+    }
+    if (mpModel != nullptr)
+        mpModel->SetError(refusal);
+    return false;
+}
+
+void QslSegment::SetImplicitColinear() {
+    for (auto [node, slot] :
+         {std::pair{mpStart, &mpStartColinear}, std::pair{mpEnd, &mpEndColinear}}) {
+        auto* partner = dynamic_cast<QslSegment*>(node->GetImplicitColinear(this));
+        if (partner == nullptr || *slot != nullptr)
+            continue;
+        auto* colinear = new QslColinear;
+        if (colinear->Create(mpModel, this, partner) != 0 &&
+            partner->SetImplicitColinear(node, colinear)) {
+            *slot = colinear;
+            continue;
+        }
+        delete colinear;
+    }
+}
+
+bool QslSegment::SetImplicitColinear(QslNode* node, QslColinear* colinear) {
+    QslColinear** slot = node == mpStart && mpStartColinear == nullptr ? &mpStartColinear
+                         : node == mpEnd && mpEndColinear == nullptr   ? &mpEndColinear
+                                                                       : nullptr;
+    if (slot == nullptr)
+        return false;
+    *slot = colinear;
+    return true;
+}
+
+// The partner is the constraint's other segment, which holds it in one of its slots too.
+void QslSegment::RemoveImplicitColinear() {
+    for (QslColinear** slot : {&mpStartColinear, &mpEndColinear}) {
+        QslColinear* colinear = std::exchange(*slot, nullptr);
+        if (colinear == nullptr)
+            continue;
+        if (auto* partner = dynamic_cast<QslSegment*>(colinear->GetOtherEntity(this)))
+            partner->ForgetImplicitColinear(colinear);
+        delete colinear;
+    }
+}
+
+void QslSegment::ForgetImplicitColinear(QslColinear* colinear) {
+    for (QslColinear** slot : {&mpStartColinear, &mpEndColinear}) {
+        if (*slot == colinear)
+            *slot = nullptr;
+    }
 }

@@ -119,7 +119,12 @@ void QslTracker::ReplaceNode(QslNode* oldNode, QslNode* newNode) {
         return;
     }
     auto found = std::find(mNodes.begin(), mNodes.end(), oldNode);
-    if (found != mNodes.end())
+    if (found == mNodes.end())
+        return;
+    // Two nodes of one line merged: the kept node is listed once.
+    if (std::find(mNodes.begin(), mNodes.end(), newNode) != mNodes.end())
+        mNodes.erase(found);
+    else
         *found = newNode;
 }
 

@@ -102,6 +102,33 @@ TEST_F(FlightRecorderTest, EachRecordedCallWritesItsOpcodeAndFieldsInOrder) {
     EXPECT_EQ(ReadAll("calls.qfl"), expected.bytes);
 }
 
+TEST_F(FlightRecorderTest, BuildingCallsRecordTheirArgumentsBeforeActing) {
+    ASSERT_TRUE(qslStartFlightRecorder("building.qfl"));
+    const auto m = static_cast<std::uint32_t>(model);
+    const unsigned long a = qslAddNode(model, 1.5, -2, nullptr);
+    const unsigned long b = qslAddNode(model, 3, 4, nullptr);
+    qslAddSegment(model, a, b);
+    qslAddCircle(model, a, b);
+    qslAddArc(model, 7, 8, 9);
+    qslMergeNodes(model, a, 9);
+    qslSetNodePosition(model, b, 0.5, 0.25);
+    qslRemoveObject(model, 12345);
+    qslAddSegment(77, a, b);
+    qslStopFlightRecorder();
+
+    Expect expected;
+    expected.u32(3).u32(m).f64(1.5).f64(-2).u32(0);
+    expected.u32(3).u32(m).f64(3).f64(4).u32(0);
+    expected.u32(4).u32(m).u32(1).u32(2);
+    expected.u32(5).u32(m).u32(1).u32(2);
+    expected.u32(6).u32(m).u32(7).u32(8).u32(9);
+    expected.u32(28).u32(m).u32(1).u32(9);
+    expected.u32(11).u32(m).u32(2).f64(0.5).f64(0.25);
+    expected.u32(20).u32(m).u32(12345);
+    expected.u32(4).u32(77).u32(1).u32(2);
+    EXPECT_EQ(ReadAll("building.qfl"), expected.bytes);
+}
+
 TEST_F(FlightRecorderTest, FieldsHaveTheirFixedWidths) {
     ASSERT_TRUE(qslStartFlightRecorder("fields.qfl"));
     const unsigned long wide = 0x123456789aUL;

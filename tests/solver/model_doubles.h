@@ -43,6 +43,19 @@ private:
     std::string mName;
 };
 
+// The position reports a host callback received, in order; tests clear it first.
+struct Report {
+    unsigned long handle;
+    double x;
+    double y;
+};
+
+inline std::vector<Report> reports;
+
+inline void Record(unsigned long handle, double x, double y) {
+    reports.push_back({handle, x, y});
+}
+
 // A node created into the model as the host's creation does.
 inline QslNode* NewNode(QslModel& model, double x, double y,
                         QslPositionCallback callback = nullptr) {
@@ -69,7 +82,8 @@ public:
 
     using Base::GetPrimitive;
 
-    explicit TrackerSlots(QslModel& model) : Base(&model) {}
+    template <typename... Args>
+    explicit TrackerSlots(QslModel& model, Args... args) : Base(&model, args...) {}
     ~TrackerSlots() override {
         if (log != nullptr)
             log->names.push_back("tracker");
@@ -126,22 +140,11 @@ private:
     line mLine;
 };
 
+// A circle about the centre (which may be null) with the slots of the test's choosing.
 class FakeCirTracker : public TrackerSlots<QslCirTracker> {
 public:
     FakeCirTracker(QslModel& model, QslNode* centre, double radius)
-        : TrackerSlots(model), mpCenter(centre), mRadius(radius),
-          mCircle(centre == nullptr ? g_point() : centre->GetPoint(), radius) {}
-
-    QslNode* GetCenter() const override { return mpCenter; }
-    double GetRadius() const override { return mRadius; }
-    geobject& GetGeometry() override { return mCircle; }
-
-private:
-    void SetCenter(QslNode* centre) override { mpCenter = centre; }
-
-    QslNode* mpCenter;
-    double mRadius;
-    circle mCircle;
+        : TrackerSlots(model, centre, radius) {}
 };
 
 // A segment, circle or arc by its kind, listed in the model without joining its nodes; two are
@@ -226,11 +229,12 @@ public:
     QSLEntityType GetType() const override { return mType; }
     bool IsImplemented() const override { return implemented; }
     void SetStatus(QSLStatusType, QslDF*) override {}
+    double GetImplementedValue() const override { return measured; }
     bool IsConditionImplemented() const override { return implemented; }
     void SwitchToEqualence() override {}
-    void SetOwner(QslCondition* owner) { mpOwner = owner; }
 
     bool implemented = true;
+    double measured = 0;
 
 private:
     QSLEntityType mType;

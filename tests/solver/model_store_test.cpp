@@ -222,6 +222,7 @@ TEST_F(ModelStoreTest, ExtentsCoverNodesAndCircularTrackers) {
     QslModel circles;
     auto* centre = new FakeNode(circles, 0, 0);
     FakeCirTracker tracker(circles, centre, 2);
+    Join(new FakeNode(circles, 0, 2), &tracker);
     circles.GetExtents(&minX, &minY, &maxX, &maxY);
     EXPECT_EQ((std::vector<double>{minX, minY, maxX, maxY}), (std::vector<double>{-2, -2, 2, 2}));
 }

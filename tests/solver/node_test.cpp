@@ -8,18 +8,6 @@
 
 namespace {
 
-struct Report {
-    unsigned long handle;
-    double x;
-    double y;
-};
-
-std::vector<Report> reports;
-
-void Record(unsigned long handle, double x, double y) {
-    reports.push_back({handle, x, y});
-}
-
 // A model that counts the moves its nodes report.
 class RecordingModel : public QslModel {
 public:

@@ -396,8 +396,11 @@ TEST_F(PrimitivesTest, ASegmentsGeometryAndAngleFollowItsNodes) {
 
 TEST_F(PrimitivesTest, AnArcsMiddleLiesHalfwayAlongItAtTheCirclesRadius) {
     QslNode* centre = Node(0, 0);
+    // The circle's first node sets its radius: 2, unlike the arcs' own nodes.
+    auto* ring = new FakeCirTracker(model, centre, 2);
+    Join(Node(2, 0), ring);
     auto* arc = new TestArc;
-    ASSERT_NE(arc->Create(&model, centre, Node(0, 3), Node(-3, 0), nullptr), 0u);
+    ASSERT_NE(arc->Create(&model, centre, Node(0, 3), Node(-3, 0), ring), 0u);
     g_point middle = arc->GetGeoCenter();
     EXPECT_NEAR(middle.x(), -2 * std::sqrt(0.5), 1e-9) << "radius 2 of the tracker, not 3";
     EXPECT_NEAR(middle.y(), 2 * std::sqrt(0.5), 1e-9);
@@ -405,12 +408,12 @@ TEST_F(PrimitivesTest, AnArcsMiddleLiesHalfwayAlongItAtTheCirclesRadius) {
     EXPECT_FALSE(arc->IsCollapsed());
 
     auto* across = new TestArc;
-    ASSERT_NE(across->Create(&model, centre, Node(-3, 0.5), Node(-3, -0.5), nullptr), 0u);
+    ASSERT_NE(across->Create(&model, centre, Node(-3, 0.5), Node(-3, -0.5), ring), 0u);
     g_point west = across->GetGeoCenter();
     EXPECT_NEAR(west.x(), -2, 1e-9) << "across the negative axis the start is taken a turn back";
     EXPECT_NEAR(west.y(), 0, 1e-9);
     auto* around = new TestArc;
-    ASSERT_NE(around->Create(&model, centre, Node(-3, -0.5), Node(-3, 0.5), nullptr), 0u);
+    ASSERT_NE(around->Create(&model, centre, Node(-3, -0.5), Node(-3, 0.5), ring), 0u);
     EXPECT_NEAR(around->GetGeoCenter().x(), 2, 1e-9) << "the long way round passes 0 degrees";
 }
 

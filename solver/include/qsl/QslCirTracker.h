@@ -1,13 +1,91 @@
 #pragma once
 
+#include <vector>
+
+#include "geo/circle.h"
+#include "qsl/QslIntersectionAttribute.h"
 #include "qsl/QslTracker.h"
 
-// The circle that carries circles and arcs and the nodes on them.
+class QslCircle;
+
+// The circular locus that carries circles and arcs: the nodes on the circle are its nodes, the
+// centre node is held apart. It records, per node on it, which crossing with each of the node's
+// other trackers the node keeps.
 class QslCirTracker : public QslTracker {
 public:
+    // About the primitive's centre, through its node on the circle; it carries the primitive.
+    QslCirTracker(QslModel* model, QslCircle* primitive);
+    QslCirTracker(const QslCirTracker&) = default;
+    QslCirTracker& operator=(const QslCirTracker&) = default;
+    // Leaves the model; the base takes the tracker off its nodes.
+    ~QslCirTracker() override;
+
     QSLEntityType GetType() const override { return QSL_CIRCULAR_TRACKER; }
-    virtual double GetRadius() const = 0;
+    geobject& GetGeometry() override { return mCircle; }
+
+    // The circle keeps its centre and passes through the point.
+    void SetPosition(double x, double y) override;
+    // With full, an immovable centre fixes the circle's centre again.
+    void ResetStatus(bool full) override;
+    void UpdateStatus(QSLStatusType status, QslDimension* dimension, bool flag) override;
+    // The flag is not used: a node on a circle is never held for its direction only.
+    void UpdateStatus(QSLStatusType status, QslNode* node, bool flag) override;
+    // Takes over another circular tracker's primitives, constraints and nodes and deletes it;
+    // error 10 on the model, nothing moved, for another kind.
+    bool Devour(QslTracker* other) override;
+    // The first carried primitive from start to end.
+    QslPrimitive* GetPrimitive(QslNode* start, QslNode* end) override;
+    bool Align(QslNode* node) override;
+    QslTrackerSolution* Solve(QslDimension* dimension, QslDF* df, bool flag) override;
+    bool Adjust() override;
+    bool Adjust(QslNode* node) override;
+    bool IsAdjustable(QslNode* node) override;
+    bool WillBeUnmovable(QslNode*) override { return mStatus == QSL_FIXED; }
+    bool IsParallel(QslTracker*, bool) override { return false; }
+    QslNode* GetCenter() const override { return mpCenter; }
+    bool UpdateCenterRegion4XCircle(double radius, polygon& region) override;
+    bool UpdateCenterRegion4XCircle(g_point& a, g_point& b, double* p, double* q) override;
+    bool UpdateCenterRegion4XCircle(QslNode* node, double* lo, double* hi, int count) override;
+    bool UpdateCircle4Xme(g_point&, line*, circle&) override { return true; }
+    short GetNumOfUnknowns() override { return 1; }
+    // Another circular tracker about the same centre node whose radius differs by less than the
+    // tolerance (GeoSnap when negative).
+    bool IsGeoColinear(QslTracker* other, double tolerance, angle) override;
+    // Rebuilds the crossing attributes of every node on the circle; none below two nodes.
+    void SetupIntersectionAttributes() override;
+    // The circle about the centre node through the first node.
+    void Update() override;
+    // A circle of the radius (free when 0) through the nodes that stay; false when there is none.
+    bool Update(double radius);
+    // The nodes lie on the circle and the centre node at its centre.
+    bool IsConsistent() override;
+
+    // The distance from the centre node to the first node on the circle; 0 without either.
+    double GetRadius() const;
+    // The crossing the node keeps with its other tracker: by the other's ray when it has one,
+    // else as recorded, else the nearest.
+    QslIntersectionAttribute GetAttribute(QslNode* node, QslTracker* other) const;
 
 protected:
-    explicit QslCirTracker(QslModel* model) : QslTracker(model) {}
+    // About the centre with the radius, carrying nothing: the base of derived loci.
+    QslCirTracker(QslModel* model, QslNode* center, double radius);
+
+private:
+    void SetCenter(QslNode* center) override { mpCenter = center; }
+    // Whether the centre node lies on another tracker that is fixed.
+    bool IsCenterHeld() const;
+    // Moves the status on for a node that fixes the circle for the first time.
+    void Advance(QslNode* node);
+    // Recomputes the status from the clamps that remain after a release.
+    void UpdateStatus();
+    template <typename Match> void Release(Match match);
+    // The circle about the centre node through the node.
+    void Through(QslNode* node);
+    bool Refit(QslNode* node);
+    // The first two nodes held for the step both lie on this circle.
+    bool HoldsFixedNodes() const;
+
+    circle mCircle;
+    QslNode* mpCenter = nullptr;
+    std::vector<std::vector<QslIntersectionAttribute>> mAttributes;
 };

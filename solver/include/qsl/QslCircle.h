@@ -29,6 +29,8 @@ public:
     void ReplaceStart(QslNode* node) override { mpStart = node; }
     void ReplaceEnd(QslNode*) override {}
     void ReplaceCenter(QslNode* node) override { mpCenter = node; }
+    // A new circle about the centre through the node on it that carries this primitive.
+    QslTracker* CreateTracker() override;
 
     // The handle; 0 with error 3 when the model refuses the circle or no tracker can be made.
     unsigned long Create(QslModel* model, QslNode* center, QslNode* node);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "qsl/QSLDimensionType.h"
 #include "qsl/QSLStatusType.h"
 #include "qsl/QslDimaint.h"
 
@@ -9,38 +12,96 @@ class QslEntity;
 class QslNode;
 class QslTracker;
 
-// Base of the dimensional rules: a value kept between two measured entities (one for a radius).
+// Base of the dimensional rules: a value kept between two measured entities (one for a radius),
+// with a relation. An equality is solved directly; a bound ("bracket", with an optional second
+// bound) or "==" keeps the dimension disabled and registers a condition that the condition pass
+// checks and, when it fails, implements by switching the dimension to an equality.
 class QslDimension : public QslDimaint {
 public:
+    // The signs of the relations, indexed by QSLDimensionType.
+    static const char* const DimensionTypeSigns[8];
+    // The degree of freedom that marks a dimension with no further one to offer.
+    static QslDF* mpStopDF;
+    static void RemoveStopDF();
+
+    // Drops the bracket condition and lets an owning condition forget this dimension.
+    ~QslDimension() override;
+
     void GetEntities(QslEntity*& e1, QslEntity*& e2, QslEntity*& e3) override {
         e1 = GetStart();
         e2 = GetEnd();
         e3 = nullptr;
     }
+    // An equality holds within the tolerance; a bracket as IsConditionImplemented says. A
+    // reference and "==" never count as implemented.
+    bool IsImplemented() const override;
     // The same kind between the same two entities, in either order.
     virtual bool SameAs(QslDimension* other) const;
     virtual QslEntity* GetStart() const { return mpStart; }
     virtual QslEntity* GetEnd() const { return mpEnd; }
     // The tracker the dimension uses for the node; null unless a kind says otherwise.
     virtual QslTracker* GetTracker(QslNode*) const { return nullptr; }
+    // The node at the other side from the given one; null unless a kind says otherwise.
+    virtual QslNode* GetOtherNode(QslNode*) const { return nullptr; }
     // The status of the dimension's sides, with the degree of freedom that fixed them.
     virtual void SetStatus(QSLStatusType status, QslDF* df) = 0;
+    // The value the geometry has now.
+    virtual double GetImplementedValue() const = 0;
+    // The target; the measured value of a reference.
+    virtual double GetValue(QslDF* df) const;
+    // Sets a relation and its value; false, nothing changed, for a second bound that contradicts
+    // the first.
+    virtual bool SetValue(double value, QSLDimensionType type);
     // Whether the dimension's value or bracket holds in the current geometry.
-    virtual bool IsConditionImplemented() const = 0;
-    // Turns a bracket into an equality with a value that meets it.
-    virtual void SwitchToEqualence() = 0;
+    virtual bool IsConditionImplemented() const;
+    // Enables a bracket as an equality with a target that meets it; the relations stay.
+    virtual void SwitchToEqualence();
+    virtual QslDF* GetStopDF() { return mpStopDF; }
 
+    // The value string: "12.50", ">=5.00&&<=10.00", "" for a reference.
+    std::string GetValueString() const;
+    // Reads a value string; false, nothing changed, for a text it cannot read.
+    bool SetValue(std::string& text);
+
+    QSLDimensionType GetPrimaryType() const { return mPrimaryType; }
+    void SetPrimaryType(QSLDimensionType type) { mPrimaryType = type; }
+    QSLDimensionType GetSecondaryType() const { return mSecondaryType; }
+    double GetSecondaryValue() const { return mSecondaryValue; }
+    QSLStatusType& GetStatus() { return mStatus; }
+    void SetStart(QslEntity* start) { mpStart = start; }
+    void SetEnd(QslEntity* end) { mpEnd = end; }
     // The condition this dimension implements; null for the dimensions a host asked for.
     QslCondition* GetOwner() const { return mpOwner; }
+    void SetOwner(QslCondition* owner) { mpOwner = owner; }
+    // The bracket condition the dimension holds while its relation is a bound or "==".
+    QslCondition* GetCondition() const { return mpCondition; }
+    bool IsImplementable() const { return mbImplementable; }
     // An auxiliary dimension that the model deletes in its extra-rule clean-up.
     bool IsExtraRule() const { return mbExtraRule; }
     void SetExtraRule() { mbExtraRule = true; }
 
 protected:
     QslDimension() = default;
+    QslDimension(const QslDimension&) = default;
+    QslDimension& operator=(const QslDimension&) = default;
+
+    // Whether the measured value meets the bound of the relation (the primary or the secondary).
+    bool CheckBracket(double measured, QSLDimensionType type) const;
 
     QslEntity* mpStart = nullptr;
     QslEntity* mpEnd = nullptr;
+    double mValue = 0;
+    double mPrimaryValue = 0;
+    double mSecondaryValue = 0;
+    QSLStatusType mStatus = QSL_FREE;
     QslCondition* mpOwner = nullptr;
+    QslCondition* mpCondition = nullptr;
+    bool mbImplementable = true;
+    QSLDimensionType mPrimaryType = QSL_REFERENCE;
+    QSLDimensionType mSecondaryType = QSL_REFERENCE;
     bool mbExtraRule = false;
+
+private:
+    // Drops the bracket condition from the model and deletes it.
+    void DropCondition();
 };

@@ -5,16 +5,17 @@
 #include <vector>
 
 #include "geo/angle.h"
+#include "qsl/QSLDimensionType.h"
 #include "qsl/QSLEntityType.h"
 #include "qsl/QSLErrorType.h"
 #include "qsl/QslNamesManager.h"
+#include "qsl/QslNode.h"
 
 class QslCondition;
 class QslConstraint;
 class QslDimaint;
 class QslDimension;
 class QslEntity;
-class QslNode;
 class QslObject;
 class QslPrimitive;
 class QslTracker;
@@ -42,6 +43,39 @@ public:
     virtual bool ResolveRules(bool* retry);
     virtual void SetDrag(bool drag);
 
+    // Building from handles. Creations return the new object's handle, 0 on refusal with the
+    // error recorded (6 for nodes that do not suit, 5 for a duplicate segment); a refused
+    // creation leaves nothing behind.
+    virtual unsigned long CreateNode(double x, double y, QslPositionCallback callback);
+    virtual unsigned long CreateSegment(unsigned long start, unsigned long end);
+    unsigned long CreateCircle(unsigned long center, unsigned long node);
+    virtual unsigned long CreateArc(unsigned long center, unsigned long start, unsigned long end);
+    // Moves the node and reports the move; error 12 for a handle that names no node.
+    bool SetNodePosition(unsigned long node, double x, double y);
+    // Merges the second node into the first; error 6 when either is no node or they share a
+    // dimension or constraint.
+    bool MergeNodes(unsigned long first, unsigned long second);
+    // Deletes a primitive, constraint, dimension or node with everything that depends on it;
+    // error 11, nothing changed, for a handle that names none of them.
+    bool RemoveObject(unsigned long handle);
+
+    // Dimensions and constraints from handles; the new handle, or 0 with the error recorded (3
+    // for entities that do not suit, 8 for a constraint kind that cannot be requested). A
+    // refused request leaves no object, attachment or handle behind.
+    unsigned long CreateConstraint(QSLEntityType type, unsigned long first, unsigned long second,
+                                   unsigned long third, int weight);
+    // Between two nodes, or along one segment or arc when the second handle names nothing.
+    unsigned long CreateDistance(unsigned long first, unsigned long second, QSLEntityType type,
+                                 int weight);
+    // Values and weights; false with error 12 for a handle that names no dimension (no dimaint
+    // for the weights). A value the dimension refuses still answers true.
+    bool SetDimensionValue(unsigned long dimension, std::string& text);
+    bool SetDimensionValue(unsigned long dimension, double value, QSLDimensionType type);
+    bool GetDimensionValue(unsigned long dimension, double& value);
+    bool GetDimensionValue(unsigned long dimension, std::string& text);
+    bool SetWeight(unsigned long dimaint, int weight);
+    bool GetWeight(unsigned long dimaint, int* weight);
+
     // Lists a node; issues and returns its handle when asked, else returns 1.
     unsigned long AddNode(QslNode* node, bool issueHandle);
     // 0 with error 5 when an equal primitive is already listed.
@@ -59,6 +93,10 @@ public:
     void DeleteDimensions();
     void DeleteExtraRules();
     void RequireIntersectionAttributes() { mbRequireIntersectionAttributes = true; }
+    // A tracker that the application of the current solution must adjust afterwards.
+    bool AddAdjustmentTracker(QslTracker* tracker);
+    // Empties the sets of trackers and nodes held for the current step.
+    void ClearFixed();
     void Invalidate(bool solutionToo);
     // Switches the weighted dimaints back on after a resolve switched some off.
     void ResetWeighted();
@@ -121,6 +159,11 @@ private:
 
     static constexpr std::size_t kNotStarted = static_cast<std::size_t>(-1);
 
+    // The object the handle names when it is of the kind; null otherwise.
+    template <typename Kind> Kind* Lookup(unsigned long handle) const;
+    // Lookup, recording error 12 when the handle names nothing of the kind.
+    template <typename Kind> Kind* Require(unsigned long handle);
+
     // Every structural change drops the current solution state.
     void DiscardSolutionsAndWeighting();
 
@@ -154,4 +197,16 @@ private:
     short mReorderIndex = -1;
     std::vector<QslDimaint*> mWeighted;
     std::vector<QslDimaint*> mWeightedConstraints;
+    std::vector<QslTracker*> mAdjustmentTrackers;
 };
+
+template <typename Kind> Kind* QslModel::Lookup(unsigned long handle) const {
+    return dynamic_cast<Kind*>(mNamesManager.GetObjectAddress(handle));
+}
+
+template <typename Kind> Kind* QslModel::Require(unsigned long handle) {
+    Kind* object = Lookup<Kind>(handle);
+    if (object == nullptr)
+        SetError(QSL_UNKNOWN_OBJECT);
+    return object;
+}

@@ -8,6 +8,7 @@
 #include "qsl/QSLStatusType.h"
 #include "qsl/QslClamp.h"
 #include "qsl/QslEntity.h"
+#include "qsl/QslIntersectionAttribute.h"
 #include "qsl/QslSerialOrder.h"
 
 class QslCirTracker;
@@ -124,6 +125,32 @@ public:
     // The last fixed tracker that neither dimension names for this node, else the first one.
     QslTracker* GetUnmovableTracker(QslDimension* d1, QslDimension* d2);
     QslTracker* GetIntersectionTracker() const { return mpIntersectionTracker; }
+    // Puts the node back onto its loci after the caller (null: the model's alignment pass) moved
+    // something, then makes the trackers that follow it align to it. Rigid loci (fixed or
+    // immovable) place the node; its status is 2 once it is placed.
+    bool Align(QslTracker* caller);
+    // Places the node at a crossing of the two loci, the one its intersection attribute names;
+    // false for lines within the angular play of each other or loci that do not meet. The move
+    // is not reported here.
+    bool CalculatePosition(QslTracker* a, QslTracker* b);
+    // The tracker the node slides along while the moving one carries it away; null when the
+    // node's other trackers cannot let it go.
+    QslTracker* Solve(QslTracker* moving, QslTracker* preferred);
+    QslTracker* Solve(QslTracker* moving, QslTracker* guide, QslNode* dfNode, QslNode* otherNode,
+                      bool parallel);
+    // Whether the node may be moved along the tracker.
+    bool IsAdjustable(QslTracker* moved);
+    // Follows a re-solved tracker and drags the node's other trackers along.
+    bool Adjust(QslTracker* moved);
+    // Every tracker but the one excepted passes through the node again; circles it is the
+    // centre of go to the model's list of trackers to adjust.
+    bool AdjustTrackers(QslTracker* except);
+    bool AddAdjustmentTrackers(QslTracker* except);
+    // Pulls the node off a collapsed primitive along the tracker; undone when another tracker
+    // cannot follow.
+    bool UnCollapse(QslTracker* tracker);
+    // Which crossing of the circle with the node's tracker at the index the node is to keep.
+    QslIntersectionAttribute CalculateIntersectionAttribute(QslCirTracker* circle, short index);
     // The node lies where its trackers say.
     virtual bool IsConsistent();
     // The point lies on a primitive carried by one of the node's trackers.
@@ -141,6 +168,15 @@ protected:
 private:
     // Reports the position when it left the last reported one by more than the tolerance.
     void RegisterChange();
+    void MoveToCentreOf(QslTracker* tracker);
+    void ProjectOnto(QslTracker* tracker);
+    void AlignOnOne(QslTracker* locus, std::vector<QslTracker*>& follow);
+    bool AlignOnTwo(QslTracker* caller, QslTracker* a, QslTracker* b,
+                    std::vector<QslTracker*>& follow);
+    bool AdjustOnTwo(QslTracker* moved);
+    bool AdjustOnMany(QslTracker* moved);
+    // Holds the node and asks every tracker but the two to let it go.
+    bool OthersLetGo(QslTracker* moving, QslTracker* guide);
     void AppendDF(QslTracker* tracker, QslTracker* guide);
 
     g_point mRegisteredPosition;

@@ -3,6 +3,8 @@
 #include "geo/segment.h"
 #include "qsl/QslPrimitive.h"
 
+class QslColinear;
+
 // A straight piece between a start and an end node, carried by a linear tracker; it may be
 // aligned vertically or horizontally.
 class QslSegment : public QslPrimitive {
@@ -33,19 +35,37 @@ public:
     void ReplaceStart(QslNode* node) override { mpStart = node; }
     void ReplaceEnd(QslNode* node) override { mpEnd = node; }
     void ReplaceCenter(QslNode*) override {}
+    // A new line through the segment's nodes that carries it.
+    QslTracker* CreateTracker() override;
 
     // The handle, 0 when the nodes are the same or the model refuses the segment. Without a
     // tracker the segment gets a line of its own.
     unsigned long Create(QslModel* model, QslNode* start, QslNode* end, QslTracker* tracker);
+    // Vertical (4) or horizontal (5), with the line that carries the segment; 0 drops the
+    // alignment. Refused with error 7 for the alignment the segment has, 9 for a conflicting one
+    // and 3 without a tracker.
+    bool SetAlignment(QSLEntityType alignment);
+    // Makes colinear constraints with the segments of the same alignment that meet this one at
+    // its start and at its end; the constraint is shared by the two segments.
+    void SetImplicitColinear();
+    // Deletes those constraints on both sides.
+    void RemoveImplicitColinear();
     void Reverse();
     // The segment's direction, turned round when the segment reversed since its orientation was
     // recorded; the recorded orientation's direction when its nodes coincide.
     angle GetAngle();
 
 private:
+    // Shares the constraint made by the segment across the node; false when the slot is taken.
+    bool SetImplicitColinear(QslNode* node, QslColinear* colinear);
+    // Clears whichever slot holds the constraint.
+    void ForgetImplicitColinear(QslColinear* colinear);
+
     QslNode* mpStart = nullptr;
     QslNode* mpEnd = nullptr;
     QSLEntityType mAlignment = QSL_EMPTY;
+    QslColinear* mpStartColinear = nullptr;
+    QslColinear* mpEndColinear = nullptr;
     // Rewritten from the node positions whenever the geometry is asked for.
     segment mSegment;
 };

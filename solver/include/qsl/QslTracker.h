@@ -89,7 +89,8 @@ public:
     int GetNumOfColinears() const { return static_cast<int>(mColinears.size()); }
     void AddCoincident(QslNode* node) { mCoincidents.push_back(node); }
     void RemoveCoincident(QslNode* node);
-    // Replaces the centre, or else the node in its place.
+    // Replaces the centre, or else the node in its place; a new node listed already stays listed
+    // once.
     void ReplaceNode(QslNode* oldNode, QslNode* newNode);
     // Hands the nodes over to the target when two trackers merge.
     void AttachNodes(QslTracker* target);

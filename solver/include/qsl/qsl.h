@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "qsl/QSLDimensionType.h"
 #include "qsl/QSLEntityType.h"
 #include "qsl/QSLErrorType.h"
 
@@ -23,6 +24,37 @@ unsigned long qslGetFirstNotImplemented(unsigned long model);
 int qslGetNumOfDimensions(unsigned long model);
 // 0 without an error for an unknown model.
 int qslGetNumOfReorderings(unsigned long model);
+
+// Building. The callback (which may be null) receives the node's handle and position whenever
+// the solver or qslSetNodePosition moves the node beyond the geometric tolerance.
+unsigned long qslAddNode(unsigned long model, double x, double y,
+                         void (*callback)(unsigned long, double, double));
+unsigned long qslAddSegment(unsigned long model, unsigned long start, unsigned long end);
+unsigned long qslAddCircle(unsigned long model, unsigned long center, unsigned long node);
+unsigned long qslAddArc(unsigned long model, unsigned long center, unsigned long start,
+                        unsigned long end);
+// The second node is merged into the first and ceases to exist.
+bool qslMergeNodes(unsigned long model, unsigned long first, unsigned long second);
+bool qslSetNodePosition(unsigned long model, unsigned long node, double x, double y);
+// Removes a node, primitive, dimension or constraint with everything that depends on it.
+bool qslRemoveObject(unsigned long model, unsigned long object);
+
+// Rules. A distance joins two nodes, or the ends of one segment or arc when the second handle
+// is 0; a constraint takes up to three entities (unused ones 0). The weight, when not 0, lets a
+// resolve that finds no solution switch the rule off, the heaviest first.
+unsigned long qslAddDistance(unsigned long model, unsigned long first, unsigned long second,
+                             QSLEntityType type, int weight);
+unsigned long qslAddConstraint(unsigned long model, unsigned long first, unsigned long second,
+                               unsigned long third, QSLEntityType type, int weight);
+// The value with its relation, or a value string such as "12.5", ">=5&&<=10" or "" (reference).
+bool qslSetDimensionValue(unsigned long model, unsigned long dimension, double value,
+                          QSLDimensionType type);
+bool qslSetDimensionValue(unsigned long model, unsigned long dimension, std::string& text);
+// 0 and "" with the process-wide error 2 when the model or the dimension is unknown.
+double qslGetDimensionValue(unsigned long model, unsigned long dimension);
+std::string qslGetDimensionValueString(unsigned long model, unsigned long dimension);
+void qslSetWeight(unsigned long model, unsigned long dimaint, int weight);
+int qslGetWeight(unsigned long model, unsigned long dimaint);
 
 // Starts the four iterations of the model over; nothing for an unknown model.
 void qslRewind(unsigned long model);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "qsl/QslDimension.h"
+
+class QslDF;
+class QslModel;
+class QslSegment;
+
+// The distance between two nodes. It acts along a linear tracker through both nodes: one they
+// share, one of them extended to the other, or a line of its own.
+class QslNNDistance : public QslDimension {
+public:
+    QslNNDistance() = default;
+    QslNNDistance(const QslNNDistance&) = default;
+    QslNNDistance& operator=(const QslNNDistance&) = default;
+    // Leaves the model and deletes its own line and degrees of freedom.
+    ~QslNNDistance() override;
+
+    QSLEntityType GetType() const override { return QSL_DISTANCE; }
+    // Between a and b, the node with fewer trackers as the start; with add the model lists it
+    // and issues its handle, else the result is 1. 0 with error 3 for one node, 13 for a
+    // distance the model has already.
+    unsigned long Create(QslModel* model, QslNode* a, QslNode* b, bool add);
+    // The length of the segment, unlisted, oriented as the segment.
+    bool Create(QslModel* model, QslSegment* segment);
+
+    // Follows a node replacement; gives up its own line once the nodes share one.
+    void Update(QslEntity* oldEntity, QslEntity* newEntity) override;
+    // Passes the status on to both nodes while enabled.
+    void SetStatus(QSLStatusType status, QslDF* df) override;
+    // 2 when neither node can move, else 0.
+    QSLStatusType CalculateStatus() const;
+    // The distance of the nodes; negative for a segment that turned round.
+    double GetImplementedValue() const override;
+    QslTracker* GetTracker(QslNode*) const override { return mpTracker; }
+    // The end for the start, else the start.
+    QslNode* GetOtherNode(QslNode* node) const override;
+    // Start minus end, from the given entity's side.
+    void GetOrientation(double& dx, double& dy, QslEntity* from) const;
+    void SetOrientation(double dx, double dy, QslEntity* from);
+    void CalculateOrientation();
+
+protected:
+    // The nodes' common line; else a line of one node through the other's position; else a
+    // line of its own through both.
+    void SetTracker(QslNode* a, QslNode* b);
+
+private:
+    QslNode* Start() const;
+    QslNode* End() const;
+    void DeleteOwnTracker();
+
+    QslTracker* mpTracker = nullptr;
+    QslTracker* mpOwnTracker = nullptr;
+    double mDX = 0;
+    double mDY = 0;
+    QslSegment* mpSegment = nullptr;
+    QslDF* mpFirstDF = nullptr;
+    QslDF* mpSecondDF = nullptr;
+};

@@ -1,0 +1,113 @@
+#include <cctype>
+#include <charconv>
+#include <string>
+
+#include "qsl/QslDimension.h"
+#include "qsl/QslModel.h"
+
+namespace {
+
+// Two decimals, independent of the locale: the "%.2f" of the C library in the C locale.
+std::string Fixed2(double value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    return std::string(text, result.ptr);
+}
+
+// One relation read from a value string: its sign and the number after it.
+struct Slot {
+    QSLDimensionType type = QSL_REFERENCE;
+    double number = 0;
+};
+
+// Reads the number that follows a sign, up to the end: digits, with "." restarting the decimal
+// divisor; blanks and stray characters before the first non-zero digit are skipped, a blank
+// after it ends the number and any other character after it refuses the text. A minus sign
+// right after the sign makes the number negative.
+bool ReadNumber(const std::string& text, std::size_t sign, std::size_t signLength, std::size_t end,
+                double& number) {
+    number = 0;
+    double divisor = 0;
+    for (std::size_t i = sign + 1; i < end; ++i) {
+        const char c = text[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            number = number * 10 + (c - '0');
+            divisor *= 10;
+        } else if (c == '.') {
+            divisor = 1;
+        } else if (number > 0) {
+            if (c == ' ')
+                break;
+            return false;
+        }
+    }
+    if (divisor != 0)
+        number /= divisor;
+    if (sign + signLength < end && text[sign + signLength] == '-')
+        number = -number;
+    return true;
+}
+
+// The number the text begins with, after blanks and a plus sign, as the C library's atof reads
+// it in the C locale; 0 when it begins with none.
+double LeadingNumber(const std::string& text) {
+    std::size_t start = text.find_first_not_of(" \t\n\r\f\v");
+    if (start == std::string::npos)
+        return 0;
+    if (text[start] == '+')
+        ++start;
+    double number = 0;
+    std::from_chars(text.data() + start, text.data() + text.size(), number);
+    return number;
+}
+
+} // namespace
+
+std::string QslDimension::GetValueString() const {
+    if (mPrimaryType == QSL_REFERENCE)
+        return {};
+    if (mPrimaryType == QSL_EQUAL)
+        return Fixed2(mValue);
+    std::string text = DimensionTypeSigns[mPrimaryType] + Fixed2(mPrimaryValue);
+    if (mSecondaryType != QSL_REFERENCE)
+        text += "&&" + (DimensionTypeSigns[mSecondaryType] + Fixed2(mSecondaryValue));
+    return text;
+}
+
+// Each relation sign is looked up at its first occurrence, in table order, so that a longer
+// sign read later takes its slot from a shorter one it contains (">=" over "=" and ">"); the slot
+// is the second one when the sign lies after "&&".
+bool QslDimension::SetValue(std::string& text) {
+    if (mpModel != nullptr) {
+        QslNamesManager* names = mpModel->GetNamesManager();
+        if (names->GetObjectHandle(text, 0) != 0)
+            return false;
+    }
+    const std::size_t length = text.size();
+    const std::size_t split = text.find("&&");
+    Slot slots[2];
+    bool found = false;
+    for (int i = 0; i < 8; ++i) {
+        const std::string sign = DimensionTypeSigns[i];
+        const std::size_t at = text.find(sign);
+        if (at == std::string::npos)
+            continue;
+        found = true;
+        const bool afterSplit = split == std::string::npos || at > split;
+        Slot& slot = slots[split != std::string::npos && split > 0 && at > split ? 1 : 0];
+        slot.type = static_cast<QSLDimensionType>(i);
+        if (!ReadNumber(text, at, sign.size(), afterSplit ? length : split, slot.number))
+            return false;
+    }
+    if (!found) {
+        if (text.find_first_of("0123456789") == std::string::npos)
+            return false;
+        slots[0] = {QSL_EQUAL, LeadingNumber(text)};
+    }
+    SetValue(0.0, QSL_REFERENCE);
+    if (!SetValue(slots[0].number, slots[0].type))
+        return false;
+    if (slots[1].type == QSL_REFERENCE)
+        return true;
+    return SetValue(slots[1].number, slots[1].type);
+}

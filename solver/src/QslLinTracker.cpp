@@ -1,0 +1,747 @@
+#include "qsl/QslLinTracker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "QslLiesOn.h"
+#include "geo/circle.h"
+#include "geo/distance.h"
+#include "geo/geoitem.h"
+#include "geo/geolist.h"
+#include "geo/polygon.h"
+#include "geo/segment.h"
+#include "geo/tolerance.h"
+#include "qsl/QslModel.h"
+#include "qsl/QslNode.h"
+#include "qsl/QslSegment.h"
+
+QslLinTracker::QslLinTracker(QslModel* model, QslSegment* segment) : QslTracker(model) {
+    mLine = segment->GetStart()->GetPoint() & segment->GetEnd()->GetPoint();
+    mAlignment = segment->GetAlignment();
+    QslTracker* old = segment->GetTracker();
+    AddPrimitive(segment);
+    if (old != nullptr)
+        old->RemovePrimitive(segment);
+}
+
+QslLinTracker::QslLinTracker(QslModel* model, QslNode* a, QslNode* b) : QslTracker(model) {
+    mLine = a->GetPoint() & b->GetPoint();
+    Carry(a);
+    Carry(b);
+}
+
+QslLinTracker::QslLinTracker(QslModel* model, QslNode* node) : QslTracker(model) {
+    Carry(node);
+}
+
+QslLinTracker::QslLinTracker(QslModel* model, QslNode* node, QSLEntityType alignment)
+    : QslTracker(model) {
+    if (alignment == QSL_VERTICAL)
+        mLine.SetVertical(node->x());
+    else
+        mLine.SetHorizontal(node->y());
+    mAlignment = alignment;
+    Carry(node);
+}
+
+QslLinTracker::QslLinTracker(QslModel* model, QslNode* node, QslLinTracker* other)
+    : QslTracker(model) {
+    mLine = other->mLine;
+    mLine = node->GetPoint();
+    if (other->mAlignment != QSL_EMPTY)
+        mAlignment = other->mAlignment;
+    Carry(node);
+}
+
+QslLinTracker::~QslLinTracker() {
+    if (mpModel != nullptr)
+        mpModel->RemoveTracker(this);
+}
+
+void QslLinTracker::Carry(QslNode* node) {
+    node->AddTracker(this);
+    mNodes.push_back(node);
+}
+
+bool QslLinTracker::SetAlignment(QSLEntityType alignment) {
+    if (alignment == QSL_EMPTY || alignment == mAlignment)
+        return true;
+    if (mAlignment == QSL_EMPTY) {
+        mAlignment = alignment;
+        mpPivot = nullptr;
+        return true;
+    }
+    mpModel->SetError(QSL_ALIGNMENT_CONFLICT);
+    return false;
+}
+
+void QslLinTracker::ResetAlignment() {
+    if (mAlignment == QSL_EMPTY)
+        return;
+    if (std::none_of(mPrimitives.begin(), mPrimitives.end(),
+                     [](QslPrimitive* p) { return p->GetAlignment() != QSL_EMPTY; }))
+        mAlignment = QSL_EMPTY;
+}
+
+QSLEntityType QslLinTracker::FindAlignment(double tolerance) {
+    if (mNodes.size() < 2)
+        return QSL_EMPTY;
+    auto [minX, maxX] = std::minmax_element(mNodes.begin(), mNodes.end(),
+                                            [](QslNode* a, QslNode* b) { return a->x() < b->x(); });
+    if ((*maxX)->x() - (*minX)->x() < tolerance)
+        return QSL_VERTICAL;
+    auto [minY, maxY] = std::minmax_element(mNodes.begin(), mNodes.end(),
+                                            [](QslNode* a, QslNode* b) { return a->y() < b->y(); });
+    if ((*maxY)->y() - (*minY)->y() < tolerance)
+        return QSL_HORIZONTAL;
+    return QSL_EMPTY;
+}
+
+bool QslLinTracker::IsGeoAligned(QSLEntityType alignment) {
+    if (alignment == QSL_VERTICAL)
+        return mLine.IsVertical();
+    if (alignment == QSL_HORIZONTAL)
+        return std::fabs(mLine.ltan()) <= GeoDif();
+    return false;
+}
+
+short QslLinTracker::GetNumOfUnknowns() {
+    return mAlignment == QSL_EMPTY ? 2 : 1;
+}
+
+void QslLinTracker::RemoveParallel(QslParallel* parallel) {
+    auto found = std::find(mParallels.begin(), mParallels.end(), parallel);
+    if (found != mParallels.end())
+        mParallels.erase(found);
+}
+
+// A parallel dimension listed by both trackers holds them parallel.
+bool QslLinTracker::IsParallelConstrained(QslLinTracker* other) {
+    if (mParallels.empty() || other->mParallels.empty())
+        return false;
+    return std::any_of(mParallels.begin(), mParallels.end(), [other](QslParallel* parallel) {
+        return std::find(other->mParallels.begin(), other->mParallels.end(), parallel) !=
+               other->mParallels.end();
+    });
+}
+
+bool QslLinTracker::IsGeoParallel(QslLinTracker* other, angle tolerance) {
+    if (other == nullptr)
+        return false;
+    if (mAlignment != QSL_EMPTY && other->mAlignment != QSL_EMPTY)
+        return mAlignment == other->mAlignment;
+    if (tolerance.value < 0)
+        tolerance = angle(GeoDif());
+    const angle between(mLine, other->GetGeometry());
+    return between.value > -tolerance.value && between.value < tolerance.value;
+}
+
+bool QslLinTracker::IsGeoColinear(QslTracker* other, double distance, angle tolerance) {
+    auto* lin = dynamic_cast<QslLinTracker*>(other);
+    if (lin == nullptr || IsParallelConstrained(lin) || !IsGeoParallel(lin, tolerance))
+        return false;
+    if (distance < 0)
+        distance = GeoSnap();
+    if (std::fabs(mLine.laxe() - lin->mLine.laxe()) < distance)
+        return true;
+    return GetCommonNode(other) != nullptr;
+}
+
+namespace {
+
+bool IsHeldLine(const QslTracker* tracker) {
+    return tracker->GetStatus() == QSL_FIXED || tracker->GetStatus() == QSL_DIRECTION_FIXED;
+}
+
+} // namespace
+
+bool QslLinTracker::IsParallel(QslTracker* other, bool geometric) {
+    if (mAlignment != QSL_EMPTY && other->GetAlignment() == mAlignment)
+        return true;
+    if (other == this)
+        return true;
+    auto* lin = dynamic_cast<QslLinTracker*>(other);
+    if (lin == nullptr)
+        return false;
+    if (IsParallelConstrained(lin))
+        return true;
+    if (!IsHeldLine(this) || !IsHeldLine(other) || GetCommonNode(other) != nullptr)
+        return false;
+    return geometric && IsGeoParallel(lin, angle(-1.0));
+}
+
+bool QslLinTracker::IsPerpendicular(QslTracker* other) {
+    return mAlignment != QSL_EMPTY && other->GetAlignment() != QSL_EMPTY &&
+           mAlignment != other->GetAlignment();
+}
+
+QslPrimitive* QslLinTracker::GetPrimitive(QslNode* a, QslNode* b) {
+    auto found = std::find_if(mPrimitives.begin(), mPrimitives.end(), [a, b](QslPrimitive* p) {
+        return (p->GetStart() == a && p->GetEnd() == b) || (p->GetStart() == b && p->GetEnd() == a);
+    });
+    return found == mPrimitives.end() ? nullptr : *found;
+}
+
+bool QslLinTracker::GetNorthEast(QslNode* node) {
+    auto found = mNorthEast.find(node);
+    return found != mNorthEast.end() && found->second;
+}
+
+void QslLinTracker::SetPosition(double x, double y) {
+    mLine = g_point(x, y);
+}
+
+void QslLinTracker::Update() {
+    if (!mNodes.empty())
+        mLine = mNodes.front()->GetPoint();
+}
+
+void QslLinTracker::UnCollapse(g_point& point, bool back) {
+    const double step = 10 * mpModel->LinearPlay();
+    point = g_point(mLine, point, back ? -step : step);
+}
+
+bool QslLinTracker::WillBeUnmovable(QslNode* node) {
+    switch (mStatus) {
+    case QSL_FREE:
+        return mAlignment != QSL_EMPTY;
+    case QSL_PIVOTED:
+        return node != mpPivot;
+    case QSL_FIXED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void QslLinTracker::UpdateStatus(QSLStatusType status, QslNode* node, bool directionOnly) {
+    if (status != QSL_FIXED) {
+        Release(PopClamp([node, directionOnly](const QslClamp& clamp) {
+            return clamp.mpNode == node && clamp.mbDirectionOnly == directionOnly;
+        }));
+        return;
+    }
+    mClamps.emplace_back(node, directionOnly);
+    switch (mStatus) {
+    case QSL_PIVOTED:
+        if (node != mpPivot)
+            mStatus = QSL_FIXED;
+        break;
+    case QSL_FREE:
+        if (mAlignment != QSL_EMPTY) {
+            if (!directionOnly)
+                mStatus = QSL_FIXED;
+        } else if (directionOnly) {
+            mStatus = QSL_DIRECTION_FIXED;
+        } else {
+            mStatus = QSL_PIVOTED;
+            mpPivot = node;
+        }
+        break;
+    case QSL_DIRECTION_FIXED:
+        if (!directionOnly && mAlignment == QSL_EMPTY)
+            mStatus = QSL_FIXED;
+        break;
+    default:
+        break;
+    }
+}
+
+void QslLinTracker::UpdateStatus(QSLStatusType status, QslDimension* dimension,
+                                 bool directionOnly) {
+    if (status != QSL_FIXED) {
+        Release(PopClamp(
+            [dimension](const QslClamp& clamp) { return clamp.mpDimension == dimension; }));
+        return;
+    }
+    mClamps.emplace_back(dimension, directionOnly);
+    if (mStatus == QSL_PIVOTED)
+        mStatus = QSL_FIXED;
+    else if (mStatus == QSL_FREE || mStatus == QSL_DIRECTION_FIXED)
+        mStatus = directionOnly ? QSL_DIRECTION_FIXED : QSL_FIXED;
+}
+
+template <typename Match> bool QslLinTracker::PopClamp(Match match) {
+    if (mStatus == QSL_FREE || mClamps.empty())
+        return false;
+    auto found = std::find_if(mClamps.rbegin(), mClamps.rend(), match);
+    if (found == mClamps.rend())
+        return false;
+    mClamps.erase(std::next(found).base());
+    return true;
+}
+
+void QslLinTracker::Release(bool popped) {
+    if (!popped)
+        return;
+    if (!mClamps.empty()) {
+        UpdateStatus();
+        return;
+    }
+    mStatus = QSL_FREE;
+    mpPivot = nullptr;
+}
+
+// Clamps through different nodes leave the status as it is: the line stays fixed.
+void QslLinTracker::UpdateStatus() {
+    QslNode* node = nullptr;
+    bool dimension = false;
+    bool directionOnly = true;
+    for (const QslClamp& clamp : mClamps) {
+        if (clamp.mpNode != nullptr) {
+            if (node != nullptr && clamp.mpNode != node)
+                return;
+            node = clamp.mpNode;
+        }
+        dimension = dimension || clamp.mpDimension != nullptr;
+        directionOnly = directionOnly && clamp.mbDirectionOnly;
+    }
+    if (directionOnly) {
+        mStatus = QSL_DIRECTION_FIXED;
+        mpPivot = nullptr;
+    } else if (mAlignment == QSL_EMPTY && node != nullptr && !dimension) {
+        mStatus = QSL_PIVOTED;
+        mpPivot = node;
+    }
+}
+
+bool QslLinTracker::Devour(QslTracker* other) {
+    auto* lin = dynamic_cast<QslLinTracker*>(other);
+    if (lin == nullptr || lin == this || !SetAlignment(lin->mAlignment)) {
+        mpModel->SetError(QSL_TRACKERS_NOT_MERGED);
+        return false;
+    }
+    mpModel->RemoveTracker(other);
+    for (std::size_t i = lin->mPrimitives.size(); i-- > 0;) {
+        QslPrimitive* primitive = lin->mPrimitives[i];
+        lin->RemovePrimitive(primitive);
+        AddPrimitive(primitive);
+    }
+    mColinears.insert(mColinears.end(), lin->mColinears.begin(), lin->mColinears.end());
+    for (QslNode* node : lin->mCoincidents) {
+        if (node->AddTracker(this))
+            AddNode(node);
+    }
+    lin->AttachNodes(this);
+    if (mbMovable && !lin->mbMovable)
+        mbMovable = false;
+    delete lin;
+    return true;
+}
+
+// Solving a degree of freedom belongs to the solving steps; until a step can do so, it answers
+// that it cannot.
+QslTrackerSolution* QslLinTracker::Solve(QslDimension*, QslDF*, bool) {
+    return nullptr;
+}
+
+// A node placed by an applied solution: a line with one node or two free nodes simply passes
+// through it; one that cannot be re-fitted at once keeps its slope (or turns about its pivot) and
+// is left to the adjustments after the step.
+bool QslLinTracker::Adjust(QslNode* node) {
+    if (!mbMovable || mStatus == QSL_FIXED)
+        return QslLiesOn(node->GetPoint(), mLine);
+    if (mNodes.size() == 1) {
+        mLine = node->GetPoint();
+        return true;
+    }
+    if (QslLiesOn(node->GetPoint(), mLine))
+        return true;
+    if (mAlignment != QSL_EMPTY || mStatus == QSL_DIRECTION_FIXED || mNodes.size() > 2) {
+        mpModel->AddAdjustmentTracker(this);
+        if (mStatus == QSL_PIVOTED)
+            mLine = node->GetPoint() & mpPivot->GetPoint();
+        else
+            mLine = node->GetPoint();
+        return true;
+    }
+    mLine = mNodes[0]->GetPoint() & mNodes[1]->GetPoint();
+    return true;
+}
+
+// Another node that cannot move along may become the pivot the line turns about, once.
+bool QslLinTracker::IsAdjustable(QslNode* node) {
+    if (mStatus == QSL_FIXED || !mbMovable || QslNode::mFixedTrackers.count(this) != 0)
+        return false;
+    if (mNodes.size() == 2 && mAlignment == QSL_EMPTY && mStatus != QSL_DIRECTION_FIXED)
+        return true;
+    QslNode* pivot = mStatus == QSL_PIVOTED ? mpPivot : nullptr;
+    QslNode::AddFixedTracker(this);
+    bool adjustable = true;
+    for (QslNode* other : mNodes) {
+        if (other == node || other == pivot || other->GetNumOfTrackers() <= 1 ||
+            other->IsAdjustable(this))
+            continue;
+        if (mAlignment != QSL_EMPTY || pivot != nullptr || mStatus == QSL_DIRECTION_FIXED) {
+            adjustable = false;
+            break;
+        }
+        pivot = other;
+    }
+    QslNode::mFixedTrackers.erase(this);
+    return adjustable;
+}
+
+bool QslLinTracker::Adjust() {
+    if (!mbMovable || QslNode::mFixedTrackers.count(this) != 0) {
+        return std::all_of(mNodes.begin(), mNodes.end(), [this](QslNode* node) {
+            return QslLiesOn(node->GetPoint(), mLine) || node->Adjust(this);
+        });
+    }
+    if (mNodes.size() == 2 && mAlignment == QSL_EMPTY && mStatus != QSL_DIRECTION_FIXED)
+        mLine = mNodes[0]->GetPoint() & mNodes[1]->GetPoint();
+    else if (mNodes.size() == 1)
+        mLine = mNodes[0]->GetPoint();
+    else if (!Refit())
+        return false;
+    QslNode::AddFixedTracker(this);
+    return true;
+}
+
+// Walks the nodes keeping two on the line and at most one off it that the line may be turned
+// to; nodes that cannot serve are asked to follow the line as it is. Without a node on the line
+// the line keeps its slope through the one off it.
+bool QslLinTracker::Refit() {
+    QslNode* on1 = nullptr;
+    QslNode* on2 = nullptr;
+    QslNode* off = nullptr;
+    for (QslNode* node : std::vector<QslNode*>(mNodes)) {
+        if (QslLiesOn(node->GetPoint(), mLine)) {
+            if (on1 == nullptr) {
+                on1 = node;
+            } else if (off == nullptr) {
+                on2 = node;
+            } else if (off->Adjust(this)) {
+                off = nullptr;
+                on2 = node;
+            } else {
+                on1 = node;
+            }
+            continue;
+        }
+        const short trackers = node->GetNumOfTrackers();
+        if (trackers == 1) {
+            node->GetPoint() = mLine;
+            continue;
+        }
+        const bool follows = trackers == 2 || mAlignment != QSL_EMPTY ||
+                             mStatus == QSL_DIRECTION_FIXED || off != nullptr || on2 != nullptr;
+        if (!follows)
+            off = node;
+        else if (!node->Adjust(this))
+            return false;
+    }
+    if (off == nullptr)
+        return true;
+    if (on1 != nullptr)
+        mLine = on1->GetPoint() & off->GetPoint();
+    else
+        mLine = off->GetPoint();
+    return std::all_of(mNodes.begin(), mNodes.end(), [&](QslNode* node) {
+        return node == on1 || node == off || node->Adjust(this);
+    });
+}
+
+bool QslLinTracker::UpdateCenterRegion4XCircle(double, polygon&) {
+    return false;
+}
+
+bool QslLinTracker::UpdateCenterRegion4XCircle(g_point&, g_point&, double*, double*) {
+    return false;
+}
+
+bool QslLinTracker::UpdateCenterRegion4XCircle(QslNode*, double*, double*, int) {
+    return false;
+}
+
+bool QslLinTracker::UpdateCircle4Xme(g_point&, line*, circle&) {
+    return false;
+}
+
+// The node n has just been placed: the line passes through it, turning about its pivot or a node
+// that stays, and the fixed nodes on it are put back onto it.
+bool QslLinTracker::Align(QslNode* node) {
+    if (!mbMovable)
+        return QslLiesOn(node->GetPoint(), mLine);
+    switch (mStatus) {
+    case QSL_PIVOTED:
+        if (GeoDistance(node->GetPoint(), mpPivot->GetPoint()) < GeoSnap())
+            return true;
+        mLine = node->GetPoint() & mpPivot->GetPoint();
+        mStatus = QSL_FIXED;
+        return true;
+    case QSL_FREE:
+        if (mAlignment == QSL_EMPTY) {
+            mpPivot = node;
+            mStatus = QSL_PIVOTED;
+            mLine = node->GetPoint();
+            return true;
+        }
+        AlignThrough(node);
+        mStatus = QSL_FIXED;
+        return true;
+    case QSL_FIXED:
+    case QSL_DIRECTION_FIXED:
+        return Refit(node);
+    default:
+        return false;
+    }
+}
+
+void QslLinTracker::AlignThrough(QslNode* node) {
+    if (mAlignment == QSL_VERTICAL)
+        mLine.SetVertical(node->x());
+    else
+        mLine.SetHorizontal(node->y());
+}
+
+// Re-fits a held line through the node: about a node that stays (an immovable one, else the
+// first other), trying the other nodes in turn as pivots when the fixed nodes cannot be put back,
+// and last about the middle of the circles those nodes touch.
+bool QslLinTracker::Refit(QslNode* node) {
+    std::vector<std::pair<QslNode*, g_point>> saved;
+    QslNode* pivot = nullptr;
+    bool pivotStays = false;
+    for (QslNode* other : mNodes) {
+        if (other == node)
+            continue;
+        saved.emplace_back(other, other->GetPoint());
+        if (!other->IsMovable()) {
+            if (pivotStays)
+                return false;
+            pivot = other;
+            pivotStays = true;
+        } else if (pivot == nullptr) {
+            pivot = other;
+        }
+    }
+    const line before = mLine;
+    if (mAlignment != QSL_EMPTY) {
+        if (pivotStays)
+            return false;
+        pivot = nullptr;
+        AlignThrough(node);
+    } else if (pivot != nullptr) {
+        mLine = node->GetPoint() & pivot->GetPoint();
+    } else {
+        mLine = node->GetPoint();
+    }
+    std::set<QslTracker*, QslSerialOrder> contacts;
+    for (std::size_t next = 1;; ++next) {
+        const PassResult result = RealignFixedNodes(node, pivot, contacts);
+        if (result == PassResult::Done)
+            return true;
+        if (result == PassResult::Failed && mAlignment == QSL_EMPTY && !pivotStays) {
+            if (next < saved.size()) {
+                pivot = saved[next].first;
+                pivot->GetPoint() = saved[next].second;
+                mLine = node->GetPoint() & pivot->GetPoint();
+                continue;
+            }
+            if (next == saved.size() && contacts.size() >= 2) {
+                pivot = nullptr;
+                g_point centre = GetSafeCenter(contacts);
+                mLine = node->GetPoint() & centre;
+                continue;
+            }
+        }
+        mLine = before;
+        return false;
+    }
+}
+
+QslLinTracker::PassResult
+QslLinTracker::RealignFixedNodes(QslNode* node, QslNode* pivot,
+                                 std::set<QslTracker*, QslSerialOrder>& contacts) {
+    for (QslNode* other : std::vector<QslNode*>(mNodes)) {
+        if (other == node || other == pivot || other->GetStatus() != QSL_FIXED)
+            continue;
+        const bool aligned = other->Align(this);
+        QslTracker* crossing = other->GetIntersectionTracker();
+        if (pivot != nullptr && crossing != nullptr && crossing->GetCenter() != nullptr)
+            contacts.insert(crossing);
+        if (!aligned)
+            return pivot != nullptr ? PassResult::Failed : PassResult::Abandoned;
+    }
+    return PassResult::Done;
+}
+
+g_point QslLinTracker::GetMidPoint(circle& first, circle& second) {
+    g_point a = first.center();
+    g_point b = second.center();
+    angle towards(a, b);
+    angle back = towards - 180.0;
+    a.move(first.rad(), towards);
+    b.move(second.rad(), back);
+    return g_point(a, b);
+}
+
+g_point QslLinTracker::GetSafeCenter(std::set<QslTracker*, QslSerialOrder>& contacts) {
+    std::vector<circle*> circles;
+    for (QslTracker* contact : contacts)
+        circles.push_back(static_cast<circle*>(&contact->GetGeometry()));
+    if (circles.size() == 2)
+        return GetMidPoint(*circles[0], *circles[1]);
+    polygon outline;
+    if (circles.size() == 3) {
+        outline + GetMidPoint(*circles[0], *circles[1]);
+        outline + GetMidPoint(*circles[0], *circles[2]);
+        outline + GetMidPoint(*circles[1], *circles[2]);
+    } else {
+        for (circle* ring : circles)
+            outline + ring->center();
+    }
+    return g_point(outline);
+}
+
+// Which side of the ray's origin each node must keep: the reference's side gets the flag, the
+// other side its negation; distances are taken along y for a vertical line, else along x.
+void QslLinTracker::SetupVirtualRays(QslNode* origin, QslNode* reference, bool flag) {
+    mpRay = origin;
+    mNorthEast.clear();
+    const bool vertical = mLine.IsVertical();
+    auto along = [&](QslNode* node) {
+        return (vertical ? node->y() : node->x()) - (vertical ? origin->y() : origin->x());
+    };
+    const double d = along(reference);
+    const double snap = GeoSnap();
+    for (QslNode* node : mNodes) {
+        if (node == origin)
+            continue;
+        const double c = along(node);
+        const bool sameSide =
+            (d > 0 && c > 0) || (d < 0 && c < 0) || (std::fabs(d) < snap && std::fabs(c) < snap);
+        mNorthEast[node] = sameSide ? flag : !flag;
+    }
+}
+
+// A point on the wrong side of the ray's origin is reflected through it and put back on the
+// line at its distance from the origin.
+g_point QslLinTracker::GetPointOnRay(QslNode* node, g_point* from) {
+    if (mpRay == nullptr)
+        return QslTracker::GetPointOnRay(node, from);
+    g_point point = from != nullptr ? *from : node->GetPoint();
+    g_point origin = mpRay->GetPoint();
+    const double distance = GeoDistance(origin, point);
+    point = mLine;
+    origin = mLine;
+    const double dy = point.y() - origin.y();
+    const double snap = GeoSnap();
+    const bool northEast = GetNorthEast(node);
+    if (!((northEast && dy < -snap) || (!northEast && dy > snap)))
+        return point;
+    point = g_point(2 * origin.x() - point.x(), 2 * origin.y() - point.y());
+    if (std::fabs(point.x() - origin.x()) < snap)
+        return g_point((mLine & origin) & point & distance);
+    return g_point((origin & point) & distance);
+}
+
+bool QslLinTracker::GetSafeRegion(g_point& a, g_point& b) {
+    std::set<QslTracker*, QslSerialOrder> contacts;
+    if (GetCirContacts(contacts) == 0)
+        return false;
+    return GetSafeRegion(contacts, a, b);
+}
+
+// Narrows the stretch of the normal through the first circle's centre over which the line may
+// cross it, circle by circle; false when two circles' bands across the line do not overlap.
+bool QslLinTracker::GetSafeRegion(std::set<QslTracker*, QslSerialOrder>& contacts, g_point& a,
+                                  g_point& b) {
+    auto it = contacts.begin();
+    if (it == contacts.end())
+        return false;
+    auto& first = static_cast<circle&>((*it)->GetGeometry());
+    g_point centre = first.center();
+    angle square(90.0);
+    line normal((mLine & centre) & square);
+    angle up(normal);
+    angle down = up - 180.0;
+    a = centre;
+    b = centre;
+    a.move(first.rad(), up);
+    b.move(first.rad(), down);
+    for (++it; it != contacts.end(); ++it) {
+        auto& ring = static_cast<circle&>((*it)->GetGeometry());
+        g_point foot = ring.center();
+        foot = normal;
+        g_point pa = foot;
+        g_point pb = foot;
+        pa.move(ring.rad(), up);
+        pb.move(ring.rad(), down);
+        segment span(a, b);
+        const double t = pa.position(span);
+        const double u = pb.position(span);
+        if (t > 0 && t < 1) {
+            if (u < 0) {
+                b = pa;
+            } else if (u > 1) {
+                a = pa;
+            } else {
+                a = pa;
+                b = pb;
+            }
+        } else if (u > 0 && u < 1) {
+            (t < 0 ? b : a) = pb;
+        } else if ((t < 0 && u < 0) || (t > 1 && u > 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// With circles touching the line: a point of the first circle on a vertical at d from p (the
+// one whose distance to the second circle's centre is closest to d), else their safe centre.
+// Without: the point of the line at d from p nearest a node, else the node farthest from p.
+g_point QslLinTracker::GetPivot(g_point& from, double distance) {
+    std::set<QslTracker*, QslSerialOrder> contacts;
+    if (GetCirContacts(contacts) > 0) {
+        auto& first = static_cast<circle&>((*contacts.begin())->GetGeometry());
+        for (double x : {from.x() + distance, from.x() - distance}) {
+            line vertical;
+            vertical.SetVertical(x);
+            geolist_ref crossings = first % vertical;
+            if (crossings.count() == 0)
+                continue;
+            g_point p0(crossings[0]);
+            if (crossings.count() != 2 || contacts.size() < 2)
+                return p0;
+            g_point p1(crossings[1]);
+            g_point other =
+                static_cast<circle&>((*std::next(contacts.begin()))->GetGeometry()).center();
+            const double d0 = std::fabs(GeoDistance(p0, other) - distance);
+            const double d1 = std::fabs(GeoDistance(p1, other) - distance);
+            return d0 < d1 ? p0 : p1;
+        }
+        return GetSafeCenter(contacts);
+    }
+    circle around(from, distance);
+    geolist_ref crossings = around % mLine;
+    if (crossings.count() == 2) {
+        g_point p0(crossings[0]);
+        g_point p1(crossings[1]);
+        g_point best = p0;
+        double nearest = -1;
+        for (QslNode* node : mNodes) {
+            const double d0 = GeoDistance(p0, node->GetPoint());
+            const double d1 = GeoDistance(p1, node->GetPoint());
+            const double d = std::min(d0, d1);
+            if (nearest < 0 || d < nearest) {
+                nearest = d;
+                best = d0 < d1 ? p0 : p1;
+            }
+        }
+        return best;
+    }
+    if (crossings.count() == 1)
+        return g_point(crossings[0]);
+    g_point farthest;
+    double reach = 0;
+    for (QslNode* node : mNodes) {
+        const double d = GeoDistance(from, node->GetPoint());
+        if (d > reach) {
+            reach = d;
+            farthest = node->GetPoint();
+        }
+    }
+    return farthest;
+}

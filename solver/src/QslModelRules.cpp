@@ -1,0 +1,145 @@
+#include <new>
+#include <string>
+
+#include "qsl/QslAlignment.h"
+#include "qsl/QslArc.h"
+#include "qsl/QslCoincident.h"
+#include "qsl/QslColinear.h"
+#include "qsl/QslModel.h"
+#include "qsl/QslNNDistance.h"
+#include "qsl/QslNode.h"
+#include "qsl/QslNodeCoincident.h"
+#include "qsl/QslSegment.h"
+#include "qsl/QslUnmovable.h"
+
+namespace {
+
+// Runs a rule's creation; a refused rule is deleted, a created one takes its weight.
+template <typename Rule, typename... Args>
+unsigned long Settle(Rule* rule, int weight, Args&&... args) {
+    if (rule == nullptr)
+        return 0;
+    const unsigned long handle = rule->Create(std::forward<Args>(args)...);
+    if (handle == 0) {
+        delete rule;
+        return 0;
+    }
+    if (weight != 0)
+        rule->SetWeight(weight);
+    return handle;
+}
+
+} // namespace
+
+// Kinds whose rules the model cannot build are refused as an unknown kind is.
+unsigned long QslModel::CreateConstraint(QSLEntityType type, unsigned long first,
+                                         unsigned long second, unsigned long, int weight) {
+    QslObject* a = mNamesManager.GetObjectAddress(first);
+    QslObject* b = mNamesManager.GetObjectAddress(second);
+    if (a == nullptr) {
+        SetError(QSL_CREATION_REFUSED);
+        return 0;
+    }
+    auto* nodeA = dynamic_cast<QslNode*>(a);
+    auto* nodeB = dynamic_cast<QslNode*>(b);
+    auto* primitiveA = dynamic_cast<QslPrimitive*>(a);
+    auto* primitiveB = dynamic_cast<QslPrimitive*>(b);
+    switch (type) {
+    case QSL_COINCIDENT:
+        if (b == nullptr)
+            return 0;
+        if (nodeA != nullptr && nodeB != nullptr)
+            return Settle(new (std::nothrow) QslNodeCoincident, weight, this, nodeA, nodeB);
+        return Settle(new (std::nothrow) QslCoincident, weight, this, dynamic_cast<QslEntity*>(a),
+                      dynamic_cast<QslEntity*>(b));
+    case QSL_COLINEAR:
+        if (primitiveA == nullptr || primitiveB == nullptr)
+            return 0;
+        return Settle(new (std::nothrow) QslColinear, weight, this, primitiveA, primitiveB);
+    case QSL_VERTICAL:
+    case QSL_HORIZONTAL: {
+        auto* segment = dynamic_cast<QslSegment*>(a);
+        if (segment == nullptr)
+            return 0;
+        return Settle(new (std::nothrow) QslAlignment, weight, this, type, segment, true);
+    }
+    case QSL_UNMOVABLE:
+        if (nodeA == nullptr)
+            return 0;
+        return Settle(new (std::nothrow) QslUnmovable, weight, this, nodeA);
+    default:
+        SetError(QSL_COINCIDENCE_FAILED);
+        return 0;
+    }
+}
+
+// Only node-node distances of type 8 are built: other kinds and pairs are refused with error 3.
+unsigned long QslModel::CreateDistance(unsigned long first, unsigned long second,
+                                       QSLEntityType type, int weight) {
+    QslObject* a = mNamesManager.GetObjectAddress(first);
+    QslObject* b = second == 0 ? nullptr : mNamesManager.GetObjectAddress(second);
+    QslNode* start = nullptr;
+    QslNode* end = nullptr;
+    if (b != nullptr) {
+        start = dynamic_cast<QslNode*>(a);
+        end = dynamic_cast<QslNode*>(b);
+    } else if (dynamic_cast<QslSegment*>(a) != nullptr || dynamic_cast<QslArc*>(a) != nullptr) {
+        auto* primitive = static_cast<QslPrimitive*>(a);
+        start = primitive->GetStart();
+        end = primitive->GetEnd();
+    }
+    unsigned long handle = 0;
+    if (start != nullptr && end != nullptr && type == QSL_DISTANCE)
+        handle = Settle(new (std::nothrow) QslNNDistance, weight, this, start, end, true);
+    if (handle == 0)
+        SetError(QSL_CREATION_REFUSED);
+    return handle;
+}
+
+bool QslModel::SetDimensionValue(unsigned long handle, std::string& text) {
+    QslDimension* dimension = Require<QslDimension>(handle);
+    if (dimension == nullptr)
+        return false;
+    dimension->SetValue(text);
+    return true;
+}
+
+bool QslModel::SetDimensionValue(unsigned long handle, double value, QSLDimensionType type) {
+    QslDimension* dimension = Require<QslDimension>(handle);
+    if (dimension == nullptr)
+        return false;
+    dimension->SetValue(value, type);
+    return true;
+}
+
+bool QslModel::GetDimensionValue(unsigned long handle, double& value) {
+    QslDimension* dimension = Require<QslDimension>(handle);
+    if (dimension == nullptr)
+        return false;
+    value = dimension->GetValue(nullptr);
+    return true;
+}
+
+bool QslModel::GetDimensionValue(unsigned long handle, std::string& text) {
+    QslDimension* dimension = Require<QslDimension>(handle);
+    if (dimension == nullptr)
+        return false;
+    text = dimension->GetValueString();
+    return true;
+}
+
+bool QslModel::SetWeight(unsigned long handle, int weight) {
+    QslDimaint* dimaint = Require<QslDimaint>(handle);
+    if (dimaint == nullptr)
+        return false;
+    dimaint->SetWeight(weight);
+    return true;
+}
+
+bool QslModel::GetWeight(unsigned long handle, int* weight) {
+    QslDimaint* dimaint = Require<QslDimaint>(handle);
+    if (dimaint == nullptr)
+        return false;
+    *weight = dimaint->GetWeight();
+    return true;
+}

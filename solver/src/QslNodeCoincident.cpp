@@ -1,0 +1,17 @@
+#include "qsl/QslNodeCoincident.h"
+
+#include "qsl/QslModel.h"
+
+QslNodeCoincident::~QslNodeCoincident() {
+    if (mpModel != nullptr)
+        mpModel->RemoveDimension(this);
+}
+
+unsigned long QslNodeCoincident::Create(QslModel* model, QslNode* a, QslNode* b) {
+    const unsigned long handle = QslNNDistance::Create(model, a, b, true);
+    if (handle != 0) {
+        mbEnabled = true;
+        mPrimaryType = QSL_EQUAL;
+    }
+    return handle;
+}
