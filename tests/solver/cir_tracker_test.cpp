@@ -388,12 +388,8 @@ TEST_F(CirTrackerTest, SolvingForAMovedNodeFollowsOrReSolvesTheCircle) {
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->mKind, 8) << "the centre cannot go along: the circle re-solves itself";
 
-    struct Chord : FakeDimension {
-        using FakeDimension::FakeDimension;
-        QslNode* GetOtherNode(QslNode*) const override { return other; }
-        QslNode* other = nullptr;
-    } toM(model, QSL_DISTANCE, n, m);
-    toM.other = m;
+    FakeDimension toM(model, QSL_DISTANCE, n, m);
+    toM.otherNode = m;
     ring->SetStatus(QSL_CENTER_FIXED);
     EXPECT_EQ(ring->Solve(&toM, &df, false), nullptr) << "centre fixed, other node on it";
     QslNode::SetFixedTrackers(nullptr, nullptr, nullptr);

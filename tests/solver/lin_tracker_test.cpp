@@ -616,12 +616,8 @@ TEST_F(LinTrackerSolveTest, EachNodeIsReplacedOnATrackerOrTheLineTurnsAboutOne) 
 TEST_F(LinTrackerSolveTest, AnOwnLineNeedsTheNodeOnAnotherTracker) {
     QslNode* loose = Node(2, 0);
     Join(loose, line);
-    struct OwnLine : FakeDimension {
-        using FakeDimension::FakeDimension;
-        QslTracker* GetTracker(QslNode*) const override { return line; }
-        QslTracker* line = nullptr;
-    } own(model, QSL_DISTANCE, loose, a);
-    own.line = line;
+    FakeDimension own(model, QSL_DISTANCE, loose, a);
+    own.tracker = line;
     QslDF df(loose, nullptr, line);
     EXPECT_EQ(line->Solve(&own, &df, false), nullptr);
 }
