@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "geo/geolist.h"
@@ -10,8 +11,11 @@
 #include "geo/distance.h"
 #include "geo/tolerance.h"
 #include "qsl/QslCircle.h"
+#include "qsl/QslDF.h"
+#include "qsl/QslDimension.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
+#include "qsl/QslTrackerSolution.h"
 
 QslCirTracker::QslCirTracker(QslModel* model, QslCircle* primitive)
     : QslTracker(model), mpCenter(primitive->GetCenter()) {
@@ -264,13 +268,6 @@ QslIntersectionAttribute QslCirTracker::GetAttribute(QslNode* node, QslTracker* 
     return QSL_NEAREST;
 }
 
-// Solving a degree of freedom belongs to the solving steps; until a step can do so, it answers
-// that it cannot.
-
-QslTrackerSolution* QslCirTracker::Solve(QslDimension*, QslDF*, bool) {
-    return nullptr;
-}
-
 bool QslCirTracker::UpdateCenterRegion4XCircle(double, polygon&) {
     return false;
 }
@@ -473,4 +470,56 @@ bool QslCirTracker::Adjust() {
         return false;
     QslNode::AddFixedTracker(this);
     return true;
+}
+
+// Whether the status leaves the circle no way to follow the DF's node when the dimension's other
+// node is the given one.
+bool QslCirTracker::RefusesToFollow(QslNode* moved, QslNode* other) {
+    const bool otherOn = other != nullptr && other->BelongTo(this);
+    switch (mStatus) {
+    case QSL_RADIUS_FIXED:
+        return other == mpCenter || (moved == mpCenter && otherOn);
+    case QSL_CENTER_FIXED:
+        return other != mpCenter && otherOn;
+    case QSL_RADIUS_AND_NODE_FIXED:
+        return otherOn || other == mpCenter;
+    case QSL_TWO_NODES_FIXED:
+        return otherOn && other != mpPivot && other != mpClamp;
+    default:
+        return false;
+    }
+}
+
+// A dimension moves the DF's node along its guide and this circle must follow: every node on it
+// is re-placed on a tracker of its own, and the centre must be able to go along; else the circle
+// re-solves itself (kind 8) while its radius is free.
+QslTrackerSolution* QslCirTracker::Solve(QslDimension* dimension, QslDF* df, bool) {
+    QslNode* moved = df->mpNode;
+    QslNode* other = dimension->GetOtherNode(moved);
+    QslTracker* guide = df->mpGuide;
+    if (RefusesToFollow(moved, other))
+        return nullptr;
+    QslNode::SetFixedTrackers(this, guide, nullptr);
+    QslTracker::SetFixedNodes(moved, other);
+    auto solution =
+        std::make_unique<QslTrackerSolution>(static_cast<short>(mNodes.size()), moved, 0);
+    for (QslNode* node : mNodes) {
+        const bool stays = (mStatus == QSL_PIVOTED && node == mpPivot) ||
+                           (mStatus == QSL_TWO_NODES_FIXED && (node == mpPivot || node == mpClamp));
+        if (node->GetNumOfTrackers() <= 1 || stays) {
+            solution->AddTracker(nullptr);
+            continue;
+        }
+        QslTracker* follow = node->Solve(this, guide, moved, other, false);
+        if (follow == nullptr)
+            return nullptr;
+        solution->AddTracker(follow);
+    }
+    if (mpCenter->GetNumOfTrackers() <= 1 ||
+        mpCenter->Solve(this, guide, moved, other, false) != nullptr)
+        return solution.release();
+    if (moved == mpCenter || mStatus == QSL_RADIUS_FIXED || mStatus == QSL_RADIUS_AND_NODE_FIXED)
+        return nullptr;
+    solution->mKind = 8;
+    return solution.release();
 }

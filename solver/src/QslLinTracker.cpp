@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "QslLiesOn.h"
 #include "geo/circle.h"
@@ -11,9 +12,12 @@
 #include "geo/polygon.h"
 #include "geo/segment.h"
 #include "geo/tolerance.h"
+#include "qsl/QslDF.h"
+#include "qsl/QslDimension.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
 #include "qsl/QslSegment.h"
+#include "qsl/QslTrackerSolution.h"
 
 QslLinTracker::QslLinTracker(QslModel* model, QslSegment* segment) : QslTracker(model) {
     mLine = segment->GetStart()->GetPoint() & segment->GetEnd()->GetPoint();
@@ -327,12 +331,6 @@ bool QslLinTracker::Devour(QslTracker* other) {
         mbMovable = false;
     delete lin;
     return true;
-}
-
-// Solving a degree of freedom belongs to the solving steps; until a step can do so, it answers
-// that it cannot.
-QslTrackerSolution* QslLinTracker::Solve(QslDimension*, QslDF*, bool) {
-    return nullptr;
 }
 
 // A node placed by an applied solution: a line with one node or two free nodes simply passes
@@ -744,4 +742,142 @@ g_point QslLinTracker::GetPivot(g_point& from, double distance) {
         }
     }
     return farthest;
+}
+
+// The circle a node on this line is the centre of, when it lies on nothing else.
+QslTracker* QslLinTracker::CircleCentredAt(QslNode* node) const {
+    if (node->GetNumOfTrackers() != 2)
+        return nullptr;
+    QslTracker* other = node->GetOtherTracker(const_cast<QslLinTracker*>(this));
+    return other != nullptr && other->GetCenter() == node ? other : nullptr;
+}
+
+// A dimension moves the DF's node along its guide and this line must follow: every other node
+// is re-placed on a tracker of its own, or the line turns about one that stays (kind 1).
+QslTrackerSolution* QslLinTracker::Solve(QslDimension* dimension, QslDF* df, bool translate) {
+    QslNode* moved = df->mpNode;
+    QslTracker* guide = df->mpGuide;
+    QslNode* other = dimension->GetOtherNode(moved);
+    const bool own = dimension->GetTracker(nullptr) == this;
+    if (own && moved->GetNumOfTrackers() < 2)
+        return nullptr;
+    auto solution = std::make_unique<QslTrackerSolution>(static_cast<short>(mNodes.size() - 1),
+                                                         moved, mStatus == QSL_PIVOTED ? 1 : 0);
+    QslNode::SetFixedTrackers(this, guide, nullptr);
+    if (mStatus != QSL_PIVOTED)
+        mpPivot = nullptr;
+    for (QslNode* node : mNodes) {
+        if (mStatus == QSL_PIVOTED && node == mpPivot) {
+            solution->AddTracker(nullptr);
+        } else if (QslTracker* circle = CircleCentredAt(node)) {
+            solution->AddTracker(circle);
+        } else if (node->GetNumOfTrackers() < 2) {
+            if ((translate || solution->mKind == 1) && node->GetLock(this) != 0)
+                return nullptr;
+            solution->AddTracker(nullptr);
+        } else {
+            QslTracker* follow = nullptr;
+            if (node->IsMovable()) {
+                QslTracker::SetFixedNodes(moved, other);
+                follow = node->Solve(this, guide, moved, other, own);
+            }
+            if (follow != nullptr) {
+                solution->AddTracker(follow);
+                continue;
+            }
+            if (mAlignment != QSL_EMPTY || mStatus != QSL_FREE || solution->mKind == 1 ||
+                node == moved)
+                return nullptr;
+            solution->mKind = 1;
+            mpPivot = node;
+            solution->AddTracker(nullptr);
+        }
+    }
+    if (!translate && own) {
+        QslTracker* subject = GetSubject(other, solution.get());
+        translate = subject != nullptr && (subject->GetType() == QSL_CIRCULAR_TRACKER ||
+                                           (guide != nullptr && guide->IsParallel(subject, true)));
+    }
+    if (!translate || solution->mKind == 1 || mAlignment != QSL_EMPTY || mStatus != QSL_FREE)
+        return solution.release();
+    if (!own) {
+        solution->mKind = 1;
+        mpPivot = mNodes.front() != moved || mNodes.size() < 2 ? mNodes.front() : mNodes[1];
+    } else if (dimension->GetValue(nullptr) > 0) {
+        mpPivot = other;
+        solution->mKind = 1;
+    }
+    return solution.release();
+}
+
+// Turns the line about the pivot (or a node that stays, which then becomes pivot and subject).
+QslTrackerSolution* QslLinTracker::Solve(QslNode* pivot, QslTracker* tracker, QslNode* node) {
+    if (mStatus == QSL_FIXED || mStatus == QSL_DIRECTION_FIXED)
+        return nullptr;
+    auto solution =
+        std::make_unique<QslTrackerSolution>(static_cast<short>(mNodes.size()), nullptr, 1);
+    QslNode::SetFixedTrackers(this, tracker, nullptr);
+    for (QslNode* other : mNodes) {
+        if (other == pivot) {
+            solution->AddTracker(nullptr);
+            continue;
+        }
+        if (pivot != nullptr || other->IsMovable()) {
+            if (QslTracker* circle = CircleCentredAt(other)) {
+                solution->AddTracker(circle);
+                continue;
+            }
+            if (other->GetNumOfTrackers() < 2) {
+                if (other->GetLock(this) != 0)
+                    return nullptr;
+                solution->AddTracker(nullptr);
+                continue;
+            }
+            QslTracker* follow =
+                other->IsMovable() ? other->Solve(this, tracker, node, nullptr, false) : nullptr;
+            if (follow != nullptr) {
+                solution->AddTracker(follow);
+                continue;
+            }
+            if (pivot != nullptr)
+                return nullptr;
+        }
+        pivot = other;
+        solution->mpSubject = other;
+        solution->AddTracker(nullptr);
+    }
+    return solution.release();
+}
+
+// Shifts the line: every node but the given one and the pivot is re-placed on a tracker of its
+// own; with allowPivot a node that stays turns it into a turn about that node instead.
+QslTrackerSolution* QslLinTracker::Solve(QslTracker* tracker, QslNode* node, bool allowPivot) {
+    auto solution =
+        std::make_unique<QslTrackerSolution>(static_cast<short>(mNodes.size()), nullptr,
+                                             node != nullptr || mStatus == QSL_PIVOTED ? 1 : 0);
+    QslNode::SetFixedTrackers(this, tracker, nullptr);
+    if (mStatus != QSL_PIVOTED)
+        mpPivot = nullptr;
+    for (QslNode* other : mNodes) {
+        if (other == node || other == mpPivot) {
+            solution->AddTracker(nullptr);
+        } else if (QslTracker* circle = CircleCentredAt(other)) {
+            solution->AddTracker(circle);
+        } else if (other->GetNumOfTrackers() < 2) {
+            solution->AddTracker(nullptr);
+        } else if (QslTracker* follow =
+                       other->IsMovable() ? other->Solve(this, nullptr) : nullptr) {
+            solution->AddTracker(follow);
+        } else {
+            if (!allowPivot || solution->mKind != 0 || mAlignment != QSL_EMPTY ||
+                mStatus != QSL_FREE)
+                return nullptr;
+            solution->mKind = 1;
+            mpPivot = other;
+            solution->AddTracker(nullptr);
+        }
+    }
+    if (node != nullptr)
+        mpPivot = node;
+    return solution.release();
 }

@@ -7,6 +7,7 @@
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
 #include "qsl/QslPrimitive.h"
+#include "qsl/QslTrackerSolution.h"
 
 std::set<QslNode*, QslSerialOrder> QslTracker::mFixedNodes;
 
@@ -195,4 +196,12 @@ bool QslTracker::IsCloseToPrimitives(QslNode* node) const {
     return std::any_of(mPrimitives.begin(), mPrimitives.end(), [node](QslPrimitive* p) {
         return QslLiesOn(node->GetPoint(), p->GetGeometry());
     });
+}
+
+QslTracker* QslTracker::GetSubject(QslNode* node, QslTrackerSolution* solution) const {
+    auto found = std::find(mNodes.begin(), mNodes.end(), node);
+    if (found == mNodes.end())
+        return nullptr;
+    const auto index = static_cast<std::size_t>(found - mNodes.begin());
+    return index < solution->mTrackers.size() ? solution->mTrackers[index] : nullptr;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,10 @@
 #include "qsl/QslArc.h"
 #include "qsl/QslCirTracker.h"
 #include "qsl/QslCircle.h"
+#include "qsl/QslDF.h"
 #include "qsl/QslLinTracker.h"
 #include "qsl/QslSegment.h"
+#include "qsl/QslTrackerSolution.h"
 
 namespace {
 
@@ -359,6 +362,38 @@ TEST_F(CirTrackerTest, AHeldCircleIsRefittedThroughItsAnchorsOrRestored) {
     n->GetPoint() = g_point(9, 9);
     EXPECT_FALSE(ring->Align(n)) << "centre and anchor both immovable";
     EXPECT_DOUBLE_EQ(shape.rad(), radius);
+}
+
+TEST_F(CirTrackerTest, SolvingForAMovedNodeFollowsOrReSolvesTheCircle) {
+    QslNode* centre = Node(0, 0);
+    QslNode* n = Node(5, 0);
+    QslNode* m = Node(0, 5);
+    QslCirTracker* ring = RingOf(Circle(centre, n));
+    Join(m, ring);
+    FakeLinTracker guide(model, g_point(5, -1), g_point(5, 1));
+    FakeLinTracker holder(model, g_point(-1, 0), g_point(1, 0));
+    Join(n, &guide);
+    Join(centre, &holder);
+    FakeDimension distance(model, QSL_DISTANCE, n, Node(9, 9));
+    QslDF df(n, ring, &guide);
+
+    std::unique_ptr<QslTrackerSolution> follow(ring->Solve(&distance, &df, false));
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->mKind, 0);
+    EXPECT_EQ(follow->mTrackers, (std::vector<QslTracker*>{&guide, nullptr}))
+        << "n slides along its guide, m lies on the circle only";
+
+    centre->SetLock(&holder, true);
+    std::unique_ptr<QslTrackerSolution> own(ring->Solve(&distance, &df, false));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->mKind, 8) << "the centre cannot go along: the circle re-solves itself";
+
+    FakeDimension toM(model, QSL_DISTANCE, n, m);
+    toM.otherNode = m;
+    ring->SetStatus(QSL_CENTER_FIXED);
+    EXPECT_EQ(ring->Solve(&toM, &df, false), nullptr) << "centre fixed, other node on it";
+    QslNode::SetFixedTrackers(nullptr, nullptr, nullptr);
+    QslTracker::SetFixedNodes(nullptr, nullptr);
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "model_doubles.h"
 #include "qsl/QslCircle.h"
+#include "qsl/QslDF.h"
 #include "qsl/QslLinTracker.h"
 #include "qsl/QslSegment.h"
+#include "qsl/QslTrackerSolution.h"
 
 namespace {
 
@@ -566,6 +569,79 @@ TEST_F(LinTrackerTest, APivotLiesAtTheDistanceNearANodeOrAtTheFarthestNode) {
     g_point from2(17, 9);
     g_point onCircle = line.GetPivot(from2, 4);
     EXPECT_NEAR(onCircle.x(), 21, 1e-9) << "on the first circle, the vertical x = 17 + 4";
+}
+
+// The line of segment a-b; a also lies on a guide and b on a follower of its own.
+class LinTrackerSolveTest : public LinTrackerTest {
+protected:
+    void SetUp() override {
+        a = Node(0, 0);
+        b = Node(4, 0);
+        line = LineOf(Segment(a, b));
+        Join(a, &guide);
+        Join(b, &follower);
+    }
+    void TearDown() override {
+        QslNode::SetFixedTrackers(nullptr, nullptr, nullptr);
+        QslTracker::SetFixedNodes(nullptr, nullptr);
+    }
+
+    QslNode* a = nullptr;
+    QslNode* b = nullptr;
+    QslLinTracker* line = nullptr;
+    FakeLinTracker guide{model, g_point(0, -1), g_point(0, 1)};
+    FakeLinTracker follower{model, g_point(4, -1), g_point(4, 1)};
+};
+
+TEST_F(LinTrackerSolveTest, EachNodeIsReplacedOnATrackerOrTheLineTurnsAboutOne) {
+    FakeDimension distance(model, QSL_DISTANCE, a, Node(9, 9));
+    QslDF df(a, line, &guide);
+    std::unique_ptr<QslTrackerSolution> follow(line->Solve(&distance, &df, false));
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->mKind, 0);
+    EXPECT_EQ(follow->mpSubject, a);
+    EXPECT_EQ(follow->mTrackers, (std::vector<QslTracker*>{&guide, &follower}));
+    EXPECT_EQ(line->GetSubject(b, follow.get()), &follower);
+    EXPECT_EQ(line->GetSubject(Node(1, 1), follow.get()), nullptr);
+
+    b->SetMovable(false);
+    std::unique_ptr<QslTrackerSolution> turn(line->Solve(&distance, &df, false));
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->mKind, 1) << "b stays: the line turns about it";
+    EXPECT_EQ(line->GetPivot(), b);
+    line->SetAlignment(QSL_HORIZONTAL);
+    EXPECT_EQ(line->Solve(&distance, &df, false), nullptr) << "an aligned line cannot turn";
+}
+
+TEST_F(LinTrackerSolveTest, AnOwnLineNeedsTheNodeOnAnotherTracker) {
+    QslNode* loose = Node(2, 0);
+    Join(loose, line);
+    FakeDimension own(model, QSL_DISTANCE, loose, a);
+    own.tracker = line;
+    QslDF df(loose, nullptr, line);
+    EXPECT_EQ(line->Solve(&own, &df, false), nullptr);
+}
+
+TEST_F(LinTrackerSolveTest, TurningAndShiftingTheLine) {
+    std::unique_ptr<QslTrackerSolution> turn(line->Solve(a, &guide, a));
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->mKind, 1);
+    EXPECT_EQ(turn->mTrackers, (std::vector<QslTracker*>{nullptr, &follower}));
+    line->SetStatus(QSL_FIXED);
+    EXPECT_EQ(line->Solve(a, &guide, a), nullptr) << "a held line does not turn";
+    line->SetStatus(QSL_FREE);
+
+    std::unique_ptr<QslTrackerSolution> shift(line->Solve(&guide, a, false));
+    ASSERT_NE(shift, nullptr);
+    EXPECT_EQ(shift->mKind, 1) << "a node given";
+    EXPECT_EQ(shift->mTrackers, (std::vector<QslTracker*>{nullptr, &follower}));
+    EXPECT_EQ(line->GetPivot(), a);
+    b->SetMovable(false);
+    EXPECT_EQ(line->Solve(&guide, nullptr, false), nullptr) << "b stays and no pivot allowed";
+    std::unique_ptr<QslTrackerSolution> pivoted(line->Solve(&guide, nullptr, true));
+    ASSERT_NE(pivoted, nullptr);
+    EXPECT_EQ(pivoted->mKind, 1);
+    EXPECT_EQ(line->GetPivot(), b);
 }
 
 } // namespace

@@ -232,9 +232,14 @@ public:
     double GetImplementedValue() const override { return measured; }
     bool IsConditionImplemented() const override { return implemented; }
     void SwitchToEqualence() override {}
+    QslTracker* GetTracker(QslNode*) const override { return tracker; }
+    QslNode* GetOtherNode(QslNode*) const override { return otherNode; }
 
     bool implemented = true;
     double measured = 0;
+    // What the dimension answers for its tracker and its other node; null unless set.
+    QslTracker* tracker = nullptr;
+    QslNode* otherNode = nullptr;
 
 private:
     QSLEntityType mType;

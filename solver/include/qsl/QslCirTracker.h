@@ -36,6 +36,8 @@ public:
     // The first carried primitive from start to end.
     QslPrimitive* GetPrimitive(QslNode* start, QslNode* end) override;
     bool Align(QslNode* node) override;
+    // How the circle follows when the dimension moves the DF's node; null when it cannot. The
+    // flag is not used.
     QslTrackerSolution* Solve(QslDimension* dimension, QslDF* df, bool flag) override;
     bool Adjust() override;
     bool Adjust(QslNode* node) override;
@@ -84,6 +86,7 @@ private:
     bool Refit(QslNode* node);
     // The first two nodes held for the step both lie on this circle.
     bool HoldsFixedNodes() const;
+    bool RefusesToFollow(QslNode* moved, QslNode* other);
 
     circle mCircle;
     QslNode* mpCenter = nullptr;

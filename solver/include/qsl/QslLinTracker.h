@@ -49,7 +49,13 @@ public:
     // The first carried primitive between the two nodes, in either order.
     QslPrimitive* GetPrimitive(QslNode* a, QslNode* b) override;
     bool Align(QslNode* node) override;
-    QslTrackerSolution* Solve(QslDimension* dimension, QslDF* df, bool flag) override;
+    // How the line follows when the dimension moves the DF's node along its guide; null when it
+    // cannot. translate asks for a shift where a turn would do.
+    QslTrackerSolution* Solve(QslDimension* dimension, QslDF* df, bool translate) override;
+    // The line turning about the pivot (or a node that stays); null for a held line.
+    QslTrackerSolution* Solve(QslNode* pivot, QslTracker* tracker, QslNode* node);
+    // The line shifting, the node (when given) becoming its pivot.
+    QslTrackerSolution* Solve(QslTracker* tracker, QslNode* node, bool allowPivot);
     bool Adjust() override;
     bool Adjust(QslNode* node) override;
     bool IsAdjustable(QslNode* node) override;
@@ -116,6 +122,8 @@ private:
     void Release(bool popped);
     // Lists the node here, taking the line along.
     void Carry(QslNode* node);
+    // The circle the node is the centre of, when the node lies on this line and that circle only.
+    QslTracker* CircleCentredAt(QslNode* node) const;
     // Fits a line of more than two nodes to them after an applied solution.
     bool Refit();
     // Re-fits a held line through the node; restored when it cannot be done.

@@ -104,6 +104,9 @@ public:
     // Whether the node may slide along this tracker.
     bool IsFree(QslNode* node) const;
 
+    // The entry of the solution for the node's place on this tracker; null for a node not on it.
+    QslTracker* GetSubject(QslNode* node, QslTrackerSolution* solution) const;
+
     QslNode* GetRay() const { return mpRay; }
     void ResetRay() { mpRay = nullptr; }
 
