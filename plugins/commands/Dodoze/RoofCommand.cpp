@@ -121,6 +121,14 @@ double WallRise(intptr_t wall) {
     return h[0] - h[1];
 }
 
+// The host's text goes through a full-size buffer: the record keeps at
+// most kLayerNameMaxLength characters.
+void SetDefaultLayerName(RoofSettings& s) {
+    unsigned char name[kPStringBufferSize] = {};
+    HostGetIndexedString(gHostCallback, kMessageList, kDefaultLayerNameItem, HostAddress(name), 1);
+    PStringCopy(name, s.layerName, kLayerNameMaxLength + 1);
+}
+
 // First use: the lengths from the first edge's wall, the heights from the
 // tallest edge wall.
 void ApplyWallDefaults(RoofSettings& s, const EdgeWallTable& table) {
@@ -142,9 +150,7 @@ void ApplyWallDefaults(RoofSettings& s, const EdgeWallTable& table) {
             s.upperHeight = std::max(s.upperHeight, WallRise(wall));
     }
     s.lowerHeight = s.upperHeight;
-    unsigned char name[kPStringBufferSize] = {};
-    HostGetIndexedString(gHostCallback, kMessageList, kDefaultLayerNameItem, HostAddress(name), 1);
-    PStringCopy(name, s.layerName, kLayerNameMaxLength + 1);
+    SetDefaultLayerName(s);
 }
 
 struct LayerSearch {
@@ -322,11 +328,8 @@ int32_t HandleMenuCommand(int32_t action, intptr_t, UserDataSlot userData) {
         void* block =
             reinterpret_cast<void*>(HostAllocateBlock(gHostCallback, sizeof(RoofSettings)));
         *userData = block == nullptr ? 0 : reinterpret_cast<intptr_t>(new (block) RoofSettings);
-        if (block != nullptr) {
-            auto& s = *static_cast<RoofSettings*>(block);
-            HostGetIndexedString(gHostCallback, kMessageList, kDefaultLayerNameItem,
-                                 HostAddress(s.layerName), 1);
-        }
+        if (block != nullptr)
+            SetDefaultLayerName(*static_cast<RoofSettings*>(block));
         break;
     }
     case 2:
