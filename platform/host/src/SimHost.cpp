@@ -34,6 +34,7 @@ SimHost::SimHost() : previous_(current) {
     RegisterTextLightCurveRoutines(routines_);
     RegisterAlertService(*this);
     RegisterLayerServices(*this);
+    RegisterRoofServices(*this);
     RegisterTextConversionService(*this);
 }
 

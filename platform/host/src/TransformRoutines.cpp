@@ -1,6 +1,7 @@
 // Moving, rotating, scaling, duplicating, trimming, offsetting and converting
 // objects, and their placement matrices.
 #include "GeometrySupport.h"
+#include "RoofFaces.h"
 
 #include "HostObjectTypes.h"
 
@@ -121,7 +122,8 @@ bool Trim(intptr_t object, intptr_t point, intptr_t first, intptr_t second) {
 }
 
 // A free group of 3D polygons: a plane shape at height 0; an extrusion's
-// bottom, top and sides; a wall's faces; a roof's outline at its eaves.
+// bottom, top and sides; a wall's faces; the sloped faces of a roof or a
+// roof face.
 intptr_t ConvertTo3DPolygons(intptr_t object, intptr_t) {
     if (Doc().Find(object) == nullptr)
         return 0;
@@ -137,6 +139,11 @@ intptr_t ConvertTo3DPolygons(intptr_t object, intptr_t) {
         UpdateBounds(Doc(), polygon);
         Doc().AddToContainer(polygon, group);
     };
+    if (Doc().TypeOf(object) == kRoofObject || Doc().TypeOf(object) == kRoofFaceObject) {
+        for (std::vector<XYZ>& ring : RoofFaceRings3D(Doc(), object))
+            add(std::move(ring));
+        return group;
+    }
     const auto [low, high] = HeightRange(Doc(), object);
     const ShapeData& s = Doc().Find(object)->shape;
     const int16_t type = Doc().TypeOf(object);

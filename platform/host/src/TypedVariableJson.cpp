@@ -30,13 +30,6 @@ template <class T> T Read(const TypedValueBytes& value) {
     return out;
 }
 
-template <class T> TypedValueBytes Stored(const T& v, int32_t kind) {
-    TypedValueBytes out;
-    std::memcpy(out.value.data(), &v, sizeof v);
-    out.kind = kind;
-    return out;
-}
-
 template <class T> T WholeNumber(const json& in, const json& number) {
     const bool fits = number.is_number_unsigned()
                           ? number.get<uint64_t>() <= uint64_t(std::numeric_limits<T>::max())
@@ -120,18 +113,19 @@ TypedValueBytes TypedVariableFromJson(const json& in) {
     if (key == "bool") {
         if (!v.is_boolean())
             Refuse(in, "needs true or false");
-        return Stored(uint8_t{v.get<bool>()}, TypedValue::kBoolean);
+        return StoredTypedValue(uint8_t{v.get<bool>()}, TypedValue::kBoolean);
     }
     if (key == "short")
-        return Stored(WholeNumber<int16_t>(in, v), TypedValue::kShort);
+        return StoredTypedValue(WholeNumber<int16_t>(in, v), TypedValue::kShort);
     if (key == "long")
-        return Stored(WholeNumber<int32_t>(in, v), TypedValue::kLong);
+        return StoredTypedValue(WholeNumber<int32_t>(in, v), TypedValue::kLong);
     if (key == "real")
-        return Stored(RealNumber(in, v), TypedValue::kReal);
+        return StoredTypedValue(RealNumber(in, v), TypedValue::kReal);
     if (key == "point") {
         if (!v.is_array() || v.size() != 2)
             Refuse(in, "needs [x, y]");
-        return Stored(Vector2D(RealNumber(in, v[0]), RealNumber(in, v[1])), TypedValue::kPoint);
+        return StoredTypedValue(Vector2D(RealNumber(in, v[0]), RealNumber(in, v[1])),
+                                TypedValue::kPoint);
     }
     if (!v.is_string())
         Refuse(in, "needs a string");

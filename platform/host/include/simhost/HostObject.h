@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,6 +67,15 @@ struct TypedValueBytes {
     bool operator==(const TypedValueBytes&) const = default;
 };
 static_assert(sizeof(TypedValueBytes) == 260);
+
+// The bytes of a value with their kind.
+template <class T> TypedValueBytes StoredTypedValue(const T& value, int32_t kind) {
+    static_assert(sizeof(T) <= sizeof(TypedValueBytes::value));
+    TypedValueBytes out;
+    std::memcpy(out.value.data(), &value, sizeof value);
+    out.kind = kind;
+    return out;
+}
 
 struct PluginObjectData {
     std::string pluginName;

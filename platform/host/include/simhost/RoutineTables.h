@@ -28,6 +28,8 @@ class SimHost;
 void RegisterAlertService(SimHost& host);
 // Code 1000: the base height of a layer.
 void RegisterLayerServices(SimHost& host);
+// Codes 1002, 1003, 2012, 2013, 2015, 2030, 2031 and 3500: roof creation.
+void RegisterRoofServices(SimHost& host);
 // Code 5678: text conversion between the host's code page and the system's text.
 void RegisterTextConversionService(SimHost& host);
 
