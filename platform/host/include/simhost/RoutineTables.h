@@ -26,6 +26,7 @@ void RegisterTextLightCurveRoutines(HostRoutineRegistry& routines);
 class SimHost;
 // Code 700: an alert with the text of a length-prefixed string in the in block.
 void RegisterAlertService(SimHost& host);
+void RegisterTextLayoutService(SimHost& host);
 // Code 1000: the base height of a layer.
 void RegisterLayerServices(SimHost& host);
 // Code 5678: text conversion between the host's code page and the system's text.
