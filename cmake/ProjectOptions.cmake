@@ -16,6 +16,9 @@ if(SX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Leaks of system libraries that sanitized runs leave out of their reports.
+set(SX_LSAN_OPTIONS "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan-suppressions.txt")
+
 # Folder subdirectories that carry a CMakeLists.txt are added in name order, so
 # that new components join the build without touching a shared list.
 function(sx_add_subdirectories)
@@ -39,7 +42,7 @@ function(sx_add_test_area area)
                         GTest::gtest_main)
   add_test(NAME ${area} COMMAND ${area}_tests --gtest_brief=1)
   set_tests_properties(${area} PROPERTIES ENVIRONMENT
-                       "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+                       "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;${SX_LSAN_OPTIONS}")
 endfunction()
 
 include(Plugins)

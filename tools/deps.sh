@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
-          libfreetype-dev nlohmann-json3-dev libpolyclipping-dev)
+          libfreetype-dev libfontconfig-dev fonts-dejavu-core nlohmann-json3-dev
+          libpolyclipping-dev)
 
 missing=()
 for p in "${packages[@]}"; do

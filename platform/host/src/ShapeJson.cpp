@@ -13,7 +13,8 @@ template <class T, class M> constexpr auto Field(const char* key, M T::*member) 
 }
 
 // The fields of each stored type with their keys, listed once for writing
-// and reading. A text's characters node belongs to the session: not stored.
+// and reading. A text's characters node and layout arrays belong to the
+// session: not stored.
 constexpr auto FieldsOf(const XY*) {
     return std::make_tuple(Field("x", &XY::x), Field("y", &XY::y));
 }
@@ -58,7 +59,8 @@ constexpr auto FieldsOf(const TextData*) {
         Field("lineHeight", &TextData::lineHeight), Field("font", &TextData::font),
         Field("style", &TextData::style), Field("rotation", &TextData::rotation),
         Field("spacingFactor", &TextData::spacingFactor),
-        Field("fixedSpacing", &TextData::fixedSpacing));
+        Field("fixedSpacing", &TextData::fixedSpacing),
+        Field("rightToLeft", &TextData::rightToLeft));
 }
 constexpr auto FieldsOf(const LightData*) {
     return std::make_tuple(Field("kind", &LightData::kind), Field("on", &LightData::on),
@@ -152,6 +154,7 @@ template <class T> void Read(const nlohmann::json& in, T& value) {
 nlohmann::json ShapeToJson(const ShapeData& shape) {
     ShapeData stored = shape;
     stored.text.node = 0;
+    stored.text.layoutStarts = stored.text.layoutAdvances = 0;
     return ToJson(stored);
 }
 

@@ -33,6 +33,7 @@ SimHost::SimHost() : previous_(current) {
     RegisterWallRoofRoutines(routines_);
     RegisterTextLightCurveRoutines(routines_);
     RegisterAlertService(*this);
+    RegisterTextLayoutService(*this);
     RegisterLayerServices(*this);
     RegisterRoofServices(*this);
     RegisterTextConversionService(*this);

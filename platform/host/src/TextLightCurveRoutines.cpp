@@ -3,6 +3,7 @@
 #include "GeometrySupport.h"
 
 #include "HostObjectTypes.h"
+#include "TextLayout.h"
 
 #include "simhost/RoutineTables.h"
 
@@ -10,12 +11,6 @@
 
 namespace simhost {
 namespace {
-
-// Text sizes are points; drawing lengths millimetres.
-constexpr double kMillimetresPerPoint = 25.4 / 72;
-// The advance of an average character and of a line, in text sizes.
-constexpr double kCharacterWidth = 0.6;
-constexpr double kLineAdvance = 1.2;
 
 const TextData* Text(intptr_t object) {
     const HostObject* found = OfType(object, {kTextObject});
@@ -59,7 +54,7 @@ bool GetWidth(intptr_t object, intptr_t out) {
     // The widest line.
     size_t widest = 0, line = 0;
     for (const char c : text->characters) {
-        line = c == '\r' || c == '\n' ? 0 : line + 1;
+        line = IsLineBreak(c) ? 0 : line + 1;
         widest = std::max(widest, line);
     }
     PutAt(out, static_cast<double>(widest) * text->size * kCharacterWidth * kMillimetresPerPoint);

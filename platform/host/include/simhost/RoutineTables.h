@@ -26,6 +26,7 @@ void RegisterTextLightCurveRoutines(HostRoutineRegistry& routines);
 class SimHost;
 // Code 700: an alert with the text of a length-prefixed string in the in block.
 void RegisterAlertService(SimHost& host);
+void RegisterTextLayoutService(SimHost& host);
 // Code 1000: the base height of a layer.
 void RegisterLayerServices(SimHost& host);
 // Codes 1002, 1003, 2012, 2013, 2015, 2030, 2031 and 3500: roof creation.

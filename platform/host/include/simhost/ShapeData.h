@@ -87,6 +87,10 @@ struct TextData {
     double rotation = 0; // degrees
     double spacingFactor = 1;
     double fixedSpacing = 0;
+    bool rightToLeft = false;
+    // The arrays of the last layout handed to plug-ins (host code 3471).
+    intptr_t layoutStarts = 0;
+    intptr_t layoutAdvances = 0;
     // The data node that hands the characters to plug-ins, made on demand.
     intptr_t node = 0;
     bool operator==(const TextData&) const = default;
