@@ -4,12 +4,15 @@
 #include "Rect2D.h"
 #include "Vector2D.h"
 
+#include "simhost/ObjectKinds.h"
 #include "simhost/PluginModule.h"
 #include "simhost/SimHost.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 using namespace simhost;
@@ -158,6 +161,30 @@ TEST_F(SlopedPrismTest, SetsTwoPropertiesOfItsDefinition) {
     EXPECT_EQ(definition->properties[5], 1);
     EXPECT_EQ(module->Call(cb, 5, 0, 12345), -2) << "a definition the host does not know";
     EXPECT_EQ(module->Call(cb, 12, 0, 0), 0);
+}
+
+TEST_F(SlopedPrismTest, ItsResourceFileDefinesItsKind) {
+    std::string error;
+    ASSERT_TRUE(
+        DefineObjectKind(host, *module, PluginModule::ResourceFilePath(SLOPED_PRISM_PLUGIN), error))
+        << error;
+    const PluginDefinition* kind = host.FindPlugin("SlopedPrism");
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->module, module.get());
+    EXPECT_EQ(kind->fields, (std::vector<FieldSpec>{{"TaperAngle", 3}, {"Height", 7}}));
+    EXPECT_EQ(kind->defaults, (std::vector<FieldValue>{0.0, 1000.0}));
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"[PDEf 128]\nBad\n\n1\n[Prm# 128]\nCount||1|many\n", "bad default many"},
+        {"[PDEf 128]\nBad\n\n1\n[Prm# 128]\nCount||int\n", "\"int\" is not a 16-bit number"},
+    };
+    const std::filesystem::path file = ::testing::TempDir() + "slopedprism-kind.rsrc.txt";
+    for (const auto& [text, message] : refused) {
+        std::ofstream(file) << text;
+        EXPECT_FALSE(DefineObjectKind(host, *module, file, error)) << text;
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+    std::filesystem::remove(file);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "simhost/DocumentDump.h"
 #include "simhost/DocumentJson.h"
 #include "simhost/DocumentSvg.h"
+#include "simhost/ObjectKinds.h"
 #include "simhost/PluginDriver.h"
 #include "simhost/PluginModule.h"
 #include "simhost/Session.h"
@@ -73,6 +74,9 @@ bool RunPlugin(SimHost& host, PluginKind kind, const std::string& path,
                std::vector<CallRecord>& calls, std::string& error) {
     const auto module = PluginModule::Load(path, kind, host.Res(), error);
     if (!module)
+        return false;
+    if (kind == PluginKind::Object &&
+        !DefineObjectKind(host, *module, PluginModule::ResourceFilePath(path), error))
         return false;
     PluginDriver driver(host, *module);
     bool ran = true;

@@ -90,16 +90,18 @@ void PackOldDefinition(Packer& packer, const std::vector<std::string>& items, st
 void PackParameters(Packer& packer, const std::vector<std::string>& items, std::string& bytes) {
     bytes.assign(2 + kParameterRecordSize * items.size(), '\0');
     packer.Count(bytes, items.size());
-    for (size_t n = 0; n < items.size(); ++n) {
-        const std::vector<std::string> fields = SplitFields(items[n]);
-        if (fields.size() > 5)
-            packer.Fail("parameter " + std::to_string(n + 1) + " has more than five fields");
+    std::string error;
+    const auto parameters = ParseParameterResources(items, error);
+    if (!parameters)
+        return packer.Fail(error);
+    for (size_t n = 0; n < parameters->size(); ++n) {
+        const ParameterResource& parameter = (*parameters)[n];
         const size_t at = 2 + kParameterRecordSize * n;
-        packer.String(bytes, at, 64, ItemOrEmpty(fields, 0));
-        packer.String(bytes, at + 64, 256, ItemOrEmpty(fields, 1));
-        packer.Number(bytes, at + 320, ItemOrEmpty(fields, 2));
-        packer.String(bytes, at + 322, 64, ItemOrEmpty(fields, 3));
-        packer.Number(bytes, at + 386, ItemOrEmpty(fields, 4));
+        packer.String(bytes, at, 64, parameter.name);
+        packer.String(bytes, at + 64, 256, parameter.label);
+        packer.Number(bytes, at + 320, parameter.type);
+        packer.String(bytes, at + 322, 64, parameter.defaultText);
+        packer.Number(bytes, at + 386, parameter.choices);
     }
 }
 
@@ -117,6 +119,22 @@ void PackChoices(Packer& packer, const std::vector<std::string>& items, std::str
 }
 
 } // namespace
+
+std::optional<std::vector<ParameterResource>>
+ParseParameterResources(const std::vector<std::string>& items, std::string& error) {
+    std::vector<ParameterResource> parameters;
+    for (size_t n = 0; n < items.size(); ++n) {
+        const std::vector<std::string> fields = SplitFields(items[n]);
+        if (fields.size() > 5) {
+            error = "parameter " + std::to_string(n + 1) + " has more than five fields";
+            return std::nullopt;
+        }
+        parameters.push_back({ItemOrEmpty(fields, 0), ItemOrEmpty(fields, 1),
+                              ItemOrEmpty(fields, 2), ItemOrEmpty(fields, 3),
+                              ItemOrEmpty(fields, 4)});
+    }
+    return parameters;
+}
 
 bool IsDefinitionResourceType(uint32_t type) {
     return type == kDefinition || type == kOldDefinition || type == kParameters || type == kChoices;

@@ -27,4 +27,18 @@ bool IsDefinitionResourceType(uint32_t type);
 std::optional<std::string>
 PackDefinitionResource(uint32_t type, const std::vector<std::string>& items, std::string& error);
 
+// One parameter of a 'Prm#' list as written in the resource file.
+struct ParameterResource {
+    std::string name;
+    std::string label;
+    std::string type;
+    std::string defaultText;
+    std::string choices;
+};
+
+// The parameters of a 'Prm#' list's items; nothing, with the reason in error,
+// when an item has more than five fields.
+std::optional<std::vector<ParameterResource>>
+ParseParameterResources(const std::vector<std::string>& items, std::string& error);
+
 } // namespace simhost
