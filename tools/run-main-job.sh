@@ -25,7 +25,16 @@ if ((${#plugins[@]} == 0)); then
   echo "The simulated host is built ($host); no plug-ins are built yet."
   exit 0
 fi
+# Every object plug-in is loaded beside each run, so that instances of its
+# kind that a run creates or meets are regenerated.
+mapfile -t object_plugins < <(find "$build/plugins/objects" -name '*.so' 2>/dev/null | sort)
 for plugin in "${plugins[@]}"; do
+  objects=()
+  for object in "${object_plugins[@]}"; do
+    if [[ $object != "$plugin" ]]; then
+      objects+=(--object-plugin "$object")
+    fi
+  done
   folder=${plugin#"$build/plugins/"}
   case ${folder%%/*} in
     rafterkit | commands) kind=menu ;;
@@ -40,7 +49,7 @@ for plugin in "${plugins[@]}"; do
   name=$(basename "$plugin" .so)
   fixture="$root/tests/fixtures/mainjob/$name"
   if [[ ! -d $fixture ]]; then
-    "$host" --kind "$kind" "$@" "$plugin"
+    "$host" "${objects[@]}" --kind "$kind" "$@" "$plugin"
     continue
   fi
   out="$build/mainjob/$name"
@@ -48,7 +57,7 @@ for plugin in "${plugins[@]}"; do
   inputs=()
   [[ -f $fixture/drawing.json ]] && inputs+=(--drawing "$fixture/drawing.json")
   [[ -f $fixture/session.json ]] && inputs+=(--session "$fixture/session.json")
-  "$host" --kind "$kind" "${inputs[@]}" --save "$out/drawing.json" --svg "$out/plan.svg" \
-    --log "$out/log.json" "$@" "$plugin"
+  "$host" "${objects[@]}" --kind "$kind" "${inputs[@]}" --save "$out/drawing.json" \
+    --svg "$out/plan.svg" --log "$out/log.json" "$@" "$plugin"
   echo "$name: results in $out"
 done

@@ -318,7 +318,10 @@ TEST_F(GeometryTest, ConversionsToPolygonsCurvesAnd3DPolygons) {
 
     const intptr_t solid = HostCreateTaperedSolid(cb, square, 0.0, 30.0);
     ASSERT_NE(solid, 0);
-    EXPECT_EQ(HostGetFirstMember(cb, solid), square);
+    const intptr_t base = HostGetFirstMember(cb, solid);
+    EXPECT_NE(base, square) << "the solid holds a copy of the profile";
+    EXPECT_EQ(HostGetObjectType(cb, base), HostGetObjectType(cb, square));
+    EXPECT_NE(HostGetParentObject(cb, square), solid);
     std::array<double, 6> box{};
     HostGetObjectBounds3D(cb, solid, AddressOf(&box));
     EXPECT_EQ(box[2], 30);

@@ -4,6 +4,7 @@
 #include "simhost/DocumentDump.h"
 #include "simhost/DocumentJson.h"
 #include "simhost/DocumentSvg.h"
+#include "simhost/ObjectKinds.h"
 #include "simhost/PluginDriver.h"
 #include "simhost/PluginModule.h"
 #include "simhost/Session.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,12 +25,16 @@ namespace {
 constexpr const char* kUsage =
     "usage: simhost [--drawing in.json] [--session session.json] [--save out.json]\n"
     "               [--svg plan.svg] [--log log.json] [--dump]\n"
+    "               [--object-plugin object.so]...\n"
     "               [--kind <menu|object|library|tool> [--action N]... <plugin.so>]\n"
     "Loads the drawing, then the plug-in, and calls its main with each action in\n"
     "turn; without --action a kind's life cycle runs with the session's user:\n"
     "menu 1 3 2; object 3; library -1, the session's calls, -2; tool 1 3, the\n"
     "session's steps, 4 2. Afterwards the drawing is saved, drawn as an SVG of\n"
     "its plan view, printed as text and the session's log written, when asked.\n"
+    "An object plug-in (the one run, and each given with --object-plugin, loaded\n"
+    "before it) defines its kind from its resource file; the object life cycle\n"
+    "regenerates every instance of the kind in the drawing.\n"
     "\n"
     "Session file (JSON, every key optional):\n"
     "  preferences  {\"number\": value}, stored at the preference's width\n"
@@ -66,12 +72,23 @@ int Fail(const std::string& message) {
 
 } // namespace
 
+// The plug-in, which defines its kind when it is an object plug-in; null,
+// with the reason in error, when it cannot be loaded.
+std::unique_ptr<PluginModule> LoadPlugin(SimHost& host, PluginKind kind, const std::string& path,
+                                         std::string& error) {
+    auto module = PluginModule::Load(path, kind, host.Res(), error);
+    if (module && kind == PluginKind::Object &&
+        !DefineObjectKind(host, *module, PluginModule::ResourceFilePath(path), error))
+        return nullptr;
+    return module;
+}
+
 // Drives the plug-in through its actions or its session, printing every
 // call's result; false, with the reason in error, when it cannot.
 bool RunPlugin(SimHost& host, PluginKind kind, const std::string& path,
                const std::vector<int32_t>& actions, const Session& session,
                std::vector<CallRecord>& calls, std::string& error) {
-    const auto module = PluginModule::Load(path, kind, host.Res(), error);
+    const auto module = LoadPlugin(host, kind, path, error);
     if (!module)
         return false;
     PluginDriver driver(host, *module);
@@ -97,6 +114,7 @@ int main(int argc, char** argv) {
     std::string logPath;
     bool dump = false;
     std::vector<int32_t> actions;
+    std::vector<std::string> objectPlugins;
     std::string path;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -123,6 +141,8 @@ int main(int argc, char** argv) {
             sessionPath = argv[++i];
         } else if (arg == "--log" && i + 1 < argc) {
             logPath = argv[++i];
+        } else if (arg == "--object-plugin" && i + 1 < argc) {
+            objectPlugins.push_back(argv[++i]);
         } else if (arg == "--dump") {
             dump = true;
         } else if (path.empty() && arg.rfind("--", 0) != 0) {
@@ -146,6 +166,12 @@ int main(int argc, char** argv) {
         return Fail(error);
     if (!ApplySession(host, session, error))
         return Fail(error);
+    std::vector<std::unique_ptr<PluginModule>> objectModules;
+    for (const std::string& objectPlugin : objectPlugins) {
+        objectModules.push_back(LoadPlugin(host, PluginKind::Object, objectPlugin, error));
+        if (!objectModules.back())
+            return Fail(objectPlugin + ": " + error);
+    }
     std::vector<CallRecord> calls;
     // What the plug-in did before a failure is still saved and logged.
     const bool ran = !kind || RunPlugin(host, *kind, path, actions, session, calls, error);

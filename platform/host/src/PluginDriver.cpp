@@ -25,6 +25,22 @@ int32_t PluginDriver::SendToLibrary(int32_t action) {
     return Send(action, reinterpret_cast<intptr_t>(block_));
 }
 
+// Every instance of the drawing whose kind the module defines is
+// regenerated; without any, the module gets event 3 without an object.
+void PluginDriver::RegenerateInstances() {
+    bool found = false;
+    for (const intptr_t object : host_.Doc().AllObjects()) {
+        const std::string& kind = host_.Doc().Find(object)->plugin.pluginName;
+        const PluginDefinition* definition = kind.empty() ? nullptr : host_.FindPlugin(kind);
+        if (definition != nullptr && definition->module == &module_) {
+            Send(3, object);
+            found = true;
+        }
+    }
+    if (!found)
+        Send(3);
+}
+
 void PluginDriver::RunActions(const std::vector<int32_t>& actions) {
     for (const int32_t action : actions) {
         if (module_.Kind() == PluginKind::Library)
@@ -43,7 +59,7 @@ bool PluginDriver::RunSession(const Session& session, std::string& error) {
         Send(2);
         return true;
     case PluginKind::Object:
-        Send(3);
+        RegenerateInstances();
         return true;
     case PluginKind::Library:
         SendToLibrary(-1);

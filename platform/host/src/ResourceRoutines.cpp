@@ -2,16 +2,24 @@
 // index and name.
 #include "RoutineSupport.h"
 
+#include "simhost/DefinitionResources.h"
 #include "simhost/RoutineTables.h"
+
+#include <optional>
 
 namespace simhost {
 namespace {
 
 constexpr uint32_t kStringListType = FourCharCode("STR#");
 
-// A string list as a count (16-bit) and length-prefixed strings; any other
-// resource as its lines joined by line feeds.
-std::string ResourceBytes(uint32_t type, const std::vector<std::string>& items) {
+// A string list as a count (16-bit) and length-prefixed strings; a plug-in
+// definition resource in its binary layout (nothing when it does not pack);
+// any other resource as its lines joined by line feeds.
+std::optional<std::string> ResourceBytes(uint32_t type, const std::vector<std::string>& items) {
+    if (IsDefinitionResourceType(type)) {
+        std::string error;
+        return PackDefinitionResource(type, items, error);
+    }
     std::string bytes;
     if (type == kStringListType) {
         const auto count = static_cast<uint16_t>(items.size());
@@ -33,10 +41,12 @@ intptr_t GetResource(intptr_t type, intptr_t id, intptr_t) {
     const std::vector<std::string>* items = Host().Res().Find(code, static_cast<int16_t>(id));
     if (items == nullptr)
         return 0;
-    const std::string bytes = ResourceBytes(code, *items);
-    const intptr_t handle = Host().Memory().AllocateHandle(bytes.size());
+    const std::optional<std::string> bytes = ResourceBytes(code, *items);
+    if (!bytes)
+        return 0;
+    const intptr_t handle = Host().Memory().AllocateHandle(bytes->size());
     if (handle != 0)
-        std::memcpy(Host().Memory().Contents(handle), bytes.data(), bytes.size());
+        std::memcpy(Host().Memory().Contents(handle), bytes->data(), bytes->size());
     return handle;
 }
 

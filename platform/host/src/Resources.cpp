@@ -1,5 +1,6 @@
 #include "simhost/Resources.h"
 
+#include "simhost/DefinitionResources.h"
 #include "simhost/HostText.h"
 
 #include <algorithm>
@@ -70,6 +71,16 @@ bool Resources::Parse(const std::string& text, File& out, std::string& error) {
         items->push_back(line);
     }
     trimEnd();
+    // Binary resources are checked as the file is read, so that a fault is
+    // reported with the resource, not later as a missing resource.
+    for (const auto& [key, resourceItems] : out) {
+        if (IsDefinitionResourceType(key.first) &&
+            !PackDefinitionResource(key.first, resourceItems, error)) {
+            error =
+                "[" + FourCharText(key.first) + " " + std::to_string(key.second) + "]: " + error;
+            return false;
+        }
+    }
     return true;
 }
 

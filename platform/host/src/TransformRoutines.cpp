@@ -196,15 +196,23 @@ void ForEachVertex3D(intptr_t object, intptr_t function, intptr_t environment) {
 }
 
 intptr_t CreateTaperedSolid(intptr_t profile, double angle, double height) {
-    if (Outline(Doc(), profile).points.empty() || !std::isfinite(angle) || !std::isfinite(height) ||
+    // A shape without extent (a locus, an empty polygon) gives no solid.
+    if (Outline(Doc(), profile).points.size() < 2 || !std::isfinite(angle) || !std::isfinite(height) ||
         height == 0)
         return 0;
     const intptr_t solid = NewShape(Doc(), kExtrudeObject);
     if (solid == 0)
         return 0;
+    // The solid holds a copy of the profile: the shape itself stays where it
+    // is, so that callers can go on walking the list it belongs to.
+    const intptr_t copy = Duplicate(Doc(), profile);
+    if (copy == 0) {
+        Doc().Delete(solid);
+        return 0;
+    }
     Doc().Find(solid)->shape.taper = angle;
     Doc().Find(solid)->shape.height = height;
-    Doc().AddToContainer(profile, solid);
+    Doc().AddToContainer(copy, solid);
     UpdateBounds(Doc(), solid);
     return solid;
 }

@@ -38,6 +38,8 @@ public:
     std::byte* Contents(intptr_t handle) const;
     bool IsHandle(intptr_t handle) const { return handles_.count(handle) != 0; }
     bool IsHandleLocked(intptr_t handle) const;
+    // Live handles, for tests that check that everything given out came back.
+    size_t HandleCount() const { return handles_.size(); }
 
     // Makes allocation number n from now fail (1: the next one); block and
     // handle allocations count alike.

@@ -60,6 +60,7 @@ public:
     const std::vector<CallRecord>& Calls() const { return calls_; }
 
 private:
+    void RegenerateInstances();
     int32_t Send(int32_t action, intptr_t message1 = 0, intptr_t message2 = 0);
     // Library calls: the block, zero-filled before each call, is host memory.
     int32_t SendToLibrary(int32_t action);

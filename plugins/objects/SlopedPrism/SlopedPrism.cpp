@@ -1,0 +1,36 @@
+// The tapered extrude object's events: regeneration (3), the defaults dialog
+// (4) and the properties of its definition (5); every other event does
+// nothing.
+#include "HostCallback.h"
+#include "HostRoutines.h"
+#include "PluginEntry.h"
+#include "TaperDialog.h"
+#include "TaperRegeneration.h"
+
+namespace {
+
+constexpr int32_t kRegenerate = 3;
+constexpr int32_t kEditDefaults = 4;
+constexpr int32_t kDefinitionProperties = 5;
+
+int32_t SetDefinitionProperties(intptr_t definition) {
+    if (!HostSetObjectPropertyByte(gHostCallback, definition, 1, 1) ||
+        !HostSetObjectPropertyBool(gHostCallback, definition, 5, 1))
+        return kObjectEventFailed;
+    return kObjectEventDone;
+}
+
+} // namespace
+
+int32_t HandleObjectEvent(int32_t event, intptr_t object, intptr_t message, UserDataSlot) {
+    switch (event) {
+    case kRegenerate:
+        return RegenerateTaperedExtrude(object);
+    case kEditDefaults:
+        return EditTaperDefaults(object, message);
+    case kDefinitionProperties:
+        return SetDefinitionProperties(message);
+    default:
+        return kObjectEventDone;
+    }
+}
