@@ -1,5 +1,6 @@
 #include "simhost/SimHost.h"
 
+#include "simhost/FramingMemberKind.h"
 #include "simhost/RoutineTables.h"
 
 namespace simhost {
@@ -35,6 +36,7 @@ SimHost::SimHost() : previous_(current) {
     RegisterAlertService(*this);
     RegisterLayerServices(*this);
     RegisterTextConversionService(*this);
+    DefinePlugin(FramingMemberDefinition());
 }
 
 SimHost::~SimHost() {
@@ -65,6 +67,10 @@ PluginDefinition* SimHost::DefinePlugin(PluginDefinition definition) {
                             : reinterpret_cast<intptr_t>(memory_.AllocateBlock(16));
     PluginDefinition& stored = plugins_[name] = std::move(definition);
     return &stored;
+}
+
+void SimHost::RemovePlugin(const std::string& name) {
+    plugins_.erase(name);
 }
 
 PluginDefinition* SimHost::FindPlugin(const std::string& name) {
