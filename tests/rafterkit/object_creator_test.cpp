@@ -1,6 +1,7 @@
 // Framing members as the creator writes them: each kind's fields in order
 // with the object's defaults elsewhere, refused and record-less creations,
 // rotations along the axes, and the member's rectangle in plan.
+#include "FramingMemberFields.h"
 #include "RafterKitFixture.h"
 
 #include "ObjectCreator.h"
@@ -23,17 +24,7 @@ namespace {
 
 class ObjectCreatorTest : public RafterKitTest {
 protected:
-    // Field number to value of the member's parameter record.
-    std::map<int, FieldValue> Fields(intptr_t member) {
-        simhost::Document& doc = host_.Doc();
-        const intptr_t format = doc.FormatNamed("FramingMember");
-        const std::vector<FieldValue> values =
-            doc.Records().Values(format, doc.FindAuxOfType(member, kRecordObject));
-        std::map<int, FieldValue> out;
-        for (size_t i = 0; i < values.size(); ++i)
-            out[static_cast<int>(i) + 1] = values[i];
-        return out;
-    }
+    std::map<int, FieldValue> Fields(intptr_t member) { return MemberFields(host_, member); }
 
     CDxNormalObjectCreator creator_;
 };
