@@ -237,3 +237,24 @@ TEST_F(FramerSystemTest, SkylightGetsValleyEdgesAndTrimmersByEaveCutStyle) {
     EXPECT_NEAR(system.Trimmers()[0].heightOffset,
                 face.thickness / std::cos(std::atan(r)) - 100 - 25 * r, 1e-9);
 }
+
+TEST_F(FramerSystemTest, ValleyMarkByDormerFacesAndByWhereUphillLinesMeet) {
+    LoadDrawing("roof_hipped");
+    CRoof roof(Named("Roof"));
+    RoofObjects::CRoofFace& south = *roof.faces[0];
+    RoofObjects::CRoofFace& east = *roof.faces[1];
+    const auto valley = [&] {
+        CEdge edge(nullptr);
+        edge.SetEnds(Vector2D(10000, 0), Vector2D(7000, 3000), &south);
+        edge.SetSecondFace(&east);
+        return edge.isValley;
+    };
+    EXPECT_EQ(valley(), 0); // uphill lines meet above the south eave: a hip
+    east.isDormer = 1;
+    EXPECT_EQ(valley(), 1); // a dormer face against a main face
+    south.isDormer = 1;
+    EXPECT_EQ(valley(), 0); // two dormer faces
+    south.isDormer = east.isDormer = 0;
+    east.upslopePoint = Vector2D(7000, -3000); // uphill lines meet below the south eave
+    EXPECT_EQ(valley(), 1);
+}

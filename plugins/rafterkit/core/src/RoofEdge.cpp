@@ -143,12 +143,12 @@ void CEdge::SharedCut(double& cutLength, const char*& word, double& secondCut) c
     if (c >= w / 2)
         c -= w / 2;
     double e = kind == kDouble && roof != nullptr ? roof->doubleCutHeight : 0;
+    const double c0 = c;
     // A level member has no plumb depth to add: dividing by its sine or
     // tangent of 0 would give an infinite cut, so that step is left out.
     if ((kind == kHorizontal || kind == kDouble) && s != 0)
         c += (d - thickness) / s;
     if (kind == kDouble && thickness - d > 0 && t != 0) {
-        const double c0 = c;
         const double c1 = c + e / t;
         if (c1 > c0) {
             e = (c1 - c0) * t;
