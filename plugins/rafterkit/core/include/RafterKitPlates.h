@@ -3,7 +3,7 @@
 // than the plate), mitred where one eave's end meets another's start.
 #pragma once
 
-#include "RafterKitEdges.h"
+#include "RafterKitPurlins.h"
 
 #include <vector>
 
@@ -18,9 +18,9 @@ struct PlateLine {
     double startAngle = 0, endAngle = 0;
 };
 
-class CRafterKitPlates : public CRafterKitEdges {
+class CRafterKitPlates : public CRafterKitPurlins {
 public:
-    using CRafterKitEdges::CRafterKitEdges;
+    using CRafterKitPurlins::CRafterKitPurlins;
 
     void LayoutPlates(RoofObjects::CRoof& roof);
     void CollectPlateLines(const RoofObjects::CRoof& roof, std::vector<PlateLine>& lines) const;

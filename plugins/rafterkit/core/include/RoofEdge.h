@@ -65,10 +65,17 @@ public:
 
 private:
     double Rotation() const;
-    // The hip or valley's cut length, cut word and second cut depth on a
-    // shared edge.
-    void SharedCut(double& cutLength, const char*& word, double& secondCut) const;
 };
+
+// The cut length c lengthened by the cut kind of a member of the given
+// depth and pitch on a roof of the given thickness: 2 horizontal, 3 double
+// (secondCut, the roof's double-cut height on entry, becomes the plumb part
+// kept), 4 square, others unchanged. A level member skips the steps that
+// would divide by its sine or tangent of 0.
+double CutLengthByKind(double c, int32_t kind, double depth, double thickness, double pitch,
+                       double& secondCut);
+// 1 "Vertical", 2 "Horizontal", 3 "Double", others "Square".
+const char* CutWordOf(int32_t kind);
 
 // rise / run; 0 for a face without a run.
 double Slope(const CRoofFace& face);

@@ -18,6 +18,8 @@ constexpr double kNearBearing = 0.1;
 
 enum CutKind : int32_t { kVertical = 1, kHorizontal = 2, kDouble = 3, kSquare = 4 };
 
+} // namespace
+
 const char* CutWordOf(int32_t kind) {
     switch (kind) {
     case kVertical:
@@ -30,6 +32,32 @@ const char* CutWordOf(int32_t kind) {
         return "Square";
     }
 }
+
+double CutLengthByKind(double c, int32_t kind, double depth, double thickness, double pitch,
+                       double& secondCut) {
+    const double s = std::sin(pitch * kRadiansPerDegree);
+    const double t = std::tan(pitch * kRadiansPerDegree);
+    const double c0 = c;
+    // A level member has no plumb depth to add: dividing by its sine or
+    // tangent of 0 would give an infinite cut, so that step is left out.
+    if ((kind == kHorizontal || kind == kDouble) && s != 0)
+        c += (depth - thickness) / s;
+    if (kind == kDouble && thickness - depth > 0 && t != 0) {
+        const double c1 = c + secondCut / t;
+        if (c1 > c0) {
+            secondCut = (c1 - c0) * t;
+            c = c1 - secondCut / t;
+        } else {
+            secondCut = 0;
+            c = c1;
+        }
+    }
+    if (kind == kSquare)
+        c += depth * s;
+    return c;
+}
+
+namespace {
 
 // Raises a made member, applies the attributes and hands the member back.
 intptr_t Finish(intptr_t member, double z, const data::tagMemberAttributes* attributes) {
@@ -131,40 +159,6 @@ double CEdge::Rotation() const {
     return ObjectCreator::MemberRotation(start, end);
 }
 
-void CEdge::SharedCut(double& cutLength, const char*& word, double& secondCut) const {
-    const double w = memberSize.WidthInMillimetres();
-    const double d = memberSize.DepthInMillimetres();
-    const double pitch = Pitch() * kRadiansPerDegree;
-    const double s = std::sin(pitch), t = std::tan(pitch);
-    const CRoof* roof = firstFace->roof;
-    const double thickness = roof != nullptr ? roof->thickness : 0;
-    const int32_t kind = firstFace->cutKind;
-    double c = (eaveCrossing - start).Length() - inset + roofInset;
-    if (c >= w / 2)
-        c -= w / 2;
-    double e = kind == kDouble && roof != nullptr ? roof->doubleCutHeight : 0;
-    const double c0 = c;
-    // A level member has no plumb depth to add: dividing by its sine or
-    // tangent of 0 would give an infinite cut, so that step is left out.
-    if ((kind == kHorizontal || kind == kDouble) && s != 0)
-        c += (d - thickness) / s;
-    if (kind == kDouble && thickness - d > 0 && t != 0) {
-        const double c1 = c + e / t;
-        if (c1 > c0) {
-            e = (c1 - c0) * t;
-            c = c1 - e / t;
-        } else {
-            e = 0;
-            c = c1;
-        }
-    }
-    if (kind == kSquare)
-        c += d * s;
-    cutLength = c;
-    word = CutWordOf(kind);
-    secondCut = e;
-}
-
 intptr_t CEdge::CreateHipValleyMember(const data::tagMemberAttributes* attributes) {
     if (isRidge != 0 || creator == nullptr || firstFace == nullptr)
         return 0;
@@ -178,9 +172,15 @@ intptr_t CEdge::CreateHipValleyMember(const data::tagMemberAttributes* attribute
                                                (end - start).Length(), 0, 0, 0, "Vertical", 0),
                       z, attributes);
     }
-    double cutLength = 0, secondCut = 0;
-    const char* word = nullptr;
-    SharedCut(cutLength, word, secondCut);
+    const CRoof* roof = f.roof;
+    const int32_t kind = f.cutKind;
+    double cutLength = (eaveCrossing - start).Length() - inset + roofInset;
+    if (cutLength >= w / 2)
+        cutLength -= w / 2;
+    double secondCut = kind == kDouble && roof != nullptr ? roof->doubleCutHeight : 0;
+    cutLength = CutLengthByKind(cutLength, kind, d, roof != nullptr ? roof->thickness : 0, Pitch(),
+                                secondCut);
+    const char* word = CutWordOf(kind);
     const double valueA = eaveAngle != 0 ? roofInset / std::sin(eaveAngle * kRadiansPerDegree) : 0;
     double length = (end - eaveCrossing).Length();
     if (cutLength <= 0)
