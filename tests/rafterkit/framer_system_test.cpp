@@ -258,3 +258,60 @@ TEST_F(FramerSystemTest, ValleyMarkByDormerFacesAndByWhereUphillLinesMeet) {
     east.upslopePoint = Vector2D(7000, -3000); // uphill lines meet below the south eave
     EXPECT_EQ(valley(), 1);
 }
+
+TEST_F(FramerSystemTest, UpperTrimmerIsCutWhereItLeavesTheFace) {
+    data::tagFramerData settings;
+    LoadDrawing("roof_hipped");
+    CRoof roof(Named("Roof"));
+    roof.eaveCutStyle = 1;
+    // An opening on the south face reaching across the line of its east hip
+    // (x = 10000 - y).
+    auto opening = std::make_unique<MathUtils::CPolygon3D>();
+    for (const Vector2D& p :
+         {Vector2D(6000, 1000), Vector2D(8000, 1000), Vector2D(8000, 2000), Vector2D(6000, 2000)})
+        opening->AddPlanPoint(p);
+    opening->SetClosed(true);
+    roof.faces[0]->openingRects.push_back(std::move(opening));
+    settings.trimmers.enabled = true;
+    SelectSize(settings.trimmers.sizes, 50, 100);
+    CRafterKitSystem system(settings, 0.001);
+    system.LayoutTrimmers(roof);
+    ASSERT_EQ(system.Trimmers().size(), 2u);
+    ExpectNear(system.Trimmers()[0].start, Vector2D(6000, 975), 1e-9);
+    ExpectNear(system.Trimmers()[0].end, Vector2D(8000, 975), 1e-9);
+    ExpectNear(system.Trimmers()[1].start, Vector2D(6000, 2025), 1e-6);
+    ExpectNear(system.Trimmers()[1].end, Vector2D(7975, 2025), 1e-6);
+}
+
+TEST_F(FramerSystemTest, TwoFacesAtAnInsideCornerMeetInAValley) {
+    data::tagFramerData settings;
+    LoadDrawing("roof_valley");
+    settings.hipValleys.enabled = true;
+    SelectSize(settings.hipValleys.sizes, 50, 150);
+    CRafterKitSystem system(settings, 0.001);
+    // South slopes up to +y from its eave y = 0 (x 0 to 6000), west up to +x
+    // from its eave x = 6000 (y -4000 to 0): their uphill lines meet below
+    // the south eave, so the shared segment is a valley.
+    system.Run(host_.Doc().Selection());
+    CRoof roof;
+    for (const intptr_t face : host_.Doc().Selection())
+        roof.AddFace(face);
+    system.FindEdges(roof);
+    ExpectEdges(roof, system.Edges(),
+                {{{0, 0}, {6000, 0}, 0, 0, 0, 0, -1},
+                 {{6000, 0}, {8000, 2000}, 1, 0, 1, 0, 1},
+                 {{8000, 2000}, {0, 2000}, 0, 0, 0, 0, -1},
+                 {{0, 0}, {0, 2000}, 0, 0, 0, 0, -1},
+                 {{6000, -4000}, {8000, -4000}, 0, 0, 0, 1, -1},
+                 {{8000, -4000}, {8000, 2000}, 0, 0, 0, 1, -1},
+                 {{6000, 0}, {6000, -4000}, 0, 0, 0, 1, -1}});
+    // The run made the valley and nothing else (the other edges are on one
+    // face only and carry no mark).
+    const std::vector<intptr_t> members = Members();
+    ASSERT_EQ(members.size(), 1u);
+    const auto fields = MemberFields(host_, members[0]);
+    EXPECT_EQ(std::get<std::string>(fields.at(3)), "hipvalley");
+    EXPECT_NEAR(Real(fields, 7), std::atan(1 / std::sqrt(2.0)) * 180 / M_PI, 1e-9);
+    EXPECT_NEAR(Real(fields, 9), 2000 * std::sqrt(2.0) - 25, 1e-6);
+    EXPECT_NEAR(host_.Doc().Find(members[0])->plugin.rotation, 45, 1e-9);
+}
