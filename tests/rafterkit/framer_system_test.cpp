@@ -109,6 +109,15 @@ TEST_F(FramerSystemTest, HippedRoofGivesOneEdgePerSharedSegment) {
     EXPECT_NEAR(hip.Pitch(), std::atan(1 / std::sqrt(2.0)) * 180 / M_PI, 1e-9);
     EXPECT_EQ(system.EdgeAtPoint(Vector2D(8500, 1500.5)), &system.Edges()[1]);
     EXPECT_EQ(system.EdgeAtPoint(Vector2D(8500, 1502)), nullptr);
+    // A member running up +y meets edges at their plan angle, folded into
+    // -80..80; square and parallel edges give 0.
+    const std::pair<Vector2D, double> angles[] = {
+        {{1000, 0}, 0}, {{1000, 1000}, 45}, {{-1000, 1000}, -45}, {{0, 1000}, 0}};
+    for (const auto& [direction, angle] : angles) {
+        CEdge edge(nullptr);
+        edge.end = direction;
+        EXPECT_NEAR(system.AngleToEdge(Vector2D(0, 0), Vector2D(0, 500), edge), angle, 1e-9);
+    }
 
     system.CreateEdgeMembers();
     const std::vector<intptr_t> members = Members();
