@@ -1,5 +1,6 @@
 #include "simhost/ShapeGeometry.h"
 
+#include "simhost/FramingMemberKind.h"
 #include "simhost/RecordLayout.h"
 
 #include "HostObjectTypes.h"
@@ -201,6 +202,10 @@ Chain Outline(const Document& doc, intptr_t object, int segmentsPerCircle) {
     case kSymbolInstance:
     case kLayerObject:
         return {};
+    case kProfileGroupObject:
+        if (IsFramingMember(doc, object))
+            return FramingMemberOutline(doc, object);
+        [[fallthrough]];
     default:
         if (found->bounds == Bounds{})
             return {};

@@ -1,5 +1,6 @@
 #include "simhost/SimHost.h"
 
+#include "simhost/FramingMemberKind.h"
 #include "simhost/RoutineTables.h"
 
 namespace simhost {
@@ -37,6 +38,7 @@ SimHost::SimHost() : previous_(current) {
     RegisterLayerServices(*this);
     RegisterRoofServices(*this);
     RegisterTextConversionService(*this);
+    DefinePlugin(FramingMemberDefinition());
 }
 
 SimHost::~SimHost() {
@@ -67,6 +69,10 @@ PluginDefinition* SimHost::DefinePlugin(PluginDefinition definition) {
                             : reinterpret_cast<intptr_t>(memory_.AllocateBlock(16));
     PluginDefinition& stored = plugins_[name] = std::move(definition);
     return &stored;
+}
+
+void SimHost::RemovePlugin(const std::string& name) {
+    plugins_.erase(name);
 }
 
 PluginDefinition* SimHost::FindPlugin(const std::string& name) {

@@ -72,6 +72,8 @@ public:
     // Registers a plug-in object; the definition gets its handle here.
     PluginDefinition* DefinePlugin(PluginDefinition definition);
     PluginDefinition* FindPlugin(const std::string& name);
+    // Instances made earlier keep their records; new ones can no longer be made.
+    void RemovePlugin(const std::string& name);
     PluginDefinition* FindPluginByHandle(intptr_t handle);
 
     std::map<std::string, ScriptRoutine>& ScriptRoutines() { return scriptRoutines_; }

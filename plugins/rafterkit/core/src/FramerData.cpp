@@ -7,9 +7,10 @@
 namespace data {
 namespace {
 
-// A stored spacing within 0.001 of 0 is unset.
+// A stored spacing not above 0.001 (a negative one too) is unset, so no
+// layout steps by a spacing that does not advance.
 double SpacingOrDefault(double& stored, double imperial, double metric) {
-    if (std::abs(stored) < 0.001)
+    if (!(stored > 0.001))
         stored = IsImperialDocument() ? imperial : metric;
     return stored;
 }
