@@ -2,6 +2,7 @@
 // host: wrapped indices, miters, segment regions, signed and unsigned
 // distances, duplicate removal and self-crossings, against values computed
 // by hand.
+#include "LineShape.h"
 #include "PathGeometry.h"
 #include "PathShape.h"
 
@@ -60,6 +61,23 @@ TEST(PathGeometryTest, UnitVectorsAnglesAndFeet) {
     EXPECT_TRUE(IsNotLeftOf2D({1, 0}, {1, -1}));
     EXPECT_FALSE(IsNotLeftOf2D({1, 0}, {1, 1}));
     EXPECT_TRUE(IsNotLeftOf2D({0, 0}, {1, 1}));
+}
+
+TEST_F(PathShapeTest, LineDirectionNormalAndSignedDistance) {
+    Vector2D a(1, 1), b(4, 5), same(2, 2);
+    LineShape line, degenerate;
+    line.Load(cb,
+              HostCreateLine(cb, reinterpret_cast<intptr_t>(&a), reinterpret_cast<intptr_t>(&b)));
+    degenerate.Load(cb, HostCreateLine(cb, reinterpret_cast<intptr_t>(&same),
+                                       reinterpret_cast<intptr_t>(&same)));
+    ExpectNear(line.Direction(), 0.6, 0.8);
+    ExpectNear(line.Normal(), -0.8, 0.6);
+    EXPECT_NEAR(line.SignedDistance({0, 2}), 1.4, 1e-12);
+    EXPECT_NEAR(line.SignedDistance({2, 0}), -1.4, 1e-12);
+    EXPECT_NEAR(line.ProjectAlong({3, 4}), 5, 1e-12);
+    ExpectNear(degenerate.Direction(), 0, 0);
+    EXPECT_EQ(degenerate.SignedDistance({5, 5}), 0.0);
+    EXPECT_EQ(degenerate.ProjectAlong({5, 5}), 0.0);
 }
 
 TEST_F(PathShapeTest, ObjectsOtherThanPathsLeaveTheShapeNotLoaded) {
