@@ -5,6 +5,7 @@
 #include "LineShape.h"
 #include "PathGeometry.h"
 #include "PathShape.h"
+#include "RectShape.h"
 
 #include "simhost/SimHost.h"
 
@@ -78,6 +79,22 @@ TEST_F(PathShapeTest, LineDirectionNormalAndSignedDistance) {
     ExpectNear(degenerate.Direction(), 0, 0);
     EXPECT_EQ(degenerate.SignedDistance({5, 5}), 0.0);
     EXPECT_EQ(degenerate.ProjectAlong({5, 5}), 0.0);
+}
+
+TEST_F(PathShapeTest, RectangleSignedDistances) {
+    Rect2D bounds(0, 4, 6, 0);
+    RectShape rect;
+    rect.Load(cb, HostCreateRectangle(cb, reinterpret_cast<intptr_t>(&bounds)));
+    ASSERT_FALSE(rect.GetBounds().IsEmpty());
+    // Inside, on a side, facing a side, and beyond corners (the larger offset).
+    for (const auto& [p, expected] : {std::pair{Vector2D(1, 2), -1.0},
+                                      {Vector2D(5, 3.5), -0.5},
+                                      {Vector2D(6, 2), 0.0},
+                                      {Vector2D(3, 7), 3.0},
+                                      {Vector2D(-2, 1), 2.0},
+                                      {Vector2D(8, 5), 2.0},
+                                      {Vector2D(-1, -3), 3.0}})
+        EXPECT_NEAR(rect.SignedDistance(p), expected, 1e-12) << p.x << ", " << p.y;
 }
 
 TEST_F(PathShapeTest, ObjectsOtherThanPathsLeaveTheShapeNotLoaded) {

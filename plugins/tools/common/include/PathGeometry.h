@@ -30,5 +30,7 @@ double ProjectPointOnLine2D(const Vector2D& p, const Vector2D& a, const Vector2D
 bool FootWithinSegment2D(const Vector2D& f, const Vector2D& a, const Vector2D& b);
 // Radians in -pi/2 .. 3pi/2, from arc tangents of y/x; 0 for the zero vector.
 double AngleOfVector2D(double y, double x);
+// Both empty, or all four sides equal within 1e-13.
+bool RectsNearlyEqual(const Rect2D& r, const Rect2D& s);
 // Neither empty and the two touch or overlap, sides compared within 1e-13.
 bool RectsOverlap2D(const Rect2D& r, const Rect2D& s);

@@ -50,6 +50,13 @@ double AngleOfVector2D(double y, double x) {
     return x > 0.0 ? angle : angle + kPi;
 }
 
+bool RectsNearlyEqual(const Rect2D& r, const Rect2D& s) {
+    if (r.IsEmpty() || s.IsEmpty())
+        return r.IsEmpty() && s.IsEmpty();
+    return NearlyEqualDefault(r.top, s.top) && NearlyEqualDefault(r.left, s.left) &&
+           NearlyEqualDefault(r.bottom, s.bottom) && NearlyEqualDefault(r.right, s.right);
+}
+
 bool RectsOverlap2D(const Rect2D& r, const Rect2D& s) {
     if (r.IsEmpty() || s.IsEmpty())
         return false;
