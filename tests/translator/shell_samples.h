@@ -1,0 +1,42 @@
+#pragma once
+
+// Shells for the shell and B-rep tests: two triangles sharing an edge, the unit cube closed or
+// open, built in a store with the face helpers of solid_samples.h.
+
+#include "solid_samples.h"
+
+#include "CvNlibCollectionShell.h"
+
+#include <utility>
+#include <vector>
+
+// The faces with their senses.
+inline CvNlibShellFaces SensedFaces(const std::vector<std::pair<unsigned, bool>>& faces) {
+    CvNlibShellFaces list;
+    for (const auto& [face, sense] : faces)
+        list.push_back(CvStdPair<unsigned, bool>(face, sense));
+    EXPECT_EQ(list.IsOkay(), 1000);
+    return list;
+}
+
+// The faces first to first + count - 1, all as stored.
+inline CvNlibShellFaces FaceRange(unsigned first, unsigned count) {
+    std::vector<std::pair<unsigned, bool>> faces;
+    for (unsigned i = 0; i < count; ++i)
+        faces.emplace_back(first + i, true);
+    return SensedFaces(faces);
+}
+
+// Two triangles of the plane at height z running their shared edge from (1, 0) to (0, 1)
+// oppositely; faces 0 and 1 of a new store.
+inline void AddTwoTriangles(CvNlibSolidComponents& store, double z = 0) {
+    AddPolygonFace(store, {CvMakePoint(0, 0, z), CvMakePoint(1, 0, z), CvMakePoint(0, 1, z)});
+    AddPolygonFace(store, {CvMakePoint(1, 0, z), CvMakePoint(1, 1, z), CvMakePoint(0, 1, z)});
+}
+
+// A new shell over store with faces, flags computed.
+inline CvNlibShell* NewShell(const CvNlibSolidComponents& store, const CvNlibShellFaces& faces) {
+    auto* shell = new CvNlibShell(store);
+    EXPECT_EQ(shell->SetFaces(faces), 1000);
+    return shell;
+}
