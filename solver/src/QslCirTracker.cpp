@@ -504,9 +504,7 @@ QslTrackerSolution* QslCirTracker::Solve(QslDimension* dimension, QslDF* df, boo
     auto solution =
         std::make_unique<QslTrackerSolution>(static_cast<short>(mNodes.size()), moved, 0);
     for (QslNode* node : mNodes) {
-        const bool stays = (mStatus == QSL_PIVOTED && node == mpPivot) ||
-                           (mStatus == QSL_TWO_NODES_FIXED && (node == mpPivot || node == mpClamp));
-        if (node->GetNumOfTrackers() <= 1 || stays) {
+        if (node->GetNumOfTrackers() <= 1 || HoldsInPlace(node)) {
             solution->AddTracker(nullptr);
             continue;
         }

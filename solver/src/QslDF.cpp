@@ -1,5 +1,6 @@
 #include "qsl/QslDF.h"
 
+#include "qsl/QslDimension.h"
 #include "qsl/QslNode.h"
 #include "qsl/QslTracker.h"
 
@@ -13,4 +14,11 @@ bool QslDF::Uses(QslTracker* tracker) const {
     if (tracker != mpTracker && tracker != mpGuide)
         return false;
     return mpGuide == nullptr || mpGuide->GetCenter() != mpNode;
+}
+
+QslTracker* QslDF::GetSubject(QslDimension* dimension, QslTrackerSolution* solution) const {
+    if (mpTracker == nullptr || mpTracker->GetType() != QSL_LINEAR_TRACKER)
+        return nullptr;
+    QslNode* other = dimension->GetOtherNode(mpNode);
+    return other != nullptr ? mpTracker->GetSubject(other, solution) : nullptr;
 }

@@ -1,6 +1,7 @@
 #include "qsl/QslTracker.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "QslLiesOn.h"
 #include "geo/distance.h"
@@ -204,4 +205,47 @@ QslTracker* QslTracker::GetSubject(QslNode* node, QslTrackerSolution* solution) 
         return nullptr;
     const auto index = static_cast<std::size_t>(found - mNodes.begin());
     return index < solution->mTrackers.size() ? solution->mTrackers[index] : nullptr;
+}
+
+bool QslTracker::HoldsInPlace(QslNode* node) const {
+    return (mStatus == QSL_PIVOTED && node == mpPivot) ||
+           (mStatus == QSL_TWO_NODES_FIXED && (node == mpPivot || node == mpClamp));
+}
+
+QslTrackerSolution* QslTracker::Solve(QslTracker* t1, QslTracker* t2, QslTracker* t3) {
+    mFixedNodes.clear();
+    QslNode::SetFixedTrackers(this, t1, t2);
+    if (t3 != nullptr)
+        QslNode::AddFixedTracker(t3);
+    auto solution = std::make_unique<QslTrackerSolution>(static_cast<short>(mNodes.size() - 1),
+                                                         nullptr, t3 != nullptr ? 10 : 11);
+    for (QslNode* node : mNodes) {
+        if (node->GetNumOfTrackers() < 2) {
+            solution->AddTracker(nullptr);
+            continue;
+        }
+        QslTracker* follow = node->IsMovable() ? node->Solve(this, nullptr) : nullptr;
+        if (follow == nullptr && !HoldsInPlace(node))
+            return nullptr;
+        solution->AddTracker(follow);
+    }
+    return solution.release();
+}
+
+QslTrackerSolution* QslTracker::Solve(QslNode* p, QslTracker* g1, QslNode* q, QslTracker* g2) {
+    auto solution =
+        std::make_unique<QslTrackerSolution>(static_cast<short>(mNodes.size()), nullptr, 14);
+    QslNode::SetFixedTrackers(this, g1, g2);
+    for (QslNode* node : mNodes) {
+        if (node->GetNumOfTrackers() < 2) {
+            solution->AddTracker(nullptr);
+            continue;
+        }
+        QslTracker* preferred = node == p ? g1 : node == q ? g2 : nullptr;
+        QslTracker* follow = node->IsMovable() ? node->Solve(this, preferred) : nullptr;
+        if (follow == nullptr)
+            return nullptr;
+        solution->AddTracker(follow);
+    }
+    return solution.release();
 }

@@ -644,4 +644,61 @@ TEST_F(LinTrackerSolveTest, TurningAndShiftingTheLine) {
     EXPECT_EQ(line->GetPivot(), b);
 }
 
+TEST_F(LinTrackerSolveTest, MovingTheLineBetweenHeldTrackers) {
+    std::unique_ptr<QslTrackerSolution> two(line->Solve(&guide, nullptr, nullptr));
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->mKind, 11);
+    EXPECT_EQ(two->mpSubject, nullptr);
+    EXPECT_EQ(two->mTrackers, (std::vector<QslTracker*>{&guide, &follower}));
+    EXPECT_EQ(QslNode::mFixedTrackers.size(), 2u);
+
+    FakeLinTracker third{model, g_point(9, -1), g_point(9, 1)};
+    std::unique_ptr<QslTrackerSolution> three(line->Solve(&guide, nullptr, &third));
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->mKind, 10);
+    EXPECT_EQ(QslNode::mFixedTrackers.count(&third), 1u);
+
+    b->SetMovable(false);
+    EXPECT_EQ(line->Solve(&guide, nullptr, nullptr), nullptr) << "b can neither follow nor hold";
+    line->UpdateStatus(QSL_FIXED, b, false);
+    ASSERT_EQ(line->GetStatus(), QSL_PIVOTED);
+    std::unique_ptr<QslTrackerSolution> pivoted(line->Solve(&guide, nullptr, nullptr));
+    ASSERT_NE(pivoted, nullptr) << "the line turns about b";
+    EXPECT_EQ(pivoted->mTrackers, (std::vector<QslTracker*>{&guide, nullptr}));
+
+    QslNode* c = Node(1, 1);
+    QslNode* d = Node(2, 2);
+    std::unique_ptr<QslTrackerSolution> lone(
+        LineOf(Segment(c, d))->Solve(&guide, nullptr, nullptr));
+    ASSERT_NE(lone, nullptr);
+    EXPECT_EQ(lone->mKind, 11);
+    EXPECT_EQ(lone->mTrackers, (std::vector<QslTracker*>{nullptr, nullptr}));
+}
+
+TEST_F(LinTrackerSolveTest, MovingTheLineWhileTwoNodesSlideAlongTheirGuides) {
+    std::unique_ptr<QslTrackerSolution> solution(line->Solve(a, &guide, b, &follower));
+    ASSERT_NE(solution, nullptr);
+    EXPECT_EQ(solution->mKind, 14);
+    EXPECT_EQ(solution->mTrackers, (std::vector<QslTracker*>{&guide, &follower}));
+    EXPECT_EQ(QslNode::mFixedTrackers,
+              (std::set<QslTracker*, QslSerialOrder>{line, &guide, &follower}));
+
+    line->UpdateStatus(QSL_FIXED, b, false);
+    b->SetMovable(false);
+    EXPECT_EQ(line->Solve(a, &guide, b, &follower), nullptr) << "even a pivot must follow here";
+}
+
+TEST_F(LinTrackerSolveTest, ADFAnswersTheEntryOfTheDimensionsOtherNode) {
+    FakeDimension distance(model, QSL_DISTANCE, a, b);
+    QslDF df(a, line, &guide);
+    std::unique_ptr<QslTrackerSolution> solution(line->Solve(&guide, nullptr, nullptr));
+    ASSERT_NE(solution, nullptr);
+    EXPECT_EQ(df.GetSubject(&distance, solution.get()), nullptr) << "no other node";
+    distance.otherNode = b;
+    EXPECT_EQ(df.GetSubject(&distance, solution.get()), &follower);
+    FakeCirTracker ring(model, Node(20, 0), 2);
+    QslDF onCircle(a, &ring, &guide);
+    EXPECT_EQ(onCircle.GetSubject(&distance, solution.get()), nullptr) << "not a line";
+}
+
 } // namespace

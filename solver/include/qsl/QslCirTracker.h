@@ -38,6 +38,7 @@ public:
     bool Align(QslNode* node) override;
     // How the circle follows when the dimension moves the DF's node; null when it cannot. The
     // flag is not used.
+    using QslTracker::Solve;
     QslTrackerSolution* Solve(QslDimension* dimension, QslDF* df, bool flag) override;
     bool Adjust() override;
     bool Adjust(QslNode* node) override;

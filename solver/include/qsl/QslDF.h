@@ -1,7 +1,9 @@
 #pragma once
 
+class QslDimension;
 class QslNode;
 class QslTracker;
+class QslTrackerSolution;
 
 // One way in which a node can move: the node slides along the guide (along nothing when the guide
 // is null) while the tracker, when set, is re-solved to keep passing through it. The dimensions
@@ -15,6 +17,9 @@ public:
     bool IsFree() const;
     // The tracker is this DF's tracker or guide, and the node is not the guide's centre.
     bool Uses(QslTracker* tracker) const;
+    // When the tracker is a line and the dimension names another node for this DF's node, the
+    // entry of the solution for that other node's place on the line; otherwise null.
+    QslTracker* GetSubject(QslDimension* dimension, QslTrackerSolution* solution) const;
 
     // Null in the double-node DF of the node-node distances.
     QslNode* mpNode;

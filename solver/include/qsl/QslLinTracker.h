@@ -51,6 +51,7 @@ public:
     bool Align(QslNode* node) override;
     // How the line follows when the dimension moves the DF's node along its guide; null when it
     // cannot. translate asks for a shift where a turn would do.
+    using QslTracker::Solve;
     QslTrackerSolution* Solve(QslDimension* dimension, QslDF* df, bool translate) override;
     // The line turning about the pivot (or a node that stays); null for a held line.
     QslTrackerSolution* Solve(QslNode* pivot, QslTracker* tracker, QslNode* node);

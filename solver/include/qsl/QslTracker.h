@@ -43,6 +43,13 @@ public:
     virtual QslPrimitive* GetPrimitive(QslNode* a, QslNode* b) = 0;
     virtual bool Align(QslNode* node) = 0;
     virtual QslTrackerSolution* Solve(QslDimension* dimension, QslDF* df, bool flag) = 0;
+    // The tracker moves while t1 and t2 (and t3, when given: kind 10, else 11) stay put: per
+    // node, the tracker it slides along. Null when a node can neither follow nor hold the
+    // tracker in place.
+    virtual QslTrackerSolution* Solve(QslTracker* t1, QslTracker* t2, QslTracker* t3);
+    // The tracker moves while node p slides along g1 and node q along g2 (kind 14); every node
+    // on another tracker must follow, else null.
+    QslTrackerSolution* Solve(QslNode* p, QslTracker* g1, QslNode* q, QslTracker* g2);
     virtual bool Adjust() = 0;
     virtual bool Adjust(QslNode* node) = 0;
     virtual bool IsAdjustable(QslNode* node) = 0;
@@ -124,6 +131,9 @@ public:
 
 protected:
     explicit QslTracker(QslModel* model);
+    // The node keeps the tracker where it is: the pivot of a pivoted tracker, or one of the two
+    // fixed nodes of a tracker held by two.
+    bool HoldsInPlace(QslNode* node) const;
     QslTracker(const QslTracker&) = default;
     QslTracker& operator=(const QslTracker&) = default;
 
