@@ -2,12 +2,7 @@
 // segments, ridges, hips, opening valleys), the members they make, plates
 // mitred at corners and set in by the inset, trimmers by eave cut style, and
 // a whole run as one undo step.
-#include "FramingMemberFields.h"
-#include "RafterKitFixture.h"
-
-#include "RafterKitSystem.h"
-
-#include "simhost/DocumentJson.h"
+#include "FramerSystemFixture.h"
 
 #include <cmath>
 #include <string>
@@ -16,72 +11,6 @@
 using RafterKit::CRafterKitSystem;
 using RoofObjects::CEdge;
 using RoofObjects::CRoof;
-
-namespace {
-
-data::tagSizePair Size(double width, double depth) {
-    return {25.4, width, 25.4, depth};
-}
-
-void SelectSize(data::tagSizeList& list, double width, double depth) {
-    list.Append(Size(width, depth));
-    list.selected = 0;
-}
-
-struct EdgeRow {
-    Vector2D start, end;
-    int shared, ridge, valley;
-    int firstFace, secondFace; // -1: none
-};
-
-double Real(const std::map<int, simhost::FieldValue>& fields, int n) {
-    return std::get<double>(fields.at(n));
-}
-
-class FramerSystemTest : public RafterKitTest {
-protected:
-    void LoadDrawing(const std::string& name) {
-        std::string error;
-        ASSERT_TRUE(simhost::LoadDrawingFile(
-            host_, std::string(DRAWING_FIXTURES) + "/" + name + ".json", error))
-            << error;
-    }
-    intptr_t Named(const std::string& name) { return host_.Doc().FindByName(name); }
-
-    void ExpectEdges(const CRoof& roof, const std::vector<CEdge>& edges,
-                     const std::vector<EdgeRow>& rows) {
-        ASSERT_EQ(edges.size(), rows.size());
-        const auto index = [&](const RoofObjects::CRoofFace* face) {
-            for (size_t i = 0; i < roof.faces.size(); ++i) {
-                if (roof.faces[i].get() == face)
-                    return static_cast<int>(i);
-            }
-            return -1;
-        };
-        for (size_t i = 0; i < rows.size(); ++i) {
-            SCOPED_TRACE(i);
-            ExpectNear(edges[i].start, rows[i].start, 1e-6);
-            ExpectNear(edges[i].end, rows[i].end, 1e-6);
-            EXPECT_EQ(edges[i].isShared, rows[i].shared);
-            EXPECT_EQ(edges[i].isRidge, rows[i].ridge);
-            EXPECT_EQ(edges[i].isValley, rows[i].valley);
-            EXPECT_EQ(index(edges[i].firstFace), rows[i].firstFace);
-            EXPECT_EQ(index(edges[i].secondFace), rows[i].secondFace);
-        }
-    }
-
-    // The framing members in the edit container, in creation order.
-    std::vector<intptr_t> Members() {
-        std::vector<intptr_t> out;
-        for (const intptr_t object : host_.Doc().Find(host_.Doc().EditContainer())->members) {
-            if (host_.Doc().Find(object)->plugin.pluginName == "FramingMember")
-                out.push_back(object);
-        }
-        return out;
-    }
-};
-
-} // namespace
 
 TEST_F(FramerSystemTest, HippedRoofGivesOneEdgePerSharedSegment) {
     data::tagFramerData settings;
@@ -323,4 +252,44 @@ TEST_F(FramerSystemTest, TwoFacesAtAnInsideCornerMeetInAValley) {
     EXPECT_NEAR(Real(fields, 7), std::atan(1 / std::sqrt(2.0)) * 180 / M_PI, 1e-9);
     EXPECT_NEAR(Real(fields, 9), 2000 * std::sqrt(2.0) - 25, 1e-6);
     EXPECT_NEAR(host_.Doc().Find(members[0])->plugin.rotation, 45, 1e-9);
+}
+
+TEST_F(FramerSystemTest, GableDormerMeetsTheMainFaceInValleys) {
+    data::tagFramerData settings;
+    LoadDrawing("roof_dormer_valleys");
+    CRoof roof(Named("Roof"));
+    // A gable dormer at the south eave: its two faces (eaves x = 4000 and
+    // x = 6000, reaching into the roof outline) meet the south face along
+    // the valleys up to the dormer ridge's top (5000, 1000).
+    ASSERT_EQ(roof.faces.size(), 4u);
+    EXPECT_EQ(roof.faces[0]->isDormer, 0);
+    EXPECT_EQ(roof.faces[1]->isDormer, 0);
+    EXPECT_EQ(roof.faces[2]->isDormer, 1);
+    EXPECT_EQ(roof.faces[3]->isDormer, 1);
+    settings.ridges.enabled = true;
+    settings.hipValleys.enabled = true;
+    CRafterKitSystem system(settings, 0.001);
+    system.FindEdges(roof);
+    // Dormer against main face: a valley; dormer against dormer: no valley,
+    // and a ridge by its first face's eave.
+    ExpectEdges(roof, system.Edges(),
+                {{{0, 0}, {4000, 0}, 0, 0, 0, 0, -1},
+                 {{4000, 0}, {5000, 1000}, 1, 0, 1, 0, 2},
+                 {{6000, 0}, {5000, 1000}, 1, 0, 1, 0, 3},
+                 {{6000, 0}, {10000, 0}, 0, 0, 0, 0, -1},
+                 {{10000, 0}, {10000, 4000}, 0, 0, 0, 0, -1},
+                 {{10000, 4000}, {0, 4000}, 1, 1, 0, 0, 1},
+                 {{0, 0}, {0, 4000}, 0, 0, 0, 0, -1},
+                 {{10000, 8000}, {0, 8000}, 0, 0, 0, 1, -1},
+                 {{0, 8000}, {0, 4000}, 0, 0, 0, 1, -1},
+                 {{10000, 8000}, {10000, 4000}, 0, 0, 0, 1, -1},
+                 {{4000, 0}, {5000, 0}, 0, 0, 0, 2, -1},
+                 {{5000, 0}, {5000, 1000}, 1, 1, 0, 2, 3},
+                 {{6000, 0}, {5000, 0}, 0, 0, 0, 3, -1}});
+    system.CreateEdgeMembers();
+    const std::vector<intptr_t> members = Members();
+    ASSERT_EQ(members.size(), 4u);
+    const char* kinds[] = {"hipvalley", "hipvalley", "ridge", "ridge"};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(std::get<std::string>(MemberFields(host_, members[i]).at(3)), kinds[i]);
 }
