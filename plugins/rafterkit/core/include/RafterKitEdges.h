@@ -54,6 +54,9 @@ private:
 
 // The selected size, or the blank size when none is selected.
 data::tagSizePair SelectedSize(const data::tagSizeList& list);
+// Half the edge's member width measured along a member that meets the edge
+// at the angle (degrees): how far the member stops short of the edge's line.
+double CutBackAgainst(const RoofObjects::CEdge& edge, double angle);
 // The unit vector of v, or v itself when both components are nearly 0.
 Vector2D UnitOrZero(const Vector2D& v);
 

@@ -4,6 +4,7 @@
 #include "VectorAngleHelpers.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace RafterKit {
 namespace {
@@ -49,6 +50,10 @@ bool LinesParallel(const Vector2D& a1, const Vector2D& a2, const Vector2D& b1, c
 
 Vector2D UnitOrZero(const Vector2D& v) {
     return NearlyEqualDefault(v.x, 0) && NearlyEqualDefault(v.y, 0) ? v : v.Normalized();
+}
+
+double CutBackAgainst(const CEdge& edge, double angle) {
+    return edge.MemberWidth() / std::cos(angle * std::numbers::pi / 180) / 2;
 }
 
 data::tagSizePair SelectedSize(const data::tagSizeList& list) {

@@ -42,11 +42,17 @@ void CRafterKitSystem::Run(std::vector<intptr_t> handles) {
     SetMaxSpacing(std::max(a, b));
     SetMinSpacing(std::min(a, b));
     FindEdges(*roof);
+    LayoutRafters(*roof);
+    LayoutPurlins(*roof);
     LayoutPlates(*roof);
     LayoutTrimmers(*roof);
+    PairRafters(*roof);
     CreatePlates();
     CreateTrimmers();
+    CreateBeams();
+    CreatePurlins();
     CreateEdgeMembers();
+    CreateRafters();
     HostEndUndoEvent(gHostCallback);
     HostSetRedrawEnabled(gHostCallback, 1);
 }
