@@ -4,10 +4,11 @@
 // starts from a freshly loaded drawing; the goal is well under 100 ms.
 #include "generators/hipped_roof.h"
 
-#include "HostCallback.h"
-#include "RafterKitSystem.h"
 #include "simhost/DocumentJson.h"
 #include "simhost/SimHost.h"
+
+#include "HostCallback.h"
+#include "RafterKitSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +53,10 @@ void BM_FrameHippedRoof(benchmark::State& state) {
     intptr_t roof = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // One simulated host at a time: the next is made only once the last
+        // is gone.
         system.reset();
+        host.reset();
         host = std::make_unique<simhost::SimHost>();
         SetHostCallback(host->Callback());
         std::string error;
