@@ -79,6 +79,10 @@ bool QslCirTracker::AlignNodes(QslDimSolution* solution) {
     return mpCenter->AdjustTrackers(this) && QslTracker::AlignNodes(solution);
 }
 
+bool QslCirTracker::IsOnCircle(QslNode* node) {
+    return node != nullptr && node != mpCenter && node->BelongTo(this);
+}
+
 bool QslCirTracker::AdjustBetween(g_point& target, QslNode* other) {
     QslTracker* holder = CenterHolder();
     if (holder == nullptr) {
@@ -97,7 +101,7 @@ bool QslCirTracker::AdjustBetween(g_point& target, QslNode* other) {
 bool QslCirTracker::AdjustSized(g_point& target, QslNode* moved, QslNode* other) {
     const double radius = mCircle.rad();
     g_point& centre = mpCenter->GetPoint();
-    if (other != nullptr && other->BelongTo(this)) {
+    if (IsOnCircle(other)) {
         if (GeoDistance(target, other->GetPoint()) / 2 > radius || IsCenterHeld())
             return false;
         return mCircle = (target & other->GetPoint()) & centre & radius;
@@ -121,7 +125,7 @@ bool QslCirTracker::Adjust(g_point& target, QslNode* moved, QslNode* other) {
     if (moved == nullptr)
         return false;
     g_point& centre = mpCenter->GetPoint();
-    const bool otherOn = other != nullptr && other->BelongTo(this);
+    const bool otherOn = IsOnCircle(other);
     switch (mStatus) {
     case QSL_FREE:
         if (moved == mpCenter && !otherOn) {

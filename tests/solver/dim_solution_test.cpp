@@ -11,6 +11,7 @@
 #include "qsl/QslDimSolution.h"
 #include "qsl/QslLinTracker.h"
 #include "qsl/QslTrackerSolution.h"
+#include "solution_doubles.h"
 
 namespace {
 
@@ -45,17 +46,6 @@ protected:
     void SetUp() override { reports.clear(); }
 
     QslNode* Node(double x, double y) { return NewNode(model, x, y, Record); }
-    static QslTrackerSolution* Follow(QslNode* subject, int kind,
-                                      std::vector<QslTracker*> entries) {
-        auto* solution = new QslTrackerSolution(static_cast<short>(entries.size()), subject, kind);
-        for (QslTracker* entry : entries)
-            solution->AddTracker(entry);
-        return solution;
-    }
-    static void ExpectAt(QslNode* node, double x, double y) {
-        EXPECT_NEAR(node->x(), x, 1e-6);
-        EXPECT_NEAR(node->y(), y, 1e-6);
-    }
     static void ExpectOn(g_point point, QslLinTracker& tracker) {
         EXPECT_TRUE(QslLiesOn(point, tracker.GetLine()));
     }
@@ -128,7 +118,7 @@ TEST_F(DimSolutionTest, CopiesOwnTheirTrackerSolution) {
     QslLinTracker line(&model, pivot, node);
     line.UpdateStatus(QSL_FIXED, pivot, false);
     QslDF df(node, &line, nullptr);
-    QslDimSolution turning(&df, Follow(node, 1, {nullptr, nullptr}), QSL_OP_TURN);
+    QslDimSolution turning(&df, MakeTrackerSolution(node, 1, {nullptr, nullptr}), QSL_OP_TURN);
     turning.mClusterIndex = 3;
     turning.SetDimensionIndex(7);
     EXPECT_EQ(turning.mpPivot, pivot);
@@ -140,7 +130,7 @@ TEST_F(DimSolutionTest, CopiesOwnTheirTrackerSolution) {
     EXPECT_EQ(copy.mClusterIndex, 3);
     EXPECT_EQ(copy.GetDimensionIndex(), 7);
     EXPECT_EQ(copy.GetDF(), &df);
-    QslDimSolution following(&df, Follow(node, 0, {nullptr, nullptr}), QSL_OP_FOLLOW);
+    QslDimSolution following(&df, MakeTrackerSolution(node, 0, {nullptr, nullptr}), QSL_OP_FOLLOW);
     EXPECT_EQ(following.mpPivot, nullptr);
 }
 
@@ -158,8 +148,8 @@ protected:
         df = std::make_unique<QslDF>(node, own.get(), guide.get());
     }
     std::unique_ptr<QslDimSolution> Record() {
-        return std::make_unique<QslDimSolution>(df.get(), Follow(node, 0, {nullptr, subject.get()}),
-                                                QSL_OP_FOLLOW);
+        return std::make_unique<QslDimSolution>(
+            df.get(), MakeTrackerSolution(node, 0, {nullptr, subject.get()}), QSL_OP_FOLLOW);
     }
 
     QslNode* node = nullptr;
@@ -197,7 +187,7 @@ TEST_F(FollowOwnLineTest, AZeroDistanceMovesBothNodesOntoOnePoint) {
 
 TEST_F(FollowOwnLineTest, WithoutASubjectOrOnlyThroughTheKindItFails) {
     Dimension distance(model, QSL_DISTANCE, 3, own.get(), other);
-    QslDimSolution bare(df.get(), Follow(node, 0, {nullptr, nullptr}), QSL_OP_FOLLOW);
+    QslDimSolution bare(df.get(), MakeTrackerSolution(node, 0, {nullptr, nullptr}), QSL_OP_FOLLOW);
     EXPECT_FALSE(bare.Adjust(&distance));
     QslDimSolution none(df.get(), nullptr, QSL_OP_FOLLOW);
     EXPECT_FALSE(none.Adjust(&distance));
@@ -222,12 +212,33 @@ TEST_F(DimSolutionTest, FollowingAlongACircleTakesTheNearestCrossing) {
     const double slope = own.GetLine().ltan();
     Dimension distance(model, QSL_DISTANCE, 3, &own, other);
     QslDF df(node, &own, &ring);
-    QslDimSolution record(&df, Follow(node, 0, {nullptr, &subject}), QSL_OP_FOLLOW);
+    QslDimSolution record(&df, MakeTrackerSolution(node, 0, {nullptr, &subject}), QSL_OP_FOLLOW);
     ASSERT_TRUE(record.Adjust(&distance));
     ExpectAt(node, 4, 3);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NEAR(own.GetLine().ltan(), slope, 1e-9);
     ExpectOn(g_point(4, 3), own);
+}
+
+// Code 0 with a circular subject: the other node takes the subject's crossing with the parallel
+// to the guide at the distance (written without a report), and the line shifts through it.
+TEST_F(DimSolutionTest, FollowingWithACircularSubjectPutsTheOtherNodeOnItFirst) {
+    QslNode* node = Node(2, 0);
+    QslNode* centre = Node(0, 10);
+    QslNode* other = Node(3, 6);
+    QslLinTracker guide(&model, node, QSL_HORIZONTAL);
+    FakeCirTracker subject(model, centre, 5);
+    Join(other, &subject);
+    QslLinTracker own(&model, node, other);
+    Dimension distance(model, QSL_DISTANCE, 7, &own, other);
+    QslDF df(node, &own, &guide);
+    QslDimSolution record(&df, MakeTrackerSolution(node, 0, {nullptr, &subject}), QSL_OP_FOLLOW);
+    ASSERT_TRUE(record.Adjust(&distance));
+    ExpectAt(other, 4, 7);
+    ExpectAt(node, 4 - 7.0 / 6, 0);
+    ExpectOn(other->GetPoint(), own);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].handle, model.GetHandle(node));
 }
 
 // Code 0 where the DF's tracker is not the dimension's: the node takes the distance from the
@@ -241,7 +252,7 @@ TEST_F(DimSolutionTest, FollowingAnotherTrackerSlidesTheNodeAndMovesTheTracker) 
     QslLinTracker own(&model, node, other);
     Dimension distance(model, QSL_DISTANCE, 5, &own, other);
     QslDF df(node, &carried, &guide);
-    QslDimSolution record(&df, Follow(node, 0, {nullptr, nullptr}), QSL_OP_FOLLOW);
+    QslDimSolution record(&df, MakeTrackerSolution(node, 0, {nullptr, nullptr}), QSL_OP_FOLLOW);
     ASSERT_TRUE(record.Adjust(&distance));
     ExpectAt(node, 5, 0);
     EXPECT_TRUE(carried.GetLine().IsVertical());
@@ -255,7 +266,7 @@ TEST_F(DimSolutionTest, FollowingAnotherTrackerSlidesTheNodeAndMovesTheTracker) 
     FakeCirTracker ring(model, centre, 10);
     ring.SetStatus(QSL_CENTER_FIXED);
     QslDF onRing(node, &ring, &guide);
-    QslDimSolution refit(&onRing, Follow(node, 0, {}), QSL_OP_FOLLOW);
+    QslDimSolution refit(&onRing, MakeTrackerSolution(node, 0, {}), QSL_OP_FOLLOW);
     ASSERT_TRUE(refit.Adjust(&distance));
     ExpectAt(node, 5, 0);
     EXPECT_NEAR(static_cast<circle&>(ring.GetGeometry()).rad(), 5, 1e-9);
@@ -272,7 +283,7 @@ TEST_F(DimSolutionTest, TurningAboutTheOtherNodeMeetsTheGuideAtTheDistance) {
     QslDF df(node, &own, &guide);
     for (double sign : {1.0, -1.0}) {
         distance.oy = sign;
-        QslDimSolution record(&df, Follow(node, 1, {nullptr, nullptr}), QSL_OP_TURN);
+        QslDimSolution record(&df, MakeTrackerSolution(node, 1, {nullptr, nullptr}), QSL_OP_TURN);
         ASSERT_TRUE(record.Adjust(&distance));
         ExpectAt(node, 4, 3 * sign);
         ExpectOn(g_point(8, 6 * sign), own);
@@ -291,13 +302,13 @@ TEST_F(DimSolutionTest, TurningAnotherLineKeepsTheDistanceFromTheOtherNode) {
     QslLinTracker own(&model, node, other);
     Dimension distance(model, QSL_DISTANCE, 2, &own, other);
     QslDF df(node, &carried, &guide);
-    QslDimSolution record(&df, Follow(node, 1, {nullptr, nullptr}), QSL_OP_TURN);
+    QslDimSolution record(&df, MakeTrackerSolution(node, 1, {nullptr, nullptr}), QSL_OP_TURN);
     ASSERT_TRUE(record.Adjust(&distance));
     ExpectAt(node, 2, 3);
     ExpectOn(g_point(4, 6), carried);
 
     Dimension parallel(model, QSL_PARALLEL, 0, &own, other);
-    QslDimSolution kinds(&df, Follow(node, 1, {nullptr, nullptr}), QSL_OP_TURN);
+    QslDimSolution kinds(&df, MakeTrackerSolution(node, 1, {nullptr, nullptr}), QSL_OP_TURN);
     EXPECT_TRUE(kinds.Adjust(&parallel));
     EXPECT_EQ(parallel.ownApplications, 1);
 }
@@ -336,8 +347,10 @@ TEST_F(DimSolutionTest, APairIsPlacedByADistanceAndAHorizontalDistance) {
     Dimension distance(model, QSL_DISTANCE, 5, &line, b, a, b);
     for (double horizontal : {3.0, 6.0}) {
         Dimension across(model, QSL_HORIZONATL_DISTANCE, horizontal, nullptr, nullptr, a, b);
-        QslDimSolution s1(&first, Follow(nullptr, 14, {nullptr, nullptr}), QSL_OP_DOUBLE);
-        QslDimSolution s2(&second, Follow(nullptr, 14, {nullptr, nullptr}), QSL_OP_DOUBLE);
+        QslDimSolution s1(&first, MakeTrackerSolution(nullptr, 14, {nullptr, nullptr}),
+                          QSL_OP_DOUBLE);
+        QslDimSolution s2(&second, MakeTrackerSolution(nullptr, 14, {nullptr, nullptr}),
+                          QSL_OP_DOUBLE);
         EXPECT_EQ(s1.Adjust(&s2, &across, &distance), horizontal < 5);
     }
     ExpectAt(a, 1, 1);
@@ -359,8 +372,8 @@ TEST_F(DimSolutionTest, APairOnTwoGuidesTakesBothOffsets) {
     QslDF df2(b, &second, &upper);
     Dimension across(model, QSL_HORIZONATL_DISTANCE, 3, nullptr, nullptr, a, b);
     Dimension up(model, QSL_VERTICAL_DISTANCE, 4, nullptr, nullptr, a, b);
-    QslDimSolution s1(&df1, Follow(nullptr, 14, {}), QSL_OP_DOUBLE);
-    QslDimSolution s2(&df2, Follow(nullptr, 14, {}), QSL_OP_DOUBLE);
+    QslDimSolution s1(&df1, MakeTrackerSolution(nullptr, 14, {}), QSL_OP_DOUBLE);
+    QslDimSolution s2(&df2, MakeTrackerSolution(nullptr, 14, {}), QSL_OP_DOUBLE);
     ASSERT_TRUE(s1.Adjust(&s2, &across, &up));
     EXPECT_NEAR(a->y(), 0, 1e-6);
     EXPECT_NEAR(b->x(), -3, 1e-6);
@@ -384,8 +397,8 @@ TEST_F(DimSolutionTest, APairOnOneCircleReshapesIt) {
     QslDF df2(n2, &ring, nullptr);
     Dimension d1(model, QSL_DISTANCE, 4, nullptr, other);
     Dimension d2(model, QSL_DISTANCE, 4, nullptr, other);
-    QslDimSolution s1(&df1, Follow(nullptr, 0, {}), QSL_OP_DOUBLE);
-    QslDimSolution s2(&df2, Follow(nullptr, 0, {}), QSL_OP_DOUBLE);
+    QslDimSolution s1(&df1, MakeTrackerSolution(nullptr, 0, {}), QSL_OP_DOUBLE);
+    QslDimSolution s2(&df2, MakeTrackerSolution(nullptr, 0, {}), QSL_OP_DOUBLE);
     ASSERT_TRUE(s1.Adjust(&s2, &d1, &d2));
     ExpectAt(n1, 4, 0);
     ExpectAt(n2, 0, 4);
@@ -411,8 +424,8 @@ TEST_F(DimSolutionTest, TwoTurningLinesMeetWhereBothDistancesHold) {
     Dimension d2(model, QSL_DISTANCE, 5, &t2, p2);
     d1.ox = 0;
     d1.oy = -1;
-    QslDimSolution s1(&df1, Follow(node, 1, {nullptr, nullptr}), QSL_OP_DOUBLE);
-    QslDimSolution s2(&df2, Follow(node, 1, {nullptr, nullptr}), QSL_OP_DOUBLE);
+    QslDimSolution s1(&df1, MakeTrackerSolution(node, 1, {nullptr, nullptr}), QSL_OP_DOUBLE);
+    QslDimSolution s2(&df2, MakeTrackerSolution(node, 1, {nullptr, nullptr}), QSL_OP_DOUBLE);
     ASSERT_TRUE(s1.Adjust(&s2, &d1, &d2));
     ExpectAt(node, 3, -4);
     ExpectOn(g_point(6, -8), t1);
@@ -422,6 +435,100 @@ TEST_F(DimSolutionTest, TwoTurningLinesMeetWhereBothDistancesHold) {
     Dimension none(model, QSL_DISTANCE, 0, &t2, p2);
     EXPECT_FALSE(s1.Adjust(&s2, &d1, &none));
 }
+
+// One line turns about its pivot while the other shifts parallel: they meet at the turning
+// distance from the pivot, where a step of the shifting distance along the shifting line reaches
+// the subject line.
+TEST_F(DimSolutionTest, ATurningAndAShiftingLineMeet) {
+    QslNode* pivot = Node(0, 0);
+    QslNode* node = Node(2, 4);
+    QslNode* other = Node(6, 4);
+    QslLinTracker turning(&model, pivot, node);
+    QslLinTracker shifting(&model, node, other);
+    turning.UpdateStatus(QSL_FIXED, pivot, false);
+    FakeLinTracker subject(model, g_point(6, 0), g_point(6, 1));
+    QslDF df1(node, &turning, &shifting);
+    QslDF df2(node, &shifting, &turning);
+    Dimension d1(model, QSL_DISTANCE, 5, &turning, pivot);
+    Dimension d2(model, QSL_DISTANCE, 3, &shifting, other);
+    d1.oy = 1;
+    QslDimSolution s1(&df1, MakeTrackerSolution(node, 1, {nullptr, nullptr}), QSL_OP_DOUBLE);
+    QslDimSolution s2(&df2, MakeTrackerSolution(node, 0, {nullptr, &subject}), QSL_OP_DOUBLE);
+    ASSERT_TRUE(s1.Adjust(&s2, &d1, &d2));
+    ExpectAt(node, 3, 4);
+    ExpectOn(g_point(6, 8), turning);
+    ExpectOn(g_point(-7, 4), shifting);
+    QslDimSolution lone(&df2, MakeTrackerSolution(node, 0, {nullptr, nullptr}), QSL_OP_DOUBLE);
+    EXPECT_FALSE(s1.Adjust(&lone, &d1, &d2));
+}
+
+// A tracker that answers a solution of the kind the test sets and records the translate flags it
+// was asked with.
+class SolvingLine : public FakeLinTracker {
+public:
+    using FakeLinTracker::FakeLinTracker;
+    QslTrackerSolution* Solve(QslDimension*, QslDF*, bool translate) override {
+        flags.push_back(translate);
+        return kind < 0 ? nullptr : new QslTrackerSolution(0, nullptr, kind);
+    }
+
+    int kind = 0;
+    std::vector<bool> flags;
+};
+
+struct PairCase {
+    const char* name;
+    int firstKind;
+    int secondKind;
+    bool found;
+    std::vector<bool> secondFlags;
+};
+
+class DoubleSolutionTest : public DimSolutionTest, public testing::WithParamInterface<PairCase> {};
+
+// A node on two lines satisfies two dimensions through the pair of mirrored DFs, provided one of
+// the two lines turns.
+TEST_P(DoubleSolutionTest, OneOfTheTwoLinesMustTurn) {
+    const PairCase& c = GetParam();
+    QslNode* node = Node(0, 0);
+    SolvingLine first(model, g_point(0, 0), g_point(1, 0));
+    SolvingLine second(model, g_point(0, 0), g_point(0, 1));
+    Join(node, &first);
+    Join(node, &second);
+    second.kind = c.firstKind;
+    first.kind = c.secondKind;
+    Dimension d1(model, QSL_DISTANCE, 1, &second);
+    Dimension d2(model, QSL_DISTANCE, 1, &first);
+    QslDimSolution* s1 = nullptr;
+    QslDimSolution* s2 = nullptr;
+    EXPECT_EQ(node->CreateDoubleSolution(&d1, s1, &d2, s2), c.found);
+    EXPECT_EQ(second.flags, std::vector<bool>{true});
+    EXPECT_EQ(first.flags, c.secondFlags);
+    std::unique_ptr<QslDimSolution> owned1(s1);
+    std::unique_ptr<QslDimSolution> owned2(s2);
+    if (!c.found) {
+        EXPECT_EQ(s1, nullptr);
+        EXPECT_EQ(s2, nullptr);
+        return;
+    }
+    ASSERT_NE(s1, nullptr);
+    ASSERT_NE(s2, nullptr);
+    EXPECT_EQ(s1->mOpCode, QSL_OP_DOUBLE);
+    EXPECT_EQ(s2->mOpCode, QSL_OP_DOUBLE);
+    EXPECT_EQ(s1->GetDF()->mpTracker, &second);
+    EXPECT_EQ(s1->GetDF()->mpGuide, &first);
+    EXPECT_EQ(s2->GetDF()->mpTracker, &first);
+    EXPECT_EQ(s2->GetDF()->mpGuide, &second);
+    EXPECT_EQ(s1->mpTrackerSolution->mKind, c.firstKind);
+    EXPECT_EQ(s2->mpTrackerSolution->mKind, c.secondKind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DoubleSolutionTest,
+                         testing::Values(PairCase{"FirstTurns", 1, 0, true, {false}},
+                                         PairCase{"SecondTurns", 0, 1, true, {true}},
+                                         PairCase{"NeitherTurns", 0, 0, false, {true}},
+                                         PairCase{"FirstCannotFollow", -1, 1, false, {}}),
+                         [](const auto& info) { return info.param.name; });
 
 // Two lines made parallel about the subjects of their solutions.
 TEST_F(DimSolutionTest, AParallelPairTurnsBothLinesAboutTheirSubjects) {
@@ -435,8 +542,8 @@ TEST_F(DimSolutionTest, AParallelPairTurnsBothLinesAboutTheirSubjects) {
     QslDF df2(c, &t2, &t1);
     Dimension parallel(model, QSL_PARALLEL, 0, &t1, nullptr);
     Dimension apart(model, QSL_DISTANCE, 3, &t2, nullptr);
-    QslDimSolution s1(&df1, Follow(a, 0, {}), QSL_OP_DOUBLE);
-    QslDimSolution s2(&df2, Follow(c, 0, {}), QSL_OP_DOUBLE);
+    QslDimSolution s1(&df1, MakeTrackerSolution(a, 0, {}), QSL_OP_DOUBLE);
+    QslDimSolution s2(&df2, MakeTrackerSolution(c, 0, {}), QSL_OP_DOUBLE);
     ASSERT_TRUE(s1.Adjust(&s2, &parallel, &apart));
     EXPECT_TRUE(t1.GetLine().IsParallel(t2.GetLine()));
     ExpectOn(g_point(0, 0), t1);

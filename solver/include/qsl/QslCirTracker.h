@@ -99,6 +99,8 @@ private:
     // Another fixed tracker the centre node lies on; null when the centre is not held.
     QslTracker* CenterHolder() const;
     bool IsCenterHeld() const { return CenterHolder() != nullptr; }
+    // One of the nodes on the circle (not the centre).
+    bool IsOnCircle(QslNode* node);
     // Status 0 with the other node on the circle: the centre goes between the target and it.
     bool AdjustBetween(g_point& target, QslNode* other);
     // Status 6: the radius is kept.
