@@ -10,6 +10,7 @@
 #include "qsl/QslDF.h"
 #include "qsl/QslDimSolution.h"
 #include "qsl/QslLinTracker.h"
+#include "qsl/QslSegment.h"
 #include "qsl/QslTrackerSolution.h"
 #include "solution_doubles.h"
 
@@ -218,6 +219,26 @@ TEST_F(DimSolutionTest, FollowingAlongACircleTakesTheNearestCrossing) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NEAR(own.GetLine().ltan(), slope, 1e-9);
     ExpectOn(g_point(4, 3), own);
+}
+
+// The crossing that lies on the segment joining the two nodes wins over the nearest one.
+TEST_F(DimSolutionTest, FollowingAlongACircleKeepsToTheJoiningSegment) {
+    QslNode* centre = Node(0, 0);
+    QslNode* node = Node(3, 4);
+    QslNode* other = Node(-11, 2);
+    FakeCirTracker ring(model, centre, 5);
+    Join(node, &ring);
+    QslLinTracker subject(&model, other, QSL_HORIZONTAL);
+    auto* joint = new QslSegment;
+    ASSERT_NE(joint->Create(&model, other, node, nullptr), 0u);
+    auto* own = static_cast<QslLinTracker*>(joint->GetTracker());
+    ASSERT_EQ(own->GetNode(0), other);
+    Dimension distance(model, QSL_DISTANCE, 1, own, other);
+    QslDF df(node, own, &ring);
+    QslDimSolution record(&df, MakeTrackerSolution(node, 0, {&subject, nullptr}), QSL_OP_FOLLOW);
+    ASSERT_TRUE(record.Adjust(&distance));
+    ExpectAt(node, -4, 3);
+    ExpectOn(g_point(-11, 2), *own);
 }
 
 // Code 0 with a circular subject: the other node takes the subject's crossing with the parallel
