@@ -85,9 +85,10 @@ void QslCirTracker::ResetStatus(bool full) {
         UpdateStatus(QSL_FIXED, mpCenter, false);
 }
 
-bool QslCirTracker::IsCenterHeld() const {
-    return mpCenter != nullptr && mpCenter->GetUnmovableTracker(const_cast<QslCirTracker*>(this),
-                                                                nullptr, true) != nullptr;
+QslTracker* QslCirTracker::CenterHolder() const {
+    return mpCenter == nullptr
+               ? nullptr
+               : mpCenter->GetUnmovableTracker(const_cast<QslCirTracker*>(this), nullptr, true);
 }
 
 void QslCirTracker::UpdateStatus(QSLStatusType status, QslNode* node, bool) {

@@ -10,9 +10,11 @@
 #include "geo/line.h"
 #include "geo/tolerance.h"
 #include "qsl/QslCirTracker.h"
+#include "qsl/QslDimSolution.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
 #include "qsl/QslPrimitive.h"
+#include "qsl/QslTrackerSolution.h"
 
 namespace {
 
@@ -410,6 +412,40 @@ bool QslNode::AdjustOnMany(QslTracker* moved) {
         if (!followed)
             return false;
     }
+    return true;
+}
+
+// The node stays on the other tracker where it crosses the moved one, keeping its side of the
+// moved tracker's ray; without a crossing it is projected onto the moved tracker and the other
+// must follow, unless that one is fixed or the node is the one the solution was computed for.
+bool QslNode::Adjust(QslTracker* moved, QslTracker* other, QslDimSolution* solution) {
+    g_point before = mPosition;
+    if (CalculatePosition(other, moved)) {
+        if (other->IsMovable() && other->GetStatus() != QSL_FIXED && moved->GetRay() != nullptr) {
+            const g_point onRay = moved->GetPointOnRay(this, &before);
+            if (onRay != before) {
+                mPosition = onRay;
+                other->Adjust(this);
+            }
+        }
+    } else {
+        QslTrackerSolution* followers = solution->mpTrackerSolution;
+        if ((followers != nullptr && followers->mpSubject == this) ||
+            other->GetStatus() == QSL_FIXED)
+            return false;
+        ProjectOnto(moved);
+        if (!other->Adjust(this))
+            return false;
+    }
+    if (mTrackers.size() > 2) {
+        for (QslTracker* tracker : std::vector<QslTracker*>(mTrackers)) {
+            if (tracker == moved || tracker == other)
+                continue;
+            if (tracker->GetStatus() == QSL_FIXED || !tracker->Adjust(this))
+                return false;
+        }
+    }
+    RegisterChange();
     return true;
 }
 

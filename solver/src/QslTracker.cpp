@@ -5,6 +5,7 @@
 
 #include "QslLiesOn.h"
 #include "geo/distance.h"
+#include "qsl/QslDimSolution.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
 #include "qsl/QslPrimitive.h"
@@ -200,6 +201,8 @@ bool QslTracker::IsCloseToPrimitives(QslNode* node) const {
 }
 
 QslTracker* QslTracker::GetSubject(QslNode* node, QslTrackerSolution* solution) const {
+    if (solution == nullptr)
+        return nullptr;
     auto found = std::find(mNodes.begin(), mNodes.end(), node);
     if (found == mNodes.end())
         return nullptr;
@@ -248,4 +251,66 @@ QslTrackerSolution* QslTracker::Solve(QslNode* p, QslTracker* g1, QslNode* q, Qs
         solution->AddTracker(follow);
     }
     return solution.release();
+}
+
+bool QslTracker::IsCollapsed(QslNode* node) {
+    return !mpModel->IsInDrag() && node->GetCollapsed() != nullptr && !node->UnCollapse(this);
+}
+
+bool QslTracker::HoldMovedNode(QslNode* node) {
+    if (node->GetNumOfTrackers() > 2 && !node->AddAdjustmentTrackers(this))
+        return false;
+    mFixedNodes.insert(node);
+    return true;
+}
+
+bool QslTracker::AlignNodes(QslDimSolution* solution) {
+    mFixedNodes.clear();
+    QslNode* moved = solution->mpObjectNode;
+    QslNode* otherMoved = solution->mpOtherObjectNode;
+    const bool result =
+        (moved == nullptr || (!IsCollapsed(moved) && HoldMovedNode(moved) &&
+                              (otherMoved == nullptr || HoldMovedNode(otherMoved)))) &&
+        RealignNodes(solution);
+    ResetRay();
+    return result;
+}
+
+// A node of this tracker alone is put back by its ray or by projection; one the solution names
+// a tracker for follows along that tracker, or hands a circle it is the centre of to the model;
+// any other goes back by projection and asks its trackers to adjust. Projections are not
+// reported, the adjustments are.
+bool QslTracker::RealignNodes(QslDimSolution* solution) {
+    QslTrackerSolution* followers = solution->mpTrackerSolution;
+    const std::vector<QslNode*> nodes(mNodes);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        QslNode* node = nodes[i];
+        if (node == solution->mpPivot || !node->IsMovable() || solution->IsUpdatedObjectNode(node))
+            continue;
+        QslTracker* follow = followers != nullptr && i < followers->mTrackers.size()
+                                 ? followers->mTrackers[i]
+                                 : nullptr;
+        const bool off = !QslLiesOn(node->GetPoint(), GetGeometry());
+        if (node->GetNumOfTrackers() == 1) {
+            if (off && mpRay != nullptr)
+                node->GetPoint() = GetPointOnRay(node, nullptr);
+            else if (off)
+                node->GetPoint() = GetGeometry();
+        } else if (follow != nullptr && follow->GetCenter() == node) {
+            mpModel->AddAdjustmentTracker(follow);
+            node->GetPoint() = GetGeometry();
+            continue;
+        } else if (follow != nullptr) {
+            if (!node->Adjust(this, follow, solution))
+                return false;
+            if (node->GetNumOfTrackers() > 2)
+                mFixedNodes.insert(node);
+        } else if (off) {
+            node->GetPoint() = GetGeometry();
+            node->AddAdjustmentTrackers(this);
+        }
+        if (IsCollapsed(node))
+            return false;
+    }
+    return true;
 }

@@ -40,8 +40,27 @@ public:
     // flag is not used.
     using QslTracker::Solve;
     QslTrackerSolution* Solve(QslDimension* dimension, QslDF* df, bool flag) override;
+    // The base solve while the other trackers hold, provided the centre can go along.
+    QslTrackerSolution* Solve(QslTracker* t1, QslTracker* t2, QslTracker* t3) override;
+    // A node-node distance whose two degrees of freedom both act on this circle: every other node
+    // on another tracker follows a line it shares with one of the DFs' nodes, its chord locus, or
+    // a tracker of its own choosing. Null when the centre or a node cannot follow.
+    QslTrackerSolution* Solve(QslNode* node, QslDF* first, QslDF* second);
+    // A change of radius (kind 8): at most two nodes may stay, none with the centre fixed.
+    QslTrackerSolution* Solve();
+    // The centre node goes to the circle's centre and follows, then the nodes are aligned.
+    bool AlignNodes(QslDimSolution* solution) override;
     bool Adjust() override;
     bool Adjust(QslNode* node) override;
+    // Reshapes the circle, as far as its status allows, so that the moved node reaches the
+    // target; other is the dimension's other node.
+    bool Adjust(g_point& target, QslNode* moved, QslNode* other);
+    // Tangent to both lines, on the hint's side.
+    bool Adjust(line& l1, line& l2, g_point& hint);
+    // Tangent to both circles, each by its keyword: "OUTSIDE", "INSIDE" or "ENVELOPS".
+    bool Adjust(circle& c1, const char* k1, circle& c2, const char* k2);
+    // Tangent to the circle by its keyword and to the line on the side "LEFT" or "RIGHT".
+    bool Adjust(circle& c, const char* kc, line& l, const char* kl);
     bool IsAdjustable(QslNode* node) override;
     bool WillBeUnmovable(QslNode*) override { return mStatus == QSL_FIXED; }
     bool IsParallel(QslTracker*, bool) override { return false; }
@@ -50,6 +69,8 @@ public:
     bool UpdateCenterRegion4XCircle(g_point& a, g_point& b, double* p, double* q) override;
     bool UpdateCenterRegion4XCircle(QslNode* node, double* lo, double* hi, int count) override;
     bool UpdateCircle4Xme(g_point&, line*, circle&) override { return true; }
+    // Changes the radius only, so that the circle meets the other one; false for the same centre.
+    bool UpdateCircle4Xme(circle& other);
     short GetNumOfUnknowns() override { return 1; }
     // Another circular tracker about the same centre node whose radius differs by less than the
     // tolerance (GeoSnap when negative).
@@ -75,8 +96,15 @@ protected:
 
 private:
     void SetCenter(QslNode* center) override { mpCenter = center; }
-    // Whether the centre node lies on another tracker that is fixed.
-    bool IsCenterHeld() const;
+    // Another fixed tracker the centre node lies on; null when the centre is not held.
+    QslTracker* CenterHolder() const;
+    bool IsCenterHeld() const { return CenterHolder() != nullptr; }
+    // One of the nodes on the circle (not the centre).
+    bool IsOnCircle(QslNode* node);
+    // Status 0 with the other node on the circle: the centre goes between the target and it.
+    bool AdjustBetween(g_point& target, QslNode* other);
+    // Status 6: the radius is kept.
+    bool AdjustSized(g_point& target, QslNode* moved, QslNode* other);
     // Moves the status on for a node that fixes the circle for the first time.
     void Advance(QslNode* node);
     // Recomputes the status from the clamps that remain after a release.

@@ -8,6 +8,7 @@
 
 class QslCondition;
 class QslDF;
+class QslDimSolution;
 class QslEntity;
 class QslNode;
 class QslTracker;
@@ -43,6 +44,16 @@ public:
     virtual QslTracker* GetTracker(QslNode*) const { return nullptr; }
     // The node at the other side from the given one; null unless a kind says otherwise.
     virtual QslNode* GetOtherNode(QslNode*) const { return nullptr; }
+    // The direction the dimension keeps from the entity's side; (0, 0) unless a kind says
+    // otherwise.
+    virtual void GetOrientation(double& dx, double& dy, QslEntity*) const {
+        dx = 0;
+        dy = 0;
+    }
+    // Applies a solution whose move the kind makes itself; false unless a kind can.
+    virtual bool Adjust(QslDimSolution*) { return false; }
+    // The second solution that a kind applies along with its first; null unless a kind has one.
+    virtual QslDimSolution* GetExtraSolution() { return nullptr; }
     // The status of the dimension's sides, with the degree of freedom that fixed them.
     virtual void SetStatus(QSLStatusType status, QslDF* df) = 0;
     // The value the geometry has now.

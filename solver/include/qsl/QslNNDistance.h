@@ -36,7 +36,7 @@ public:
     // The end for the start, else the start.
     QslNode* GetOtherNode(QslNode* node) const override;
     // Start minus end, from the given entity's side.
-    void GetOrientation(double& dx, double& dy, QslEntity* from) const;
+    void GetOrientation(double& dx, double& dy, QslEntity* from) const override;
     void SetOrientation(double dx, double dy, QslEntity* from);
     void CalculateOrientation();
 

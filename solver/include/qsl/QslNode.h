@@ -13,6 +13,7 @@
 
 class QslCirTracker;
 class QslDF;
+class QslDimSolution;
 class QslDimension;
 class QslPrimitive;
 class QslSegment;
@@ -142,6 +143,9 @@ public:
     bool IsAdjustable(QslTracker* moved);
     // Follows a re-solved tracker and drags the node's other trackers along.
     bool Adjust(QslTracker* moved);
+    // Follows the moved tracker while staying on the other one, while the solution's tracker is
+    // aligned; the node's remaining trackers follow it.
+    bool Adjust(QslTracker* moved, QslTracker* other, QslDimSolution* solution);
     // Every tracker but the one excepted passes through the node again; circles it is the
     // centre of go to the model's list of trackers to adjust.
     bool AdjustTrackers(QslTracker* except);
@@ -149,6 +153,11 @@ public:
     // Pulls the node off a collapsed primitive along the tracker; undone when another tracker
     // cannot follow.
     bool UnCollapse(QslTracker* tracker);
+    // Two degrees of freedom of the node, one re-solving the other's guide, that satisfy d1 and
+    // d2 together: the halves of a double solution (code 4). False, nothing set, when no pair
+    // can.
+    bool CreateDoubleSolution(QslDimension* d1, QslDimSolution*& s1, QslDimension* d2,
+                              QslDimSolution*& s2);
     // Which crossing of the circle with the node's tracker at the index the node is to keep.
     QslIntersectionAttribute CalculateIntersectionAttribute(QslCirTracker* circle, short index);
     // The node lies where its trackers say.

@@ -12,6 +12,7 @@
 
 class QslColinear;
 class QslDF;
+class QslDimSolution;
 class QslDimension;
 class QslNode;
 class QslPrimitive;
@@ -50,6 +51,9 @@ public:
     // The tracker moves while node p slides along g1 and node q along g2 (kind 14); every node
     // on another tracker must follow, else null.
     QslTrackerSolution* Solve(QslNode* p, QslTracker* g1, QslNode* q, QslTracker* g2);
+    // After the solution moved the tracker, brings its nodes back onto it: the nodes the
+    // solution moved are held, the others follow along the trackers the solution names for them.
+    virtual bool AlignNodes(QslDimSolution* solution);
     virtual bool Adjust() = 0;
     virtual bool Adjust(QslNode* node) = 0;
     virtual bool IsAdjustable(QslNode* node) = 0;
@@ -111,7 +115,8 @@ public:
     // Whether the node may slide along this tracker.
     bool IsFree(QslNode* node) const;
 
-    // The entry of the solution for the node's place on this tracker; null for a node not on it.
+    // The entry of the solution for the node's place on this tracker; null for a node not on it
+    // or no solution.
     QslTracker* GetSubject(QslNode* node, QslTrackerSolution* solution) const;
 
     QslNode* GetRay() const { return mpRay; }
@@ -150,4 +155,11 @@ protected:
 
 private:
     virtual void SetCenter(QslNode*) {}
+    // The node lies on a collapsed primitive and cannot be pulled off it along this tracker; never
+    // while dragging.
+    bool IsCollapsed(QslNode* node);
+    // Holds a node the solution moved once its trackers beyond two agree to adjust to it.
+    bool HoldMovedNode(QslNode* node);
+    // Puts every node the solution did not move back onto the tracker.
+    bool RealignNodes(QslDimSolution* solution);
 };
