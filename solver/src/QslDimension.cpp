@@ -126,6 +126,20 @@ bool QslDimension::IsConditionImplemented() const {
     return mSecondaryType == QSL_REFERENCE || CheckBracket(measured, mSecondaryType);
 }
 
+bool QslDimension::IsAdjacent(QslDimension* other) const {
+    if (other == this)
+        return false;
+    const QslEntity* mine[] = {GetStart(), GetEnd()};
+    const QslEntity* theirs[] = {other->GetStart(), other->GetEnd()};
+    for (const QslEntity* a : mine) {
+        for (const QslEntity* b : theirs) {
+            if (a == b)
+                return true;
+        }
+    }
+    return false;
+}
+
 bool QslDimension::IsImplemented() const {
     if (mPrimaryType == QSL_EQUAL || mPrimaryType == QSL_EQUIVALENT)
         return GeoEQ(GetImplementedValue(), GetValue(nullptr));

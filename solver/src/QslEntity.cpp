@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "qsl/QslDimaint.h"
+#include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
 #include "qsl/QslPrimitive.h"
 #include "qsl/QslTracker.h"
@@ -47,6 +48,8 @@ void QslEntity::UpdateDimaints(QslNode*, QslNode*) {}
 
 void QslEntity::SetMovable(bool movable) {
     mbMovable = movable;
+    if (mpModel != nullptr)
+        mpModel->RemoveSolution();
 }
 
 void QslEntity::AddDimaint(QslDimaint* dimaint) {

@@ -11,6 +11,16 @@
 
 namespace {
 
+// Erases the entry of an object listed once, searching from the back: objects leave their lists
+// mostly in the reverse order of their arrival. False when it is absent.
+template <typename T, typename U> bool EraseListed(std::vector<T*>& list, U* item) {
+    auto found = std::find(list.rbegin(), list.rend(), item);
+    if (found == list.rend())
+        return false;
+    list.erase(std::next(found).base());
+    return true;
+}
+
 // Erases the first occurrence of item; false when it is absent.
 template <typename T, typename U> bool EraseFirst(std::vector<T*>& list, U* item) {
     auto found = std::find(list.begin(), list.end(), item);
@@ -20,15 +30,14 @@ template <typename T, typename U> bool EraseFirst(std::vector<T*>& list, U* item
     return true;
 }
 
-// Deletes the entries of list one at a time, taking each from the front or the back. An object's
-// destructor normally takes it off the list; one that did not is dropped here, so the loop ends.
-template <typename T> void DeleteAll(std::vector<T*>& list, bool fromFront) {
+// Deletes the entries of list from the back. An object's destructor normally takes it off the
+// list; one that did not is dropped here, so the loop ends.
+template <typename T> void DeleteFromBack(std::vector<T*>& list) {
     while (!list.empty()) {
         const std::size_t before = list.size();
-        T* victim = fromFront ? list.front() : list.back();
-        delete victim;
+        delete list.back();
         if (list.size() == before)
-            list.erase(fromFront ? list.begin() : list.end() - 1);
+            list.pop_back();
     }
 }
 
@@ -41,56 +50,50 @@ QslModel::~QslModel() {
 }
 
 void QslModel::Clear() {
+    ClearTempSolutions();
+    DeleteShiftGroups();
     DeleteDimensions();
     DeleteExtraRules();
-    DeleteAll(mConstraints, false);
-    DeleteAll(mPrimitives, false);
-    DeleteAll(mNodes, false);
+    mAlignmentOrder.clear();
+    mFetchedDims.clear();
+    mSavedFetchedDims.clear();
+    for (auto& [position, single] : mDoubleSolutions)
+        DeleteSolution(single);
+    mDoubleSolutions.clear();
+    RemoveAlignmentTrackers();
+    DeleteFromBack(mConstraints);
+    DeleteFromBack(mPrimitives);
+    DeleteFromBack(mNodes);
     while (!mConditions.empty()) {
         QslCondition* condition = mConditions.back();
         mConditions.pop_back();
         delete condition;
     }
+    mPrimitiveIndex.Clear();
+    mDimensionIndex.Clear();
     mNodeCursor = mPrimitiveCursor = mConstraintCursor = mDimensionCursor = kNotStarted;
     mbRequireIntersectionAttributes = false;
     mbAligned = false;
     mbSolved = true;
     mNamesManager.init();
+    ClearBackupGeometry();
     mNumOfReorderings = 0;
     mReorderIndex = -1;
 }
 
 void QslModel::RemoveNode(QslNode* node) {
-    auto found = std::find(mNodes.rbegin(), mNodes.rend(), node);
-    if (found == mNodes.rend())
+    if (!EraseListed(mNodes, node))
         return;
-    mNodes.erase(std::next(found).base());
     mNamesManager.RemoveAddress(node);
     DiscardSolutionsAndWeighting();
 }
 
 void QslModel::RemovePrimitive(QslPrimitive* primitive) {
-    if (!EraseFirst(mPrimitives, primitive))
+    if (!EraseListed(mPrimitives, primitive))
         return;
+    mPrimitiveIndex.Remove(primitive);
     mNamesManager.RemoveAddress(primitive);
     DiscardSolutionsAndWeighting();
-}
-
-// The drag direction is the one of the first report; later reports only renew the shift.
-void QslModel::AddChangedNode(QslNode* node) {
-    if (!mbInDrag)
-        return;
-    const bool first = mpDragNode == nullptr;
-    if (first)
-        mpDragNode = node;
-    if (node != mpDragNode)
-        return;
-    node->GetShift(&mDragShiftX, &mDragShiftY);
-    if (!first)
-        return;
-    g_point origin;
-    g_point shift(mDragShiftX, mDragShiftY);
-    mDragAngle = angle(origin, shift);
 }
 
 bool QslModel::ResolveRules(bool*) {
@@ -100,12 +103,16 @@ bool QslModel::ResolveRules(bool*) {
 void QslModel::SetDrag(bool drag) {
     if (drag)
         mpDragNode = nullptr;
+    else
+        RemoveAlignmentTrackers();
     mbSimpleShift = false;
     mbInDrag = drag;
 }
 
 void QslModel::SetSmartDragging(bool smart) {
     mbSmartDragging = smart;
+    if (!smart)
+        RemoveAlignmentTrackers();
 }
 
 unsigned long QslModel::AddNode(QslNode* node, bool issueHandle) {
@@ -116,14 +123,17 @@ unsigned long QslModel::AddNode(QslNode* node, bool issueHandle) {
 }
 
 unsigned long QslModel::AddPrimitive(QslPrimitive* primitive) {
-    for (QslPrimitive* existing : mPrimitives) {
-        if (existing->SameAs(primitive)) {
-            SetError(QSL_DUPLICATE_PRIMITIVE);
-            return 0;
-        }
+    bool duplicate = false;
+    mPrimitiveIndex.ForEachJoining(
+        primitive->GetStart(), primitive->GetEnd(),
+        [&](QslPrimitive* existing) { duplicate = duplicate || existing->SameAs(primitive); });
+    if (duplicate) {
+        SetError(QSL_DUPLICATE_PRIMITIVE);
+        return 0;
     }
     DiscardSolutionsAndWeighting();
     mPrimitives.push_back(primitive);
+    mPrimitiveIndex.Add(primitive);
     Invalidate(true);
     return mNamesManager.CreateObject(primitive);
 }
@@ -139,11 +149,13 @@ unsigned long QslModel::AddDimension(QslDimension* dimension) {
     if (mDimensions.empty()) {
         mDimensions.push_back(dimension);
     } else {
-        for (QslDimension* existing : mDimensions) {
-            if (dimension->SameAs(existing)) {
-                SetError(QSL_DUPLICATE_DIMENSION);
-                return 0;
-            }
+        bool duplicate = false;
+        mDimensionIndex.ForEachJoining(
+            dimension->GetStart(), dimension->GetEnd(),
+            [&](QslDimension* existing) { duplicate = duplicate || dimension->SameAs(existing); });
+        if (duplicate) {
+            SetError(QSL_DUPLICATE_DIMENSION);
+            return 0;
         }
         DiscardSolutionsAndWeighting();
         auto isType = [](QSLEntityType type) {
@@ -167,8 +179,15 @@ unsigned long QslModel::AddDimension(QslDimension* dimension) {
                     .base();
             break;
         }
+        if (position != mDimensions.end())
+            mbPositionsStale = true;
+        else if (!mbPositionsStale)
+            mDimensionPositions[dimension] = static_cast<int>(mDimensions.size());
         mDimensions.insert(position, dimension);
     }
+    if (mDimensions.size() == 1)
+        mbPositionsStale = true;
+    mDimensionIndex.Add(dimension);
     if (dimension->GetWeight() != 0)
         AddWeighted(dimension);
     mReorderIndex = -1;
@@ -182,7 +201,7 @@ void QslModel::AddTracker(QslTracker* tracker) {
 
 void QslModel::RemoveTracker(QslTracker* tracker) {
     std::erase(mAdjustmentTrackers, tracker);
-    if (EraseFirst(mTrackers, tracker))
+    if (EraseListed(mTrackers, tracker))
         DiscardSolutionsAndWeighting();
 }
 
@@ -195,22 +214,35 @@ bool QslModel::RemoveCondition(QslCondition* condition) {
 }
 
 bool QslModel::RemoveConstraint(QslConstraint* constraint) {
-    if (!EraseFirst(mConstraints, constraint))
+    if (!EraseListed(mConstraints, constraint))
         return false;
     mNamesManager.RemoveAddress(constraint);
     DiscardSolutionsAndWeighting();
     return true;
 }
 
+// While all dimensions are being deleted, a leaving dimension's entry is emptied in place, so
+// that the positions of the others stay as they are and the deletion stays linear.
 void QslModel::RemoveDimension(QslDimension* dimension) {
-    if (EraseFirst(mDimensions, dimension)) {
-        mNamesManager.RemoveAddress(dimension);
-        if (dimension->GetWeight() != 0)
-            EraseFirst(mWeighted, dimension);
-        DiscardSolutionsAndWeighting();
-    } else if (dimension->IsExtraRule()) {
-        RemoveExtraRule(dimension);
+    const int position = PositionOf(dimension);
+    if (position < 0) {
+        if (dimension->IsExtraRule())
+            RemoveExtraRule(dimension);
+        return;
     }
+    const auto entry = mDimensions.begin() + position;
+    if (mbDeletingDimensions) {
+        *entry = nullptr;
+        mDimensionPositions.erase(dimension);
+    } else {
+        mDimensions.erase(entry);
+        mbPositionsStale = true;
+    }
+    mDimensionIndex.Remove(dimension);
+    mNamesManager.RemoveAddress(dimension);
+    if (dimension->GetWeight() != 0)
+        EraseFirst(mWeighted, dimension);
+    DiscardSolutionsAndWeighting();
 }
 
 void QslModel::RemoveExtraRule(QslDimension* dimension) {
@@ -221,11 +253,22 @@ void QslModel::DeleteDimensions() {
     if (mDimensions.empty())
         return;
     DiscardSolutionsAndWeighting();
-    DeleteAll(mDimensions, true);
+    RefreshPositions();
+    mbDeletingDimensions = true;
+    for (std::size_t i = 0; i < mDimensions.size(); ++i) {
+        if (QslDimension* dimension = mDimensions[i]) {
+            delete dimension;
+            mDimensions[i] = nullptr;
+        }
+    }
+    mbDeletingDimensions = false;
+    mDimensions.clear();
+    mDimensionPositions.clear();
+    mbPositionsStale = true;
 }
 
 void QslModel::DeleteExtraRules() {
-    DeleteAll(mExtraRules, false);
+    DeleteFromBack(mExtraRules);
     const std::vector<QslDimension*> dimensions = mDimensions;
     for (auto it = dimensions.rbegin(); it != dimensions.rend(); ++it) {
         if ((*it)->IsExtraRule())
@@ -273,7 +316,12 @@ void QslModel::ResetWeighted() {
 }
 
 void QslModel::DiscardSolutionsAndWeighting() {
+    ClearSolutions(0);
     ResetWeighted();
+}
+
+void QslModel::RemoveSolution() {
+    ClearSolutions(0);
 }
 
 unsigned long QslModel::GetHandle(QslObject* object) const {

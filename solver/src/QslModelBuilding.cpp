@@ -72,8 +72,12 @@ bool QslModel::SetNodePosition(unsigned long handle, double x, double y) {
 bool QslModel::MergeNodes(unsigned long first, unsigned long second) {
     QslNode* keep = Lookup<QslNode>(first);
     QslNode* other = Lookup<QslNode>(second);
-    if (keep != nullptr && keep->Merge(other))
+    if (keep != nullptr && keep->Merge(other)) {
+        // Primitives and dimensions of the merged node now end at the kept one.
+        mPrimitiveIndex.Refresh();
+        mDimensionIndex.Refresh();
         return true;
+    }
     SetError(QSL_PRIMITIVE_NOT_CREATED);
     return false;
 }
@@ -91,7 +95,7 @@ bool QslModel::RemoveObject(unsigned long handle) {
         return false;
     }
     mNamesManager.RemoveObject(handle);
-    ResetWeighted();
+    DiscardSolutionsAndWeighting();
     delete object;
     return true;
 }

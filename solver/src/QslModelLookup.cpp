@@ -15,17 +15,26 @@ bool Joins(const QslDimension* dimension, const QslEntity* a, const QslEntity* b
     return (start == a && end == b) || (start == b && end == a);
 }
 
-QslDimension* FindJoining(const std::vector<QslDimension*>& dimensions, const QslEntity* a,
-                          const QslEntity* b) {
-    auto found = std::find_if(dimensions.begin(), dimensions.end(),
-                              [a, b](const QslDimension* d) { return Joins(d, a, b); });
-    return found == dimensions.end() ? nullptr : *found;
-}
-
 } // namespace
 
-QslDimension* QslModel::GetDimension(short index) const {
-    return GetDimension(static_cast<int>(index), nullptr);
+void QslModel::RefreshPositions() const {
+    if (!mbPositionsStale)
+        return;
+    mDimensionPositions.clear();
+    mDimensionPositions.reserve(mDimensions.size());
+    for (std::size_t i = 0; i < mDimensions.size(); ++i)
+        mDimensionPositions.emplace(mDimensions[i], static_cast<int>(i));
+    mbPositionsStale = false;
+}
+
+int QslModel::PositionOf(const QslDimension* dimension) const {
+    RefreshPositions();
+    auto found = mDimensionPositions.find(dimension);
+    return found == mDimensionPositions.end() ? -1 : found->second;
+}
+
+QslDimension* QslModel::GetDimension(int index) const {
+    return GetDimension(index, nullptr);
 }
 
 QslDimension* QslModel::GetDimension(int index, std::vector<QslObject*>* entities) const {
@@ -39,16 +48,27 @@ QslDimension* QslModel::GetDimension(int index, std::vector<QslObject*>* entitie
     return dimension;
 }
 
+// The first in solving order of the listed dimensions that join the two entities.
 QslDimension* QslModel::GetDimension(QslEntity* a, QslEntity* b, bool extraRulesToo) const {
-    QslDimension* found = FindJoining(mDimensions, a, b);
-    if (found == nullptr && extraRulesToo)
-        found = FindJoining(mExtraRules, a, b);
+    QslDimension* found = nullptr;
+    int first = 0;
+    mDimensionIndex.ForEachJoining(a, b, [&](QslDimension* candidate) {
+        const int position = PositionOf(candidate);
+        if (position >= 0 && Joins(candidate, a, b) && (found == nullptr || position < first)) {
+            found = candidate;
+            first = position;
+        }
+    });
+    if (found == nullptr && extraRulesToo) {
+        auto extra = std::find_if(mExtraRules.begin(), mExtraRules.end(),
+                                  [a, b](const QslDimension* d) { return Joins(d, a, b); });
+        found = extra == mExtraRules.end() ? nullptr : *extra;
+    }
     return found;
 }
 
-short QslModel::GetIndex(QslDimension* dimension) const {
-    auto found = std::find(mDimensions.begin(), mDimensions.end(), dimension);
-    return found == mDimensions.end() ? 0 : static_cast<short>(found - mDimensions.begin());
+int QslModel::GetIndex(QslDimension* dimension) const {
+    return std::max(PositionOf(dimension), 0);
 }
 
 QslDimension* QslModel::GetUnresolvedDimension() const {

@@ -12,6 +12,7 @@
 QslNNDistance::~QslNNDistance() {
     if (mpModel != nullptr)
         mpModel->RemoveDimension(this);
+    delete mpDoubleNodeDF;
     DeleteOwnTracker();
     delete mpFirstDF;
     delete mpSecondDF;
@@ -86,7 +87,7 @@ void QslNNDistance::Update(QslEntity* oldEntity, QslEntity* newEntity) {
         mpStart = node;
     else if (mpEnd == oldEntity)
         mpEnd = node;
-    for (QslDF* df : {mpFirstDF, mpSecondDF}) {
+    for (QslDF* df : {mpFirstDF, mpSecondDF, mpDoubleNodeDF}) {
         if (df != nullptr && df->mpNode == oldEntity)
             df->mpNode = node;
     }

@@ -1,5 +1,6 @@
 #include "qsl/QslNodeCoincident.h"
 
+#include "qsl/QslDimSolution.h"
 #include "qsl/QslModel.h"
 
 QslNodeCoincident::~QslNodeCoincident() {
@@ -14,4 +15,10 @@ unsigned long QslNodeCoincident::Create(QslModel* model, QslNode* a, QslNode* b)
         mPrimaryType = QSL_EQUAL;
     }
     return handle;
+}
+
+QslDimSolution* QslNodeCoincident::Solve(QslDF* df) {
+    if (QslDimSolution* solution = QslNNDistance::Solve(df))
+        return solution;
+    return new QslDimSolution(mpStopDF, nullptr, QSL_OP_COINCIDE);
 }

@@ -56,6 +56,12 @@ bool qslClear(unsigned long handle) {
     return true;
 }
 
+bool qslResolve(unsigned long handle) {
+    QslFlightRecord::Write(19, handle);
+    QslModel* model = Models().Lookup(handle);
+    return model != nullptr && model->Resolve();
+}
+
 bool qslIsResolved(unsigned long handle) {
     QslFlightRecord::Write(22, handle);
     QslModel* model = Models().Lookup(handle);

@@ -260,6 +260,10 @@ TEST_F(BuildingApiTest, MergingNodesOfSegmentsKeepsEachSegmentOnOneTracker) {
     EXPECT_EQ(NodesOf(second), (std::vector<unsigned long>{b, d}));
     EXPECT_EQ(Object<QslNode>(b)->GetNumOfTrackers(), 2);
     EXPECT_EQ(Object<QslNode>(b)->GetNumOfPrimitives(), 2);
+
+    // The moved segment is a duplicate under its new ends.
+    EXPECT_EQ(qslAddSegment(model, b, d), 0u);
+    EXPECT_EQ(qslGetLastError(model), QSL_DUPLICATE_PRIMITIVE);
 }
 
 TEST_F(BuildingApiTest, MergingNodesOfOneLineListsTheKeptNodeOnce) {

@@ -17,6 +17,9 @@ public:
 
     QSLEntityType GetType() const override { return QSL_DISTANCE; }
     void SetStatus(QSLStatusType, QslDF*) override {}
+    QSLStatusType CalculateStatus() const override { return QSL_FREE; }
+    QslDimSolution* Solve(QslDF*) override { return nullptr; }
+    void CalculateOrientation() override {}
     double GetImplementedValue() const override { return measured; }
     bool IsEnabled() const { return mbEnabled; }
 

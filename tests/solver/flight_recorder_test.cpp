@@ -76,6 +76,7 @@ TEST_F(FlightRecorderTest, EachRecordedCallWritesItsOpcodeAndFieldsInOrder) {
     const auto m = static_cast<std::uint32_t>(model);
 
     qslClear(model);
+    qslResolve(model);
     qslIsResolved(model);
     qslGetFirstNotImplemented(model);
     qslRewind(model);
@@ -92,6 +93,7 @@ TEST_F(FlightRecorderTest, EachRecordedCallWritesItsOpcodeAndFieldsInOrder) {
 
     Expect expected;
     expected.u32(25).u32(m);
+    expected.u32(19).u32(m);
     expected.u32(22).u32(m);
     expected.u32(23).u32(m);
     expected.u32(21).u32(m);

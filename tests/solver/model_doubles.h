@@ -229,6 +229,9 @@ public:
     QSLEntityType GetType() const override { return mType; }
     bool IsImplemented() const override { return implemented; }
     void SetStatus(QSLStatusType, QslDF*) override {}
+    QSLStatusType CalculateStatus() const override { return QSL_FREE; }
+    QslDimSolution* Solve(QslDF*) override { return nullptr; }
+    void CalculateOrientation() override {}
     double GetImplementedValue() const override { return measured; }
     bool IsConditionImplemented() const override { return implemented; }
     void SwitchToEqualence() override {}

@@ -208,6 +208,30 @@ TEST_F(ModelStoreTest, LookupsByIndexAndByEntities) {
     EXPECT_EQ(model.GetIndex(&absent), 0);
 }
 
+TEST_F(ModelStoreTest, LookupsFollowTheSolvingOrderAndEndsSetAfterListing) {
+    auto* a = new FakeNode(model, 0, 0);
+    auto* b = new FakeNode(model, 1, 0);
+    auto* c = new FakeNode(model, 2, 0);
+    FakeDimension* distance = Dimension(QSL_DISTANCE, a, b);
+    FakeDimension* radius = Dimension(QSL_RADIUS, b, a);
+    EXPECT_EQ(model.GetDimension(a, b, false), radius) << "the radius went to the front";
+    EXPECT_EQ(model.GetIndex(radius), 0);
+    EXPECT_EQ(model.GetIndex(distance), 1);
+
+    auto* late = new FakeDimension(model, QSL_DISTANCE, nullptr, nullptr);
+    ASSERT_NE(model.AddDimension(late), 0u);
+    late->SetStart(c);
+    late->SetEnd(a);
+    EXPECT_EQ(model.GetDimension(a, c, false), late);
+    EXPECT_EQ(Dimension(QSL_DISTANCE, c, a), nullptr) << "a duplicate of the late ends";
+    EXPECT_EQ(model.GetIndex(late), 2);
+
+    delete radius;
+    EXPECT_EQ(model.GetDimension(b, a, false), distance);
+    EXPECT_EQ(model.GetIndex(distance), 0);
+    EXPECT_EQ(model.GetIndex(late), 1);
+}
+
 TEST_F(ModelStoreTest, ExtentsCoverNodesAndCircularTrackers) {
     double minX, minY, maxX, maxY;
     model.GetExtents(&minX, &minY, &maxX, &maxY);

@@ -56,6 +56,22 @@ public:
     virtual QslDimSolution* GetExtraSolution() { return nullptr; }
     // The status of the dimension's sides, with the degree of freedom that fixed them.
     virtual void SetStatus(QSLStatusType status, QslDF* df) = 0;
+    // The status the sides have from the entities' own fixing: 0 free, 2 both fixed, 5 one.
+    virtual QSLStatusType CalculateStatus() const = 0;
+    // A new way of meeting the dimension, for the degree of freedom after the given one (null:
+    // from the first); null when none is left. The caller owns the solution.
+    virtual QslDimSolution* Solve(QslDF* df) = 0;
+    // Puts the degree-of-freedom enumeration back to where the solution was found.
+    virtual void RestoreDFState(QslDimSolution*) {}
+    // The degree of freedom of a double solution over both of the dimension's nodes.
+    virtual QslDF* GetDoubleNodeDF() { return nullptr; }
+    // The node other than the given one holds its trackers but keep.
+    virtual void SetFixedTrackers(QslNode*, QslTracker*) {}
+    virtual void CalculateOrientation() = 0;
+    // Shares a start or end entity with the other dimension.
+    virtual bool IsAdjacent(QslDimension* other) const;
+    // The equations the dimension adds to the model's count: one while enabled.
+    virtual int GetNumOfEquations() const { return mbEnabled ? 1 : 0; }
     // The value the geometry has now.
     virtual double GetImplementedValue() const = 0;
     // The target; the measured value of a reference.

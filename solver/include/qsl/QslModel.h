@@ -1,28 +1,48 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "geo/angle.h"
+#include "geo/circle.h"
+#include "geo/g_point.h"
+#include "geo/line.h"
 #include "qsl/QSLDimensionType.h"
 #include "qsl/QSLEntityType.h"
 #include "qsl/QSLErrorType.h"
+#include "qsl/QslDimSolution.h"
 #include "qsl/QslNamesManager.h"
 #include "qsl/QslNode.h"
+#include "qsl/QslPairIndex.h"
 
 class QslCondition;
 class QslConstraint;
 class QslDimaint;
 class QslDimension;
 class QslEntity;
+class QslLinTracker;
 class QslObject;
 class QslPrimitive;
+class QslShiftGroup;
 class QslTracker;
 
+// Watches the solution stack of a resolve: every push, pop and application. Tests use it to see
+// how the search went; the model calls it only while one is set.
+class QslSearchObserver {
+public:
+    virtual ~QslSearchObserver() = default;
+    virtual void Pushed(const QslDimSolution& solution) = 0;
+    virtual void Popped(const QslDimSolution& solution) = 0;
+    virtual void Applied(const QslDimSolution& solution, bool applied) = 0;
+};
+
 // The constraint model of one drawing: it owns the nodes, primitives, constraints, dimensions and
-// conditions, keeps the trackers, issues handles through its names manager, and walks its lists
-// for the function interface and the journal writers.
+// conditions, keeps the trackers, issues handles through its names manager, walks its lists for
+// the function interface and the journal writers, and solves itself (Resolve).
 class QslModel {
 public:
     QslModel();
@@ -32,6 +52,9 @@ public:
 
     // Returns the model to its constructed content; its settings and last error stay.
     virtual void Clear();
+    // Moves the nodes until every dimension and constraint holds; false with the reason in the
+    // error when it cannot. Positions are reported through the nodes' callbacks as they move.
+    virtual bool Resolve();
     // Called by a node's destructor.
     virtual void RemoveNode(QslNode* node);
     // Called by a primitive's destructor.
@@ -100,6 +123,25 @@ public:
     void Invalidate(bool solutionToo);
     // Switches the weighted dimaints back on after a resolve switched some off.
     void ResetWeighted();
+    // Drops the solution stack; the next resolve searches afresh.
+    void RemoveSolution();
+    // Saves a copy of the solution stack, to return to when later additions find no solution.
+    void SetTempSolutionsStore();
+    // A dimension's solve hands over the pair that solves it together with the top solution:
+    // first replaces the top one, second is the dimension's own.
+    void SetDoubleSolution(QslDimSolution* first, QslDimSolution* second, QslDimension* dimension);
+    // Applies the stack from its first solution; the position of the first one that could not
+    // be applied, or the stack's size.
+    int Adjust();
+    bool ReorderDimensions();
+    // Grows the rigid group that moves with the node when a distance shifts it; null when the
+    // group reaches the excluded node or tracker or something that cannot move. A group with the
+    // same four keys is reused.
+    QslShiftGroup* SetupShiftGroup(QslNode* node, QslNode* excludedNode,
+                                   QslTracker* excludedTracker, QslDimaint* excludedDimaint);
+    void DeleteShiftGroups();
+    // Offered a rigid shift of the model while dragging; performs none.
+    bool DoSimpleShift(double dx, double dy);
 
     // Iterations; the object and handle forms of one kind share one cursor.
     void Rewind();
@@ -117,11 +159,14 @@ public:
     unsigned long GetNextDimension(QSLEntityType& type, unsigned long& start, unsigned long& end);
 
     // Lookups; an index out of range or an absent pair gives null.
-    QslDimension* GetDimension(short index) const;
+    QslDimension* GetDimension(int index) const;
     QslDimension* GetDimension(int index, std::vector<QslObject*>* entities) const;
     QslDimension* GetDimension(QslEntity* a, QslEntity* b, bool extraRulesToo) const;
     // The dimension's position in the solving order; 0 also when it is not listed.
-    short GetIndex(QslDimension* dimension) const;
+    int GetIndex(QslDimension* dimension) const;
+    // The dimension of the top solution when the entity is one of its two ends; null when the
+    // stack is empty or its top is half of a double solution.
+    QslDimension* GetLockDim(QslEntity* entity) const;
     QslDimension* GetUnresolvedDimension() const;
     QslDimaint* GetUnresolved() const;
     QslNode* GetInconsistent() const;
@@ -134,12 +179,18 @@ public:
     bool IsInDrag() const { return mbInDrag; }
     int GetNumOfReorderings() const { return mNumOfReorderings; }
     int GetNumOfNodes() const { return static_cast<int>(mNodes.size()); }
-    short GetNumOfDimensions() const { return static_cast<short>(mDimensions.size()); }
+    int GetNumOfDimensions() const { return static_cast<int>(mDimensions.size()); }
+    int GetNumOfSolutions() const { return static_cast<int>(mSolutions.size()); }
+    int GetClusterIndex() const { return mClusterIndex; }
+    bool RedundantCluster(int count) const {
+        return count == GetNumOfDimensions() && mbRedundantCluster;
+    }
     double& LinearPlay() { return mLinearPlay; }
     angle& AngularPlay() { return mAngularPlay; }
     QslNamesManager* GetNamesManager() { return &mNamesManager; }
     unsigned long GetHandle(QslObject* object) const;
     std::string GetEntityName(unsigned long handle) const;
+    void SetSearchObserver(QslSearchObserver* observer) { mpObserver = observer; }
 
     // Keeps the first error since construction or since the start of the last resolve.
     void SetError(QSLErrorType error);
@@ -154,10 +205,69 @@ protected:
     void AddWeighted(QslDimaint* dimaint);
     void RemoveWeighted(QslDimaint* dimaint);
 
+    // The resolve driver.
+    void DoResolve();
+    bool IsOverConstrained();
+    void SetDimensionChain(QslDimension* dimension, std::vector<QslDimension*>& order,
+                           std::vector<QslDimension*>& pool);
+    void UpdateDimensions();
+    void RetryWithoutWeighted();
+
+    // The search. Positions in the solution stack and in the dimension order are ints; -1 stands
+    // for none.
+    bool Solve(int from);
+    bool FetchOtherDim(int& dimension, QslDF*& df);
+    bool StepBack(int& dimension, QslDF*& df, int& tildes);
+    bool SolutionCutoff();
+    void ClearSolutions(int from);
+    void RestoreToSingle(int at);
+    void ClearTempSolutions();
+    void SetupJournal();
+
+    // The application of the stack.
+    bool Solve1Step(int& at);
+    bool Align(QslDimSolution* solution, QslDimension* dimension);
+    bool Align(QslDimSolution* first, QslDimSolution* second);
+    bool VerifyAngles(QslDimSolution* solution);
+
+    // Snapshots, status reset and the alignment pass.
+    void SavePreAdjustmentGeometry();
+    void SavePreStepGeometry();
+    void RestorePreAlignmentGeometry();
+    void RestorePreAdjustmentGeometry();
+    void RestorePreStepGeometry();
+    void ClearBackupGeometry();
+    bool RestoreGeometry();
+    void ResetGeometryStatus();
+    bool Align();
+    void DoWeightedAlign();
+
+    // The condition pass.
+    bool IsSolvedCondition() const;
+    bool ResolveConditions(bool* ok);
+
+    // Smart dragging.
+    void SetAlignmentTrackers();
+    void UpdateAlignmentTrackers();
+    void RemoveAlignmentTrackers();
+
 private:
     friend class QslDimaint;
 
     static constexpr std::size_t kNotStarted = static_cast<std::size_t>(-1);
+
+    // The positions and loci of one moment of the geometry.
+    struct Snapshot {
+        std::vector<g_point> nodes;
+        std::vector<line> lines;
+        std::vector<circle> circles;
+    };
+    // For one depth of the search: the dimensions tried there, and whether another one may be
+    // fetched before stepping back.
+    struct SearchLevel {
+        std::set<int> tried;
+        bool fetch = false;
+    };
 
     // The object the handle names when it is of the kind; null otherwise.
     template <typename Kind> Kind* Lookup(unsigned long handle) const;
@@ -166,6 +276,36 @@ private:
 
     // Every structural change drops the current solution state.
     void DiscardSolutionsAndWeighting();
+    // The dimension's position in the solving order; -1 when it is not listed.
+    int PositionOf(const QslDimension* dimension) const;
+    void RefreshPositions() const;
+    void Save(Snapshot& snapshot);
+    void Restore(const Snapshot& snapshot);
+    // Applies a solution found for a condition's implementation on the spot.
+    bool SolveOnTheSpot(QslCondition* condition, QslDimension* implementation,
+                        QslDimSolution*& kept);
+    void AdoptImplementations(QslCondition* condition, QslDimension* implementation);
+    QslDimension* DimensionOf(const QslDimSolution* solution) const;
+    void PushSolution(QslDimSolution* solution);
+    // Takes the top solution off the stack; the caller deletes it.
+    QslDimSolution* PopSolution();
+    void DeleteSolution(QslDimSolution* solution);
+    // The next free dimension of status 0 after the position, cyclically, never the position
+    // itself; -1 when there is none.
+    int NextFreeDimension(int after) const;
+    int FirstFreeDimension() const;
+    QslDimSolution* Placeholder(OpCode code) const;
+    // A solution of the dimension at the depth, or a placeholder that lets it through; null when
+    // the search must back up.
+    QslDimSolution* SolveAt(int dimension, QslDF* df, int tildes);
+    // Starts the search again at the first dimension with empty levels.
+    void Restart(int& dimension, QslDF*& df, int& tildes);
+    // A condition's implementation joins the dimensions after an exhausted search.
+    bool AddImplementationAfterExhaustion();
+    // Back to the complete stack saved before the condition pass added implementations.
+    bool ReturnToSavedStack(int& dimension, QslDF*& df, int& tildes);
+    // Sets the status of the stack's dimensions to solved and counts the "~" ones.
+    int ReapplyStatuses(bool restoreDFs);
 
     QSLErrorType mError = QSL_NO_ERROR;
     bool mbAligned = false;
@@ -180,24 +320,57 @@ private:
     std::vector<QslDimension*> mDimensions;
     std::size_t mDimensionCursor = kNotStarted;
     QslNamesManager mNamesManager;
+    std::vector<QslDimSolution*> mSolutions;
+    int mClusterIndex = 0;
+    std::vector<QslDimSolution*> mTempSolutions;
+    bool mbBackupRestored = false;
+    std::vector<QslTracker*> mAdjustmentTrackers;
+    int mBackupClusterIndex = 0;
+    std::vector<std::vector<QslDimSolution*>> mBackupClusters;
+    bool mbRedundantCluster = false;
+    std::vector<SearchLevel> mFetchedDims;
+    std::vector<SearchLevel> mSavedFetchedDims;
     bool mbRequireIntersectionAttributes = false;
     angle mAngularPlay{1.5};
     double mLinearPlay = 0.1;
+    std::map<int, QslDimSolution*> mDoubleSolutions;
     std::vector<QslCondition*> mConditions;
     std::vector<QslDimension*> mExtraRules;
+    bool mbChangedPrimitives = false;
+    Snapshot mPreAdjust;
+    Snapshot mPreAlign;
+    Snapshot mPreStep;
+    std::multimap<int, QslNode*> mAlignmentOrder;
     bool mbBoundedSupport = true;
+    bool mbFallbackSolution = false;
     bool mbInDrag = false;
     QslNode* mpDragNode = nullptr;
+    std::vector<QslShiftGroup*> mShiftGroups;
     double mDragShiftX = 0;
     double mDragShiftY = 0;
+    std::vector<QslLinTracker*> mAlignmentTrackers;
     angle mDragAngle;
     bool mbSmartDragging = true;
     bool mbSimpleShift = false;
     int mNumOfReorderings = 0;
-    short mReorderIndex = -1;
+    int mMaxReorderings = 333;
+    long mStartTicks = 0;
+    long mDragTimeLimit = 33;
+    int mReorderIndex = -1;
     std::vector<QslDimaint*> mWeighted;
     std::vector<QslDimaint*> mWeightedConstraints;
-    std::vector<QslTracker*> mAdjustmentTrackers;
+    bool mbFirstAttempt = true;
+    bool mbRetried = false;
+
+    // Indexes that keep the store's lookups independent of the model's size.
+    mutable QslPairIndex<QslPrimitive> mPrimitiveIndex;
+    mutable QslPairIndex<QslDimension> mDimensionIndex;
+    mutable std::unordered_map<const QslDimension*, int> mDimensionPositions;
+    mutable bool mbPositionsStale = true;
+    bool mbDeletingDimensions = false;
+    // The positions of the dimensions that have no solution on the stack.
+    std::set<int> mFreeDimensions;
+    QslSearchObserver* mpObserver = nullptr;
 };
 
 template <typename Kind> Kind* QslModel::Lookup(unsigned long handle) const {

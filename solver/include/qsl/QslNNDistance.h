@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "qsl/QslDimension.h"
 
 class QslDF;
+class QslShiftGroup;
 class QslModel;
 class QslSegment;
 
@@ -29,7 +32,16 @@ public:
     // Passes the status on to both nodes while enabled.
     void SetStatus(QSLStatusType status, QslDF* df) override;
     // 2 when neither node can move, else 0.
-    QSLStatusType CalculateStatus() const;
+    QSLStatusType CalculateStatus() const override;
+    // The next degree of freedom of the nodes that moves the distance's line or slides a node
+    // along it; else a solution together with the top solution of the search; else a shift of
+    // one node's rigid group.
+    QslDimSolution* Solve(QslDF* df) override;
+    // Slides a node with its circle (8) or shifts a group (16).
+    bool Adjust(QslDimSolution* solution) override;
+    void RestoreDFState(QslDimSolution* solution) override;
+    QslDF* GetDoubleNodeDF() override;
+    void SetFixedTrackers(QslNode* node, QslTracker* keep) override;
     // The distance of the nodes; negative for a segment that turned round.
     double GetImplementedValue() const override;
     QslTracker* GetTracker(QslNode*) const override { return mpTracker; }
@@ -38,9 +50,19 @@ public:
     // Start minus end, from the given entity's side.
     void GetOrientation(double& dx, double& dy, QslEntity* from) const override;
     void SetOrientation(double dx, double dy, QslEntity* from);
-    void CalculateOrientation();
+    void CalculateOrientation() override;
 
 protected:
+    // The degrees of freedom of the start, then of the end, as far as the nodes can move.
+    QslDF* Get1stDF();
+    QslDF* GetNextDF(QslDF* df);
+    QslDimSolution* CreateGroupShiftSolution(QslDF* df);
+    // Both distances join the same two nodes: the line moves through both at once.
+    bool CreateDoubleNodeSolution(QslDimension* lock, QslDimSolution*& first,
+                                  QslDimSolution*& second);
+    // Both distances are chords of one circle from the node.
+    bool CreateInscribedSolution(QslNode* node, QslDimension* lock, QslDimSolution*& first,
+                                 QslDimSolution*& second);
     // The nodes' common line; else a line of one node through the other's position; else a
     // line of its own through both.
     void SetTracker(QslNode* a, QslNode* b);
@@ -49,12 +71,21 @@ private:
     QslNode* Start() const;
     QslNode* End() const;
     void DeleteOwnTracker();
+    // The double solutions with the dimension the top solution of the search solved.
+    bool CreateDoubleSolution(QslDimSolution*& first, QslDimSolution*& second, QslDimension*& lock);
+    bool SlideWithCircle(QslDimSolution* solution);
+    bool ShiftGroup(QslDimSolution* solution);
 
     QslTracker* mpTracker = nullptr;
     QslTracker* mpOwnTracker = nullptr;
     double mDX = 0;
     double mDY = 0;
     QslSegment* mpSegment = nullptr;
+    // Position of the enumeration of the nodes' degrees of freedom.
+    std::vector<QslDF*>::iterator mDFCursor;
+    QslDF* mpDoubleNodeDF = nullptr;
     QslDF* mpFirstDF = nullptr;
     QslDF* mpSecondDF = nullptr;
+    QslShiftGroup* mpShiftGroup = nullptr;
+    bool mbUseOwnTracker = true;
 };

@@ -14,4 +14,7 @@ public:
     using QslDimension::SetValue;
     bool SetValue(double, QSLDimensionType) override { return false; }
     double GetValue(QslDF*) const override { return 0.0; }
+    // As the distance; when it finds nothing, a solution that only an already met coincidence
+    // lets pass.
+    QslDimSolution* Solve(QslDF* df) override;
 };

@@ -17,6 +17,10 @@ bool qslDeleteModel(unsigned long model);
 QSLErrorType qslGetLastError(unsigned long model);
 const char* qslGetVersion();
 bool qslClear(unsigned long model);
+// Moves the nodes until every dimension and constraint holds, reporting each move through the
+// node's callback; false with the reason in the last error (14 no solution, 16 incomplete, 17
+// refused by the model's rules, 18 cut off).
+bool qslResolve(unsigned long model);
 bool qslIsResolved(unsigned long model);
 // The first unresolved dimension or constraint, else the first inconsistent node, else 0; 0
 // without an error for an unknown model.

@@ -1,0 +1,144 @@
+#include <algorithm>
+
+#include "qsl/QslCirTracker.h"
+#include "qsl/QslConstraint.h"
+#include "qsl/QslDimension.h"
+#include "qsl/QslLinTracker.h"
+#include "qsl/QslModel.h"
+#include "qsl/QslNode.h"
+
+void QslModel::Save(Snapshot& snapshot) {
+    snapshot.nodes.clear();
+    snapshot.lines.clear();
+    snapshot.circles.clear();
+    snapshot.nodes.reserve(mNodes.size());
+    snapshot.lines.reserve(mTrackers.size());
+    snapshot.circles.reserve(mTrackers.size());
+    for (QslNode* node : mNodes)
+        snapshot.nodes.push_back(node->GetPoint());
+    for (QslTracker* tracker : mTrackers) {
+        if (auto* circular = dynamic_cast<QslCirTracker*>(tracker))
+            snapshot.circles.push_back(static_cast<circle&>(circular->GetGeometry()));
+        else if (auto* linear = dynamic_cast<QslLinTracker*>(tracker))
+            snapshot.lines.push_back(linear->GetLine());
+    }
+}
+
+// Positions and loci go back without any report or invalidation. A snapshot shorter than the
+// model's lists leaves the later nodes and trackers as they are.
+void QslModel::Restore(const Snapshot& snapshot) {
+    const std::size_t nodes = std::min(snapshot.nodes.size(), mNodes.size());
+    for (std::size_t i = 0; i < nodes; ++i)
+        mNodes[i]->GetPoint() = snapshot.nodes[i];
+    std::size_t nextLine = 0;
+    std::size_t nextCircle = 0;
+    for (QslTracker* tracker : mTrackers) {
+        if (auto* circular = dynamic_cast<QslCirTracker*>(tracker)) {
+            if (nextCircle < snapshot.circles.size())
+                static_cast<circle&>(circular->GetGeometry()) = snapshot.circles[nextCircle++];
+        } else if (auto* linear = dynamic_cast<QslLinTracker*>(tracker)) {
+            if (nextLine < snapshot.lines.size())
+                linear->GetLine() = snapshot.lines[nextLine++];
+        }
+    }
+}
+
+void QslModel::SavePreAdjustmentGeometry() {
+    Save(mPreAdjust);
+}
+
+void QslModel::SavePreStepGeometry() {
+    Save(mPreStep);
+}
+
+void QslModel::RestorePreAlignmentGeometry() {
+    if (mPreAlign.nodes.empty())
+        return;
+    Restore(mPreAlign);
+    for (QslNode* node : mNodes)
+        node->SetStatus(QSL_FREE);
+    for (QslTracker* tracker : mTrackers)
+        tracker->SetStatus(QSL_FREE);
+    mbAligned = false;
+}
+
+void QslModel::RestorePreAdjustmentGeometry() {
+    if (!mPreAdjust.nodes.empty())
+        Restore(mPreAdjust);
+}
+
+void QslModel::RestorePreStepGeometry() {
+    if (!mPreStep.nodes.empty())
+        Restore(mPreStep);
+}
+
+void QslModel::ClearBackupGeometry() {
+    for (Snapshot* snapshot : {&mPreAdjust, &mPreAlign, &mPreStep})
+        *snapshot = Snapshot();
+}
+
+bool QslModel::RestoreGeometry() {
+    RestorePreAlignmentGeometry();
+    if (!mbInDrag)
+        QslNode::mbRepeatAlignment = true;
+    if (!Align())
+        return false;
+    SavePreAdjustmentGeometry();
+    for (QslDimension* dimension : mDimensions)
+        dimension->CalculateOrientation();
+    return true;
+}
+
+void QslModel::ResetGeometryStatus() {
+    ClearFixed();
+    for (auto it = mTrackers.rbegin(); it != mTrackers.rend(); ++it)
+        (*it)->ResetStatus(true);
+    for (auto it = mNodes.rbegin(); it != mNodes.rend(); ++it)
+        (*it)->ResetStatus();
+}
+
+// The nodes are aligned in the model's order; when one fails, once more from the saved
+// positions, the nodes on most trackers first.
+bool QslModel::Align() {
+    for (QslNode* node : mNodes)
+        node->SetStatus(QSL_FREE);
+    for (QslTracker* tracker : mTrackers)
+        tracker->ResetStatus(false);
+    bool aligned = true;
+    for (QslNode* node : mNodes) {
+        if (!node->Align(nullptr)) {
+            aligned = false;
+            break;
+        }
+    }
+    if (aligned)
+        return true;
+    RestorePreAlignmentGeometry();
+    if (mAlignmentOrder.size() != mNodes.size()) {
+        mAlignmentOrder.clear();
+        for (QslNode* node : mNodes)
+            mAlignmentOrder.emplace(node->GetNumOfTrackers(), node);
+    }
+    for (auto it = mAlignmentOrder.rbegin(); it != mAlignmentOrder.rend(); ++it) {
+        if (!it->second->Align(nullptr))
+            return false;
+    }
+    return true;
+}
+
+void QslModel::DoWeightedAlign() {
+    Save(mPreAlign);
+    mbAligned = Align();
+    if (!mbAligned && !mWeightedConstraints.empty()) {
+        RestorePreAlignmentGeometry();
+        for (QslDimaint* constraint : mWeightedConstraints)
+            constraint->SetEnabled(false);
+        mbAligned = Align();
+    }
+    if (!mbAligned) {
+        SetError(QSL_NO_SOLUTION);
+        return;
+    }
+    for (QslNode* node : mNodes)
+        node->SetStatus(node->IsMovable() ? QSL_FREE : QSL_FIXED);
+}

@@ -1,0 +1,293 @@
+#include <algorithm>
+
+#include "qsl/QslCirTracker.h"
+#include "qsl/QslCondition.h"
+#include "qsl/QslDimension.h"
+#include "qsl/QslModel.h"
+#include "qsl/QslNode.h"
+#include "qsl/QslTicks.h"
+
+bool QslModel::Resolve() {
+    ClearBackupGeometry();
+    ClearChangedPrimitives();
+    QslNode::mbRepeatAlignment = false;
+    mbFirstAttempt = true;
+    mbRetried = false;
+    mStartTicks = QslTickCount();
+    if (mbRequireIntersectionAttributes) {
+        for (QslTracker* tracker : mTrackers) {
+            if (tracker->GetCenter() != nullptr)
+                tracker->SetupIntersectionAttributes();
+        }
+        mbRequireIntersectionAttributes = false;
+    }
+    mError = QSL_NO_ERROR;
+    if (!mbAligned)
+        DoWeightedAlign();
+    if (mError == QSL_NO_ERROR && !mDimensions.empty()) {
+        mNumOfReorderings = 0;
+        if (!mbInDrag) {
+            DeleteExtraRules();
+            if (IsSolvedCondition()) {
+                ClearSolutions(0);
+                for (QslCondition* condition : std::vector<QslCondition*>(mConditions))
+                    condition->RemoveImplementationDim();
+            }
+        }
+        if (!mbSolved) {
+            DeleteShiftGroups();
+            ResetGeometryStatus();
+            if (!mbInDrag)
+                UpdateDimensions();
+            if (mWeighted.empty() && IsOverConstrained()) {
+                if (IsResolved())
+                    return true;
+                SetError(QSL_NO_SOLUTION);
+            }
+        }
+    }
+    if (mError == QSL_NO_ERROR) {
+        if (!mbSolved && mDimensions.size() > 2 && !ReorderDimensions()) {
+            SetError(QSL_NO_SOLUTION);
+            return false;
+        }
+        SavePreAdjustmentGeometry();
+        DoResolve();
+        if (mError != QSL_NO_ERROR && !mWeighted.empty())
+            RetryWithoutWeighted();
+        if (mError != QSL_NO_ERROR) {
+            DeleteExtraRules();
+            RestorePreAlignmentGeometry();
+        }
+    }
+    if (mError != QSL_NO_ERROR)
+        return false;
+    if (!mbInDrag)
+        UpdateDimensions();
+    if (mbChangedPrimitives)
+        SetupChangedPrimitives();
+    return true;
+}
+
+// Searches and applies until the stack solves the model, the conditions hold and no angle is
+// left unmet, or an error ends the attempt.
+void QslModel::DoResolve() {
+    int start = -1;
+    ClearTempSolutions();
+    for (;;) {
+        bool implementationAdded = false;
+        bool searchComplete = false;
+        if (mDimensions.empty()) {
+            ResetGeometryStatus();
+            mbSolved = true;
+        } else {
+            if (!mbSolved) {
+                start = !mSolutions.empty() && start == GetNumOfSolutions() ? 0 : -1;
+                mbSolved = Solve(start);
+            }
+            if (mbSolved) {
+                searchComplete = !mbFallbackSolution;
+                while (mbSolved) {
+                    start = Adjust();
+                    if (start == GetNumOfSolutions())
+                        break;
+                    RestorePreAdjustmentGeometry();
+                    mbSolved = Solve(start);
+                }
+            } else {
+                for (auto it = mDimensions.rbegin(); it != mDimensions.rend(); ++it) {
+                    QslCondition* owner = (*it)->GetOwner();
+                    QslDimension* implementation =
+                        owner != nullptr ? owner->UpdateImplementationDim() : nullptr;
+                    // A dimension listed already is no new way to a solution.
+                    if (implementation != nullptr && PositionOf(implementation) < 0 &&
+                        AddDimension(implementation) != 0) {
+                        start = -1;
+                        implementationAdded = true;
+                        break;
+                    }
+                }
+                if (!implementationAdded) {
+                    SetError(QSL_NO_SOLUTION);
+                    return;
+                }
+            }
+        }
+        if (mbBoundedSupport && !mConditions.empty() && mbSolved) {
+            bool ok = true;
+            mbSolved = ResolveConditions(&ok);
+            if (!ok || (!mbSolved && !RestoreGeometry())) {
+                SetError(QSL_SOLUTION_INCOMPLETE);
+                return;
+            }
+        } else if (!mbSolved && !implementationAdded) {
+            SetError(searchComplete ? QSL_SOLUTION_INCOMPLETE : QSL_NO_SOLUTION);
+            return;
+        }
+        if (mbSolved) {
+            bool retry = false;
+            mbSolved = ResolveRules(&retry);
+            if (!mbSolved) {
+                if (!retry) {
+                    DeleteExtraRules();
+                    SetError(QSL_RULES_REFUSED);
+                    return;
+                }
+                RestorePreAdjustmentGeometry();
+            }
+        }
+        if (mbSolved) {
+            const bool unmetAngle =
+                std::any_of(mDimensions.begin(), mDimensions.end(), [](QslDimension* d) {
+                    return d->IsEnabled() && d->GetType() == QSL_ANGLE && !d->IsImplemented();
+                });
+            if (unmetAngle) {
+                if (mbRetried) {
+                    SetError(QSL_SOLUTION_INCOMPLETE);
+                } else {
+                    if (mbFirstAttempt) {
+                        mbFirstAttempt = false;
+                        SavePreAdjustmentGeometry();
+                    } else {
+                        mbRetried = true;
+                        RestorePreAdjustmentGeometry();
+                    }
+                    ClearSolutions(0);
+                    ResetGeometryStatus();
+                }
+            }
+        }
+        if (mbSolved)
+            return;
+    }
+}
+
+// Switches the weighted dimaints off from the heaviest down, one weight at a time and at most a
+// third of them per stage, and solves again after each stage.
+void QslModel::RetryWithoutWeighted() {
+    int cursor = static_cast<int>(mWeighted.size()) - 1;
+    const int stride = std::max(static_cast<int>(mWeighted.size()) / 3, 1);
+    for (;;) {
+        const int low = std::max(cursor - stride, 0);
+        mWeighted[static_cast<std::size_t>(cursor)]->SetEnabled(false);
+        int below = cursor - 1;
+        while (below >= low && mWeighted[static_cast<std::size_t>(below)]->GetWeight() ==
+                                   mWeighted[static_cast<std::size_t>(below) + 1]->GetWeight()) {
+            mWeighted[static_cast<std::size_t>(below)]->SetEnabled(false);
+            --below;
+        }
+        cursor = below;
+        DeleteExtraRules();
+        RestorePreAdjustmentGeometry();
+        mError = QSL_NO_ERROR;
+        mNumOfReorderings = 0;
+        DoResolve();
+        if (mError == QSL_NO_ERROR || cursor <= 0)
+            return;
+    }
+}
+
+// Counts the equations the rules, loci and fixed nodes make against the unknowns of the nodes
+// and trackers.
+bool QslModel::IsOverConstrained() {
+    int unknowns = 2 * GetNumOfNodes();
+    int equations = 0;
+    int angles = 0;
+    bool immovableSeen = false;
+    for (QslDimension* dimension : mDimensions) {
+        if (!dimension->IsImplementable())
+            return true;
+        equations += dimension->GetNumOfEquations();
+        if (dimension->GetType() == QSL_ANGLE)
+            ++angles;
+    }
+    for (QslNode* node : mNodes) {
+        equations += node->GetNumOfTrackers();
+        if (!node->IsMovable()) {
+            equations += 2;
+            immovableSeen = true;
+        }
+    }
+    for (QslTracker* tracker : mTrackers) {
+        const int count = tracker->GetNumOfUnknowns();
+        if (count == 0) {
+            --equations;
+            continue;
+        }
+        unknowns += count;
+        if (dynamic_cast<QslCirTracker*>(tracker) != nullptr)
+            --equations;
+        else if (!tracker->IsMovable())
+            equations += 2;
+    }
+    if (!immovableSeen)
+        equations += 2;
+    const int surplus = equations - unknowns;
+    return surplus > 1 || (surplus == 1 && angles <= 1);
+}
+
+bool QslModel::ReorderDimensions() {
+    std::vector<QslDimension*> radii;
+    std::vector<QslDimension*> tangents;
+    std::vector<QslDimension*> ready;
+    std::vector<QslDimension*> angles;
+    std::vector<QslDimension*> others;
+    auto isAngular = [](const QslDimension* d) {
+        return d->GetType() == QSL_ANGLE || d->GetType() == QSL_PARALLEL;
+    };
+    for (QslDimension* dimension : mDimensions) {
+        if (dimension->GetType() == QSL_RADIUS) {
+            radii.push_back(dimension);
+            continue;
+        }
+        if (dimension->GetType() == QSL_TANGENT) {
+            tangents.push_back(dimension);
+            continue;
+        }
+        const QSLStatusType status = dimension->CalculateStatus();
+        if (status == QSL_FIXED) {
+            if (!dimension->IsImplemented())
+                return false;
+            ready.push_back(dimension);
+        } else if (status == QSL_TWO_NODES_FIXED && dimension->IsEnabled()) {
+            ready.push_back(dimension);
+        } else {
+            (isAngular(dimension) ? angles : others).push_back(dimension);
+        }
+    }
+    mReorderIndex = static_cast<int>(ready.size());
+    if (!ready.empty()) {
+        std::vector<QslDimension*> order = ready;
+        order.reserve(mDimensions.size());
+        for (QslDimension* dimension : ready) {
+            if (isAngular(dimension))
+                SetDimensionChain(dimension, order, angles);
+        }
+        for (const auto* rest : {&radii, &angles, &others, &tangents})
+            order.insert(order.end(), rest->begin(), rest->end());
+        mDimensions.swap(order);
+        mbPositionsStale = true;
+    }
+    --mReorderIndex;
+    return true;
+}
+
+void QslModel::SetDimensionChain(QslDimension* dimension, std::vector<QslDimension*>& order,
+                                 std::vector<QslDimension*>& pool) {
+    for (std::size_t i = 0; i < pool.size();) {
+        QslDimension* element = pool[i];
+        if (!dimension->IsAdjacent(element)) {
+            ++i;
+            continue;
+        }
+        order.push_back(element);
+        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
+        SetDimensionChain(element, order, pool);
+        i = 0;
+    }
+}
+
+void QslModel::UpdateDimensions() {
+    for (QslDimension* dimension : mDimensions)
+        dimension->Update(nullptr, nullptr);
+}

@@ -1,0 +1,406 @@
+#include <algorithm>
+
+#include "qsl/QslCondition.h"
+#include "qsl/QslDF.h"
+#include "qsl/QslDimSolution.h"
+#include "qsl/QslDimension.h"
+#include "qsl/QslEntity.h"
+#include "qsl/QslModel.h"
+#include "qsl/QslNode.h"
+#include "qsl/QslTicks.h"
+
+QslDimension* QslModel::DimensionOf(const QslDimSolution* solution) const {
+    return mDimensions[static_cast<std::size_t>(solution->GetDimensionIndex())];
+}
+
+void QslModel::PushSolution(QslDimSolution* solution) {
+    mSolutions.push_back(solution);
+    mFreeDimensions.erase(solution->GetDimensionIndex());
+    if (mpObserver != nullptr)
+        mpObserver->Pushed(*solution);
+}
+
+QslDimSolution* QslModel::PopSolution() {
+    QslDimSolution* solution = mSolutions.back();
+    mSolutions.pop_back();
+    mFreeDimensions.insert(solution->GetDimensionIndex());
+    if (mpObserver != nullptr)
+        mpObserver->Popped(*solution);
+    return solution;
+}
+
+void QslModel::DeleteSolution(QslDimSolution* solution) {
+    delete solution;
+}
+
+QslDimSolution* QslModel::Placeholder(OpCode code) const {
+    return new QslDimSolution(QslDimension::mpStopDF, nullptr, code);
+}
+
+int QslModel::NextFreeDimension(int after) const {
+    auto isReady = [this, after](int position) {
+        return position != after &&
+               mDimensions[static_cast<std::size_t>(position)]->GetStatus() == QSL_FREE;
+    };
+    auto found = std::find_if(mFreeDimensions.upper_bound(after), mFreeDimensions.end(), isReady);
+    if (found != mFreeDimensions.end())
+        return *found;
+    found = std::find_if(mFreeDimensions.begin(), mFreeDimensions.upper_bound(after), isReady);
+    return found != mFreeDimensions.upper_bound(after) ? *found : -1;
+}
+
+int QslModel::FirstFreeDimension() const {
+    return NextFreeDimension(-1);
+}
+
+void QslModel::SetupJournal() {
+    mFetchedDims.assign(mDimensions.size(), SearchLevel());
+}
+
+void QslModel::Restart(int& dimension, QslDF*& df, int& tildes) {
+    ResetGeometryStatus();
+    tildes = 0;
+    dimension = 0;
+    df = nullptr;
+    SetupJournal();
+    mFetchedDims[0].tried.insert(0);
+}
+
+int QslModel::ReapplyStatuses(bool restoreDFs) {
+    int tildes = 0;
+    for (QslDimSolution* solution : mSolutions) {
+        QslDimension* dimension = DimensionOf(solution);
+        dimension->SetStatus(QSL_FIXED, nullptr);
+        if (restoreDFs)
+            dimension->RestoreDFState(solution);
+        if (dimension->GetPrimaryType() == QSL_EQUIVALENT)
+            ++tildes;
+    }
+    return tildes;
+}
+
+QslDimSolution* QslModel::SolveAt(int position, QslDF* df, int tildes) {
+    QslDimension* dimension = mDimensions[static_cast<std::size_t>(position)];
+    if (!dimension->IsEnabled())
+        return Placeholder(QSL_OP_DISABLED);
+    QslDimSolution* solution = df == QslDimension::mpStopDF ? nullptr : dimension->Solve(df);
+    if (solution != nullptr && solution->mOpCode == QSL_OP_COINCIDE && mSolutions.empty()) {
+        delete solution;
+        solution = nullptr;
+    }
+    if (solution != nullptr)
+        return solution;
+    if (dimension->GetPrimaryType() != QSL_EQUAL || tildes > 1 || dimension->GetOwner() != nullptr)
+        return Placeholder(QSL_OP_PLACEHOLDER);
+    auto carriesOtherAngle = [dimension](QslEntity* entity) {
+        return entity != nullptr && entity->GetDimaint(QSL_ANGLE, dimension) != nullptr;
+    };
+    const bool fallback =
+        dimension->IsImplemented() || !mAlignmentTrackers.empty() ||
+        (dimension->GetType() == QSL_ANGLE && carriesOtherAngle(dimension->GetEnd()) &&
+         carriesOtherAngle(dimension->GetStart()));
+    if (!fallback)
+        return nullptr;
+    mbFallbackSolution = true;
+    return Placeholder(QSL_OP_PLACEHOLDER);
+}
+
+bool QslModel::Solve(int from) {
+    const int count = GetNumOfDimensions();
+    if (static_cast<std::size_t>(count) > mFetchedDims.size())
+        SetupJournal();
+    int tildes = 0;
+    int position = 0;
+    QslDF* df = nullptr;
+    if (from < 0 || from >= GetNumOfSolutions()) {
+        mbFallbackSolution = false;
+        mClusterIndex = mBackupClusterIndex = 0;
+        mbBackupRestored = mbRedundantCluster = false;
+        mBackupClusters.clear();
+        ClearSolutions(0);
+        if (mSolutions.capacity() != static_cast<std::size_t>(count))
+            mSolutions.reserve(static_cast<std::size_t>(count) + 4);
+        Restart(position, df, tildes);
+    } else {
+        QslDimSolution* solution = mSolutions[static_cast<std::size_t>(from)];
+        if (solution->mOpCode == QSL_OP_DOUBLE && from + 1 < GetNumOfSolutions()) {
+            RestoreToSingle(from);
+            ++from;
+            position = mSolutions[static_cast<std::size_t>(from)]->GetDimensionIndex();
+            df = mDimensions[static_cast<std::size_t>(position)]->GetStopDF();
+        } else {
+            position = solution->GetDimensionIndex();
+            const int code = solution->mOpCode;
+            df = code == QSL_OP_PLACEHOLDER || code == QSL_OP_COINCIDE ? QslDimension::mpStopDF
+                                                                       : solution->GetDF();
+        }
+        for (std::size_t depth = static_cast<std::size_t>(from) + 1; depth < mFetchedDims.size();
+             ++depth)
+            mFetchedDims[depth] = SearchLevel();
+        ClearSolutions(from);
+        ResetGeometryStatus();
+        tildes = ReapplyStatuses(false);
+    }
+    mFreeDimensions.clear();
+    for (int i = 0; i < count; ++i)
+        mFreeDimensions.insert(mFreeDimensions.end(), i);
+    for (QslDimSolution* solution : mSolutions)
+        mFreeDimensions.erase(solution->GetDimensionIndex());
+
+    for (;;) {
+        ClearFixed();
+        QslDimSolution* solution = SolveAt(position, df, tildes);
+        if (solution != nullptr) {
+            QslDimension* dimension = mDimensions[static_cast<std::size_t>(position)];
+            solution->SetDimensionIndex(position);
+            PushSolution(solution);
+            if (dimension->GetPrimaryType() == QSL_EQUIVALENT)
+                ++tildes;
+            if (dimension->IsEnabled())
+                dimension->SetStatus(QSL_FIXED, nullptr);
+            const int depth = GetNumOfSolutions();
+            if (depth == count)
+                return true;
+            const int next = position == depth - 1 || mReorderIndex == -1
+                                 ? NextFreeDimension(position)
+                                 : FirstFreeDimension();
+            if (next >= 0) {
+                position = next;
+                mFetchedDims[static_cast<std::size_t>(depth)].tried.insert(position);
+                df = nullptr;
+                continue;
+            }
+        }
+        // Back up until some depth offers another degree of freedom or another dimension.
+        bool resumed = false;
+        while (!resumed) {
+            if (SolutionCutoff())
+                return false;
+            if (!mSolutions.empty()) {
+                SearchLevel& level = mFetchedDims[mSolutions.size()];
+                if (level.fetch && FetchOtherDim(position, df)) {
+                    level.fetch = false;
+                    resumed = true;
+                } else if (StepBack(position, df, tildes)) {
+                    resumed = true;
+                }
+                if (resumed)
+                    break;
+            }
+            if (FetchOtherDim(position, df))
+                break;
+            if (!mSolutions.empty())
+                continue;
+            if (AddImplementationAfterExhaustion()) {
+                Restart(position, df, tildes);
+                ++mNumOfReorderings;
+                mFreeDimensions.clear();
+                for (int i = 0; i < GetNumOfDimensions(); ++i)
+                    mFreeDimensions.insert(mFreeDimensions.end(), i);
+                break;
+            }
+            if (!ReturnToSavedStack(position, df, tildes))
+                return false;
+            break;
+        }
+    }
+}
+
+bool QslModel::AddImplementationAfterExhaustion() {
+    for (QslCondition* condition : std::vector<QslCondition*>(mConditions)) {
+        QslDimension* implementation = condition->UpdateImplementationDim();
+        if (implementation == nullptr && dynamic_cast<QslDimension*>(condition) != nullptr) {
+            bool addToModel = false;
+            implementation = condition->CreateImplementationDim(&addToModel);
+        }
+        if (implementation == nullptr)
+            continue;
+        if (GetHandle(implementation) != 0) {
+            ClearSolutions(0);
+        } else {
+            condition->AddImplementationToDimensions(this);
+            mNumOfReorderings = 0;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool QslModel::ReturnToSavedStack(int& position, QslDF*& df, int& tildes) {
+    if (mTempSolutions.empty())
+        return false;
+    DeleteExtraRules();
+    for (QslCondition* condition : std::vector<QslCondition*>(mConditions))
+        condition->RemoveImplementationDim();
+    ClearSolutions(0);
+    mSolutions.swap(mTempSolutions);
+    const int count = GetNumOfDimensions();
+    if (std::any_of(mSolutions.begin(), mSolutions.end(),
+                    [count](const QslDimSolution* s) { return s->GetDimensionIndex() >= count; })) {
+        // The saved stack names dimensions that are gone: it cannot be returned to.
+        for (QslDimSolution* solution : mSolutions)
+            delete solution;
+        mSolutions.clear();
+        return false;
+    }
+    for (;;) {
+        if (mSolutions.empty())
+            return false;
+        QslDimSolution* top = mSolutions.back();
+        QslDimension* dimension = DimensionOf(top);
+        const int code = top->mOpCode;
+        mSolutions.pop_back();
+        const bool passedOver = !dimension->IsEnabled() || code == QSL_OP_PLACEHOLDER ||
+                                code == QSL_OP_DISABLED || code == QSL_OP_DOUBLE;
+        if (!passedOver) {
+            df = top->GetDF();
+            dimension->RestoreDFState(top);
+            position = top->GetDimensionIndex();
+        }
+        delete top;
+        if (!passedOver)
+            break;
+    }
+    ResetGeometryStatus();
+    tildes = ReapplyStatuses(true);
+    mFreeDimensions.clear();
+    for (int i = 0; i < count; ++i)
+        mFreeDimensions.insert(mFreeDimensions.end(), i);
+    for (QslDimSolution* solution : mSolutions)
+        mFreeDimensions.erase(solution->GetDimensionIndex());
+    if (mSavedFetchedDims.size() == static_cast<std::size_t>(count)) {
+        mFetchedDims = mSavedFetchedDims;
+    } else {
+        ClearSolutions(0);
+        SetupJournal();
+        mFetchedDims[0].tried.insert(0);
+    }
+    ++mNumOfReorderings;
+    return true;
+}
+
+// Scans the free dimensions cyclically from the one after the position up to the one before it;
+// the tried ones and those of another status are passed over.
+bool QslModel::FetchOtherDim(int& position, QslDF*& df) {
+    const int depth = GetNumOfSolutions();
+    SearchLevel& level = mFetchedDims[static_cast<std::size_t>(depth)];
+    if (static_cast<int>(level.tried.size()) >= GetNumOfDimensions() - depth)
+        return false;
+    auto untried = [&](int candidate) {
+        return candidate != position && level.tried.count(candidate) == 0 &&
+               mDimensions[static_cast<std::size_t>(candidate)]->GetStatus() == QSL_FREE;
+    };
+    const auto split = mFreeDimensions.upper_bound(position);
+    auto found = std::find_if(split, mFreeDimensions.end(), untried);
+    if (found == mFreeDimensions.end()) {
+        found = std::find_if(mFreeDimensions.begin(), split, untried);
+        if (found == split)
+            return false;
+    }
+    position = *found;
+    level.tried.insert(position);
+    df = nullptr;
+    ++mNumOfReorderings;
+    return true;
+}
+
+bool QslModel::StepBack(int& position, QslDF*& df, int& tildes) {
+    mFetchedDims[mSolutions.size()] = SearchLevel();
+    QslDimSolution* top = mSolutions.back();
+    position = top->GetDimensionIndex();
+    QslDimension* dimension = mDimensions[static_cast<std::size_t>(position)];
+    dimension->SetStatus(QSL_FREE, nullptr);
+    if (top->mOpCode == QSL_OP_DOUBLE && mSolutions.size() > 1)
+        RestoreToSingle(GetNumOfSolutions() - 2);
+    PopSolution();
+    const int code = top->mOpCode;
+    const bool nextDF =
+        code == QSL_OP_TURN || code == QSL_OP_RETRYABLE ||
+        (code == QSL_OP_FOLLOW && top->GetDF()->mpTracker == dimension->GetTracker(nullptr));
+    if (nextDF) {
+        df = top->GetDF();
+        delete top;
+        mFetchedDims[mSolutions.size()].fetch = true;
+        ++mNumOfReorderings;
+        return true;
+    }
+    if (dimension->GetPrimaryType() == QSL_EQUIVALENT)
+        --tildes;
+    delete top;
+    return false;
+}
+
+bool QslModel::SolutionCutoff() {
+    if (mbInDrag && QslTickCount() - mStartTicks > mDragTimeLimit) {
+        SetError(QSL_CUT_OFF);
+        return true;
+    }
+    const int count = std::max(GetNumOfDimensions(), 1);
+    if (mNumOfReorderings / count > mMaxReorderings) {
+        SetError(QSL_CUT_OFF);
+        return true;
+    }
+    return false;
+}
+
+void QslModel::ClearSolutions(int from) {
+    for (int i = GetNumOfSolutions() - 1; i >= std::max(from, 0); --i) {
+        QslDimSolution* solution = mSolutions[static_cast<std::size_t>(i)];
+        if (solution->mOpCode == QSL_OP_DOUBLE && i > 0)
+            RestoreToSingle(i - 1);
+        QslDF* df = solution->GetDF();
+        if (solution->mOpCode != QSL_OP_COINCIDE && df != nullptr && df->mpNode != nullptr)
+            df->mpNode->SetStatus(QSL_FREE);
+        DimensionOf(solution)->SetStatus(QSL_FREE, nullptr);
+        PopSolution();
+        delete solution;
+    }
+    mbSolved = false;
+}
+
+void QslModel::RestoreToSingle(int at) {
+    QslDimSolution*& entry = mSolutions[static_cast<std::size_t>(at)];
+    auto single = mDoubleSolutions.find(entry->GetDimensionIndex());
+    if (single == mDoubleSolutions.end())
+        return;
+    delete entry;
+    entry = single->second;
+    mDoubleSolutions.erase(single);
+}
+
+void QslModel::SetDoubleSolution(QslDimSolution* first, QslDimSolution* second, QslDimension*) {
+    QslDimSolution*& top = mSolutions.back();
+    const int position = top->GetDimensionIndex();
+    first->SetDimensionIndex(position);
+    auto [slot, added] = mDoubleSolutions.try_emplace(position, top);
+    if (!added) {
+        delete slot->second;
+        slot->second = top;
+    }
+    top = first;
+    first->mClusterIndex = GetNumOfSolutions();
+    second->mClusterIndex = GetNumOfSolutions() - 1;
+}
+
+void QslModel::SetTempSolutionsStore() {
+    ClearTempSolutions();
+    mTempSolutions.reserve(mSolutions.size());
+    for (QslDimSolution* solution : mSolutions)
+        mTempSolutions.push_back(new QslDimSolution(solution));
+}
+
+void QslModel::ClearTempSolutions() {
+    for (QslDimSolution* solution : mTempSolutions)
+        delete solution;
+    mTempSolutions.clear();
+}
+
+QslDimension* QslModel::GetLockDim(QslEntity* entity) const {
+    if (mSolutions.empty())
+        return nullptr;
+    const QslDimSolution* top = mSolutions.back();
+    if (top->mOpCode == QSL_OP_DOUBLE)
+        return nullptr;
+    QslDimension* dimension = DimensionOf(top);
+    return dimension->GetStart() == entity || dimension->GetEnd() == entity ? dimension : nullptr;
+}
