@@ -76,17 +76,8 @@ CvNlibAssemblyInstance::~CvNlibAssemblyInstance() {
 long CvNlibAssemblyInstance::Scale(double s) {
     CvNlibStack scratch;
     rmatrix scaling{};
-    M_inirma(&scaling);
-    if (M_getrma(&scaling, 3, 3, 0, 4, scratch()) != 0)
-        return 1001;
-    IdentityMatrix(scaling);
-    if (s == 0)
-        return 1001;
-    double** rows = nullptr;
-    if (M_rmarmp(&scaling, &rows) != 0)
-        return 1001;
-    rows[3][3] = 1 / s;
-    return TransformTransform(m_transform, &scaling, &m_workspace);
+    const long status = MakeUniformScaleMatrix(s, scratch(), scaling);
+    return status != 1000 ? status : TransformTransform(m_transform, &scaling, &m_workspace);
 }
 
 long CvNlibAssemblyInstance::MakeCopy(CvNlibAssemblyInstance*& copy) const {

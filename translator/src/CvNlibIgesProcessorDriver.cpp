@@ -280,12 +280,16 @@ long CvNlibIgesProcessor::Process() {
         return Process126();
     case 130:
         return Process130();
+    case 308:
+        return Process308();
     case 314:
         return Process314();
     case 402:
         return Process402();
     case 406:
         return Process406();
+    case 408:
+        return Process408();
     default:
         // The null entity, annotation, views and every type without a processor.
         return 1000;
