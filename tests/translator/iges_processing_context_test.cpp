@@ -148,27 +148,36 @@ TEST_F(IgesProcessingContextTest, GeneralNotesBecomeHeaderNotesInDEOrder) {
     EXPECT_THAT(texts, ElementsAre("first", "second", "third"));
 }
 
-TEST_F(IgesProcessingContextTest, BadGeneralNotesEndWithAStatus) {
+// A general note that cannot be read is left out whole with a warning; the notes around it stay.
+TEST_F(IgesProcessingContextTest, BadGeneralNotesAreLeftOut) {
     struct Case {
         const char* name;
         std::initializer_list<IgesValue> values;
-        long status;
     };
     const Case cases[] = {
         {"real where an integer belongs",
-         {1, 2.5, 1.0, 2.0, 0, 0.0, 0.0, 0, 0, 0.0, 0.0, 0.0, "x"},
-         2021},
-        {"integer where the text belongs", {1, NOTE_STRING(4)}, 2021},
-        {"count past the record", {2000000000, NOTE_STRING("x")}, 1001},
-        {"negative count", {-1}, 2021},
+         {1, 2.5, 1.0, 2.0, 0, 0.0, 0.0, 0, 0, 0.0, 0.0, 0.0, "x"}},
+        {"integer where the text belongs", {2, NOTE_STRING("kept"), NOTE_STRING(4)}},
+        {"count past the record", {2000000000, NOTE_STRING("x")}},
+        {"negative count", {-1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         IgesFileBuilder local;
-        local.Entity(1, 212, c.values);
-        CvNlibIges context(local.file, nullptr, nullptr, logger, false, nullptr);
+        local.Entity(1, 212, {1, NOTE_STRING("before")});
+        local.Entity(3, 212, c.values);
+        local.Entity(5, 212, {1, NOTE_STRING("after")});
+        sx::test::RecordingLogger recorder;
+        CvNlibIges context(local.file, nullptr, nullptr, recorder, false, nullptr);
         CvHeaderInfo header;
-        EXPECT_EQ(context.GetNotes(header), c.status);
+        EXPECT_EQ(context.GetNotes(header), 1000);
+        std::vector<std::string> texts;
+        for (CvGenericNote* note : header.GetNotes()) {
+            const CvStdString& text = static_cast<CvIgesNote*>(note)->GetString();
+            texts.emplace_back(text.begin(), text.end());
+        }
+        EXPECT_THAT(texts, ElementsAre("before", "after"));
+        EXPECT_THAT(recorder.calls, ElementsAre("4 General note 3 cannot be read and is left out"));
     }
 }
 

@@ -85,7 +85,8 @@ TEST_F(IgesProcessingDriverTest, RequestsForAbsentEntitiesAreReportedAndAnswerNo
 
 TEST_F(IgesProcessingDriverTest, OnlyAFailedSubfigureInstanceIsTriedAgain) {
     builder.Entity(1, 110, {0.0});
-    builder.Entity(3, 408, {0});
+    builder.Entity(3, 408, {5});
+    builder.Entity(5, 308, {0, "S", 0});
     CvNlibIges& context = Context();
     for (unsigned de : {1u, 3u})
         ASSERT_EQ(context.ProcessIwStatus(de, 1001), 1000);

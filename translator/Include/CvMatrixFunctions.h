@@ -24,3 +24,6 @@ long TransformVector(const rmatrix* m, point& v);
 
 // As above, then length receives the length of the image and the image is normalised.
 long TransformVector(const rmatrix* m, point& v, double& length);
+// Gives m (initialised or empty) 4 x 4 storage in ws holding a uniform scaling by s about the
+// origin (the homogeneous divisor 1 / s). 1001 for s = 0 or when the storage cannot be had.
+long MakeUniformScaleMatrix(double s, stacks* ws, rmatrix& m);

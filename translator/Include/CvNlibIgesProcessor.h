@@ -12,6 +12,10 @@
 #include <cstdint>
 
 class CvIgesGlobalSection;
+class CvNlibAssembly;
+
+// Adds every (DE, object) pair of source that has an object to target.
+long CopyCollectionMembers(CvNlibIgesCollection& target, const CvNlibIgesCollection& source);
 
 class CvNlibIgesProcessor : public CvNewDelete {
 public:
@@ -80,6 +84,17 @@ private:
     long Refuse(const char* reason);
     // Logs reason when status is 1001, a refusal of the object model or NLib; status otherwise.
     long RefuseIfRefused(long status, const char* reason);
+    // Subfigure definition: an assembly instance owning copies of the members, each named by
+    // its member DE.
+    long Process308();
+    // Adds a copy of the object of member to assembly and counts it usable; a member without an
+    // object is reported and left out.
+    long AddSubfigureMember(CvNlibAssembly& assembly, unsigned member, unsigned& usable);
+    // Singular subfigure instance: a copy of the definition's object, placed.
+    long Process408();
+    // Scales copy about the origin (when scale is not 1), applies the entity's transformation,
+    // then moves it by translation.
+    long Place(CvNlibObject& copy, double scale, const point& translation);
     // Colour definition, associativity instance and property entities.
     long Process314();
     long Process402();

@@ -9,6 +9,7 @@
 #include "CvIgesAITEPA.h"
 #include "CvIgesDirectoryEntry.h"
 #include "CvIgesFile.h"
+#include "CvNlibIgesCollection.h"
 #include "CvStdMap.h"
 
 #include "nlib/records.h"
@@ -16,9 +17,6 @@
 class CvAbstractMessageLogger;
 class CvHeaderInfo;
 class CvNlibAttribute;
-class CvNlibCurve;
-class CvNlibObject;
-class CvNlibPoint;
 class CvProgressTrackerCountdownWrapper;
 class CvProgressTrackerInterface;
 
@@ -34,7 +32,7 @@ struct CvIgesEntityCounts {
 
 class CvNlibIges : public CvNewDelete {
 public:
-    using ObjectMap = CvStdMap<unsigned, CvNlibObject*>;
+    using ObjectMap = CvNlibIgesCollection::Members;
     // The processing state of a DE; a DE that has none counts as unprocessed.
     enum State : unsigned {
         kUnprocessed = 0,
@@ -89,10 +87,10 @@ public:
     // The stored object without processing; 1001 when there is none.
     long GetObjectNoProcess(unsigned de, CvNlibObject*& object) const;
     bool IsObjectPresent(unsigned de) const;
-    ObjectMap::Pair* BeginObjects() { return m_objects.begin(); }
-    ObjectMap::Pair* EndObjects() { return m_objects.end(); }
-    const ObjectMap::Pair* BeginObjects() const { return m_objects.begin(); }
-    const ObjectMap::Pair* EndObjects() const { return m_objects.end(); }
+    const ObjectMap::Pair* BeginObjects() const { return m_objects.Begin(); }
+    const ObjectMap::Pair* EndObjects() const { return m_objects.End(); }
+    // The object store itself, owning every stored object.
+    const CvNlibIgesCollection& GetObjects() const { return m_objects; }
 
     // Each processes de first, then gives its object: 1001 when there is none or it is of
     // another kind (the out argument is then unchanged). GetCurve clears isPoint first; a point
@@ -100,6 +98,11 @@ public:
     long GetObject(unsigned de, CvNlibObject*& object);
     long GetPoint(unsigned de, CvNlibPoint*& point);
     long GetCurve(unsigned de, CvNlibCurve*& curve, bool& isPoint);
+    long GetSurface(unsigned de, CvNlibSurface*& surface);
+    long GetTrimLoop(unsigned de, CvNlibTrimLoop*& loop);
+    long GetTrimmedSurface(unsigned de, CvNlibTrimmedSurface*& surface);
+    long GetBrep(unsigned de, CvNlibBrep*& brep);
+    long GetCollection(unsigned de, CvNlibIgesCollection*& collection);
 
     // Records the matrix of a transformation entity; the matrix lives in the workspace.
     long AddTransform(unsigned de, rmatrix* matrix);
@@ -113,7 +116,8 @@ public:
     // Hands the associated-data groups of de to the handler, when there is one.
     long SetAssociatedData(unsigned de, const CvIgesAITEPAInfo& info);
 
-    // Adds the texts of every general note (type 212) as notes of header, in DE order.
+    // Adds the texts of every general note (type 212) as notes of header, in DE order; a note
+    // whose parameters cannot be read is left out with a warning.
     long GetNotes(CvHeaderInfo& header) const;
 
     // Processing (the driver).
@@ -143,6 +147,16 @@ public:
 
 private:
     using DESet = CvStdMap<unsigned, unsigned>;
+
+    // Processes de, then looks its object up with get.
+    // The texts of the general note de, added to header only when all of them could be read.
+    long AddGeneralNote(unsigned de, CvHeaderInfo& header) const;
+    template <class T>
+    long GetProcessed(unsigned de, long (CvNlibIgesCollection::*get)(unsigned, T*&) const,
+                      T*& out) {
+        const long status = Process(de);
+        return status != 1000 ? status : (m_objects.*get)(de, out);
+    }
 
     long SetState(unsigned de, State state);
     // Whether de's result is recorded and reported: done, or failed and not to be tried again.
@@ -174,5 +188,5 @@ private:
     DESet m_usedAsComponent;
     CvStdMap<unsigned, rmatrix*> m_transforms;
     CvStdMap<unsigned, CvNlibAttribute*> m_attributes;
-    ObjectMap m_objects;
+    CvNlibIgesCollection m_objects{true};
 };

@@ -77,6 +77,8 @@ public:
         return m_count;
     }
     unsigned length() const { return size(); }
+    // The elements the buffer holds before it must grow.
+    unsigned capacity() const { return m_items ? m_capacity : 0; }
 
     T* begin() {
         cv_assert(NotDirty(), kSourceFile, __LINE__);

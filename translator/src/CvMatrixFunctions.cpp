@@ -74,3 +74,12 @@ long TransformVector(const rmatrix* m, point& v, double& length) {
     G_vecnip(&v);
     return 1000;
 }
+
+long MakeUniformScaleMatrix(double s, stacks* ws, rmatrix& m) {
+    M_inirma(&m);
+    if (s == 0 || M_getrma(&m, 3, 3, 0, 4, ws) != 0)
+        return 1001;
+    IdentityMatrix(m);
+    m.row[3][3] = 1 / s;
+    return 1000;
+}

@@ -1,5 +1,6 @@
 #include "CvNlibCollectionDumps.h"
 
+#include "CvNlibCollectionAssembly.h"
 #include "CvNlibObjectAttributes.h"
 #include "CvStdString.h"
 
@@ -111,5 +112,42 @@ long DumpVertex(const CvNlibSolidComponents& store, unsigned vertex, unsigned le
     for (unsigned i = 0; i < level; ++i)
         line << "    ";
     line << "Vertex " << vertex << " " << store.GetVertex(vertex);
+    return 1000;
+}
+
+void PrintIndent(unsigned depth) {
+    for (unsigned i = 0; i < depth; ++i)
+        std::cout << "  ";
+}
+
+long DumpObject(const CvNlibObject* object, unsigned level) {
+    if (object->GetMajorType() == CvNlibMajorAssemblyInstance)
+        return DumpAssemblyInstance(static_cast<const CvNlibAssemblyInstance&>(*object), level);
+    PrintIndent(level);
+    std::cout << "Object";
+    return DumpObjectAttributes(level, object->GetFirstAttribute());
+}
+
+long DumpObjectAttributes(unsigned level, const CvNlibAttribute* chain) {
+    if (const auto* property = FindAttribute<CvNlibIdProperty>(chain);
+        property && property->GetId()) {
+        const CvStdString name = property->GetId()->GetName();
+        if (name.IsOkay() != 1000)
+            return 1002;
+        std::cout << " " << name.c_str();
+    }
+    std::cout << ":" << std::endl;
+    if (const auto* property = FindAttribute<CvNlibNameProperty>(chain)) {
+        const CvStdString& name = property->GetName();
+        if (name.IsOkay() != 1000)
+            return 1002;
+        PrintIndent(level);
+        std::cout << "::" << name.c_str() << std::endl;
+    }
+    if (const auto* color = FindAttribute<CvNlibColor>(chain)) {
+        PrintIndent(level);
+        DumpLine() << "::Color (" << color->GetRed() << ", " << color->GetGreen() << ", "
+                   << color->GetBlue() << ")";
+    }
     return 1000;
 }

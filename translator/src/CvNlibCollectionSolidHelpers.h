@@ -11,10 +11,24 @@
 #include "CvStdVector.h"
 #include "CvTopology.h"
 
+#include <type_traits>
+
 #include "nlib/records.h"
 
 // Appends value to list: 1000, or 1002 with list as before.
 template <class T> long CvAppendKeeping(CvStdVector<T>& list, const T& value) {
+    if (list.IsOkay() != 1000)
+        return 1002;
+    // With room in the list, appending a value whose copy cannot fail (a pointer, or a value
+    // without a check) fails only on the value's own check, which is made first.
+    if constexpr (std::is_pointer_v<T> || !CvHasElementCheck<T>) {
+        if (list.size() < list.capacity()) {
+            if (CvCheckElement(value) != 1000)
+                return 1002;
+            list.push_back(value);
+            return list.IsOkay();
+        }
+    }
     CvStdVector<T> grown(list);
     grown.push_back(value);
     if (grown.IsOkay() != 1000)

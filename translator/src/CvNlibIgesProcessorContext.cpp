@@ -8,6 +8,7 @@
 
 #include "iwos_ErrorMessage.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -88,8 +89,6 @@ CvNlibIges::CvNlibIges(CvIgesFile& file, stacks* workspace, CvIgesAITEPAHandler*
 CvNlibIges::~CvNlibIges() {
     for (auto& pair : m_attributes)
         delete pair.second;
-    for (auto& pair : m_objects)
-        delete pair.second;
 }
 
 bool CvNlibIges::EntityUsedAsComponent(unsigned de) const {
@@ -97,24 +96,18 @@ bool CvNlibIges::EntityUsedAsComponent(unsigned de) const {
 }
 
 long CvNlibIges::AddObject(unsigned de, CvNlibObject* object) {
-    m_objects[de] = object;
-    const long status = CvMapIsOkay(m_objects);
+    const long status = m_objects.AddObject(de, object);
     if (status != 1000)
         delete object;
     return status;
 }
 
 long CvNlibIges::GetObjectNoProcess(unsigned de, CvNlibObject*& object) const {
-    const ObjectMap::Pair* found = m_objects.find(de);
-    if (found == m_objects.end() || !found->second)
-        return 1001;
-    object = found->second;
-    return 1000;
+    return m_objects.GetObject(de, object);
 }
 
 bool CvNlibIges::IsObjectPresent(unsigned de) const {
-    CvNlibObject* object = nullptr;
-    return GetObjectNoProcess(de, object) == 1000;
+    return m_objects.IsObjectPresent(de);
 }
 
 long CvNlibIges::AddTransform(unsigned de, rmatrix* matrix) {
@@ -143,8 +136,27 @@ long CvNlibIges::GetNotes(CvHeaderInfo& header) const {
     for (const auto& pair : m_file.GetDirectorySection()) {
         if (pair.second->entityType != kGeneralNoteType || !ParametersPresent(pair.first))
             continue;
-        const long status = ReadGeneralNoteStrings(GetParameters(pair.first), header);
+        const long status = AddGeneralNote(pair.first, header);
         if (status != 1000)
+            return status;
+    }
+    return 1000;
+}
+
+long CvNlibIges::AddGeneralNote(unsigned de, CvHeaderInfo& header) const {
+    // The note's texts are read apart, so that a note that cannot be read is left out whole.
+    CvHeaderInfo texts;
+    long status = ReadGeneralNoteStrings(GetParameters(de), texts);
+    if (status == 1002)
+        return status;
+    if (status != 1000) {
+        char text[96];
+        std::snprintf(text, sizeof text, "General note %u cannot be read and is left out", de);
+        return m_logger.Send(CvSeverityWarning, text);
+    }
+    for (const CvGenericNote* note : texts.GetNotes()) {
+        CvGenericNote* copy = nullptr;
+        if ((status = note->MakeCopy(copy)) != 1000 || (status = header.AddNote(copy)) != 1000)
             return status;
     }
     return 1000;

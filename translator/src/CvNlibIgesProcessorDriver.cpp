@@ -141,9 +141,11 @@ long CvNlibIges::Process(unsigned de, const CvIgesDirectoryEntry& entry) {
 long CvNlibIges::ProcessAll() {
     long status = 1000;
     for (const auto& pair : m_file.GetDirectorySection()) {
-        m_objects[pair.first];
-        if ((status = CvMapIsOkay(m_objects)) != 1000 ||
-            (status = SetState(pair.first, kUnprocessed)) != 1000)
+        // Every DE gets its place in the store now, so that storing an object later never grows
+        // the store (a store that fails to grow loses what it holds).
+        if (!m_objects.IsObjectPresent(pair.first))
+            status = m_objects.AddObject(pair.first, nullptr);
+        if (status != 1000 || (status = SetState(pair.first, kUnprocessed)) != 1000)
             return status;
     }
 
@@ -200,33 +202,33 @@ long CvNlibIges::GetObject(unsigned de, CvNlibObject*& object) {
 }
 
 long CvNlibIges::GetPoint(unsigned de, CvNlibPoint*& point) {
-    CvNlibObject* object = nullptr;
-    const long status = GetObject(de, object);
-    if (status != 1000)
-        return status;
-    if (object->GetMajorType() != CvNlibMajorPoint)
-        return 1001;
-    point = static_cast<CvNlibPoint*>(object);
-    return 1000;
+    return GetProcessed(de, &CvNlibIgesCollection::GetPoint, point);
 }
 
 long CvNlibIges::GetCurve(unsigned de, CvNlibCurve*& curve, bool& isPoint) {
     isPoint = false;
-    CvNlibObject* object = nullptr;
-    const long status = GetObject(de, object);
-    if (status != 1000)
-        return status;
-    switch (object->GetMajorType()) {
-    case CvNlibMajorPoint:
-        isPoint = true;
-        curve = nullptr;
-        return 1000;
-    case CvNlibMajorCurve:
-        curve = static_cast<CvNlibCurve*>(object);
-        return 1000;
-    default:
-        return 1001;
-    }
+    const long status = Process(de);
+    return status != 1000 ? status : m_objects.GetCurve(de, curve, isPoint);
+}
+
+long CvNlibIges::GetSurface(unsigned de, CvNlibSurface*& surface) {
+    return GetProcessed(de, &CvNlibIgesCollection::GetSurface, surface);
+}
+
+long CvNlibIges::GetTrimLoop(unsigned de, CvNlibTrimLoop*& loop) {
+    return GetProcessed(de, &CvNlibIgesCollection::GetTrimLoop, loop);
+}
+
+long CvNlibIges::GetTrimmedSurface(unsigned de, CvNlibTrimmedSurface*& surface) {
+    return GetProcessed(de, &CvNlibIgesCollection::GetTrimmedSurface, surface);
+}
+
+long CvNlibIges::GetBrep(unsigned de, CvNlibBrep*& brep) {
+    return GetProcessed(de, &CvNlibIgesCollection::GetBrep, brep);
+}
+
+long CvNlibIges::GetCollection(unsigned de, CvNlibIgesCollection*& collection) {
+    return GetProcessed(de, &CvNlibIgesCollection::GetCollection, collection);
 }
 
 long CvNlibIges::GetTransform(unsigned de, rmatrix*& matrix) {
@@ -278,12 +280,16 @@ long CvNlibIgesProcessor::Process() {
         return Process126();
     case 130:
         return Process130();
+    case 308:
+        return Process308();
     case 314:
         return Process314();
     case 402:
         return Process402();
     case 406:
         return Process406();
+    case 408:
+        return Process408();
     default:
         // The null entity, annotation, views and every type without a processor.
         return 1000;

@@ -1,0 +1,188 @@
+#include "cv_temp_file.h"
+#include "cv_test.h"
+#include "progress_tracker_double.h"
+#include "recording_importer.h"
+#include "recording_logger.h"
+
+#include "CvHeaderInfo.h"
+#include "CvIgesFile.h"
+#include "CvMessageLogger.h"
+#include "CvNlibCurve.h"
+#include "CvNlibIgesProcessorContext.h"
+#include "CvNlibIgesRead.h"
+#include "CvNlibStack.h"
+#include "CvPointerVectorGuard.h"
+
+#include "nlib/workspace.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sx::test::RecordingImporter;
+using Calls = std::vector<std::string>;
+
+// A line, a point, two copious points, a readable and an unreadable general note and a
+// physically dependent line (DE 11).
+const std::string kObjects = std::string(SX_FIXTURES_DIR) + "/iges_read_objects.igs";
+
+// The fixture with its minimum resolution (global parameter 19, written "0.001") replaced by
+// text of the same length.
+std::string WithResolution(const std::string& resolution) {
+    std::string text = CvReadWholeFile(kObjects);
+    const std::size_t at = text.find(",0.001,");
+    EXPECT_NE(at, std::string::npos);
+    text.replace(at + 1, 5, resolution);
+    return CvWriteTempFile("resolution_" + std::to_string(at) + resolution + ".igs", text);
+}
+
+class IgesReadTest : public CvTest {
+protected:
+    long Read(const std::string& path, bool skipDependent, CvAbstractMessageLogger& logger,
+              CvProgressTrackerInterface* tracker = nullptr) {
+        return CvNlibIgesRead(CvStdString(path.c_str()), nullptr, nullptr, skipDependent,
+                              skipDependent, false, m_importer, logger, tracker);
+    }
+
+    RecordingImporter m_importer;
+    CvNullLogger m_quiet;
+};
+
+TEST_F(IgesReadTest, ReadHandsOnHeaderCountsToleranceAndObjectsInOrder) {
+    sx::test::RecordingProgressTracker tracker;
+    ASSERT_EQ(Read(kObjects, true, m_quiet, &tracker), 1000);
+    EXPECT_EQ(m_importer.calls,
+              (Calls{"header", "counts 3 1 0 0 0 0", "tolerance 0.001", "curve 1",
+                     "point 3 (1.5, 2.5, 3.5)", "point 0 (5) (0, 0, 1)", "point 1 (5) (1, 1, 1)"}));
+    // The countdown of the transfer: the sum of the counts, one tick per object seen (the
+    // dependent line too), then its end.
+    const auto start = std::find(tracker.calls.begin(), tracker.calls.end(), "start 4");
+    ASSERT_NE(start, tracker.calls.end());
+    EXPECT_EQ(std::count(start, tracker.calls.end(), "tick"), 5);
+    EXPECT_EQ(tracker.calls.back(), "end");
+}
+
+TEST_F(IgesReadTest, DependentCurvesArePassedUnlessSkipped) {
+    ASSERT_EQ(Read(kObjects, false, m_quiet), 1000);
+    EXPECT_EQ(m_importer.calls.back(), "curve 11");
+}
+
+TEST_F(IgesReadTest, UnreadableGeneralNoteIsLeftOutWithAWarning) {
+    sx::test::RecordingLogger logger;
+    ASSERT_EQ(Read(kObjects, true, logger), 1000);
+    const auto logged = [&](const std::string& line) {
+        return std::find(logger.calls.begin(), logger.calls.end(), line) != logger.calls.end();
+    };
+    EXPECT_TRUE(logged("4 General note 9 cannot be read and is left out"));
+    EXPECT_TRUE(logged("2 CV IGES v1.5.3-dev"));
+    EXPECT_TRUE(logged("2 Finished with " + kObjects));
+}
+
+TEST_F(IgesReadTest, HeaderCarriesTheReadableNotes) {
+    struct HeaderImporter : RecordingImporter {
+        long PassHeader(const CvHeaderInfo& header) override {
+            notes = header.GetNotes().size();
+            author = header.IsAuthorPresent() ? header.GetAuthor().c_str() : "";
+            return 1000;
+        }
+        unsigned notes = 0;
+        std::string author;
+    } importer;
+    CvNullLogger logger;
+    ASSERT_EQ(CvNlibIgesRead(CvStdString(kObjects.c_str()), nullptr, nullptr, false, importer,
+                             logger, nullptr),
+              1000);
+    EXPECT_EQ(importer.notes, 1u);
+    EXPECT_EQ(importer.author, "Author");
+}
+
+TEST_F(IgesReadTest, ToleranceIsTheResolutionKeptWithinItsBounds) {
+    const struct {
+        const char* resolution;
+        const char* passed;
+    } cases[] = {
+        {"0.000", "tolerance 0.001"}, {"1E-09", "tolerance 1e-06"}, {"-1.00", "tolerance 1e-06"},
+        {"1E-06", "tolerance 1e-06"}, {"0.250", "tolerance 0.25"},
+    };
+    for (const auto& c : cases) {
+        RecordingImporter importer;
+        CvNullLogger logger;
+        ASSERT_EQ(CvNlibIgesRead(CvStdString(WithResolution(c.resolution).c_str()), nullptr,
+                                 nullptr, false, importer, logger, nullptr),
+                  1000)
+            << c.resolution;
+        ASSERT_GE(importer.calls.size(), 3u);
+        EXPECT_EQ(importer.calls[2], c.passed) << c.resolution;
+    }
+}
+
+TEST_F(IgesReadTest, MissingFileEndsTheRead) {
+    EXPECT_EQ(Read(CvTempPath("absent.igs"), true, m_quiet), 2001);
+    EXPECT_TRUE(m_importer.calls.empty());
+}
+
+TEST_F(IgesReadTest, VectorFormKeepsCopiesAndTheTolerance) {
+    CvNlibStack ws;
+    double tolerance = 0;
+    CvStdVector<CvNlibPoint*> points;
+    CvStdVector<CvNlibCurve*> curves;
+    CvStdVector<CvNlibSurface*> surfaces;
+    CvStdVector<CvNlibTrimmedSurface*> trimmed;
+    CvPointerVectorGuard<CvNlibPoint> pointGuard(points);
+    CvPointerVectorGuard<CvNlibCurve> curveGuard(curves);
+    ASSERT_EQ(CvNlibIgesRead(kObjects.c_str(), ws(), false, tolerance, points, curves, surfaces,
+                             trimmed, nullptr),
+              1000);
+    EXPECT_EQ(tolerance, 0.001);
+    EXPECT_EQ(points.size(), 3u);
+    EXPECT_EQ(curves.size(), 1u);
+    EXPECT_EQ(surfaces.size(), 0u);
+}
+
+TEST_F(IgesReadTest, PlainExportGivesNlibArraysInTheCallersWorkspace) {
+    CvNlibStack ws;
+    long pointCount = 0;
+    long curveCount = 0;
+    long surfaceCount = 0;
+    point* points = nullptr;
+    curve** curves = nullptr;
+    surface** surfaces = nullptr;
+    double tolerance = 0;
+    ASSERT_EQ(CvNlibIgesRead(kObjects.c_str(), ws(), &tolerance, &pointCount, &points, &curveCount,
+                             &curves, &surfaceCount, &surfaces),
+              0);
+    EXPECT_EQ(tolerance, 0.001);
+    ASSERT_EQ(pointCount, 3);
+    EXPECT_EQ(points[0].x, 1.5);
+    // Everything is passed, the dependent line too.
+    EXPECT_EQ(curveCount, 2);
+    EXPECT_NE(curves[1], nullptr);
+    EXPECT_EQ(surfaceCount, 0);
+
+    EXPECT_EQ(CvNlibIgesRead(kObjects.c_str(), ws(), nullptr, &pointCount, &points, &curveCount,
+                             &curves, &surfaceCount, &surfaces),
+              0);
+    EXPECT_EQ(CvNlibIgesRead(CvTempPath("absent.igs").c_str(), ws(), nullptr, &pointCount, &points,
+                             &curveCount, &curves, &surfaceCount, &surfaces),
+              1);
+}
+
+TEST_F(IgesReadTest, CountOfAProcessedContext) {
+    CvIgesFile file;
+    RecordingImporter importer;
+    ASSERT_EQ(CvNlibIgesRead(CvStdString(kObjects.c_str()), &file, nullptr, false, importer,
+                             m_quiet, nullptr),
+              1000);
+    CvNlibStack ws;
+    CvNlibIges context(file, ws(), nullptr, m_quiet, false, nullptr);
+    ASSERT_EQ(context.ProcessAll(), 1000);
+    unsigned counts[6] = {9, 9, 9, 9, 9, 9};
+    ASSERT_EQ(CvNlibIgesCount(context, m_quiet, counts[0], counts[1], counts[2], counts[3],
+                              counts[4], counts[5]),
+              1000);
+    EXPECT_EQ(std::vector<unsigned>(counts, counts + 6), (std::vector<unsigned>{3, 1, 0, 0, 0, 0}));
+}
+
+} // namespace
