@@ -27,6 +27,8 @@ long CheckPlanarFaceIntegrity(const CvNlibSolidComponents& store, double toleran
 // The edge, loop and planarity checks in turn; a problem is reported as a continuing assertion
 // and gives 1005.
 long AssertIntegrity(const CvNlibSolidComponents& store, double tolerance);
+// The edge and loop checks in turn, reported the same way.
+long AssertEdgeAndLoopIntegrity(const CvNlibSolidComponents& store, double tolerance);
 // Whether some face's surface is infinite.
 bool CheckForInfiniteFace(const CvNlibSolidComponents& store);
 // Sets the tolerance of every face whose surface measures distances to twice the largest distance

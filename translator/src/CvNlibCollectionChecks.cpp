@@ -172,10 +172,14 @@ long CheckPlanarFaceIntegrity(const CvNlibSolidComponents& store, double toleran
     return 1000;
 }
 
-long AssertIntegrity(const CvNlibSolidComponents& store, double tolerance) {
-    using Check = long (*)(const CvNlibSolidComponents&, double, bool&);
-    const Check checks[] = {static_cast<Check>(CheckEdgeIntegrity), CheckLoopIntegrity,
-                            CheckPlanarFaceIntegrity};
+namespace {
+
+using Check = long (*)(const CvNlibSolidComponents&, double, bool&);
+
+// Runs the checks in turn; a problem is reported as a continuing assertion and gives 1005.
+template <unsigned N>
+long AssertNoProblem(const Check (&checks)[N], const CvNlibSolidComponents& store,
+                     double tolerance) {
     for (Check check : checks) {
         bool problem = false;
         long status = check(store, tolerance, problem);
@@ -185,6 +189,19 @@ long AssertIntegrity(const CvNlibSolidComponents& store, double tolerance) {
             return status;
     }
     return 1000;
+}
+
+} // namespace
+
+long AssertIntegrity(const CvNlibSolidComponents& store, double tolerance) {
+    const Check checks[] = {static_cast<Check>(CheckEdgeIntegrity), CheckLoopIntegrity,
+                            CheckPlanarFaceIntegrity};
+    return AssertNoProblem(checks, store, tolerance);
+}
+
+long AssertEdgeAndLoopIntegrity(const CvNlibSolidComponents& store, double tolerance) {
+    const Check checks[] = {static_cast<Check>(CheckEdgeIntegrity), CheckLoopIntegrity};
+    return AssertNoProblem(checks, store, tolerance);
 }
 
 bool CheckForInfiniteFace(const CvNlibSolidComponents& store) {

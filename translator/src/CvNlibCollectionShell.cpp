@@ -46,12 +46,15 @@ long CvNlibShell::MakeTrimmedSurfaces(CvStdVector<CvNlibTrimmedSurface*>& surfac
         if (made.find(entry.first) != made.end())
             continue;
         CvNlibTrimmedSurface* surface = nullptr;
-        if (GetComponents().MakeFace(entry.first, surface) != 1000) {
-            // A face whose surface cannot be made is left out.
+        long status = GetComponents().MakeFace(entry.first, surface);
+        if (status != 1000) {
             delete surface;
+            // A face whose surface cannot be made is left out; a lack of memory is no such face.
+            if (status == 1002)
+                return status;
             continue;
         }
-        long status = MergeAttributesInto(*surface);
+        status = MergeAttributesInto(*surface);
         if (status == 1000)
             status = CvAppendKeeping(surfaces, surface);
         if (status != 1000) {
