@@ -49,8 +49,6 @@ void CRafterKitRafters::LayoutAlignedPositions() {
     for (const CEdge& edge : edges) {
         if (edge.isShared == 0 || edge.isValley != 0)
             continue;
-        if (edge.firstFace == nullptr || edge.secondFace == nullptr)
-            continue;
         CRafterEdge first(edge, a, b, halfWidth);
         CollectBreakPoints(first, edge.firstFace);
         SpaceRafterPositions(first, edge.firstFace, first.FirstFaceFactor());
