@@ -161,6 +161,22 @@ TEST_F(CirSolvingTest, AFixedRadiusWithAHeldCentreMeetsTheHolder) {
     EXPECT_FALSE(ring->Adjust(unreachable, a, x));
 }
 
+// A moved node at the centre's place gives the centre no direction to follow; the circle stays
+// finite.
+TEST_F(CirSolvingTest, DegenerateInputStaysFinite) {
+    ring->UpdateStatus(QSL_FIXED, &radius, false);
+    a->GetPoint() = centre->GetPoint();
+    g_point p(7, 0);
+    EXPECT_TRUE(ring->Adjust(p, a, x));
+    EXPECT_TRUE(std::isfinite(centre->x()) && std::isfinite(centre->y()));
+    EXPECT_NEAR(Shape().rad(), 5, 1e-6);
+    EXPECT_NEAR(FromCentre(p), 5, 1e-6);
+    ring->SetStatus(QSL_FREE);
+    g_point onOther = b->GetPoint();
+    EXPECT_TRUE(ring->Adjust(onOther, a, b));
+    EXPECT_TRUE(std::isfinite(Shape().rad()) && Shape().rad() >= 0);
+}
+
 struct Meeting {
     const char* name;
     double r;

@@ -407,12 +407,13 @@ TEST_F(DimSolutionTest, APairOnTwoGuidesTakesBothOffsets) {
 }
 
 // Both halves on one circle: each node takes its distance from d1's other node and the circle
-// passes through all three.
+// passes through all three; nodes in line with the other node leave no such circle and are
+// refused without moving.
 TEST_F(DimSolutionTest, APairOnOneCircleReshapesIt) {
     QslNode* centre = Node(1, 1);
     QslNode* other = Node(0, 0);
     QslNode* n1 = Node(3, 0);
-    QslNode* n2 = Node(0, 2);
+    QslNode* n2 = Node(-2, 0);
     FakeCirTracker ring(model, centre, 1);
     QslDF df1(n1, &ring, nullptr);
     QslDF df2(n2, &ring, nullptr);
@@ -420,6 +421,11 @@ TEST_F(DimSolutionTest, APairOnOneCircleReshapesIt) {
     Dimension d2(model, QSL_DISTANCE, 4, nullptr, other);
     QslDimSolution s1(&df1, MakeTrackerSolution(nullptr, 0, {}), QSL_OP_DOUBLE);
     QslDimSolution s2(&df2, MakeTrackerSolution(nullptr, 0, {}), QSL_OP_DOUBLE);
+    EXPECT_FALSE(s1.Adjust(&s2, &d1, &d2));
+    ExpectAt(n1, 3, 0);
+    ExpectAt(n2, -2, 0);
+    EXPECT_TRUE(reports.empty());
+    n2->GetPoint() = g_point(0, 2);
     ASSERT_TRUE(s1.Adjust(&s2, &d1, &d2));
     ExpectAt(n1, 4, 0);
     ExpectAt(n2, 0, 4);
