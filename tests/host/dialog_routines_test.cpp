@@ -140,6 +140,43 @@ TEST_F(DialogTest, ActionsOnDisabledHiddenOrMissingItemsAreNotDelivered) {
     EXPECT_EQ(handler.checked, 0);
 }
 
+// A dialog whose item 3 opens a second dialog from inside its run.
+void OpenInnerOnItem3(intptr_t dialog, intptr_t item, intptr_t data, intptr_t user) {
+    HandleEvent(dialog, item, data, user);
+    if (*reinterpret_cast<int32_t*>(item) != 3)
+        return;
+    Handler inner;
+    const intptr_t second = HostCreateDialogFromResource(gHostCallback, 129);
+    HostRunDialog(gHostCallback, second, reinterpret_cast<intptr_t>(&HandleEvent),
+                  AddressOf(&inner));
+}
+
+TEST_F(DialogTest, InnerRunsTakeTheNextScriptAndRadioAndColourItemsAnswer) {
+    host.Res().Put(FourCharCode("DLOG"), 129, {"Inner", "3 radio Mils", "4 colour Pen"});
+    const intptr_t outer = FromResource();
+    host.User().QueueScript({UserAction::Hit(3), UserAction::OK()});
+    host.User().QueueScript({UserAction::Hit(3), UserAction::Colour(4, {1, 2, 65535}),
+                             UserAction::Colour(3, {1, 1, 1}), UserAction::Cancel()});
+    Handler handler;
+    EXPECT_EQ(static_cast<int32_t>(HostRunDialog(
+                  cb, outer, reinterpret_cast<intptr_t>(&OpenInnerOnItem3), AddressOf(&handler))),
+              1);
+    const auto& runs = host.User().Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].title, "Rafters");
+    EXPECT_EQ(runs[0].result, 1);
+    EXPECT_EQ(runs[1].title, "Inner");
+    EXPECT_EQ(runs[1].result, 2);
+    // A radio button's hit carries 1; a colour item takes the colour; a radio
+    // button takes none.
+    EXPECT_THAT(runs[1].events, ::testing::Contains(DialogEvent{3, 1}));
+    EXPECT_THAT(runs[1].events, ::testing::Contains(DialogEvent{4, 0}));
+    EXPECT_EQ(runs[1].refused.size(), 1u);
+    uint16_t colour[3] = {};
+    HostGetItemColor(cb, runs[1].dialog, 4, AddressOf(&colour));
+    EXPECT_THAT(colour, ElementsAre(1, 2, 65535));
+}
+
 TEST_F(DialogTest, DialogBuiltItemByItemKeepsItsItemsAndLayout) {
     const intptr_t dialog = HostCreateDialog(
         cb, PString("Light").Address(), 1, PString("Apply").Address(), PString("Close").Address());

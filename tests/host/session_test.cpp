@@ -189,6 +189,8 @@ TEST_F(SessionTest, MalformedSessionsAreRefusedWithAReason) {
         {R"({"preferences": {"five": 1}})", "preference number"},
         {R"({"dialogs": [["yes"]]})", "dialog action"},
         {R"({"dialogs": [[{"type": [4]}]]})", "dialog action"},
+        {R"({"dialogs": [[{"colour": [14, [0, 0, 70000]]}]]})", "dialog action"},
+        {R"({"dialogs": [[{"colour": [14, [0, 0]]}]]})", "dialog action"},
         {R"({"tool": [{"click": [1, "2"]}]})", "tool step"},
         {R"({"tool": [{"drag": [1, 2]}]})", "tool step"},
         {R"({"calls": [{"slots": []}]})", "call 0"},

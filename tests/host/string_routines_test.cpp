@@ -27,13 +27,14 @@ protected:
 
 TEST_F(StringRoutinesTest, IndexedStringComesFromTheHostsResourceFiles) {
     PString text;
-    HostGetIndexedString(cb, 12005, 6, text.Address(), 1);
-    EXPECT_EQ(text.Text(), "dash");
-    HostGetIndexedString(cb, 12005, 11, text.Address(), 1);
+    HostGetIndexedString(cb, 11009, 5, text.Address(), 1);
+    EXPECT_EQ(text.Text(), "Create Helix");
+    host.Res().Put(FourCharCode("STR#"), 4000, {"none", "", "plane"});
+    HostGetIndexedString(cb, 4000, 2, text.Address(), 1);
     EXPECT_EQ(text.Text(), "");
-    HostGetIndexedString(cb, 12005, 13, text.Address(), 1);
+    HostGetIndexedString(cb, 4000, 3, text.Address(), 1);
     EXPECT_EQ(text.Text(), "plane");
-    for (const auto& [list, item] : {std::pair{12005, 0}, {12005, 99}, {4242, 1}}) {
+    for (const auto& [list, item] : {std::pair{11009, 0}, {11009, 99}, {4242, 1}}) {
         PString missing("old");
         HostGetIndexedString(cb, list, item, missing.Address(), 0);
         EXPECT_EQ(missing.Text(), "") << list << " " << item;
@@ -42,7 +43,7 @@ TEST_F(StringRoutinesTest, IndexedStringComesFromTheHostsResourceFiles) {
 
 TEST_F(StringRoutinesTest, AlertThroughCode700IsRecordedWithItsText) {
     PString text;
-    HostGetIndexedString(cb, 12000, 1, text.Address(), 1);
+    HostGetIndexedString(cb, 11009, 2, text.Address(), 1);
     ASSERT_FALSE(text.Text().empty());
     EXPECT_TRUE(HostCallByCode(cb, 700, text.Address(), 0));
     EXPECT_FALSE(HostCallByCode(cb, 700, 0, 0));
@@ -51,12 +52,12 @@ TEST_F(StringRoutinesTest, AlertThroughCode700IsRecordedWithItsText) {
 
 TEST_F(StringRoutinesTest, AlertsNotesAndMessagesFromListsAreRecordedInOrder) {
     HostShowAlertFromList(cb, 11009, 2);
-    HostShowNoteFromList(cb, 12000, 3);
+    HostShowNoteFromList(cb, 11009, 3);
     HostShowMessageFromList(cb, 11115, 1);
     const auto& entries = host.Log().Entries();
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0], (LogEntry{LogKind::Alert, *host.Res().ListItem(11009, 2), 11009, 2}));
-    EXPECT_EQ(entries[1], (LogEntry{LogKind::Note, *host.Res().ListItem(12000, 3), 12000, 3}));
+    EXPECT_EQ(entries[1], (LogEntry{LogKind::Note, *host.Res().ListItem(11009, 3), 11009, 3}));
     EXPECT_EQ(entries[2], (LogEntry{LogKind::Message, "Plug-in Change", 11115, 1}));
 }
 
@@ -137,20 +138,20 @@ TEST_F(StringRoutinesTest, OpenedResourceFileIsSearchedFirstUntilClosed) {
         std::filesystem::temp_directory_path() / ("simhost-resources-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     host.Res().fileFolder = folder;
-    std::ofstream(folder / name) << "[STR# 12005]\nown dash\n";
+    std::ofstream(folder / name) << "[STR# 11009]\nown helix\n";
     EXPECT_EQ(HostGetCurrentResourceFile(cb), Resources::kHostFile);
     const int16_t reference = HostOpenResourceFile(cb, PString(name).Address(), 0);
     std::filesystem::remove_all(folder);
     ASSERT_GT(reference, Resources::kHostFile);
     EXPECT_EQ(HostGetCurrentResourceFile(cb), reference);
     PString text;
-    HostGetIndexedString(cb, 12005, 1, text.Address(), 1);
-    EXPECT_EQ(text.Text(), "own dash");
-    HostGetIndexedString(cb, 12005, 2, text.Address(), 1);
-    EXPECT_EQ(text.Text(), ""); // the current file has a list 12005 of one item
+    HostGetIndexedString(cb, 11009, 1, text.Address(), 1);
+    EXPECT_EQ(text.Text(), "own helix");
+    HostGetIndexedString(cb, 11009, 2, text.Address(), 1);
+    EXPECT_EQ(text.Text(), ""); // the current file has a list 11009 of one item
     HostSetCurrentResourceFile(cb, Resources::kHostFile);
-    HostGetIndexedString(cb, 12005, 2, text.Address(), 1);
-    EXPECT_EQ(text.Text(), "edit list");
+    HostGetIndexedString(cb, 11009, 5, text.Address(), 1);
+    EXPECT_EQ(text.Text(), "Create Helix");
     HostCloseResourceFile(cb, reference);
     HostSetCurrentResourceFile(cb, reference);
     EXPECT_EQ(HostGetCurrentResourceFile(cb), Resources::kHostFile);

@@ -146,4 +146,35 @@ TEST_F(UndoTest, ConfirmationIsAskedOfTheScriptedUser) {
     EXPECT_TRUE(HostConfirmNoUndo(cb));
 }
 
+// The user's undo after plug-ins ran: the last kept event loses what was
+// created in it, plug-in objects included, which the host records itself.
+TEST_F(UndoTest, UserUndoTakesBackTheCreationsOfTheLastKeptEvent) {
+    Vector2D a(1, 2), b(30, 40);
+    HostBeginUndoEvent(cb, 21);
+    const intptr_t line = HostCreateLine(cb, AddressOf(&a), AddressOf(&b));
+    HostRecordUndoCreate(cb, line);
+    const intptr_t member =
+        HostCreatePluginObject(cb, PString("FramingMember").Address(), AddressOf(&a), 45.0);
+    const intptr_t gone =
+        HostCreatePluginObject(cb, PString("FramingMember").Address(), AddressOf(&b), 0.0);
+    ASSERT_NE(member, 0);
+    HostDeleteObject(cb, gone, 0);
+    HostEndUndoEvent(cb);
+    ASSERT_EQ(host.Undo().Events()[0].records.size(), 3u);
+    // A cancelled event is no step to undo.
+    HostSetUndoCancelPoint(cb);
+    HostBeginUndoEvent(cb, 21);
+    EXPECT_FALSE(host.Undo().UndoLast(host.Doc())); // not while an event is open
+    HostCancelUndoEvent(cb);
+    const std::string kept = State();
+
+    EXPECT_TRUE(host.Undo().UndoLast(host.Doc()));
+    EXPECT_EQ(HostGetObjectType(cb, line), 0);
+    EXPECT_EQ(HostGetObjectType(cb, member), 0);
+    EXPECT_NE(Named("Slab"), 0);
+    EXPECT_TRUE(host.Undo().Events()[0].undone);
+    EXPECT_FALSE(host.Undo().UndoLast(host.Doc()));
+    EXPECT_NE(State(), kept);
+}
+
 } // namespace

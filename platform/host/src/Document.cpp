@@ -124,7 +124,7 @@ void Document::Insert(intptr_t object, intptr_t parent, bool aux, size_t positio
 
 void Document::JoinedList(HostObject& object) {
     GiveFormatIdentifier(object.handle);
-    if (object.parent == resourceList_ && !object.inAuxList) {
+    if (IsResource(object.handle)) {
         if (object.resourceIndex == 0)
             object.resourceIndex = nextResourceIndex_;
         nextResourceIndex_ = std::max(nextResourceIndex_, object.resourceIndex + 1);
@@ -337,11 +337,22 @@ bool Document::SetName(intptr_t object, const std::string& name) {
 intptr_t Document::ResourceByIndex(int32_t index) const {
     if (index <= 0)
         return 0;
-    for (const intptr_t member : Find(resourceList_)->members) {
-        if (Find(member)->resourceIndex == index)
-            return member;
+    for (const auto& [handle, object] : objects_) {
+        if (object.resourceIndex == index && IsResource(handle))
+            return handle;
     }
     return 0;
+}
+
+bool Document::IsResource(intptr_t handle) const {
+    for (const HostObject* object = Find(handle); object != nullptr && !object->inAuxList;
+         object = Find(object->parent)) {
+        if (object->parent == resourceList_)
+            return true;
+        if (TypeOf(object->parent) != kSymbolFolderObject)
+            return false;
+    }
+    return false;
 }
 
 intptr_t Document::FormatOfRecord(intptr_t record) const {

@@ -68,6 +68,8 @@ intptr_t CreateInstance(const std::string& name, double x, double y, double rota
     doc.AttachAux(record, object);
     HostObject& instance = *doc.Find(object);
     instance.bounds = {y, x, y, x};
+    // Where it stands, moved and turned with it.
+    instance.shape.start = {x, y, 0};
     instance.plugin.pluginName = name;
     instance.plugin.rotation = rotation;
     for (const auto& [owned, slot] : {std::pair{path, &PluginObjectData::path},
@@ -78,6 +80,7 @@ intptr_t CreateInstance(const std::string& name, double x, double y, double rota
         }
     }
     doc.AddToContainer(object, doc.EditContainer());
+    host.Undo().Record(doc, UndoRecordKind::Create, object);
     RegeneratePluginObject(object);
     return object;
 }

@@ -62,7 +62,7 @@ int16_t OpenResourceFile(intptr_t name, intptr_t) {
 bool GetResourceIndex(intptr_t name, intptr_t out) {
     const intptr_t found = Doc().FindByName(ReadPString(name));
     const HostObject* object = Doc().Find(found);
-    if (object == nullptr || object->parent != Doc().ResourceList() || object->inAuxList)
+    if (object == nullptr || !Doc().IsResource(found))
         return false;
     PutAt(out, object->resourceIndex);
     return true;

@@ -53,6 +53,11 @@ bool ScriptedUser::Apply(Dialog& dialog, const UserAction& action) {
             return true;
         }
         return false;
+    case UserAction::Kind::Colour:
+        if (item->kind != DialogItemKind::Color)
+            return false;
+        item->color = action.colour;
+        return true;
     case UserAction::Kind::Hit:
         if (item->kind == DialogItemKind::CheckBox)
             item->checked = !item->checked;
@@ -61,6 +66,20 @@ bool ScriptedUser::Apply(Dialog& dialog, const UserAction& action) {
         return true;
     default:
         return true;
+    }
+}
+
+intptr_t ScriptedUser::DataWord(Dialog& dialog, const UserAction& action) {
+    switch (action.kind) {
+    case UserAction::Kind::Type:
+    case UserAction::Kind::Colour:
+        return 0;
+    case UserAction::Kind::Hit:
+        if (action.value == 0 && dialog.Find(action.item)->kind == DialogItemKind::RadioButton)
+            return 1;
+        return action.value;
+    default:
+        return action.value;
     }
 }
 
@@ -78,6 +97,9 @@ int32_t ScriptedUser::Run(int32_t id, HostDialogEventProc proc, intptr_t userDat
         script = std::move(scripts_.front());
         scripts_.pop_front();
     }
+    // Runs opened from inside this one are recorded after it.
+    const size_t slot = runs_.size();
+    runs_.emplace_back();
     DialogRun run;
     run.dialog = id;
     run.title = dialog->title;
@@ -97,8 +119,7 @@ int32_t ScriptedUser::Run(int32_t id, HostDialogEventProc proc, intptr_t userDat
             closedBy = Press(run, proc, userData, action.item);
             continue;
         }
-        const intptr_t data = action.kind == UserAction::Kind::Type ? 0 : action.value;
-        Send(run, proc, userData, action.item, data);
+        Send(run, proc, userData, action.item, DataWord(*dialog, action));
     }
     // The default answer never presses a disabled or hidden button; a dialog
     // that cannot or will not close on it is closed as cancelled.
@@ -114,7 +135,7 @@ int32_t ScriptedUser::Run(int32_t id, HostDialogEventProc proc, intptr_t userDat
         closedBy = 2;
     Send(run, proc, userData, kClosingEvent, 0);
     run.result = closedBy;
-    runs_.push_back(std::move(run));
+    runs_[slot] = std::move(run);
     return closedBy;
 }
 

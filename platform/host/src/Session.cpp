@@ -90,6 +90,13 @@ UserAction DialogAction(const json& value) {
         const json& c = Tuple(*argument, 2, where);
         return UserAction::Choose(As<int32_t>(c[0], where), As<int32_t>(c[1], where));
     }
+    if (key == "colour") {
+        const json& c = Tuple(*argument, 2, where);
+        const json& rgb = Tuple(c[1], 3, where);
+        return UserAction::Colour(As<int32_t>(c[0], where),
+                                  {As<uint16_t>(rgb[0], where), As<uint16_t>(rgb[1], where),
+                                   As<uint16_t>(rgb[2], where)});
+    }
     Fail(where, value);
 }
 

@@ -1,5 +1,7 @@
 #include "simhost/UndoStack.h"
 
+#include <algorithm>
+
 namespace simhost {
 
 void UndoStack::SetCancelPoint(Document& doc) {
@@ -57,6 +59,22 @@ void UndoStack::CloseByHost(Document& doc) {
     events_.back().closedByHost = true;
     depth_ = 0;
     Close(doc);
+}
+
+bool UndoStack::UndoLast(Document& doc) {
+    if (IsOpen())
+        return false;
+    const auto last = std::find_if(events_.rbegin(), events_.rend(), [](const UndoEvent& event) {
+        return !event.cancelled && !event.undone;
+    });
+    if (last == events_.rend())
+        return false;
+    for (auto record = last->records.rbegin(); record != last->records.rend(); ++record) {
+        if (record->first == UndoRecordKind::Create)
+            doc.Delete(record->second);
+    }
+    last->undone = true;
+    return true;
 }
 
 void UndoStack::Close(Document& doc) {

@@ -105,6 +105,8 @@ public:
     // Names are unique in a drawing; false when another object bears it.
     bool SetName(intptr_t object, const std::string& name);
     intptr_t ResourceByIndex(int32_t index) const;
+    // A member of the resource list, directly or inside its symbol folders.
+    bool IsResource(intptr_t object) const;
 
     ClassTable& Classes() { return classes_; }
     const ClassTable& Classes() const { return classes_; }

@@ -7,6 +7,7 @@
 
 #include "HostCallback.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -16,18 +17,23 @@
 namespace simhost {
 
 struct UserAction {
-    enum class Kind { Hit, Type, Choose, OK, Cancel };
+    enum class Kind { Hit, Type, Choose, Colour, OK, Cancel };
     Kind kind = Kind::OK;
     int32_t item = 0;
     std::string text;  // typed text
     int32_t value = 0; // a choice (0-based) or picture entry (1-based), else the data word
+    std::array<uint16_t, 3> colour{}; // a colour item's new red, green and blue
 
+    // A radio button hit without a data word delivers 1: the button is on.
     static UserAction Hit(int32_t item, int32_t data = 0) { return {Kind::Hit, item, {}, data}; }
     static UserAction Type(int32_t item, std::string text) {
         return {Kind::Type, item, std::move(text), 0};
     }
     static UserAction Choose(int32_t item, int32_t index) {
         return {Kind::Choose, item, {}, index};
+    }
+    static UserAction Colour(int32_t item, std::array<uint16_t, 3> rgb) {
+        return {Kind::Colour, item, {}, 0, rgb};
     }
     static UserAction OK() { return {Kind::OK, 1, {}, 0}; }
     static UserAction Cancel() { return {Kind::Cancel, 2, {}, 0}; }
@@ -53,7 +59,8 @@ public:
     static constexpr int32_t kSetupEvent = -2605;
     static constexpr int32_t kClosingEvent = -2607;
 
-    // Scripts are used one per run, in order. A run without a script, or
+    // Scripts are used one per run, in order of opening (a dialog run from
+    // inside another takes the next script). A run without a script, or
     // whose script ends with the dialog open, is answered with the default
     // answer; when the dialog refuses to close then, Cancel closes it.
     void QueueScript(std::vector<UserAction> script) { scripts_.push_back(std::move(script)); }
@@ -67,6 +74,7 @@ public:
     // 1 for OK, 2 for Cancel; 0 for an unknown dialog or no callback.
     int32_t Run(int32_t id, HostDialogEventProc proc, intptr_t userData);
 
+    // In order of opening.
     const std::vector<DialogRun>& Runs() const { return runs_; }
 
 private:
@@ -75,6 +83,8 @@ private:
                  intptr_t data);
     // Carries out an action on the dialog; false when its item cannot take it.
     bool Apply(Dialog& dialog, const UserAction& action);
+    // The data word an applied action delivers with its item's event.
+    static intptr_t DataWord(Dialog& dialog, const UserAction& action);
     // Presses OK or Cancel; the closing item, or 0 when the dialog stays open.
     int32_t Press(DialogRun& run, HostDialogEventProc proc, intptr_t userData, int32_t button);
 

@@ -7,7 +7,9 @@
 //   "folderRoot":  the folder under which the host's folders lie, relative to
 //                  the session file
 //   "dialogs":     one script per dialog run, in order; actions "ok", "cancel",
-//                  {"hit": item}, {"type": [item, text]}, {"choose": [item, index]}
+//                  {"hit": item}, {"type": [item, text]}, {"choose": [item, index]},
+//                  {"colour": [item, [red, green, blue]]} (0 to 65535 each); a
+//                  radio button's hit delivers the data word 1
 //   "confirm":     answers to yes/no questions, in order
 //   "tool":        steps {"click": [x, y]}, {"move": [x, y]}, "complete",
 //                  "cancel", {"mode": [group, value]}, {"event": [code, m1, m2]}

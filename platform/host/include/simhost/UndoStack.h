@@ -1,8 +1,10 @@
 // Undo events as the host keeps them: an event opens with a kind, may be
-// named, records the objects that plug-ins create, change or delete in it,
-// and either ends (kept) or is cancelled, which brings the drawing back to
-// what it was at the cancel point (or at the event's beginning). Every event
-// is kept in order for tests to read.
+// named, records the objects that plug-ins create, change or delete in it
+// (and the plug-in objects the host makes for them), and either ends (kept)
+// or is cancelled, which brings the drawing back to what it was at the cancel
+// point (or at the event's beginning). The user's undo takes back the last
+// kept event by deleting the objects created in it. Every event is kept in
+// order for tests to read.
 #pragma once
 
 #include "simhost/Document.h"
@@ -24,6 +26,8 @@ struct UndoEvent {
     bool cancelled = false;
     // Left open by a command's run or a tool's gesture and ended by the host.
     bool closedByHost = false;
+    // Taken back by the user's undo.
+    bool undone = false;
 };
 
 class UndoStack {
@@ -43,6 +47,10 @@ public:
     // Ends the open event, however deeply nested, keeping its changes, and
     // marks it as ended by the host.
     void CloseByHost(Document& doc);
+    // The user's undo: the last kept event not yet undone loses the objects
+    // created in it that still exist, newest first. False while an event is
+    // open or when there is nothing to undo.
+    bool UndoLast(Document& doc);
 
     bool IsOpen() const { return depth_ > 0; }
     const std::vector<UndoEvent>& Events() const { return events_; }

@@ -63,3 +63,37 @@ bool RectsOverlap2D(const Rect2D& r, const Rect2D& s) {
     return GreaterOrNearlyEqual(r.top, s.bottom) && GreaterOrNearlyEqual(r.right, s.left) &&
            LessOrNearlyEqual(r.left, s.right) && LessOrNearlyEqual(r.bottom, s.top);
 }
+
+void RotationFromDirection2D(const Vector2D& v, double (&m)[4]) {
+    if (IsNearlyZero(v)) {
+        m[0] = m[3] = 1;
+        m[1] = m[2] = 0;
+        return;
+    }
+    const double a = AngleOfVector2D(v.y, v.x);
+    m[0] = m[3] = std::cos(a);
+    m[1] = std::sin(a);
+    m[2] = -m[1];
+}
+
+void RectInset(Rect2D& r, double dx, double dy) {
+    if (r.IsEmpty())
+        return;
+    r.left += dx;
+    r.right -= dx;
+    r.bottom += dy;
+    r.top -= dy;
+}
+
+void RectOffset(Rect2D& r, const Vector2D& v) {
+    if (r.IsEmpty())
+        return;
+    r.left += v.x;
+    r.right += v.x;
+    r.top += v.y;
+    r.bottom += v.y;
+}
+
+double RectWidth(const Rect2D& r) {
+    return r.IsEmpty() ? 0 : r.right - r.left;
+}
