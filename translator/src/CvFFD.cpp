@@ -55,7 +55,9 @@ CvFFDBlocks::~CvFFDBlocks() {
 
 void* CvFFDBlocks::Take(std::size_t bytes) {
     constexpr std::size_t kAlignment = 8;
-    constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+    // Small enough for the allocator to serve blocks from its heap and reuse them for the next
+    // file, instead of mapping and unmapping memory for each block.
+    constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
     bytes = (bytes + kAlignment - 1) & ~(kAlignment - 1);
     if (bytes > m_left) {
         // Each block starts with a link to the block made before it.

@@ -8,6 +8,7 @@
 #include "iwos_ErrorMessage.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -418,9 +419,13 @@ CvStdString CvIgesFileReader::GetLineData() const {
 }
 
 long CvIgesFileReader::AppendLineParameterData() {
-    const char* columns = m_line.begin();
-    m_parameterText.insert(m_parameterText.end(), columns, columns + kParameterDataColumns);
-    return m_parameterText.IsOkay();
+    // The columns are copied as one block; a validated line always holds them.
+    const unsigned size = m_parameterText.size();
+    m_parameterText.resize(size + kParameterDataColumns);
+    if (m_parameterText.IsOkay() != 1000)
+        return 1002;
+    std::memcpy(m_parameterText.begin() + size, m_line.begin(), kParameterDataColumns);
+    return 1000;
 }
 
 int CvIgesFileReader::GetLineParameterDE() const {
