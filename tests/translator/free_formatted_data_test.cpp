@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,54 @@ TEST_F(FreeFormattedDataTest, AddingReportsFailures) {
             status = many.AddString(text);
         EXPECT_EQ(status, AllocationFailure::Fired() ? 1002 : 1000) << n;
     });
+}
+
+// Lists in shared blocks hold what heap lists hold, grow past their room and past a whole block,
+// copy onto the heap (the copy outlives the blocks), and fail like heap lists when room runs out.
+TEST_F(FreeFormattedDataTest, ListsInSharedBlocksBehaveAsHeapLists) {
+    const CvStdString name("PART-1");
+    CvFreeFormattedData heap;
+    std::unique_ptr<CvFreeFormattedData> copy;
+    {
+        CvFFDBlocks blocks;
+        CvFreeFormattedData* list = blocks.NewList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(CvFFDBlocks::IsBlockList(list));
+        EXPECT_FALSE(CvFFDBlocks::IsBlockList(&heap));
+        ASSERT_EQ(list->Reserve(2), 1000);
+        // 200,000 values need more than one block.
+        for (CvFreeFormattedData* data : {list, &heap}) {
+            for (int i = 0; i < 100000; ++i) {
+                ASSERT_EQ(data->AddReal(i * 0.5), 1000);
+                ASSERT_EQ(i % 1000 ? data->AddInteger(i) : data->AddString(name), 1000);
+            }
+        }
+        EXPECT_EQ(list->IsOkay(), 1000);
+        EXPECT_TRUE(*list == heap);
+        EXPECT_STREQ(list->GetString(1), "PART-1");
+        EXPECT_NE(list->GetString(1), heap.GetString(1));
+        copy = std::make_unique<CvFreeFormattedData>(*list);
+        EXPECT_FALSE(CvFFDBlocks::IsBlockList(copy.get()));
+        CvFFDBlocks::DiscardList(list);
+    }
+    EXPECT_TRUE(*copy == heap);
+
+    CvFFDBlocks blocks;
+    AllocationFailure::FailNth(1);
+    EXPECT_EQ(blocks.NewList(), nullptr);
+    CvFreeFormattedData* list = blocks.NewList();
+    ASSERT_NE(list, nullptr);
+    // The next block the growing list needs cannot be had.
+    AllocationFailure::FailNth(1);
+    for (int i = 0; i < 200000 && !AllocationFailure::Fired(); ++i) {
+        const long status = list->AddInteger(i);
+        EXPECT_EQ(status, AllocationFailure::Fired() ? 1002 : 1000) << i;
+    }
+    AllocationFailure::Disarm();
+    EXPECT_EQ(list->IsOkay(), 1002);
+    EXPECT_EQ(list->Size(), 0u);
+    EXPECT_EQ(list->AddInteger(1), 1002);
+    CvFFDBlocks::DiscardList(list);
 }
 
 TEST_F(FreeFormattedDataTest, EqualityComparesValuesByTagAndOrderOnlyCounts) {

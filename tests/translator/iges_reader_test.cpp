@@ -469,6 +469,47 @@ TEST(IgesFreeFormattedParserTest, ParsesEveryKindOfValue) {
     EXPECT_THAT(Parsed("1,2,3", ',', ','), ElementsAre("i1", "i2", "i3"));
 }
 
+// A number that ends at a delimiter is taken whole; one that runs to the end of the text goes
+// through the character walk. Both read it alike.
+TEST(IgesFreeFormattedParserTest, NumbersEndingAtADelimiterReadAsTheCharacterWalkReadsThem) {
+    const char* const numbers[] = {
+        "12",
+        "-7",
+        "+",
+        "-",
+        ".",
+        "+.",
+        "1.",
+        ".5",
+        "-.5",
+        "1.5",
+        "1.5E3",
+        "1.5e-3",
+        "2D+10",
+        "7d2",
+        "1E",
+        "-.5d-2",
+        "1.E5",
+        "+E5",
+        "0",
+        "2147483647",
+        "2147483648",
+        "-2147483648",
+        "99999999999",
+        "1.0E400",
+        "1.5E3.2",
+        "1.5-3",
+        "12345678901234567890123456789012345678901234567890123456789012.5",
+        "123456789012345678901234567890123456789012345678901234567890123.5E1",
+    };
+    for (const char* number : numbers) {
+        const std::string ended = std::string(number) + ",1;";
+        std::vector<std::string> walked = Parsed(number);
+        walked.push_back("i1");
+        EXPECT_EQ(Parsed(ended.c_str()), walked) << number;
+    }
+}
+
 // Writes model to text; the writer's status goes to status.
 std::string WriteToText(CvIgesFile& model, long& status) {
     std::ostringstream out;

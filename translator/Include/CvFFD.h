@@ -9,6 +9,7 @@
 #include "CvStdString.h"
 #include "CvStdVector.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -58,12 +59,40 @@ template <class T> T CvFFDData::Load() const {
 
 class CvFFDDataToString;
 class CvFFDStringReceptacle;
+class CvFreeFormattedData;
+
+// Large blocks of memory from which many lists take the room for their values and string texts,
+// all freed at once with the blocks. A file model keeps its parameter records in one set, so
+// reading a file does not allocate per record.
+class CvFFDBlocks : public CvNewDelete {
+public:
+    CvFFDBlocks() = default;
+    CvFFDBlocks(const CvFFDBlocks&) = delete;
+    CvFFDBlocks& operator=(const CvFFDBlocks&) = delete;
+    ~CvFFDBlocks();
+
+    // bytes of room aligned for any value, kept until the blocks go; null when memory runs out.
+    void* Take(std::size_t bytes);
+    // A new empty list placed in the blocks that takes all its room from them; null when memory
+    // runs out. It is ended with DiscardList, never deleted.
+    CvFreeFormattedData* NewList();
+    // Whether list was made by NewList of some blocks.
+    static bool IsBlockList(const CvFreeFormattedData* list);
+    // Ends a list of NewList (its room stays taken) or deletes a list made with new.
+    static void DiscardList(CvFreeFormattedData* list);
+
+private:
+    void* m_newest = nullptr;
+    char* m_next = nullptr;
+    std::size_t m_left = 0;
+};
 
 // A list of tagged values that owns the text of its strings.
 class CvFreeFormattedData : public CvNewDelete {
 public:
     CvFreeFormattedData() = default;
-    // Copies every string; a string that cannot be copied gets tag 4 and a null pointer.
+    // Copies every string; a string that cannot be copied gets tag 4 and a null pointer. The copy
+    // keeps its values on the heap wherever the other keeps them.
     CvFreeFormattedData(const CvFreeFormattedData& other);
     CvFreeFormattedData& operator=(const CvFreeFormattedData&) = delete;
     ~CvFreeFormattedData();
@@ -78,8 +107,8 @@ public:
     // 1000, or 1002 when the room cannot be had.
     long Reserve(unsigned count);
 
-    // The number of values: entries that hold both their tag and their cell.
-    unsigned Size() const;
+    // The number of values.
+    unsigned Size() const { return m_size; }
     // An index at or past the end is a fatal assertion.
     CvFFDTaggedDataType GetTag(unsigned i) const;
     int GetInteger(unsigned i) const;
@@ -104,16 +133,36 @@ public:
                        CvFFDStringReceptacle& receiver) const;
 
 private:
+    friend class CvFFDBlocks;
+
+    // A list that takes all its room from blocks.
+    explicit CvFreeFormattedData(CvFFDBlocks& blocks) : m_blocks(&blocks) {}
+
     long Add(CvFFDTaggedDataType tag, const CvFFDData& value);
+    // Makes room for count values, exactly or by doubling: 1000, or 1002 with the list emptied
+    // into a lasting error state.
+    long Grow(unsigned count, bool exact);
+    // Room for count items of size bytes, from the blocks or the heap; null when memory runs out.
+    void* TakeRoom(unsigned count, unsigned size);
+    // Frees room of TakeRoom; room from blocks stays until the blocks go.
+    void ReleaseRoom(void* room);
+    void EnterError();
     // A copy of text owned by the list until its destruction, or null when memory runs out.
     char* OwnString(const char* text);
     // Frees the text that OwnString made last.
     void ReleaseNewestString();
     void FreeStrings();
 
-    CvStdVector<char> m_tags;
-    CvStdVector<CvFFDData> m_values;
-    // The newest owned text block, linked to the older ones.
+    char* m_tags = nullptr;
+    CvFFDData* m_values = nullptr;
+    unsigned m_size = 0;
+    unsigned m_capacity = 0;
+    bool m_inError = false;
+    // Some string copy failed (a value with tag 4).
+    bool m_stringFailed = false;
+    // Where the room comes from; null for the heap.
+    CvFFDBlocks* m_blocks = nullptr;
+    // The newest heap-owned text block, linked to the older ones.
     void* m_strings = nullptr;
 };
 

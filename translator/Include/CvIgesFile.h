@@ -1,7 +1,8 @@
 #pragma once
 
 // An IGES file in memory: its start lines, its global section and, keyed by DE number, the
-// directory entries and parsed parameter records of its entities, which it owns. Filled by the
+// directory entries and parsed parameter records of its entities, which it owns (records read from
+// a file share large blocks of memory). Filled by the
 // reader or the creator, read by the processor, written by the writer.
 
 #include "CvFFD.h"
@@ -35,9 +36,13 @@ public:
     long SetDirectoryData(unsigned de, const CvStdString& firstLine, const CvStdString& secondLine);
     long SetDirectoryData(unsigned de, const CvIgesDirectoryEntry& entry);
     long SetParameterData(unsigned de, const CvFreeFormattedData& values);
-    // Takes values, made with new, as the parameters under de without copying them; on failure
-    // they are deleted.
+    // Takes values, made with new or by NewParameterRecord, as the parameters under de without
+    // copying them; on failure they are discarded.
     long AdoptParameterData(unsigned de, CvFreeFormattedData* values);
+    // A new empty record whose values and texts live in the file's shared blocks, so that a
+    // reader filling many records allocates no list of its own for each; null when memory runs
+    // out. One that is not adopted is ended with CvFFDBlocks::DiscardList.
+    CvFreeFormattedData* NewParameterRecord() { return m_parameterBlocks.NewList(); }
 
     // The entry or record of de, which must be present (a fatal assertion otherwise).
     const CvIgesDirectoryEntry& GetDirectory(unsigned de) const;
@@ -80,5 +85,7 @@ private:
     CvStdVector<CvStdString> m_startLines;
     CvIgesGlobalSection m_global;
     DirectoryMap m_directory;
+    // Where the records of NewParameterRecord live.
+    CvFFDBlocks m_parameterBlocks;
     ParameterMap m_parameters;
 };

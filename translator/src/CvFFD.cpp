@@ -3,6 +3,7 @@
 #include "iwos_ErrorMessage.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -43,27 +44,84 @@ long BreakString(CvStdString& text, unsigned maximumLength, CvStdString& line,
 
 } // namespace
 
-CvFreeFormattedData::CvFreeFormattedData(const CvFreeFormattedData& other)
-    : CvNewDelete(), m_tags(other.m_tags), m_values(other.m_values) {
+CvFFDBlocks::~CvFFDBlocks() {
+    while (m_newest) {
+        void* older = nullptr;
+        std::memcpy(&older, m_newest, sizeof(void*));
+        CvFree(m_newest);
+        m_newest = older;
+    }
+}
+
+void* CvFFDBlocks::Take(std::size_t bytes) {
+    constexpr std::size_t kAlignment = 8;
+    // Small enough for the allocator to serve blocks from its heap and reuse them for the next
+    // file, instead of mapping and unmapping memory for each block.
+    constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
+    bytes = (bytes + kAlignment - 1) & ~(kAlignment - 1);
+    if (bytes > m_left) {
+        // Each block starts with a link to the block made before it.
+        const std::size_t size = (bytes > kBlockBytes ? bytes : kBlockBytes) + kAlignment;
+        if (size > UINT32_MAX)
+            return nullptr;
+        void* block = CvAllocate(static_cast<unsigned>(size), 1);
+        if (!block)
+            return nullptr;
+        std::memcpy(block, &m_newest, sizeof(void*));
+        m_newest = block;
+        m_next = static_cast<char*>(block) + kAlignment;
+        m_left = size - kAlignment;
+    }
+    void* room = m_next;
+    m_next += bytes;
+    m_left -= bytes;
+    return room;
+}
+
+CvFreeFormattedData* CvFFDBlocks::NewList() {
+    void* room = Take(sizeof(CvFreeFormattedData));
+    return room ? ::new (room) CvFreeFormattedData(*this) : nullptr;
+}
+
+bool CvFFDBlocks::IsBlockList(const CvFreeFormattedData* list) {
+    return list && list->m_blocks;
+}
+
+void CvFFDBlocks::DiscardList(CvFreeFormattedData* list) {
+    if (IsBlockList(list))
+        list->~CvFreeFormattedData();
+    else
+        delete list;
+}
+
+CvFreeFormattedData::CvFreeFormattedData(const CvFreeFormattedData& other) : CvNewDelete() {
     // Half a copy would share the other list's strings; a failed copy keeps nothing.
-    if (m_tags.IsOkay() != 1000 || m_values.IsOkay() != 1000) {
-        m_tags.MarkInError();
-        m_values.MarkInError();
+    if (other.m_inError || Grow(other.m_size, true) != 1000) {
+        EnterError();
         return;
     }
-    const unsigned count = Size();
-    for (unsigned i = 0; i < count; ++i) {
+    if (other.m_size > 0) {
+        std::memcpy(m_tags, other.m_tags, other.m_size);
+        std::memcpy(m_values, other.m_values, sizeof(CvFFDData) * other.m_size);
+    }
+    m_size = other.m_size;
+    m_stringFailed = other.m_stringFailed;
+    for (unsigned i = 0; i < m_size; ++i) {
         if (m_tags[i] != CvFFDString)
             continue;
         char* copy = OwnString(m_values[i].GetString());
-        if (!copy)
+        if (!copy) {
             m_tags[i] = CvFFDStringFailed;
+            m_stringFailed = true;
+        }
         m_values[i] = CvFFDData(static_cast<const char*>(copy));
     }
 }
 
 CvFreeFormattedData::~CvFreeFormattedData() {
     FreeStrings();
+    ReleaseRoom(m_tags);
+    ReleaseRoom(m_values);
 }
 
 long CvFreeFormattedData::AddDefault() {
@@ -93,67 +151,44 @@ long CvFreeFormattedData::AddString(const CvStdString& value) {
 }
 
 long CvFreeFormattedData::Reserve(unsigned count) {
-    const unsigned size = Size();
-    if (count <= size)
-        return 1000;
-    // Growing the lists to count entries and back keeps the room and the entries.
-    m_tags.resize(count);
-    m_values.resize(count);
-    m_tags.resize(size);
-    m_values.resize(size);
-    return m_tags.IsOkay() != 1000 || m_values.IsOkay() != 1000 ? 1002 : 1000;
-}
-
-unsigned CvFreeFormattedData::Size() const {
-    // Only a failed growth leaves the two apart; then only whole entries count.
-    m_tags.IsOkay();
-    m_values.IsOkay();
-    const unsigned tags = m_tags.size();
-    const unsigned values = m_values.size();
-    return tags < values ? tags : values;
+    return Grow(count, true);
 }
 
 CvFFDTaggedDataType CvFreeFormattedData::GetTag(unsigned i) const {
-    cv_assert(i < Size(), kSourceFile, __LINE__);
+    cv_assert(i < m_size, kSourceFile, __LINE__);
     return static_cast<CvFFDTaggedDataType>(m_tags[i]);
 }
 
 int CvFreeFormattedData::GetInteger(unsigned i) const {
-    cv_assert(i < Size(), kSourceFile, __LINE__);
+    cv_assert(i < m_size, kSourceFile, __LINE__);
     return m_values[i].GetInteger();
 }
 
 double CvFreeFormattedData::GetReal(unsigned i) const {
-    cv_assert(i < Size(), kSourceFile, __LINE__);
+    cv_assert(i < m_size, kSourceFile, __LINE__);
     return m_values[i].GetReal();
 }
 
 const char* CvFreeFormattedData::GetString(unsigned i) const {
-    cv_assert(i < Size(), kSourceFile, __LINE__);
+    cv_assert(i < m_size, kSourceFile, __LINE__);
     return m_values[i].GetString();
 }
 
 void CvFreeFormattedData::IncrementInteger(unsigned i) {
-    if (i < Size() && m_tags[i] == CvFFDInteger)
+    if (i < m_size && m_tags[i] == CvFFDInteger)
         m_values[i].IncrementInteger();
 }
 
 long CvFreeFormattedData::IsOkay() const {
-    if (m_tags.IsOkay() != 1000 || m_values.IsOkay() != 1000)
+    if (m_inError)
         return 1002;
-    for (char tag : m_tags) {
-        if (tag == CvFFDStringFailed)
-            return 1001;
-    }
-    return 1000;
+    return m_stringFailed ? 1001 : 1000;
 }
 
 bool CvFreeFormattedData::operator==(const CvFreeFormattedData& other) const {
-    const unsigned count = Size();
-    if (count != other.Size() || m_tags.size() != m_values.size() ||
-        other.m_tags.size() != other.m_values.size())
+    if (m_size != other.m_size)
         return false;
-    for (unsigned i = 0; i < count; ++i) {
+    for (unsigned i = 0; i < m_size; ++i) {
         if (m_tags[i] != other.m_tags[i])
             return false;
         const CvFFDData& a = m_values[i];
@@ -179,9 +214,7 @@ bool CvFreeFormattedData::operator==(const CvFreeFormattedData& other) const {
 }
 
 bool CvFreeFormattedData::operator<(const CvFreeFormattedData& other) const {
-    m_values.IsOkay();
-    other.m_values.IsOkay();
-    return m_values.size() < other.m_values.size();
+    return m_size < other.m_size;
 }
 
 long CvFreeFormattedData::CreateStrings(const CvStdString& prefix, CvFFDDataToString& formatter,
@@ -226,19 +259,81 @@ long CvFreeFormattedData::CreateStrings(const CvStdString& prefix, CvFFDDataToSt
 }
 
 long CvFreeFormattedData::Add(CvFFDTaggedDataType tag, const CvFFDData& value) {
-    m_tags.push_back(static_cast<char>(tag));
-    if (m_tags.IsOkay() != 1000)
-        return 1002;
-    m_values.push_back(value);
-    return m_values.IsOkay();
+    if (m_size == m_capacity) {
+        const long status = Grow(m_size + 1, false);
+        if (status != 1000)
+            return status;
+    }
+    m_tags[m_size] = static_cast<char>(tag);
+    m_values[m_size] = value;
+    ++m_size;
+    return 1000;
 }
 
-// Each owned text sits behind a link to the text owned before it, so that every text is freed
-// even after a failed growth has emptied the value vectors.
+long CvFreeFormattedData::Grow(unsigned count, bool exact) {
+    if (m_inError)
+        return 1002;
+    if (count <= m_capacity)
+        return 1000;
+    unsigned capacity = count;
+    if (!exact) {
+        capacity = m_capacity ? m_capacity : 16;
+        while (capacity < count)
+            capacity = capacity > UINT32_MAX / 2 ? count : 2 * capacity;
+    }
+    // The tags first, then the cells, as separate blocks of room.
+    char* tags = static_cast<char*>(TakeRoom(capacity, 1));
+    auto* values = tags ? static_cast<CvFFDData*>(TakeRoom(capacity, sizeof(CvFFDData))) : nullptr;
+    if (!values) {
+        ReleaseRoom(tags);
+        EnterError();
+        return 1002;
+    }
+    if (m_size > 0) {
+        std::memcpy(tags, m_tags, m_size);
+        std::memcpy(values, m_values, sizeof(CvFFDData) * m_size);
+    }
+    ReleaseRoom(m_tags);
+    ReleaseRoom(m_values);
+    m_tags = tags;
+    m_values = values;
+    m_capacity = capacity;
+    return 1000;
+}
+
+void* CvFreeFormattedData::TakeRoom(unsigned count, unsigned size) {
+    if (!m_blocks)
+        return CvAllocate(count, size);
+    return m_blocks->Take(static_cast<std::size_t>(count) * size);
+}
+
+void CvFreeFormattedData::ReleaseRoom(void* room) {
+    if (!m_blocks)
+        CvFree(room);
+}
+
+void CvFreeFormattedData::EnterError() {
+    ReleaseRoom(m_tags);
+    ReleaseRoom(m_values);
+    m_tags = nullptr;
+    m_values = nullptr;
+    m_size = 0;
+    m_capacity = 0;
+    m_inError = true;
+}
+
+// Each heap-owned text sits behind a link to the text owned before it, so that every text is
+// freed even after a failed growth has emptied the list. Texts in blocks go with the blocks.
 char* CvFreeFormattedData::OwnString(const char* text) {
     const std::size_t length = std::strlen(text);
     if (length > UINT32_MAX - sizeof(void*) - 1)
         return nullptr;
+    if (m_blocks) {
+        char* copy = static_cast<char*>(m_blocks->Take(length + 1));
+        if (copy)
+            std::memcpy(copy, text, length + 1);
+        return copy;
+    }
     void* block = CvAllocate(static_cast<unsigned>(sizeof(void*) + length + 1), 1);
     if (!block)
         return nullptr;
@@ -250,6 +345,8 @@ char* CvFreeFormattedData::OwnString(const char* text) {
 }
 
 void CvFreeFormattedData::ReleaseNewestString() {
+    if (!m_strings)
+        return;
     void* previous = nullptr;
     std::memcpy(&previous, m_strings, sizeof(void*));
     CvFree(m_strings);

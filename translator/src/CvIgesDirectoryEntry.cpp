@@ -2,6 +2,7 @@
 
 #include "CvFixedFields.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -28,12 +29,14 @@ CvStdString TextField(const CvStdString& line, unsigned start) {
         failed.MarkInError();
         return failed;
     }
+    // The field is put together in place, so that it costs one string instead of a cut and a
+    // padded copy.
+    char field[kFieldWidth];
+    std::fill(field, field + kFieldWidth, ' ');
     const unsigned length = line.length();
-    if (start >= length)
-        return CvStdString(kFieldWidth, ' ');
-    const unsigned available = length - start;
-    return PadString(CvStdString(line, start, available < kFieldWidth ? available : kFieldWidth),
-                     kFieldWidth);
+    if (start < length)
+        std::copy_n(line.begin() + start, std::min(kFieldWidth, length - start), field);
+    return CvStdString(field, kFieldWidth);
 }
 
 bool FitsField(int value) {

@@ -6,7 +6,16 @@ namespace {
 
 constexpr const char* kSourceFile = ".\\src\\CvIges";
 
-// Stores object under de in map, deleting the object it replaces; deletes object instead when
+void Discard(CvIgesDirectoryEntry* entry) {
+    delete entry;
+}
+
+// A record may sit in the file's shared blocks.
+void Discard(CvFreeFormattedData* values) {
+    CvFFDBlocks::DiscardList(values);
+}
+
+// Stores object under de in map, discarding the object it replaces; discards object instead when
 // the map cannot take it. 1000 or 1002.
 template <class T> long Store(CvStdMap<unsigned, T*>& map, unsigned de, T* object) {
     if (!object) {
@@ -15,15 +24,15 @@ template <class T> long Store(CvStdMap<unsigned, T*>& map, unsigned de, T* objec
     }
     const long status = object->IsOkay();
     if (status != 1000) {
-        delete object;
+        Discard(object);
         return status;
     }
     T*& slot = map[de];
     if (CvMapIsOkay(map) != 1000) {
-        delete object;
+        Discard(object);
         return 1002;
     }
-    delete slot;
+    Discard(slot);
     slot = object;
     return 1000;
 }
@@ -38,14 +47,14 @@ template <class T> T& Lookup(const CvStdMap<unsigned, T*>& map, unsigned de) {
     return *pair->second;
 }
 
-// Deletes and removes the object under de.
+// Discards and removes the object under de.
 template <class T> long Remove(CvStdMap<unsigned, T*>& map, unsigned de) {
-    delete map.find(de)->second;
+    Discard(map.find(de)->second);
     map.erase(de);
     return CvMapIsOkay(map);
 }
 
-// Deletes and removes every object under an odd number for which matched is false. Only numbers
+// Discards and removes every object under an odd number for which matched is false. Only numbers
 // that the map holds can be stragglers, so the map is walked instead of every odd number.
 template <class T, class Matched>
 long RemoveUnmatched(CvStdMap<unsigned, T*>& map, Matched matched) {
@@ -66,7 +75,7 @@ template <class T> void DeleteAll(CvStdMap<unsigned, T*>& map) {
     if (CvMapIsOkay(map) != 1000)
         return;
     for (auto& pair : map)
-        delete pair.second;
+        Discard(pair.second);
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 #include "CvIgesFile.h"
 #include "CvMessageLogger.h"
 #include "CvProgressTracker.h"
-#include "CvStdAutoPtr.h"
 #include "iwos_ErrorMessage.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -354,23 +354,27 @@ long CvIgesFileReader::ReadParameterEntry() {
     }
     if (!trusted)
         return readStatus;
-    CvStdAutoPtr<CvFreeFormattedData> values(new CvFreeFormattedData);
-    if (!values.get()) {
+    CvFreeFormattedData* values = m_file.NewParameterRecord();
+    if (!values) {
         iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
         return 1002;
     }
     if ((status = ParseIgesFFDText(m_parameterText.begin(), m_parameterText.size(),
-                                   m_parameterDelimiter, m_recordDelimiter, *values)) != 1000)
+                                   m_parameterDelimiter, m_recordDelimiter, *values)) != 1000) {
+        CvFFDBlocks::DiscardList(values);
         return status;
+    }
     const bool typed = values->Size() == 0 ||
                        (values->GetTag(0) == CvFFDInteger && values->GetInteger(0) == expectedType);
-    if (named && typed)
-        status = m_file.AdoptParameterData(de, values.release());
-    else
+    if (named && typed) {
+        status = m_file.AdoptParameterData(de, values);
+    } else {
+        CvFFDBlocks::DiscardList(values);
         status = SendForDE(CvSeverityError,
                            "First entry of parameter data for DE %d is not the type.  Possibly "
                            "incomplete.  Discarding.",
                            dePointer);
+    }
     return status != 1000 ? status : readStatus;
 }
 
@@ -415,9 +419,13 @@ CvStdString CvIgesFileReader::GetLineData() const {
 }
 
 long CvIgesFileReader::AppendLineParameterData() {
-    const char* columns = m_line.begin();
-    m_parameterText.insert(m_parameterText.end(), columns, columns + kParameterDataColumns);
-    return m_parameterText.IsOkay();
+    // The columns are copied as one block; a validated line always holds them.
+    const unsigned size = m_parameterText.size();
+    m_parameterText.resize(size + kParameterDataColumns);
+    if (m_parameterText.IsOkay() != 1000)
+        return 1002;
+    std::memcpy(m_parameterText.begin() + size, m_line.begin(), kParameterDataColumns);
+    return 1000;
 }
 
 int CvIgesFileReader::GetLineParameterDE() const {

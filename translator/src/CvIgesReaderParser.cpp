@@ -60,6 +60,11 @@ private:
     }
     const char* AccumulatedBegin() const { return m_long ? m_accumulator.begin() : m_short; }
     const char* AccumulatedEnd() const { return m_long ? m_accumulator.end() : m_short + m_length; }
+    // Takes a plain number that starts at position i of text (an optional sign, digits, an
+    // optional point and digits, an optional exponent mark, sign and digits) and the delimiter
+    // after it, as the character walk would, moving i past them. Anything else, or a number that
+    // runs to the end of the text, is left to the walk (false).
+    bool TakePlainNumber(const char* text, unsigned length, unsigned& i, long& status);
     // Takes the characters of a Hollerith string from position i of text; the index after them.
     unsigned TakeString(const char* text, unsigned length, unsigned i);
     // Whether only blanks stand between position i of text and a delimiter or the end.
@@ -92,6 +97,9 @@ long CvIgesFreeFormattedParser::Parse(const char* text, unsigned length) {
         const char c = text[i];
         switch (m_state) {
         case kStart:
+            if ((IsDigit(c) || c == '+' || c == '-' || c == '.') &&
+                TakePlainNumber(text, length, i, status))
+                continue;
             if (IsDigit(c) || c == '+' || c == '-') {
                 status = Accumulate(c);
                 m_state = kInteger;
@@ -152,6 +160,43 @@ long CvIgesFreeFormattedParser::Parse(const char* text, unsigned length) {
     return m_state == kDone ? 1000 : ProcessAccumulator();
 }
 
+bool CvIgesFreeFormattedParser::TakePlainNumber(const char* text, unsigned length, unsigned& i,
+                                                long& status) {
+    const auto skipDigits = [&](unsigned j) {
+        while (j < length && IsDigit(text[j]))
+            ++j;
+        return j;
+    };
+    unsigned j = i;
+    if (text[j] == '+' || text[j] == '-')
+        ++j;
+    j = skipDigits(j);
+    State state = kInteger;
+    if (j < length && text[j] == '.') {
+        state = kFraction;
+        j = skipDigits(j + 1);
+    }
+    unsigned mark = length;
+    if (j < length && IsExponentMark(text[j])) {
+        state = kExponent;
+        mark = j++;
+        if (j < length && (text[j] == '+' || text[j] == '-'))
+            ++j;
+        j = skipDigits(j);
+    }
+    if (j >= length || !IsDelimiter(text[j]) || j - i > kShortValue)
+        return false;
+    ClearAccumulator();
+    m_length = j - i;
+    std::copy(text + i, text + j, m_short);
+    if (mark < length)
+        m_short[mark - i] = 'e';
+    m_state = state;
+    status = HandleDelimiter(text[j]);
+    i = j + 1;
+    return true;
+}
+
 unsigned CvIgesFreeFormattedParser::TakeString(const char* text, unsigned length, unsigned i) {
     const unsigned available = length - i;
     unsigned taken = available;
@@ -177,7 +222,7 @@ unsigned CvIgesFreeFormattedParser::TakeString(const char* text, unsigned length
 }
 
 bool CvIgesFreeFormattedParser::EndsAtDelimiter(const char* text, unsigned length,
-                                                 unsigned i) const {
+                                                unsigned i) const {
     while (i < length && text[i] == ' ')
         ++i;
     return i == length || IsDelimiter(text[i]);

@@ -35,7 +35,8 @@ public:
     // 1001 for a null facet, 1002 when the index cannot be allocated.
     long Build() {
         const unsigned count = m_facets.size();
-        if (count > ~0u / 3)
+        // The vector's limit on its length.
+        if (count >= 2147483647u / 3)
             return 1002;
         m_entries.resize(3 * count);
         if (m_entries.IsOkay() != 1000)
