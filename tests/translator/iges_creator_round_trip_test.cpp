@@ -1,0 +1,221 @@
+#include "../nlib/nurbs_builders.h"
+#include "cv_temp_file.h"
+#include "iges_creator_fixture.h"
+#include "recording_logger.h"
+
+#include "CvIgesReader.h"
+#include "CvIgesWriter.h"
+#include "CvNlibCurveComposite.h"
+#include "CvNlibCurveConics.h"
+#include "CvNlibIgesProcessorContext.h"
+#include "CvNlibObjectAttributes.h"
+#include "CvNlibStack.h"
+
+#include <cmath>
+#include <sstream>
+
+using nlib_test::makeCurve;
+using nlib_test::weighted;
+using sx::test::RecordingLogger;
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+void ExpectNear(const point& a, const point& b, double tolerance = 1e-12) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+// Knots, weights and Euclidean control points of an NLib curve.
+struct NurbsData {
+    std::vector<double> knots;
+    std::vector<double> weights;
+    std::vector<point> points;
+};
+
+NurbsData Data(curve* c) {
+    long n = 0;
+    long m = 0;
+    hpoint* points = nullptr;
+    double* knots = nullptr;
+    short degree = 0;
+    EXPECT_EQ(U_curbre(c, &n, &points, &degree, &m, &knots), 0);
+    NurbsData data;
+    data.knots.assign(knots, knots + m + 1);
+    for (long i = 0; i <= n; ++i) {
+        data.weights.push_back(points[i].w);
+        data.points.push_back(
+            point{points[i].x / points[i].w, points[i].y / points[i].w, points[i].z / points[i].w});
+    }
+    return data;
+}
+
+class IgesCreatorRoundTripTest : public IgesCreatorTest {
+protected:
+    // Writes the file model as text, reads the text back and processes every entity.
+    void ReadBack() {
+        ASSERT_EQ(creator.Postlude(), 1000);
+        std::ostringstream text;
+        {
+            CvIgesFileWriter writer(file, text, logger);
+            ASSERT_EQ(writer.Write(), 1000);
+        }
+        const std::string path = CvWriteTempFile("created.igs", text.str());
+        const CvStdString name(path.c_str());
+        CvIgesFileReader reader(read, name, logger, nullptr);
+        ASSERT_EQ(reader.Read(), 1000);
+        context = std::make_unique<CvNlibIges>(read, workspace(), nullptr, logger, false, nullptr);
+        ASSERT_EQ(context->ProcessAll(), 1000);
+    }
+
+    template <class T> T* Object(unsigned de) {
+        CvNlibObject* object = nullptr;
+        EXPECT_EQ(context->GetObjectNoProcess(de, object), 1000);
+        return dynamic_cast<T*>(object);
+    }
+
+    RecordingLogger logger;
+    CvIgesFile read;
+    CvNlibStack workspace;
+    std::unique_ptr<CvNlibIges> context;
+    nlib_test::Workspace ws;
+};
+
+TEST_F(IgesCreatorRoundTripTest, CurvesAndAttributesReadBackEqual) {
+    // A line with display attributes and properties.
+    CvNlibStraight line(point{1, 2, 3}, point{4, 6, 3});
+    line.AddAttribute(new CvNlibColor(100, 0, 0));
+    auto* name = new CvNlibNameProperty;
+    ASSERT_EQ(name->SetName(CvStdString("edge")), 1000);
+    line.AddAttribute(name);
+    auto* level = new CvNlibLevel;
+    ASSERT_EQ(level->SetLevel(7), 1000);
+    line.AddAttribute(level);
+    auto* label = new CvNlibLabel;
+    ASSERT_EQ(label->SetLabel(CvStdString("RIM"), 3), 1000);
+    line.AddAttribute(label);
+    unsigned lineDE = 0;
+    ASSERT_EQ(creator.WriteCurve(&line, false, 0, 0, lineDE), 1000);
+
+    // An arc in a tilted plane, with a colour of its own definition.
+    CvCoordinateSystem tilted;
+    ASSERT_EQ(tilted.SetSystem(point{1, -2, 4}, point{0, 0.6, 0.8}, point{1, 0, 0}), 1000);
+    CvNlibCircle arc;
+    ASSERT_EQ(arc.SetCircle(tilted, 2.5, 0.25, 2.0), 1000);
+    arc.AddAttribute(new CvNlibColor(50, 25, 75));
+    unsigned arcDE = 0;
+    ASSERT_EQ(creator.WriteCurve(&arc, false, 0, 0, arcDE), 1000);
+
+    // A rational cubic with interior knots.
+    curve* cubic = makeCurve(ws(), 3,
+                             {weighted(0, 0, 0, 1), weighted(1, 2, 0, 2), weighted(2, -1, 1, 0.5),
+                              weighted(4, 3, 0, 1.5), weighted(5, 0, 2, 1), weighted(7, 1, 0, 1)},
+                             {0, 0, 0, 0, 0.3, 0.7, 2, 2, 2, 2});
+    ASSERT_NE(cubic, nullptr);
+    unsigned cubicDE = 0;
+    ASSERT_EQ(creator.WriteCurve(cubic, 0, 0, nullptr, cubicDE), 1000);
+
+    // A composite whose gap is filled by a line.
+    CvNlibCompositeCurve composite;
+    ASSERT_EQ(composite.AddCurve(new CvNlibStraight(point{0, 0, 0}, point{1, 0, 0})), 1000);
+    ASSERT_EQ(composite.AddCurve(new CvNlibStraight(point{1, 1, 0}, point{0, 1, 0})), 1000);
+    unsigned compositeDE = 0;
+    ASSERT_EQ(creator.WriteCurve(&composite, false, 0, 0, compositeDE), 1000);
+
+    ReadBack();
+
+    auto* readLine = Object<CvNlibStraight>(lineDE);
+    ASSERT_NE(readLine, nullptr);
+    point start{};
+    point end{};
+    ASSERT_EQ(readLine->GetEndPoints(start, end), 1000);
+    ExpectNear(start, point{1, 2, 3});
+    ExpectNear(end, point{4, 6, 3});
+    const CvNlibAttribute* attributes = readLine->GetFirstAttribute();
+    const auto* colour = FindAttribute<CvNlibColor>(attributes);
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->GetRed(), 100);
+    EXPECT_EQ(colour->GetGreen(), 0);
+    const auto* readName = FindAttribute<CvNlibNameProperty>(attributes);
+    ASSERT_NE(readName, nullptr);
+    EXPECT_STREQ(readName->GetName().c_str(), "edge");
+    const auto* readLevel = FindAttribute<CvNlibLevel>(attributes);
+    ASSERT_NE(readLevel, nullptr);
+    ASSERT_EQ(readLevel->GetLevels().size(), 1u);
+    EXPECT_EQ(readLevel->GetLevels()[0], 7u);
+    const auto* readLabel = FindAttribute<CvNlibLabel>(attributes);
+    ASSERT_NE(readLabel, nullptr);
+    EXPECT_STREQ(readLabel->GetLabel().c_str(), "     RIM");
+    EXPECT_EQ(readLabel->GetSubscript(), 3);
+
+    auto* readArc = Object<CvNlibCircle>(arcDE);
+    ASSERT_NE(readArc, nullptr);
+    EXPECT_NEAR(readArc->GetRadius(), 2.5, 1e-12);
+    ExpectNear(readArc->GetCenter(), point{1, -2, 4});
+    point arcStart{};
+    point arcEnd{};
+    point written{};
+    ASSERT_EQ(readArc->GetEndPoints(arcStart, arcEnd), 1000);
+    ASSERT_EQ(arc.Evaluate(0.25, written), 1000);
+    ExpectNear(arcStart, written);
+    ASSERT_EQ(arc.Evaluate(2.0, written), 1000);
+    ExpectNear(arcEnd, written);
+    const auto* arcColour = FindAttribute<CvNlibColor>(readArc->GetFirstAttribute());
+    ASSERT_NE(arcColour, nullptr);
+    EXPECT_EQ(arcColour->GetBlue(), 75);
+
+    auto* readCubic = Object<CvNlibCURVE>(cubicDE);
+    ASSERT_NE(readCubic, nullptr);
+    curve* again = nullptr;
+    ASSERT_EQ(readCubic->MakeSingleNurbs(ws(), CvNlibCurveNurbsExact, 1e-9, again), 1000);
+    const NurbsData expected = Data(cubic);
+    const NurbsData actual = Data(again);
+    EXPECT_EQ(actual.knots, expected.knots);
+    ASSERT_EQ(actual.weights.size(), expected.weights.size());
+    for (std::size_t i = 0; i < expected.weights.size(); ++i) {
+        EXPECT_NEAR(actual.weights[i], expected.weights[i], 1e-12);
+        ExpectNear(actual.points[i], expected.points[i]);
+    }
+
+    auto* readComposite = Object<CvNlibCompositeCurve>(compositeDE);
+    ASSERT_NE(readComposite, nullptr);
+    ASSERT_EQ(readComposite->End() - readComposite->Begin(), 3);
+    const point joints[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(readComposite->Begin()[i]->GetEndPoints(start, end), 1000);
+        ExpectNear(start, joints[i]);
+        ExpectNear(end, joints[i + 1]);
+    }
+}
+
+TEST_F(IgesCreatorRoundTripTest, PointsAndQuarterArcReadBack) {
+    const point p{3, -7, 2};
+    auto* grey = new CvNlibColor(50, 50, 50);
+    unsigned pointDE = 0;
+    ASSERT_EQ(creator.WritePoint(&p, 0, 0, grey, pointDE), 1000);
+    delete grey;
+    CvNlibCircle quarter;
+    ASSERT_EQ(quarter.SetCircle(5.0, 0.0, 0.0, 2.0, 0.0, 0.0, 2.0), 1000);
+    unsigned arcDE = 0;
+    ASSERT_EQ(creator.WriteCurve(&quarter, false, 0, 0, arcDE), 1000);
+
+    ReadBack();
+    EXPECT_NEAR(read.GetGlobalSection().maxCoordinate, 7.7, 1e-9);
+    auto* readPoint = Object<CvNlibPoint>(pointDE);
+    ASSERT_NE(readPoint, nullptr);
+    ExpectNear(readPoint->GetPoint(), p);
+    const auto* colour = FindAttribute<CvNlibColor>(readPoint->GetFirstAttribute());
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->GetRed(), 50);
+    auto* readArc = Object<CvNlibCircle>(arcDE);
+    ASSERT_NE(readArc, nullptr);
+    point start{};
+    point end{};
+    ASSERT_EQ(readArc->GetEndPoints(start, end), 1000);
+    ExpectNear(start, point{2, 0, 5});
+    ExpectNear(end, point{2 * std::cos(kPi / 2), 2, 5});
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+#pragma once
+
+// The IGES exporter: turns object-model objects into the entities of an in-memory IGES file
+// model, which the caller then hands to CvIgesFileWriter. Every entity starts from a template
+// directory entry, receives the next odd DE number, and is stored after every entity it points to.
+
+#include "CvIgesDirectoryEntry.h"
+#include "CvNlibCollectionSolidComponents.h"
+#include "CvNlibExporterInterface.h"
+#include "CvStdMap.h"
+#include "CvStdVector.h"
+
+#include "nlib/records.h"
+
+#include <initializer_list>
+
+class CvCoordinateSystem;
+class CvIgesFile;
+class CvIgesWritingAid;
+class CvNlibAssembly;
+class CvNlibAttribute;
+class CvNlibCircle;
+class CvNlibColor;
+class CvNlibCommentProperty;
+class CvNlibCone;
+class CvNlibCylinder;
+class CvNlibDoublesProperty;
+class CvNlibLevel;
+class CvNlibLineWeight;
+class CvNlibNameProperty;
+class CvNlibObject;
+class CvNlibOffsetSurface;
+class CvNlibPlane;
+class CvNlibSphere;
+class CvNlibTorus;
+class CvNlibTransformProperty;
+
+class CvNlibIgesCreator : public CvNlibExporterInterface {
+public:
+    // Marks the creator as writing a shell for the life of the scope and gives the flag back its
+    // previous value on every way out, so that surfaces inside shells take their analytic forms.
+    class ShellScope {
+    public:
+        explicit ShellScope(CvNlibIgesCreator& creator)
+            : m_flag(creator.m_insideShell), m_previous(creator.m_insideShell) {
+            m_flag = true;
+        }
+        ~ShellScope() { m_flag = m_previous; }
+        ShellScope(const ShellScope&) = delete;
+        ShellScope& operator=(const ShellScope&) = delete;
+
+    private:
+        bool& m_flag;
+        bool m_previous;
+    };
+
+    // The file model receives every entity and stays the caller's.
+    CvNlibIgesCreator(CvIgesFile& file, double tolerance);
+    // Gives back the instance reference held on every assembly written; the file is untouched.
+    ~CvNlibIgesCreator() override;
+    CvNlibIgesCreator(const CvNlibIgesCreator&) = delete;
+    CvNlibIgesCreator& operator=(const CvNlibIgesCreator&) = delete;
+
+    // One empty start line, the default global section with the model tolerance as minimum
+    // resolution, the file name as product and file name, the creator's own names; DEs from 1.
+    long Prelude(const CvStdString& fileName) override;
+    // The global maximum coordinate: 1.1 times the largest absolute value of the box of everything
+    // written.
+    long Postlude() override;
+    // Global-section strings: 1002 for a string in its error state.
+    long SetProductName(const CvStdString& name) override;
+    long SetFileName(const CvStdString& name) override;
+    long SetAuthor(const CvStdString& name) override;
+    long SetOrganization(const CvStdString& name) override;
+    long SetSoftwareName(const CvStdString& name) override;
+    long SetPreprocessorName(const CvStdString& name) override;
+    long SetUnits(CvUnits units) override;
+    // Level and colour of every later entity that its own attributes do not override.
+    void SetLevel(int level) override;
+    void SetColor(int color) override;
+    void SetStraightWriting(bool on) override;
+    void SetCircleWriting(bool on) override;
+    void SetOffsetSurfaceWriting(bool on) override;
+    long WritePoint(const CvNlibPoint* p) override;
+    long WritePoint(const point* p) override;
+    long WriteCurve(const CvNlibCurve* c) override;
+    long WriteCurve(const curve* c) override;
+    long WriteSurface(const CvNlibSurface* s) override;
+    long WriteSurface(const surface* s) override;
+    long WriteCoordinateSystem(const CvNlibCoordinateSystem* cs) override;
+
+    // The DE that the next entity receives.
+    void SetCurrentDE(unsigned de) { m_nextDE = de; }
+    // Trim boundaries carry only the model-space curve, or only the parameter-space curve where
+    // there is one.
+    void SetModelSpaceLoopsOnly(bool on) { m_modelSpaceLoopsOnly = on; }
+    void SetParameterSpaceLoopsOnly(bool on) { m_parameterSpaceLoopsOnly = on; }
+
+    // Writes any object by its kind; de receives the DE of the entity that represents it. A
+    // collection becomes its members under a subfigure definition and one instance. 1001, with
+    // nothing written, for a trim loop, a transformed object or a kind the creator cannot write.
+    long WriteObject(const CvNlibObject* object, unsigned subordinate, unsigned use, unsigned& de);
+
+    // Entity writers. subordinate and use go to the new entry's subordinate entity switch and
+    // entity use flag; de receives the DE of the entity that represents the input.
+    long WritePoint(const point* p, unsigned subordinate, unsigned use,
+                    const CvNlibAttribute* attributes, unsigned& de);
+    // All points in one copious data entity (106 form 2).
+    long WritePoints(const CvStdVector<point>& points, unsigned subordinate, unsigned use,
+                     const CvNlibAttribute* attributes, unsigned& de);
+    long WriteStraight(const point& start, const point& end, unsigned subordinate, unsigned use,
+                       const CvNlibAttribute* attributes, unsigned& de);
+    // A 124 of the first three rows of a 4 x 4 matrix, independent geometry; 1001 for any other
+    // matrix.
+    long WriteTransform(const rmatrix* m, const CvNlibAttribute* attributes, unsigned& de);
+    // A 124 placing the circle's frame, then the arc (100) in its own plane.
+    long WriteCircle(const CvNlibCircle* c, unsigned subordinate, unsigned use, unsigned& de);
+    // One NLib curve as a 126.
+    long WriteCurve(const curve* c, unsigned subordinate, unsigned use,
+                    const CvNlibAttribute* attributes, unsigned& de);
+    // One entity when the curve makes one, otherwise a composite (102) over its pieces and the
+    // lines across their gaps; closed says the curve is a loop, whose closing gap is filled too.
+    long WriteCurve(const CvNlibCurve* c, bool closed, unsigned subordinate, unsigned use,
+                    unsigned& de);
+    // One NLib surface as a 128.
+    long WriteSurface(const surface* s, unsigned subordinate, unsigned use,
+                      const CvNlibAttribute* attributes, unsigned& de);
+    // A 140 for an offset surface while that switch is on, analytic entities (190 to 198) inside
+    // a shell, a 128 otherwise.
+    long WriteSurface(const CvNlibSurface* s, unsigned subordinate, unsigned use, unsigned& de);
+    long WriteSurfaceNurbs(const CvNlibSurface* s, unsigned subordinate, unsigned use,
+                           unsigned& de);
+    long WriteOffsetSurface(const CvNlibOffsetSurface* s, unsigned subordinate, unsigned use,
+                            unsigned& de);
+    // The system's XY plane as a 108 with the last plane display size of attributes.
+    long WritePlane(const CvCoordinateSystem& system, unsigned subordinate, unsigned use,
+                    const CvNlibAttribute* attributes, unsigned& de);
+    // keepNormal false writes the negated normal.
+    long WritePlane190(const CvNlibPlane* plane, bool keepNormal, unsigned subordinate,
+                       unsigned use, unsigned& de);
+    long WriteCylinder(const CvNlibCylinder* s, unsigned subordinate, unsigned use, unsigned& de);
+    long WriteCone(const CvNlibCone* s, unsigned subordinate, unsigned use, unsigned& de);
+    long WriteSphere(const CvNlibSphere* s, unsigned subordinate, unsigned use, unsigned& de);
+    long WriteTorus(const CvNlibTorus* s, unsigned subordinate, unsigned use, unsigned& de);
+    // A direction (123), which is always physically dependent: 1005 for another subordinate.
+    long WriteVector(const point& direction, unsigned subordinate, unsigned use, unsigned& de);
+    // A labelled 124, or a 108 for a system that carries a plane display size.
+    long WriteCoordinateSystem(const CvNlibCoordinateSystem* cs, unsigned subordinate, unsigned use,
+                               unsigned& de);
+
+private:
+    // Writes one entity of type and form: the directory pass of attributes on a copy of the
+    // template entry, the type number, the parameters that fill appends to the aid (it may write
+    // the entities they point to first), the property pass, and the store under the next DE.
+    template <class Fill>
+    long WriteEntity(int type, int form, unsigned subordinate, unsigned use,
+                     const CvNlibAttribute* attributes, Fill&& fill, unsigned& de);
+
+    // Attribute passes and the writers of the entities they need.
+    long WriteDirectoryAttributes(const CvNlibAttribute* first, CvIgesDirectoryEntry& entry);
+    long WritePropertyAttributes(const CvNlibAttribute* first, CvIgesWritingAid& aid);
+    long WriteColorProperty(const CvNlibColor* color, unsigned& de);
+    long WriteNameProperty(const CvNlibNameProperty* name, unsigned& de);
+    long WriteCommentProperty(const CvNlibCommentProperty* comment, unsigned& de);
+    long WriteDoublesProperty(const CvNlibDoublesProperty* doubles, unsigned& de);
+    long WriteTransformProperty(const CvNlibTransformProperty* transform, unsigned& de);
+    long WriteLevelProperty(const CvNlibLevel* level, int& number);
+    long WriteLineWeightProperty(const CvNlibLineWeight* weight, unsigned& number);
+    static long FindIgesColorNumber(const CvNlibColor* color, int& number);
+
+    // Appends the DEs of the entities that together make the curve.
+    long WriteCurveSegments(const CvNlibCurve* c, bool closed, unsigned subordinate, unsigned use,
+                            CvStdVector<unsigned>& des);
+    long WriteCurvePieces(const CvNlibCurve* c, double tolerance, unsigned subordinate,
+                          unsigned use, CvStdVector<unsigned>& des);
+    long WriteCompositeCurve(const CvStdVector<unsigned>& des, unsigned subordinate, unsigned use,
+                             const CvNlibAttribute* attributes, unsigned& de);
+
+    // The members of a collection under an unnamed subfigure definition and one instance of it.
+    template <class Collection>
+    long WriteCollection(const Collection* collection, unsigned subordinate, unsigned use,
+                         unsigned& de);
+    long WriteSubfigureDefinition(const CvStdString& name, const CvStdVector<unsigned>& members,
+                                  unsigned& de);
+    long WriteSubfigureInstance(unsigned definitionDE, const point& translation, double scale,
+                                unsigned transformDE, unsigned subordinate, unsigned use,
+                                const CvNlibAttribute* attributes, unsigned& de);
+
+    // An analytic surface entity (190 to 198) of the surface s: its location point and, unless
+    // direction is null, its direction are written after the directory pass; the entity points to
+    // both and carries the sizes after them.
+    long WriteAnalyticSurface(int type, const CvNlibSurface* s, const point& location,
+                              const point* direction, std::initializer_list<double> sizes,
+                              unsigned subordinate, unsigned use, unsigned& de);
+
+    void AddToBox(const point& p);
+    void AddToBox(const minmaxbox& box);
+
+    CvIgesFile& m_file;
+    unsigned m_nextDE = 1;
+    CvIgesDirectoryEntry m_templateEntry;
+    // Face index of the current solid-components store to the DE of its face entity.
+    CvStdMap<unsigned, unsigned> m_faceEntries;
+    // Assembly to the DE of its subfigure definition; one instance reference held on each.
+    CvStdMap<CvNlibAssembly*, unsigned> m_assemblyEntries;
+    bool m_straightWriting = true;
+    bool m_circleWriting = true;
+    bool m_offsetSurfaceWriting = true;
+    bool m_analyticSurfacesInShells = true;
+    bool m_parameterSpaceLoopsOnly = false;
+    bool m_modelSpaceLoopsOnly = false;
+    bool m_insideShell = false;
+    // Box of everything written, starting as the origin.
+    minmaxbox m_box{};
+    CvNlibSolidComponents m_lastComponents;
+    unsigned m_lastVertexListDE = 0;
+    unsigned m_lastEdgeListDE = 0;
+    unsigned m_systemLabelCount = 0;
+};
