@@ -36,4 +36,9 @@ std::string GenerateIgesExchangeFile(std::size_t targetBytes, unsigned seed,
 // and referred to again by later records.
 std::string GenerateSatFile(unsigned recordCount, unsigned seed);
 
+// A SAT text (version 700) of one closed body of at least faceCount faces: a box whose six sides
+// are divided into equal squares on planes, every edge a straight line shared by two faces,
+// every vertex shared by the faces around it.
+std::string GenerateSatBody(unsigned faceCount);
+
 } // namespace sx::bench

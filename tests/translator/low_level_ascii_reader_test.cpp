@@ -306,4 +306,48 @@ TEST_F(LowLevelAsciiReaderTest, ReadingWithoutAnInputIsFatal) {
     EXPECT_EXIT(reader.GetChar(c), ExitedWithCode(1), HasSubstr(".\\src\\CvLowLevelAsciiReader"));
 }
 
+// A reader on a caller's input copies member by member: the copy reads on from the same input
+// after its own copy of the pushed-back characters.
+TEST_F(LowLevelAsciiReaderTest, ReaderOnACallersInputCopiesMemberByMember) {
+    TextReader text("ab cd ", true);
+    CvStdString word;
+    ASSERT_EQ(text.reader.ReadWord(word), 1000);
+    ASSERT_EQ(text.reader.PutBackChar('x'), 1000);
+    CvLowLevelAsciiReader copy(text.reader);
+    ASSERT_EQ(copy.IsOkay(), 1000);
+    EXPECT_FALSE(copy.OwnsInput());
+    char c = 0;
+    ASSERT_EQ(copy.GetChar(c), 1000);
+    EXPECT_EQ(c, 'x');
+    ASSERT_EQ(copy.ReadWord(word), 1000);
+    EXPECT_EQ(CvText(word), "cd");
+    // The original keeps its own pushed-back character; the input has been read by the copy.
+    ASSERT_EQ(text.reader.GetChar(c), 1000);
+    EXPECT_EQ(c, 'x');
+    EXPECT_EQ(text.reader.SkipWhitespace(), 1000);
+    EXPECT_TRUE(text.reader.EndOfFile());
+
+    CvLowLevelAsciiReader assigned;
+    assigned = copy;
+    EXPECT_EQ(assigned.IsOkay(), 1000);
+    EXPECT_EQ(assigned.SkipWhitespace(), 1000);
+    EXPECT_TRUE(assigned.EndOfFile());
+}
+
+// A reader that owns its input is moved, never copied: both copies would delete the input.
+TEST_F(LowLevelAsciiReaderTest, ReaderThatOwnsItsInputIsMoveOnly) {
+    const std::string path = CvWriteTempFile("moved.sat", "12 34 ");
+    CvLowLevelAsciiReader reader;
+    ASSERT_EQ(reader.Open(CvStdString(path.c_str())), 1000);
+    int value = 0;
+    ASSERT_EQ(reader.ReadInt(value), 1000);
+    CvLowLevelAsciiReader moved(static_cast<CvLowLevelAsciiReader&&>(reader));
+    EXPECT_TRUE(moved.OwnsInput());
+    EXPECT_FALSE(reader.OwnsInput());
+    ASSERT_EQ(moved.ReadInt(value), 1000);
+    EXPECT_EQ(value, 34);
+    EXPECT_EXIT(CvLowLevelAsciiReader copy(moved), ExitedWithCode(1),
+                HasSubstr("A reader that owns its input is moved, never copied"));
+}
+
 } // namespace

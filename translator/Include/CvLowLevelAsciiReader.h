@@ -12,10 +12,20 @@ class CvStdString;
 class CvLowLevelAsciiReader : public CvNewDelete {
 public:
     explicit CvLowLevelAsciiReader(bool skipComments = false) : m_skipComments(skipComments) {}
-    // The reader may own its input: a copy would delete it twice.
-    CvLowLevelAsciiReader(const CvLowLevelAsciiReader&) = delete;
-    CvLowLevelAsciiReader& operator=(const CvLowLevelAsciiReader&) = delete;
+    // A reader attached to a caller's input copies member by member: both read on from the
+    // same input, each with its own pushed-back and kept characters (test the copy's IsOkay).
+    // A reader that owns its input (after Open) is only moved: copying it is a programming error
+    // that ends the process, since both copies would delete the input.
+    CvLowLevelAsciiReader(const CvLowLevelAsciiReader& other);
+    CvLowLevelAsciiReader& operator=(const CvLowLevelAsciiReader& other);
+    // The moved-from reader is left without input.
+    CvLowLevelAsciiReader(CvLowLevelAsciiReader&& other);
+    CvLowLevelAsciiReader& operator=(CvLowLevelAsciiReader&& other);
     ~CvLowLevelAsciiReader();
+
+    // 1000, or 1002 when a copy could not keep its pushed-back or kept characters.
+    long IsOkay() const;
+    bool OwnsInput() const { return m_ownsInput; }
 
     // Reads from input without owning it; 1000.
     long AttachInput(CvLowLevelAsciiInput& input);
@@ -61,6 +71,8 @@ private:
     // An integer token converted to T.
     template <class T> long ReadInteger(T& value);
     void ReleaseInput();
+    // Every member of other, the input pointer included; other must not own its input.
+    void CopyMembers(const CvLowLevelAsciiReader& other);
 
     CvLowLevelAsciiInput* m_input = nullptr;
     bool m_ownsInput = false;

@@ -29,8 +29,63 @@ bool IsRealCharacter(char c) {
 
 } // namespace
 
+CvLowLevelAsciiReader::CvLowLevelAsciiReader(const CvLowLevelAsciiReader& other) {
+    CopyMembers(other);
+}
+
+CvLowLevelAsciiReader& CvLowLevelAsciiReader::operator=(const CvLowLevelAsciiReader& other) {
+    if (this != &other) {
+        ReleaseInput();
+        CopyMembers(other);
+    }
+    return *this;
+}
+
+CvLowLevelAsciiReader::CvLowLevelAsciiReader(CvLowLevelAsciiReader&& other) {
+    *this = static_cast<CvLowLevelAsciiReader&&>(other);
+}
+
+CvLowLevelAsciiReader& CvLowLevelAsciiReader::operator=(CvLowLevelAsciiReader&& other) {
+    if (this == &other)
+        return *this;
+    ReleaseInput();
+    m_input = other.m_input;
+    m_ownsInput = other.m_ownsInput;
+    m_skipComments = other.m_skipComments;
+    m_allowWhitespaceInDoubles = other.m_allowWhitespaceInDoubles;
+    m_keeping = other.m_keeping;
+    // The moved-from reader is left with empty lists, and this reader's old lists go.
+    CvStdVector<char> pushedBack;
+    CvStdVector<char> kept;
+    pushedBack.CvSwap(other.m_pushedBack);
+    kept.CvSwap(other.m_kept);
+    m_pushedBack.CvSwap(pushedBack);
+    m_kept.CvSwap(kept);
+    other.m_input = nullptr;
+    other.m_ownsInput = false;
+    other.m_keeping = false;
+    return *this;
+}
+
 CvLowLevelAsciiReader::~CvLowLevelAsciiReader() {
     ReleaseInput();
+}
+
+void CvLowLevelAsciiReader::CopyMembers(const CvLowLevelAsciiReader& other) {
+    if (other.m_ownsInput)
+        cv_failure("A reader that owns its input is moved, never copied", kSourceFile, __LINE__);
+    m_input = other.m_input;
+    m_ownsInput = false;
+    m_skipComments = other.m_skipComments;
+    m_allowWhitespaceInDoubles = other.m_allowWhitespaceInDoubles;
+    m_pushedBack = other.m_pushedBack;
+    m_keeping = other.m_keeping;
+    m_kept = other.m_kept;
+}
+
+long CvLowLevelAsciiReader::IsOkay() const {
+    const long status = m_pushedBack.IsOkay();
+    return status == 1000 ? m_kept.IsOkay() : status;
 }
 
 long CvLowLevelAsciiReader::AttachInput(CvLowLevelAsciiInput& input) {

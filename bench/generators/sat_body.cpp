@@ -1,0 +1,186 @@
+#include "exchange_files.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace sx::bench {
+namespace {
+
+using Lattice = std::array<int, 3>;
+
+// The topology of a box whose six sides are divided into n by n square faces: every face lists
+// its four corners counter-clockwise seen from outside, and every edge joins two lattice points
+// and is used by two faces, once each way.
+struct DividedBox {
+    explicit DividedBox(int n) {
+        for (int axis = 0; axis < 3; ++axis) {
+            for (int side = 0; side < 2; ++side)
+                AddSide(n, axis, side);
+        }
+    }
+
+    int Vertex(const Lattice& at) {
+        const auto [entry, added] = vertexIndex.emplace(at, static_cast<int>(vertices.size()));
+        if (added)
+            vertices.push_back(at);
+        return entry->second;
+    }
+
+    void AddSide(int n, int axis, int side) {
+        const int b = (axis + 1) % 3;
+        const int c = (axis + 2) % 3;
+        const auto corner = [&](int u, int v) {
+            Lattice at{};
+            at[axis] = side * n;
+            at[b] = u;
+            at[c] = v;
+            return Vertex(at);
+        };
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                std::array<int, 4> quad = {corner(i, j), corner(i + 1, j), corner(i + 1, j + 1),
+                                           corner(i, j + 1)};
+                // The side at 0 faces the other way.
+                if (side == 0)
+                    std::swap(quad[1], quad[3]);
+                faces.push_back(quad);
+                faceSide.push_back(axis * 2 + side);
+                for (int k = 0; k < 4; ++k) {
+                    const int from = quad[k];
+                    const int to = quad[(k + 1) % 4];
+                    const std::pair<int, int> key(std::min(from, to), std::max(from, to));
+                    const auto [entry, added] =
+                        edgeIndex.emplace(key, static_cast<int>(edges.size()));
+                    if (added) {
+                        edges.push_back(key);
+                        edgeUses.emplace_back();
+                    }
+                    edgeUses[entry->second].push_back(static_cast<int>(faces.size() - 1) * 4 + k);
+                    faceEdges.push_back(entry->second);
+                }
+            }
+        }
+    }
+
+    std::vector<Lattice> vertices;
+    std::map<Lattice, int> vertexIndex;
+    std::vector<std::array<int, 4>> faces;
+    std::vector<int> faceSide;
+    // Per face use k of face f, at 4 f + k: the edge it runs along.
+    std::vector<int> faceEdges;
+    std::vector<std::pair<int, int>> edges;
+    std::map<std::pair<int, int>, int> edgeIndex;
+    // The face uses of each edge.
+    std::vector<std::vector<int>> edgeUses;
+};
+
+std::string Pointer(long index) {
+    return "$" + std::to_string(index) + " ";
+}
+
+} // namespace
+
+std::string GenerateSatBody(unsigned faceCount) {
+    const int n = static_cast<int>(std::ceil(std::sqrt(faceCount / 6.0)));
+    const DividedBox box(n);
+    const long faces = static_cast<long>(box.faces.size());
+    const long edges = static_cast<long>(box.edges.size());
+    const long vertices = static_cast<long>(box.vertices.size());
+    // Record layout: body, lump, shell, faces, loops, coedges, edges, vertices, points, one plane
+    // per side, one straight curve per edge.
+    const long firstFace = 3;
+    const long firstLoop = firstFace + faces;
+    const long firstCoedge = firstLoop + faces;
+    const long firstEdge = firstCoedge + 4 * faces;
+    const long firstVertex = firstEdge + edges;
+    const long firstPoint = firstVertex + vertices;
+    const long firstPlane = firstPoint + vertices;
+    const long firstCurve = firstPlane + 6;
+
+    std::string out = "700 0 1 0\n@9 Generated @6 ACIS 7 @24 Sun Dec 13 23:00:00 2026\n"
+                      "1 9.9999999999999995e-07 1e-10\n";
+    long record = 0;
+    const auto begin = [&](const char* name) {
+        out += "-" + std::to_string(record++) + " " + name + " $-1 -1 $-1 ";
+    };
+    begin("body");
+    out += Pointer(1) + "$-1 $-1 #\n";
+    begin("lump");
+    out += "$-1 " + Pointer(2) + Pointer(0) + "#\n";
+    begin("shell");
+    out += "$-1 $-1 " + Pointer(firstFace) + "$-1 " + Pointer(1) + "#\n";
+    for (long f = 0; f < faces; ++f) {
+        begin("face");
+        out += (f + 1 < faces ? Pointer(firstFace + f + 1) : std::string("$-1 ")) +
+               Pointer(firstLoop + f) + Pointer(2) + "$-1 " +
+               Pointer(firstPlane + box.faceSide[f]) + "forward single #\n";
+    }
+    for (long f = 0; f < faces; ++f) {
+        begin("loop");
+        out += "$-1 " + Pointer(firstCoedge + 4 * f) + Pointer(firstFace + f) + "#\n";
+    }
+    for (long f = 0; f < faces; ++f) {
+        for (int k = 0; k < 4; ++k) {
+            const long use = 4 * f + k;
+            const int edge = box.faceEdges[use];
+            const std::vector<int>& uses = box.edgeUses[edge];
+            const long partner = uses[0] == use ? uses[1] : uses[0];
+            const bool forward = box.faces[f][k] == box.edges[edge].first;
+            begin("coedge");
+            out += Pointer(firstCoedge + 4 * f + (k + 1) % 4) +
+                   Pointer(firstCoedge + 4 * f + (k + 3) % 4) + Pointer(firstCoedge + partner) +
+                   Pointer(firstEdge + edge) + (forward ? "forward " : "reversed ") +
+                   Pointer(firstLoop + f) + "$-1 #\n";
+        }
+    }
+    for (long e = 0; e < edges; ++e) {
+        begin("edge");
+        out += Pointer(firstVertex + box.edges[e].first) + "0 " +
+               Pointer(firstVertex + box.edges[e].second) + "1 " +
+               Pointer(firstCoedge + box.edgeUses[e][0]) + Pointer(firstCurve + e) +
+               "forward @7 unknown #\n";
+    }
+    std::vector<long> vertexEdge(static_cast<std::size_t>(vertices), -1);
+    for (long e = edges - 1; e >= 0; --e) {
+        vertexEdge[box.edges[e].first] = e;
+        vertexEdge[box.edges[e].second] = e;
+    }
+    for (long v = 0; v < vertices; ++v) {
+        begin("vertex");
+        out += Pointer(firstEdge + vertexEdge[v]) + Pointer(firstPoint + v) + "#\n";
+    }
+    for (const Lattice& at : box.vertices) {
+        begin("point");
+        out += std::to_string(at[0]) + " " + std::to_string(at[1]) + " " + std::to_string(at[2]) +
+               " #\n";
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int side = 0; side < 2; ++side) {
+            Lattice root{};
+            root[axis] = side * n;
+            Lattice normal{};
+            normal[axis] = side == 0 ? -1 : 1;
+            Lattice u{};
+            u[(axis + 1) % 3] = 1;
+            begin("plane-surface");
+            for (const Lattice* v : {&root, &normal, &u})
+                out += std::to_string((*v)[0]) + " " + std::to_string((*v)[1]) + " " +
+                       std::to_string((*v)[2]) + " ";
+            out += "forward_v I I I I #\n";
+        }
+    }
+    for (const auto& [from, to] : box.edges) {
+        const Lattice& a = box.vertices[from];
+        const Lattice& b = box.vertices[to];
+        begin("straight-curve");
+        out += std::to_string(a[0]) + " " + std::to_string(a[1]) + " " + std::to_string(a[2]) +
+               " " + std::to_string(b[0] - a[0]) + " " + std::to_string(b[1] - a[1]) + " " +
+               std::to_string(b[2] - a[2]) + " I I #\n";
+    }
+    return out + "End-of-ACIS-data\n";
+}
+
+} // namespace sx::bench

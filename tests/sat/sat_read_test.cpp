@@ -1,0 +1,223 @@
+#include "cv_test.h"
+#include "recording_importer.h"
+#include "recording_logger.h"
+#include "sat_mutation.h"
+#include "sat_processing.h"
+
+#include "generators/exchange_files.h"
+
+#include "CvNlibCollectionTrimmedSurface.h"
+#include "CvNlibCurve.h"
+#include "CvNlibSat.h"
+#include "CvNlibSurface.h"
+#include "CvTranslationOptions.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+
+using sx::test::RecordingImporter;
+using sx::test::RecordingLogger;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Not;
+
+namespace {
+
+using SatReadTest = CvTest;
+
+const std::string kCube = SX_FIXTURES_DIR "/sat_cube_v700.sat";
+
+// The worker over a text given as the options' input source, under a name no file has.
+struct TextRead {
+    explicit TextRead(std::string text, CvSatFile* file = nullptr) : source(std::move(text)) {
+        options.inputSource = static_cast<CvLowLevelAsciiInput*>(&source);
+        status = CvNlibSatRead(CvStdString("no/such/file.sat"), file, workspace(), importer, logger,
+                               options, nullptr);
+    }
+
+    CvTextSource source;
+    CvImportOptions options;
+    CvNlibStack workspace;
+    RecordingImporter importer;
+    RecordingLogger logger;
+    long status = 0;
+};
+
+// Deletes what a vector form handed over.
+template <class T> void DeleteAll(CvStdVector<T*>& objects) {
+    for (T* object : objects)
+        delete object;
+}
+
+TEST_F(SatReadTest, CubeReadsAsOneBrepWithStageMessagesInOrder) {
+    CvNlibStack workspace;
+    RecordingImporter importer;
+    RecordingLogger logger;
+    CvSatFile file;
+    const CvImportOptions options;
+    ASSERT_EQ(CvNlibSatRead(CvStdString(kCube.c_str()), &file, workspace(), importer, logger,
+                            options, nullptr),
+              1000);
+    // The counts twice: once from the driver, once with the header inside the hand-over.
+    EXPECT_THAT(importer.calls, ElementsAre("counts 0 0 0 0 1 6", "header", "counts 0 0 0 0 1 6",
+                                            "tolerance 1e-06", "brep 0 6"));
+    std::vector<std::string> stages;
+    for (const std::string& call : logger.calls) {
+        if (call.rfind("2 ", 0) == 0)
+            stages.push_back(call);
+    }
+    EXPECT_THAT(stages,
+                ElementsAre("2 CV SAT v1.0.6", "2 Reading " + kCube, "2 Processing " + kCube,
+                            "2 Transferring " + kCube, "2 Finished with " + kCube));
+    EXPECT_EQ(logger.calls.back(), "2 Finished with " + kCube);
+    // The caller's file model holds the parsed records.
+    EXPECT_EQ(file.GetNumberEntities(), 89u);
+}
+
+TEST_F(SatReadTest, InputSourceIsReadInsteadOfTheNamedFile) {
+    TextRead read(SatFixtureText("sat_cube_v700.sat"));
+    EXPECT_EQ(read.status, 1000);
+    EXPECT_THAT(read.importer.calls, Contains("brep 0 6"));
+    EXPECT_THAT(read.logger.calls, Contains("2 Reading no/such/file.sat"));
+}
+
+TEST_F(SatReadTest, FailuresOfOpeningParsingAndHandingOver) {
+    CvNlibStack workspace;
+    RecordingImporter importer;
+    RecordingLogger logger;
+    const CvImportOptions options;
+    EXPECT_EQ(CvNlibSatRead(CvStdString(SX_FIXTURES_DIR "/missing.sat"), nullptr, workspace(),
+                            importer, logger, options, nullptr),
+              1001);
+    EXPECT_TRUE(importer.calls.empty());
+
+    // A failed hand-over ends the read with its status; the caller's file still holds the file.
+    CvSatFile file;
+    RecordingImporter refusing;
+    refusing.FailCall(5, 1001);
+    EXPECT_EQ(CvNlibSatRead(CvStdString(kCube.c_str()), &file, workspace(), refusing, logger,
+                            options, nullptr),
+              1001);
+    EXPECT_EQ(file.GetNumberEntities(), 89u);
+
+    RecordingLogger silent;
+    silent.FailCall(1, 1001);
+    EXPECT_EQ(CvNlibSatRead(CvStdString(kCube.c_str()), nullptr, workspace(), importer, silent,
+                            options, nullptr),
+              1001);
+}
+
+// The header's tolerance, units and body count, the records sent and the ones left.
+TEST_F(SatReadTest, HeaderDecidesToleranceUnitsAndHowManyRecordsAreSent) {
+    const auto text = [](const std::string& counts, const std::string& units) {
+        return counts + "\n@4 test @4 ACIS @4 date\n" + units +
+               "\n-0 body $-1 -1 $-1 $-1 $-1 $-1 #\n-1 point $-1 -1 $-1 1 2 3 #\n"
+               "-2 point $-1 -1 $-1 4 5 6 #\nEnd-of-ACIS-data\n";
+    };
+    {
+        // A body count of 2 sends the first two records: the body (which makes nothing) and the
+        // point after it.
+        TextRead read(text("700 0 2 0", "25.4 1e-06 1e-10"));
+        EXPECT_EQ(read.status, 1000);
+        EXPECT_THAT(read.importer.calls,
+                    ElementsAre("counts 0 0 0 0 1 0", "header", "counts 0 0 0 0 1 0",
+                                "tolerance 1e-06", "point 1 (1, 2, 3)"));
+    }
+    {
+        // Without a count, as many records as there are bodies; without a tolerance, 1e-5.
+        TextRead read(text("700 0 0 0", "1 0 1e-10"));
+        EXPECT_EQ(read.status, 1000);
+        EXPECT_THAT(read.importer.calls, Contains("tolerance 1e-05"));
+        EXPECT_THAT(read.importer.calls, Not(Contains("point 1 (1, 2, 3)")));
+        EXPECT_THAT(read.logger.calls,
+                    Contains("4 Unable to find tolerance in file.  Using 1e-5."));
+    }
+}
+
+TEST_F(SatReadTest, VectorFormsCollectCopiesTheCallerOwns) {
+    CvNlibStack workspace;
+    const CvImportOptions options;
+    double tolerance = 0.0;
+    CvStdVector<CvNlibPoint*> points;
+    CvStdVector<CvNlibCurve*> curves;
+    CvStdVector<CvNlibSurface*> surfaces;
+    CvStdVector<CvNlibTrimmedSurface*> trimmed;
+    CvStdVector<CvNlibBrep*> breps;
+    EXPECT_EQ(CvNlibSatRead(kCube.c_str(), workspace(), options, tolerance, points, curves,
+                            surfaces, trimmed, breps, nullptr),
+              1000);
+    EXPECT_EQ(tolerance, 1e-6);
+    ASSERT_EQ(breps.size(), 1u);
+    EXPECT_EQ(breps[0]->CountFaces(), 6u);
+    // Without a B-rep vector the B-rep arrives as its faces.
+    EXPECT_EQ(CvNlibSatRead(kCube.c_str(), workspace(), options, tolerance, points, curves,
+                            surfaces, trimmed, nullptr),
+              1000);
+    EXPECT_EQ(trimmed.size(), 6u);
+    EXPECT_EQ(CvNlibSatRead(nullptr, workspace(), options, tolerance, points, curves, surfaces,
+                            trimmed, nullptr),
+              1002);
+    DeleteAll(breps);
+    DeleteAll(trimmed);
+}
+
+TEST_F(SatReadTest, CExportReturnsZeroOrOneAndWritesOnlyOnSuccess) {
+    CvNlibStack workspace;
+    long pointCount = -7;
+    point* points = nullptr;
+    long curveCount = -7;
+    curve** curves = nullptr;
+    long surfaceCount = -7;
+    surface** surfaces = nullptr;
+    EXPECT_EQ(CvNlibSatRead(SX_FIXTURES_DIR "/missing.sat", workspace(), &pointCount, &points,
+                            &curveCount, &curves, &surfaceCount, &surfaces),
+              1);
+    EXPECT_EQ(pointCount, -7);
+    EXPECT_EQ(surfaceCount, -7);
+    EXPECT_EQ(CvNlibSatRead((std::string(SX_FIXTURES_DIR) + "/sat_wires_v700.sat").c_str(),
+                            workspace(), &pointCount, &points, &curveCount, &curves, &surfaceCount,
+                            &surfaces),
+              0);
+    // One curve from the first body, six from the assembly of the second.
+    EXPECT_EQ(pointCount, 0);
+    EXPECT_EQ(curveCount, 7);
+    EXPECT_EQ(surfaceCount, 0);
+    ASSERT_NE(curves, nullptr);
+    EXPECT_NE(curves[6], nullptr);
+    EXPECT_EQ(CvNlibSatRead(kCube.c_str(), workspace(), &pointCount, &points, &curveCount, &curves,
+                            &surfaceCount, &surfaces),
+              0);
+    EXPECT_EQ(surfaceCount, 6);
+    EXPECT_EQ(CvNlibSatRead(kCube.c_str(), workspace(), nullptr, &points, &curveCount, &curves,
+                            &surfaceCount, &surfaces),
+              1);
+}
+
+// Whatever damage a fixture suffers, reading and converting it ends with a status, under the
+// sanitizers, and never loops.
+TEST_F(SatReadTest, DamagedFixturesEndWithStatusesOnly) {
+    std::mt19937 random(20261214);
+    for (const char* name :
+         {"sat_cube_v700.sat", "sat_cube_open_v700.sat", "sat_wires_v700.sat",
+          "sat_cube_missing_edge_v700.sat", "sat_records_v1100.sat", "sat_subtypes_v700.sat"}) {
+        const std::string original = SatFixtureText(name);
+        for (int round = 0; round < 60; ++round) {
+            const std::string text = Mutate(original, random);
+            TextRead read(text);
+            EXPECT_TRUE(read.status == 1000 || read.status == 1001) << read.status << " for\n"
+                                                                    << text;
+        }
+    }
+}
+
+// The benchmark's body: six sides of n by n faces read as one closed B-rep whose shared edges
+// and vertices are made once.
+TEST_F(SatReadTest, GeneratedBodyReadsAsOneClosedBrep) {
+    TextRead read(sx::bench::GenerateSatBody(54));
+    EXPECT_EQ(read.status, 1000);
+    EXPECT_THAT(read.importer.calls, Contains("counts 0 0 0 0 1 54"));
+    EXPECT_THAT(read.importer.calls, Contains("brep 0 54"));
+}
+
+} // namespace
