@@ -42,6 +42,7 @@ SimHost::SimHost() : older_(current) {
     RegisterLayerServices(*this);
     RegisterRoofServices(*this);
     RegisterTextConversionService(*this);
+    RegisterReshapeServices(*this);
     DefinePlugin(FramingMemberDefinition());
 }
 
