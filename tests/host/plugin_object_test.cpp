@@ -72,6 +72,10 @@ TEST_F(PluginObjectTest, InstanceIsRegeneratedAndCarriesTheDefaultRecord) {
     ASSERT_TRUE(HostGetObjectBounds(cb, object, AddressOf(&bounds)));
     EXPECT_EQ(bounds.left, 100.0);
     EXPECT_EQ(bounds.top, 200.0);
+    HostMoveObject3D(cb, object, 10.0, -5.0, 30.0);
+    ASSERT_TRUE(HostGetObjectBounds(cb, object, AddressOf(&bounds)));
+    EXPECT_EQ(bounds.left, 110.0) << "known only by its bounds, it moves with them";
+    EXPECT_EQ(bounds.top, 195.0);
     EXPECT_EQ(HostCreatePluginObject(cb, PString("Lift").Address(), AddressOf(&at), 0), 0);
 }
 

@@ -380,8 +380,12 @@ bool TransformObject(Document& doc, intptr_t& object, const PlaneTransform& t,
             symbol.rotation += rotationDegrees;
         }
         s.text.rotation += rotationDegrees;
-        if (type != kGroupObject && found->bounds != Bounds{} &&
-            Outline(doc, object).points.empty()) {
+        // A plug-in object without contents and without an outline of its
+        // own is known only by its bounds too.
+        const bool boundsOnly = Outline(doc, object).points.empty() ||
+                                (type == kProfileGroupObject && found->members.empty() &&
+                                 !IsFramingMember(doc, object));
+        if (type != kGroupObject && found->bounds != Bounds{} && boundsOnly) {
             // Objects known only by their bounds move with them.
             const Bounds& b = found->bounds;
             const XY p = t.Apply({b.left, b.top});
