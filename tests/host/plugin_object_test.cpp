@@ -4,7 +4,10 @@
 #include "DrawingFixture.h"
 #include "Probe.h"
 
+#include "simhost/DocumentSvg.h"
+#include "simhost/FramingMemberKind.h"
 #include "simhost/PluginModule.h"
+#include "simhost/ShapeGeometry.h"
 
 #include "HostRoutines.h"
 #include "LibraryCallBlock.h"
@@ -69,6 +72,10 @@ TEST_F(PluginObjectTest, InstanceIsRegeneratedAndCarriesTheDefaultRecord) {
     ASSERT_TRUE(HostGetObjectBounds(cb, object, AddressOf(&bounds)));
     EXPECT_EQ(bounds.left, 100.0);
     EXPECT_EQ(bounds.top, 200.0);
+    HostMoveObject3D(cb, object, 10.0, -5.0, 30.0);
+    ASSERT_TRUE(HostGetObjectBounds(cb, object, AddressOf(&bounds)));
+    EXPECT_EQ(bounds.left, 110.0) << "known only by its bounds, it moves with them";
+    EXPECT_EQ(bounds.top, 195.0);
     EXPECT_EQ(HostCreatePluginObject(cb, PString("Lift").Address(), AddressOf(&at), 0), 0);
 }
 
@@ -114,6 +121,41 @@ TEST_F(PluginObjectTest, KindsParametersAndDefinitionProperties) {
     EXPECT_FALSE(HostCheckObjectTypeKey(cb, 4711));
     EXPECT_FALSE(HostSetObjectPropertyBool(cb, 4711, 1, 1));
     EXPECT_FALSE(HostSetObjectPropertyData(cb, handle, 4, 0, 0));
+}
+
+// A framing member keeps its origin through moves: raised only in height it
+// stays where it was in plan, moved in plan its rectangle follows exactly.
+TEST_F(PluginObjectTest, AMovedFramingMemberKeepsItsPlanOrigin) {
+    PluginDefinition member = FramingMemberDefinition();
+    member.defaults[0] = 50.0;   // width
+    member.defaults[8] = 1000.0; // length
+    host.DefinePlugin(member);
+    const Vector2D at(100, 200);
+    const intptr_t object =
+        HostCreatePluginObject(cb, PString(kFramingMemberName).Address(), AddressOf(&at), 90.0);
+    ASSERT_NE(object, 0);
+    auto corners = [&] {
+        std::vector<std::pair<long, long>> out;
+        for (const XY& p : Outline(host.Doc(), object).points)
+            out.emplace_back(std::lround(p.x), std::lround(p.y));
+        return out;
+    };
+    using Corners = std::vector<std::pair<long, long>>;
+    const Corners placed = {{125, 200}, {125, 1200}, {75, 1200}, {75, 200}};
+    EXPECT_EQ(corners(), placed);
+
+    HostMoveObject3D(cb, object, 0.0, 0.0, 300.0);
+    EXPECT_EQ(corners(), placed) << "raised only in height";
+    EXPECT_EQ(host.Doc().Find(object)->matrix[11], 300.0);
+    Rect2D bounds;
+    ASSERT_TRUE(HostGetObjectBounds(cb, object, AddressOf(&bounds)));
+    EXPECT_EQ(bounds.left, 75.0);
+    EXPECT_EQ(bounds.top, 1200.0);
+
+    HostMoveObject3D(cb, object, 10.0, -20.0, 0.0);
+    HostMoveObject3D(cb, object, 0.0, 0.0, -300.0);
+    EXPECT_EQ(corners(), (Corners{{135, 180}, {135, 1180}, {85, 1180}, {85, 180}}));
+    EXPECT_NE(DrawingSvg(host).find("135,-180 135,-1180 85,-1180 85,-180"), std::string::npos);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace simhost;
 
 namespace {
@@ -50,6 +52,29 @@ TEST(SimHostTest, LatestHostIsCurrentUntilItIsDestroyed) {
     }
     EXPECT_EQ(SimHost::Current(), &outer);
     EXPECT_EQ(HostGetObjectType(outer.Callback(), 1), 68);
+}
+
+// A host replaced by a newer one (a holder assigned a new host) goes while
+// the newer one lives: the newer one stays current, and no host that is gone
+// ever becomes current again.
+TEST(SimHostTest, AnOlderHostDestroyedFirstLeavesTheNewerOneCurrent) {
+    auto first = std::make_unique<SimHost>();
+    auto second = std::make_unique<SimHost>();
+    second->Routines().Set<60>(&WallType);
+    first.reset();
+    EXPECT_EQ(SimHost::Current(), second.get());
+    EXPECT_EQ(HostGetObjectType(second->Callback(), 1), 68);
+
+    auto third = std::make_unique<SimHost>();
+    auto fourth = std::make_unique<SimHost>();
+    third.reset();
+    EXPECT_EQ(SimHost::Current(), fourth.get());
+    fourth.reset();
+    EXPECT_EQ(SimHost::Current(), second.get()) << "the newest host still alive";
+    EXPECT_EQ(HostGetObjectType(second->Callback(), 1), 68);
+    second.reset();
+    EXPECT_EQ(SimHost::Current(), nullptr);
+    EXPECT_EQ(SimHost::Lookup(60), nullptr);
 }
 
 } // namespace

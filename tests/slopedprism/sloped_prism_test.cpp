@@ -1,27 +1,19 @@
 // The tapered extrude object in the simulated host: regeneration from its
 // profile, the defaults dialog and the properties of its definition.
-#include "HostRoutines.h"
-#include "Rect2D.h"
+#include "PrismFixture.h"
 #include "Vector2D.h"
 
+#include "simhost/DocumentSvg.h"
 #include "simhost/ObjectKinds.h"
-#include "simhost/PluginModule.h"
-#include "simhost/SimHost.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 using namespace simhost;
+using prism_testing::AddressOf;
 
 namespace {
-
-intptr_t AddressOf(const void* p) {
-    return reinterpret_cast<intptr_t>(p);
-}
 
 struct SolidRequest {
     int16_t type;
@@ -30,43 +22,17 @@ struct SolidRequest {
 std::vector<SolidRequest> gRequests;
 const Document* gDocument = nullptr;
 
-class SlopedPrismTest : public ::testing::Test {
+class SlopedPrismTest : public prism_testing::PrismFixture {
 protected:
     void SetUp() override {
-        host.NewDocument();
-        std::string error;
-        module = PluginModule::Load(SLOPED_PRISM_PLUGIN, PluginKind::Object, host.Res(), error);
-        ASSERT_NE(module, nullptr) << error;
-        PluginDefinition prism;
-        prism.name = "SlopedPrism";
-        prism.fields = {{"TaperAngle", 3}, {"Height", 7}};
-        prism.defaults = {10.0, 250.0};
-        prism.module = module.get();
-        definition = host.DefinePlugin(prism);
+        PrismFixture::SetUp();
         gRequests.clear();
         gDocument = &host.Doc();
     }
 
-    intptr_t Rectangle(double left, double top, double right, double bottom) {
-        const Rect2D box(left, top, right, bottom);
-        return HostCreateRectangle(cb, AddressOf(&box));
-    }
     intptr_t Locus() {
         const Vector2D at(5, 5);
         return HostCreateLocus(cb, AddressOf(&at));
-    }
-    // An instance whose profile holds the shapes, regenerated once on creation.
-    intptr_t Prism(const std::vector<intptr_t>& shapes) {
-        const intptr_t profile = HostCreateGroup(cb);
-        for (intptr_t shape : shapes)
-            HostAddObjectToContainer(cb, shape, profile);
-        return HostCreatePathPluginObject(cb, PString("SlopedPrism"), 0, profile);
-    }
-    std::vector<intptr_t> Members(intptr_t object) {
-        std::vector<intptr_t> members;
-        for (intptr_t m = HostGetFirstMember(cb, object); m != 0; m = HostGetNextObject(cb, m))
-            members.push_back(m);
-        return members;
     }
     // Records each request and answers with nothing.
     void RecordSolidRequests() {
@@ -75,19 +41,6 @@ protected:
             return 0;
         });
     }
-    intptr_t PString(const char* text) {
-        name_[0] = static_cast<unsigned char>(std::strlen(text));
-        std::memcpy(name_ + 1, text, name_[0]);
-        return AddressOf(name_);
-    }
-
-    SimHost host;
-    HostCallbackProc cb = host.Callback();
-    std::unique_ptr<PluginModule> module;
-    PluginDefinition* definition = nullptr;
-
-private:
-    unsigned char name_[256] = {};
 };
 
 TEST_F(SlopedPrismTest, ExtrudesEveryShapeOfItsProfile) {
@@ -185,6 +138,32 @@ TEST_F(SlopedPrismTest, ItsResourceFileDefinesItsKind) {
         EXPECT_NE(error.find(message), std::string::npos) << error;
     }
     std::filesystem::remove(file);
+}
+
+// The host clears the contents before each regeneration, keeps one solid
+// model on an object whose regeneration made solids, and draws the contents
+// where the object's placement puts them.
+TEST_F(SlopedPrismTest, RegeneratedByTheHostItKeepsOneSolidModelAndIsDrawnInPlace) {
+    const intptr_t object = Prism({Rectangle(0, 100, 200, 0)});
+    ASSERT_EQ(Members(object).size(), 1u);
+    EXPECT_EQ(HostGetObjectType(cb, Members(object)[0]), 113);
+    EXPECT_EQ(SolidModels(object), 1);
+    HostResetObject(cb, object);
+    EXPECT_EQ(Members(object).size(), 1u);
+    EXPECT_EQ(SolidModels(object), 1);
+
+    HostMoveObject3D(cb, object, 1000.0, 0.0, 50.0);
+    EXPECT_NE(DrawingSvg(host).find("1000,-100 1200,-100 1200,0 1000,0"), std::string::npos)
+        << DrawingSvg(host);
+    Rect2D bounds;
+    ASSERT_TRUE(HostGetObjectBounds(cb, object, AddressOf(&bounds)));
+    EXPECT_EQ(bounds.left, 1000.0);
+    EXPECT_EQ(bounds.right, 1200.0);
+
+    HostAddObjectToContainer(cb, HostCreatePolygon(cb), HostGetPluginObjectProfile(cb, object));
+    HostResetObject(cb, object);
+    EXPECT_TRUE(Members(object).empty());
+    EXPECT_EQ(SolidModels(object), 0) << "a failed regeneration leaves no solid model";
 }
 
 } // namespace

@@ -65,7 +65,7 @@ Chain FramingMemberOutline(const Document& doc, intptr_t object) {
     const double angle = member.plugin.rotation * std::numbers::pi / 180;
     const XY along{std::cos(angle), std::sin(angle)};
     const XY across{-along.y, along.x};
-    const XY origin{member.shape.start.x, member.shape.start.y};
+    const XY origin{member.matrix[9], member.matrix[10]};
     const auto at = [&](double s, double t) {
         return XY{origin.x + s * along.x + t * across.x, origin.y + s * along.y + t * across.y};
     };

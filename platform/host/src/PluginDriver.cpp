@@ -1,5 +1,6 @@
 #include "simhost/PluginDriver.h"
 
+#include "simhost/Regeneration.h"
 #include "simhost/SimHost.h"
 
 #include <cstring>
@@ -28,16 +29,19 @@ int32_t PluginDriver::SendToLibrary(int32_t action) {
 // Every instance of the drawing whose kind the module defines is
 // regenerated; without any, the module gets event 3 without an object.
 void PluginDriver::RegenerateInstances() {
-    bool found = false;
+    // Found first: a regeneration replaces the contents of its instance.
+    std::vector<intptr_t> instances;
     for (const intptr_t object : host_.Doc().AllObjects()) {
         const std::string& kind = host_.Doc().Find(object)->plugin.pluginName;
         const PluginDefinition* definition = kind.empty() ? nullptr : host_.FindPlugin(kind);
-        if (definition != nullptr && definition->module == &module_) {
-            Send(3, object);
-            found = true;
-        }
+        if (definition != nullptr && definition->module == &module_)
+            instances.push_back(object);
     }
-    if (!found)
+    for (const intptr_t object : instances) {
+        if (host_.Doc().Find(object) != nullptr)
+            RegenerateObject(host_.Doc(), object, [this, object] { return Send(3, object); });
+    }
+    if (instances.empty())
         Send(3);
 }
 
@@ -60,6 +64,10 @@ bool PluginDriver::RunSession(const Session& session, std::string& error) {
         return true;
     case PluginKind::Object:
         RegenerateInstances();
+        for (const ReshapeStep& step : session.reshape) {
+            if (!RunReshapeStep(step, error))
+                return false;
+        }
         return true;
     case PluginKind::Library:
         SendToLibrary(-1);

@@ -127,6 +127,40 @@ ToolStep Step(const json& value) {
     return step;
 }
 
+XYZ Point3(const json& value, const std::string& where) {
+    const json& p = Tuple(value, 3, where);
+    return {As<double>(p[0], where), As<double>(p[1], where), As<double>(p[2], where)};
+}
+
+ReshapeStep ReshapeStepFrom(const json& value) {
+    const std::string where = "reshape step";
+    using Kind = ReshapeStep::Kind;
+    ReshapeStep step;
+    if (value == "end")
+        return step;
+    const auto [key, argument] = Single(value, where);
+    if (key == "start") {
+        step.kind = Kind::Start;
+        step.text = As<std::string>(*argument, where);
+    } else if (key == "grab" || key == "move" || key == "release") {
+        step.kind = key == "grab" ? Kind::Grab : key == "move" ? Kind::Move : Kind::Release;
+        step.point = Point3(*argument, where);
+    } else if (key == "field" || key == "clear" || key == "event") {
+        step.kind = key == "field" ? Kind::Field : key == "clear" ? Kind::Clear : Kind::Event;
+        step.number = As<int16_t>(*argument, where);
+    } else if (key == "type") {
+        const json& t = Tuple(*argument, 2, where);
+        step.kind = Kind::Type;
+        step.number = As<int16_t>(t[0], where);
+        step.text = As<std::string>(t[1], where);
+        if (step.text.size() > 255)
+            Fail(where + " (a text holds at most 255 bytes)", t[1]);
+    } else {
+        Fail(where, value);
+    }
+    return step;
+}
+
 struct SlotKindName {
     const char* name;
     SlotValue::Kind kind;
@@ -245,6 +279,9 @@ void Read(const json& in, const std::filesystem::path& folder, Session& session)
         } else if (key == "tool") {
             for (const json& step : Array(value, "tool"))
                 session.tool.push_back(Step(step));
+        } else if (key == "reshape") {
+            for (const json& step : Array(value, "reshape"))
+                session.reshape.push_back(ReshapeStepFrom(step));
         } else if (key == "calls") {
             const json& calls = Array(value, "calls");
             for (size_t i = 0; i < calls.size(); ++i)

@@ -65,11 +65,6 @@ bool KeepsOwnBounds(int16_t type) {
     return type == kRectangleObject || type == kOvalObject || type == kRoundRectObject;
 }
 
-// The symbol instance's placement as a plane transform.
-PlaneTransform PlacementOf(const Matrix12& m) {
-    return {m[0], m[3], m[1], m[4], m[9], m[10]};
-}
-
 void TransformPoint(XYZ& p, const PlaneTransform& t) {
     const XY moved = t.Apply(PlanOf(p));
     p.x = moved.x;
@@ -196,6 +191,7 @@ Chain Outline(const Document& doc, intptr_t object, int segmentsPerCircle) {
         chain.closed = s.closed;
         return chain;
     case kExtrudeObject:
+    case kTaperedSolidObject:
         return found->members.empty() ? Chain{}
                                       : Outline(doc, found->members.front(), segmentsPerCircle);
     case kGroupObject:
@@ -218,9 +214,17 @@ std::vector<Chain> Outlines(const Document& doc, intptr_t object) {
     if (found == nullptr)
         return {};
     const int16_t type = doc.TypeOf(object);
-    if (type == kSymbolInstance) {
-        const PlaneTransform placement = PlacementOf(found->matrix);
-        std::vector<Chain> placed = Outlines(doc, doc.Live(found->definition));
+    const bool pluginContents =
+        type == kProfileGroupObject && !found->members.empty() && !IsFramingMember(doc, object);
+    if (type == kSymbolInstance || pluginContents) {
+        const PlaneTransform placement = PlaneTransform::Placement(found->matrix);
+        std::vector<Chain> placed;
+        const std::vector<intptr_t> parts =
+            pluginContents ? found->members : std::vector<intptr_t>{doc.Live(found->definition)};
+        for (const intptr_t part : parts) {
+            std::vector<Chain> more = Outlines(doc, part);
+            placed.insert(placed.end(), more.begin(), more.end());
+        }
         for (Chain& chain : placed) {
             for (XY& p : chain.points)
                 p = placement.Apply(p);
@@ -286,6 +290,7 @@ std::pair<double, double> HeightRange(const Document& doc, intptr_t object) {
         return {std::min({h[1], h[3], 0.0}), std::max({h[0], h[2]})};
     }
     case kExtrudeObject:
+    case kTaperedSolidObject:
         return {std::min(0.0, s.height), std::max(0.0, s.height)};
     case kLocus3DObject:
     case kLightObject:
@@ -375,8 +380,12 @@ bool TransformObject(Document& doc, intptr_t& object, const PlaneTransform& t,
             symbol.rotation += rotationDegrees;
         }
         s.text.rotation += rotationDegrees;
-        if (type != kGroupObject && found->bounds != Bounds{} &&
-            Outline(doc, object).points.empty()) {
+        // A plug-in object without contents and without an outline of its
+        // own is known only by its bounds too.
+        const bool boundsOnly = Outline(doc, object).points.empty() ||
+                                (type == kProfileGroupObject && found->members.empty() &&
+                                 !IsFramingMember(doc, object));
+        if (type != kGroupObject && found->bounds != Bounds{} && boundsOnly) {
             // Objects known only by their bounds move with them.
             const Bounds& b = found->bounds;
             const XY p = t.Apply({b.left, b.top});
@@ -387,7 +396,7 @@ bool TransformObject(Document& doc, intptr_t& object, const PlaneTransform& t,
         break;
     }
     TransformMatrix(found->matrix, t);
-    if (type == kGroupObject || type == kExtrudeObject) {
+    if (type == kGroupObject || type == kExtrudeObject || type == kTaperedSolidObject) {
         for (intptr_t member : std::vector<intptr_t>(found->members))
             TransformObject(doc, member, t, rotationDegrees);
     }

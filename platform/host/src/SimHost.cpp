@@ -6,11 +6,15 @@
 namespace simhost {
 namespace {
 
+// The newest live host; hosts link to their older and newer neighbours, so
+// that any of them can leave the chain.
 SimHost* current = nullptr;
 
 } // namespace
 
-SimHost::SimHost() : previous_(current) {
+SimHost::SimHost() : older_(current) {
+    if (older_ != nullptr)
+        older_->newer_ = this;
     current = this;
     NewDocument();
     std::string error;
@@ -38,12 +42,18 @@ SimHost::SimHost() : previous_(current) {
     RegisterLayerServices(*this);
     RegisterRoofServices(*this);
     RegisterTextConversionService(*this);
+    RegisterReshapeServices(*this);
     DefinePlugin(FramingMemberDefinition());
 }
 
 SimHost::~SimHost() {
     document_.reset();
-    current = previous_;
+    if (older_ != nullptr)
+        older_->newer_ = newer_;
+    if (newer_ != nullptr)
+        newer_->older_ = older_;
+    else
+        current = older_;
 }
 
 SimHost* SimHost::Current() {

@@ -197,10 +197,10 @@ void ForEachVertex3D(intptr_t object, intptr_t function, intptr_t environment) {
 
 intptr_t CreateTaperedSolid(intptr_t profile, double angle, double height) {
     // A shape without extent (a locus, an empty polygon) gives no solid.
-    if (Outline(Doc(), profile).points.size() < 2 || !std::isfinite(angle) || !std::isfinite(height) ||
-        height == 0)
+    if (Outline(Doc(), profile).points.size() < 2 || !std::isfinite(angle) ||
+        !std::isfinite(height) || height == 0)
         return 0;
-    const intptr_t solid = NewShape(Doc(), kExtrudeObject);
+    const intptr_t solid = NewShape(Doc(), kTaperedSolidObject);
     if (solid == 0)
         return 0;
     // The solid holds a copy of the profile: the shape itself stays where it

@@ -1,11 +1,12 @@
 // The tapered extrude object's events: regeneration (3), the defaults dialog
-// (4) and the properties of its definition (5); every other event does
-// nothing.
+// (4), the properties of its definition (5) and the reshape mode (10 to 14,
+// 18 to 20); every other event does nothing.
 #include "HostCallback.h"
 #include "HostRoutines.h"
 #include "PluginEntry.h"
 #include "TaperDialog.h"
 #include "TaperRegeneration.h"
+#include "TaperReshape.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ int32_t SetDefinitionProperties(intptr_t definition) {
 
 } // namespace
 
-int32_t HandleObjectEvent(int32_t event, intptr_t object, intptr_t message, UserDataSlot) {
+int32_t HandleObjectEvent(int32_t event, intptr_t object, intptr_t message, UserDataSlot userData) {
     switch (event) {
     case kRegenerate:
         return RegenerateTaperedExtrude(object);
@@ -31,6 +32,6 @@ int32_t HandleObjectEvent(int32_t event, intptr_t object, intptr_t message, User
     case kDefinitionProperties:
         return SetDefinitionProperties(message);
     default:
-        return kObjectEventDone;
+        return HandleTaperToolEvent(event, message, userData);
     }
 }

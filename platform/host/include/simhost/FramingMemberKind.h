@@ -20,8 +20,9 @@ PluginDefinition FramingMemberDefinition();
 
 // True for an instance of the built-in kind.
 bool IsFramingMember(const Document& doc, intptr_t object);
-// The member's plan rectangle: from its origin along its rotation for its
-// length (field 9), its width (field 1) centred on that axis.
+// The member's plan rectangle: from its origin (the offset of its placement
+// matrix) along its rotation for its length (field 9), its width (field 1)
+// centred on that axis.
 Chain FramingMemberOutline(const Document& doc, intptr_t object);
 
 } // namespace simhost

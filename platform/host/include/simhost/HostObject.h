@@ -20,6 +20,10 @@ enum HostInternalType : int16_t {
     kDrawingHeaderObject = 1,
     kDataNodeObject = 98, // a data node with a tag: its memory is all data
     kTextureMappingObject = 121,
+    // The solid model of a plug-in object, attached to it (one at most) by a
+    // regeneration that succeeded and left solids among its contents; plug-ins
+    // read its presence as "the regeneration made geometry".
+    kSolidModelObject = 114,
 };
 
 // Which attributes an object takes from its class, one bit each.

@@ -1,9 +1,18 @@
 // Drives a loaded plug-in through `main` as the host does in a user session,
 // and records every call with its result.
 //
-// - Menu command: 1, 3, 2. Object: 3. Library: -1, each call of the session
-//   on a zero-filled call block, -2. Tool: 1 and 3, the session's steps, 4
-//   and 2.
+// - Menu command: 1, 3, 2. Object: 3, then the session's reshape steps.
+//   Library: -1, each call of the session on a zero-filled call block, -2.
+//   Tool: 1 and 3, the session's steps, 4 and 2.
+// - Reshape steps: "start" selects the named object alone and sends 10; a
+//   grab makes the handle nearest the point active, with its point as click
+//   0 and the cursor there, and sends 12; a move puts the cursor on the point
+//   and sends 13; a release adds the point as click 1, sends 14, then clears
+//   the clicks and the active handle; field messages (18) go in a host block
+//   (the kind, then a word with the part or the address of the part and the
+//   text); the events
+//   and "end" (11) are sent as they are. Every reshape event names the first
+//   selected object.
 // - Tool steps: a click sets the cursor and the pick, adds the click and
 //   sends 100 (a result of 2 ends the gesture), then 105, and 104 when that
 //   answers 1; a move sets the cursor and the pick and sends 5, and 101 and
@@ -66,6 +75,9 @@ private:
     int32_t SendToLibrary(int32_t action);
     bool CallLibrary(const LibraryCall& call, std::string& error);
     void RunToolStep(const ToolStep& step);
+    // False, with the reason in error, for a start on an object the drawing
+    // has not.
+    bool RunReshapeStep(const ReshapeStep& step, std::string& error);
     // Puts the cursor and the pick on the point.
     void PointAt(XY point);
     void EndGesture();

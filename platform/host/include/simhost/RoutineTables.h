@@ -31,6 +31,9 @@ void RegisterTextLayoutService(SimHost& host);
 void RegisterLayerServices(SimHost& host);
 // Codes 1002, 1003, 2012, 2013, 2015, 2030, 2031 and 3500: roof creation.
 void RegisterRoofServices(SimHost& host);
+// Codes 3463 (guide lines), 3469 (planarity of a curve) and 3470 (a curve
+// from a shape): the reshape mode of object plug-ins.
+void RegisterReshapeServices(SimHost& host);
 // Code 5678: text conversion between the host's code page and the system's text.
 void RegisterTextConversionService(SimHost& host);
 

@@ -13,6 +13,13 @@
 //   "confirm":     answers to yes/no questions, in order
 //   "tool":        steps {"click": [x, y]}, {"move": [x, y]}, "complete",
 //                  "cancel", {"mode": [group, value]}, {"event": [code, m1, m2]}
+//   "reshape":     steps of the reshape tool on a parametric object:
+//                  {"start": "object name"} (selects it, event 10),
+//                  {"grab": [x, y, z]} (the handle nearest the point, 12),
+//                  {"move": [x, y, z]} (13), {"release": [x, y, z]} (14),
+//                  {"field": kind} (18 of kind 1, 2 or 3), {"type": [part,
+//                  text]} (18 of kind 4), {"clear": part} (18 of kind 5),
+//                  {"event": code} (19, 20), "end" (11)
 //   "calls":       library calls {"function": n, "slots": [slot, ...]}, slot i
 //                  one of {"short"|"long"|"bool"|"real"|"text": value},
 //                  {"handle": "object name"} or {"from": [k, j]} (the 32-bit
@@ -43,6 +50,14 @@ struct ToolStep {
     intptr_t message2 = 0; // events: as given; mode changes: the value
 };
 
+struct ReshapeStep {
+    enum class Kind { Start, Grab, Move, Release, Field, Type, Clear, Event, End };
+    Kind kind = Kind::End;
+    XYZ point;          // grab, move, release
+    std::string text;   // start: the object's name; type: the text
+    int32_t number = 0; // field: the kind; type and clear: the part; event: the code
+};
+
 struct SlotValue {
     enum class Kind { Short, Long, Bool, Real, Text, Handle, From };
     Kind kind = Kind::Long;
@@ -64,6 +79,7 @@ struct Session {
     std::vector<std::vector<UserAction>> dialogs;
     std::vector<bool> confirm;
     std::vector<ToolStep> tool;
+    std::vector<ReshapeStep> reshape;
     std::vector<LibraryCall> calls;
 };
 

@@ -20,6 +20,9 @@ enum HostShapeType : int16_t {
     kRoundRectObject = 13,
     kPolylineObject = 21,
     kExtrudeObject = 24,
+    // A tapered solid: its member is the profile shape it rises from, its
+    // height and taper angle are in its shape data.
+    kTaperedSolidObject = 113,
 };
 
 // Segments of a full circle or ellipse when a curved shape becomes a chain;
@@ -33,6 +36,10 @@ struct PlaneTransform {
     static PlaneTransform Move(double dx, double dy) { return {1, 0, 0, 1, dx, dy}; }
     static PlaneTransform Rotate(XY centre, double degrees);
     static PlaneTransform Scale(XY centre, double fx, double fy);
+    // The plan part of a placement matrix, whose rows are the images of the axes.
+    static PlaneTransform Placement(const Matrix12& m) {
+        return {m[0], m[3], m[1], m[4], m[9], m[10]};
+    }
 };
 
 // A new object of the type in the edit container; 0 when there is none or
@@ -46,7 +53,10 @@ struct Chain {
 // The object's outline in plan: its points in order; empty for objects
 // without one (groups give nothing; see Outlines).
 Chain Outline(const Document& doc, intptr_t object, int segmentsPerCircle = kSegmentsPerCircle);
-// The outlines of the object, or of each of its members for containers.
+// The outlines of the object, or of each of its members for containers; a
+// symbol instance's and a plug-in object's (but a framing member's, which has
+// its own) put in place by their placement matrix, since their contents lie
+// in their own coordinates.
 std::vector<Chain> Outlines(const Document& doc, intptr_t object);
 
 // The plan bounds recomputed from the shape (rectangles, ovals and rounded

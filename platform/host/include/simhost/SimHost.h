@@ -2,10 +2,9 @@
 // the routines, resources, settings, the services of HostCallByCode, the log
 // of what it showed, undo events, the scripted user who answers dialogs,
 // the tool session and the view, and the callback pointer that it passes to every plug-in
-// call. The host constructed last is the current one until it is destroyed
-// (hosts nest, so they are destroyed in reverse order); the lookup routine
-// answers from the current host, so host routines reach their state through
-// Current().
+// call. Of the hosts alive, the one constructed last is the current one,
+// whatever order the others are destroyed in; the lookup routine answers from
+// the current host, so host routines reach their state through Current().
 #pragma once
 
 #include "simhost/Document.h"
@@ -99,7 +98,9 @@ private:
     std::map<std::string, ScriptRoutine> scriptRoutines_;
     std::set<std::string> commands_ = {"Classes"};
     intptr_t mainWindow_ = 0;
-    SimHost* previous_;
+    // The live hosts, oldest first: the one before and the one after this.
+    SimHost* older_ = nullptr;
+    SimHost* newer_ = nullptr;
 };
 
 } // namespace simhost

@@ -28,7 +28,8 @@ struct DataBarField {
     std::string text;
 };
 
-enum class FeedbackKind { Line, Line3D, Rect, Oval, Arc, Object, Default };
+// Guide: a guide line of host code 3463.
+enum class FeedbackKind { Line, Line3D, Rect, Oval, Arc, Object, Default, Guide };
 
 struct Feedback {
     FeedbackKind kind;
