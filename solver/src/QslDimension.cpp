@@ -133,7 +133,7 @@ bool QslDimension::IsAdjacent(QslDimension* other) const {
     const QslEntity* theirs[] = {other->GetStart(), other->GetEnd()};
     for (const QslEntity* a : mine) {
         for (const QslEntity* b : theirs) {
-            if (a == b)
+            if (a != nullptr && a == b)
                 return true;
         }
     }

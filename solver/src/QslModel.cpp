@@ -50,6 +50,9 @@ QslModel::~QslModel() {
 }
 
 void QslModel::Clear() {
+    // Everything listed goes: the indexes need no removal one by one.
+    mPrimitiveIndex.Clear();
+    mDimensionIndex.Clear();
     ClearTempSolutions();
     DeleteShiftGroups();
     DeleteDimensions();
@@ -69,8 +72,6 @@ void QslModel::Clear() {
         mConditions.pop_back();
         delete condition;
     }
-    mPrimitiveIndex.Clear();
-    mDimensionIndex.Clear();
     mNodeCursor = mPrimitiveCursor = mConstraintCursor = mDimensionCursor = kNotStarted;
     mbRequireIntersectionAttributes = false;
     mbAligned = false;
@@ -84,6 +85,7 @@ void QslModel::Clear() {
 void QslModel::RemoveNode(QslNode* node) {
     if (!EraseListed(mNodes, node))
         return;
+    mAlignmentOrder.clear();
     mNamesManager.RemoveAddress(node);
     DiscardSolutionsAndWeighting();
 }
@@ -230,6 +232,7 @@ void QslModel::RemoveDimension(QslDimension* dimension) {
             RemoveExtraRule(dimension);
         return;
     }
+    DiscardSolutionsAndWeighting();
     const auto entry = mDimensions.begin() + position;
     if (mbDeletingDimensions) {
         *entry = nullptr;
@@ -242,7 +245,6 @@ void QslModel::RemoveDimension(QslDimension* dimension) {
     mNamesManager.RemoveAddress(dimension);
     if (dimension->GetWeight() != 0)
         EraseFirst(mWeighted, dimension);
-    DiscardSolutionsAndWeighting();
 }
 
 void QslModel::RemoveExtraRule(QslDimension* dimension) {
@@ -254,6 +256,7 @@ void QslModel::DeleteDimensions() {
         return;
     DiscardSolutionsAndWeighting();
     RefreshPositions();
+    mDimensionIndex.Clear();
     mbDeletingDimensions = true;
     for (std::size_t i = 0; i < mDimensions.size(); ++i) {
         if (QslDimension* dimension = mDimensions[i]) {

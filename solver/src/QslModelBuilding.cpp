@@ -72,6 +72,9 @@ bool QslModel::SetNodePosition(unsigned long handle, double x, double y) {
 bool QslModel::MergeNodes(unsigned long first, unsigned long second) {
     QslNode* keep = Lookup<QslNode>(first);
     QslNode* other = Lookup<QslNode>(second);
+    // The merge rebuilds the nodes' degrees of freedom, which the kept solutions name.
+    if (keep != nullptr && other != nullptr)
+        DiscardSolutionsAndWeighting();
     if (keep != nullptr && keep->Merge(other)) {
         // Primitives and dimensions of the merged node now end at the kept one.
         mPrimitiveIndex.Refresh();

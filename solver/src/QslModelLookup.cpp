@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 
 #include "qsl/QslCirTracker.h"
 #include "qsl/QslCondition.h"
@@ -27,8 +28,15 @@ void QslModel::RefreshPositions() const {
     mbPositionsStale = false;
 }
 
+// Between changes of the order the positions come from the map; right after one, a removal finds
+// its dimension by a scan instead of rebuilding the map for every removal of a sequence.
 int QslModel::PositionOf(const QslDimension* dimension) const {
-    RefreshPositions();
+    if (mbPositionsStale) {
+        auto found = std::find(mDimensions.rbegin(), mDimensions.rend(), dimension);
+        return found == mDimensions.rend()
+                   ? -1
+                   : static_cast<int>(std::distance(mDimensions.begin(), found.base()) - 1);
+    }
     auto found = mDimensionPositions.find(dimension);
     return found == mDimensionPositions.end() ? -1 : found->second;
 }
@@ -50,6 +58,7 @@ QslDimension* QslModel::GetDimension(int index, std::vector<QslObject*>* entitie
 
 // The first in solving order of the listed dimensions that join the two entities.
 QslDimension* QslModel::GetDimension(QslEntity* a, QslEntity* b, bool extraRulesToo) const {
+    RefreshPositions();
     QslDimension* found = nullptr;
     int first = 0;
     mDimensionIndex.ForEachJoining(a, b, [&](QslDimension* candidate) {
@@ -68,6 +77,7 @@ QslDimension* QslModel::GetDimension(QslEntity* a, QslEntity* b, bool extraRules
 }
 
 int QslModel::GetIndex(QslDimension* dimension) const {
+    RefreshPositions();
     return std::max(PositionOf(dimension), 0);
 }
 

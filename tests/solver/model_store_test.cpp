@@ -232,6 +232,21 @@ TEST_F(ModelStoreTest, LookupsFollowTheSolvingOrderAndEndsSetAfterListing) {
     EXPECT_EQ(model.GetIndex(late), 1);
 }
 
+TEST_F(ModelStoreTest, DimensionsAreAdjacentThroughASharedEnd) {
+    auto* a = new FakeNode(model, 0, 0);
+    auto* b = new FakeNode(model, 1, 0);
+    auto* c = new FakeNode(model, 2, 0);
+    FakeDimension ab(model, QSL_DISTANCE, a, b);
+    FakeDimension bc(model, QSL_DISTANCE, c, b);
+    FakeDimension radiusA(model, QSL_RADIUS, a, nullptr);
+    FakeDimension radiusC(model, QSL_RADIUS, c, nullptr);
+    EXPECT_TRUE(ab.IsAdjacent(&bc));
+    EXPECT_TRUE(ab.IsAdjacent(&radiusA));
+    EXPECT_FALSE(ab.IsAdjacent(&ab));
+    EXPECT_FALSE(ab.IsAdjacent(&radiusC));
+    EXPECT_FALSE(radiusA.IsAdjacent(&radiusC)) << "no end is shared through the missing ones";
+}
+
 TEST_F(ModelStoreTest, ExtentsCoverNodesAndCircularTrackers) {
     double minX, minY, maxX, maxY;
     model.GetExtents(&minX, &minY, &maxX, &maxY);

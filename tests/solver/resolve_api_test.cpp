@@ -109,13 +109,17 @@ protected:
     std::map<unsigned long, Point> start;
 };
 
-// Counts what the search pushes onto its stack.
+// Counts what the search pushes onto its stack, and keeps what is on it.
 class PushCounter : public QslSearchObserver {
 public:
-    void Pushed(const QslDimSolution&) override { ++pushes; }
-    void Popped(const QslDimSolution&) override {}
+    void Pushed(const QslDimSolution& solution) override {
+        ++pushes;
+        ++onStack[solution.mOpCode];
+    }
+    void Popped(const QslDimSolution& solution) override { --onStack[solution.mOpCode]; }
     void Applied(const QslDimSolution&, bool) override {}
     int pushes = 0;
+    std::map<OpCode, int> onStack;
 };
 
 void ExpectPoint(Point actual, double x, double y) {
@@ -125,7 +129,9 @@ void ExpectPoint(Point actual, double x, double y) {
 
 TEST_F(ResolveApiTest, ADistortedRectangleResolvesAndReportsWhereItsNodesWent) {
     const Rectangle r = Askew();
+    EXPECT_EQ(qslAddSegment(model, r.a, 999), 0u);
     ASSERT_TRUE(qslResolve(model)) << "error " << qslGetLastError(model);
+    EXPECT_EQ(qslGetLastError(model), QSL_NO_ERROR) << "a resolve starts without an error";
     EXPECT_TRUE(qslIsResolved(model));
     EXPECT_EQ(qslGetFirstNotImplemented(model), 0u);
     ExpectPoint(At(r.a), 0, 0);
@@ -138,6 +144,36 @@ TEST_F(ResolveApiTest, ADistortedRectangleResolvesAndReportsWhereItsNodesWent) {
     reports.clear();
     EXPECT_TRUE(qslResolve(model));
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ResolveApiTest, ADisabledDimensionHasOnePlaceholderOnTheCompleteStack) {
+    const Rectangle r = Askew();
+    ASSERT_NE(qslAddDistance(model, r.a, r.c, QSL_DISTANCE, 0), 0u) << "a reference";
+    PushCounter counter;
+    Inside().SetSearchObserver(&counter);
+    ASSERT_TRUE(qslResolve(model)) << "error " << qslGetLastError(model);
+    Inside().SetSearchObserver(nullptr);
+    EXPECT_EQ(counter.onStack[QSL_OP_DISABLED], 1);
+    int solutions = 0;
+    for (const auto& [code, count] : counter.onStack)
+        solutions += count;
+    EXPECT_EQ(solutions, 3) << "one solution per dimension";
+    EXPECT_EQ(qslGetNumOfDimensions(model), 3);
+}
+
+TEST_F(ResolveApiTest, RemovalsAndClearingDropTheKeptSolutions) {
+    const Rectangle r = Askew();
+    ASSERT_TRUE(qslResolve(model));
+    ASSERT_TRUE(qslRemoveObject(model, r.height));
+    ASSERT_TRUE(qslSetNodePosition(model, r.c, 10, 9));
+    EXPECT_TRUE(qslResolve(model));
+    ExpectPoint(At(r.d), 0, 9);
+
+    ASSERT_TRUE(qslClear(model));
+    start.clear();
+    const Rectangle again = Askew();
+    EXPECT_TRUE(qslResolve(model)) << "error " << qslGetLastError(model);
+    ExpectPoint(At(again.c), 10, 7);
 }
 
 TEST_F(ResolveApiTest, AChainOfFixedLengthSegmentsResolves) {
@@ -237,6 +273,12 @@ TEST_P(BoundedDistanceTest, HoldsAfterTheConditionPass) {
     const double measured = Distance(At(a), At(b));
     EXPECT_GE(measured, bound.low - GeoSnap());
     EXPECT_LE(measured, bound.high + GeoSnap());
+
+    // Again from a broken bound: the implementation of the first resolve makes way for a new one.
+    ASSERT_TRUE(qslSetNodePosition(model, b, 10, 0));
+    ASSERT_TRUE(qslResolve(model)) << "error " << qslGetLastError(model);
+    EXPECT_TRUE(qslIsResolved(model));
+    EXPECT_EQ(qslGetNumOfDimensions(model), 1) << "the implementation stays the host's distance";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, BoundedDistanceTest,

@@ -68,7 +68,7 @@ public:
     // The node other than the given one holds its trackers but keep.
     virtual void SetFixedTrackers(QslNode*, QslTracker*) {}
     virtual void CalculateOrientation() = 0;
-    // Shares a start or end entity with the other dimension.
+    // Shares a start or end entity with the other dimension; a missing end shares nothing.
     virtual bool IsAdjacent(QslDimension* other) const;
     // The equations the dimension adds to the model's count: one while enabled.
     virtual int GetNumOfEquations() const { return mbEnabled ? 1 : 0; }

@@ -1,51 +1,59 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
+#include <vector>
 
 // Finds the listed objects (primitives, dimensions) that join two entities without walking every
 // object of the model. An object is keyed by its two ends as they are when the index is next
 // consulted, so ends set after listing are seen; Refresh re-reads every key after ends changed.
 template <typename Object> class QslPairIndex {
 public:
-    void Add(Object* object) { mPending.insert(object); }
+    void Add(Object* object) { mPending.push_back(object); }
 
+    // Works from the key the object was listed under: its ends may be gone by now.
     void Remove(Object* object) {
-        if (mPending.erase(object) != 0)
+        auto pending = std::find(mPending.rbegin(), mPending.rend(), object);
+        if (pending != mPending.rend()) {
+            mPending.erase(std::next(pending).base());
             return;
+        }
         auto key = mKeys.find(object);
         if (key == mKeys.end())
             return;
         auto [first, last] = mObjects.equal_range(key->second);
-        for (auto it = first; it != last; ++it) {
-            if (it->second == object) {
-                mObjects.erase(it);
-                break;
-            }
-        }
+        auto found = std::find_if(first, last,
+                                  [object](const auto& entry) { return entry.second == object; });
+        if (found != last)
+            mObjects.erase(found);
         mKeys.erase(key);
     }
 
     // Every listed object is keyed again at the next lookup.
     void Refresh() {
-        for (const auto& [object, key] : mKeys)
-            mPending.insert(object);
-        mKeys.clear();
+        for (const auto& entry : mObjects)
+            mPending.push_back(entry.second);
         mObjects.clear();
+        mKeys.clear();
     }
 
     void Clear() {
         mPending.clear();
-        mKeys.clear();
         mObjects.clear();
+        mKeys.clear();
     }
 
     // Calls visit with every listed object whose ends are a and b, in either order.
     template <typename Visit> void ForEachJoining(const void* a, const void* b, Visit visit) {
-        Flush();
+        for (Object* object : mPending) {
+            const Key key = MakeKey(object->GetStart(), object->GetEnd());
+            mObjects.emplace(key, object);
+            mKeys.emplace(object, key);
+        }
+        mPending.clear();
         auto [first, last] = mObjects.equal_range(MakeKey(a, b));
         for (auto it = first; it != last; ++it)
             visit(it->second);
@@ -65,16 +73,7 @@ private:
         return std::less<const void*>()(a, b) ? Key(a, b) : Key(b, a);
     }
 
-    void Flush() {
-        for (Object* object : mPending) {
-            const Key key = MakeKey(object->GetStart(), object->GetEnd());
-            mKeys.emplace(object, key);
-            mObjects.emplace(key, object);
-        }
-        mPending.clear();
-    }
-
-    std::unordered_set<Object*> mPending;
-    std::unordered_map<Object*, Key> mKeys;
+    std::vector<Object*> mPending;
     std::unordered_multimap<Key, Object*, KeyHash> mObjects;
+    std::unordered_map<Object*, Key> mKeys;
 };
