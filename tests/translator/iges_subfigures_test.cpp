@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +151,26 @@ TEST_F(IgesSubfiguresTest, InstanceOfSomethingThatCannotBePlacedFails) {
     EXPECT_FALSE(context.IsObjectPresent(3));
     EXPECT_FALSE(context.IsObjectPresent(5));
     EXPECT_EQ(context.GetState(3), CvNlibIges::kFailed);
+}
+
+// A chain of instances, each placing the next, deeper than processing follows references: the
+// instances that reach too deep are not made, which is reported once, and the read goes on.
+TEST_F(IgesSubfiguresTest, ChainOfInstancesDeeperThanTheLimitIsCutOff) {
+    constexpr unsigned kInstances = 400;
+    const unsigned definition = 2 * kInstances + 1;
+    for (unsigned i = 0; i < kInstances; ++i)
+        builder.Entity(2 * i + 1, 408, {static_cast<int>(2 * i + 3)});
+    builder.Entity(definition, 308, {0, "END", 0});
+    CvNlibIges& context = Process();
+    EXPECT_FALSE(context.IsObjectPresent(1));
+    EXPECT_TRUE(context.IsObjectPresent(definition - 2));
+    const auto deep = std::count_if(logger.calls.begin(), logger.calls.end(), [](const auto& c) {
+        return c.find("the reference is not followed") != std::string::npos;
+    });
+    EXPECT_EQ(deep, 1);
+    unsigned counts[6] = {};
+    EXPECT_EQ(context.CountAll(counts[0], counts[1], counts[2], counts[3], counts[4], counts[5]),
+              1000);
 }
 
 } // namespace

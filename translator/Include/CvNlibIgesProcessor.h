@@ -13,6 +13,8 @@
 
 class CvIgesGlobalSection;
 class CvNlibAssembly;
+class CvNlibCurve;
+class CvNlibSurface;
 
 // Adds every (DE, object) pair of source that has an object to target.
 long CopyCollectionMembers(CvNlibIgesCollection& target, const CvNlibIgesCollection& source);
@@ -84,6 +86,36 @@ private:
     long Refuse(const char* reason);
     // Logs reason when status is 1001, a refusal of the object model or NLib; status otherwise.
     long RefuseIfRefused(long status, const char* reason);
+    // Surface entities: plane, parametric spline surface, ruled surface, surface of revolution,
+    // tabulated cylinder, rational B-spline surface, offset surface, sphere primitive, and the
+    // plane, cylindrical, conical, spherical and toroidal surfaces.
+    long Process108();
+    long Process108Unbounded(CvFFDIterator& it, double a, double b, double c, double d);
+    long Process114();
+    long Process118();
+    long Process120();
+    long Process122();
+    long Process128();
+    long Process140();
+    long Process158();
+    long Process190();
+    long Process192();
+    long Process194();
+    long Process196();
+    long Process198();
+    // A curve pointer and the curve it names, processed first; a point is refused (1001).
+    long ReadCurvePointer(CvFFDIterator& it, CvNlibCurve*& c);
+    // A point-entity pointer and its position.
+    long ReadLocation(CvFFDIterator& it, point& location);
+    // A direction-entity pointer and its direction.
+    long ReadDirection(CvFFDIterator& it, point& direction);
+    // A reference-direction pointer and the frame it gives about axis.
+    long ReadReferenceAxes(CvFFDIterator& it, const point& axis, point& xAxis, point& yAxis);
+    // Stores s when madeStatus is 1000, else deletes it and refuses with reason.
+    long FinishMadeSurface(CvNlibSurface* s, long madeStatus, CvFFDIterator& it,
+                           const char* reason);
+    // The same for the analytic surfaces, which know forms 0 and 1 only.
+    long FinishAnalyticSurface(CvNlibSurface* s, long setStatus, CvFFDIterator& it);
     // Subfigure definition: an assembly instance owning copies of the members, each named by
     // its member DE.
     long Process308();

@@ -136,6 +136,11 @@ public:
     long ProcessIwStatus(unsigned de, long status);
     State GetState(unsigned de) const;
 
+    // How many entities deep one entity's references may lead processing and counting. A
+    // reference deeper down is not followed (reported once; the entity is left for the walk over
+    // the directory) and not counted. Real files stay far below.
+    static constexpr unsigned kMaxNesting = 256;
+
     // Entity classes; a DE without an entry is independent geometry and not a definition.
     bool IndependentEntity(unsigned de) const;
     bool IndependentGeometryEntity(unsigned de) const;
@@ -159,6 +164,8 @@ private:
     }
 
     long SetState(unsigned de, State state);
+    // Reports, once per read, that a reference to de lies past kMaxNesting; the report's status.
+    long ReportTooDeep(unsigned de);
     // Whether de's result is recorded and reported: done, or failed and not to be tried again.
     bool Finished(unsigned de) const;
     // ProcessAll's walk over the directory: every DE of type 402 when associativities, every
@@ -189,4 +196,7 @@ private:
     CvStdMap<unsigned, rmatrix*> m_transforms;
     CvStdMap<unsigned, CvNlibAttribute*> m_attributes;
     CvNlibIgesCollection m_objects{true};
+    // Processing calls in progress, the outermost included.
+    unsigned m_nesting = 0;
+    bool m_nestingReported = false;
 };

@@ -89,7 +89,22 @@ long CvNlibIges::ProcessInternal(unsigned de, const CvIgesDirectoryEntry& entry,
     if (status != 1000)
         return status;
     CvNlibIgesProcessor processor(*this, de, m_file.GetGlobalSection(), entry, parameters);
-    return processor.Process();
+    ++m_nesting;
+    const long result = processor.Process();
+    --m_nesting;
+    return result;
+}
+
+long CvNlibIges::ReportTooDeep(unsigned de) {
+    if (m_nestingReported)
+        return 1000;
+    m_nestingReported = true;
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  "Entity %u is referred to more than %u entities deep: the reference is not "
+                  "followed",
+                  de, kMaxNesting);
+    return m_logger.Send(CvSeverityError, text);
 }
 
 long CvNlibIges::ProcessIwStatus(unsigned de, long status) {
@@ -126,6 +141,10 @@ bool CvNlibIges::Finished(unsigned de) const {
 }
 
 long CvNlibIges::Process(unsigned de) {
+    // Too deep an entity is left for the walk over the directory, which reaches it from the top;
+    // the entity asking for it finds no object.
+    if (!Finished(de) && m_nesting >= kMaxNesting)
+        return ReportTooDeep(de);
     // A finished entity has had its result recorded and any failure reported.
     const long status = Finished(de) ? 1000 : ProcessIwStatus(de, ProcessInternal(de));
     if (status != 1000)
@@ -268,18 +287,44 @@ long CvNlibIgesProcessor::Process() {
         return Process104();
     case 106:
         return Process106();
+    case 108:
+        return Process108();
     case 110:
         return Process110();
     case 112:
         return Process112();
+    case 114:
+        return Process114();
     case 116:
         return Process116();
+    case 118:
+        return Process118();
+    case 120:
+        return Process120();
+    case 122:
+        return Process122();
     case 124:
         return Process124();
     case 126:
         return Process126();
+    case 128:
+        return Process128();
     case 130:
         return Process130();
+    case 140:
+        return Process140();
+    case 158:
+        return Process158();
+    case 190:
+        return Process190();
+    case 192:
+        return Process192();
+    case 194:
+        return Process194();
+    case 196:
+        return Process196();
+    case 198:
+        return Process198();
     case 308:
         return Process308();
     case 314:
