@@ -13,8 +13,11 @@
 
 class CvIgesGlobalSection;
 class CvNlibAssembly;
+class CvNlibCompositeCurve;
 class CvNlibCurve;
 class CvNlibSurface;
+class CvNlibTrimmedSurface;
+template <class T> class CvStdAutoPtr;
 
 // Adds every (DE, object) pair of source that has an object to target.
 long CopyCollectionMembers(CvNlibIgesCollection& target, const CvNlibIgesCollection& source);
@@ -37,6 +40,9 @@ public:
     // Applies the entity's transformation matrix to object, or attaches it as a property when
     // the context stores the transforms of independent geometry.
     long ApplyTransformation(CvNlibObject* object);
+    // Applies the matrix of the transformation entity matrixDe to object, or attaches it as a
+    // property under the same rule.
+    long ApplyMatrixOf(unsigned matrixDe, CvNlibObject* object);
     // Composes the entity's transformation matrix into matrix.
     long ApplyTransformation(rmatrix* matrix);
     // ApplyTransformation, then the object is stored under the DE; on failure it is deleted.
@@ -119,14 +125,37 @@ private:
     // Subfigure definition: an assembly instance owning copies of the members, each named by
     // its member DE.
     long Process308();
-    // Adds a copy of the object of member to assembly and counts it usable; a member without an
-    // object is reported and left out.
-    long AddSubfigureMember(CvNlibAssembly& assembly, unsigned member, unsigned& usable);
+    // Adds a copy of the object of member, placed by the matrix of matrixDe when that is not 0,
+    // to assembly and counts it usable; a member without an object is reported and left out.
+    long AddAssemblyMember(CvNlibAssembly& assembly, unsigned member, unsigned matrixDe,
+                           unsigned& usable);
+    // The assembly instance of a subfigure definition or solid assembly, stored under the DE;
+    // an assembly without usable members is reported first.
+    long StoreAssembly(CvStdAutoPtr<CvNlibAssembly>& assembly, unsigned usable, CvFFDIterator& it);
     // Singular subfigure instance: a copy of the definition's object, placed.
     long Process408();
     // Scales copy about the origin (when scale is not 1), applies the entity's transformation,
     // then moves it by translation.
     long Place(CvNlibObject& copy, double scale, const point& translation);
+    // Trimming entities and the solid assembly: boundary, curve on a parametric surface,
+    // bounded surface, trimmed parametric surface, solid assembly.
+    long Process141();
+    // One curve of a boundary: its model-space curve into model, and its parameter-space curves
+    // into parameter when that exists (stepped over otherwise).
+    long ReadBoundaryCurve(CvFFDIterator& it, CvNlibCompositeCurve& model,
+                           CvNlibCompositeCurve* parameter);
+    long Process142();
+    // The curve of a 142 pointer (none for 0); a curve that cannot be made leaves c null.
+    long GetTrimCurve(unsigned de, CvNlibCurve*& c);
+    long Process143();
+    long Process144();
+    // The trimmed surface of 143 and 144 on the stored surface of de, not owning it.
+    long MakeTrimmedOn(unsigned de, CvStdAutoPtr<CvNlibTrimmedSurface>& trimmed);
+    // Adds the stored loop of de, not owning it; as outer loop when outer is set.
+    long AddStoredLoop(CvNlibTrimmedSurface& trimmed, unsigned de, bool outer);
+    // Bounds an infinite surface by its loops, then finishes and stores.
+    long FinishTrimmed(CvStdAutoPtr<CvNlibTrimmedSurface>& trimmed, CvFFDIterator& it);
+    long Process184();
     // Colour definition, associativity instance and property entities.
     long Process314();
     long Process402();

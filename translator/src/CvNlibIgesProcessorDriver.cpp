@@ -2,6 +2,7 @@
 #include "CvMatrixFunctions.h"
 #include "CvNlibCurve.h"
 #include "CvNlibIgesProcessor.h"
+#include "CvNlibIgesProcessorShared.h"
 #include "CvNlibObjectAttributes.h"
 #include "CvProgressTracker.h"
 
@@ -313,8 +314,18 @@ long CvNlibIgesProcessor::Process() {
         return Process130();
     case 140:
         return Process140();
+    case 141:
+        return Process141();
+    case 142:
+        return Process142();
+    case 143:
+        return Process143();
+    case 144:
+        return Process144();
     case 158:
         return Process158();
+    case 184:
+        return Process184();
     case 190:
         return Process190();
     case 192:
@@ -348,11 +359,15 @@ CvFFDIterator CvNlibIgesProcessor::ParameterIterator() const {
 }
 
 long CvNlibIgesProcessor::ApplyTransformation(CvNlibObject* object) {
-    if (m_entry->transformationMatrix == 0)
-        return 1000;
+    // A negative pointer names no entity and fails as a missing matrix does.
+    return m_entry->transformationMatrix == 0
+               ? 1000
+               : ApplyMatrixOf(static_cast<unsigned>(m_entry->transformationMatrix), object);
+}
+
+long CvNlibIgesProcessor::ApplyMatrixOf(unsigned matrixDe, CvNlibObject* object) {
     rmatrix* matrix = nullptr;
-    const long status =
-        m_context->GetTransform(static_cast<unsigned>(m_entry->transformationMatrix), matrix);
+    const long status = m_context->GetTransform(matrixDe, matrix);
     if (status != 1000)
         return status;
     if (!m_context->StoreTransformRatherThanApplying(m_de))
@@ -409,4 +424,11 @@ long CvNlibIgesProcessor::GetAxesFromReference(unsigned refDe, const point& axis
     xAxis = point{reference.x - along * axis.x, reference.y - along * axis.y,
                   reference.z - along * axis.z};
     return G_veccro(&axis, &xAxis, &yAxis) != 0 ? 1001 : 1000;
+}
+
+long CvIgesMade(const void* made) {
+    if (made)
+        return 1000;
+    iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
+    return 1002;
 }

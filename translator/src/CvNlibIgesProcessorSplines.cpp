@@ -3,13 +3,13 @@
 #include "CvNlibCurve.h"
 #include "CvNlibIgesCollection.h"
 #include "CvNlibIgesProcessor.h"
+#include "CvNlibIgesProcessorShared.h"
 #include "CvNlibStack.h"
 #include "CvNlibSurface.h"
 #include "CvNlibSurfaceWrappers.h"
 #include "CvNurbsWeights.h"
 #include "CvStdAutoPtr.h"
 
-#include "iwos_ErrorMessage.h"
 #include "nlib/builders.h"
 #include "nlib/workspace.h"
 
@@ -17,28 +17,19 @@
 
 namespace {
 
-constexpr const char* kSourceFile = ".\\src\\CvNlibIgesProcessor";
 // The highest degree of a rational B-spline curve or surface NLib builds.
 constexpr unsigned kMaximumDegree = 64;
-
-// An array from the scratch workspace; null is reported as out of memory (1002).
-long Allocated(const void* array) {
-    if (array)
-        return 1000;
-    iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
-    return 1002;
-}
 
 // Wraps an NLib curve built in the context's workspace.
 long WrapCurve(curve* built, stacks* ws, CvNlibCURVE*& wrapped) {
     wrapped = new CvNlibCURVE(built, ws);
-    return Allocated(wrapped);
+    return CvIgesMade(wrapped);
 }
 
 // Wraps an NLib surface built in the context's workspace.
 long WrapSurface(surface* built, stacks* ws, CvNlibSURFACE*& wrapped) {
     wrapped = new CvNlibSURFACE(built, ws);
-    return Allocated(wrapped);
+    return CvIgesMade(wrapped);
 }
 
 bool IsPointForm(int form) {
@@ -65,7 +56,7 @@ long CvNlibIgesProcessor::Process106() {
     if (!ParametersHold(2ull + perPoint * static_cast<unsigned long long>(count)))
         return Refuse("Copious data refused: the record holds fewer points than it counts");
     point* points = S_getp1d(static_cast<long>(std::max(count, 1u)) - 1, scratch());
-    if ((status = Allocated(points)) != 1000)
+    if ((status = CvIgesMade(points)) != 1000)
         return status;
     double zt = 0.0;
     if (ip == 1)
@@ -101,12 +92,13 @@ long CvNlibIgesProcessor::Process106() {
 long CvNlibIgesProcessor::StoreCopiousPoints(const point* points, unsigned count,
                                              CvFFDIterator& it) {
     auto* collection = new CvNlibIgesCollection(true);
-    long status = Allocated(collection);
+    long status = CvIgesMade(collection);
     if (status != 1000)
         return status;
     for (unsigned i = 0; i < count && status == 1000; ++i) {
         auto* made = new CvNlibPoint(points[i]);
-        if ((status = Allocated(made)) == 1000 && (status = collection->AddObject(i, made)) != 1000)
+        if ((status = CvIgesMade(made)) == 1000 &&
+            (status = collection->AddObject(i, made)) != 1000)
             delete made;
     }
     if (status != 1000) {
@@ -129,7 +121,7 @@ long CvNlibIgesProcessor::Process112() {
                       "segments need");
     double* breakpoints = S_getr1d(static_cast<long>(segments), scratch());
     double*** coefficients = S_getr3d(static_cast<long>(segments) - 1, 2, 3, scratch());
-    if ((status = Allocated(breakpoints)) != 1000 || (status = Allocated(coefficients)) != 1000)
+    if ((status = CvIgesMade(breakpoints)) != 1000 || (status = CvIgesMade(coefficients)) != 1000)
         return status;
     if ((status = ReadReals(it, breakpoints, segments + 1)) != 1000)
         return status;
@@ -185,8 +177,8 @@ long CvNlibIgesProcessor::Process126() {
     double* knots = S_getr1d(static_cast<long>(knotCount) - 1, scratch());
     double* weights = S_getr1d(static_cast<long>(k), scratch());
     point* points = S_getp1d(static_cast<long>(k), scratch());
-    if ((status = Allocated(knots)) != 1000 || (status = Allocated(weights)) != 1000 ||
-        (status = Allocated(points)) != 1000)
+    if ((status = CvIgesMade(knots)) != 1000 || (status = CvIgesMade(weights)) != 1000 ||
+        (status = CvIgesMade(points)) != 1000)
         return status;
     if ((status = ReadReals(it, knots, static_cast<unsigned>(knotCount))) != 1000 ||
         (status = ReadReals(it, weights, k + 1)) != 1000)
@@ -248,8 +240,8 @@ long CvNlibIgesProcessor::Process114() {
     double* vBreakpoints = S_getr1d(static_cast<long>(n), scratch());
     double*** coefficients =
         S_getr3d(static_cast<long>(m) - 1, static_cast<long>(n) - 1, 47, scratch());
-    if ((status = Allocated(uBreakpoints)) != 1000 || (status = Allocated(vBreakpoints)) != 1000 ||
-        (status = Allocated(coefficients)) != 1000)
+    if ((status = CvIgesMade(uBreakpoints)) != 1000 ||
+        (status = CvIgesMade(vBreakpoints)) != 1000 || (status = CvIgesMade(coefficients)) != 1000)
         return status;
     if ((status = ReadReals(it, uBreakpoints, m + 1)) != 1000 ||
         (status = ReadReals(it, vBreakpoints, n + 1)) != 1000)
@@ -315,8 +307,8 @@ long CvNlibIgesProcessor::Process128() {
     double* vKnots = S_getr1d(static_cast<long>(vCount) - 1, scratch());
     double** weights = S_getr2d(static_cast<long>(k1), static_cast<long>(k2), scratch());
     point** points = S_getp2d(static_cast<long>(k1), static_cast<long>(k2), scratch());
-    if ((status = Allocated(uKnots)) != 1000 || (status = Allocated(vKnots)) != 1000 ||
-        (status = Allocated(weights)) != 1000 || (status = Allocated(points)) != 1000)
+    if ((status = CvIgesMade(uKnots)) != 1000 || (status = CvIgesMade(vKnots)) != 1000 ||
+        (status = CvIgesMade(weights)) != 1000 || (status = CvIgesMade(points)) != 1000)
         return status;
     if ((status = ReadReals(it, uKnots, static_cast<unsigned>(uCount))) != 1000 ||
         (status = ReadReals(it, vKnots, static_cast<unsigned>(vCount))) != 1000)

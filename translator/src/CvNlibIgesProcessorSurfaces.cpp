@@ -1,6 +1,7 @@
 #include "CvIgesParameterValues.h"
 #include "CvNlibCollectionTrimmedSurface.h"
 #include "CvNlibIgesProcessor.h"
+#include "CvNlibIgesProcessorShared.h"
 #include "CvNlibObjectAttributes.h"
 #include "CvNlibSurfaceAnalytic.h"
 #include "CvNlibSurfaceDerived.h"
@@ -8,7 +9,6 @@
 #include "CvNlibSurfaceSphereTorus.h"
 #include "CvStdAutoPtr.h"
 
-#include "iwos_ErrorMessage.h"
 #include "nlib/builders.h"
 
 #include <cmath>
@@ -18,14 +18,6 @@ namespace {
 constexpr const char* kSourceFile = ".\\src\\CvNlibIgesProcessor";
 // Radians per degree.
 constexpr double kRadiansPerDegree = 0.017453292519943295;
-
-// object when it was made; null is reported as out of memory (1002).
-template <class T> long Made(T* object) {
-    if (object)
-        return 1000;
-    iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
-    return 1002;
-}
 
 } // namespace
 
@@ -96,16 +88,17 @@ long CvNlibIgesProcessor::Process108() {
     if (N_igs108(a, b, c, d, &box, built, m_workspace) != 0)
         return Refuse("Bounded plane refused: no normal, or a boundary without extent across it");
     auto* base = new CvNlibSURFACE(built, m_workspace);
-    if ((status = Made(base)) != 1000)
+    if ((status = CvIgesMade(base)) != 1000)
         return status;
     auto* trimmed = new CvNlibTrimmedSurface(base, true);
-    if ((status = Made(trimmed)) != 1000) {
+    if ((status = CvIgesMade(trimmed)) != 1000) {
         delete base;
         return status;
     }
     // The boundary stays the stored curve's: the loop does not own it.
     auto* loop = new CvNlibTrimLoop(boundary, nullptr, 2, false);
-    if ((status = Made(loop)) != 1000 || (status = trimmed->AddOuterTrimLoop(loop, true)) != 1000 ||
+    if ((status = CvIgesMade(loop)) != 1000 ||
+        (status = trimmed->AddOuterTrimLoop(loop, true)) != 1000 ||
         (status = SkipValues(it, 4)) != 1000) {
         delete trimmed;
         return status;
@@ -120,7 +113,7 @@ long CvNlibIgesProcessor::Process108Unbounded(CvFFDIterator& it, double a, doubl
     if (status != 1000 || (status = ReadPoint(it, location)) != 1000)
         return status;
     CvStdAutoPtr<CvNlibPlane> plane(new CvNlibPlane);
-    if ((status = Made(plane.get())) != 1000)
+    if ((status = CvIgesMade(plane.get())) != 1000)
         return status;
     const double s = std::fabs(a) + std::fabs(b) + std::fabs(c);
     const double residual = std::fabs(a * location.x + b * location.y + c * location.z - d);
@@ -144,7 +137,7 @@ long CvNlibIgesProcessor::Process108Unbounded(CvFFDIterator& it, double a, doubl
     if ((status = ReadReal(it, size)) != 1000)
         return status;
     auto* display = new CvNlibPlaneDisplaySize;
-    if ((status = Made(display)) != 1000)
+    if ((status = CvIgesMade(display)) != 1000)
         return status;
     display->SetPlaneDisplaySize(size);
     plane->AddAttribute(display);
@@ -161,7 +154,7 @@ long CvNlibIgesProcessor::Process118() {
         (status = ReadUnsigned(it, reverse)) != 1000 || (status = SkipValues(it, 1)) != 1000)
         return status;
     auto* ruled = new CvNlibRuledSurface;
-    if ((status = Made(ruled)) != 1000)
+    if ((status = CvIgesMade(ruled)) != 1000)
         return status;
     status = ruled->Create(first, second, static_cast<unsigned>(m_entry->formNumber), reverse);
     return FinishMadeSurface(ruled, status, it,
@@ -178,7 +171,7 @@ long CvNlibIgesProcessor::Process120() {
         (status = ReadReals(it, angles, 2)) != 1000)
         return status;
     auto* revolved = new CvNlibSurfaceOfRevolution;
-    if ((status = Made(revolved)) != 1000)
+    if ((status = CvIgesMade(revolved)) != 1000)
         return status;
     status = revolved->Create(axis, generatrix, angles[0], angles[1]);
     return FinishMadeSurface(revolved, status, it,
@@ -193,7 +186,7 @@ long CvNlibIgesProcessor::Process122() {
     if (status != 1000 || (status = ReadPoint(it, end)) != 1000)
         return status;
     auto* cylinder = new CvNlibTabulatedCylinder;
-    if ((status = Made(cylinder)) != 1000)
+    if ((status = CvIgesMade(cylinder)) != 1000)
         return status;
     status = cylinder->CreatePoint(directrix, end);
     return FinishMadeSurface(cylinder, status, it,
@@ -210,7 +203,7 @@ long CvNlibIgesProcessor::Process140() {
         (status = m_context->GetSurface(de, base)) != 1000)
         return status;
     auto* offset = new CvNlibOffsetSurface;
-    if ((status = Made(offset)) != 1000)
+    if ((status = CvIgesMade(offset)) != 1000)
         return status;
     status = offset->Create(base, values[0], values[1], values[2], values[3]);
     return FinishMadeSurface(offset, status, it,
@@ -225,7 +218,7 @@ long CvNlibIgesProcessor::Process158() {
     if (status != 1000 || (status = ReadPoint(it, centre)) != 1000)
         return status;
     auto* sphere = new CvNlibSphere;
-    if ((status = Made(sphere)) != 1000)
+    if ((status = CvIgesMade(sphere)) != 1000)
         return status;
     status = sphere->SetSphere(centre, radius);
     return FinishMadeSurface(sphere, status, it, "Sphere refused: its radius is not positive");
@@ -248,7 +241,7 @@ long CvNlibIgesProcessor::Process190() {
     if (status != 1000 || (status = ReadDirection(it, normal)) != 1000)
         return status;
     auto* plane = new CvNlibPlane;
-    if ((status = Made(plane)) != 1000)
+    if ((status = CvIgesMade(plane)) != 1000)
         return status;
     point x{};
     point y{};
@@ -269,7 +262,7 @@ long CvNlibIgesProcessor::Process192() {
         (status = ReadReal(it, radius)) != 1000)
         return status;
     auto* cylinder = new CvNlibCylinder;
-    if ((status = Made(cylinder)) != 1000)
+    if ((status = CvIgesMade(cylinder)) != 1000)
         return status;
     point x{};
     point y{};
@@ -294,7 +287,7 @@ long CvNlibIgesProcessor::Process194() {
     const double semiAngle =
         m_context->IsConeSemiAngleInRadians() ? values[1] : values[1] * kRadiansPerDegree;
     auto* cone = new CvNlibCone;
-    if ((status = Made(cone)) != 1000)
+    if ((status = CvIgesMade(cone)) != 1000)
         return status;
     point x{};
     point y{};
@@ -313,7 +306,7 @@ long CvNlibIgesProcessor::Process196() {
     if (status != 1000 || (status = ReadReal(it, radius)) != 1000)
         return status;
     auto* sphere = new CvNlibSphere;
-    if ((status = Made(sphere)) != 1000)
+    if ((status = CvIgesMade(sphere)) != 1000)
         return status;
     point axis{};
     point x{};
@@ -336,7 +329,7 @@ long CvNlibIgesProcessor::Process198() {
         (status = ReadReals(it, radii, 2)) != 1000)
         return status;
     auto* torus = new CvNlibTorus;
-    if ((status = Made(torus)) != 1000)
+    if ((status = CvIgesMade(torus)) != 1000)
         return status;
     point x{};
     point y{};
