@@ -1,12 +1,8 @@
-#include "cv_test.h"
-#include "iges_entity_builder.h"
+#include "iges_entity_fixture.h"
 #include "nlib_matrices.h"
-#include "recording_logger.h"
 
 #include "CvNlibCollectionAssembly.h"
-#include "CvNlibIgesProcessorContext.h"
 #include "CvNlibObjectAttributes.h"
-#include "CvNlibStack.h"
 
 #include <gmock/gmock.h>
 
@@ -38,29 +34,12 @@ public:
     std::vector<std::string> names;
 };
 
-class IgesSubfiguresTest : public CvTest {
+class IgesSubfiguresTest : public IgesEntityTest {
 protected:
-    CvNlibIges& Process() {
-        m_context = std::make_unique<CvNlibIges>(builder.file, workspace(), nullptr, logger, false,
-                                                 nullptr);
-        EXPECT_EQ(m_context->ProcessAll(), 1000);
-        return *m_context;
+    const CvNlibAssemblyInstance* InstanceAt(unsigned de) const {
+        return static_cast<const CvNlibAssemblyInstance*>(
+            ObjectAt(de, CvNlibMajorAssemblyInstance));
     }
-
-    const CvNlibAssemblyInstance* InstanceAt(unsigned de) {
-        CvNlibObject* object = nullptr;
-        EXPECT_EQ(m_context->GetObjectNoProcess(de, object), 1000) << "DE " << de;
-        if (!object || object->GetMajorType() != CvNlibMajorAssemblyInstance)
-            return nullptr;
-        return static_cast<const CvNlibAssemblyInstance*>(object);
-    }
-
-    CvNlibStack workspace;
-    IgesFileBuilder builder;
-    RecordingLogger logger;
-
-private:
-    std::unique_ptr<CvNlibIges> m_context;
 };
 
 // Two points and a line without parameters: the assembly holds copies of the points, each named

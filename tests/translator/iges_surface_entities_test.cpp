@@ -1,11 +1,7 @@
-#include "cv_test.h"
-#include "iges_entity_builder.h"
-#include "recording_logger.h"
+#include "iges_entity_fixture.h"
 
 #include "CvNlibCollectionTrimmedSurface.h"
-#include "CvNlibIgesProcessorContext.h"
 #include "CvNlibObjectAttributes.h"
-#include "CvNlibStack.h"
 #include "CvNlibSurface.h"
 #include "CvNlibSurfaceAnalytic.h"
 
@@ -35,25 +31,11 @@ double DistanceFromLine(const point& p, const point& a, const point& d) {
     return Length(point{w.x - along * d.x, w.y - along * d.y, w.z - along * d.z});
 }
 
-class IgesSurfaceEntitiesTest : public CvTest {
+class IgesSurfaceEntitiesTest : public IgesEntityTest {
 protected:
-    // Processes every entity; the surface stored under de, or null.
-    const CvNlibSurface* SurfaceAt(unsigned de) {
-        Process();
-        CvNlibObject* object = nullptr;
-        if (m_context->GetObjectNoProcess(de, object) != 1000 ||
-            object->GetMajorType() != CvNlibMajorSurface)
-            return nullptr;
-        return static_cast<const CvNlibSurface*>(object);
-    }
-
-    CvNlibIges& Process() {
-        if (!m_context) {
-            m_context = std::make_unique<CvNlibIges>(builder.file, workspace(), nullptr, logger,
-                                                     false, nullptr);
-            EXPECT_EQ(m_context->ProcessAll(), 1000);
-        }
-        return *m_context;
+    // The surface the last Process stored under de, or null.
+    const CvNlibSurface* SurfaceAt(unsigned de) const {
+        return static_cast<const CvNlibSurface*>(ObjectAt(de, CvNlibMajorSurface));
     }
 
     // Samples a 5 x 5 grid of the surface's parameters (v kept within [-2, 2] for unbounded
@@ -94,18 +76,12 @@ protected:
         builder.Entity(de, 116, {location.x, location.y, location.z});
         builder.Entity(de + 2, 123, {direction.x, direction.y, direction.z});
     }
-
-    CvNlibStack workspace;
-    IgesFileBuilder builder;
-    RecordingLogger logger;
-
-private:
-    std::unique_ptr<CvNlibIges> m_context;
 };
 
 TEST_F(IgesSurfaceEntitiesTest, UnboundedPlaneIsPlacedAtItsProjectedLocationWhenItLiesOnIt) {
     // z = 2, with the display location 1e-4 above it and a size.
     builder.Entity(1, 108, {0.0, 0.0, 1.0, 2.0, 0, 3.0, 4.0, 2.0001, 7.5});
+    Process();
     const auto* plane = static_cast<const CvNlibPlane*>(SurfaceAt(1));
     ASSERT_NE(plane, nullptr);
     EXPECT_EQ(plane->GetMinorType(), CvNlibSurfaceMinorPlane);
@@ -122,6 +98,7 @@ TEST_F(IgesSurfaceEntitiesTest, UnboundedPlaneIsPlacedAtItsProjectedLocationWhen
 
 TEST_F(IgesSurfaceEntitiesTest, UnboundedPlaneOffItsLocationIsSetFromItsCoefficients) {
     builder.Entity(1, 108, {1.0, 1.0, 0.0, 2.0, 0, 9.0, 9.0, 9.0});
+    Process();
     const auto* plane = SurfaceAt(1);
     ASSERT_NE(plane, nullptr);
     const auto* size = FindAttribute<CvNlibPlaneDisplaySize>(plane->GetFirstAttribute());
@@ -179,6 +156,7 @@ TEST_F(IgesSurfaceEntitiesTest, AnalyticSurfacesLieWhereTheirEntitiesSay) {
         {17, fromCentre, 4}, {19, torusTube, 1},  {21, [](const point& p) { return p.z; }, 3},
         {23, fromCentre, 4},
     };
+    Process();
     for (const auto& c : cases) {
         const CvNlibSurface* s = SurfaceAt(c.de);
         ASSERT_NE(s, nullptr) << "DE " << c.de;
@@ -250,6 +228,7 @@ TEST_F(IgesSurfaceEntitiesTest, SurfacesFromCurvesFollowTheirCurves) {
     builder.Entity(15, 140, {0.0, 0.0, 0.0, 1.5, 13});
     builder.Entity(17, 116, {0.0, 0.0, 0.0});
     builder.Entity(19, 118, {1, 17, 0, 0});
+    Process();
     // Ruled between the two lines: x runs along both, y and z together.
     const CvNlibSurface* ruled = SurfaceAt(5);
     ASSERT_NE(ruled, nullptr);

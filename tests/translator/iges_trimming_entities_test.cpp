@@ -1,14 +1,10 @@
-#include "cv_test.h"
-#include "iges_entity_builder.h"
+#include "iges_entity_fixture.h"
 #include "nlib_matrices.h"
-#include "recording_logger.h"
 
 #include "CvNlibCollectionAssembly.h"
 #include "CvNlibCollectionTrimmedSurface.h"
 #include "CvNlibCurveComposite.h"
-#include "CvNlibIgesProcessorContext.h"
 #include "CvNlibObjectAttributes.h"
-#include "CvNlibStack.h"
 
 #include <gmock/gmock.h>
 
@@ -22,20 +18,10 @@ using sx::test::IgesFileBuilder;
 using sx::test::RecordingLogger;
 using ::testing::Contains;
 
-class IgesTrimmingEntitiesTest : public CvTest {
+class IgesTrimmingEntitiesTest : public IgesEntityTest {
 protected:
-    CvNlibIges& Process(bool storeTransforms = false) {
-        m_context = std::make_unique<CvNlibIges>(builder.file, workspace(), nullptr, logger,
-                                                 storeTransforms, nullptr);
-        EXPECT_EQ(m_context->ProcessAll(), 1000);
-        return *m_context;
-    }
-
-    template <class T> const T* At(unsigned de, CvNlibObjectMajorType type) {
-        CvNlibObject* object = nullptr;
-        if (m_context->GetObjectNoProcess(de, object) != 1000 || object->GetMajorType() != type)
-            return nullptr;
-        return static_cast<const T*>(object);
+    template <class T> const T* At(unsigned de, CvNlibObjectMajorType type) const {
+        return static_cast<const T*>(ObjectAt(de, type));
     }
 
     // The unit square of the xy-plane as four lines (DE 1 to 7), the plane z = 0 of 0 <= x, y
@@ -55,13 +41,6 @@ protected:
         builder.Entity(15, 110, {0.5, 0.5, 0.0, 0.0, 0.5, 0.0});
         builder.Entity(17, 110, {0.0, 0.5, 0.0, 0.0, 0.0, 0.0});
     }
-
-    CvNlibStack workspace;
-    IgesFileBuilder builder;
-    RecordingLogger logger;
-
-private:
-    std::unique_ptr<CvNlibIges> m_context;
 };
 
 TEST_F(IgesTrimmingEntitiesTest, BoundaryMakesOwningCompositesWithTheLoopPreference) {

@@ -6,6 +6,7 @@
 // handling, directions, and the attributes an entity carries in its directory entry and
 // associated data.
 
+#include "CvNlibCollectionBrep.h"
 #include "CvNlibIgesProcessorContext.h"
 #include "CvNlibObject.h"
 
@@ -156,6 +157,37 @@ private:
     // Bounds an infinite surface by its loops, then finishes and stores.
     long FinishTrimmed(CvStdAutoPtr<CvNlibTrimmedSurface>& trimmed, CvFFDIterator& it);
     long Process184();
+    // B-rep topology: vertex list, edge list, loop, face, shell and manifold solid B-rep. A
+    // shell or solid that cannot be built becomes an exploded open-shell B-rep of its faces.
+    long Process502();
+    long Process504();
+    long Process508();
+    long Process510();
+    long Process514();
+    long Process514Internal();
+    long Process186();
+    long Process186Internal();
+    // A count of groups of valuesEach values that the record can hold (1001 otherwise).
+    long ReadCount(CvFFDIterator& it, unsigned valuesEach, unsigned& count);
+    // The (face, sense) list of a shell record at it; with skipMissing a face that cannot be
+    // found is left out, otherwise it ends the list with its status.
+    long GetShellFaces(CvFFDIterator& it, CvNlibShellFaces& faces, bool skipMissing = false);
+    // A face used reversed by a sender that orients faces by their surfaces becomes a face on
+    // the inverted surface, used as it stands.
+    long OrientFace(unsigned& face, bool& orientation);
+    // The not-created report of the entity and the announcement of its exploded form.
+    long ReportFallback(long status);
+    // Appends one single-face shell per face of the shell entity shellDe that can be found.
+    long GetFaceShells(unsigned shellDe, CvStdVector<CvNlibShell*>& shells);
+    long AddFaceShell(unsigned face, bool orientation, CvStdVector<CvNlibShell*>& shells);
+    // The exploded open-shell B-rep of shells, stored as a shell entity's (it null) or placed as
+    // a solid's with its associated data at it.
+    long StoreExploded(const CvStdVector<CvNlibShell*>& shells, CvFFDIterator* it);
+    // Adds the closed void shell of voidDe, or skips an open one with a report; 1001 for a
+    // shell that is not manifold.
+    long AddVoidShell(unsigned voidDe, bool sense, CvNlibShellPairs& voids);
+    // Whether a void shell entity that holds no shell is only pieces that enclose nothing.
+    long IsVoidShellIgnorable(unsigned shellDe, bool& ignorable);
     // Colour definition, associativity instance and property entities.
     long Process314();
     long Process402();

@@ -326,6 +326,8 @@ long CvNlibIgesProcessor::Process() {
         return Process158();
     case 184:
         return Process184();
+    case 186:
+        return Process186();
     case 190:
         return Process190();
     case 192:
@@ -346,6 +348,16 @@ long CvNlibIgesProcessor::Process() {
         return Process406();
     case 408:
         return Process408();
+    case 502:
+        return Process502();
+    case 504:
+        return Process504();
+    case 508:
+        return Process508();
+    case 510:
+        return Process510();
+    case 514:
+        return Process514();
     default:
         // The null entity, annotation, views and every type without a processor.
         return 1000;
