@@ -1,6 +1,6 @@
 #include "iges_entity_fixture.h"
 
-#include "CvNlibCollectionBrep.h"
+#include "CvNlibCollectionNMTBrep.h"
 #include "CvNlibObjectAttributes.h"
 
 #include <gmock/gmock.h>
@@ -167,6 +167,46 @@ TEST_F(IgesBrepTopologyTest, MissingPiecesFailOnlyWhatUsesThem) {
         const bool usable = face == 1 || face == 2 || face == 3;
         EXPECT_EQ(found == 1000, usable) << "face " << face;
     }
+}
+
+TEST_F(IgesBrepTopologyTest, OpenShellsBrepSubfigureIsABrepOfItsShells) {
+    AddCube(builder);
+    AddShell(builder, 65, {0, 2});
+    AddShell(builder, 69, {1, 3});
+    builder.Entity(71, 308, {0, "CV Open Shells Brep", 2, 65, 69});
+    builder.Entity(73, 116, {0.0, 0.0, 0.0});
+    builder.Entity(75, 308, {0, "CV Open Shells Brep", 2, 65, 73});
+    Process();
+    bool exploded = true;
+    const CvNlibBrep* brep = BrepAt(71, exploded);
+    ASSERT_NE(brep, nullptr);
+    EXPECT_FALSE(exploded);
+    EXPECT_EQ(brep->GetOpenShells().size(), 2u);
+    EXPECT_EQ(brep->CountFaces(), 4u);
+    // A member that is not a shell: an ordinary subfigure.
+    EXPECT_NE(ObjectAt(75, CvNlibMajorAssemblyInstance), nullptr);
+}
+
+TEST_F(IgesBrepTopologyTest, NonManifoldSubfiguresJoinShellsAndBreps) {
+    AddCube(builder);
+    AddShell(builder, 65, {0, 1, 2, 3, 4, 5});
+    builder.Entity(67, 186, {65, 1, 0});
+    AddShell(builder, 69, {0, 2});
+    AddShell(builder, 71, {1});
+    builder.Entity(73, 308, {0, "CV NMT Shell reversed", 2, 69, 71});
+    builder.Entity(75, 408, {73});
+    builder.Entity(77, 308, {0, "CV NMT Brep", 2, 67, 75});
+    Process();
+    const auto* shell = static_cast<const CvNlibShell*>(ObjectAt(73, CvNlibMajorShell));
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->GetFaces().size(), 3u);
+    EXPECT_FALSE(shell->IsManifold());
+    EXPECT_FALSE(shell->IsClosed());
+    const auto* body = static_cast<const CvNlibNMTBrep*>(ObjectAt(77, CvNlibMajorNMTBrep));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->GetBreps().size(), 1u);
+    ASSERT_EQ(body->GetNMTShells().size(), 1u);
+    EXPECT_FALSE(body->GetNMTShells()[0].second);
 }
 
 } // namespace

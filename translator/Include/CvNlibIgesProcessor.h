@@ -16,6 +16,7 @@ class CvIgesGlobalSection;
 class CvNlibAssembly;
 class CvNlibCompositeCurve;
 class CvNlibCurve;
+class CvNlibNMTBrep;
 class CvNlibSurface;
 class CvNlibTrimmedSurface;
 template <class T> class CvStdAutoPtr;
@@ -133,6 +134,24 @@ private:
     // The assembly instance of a subfigure definition or solid assembly, stored under the DE;
     // an assembly without usable members is reported first.
     long StoreAssembly(CvStdAutoPtr<CvNlibAssembly>& assembly, unsigned usable, CvFFDIterator& it);
+    // The object of our own writer's B-rep forms, labelled by the definition's name: null when
+    // the name is none of them or the members do not fit the form.
+    long TrialProcessLabelled(const CvStdString& name, const CvStdVector<unsigned>& members,
+                              CvNlibObject*& object);
+    // "CV Open Shells Brep": a B-rep of open shells copied from members that all hold shells.
+    long TrialProcessIwBrep(const CvStdVector<unsigned>& members, CvNlibBrep*& brep);
+    // "CV NMT Shell" (also reversed): one shell of all the members' faces, neither manifold nor
+    // closed.
+    long TrialProcessNMTShell(const CvStdVector<unsigned>& members, CvNlibShell*& shell);
+    // "CV NMT Brep": a non-manifold B-rep of the members' B-reps and of the shells of instances
+    // of "CV NMT Shell" definitions, reversed ones used with sense false.
+    long TrialProcessNMTBrep(const CvStdVector<unsigned>& members, CvNlibNMTBrep*& brep);
+    // The shells stored for all members, processed first; empty when one holds something else.
+    long MemberShells(const CvStdVector<unsigned>& members,
+                      CvStdVector<const CvNlibShell*>& shells);
+    // The sense of the shell of an instance of a "CV NMT Shell" definition; found is false when
+    // member is not such an instance.
+    long NMTShellSense(unsigned member, bool& found, bool& sense);
     // Singular subfigure instance: a copy of the definition's object, placed.
     long Process408();
     // Scales copy about the origin (when scale is not 1), applies the entity's transformation,

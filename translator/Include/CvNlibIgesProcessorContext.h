@@ -19,6 +19,7 @@
 class CvAbstractMessageLogger;
 class CvHeaderInfo;
 class CvNlibAttribute;
+class CvNlibNMTBrep;
 class CvProgressTrackerCountdownWrapper;
 class CvProgressTrackerInterface;
 
@@ -113,6 +114,7 @@ public:
     // New empty objects over the component store; 1002 when none can be had.
     long MakeBlankShell(CvNlibShell*& shell) const;
     long MakeBlankBrep(CvNlibBrep*& brep) const;
+    long MakeBlankNMTBrep(CvNlibNMTBrep*& brep) const;
     // Processes de first; 1001 when (de, index) was not recorded.
     long LookupSolidComponent(unsigned de, unsigned index, unsigned& out);
     long AddVertex(unsigned listDe, unsigned position, const point& p);

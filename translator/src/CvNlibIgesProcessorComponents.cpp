@@ -1,4 +1,4 @@
-#include "CvNlibCollectionBrep.h"
+#include "CvNlibCollectionNMTBrep.h"
 #include "CvNlibCurve.h"
 #include "CvNlibIgesProcessorContext.h"
 #include "CvNlibIgesProcessorShared.h"
@@ -22,6 +22,11 @@ long CvNlibIges::MakeBlankShell(CvNlibShell*& shell) const {
 
 long CvNlibIges::MakeBlankBrep(CvNlibBrep*& brep) const {
     brep = new CvNlibBrep(m_components);
+    return CvIgesMade(brep);
+}
+
+long CvNlibIges::MakeBlankNMTBrep(CvNlibNMTBrep*& brep) const {
+    brep = new CvNlibNMTBrep(m_components);
     return CvIgesMade(brep);
 }
 

@@ -63,6 +63,12 @@ long CvNlibIgesProcessor::Process308() {
     if (status != 1000 || (status = it++) != 1000 || (status = name.IsOkay()) != 1000 ||
         (status = ReadCountedGroup(it, members, PointerValue)) != 1000)
         return status;
+    // Our own writer's B-rep forms, when the members fit them.
+    CvNlibObject* labelled = nullptr;
+    if ((status = TrialProcessLabelled(name, members, labelled)) != 1000)
+        return status;
+    if (labelled)
+        return FinishAndStore(labelled, it);
     CvStdAutoPtr<CvNlibAssembly> assembly(new CvNlibAssembly);
     if (!assembly.get())
         return CvIgesMade(nullptr);
