@@ -199,12 +199,32 @@ TEST_F(IgesReadTest, SurfacesAndSubfiguresReachTheImporter) {
                      "assembly instance 23", "point 17 (23) (3, 2, 3)", "surface 25"}));
 }
 
+// A closed unit cube as a manifold solid B-rep, and the same cube without its left face.
+const std::string kCube = std::string(SX_FIXTURES_DIR) + "/iges_cube_solid.igs";
+const std::string kOpenCube = std::string(SX_FIXTURES_DIR) + "/iges_cube_open_outer.igs";
+
+TEST_F(IgesReadTest, SolidsReachTheImporterAsBreps) {
+    ASSERT_EQ(Read(kCube, true, m_quiet), 1000);
+    EXPECT_EQ(m_importer.calls,
+              (Calls{"header", "counts 0 0 0 0 1 6", "tolerance 0.001", "brep 67 6"}));
+
+    // The open outer shell cannot make a solid: its faces arrive as an exploded B-rep.
+    RecordingImporter open;
+    sx::test::RecordingLogger logger;
+    ASSERT_EQ(CvNlibIgesRead(CvStdString(kOpenCube.c_str()), nullptr, nullptr, false, open, logger,
+                             nullptr),
+              1000);
+    EXPECT_EQ(open.calls.back(), "brep 67 5");
+    EXPECT_NE(std::find(logger.calls.begin(), logger.calls.end(), "not created 2332"),
+              logger.calls.end());
+}
+
 // Damaged copies of the fixtures: lines cut, bytes changed, numbers changed, the file cut
 // short. Every read ends with a status, never a crash or a hang.
 TEST_F(IgesReadTest, DamagedFilesEndWithAStatus) {
     std::mt19937 random(20260101);
     unsigned reads = 0;
-    for (const std::string& fixture : {kObjects, kSurfaces}) {
+    for (const std::string& fixture : {kObjects, kSurfaces, kCube}) {
         const std::string original = CvReadWholeFile(fixture);
         for (int round = 0; round < 150; ++round) {
             std::string text = original;
@@ -240,7 +260,7 @@ TEST_F(IgesReadTest, DamagedFilesEndWithAStatus) {
             ++reads;
         }
     }
-    EXPECT_EQ(reads, 300u);
+    EXPECT_EQ(reads, 450u);
 }
 
 } // namespace
