@@ -10,6 +10,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace sx::test {
 
@@ -33,6 +34,12 @@ public:
     // goes on with values; the entry is returned for the test to set further fields.
     CvIgesDirectoryEntry& Entity(unsigned de, int type, std::initializer_list<IgesValue> values,
                                  int form = 0) {
+        return EntityFrom(de, type, std::vector<IgesValue>(values), form);
+    }
+
+    // The same with values built by the test.
+    CvIgesDirectoryEntry& EntityFrom(unsigned de, int type, const std::vector<IgesValue>& values,
+                                     int form = 0) {
         DirectoryOnly(de, type, form);
         CvFreeFormattedData data;
         EXPECT_EQ(data.AddInteger(type), 1000);

@@ -16,6 +16,8 @@
 #include "nlib/workspace.h"
 
 #include <algorithm>
+#include <cctype>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,82 @@ TEST_F(IgesReadTest, CountOfAProcessedContext) {
                               counts[4], counts[5]),
               1000);
     EXPECT_EQ(std::vector<unsigned>(counts, counts + 6), (std::vector<unsigned>{3, 1, 0, 0, 0, 0}));
+}
+
+// A trimmed parametric surface on a B-spline plane with its boundary as a composite curve, a
+// point placed through a subfigure (scale 2, a quarter turn and a lift by 1) and a sphere.
+const std::string kSurfaces = std::string(SX_FIXTURES_DIR) + "/iges_read_surfaces.igs";
+
+TEST_F(IgesReadTest, SurfacesAndSubfiguresReachTheImporter) {
+    m_importer.reduceAssemblies = true;
+    ASSERT_EQ(Read(kSurfaces, true, m_quiet), 1000);
+    EXPECT_EQ(m_importer.calls,
+              (Calls{"header", "counts 1 0 1 1 0 0", "tolerance 0.001", "trimmed surface 15",
+                     "assembly instance 23", "point 17 (23) (3, 2, 3)", "surface 25"}));
+}
+
+// A closed unit cube as a manifold solid B-rep, and the same cube without its left face.
+const std::string kCube = std::string(SX_FIXTURES_DIR) + "/iges_cube_solid.igs";
+const std::string kOpenCube = std::string(SX_FIXTURES_DIR) + "/iges_cube_open_outer.igs";
+
+TEST_F(IgesReadTest, SolidsReachTheImporterAsBreps) {
+    ASSERT_EQ(Read(kCube, true, m_quiet), 1000);
+    EXPECT_EQ(m_importer.calls,
+              (Calls{"header", "counts 0 0 0 0 1 6", "tolerance 0.001", "brep 67 6"}));
+
+    // The open outer shell cannot make a solid: its faces arrive as an exploded B-rep.
+    RecordingImporter open;
+    sx::test::RecordingLogger logger;
+    ASSERT_EQ(CvNlibIgesRead(CvStdString(kOpenCube.c_str()), nullptr, nullptr, false, open, logger,
+                             nullptr),
+              1000);
+    EXPECT_EQ(open.calls.back(), "brep 67 5");
+    EXPECT_NE(std::find(logger.calls.begin(), logger.calls.end(), "not created 2332"),
+              logger.calls.end());
+}
+
+// Damaged copies of the fixtures: lines cut, bytes changed, numbers changed, the file cut
+// short. Every read ends with a status, never a crash or a hang.
+TEST_F(IgesReadTest, DamagedFilesEndWithAStatus) {
+    std::mt19937 random(20260101);
+    unsigned reads = 0;
+    for (const std::string& fixture : {kObjects, kSurfaces, kCube}) {
+        const std::string original = CvReadWholeFile(fixture);
+        for (int round = 0; round < 150; ++round) {
+            std::string text = original;
+            const auto at = [&](std::size_t size) {
+                return std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
+            };
+            switch (round % 4) {
+            case 0: {
+                const std::size_t line = at(text.size() / 81) * 81;
+                text.erase(line, std::min<std::size_t>(81, text.size() - line));
+                break;
+            }
+            case 1:
+                for (int k = 0; k < 3; ++k)
+                    text[at(text.size())] = "0123456789,;-+.DEHP \n"[at(21)];
+                break;
+            case 2:
+                for (std::size_t k = 0, pos = at(text.size()); k < 4; ++k, pos = at(text.size())) {
+                    if (std::isdigit(static_cast<unsigned char>(text[pos])))
+                        text[pos] = static_cast<char>('0' + at(10));
+                }
+                break;
+            default:
+                text.resize(at(text.size()));
+                break;
+            }
+            const std::string path = CvWriteTempFile("damaged.igs", text);
+            RecordingImporter importer;
+            CvNullLogger logger;
+            const long status = CvNlibIgesRead(CvStdString(path.c_str()), nullptr, nullptr, false,
+                                               false, false, importer, logger, nullptr);
+            EXPECT_GE(status, 1000) << fixture << " round " << round;
+            ++reads;
+        }
+    }
+    EXPECT_EQ(reads, 450u);
 }
 
 } // namespace

@@ -1,15 +1,12 @@
-#include "cv_test.h"
-#include "iges_entity_builder.h"
+#include "iges_entity_fixture.h"
 #include "nlib_matrices.h"
-#include "recording_logger.h"
 
 #include "CvNlibCollectionAssembly.h"
-#include "CvNlibIgesProcessorContext.h"
 #include "CvNlibObjectAttributes.h"
-#include "CvNlibStack.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,29 +34,12 @@ public:
     std::vector<std::string> names;
 };
 
-class IgesSubfiguresTest : public CvTest {
+class IgesSubfiguresTest : public IgesEntityTest {
 protected:
-    CvNlibIges& Process() {
-        m_context = std::make_unique<CvNlibIges>(builder.file, workspace(), nullptr, logger, false,
-                                                 nullptr);
-        EXPECT_EQ(m_context->ProcessAll(), 1000);
-        return *m_context;
+    const CvNlibAssemblyInstance* InstanceAt(unsigned de) const {
+        return static_cast<const CvNlibAssemblyInstance*>(
+            ObjectAt(de, CvNlibMajorAssemblyInstance));
     }
-
-    const CvNlibAssemblyInstance* InstanceAt(unsigned de) {
-        CvNlibObject* object = nullptr;
-        EXPECT_EQ(m_context->GetObjectNoProcess(de, object), 1000) << "DE " << de;
-        if (!object || object->GetMajorType() != CvNlibMajorAssemblyInstance)
-            return nullptr;
-        return static_cast<const CvNlibAssemblyInstance*>(object);
-    }
-
-    CvNlibStack workspace;
-    IgesFileBuilder builder;
-    RecordingLogger logger;
-
-private:
-    std::unique_ptr<CvNlibIges> m_context;
 };
 
 // Two points and a line without parameters: the assembly holds copies of the points, each named
@@ -150,6 +130,26 @@ TEST_F(IgesSubfiguresTest, InstanceOfSomethingThatCannotBePlacedFails) {
     EXPECT_FALSE(context.IsObjectPresent(3));
     EXPECT_FALSE(context.IsObjectPresent(5));
     EXPECT_EQ(context.GetState(3), CvNlibIges::kFailed);
+}
+
+// A chain of instances, each placing the next, deeper than processing follows references: the
+// instances that reach too deep are not made, which is reported once, and the read goes on.
+TEST_F(IgesSubfiguresTest, ChainOfInstancesDeeperThanTheLimitIsCutOff) {
+    constexpr unsigned kInstances = 400;
+    const unsigned definition = 2 * kInstances + 1;
+    for (unsigned i = 0; i < kInstances; ++i)
+        builder.Entity(2 * i + 1, 408, {static_cast<int>(2 * i + 3)});
+    builder.Entity(definition, 308, {0, "END", 0});
+    CvNlibIges& context = Process();
+    EXPECT_FALSE(context.IsObjectPresent(1));
+    EXPECT_TRUE(context.IsObjectPresent(definition - 2));
+    const auto deep = std::count_if(logger.calls.begin(), logger.calls.end(), [](const auto& c) {
+        return c.find("the reference is not followed") != std::string::npos;
+    });
+    EXPECT_EQ(deep, 1);
+    unsigned counts[6] = {};
+    EXPECT_EQ(context.CountAll(counts[0], counts[1], counts[2], counts[3], counts[4], counts[5]),
+              1000);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // handling, directions, and the attributes an entity carries in its directory entry and
 // associated data.
 
+#include "CvNlibCollectionBrep.h"
 #include "CvNlibIgesProcessorContext.h"
 #include "CvNlibObject.h"
 
@@ -13,6 +14,12 @@
 
 class CvIgesGlobalSection;
 class CvNlibAssembly;
+class CvNlibCompositeCurve;
+class CvNlibCurve;
+class CvNlibNMTBrep;
+class CvNlibSurface;
+class CvNlibTrimmedSurface;
+template <class T> class CvStdAutoPtr;
 
 // Adds every (DE, object) pair of source that has an object to target.
 long CopyCollectionMembers(CvNlibIgesCollection& target, const CvNlibIgesCollection& source);
@@ -35,6 +42,9 @@ public:
     // Applies the entity's transformation matrix to object, or attaches it as a property when
     // the context stores the transforms of independent geometry.
     long ApplyTransformation(CvNlibObject* object);
+    // Applies the matrix of the transformation entity matrixDe to object, or attaches it as a
+    // property under the same rule.
+    long ApplyMatrixOf(unsigned matrixDe, CvNlibObject* object);
     // Composes the entity's transformation matrix into matrix.
     long ApplyTransformation(rmatrix* matrix);
     // ApplyTransformation, then the object is stored under the DE; on failure it is deleted.
@@ -84,17 +94,119 @@ private:
     long Refuse(const char* reason);
     // Logs reason when status is 1001, a refusal of the object model or NLib; status otherwise.
     long RefuseIfRefused(long status, const char* reason);
+    // Surface entities: plane, parametric spline surface, ruled surface, surface of revolution,
+    // tabulated cylinder, rational B-spline surface, offset surface, sphere primitive, and the
+    // plane, cylindrical, conical, spherical and toroidal surfaces.
+    long Process108();
+    long Process108Unbounded(CvFFDIterator& it, double a, double b, double c, double d);
+    long Process114();
+    long Process118();
+    long Process120();
+    long Process122();
+    long Process128();
+    long Process140();
+    long Process158();
+    long Process190();
+    long Process192();
+    long Process194();
+    long Process196();
+    long Process198();
+    // A curve pointer and the curve it names, processed first; a point is refused (1001).
+    long ReadCurvePointer(CvFFDIterator& it, CvNlibCurve*& c);
+    // A point-entity pointer and its position.
+    long ReadLocation(CvFFDIterator& it, point& location);
+    // A direction-entity pointer and its direction.
+    long ReadDirection(CvFFDIterator& it, point& direction);
+    // A reference-direction pointer and the frame it gives about axis.
+    long ReadReferenceAxes(CvFFDIterator& it, const point& axis, point& xAxis, point& yAxis);
+    // Stores s when madeStatus is 1000, else deletes it and refuses with reason.
+    long FinishMadeSurface(CvNlibSurface* s, long madeStatus, CvFFDIterator& it,
+                           const char* reason);
+    // The same for the analytic surfaces, which know forms 0 and 1 only.
+    long FinishAnalyticSurface(CvNlibSurface* s, long setStatus, CvFFDIterator& it);
     // Subfigure definition: an assembly instance owning copies of the members, each named by
     // its member DE.
     long Process308();
-    // Adds a copy of the object of member to assembly and counts it usable; a member without an
-    // object is reported and left out.
-    long AddSubfigureMember(CvNlibAssembly& assembly, unsigned member, unsigned& usable);
+    // Adds a copy of the object of member, placed by the matrix of matrixDe when that is not 0,
+    // to assembly and counts it usable; a member without an object is reported and left out.
+    long AddAssemblyMember(CvNlibAssembly& assembly, unsigned member, unsigned matrixDe,
+                           unsigned& usable);
+    // The assembly instance of a subfigure definition or solid assembly, stored under the DE;
+    // an assembly without usable members is reported first.
+    long StoreAssembly(CvStdAutoPtr<CvNlibAssembly>& assembly, unsigned usable, CvFFDIterator& it);
+    // The object of our own writer's B-rep forms, labelled by the definition's name: null when
+    // the name is none of them or the members do not fit the form.
+    long TrialProcessLabelled(const CvStdString& name, const CvStdVector<unsigned>& members,
+                              CvNlibObject*& object);
+    // "CV Open Shells Brep": a B-rep of open shells copied from members that all hold shells.
+    long TrialProcessIwBrep(const CvStdVector<unsigned>& members, CvNlibBrep*& brep);
+    // "CV NMT Shell" (also reversed): one shell of all the members' faces, neither manifold nor
+    // closed.
+    long TrialProcessNMTShell(const CvStdVector<unsigned>& members, CvNlibShell*& shell);
+    // "CV NMT Brep": a non-manifold B-rep of the members' B-reps and of the shells of instances
+    // of "CV NMT Shell" definitions, reversed ones used with sense false.
+    long TrialProcessNMTBrep(const CvStdVector<unsigned>& members, CvNlibNMTBrep*& brep);
+    // The shells stored for all members, processed first; empty when one holds something else.
+    long MemberShells(const CvStdVector<unsigned>& members,
+                      CvStdVector<const CvNlibShell*>& shells);
+    // The sense of the shell of an instance of a "CV NMT Shell" definition; found is false when
+    // member is not such an instance.
+    long NMTShellSense(unsigned member, bool& found, bool& sense);
     // Singular subfigure instance: a copy of the definition's object, placed.
     long Process408();
     // Scales copy about the origin (when scale is not 1), applies the entity's transformation,
     // then moves it by translation.
     long Place(CvNlibObject& copy, double scale, const point& translation);
+    // Trimming entities and the solid assembly: boundary, curve on a parametric surface,
+    // bounded surface, trimmed parametric surface, solid assembly.
+    long Process141();
+    // One curve of a boundary: its model-space curve into model, and its parameter-space curves
+    // into parameter when that exists (stepped over otherwise).
+    long ReadBoundaryCurve(CvFFDIterator& it, CvNlibCompositeCurve& model,
+                           CvNlibCompositeCurve* parameter);
+    long Process142();
+    // The curve of a 142 pointer (none for 0); a curve that cannot be made leaves c null.
+    long GetTrimCurve(unsigned de, CvNlibCurve*& c);
+    long Process143();
+    long Process144();
+    // The trimmed surface of 143 and 144 on the stored surface of de, not owning it.
+    long MakeTrimmedOn(unsigned de, CvStdAutoPtr<CvNlibTrimmedSurface>& trimmed);
+    // Adds the stored loop of de, not owning it; as outer loop when outer is set.
+    long AddStoredLoop(CvNlibTrimmedSurface& trimmed, unsigned de, bool outer);
+    // Bounds an infinite surface by its loops, then finishes and stores.
+    long FinishTrimmed(CvStdAutoPtr<CvNlibTrimmedSurface>& trimmed, CvFFDIterator& it);
+    long Process184();
+    // B-rep topology: vertex list, edge list, loop, face, shell and manifold solid B-rep. A
+    // shell or solid that cannot be built becomes an exploded open-shell B-rep of its faces.
+    long Process502();
+    long Process504();
+    long Process508();
+    long Process510();
+    long Process514();
+    long Process514Internal();
+    long Process186();
+    long Process186Internal();
+    // A count of groups of valuesEach values that the record can hold (1001 otherwise).
+    long ReadCount(CvFFDIterator& it, unsigned valuesEach, unsigned& count);
+    // The (face, sense) list of a shell record at it; with skipMissing a face that cannot be
+    // found is left out, otherwise it ends the list with its status.
+    long GetShellFaces(CvFFDIterator& it, CvNlibShellFaces& faces, bool skipMissing = false);
+    // A face used reversed by a sender that orients faces by their surfaces becomes a face on
+    // the inverted surface, used as it stands.
+    long OrientFace(unsigned& face, bool& orientation);
+    // The not-created report of the entity and the announcement of its exploded form.
+    long ReportFallback(long status);
+    // Appends one single-face shell per face of the shell entity shellDe that can be found.
+    long GetFaceShells(unsigned shellDe, CvStdVector<CvNlibShell*>& shells);
+    long AddFaceShell(unsigned face, bool orientation, CvStdVector<CvNlibShell*>& shells);
+    // The exploded open-shell B-rep of shells, stored as a shell entity's (it null) or placed as
+    // a solid's with its associated data at it.
+    long StoreExploded(const CvStdVector<CvNlibShell*>& shells, CvFFDIterator* it);
+    // Adds the closed void shell of voidDe, or skips an open one with a report; 1001 for a
+    // shell that is not manifold.
+    long AddVoidShell(unsigned voidDe, bool sense, CvNlibShellPairs& voids);
+    // Whether a void shell entity that holds no shell is only pieces that enclose nothing.
+    long IsVoidShellIgnorable(unsigned shellDe, bool& ignorable);
     // Colour definition, associativity instance and property entities.
     long Process314();
     long Process402();

@@ -9,14 +9,17 @@
 #include "CvIgesAITEPA.h"
 #include "CvIgesDirectoryEntry.h"
 #include "CvIgesFile.h"
+#include "CvNlibCollectionSolidComponents.h"
 #include "CvNlibIgesCollection.h"
 #include "CvStdMap.h"
+#include "CvStdPair.h"
 
 #include "nlib/records.h"
 
 class CvAbstractMessageLogger;
 class CvHeaderInfo;
 class CvNlibAttribute;
+class CvNlibNMTBrep;
 class CvProgressTrackerCountdownWrapper;
 class CvProgressTrackerInterface;
 
@@ -104,6 +107,38 @@ public:
     long GetBrep(unsigned de, CvNlibBrep*& brep);
     long GetCollection(unsigned de, CvNlibIgesCollection*& collection);
 
+    // B-rep bookkeeping: the vertices, edges, loops and faces of the topology entities in one
+    // component store shared by every shell and B-rep of the read, found again under (entity DE,
+    // position) for list entries and (entity DE, 0) for loops and faces.
+    const CvNlibSolidComponents& GetSolidComponents() const { return m_components; }
+    // New empty objects over the component store; 1002 when none can be had.
+    long MakeBlankShell(CvNlibShell*& shell) const;
+    long MakeBlankBrep(CvNlibBrep*& brep) const;
+    long MakeBlankNMTBrep(CvNlibNMTBrep*& brep) const;
+    // Processes de first; 1001 when (de, index) was not recorded.
+    long LookupSolidComponent(unsigned de, unsigned index, unsigned& out);
+    long AddVertex(unsigned listDe, unsigned position, const point& p);
+    // The edge of curveDe between two recorded vertices, its curve reversed when that fits the
+    // vertices better.
+    long AddEdge(unsigned listDe, unsigned position, unsigned curveDe, unsigned startListDe,
+                 unsigned startPosition, unsigned endListDe, unsigned endPosition);
+    long AddLoop(unsigned loopDe, unsigned& out);
+    // Appends the use of a recorded edge (or, unless isEdge, vertex) with the parameter-space
+    // curves of curveDes to the loop.
+    long AddLoopEdge(unsigned loopIndex, bool isEdge, unsigned listDe, unsigned position,
+                     bool orientation, const CvStdVector<unsigned>& curveDes);
+    // Forgets the loop of loopDe, so that faces using it fail.
+    void MarkLoopBad(unsigned loopDe);
+    // The face of surfaceDe bounded by the recorded loops; the store takes attributes.
+    long AddFace(unsigned faceDe, unsigned surfaceDe, bool outerLoopFirst,
+                 const CvStdVector<unsigned>& loopDes, CvNlibAttribute* attributes);
+    long AddInvertedSurfaceFace(unsigned face, unsigned& out) {
+        return m_components.AddInvertedSurfaceFace(face, out);
+    }
+    // Processes de (read as de - 2 for a Pro/ENGINEER pointer that misses its shell) and gives
+    // its shell; 1001 when it holds none.
+    long GetShell(unsigned de, CvNlibShell*& shell);
+
     // Records the matrix of a transformation entity; the matrix lives in the workspace.
     long AddTransform(unsigned de, rmatrix* matrix);
     // Processes de first; 1001 when it recorded no matrix.
@@ -136,6 +171,11 @@ public:
     long ProcessIwStatus(unsigned de, long status);
     State GetState(unsigned de) const;
 
+    // How many entities deep one entity's references may lead processing and counting. A
+    // reference deeper down is not followed (reported once; the entity is left for the walk over
+    // the directory) and not counted. Real files stay far below.
+    static constexpr unsigned kMaxNesting = 256;
+
     // Entity classes; a DE without an entry is independent geometry and not a definition.
     bool IndependentEntity(unsigned de) const;
     bool IndependentGeometryEntity(unsigned de) const;
@@ -159,6 +199,10 @@ private:
     }
 
     long SetState(unsigned de, State state);
+    // Records component under (de, index).
+    long RecordComponent(unsigned de, unsigned index, unsigned component);
+    // Reports, once per read, that a reference to de lies past kMaxNesting; the report's status.
+    long ReportTooDeep(unsigned de);
     // Whether de's result is recorded and reported: done, or failed and not to be tried again.
     bool Finished(unsigned de) const;
     // ProcessAll's walk over the directory: every DE of type 402 when associativities, every
@@ -189,4 +233,9 @@ private:
     CvStdMap<unsigned, rmatrix*> m_transforms;
     CvStdMap<unsigned, CvNlibAttribute*> m_attributes;
     CvNlibIgesCollection m_objects{true};
+    CvNlibSolidComponents m_components;
+    CvStdMap<CvStdPair<unsigned, unsigned>, unsigned> m_componentLookup;
+    // Processing calls in progress, the outermost included.
+    unsigned m_nesting = 0;
+    bool m_nestingReported = false;
 };

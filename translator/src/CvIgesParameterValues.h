@@ -23,10 +23,16 @@ inline long ReadInteger(CvFFDIterator& it, int& value) {
     return it++;
 }
 
-// A pointer field as the DE number it names; a negative pointer names no entry.
-inline long ReadPointer(CvFFDIterator& it, unsigned& de) {
+// The pointer field where it stands as the DE number it names, without advancing; a negative
+// pointer names no entry.
+inline unsigned PointerValue(CvFFDIterator& it) {
     const int value = it.GetPointer(0);
-    de = value < 0 ? 0u : static_cast<unsigned>(value);
+    return value < 0 ? 0u : static_cast<unsigned>(value);
+}
+
+// A pointer field as the DE number it names.
+inline long ReadPointer(CvFFDIterator& it, unsigned& de) {
+    de = PointerValue(it);
     return it++;
 }
 

@@ -148,7 +148,9 @@ long CvNlibIges::CountSubordinate(unsigned de, DESet& counting, CvIgesEntityCoun
 
 long CvNlibIges::CountSubordinate(unsigned de, const CvIgesDirectoryEntry& entry, DESet& counting,
                                   CvIgesEntityCounts& counts) const {
-    if (!ParametersPresent(de) || counting.find(de) != counting.end())
+    // counting holds the entities of the current path, so its size is the depth.
+    if (!ParametersPresent(de) || counting.find(de) != counting.end() ||
+        counting.size() >= kMaxNesting)
         return 1000;
     CvCountRecursionGuard guard(counting, de);
     long status = guard.IsOkay();

@@ -4,22 +4,7 @@
 #include "CvNlibCurveComposite.h"
 #include "CvNlibCurveConics.h"
 #include "CvNlibIgesProcessor.h"
-
-#include "iwos_ErrorMessage.h"
-
-namespace {
-
-constexpr const char* kSourceFile = ".\\src\\CvNlibIgesProcessor";
-
-// object when it was made; null is reported as out of memory (1002).
-long Made(const CvNlibObject* object) {
-    if (object)
-        return 1000;
-    iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
-    return 1002;
-}
-
-} // namespace
+#include "CvNlibIgesProcessorShared.h"
 
 bool CvNlibIgesProcessor::ParametersHold(unsigned long long count) const {
     const unsigned size = m_parameters->Size();
@@ -56,7 +41,7 @@ long CvNlibIgesProcessor::Process100() {
     if (status != 1000)
         return status;
     auto* circle = new CvNlibCircle;
-    if ((status = Made(circle)) != 1000)
+    if ((status = CvIgesMade(circle)) != 1000)
         return status;
     if ((status = circle->SetCircle(v[0], v[1], v[2], v[3], v[4], v[5], v[6])) != 1000) {
         delete circle;
@@ -68,14 +53,11 @@ long CvNlibIgesProcessor::Process100() {
 long CvNlibIgesProcessor::Process102() {
     CvFFDIterator it = ParameterIterator();
     CvStdVector<unsigned> members;
-    long status = ReadCountedGroup(it, members, [](CvFFDIterator& at) {
-        const int pointer = at.GetPointer(0);
-        return pointer < 0 ? 0u : static_cast<unsigned>(pointer);
-    });
+    long status = ReadCountedGroup(it, members, PointerValue);
     if (status != 1000)
         return status;
     auto* composite = new CvNlibCompositeCurve;
-    if ((status = Made(composite)) != 1000)
+    if ((status = CvIgesMade(composite)) != 1000)
         return status;
     for (unsigned member : members) {
         CvNlibCurve* curve = nullptr;
@@ -112,7 +94,7 @@ long CvNlibIgesProcessor::Process104() {
         return status;
     auto* conic =
         new CvNlibConic(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
-    return (status = Made(conic)) != 1000 ? status : FinishAndStore(conic, it);
+    return (status = CvIgesMade(conic)) != 1000 ? status : FinishAndStore(conic, it);
 }
 
 long CvNlibIgesProcessor::Process110() {
@@ -123,7 +105,7 @@ long CvNlibIgesProcessor::Process110() {
     if (status != 1000 || (status = ReadPoint(it, end)) != 1000)
         return status;
     auto* straight = new CvNlibStraight(start, end);
-    return (status = Made(straight)) != 1000 ? status : FinishAndStore(straight, it);
+    return (status = CvIgesMade(straight)) != 1000 ? status : FinishAndStore(straight, it);
 }
 
 long CvNlibIgesProcessor::Process116() {
@@ -134,7 +116,7 @@ long CvNlibIgesProcessor::Process116() {
         return status;
     // The display symbol pointer is not read: the associated data follows Z directly.
     auto* made = new CvNlibPoint(position);
-    return (status = Made(made)) != 1000 ? status : FinishAndStore(made, it);
+    return (status = CvIgesMade(made)) != 1000 ? status : FinishAndStore(made, it);
 }
 
 long CvNlibIgesProcessor::Process130() {
@@ -174,7 +156,7 @@ long CvNlibIgesProcessor::Process130() {
     if (type == CvNlibOffsetFunction && !function)
         return Refuse("Offset curve refused: its distance function curve is missing");
     auto* offset = new CvNlibOffsetCurve;
-    if ((status = Made(offset)) != 1000)
+    if ((status = CvIgesMade(offset)) != 1000)
         return status;
     status =
         offset->Create(base, type, type == CvNlibOffsetFunction ? function : nullptr, coordinate,

@@ -2,6 +2,7 @@
 #include "CvMatrixFunctions.h"
 #include "CvNlibCurve.h"
 #include "CvNlibIgesProcessor.h"
+#include "CvNlibIgesProcessorShared.h"
 #include "CvNlibObjectAttributes.h"
 #include "CvProgressTracker.h"
 
@@ -89,7 +90,22 @@ long CvNlibIges::ProcessInternal(unsigned de, const CvIgesDirectoryEntry& entry,
     if (status != 1000)
         return status;
     CvNlibIgesProcessor processor(*this, de, m_file.GetGlobalSection(), entry, parameters);
-    return processor.Process();
+    ++m_nesting;
+    const long result = processor.Process();
+    --m_nesting;
+    return result;
+}
+
+long CvNlibIges::ReportTooDeep(unsigned de) {
+    if (m_nestingReported)
+        return 1000;
+    m_nestingReported = true;
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  "Entity %u is referred to more than %u entities deep: the reference is not "
+                  "followed",
+                  de, kMaxNesting);
+    return m_logger.Send(CvSeverityError, text);
 }
 
 long CvNlibIges::ProcessIwStatus(unsigned de, long status) {
@@ -126,6 +142,10 @@ bool CvNlibIges::Finished(unsigned de) const {
 }
 
 long CvNlibIges::Process(unsigned de) {
+    // Too deep an entity is left for the walk over the directory, which reaches it from the top;
+    // the entity asking for it finds no object.
+    if (!Finished(de) && m_nesting >= kMaxNesting)
+        return ReportTooDeep(de);
     // A finished entity has had its result recorded and any failure reported.
     const long status = Finished(de) ? 1000 : ProcessIwStatus(de, ProcessInternal(de));
     if (status != 1000)
@@ -268,18 +288,56 @@ long CvNlibIgesProcessor::Process() {
         return Process104();
     case 106:
         return Process106();
+    case 108:
+        return Process108();
     case 110:
         return Process110();
     case 112:
         return Process112();
+    case 114:
+        return Process114();
     case 116:
         return Process116();
+    case 118:
+        return Process118();
+    case 120:
+        return Process120();
+    case 122:
+        return Process122();
     case 124:
         return Process124();
     case 126:
         return Process126();
+    case 128:
+        return Process128();
     case 130:
         return Process130();
+    case 140:
+        return Process140();
+    case 141:
+        return Process141();
+    case 142:
+        return Process142();
+    case 143:
+        return Process143();
+    case 144:
+        return Process144();
+    case 158:
+        return Process158();
+    case 184:
+        return Process184();
+    case 186:
+        return Process186();
+    case 190:
+        return Process190();
+    case 192:
+        return Process192();
+    case 194:
+        return Process194();
+    case 196:
+        return Process196();
+    case 198:
+        return Process198();
     case 308:
         return Process308();
     case 314:
@@ -290,6 +348,16 @@ long CvNlibIgesProcessor::Process() {
         return Process406();
     case 408:
         return Process408();
+    case 502:
+        return Process502();
+    case 504:
+        return Process504();
+    case 508:
+        return Process508();
+    case 510:
+        return Process510();
+    case 514:
+        return Process514();
     default:
         // The null entity, annotation, views and every type without a processor.
         return 1000;
@@ -303,11 +371,15 @@ CvFFDIterator CvNlibIgesProcessor::ParameterIterator() const {
 }
 
 long CvNlibIgesProcessor::ApplyTransformation(CvNlibObject* object) {
-    if (m_entry->transformationMatrix == 0)
-        return 1000;
+    // A negative pointer names no entity and fails as a missing matrix does.
+    return m_entry->transformationMatrix == 0
+               ? 1000
+               : ApplyMatrixOf(static_cast<unsigned>(m_entry->transformationMatrix), object);
+}
+
+long CvNlibIgesProcessor::ApplyMatrixOf(unsigned matrixDe, CvNlibObject* object) {
     rmatrix* matrix = nullptr;
-    const long status =
-        m_context->GetTransform(static_cast<unsigned>(m_entry->transformationMatrix), matrix);
+    const long status = m_context->GetTransform(matrixDe, matrix);
     if (status != 1000)
         return status;
     if (!m_context->StoreTransformRatherThanApplying(m_de))
@@ -364,4 +436,11 @@ long CvNlibIgesProcessor::GetAxesFromReference(unsigned refDe, const point& axis
     xAxis = point{reference.x - along * axis.x, reference.y - along * axis.y,
                   reference.z - along * axis.z};
     return G_veccro(&axis, &xAxis, &yAxis) != 0 ? 1001 : 1000;
+}
+
+long CvIgesMade(const void* made) {
+    if (made)
+        return 1000;
+    iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
+    return 1002;
 }

@@ -3,10 +3,13 @@
 #include "CvNlibCurve.h"
 #include "CvNlibIgesCollection.h"
 #include "CvNlibIgesProcessor.h"
+#include "CvNlibIgesProcessorShared.h"
 #include "CvNlibStack.h"
+#include "CvNlibSurface.h"
+#include "CvNlibSurfaceWrappers.h"
 #include "CvNurbsWeights.h"
+#include "CvStdAutoPtr.h"
 
-#include "iwos_ErrorMessage.h"
 #include "nlib/builders.h"
 #include "nlib/workspace.h"
 
@@ -14,22 +17,19 @@
 
 namespace {
 
-constexpr const char* kSourceFile = ".\\src\\CvNlibIgesProcessor";
-// The highest degree of a rational B-spline curve NLib builds.
+// The highest degree of a rational B-spline curve or surface NLib builds.
 constexpr unsigned kMaximumDegree = 64;
-
-// An array from the scratch workspace; null is reported as out of memory (1002).
-long Allocated(const void* array) {
-    if (array)
-        return 1000;
-    iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
-    return 1002;
-}
 
 // Wraps an NLib curve built in the context's workspace.
 long WrapCurve(curve* built, stacks* ws, CvNlibCURVE*& wrapped) {
     wrapped = new CvNlibCURVE(built, ws);
-    return Allocated(wrapped);
+    return CvIgesMade(wrapped);
+}
+
+// Wraps an NLib surface built in the context's workspace.
+long WrapSurface(surface* built, stacks* ws, CvNlibSURFACE*& wrapped) {
+    wrapped = new CvNlibSURFACE(built, ws);
+    return CvIgesMade(wrapped);
 }
 
 bool IsPointForm(int form) {
@@ -56,7 +56,7 @@ long CvNlibIgesProcessor::Process106() {
     if (!ParametersHold(2ull + perPoint * static_cast<unsigned long long>(count)))
         return Refuse("Copious data refused: the record holds fewer points than it counts");
     point* points = S_getp1d(static_cast<long>(std::max(count, 1u)) - 1, scratch());
-    if ((status = Allocated(points)) != 1000)
+    if ((status = CvIgesMade(points)) != 1000)
         return status;
     double zt = 0.0;
     if (ip == 1)
@@ -92,12 +92,13 @@ long CvNlibIgesProcessor::Process106() {
 long CvNlibIgesProcessor::StoreCopiousPoints(const point* points, unsigned count,
                                              CvFFDIterator& it) {
     auto* collection = new CvNlibIgesCollection(true);
-    long status = Allocated(collection);
+    long status = CvIgesMade(collection);
     if (status != 1000)
         return status;
     for (unsigned i = 0; i < count && status == 1000; ++i) {
         auto* made = new CvNlibPoint(points[i]);
-        if ((status = Allocated(made)) == 1000 && (status = collection->AddObject(i, made)) != 1000)
+        if ((status = CvIgesMade(made)) == 1000 &&
+            (status = collection->AddObject(i, made)) != 1000)
             delete made;
     }
     if (status != 1000) {
@@ -120,7 +121,7 @@ long CvNlibIgesProcessor::Process112() {
                       "segments need");
     double* breakpoints = S_getr1d(static_cast<long>(segments), scratch());
     double*** coefficients = S_getr3d(static_cast<long>(segments) - 1, 2, 3, scratch());
-    if ((status = Allocated(breakpoints)) != 1000 || (status = Allocated(coefficients)) != 1000)
+    if ((status = CvIgesMade(breakpoints)) != 1000 || (status = CvIgesMade(coefficients)) != 1000)
         return status;
     if ((status = ReadReals(it, breakpoints, segments + 1)) != 1000)
         return status;
@@ -176,8 +177,8 @@ long CvNlibIgesProcessor::Process126() {
     double* knots = S_getr1d(static_cast<long>(knotCount) - 1, scratch());
     double* weights = S_getr1d(static_cast<long>(k), scratch());
     point* points = S_getp1d(static_cast<long>(k), scratch());
-    if ((status = Allocated(knots)) != 1000 || (status = Allocated(weights)) != 1000 ||
-        (status = Allocated(points)) != 1000)
+    if ((status = CvIgesMade(knots)) != 1000 || (status = CvIgesMade(weights)) != 1000 ||
+        (status = CvIgesMade(points)) != 1000)
         return status;
     if ((status = ReadReals(it, knots, static_cast<unsigned>(knotCount))) != 1000 ||
         (status = ReadReals(it, weights, k + 1)) != 1000)
@@ -218,4 +219,145 @@ long CvNlibIgesProcessor::Process126() {
     CvNlibCURVE* wrapped = nullptr;
     return (status = WrapCurve(built, m_workspace, wrapped)) != 1000 ? status
                                                                      : FinishAndStore(wrapped, it);
+}
+
+long CvNlibIgesProcessor::Process114() {
+    CvNlibStack scratch;
+    CvFFDIterator it = ParameterIterator();
+    unsigned m = 0;
+    unsigned n = 0;
+    // The spline and patch types are not needed to build the surface.
+    long status = SkipValues(it, 2);
+    if (status != 1000 || (status = ReadUnsigned(it, m)) != 1000 ||
+        (status = ReadUnsigned(it, n)) != 1000)
+        return status;
+    const unsigned long long rows = m + 1ull;
+    const unsigned long long columns = n + 1ull;
+    if (m == 0 || n == 0 || !ParametersHold(4 + rows + columns + 48 * rows * columns))
+        return Refuse("Parametric spline surface refused: no patches, or fewer values than its "
+                      "patches need");
+    double* uBreakpoints = S_getr1d(static_cast<long>(m), scratch());
+    double* vBreakpoints = S_getr1d(static_cast<long>(n), scratch());
+    double*** coefficients =
+        S_getr3d(static_cast<long>(m) - 1, static_cast<long>(n) - 1, 47, scratch());
+    if ((status = CvIgesMade(uBreakpoints)) != 1000 ||
+        (status = CvIgesMade(vBreakpoints)) != 1000 || (status = CvIgesMade(coefficients)) != 1000)
+        return status;
+    if ((status = ReadReals(it, uBreakpoints, m + 1)) != 1000 ||
+        (status = ReadReals(it, vBreakpoints, n + 1)) != 1000)
+        return status;
+    for (unsigned i = 0; i < m && status == 1000; ++i) {
+        for (unsigned j = 0; j < n && status == 1000; ++j)
+            status = ReadReals(it, coefficients[i][j], 48);
+        // The extra patch that closes each row.
+        if (status == 1000)
+            status = SkipValues(it, 48);
+    }
+    if (status != 1000)
+        return status;
+    surface* built = nullptr;
+    if ((status = MakeRawSurface(built)) != 1000)
+        return status;
+    if (N_igs114(static_cast<long>(m), static_cast<long>(n), uBreakpoints, vBreakpoints,
+                 coefficients, built, m_workspace) != 0 ||
+        N_toosra(built, m_context->GetTolerance(), 3, built, m_workspace) != 0)
+        return Refuse("Parametric spline surface refused: breakpoints not increasing or values "
+                      "not finite");
+    // The extra row of patches.
+    if ((status = SkipValues(it, static_cast<unsigned>(48 * columns))) != 1000)
+        return status;
+    CvNlibSURFACE* wrapped = nullptr;
+    return (status = WrapSurface(built, m_workspace, wrapped)) != 1000
+               ? status
+               : FinishAndStore(wrapped, it);
+}
+
+long CvNlibIgesProcessor::Process128() {
+    CvNlibStack scratch;
+    CvFFDIterator it = ParameterIterator();
+    unsigned k1 = 0;
+    unsigned k2 = 0;
+    unsigned m1 = 0;
+    unsigned m2 = 0;
+    int polynomial = 0;
+    long status = ReadUnsigned(it, k1);
+    if (status == 1000)
+        status = ReadUnsigned(it, k2);
+    if (status == 1000)
+        status = ReadUnsigned(it, m1);
+    if (status == 1000)
+        status = ReadUnsigned(it, m2);
+    if (status == 1000)
+        status = SkipValues(it, 2);
+    if (status == 1000)
+        status = ReadInteger(it, polynomial);
+    if (status == 1000)
+        status = SkipValues(it, 2);
+    if (status != 1000)
+        return status;
+    if (m1 < 1 || m1 > kMaximumDegree || m2 < 1 || m2 > kMaximumDegree)
+        return Refuse("Rational B-spline surface refused: degree outside 1 to 64");
+    const unsigned long long uCount = 2ull + k1 + m1;
+    const unsigned long long vCount = 2ull + k2 + m2;
+    const unsigned long long netSize = (1ull + k1) * (1ull + k2);
+    if (!ParametersHold(9 + uCount + vCount + 4 * netSize))
+        return Refuse("Rational B-spline surface refused: the record holds fewer values than "
+                      "its counts need");
+    double* uKnots = S_getr1d(static_cast<long>(uCount) - 1, scratch());
+    double* vKnots = S_getr1d(static_cast<long>(vCount) - 1, scratch());
+    double** weights = S_getr2d(static_cast<long>(k1), static_cast<long>(k2), scratch());
+    point** points = S_getp2d(static_cast<long>(k1), static_cast<long>(k2), scratch());
+    if ((status = CvIgesMade(uKnots)) != 1000 || (status = CvIgesMade(vKnots)) != 1000 ||
+        (status = CvIgesMade(weights)) != 1000 || (status = CvIgesMade(points)) != 1000)
+        return status;
+    if ((status = ReadReals(it, uKnots, static_cast<unsigned>(uCount))) != 1000 ||
+        (status = ReadReals(it, vKnots, static_cast<unsigned>(vCount))) != 1000)
+        return status;
+    // Weights and points are stored with u varying fastest.
+    for (unsigned v = 0; v <= k2 && status == 1000; ++v) {
+        for (unsigned u = 0; u <= k1 && status == 1000; ++u)
+            status = ReadReal(it, weights[u][v]);
+    }
+    for (unsigned v = 0; v <= k2 && status == 1000; ++v) {
+        for (unsigned u = 0; u <= k1 && status == 1000; ++u)
+            status = ReadPoint(it, points[u][v]);
+    }
+    if (status != 1000)
+        return status;
+    // A polynomial surface's stored weights are not used.
+    for (unsigned u = 0; polynomial != 0 && u <= k1; ++u)
+        std::fill(weights[u], weights[u] + k2 + 1, 1.0);
+    if ((status = NormalizeWeightsIfOutOfRange(weights, k1 + 1, k2 + 1)) != 1000)
+        return RefuseIfRefused(status, "Rational B-spline surface refused: weights too far apart");
+    double uRange[2] = {uKnots[0], uKnots[uCount - 1]};
+    double vRange[2] = {vKnots[0], vKnots[vCount - 1]};
+    if (!m_context->ShouldIgnore128TrimmingInfo()) {
+        if ((status = ReadReals(it, uRange, 2)) != 1000 ||
+            (status = ReadReals(it, vRange, 2)) != 1000)
+            return status;
+        AdjustParametersToKnotVector(m1, static_cast<unsigned>(uCount), uKnots, uRange[0],
+                                     uRange[1]);
+        AdjustParametersToKnotVector(m2, static_cast<unsigned>(vCount), vKnots, vRange[0],
+                                     vRange[1]);
+    }
+    surface* built = nullptr;
+    if ((status = MakeRawSurface(built)) != 1000)
+        return status;
+    if (N_igs128(static_cast<long>(k1), static_cast<long>(k2), static_cast<short>(m1),
+                 static_cast<short>(m2), uKnots, vKnots, weights, points, uRange, vRange, built,
+                 m_workspace) != 0)
+        return Refuse("Rational B-spline surface refused: knots, weights, points or ranges not "
+                      "valid");
+    CvNlibSURFACE* wrapped = nullptr;
+    if ((status = WrapSurface(built, m_workspace, wrapped)) != 1000)
+        return status;
+    // Colour 10101 marks a surface whose normal points the other way.
+    constexpr int kInvertedColour = 10101;
+    if (m_entry->colorNumber != kInvertedColour)
+        return FinishAndStore(wrapped, it);
+    CvStdAutoPtr<CvNlibSurface> own(wrapped);
+    CvNlibSurface* inverted = nullptr;
+    if ((status = CvNlibInvertedSurface::MakeInvertedSurface(wrapped, inverted)) != 1000)
+        return status;
+    return FinishAndStore(inverted, it);
 }

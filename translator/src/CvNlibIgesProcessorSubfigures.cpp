@@ -5,23 +5,16 @@
 #include "CvNlibCollectionAssembly.h"
 #include "CvNlibCollectionNMTBrep.h"
 #include "CvNlibIgesProcessor.h"
+#include "CvNlibIgesProcessorShared.h"
 #include "CvNlibStack.h"
 #include "CvStdAutoPtr.h"
 
-#include "iwos_ErrorMessage.h"
 #include "nlib/geometry.h"
 #include "nlib/matrix.h"
 
 #include <cstdio>
 
 namespace {
-
-constexpr const char* kSourceFile = ".\\src\\CvNlibIgesProcessor";
-
-long ReportOutOfMemory(unsigned line) {
-    iwos_ErrorMessage(1002, kSourceFile, line, nullptr);
-    return 1002;
-}
 
 // A copy of a definition's object that an instance can place: an assembly instance, a B-rep, a
 // non-manifold B-rep or a shell copied whole, a collection as one referring to the same members.
@@ -36,7 +29,7 @@ long CopyForPlacement(const CvNlibObject& object, CvNlibObject*& copy) {
     case CvNlibMajorIgesCollection: {
         auto* collection = new CvNlibIgesCollection(false);
         if (!collection)
-            return ReportOutOfMemory(__LINE__);
+            return CvIgesMade(nullptr);
         const long status =
             CopyCollectionMembers(*collection, static_cast<const CvNlibIgesCollection&>(object));
         if (status != 1000) {
@@ -68,36 +61,45 @@ long CvNlibIgesProcessor::Process308() {
     const CvStdString name = it.GetString(CvStdString());
     CvStdVector<unsigned> members;
     if (status != 1000 || (status = it++) != 1000 || (status = name.IsOkay()) != 1000 ||
-        (status = ReadCountedGroup(it, members, [](CvFFDIterator& at) {
-             const int pointer = at.GetPointer(0);
-             return pointer < 0 ? 0u : static_cast<unsigned>(pointer);
-         })) != 1000)
+        (status = ReadCountedGroup(it, members, PointerValue)) != 1000)
         return status;
+    // Our own writer's B-rep forms, when the members fit them.
+    CvNlibObject* labelled = nullptr;
+    if ((status = TrialProcessLabelled(name, members, labelled)) != 1000)
+        return status;
+    if (labelled)
+        return FinishAndStore(labelled, it);
     CvStdAutoPtr<CvNlibAssembly> assembly(new CvNlibAssembly);
     if (!assembly.get())
-        return ReportOutOfMemory(__LINE__);
+        return CvIgesMade(nullptr);
     if ((status = assembly->SetName(name)) != 1000)
         return status;
     unsigned usable = 0;
     for (unsigned member : members) {
-        if ((status = AddSubfigureMember(*assembly, member, usable)) != 1000)
+        if ((status = AddAssemblyMember(*assembly, member, 0, usable)) != 1000)
             return status;
     }
+    return StoreAssembly(assembly, usable, it);
+}
+
+long CvNlibIgesProcessor::StoreAssembly(CvStdAutoPtr<CvNlibAssembly>& assembly, unsigned usable,
+                                        CvFFDIterator& it) {
     if (usable == 0) {
         char text[64];
         std::snprintf(text, sizeof text, "No usable entities in subfigure DE %u", m_de);
-        if ((status = m_context->GetLogger().Send(CvSeverityWarning, text)) != 1000)
+        const long status = m_context->GetLogger().Send(CvSeverityWarning, text);
+        if (status != 1000)
             return status;
     }
     auto* instance = new CvNlibAssemblyInstance(assembly.get());
     if (!instance)
-        return ReportOutOfMemory(__LINE__);
+        return CvIgesMade(nullptr);
     assembly.release();
     return FinishAndStore(instance, it);
 }
 
-long CvNlibIgesProcessor::AddSubfigureMember(CvNlibAssembly& assembly, unsigned member,
-                                             unsigned& usable) {
+long CvNlibIgesProcessor::AddAssemblyMember(CvNlibAssembly& assembly, unsigned member,
+                                            unsigned matrixDe, unsigned& usable) {
     long status = member != 0 ? m_context->Process(member) : 1000;
     if (status != 1000)
         return status;
@@ -117,7 +119,8 @@ long CvNlibIgesProcessor::AddSubfigureMember(CvNlibAssembly& assembly, unsigned 
     if ((status = object->MakeCopy(copy)) != 1000)
         return status;
     CvNlibAttribute* id = nullptr;
-    if ((status = MakeIdAttribute(member, id)) != 1000) {
+    if ((matrixDe != 0 && (status = ApplyMatrixOf(matrixDe, copy)) != 1000) ||
+        (status = MakeIdAttribute(member, id)) != 1000) {
         delete copy;
         return status;
     }
