@@ -195,18 +195,9 @@ int32_t Cancel(const ToolEvent& event) {
 constexpr ToolHandler kHandlers[] = {Create,   Dispose,  Activate, Click,  Move,
                                      Constant, Feedback, Complete, Status, Cancel};
 
-// Case bytes for actions 1 to 106; the index past the handlers ignores.
-constexpr std::array<uint8_t, 106> MakeCases() {
-    std::array<uint8_t, 106> cases{};
-    cases.fill(std::size(kHandlers));
-    const std::pair<int, uint8_t> handled[] = {{1, 0},   {2, 1},   {3, 2},   {100, 3}, {101, 4},
-                                               {102, 5}, {103, 6}, {104, 7}, {105, 8}, {106, 9}};
-    for (const auto& [action, handler] : handled)
-        cases[static_cast<size_t>(action - 1)] = handler;
-    return cases;
-}
-
-constexpr std::array<uint8_t, 106> kCases = MakeCases();
+constexpr auto kCases = MakeToolCases<106>(
+    1, static_cast<uint8_t>(std::size(kHandlers)),
+    {{1, 0}, {2, 1}, {3, 2}, {100, 3}, {101, 4}, {102, 5}, {103, 6}, {104, 7}, {105, 8}, {106, 9}});
 constexpr ToolDispatchTable kTable{1, kCases, kHandlers};
 
 } // namespace
