@@ -12,6 +12,10 @@ inline constexpr double kCoarseTolerance = 1e-6;
 // Absolute test when either value is (nearly) zero, otherwise relative to the larger magnitude.
 bool NearlyEqual(double a, double b, double tol);
 bool NearlyEqualDefault(double a, double b);
+// NearlyEqual under the name the tools use.
+inline bool NearlyEqualWithin(double a, double b, double tol) {
+    return NearlyEqual(a, b, tol);
+}
 bool NearlyZero(double x);
 bool GreaterOrNearlyEqual(double a, double b);
 bool LessOrNearlyEqual(double a, double b);

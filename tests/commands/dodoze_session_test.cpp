@@ -1,13 +1,11 @@
 // The roof command run in the simulated host on small drawings, its dialog
 // answered by a scripted user.
 #include "DrawingFixture.h"
+#include "PluginSession.h"
 
 #include "HostObjectTypes.h"
 #include "HostRoutines.h"
 #include "simhost/DocumentJson.h"
-#include "simhost/PluginDriver.h"
-#include "simhost/Session.h"
-#include "simhost/SessionLog.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -44,17 +42,7 @@ protected:
         std::string error;
         EXPECT_TRUE(LoadDrawingJson(*host, drawing, error)) << error;
         before = SaveDrawingJson(*host);
-        Session session;
-        EXPECT_TRUE(ParseSession(sessionText, ".", session, error)) << error;
-        EXPECT_TRUE(ApplySession(*host, session, error)) << error;
-        const auto module =
-            PluginModule::Load(DODOZE_PLUGIN, PluginKind::MenuCommand, host->Res(), error);
-        EXPECT_NE(module, nullptr) << error;
-        if (module == nullptr)
-            return {};
-        PluginDriver driver(*host, *module);
-        EXPECT_TRUE(driver.RunSession(session, error)) << error;
-        return json::parse(SessionLogJson(*host, driver.Calls()));
+        return PlayPluginSession(*host, DODOZE_PLUGIN, PluginKind::MenuCommand, sessionText);
     }
 
     // The objects of a type among the members of a container.

@@ -43,7 +43,8 @@ void PluginDriver::PointAt(XY point) {
     tool.cursor = {point.x, point.y, 0};
     const double radius =
         host_.View().PixelsToLength(kPickRadiusPixels, Settings::kWorldUnitsPerInch);
-    tool.pick = {ObjectAtPoint(host_, point, radius), 0, 0, point};
+    const intptr_t object = ObjectAtPoint(host_, point, radius);
+    tool.pick = {object, object != 0 ? kObjectPickKind : int16_t{0}, 0, point};
 }
 
 void PluginDriver::EndGesture() {

@@ -52,6 +52,9 @@ struct ToolField {
     std::map<int32_t, double> values;      // by part: lengths and angles shown
 };
 
+// The pick kind of an object under the cursor.
+constexpr int16_t kObjectPickKind = 2;
+
 // What the user picks with HostPickObjectAtCursor and HostGetPickPoint.
 struct Pick {
     intptr_t object = 0;

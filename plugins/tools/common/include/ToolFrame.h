@@ -6,8 +6,11 @@
 #include "HostCallback.h"
 #include "PluginEntry.h"
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
+#include <utility>
 
 // One call of the tool's `main`.
 struct ToolEvent {
@@ -26,6 +29,19 @@ struct ToolDispatchTable {
     std::span<const uint8_t> cases;
     std::span<const ToolHandler> handlers;
 };
+
+// The case bytes of actions first .. first + Length - 1: each handled action
+// gets its handler index, every other one `ignored` (the default case).
+template <size_t Length>
+constexpr std::array<uint8_t, Length>
+MakeToolCases(int32_t firstAction, uint8_t ignored,
+              std::initializer_list<std::pair<int32_t, uint8_t>> handled) {
+    std::array<uint8_t, Length> cases{};
+    cases.fill(ignored);
+    for (const auto& [action, handler] : handled)
+        cases.at(static_cast<size_t>(action - firstAction)) = handler;
+    return cases;
+}
 
 // Runs the handler of event.action with `callback` in the callback global and
 // in *secondGlobal when given; both hold their previous values afterwards.
