@@ -1,0 +1,443 @@
+#include "nurbs_builders.h"
+#include "sat_text.h"
+#include "shell_samples.h"
+
+#include "CvNlibCollectionBrep.h"
+#include "CvNlibCurveConics.h"
+#include "CvNlibObjectAttributes.h"
+#include "CvNlibSatCreator.h"
+#include "CvSatBSplineCurve.h"
+#include "CvSatBSplineSurface.h"
+#include "CvSatEntityBody.h"
+#include "CvSatEntityCoedge.h"
+#include "CvSatEntityColorAttribs.h"
+#include "CvSatEntityCurve.h"
+#include "CvSatEntityEdge.h"
+#include "CvSatEntityFace.h"
+#include "CvSatEntityGSSLAttrib.h"
+#include "CvSatEntityLoop.h"
+#include "CvSatEntityLump.h"
+#include "CvSatEntityPcurve.h"
+#include "CvSatEntityPoint.h"
+#include "CvSatEntitySTAttrib.h"
+#include "CvSatEntityShell.h"
+#include "CvSatEntitySurface.h"
+#include "CvSatEntityVertex.h"
+#include "CvSatFile.h"
+#include "CvSatSubtypeIntcur.h"
+#include "CvSatSubtypeParcur.h"
+#include "CvSatSubtypeSplsur.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using nlib_test::makeCurve;
+using nlib_test::makeSphere;
+using nlib_test::makeSurface;
+using nlib_test::weighted;
+using nlib_test::Workspace;
+
+namespace {
+
+// The type names of the records in index order.
+std::vector<std::string> RecordNames(const CvSatFile& file) {
+    std::vector<std::string> names;
+    for (const CvSatData::Entry* e = file.BeginData(); e != file.EndData(); ++e)
+        names.emplace_back(e->second->GetTypeName());
+    return names;
+}
+
+// The records of class Record, in index order.
+template <class Record> std::vector<const Record*> Records(const CvSatFile& file) {
+    std::vector<const Record*> records;
+    for (const CvSatData::Entry* e = file.BeginData(); e != file.EndData(); ++e) {
+        if (e->second->GetType() == Record::kTypeTag)
+            records.push_back(static_cast<const Record*>(e->second));
+    }
+    return records;
+}
+
+template <class Record> const Record& At(const CvSatFile& file, int index) {
+    EXPECT_TRUE(file.EntityPresent(index)) << index;
+    EXPECT_EQ(file.GetEntity(index)->GetType(), Record::kTypeTag) << index;
+    return *static_cast<const Record*>(file.GetEntity(index));
+}
+
+// A creator on an empty file after its prelude.
+struct Creator {
+    explicit Creator(unsigned version = 700, double tolerance = 1e-6)
+        : creator(file, tolerance, version) {
+        EXPECT_EQ(creator.Prelude(CvStdString("out.sat")), 1000);
+    }
+    CvSatFile file;
+    CvNlibSatCreator creator;
+};
+
+// The unit cube as a closed B-rep of one shell with the given orientation flag.
+std::unique_ptr<CvNlibBrep> NewCube(bool orientation = true) {
+    CvNlibSolidComponents store;
+    AddCube(store);
+    auto brep = std::make_unique<CvNlibBrep>(store);
+    EXPECT_EQ(brep->Create(NewShell(store, FaceRange(0, 6)), orientation, false), 1000);
+    return brep;
+}
+
+const CvSatBSplineCurve& CurveApproximation(const CvSatFile& file, int index) {
+    const auto& record = At<CvSatEntityIntcurve>(file, index);
+    return *static_cast<const CvSatSubtypeExactcur*>(record.intcurve.subtype)->fullApprox;
+}
+
+std::time_t FixedClock() {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 11;
+    t.tm_mday = 13;
+    t.tm_hour = 23;
+    t.tm_min = 52;
+    t.tm_sec = 16;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+} // namespace
+
+TEST(SatCreatorHeader, PreludeSettersAndPostlude) {
+    Creator c(1100);
+    const CvSatHeader& h = c.file.GetHeader();
+    EXPECT_EQ(h.version, 1100);
+    EXPECT_EQ(h.bodyCount, 0);
+    EXPECT_STREQ(h.productId.c_str(), "Corvane Translators");
+    EXPECT_STREQ(h.acisVersion.c_str(), "Corvane SAT v1.0.6");
+    EXPECT_EQ(h.millimetresPerUnit, -1.0);
+    EXPECT_EQ(h.resabs, 1e-6);
+    EXPECT_EQ(h.resnor, 1e-10);
+
+    const std::pair<CvUnits, double> units[] = {
+        {CvInches, 25.4}, {CvMeters, 1000.0}, {CvMillimeters, 1.0}, {CvNoUnits, -1.0}};
+    for (const auto& [unit, factor] : units) {
+        EXPECT_EQ(c.creator.SetUnits(unit), 1000);
+        EXPECT_DOUBLE_EQ(h.millimetresPerUnit, factor) << unit;
+    }
+    EXPECT_EQ(c.creator.SetAuthor(CvStdString("someone")), 1000);
+    EXPECT_EQ(c.creator.SetSoftwareName(CvStdString("Sender")), 1000);
+    EXPECT_STREQ(h.productId.c_str(), "Sender");
+
+    // A loose point record first, then two wire bodies: the bodies move to the front.
+    const point p{1, 2, 3};
+    EXPECT_EQ(c.creator.WritePoint(&p), 1000);
+    const CvNlibStraight first(0, 0, 0, 1, 0, 0), second(0, 0, 0, 0, 1, 0);
+    EXPECT_EQ(c.creator.WriteCurve(&first), 1000);
+    EXPECT_EQ(c.creator.WriteCurve(&second), 1000);
+    const CvSatWallClock previous = CvSetSatWallClock(FixedClock);
+    EXPECT_EQ(c.creator.Postlude(), 1000);
+    CvSetSatWallClock(previous);
+    EXPECT_EQ(h.bodyCount, 2);
+    EXPECT_EQ(h.recordCount, 0);
+    EXPECT_STREQ(h.date.c_str(), "Sun Dec 13 23:52:16 2026");
+    const std::vector<std::string> names = RecordNames(c.file);
+    EXPECT_EQ(names[0], "body");
+    EXPECT_EQ(names[1], "body");
+    EXPECT_EQ(names[2], "point");
+    // Every pointer followed the move: each body's lump points back at it.
+    for (int b = 0; b < 2; ++b)
+        EXPECT_EQ(At<CvSatEntityLump>(c.file, At<CvSatEntityBody>(c.file, b).lump).body, b);
+}
+
+TEST(SatCreatorAttributes, ChainOfWrittenKindsWithEscapedComment) {
+    Creator c;
+    CvNlibPoint p(1, 2, 3);
+    p.AddAttribute(new CvNlibColor(100, 50, 0));
+    auto* name = new CvNlibNameProperty;
+    ASSERT_EQ(name->SetName(CvStdString("dropped")), 1000);
+    p.AddAttribute(name);
+    auto* comment = new CvNlibCommentProperty;
+    ASSERT_EQ(comment->SetComment(CvStdString("a{b}#~$@")), 1000);
+    p.AddAttribute(comment);
+    auto* level = new CvNlibLevel;
+    ASSERT_EQ(level->AddLevel(4), 1000);
+    ASSERT_EQ(level->AddLevel(9), 1000);
+    p.AddAttribute(level);
+    p.AddAttribute(new CvNlibBlankedProperty);
+    ASSERT_EQ(c.creator.WritePoint(&p), 1000);
+
+    EXPECT_EQ(RecordNames(c.file),
+              (std::vector<std::string>{"point", "rgb_color-st-attrib", "comment-corvane-attrib",
+                                        "attrib_gssl_iges_layer-attrib_gssl_iges-attrib",
+                                        "display_attribute-st-attrib"}));
+    EXPECT_EQ(At<CvSatEntityPoint>(c.file, 0).attribute, 1);
+    for (int i = 1; i <= 4; ++i) {
+        const auto& a = *static_cast<const CvSatEntityAttribBase*>(c.file.GetEntity(i));
+        EXPECT_EQ(a.owner, 0);
+        EXPECT_EQ(a.attribute, -1);
+        EXPECT_EQ(a.previousAttribute, i == 1 ? -1 : i - 1);
+        EXPECT_EQ(a.nextAttribute, i == 4 ? -1 : i + 1);
+    }
+    const auto& color = At<CvSatEntityColor>(c.file, 1);
+    EXPECT_DOUBLE_EQ(color.red, 1.0);
+    EXPECT_DOUBLE_EQ(color.green, 0.5);
+    EXPECT_DOUBLE_EQ(color.blue, 0.0);
+    EXPECT_STREQ(At<CvSatEntityCVComment>(c.file, 2).comment.c_str(), "a~2b~1~4~0~3~5");
+    const auto& layer = At<CvSatEntityGSSLLayer>(c.file, 3);
+    EXPECT_EQ(layer.levelCount, 2);
+    EXPECT_EQ(layer.levelFlag, 1);
+    EXPECT_EQ(layer.levels[1], 9);
+    EXPECT_EQ(At<CvSatEntityDisplayAttrib>(c.file, 4).visibility, 0);
+}
+
+TEST(SatCreatorGeometry, CurveKnotsGroupedWithEndsDropped) {
+    struct Case {
+        short degree;
+        std::vector<double> knots;
+        std::vector<CvSatKnot> expected;
+    };
+    const Case cases[] = {
+        {3, {0, 0, 0, 0, 1, 1, 1, 1}, {{0, 3}, {1, 3}}},
+        {2, {0, 0, 0, 0.5, 1, 1, 1}, {{0, 2}, {0.5, 1}, {1, 2}}},
+    };
+    for (const Case& k : cases) {
+        Workspace ws;
+        std::vector<hpoint> points;
+        for (std::size_t i = 0; i + k.degree + 1 < k.knots.size(); ++i)
+            points.push_back(weighted(double(i), double(i * i), 1.0, 1.0));
+        curve* nurbs = makeCurve(ws(), k.degree, points, k.knots);
+        ASSERT_NE(nurbs, nullptr);
+        Creator c;
+        ASSERT_EQ(c.creator.WriteCurve(nurbs), 1000);
+        const CvSatBSplineCurve& b = CurveApproximation(c.file, 0);
+        EXPECT_EQ(b.degree, k.degree);
+        EXPECT_FALSE(b.rational);
+        ASSERT_EQ(b.knots.size(), k.expected.size());
+        for (unsigned i = 0; i < b.knots.size(); ++i) {
+            EXPECT_EQ(b.knots[i].first, k.expected[i].first);
+            EXPECT_EQ(b.knots[i].second, k.expected[i].second);
+        }
+        EXPECT_EQ(b.controlValues.size(), 3 * points.size());
+        const auto* exact = static_cast<const CvSatSubtypeExactcur*>(
+            At<CvSatEntityIntcurve>(c.file, 0).intcurve.subtype);
+        EXPECT_EQ(exact->exactRange.start.Get(), 0.0);
+        EXPECT_EQ(exact->exactRange.end.Get(), 1.0);
+        EXPECT_STREQ(exact->approxLevel.c_str(), "full");
+    }
+
+    // A rational closed curve: four values per point, written "closed".
+    Workspace ws;
+    Creator c;
+    ASSERT_EQ(c.creator.WriteCurve(nlib_test::makeCircle(ws(), 2.0)), 1000);
+    const CvSatBSplineCurve& circle = CurveApproximation(c.file, 0);
+    EXPECT_TRUE(circle.rational);
+    EXPECT_TRUE(circle.closed);
+    EXPECT_EQ(circle.controlValues.size(), 4u * 9u);
+}
+
+TEST(SatCreatorGeometry, SurfaceClosureAndSingularities) {
+    Workspace ws;
+    Creator c(700, 1e-6);
+    ASSERT_EQ(c.creator.WriteSurface(makeSphere(ws(), 2.0)), 1000);
+    // A bilinear patch whose boundary at the lower v collapses.
+    const surface* cone = makeSurface(ws(), 1, 1,
+                                      {{weighted(0, 0, 1, 1), weighted(-1, 0, 0, 1)},
+                                       {weighted(0, 0, 1, 1), weighted(1, 0, 0, 1)}},
+                                      {0, 0, 1, 1}, {0, 0, 1, 1});
+    ASSERT_EQ(c.creator.WriteSurface(cone), 1000);
+
+    const auto splines = Records<CvSatEntitySpline>(c.file);
+    ASSERT_EQ(splines.size(), 2u);
+    const auto* sphere = static_cast<const CvSatSubtypeExactsur*>(splines[0]->spline.subtype);
+    const CvSatBSplineSurface& s = *sphere->fullApprox;
+    EXPECT_TRUE(s.uClosed && s.uPeriodic);
+    EXPECT_FALSE(s.vClosed || s.vPeriodic);
+    EXPECT_STREQ(s.uSingularity.c_str(), "none");
+    EXPECT_STREQ(s.vSingularity.c_str(), "both");
+    EXPECT_TRUE(s.rational);
+    EXPECT_EQ(s.controlValues.size(), 9u * 5u * 4u);
+    EXPECT_EQ(sphere->exactURange.start.Get(), 1.0);
+    EXPECT_EQ(sphere->exactURange.end.Get(), 0.0);
+    const auto* patch = static_cast<const CvSatSubtypeExactsur*>(splines[1]->spline.subtype);
+    EXPECT_STREQ(patch->fullApprox->vSingularity.c_str(), "low");
+    EXPECT_STREQ(patch->fullApprox->uSingularity.c_str(), "none");
+    // Control values run along u fastest: the second point is net[1][0].
+    EXPECT_EQ(patch->fullApprox->controlValues[3], 0.0);
+    EXPECT_EQ(patch->fullApprox->controlValues[6], -1.0);
+}
+
+TEST(SatCreatorTopology, ClosedCubeSharesEdgesBetweenPartneredCoedges) {
+    Creator c(700);
+    const auto cube = NewCube();
+    ASSERT_EQ(c.creator.WriteBrep(cube.get()), 1000);
+    const CvSatFile& f = c.file;
+    EXPECT_EQ(Records<CvSatEntityFace>(f).size(), 6u);
+    EXPECT_EQ(Records<CvSatEntityEdge>(f).size(), 12u);
+    EXPECT_EQ(Records<CvSatEntityVertex>(f).size(), 8u);
+    EXPECT_EQ(Records<CvSatEntityPoint>(f).size(), 8u);
+    EXPECT_EQ(Records<CvSatEntityCoedge>(f).size(), 24u);
+    // The cube's uses carry no parameter-space curves: no pcurve records.
+    EXPECT_EQ(Records<CvSatEntityPcurve>(f).size(), 0u);
+    const std::vector<std::string> names = RecordNames(f);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 7),
+              (std::vector<std::string>{"body", "lump", "shell", "face", "spline-surface", "loop",
+                                        "coedge"}));
+    for (const CvSatEntityCoedge* coedge : Records<CvSatEntityCoedge>(f)) {
+        ASSERT_NE(coedge->partner, -1);
+        const auto& partner = At<CvSatEntityCoedge>(f, coedge->partner);
+        EXPECT_EQ(partner.edge, coedge->edge);
+        EXPECT_NE(partner.reversed, coedge->reversed);
+        EXPECT_EQ(coedge->pcurve, -1);
+    }
+    for (const CvSatEntityEdge* edge : Records<CvSatEntityEdge>(f)) {
+        const auto* curve = static_cast<const CvSatSubtypeIntcur*>(
+            At<CvSatEntityIntcurve>(f, edge->curve).intcurve.subtype);
+        EXPECT_NE(curve->surface1.get(), nullptr);
+        EXPECT_NE(curve->surface2.get(), nullptr);
+        EXPECT_EQ(edge->startParameter, 0.0);
+        EXPECT_STREQ(edge->text.c_str(), "unknown");
+    }
+
+    // The whole file writes and reads back as the same records.
+    SatTextOutput out(700);
+    ASSERT_EQ(c.creator.Postlude(), 1000);
+    ASSERT_EQ(f.Write(*out), 1000);
+    SatTextInput in(out.Text());
+    CvSatFile back;
+    ASSERT_EQ(back.Read(in.input), 1000);
+    EXPECT_EQ(RecordNames(back), RecordNames(f));
+    EXPECT_EQ(back.GetHeader().bodyCount, 1);
+}
+
+TEST(SatCreatorTopology, ReversedShellFlipsFacesAndCoedgeOrder) {
+    Creator forward(700), reversed(700);
+    const auto a = NewCube(true);
+    const auto b = NewCube(false);
+    ASSERT_EQ(forward.creator.WriteBrep(a.get()), 1000);
+    ASSERT_EQ(reversed.creator.WriteBrep(b.get()), 1000);
+    const auto fa = Records<CvSatEntityFace>(forward.file);
+    const auto fb = Records<CvSatEntityFace>(reversed.file);
+    ASSERT_EQ(fa.size(), fb.size());
+    for (std::size_t i = 0; i < fa.size(); ++i)
+        EXPECT_NE(fa[i]->reversed, fb[i]->reversed);
+    // The first coedge of the first loop: its edge is the first edge of the forward loop and
+    // the last edge of the reversed one.
+    const auto& la = At<CvSatEntityLoop>(forward.file, fa[0]->loop);
+    const auto& lb = At<CvSatEntityLoop>(reversed.file, fb[0]->loop);
+    const auto& ca = At<CvSatEntityCoedge>(forward.file, la.coedge);
+    const auto& cb = At<CvSatEntityCoedge>(reversed.file, lb.coedge);
+    EXPECT_NE(ca.reversed, cb.reversed);
+    const auto& endA = At<CvSatEntityEdge>(forward.file, ca.edge);
+    const auto& endB = At<CvSatEntityEdge>(reversed.file, cb.edge);
+    const auto& pa = At<CvSatEntityPoint>(
+        forward.file, At<CvSatEntityVertex>(forward.file, endA.startVertex).point);
+    const auto& pb = At<CvSatEntityPoint>(
+        reversed.file, At<CvSatEntityVertex>(reversed.file, endB.startVertex).point);
+    // Face 0 runs (0,0,0) (0,1,0) (1,1,0) (1,0,0): forward starts at the origin, reversed at the
+    // last edge, from (1,0,0).
+    EXPECT_EQ(pa.position.x, 0.0);
+    EXPECT_EQ(pb.position.x, 1.0);
+    EXPECT_EQ(pb.position.y, 0.0);
+}
+
+TEST(SatCreatorTopology, OpenShellsBecomeLumpsAndBrepsShareNothing) {
+    CvNlibSolidComponents store;
+    AddTwoTriangles(store);
+    AddTwoTriangles(store, 5);
+    CvStdVector<CvNlibShell*> shells;
+    shells.push_back(NewShell(store, FaceRange(0, 2)));
+    shells.push_back(NewShell(store, FaceRange(2, 2)));
+    ASSERT_EQ(shells.IsOkay(), 1000);
+    CvNlibBrep open(store);
+    ASSERT_EQ(open.CreateOpenShell(shells, false), 1000);
+
+    Creator c(700);
+    ASSERT_EQ(c.creator.WriteBrep(&open), 1000);
+    const auto lumps = Records<CvSatEntityLump>(c.file);
+    ASSERT_EQ(lumps.size(), 2u);
+    EXPECT_EQ(At<CvSatEntityBody>(c.file, 0).lump, 1);
+    EXPECT_NE(lumps[0]->nextLump, -1);
+    EXPECT_EQ(lumps[1]->nextLump, -1);
+    EXPECT_EQ(Records<CvSatEntityEdge>(c.file).size(), 10u);
+
+    ASSERT_EQ(c.creator.WriteBrep(&open), 1000);
+    EXPECT_EQ(Records<CvSatEntityEdge>(c.file).size(), 20u);
+    EXPECT_EQ(Records<CvSatEntityVertex>(c.file).size(), 16u);
+}
+
+TEST(SatCreatorTopology, ParameterCurvesBecomeExplicitPcurves) {
+    // One square face whose uses carry the parameter-space images of their edges.
+    const Corners square = {CvMakePoint(0, 0, 0), CvMakePoint(1, 0, 0), CvMakePoint(1, 1, 0),
+                            CvMakePoint(0, 1, 0)};
+    for (const unsigned curvesPerUse : {1u, 2u}) {
+        CvNlibSolidComponents store;
+        std::vector<unsigned> vertices;
+        for (const point& p : square) {
+            unsigned v = 0;
+            ASSERT_EQ(store.AddVertex(p, v), 1000);
+            vertices.push_back(v);
+        }
+        unsigned loop = 0;
+        ASSERT_EQ(store.AddLoop(loop), 1000);
+        for (unsigned i = 0; i < 4; ++i) {
+            const point& a = square[i];
+            const point& b = square[(i + 1) % 4];
+            unsigned edge = 0;
+            ASSERT_EQ(store.AddStraightEdge(vertices[i], vertices[(i + 1) % 4], 1e-6, edge), 1000);
+            CvStdVector<CvNlibCurve*> uv;
+            for (unsigned k = 0; k < curvesPerUse; ++k)
+                uv.push_back(new CvNlibStraight(a.x, a.y, 0, b.x, b.y, 0));
+            ASSERT_EQ(uv.IsOkay(), 1000);
+            ASSERT_EQ(store.AddLoopEdge(loop, true, edge, true, uv, true), 1000);
+        }
+        CvStdVector<unsigned> loops;
+        loops.push_back(loop);
+        ASSERT_EQ(loops.IsOkay(), 1000);
+        unsigned face = 0;
+        ASSERT_EQ(store.AddNewFace(PlaneThrough(square), true, true, loops, 1e-6, nullptr, face),
+                  1000);
+        CvNlibBrep brep(store);
+        ASSERT_EQ(brep.AddOpenFace(face, false), 1000);
+
+        Creator c(700);
+        if (curvesPerUse == 2) {
+            EXPECT_EQ(c.creator.WriteBrep(&brep), 1001);
+            continue;
+        }
+        ASSERT_EQ(c.creator.WriteBrep(&brep), 1000);
+        const auto pcurves = Records<CvSatEntityPcurve>(c.file);
+        ASSERT_EQ(pcurves.size(), 4u);
+        const auto* exp = static_cast<const CvSatSubtypeExpParcur*>(pcurves[0]->definition.subtype);
+        ASSERT_TRUE(exp && exp->curve && exp->surface);
+        EXPECT_EQ(exp->curve->controlValues.size(), 2u * 2u);
+        // The face runs against its use: the pcurve's surface is the face's, reversed.
+        EXPECT_TRUE(static_cast<const CvSatSurfaceSpline*>(exp->surface)->reversed);
+        EXPECT_TRUE(Records<CvSatEntityFace>(c.file)[0]->reversed);
+    }
+}
+
+TEST(SatCreatorTopology, WireBodyRecordSequenceByVersion) {
+    const std::vector<std::string> wire = {"wire",  "coedge", "edge",  "vertex",
+                                           "point", "vertex", "point", "intcurve-curve"};
+    for (const unsigned version : {106u, 107u}) {
+        Creator c(version);
+        CvNlibStraight line(0, 0, 0, 1, 1, 1);
+        line.AddAttribute(new CvNlibColor(0, 0, 100));
+        ASSERT_EQ(c.creator.WriteCurve(&line), 1000);
+        std::vector<std::string> expected = {"body", "rgb_color-st-attrib"};
+        if (version >= 107)
+            expected.insert(expected.end(),
+                            {"lump", "rgb_color-st-attrib", "shell", "rgb_color-st-attrib"});
+        expected.insert(expected.end(), wire.begin(), wire.end());
+        expected.push_back("rgb_color-st-attrib");
+        EXPECT_EQ(RecordNames(c.file), expected) << version;
+        const CvSatEntityCoedge* coedge = Records<CvSatEntityCoedge>(c.file)[0];
+        EXPECT_EQ(coedge->pcurve, -1);
+        EXPECT_EQ(coedge->partner, -1);
+    }
+
+    // A closed curve gets two vertices at the same place.
+    Workspace ws;
+    Creator c;
+    CvNlibCURVE circle(nlib_test::makeCircle(ws(), 1.0), ws());
+    ASSERT_EQ(c.creator.WriteCurve(&circle), 1000);
+    EXPECT_EQ(Records<CvSatEntityVertex>(c.file).size(), 2u);
+}

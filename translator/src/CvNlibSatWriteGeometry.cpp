@@ -1,0 +1,290 @@
+#include "CvNlibSatCreator.h"
+
+#include "CvNlibObject.h"
+#include "CvNlibSatWriteShared.h"
+#include "CvNlibStack.h"
+#include "CvNlibSurface.h"
+#include "CvPointFunctions.h"
+#include "CvSatBSplineCurve.h"
+#include "CvSatBSplineSurface.h"
+#include "CvSatEntityCurve.h"
+#include "CvSatEntityPoint.h"
+#include "CvSatEntitySurface.h"
+#include "CvSatFile.h"
+#include "CvSatSubtypeIntcur.h"
+#include "CvSatSubtypeParcur.h"
+#include "CvSatSubtypeSplsur.h"
+
+#include "nlib/access.h"
+#include "nlib/evaluation.h"
+#include "nlib/points.h"
+
+#include <cmath>
+
+namespace {
+
+// The knots in (value, multiplicity) pairs, a pair per run of exactly equal values; the clamping
+// knot at each end is dropped from its pair's multiplicity, as SAT counts it.
+long GroupKnots(const double* knots, long lastIndex, CvStdVector<CvSatKnot>& out) {
+    out.clear();
+    for (long i = 0; i <= lastIndex; ++i) {
+        if (i > 0 && knots[i] == knots[i - 1]) {
+            ++out.back().second;
+            continue;
+        }
+        out.push_back(CvSatKnot(knots[i], 1));
+        const long status = out.IsOkay();
+        if (status != 1000)
+            return status;
+    }
+    if (out.size() == 0)
+        return 1000;
+    for (CvSatKnot* end : {&out[out.size() - 1], &out[0]})
+        end->second -= end->second > 0 ? 1 : 0;
+    return 1000;
+}
+
+// The control values of one homogeneous point: x, y, z when threeD, then the weight when
+// rational.
+void AppendControlPoint(const hpoint& h, bool threeD, bool rational, CvStdVector<double>& out) {
+    double x = 0.0, y = 0.0, z = 0.0, w = 1.0;
+    A_exteco(&h, &x, &y, &z);
+    A_extwei(&h, &w);
+    out.push_back(x);
+    out.push_back(y);
+    if (threeD)
+        out.push_back(z);
+    if (rational)
+        out.push_back(w);
+}
+
+// Whether the boundary between a and b (two points of it) collapses within tolerance.
+long Collapses(const surface* s, double ua, double va, double ub, double vb, double tolerance,
+               bool& collapsed) {
+    point a{}, b{};
+    if (N_surevn(s, ua, va, 2, 2, &a) != 0 || N_surevn(s, ub, vb, 2, 2, &b) != 0)
+        return 1001;
+    collapsed = std::hypot(a.x - b.x, a.y - b.y, a.z - b.z) < tolerance;
+    return 1000;
+}
+
+const char* SingularityWord(bool low, bool high) {
+    if (low && high)
+        return "both";
+    if (low)
+        return "low";
+    return high ? "high" : "none";
+}
+
+CvSatInterval BothBounds(double start, double end) {
+    CvSatInterval interval;
+    interval.start = start;
+    interval.end = end;
+    return interval;
+}
+
+} // namespace
+
+long CvNlibSatCreator::WritePoint(const CvNlibPoint* p) {
+    int index = -1;
+    return WritePoint(p->GetPoint(), p->GetFirstAttribute(), index);
+}
+
+long CvNlibSatCreator::WritePoint(const point* p) {
+    int index = -1;
+    return WritePoint(*p, nullptr, index);
+}
+
+long CvNlibSatCreator::WriteCurve(const curve* c) {
+    int index = -1;
+    return WriteCurve(c, nullptr, 1e-6, index);
+}
+
+long CvNlibSatCreator::WriteSurface(const CvNlibSurface* s) {
+    int index = -1;
+    return WriteSurface(s, 1e-6, index);
+}
+
+long CvNlibSatCreator::WriteSurface(const surface* s) {
+    int index = -1;
+    return WriteSurface(s, nullptr, 1e-6, index);
+}
+
+long CvNlibSatCreator::WritePoint(const point& p, const CvNlibAttribute* attributes, int& index) {
+    CvSatEntityPoint* record = nullptr;
+    const long status = AddRecord(attributes, record, index);
+    if (status == 1000)
+        record->position = CvSatPosition{p.x, p.y, p.z};
+    return status;
+}
+
+long CvNlibSatCreator::WriteCurve(const curve* c, const CvNlibAttribute* attributes,
+                                  double tolerance, int& index) {
+    CvStdAutoPtr<CvSatEntityIntcurve> record(new CvSatEntityIntcurve);
+    if (!record.get())
+        return CvSatNoMemory(__LINE__);
+    record->intcurve.reversed = false;
+    const long status = MakeSubCurve(c, tolerance, record->intcurve.subtype);
+    if (status != 1000)
+        return status;
+    return StoreEntity(record.release(), attributes, index);
+}
+
+long CvNlibSatCreator::MakeSubCurve(const curve* c, double tolerance, CvSatSubtype*& subtype) {
+    CvStdAutoPtr<CvSatSubtypeExactcur> made(new CvSatSubtypeExactcur);
+    if (!made.get())
+        return CvSatNoMemory(__LINE__);
+    made->approxLevel = "full";
+    CvStdAutoPtr<CvSatBSplineCurve> approximation;
+    long status = made->approxLevel.IsOkay();
+    if (status == 1000)
+        status = MakeBSplineCurve(c, 3, approximation);
+    if (status != 1000)
+        return status;
+    made->fullApprox.reset(approximation.release());
+    made->fullFitTolerance = tolerance;
+    double start = 0.0, end = 0.0;
+    U_curpar(c, &start, &end);
+    made->exactRange = BothBounds(start, end);
+    CvStdAutoPtr<CvSatSubtype> handed(made.release());
+    return AddSubtype(handed, subtype);
+}
+
+long CvNlibSatCreator::MakeBSplineCurve(const curve* c, unsigned dimension,
+                                        CvStdAutoPtr<CvSatBSplineCurve>& out) {
+    out.reset(new CvSatBSplineCurve);
+    if (!out.get())
+        return CvSatNoMemory(__LINE__);
+    long n = -1, m = -1;
+    hpoint* points = nullptr;
+    short degree = 0;
+    double* knots = nullptr;
+    // The record is only read; NLib's accessor hands out pointers that could write it.
+    if (U_curbre(const_cast<curve*>(c), &n, &points, &degree, &m, &knots) != 0)
+        return 1001;
+    CvSatBSplineCurve& b = *out;
+    b.dimension = dimension;
+    b.rational = U_iscurr(c) == 1;
+    b.degree = degree;
+    b.closed = U_iscurc(c) == 1;
+    b.periodic = false;
+    const long status = GroupKnots(knots, m, b.knots);
+    if (status != 1000)
+        return status;
+    for (long i = 0; i <= n; ++i)
+        AppendControlPoint(points[i], dimension == 3, b.rational, b.controlValues);
+    return b.IsOkay();
+}
+
+long CvNlibSatCreator::WriteSurface(const CvNlibSurface* s, double tolerance, int& index) {
+    CvNlibStack workspace;
+    surface* nurbs = nullptr;
+    const long status = s->MakeNurbs(workspace(), tolerance, nurbs);
+    if (status != 1000)
+        return status;
+    return WriteSurface(nurbs, s->GetFirstAttribute(), tolerance, index);
+}
+
+long CvNlibSatCreator::WriteSurface(const surface* s, const CvNlibAttribute* attributes,
+                                    double tolerance, int& index) {
+    CvStdAutoPtr<CvSatEntitySpline> record(new CvSatEntitySpline);
+    if (!record.get())
+        return CvSatNoMemory(__LINE__);
+    record->spline.reversed = false;
+    const long status = MakeSubSurface(s, tolerance, record->spline.subtype);
+    if (status != 1000)
+        return status;
+    return StoreEntity(record.release(), attributes, index);
+}
+
+long CvNlibSatCreator::MakeSubSurface(const surface* s, double tolerance, CvSatSubtype*& subtype) {
+    CvStdAutoPtr<CvSatSubtypeExactsur> made(new CvSatSubtypeExactsur);
+    if (!made.get())
+        return CvSatNoMemory(__LINE__);
+    made->approxLevel = "full";
+    long status = made->approxLevel.IsOkay();
+    if (status != 1000)
+        return status;
+    CvStdAutoPtr<CvSatBSplineSurface> approximation;
+    if ((status = MakeBSplineSurface(s, approximation)) != 1000)
+        return status;
+    made->fullApprox.reset(approximation.release());
+    made->fullFitTolerance = tolerance;
+    made->exactURange = BothBounds(1.0, 0.0);
+    made->exactVRange = BothBounds(1.0, 0.0);
+    CvStdAutoPtr<CvSatSubtype> handed(made.release());
+    return AddSubtype(handed, subtype);
+}
+
+long CvNlibSatCreator::MakeBSplineSurface(const surface* s,
+                                          CvStdAutoPtr<CvSatBSplineSurface>& out) {
+    out.reset(new CvSatBSplineSurface);
+    if (!out.get())
+        return CvSatNoMemory(__LINE__);
+    long n = -1, m = -1, r = -1, sv = -1;
+    hpoint** net = nullptr;
+    short uDegree = 0, vDegree = 0;
+    double* uKnots = nullptr;
+    double* vKnots = nullptr;
+    // The record is only read; NLib's accessor hands out pointers that could write it.
+    if (U_surbre(const_cast<surface*>(s), &n, &m, &net, &uDegree, &vDegree, &r, &sv, &uKnots,
+                 &vKnots) != 0)
+        return 1001;
+    CvSatBSplineSurface& b = *out;
+    b.rational = U_issurr(s) == 1;
+    b.uDegree = uDegree;
+    b.vDegree = vDegree;
+    b.uClosed = b.uPeriodic = U_issurc(s, 1) == 1;
+    b.vClosed = b.vPeriodic = U_issurc(s, 2) == 1;
+
+    double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+    U_surpar(s, &u0, &u1, &v0, &v1);
+    const double uMid = 0.5 * (u0 + u1);
+    const double vMid = 0.5 * (v0 + v1);
+    bool uLow = false, uHigh = false, vLow = false, vHigh = false;
+    long status = Collapses(s, u0, v0, u0, vMid, m_tolerance, uLow);
+    if (status == 1000)
+        status = Collapses(s, u1, v0, u1, vMid, m_tolerance, uHigh);
+    if (status == 1000)
+        status = Collapses(s, u0, v0, uMid, v0, m_tolerance, vLow);
+    if (status == 1000)
+        status = Collapses(s, u0, v1, uMid, v1, m_tolerance, vHigh);
+    if (status != 1000)
+        return status;
+    b.uSingularity = SingularityWord(uLow, uHigh);
+    b.vSingularity = SingularityWord(vLow, vHigh);
+
+    if ((status = GroupKnots(uKnots, r, b.uKnots)) != 1000 ||
+        (status = GroupKnots(vKnots, sv, b.vKnots)) != 1000)
+        return status;
+    for (long j = 0; j <= m; ++j)
+        for (long i = 0; i <= n; ++i)
+            AppendControlPoint(net[i][j], true, b.rational, b.controlValues);
+    if ((status = b.uSingularity.IsOkay()) != 1000 || (status = b.vSingularity.IsOkay()) != 1000)
+        return status;
+    return b.IsOkay();
+}
+
+long CvNlibSatCreator::MakeSubPcurve(const curve* c, double tolerance,
+                                     const CvSatSurfaceBase* surface, bool sense,
+                                     CvSatSubtype*& subtype) {
+    CvStdAutoPtr<CvSatSubtypeExpParcur> made(new CvSatSubtypeExpParcur);
+    if (!made.get())
+        return CvSatNoMemory(__LINE__);
+    CvStdAutoPtr<CvSatBSplineCurve> parameterCurve;
+    long status = MakeBSplineCurve(c, 2, parameterCurve);
+    if (status != 1000)
+        return status;
+    made->curve = parameterCurve.release();
+    made->fitTolerance = tolerance;
+    if ((status = surface->MakeCopy(made->surface)) != 1000)
+        return status;
+    if (!sense) {
+        if (!made->surface->CanSafelyCastToType(CvSatTagSurfaceSpline))
+            return 1001;
+        CvSatSurfaceSpline* spline = static_cast<CvSatSurfaceSpline*>(made->surface);
+        spline->reversed = !spline->reversed;
+    }
+    CvStdAutoPtr<CvSatSubtype> handed(made.release());
+    return AddSubtype(handed, subtype);
+}

@@ -1,0 +1,533 @@
+#include "CvNlibSatCreator.h"
+
+#include "CvNlibCollectionBrep.h"
+#include "CvNlibCollectionSolidComponents.h"
+#include "CvNlibSatWriteShared.h"
+#include "CvNlibStack.h"
+#include "CvSatEntityBody.h"
+#include "CvSatEntityCoedge.h"
+#include "CvSatEntityCurve.h"
+#include "CvSatEntityEdge.h"
+#include "CvSatEntityFace.h"
+#include "CvSatEntityLoop.h"
+#include "CvSatEntityLump.h"
+#include "CvSatEntityPcurve.h"
+#include "CvSatEntityShell.h"
+#include "CvSatEntitySurface.h"
+#include "CvSatEntityVertex.h"
+#include "CvSatEntityWire.h"
+#include "CvSatFile.h"
+#include "CvSatSubtypeIntcur.h"
+
+#include "nlib/access.h"
+#include "nlib/splitting.h"
+
+namespace {
+
+// Coedge senses are a word from this version on, an integer before.
+constexpr int kLastLegacySenseVersion = 201;
+// Wires hang off shells, with a subshell and a side, from this version on.
+constexpr int kShellWireVersion = 107;
+
+double OrDefaultTolerance(double tolerance) {
+    return tolerance == 0.0 ? 1e-6 : tolerance;
+}
+
+template <class Record> Record* RecordAt(CvSatFile& file, int index) {
+    return static_cast<Record*>(file.GetEntity(index));
+}
+
+// Links the records of indices through next, the last to -1; 1005 for no records.
+template <class Record>
+long ChainRecords(CvSatFile& file, const CvStdVector<int>& indices, int Record::*next) {
+    long status = cv_assert2(indices.size() > 0, kSatWriteSourceFile, __LINE__, 1005);
+    if (status != 1000)
+        return status;
+    for (unsigned i = 0; i < indices.size(); ++i)
+        RecordAt<Record>(file, indices[i])->*next = i + 1 < indices.size() ? indices[i + 1] : -1;
+    return 1000;
+}
+
+// The fields of a new edge from its vertices at the NURBS range (start, end) of its curve.
+long FillEdge(CvSatEntityEdge& edge, int startVertex, double start, int endVertex, double end,
+              unsigned coedge, int curve) {
+    edge.startVertex = startVertex;
+    edge.startParameter = start;
+    edge.endVertex = endVertex;
+    edge.endParameter = end;
+    edge.coedge = static_cast<int>(coedge);
+    edge.curve = curve;
+    edge.reversed = false;
+    edge.textLength = "7";
+    edge.text = "unknown";
+    return edge.CopiedFieldsOkay();
+}
+
+} // namespace
+
+long CvNlibSatCreator::WriteBrep(const CvNlibBrep* brep) {
+    m_edges.clear();
+    m_vertices.clear();
+    int index = -1;
+    const long status = WriteBody(brep, index);
+    if (status != 1000)
+        return status;
+    m_bodies.insert(static_cast<unsigned>(index));
+    return m_bodies.IsOkay();
+}
+
+long CvNlibSatCreator::WriteBody(const CvNlibBrep* brep, int& index) {
+    CvSatEntityBody* body = nullptr;
+    long status = AddRecord(brep->GetFirstAttribute(), body, index);
+    if (status != 1000)
+        return status;
+    const int bodyIndex = index;
+    const CvNlibSolidComponents& components = brep->GetComponents();
+    CvStdVector<int> lumps;
+    if (brep->IsOpenShell()) {
+        for (const CvNlibShell* shell : brep->GetOpenShells()) {
+            CvSatEntityLump* lump = nullptr;
+            int lumpIndex = -1, shellIndex = -1;
+            if ((status = AddRecord(nullptr, lump, lumpIndex)) != 1000 ||
+                (status = WriteShell(components, shell, true, lumpIndex, shellIndex)) != 1000)
+                return status;
+            lump = RecordAt<CvSatEntityLump>(m_file, lumpIndex);
+            lump->shell = shellIndex;
+            lump->body = bodyIndex;
+            lumps.push_back(lumpIndex);
+        }
+        if ((status = lumps.IsOkay()) != 1000 ||
+            (status = ChainRecords(m_file, lumps, &CvSatEntityLump::nextLump)) != 1000)
+            return status;
+    } else {
+        CvSatEntityLump* lump = nullptr;
+        int lumpIndex = -1;
+        if ((status = AddRecord(nullptr, lump, lumpIndex)) != 1000)
+            return status;
+        CvStdVector<int> shells;
+        for (const CvStdPair<CvNlibShell*, bool>& shell : brep->GetClosedShells()) {
+            int shellIndex = -1;
+            if ((status = WriteShell(components, shell.first, shell.second, lumpIndex,
+                                     shellIndex)) != 1000)
+                return status;
+            shells.push_back(shellIndex);
+        }
+        if ((status = shells.IsOkay()) != 1000 ||
+            (status = ChainRecords(m_file, shells, &CvSatEntityShell::nextShell)) != 1000)
+            return status;
+        lump = RecordAt<CvSatEntityLump>(m_file, lumpIndex);
+        lump->shell = shells[0];
+        lump->body = bodyIndex;
+        lumps.push_back(lumpIndex);
+        if ((status = lumps.IsOkay()) != 1000)
+            return status;
+    }
+    body = RecordAt<CvSatEntityBody>(m_file, bodyIndex);
+    body->lump = lumps[0];
+    return 1000;
+}
+
+long CvNlibSatCreator::WriteShell(const CvNlibSolidComponents& components, const CvNlibShell* shell,
+                                  bool forward, unsigned lump, int& index) {
+    CvSatEntityShell* record = nullptr;
+    long status = AddRecord(shell->GetFirstAttribute(), record, index);
+    if (status != 1000)
+        return status;
+    const int shellIndex = index;
+    record->lump = static_cast<int>(lump);
+    const CvNlibShellFaces& faces = shell->GetFaces();
+    if (faces.size() == 0)
+        return 1001;
+    CvStdVector<int> faceIndices;
+    for (const CvStdPair<unsigned, bool>& face : faces) {
+        int faceIndex = -1;
+        if ((status = WriteFace(components, face.first, forward ? face.second : !face.second,
+                                shellIndex, faceIndex)) != 1000)
+            return status;
+        faceIndices.push_back(faceIndex);
+    }
+    if ((status = faceIndices.IsOkay()) != 1000 ||
+        (status = ChainRecords(m_file, faceIndices, &CvSatEntityFace::nextFace)) != 1000)
+        return status;
+    RecordAt<CvSatEntityShell>(m_file, shellIndex)->face = faceIndices[0];
+    return 1000;
+}
+
+long CvNlibSatCreator::WriteFace(const CvNlibSolidComponents& components, unsigned face,
+                                 bool forward, unsigned shell, int& index) {
+    const CvNlibSolidFace* solidFace = components.GetFace(face);
+    if (!solidFace)
+        return 1001;
+    CvSatEntityFace* record = nullptr;
+    long status = AddRecord(solidFace->m_attributes, record, index);
+    if (status != 1000)
+        return status;
+    const int faceIndex = index;
+    record->shell = static_cast<int>(shell);
+    int surfaceIndex = -1;
+    if ((status = WriteSurface(solidFace->m_surface, OrDefaultTolerance(solidFace->m_tolerance),
+                               surfaceIndex)) != 1000)
+        return status;
+    const CvSatEntityBase* surfaceRecord = m_file.GetEntity(surfaceIndex);
+    if ((status = cv_assert2(surfaceRecord->GetType() == CvSatTagEntitySpline, kSatWriteSourceFile,
+                             __LINE__, 1005)) != 1000)
+        return status;
+    const CvSatSurfaceBase* definition =
+        &static_cast<const CvSatEntitySpline*>(surfaceRecord)->spline;
+    record = RecordAt<CvSatEntityFace>(m_file, faceIndex);
+    record->surface = surfaceIndex;
+    record->reversed = !forward;
+    record->doubleSided = false;
+    record->inside = false;
+    CvStdVector<int> loops;
+    for (const std::uint32_t loop : solidFace->m_loops) {
+        int loopIndex = -1;
+        if ((status = WriteLoop(components, loop, faceIndex, definition, forward, loopIndex)) !=
+            1000)
+            return status;
+        if (loopIndex >= 0)
+            loops.push_back(loopIndex);
+    }
+    // Also a face whose loops are all vertex loops: SAT has no face without a loop.
+    if ((status = loops.IsOkay()) != 1000)
+        return status;
+    if (loops.size() == 0)
+        return 1001;
+    if ((status = ChainRecords(m_file, loops, &CvSatEntityLoop::nextLoop)) != 1000)
+        return status;
+    RecordAt<CvSatEntityFace>(m_file, faceIndex)->loop = loops[0];
+    return 1000;
+}
+
+long CvNlibSatCreator::WriteLoop(const CvNlibSolidComponents& components, unsigned loop,
+                                 unsigned face, const CvSatSurfaceBase* surface, bool forward,
+                                 int& index) {
+    index = -1;
+    const CvNlibSolidLoop* uses = components.GetLoop(loop);
+    if (!uses || uses->size() == 0)
+        return 1001;
+    bool anyEdge = false;
+    for (const CvNlibSolidEdgeUse* use : *uses)
+        anyEdge = anyEdge || use->m_isEdge;
+    // A loop of vertex uses only has no coedge to start from: it is left out.
+    if (!anyEdge)
+        return 1000;
+    CvSatEntityLoop* record = nullptr;
+    long status = AddRecord(nullptr, record, index);
+    if (status != 1000)
+        return status;
+    const int loopIndex = index;
+    record->face = static_cast<int>(face);
+    // The word that follows a loop from version 1000 must not be empty to be written at all.
+    record->kind = "unknown";
+    if ((status = record->CopiedFieldsOkay()) != 1000)
+        return status;
+    CvStdVector<int> coedges;
+    const unsigned count = uses->size();
+    for (unsigned k = 0; k < count; ++k) {
+        const CvNlibSolidEdgeUse* use = (*uses)[forward ? k : count - 1 - k];
+        if (!use->m_isEdge)
+            continue;
+        int coedgeIndex = -1;
+        if ((status = WriteCoedge(components, use, loopIndex, surface, forward, coedgeIndex)) !=
+            1000)
+            return status;
+        coedges.push_back(coedgeIndex);
+    }
+    if ((status = coedges.IsOkay()) != 1000)
+        return status;
+    const unsigned n = coedges.size();
+    for (unsigned j = 0; j < n; ++j) {
+        CvSatEntityCoedge* coedge = RecordAt<CvSatEntityCoedge>(m_file, coedges[j]);
+        coedge->nextCoedge = coedges[(j + 1) % n];
+        coedge->previousCoedge = coedges[(j + n - 1) % n];
+    }
+    RecordAt<CvSatEntityLoop>(m_file, loopIndex)->coedge = coedges[0];
+    return 1000;
+}
+
+void CvNlibSatCreator::SetCoedgeSense(unsigned coedge, bool reversed) {
+    CvSatEntityCoedge* record = RecordAt<CvSatEntityCoedge>(m_file, static_cast<int>(coedge));
+    if (m_file.GetVersion() > kLastLegacySenseVersion)
+        record->reversed = reversed;
+    else
+        record->legacySense = reversed ? 1 : 0;
+}
+
+long CvNlibSatCreator::WriteCoedge(const CvNlibSolidComponents& components,
+                                   const CvNlibSolidEdgeUse* use, unsigned loop,
+                                   const CvSatSurfaceBase* surface, bool forward, int& index) {
+    CvSatEntityCoedge* record = nullptr;
+    long status = AddRecord(nullptr, record, index);
+    if (status != 1000)
+        return status;
+    const int coedgeIndex = index;
+    record->partner = -1;
+    int edgeIndex = -1;
+    if ((status = WriteEdge(components, use, coedgeIndex, surface, edgeIndex)) != 1000)
+        return status;
+    const bool reversed = forward ? !use->m_forward : use->m_forward;
+    SetCoedgeSense(coedgeIndex, reversed);
+    record = RecordAt<CvSatEntityCoedge>(m_file, coedgeIndex);
+    record->edge = edgeIndex;
+    record->owner = static_cast<int>(loop);
+    int pcurveIndex = -1;
+    if ((status = WritePcurve(components, use, coedgeIndex, surface, forward, !reversed,
+                              pcurveIndex)) != 1000)
+        return status;
+    RecordAt<CvSatEntityCoedge>(m_file, coedgeIndex)->pcurve = pcurveIndex;
+    return 1000;
+}
+
+long CvNlibSatCreator::WriteEdge(const CvNlibSolidComponents& components,
+                                 const CvNlibSolidEdgeUse* use, unsigned coedge,
+                                 const CvSatSurfaceBase* surface, int& index) {
+    if (!use->m_isEdge || use->m_index >= components.GetNumberEdges())
+        return 1001;
+    long status = 1000;
+    if (const CvStdPair<unsigned, unsigned>* known = m_edges.find(use->m_index);
+        known != m_edges.end()) {
+        index = static_cast<int>(known->second);
+        if ((status = cv_assert2(m_file.EntityPresent(index) &&
+                                     m_file.GetEntity(index)->GetType() == CvSatTagEntityEdge,
+                                 kSatWriteSourceFile, __LINE__, 1005)) != 1000)
+            return status;
+        CvSatEntityEdge* edge = RecordAt<CvSatEntityEdge>(m_file, index);
+        CvSatEntityCoedge* given = RecordAt<CvSatEntityCoedge>(m_file, static_cast<int>(coedge));
+        const bool firstFree = m_file.EntityPresent(edge->coedge) &&
+                               m_file.GetEntity(edge->coedge)->GetType() == CvSatTagEntityCoedge &&
+                               RecordAt<CvSatEntityCoedge>(m_file, edge->coedge)->partner == -1;
+        // An edge is shared by two coedges, never more.
+        if ((status = cv_assert2(firstFree && given->partner == -1, kSatWriteSourceFile, __LINE__,
+                                 1005)) != 1000)
+            return status;
+        RecordAt<CvSatEntityCoedge>(m_file, edge->coedge)->partner = static_cast<int>(coedge);
+        given->partner = edge->coedge;
+    } else {
+        const CvNlibSolidEdge& solidEdge = components.GetEdge(use->m_index);
+        CvSatEntityEdge* edge = nullptr;
+        if ((status = AddRecord(nullptr, edge, index)) != 1000)
+            return status;
+        const int edgeIndex = index;
+        const double tolerance = OrDefaultTolerance(solidEdge.tolerance);
+        CvNlibStack workspace;
+        curve* nurbs = nullptr;
+        if ((status = solidEdge.curve->MakeSingleNurbs(workspace(), CvNlibCurveNurbsExact,
+                                                       tolerance, nurbs)) != 1000)
+            return status;
+        double start = 0.0, end = 0.0;
+        U_curpar(nurbs, &start, &end);
+        int startVertex = -1, endVertex = -1, curveIndex = -1;
+        if ((status = WriteVertex(components, solidEdge.startVertex, edgeIndex, startVertex)) !=
+                1000 ||
+            (status = WriteVertex(components, solidEdge.endVertex, edgeIndex, endVertex)) != 1000 ||
+            (status = WriteCurve(nurbs, solidEdge.curve->GetFirstAttribute(), tolerance,
+                                 curveIndex)) != 1000)
+            return status;
+        if ((status = FillEdge(*RecordAt<CvSatEntityEdge>(m_file, edgeIndex), startVertex, start,
+                               endVertex, end, coedge, curveIndex)) != 1000)
+            return status;
+        m_edges[use->m_index] = static_cast<unsigned>(edgeIndex);
+        if ((status = m_edges.IsOkay()) != 1000)
+            return status;
+        index = edgeIndex;
+    }
+    // The edge's curve learns the surface of each of its (at most two) faces.
+    const int curveIndex = RecordAt<CvSatEntityEdge>(m_file, index)->curve;
+    const bool intcurve = m_file.EntityPresent(curveIndex) &&
+                          m_file.GetEntity(curveIndex)->GetType() == CvSatTagEntityIntcurve;
+    CvSatSubtype* subtype =
+        intcurve ? RecordAt<CvSatEntityIntcurve>(m_file, curveIndex)->intcurve.subtype : nullptr;
+    if ((status = cv_assert2(subtype && subtype->CanSafelyCastToType(CvSatTagSubtypeIntcur),
+                             kSatWriteSourceFile, __LINE__, 1005)) != 1000)
+        return status;
+    CvSatSubtypeIntcur* data = static_cast<CvSatSubtypeIntcur*>(subtype);
+    CvSatOwned<CvSatSurfaceBase>* slot =
+        !data->surface1 ? &data->surface1 : (!data->surface2 ? &data->surface2 : nullptr);
+    if (!slot)
+        return 1000;
+    CvSatSurfaceBase* copy = nullptr;
+    if ((status = surface->MakeCopy(copy)) != 1000)
+        return status;
+    slot->reset(copy);
+    return 1000;
+}
+
+long CvNlibSatCreator::WriteVertex(const CvNlibSolidComponents& components, unsigned vertex,
+                                   unsigned edge, int& index) {
+    if (const CvStdPair<unsigned, unsigned>* found = m_vertices.find(vertex);
+        found != m_vertices.end()) {
+        index = static_cast<int>(found->second);
+        return 1000;
+    }
+    if (vertex >= components.GetNumberVertices())
+        return 1001;
+    long status = WriteVertex(components.GetVertex(vertex), edge, index);
+    if (status != 1000)
+        return status;
+    m_vertices[vertex] = static_cast<unsigned>(index);
+    return m_vertices.IsOkay();
+}
+
+long CvNlibSatCreator::WritePcurve(const CvNlibSolidComponents& components,
+                                   const CvNlibSolidEdgeUse* use, unsigned,
+                                   const CvSatSurfaceBase* surface, bool forward, bool alongEdge,
+                                   int& index) {
+    index = -1;
+    if (!use->m_isEdge || use->m_index >= components.GetNumberEdges())
+        return 1001;
+    // A use without a parameter-space curve gets a coedge without a pcurve, which SAT allows;
+    // several curves cannot be told apart.
+    const unsigned curves = use->m_parameterCurves.size();
+    if (curves == 0)
+        return 1000;
+    if (curves > 1)
+        return 1001;
+    CvSatEntityPcurve* record = nullptr;
+    long status = AddRecord(nullptr, record, index);
+    if (status != 1000)
+        return status;
+    const int pcurveIndex = index;
+    const double tolerance = OrDefaultTolerance(components.GetEdge(use->m_index).tolerance);
+    CvNlibStack workspace;
+    curve* nurbs = nullptr;
+    if ((status = use->m_parameterCurves[0]->MakeSingleNurbs(workspace(), CvNlibCurveNurbsExact,
+                                                             tolerance, nurbs)) != 1000)
+        return status;
+    if (!forward && N_currev(nurbs, nurbs, workspace()) != 0)
+        return 1001;
+    if (!alongEdge) {
+        double start = 0.0, end = 0.0;
+        U_curpar(nurbs, &start, &end);
+        if (U_curkts(nurbs, -end, -start) != 0)
+            return 1001;
+    }
+    CvSatSubtype* subtype = nullptr;
+    if ((status = MakeSubPcurve(nurbs, tolerance, surface, forward, subtype)) != 1000)
+        return status;
+    record = RecordAt<CvSatEntityPcurve>(m_file, pcurveIndex);
+    record->form = 0;
+    record->definition.reversed = false;
+    record->definition.subtype = subtype;
+    record->firstReal = 0.0;
+    record->secondReal = 0.0;
+    return 1000;
+}
+
+long CvNlibSatCreator::WriteCurve(const CvNlibCurve* c) {
+    int index = -1;
+    const long status = WriteBody(c, index);
+    if (status != 1000)
+        return status;
+    m_bodies.insert(static_cast<unsigned>(index));
+    return m_bodies.IsOkay();
+}
+
+long CvNlibSatCreator::WriteBody(const CvNlibCurve* c, int& index) {
+    const CvNlibAttribute* attributes = c->GetFirstAttribute();
+    CvSatEntityBody* body = nullptr;
+    long status = AddRecord(attributes, body, index);
+    if (status != 1000)
+        return status;
+    const int bodyIndex = index;
+    int wireIndex = -1;
+    if (m_file.GetVersion() < kShellWireVersion) {
+        if ((status = WriteWire(c, bodyIndex, wireIndex)) != 1000)
+            return status;
+        RecordAt<CvSatEntityBody>(m_file, bodyIndex)->wire = wireIndex;
+        return 1000;
+    }
+    CvSatEntityLump* lump = nullptr;
+    CvSatEntityShell* shell = nullptr;
+    int lumpIndex = -1, shellIndex = -1;
+    if ((status = AddRecord(attributes, lump, lumpIndex)) != 1000)
+        return status;
+    RecordAt<CvSatEntityLump>(m_file, lumpIndex)->body = bodyIndex;
+    RecordAt<CvSatEntityBody>(m_file, bodyIndex)->lump = lumpIndex;
+    if ((status = AddRecord(attributes, shell, shellIndex)) != 1000)
+        return status;
+    RecordAt<CvSatEntityShell>(m_file, shellIndex)->lump = lumpIndex;
+    RecordAt<CvSatEntityLump>(m_file, lumpIndex)->shell = shellIndex;
+    if ((status = WriteWire(c, shellIndex, wireIndex)) != 1000)
+        return status;
+    RecordAt<CvSatEntityShell>(m_file, shellIndex)->wire = wireIndex;
+    return 1000;
+}
+
+long CvNlibSatCreator::WriteWire(const CvNlibCurve* c, int owner, int& index) {
+    CvSatEntityWire* wire = nullptr;
+    long status = AddRecord(nullptr, wire, index);
+    if (status != 1000)
+        return status;
+    const int wireIndex = index;
+    wire->owner = owner;
+    if (m_file.GetVersion() >= kShellWireVersion) {
+        wire->subshell = -1;
+        wire->side = "out";
+        if ((status = wire->CopiedFieldsOkay()) != 1000)
+            return status;
+    }
+    int coedgeIndex = -1;
+    if ((status = WriteCoedge(c, wireIndex, coedgeIndex)) != 1000)
+        return status;
+    RecordAt<CvSatEntityWire>(m_file, wireIndex)->coedge = coedgeIndex;
+    index = wireIndex;
+    return 1000;
+}
+
+long CvNlibSatCreator::WriteCoedge(const CvNlibCurve* c, unsigned wire, int& index) {
+    CvSatEntityCoedge* coedge = nullptr;
+    long status = AddRecord(nullptr, coedge, index);
+    if (status != 1000)
+        return status;
+    const int coedgeIndex = index;
+    int edgeIndex = -1;
+    if ((status = WriteEdge(c, coedgeIndex, edgeIndex)) != 1000)
+        return status;
+    SetCoedgeSense(coedgeIndex, false);
+    coedge = RecordAt<CvSatEntityCoedge>(m_file, coedgeIndex);
+    coedge->edge = edgeIndex;
+    coedge->owner = static_cast<int>(wire);
+    index = coedgeIndex;
+    return 1000;
+}
+
+long CvNlibSatCreator::WriteEdge(const CvNlibCurve* c, unsigned coedge, int& index) {
+    CvSatEntityEdge* edge = nullptr;
+    long status = AddRecord(nullptr, edge, index);
+    if (status != 1000)
+        return status;
+    const int edgeIndex = index;
+    const double tolerance = OrDefaultTolerance(m_tolerance);
+    CvNlibStack workspace;
+    curve* nurbs = nullptr;
+    if ((status = c->MakeSingleNurbs(workspace(), CvNlibCurveNurbsExact, tolerance, nurbs)) != 1000)
+        return status;
+    point start{}, end{};
+    if ((status = c->GetEndPoints(start, end)) != 1000)
+        return status;
+    double a = 0.0, b = 0.0;
+    U_curpar(nurbs, &a, &b);
+    int startVertex = -1, endVertex = -1, curveIndex = -1;
+    if ((status = WriteVertex(start, edgeIndex, startVertex)) != 1000 ||
+        (status = WriteVertex(end, edgeIndex, endVertex)) != 1000 ||
+        (status = WriteCurve(nurbs, c->GetFirstAttribute(), tolerance, curveIndex)) != 1000)
+        return status;
+    index = edgeIndex;
+    return FillEdge(*RecordAt<CvSatEntityEdge>(m_file, edgeIndex), startVertex, a, endVertex, b,
+                    coedge, curveIndex);
+}
+
+long CvNlibSatCreator::WriteVertex(const point& p, unsigned edge, int& index) {
+    CvSatEntityVertex* vertex = nullptr;
+    long status = AddRecord(nullptr, vertex, index);
+    if (status != 1000)
+        return status;
+    const int vertexIndex = index;
+    vertex->edge = static_cast<int>(edge);
+    int pointIndex = -1;
+    if ((status = WritePoint(p, nullptr, pointIndex)) != 1000)
+        return status;
+    RecordAt<CvSatEntityVertex>(m_file, vertexIndex)->point = pointIndex;
+    return 1000;
+}
