@@ -111,3 +111,27 @@ TEST_F(FramerRunTest, EveryFixtureRoofFramesInPassOrder) {
         }
     }
 }
+
+TEST_F(FramerRunTest, DormerMakesValleysOnlyWhereItsFacesShareOutlineWithTheMainFace) {
+    // Hips and valleys come from outline segments two faces share (and from
+    // oblique opening sides). The gable dormer at the south eave shares its
+    // two sloped sides with the south face: two valleys, plus the main ridge
+    // and the dormer's own ridge. The dormer drawn inside the south face
+    // shares no segment with it and cuts no opening into it: no hip or
+    // valley, only the main ridge.
+    const struct {
+        const char* roof;
+        size_t hipValleys, ridges;
+    } cases[] = {{"roof_dormer_valleys", 2, 2}, {"roof_dormer", 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.roof);
+        LoadDrawing(c.roof);
+        CRafterKitSystem system(EveryFamily(false), 0.001);
+        system.Run(Handles());
+        std::map<std::string, size_t> perKind;
+        for (const MemberView& member : MemberViews())
+            ++perKind[member.kind];
+        EXPECT_EQ(perKind["hipvalley"], c.hipValleys);
+        EXPECT_EQ(perKind["ridge"], c.ridges);
+    }
+}
