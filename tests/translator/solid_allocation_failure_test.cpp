@@ -117,10 +117,11 @@ std::vector<std::pair<std::string, Run>> HandingOperations() {
          }},
         {"AddOpenShell",
          [](const Solids& s, bool copy) {
-             std::unique_ptr<CvNlibBrep> brep = s.OpenBrep();
+             // An empty B-rep: its shell list must grow, so the append itself can fail.
+             CvNlibBrep brep(s.Store());
              std::unique_ptr<CvNlibShell> shell = s.Open();
              s.Arm();
-             return brep->AddOpenShell(copy ? shell.get() : shell.release(), copy);
+             return brep.AddOpenShell(copy ? shell.get() : shell.release(), copy);
          }},
         {"CreateOpenShell of shells",
          [](const Solids& s, bool copy) {
