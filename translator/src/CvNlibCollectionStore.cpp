@@ -199,7 +199,8 @@ long CvNlibSolidComponentsInternal::AddLoopEdge(unsigned loop, bool isEdge, unsi
             return status;
         }
     }
-    if (loop >= m_loops.size()) {
+    // A use of an edge or vertex the store does not hold would be followed out of its lists.
+    if (loop >= m_loops.size() || index >= (isEdge ? m_edges.size() : m_vertices.size())) {
         delete use;
         return 1001;
     }
