@@ -1,6 +1,8 @@
+#include "alloc_failure.h"
 #include "iges_creator_fixture.h"
 #include "shell_samples.h"
 
+#include "CvNlibCollectionAssembly.h"
 #include "CvNlibCollectionNMTBrep.h"
 
 #include <memory>
@@ -199,6 +201,36 @@ TEST_F(IgesCreatorBrepsTest, OpenAndNonManifoldBrepsBecomeLabelledSubfigures) {
     // The one-face shells refer to the faces the member cube wrote.
     const unsigned cubeShell = Pointer(Pointer(outer, 4), 1);
     EXPECT_EQ(Pointer(Pointer(Pointer(shellInstance, 1), 4), 2), Pointer(cubeShell, 2));
+}
+
+TEST_F(IgesCreatorBrepsTest, EveryFailedAllocationIsReportedAsAFailure) {
+    // An open-shell B-rep of one reversed triangle placed by an assembly instance: fifteen
+    // entities, as many as the file model holds before its lists must grow (a list that fails to
+    // grow loses the entities it held).
+    CvNlibSolidComponents store;
+    AddPolygonFace(store, {CvMakePoint(0, 0, 0), CvMakePoint(1, 0, 0), CvMakePoint(0, 1, 0)});
+    auto* sheet = new CvNlibBrep(store);
+    ASSERT_EQ(sheet->AddOpenFace(0, false), 1000);
+    auto* assembly = new CvNlibAssembly;
+    ASSERT_EQ(assembly->AddObject(sheet), 1000);
+    CvNlibAssemblyInstance instance(assembly);
+
+    const unsigned runs = sx::test::ForEachAllocationFailure([&](unsigned n) {
+        CvIgesFile model;
+        CvNlibIgesCreator writer(model, kTolerance);
+        const CvStdString fileName("memory.igs");
+        sx::test::AllocationFailure::FailNth(n);
+        long status = writer.Prelude(fileName);
+        if (status == 1000)
+            status = writer.WriteAssemblyInstance(&instance);
+        EXPECT_LE(model.CountDirectoryEntities(), 15u);
+        // The file model reports a string it could not copy as 1001, all else as 1002.
+        if (sx::test::AllocationFailure::Fired())
+            EXPECT_TRUE(status == 1002 || status == 1001) << "run " << n << ": " << status;
+        else
+            EXPECT_EQ(status, 1000);
+    });
+    EXPECT_GT(runs, 30u);
 }
 
 } // namespace

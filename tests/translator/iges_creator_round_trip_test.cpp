@@ -1,5 +1,6 @@
 #include "../nlib/nurbs_builders.h"
 #include "cv_temp_file.h"
+#include "geometry_comparison.h"
 #include "iges_creator_fixture.h"
 #include "recording_logger.h"
 
@@ -25,12 +26,6 @@ using sx::test::RecordingLogger;
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-void ExpectNear(const point& a, const point& b, double tolerance = 1e-12) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 // Knots, weights and Euclidean control points of an NLib curve.
 struct NurbsData {
@@ -220,28 +215,6 @@ TEST_F(IgesCreatorRoundTripTest, PointsAndQuarterArcReadBack) {
     ASSERT_EQ(readArc->GetEndPoints(start, end), 1000);
     ExpectNear(start, point{2, 0, 5});
     ExpectNear(end, point{2 * std::cos(kPi / 2), 2, 5});
-}
-
-// Points of written over its parameter rectangle lie on read within 1e-9: at the same parameters,
-// or, where read can find parameters of a point, at the parameters it finds.
-void ExpectSameSurface(const CvNlibSurface& written, const CvNlibSurface& read) {
-    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-    ASSERT_EQ(written.GetParameterRange(u0, u1, v0, v1), 1000);
-    for (double a : {0.1, 0.5, 0.9})
-        for (double b : {0.2, 0.7}) {
-            const double u = u0 + a * (u1 - u0);
-            const double v = v0 + b * (v1 - v0);
-            point p{};
-            ASSERT_EQ(written.Evaluate(u, v, p), 1000);
-            double ru = u;
-            double rv = v;
-            if (read.CanDropPoint()) {
-                ASSERT_EQ(read.DropPoint(p, ru, rv), 1000);
-            }
-            point q{};
-            ASSERT_EQ(read.Evaluate(ru, rv, q), 1000);
-            ExpectNear(p, q, 1e-9);
-        }
 }
 
 TEST_F(IgesCreatorRoundTripTest, EverySurfaceKindReadsBackEqual) {

@@ -1,4 +1,5 @@
 #include "cv_temp_file.h"
+#include "geometry_comparison.h"
 #include "shell_samples.h"
 
 #include "CvIgesFile.h"
@@ -191,6 +192,137 @@ TEST(IgesWriteRoundTrip, BrepKindsAndSharedListsSurviveTheRoundTrip) {
     ASSERT_EQ(nmt.GetNMTShells().size(), 1u);
     EXPECT_EQ(nmt.GetNMTShells()[0].first->CountFaces(), 3u);
     EXPECT_FALSE(nmt.GetNMTShells()[0].second);
+}
+
+// The objects of a file as the vector read gives them, owned.
+struct ReadVectors {
+    explicit ReadVectors(const std::string& path) {
+        status = CvNlibIgesRead(path.c_str(), workspace(), false, tolerance, points, curves,
+                                surfaces, trimmed, breps, nullptr);
+    }
+    ~ReadVectors() {
+        DeleteAll(points);
+        DeleteAll(curves);
+        DeleteAll(surfaces);
+        DeleteAll(trimmed);
+        DeleteAll(breps);
+    }
+    template <class T> static void DeleteAll(CvStdVector<T*>& list) {
+        for (unsigned i = 0; i < list.size(); ++i)
+            delete list[i];
+    }
+
+    CvNlibStack workspace;
+    long status = 0;
+    double tolerance = 0;
+    CvStdVector<CvNlibPoint*> points;
+    CvStdVector<CvNlibCurve*> curves;
+    CvStdVector<CvNlibSurface*> surfaces;
+    CvStdVector<CvNlibTrimmedSurface*> trimmed;
+    CvStdVector<CvNlibBrep*> breps;
+};
+
+void ExpectSameTrimmedSurface(const CvNlibTrimmedSurface& expected,
+                              const CvNlibTrimmedSurface& actual) {
+    ExpectSameSurface(*expected.GetSurface(), *actual.GetSurface());
+    ASSERT_EQ(expected.GetTrimLoops().size(), actual.GetTrimLoops().size());
+    for (unsigned i = 0; i < expected.GetTrimLoops().size(); ++i) {
+        const CvNlibCurve* loop = expected.GetTrimLoops()[i]->GetModelSpaceLoop();
+        if (loop)
+            ExpectSameCurve(*loop, *actual.GetTrimLoops()[i]->GetModelSpaceLoop());
+    }
+}
+
+// Our fixtures read, written with CvNlibIgesWrite and read again give the same objects.
+TEST(IgesWriteRoundTrip, FixturesReadWrittenAndReadAgainGiveTheSameObjects) {
+    for (const char* name :
+         {"iges_cube_solid.igs", "iges_read_surfaces.igs", "iges_read_objects.igs",
+          "iges_small_part.igs", "iges_nearly_clamped_spline.igs"}) {
+        SCOPED_TRACE(name);
+        const ReadVectors first(std::string(SX_FIXTURES_DIR) + "/" + name);
+        ASSERT_EQ(first.status, 1000);
+        const std::string path = CvTempPath(std::string("again_") + name);
+        ASSERT_EQ(CvNlibIgesWrite(path.c_str(), first.tolerance, first.points, first.curves,
+                                  first.surfaces, first.trimmed, first.breps, nullptr),
+                  1000);
+        const ReadVectors second(path);
+        ASSERT_EQ(second.status, 1000);
+        EXPECT_EQ(second.tolerance, first.tolerance);
+        ASSERT_EQ(second.points.size(), first.points.size());
+        ASSERT_EQ(second.curves.size(), first.curves.size());
+        ASSERT_EQ(second.surfaces.size(), first.surfaces.size());
+        ASSERT_EQ(second.trimmed.size(), first.trimmed.size());
+        ASSERT_EQ(second.breps.size(), first.breps.size());
+        for (unsigned i = 0; i < first.points.size(); ++i)
+            ExpectNear(first.points[i]->GetPoint(), second.points[i]->GetPoint(), 1e-9);
+        for (unsigned i = 0; i < first.curves.size(); ++i)
+            ExpectSameCurve(*first.curves[i], *second.curves[i]);
+        for (unsigned i = 0; i < first.surfaces.size(); ++i)
+            ExpectSameSurface(*first.surfaces[i], *second.surfaces[i]);
+        for (unsigned i = 0; i < first.trimmed.size(); ++i)
+            ExpectSameTrimmedSurface(*first.trimmed[i], *second.trimmed[i]);
+        for (unsigned i = 0; i < first.breps.size(); ++i) {
+            const CvNlibBrep& a = *first.breps[i];
+            const CvNlibBrep& b = *second.breps[i];
+            EXPECT_EQ(b.IsOpenShell(), a.IsOpenShell());
+            EXPECT_EQ(b.CountFaces(), a.CountFaces());
+            ExpectSamePoints(Vertices(b.GetComponents()), Vertices(a.GetComponents()));
+            CvStdVector<CvNlibTrimmedSurface*> facesA;
+            CvStdVector<CvNlibTrimmedSurface*> facesB;
+            ASSERT_EQ(a.MakeTrimmedSurfaces(facesA), 1000);
+            ASSERT_EQ(b.MakeTrimmedSurfaces(facesB), 1000);
+            ASSERT_EQ(facesA.size(), facesB.size());
+            for (unsigned f = 0; f < facesA.size(); ++f)
+                ExpectSameTrimmedSurface(*facesA[f], *facesB[f]);
+            ReadVectors::DeleteAll(facesA);
+            ReadVectors::DeleteAll(facesB);
+        }
+    }
+}
+
+// Receives the placed points of an instance.
+class PointReceptacle : public CvNlibAssemblyEntityReceptacle {
+public:
+    bool KeepsEntities() const override { return false; }
+    long ReceiveEntity(CvNlibObject* entity) override {
+        const auto* p = dynamic_cast<const CvNlibPoint*>(entity);
+        if (!p)
+            return 1001;
+        points.push_back(p->GetPoint());
+        return 1000;
+    }
+    std::vector<point> points;
+};
+
+std::vector<point> PlacedPoints(const CvNlibAssemblyInstance& instance) {
+    PointReceptacle receptacle;
+    EXPECT_EQ(DisassembleAssemblyInstance(instance, receptacle), 1000);
+    return receptacle.points;
+}
+
+// Instances of one assembly, one moved and scaled, read back as instances of one assembly
+// placing their members where they were.
+TEST(IgesWriteRoundTrip, AssemblyInstancesKeepTheirDefinitionAndPlacement) {
+    KeepingImporter fixture;
+    ASSERT_EQ(ReadObjects(std::string(SX_FIXTURES_DIR) + "/iges_read_surfaces.igs", fixture), 1000);
+    const CvNlibAssemblyInstance* placed = nullptr;
+    for (const auto& object : fixture.objects)
+        if (!placed)
+            placed = dynamic_cast<const CvNlibAssemblyInstance*>(object.get());
+    ASSERT_NE(placed, nullptr);
+    CvNlibAssemblyInstance plain(placed->GetAssembly());
+
+    const std::string path = CvTempPath("round_trip_instances.igs");
+    WriteObjects(path, {placed, &plain});
+    EXPECT_EQ(CountEntities(path, 308), 1u);
+    KeepingImporter read;
+    ASSERT_EQ(ReadObjects(path, read), 1000);
+    ASSERT_EQ(read.objects.size(), 2u);
+    const auto& first = read.At<CvNlibAssemblyInstance>(0);
+    const auto& second = read.At<CvNlibAssemblyInstance>(1);
+    EXPECT_EQ(first.GetAssembly(), second.GetAssembly());
+    ExpectSamePoints(PlacedPoints(first), PlacedPoints(*placed));
+    ExpectSamePoints(PlacedPoints(second), PlacedPoints(plain));
 }
 
 } // namespace
