@@ -60,6 +60,16 @@ bool QslCirTracker::IsConsistent() {
 void QslCirTracker::SetPosition(double x, double y) {
     g_point through(x, y);
     g_point centre = mpCenter != nullptr ? mpCenter->GetPoint() : mCircle.center();
+    for (QslPrimitive* primitive : mPrimitives) {
+        auto* radius = static_cast<QslDimension*>(primitive->GetDimaint(QSL_RADIUS, nullptr));
+        if (radius == nullptr)
+            continue;
+        angle toCentre(through, centre);
+        centre = through & toCentre & radius->GetValue(nullptr);
+        if (mpCenter != nullptr)
+            mpCenter->GetPoint() = centre;
+        break;
+    }
     mCircle.set(centre, GeoDistance(centre, through));
 }
 
@@ -269,18 +279,6 @@ QslIntersectionAttribute QslCirTracker::GetAttribute(QslNode* node, QslTracker* 
     return QSL_NEAREST;
 }
 
-bool QslCirTracker::UpdateCenterRegion4XCircle(double, polygon&) {
-    return false;
-}
-
-bool QslCirTracker::UpdateCenterRegion4XCircle(g_point&, g_point&, double*, double*) {
-    return false;
-}
-
-bool QslCirTracker::UpdateCenterRegion4XCircle(QslNode*, double*, double*, int) {
-    return false;
-}
-
 namespace {
 
 bool IsAt(QslNode* node, QslNode* other) {
@@ -445,12 +443,6 @@ bool QslCirTracker::Adjust(QslNode* node) {
     if (off)
         mpModel->AddAdjustmentTracker(this);
     return true;
-}
-
-// Choosing a circle of a free or given radius through the nodes that stay is the unsized-circle
-// search; until it exists no circle is chosen, so a step that needs one fails.
-bool QslCirTracker::Update(double) {
-    return false;
 }
 
 // Re-fits the circle after an applied solution: a radius fixed by a dimension is kept, a free one

@@ -3,6 +3,7 @@
 #include "geo/tolerance.h"
 #include "qsl/QslCondition.h"
 #include "qsl/QslDF.h"
+#include "qsl/QslEqualDimCondition.h"
 #include "qsl/QslModel.h"
 
 const char* const QslDimension::DimensionTypeSigns[8] = {"//", "==", "=",  ">",
@@ -35,7 +36,62 @@ QslDimension::~QslDimension() {
         return;
     if (mpOwner != nullptr)
         mpOwner->SetImplementationDim(nullptr);
+    if (QslEqualDimCondition* chain = GetEqualDimensionChain()) {
+        if (mpCondition == chain)
+            mpCondition = nullptr;
+        chain->RemoveDimension(this, true);
+        mpEqualDim = nullptr;
+    }
     DropCondition();
+}
+
+QslEqualDimCondition* QslDimension::GetEqualDimensionChain() const {
+    if (mpEqualDim != nullptr)
+        return static_cast<QslEqualDimCondition*>(mpCondition);
+    return mpModel == nullptr ? nullptr : mpModel->GetEqualDimensionChain(this);
+}
+
+bool QslDimension::LeaveChain() {
+    QslEqualDimCondition* chain = GetEqualDimensionChain();
+    if (chain == nullptr)
+        return false;
+    if (mpCondition == chain)
+        mpCondition = nullptr;
+    mpEqualDim = nullptr;
+    chain->RemoveDimension(this, false);
+    return true;
+}
+
+bool QslDimension::SetValue(QslDimension* other) {
+    if (other == nullptr || other == this)
+        return false;
+    if (mpEqualDim == other)
+        return true;
+    if (mpEqualDim != nullptr)
+        LeaveChain();
+    else
+        DropCondition();
+    QslEqualDimCondition* mine = GetEqualDimensionChain();
+    QslEqualDimCondition* theirs = other->GetEqualDimensionChain();
+    if (mine != nullptr && theirs != nullptr && mine != theirs) {
+        mine->Merge(theirs);
+        if (mpModel != nullptr)
+            mpModel->RemoveCondition(theirs);
+        delete theirs;
+    }
+    QslEqualDimCondition* chain = mine != nullptr ? mine : theirs;
+    if (chain == nullptr) {
+        chain = new QslEqualDimCondition;
+        if (mpModel != nullptr)
+            mpModel->AddCondition(chain);
+    }
+    mpCondition = chain;
+    mpEqualDim = other;
+    chain->AddDimension(this);
+    mbEnabled = false;
+    mPrimaryType = QSL_EQUIVALENT;
+    mSecondaryType = QSL_REFERENCE;
+    return true;
 }
 
 void QslDimension::DropCondition() {
@@ -63,6 +119,14 @@ double QslDimension::GetValue(QslDF*) const {
 // exists, must keep the two consistent (a lower bound not above the other value, an upper one
 // not below it).
 bool QslDimension::SetValue(double value, QSLDimensionType type) {
+    // A member leaves its chain as a reference; the new relation then starts afresh.
+    if (type != QSL_EQUIVALENT) {
+        if (LeaveChain()) {
+            mbEnabled = false;
+            mPrimaryType = mSecondaryType = QSL_REFERENCE;
+        }
+    } else if (mpEqualDim == nullptr && mpCondition != nullptr && GetEqualDimensionChain() == nullptr)
+        DropCondition();
     if (type == QSL_REFERENCE) {
         mbEnabled = false;
         mPrimaryType = mSecondaryType = QSL_REFERENCE;
@@ -118,6 +182,8 @@ bool QslDimension::CheckBracket(double measured, QSLDimensionType type) const {
 }
 
 bool QslDimension::IsConditionImplemented() const {
+    if (mPrimaryType == QSL_EQUIVALENT && mpEqualDim != nullptr)
+        return mpCondition->IsConditionImplemented();
     if (mPrimaryType == QSL_EQUAL || mPrimaryType == QSL_EQUIVALENT)
         return IsImplemented();
     const double measured = GetImplementedValue();

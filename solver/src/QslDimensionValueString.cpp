@@ -64,6 +64,11 @@ double LeadingNumber(const std::string& text) {
 } // namespace
 
 std::string QslDimension::GetValueString() const {
+    if (mpEqualDim != nullptr) {
+        if (mpModel == nullptr)
+            return "Unknown";
+        return mpModel->GetNamesManager()->GetName(mpModel->GetHandle(mpEqualDim));
+    }
     if (mPrimaryType == QSL_REFERENCE)
         return {};
     if (mPrimaryType == QSL_EQUAL)
@@ -80,8 +85,15 @@ std::string QslDimension::GetValueString() const {
 bool QslDimension::SetValue(std::string& text) {
     if (mpModel != nullptr) {
         QslNamesManager* names = mpModel->GetNamesManager();
-        if (names->GetObjectHandle(text, 0) != 0)
-            return false;
+        if (const unsigned long handle = names->GetObjectHandle(text, 0)) {
+            auto* other = dynamic_cast<QslDimension*>(names->GetObjectAddress(handle));
+            if (other == nullptr || other == this)
+                return false;
+            if (other == mpEqualDim)
+                return true;
+            SetValue(0.0, QSL_REFERENCE);
+            return SetValue(other);
+        }
     }
     const std::size_t length = text.size();
     const std::size_t split = text.find("&&");

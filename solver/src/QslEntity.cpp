@@ -19,18 +19,12 @@ QslEntity* CentreOf(QslEntity* entity) {
     return primitive->GetTracker()->GetCenter();
 }
 
-std::uint64_t NextSerial() {
-    static std::uint64_t counter = 0;
-    return ++counter;
-}
-
 } // namespace
 
-QslEntity::QslEntity() : mSerial(NextSerial()) {}
+QslEntity::QslEntity() = default;
 
 QslEntity::QslEntity(const QslEntity& other)
-    : QslObject(other), mDimaints(other.mDimaints), mbMovable(other.mbMovable),
-      mSerial(NextSerial()) {}
+    : QslObject(other), mDimaints(other.mDimaints), mbMovable(other.mbMovable) {}
 
 QslEntity& QslEntity::operator=(const QslEntity& other) {
     QslObject::operator=(other);

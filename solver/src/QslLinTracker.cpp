@@ -440,22 +440,6 @@ bool QslLinTracker::Refit() {
     });
 }
 
-bool QslLinTracker::UpdateCenterRegion4XCircle(double, polygon&) {
-    return false;
-}
-
-bool QslLinTracker::UpdateCenterRegion4XCircle(g_point&, g_point&, double*, double*) {
-    return false;
-}
-
-bool QslLinTracker::UpdateCenterRegion4XCircle(QslNode*, double*, double*, int) {
-    return false;
-}
-
-bool QslLinTracker::UpdateCircle4Xme(g_point&, line*, circle&) {
-    return false;
-}
-
 // The node n has just been placed: the line passes through it, turning about its pivot or a node
 // that stays, and the fixed nodes on it are put back onto it.
 bool QslLinTracker::Align(QslNode* node) {

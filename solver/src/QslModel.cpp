@@ -152,9 +152,17 @@ unsigned long QslModel::AddDimension(QslDimension* dimension) {
         mDimensions.push_back(dimension);
     } else {
         bool duplicate = false;
-        mDimensionIndex.ForEachJoining(
-            dimension->GetStart(), dimension->GetEnd(),
-            [&](QslDimension* existing) { duplicate = duplicate || dimension->SameAs(existing); });
+        if (dimension->GetType() == QSL_RADIUS) {
+            // Radii on different primitives of one circle are the same dimension.
+            duplicate = std::any_of(mDimensions.begin(), mDimensions.end(), [&](QslDimension* d) {
+                return d != nullptr && dimension->SameAs(d);
+            });
+        } else {
+            mDimensionIndex.ForEachJoining(dimension->GetStart(), dimension->GetEnd(),
+                                           [&](QslDimension* existing) {
+                                               duplicate = duplicate || dimension->SameAs(existing);
+                                           });
+        }
         if (duplicate) {
             SetError(QSL_DUPLICATE_DIMENSION);
             return 0;

@@ -3,6 +3,7 @@
 
 #include "qsl/QslCirTracker.h"
 #include "qsl/QslCondition.h"
+#include "qsl/QslEqualDimCondition.h"
 #include "qsl/QslConstraint.h"
 #include "qsl/QslDimension.h"
 #include "qsl/QslModel.h"
@@ -106,6 +107,18 @@ QslDimaint* QslModel::GetUnresolved() const {
             return owner;
         if (auto* carrier = dynamic_cast<QslDimaint*>(condition))
             return carrier;
+        if (auto* chain = dynamic_cast<QslEqualDimCondition*>(condition);
+            chain != nullptr && !chain->GetDimensions().empty())
+            return *chain->GetDimensions().begin();
+    }
+    return nullptr;
+}
+
+QslEqualDimCondition* QslModel::GetEqualDimensionChain(const QslDimension* dimension) const {
+    for (QslCondition* condition : mConditions) {
+        auto* chain = dynamic_cast<QslEqualDimCondition*>(condition);
+        if (chain != nullptr && chain->Contains(const_cast<QslDimension*>(dimension)))
+            return chain;
     }
     return nullptr;
 }

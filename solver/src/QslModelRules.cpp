@@ -3,12 +3,14 @@
 
 #include "qsl/QslAlignment.h"
 #include "qsl/QslArc.h"
+#include "qsl/QslCircle.h"
 #include "qsl/QslCoincident.h"
 #include "qsl/QslColinear.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNNDistance.h"
 #include "qsl/QslNode.h"
 #include "qsl/QslNodeCoincident.h"
+#include "qsl/QslRadial.h"
 #include "qsl/QslSegment.h"
 #include "qsl/QslUnmovable.h"
 
@@ -96,6 +98,16 @@ unsigned long QslModel::CreateDistance(unsigned long first, unsigned long second
     return handle;
 }
 
+unsigned long QslModel::CreateRadial(unsigned long circle, int weight) {
+    auto* primitive = Lookup<QslCircle>(circle);
+    unsigned long handle = 0;
+    if (primitive != nullptr)
+        handle = Settle(new (std::nothrow) QslRadial, weight, this, primitive, true);
+    if (handle == 0)
+        SetError(QSL_CREATION_REFUSED);
+    return handle;
+}
+
 bool QslModel::SetDimensionValue(unsigned long handle, std::string& text) {
     QslDimension* dimension = Require<QslDimension>(handle);
     if (dimension == nullptr)
@@ -109,6 +121,15 @@ bool QslModel::SetDimensionValue(unsigned long handle, double value, QSLDimensio
     if (dimension == nullptr)
         return false;
     dimension->SetValue(value, type);
+    return true;
+}
+
+bool QslModel::SetDimensionValue(unsigned long handle, unsigned long source) {
+    QslDimension* dimension = Require<QslDimension>(handle);
+    QslDimension* equal = Require<QslDimension>(source);
+    if (dimension == nullptr || equal == nullptr)
+        return false;
+    dimension->SetValue(equal);
     return true;
 }
 

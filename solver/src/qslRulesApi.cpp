@@ -39,6 +39,12 @@ unsigned long qslAddConstraint(unsigned long handle, unsigned long first, unsign
     return model != nullptr ? model->CreateConstraint(type, first, second, third, weight) : 0;
 }
 
+unsigned long qslAddRadial(unsigned long handle, unsigned long circle, int weight) {
+    QslFlightRecord::Write(10, handle, circle, weight);
+    QslModel* model = Models().Lookup(handle);
+    return model != nullptr ? model->CreateRadial(circle, weight) : 0;
+}
+
 bool qslSetDimensionValue(unsigned long handle, unsigned long dimension, double value,
                           QSLDimensionType type) {
     QslFlightRecord::Write(12, handle, dimension, value, type);
@@ -50,6 +56,12 @@ bool qslSetDimensionValue(unsigned long handle, unsigned long dimension, std::st
     QslFlightRecord::Write(13, handle, dimension, text);
     QslModel* model = Models().Lookup(handle);
     return model != nullptr && model->SetDimensionValue(dimension, text);
+}
+
+bool qslSetDimensionValue(unsigned long handle, unsigned long dimension, unsigned long source) {
+    QslFlightRecord::Write(14, handle, dimension, source);
+    QslModel* model = Models().Lookup(handle);
+    return model != nullptr && model->SetDimensionValue(dimension, source);
 }
 
 double qslGetDimensionValue(unsigned long handle, unsigned long dimension) {

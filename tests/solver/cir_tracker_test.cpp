@@ -333,7 +333,7 @@ TEST_F(CirTrackerTest, AdjustingAndAdjustabilityFollowTheStatus) {
     EXPECT_TRUE(ring->Adjust(n));
 
     ring->SetStatus(QSL_FREE);
-    EXPECT_FALSE(ring->Adjust()) << "no circle of a free radius is chosen yet";
+    EXPECT_TRUE(ring->Adjust()) << "a free circle with nothing to meet is re-placed as it is";
     ring->SetMovable(false);
     EXPECT_TRUE(ring->Adjust()) << "an immovable circle answers whether it is consistent";
     n->GetPoint() = g_point(0, 7);

@@ -10,22 +10,6 @@
 
 namespace {
 
-// A dimension whose measured value the test sets.
-class MeasuredDimension : public QslDimension {
-public:
-    explicit MeasuredDimension(QslModel& model) { mpModel = &model; }
-
-    QSLEntityType GetType() const override { return QSL_DISTANCE; }
-    void SetStatus(QSLStatusType, QslDF*) override {}
-    QSLStatusType CalculateStatus() const override { return QSL_FREE; }
-    QslDimSolution* Solve(QslDF*) override { return nullptr; }
-    void CalculateOrientation() override {}
-    double GetImplementedValue() const override { return measured; }
-    bool IsEnabled() const { return mbEnabled; }
-
-    double measured = 0;
-};
-
 class DimensionValueTest : public testing::Test {
 protected:
     QslModel model;

@@ -267,3 +267,20 @@ public:
     }
     ~FakeConditionConstraint() override { GetModel()->RemoveCondition(this); }
 };
+
+// A dimension whose measured value the test sets.
+class MeasuredDimension : public QslDimension {
+public:
+    explicit MeasuredDimension(QslModel& model, double value = 0) : measured(value) {
+        mpModel = &model;
+    }
+
+    QSLEntityType GetType() const override { return QSL_DISTANCE; }
+    void SetStatus(QSLStatusType, QslDF*) override {}
+    QSLStatusType CalculateStatus() const override { return QSL_FREE; }
+    QslDimSolution* Solve(QslDF*) override { return nullptr; }
+    void CalculateOrientation() override {}
+    double GetImplementedValue() const override { return measured; }
+
+    double measured = 0;
+};

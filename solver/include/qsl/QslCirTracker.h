@@ -1,9 +1,11 @@
 #pragma once
 
+#include <set>
 #include <vector>
 
 #include "geo/circle.h"
 #include "qsl/QslIntersectionAttribute.h"
+#include "qsl/QslSerialOrder.h"
 #include "qsl/QslTracker.h"
 
 class QslCircle;
@@ -23,7 +25,8 @@ public:
     QSLEntityType GetType() const override { return QSL_CIRCULAR_TRACKER; }
     geobject& GetGeometry() override { return mCircle; }
 
-    // The circle keeps its centre and passes through the point.
+    // The circle passes through the point: about the same centre, or, when a primitive carries a
+    // radius dimension, with that radius and the centre moved toward the point.
     void SetPosition(double x, double y) override;
     // With full, an immovable centre fixes the circle's centre again.
     void ResetStatus(bool full) override;
@@ -79,16 +82,24 @@ public:
     void SetupIntersectionAttributes() override;
     // The circle about the centre node through the first node.
     void Update() override;
-    // A circle of the radius (free when 0) through the nodes that stay; false when there is none.
+    // Re-places the circle with the radius (free when not above the tolerance) through the nodes
+    // that cannot follow (at most three), so that it still meets the fixed trackers of its other
+    // nodes and the centre stays on its fixed tracker; false, with nothing guaranteed about the
+    // circle, when there is no such circle.
     bool Update(double radius);
     // The nodes lie on the circle and the centre node at its centre.
     bool IsConsistent() override;
 
     // The distance from the centre node to the first node on the circle; 0 without either.
     double GetRadius() const;
+    // The circle's own radius; the nodes follow at the next alignment.
+    void SetRadius(double radius) { mCircle.rad() = radius; }
     // The crossing the node keeps with its other tracker: by the other's ray when it has one,
     // else as recorded, else the nearest.
     QslIntersectionAttribute GetAttribute(QslNode* node, QslTracker* other) const;
+
+    // The number of angular sectors of the centre region around one node on the circle.
+    static constexpr int mInterpolationDensity = 36;
 
 protected:
     // About the centre with the radius, carrying nothing: the base of derived loci.
@@ -116,6 +127,32 @@ private:
     // The first two nodes held for the step both lie on this circle.
     bool HoldsFixedNodes() const;
     bool RefusesToFollow(QslNode* moved, QslNode* other);
+
+    using CrossingSet = std::set<QslTracker*, QslSerialOrder>;
+    // The nodes the circle must pass through (false for more than three) and the fixed trackers
+    // of its other nodes that it must keep meeting.
+    bool SetupClamps(QslNode*& a, QslNode*& b, QslNode*& c, CrossingSet& s);
+    // The circle meets every tracker of the set.
+    bool Intersects(const CrossingSet& s);
+    // The steps of Update by the clamps: two, or at most one with the centre held or free.
+    bool UpdateTwoClamps(double radius, bool centreFixed, QslTracker* holder, QslNode* a,
+                         QslNode* b, const CrossingSet& s);
+    bool UpdateHeldCentre(double radius, QslNode* a, const CrossingSet& s);
+    bool UpdateFreeCentre(double radius, QslTracker* holder, QslNode* a, const CrossingSet& s);
+    // The centre moved into the region of centres for which the circle meets the set: with a
+    // given radius, and with a free one.
+    bool UpdateSizedRegion(double radius, QslTracker* holder, QslNode* a, const CrossingSet& s);
+    bool UpdateFreeRegion(QslTracker* holder, QslNode* a, QslNode* b, const CrossingSet& s);
+    bool UpdatePolarRegion(QslTracker* holder, QslNode* a, const CrossingSet& s);
+    // No node to pass through and one or two circles to meet among the other trackers.
+    bool UpdateUnsized1Cir(std::vector<QslTracker*>& others, std::vector<QslTracker*>& circular);
+    bool UpdateUnsized2Cir(std::vector<QslTracker*>& others, std::vector<QslTracker*>& circular);
+    // Through a and b with the centre at an admissible distance from their midpoint on one side.
+    void MoveCenter2Region(g_point& a, g_point& b, double* lo, double* hi);
+    // Through a with the centre in an admissible sector around it.
+    void MoveCenter2Region(QslNode* a, double* lo, double* hi);
+    // The centre node to the point, the circle about it keeping its radius.
+    void MoveCentre(const g_point& to);
 
     circle mCircle;
     QslNode* mpCenter = nullptr;

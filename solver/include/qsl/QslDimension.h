@@ -9,6 +9,7 @@
 class QslCondition;
 class QslDF;
 class QslDimSolution;
+class QslEqualDimCondition;
 class QslEntity;
 class QslNode;
 class QslTracker;
@@ -25,7 +26,8 @@ public:
     static QslDF* mpStopDF;
     static void RemoveStopDF();
 
-    // Drops the bracket condition and lets an owning condition forget this dimension.
+    // Drops the bracket condition, leaves an equal-dimension chain and lets an owning condition
+    // forget this dimension.
     ~QslDimension() override;
 
     void GetEntities(QslEntity*& e1, QslEntity*& e2, QslEntity*& e3) override {
@@ -77,8 +79,13 @@ public:
     // The target; the measured value of a reference.
     virtual double GetValue(QslDF* df) const;
     // Sets a relation and its value; false, nothing changed, for a second bound that contradicts
-    // the first.
+    // the first. Any relation but "~" first takes the dimension out of its equal-dimension chain;
+    // "~" by value only sets the value and enables the dimension (a chain member keeps its chain,
+    // any other dimension drops its bracket condition).
     virtual bool SetValue(double value, QSLDimensionType type);
+    // Keeps this dimension equal to the other (relation "~"), joining or merging their chains;
+    // false for null or this dimension.
+    virtual bool SetValue(QslDimension* other);
     // Whether the dimension's value or bracket holds in the current geometry.
     virtual bool IsConditionImplemented() const;
     // Enables a bracket as an equality with a target that meets it; the relations stay.
@@ -100,8 +107,15 @@ public:
     // The condition this dimension implements; null for the dimensions a host asked for.
     QslCondition* GetOwner() const { return mpOwner; }
     void SetOwner(QslCondition* owner) { mpOwner = owner; }
-    // The bracket condition the dimension holds while its relation is a bound or "==".
+    // The bracket condition the dimension holds while its relation is a bound or "==", or the
+    // equal-dimension chain while it is made equal to another dimension.
     QslCondition* GetCondition() const { return mpCondition; }
+    void SetCondition(QslCondition* condition) { mpCondition = condition; }
+    // The dimension this one was made equal to; null when none.
+    QslDimension* GetEqualDim() const { return mpEqualDim; }
+    void SetEqualDim(QslDimension* dimension) { mpEqualDim = dimension; }
+    // The chain this dimension is a member of; null when none.
+    QslEqualDimCondition* GetEqualDimensionChain() const;
     bool IsImplementable() const { return mbImplementable; }
     // An auxiliary dimension that the model deletes in its extra-rule clean-up.
     bool IsExtraRule() const { return mbExtraRule; }
@@ -126,9 +140,13 @@ protected:
     bool mbImplementable = true;
     QSLDimensionType mPrimaryType = QSL_REFERENCE;
     QSLDimensionType mSecondaryType = QSL_REFERENCE;
+    QslDimension* mpEqualDim = nullptr;
     bool mbExtraRule = false;
 
 private:
     // Drops the bracket condition from the model and deletes it.
     void DropCondition();
+    // Out of the chain; the dimensions made equal to this one go with it into a chain of their
+    // own. False when it was in none.
+    bool LeaveChain();
 };

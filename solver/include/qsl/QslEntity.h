@@ -34,9 +34,6 @@ public:
     // dimaint's first two entities, a primitive there stands for its tracker's centre node.
     QslDimaint* GetCommonDimaint(QslEntity* other) const;
 
-    // The entity's place in the order of creation; a copy is a new entity with its own place.
-    std::uint64_t GetSerial() const { return mSerial; }
-
 protected:
     QslEntity();
     QslEntity(const QslEntity& other);
@@ -47,7 +44,4 @@ protected:
 
     std::vector<QslDimaint*> mDimaints;
     bool mbMovable = true;
-
-private:
-    std::uint64_t mSerial;
 };

@@ -20,6 +20,7 @@
 #include "qsl/QslPairIndex.h"
 
 class QslCondition;
+class QslEqualDimCondition;
 class QslConstraint;
 class QslDimaint;
 class QslDimension;
@@ -90,10 +91,14 @@ public:
     // Between two nodes, or along one segment or arc when the second handle names nothing.
     unsigned long CreateDistance(unsigned long first, unsigned long second, QSLEntityType type,
                                  int weight);
+    // The radius of a circle or arc; 0 with error 3 for another entity or a refused radius.
+    unsigned long CreateRadial(unsigned long circle, int weight);
     // Values and weights; false with error 12 for a handle that names no dimension (no dimaint
     // for the weights). A value the dimension refuses still answers true.
     bool SetDimensionValue(unsigned long dimension, std::string& text);
     bool SetDimensionValue(unsigned long dimension, double value, QSLDimensionType type);
+    // Makes the dimension equal to the source dimension (relation "~").
+    bool SetDimensionValue(unsigned long dimension, unsigned long source);
     bool GetDimensionValue(unsigned long dimension, double& value);
     bool GetDimensionValue(unsigned long dimension, std::string& text);
     bool SetWeight(unsigned long dimaint, int weight);
@@ -109,6 +114,8 @@ public:
     void AddTracker(QslTracker* tracker);
     void RemoveTracker(QslTracker* tracker);
     void AddCondition(QslCondition* condition);
+    // The equal-dimension chain the dimension is a member of; null when none.
+    QslEqualDimCondition* GetEqualDimensionChain(const QslDimension* dimension) const;
     bool RemoveCondition(QslCondition* condition);
     bool RemoveConstraint(QslConstraint* constraint);
     void RemoveDimension(QslDimension* dimension);

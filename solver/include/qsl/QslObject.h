@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "qsl/QSLEntityType.h"
 
 class QslModel;
@@ -11,12 +13,18 @@ public:
     virtual QSLEntityType GetType() const = 0;
 
     QslModel* GetModel() const { return mpModel; }
+    // The object's place in the order of creation; a copy is a new object with its own place.
+    std::uint64_t GetSerial() const { return mSerial; }
 
 protected:
-    QslObject() = default;
-    QslObject(const QslObject&) = default;
-    QslObject& operator=(const QslObject&) = default;
+    QslObject();
+    QslObject(const QslObject& other);
+    // Keeps the object's own place in the order of creation.
+    QslObject& operator=(const QslObject& other);
 
     // Null until the object is created into a model.
     QslModel* mpModel = nullptr;
+
+private:
+    std::uint64_t mSerial;
 };

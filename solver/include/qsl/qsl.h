@@ -50,10 +50,14 @@ unsigned long qslAddDistance(unsigned long model, unsigned long first, unsigned 
                              QSLEntityType type, int weight);
 unsigned long qslAddConstraint(unsigned long model, unsigned long first, unsigned long second,
                                unsigned long third, QSLEntityType type, int weight);
+// The radius of a circle or arc.
+unsigned long qslAddRadial(unsigned long model, unsigned long circle, int weight);
 // The value with its relation, or a value string such as "12.5", ">=5&&<=10" or "" (reference).
 bool qslSetDimensionValue(unsigned long model, unsigned long dimension, double value,
                           QSLDimensionType type);
 bool qslSetDimensionValue(unsigned long model, unsigned long dimension, std::string& text);
+// Keeps the dimension equal to the source dimension without fixing their common value.
+bool qslSetDimensionValue(unsigned long model, unsigned long dimension, unsigned long source);
 // 0 and "" with the process-wide error 2 when the model or the dimension is unknown.
 double qslGetDimensionValue(unsigned long model, unsigned long dimension);
 std::string qslGetDimensionValueString(unsigned long model, unsigned long dimension);
