@@ -96,6 +96,9 @@ TEST_F(TypedVariableJsonTest, OnlyExactValuesAreSavedTyped) {
     TypedValue trailingBytes(int16_t{5});
     trailingBytes.value[3] = 1;
     TypedValue infinite(std::numeric_limits<double>::infinity());
+    Transform3D unbounded;
+    unbounded.offset.z = std::numeric_limits<double>::infinity();
+    TypedValue infiniteTransform(unbounded);
     TypedValue controlText(reinterpret_cast<const unsigned char*>("\2a\n"));
     const Case cases[] = {
         {"short", TypedValue(int16_t{-3}), {{"short", -3}}},
@@ -105,7 +108,10 @@ TEST_F(TypedVariableJsonTest, OnlyExactValuesAreSavedTyped) {
         {"bytes past the value", trailingBytes, nullptr},
         {"infinite real", infinite, nullptr},
         {"control character in a text", controlText, nullptr},
-        {"transform", TypedValue(Transform3D()), nullptr},
+        {"transform",
+         TypedValue(Transform3D()),
+         {{"transform", {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0}}}},
+        {"transform with an infinite number", infiniteTransform, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,9 +133,16 @@ TEST_F(TypedVariableJsonTest, OnlyExactValuesAreSavedTyped) {
 
 TEST_F(TypedVariableJsonTest, BadTypedValuesAreRefused) {
     const json cases[] = {
-        {{"short", 40000}},    {{"short", 1.5}}, {{"long", "7"}},
-        {{"bool", 1}},         {{"real", "x"}},  {{"point", {1}}},
-        {{"point", {1, "y"}}}, {{"text", 5}},    {{"text", std::string(256, 'a')}},
+        {{"short", 40000}},
+        {{"short", 1.5}},
+        {{"long", "7"}},
+        {{"bool", 1}},
+        {{"real", "x"}},
+        {{"point", {1}}},
+        {{"point", {1, "y"}}},
+        {{"text", 5}},
+        {{"text", std::string(256, 'a')}},
+        {{"transform", {1, 0, 0}}},
     };
     for (const json& value : cases) {
         SCOPED_TRACE(value.dump());

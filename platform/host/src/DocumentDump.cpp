@@ -40,10 +40,13 @@ constexpr struct {
     {kProfileGroupObject, "plug-in object"},
     {89, "wall"},
     {92, "symbol folder"},
+    {kShaderRecordObject, "shader record"},
     {97, "texture"},
     {kDataNodeObject, "data node"},
     {111, "curve"},
     {kTextureMappingObject, "texture mapping"},
+    {kTextureShaderObject, "texture shader"},
+    {kImageObject, "image"},
 };
 
 std::string TypeName(int16_t type) {

@@ -1,6 +1,7 @@
 // Drawing objects: lists and containers, iteration, selection, visibility,
 // lock, names, layers, auxiliary lists and data nodes, object variables.
 #include "RoutineSupport.h"
+#include "TextureVariables.h"
 
 #include "HostObjectTypes.h"
 
@@ -155,7 +156,8 @@ void RefreshObject(intptr_t object) {
 
 bool SetVariable(intptr_t object, intptr_t number, intptr_t value) {
     HostObject* found = Doc().Find(object);
-    if (found == nullptr || value == 0)
+    if (found == nullptr || value == 0 ||
+        IsDerivedVariable(Doc(), object, static_cast<int32_t>(number)))
         return false;
     found->variables[static_cast<int32_t>(number)] = GetAt<TypedValueBytes>(value);
     return true;
@@ -165,6 +167,10 @@ bool GetVariable(intptr_t object, intptr_t number, intptr_t out) {
     const HostObject* found = Doc().Find(object);
     if (found == nullptr || out == 0)
         return false;
+    if (const auto derived = DerivedVariable(Doc(), object, static_cast<int32_t>(number))) {
+        PutAt(out, *derived);
+        return true;
+    }
     const auto it = found->variables.find(static_cast<int32_t>(number));
     if (it == found->variables.end())
         return false;

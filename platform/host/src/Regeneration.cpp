@@ -25,7 +25,12 @@ int32_t RegenerateObject(Document& doc, intptr_t object,
         for (const intptr_t member : std::vector<intptr_t>(found->members))
             doc.Delete(member);
     }
+    const intptr_t container = doc.EditContainer();
+    const bool inLayer = container == doc.ActiveLayer();
+    doc.SetEditContainer(object);
     const int32_t result = regenerate();
+    if (!doc.SetEditContainer(inLayer ? 0 : container))
+        doc.SetEditContainer(0);
     while (const intptr_t old = doc.FindAuxOfType(object, kSolidModelObject))
         doc.Delete(old);
     if (result == 0 && HasSolids(doc, object)) {

@@ -4,6 +4,7 @@
 #include "Vector2D.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -84,6 +85,13 @@ std::optional<json> TypedVariableJson(const TypedValueBytes& value) {
             return json{{"point", {point.x, point.y}}};
         break;
     }
+    case TypedValue::kTransform: {
+        const auto numbers = Read<std::array<double, 12>>(value);
+        if (ZeroFrom(value, sizeof numbers) &&
+            std::all_of(numbers.begin(), numbers.end(), Writable))
+            return json{{"transform", numbers}};
+        break;
+    }
     case TypedValue::kPString: {
         const size_t length = value.value[0];
         if (ZeroFrom(value, 1 + length) && PlainText(value.value.data() + 1, length))
@@ -102,7 +110,7 @@ bool IsTypedVariableJson(const json& in) {
         return false;
     const std::string& key = in.begin().key();
     return key == "bool" || key == "short" || key == "long" || key == "real" || key == "point" ||
-           key == "text";
+           key == "transform" || key == "text";
 }
 
 TypedValueBytes TypedVariableFromJson(const json& in) {
@@ -126,6 +134,14 @@ TypedValueBytes TypedVariableFromJson(const json& in) {
             Refuse(in, "needs [x, y]");
         return StoredTypedValue(Vector2D(RealNumber(in, v[0]), RealNumber(in, v[1])),
                                 TypedValue::kPoint);
+    }
+    if (key == "transform") {
+        if (!v.is_array() || v.size() != 12)
+            Refuse(in, "needs twelve numbers: three rows, then the offset");
+        std::array<double, 12> numbers{};
+        for (size_t i = 0; i < numbers.size(); ++i)
+            numbers[i] = RealNumber(in, v[i]);
+        return StoredTypedValue(numbers, TypedValue::kTransform);
     }
     if (!v.is_string())
         Refuse(in, "needs a string");

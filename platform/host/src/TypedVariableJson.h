@@ -1,7 +1,8 @@
 // Object variables in the drawing's JSON in their typed forms, {"real": x},
-// {"short": n}, {"long": n}, {"bool": b}, {"point": [x, y]} and
-// {"text": s}, so that a person can write and read them; values these forms
-// cannot carry exactly stay in the hex form.
+// {"short": n}, {"long": n}, {"bool": b}, {"point": [x, y]},
+// {"transform": [three rows, then the offset]} and {"text": s}, so that a
+// person can write and read them; values these forms cannot carry exactly
+// stay in the hex form.
 #pragma once
 
 #include "simhost/HostObject.h"

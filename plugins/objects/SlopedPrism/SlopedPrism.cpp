@@ -3,16 +3,13 @@
 // 18 to 20); every other event does nothing.
 #include "HostCallback.h"
 #include "HostRoutines.h"
+#include "ObjectEvents.h"
 #include "PluginEntry.h"
 #include "TaperDialog.h"
 #include "TaperRegeneration.h"
 #include "TaperReshape.h"
 
 namespace {
-
-constexpr int32_t kRegenerate = 3;
-constexpr int32_t kEditDefaults = 4;
-constexpr int32_t kDefinitionProperties = 5;
 
 int32_t SetDefinitionProperties(intptr_t definition) {
     if (!HostSetObjectPropertyByte(gHostCallback, definition, 1, 1) ||
@@ -25,11 +22,11 @@ int32_t SetDefinitionProperties(intptr_t definition) {
 
 int32_t HandleObjectEvent(int32_t event, intptr_t object, intptr_t message, UserDataSlot userData) {
     switch (event) {
-    case kRegenerate:
+    case kObjectRegenerate:
         return RegenerateTaperedExtrude(object);
-    case kEditDefaults:
+    case kObjectEditDefaults:
         return EditTaperDefaults(object, message);
-    case kDefinitionProperties:
+    case kObjectDefinitionProperties:
         return SetDefinitionProperties(message);
     default:
         return HandleTaperToolEvent(event, message, userData);

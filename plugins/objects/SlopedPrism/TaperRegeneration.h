@@ -2,10 +2,9 @@
 // its profile, kept as copies in the object.
 #pragma once
 
-#include <cstdint>
+#include "ObjectEvents.h"
 
-inline constexpr int32_t kObjectEventDone = 0;
-inline constexpr int32_t kObjectEventFailed = -2;
+#include <cstdint>
 
 // 0 when at least one solid was made and no extrudable shape failed; -2
 // otherwise (the object then keeps none of the new solids).

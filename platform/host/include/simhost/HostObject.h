@@ -20,6 +20,13 @@ enum HostInternalType : int16_t {
     kDrawingHeaderObject = 1,
     kDataNodeObject = 98, // a data node with a tag: its memory is all data
     kTextureMappingObject = 121,
+    // A texture resource (97) keeps its colour shader in its auxiliary list;
+    // the shader keeps a record of type 93, which keeps the shader's image in
+    // its own. The image holds its width and height in pixels as variables
+    // 530 and 531.
+    kTextureShaderObject = 122,
+    kShaderRecordObject = 93,
+    kImageObject = 123,
     // The solid model of a plug-in object, attached to it (one at most) by a
     // regeneration that succeeded and left solids among its contents; plug-ins
     // read its presence as "the regeneration made geometry".
