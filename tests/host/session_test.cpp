@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -38,10 +39,12 @@ protected:
         failure = error;
         for (const CallRecord& call : driver.Calls())
             actions.push_back(call.action);
+        records = driver.Calls();
         return json::parse(SessionLogJson(host, driver.Calls()));
     }
 
     std::vector<int32_t> actions;
+    std::vector<CallRecord> records;
     bool ran = false;
     std::string failure;
 };
@@ -127,6 +130,35 @@ TEST_F(SessionTest, LibraryCallsFillTheirSlotsAndReachTheLog) {
     EXPECT_THAT(failure, ::testing::HasSubstr("no object named \"Attic\""));
 }
 
+// The 32-bit word at a byte offset of a slot's value, as a host address.
+template <class T> const T* SlotAddressAt(const CallSlot& slot, size_t offset) {
+    uint32_t word = 0;
+    std::memcpy(&word, slot.value + offset, sizeof word);
+    return reinterpret_cast<const T*>(uintptr_t{word});
+}
+
+TEST_F(SessionTest, LibraryCallsGetPathsTextsInHostMemoryAndCells) {
+    Play(TEST_LIBRARY_PLUGIN, PluginKind::Library, R"({"calls": [
+        {"function": 0, "slots": [{"cell": 7}, {"memory": "long text"}, {"path": "sub/../x"}]},
+        {"function": 0, "slots": [{"fromCell": [0, 0]}]}],
+        "files": ["/chosen", null]})");
+    ASSERT_TRUE(ran) << failure;
+    const LibraryCallBlock& first = *records[1].block;
+    EXPECT_EQ(first.slots[0].kind, kSlotLong);
+    EXPECT_EQ(*SlotAddressAt<int32_t>(first.slots[0], 0), 7);
+    EXPECT_STREQ(SlotAddressAt<char>(first.slots[1], 4), "long text");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(first.slots[2].value + 1),
+                          first.slots[2].value[0]),
+              "x")
+        << "a path from the session file's folder";
+    uint32_t passed = 0;
+    std::memcpy(&passed, records[2].block->slots[0].value + 4, sizeof passed);
+    EXPECT_EQ(passed, 7u);
+    EXPECT_EQ(host.User().fileChoices.size(), 2u);
+    EXPECT_EQ(host.User().fileChoices[0], "/chosen");
+    EXPECT_FALSE(host.User().fileChoices[1]);
+}
+
 TEST_F(SessionTest, CommandDialogIsAnsweredItemByItemAndItsUndoEventEndedByTheHost) {
     const json log = Play(TEST_MENU_PLUGIN, PluginKind::MenuCommand, R"({"dialogs": [
         [{"hit": 5}, "ok", {"type": [4, "Ridge"]}, "ok"]]})");
@@ -202,6 +234,14 @@ TEST_F(SessionTest, MalformedSessionsAreRefusedWithAReason) {
         {R"({"calls": [{"function": 0}, {"function": 0, "slots": [{"from": [0, 11]}]}]})",
          "slot of call 1"},
         {R"({"calls": [{"function": 0, "slots": [{"long": 1, "short": 2}]}]})", "slot of call 0"},
+        {R"({"calls": [{"function": 0, "slots": [{"cell": 0}]},
+            {"function": 0, "slots": [{"fromCell": [0, 1]}]}]})",
+         "holds no cell"},
+        {R"({"calls": [{"function": 0, "slots": [{"long": 0}]},
+            {"function": 0, "slots": [{"fromCell": [0, 0]}]}]})",
+         "holds no cell"},
+        {R"({"calls": [{"function": 0, "slots": [{"memory": 5}]}]})", "slot of call 0"},
+        {R"({"files": ["/a", 5]})", "file answer"},
         {R"({"calls": [{"function": 0, "slots": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}]}]})",
          "at most 10"},
     };

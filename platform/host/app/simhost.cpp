@@ -45,6 +45,8 @@ constexpr const char* kUsage =
     "               {\"colour\": [item, [r, g, b]]}; a dialog opened from inside\n"
     "               another takes the next script; a radio hit delivers 1\n"
     "  confirm      yes/no answers (true, false), in order\n"
+    "  files        paths chosen in the system's file and folder dialogs, in\n"
+    "               order; null cancels\n"
     "  tool         {\"click\": [x, y]}, {\"move\": [x, y]}, \"complete\", \"cancel\",\n"
     "               {\"mode\": [group, value]}, {\"event\": [code, m1, m2]}\n"
     "  reshape      {\"start\": \"object name\"}, {\"grab\": [x, y, z]} (the nearest\n"
@@ -53,8 +55,12 @@ constexpr const char* kUsage =
     "               {\"event\": code}, \"end\"\n"
     "  calls        {\"function\": n, \"slots\": [...]}, a slot {\"short\"|\"long\"|\n"
     "               \"bool\"|\"real\"|\"text\": v}, {\"handle\": \"object name\"} or\n"
-    "               {\"from\": [call, slot]} (0-based; slot 10 the result), each with\n"
-    "               an optional \"kind\"\n"
+    "               {\"from\": [call, slot]} (0-based; slot 10 the result),\n"
+    "               {\"path\": p} (a text: p from the session file's folder),\n"
+    "               {\"memory\": text} (bytes 4-7: its address in host memory),\n"
+    "               {\"cell\": v} (the address of a 32-bit host cell holding v),\n"
+    "               {\"fromCell\": [call, slot]} (bytes 4-7: what that cell holds),\n"
+    "               each with an optional \"kind\"\n"
     "\n"
     "Log file (JSON):\n"
     "  calls        action, result; library calls also slots (the 11 slots after\n"
@@ -64,6 +70,8 @@ constexpr const char* kUsage =
     "  messages     the texts of the message line\n"
     "  undo         kind, name, open, cancelled, closedByHost\n"
     "  dialogs      id, title, result\n"
+    "  fileDialogs  kind (folder, open), owner, folder, title, flags, chosen;\n"
+    "               open: filters, filterIndex, defaultExtension\n"
     "  dataBar      field, label, value, text\n";
 
 bool ParseAction(const char* text, int32_t& action) {

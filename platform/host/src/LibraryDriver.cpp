@@ -9,8 +9,16 @@
 namespace simhost {
 namespace {
 
-template <class T> void Store(CallSlot& slot, T value) {
-    std::memcpy(slot.value, &value, sizeof value);
+// Where a slot carries the address of a long text.
+constexpr size_t kAddressOffset = 4;
+
+template <class T> void Store(CallSlot& slot, T value, size_t offset = 0) {
+    std::memcpy(slot.value + offset, &value, sizeof value);
+}
+
+// Host memory lies below 4 GiB: a slot's 32 bits hold its addresses.
+uint32_t HostWord(const void* address) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address));
 }
 
 } // namespace
@@ -53,6 +61,33 @@ bool PluginDriver::CallLibrary(const LibraryCall& call, std::string& error) {
             const CallSlot& from =
                 sessionBlocks_.at(static_cast<size_t>(value.fromCall)).slots[value.fromSlot];
             std::memcpy(slot.value, from.value, sizeof(uint32_t));
+            break;
+        }
+        case SlotValue::Kind::Memory: {
+            auto* text = static_cast<char*>(host_.Memory().AllocateBlock(value.text.size() + 1));
+            if (text == nullptr) {
+                error = "no host memory for the text of slot " + std::to_string(i);
+                return false;
+            }
+            std::memcpy(text, value.text.c_str(), value.text.size() + 1);
+            Store(slot, HostWord(text), kAddressOffset);
+            break;
+        }
+        case SlotValue::Kind::Cell: {
+            auto* cell = static_cast<int32_t*>(host_.Memory().AllocateBlock(sizeof(int32_t)));
+            if (cell == nullptr) {
+                error = "no host memory for the cell of slot " + std::to_string(i);
+                return false;
+            }
+            *cell = static_cast<int32_t>(value.number);
+            cells_[{sessionBlocks_.size(), i}] = cell;
+            Store(slot, HostWord(cell));
+            break;
+        }
+        case SlotValue::Kind::FromCell: {
+            const int32_t* cell = cells_.at(
+                {static_cast<size_t>(value.fromCall), static_cast<size_t>(value.fromSlot)});
+            Store(slot, *cell, kAddressOffset);
             break;
         }
         }

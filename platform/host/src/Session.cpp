@@ -10,6 +10,7 @@
 #include <limits>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 
 namespace simhost {
@@ -172,10 +173,24 @@ constexpr SlotKindName kSlotKinds[] = {
     {"short", SlotValue::Kind::Short, kSlotShort}, {"long", SlotValue::Kind::Long, kSlotLong},
     {"bool", SlotValue::Kind::Bool, kSlotBoolean}, {"real", SlotValue::Kind::Real, 0},
     {"text", SlotValue::Kind::Text, kSlotString},  {"handle", SlotValue::Kind::Handle, kSlotHandle},
-    {"from", SlotValue::Kind::From, kSlotLong},
+    {"from", SlotValue::Kind::From, kSlotLong},    {"path", SlotValue::Kind::Text, kSlotString},
+    {"memory", SlotValue::Kind::Memory, 0},        {"cell", SlotValue::Kind::Cell, kSlotLong},
+    {"fromCell", SlotValue::Kind::FromCell, 0},
 };
 
-SlotValue Slot(const json& value, size_t call) {
+// Slot j of call k, read after that call: both counted from 0, only calls made
+// before this one.
+void SlotReference(const json& from, size_t call, const std::string& where, SlotValue& slot) {
+    const json& pair = Tuple(from, 2, where);
+    slot.fromCall = As<int32_t>(pair[0], where);
+    slot.fromSlot = As<int32_t>(pair[1], where);
+    if (slot.fromCall < 0 || static_cast<size_t>(slot.fromCall) >= call || slot.fromSlot < 0 ||
+        slot.fromSlot > LibraryCallBlock::kResultSlot)
+        Fail(where, from);
+}
+
+SlotValue Slot(const json& value, size_t call, const std::filesystem::path& folder,
+               const std::vector<LibraryCall>& earlier) {
     const std::string where = "slot of call " + std::to_string(call);
     if (!value.is_object() || value.empty() || value.size() > 2 ||
         (value.size() == 2 && !value.contains("kind")))
@@ -204,18 +219,25 @@ SlotValue Slot(const json& value, size_t call) {
             break;
         case SlotValue::Kind::Text:
         case SlotValue::Kind::Handle:
+        case SlotValue::Kind::Memory:
             slot.text = As<std::string>(argument, where);
+            if (std::string_view(entry.name) == "path")
+                slot.text = (folder / slot.text).lexically_normal().string();
             if (entry.kind == SlotValue::Kind::Text && slot.text.size() > 255)
                 Fail(where + " (a text holds at most 255 bytes)", argument);
             break;
-        case SlotValue::Kind::From: {
-            const json& from = Tuple(argument, 2, where);
-            slot.fromCall = As<int32_t>(from[0], where);
-            slot.fromSlot = As<int32_t>(from[1], where);
-            // Only calls made before this one have slots to read.
-            if (slot.fromCall < 0 || static_cast<size_t>(slot.fromCall) >= call ||
-                slot.fromSlot < 0 || slot.fromSlot > LibraryCallBlock::kResultSlot)
-                Fail(where, value);
+        case SlotValue::Kind::Cell:
+            slot.number = As<int32_t>(argument, where);
+            break;
+        case SlotValue::Kind::From:
+            SlotReference(argument, call, where, slot);
+            break;
+        case SlotValue::Kind::FromCell: {
+            SlotReference(argument, call, where, slot);
+            const auto& slots = earlier[static_cast<size_t>(slot.fromCall)].slots;
+            if (static_cast<size_t>(slot.fromSlot) >= slots.size() ||
+                slots[static_cast<size_t>(slot.fromSlot)].kind != SlotValue::Kind::Cell)
+                Fail(where + " (the slot named holds no cell)", argument);
             break;
         }
         }
@@ -224,7 +246,8 @@ SlotValue Slot(const json& value, size_t call) {
     Fail(where, value);
 }
 
-LibraryCall Call(const json& value, size_t index) {
+LibraryCall Call(const json& value, size_t index, const std::filesystem::path& folder,
+                 const std::vector<LibraryCall>& earlier) {
     const std::string where = "call " + std::to_string(index);
     if (!value.is_object() || !value.contains("function"))
         Fail(where, value);
@@ -237,7 +260,7 @@ LibraryCall Call(const json& value, size_t index) {
             if (slots.size() > LibraryCallBlock::kArgumentSlots)
                 Fail(where + " (at most 10 argument slots)", slots);
             for (const json& slot : slots)
-                call.slots.push_back(Slot(slot, index));
+                call.slots.push_back(Slot(slot, index, folder, earlier));
         } else {
             Fail(where + " key " + key, item);
         }
@@ -276,6 +299,13 @@ void Read(const json& in, const std::filesystem::path& folder, Session& session)
         } else if (key == "confirm") {
             for (const json& answer : Array(value, "confirm"))
                 session.confirm.push_back(As<bool>(answer, "confirm answer"));
+        } else if (key == "files") {
+            for (const json& answer : Array(value, "files")) {
+                if (answer.is_null())
+                    session.files.emplace_back();
+                else
+                    session.files.push_back(As<std::string>(answer, "file answer"));
+            }
         } else if (key == "tool") {
             for (const json& step : Array(value, "tool"))
                 session.tool.push_back(Step(step));
@@ -285,7 +315,7 @@ void Read(const json& in, const std::filesystem::path& folder, Session& session)
         } else if (key == "calls") {
             const json& calls = Array(value, "calls");
             for (size_t i = 0; i < calls.size(); ++i)
-                session.calls.push_back(Call(calls[i], i));
+                session.calls.push_back(Call(calls[i], i, folder, session.calls));
         } else {
             Fail("session key " + key, value);
         }
@@ -340,6 +370,8 @@ bool ApplySession(SimHost& host, const Session& session, std::string& error) {
         host.User().QueueScript(script);
     host.User().confirmations.insert(host.User().confirmations.end(), session.confirm.begin(),
                                      session.confirm.end());
+    host.User().fileChoices.insert(host.User().fileChoices.end(), session.files.begin(),
+                                   session.files.end());
     return true;
 }
 

@@ -74,6 +74,26 @@ json DialogsJson(const ScriptedUser& user) {
     return out;
 }
 
+json FileDialogsJson(const ScriptedUser& user) {
+    json out = json::array();
+    for (const FileDialogRun& run : user.FileDialogRuns()) {
+        const win::FileDialogRequest& r = run.request;
+        json entry = {{"kind", r.kind == win::FileDialogRequest::Kind::Folder ? "folder" : "open"},
+                      {"owner", r.owner},
+                      {"folder", r.folder},
+                      {"title", r.title},
+                      {"flags", r.flags},
+                      {"chosen", run.chosen ? json(*run.chosen) : json()}};
+        if (r.kind == win::FileDialogRequest::Kind::OpenFile) {
+            entry["filters"] = r.filters;
+            entry["filterIndex"] = r.filterIndex;
+            entry["defaultExtension"] = r.defaultExtension;
+        }
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
 json DataBarJson(const ToolSession& tool) {
     json out = json::array();
     for (size_t i = 0; i < tool.dataBar.size(); ++i) {
@@ -97,6 +117,7 @@ std::string SessionLogJson(SimHost& host, const std::vector<CallRecord>& calls) 
                       {"messages", host.Log().Texts(LogKind::Message)},
                       {"undo", UndoJson(host.Undo())},
                       {"dialogs", DialogsJson(host.User())},
+                      {"fileDialogs", FileDialogsJson(host.User())},
                       {"dataBar", DataBarJson(host.Tool())}};
     // Bytes that are no valid UTF-8 (slot texts may hold anything) are
     // replaced rather than refused.

@@ -37,6 +37,7 @@ SimHost::SimHost() : older_(current) {
     RegisterTransformRoutines(routines_);
     RegisterWallRoofRoutines(routines_);
     RegisterTextLightCurveRoutines(routines_);
+    RegisterFileDialogUser();
     RegisterAlertService(*this);
     RegisterTextLayoutService(*this);
     RegisterLayerServices(*this);

@@ -28,6 +28,7 @@
 #include "LibraryCallBlock.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,6 +89,8 @@ private:
     std::vector<CallRecord> calls_;
     // The call block after each library call of the session, by call.
     std::vector<LibraryCallBlock> sessionBlocks_;
+    // The host cells of the session's calls, by call and slot.
+    std::map<std::pair<size_t, size_t>, int32_t*> cells_;
 };
 
 } // namespace simhost

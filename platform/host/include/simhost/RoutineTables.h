@@ -22,6 +22,10 @@ void RegisterTransformRoutines(HostRoutineRegistry& routines);
 void RegisterWallRoofRoutines(HostRoutineRegistry& routines);
 void RegisterTextLightCurveRoutines(HostRoutineRegistry& routines);
 
+// Makes the current host's scripted user answer the system's file and folder
+// dialogs that plug-ins open.
+void RegisterFileDialogUser();
+
 // Services of HostCallByCode, by code.
 class SimHost;
 // Code 700: an alert with the text of a length-prefixed string in the in block.

@@ -7,10 +7,13 @@
 
 #include "HostCallback.h"
 
+#include "win/FileDialogs.h"
+
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,13 @@ struct DialogEvent {
     bool operator==(const DialogEvent&) const = default;
 };
 
+// A folder browser or open-file dialog of the system, as asked, and the path
+// chosen (nothing when cancelled).
+struct FileDialogRun {
+    win::FileDialogRequest request;
+    std::optional<std::string> chosen;
+};
+
 struct DialogRun {
     int32_t dialog = 0;
     std::string title;
@@ -68,6 +78,11 @@ public:
     // Answers to yes/no questions, in order; true when none is queued.
     std::deque<bool> confirmations;
     bool Confirm();
+    // Paths chosen in the system's file and folder dialogs, in order; nothing
+    // is a cancel, and so is a dialog without a queued answer.
+    std::deque<std::optional<std::string>> fileChoices;
+    std::optional<std::string> AnswerFileDialog(const win::FileDialogRequest& request);
+    const std::vector<FileDialogRun>& FileDialogRuns() const { return fileRuns_; }
 
     int32_t CreateDialog(Dialog dialog);
     Dialog* Find(int32_t id);
@@ -92,6 +107,7 @@ private:
     int32_t nextId_ = 1;
     std::deque<std::vector<UserAction>> scripts_;
     std::vector<DialogRun> runs_;
+    std::vector<FileDialogRun> fileRuns_;
 };
 
 } // namespace simhost

@@ -11,6 +11,8 @@
 //                  {"colour": [item, [red, green, blue]]} (0 to 65535 each); a
 //                  radio button's hit delivers the data word 1
 //   "confirm":     answers to yes/no questions, in order
+//   "files":       paths chosen in the system's file and folder dialogs, in
+//                  order; null cancels
 //   "tool":        steps {"click": [x, y]}, {"move": [x, y]}, "complete",
 //                  "cancel", {"mode": [group, value]}, {"event": [code, m1, m2]}
 //   "reshape":     steps of the reshape tool on a parametric object:
@@ -24,6 +26,12 @@
 //                  one of {"short"|"long"|"bool"|"real"|"text": value},
 //                  {"handle": "object name"} or {"from": [k, j]} (the 32-bit
 //                  value of slot j after call k, both 0-based, 10 the result),
+//                  {"path": "relative path"} (a text: the path from the
+//                  session file's folder), {"memory": "text"} (value bytes 4
+//                  to 7: the address of the text, NUL-terminated, in host
+//                  memory), {"cell": value} (the address of a 32-bit host cell
+//                  holding the value) or {"fromCell": [k, j]} (value bytes 4 to
+//                  7: what the cell of slot j of call k holds by then),
 //                  each with an optional "kind"
 #pragma once
 
@@ -59,12 +67,12 @@ struct ReshapeStep {
 };
 
 struct SlotValue {
-    enum class Kind { Short, Long, Bool, Real, Text, Handle, From };
+    enum class Kind { Short, Long, Bool, Real, Text, Handle, From, Memory, Cell, FromCell };
     Kind kind = Kind::Long;
     int16_t slotKind = 0; // written into the slot's kind
-    double number = 0;    // shorts, longs, booleans and reals
-    std::string text;     // texts; handles: the object's name
-    int32_t fromCall = 0; // from: the call and the slot
+    double number = 0;    // shorts, longs, booleans, reals and cells
+    std::string text;     // texts and memory; handles: the object's name
+    int32_t fromCall = 0; // from and fromCell: the call and the slot
     int32_t fromSlot = 0;
 };
 
@@ -78,6 +86,7 @@ struct Session {
     std::optional<std::filesystem::path> folderRoot;
     std::vector<std::vector<UserAction>> dialogs;
     std::vector<bool> confirm;
+    std::vector<std::optional<std::string>> files;
     std::vector<ToolStep> tool;
     std::vector<ReshapeStep> reshape;
     std::vector<LibraryCall> calls;
