@@ -228,20 +228,32 @@ TEST_F(IgesReadTest, PlainExportGivesNlibArraysInTheCallersWorkspace) {
               1);
 }
 
+// The count of a processed context: what a read with both skip switches set delivers.
 TEST_F(IgesReadTest, CountOfAProcessedContext) {
-    CvIgesFile file;
-    RecordingImporter importer;
-    ASSERT_EQ(CvNlibIgesRead(CvStdString(kObjects.c_str()), &file, nullptr, false, importer,
-                             m_quiet, nullptr),
-              1000);
-    CvNlibStack ws;
-    CvNlibIges context(file, ws(), nullptr, m_quiet, false, nullptr);
-    ASSERT_EQ(context.ProcessAll(), 1000);
-    unsigned counts[6] = {9, 9, 9, 9, 9, 9};
-    ASSERT_EQ(CvNlibIgesCount(context, m_quiet, counts[0], counts[1], counts[2], counts[3],
-                              counts[4], counts[5]),
-              1000);
-    EXPECT_EQ(std::vector<unsigned>(counts, counts + 6), (std::vector<unsigned>{3, 1, 0, 0, 0, 0}));
+    const struct {
+        std::string fixture;
+        std::vector<unsigned> counts;
+    } cases[] = {
+        {kObjects, {3, 1, 0, 0, 0, 0}},
+        {Fixture("iges_cube_pcurves.igs"), {0, 0, 0, 0, 1, 6}},
+        {Fixture("iges_read_trimmed.igs"), {0, 0, 0, 3, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        CvIgesFile file;
+        RecordingImporter importer;
+        ASSERT_EQ(CvNlibIgesRead(CvStdString(c.fixture.c_str()), &file, nullptr, false, importer,
+                                 m_quiet, nullptr),
+                  1000);
+        CvNlibStack ws;
+        CvNlibIges context(file, ws(), nullptr, m_quiet, false, nullptr);
+        ASSERT_EQ(context.ProcessAll(), 1000);
+        unsigned counts[6] = {9, 9, 9, 9, 9, 9};
+        ASSERT_EQ(CvNlibIgesCount(context, m_quiet, counts[0], counts[1], counts[2], counts[3],
+                                  counts[4], counts[5]),
+                  1000);
+        EXPECT_EQ(std::vector<unsigned>(counts, counts + 6), c.counts);
+    }
 }
 
 // A trimmed parametric surface on a B-spline plane with its boundary as a composite curve, a

@@ -100,8 +100,8 @@ long CvIgesFreeFormattedParser::Parse(const char* text, unsigned length) {
         const char c = text[i];
         switch (m_state) {
         case kStart:
-            // Blanks between values are dropped.
-            if (c == ' ') {
+            // Blanks between values are dropped (unless the file made the blank a delimiter).
+            if (c == ' ' && !IsDelimiter(c)) {
                 ++i;
                 continue;
             }

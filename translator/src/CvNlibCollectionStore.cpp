@@ -183,7 +183,9 @@ long CvNlibSolidComponentsInternal::AddLoopEdge(unsigned loop, bool isEdge, unsi
         return ReportCollectionOutOfMemory(__LINE__);
     }
     const unsigned count = curves.size();
-    use->m_parameterCurves.resize(count);
+    // Most uses have no parameter-space curve: their list is left without room of its own.
+    if (count > 0)
+        use->m_parameterCurves.resize(count);
     if (use->m_parameterCurves.IsOkay() != 1000) {
         if (adopt)
             DeleteCurves(curves);
