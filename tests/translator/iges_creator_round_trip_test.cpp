@@ -1,15 +1,20 @@
 #include "../nlib/nurbs_builders.h"
 #include "cv_temp_file.h"
+#include "geometry_comparison.h"
 #include "iges_creator_fixture.h"
 #include "recording_logger.h"
 
 #include "CvIgesReader.h"
 #include "CvIgesWriter.h"
+#include "CvNlibCollectionTrimmedSurface.h"
 #include "CvNlibCurveComposite.h"
 #include "CvNlibCurveConics.h"
 #include "CvNlibIgesProcessorContext.h"
 #include "CvNlibObjectAttributes.h"
 #include "CvNlibStack.h"
+#include "CvNlibSurfaceAnalytic.h"
+#include "CvNlibSurfaceDerived.h"
+#include "CvNlibSurfaceSphereTorus.h"
 
 #include <cmath>
 #include <sstream>
@@ -21,12 +26,6 @@ using sx::test::RecordingLogger;
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-void ExpectNear(const point& a, const point& b, double tolerance = 1e-12) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 // Knots, weights and Euclidean control points of an NLib curve.
 struct NurbsData {
@@ -216,6 +215,88 @@ TEST_F(IgesCreatorRoundTripTest, PointsAndQuarterArcReadBack) {
     ASSERT_EQ(readArc->GetEndPoints(start, end), 1000);
     ExpectNear(start, point{2, 0, 5});
     ExpectNear(end, point{2 * std::cos(kPi / 2), 2, 5});
+}
+
+TEST_F(IgesCreatorRoundTripTest, EverySurfaceKindReadsBackEqual) {
+    CvCoordinateSystem raised;
+    ASSERT_EQ(raised.SetSystem(point{1, 2, 3}, point{0, 1, 0}, point{-1, 0, 0}), 1000);
+    CvNlibSURFACE wavy(nlib_test::makeWavySurface(ws()), ws());
+    CvNlibPlane plane;
+    ASSERT_EQ(plane.SetPlane(raised, 0, 4, 0, 3, 1), 1000);
+    CvNlibCylinder cylinder;
+    ASSERT_EQ(cylinder.SetCylinder(raised, 3, 3, 5, 1), 1000);
+    CvNlibCone cone;
+    ASSERT_EQ(cone.SetCone(raised, 1, kPi / 6, -1, 1, 1), 1000);
+    CvNlibSphere sphere;
+    ASSERT_EQ(sphere.SetSphere(raised, 4), 1000);
+    CvNlibTorus torus;
+    ASSERT_EQ(torus.SetTorus(raised, 2, 1), 1000);
+    CvNlibOffsetSurface offset;
+    ASSERT_EQ(offset.Create(&plane, 0.25), 1000);
+    const CvNlibSurface* analytic[] = {&plane, &cylinder, &cone, &sphere, &torus};
+
+    // An offset surface, every surface as a NURBS surface and the analytic ones also in their
+    // own forms as inside a shell.
+    std::vector<std::pair<const CvNlibSurface*, unsigned>> written;
+    unsigned offsetDE = 0;
+    ASSERT_EQ(creator.WriteSurface(&offset, 0, 0, offsetDE), 1000);
+    const std::vector<const CvNlibSurface*> all = {&wavy,       analytic[0], analytic[1],
+                                                   analytic[2], analytic[3], analytic[4]};
+    for (const CvNlibSurface* s : all) {
+        unsigned de = 0;
+        ASSERT_EQ(creator.WriteSurface(s, 0, 0, de), 1000);
+        written.emplace_back(s, de);
+    }
+    {
+        CvNlibIgesCreator::ShellScope shell(creator);
+        for (const CvNlibSurface* s : analytic) {
+            unsigned de = 0;
+            ASSERT_EQ(creator.WriteSurface(s, 0, 0, de), 1000);
+            EXPECT_GE(Entry(de).entityType, 190);
+            written.emplace_back(s, de);
+        }
+    }
+    // Trimmed surfaces both ways.
+    std::vector<std::pair<std::unique_ptr<CvNlibTrimmedSurface>, unsigned>> trimmed;
+    for (bool oriented : {true, false}) {
+        auto* base = new CvNlibPlane;
+        ASSERT_EQ(base->SetPlane(raised, 0, 4, 0, 3, 1), 1000);
+        auto t = std::make_unique<CvNlibTrimmedSurface>(base, true);
+        auto* loop = new CvNlibCompositeCurve;
+        const point corners[] = {{1, 2, 3}, {1, 5, 3}, {0, 5, 3}};
+        for (unsigned i = 0; i < 3; ++i)
+            ASSERT_EQ(loop->AddCurve(new CvNlibStraight(corners[i], corners[(i + 1) % 3])), 1000);
+        ASSERT_EQ(t->AddOuterTrimLoop(new CvNlibTrimLoop(loop, nullptr, 2, true), true), 1000);
+        if (oriented)
+            t->MarkTrimLoopsCorrectlyOriented();
+        unsigned de = 0;
+        ASSERT_EQ(creator.WriteTrimmedSurface(t.get(), 0, 0, de), 1000);
+        EXPECT_EQ(Entry(de).entityType, oriented ? 143 : 144);
+        trimmed.emplace_back(std::move(t), de);
+    }
+
+    ReadBack();
+    for (const auto& [surface, de] : written) {
+        SCOPED_TRACE(de);
+        const auto* back = Object<CvNlibSurface>(de);
+        ASSERT_NE(back, nullptr);
+        ExpectSameSurface(*surface, *back);
+    }
+    const auto* backOffset = Object<CvNlibOffsetSurface>(offsetDE);
+    ASSERT_NE(backOffset, nullptr);
+    EXPECT_EQ(backOffset->GetOffsetDistance(), 0.25);
+    ExpectSameSurface(plane, *backOffset->GetBaseSurface());
+    for (const auto& [surface, de] : trimmed) {
+        SCOPED_TRACE(de);
+        const auto* back = Object<CvNlibTrimmedSurface>(de);
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->GetTrimLoops().size(), 1u);
+        ExpectSameSurface(*surface->GetSurface(), *back->GetSurface());
+        point s{}, e{}, bs{}, be{};
+        ASSERT_EQ(surface->GetTrimLoops()[0]->GetModelSpaceLoop()->GetEndPoints(s, e), 1000);
+        ASSERT_EQ(back->GetTrimLoops()[0]->GetModelSpaceLoop()->GetEndPoints(bs, be), 1000);
+        ExpectNear(s, bs, 1e-9);
+    }
 }
 
 } // namespace

@@ -18,7 +18,9 @@ class CvCoordinateSystem;
 class CvIgesFile;
 class CvIgesWritingAid;
 class CvNlibAssembly;
+class CvNlibAssemblyInstance;
 class CvNlibAttribute;
+class CvNlibBrep;
 class CvNlibCircle;
 class CvNlibColor;
 class CvNlibCommentProperty;
@@ -28,12 +30,16 @@ class CvNlibDoublesProperty;
 class CvNlibLevel;
 class CvNlibLineWeight;
 class CvNlibNameProperty;
+class CvNlibNMTBrep;
 class CvNlibObject;
 class CvNlibOffsetSurface;
 class CvNlibPlane;
+class CvNlibShell;
 class CvNlibSphere;
 class CvNlibTorus;
 class CvNlibTransformProperty;
+class CvNlibTrimLoop;
+class CvNlibTrimmedSurface;
 
 class CvNlibIgesCreator : public CvNlibExporterInterface {
 public:
@@ -88,6 +94,10 @@ public:
     long WriteSurface(const CvNlibSurface* s) override;
     long WriteSurface(const surface* s) override;
     long WriteCoordinateSystem(const CvNlibCoordinateSystem* cs) override;
+    long WriteTrimmedSurface(const CvNlibTrimmedSurface* s) override;
+    long WriteBrep(const CvNlibBrep* brep) override;
+    long WriteNMTBrep(const CvNlibNMTBrep* brep) override;
+    long WriteAssemblyInstance(const CvNlibAssemblyInstance* instance) override;
 
     // The DE that the next entity receives.
     void SetCurrentDE(unsigned de) { m_nextDE = de; }
@@ -148,13 +158,40 @@ public:
     long WriteCoordinateSystem(const CvNlibCoordinateSystem* cs, unsigned subordinate, unsigned use,
                                unsigned& de);
 
+    // A bounded surface (143) when the loops are marked oriented and the base surface is
+    // elementary, else a trimmed surface (144) when they are marked ordered, else a 143 when they
+    // are marked oriented; 1001 without either mark.
+    long WriteTrimmedSurface(const CvNlibTrimmedSurface* s, unsigned subordinate, unsigned use,
+                             unsigned& de);
+    // A 143 over boundaries (141); 1001 for loops not marked oriented.
+    long Write143(const CvNlibTrimmedSurface* s, unsigned subordinate, unsigned use, unsigned& de);
+    // A 144 over curves on the surface (142); 1001 for loops not marked ordered.
+    long Write144(const CvNlibTrimmedSurface* s, unsigned subordinate, unsigned use, unsigned& de);
+    // A plane, cylinder, cone, sphere or torus, seen through any number of inverted wrappers.
+    static bool IsElementarySurface(const CvNlibSurface* s);
+
+    // An open shell (514 form 2) with the vertex and edge lists of its store.
+    long WriteShell(const CvNlibShell* shell, unsigned subordinate, unsigned use, unsigned& de);
+    // A manifold solid B-rep object (186); an open-shell B-rep as its shells under the subfigure
+    // "CV Open Shells Brep".
+    long WriteBrep(const CvNlibBrep* brep, unsigned subordinate, unsigned use, unsigned& de);
+    // The member B-reps and the non-manifold shells under the subfigure "CV NMT Brep".
+    long WriteNMTBrep(const CvNlibNMTBrep* brep, unsigned subordinate, unsigned use, unsigned& de);
+    // The subfigure definition (308) of the assembly's members, written once per creator.
+    long WriteAssembly(const CvNlibAssembly* assembly, unsigned use, unsigned& de);
+    // An instance (408) of the assembly's definition, its matrix as a 124 and a scale.
+    long WriteAssemblyInstance(const CvNlibAssemblyInstance* instance, unsigned subordinate,
+                               unsigned use, unsigned& de);
+
 private:
     // Writes one entity of type and form: the directory pass of attributes on a copy of the
     // template entry, the type number, the parameters that fill appends to the aid (it may write
     // the entities they point to first), the property pass, and the store under the next DE.
+    // Without propertyPass the attributes only go to the directory entry.
     template <class Fill>
     long WriteEntity(int type, int form, unsigned subordinate, unsigned use,
-                     const CvNlibAttribute* attributes, Fill&& fill, unsigned& de);
+                     const CvNlibAttribute* attributes, Fill&& fill, unsigned& de,
+                     bool propertyPass = true);
 
     // Attribute passes and the writers of the entities they need.
     long WriteDirectoryAttributes(const CvNlibAttribute* first, CvIgesDirectoryEntry& entry);
@@ -175,6 +212,43 @@ private:
                           unsigned use, CvStdVector<unsigned>& des);
     long WriteCompositeCurve(const CvStdVector<unsigned>& des, unsigned subordinate, unsigned use,
                              const CvNlibAttribute* attributes, unsigned& de);
+
+    // A boundary entity (141) of the loop on the surface surfaceDE, with its parameter-space
+    // curve when withParameterCurve allows it.
+    long Write141(const CvNlibTrimLoop* loop, bool withParameterCurve, unsigned surfaceDE,
+                  unsigned subordinate, unsigned use, unsigned& de);
+    // A curve on a surface (142) of the loop; 1001 when the switches leave it no curve.
+    long Write142(const CvNlibTrimLoop* loop, unsigned surfaceDE, bool withoutParameterCurve,
+                  unsigned subordinate, unsigned use, unsigned& de);
+    // Whether the loop's model-space curve ends within ten model tolerances of its start.
+    bool IsLoopClosed(const CvNlibTrimLoop* loop) const;
+
+    // The vertex list (502) and edge list (504) of the store, written once for the last store.
+    long WriteSolidComponents(const CvNlibSolidComponents& store, unsigned& vertexListDE,
+                              unsigned& edgeListDE);
+    long WriteVertices(const CvNlibSolidComponents& store, unsigned& de);
+    long WriteEdges(const CvNlibSolidComponents& store, unsigned vertexListDE, unsigned& de);
+    // A loop (508); a false sense runs it backwards.
+    long WriteLoop(const CvNlibSolidComponents& store, unsigned vertexListDE, unsigned edgeListDE,
+                   const CvNlibSolidLoop* loop, bool sense, unsigned& de);
+    // A face (510); a false sense writes it on the inverted surface with its loops reversed.
+    long WriteFace(const CvNlibSolidComponents& store, unsigned vertexListDE, unsigned edgeListDE,
+                   const CvNlibSolidFace* face, bool sense, unsigned& de);
+    // A shell (514, form 2 when open, else 1); faces already written since the last reset of the
+    // face entries are referred to again.
+    long WriteShell(const CvNlibSolidComponents& store, unsigned vertexListDE, unsigned edgeListDE,
+                    const CvNlibShell* shell, bool open, unsigned subordinate, unsigned use,
+                    unsigned& de);
+    long WriteOpenShells(const CvNlibBrep* brep, unsigned vertexListDE, unsigned edgeListDE,
+                         unsigned subordinate, unsigned use, unsigned& de);
+    // One one-face open shell per face under the subfigure "CV NMT Shell" (or "CV NMT Shell
+    // reversed").
+    long WriteNMTShell(const CvNlibShell* shell, bool sense, unsigned vertexListDE,
+                       unsigned edgeListDE, unsigned subordinate, unsigned use, unsigned& de);
+    // The subfigure definition named name over members and its instance at the origin.
+    long WriteSubfigure(const CvStdString& name, const CvStdVector<unsigned>& members,
+                        unsigned subordinate, unsigned use, const CvNlibAttribute* attributes,
+                        unsigned& de);
 
     // The members of a collection under an unnamed subfigure definition and one instance of it.
     template <class Collection>

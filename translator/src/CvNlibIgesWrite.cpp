@@ -1,6 +1,7 @@
 #include "CvBoxFunctions.h"
 #include "CvIgesGlobalSection.h"
 #include "CvNlibCollectionAssembly.h"
+#include "CvNlibCollectionNMTBrep.h"
 #include "CvNlibCurve.h"
 #include "CvNlibIgesCollection.h"
 #include "CvNlibIgesWriteEntity.h"
@@ -160,6 +161,18 @@ long CvNlibIgesCreator::WriteObject(const CvNlibObject* object, unsigned subordi
         return WriteCurve(static_cast<const CvNlibCurve*>(object), false, subordinate, use, de);
     case CvNlibMajorSurface:
         return WriteSurface(static_cast<const CvNlibSurface*>(object), subordinate, use, de);
+    case CvNlibMajorTrimmedSurface:
+        return WriteTrimmedSurface(static_cast<const CvNlibTrimmedSurface*>(object), subordinate,
+                                   use, de);
+    case CvNlibMajorShell:
+        return WriteShell(static_cast<const CvNlibShell*>(object), subordinate, use, de);
+    case CvNlibMajorBrep:
+        return WriteBrep(static_cast<const CvNlibBrep*>(object), subordinate, use, de);
+    case CvNlibMajorNMTBrep:
+        return WriteNMTBrep(static_cast<const CvNlibNMTBrep*>(object), subordinate, use, de);
+    case CvNlibMajorAssemblyInstance:
+        return WriteAssemblyInstance(static_cast<const CvNlibAssemblyInstance*>(object),
+                                     subordinate, use, de);
     case CvNlibMajorIgesCollection:
         return WriteCollection(static_cast<const CvNlibIgesCollection*>(object), subordinate, use,
                                de);
@@ -183,12 +196,8 @@ long CvNlibIgesCreator::WriteCollection(const Collection* collection, unsigned s
         if (status != 1000 || (status = CvAppendDE(members, member)) != 1000)
             return status;
     }
-    unsigned definition = 0;
-    const long status = WriteSubfigureDefinition(CvStdString(""), members, definition);
-    if (status != 1000)
-        return status;
-    return WriteSubfigureInstance(definition, point{0.0, 0.0, 0.0}, 1.0, 0, subordinate, use,
-                                  collection->GetFirstAttribute(), de);
+    return WriteSubfigure(CvStdString(""), members, subordinate, use,
+                          collection->GetFirstAttribute(), de);
 }
 
 void CvNlibIgesCreator::AddToBox(const point& p) {

@@ -11,7 +11,8 @@ inline constexpr const char* kIgesWriteSource = "CvNlibIgesWrite";
 
 template <class Fill>
 long CvNlibIgesCreator::WriteEntity(int type, int form, unsigned subordinate, unsigned use,
-                                    const CvNlibAttribute* attributes, Fill&& fill, unsigned& de) {
+                                    const CvNlibAttribute* attributes, Fill&& fill, unsigned& de,
+                                    bool propertyPass) {
     CvIgesWritingAid aid(m_file, m_templateEntry, type, form, static_cast<int>(subordinate),
                          static_cast<int>(use), m_nextDE);
     long status = WriteDirectoryAttributes(attributes, aid.GetDirectory());
@@ -19,7 +20,7 @@ long CvNlibIgesCreator::WriteEntity(int type, int form, unsigned subordinate, un
         status = aid.AddInteger(type);
     if (status == 1000)
         status = fill(aid);
-    if (status == 1000)
+    if (status == 1000 && propertyPass)
         status = WritePropertyAttributes(attributes, aid);
     if (status == 1000)
         status = aid.WriteData(de);

@@ -1,0 +1,82 @@
+#include "CvNlibIgesWrite.h"
+
+#include "CvIgesFile.h"
+#include "CvIgesWriter.h"
+#include "CvMessageLogger.h"
+#include "CvNlibExporterInterface.h"
+#include "CvNlibIgesCreator.h"
+#include "CvTemporaryFile.h"
+
+#include <fstream>
+
+namespace {
+
+// Writes file as IGES text to fileName, through a temporary file beside it.
+long WriteIgesText(const char* fileName, CvIgesFile& file) {
+    const CvStdString target(fileName);
+    const long status = target.IsOkay();
+    if (status != 1000)
+        return status;
+    return CvWriteThroughTemporaryFile(target, [&file](const CvStdString& path) -> long {
+        std::ofstream stream(path.c_str(), std::ios::out | std::ios::trunc | std::ios::binary);
+        if (!stream)
+            return 2004;
+        CvNullLogger logger;
+        long written = CvIgesFileWriter(file, stream, logger).Write();
+        stream.close();
+        if (written == 1000 && stream.fail())
+            written = 2004;
+        return written;
+    });
+}
+
+// Runs export over a new file model and creator, then writes the model when it succeeded.
+template <class Export> long ExportAndWrite(const char* fileName, double tolerance, Export run) {
+    if (!fileName)
+        return 1001;
+    CvIgesFile file;
+    CvNlibIgesCreator creator(file, tolerance);
+    const long status = run(creator);
+    return status == 1000 ? WriteIgesText(fileName, file) : status;
+}
+
+} // namespace
+
+long CvNlibIgesWrite(const char* fileName, double tolerance,
+                     const CvStdVector<CvNlibPoint*>& points,
+                     const CvStdVector<CvNlibCurve*>& curves,
+                     const CvStdVector<CvNlibSurface*>& surfaces,
+                     const CvStdVector<CvNlibTrimmedSurface*>& trimmedSurfaces,
+                     const CvStdVector<CvNlibBrep*>& breps, CvProgressTrackerInterface* tracker) {
+    return ExportAndWrite(fileName, tolerance, [&](CvNlibIgesCreator& creator) {
+        return CvNlibExport(creator, fileName, points, curves, surfaces, trimmedSurfaces, breps,
+                            tracker);
+    });
+}
+
+long CvNlibIgesWrite(const char* fileName, double tolerance,
+                     const CvStdVector<CvNlibPoint*>& points,
+                     const CvStdVector<CvNlibCurve*>& curves,
+                     const CvStdVector<CvNlibSurface*>& surfaces,
+                     const CvStdVector<CvNlibTrimmedSurface*>& trimmedSurfaces,
+                     CvProgressTrackerInterface* tracker) {
+    return CvNlibIgesWrite(fileName, tolerance, points, curves, surfaces, trimmedSurfaces,
+                           CvStdVector<CvNlibBrep*>(), tracker);
+}
+
+long CvNlibIgesWriteRaw(const char* fileName, double tolerance, long pointCount, point* points,
+                        long curveCount, curve** curves, long surfaceCount, surface** surfaces) {
+    return ExportAndWrite(fileName, tolerance, [&](CvNlibIgesCreator& creator) {
+        return CvNlibExport(creator, fileName, pointCount, points, curveCount, curves, surfaceCount,
+                            surfaces);
+    });
+}
+
+std::int16_t CvNlibIgesWrite(const char* fileName, double tolerance, long pointCount, point* points,
+                             long curveCount, curve** curves, long surfaceCount,
+                             surface** surfaces) {
+    return CvNlibIgesWriteRaw(fileName, tolerance, pointCount, points, curveCount, curves,
+                              surfaceCount, surfaces) == 1000
+               ? 0
+               : 1;
+}

@@ -1,0 +1,323 @@
+#include "CvNlibCollectionNMTBrep.h"
+#include "CvNlibIgesWriteEntity.h"
+#include "CvNlibSurfaceWrappers.h"
+#include "CvStdAutoPtr.h"
+
+#include "iwos_ErrorMessage.h"
+
+namespace {
+
+// Appends the integers to the aid in order, stopping at the first failure.
+long AddIntegers(CvIgesWritingAid& aid, std::initializer_list<int> values) {
+    long status = 1000;
+    for (int value : values)
+        if (status == 1000)
+            status = aid.AddInteger(value);
+    return status;
+}
+
+} // namespace
+
+long CvNlibIgesCreator::WriteBrep(const CvNlibBrep* brep) {
+    unsigned de = 0;
+    return WriteBrep(brep, 0, 0, de);
+}
+
+long CvNlibIgesCreator::WriteNMTBrep(const CvNlibNMTBrep* brep) {
+    unsigned de = 0;
+    return WriteNMTBrep(brep, 0, 0, de);
+}
+
+long CvNlibIgesCreator::WriteSolidComponents(const CvNlibSolidComponents& store,
+                                             unsigned& vertexListDE, unsigned& edgeListDE) {
+    if (store != m_lastComponents) {
+        long status = WriteVertices(store, vertexListDE);
+        if (status != 1000 || (status = WriteEdges(store, vertexListDE, edgeListDE)) != 1000)
+            return status;
+        m_lastComponents.Reset(store);
+        m_lastVertexListDE = vertexListDE;
+        m_lastEdgeListDE = edgeListDE;
+    }
+    vertexListDE = m_lastVertexListDE;
+    edgeListDE = m_lastEdgeListDE;
+    return 1000;
+}
+
+long CvNlibIgesCreator::WriteVertices(const CvNlibSolidComponents& store, unsigned& de) {
+    const unsigned count = store.GetNumberVertices();
+    return WriteEntity(
+        502, 1, 1, 0, nullptr,
+        [&](CvIgesWritingAid& aid) {
+            long status = aid.AddInteger(static_cast<int>(count));
+            for (unsigned i = 0; status == 1000 && i < count; ++i) {
+                const point p = store.GetVertex(i);
+                AddToBox(p);
+                status = CvAddPoint(aid, p);
+            }
+            return status;
+        },
+        de);
+}
+
+long CvNlibIgesCreator::WriteEdges(const CvNlibSolidComponents& store, unsigned vertexListDE,
+                                   unsigned& de) {
+    const unsigned count = store.GetNumberEdges();
+    CvStdVector<unsigned> curves;
+    for (unsigned i = 0; i < count; ++i) {
+        const CvNlibSolidEdge& edge = store.GetEdge(i);
+        if (!edge.curve)
+            return 1001;
+        unsigned curveDE = 0;
+        long status = WriteCurve(edge.curve, edge.startVertex == edge.endVertex, 1, 0, curveDE);
+        if (status != 1000 || (status = CvAppendDE(curves, curveDE)) != 1000)
+            return status;
+    }
+    const int vertices = static_cast<int>(vertexListDE);
+    return WriteEntity(
+        504, 1, 1, 0, nullptr,
+        [&](CvIgesWritingAid& aid) {
+            long status = aid.AddInteger(static_cast<int>(count));
+            for (unsigned i = 0; status == 1000 && i < count; ++i) {
+                const CvNlibSolidEdge& edge = store.GetEdge(i);
+                status = aid.AddPointer(static_cast<int>(curves[i]));
+                if (status == 1000)
+                    status = aid.AddPointer(vertices);
+                if (status == 1000)
+                    status = aid.AddInteger(static_cast<int>(edge.startVertex + 1));
+                if (status == 1000)
+                    status = aid.AddPointer(vertices);
+                if (status == 1000)
+                    status = aid.AddInteger(static_cast<int>(edge.endVertex + 1));
+            }
+            return status;
+        },
+        de);
+}
+
+long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents&, unsigned vertexListDE,
+                                  unsigned edgeListDE, const CvNlibSolidLoop* loop, bool sense,
+                                  unsigned& de) {
+    const unsigned count = loop->size();
+    return WriteEntity(
+        508, 1, 1, 0, nullptr,
+        [&](CvIgesWritingAid& aid) {
+            long status = aid.AddInteger(static_cast<int>(count));
+            for (unsigned i = 0; status == 1000 && i < count; ++i) {
+                // A reversed loop takes its uses backwards, each against its former direction.
+                const CvNlibSolidEdgeUse* use = (*loop)[sense ? i : count - 1 - i];
+                const bool forward = sense ? use->m_forward : !use->m_forward;
+                status = AddIntegers(aid, {use->m_isEdge ? 0 : 1});
+                if (status == 1000)
+                    status =
+                        aid.AddPointer(static_cast<int>(use->m_isEdge ? edgeListDE : vertexListDE));
+                if (status == 1000)
+                    status =
+                        AddIntegers(aid, {static_cast<int>(use->m_index + 1), forward ? 1 : 0, 0});
+            }
+            return status;
+        },
+        de);
+}
+
+long CvNlibIgesCreator::WriteFace(const CvNlibSolidComponents& store, unsigned vertexListDE,
+                                  unsigned edgeListDE, const CvNlibSolidFace* face, bool sense,
+                                  unsigned& de) {
+    if (!face || !face->m_surface)
+        return 1001;
+    CvStdAutoPtr<CvNlibSurface> inverted;
+    long status = 1000;
+    if (!sense &&
+        (status = CvNlibInvertedSurface::MakeInvertedSurface(face->m_surface, inverted)) != 1000)
+        return status;
+    unsigned surfaceDE = 0;
+    if ((status = WriteSurface(sense ? face->m_surface : inverted.get(), 1, 0, surfaceDE)) != 1000)
+        return status;
+    inverted.reset(nullptr);
+    CvStdVector<unsigned> loops;
+    for (unsigned i = 0; i < face->m_loops.size(); ++i) {
+        const CvNlibSolidLoop* loop = store.GetLoop(face->m_loops[i]);
+        if (!loop)
+            return 1001;
+        unsigned loopDE = 0;
+        if ((status = WriteLoop(store, vertexListDE, edgeListDE, loop, sense, loopDE)) != 1000 ||
+            (status = CvAppendDE(loops, loopDE)) != 1000)
+            return status;
+    }
+    return WriteEntity(
+        510, 1, 1, 0, face->m_attributes,
+        [&](CvIgesWritingAid& aid) {
+            long result = aid.AddPointer(static_cast<int>(surfaceDE));
+            if (result == 1000)
+                result = AddIntegers(
+                    aid, {static_cast<int>(loops.size()), face->m_firstLoopIsOuter ? 1 : 0});
+            for (unsigned i = 0; result == 1000 && i < loops.size(); ++i)
+                result = aid.AddPointer(static_cast<int>(loops[i]));
+            return result;
+        },
+        de);
+}
+
+long CvNlibIgesCreator::WriteShell(const CvNlibSolidComponents& store, unsigned vertexListDE,
+                                   unsigned edgeListDE, const CvNlibShell* shell, bool open,
+                                   unsigned subordinate, unsigned use, unsigned& de) {
+    const ShellScope inside(*this);
+    const CvNlibShellFaces& faces = shell->GetFaces();
+    CvStdVector<unsigned> written;
+    for (unsigned i = 0; i < faces.size(); ++i) {
+        const unsigned index = faces[i].first;
+        unsigned faceDE = 0;
+        long status = 1000;
+        if (const auto* known = m_faceEntries.find(index); known != m_faceEntries.end()) {
+            faceDE = known->second;
+        } else {
+            if (index >= store.GetNumberFaces())
+                return 1001;
+            if ((status = WriteFace(store, vertexListDE, edgeListDE, store.GetFace(index),
+                                    faces[i].second, faceDE)) != 1000)
+                return status;
+            m_faceEntries[index] = faceDE;
+            if ((status = m_faceEntries.IsOkay()) != 1000)
+                return status;
+        }
+        if ((status = CvAppendDE(written, faceDE)) != 1000)
+            return status;
+    }
+    return WriteEntity(
+        514, open ? 2 : 1, subordinate, use, shell->GetFirstAttribute(),
+        [&](CvIgesWritingAid& aid) {
+            long result = aid.AddInteger(static_cast<int>(written.size()));
+            for (unsigned i = 0; result == 1000 && i < written.size(); ++i) {
+                result = aid.AddPointer(static_cast<int>(written[i]));
+                if (result == 1000)
+                    result = aid.AddInteger(1);
+            }
+            return result;
+        },
+        de);
+}
+
+long CvNlibIgesCreator::WriteShell(const CvNlibShell* shell, unsigned subordinate, unsigned use,
+                                   unsigned& de) {
+    m_faceEntries.clear();
+    unsigned vertexListDE = 0;
+    unsigned edgeListDE = 0;
+    const long status = WriteSolidComponents(shell->GetComponents(), vertexListDE, edgeListDE);
+    if (status != 1000)
+        return status;
+    return WriteShell(shell->GetComponents(), vertexListDE, edgeListDE, shell, true, subordinate,
+                      use, de);
+}
+
+long CvNlibIgesCreator::WriteBrep(const CvNlibBrep* brep, unsigned subordinate, unsigned use,
+                                  unsigned& de) {
+    m_faceEntries.clear();
+    const CvNlibSolidComponents& store = brep->GetComponents();
+    unsigned vertexListDE = 0;
+    unsigned edgeListDE = 0;
+    long status = WriteSolidComponents(store, vertexListDE, edgeListDE);
+    if (status != 1000)
+        return status;
+    if (brep->IsOpenShell())
+        return WriteOpenShells(brep, vertexListDE, edgeListDE, subordinate, use, de);
+    const CvNlibShellPairs& shells = brep->GetClosedShells();
+    if (shells.size() == 0 || !brep->IsFirstShellOuter())
+        return 1001;
+    CvStdVector<unsigned> written;
+    for (unsigned i = 0; i < shells.size(); ++i) {
+        unsigned shellDE = 0;
+        if ((status = WriteShell(store, vertexListDE, edgeListDE, shells[i].first, false, 1, 0,
+                                 shellDE)) != 1000 ||
+            (status = CvAppendDE(written, shellDE)) != 1000)
+            return status;
+    }
+    return WriteEntity(
+        186, 0, subordinate, use, brep->GetFirstAttribute(),
+        [&](CvIgesWritingAid& aid) {
+            long result = aid.AddPointer(static_cast<int>(written[0]));
+            if (result == 1000)
+                result = AddIntegers(
+                    aid, {shells[0].second ? 1 : 0, static_cast<int>(written.size() - 1)});
+            for (unsigned i = 1; result == 1000 && i < written.size(); ++i) {
+                result = aid.AddPointer(static_cast<int>(written[i]));
+                if (result == 1000)
+                    result = AddIntegers(aid, {shells[i].second ? 1 : 0});
+            }
+            return result;
+        },
+        de);
+}
+
+long CvNlibIgesCreator::WriteOpenShells(const CvNlibBrep* brep, unsigned vertexListDE,
+                                        unsigned edgeListDE, unsigned subordinate, unsigned use,
+                                        unsigned& de) {
+    long status = cv_assert2(brep->IsOpenShell(), kIgesWriteSource, __LINE__, 1005);
+    if (status != 1000)
+        return status;
+    const CvStdVector<CvNlibShell*>& shells = brep->GetOpenShells();
+    CvStdVector<unsigned> written;
+    for (unsigned i = 0; i < shells.size(); ++i) {
+        unsigned shellDE = 0;
+        if ((status = WriteShell(brep->GetComponents(), vertexListDE, edgeListDE, shells[i], true,
+                                 1, 0, shellDE)) != 1000 ||
+            (status = CvAppendDE(written, shellDE)) != 1000)
+            return status;
+    }
+    return WriteSubfigure(CvStdString("CV Open Shells Brep"), written, subordinate, use,
+                          brep->GetFirstAttribute(), de);
+}
+
+long CvNlibIgesCreator::WriteNMTShell(const CvNlibShell* shell, bool sense, unsigned vertexListDE,
+                                      unsigned edgeListDE, unsigned subordinate, unsigned use,
+                                      unsigned& de) {
+    long status = cv_assert2(!shell->IsManifold(), kIgesWriteSource, __LINE__, 1005);
+    if (status != 1000)
+        return status;
+    const CvNlibShellFaces& faces = shell->GetFaces();
+    CvStdVector<unsigned> written;
+    for (unsigned i = 0; i < faces.size(); ++i) {
+        CvStdAutoPtr<CvNlibShell> single(new CvNlibShell(shell->GetComponents()));
+        if (!single.get()) {
+            iwos_ErrorMessage(1002, kIgesWriteSource, __LINE__, nullptr);
+            return 1002;
+        }
+        CvNlibShellFaces face;
+        face.push_back(faces[i]);
+        unsigned shellDE = 0;
+        if ((status = face.IsOkay()) != 1000 ||
+            (status = single->SetFaces(face, true, false)) != 1000 ||
+            (status = WriteShell(shell->GetComponents(), vertexListDE, edgeListDE, single.get(),
+                                 true, 1, 0, shellDE)) != 1000 ||
+            (status = CvAppendDE(written, shellDE)) != 1000)
+            return status;
+    }
+    return WriteSubfigure(CvStdString(sense ? "CV NMT Shell" : "CV NMT Shell reversed"), written,
+                          subordinate, use, shell->GetFirstAttribute(), de);
+}
+
+long CvNlibIgesCreator::WriteNMTBrep(const CvNlibNMTBrep* brep, unsigned subordinate, unsigned use,
+                                     unsigned& de) {
+    m_faceEntries.clear();
+    unsigned vertexListDE = 0;
+    unsigned edgeListDE = 0;
+    long status = WriteSolidComponents(brep->GetComponents(), vertexListDE, edgeListDE);
+    if (status != 1000)
+        return status;
+    CvStdVector<unsigned> written;
+    const CvStdVector<CvNlibBrep*>& members = brep->GetBreps();
+    for (unsigned i = 0; i < members.size(); ++i) {
+        unsigned memberDE = 0;
+        if ((status = WriteBrep(members[i], 1, 0, memberDE)) != 1000 ||
+            (status = CvAppendDE(written, memberDE)) != 1000)
+            return status;
+    }
+    const CvNlibShellPairs& shells = brep->GetNMTShells();
+    for (unsigned i = 0; i < shells.size(); ++i) {
+        unsigned shellDE = 0;
+        if ((status = WriteNMTShell(shells[i].first, shells[i].second, vertexListDE, edgeListDE, 1,
+                                    0, shellDE)) != 1000 ||
+            (status = CvAppendDE(written, shellDE)) != 1000)
+            return status;
+    }
+    return WriteSubfigure(CvStdString("CV NMT Brep"), written, subordinate, use,
+                          brep->GetFirstAttribute(), de);
+}

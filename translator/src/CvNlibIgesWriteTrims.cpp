@@ -1,0 +1,207 @@
+#include "CvNlibCollectionTrimmedSurface.h"
+#include "CvNlibIgesWriteEntity.h"
+#include "CvNlibSurfaceWrappers.h"
+#include "CvPointFunctions.h"
+
+namespace {
+
+// The boundary entity gives 1 to model space and 2 to parameter space, the object model the
+// other way round.
+int BoundaryPreference(std::uint32_t preference) {
+    switch (preference) {
+    case CvNlibTrimLoopPreferenceParameterSpace:
+        return 2;
+    case CvNlibTrimLoopPreferenceModelSpace:
+        return 1;
+    default:
+        return static_cast<int>(preference);
+    }
+}
+
+} // namespace
+
+bool CvNlibIgesCreator::IsElementarySurface(const CvNlibSurface* s) {
+    while (s && s->GetMinorType() == CvNlibSurfaceMinorInverted)
+        s = static_cast<const CvNlibInvertedSurface*>(s)->GetBaseSurface();
+    if (!s)
+        return false;
+    switch (s->GetMinorType()) {
+    case CvNlibSurfaceMinorPlane:
+    case CvNlibSurfaceMinorCylinder:
+    case CvNlibSurfaceMinorCone:
+    case CvNlibSurfaceMinorSphere:
+    case CvNlibSurfaceMinorTorus:
+        return true;
+    default:
+        return false;
+    }
+}
+
+long CvNlibIgesCreator::WriteTrimmedSurface(const CvNlibTrimmedSurface* s) {
+    unsigned de = 0;
+    return WriteTrimmedSurface(s, 0, 0, de);
+}
+
+long CvNlibIgesCreator::WriteTrimmedSurface(const CvNlibTrimmedSurface* s, unsigned subordinate,
+                                            unsigned use, unsigned& de) {
+    const bool oriented = s->AreTrimLoopsCorrectlyOriented();
+    if (oriented && IsElementarySurface(s->GetSurface()))
+        return Write143(s, subordinate, use, de);
+    if (s->AreTrimLoopsCorrectlyOrdered())
+        return Write144(s, subordinate, use, de);
+    return oriented ? Write143(s, subordinate, use, de) : 1001;
+}
+
+long CvNlibIgesCreator::Write143(const CvNlibTrimmedSurface* s, unsigned subordinate, unsigned use,
+                                 unsigned& de) {
+    if (!s->AreTrimLoopsCorrectlyOriented() || !s->GetSurface())
+        return 1001;
+    unsigned surfaceDE = 0;
+    long status = WriteSurface(s->GetSurface(), 1, use, surfaceDE);
+    if (status != 1000)
+        return status;
+    const bool withParameterCurves =
+        s->GetSurface()->NurbsParameterizationCorrect() && s->HasParameterSpaceLoops();
+    const CvStdVector<CvNlibTrimLoop*>& loops = s->GetTrimLoops();
+    CvStdVector<unsigned> boundaries;
+    for (unsigned i = 0; i < loops.size(); ++i) {
+        unsigned boundary = 0;
+        if ((status = Write141(loops[i], withParameterCurves, surfaceDE, 1, use, boundary)) !=
+                1000 ||
+            (status = CvAppendDE(boundaries, boundary)) != 1000)
+            return status;
+    }
+    const int type = withParameterCurves && !m_modelSpaceLoopsOnly ? 1 : 0;
+    return WriteEntity(
+        143, 0, subordinate, use, s->GetFirstAttribute(),
+        [&](CvIgesWritingAid& aid) {
+            long result = aid.AddInteger(type);
+            if (result == 1000)
+                result = aid.AddPointer(static_cast<int>(surfaceDE));
+            if (result == 1000)
+                result = aid.AddInteger(static_cast<int>(boundaries.size()));
+            for (unsigned i = 0; result == 1000 && i < boundaries.size(); ++i)
+                result = aid.AddPointer(static_cast<int>(boundaries[i]));
+            return result;
+        },
+        de);
+}
+
+bool CvNlibIgesCreator::IsLoopClosed(const CvNlibTrimLoop* loop) const {
+    const CvNlibCurve* model = loop->GetModelSpaceLoop();
+    point start{};
+    point end{};
+    if (!model || model->GetEndPoints(start, end) != 1000)
+        return false;
+    return Distance(start, end) < 10.0 * GetTolerance3D();
+}
+
+long CvNlibIgesCreator::Write141(const CvNlibTrimLoop* loop, bool withParameterCurve,
+                                 unsigned surfaceDE, unsigned subordinate, unsigned use,
+                                 unsigned& de) {
+    const CvNlibCurve* model = loop->GetModelSpaceLoop();
+    if (!model)
+        return 1001;
+    const bool closed = IsLoopClosed(loop);
+    unsigned modelDE = 0;
+    long status = WriteCurve(model, closed, 1, 0, modelDE);
+    if (status != 1000)
+        return status;
+    const CvNlibCurve* parameter = loop->GetParameterSpaceLoop();
+    const bool writeParameter = withParameterCurve && parameter && !m_modelSpaceLoopsOnly;
+    unsigned parameterDE = 0;
+    if (writeParameter && (status = WriteCurve(parameter, closed, 1, 5, parameterDE)) != 1000)
+        return status;
+    const int preference = m_modelSpaceLoopsOnly ? 1 : BoundaryPreference(loop->GetPreference());
+    return WriteEntity(
+        141, 0, subordinate, use, loop->GetFirstAttribute(),
+        [&](CvIgesWritingAid& aid) {
+            long result = 1000;
+            for (int value : {writeParameter ? 1 : 0, preference})
+                if (result == 1000)
+                    result = aid.AddInteger(value);
+            if (result == 1000)
+                result = aid.AddPointer(static_cast<int>(surfaceDE));
+            if (result == 1000)
+                result = aid.AddInteger(1);
+            if (result == 1000)
+                result = aid.AddPointer(static_cast<int>(modelDE));
+            for (int value : {1, writeParameter ? 1 : 0})
+                if (result == 1000)
+                    result = aid.AddInteger(value);
+            if (result == 1000 && writeParameter)
+                result = aid.AddPointer(static_cast<int>(parameterDE));
+            return result;
+        },
+        de, false);
+}
+
+long CvNlibIgesCreator::Write144(const CvNlibTrimmedSurface* s, unsigned subordinate, unsigned use,
+                                 unsigned& de) {
+    if (!s->AreTrimLoopsCorrectlyOrdered() || !s->GetSurface())
+        return 1001;
+    const CvNlibSurface* base = s->GetSurface();
+    unsigned surfaceDE = 0;
+    long status = WriteSurface(base, 1, use, surfaceDE);
+    if (status != 1000)
+        return status;
+    const bool parameterCurvesAllowed =
+        base->NurbsParameterizationCorrect() || base->GetMinorType() == CvNlibSurfaceMinorOffset;
+    const CvStdVector<CvNlibTrimLoop*>& loops = s->GetTrimLoops();
+    CvStdVector<unsigned> curves;
+    for (unsigned i = 0; i < loops.size(); ++i) {
+        unsigned onSurface = 0;
+        if ((status = Write142(loops[i], surfaceDE, !parameterCurvesAllowed, 1, use, onSurface)) !=
+                1000 ||
+            (status = CvAppendDE(curves, onSurface)) != 1000)
+            return status;
+    }
+    // Without a natural outer boundary the first loop is the outer one.
+    const bool natural = s->IsOuterTrimLoopNatural() || curves.size() == 0;
+    const unsigned firstInner = natural ? 0 : 1;
+    return WriteEntity(
+        144, 0, subordinate, use, s->GetFirstAttribute(),
+        [&](CvIgesWritingAid& aid) {
+            long result = aid.AddPointer(static_cast<int>(surfaceDE));
+            for (int value : {natural ? 0 : 1, static_cast<int>(curves.size() - firstInner)})
+                if (result == 1000)
+                    result = aid.AddInteger(value);
+            if (result == 1000)
+                result = aid.AddPointer(natural ? 0 : static_cast<int>(curves[0]));
+            for (unsigned i = firstInner; result == 1000 && i < curves.size(); ++i)
+                result = aid.AddPointer(static_cast<int>(curves[i]));
+            return result;
+        },
+        de);
+}
+
+long CvNlibIgesCreator::Write142(const CvNlibTrimLoop* loop, unsigned surfaceDE,
+                                 bool withoutParameterCurve, unsigned subordinate, unsigned use,
+                                 unsigned& de) {
+    const CvNlibCurve* model = loop->GetModelSpaceLoop();
+    const CvNlibCurve* parameter = loop->GetParameterSpaceLoop();
+    const bool parameterWanted = !withoutParameterCurve && parameter;
+    const bool writeModel = model && !(m_parameterSpaceLoopsOnly && parameterWanted);
+    const bool writeParameter = parameterWanted && !(m_modelSpaceLoopsOnly && model);
+    if (!writeModel && !writeParameter)
+        return 1001;
+    const bool closed = IsLoopClosed(loop);
+    unsigned parameterDE = 0;
+    unsigned modelDE = 0;
+    long status = 1000;
+    if (writeParameter && (status = WriteCurve(parameter, closed, 1, 5, parameterDE)) != 1000)
+        return status;
+    if (writeModel && (status = WriteCurve(model, closed, 1, 0, modelDE)) != 1000)
+        return status;
+    return WriteEntity(
+        142, 0, subordinate, use, loop->GetFirstAttribute(),
+        [&](CvIgesWritingAid& aid) {
+            long result = aid.AddInteger(0);
+            for (unsigned pointer : {surfaceDE, parameterDE, modelDE})
+                if (result == 1000)
+                    result = aid.AddPointer(static_cast<int>(pointer));
+            return result == 1000 ? aid.AddInteger(static_cast<int>(loop->GetPreference()))
+                                  : result;
+        },
+        de, false);
+}
