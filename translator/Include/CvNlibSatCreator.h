@@ -1,11 +1,11 @@
 #pragma once
 
 // The SAT exporter: fills an empty in-memory SAT file with records for the points, curves,
-// surfaces and B-reps handed to it. Every curve becomes an intcurve over an exact NURBS subtype,
-// every surface a spline over an exact NURBS subtype, every B-rep a body with lumps, shells,
-// faces, loops, partnered coedges, edges and vertices, every free curve a wire body. Records are
-// added before their children; Postlude moves the bodies to the front. Writing the text is the
-// file's own job.
+// surfaces, trimmed surfaces and B-reps handed to it. Every curve becomes an intcurve over an
+// exact NURBS subtype, every surface a spline over an exact NURBS subtype, every B-rep a body with
+// lumps, shells, faces, loops, partnered coedges, edges and vertices, every free curve a wire body
+// and every trimmed surface a one-face body. Records are added before their children; Postlude
+// moves the bodies to the front. Writing the text is the file's own job.
 
 #include "CvNlibExporterInterface.h"
 #include "CvStdMap.h"
@@ -68,6 +68,9 @@ public:
     long WriteCurve(const curve* c) override;
     long WriteSurface(const CvNlibSurface* s) override;
     long WriteSurface(const surface* s) override;
+    // A body of one face in an open shell, one loop of one closed edge per trim loop; the
+    // surface's own boundary stands for a natural outer loop.
+    long WriteTrimmedSurface(const CvNlibTrimmedSurface* s) override;
     // A body with its lumps, shells and faces.
     long WriteBrep(const CvNlibBrep* brep) override;
     bool InterfaceRequiresSyncedUVCurves() const override { return true; }

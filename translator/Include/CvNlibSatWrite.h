@@ -17,8 +17,15 @@ class CvNlibPoint;
 class CvNlibSurface;
 class CvNlibTrimmedSurface;
 class CvProgressTrackerInterface;
+class CvSatFile;
 
-// At the options' SAT version (500 when they give none): every point, every curve as a wire
+// The SAT version the options ask for; 500 when they give none.
+unsigned CvSatVersion(const CvExportOptions& options);
+// Writes a filled file model as SAT text to fileName through a temporary file beside it: 1000;
+// 2004 for a file that cannot be written; 1002 for a name in its error state.
+long CvWriteSatFile(const char* fileName, const CvSatFile& file);
+
+// At the options' SAT version: every point, every curve as a wire
 // body, every surface, every trimmed surface as a one-face body, every B-rep. The status of the
 // export or of the write; 2004 for a file that cannot be written. The tracker may be null.
 long CvNlibSatWrite(const char* fileName, double tolerance, const CvExportOptions& options,

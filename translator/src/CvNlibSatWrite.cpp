@@ -10,8 +10,14 @@ namespace {
 
 constexpr unsigned kDefaultSatVersion = 500;
 
-// Writes file as SAT text to fileName, through a temporary file beside it.
-long WriteSatText(const char* fileName, const CvSatFile& file) {
+} // namespace
+
+unsigned CvSatVersion(const CvExportOptions& options) {
+    return options.satVersion.IsDataPresent() ? static_cast<unsigned>(options.satVersion.Get())
+                                              : kDefaultSatVersion;
+}
+
+long CvWriteSatFile(const char* fileName, const CvSatFile& file) {
     const CvStdString target(fileName);
     const long status = target.IsOkay();
     if (status != 1000)
@@ -23,8 +29,6 @@ long WriteSatText(const char* fileName, const CvSatFile& file) {
     });
 }
 
-} // namespace
-
 long CvNlibSatWrite(const char* fileName, double tolerance, const CvExportOptions& options,
                     const CvStdVector<CvNlibPoint*>& points,
                     const CvStdVector<CvNlibCurve*>& curves,
@@ -34,13 +38,10 @@ long CvNlibSatWrite(const char* fileName, double tolerance, const CvExportOption
     if (!fileName)
         return 1001;
     CvSatFile file;
-    const unsigned version = options.satVersion.IsDataPresent()
-                                 ? static_cast<unsigned>(options.satVersion.Get())
-                                 : kDefaultSatVersion;
-    CvNlibSatCreator creator(file, tolerance, version);
+    CvNlibSatCreator creator(file, tolerance, CvSatVersion(options));
     const long status =
         CvNlibExport(creator, fileName, points, curves, surfaces, trimmedSurfaces, breps, tracker);
-    return status == 1000 ? WriteSatText(fileName, file) : status;
+    return status == 1000 ? CvWriteSatFile(fileName, file) : status;
 }
 
 long CvNlibSatWrite(const char* fileName, double tolerance, const CvStdVector<CvNlibPoint*>& points,
@@ -62,6 +63,6 @@ extern "C" std::int16_t CvNlibSatWrite(const char* fileName, double tolerance, l
     long status = CvNlibExport(creator, fileName, pointCount, points, curveCount, curves,
                                surfaceCount, surfaces);
     if (status == 1000)
-        status = WriteSatText(fileName, file);
+        status = CvWriteSatFile(fileName, file);
     return status == 1000 ? 0 : 1;
 }

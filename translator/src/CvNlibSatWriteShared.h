@@ -1,12 +1,18 @@
 #pragma once
 
-// What the SAT creator's topic files share: the source name of their reports, the report of a
-// record that cannot be allocated, and the making of a record with its attributes.
+// What the SAT creator's topic files share: the source name of their reports, the default
+// tolerance, the report of a record that cannot be allocated, and the making of a record with its
+// attributes.
 
 #include "CvNlibSatCreator.h"
 #include "CvStdAutoPtr.h"
 
 inline constexpr const char* kSatWriteSourceFile = "CvNlibSatWrite.cpp";
+
+// The tolerance of geometry made for records: the given one, 1e-6 when none is given.
+inline double OrDefaultTolerance(double tolerance) {
+    return tolerance == 0.0 ? 1e-6 : tolerance;
+}
 
 // Reports the failed allocation at line to the kit's error hook; 1002.
 long CvSatNoMemory(unsigned line);

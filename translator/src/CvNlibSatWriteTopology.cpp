@@ -29,10 +29,6 @@ constexpr int kLastLegacySenseVersion = 201;
 // Wires hang off shells, with a subshell and a side, from this version on.
 constexpr int kShellWireVersion = 107;
 
-double OrDefaultTolerance(double tolerance) {
-    return tolerance == 0.0 ? 1e-6 : tolerance;
-}
-
 template <class Record> Record* RecordAt(CvSatFile& file, int index) {
     return static_cast<Record*>(file.GetEntity(index));
 }

@@ -1,0 +1,55 @@
+#pragma once
+
+// What round trips through a file compare of a B-rep: whether it is closed, its shells, and the
+// faces, edges and vertices its shells use (a store may hold more than one B-rep uses).
+
+#include "CvNlibCollectionBrep.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <set>
+
+struct BrepTopology {
+    bool closed = false;
+    unsigned shells = 0;
+    unsigned faces = 0;
+    unsigned edges = 0;
+    unsigned vertices = 0;
+    bool operator==(const BrepTopology&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const BrepTopology& t) {
+    return out << (t.closed ? "closed, " : "open, ") << t.shells << " shells, " << t.faces
+               << " faces, " << t.edges << " edges, " << t.vertices << " vertices";
+}
+
+inline BrepTopology TopologyOf(const CvNlibBrep& brep) {
+    const CvNlibSolidComponents& store = brep.GetComponents();
+    CvStdVector<const CvNlibShell*> shells;
+    EXPECT_EQ(brep.GetShells(shells), 1000);
+    EXPECT_EQ(shells.IsOkay(), 1000);
+    BrepTopology topology{!brep.IsOpenShell(), shells.size(), 0, 0, 0};
+    std::set<unsigned> edges, vertices;
+    for (const CvNlibShell* shell : shells) {
+        const CvNlibShellFaces& faces = shell->GetFaces();
+        EXPECT_EQ(faces.IsOkay(), 1000);
+        topology.faces += faces.size();
+        for (const auto& face : faces) {
+            for (const std::uint32_t loop : store.GetFace(face.first)->m_loops) {
+                for (const CvNlibSolidEdgeUse* use : *store.GetLoop(loop)) {
+                    if (!use->m_isEdge) {
+                        vertices.insert(use->m_index);
+                        continue;
+                    }
+                    edges.insert(use->m_index);
+                    vertices.insert(store.GetEdge(use->m_index).startVertex);
+                    vertices.insert(store.GetEdge(use->m_index).endVertex);
+                }
+            }
+        }
+    }
+    topology.edges = static_cast<unsigned>(edges.size());
+    topology.vertices = static_cast<unsigned>(vertices.size());
+    return topology;
+}

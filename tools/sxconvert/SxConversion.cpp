@@ -1,0 +1,182 @@
+#include "SxConversion.h"
+
+#include "SxConvertLog.h"
+#include "SxConvertModel.h"
+
+#include "CvAbstractMessageLogger.h"
+#include "CvIgesFile.h"
+#include "CvIgesWriter.h"
+#include "CvNlibCollectionAssembly.h"
+#include "CvNlibCollectionBrep.h"
+#include "CvNlibCollectionNMTBrep.h"
+#include "CvNlibCollectionTrimmedSurface.h"
+#include "CvNlibCurve.h"
+#include "CvNlibIgesCreator.h"
+#include "CvNlibIgesRead.h"
+#include "CvNlibSat.h"
+#include "CvNlibSatCreator.h"
+#include "CvNlibSatWrite.h"
+#include "CvNlibStack.h"
+#include "CvNlibSurface.h"
+#include "CvProgressTracker.h"
+#include "CvSatFile.h"
+#include "CvTemporaryFile.h"
+#include "CvTranslatorCode.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+long ReadModel(const CvStdString& input, SxFormat format, stacks* workspace, SxConvertModel& model,
+               CvAbstractMessageLogger& logger, CvProgressTrackerInterface* tracker) {
+    if (format == SxFormat::Iges)
+        return CvNlibIgesRead(input, nullptr, nullptr, true, true, false, workspace, model, logger,
+                              tracker);
+    return CvNlibSatRead(input, nullptr, workspace, model, logger, CvImportOptions(), tracker);
+}
+
+// One object through the write of its kind.
+long WriteObject(CvNlibExporterInterface& exporter, const CvNlibObject& object) {
+    switch (object.GetMajorType()) {
+    case CvNlibMajorPoint:
+        return exporter.WritePoint(static_cast<const CvNlibPoint*>(&object));
+    case CvNlibMajorCoordinateSystem:
+        return exporter.WriteCoordinateSystem(static_cast<const CvNlibCoordinateSystem*>(&object));
+    case CvNlibMajorCurve:
+        return exporter.WriteCurve(static_cast<const CvNlibCurve*>(&object));
+    case CvNlibMajorSurface:
+        return exporter.WriteSurface(static_cast<const CvNlibSurface*>(&object));
+    case CvNlibMajorTrimmedSurface:
+        return exporter.WriteTrimmedSurface(static_cast<const CvNlibTrimmedSurface*>(&object));
+    case CvNlibMajorBrep:
+        return exporter.WriteBrep(static_cast<const CvNlibBrep*>(&object));
+    case CvNlibMajorNMTBrep:
+        return exporter.WriteNMTBrep(static_cast<const CvNlibNMTBrep*>(&object));
+    case CvNlibMajorAssemblyInstance:
+        return exporter.WriteAssemblyInstance(static_cast<const CvNlibAssemblyInstance*>(&object));
+    default:
+        return 1001;
+    }
+}
+
+// Prelude, the model's header, every object with a tick after each, Postlude.
+long WriteModel(CvNlibExporterInterface& exporter, const CvStdString& output,
+                const SxConvertModel& model, CvProgressTrackerInterface* tracker,
+                SxObjectCounts& written) {
+    const CvStdVector<CvNlibObject*>& objects = model.GetObjects();
+    long status = objects.IsOkay();
+    if (status != 1000 || (status = exporter.Prelude(output)) != 1000 ||
+        (status = exporter.SetHeader(model.GetHeader())) != 1000)
+        return status;
+    CvProgressTrackerCountdownWrapper countdown(tracker);
+    if ((status = countdown.StartCountdown(objects.size())) != 1000)
+        return status;
+    for (const CvNlibObject* object : objects) {
+        if ((status = WriteObject(exporter, *object)) != 1000 ||
+            (status = countdown.Tick()) != 1000)
+            return status;
+        written.Add(*object);
+    }
+    if ((status = exporter.Postlude()) != 1000)
+        return status;
+    return countdown.EndCountdown();
+}
+
+long WriteSat(const CvStdString& output, const CvExportOptions& options,
+              const SxConvertModel& model, CvProgressTrackerInterface* tracker,
+              SxObjectCounts& written) {
+    CvSatFile file;
+    CvNlibSatCreator creator(file, model.GetTolerance(), CvSatVersion(options));
+    const long status = WriteModel(creator, output, model, tracker, written);
+    return status == 1000 ? CvWriteSatFile(output.c_str(), file) : status;
+}
+
+long WriteIges(const CvStdString& output, const SxConvertModel& model,
+               CvAbstractMessageLogger& logger, CvProgressTrackerInterface* tracker,
+               SxObjectCounts& written) {
+    CvIgesFile file;
+    CvNlibIgesCreator creator(file, model.GetTolerance());
+    const long status = WriteModel(creator, output, model, tracker, written);
+    if (status != 1000)
+        return status;
+    return CvWriteThroughTemporaryFile(output, [&file, &logger](const CvStdString& path) -> long {
+        CvIgesFileWriter writer(file, logger);
+        const long opened = writer.SetFile(path);
+        return opened == 1000 ? writer.Write() : opened;
+    });
+}
+
+} // namespace
+
+SxFormat SxFormatOf(const std::string& path) {
+    CvTranslatorCode code = CvTranslatorNone;
+    if (CvDetermineFileType(CvStdString(path.c_str()), code) != 1000)
+        return SxFormat::None;
+    return code == CvTranslatorIges  ? SxFormat::Iges
+           : code == CvTranslatorSat ? SxFormat::Sat
+                                     : SxFormat::None;
+}
+
+long SxWriteFile(const SxConvertModel& model, const std::string& output,
+                 const CvExportOptions& options, CvAbstractMessageLogger& logger,
+                 CvProgressTrackerInterface* tracker, SxObjectCounts& written) {
+    const CvStdString name(output.c_str());
+    const long status = name.IsOkay();
+    if (status != 1000)
+        return status;
+    switch (SxFormatOf(output)) {
+    case SxFormat::Sat:
+        return WriteSat(name, options, model, tracker, written);
+    case SxFormat::Iges:
+        return WriteIges(name, model, logger, tracker, written);
+    case SxFormat::None:
+        break;
+    }
+    return 1001;
+}
+
+std::string SxRequestProblem(const SxConvertRequest& request) {
+    for (const std::string* path : {&request.input, &request.output}) {
+        if (SxFormatOf(*path) == SxFormat::None)
+            return "cannot tell the format of " + *path + " (use .igs, .iges or .sat)";
+    }
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(request.input, request.output, error) ||
+                      std::filesystem::absolute(request.input, error).lexically_normal() ==
+                          std::filesystem::absolute(request.output, error).lexically_normal();
+    return same ? "the output " + request.output + " is the input" : std::string();
+}
+
+long SxConvert(const SxConvertRequest& request, SxConvertLog& log,
+               CvProgressTrackerInterface* tracker, SxConvertResult& result) {
+    result = SxConvertResult();
+    if (!SxRequestProblem(request).empty())
+        return 1001;
+    const auto start = std::chrono::steady_clock::now();
+    std::error_code error;
+    result.inputBytes = std::filesystem::file_size(request.input, error);
+    if (error)
+        result.inputBytes = 0;
+    const CvStdString input(request.input.c_str());
+    long status = input.IsOkay();
+    if (status != 1000)
+        return status;
+
+    CvNlibStack workspace;
+    SxConvertModel model;
+    status = ReadModel(input, SxFormatOf(request.input), workspace(), model, log, tracker);
+    if (status == 1000)
+        status = log.IncompleteFileStatus();
+    if (status == 1000 && (status = model.GetObjects().IsOkay()) == 1000) {
+        for (const CvNlibObject* object : model.GetObjects())
+            result.read.Add(*object);
+        status = log.Send(CvSeverityBanner, ("Writing " + request.output).c_str());
+    }
+    if (status == 1000)
+        status = SxWriteFile(model, request.output, request.options, log, tracker, result.written);
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return status;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// Converting a file between IGES and SAT, either way or into its own format, through the object
+// model. The reader's worker form hands every object to a SxConvertModel, which keeps the
+// header, the tolerance and copies in file order; a creator of the output format then writes the
+// header and every object by its kind (coordinate systems, non-manifold B-reps and assembly
+// instances included), and the file is written through a temporary file beside the output, so
+// that a failed or stopped conversion leaves no output file.
+
+#include "SxObjectCounts.h"
+
+#include "CvTranslationOptions.h"
+
+#include <cstdint>
+#include <string>
+
+class CvAbstractMessageLogger;
+class CvProgressTrackerInterface;
+class SxConvertLog;
+class SxConvertModel;
+
+enum class SxFormat { None, Iges, Sat };
+
+// The format a file name's extension names (".igs", ".iges", ".sat", any case).
+SxFormat SxFormatOf(const std::string& path);
+
+struct SxConvertRequest {
+    std::string input;
+    std::string output;
+    // The SAT version written.
+    CvExportOptions options;
+};
+
+struct SxConvertResult {
+    SxObjectCounts read;
+    SxObjectCounts written;
+    std::uintmax_t inputBytes = 0;
+    double seconds = 0.0;
+};
+
+// Why request cannot be converted (a format that is not known, an output that is the input),
+// or empty.
+std::string SxRequestProblem(const SxConvertRequest& request);
+
+// Writes the header and the objects of model into output, in the format its extension names
+// (SAT at the options' version), as the conversion does; written counts what was written.
+long SxWriteFile(const SxConvertModel& model, const std::string& output,
+                 const CvExportOptions& options, CvAbstractMessageLogger& logger,
+                 CvProgressTrackerInterface* tracker, SxObjectCounts& written);
+
+// Converts. The log receives the reader's messages and "Writing " with the output's name
+// before the writing starts; the tracker, which may be null, hears the reading and the writing
+// and stops them with any answer other than 1000. 1000, or the first failure: 1001 for a request
+// with a problem, 2010 to 2013 for an input that ends inside a section.
+long SxConvert(const SxConvertRequest& request, SxConvertLog& log,
+               CvProgressTrackerInterface* tracker, SxConvertResult& result);

@@ -1,0 +1,55 @@
+#include "SxConvertLog.h"
+
+#include "SxProgressDisplay.h"
+
+#include <cstring>
+
+namespace {
+
+// The stage a banner message starts, None for any other message.
+SxStage StageOf(const CvStdString& text) {
+    static const struct {
+        const char* prefix;
+        SxStage stage;
+    } kStages[] = {{"Reading ", SxStage::Reading},
+                   {"Processing ", SxStage::Processing},
+                   {"Transferring ", SxStage::Transferring},
+                   {"Writing ", SxStage::Writing}};
+    for (const auto& entry : kStages) {
+        if (std::strncmp(text.c_str(), entry.prefix, std::strlen(entry.prefix)) == 0)
+            return entry.stage;
+    }
+    return SxStage::None;
+}
+
+} // namespace
+
+long SxConvertLog::Send(CvMessageSeverityClass severity, const CvStdString& text) {
+    if (text.IsOkay() != 1000)
+        return m_log.Send(severity, text);
+    if (severity == CvSeverityWarning)
+        ++m_warnings;
+    else if (severity == CvSeverityError)
+        ++m_errors;
+    else if (severity == CvSeverityBanner) {
+        if (const SxStage stage = StageOf(text); stage != SxStage::None && m_display)
+            m_display->SetStage(stage);
+        severity = CvSeverityOther;
+    }
+    return m_log.Send(severity, text);
+}
+
+long SxConvertLog::SendWithReason(CvMessageSeverityClass severity, const CvStdString& text,
+                                  long reason) {
+    constexpr long kFileEndedInStartSection = 2010;
+    constexpr long kFileEndedInParameterSection = 2013;
+    if (m_incompleteFile == 1000 && reason >= kFileEndedInStartSection &&
+        reason <= kFileEndedInParameterSection)
+        m_incompleteFile = reason;
+    return CvAbstractMessageLogger::SendWithReason(severity, text, reason);
+}
+
+long SxConvertLog::SendEntityNotCreated(long reason) {
+    ++m_errors;
+    return m_log.SendEntityNotCreated(reason);
+}

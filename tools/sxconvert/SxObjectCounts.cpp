@@ -1,0 +1,68 @@
+#include "SxObjectCounts.h"
+
+#include "CvNlibCollectionBrep.h"
+#include "CvNlibObject.h"
+
+#include <utility>
+
+namespace {
+
+// "1 curve", "2 curves".
+std::string Counted(unsigned count, const char* singular, const char* plural) {
+    return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+
+} // namespace
+
+void SxObjectCounts::Add(const CvNlibObject& object) {
+    switch (object.GetMajorType()) {
+    case CvNlibMajorPoint:
+        ++points;
+        break;
+    case CvNlibMajorCoordinateSystem:
+        ++coordinateSystems;
+        break;
+    case CvNlibMajorCurve:
+        ++curves;
+        break;
+    case CvNlibMajorSurface:
+        ++surfaces;
+        break;
+    case CvNlibMajorTrimmedSurface:
+        ++trimmedSurfaces;
+        break;
+    case CvNlibMajorBrep:
+        ++breps;
+        brepFaces += static_cast<const CvNlibBrep&>(object).CountFaces();
+        break;
+    case CvNlibMajorNMTBrep:
+        ++nonManifoldBreps;
+        break;
+    case CvNlibMajorAssemblyInstance:
+        ++assemblyInstances;
+        break;
+    default:
+        break;
+    }
+}
+
+std::string SxObjectCounts::Describe() const {
+    const std::string faces = " (" + Counted(brepFaces, "face", "faces") + ")";
+    const std::pair<unsigned, std::string> parts[] = {
+        {points, Counted(points, "point", "points")},
+        {coordinateSystems, Counted(coordinateSystems, "coordinate system", "coordinate systems")},
+        {curves, Counted(curves, "curve", "curves")},
+        {surfaces, Counted(surfaces, "surface", "surfaces")},
+        {trimmedSurfaces, Counted(trimmedSurfaces, "trimmed surface", "trimmed surfaces")},
+        {breps, Counted(breps, "B-rep", "B-reps") + faces},
+        {nonManifoldBreps, Counted(nonManifoldBreps, "non-manifold B-rep", "non-manifold B-reps")},
+        {assemblyInstances, Counted(assemblyInstances, "assembly instance", "assembly instances")},
+    };
+    std::string text;
+    for (const auto& [count, words] : parts) {
+        if (count == 0)
+            continue;
+        text += (text.empty() ? "" : ", ") + words;
+    }
+    return text.empty() ? "nothing" : text;
+}

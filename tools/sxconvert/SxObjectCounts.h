@@ -1,0 +1,25 @@
+#pragma once
+
+// How many objects of each kind a conversion read or wrote, for its summary.
+
+#include <string>
+
+class CvNlibObject;
+
+struct SxObjectCounts {
+    unsigned points = 0;
+    unsigned coordinateSystems = 0;
+    unsigned curves = 0;
+    unsigned surfaces = 0;
+    unsigned trimmedSurfaces = 0;
+    unsigned breps = 0;
+    // The faces of the B-reps.
+    unsigned brepFaces = 0;
+    unsigned nonManifoldBreps = 0;
+    unsigned assemblyInstances = 0;
+
+    // Counts object under its kind; kinds a reader never hands over are not counted.
+    void Add(const CvNlibObject& object);
+    // "1 B-rep (6 faces), 2 curves": the kinds present, in the order above; "nothing" for none.
+    std::string Describe() const;
+};

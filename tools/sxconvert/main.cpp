@@ -1,0 +1,138 @@
+// sxconvert: converts an IGES or SAT file into IGES or SAT, showing its progress on the
+// standard error stream, logging the translator's messages to a file and printing a summary.
+
+#include "SxConversion.h"
+#include "SxConvertLog.h"
+#include "SxProgressDisplay.h"
+
+#include "CvCommon.h"
+#include "CvMessageLogger.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+// The first Ctrl-C asks the conversion to stop; a second one ends the program at once.
+extern "C" void RequestStop(int) {
+    g_stopRequested = 1;
+    std::signal(SIGINT, SIG_DFL);
+}
+
+constexpr const char* kUsage =
+    "usage: sxconvert [--sat-version N] [--log FILE] INPUT OUTPUT\n"
+    "Converts INPUT into OUTPUT; each is an IGES (.igs, .iges) or SAT (.sat) file.\n"
+    "  --sat-version N  the SAT version written (default 500)\n"
+    "  --log FILE       the message log (default OUTPUT.log)\n";
+
+struct Arguments {
+    SxConvertRequest request;
+    std::string log;
+};
+
+// Reads the command line into arguments; false with a message on error for a bad one.
+bool ParseArguments(int argc, char** argv, Arguments& arguments, std::string& error) {
+    std::string paths[2];
+    unsigned pathCount = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (word == "--sat-version" && hasValue) {
+            char* end = nullptr;
+            const long version = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || version <= 0 || version > 100000) {
+                error = "not a SAT version: " + std::string(argv[i]);
+                return false;
+            }
+            arguments.request.options.satVersion = static_cast<int>(version);
+        } else if (word == "--log" && hasValue) {
+            arguments.log = argv[++i];
+        } else if (word.rfind("--", 0) == 0 || pathCount == 2) {
+            error = "unexpected argument: " + word;
+            return false;
+        } else {
+            paths[pathCount++] = word;
+        }
+    }
+    if (pathCount != 2) {
+        error = "an input and an output file are needed";
+        return false;
+    }
+    arguments.request.input = paths[0];
+    arguments.request.output = paths[1];
+    if (arguments.log.empty())
+        arguments.log = paths[1] + ".log";
+    return true;
+}
+
+// "status 2001 (Error reading file from disk)", or "status 1001" for a status without a text.
+std::string StatusText(long status) {
+    const CvStdString text = CvLookupErrorMessage(status);
+    std::string line = "status " + std::to_string(status);
+    if (text.IsOkay() == 1000 && text.length() > 0)
+        line += std::string(" (") + text.c_str() + ")";
+    return line;
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "sxconvert: " << message << '\n';
+    return 1;
+}
+
+void PrintSummary(const Arguments& arguments, const SxConvertResult& result,
+                  const SxConvertLog& log) {
+    const double megabytes = static_cast<double>(result.inputBytes) / (1 << 20);
+    const double rate = result.seconds > 0.0 ? megabytes / result.seconds : 0.0;
+    char timing[96];
+    std::snprintf(timing, sizeof(timing), "%.3f s, %.2f MB/s of input (%.2f MB)", result.seconds,
+                  rate, megabytes);
+    std::cout << "read:     " << result.read.Describe() << " from " << arguments.request.input
+              << '\n'
+              << "written:  " << result.written.Describe() << " to " << arguments.request.output
+              << '\n'
+              << "messages: " << log.Warnings() << " warnings, " << log.Errors() << " errors in "
+              << arguments.log << '\n'
+              << "time:     " << timing << '\n';
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Arguments arguments;
+    std::string error;
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (!ParseArguments(argc, argv, arguments, error))
+        return Fail(error + "\n" + kUsage);
+    if (const std::string problem = SxRequestProblem(arguments.request); !problem.empty())
+        return Fail(problem);
+
+    CvMessageLogger file(arguments.log.c_str(), false);
+    SxProgressDisplay display(std::cerr, isatty(STDERR_FILENO) == 1, g_stopRequested);
+    SxConvertLog log(file, &display);
+    const std::string banner =
+        "sxconvert " + arguments.request.input + " to " + arguments.request.output;
+    if (const long status = log.Send(CvSeverityInfo, banner.c_str()); status != 1000)
+        return Fail("cannot write the log " + arguments.log + ": " + StatusText(status));
+
+    std::signal(SIGINT, RequestStop);
+    SxConvertResult result;
+    const long status = SxConvert(arguments.request, log, &display, result);
+    std::signal(SIGINT, SIG_DFL);
+    display.Finish();
+    if (status != 1000) {
+        log.Send(CvSeverityError, ("Conversion failed: " + StatusText(status)).c_str());
+        return Fail(std::string(display.Stopped() ? "interrupted; " : "") + "conversion failed: " +
+                    StatusText(status) + "; no output written, messages in " + arguments.log);
+    }
+    PrintSummary(arguments, result, log);
+    return 0;
+}
