@@ -78,8 +78,9 @@ struct RecordView {
 
 // The records (type 48) of the format in the object's auxiliary list.
 std::vector<intptr_t> RecordsOfFormat(intptr_t object, uint32_t formatId);
-// Calls visit for every object that HostForEachObject visits with option word 70.
-void ForEachDrawingObject(const std::function<void(intptr_t)>& visit);
+// Calls visit for every object that HostForEachObject chooses with the option
+// word: 70 every object of the drawing, 37 the selected objects.
+void ForEachDrawingObject(const std::function<void(intptr_t)>& visit, intptr_t option = 70);
 
 // The record header size of the running version.
 size_t RecordHeaderSize();

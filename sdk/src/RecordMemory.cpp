@@ -212,10 +212,8 @@ void VisitDrawingObject(intptr_t object, HostCallbackProc, intptr_t environment)
 }
 } // namespace
 
-void ForEachDrawingObject(const std::function<void(intptr_t)>& visit) {
-    constexpr intptr_t kEveryObjectOption = 70;
-    HostForEachObject(gHostCallback, kEveryObjectOption,
-                      reinterpret_cast<intptr_t>(&VisitDrawingObject),
+void ForEachDrawingObject(const std::function<void(intptr_t)>& visit, intptr_t option) {
+    HostForEachObject(gHostCallback, option, reinterpret_cast<intptr_t>(&VisitDrawingObject),
                       reinterpret_cast<intptr_t>(&visit));
 }
 

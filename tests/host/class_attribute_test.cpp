@@ -5,6 +5,7 @@
 
 #include "simhost/Settings.h"
 
+#include "ByClassFlags.h"
 #include "HostRoutines.h"
 #include "Rect2D.h"
 
@@ -76,21 +77,12 @@ TEST_F(ClassAttributeTest, AttributesAndByClassFlags) {
     EXPECT_EQ(HostGetPenPattern(cb, wall), -2);
     EXPECT_EQ(HostGetLineWeight(cb, wall), 14);
 
-    using IsFlag = bool (*)(HostCallbackProc, intptr_t);
-    using SetFlag = void (*)(HostCallbackProc, intptr_t);
-    const std::pair<IsFlag, SetFlag> flags[] = {
-        {HostIsAttrByClass1, HostSetAttrByClass1},
-        {HostIsFillByClass1, HostSetFillByClass1},
-        {HostIsFillByClass2, HostSetFillByClass2},
-        {HostIsLineWeightByClass, HostSetLineWeightByClass},
-        {HostIsPenByClass1, HostSetPenByClass1},
-        {HostIsPenByClass2, HostSetPenByClass2},
-    };
+    const auto& flags = kByClassFlags;
     for (size_t i = 0; i < std::size(flags); ++i) {
-        EXPECT_FALSE(flags[i].first(cb, wall)) << i;
-        flags[i].second(cb, wall);
+        EXPECT_FALSE(flags[i].isSet(cb, wall)) << i;
+        flags[i].set(cb, wall);
         for (size_t j = 0; j < std::size(flags); ++j)
-            EXPECT_EQ(flags[j].first(cb, wall), j <= i) << i << " " << j;
+            EXPECT_EQ(flags[j].isSet(cb, wall), j <= i) << i << " " << j;
     }
 }
 

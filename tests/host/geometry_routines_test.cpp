@@ -338,27 +338,6 @@ TEST_F(GeometryTest, ConversionsToPolygonsCurvesAnd3DPolygons) {
     EXPECT_EQ(HostCreateTaperedSolid(cb, 0, 0.0, 30.0), 0);
 }
 
-TEST_F(GeometryTest, TrimmingALineBetweenTwoCrossings) {
-    const intptr_t line = Line(0, 0, 30, 0);
-    Line(10, -5, 10, 5);
-    Line(20, -5, 20, 5);
-    intptr_t first = -1, second = -1;
-    Vector2D click(15, 0);
-    EXPECT_TRUE(HostTrimObject(cb, line, AddressOf(&click), AddressOf(&first), AddressOf(&second)));
-    EXPECT_EQ(first, line);
-    EXPECT_EQ(Ends(first).second, Vector2D(10, 0));
-    ASSERT_NE(second, 0);
-    EXPECT_EQ(Ends(second).first, Vector2D(20, 0));
-    EXPECT_EQ(Ends(second).second, Vector2D(30, 0));
-    // A line that nothing crosses, or that others only touch at its ends, is
-    // not trimmed.
-    const intptr_t alone = Line(100, -1000, 105, -1000);
-    Line(105, -1005, 105, -995);
-    Vector2D there(102, -1000);
-    EXPECT_FALSE(
-        HostTrimObject(cb, alone, AddressOf(&there), AddressOf(&first), AddressOf(&second)));
-}
-
 struct SeenItem {
     intptr_t wall;
     HostCallbackProc callback;

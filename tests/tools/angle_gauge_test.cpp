@@ -3,6 +3,7 @@
 // clicked vertex (mode 2), the refused first click, and a drawing and undo
 // history left as they were.
 #include "PluginSession.h"
+#include "ShapeDrawing.h"
 
 #include "simhost/DocumentJson.h"
 #include "win/Beep.h"
@@ -14,32 +15,18 @@
 
 using namespace simhost;
 using nlohmann::json;
+using simhost::testing::BoxJson;
+using simhost::testing::LineJson;
+using simhost::testing::LoadShapeDrawing;
+using simhost::testing::PolygonJson;
 
 namespace {
-
-json Line(double x1, double y1, double x2, double y2) {
-    return {{"type", 2},
-            {"shape", {{"start", {{"x", x1}, {"y", y1}}}, {"end", {{"x", x2}, {"y", y2}}}}}};
-}
-
-json Polygon(const std::vector<std::pair<double, double>>& points, bool closed) {
-    json vertices = json::array();
-    for (const auto& [x, y] : points)
-        vertices.push_back({{"point", {{"x", x}, {"y", y}}}});
-    return {{"type", 5}, {"shape", {{"vertices", vertices}, {"closed", closed}}}};
-}
 
 class AngleGaugeTest : public ::testing::Test {
 protected:
     // The session's log after the tool's life cycle on a drawing of the objects.
     json Play(const json& objects, const std::string& sessionText) {
-        std::string error;
-        const json drawing = {
-            {"hostVersion", {9, 9, 0, 0}},
-            {"units", {{"kind", 0}, {"unitsPerInch", 25.4}}},
-            {"header",
-             {{"type", 1}, {"members", {{{"type", 31}, {"name", "Plan"}, {"members", objects}}}}}}};
-        EXPECT_TRUE(LoadDrawingJson(*host, drawing.dump(), error)) << error;
+        LoadShapeDrawing(*host, objects);
         before = SaveDrawingJson(*host);
         return PlayPluginSession(*host, ANGLE_GAUGE_PLUGIN, PluginKind::Tool, sessionText);
     }
@@ -58,8 +45,8 @@ protected:
 
 // Mode 1: a first click on one edge, then the cursor over another.
 TEST_F(AngleGaugeTest, EdgeModeMeasuresAtTheIntersectionOfTheTwoEdges) {
-    const json rectangle = {{"type", 3}, {"bounds", {1000.0, 0.0, 0.0, 1000.0}}};
-    const json belowRectangle = Line(-500, -200, 2000, -200);
+    const json rectangle = BoxJson(3, 1000, 0, 0, 1000);
+    const json belowRectangle = LineJson(-500, -200, 2000, -200);
     const struct {
         const char* name;
         json objects;
@@ -68,11 +55,11 @@ TEST_F(AngleGaugeTest, EdgeModeMeasuresAtTheIntersectionOfTheTwoEdges) {
     } cases[] = {
         // The feet (500, 0) and the cursor itself, seen from (2000, 0).
         {"lines at 120 degrees",
-         {Line(0, 0, 1000, 0), Line(2000, 0, 2500, 866.0254037844386)},
+         {LineJson(0, 0, 1000, 0), LineJson(2000, 0, 2500, 866.0254037844386)},
          R"({"tool": [{"click": [500, 0]}, {"move": [2250, 433.0127018922193]}]})",
          "120"},
         {"parallel lines",
-         {Line(0, 0, 1000, 0), Line(0, 500, 1000, 500)},
+         {LineJson(0, 0, 1000, 0), LineJson(0, 500, 1000, 500)},
          R"({"tool": [{"click": [500, 0]}, {"move": [500, 500]}]})",
          "0"},
         // Equally near the left and the top side: the left side is the edge,
@@ -83,17 +70,18 @@ TEST_F(AngleGaugeTest, EdgeModeMeasuresAtTheIntersectionOfTheTwoEdges) {
          "90"},
         // The cursor's foot on its edge is the intersection itself.
         {"foot at the intersection",
-         {Line(0, 0, 1000, 0), Line(2000, 0, 2000, 1000)},
+         {LineJson(0, 0, 1000, 0), LineJson(2000, 0, 2000, 1000)},
          R"({"tool": [{"click": [500, 0]}, {"move": [2000, 0]}]})",
          "90"},
         // The click is on the polygon's second edge (1000, 0) - (1000, 1000).
         {"polygon edge",
-         {Polygon({{0, 0}, {1000, 0}, {1000, 1000}}, false), Line(-1000, 2000, 3000, -2000)},
+         {PolygonJson({{0, 0}, {1000, 0}, {1000, 1000}}, false),
+          LineJson(-1000, 2000, 3000, -2000)},
          R"({"tool": [{"click": [1000, 300]}, {"move": [2000, -1000]}]})",
          "135"},
         // Between no pair of vertices: the closing edge (1000, 1000) - (0, 0).
         {"closing edge of a closed polygon",
-         {Polygon({{0, 0}, {1000, 0}, {1000, 1000}}, true), Line(2000, -1000, 2000, 3000)},
+         {PolygonJson({{0, 0}, {1000, 0}, {1000, 1000}}, true), LineJson(2000, -1000, 2000, 3000)},
          R"({"tool": [{"click": [500, 500]}, {"move": [2000, 0]}]})",
          "45"},
     };
@@ -127,7 +115,7 @@ TEST_F(AngleGaugeTest, VertexModeMeasuresAtTheSecondClick) {
 
 TEST_F(AngleGaugeTest, RefusedFirstClickBeepsAndIsDiscarded) {
     const int beeps = win::RecordedBeepCount();
-    const json log = Play(json::array({Line(0, 0, 1000, 0)}), R"({"tool": [{"move": [500, 700]},
+    const json log = Play(json::array({LineJson(0, 0, 1000, 0)}), R"({"tool": [{"move": [500, 700]},
         {"click": [500, 700]}, {"move": [500, 0]}]})");
     EXPECT_EQ(win::RecordedBeepCount(), beeps + 1);
     EXPECT_TRUE(host->Tool().clicks.empty());
@@ -149,7 +137,7 @@ TEST_F(AngleGaugeTest, MeasuringChangesNeitherTheDrawingNorTheUndoHistory) {
         SCOPED_TRACE(session);
         host.emplace();
         const json log =
-            Play(json::array({Line(0, 0, 1000, 0), Line(2000, 0, 2000, 1000)}), session);
+            Play(json::array({LineJson(0, 0, 1000, 0), LineJson(2000, 0, 2000, 1000)}), session);
         EXPECT_EQ(log["undo"], json::array());
         EXPECT_EQ(SaveDrawingJson(*host), before);
     }
@@ -173,7 +161,7 @@ TEST_F(AngleGaugeTest, ModesSetTheHostPreferencesAndTheModeBar) {
 
 // The mode bar has two choices; another value keeps mode 1 and its clicks.
 TEST_F(AngleGaugeTest, ChoiceOutsideTheModeBarKeepsTheMode) {
-    const json log = Play(json::array({Line(0, 0, 1000, 0), Line(2000, 0, 2000, 1000)}),
+    const json log = Play(json::array({LineJson(0, 0, 1000, 0), LineJson(2000, 0, 2000, 1000)}),
                           R"({"tool": [{"click": [500, 0]}, {"mode": [1, 5]},
                               {"move": [2000, 500]}]})");
     EXPECT_EQ(log["messages"].size(), 1u);

@@ -7,6 +7,7 @@
 
 #include "simhost/PlanGeometry.h"
 #include "simhost/RoutineTables.h"
+#include "simhost/Trimming.h"
 
 namespace simhost {
 namespace {
@@ -55,70 +56,12 @@ void SetMatrix(intptr_t object, intptr_t matrix) {
         found->matrix = GetAt<Matrix12>(matrix);
 }
 
-constexpr double kEndTolerance = 1e-9;
-
-// Trims a line at the click: the piece between the crossings with other
-// objects of its list that lie on either side of the click goes.
 bool Trim(intptr_t object, intptr_t point, intptr_t first, intptr_t second) {
-    HostObject* line = OfType(object, {kLineObject});
-    if (line == nullptr || point == 0)
-        return false;
-    const XY a = {line->shape.start.x, line->shape.start.y};
-    const XY b = {line->shape.end.x, line->shape.end.y};
-    const XY click = PlanAt(point);
-    const double length2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
-    if (length2 == 0)
-        return false;
-    const double at = ((click.x - a.x) * (b.x - a.x) + (click.y - a.y) * (b.y - a.y)) / length2;
-    double before = 0, after = 1;
-    bool cut = false;
-    const HostObject* container = Doc().Find(line->parent);
-    for (const intptr_t other : container ? container->members : std::vector<intptr_t>{}) {
-        if (other == object)
-            continue;
-        for (const Chain& chain : Outlines(Doc(), other)) {
-            const size_t n = chain.points.size();
-            for (size_t i = 0; i + 1 < n + (chain.closed ? 1 : 0); ++i) {
-                const LineIntersection meet =
-                    IntersectLines(a, b, chain.points[i], chain.points[(i + 1) % n]);
-                if (meet.parallel || !meet.onSegments)
-                    continue;
-                const double t =
-                    ((meet.point.x - a.x) * (b.x - a.x) + (meet.point.y - a.y) * (b.y - a.y)) /
-                    length2;
-                // Objects that only touch the line's ends do not cut it.
-                if (t <= kEndTolerance || t >= 1 - kEndTolerance)
-                    continue;
-                if (t <= at && t > before)
-                    before = t;
-                if (t >= at && t < after)
-                    after = t;
-                cut = true;
-            }
-        }
-    }
-    if (!cut)
-        return false;
-    const XY cutStart = {a.x + before * (b.x - a.x), a.y + before * (b.y - a.y)};
-    const XY cutEnd = {a.x + after * (b.x - a.x), a.y + after * (b.y - a.y)};
-    intptr_t kept = 0, rest = 0;
-    if (after < 1) {
-        rest = Duplicate(Doc(), object);
-        if (rest != 0) {
-            Doc().Find(rest)->shape.start = {cutEnd.x, cutEnd.y, 0};
-            UpdateBounds(Doc(), rest);
-        }
-    }
-    if (before > 0) {
-        line->shape.end = {cutStart.x, cutStart.y, 0};
-        UpdateBounds(Doc(), object);
-        kept = object;
-    } else {
-        Doc().Delete(object);
-    }
-    PutAt<intptr_t>(first, kept);
-    PutAt<intptr_t>(second, rest);
-    return true;
+    TrimmedPieces pieces;
+    const bool trimmed = point != 0 && TrimShape(Doc(), object, PlanAt(point), pieces);
+    PutAt<intptr_t>(first, pieces.first);
+    PutAt<intptr_t>(second, pieces.second);
+    return trimmed;
 }
 
 // A free group of 3D polygons: a plane shape at height 0; an extrusion's

@@ -2,6 +2,7 @@
 // edge mode with its lengths, and the layer the roof goes on.
 #include "RoofDialog.h"
 
+#include "DialogItems.h"
 #include "HostAddress.h"
 #include "HostCallback.h"
 #include "HostRoutines.h"
@@ -14,8 +15,6 @@ namespace {
 constexpr int32_t kDialogResource = 14000;
 constexpr int32_t kSetupEvent = -2605;
 constexpr int32_t kOk = 1;
-constexpr int32_t kRealKindAngle = 2;
-constexpr int32_t kRealKindLength = 3;
 
 enum RoofItem : int32_t {
     kEdgeModePopup = 10,
@@ -56,42 +55,37 @@ bool IsSlopeModeRadio(int32_t item) {
     return item >= kAngleRadio && item <= kRunRadio && (item - kAngleRadio) % 4 == 0;
 }
 
-double ItemReal(intptr_t dialog, int32_t item, int32_t kind, double current) {
-    double value = current;
-    return HostGetItemReal(gHostCallback, dialog, item, kind, HostAddress(value)) ? value : current;
-}
-
 void SetRoofItems(intptr_t dialog, const RoofDialogRecord& r) {
-    HostSetItemReal(gHostCallback, dialog, kAngle, kRealKindAngle, r.angle);
+    HostSetItemReal(gHostCallback, dialog, kAngle, kRealAngle, r.angle);
     for (int32_t mode = 0; mode < 4; ++mode)
         HostSetItemBoolean(gHostCallback, dialog, kAngleRadio + 4 * mode, r.slopeMode == mode);
-    HostSetItemReal(gHostCallback, dialog, kUpperHeight, kRealKindLength, r.upperHeight);
-    HostSetItemReal(gHostCallback, dialog, kLowerHeight, kRealKindLength, r.lowerHeight);
-    HostSetItemReal(gHostCallback, dialog, kRun, kRealKindLength, r.run);
-    HostSetItemReal(gHostCallback, dialog, kLengthA, kRealKindLength, r.lengthA);
-    HostSetItemReal(gHostCallback, dialog, kLengthB, kRealKindLength, r.lengthB);
+    HostSetItemReal(gHostCallback, dialog, kUpperHeight, kRealLength, r.upperHeight);
+    HostSetItemReal(gHostCallback, dialog, kLowerHeight, kRealLength, r.lowerHeight);
+    HostSetItemReal(gHostCallback, dialog, kRun, kRealLength, r.run);
+    HostSetItemReal(gHostCallback, dialog, kLengthA, kRealLength, r.lengthA);
+    HostSetItemReal(gHostCallback, dialog, kLengthB, kRealLength, r.lengthB);
     if (ValidEdgeMode(r.edgeMode))
         HostSelectChoice(gHostCallback, dialog, kEdgeModePopup, kEdgeModePosition[r.edgeMode - 1],
                          1);
     HostSetItemBoolean(gHostCallback, dialog, kEnterLengthD, !r.deriveLengthD);
-    HostSetItemReal(gHostCallback, dialog, kLengthD, kRealKindLength, r.lengthD);
+    HostSetItemReal(gHostCallback, dialog, kLengthD, kRealLength, r.lengthD);
     HostSetItemBoolean(gHostCallback, dialog, kDeriveLengthD, r.deriveLengthD);
-    HostSetItemReal(gHostCallback, dialog, kLengthC, kRealKindLength, r.lengthC);
+    HostSetItemReal(gHostCallback, dialog, kLengthC, kRealLength, r.lengthC);
     HostSetItemText(gHostCallback, dialog, kLayerName, HostAddress(*r.layerName));
     HostSetItemBoolean(gHostCallback, dialog, kPlaceOnLayer, r.placeOnLayer);
 }
 
 void ReadRoofItems(intptr_t dialog, RoofDialogRecord& r) {
-    r.angle = ItemReal(dialog, kAngle, kRealKindAngle, r.angle);
-    r.upperHeight = ItemReal(dialog, kUpperHeight, kRealKindLength, r.upperHeight);
-    r.lowerHeight = ItemReal(dialog, kLowerHeight, kRealKindLength, r.lowerHeight);
-    r.run = ItemReal(dialog, kRun, kRealKindLength, r.run);
-    r.lengthA = ItemReal(dialog, kLengthA, kRealKindLength, r.lengthA);
-    const double lengthB = ItemReal(dialog, kLengthB, kRealKindLength, r.lengthB);
+    r.angle = ItemReal(dialog, kAngle, kRealAngle, r.angle);
+    r.upperHeight = ItemReal(dialog, kUpperHeight, kRealLength, r.upperHeight);
+    r.lowerHeight = ItemReal(dialog, kLowerHeight, kRealLength, r.lowerHeight);
+    r.run = ItemReal(dialog, kRun, kRealLength, r.run);
+    r.lengthA = ItemReal(dialog, kLengthA, kRealLength, r.lengthA);
+    const double lengthB = ItemReal(dialog, kLengthB, kRealLength, r.lengthB);
     if (lengthB >= 0)
         r.lengthB = lengthB;
-    r.lengthD = ItemReal(dialog, kLengthD, kRealKindLength, r.lengthD);
-    r.lengthC = ItemReal(dialog, kLengthC, kRealKindLength, r.lengthC);
+    r.lengthD = ItemReal(dialog, kLengthD, kRealLength, r.lengthD);
+    r.lengthC = ItemReal(dialog, kLengthC, kRealLength, r.lengthC);
 }
 
 void UpdateLengthDItems(intptr_t dialog, const RoofDialogRecord& r) {

@@ -105,7 +105,7 @@ void CAttributesEditDlg::OnSetup() {
     ShowStyle(kPen);
     FillThicknessPopup();
     FillTexturePopup();
-    Enable(dialog, kTexturePreview, false);
+    EnableItem(dialog, kTexturePreview, false);
     for (int16_t kind = 0; kind < kMappingKinds; ++kind)
         InsertChoice(dialog, kMappingPopup, Text(static_cast<int16_t>(kPlaneText + kind)), kind);
     SelectChoice(dialog, kMappingPopup, attributes.mappingKind);
@@ -222,11 +222,11 @@ void CAttributesEditDlg::ApplyMappingRules() {
     const int32_t dialog = GetDialogID();
     const bool textured = attributes.texture > 0;
     for (const int32_t item : kTextureItems)
-        Enable(dialog, item, textured);
+        EnableItem(dialog, item, textured);
     for (const int32_t item : kRoundMappingItems)
-        Enable(dialog, item, textured && attributes.mappingKind != 0);
+        EnableItem(dialog, item, textured && attributes.mappingKind != 0);
     for (const int32_t item : kDisabledOptionItems)
-        Enable(dialog, item, false);
+        EnableItem(dialog, item, false);
 }
 
 } // namespace UI

@@ -137,9 +137,9 @@ void CAttributesEditDlg::ShowStyle(const StyleControls& c) {
     NormaliseStyle(c);
     const StyleEnabling on = EnablingOf(attributes.*c.style);
     const int32_t dialog = GetDialogID();
-    Enable(dialog, c.picturePopup, on.picture);
-    Enable(dialog, c.foreColour, c.fill ? on.fillFore : on.penFore);
-    Enable(dialog, c.backColour, c.fill ? on.fillBack : on.penBack);
+    EnableItem(dialog, c.picturePopup, on.picture);
+    EnableItem(dialog, c.foreColour, c.fill ? on.fillFore : on.penFore);
+    EnableItem(dialog, c.backColour, c.fill ? on.fillBack : on.penBack);
     RefillPictures(c);
 }
 
@@ -236,7 +236,7 @@ void CAttributesEditDlg::OnTexturePopup() {
     if (index < 0)
         return;
     HostClearImagePopup(gHostCallback, dialog, kTexturePreview);
-    Enable(dialog, kTexturePreview, false);
+    EnableItem(dialog, kTexturePreview, false);
     const auto count = static_cast<int16_t>(textures_.size());
     if (index == 0) {
         attributes.texture = 0;

@@ -148,7 +148,7 @@ void CMainRafterKitDlg::UpdateOKButton() {
         std::any_of(panes_.begin(), panes_.end(), [](const auto& pane) { return pane->Enabled(); });
     const bool allValid =
         std::all_of(panes_.begin(), panes_.end(), [](const auto& pane) { return pane->IsValid(); });
-    Enable(GetDialogID(), kOK, anyOn && allValid);
+    EnableItem(GetDialogID(), kOK, anyOn && allValid);
 }
 
 } // namespace UI

@@ -52,11 +52,11 @@ template <class List> void CSizeListEditDlg::UpdateButtons(const List& list) {
     const int32_t dialog = GetDialogID();
     SelectChoice(dialog, kEntries, list.selected);
     const bool valid = HasChosenEntry(list);
-    Enable(dialog, kAdd, list.count < data::kListCapacity);
-    Enable(dialog, kDelete, list.count > 0);
-    Enable(dialog, kEdit, list.count > 0);
-    Enable(dialog, kUp, valid && list.selected > 0);
-    Enable(dialog, kDown, valid && static_cast<uint32_t>(list.selected) + 1 < list.count);
+    EnableItem(dialog, kAdd, list.count < data::kListCapacity);
+    EnableItem(dialog, kDelete, list.count > 0);
+    EnableItem(dialog, kEdit, list.count > 0);
+    EnableItem(dialog, kUp, valid && list.selected > 0);
+    EnableItem(dialog, kDown, valid && static_cast<uint32_t>(list.selected) + 1 < list.count);
 }
 
 template <class List> void CSizeListEditDlg::HandleItem(List& list, int32_t item) {

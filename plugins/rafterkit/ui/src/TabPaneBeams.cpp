@@ -70,8 +70,8 @@ void CTabPaneBeams::ShowValues() {
 
 void CTabPaneBeams::ApplyRules() {
     const bool height = beams_->beamKind != data::tagBeamSettings::kJoist && beams_->enabled;
-    Enable(DialogId(), kHeightLabel, height);
-    Enable(DialogId(), kHeight, height);
+    EnableItem(DialogId(), kHeightLabel, height);
+    EnableItem(DialogId(), kHeight, height);
 }
 
 void CTabPaneBeams::ShowPicture() {

@@ -46,11 +46,11 @@ void CTabPaneRafters::ApplyRules() {
     const int32_t dialog = DialogId();
     const data::tagRafterSettings& r = settings_->rafters;
     const bool aligned = settings_->AlignRafters() && r.enabled;
-    Enable(dialog, kMaxLabel, aligned);
-    Enable(dialog, kMaxSpacing, aligned);
-    Enable(dialog, kAlign, r.multipleMainFaces && r.enabled);
-    Enable(dialog, kDormerLabel, r.dormerFaces && r.enabled);
-    Enable(dialog, kDormerSizes, r.dormerFaces && r.enabled);
+    EnableItem(dialog, kMaxLabel, aligned);
+    EnableItem(dialog, kMaxSpacing, aligned);
+    EnableItem(dialog, kAlign, r.multipleMainFaces && r.enabled);
+    EnableItem(dialog, kDormerLabel, r.dormerFaces && r.enabled);
+    EnableItem(dialog, kDormerSizes, r.dormerFaces && r.enabled);
 }
 
 void CTabPaneRafters::OnOwnItem(int32_t item, intptr_t data) {

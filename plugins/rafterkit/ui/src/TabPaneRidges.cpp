@@ -53,9 +53,9 @@ void CTabPaneRidges::ShowStyle() {
 }
 
 void CTabPaneRidges::ApplyRules() {
-    Enable(DialogId(), kDrop, ridges_->ridgeStyle == kDropStyle && ridges_->enabled);
-    Enable(DialogId(), kHeightOffset,
-           ridges_->ridgeStyle == kHeightOffsetStyle && ridges_->enabled);
+    EnableItem(DialogId(), kDrop, ridges_->ridgeStyle == kDropStyle && ridges_->enabled);
+    EnableItem(DialogId(), kHeightOffset,
+               ridges_->ridgeStyle == kHeightOffsetStyle && ridges_->enabled);
 }
 
 void CTabPaneRidges::OnOwnItem(int32_t item, intptr_t data) {
@@ -74,8 +74,8 @@ void CTabPaneRidges::OnOwnItem(int32_t item, intptr_t data) {
         return;
     ridges_->ridgeStyle = static_cast<int32_t>(radio - std::begin(kStyleRadios));
     // The edits follow the style alone here, whether or not ridges are on.
-    Enable(dialog, kDrop, ridges_->ridgeStyle == kDropStyle);
-    Enable(dialog, kHeightOffset, ridges_->ridgeStyle == kHeightOffsetStyle);
+    EnableItem(dialog, kDrop, ridges_->ridgeStyle == kDropStyle);
+    EnableItem(dialog, kHeightOffset, ridges_->ridgeStyle == kHeightOffsetStyle);
     ShowStyle();
 }
 

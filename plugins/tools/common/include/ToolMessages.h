@@ -9,6 +9,6 @@
 void ShowToolMessage(HostCallbackProc cb, int32_t list, int32_t item);
 
 // Clears the data bar and defines its six fields: fields 1 to 4 of the host
-// computed kinds 3 to 6 labelled with items 3 to 6 of list 11003, field 5 of
-// kind 1 (item 1) and field 6 of kind 2 (item 2).
-void SetUpToolDataBar(HostCallbackProc cb);
+// computed kinds 3 to 6 labelled with items 3 to 6 of the label list, field 5
+// of kind 1 (item 1) and field 6 of kind 2 (item 2).
+void SetUpToolDataBar(HostCallbackProc cb, int32_t labels = 11003);

@@ -1,0 +1,206 @@
+// The wall fitting on small drawings: walls on layer "Walls" (active), 3D
+// polygons on layer "Source". A gable end wall gets one peak under the
+// ridge; a wall passing from a higher roof to a lower one a peak pair; a flat
+// roof only moves the end heights; the face choice moves the fitted line;
+// the source layer's base height counts; an existing peak with nothing above
+// it is written back.
+#include "HostBoundFixture.h"
+#include "ShapeDrawing.h"
+
+#include "WallFitting.h"
+
+#include "simhost/DocumentJson.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using nlohmann::json;
+
+namespace {
+
+json Face(const std::vector<std::array<double, 3>>& points) {
+    json out = json::array();
+    for (const auto& [x, y, z] : points)
+        out.push_back({{"x", x}, {"y", y}, {"z", z}});
+    return {{"type", 25}, {"shape", {{"points3D", out}, {"closed", true}}}};
+}
+
+// A flat face over x0..x1 by -1000..1000 at height z.
+json FlatFace(double x0, double x1, double z) {
+    return Face({{x0, -1000, z}, {x1, -1000, z}, {x1, 1000, z}, {x0, 1000, z}});
+}
+
+// A selected straight wall 0..3000 high and 200 thick.
+json Wall(double x1, double y1, double x2, double y2, json items = json::array()) {
+    return {{"type", 68},
+            {"name", "Wall"},
+            {"selected", true},
+            {"shape",
+             {{"start", {{"x", x1}, {"y", y1}}},
+              {"end", {{"x", x2}, {"y", y2}}},
+              {"wall",
+               {{"heights", {2500.0, 0.0, 2500.0, 0.0}},
+                {"thickness", 200.0},
+                {"nextItemIndex", 1 + items.size()},
+                {"items", items}}}}}};
+}
+
+// A top peak item at the offset.
+json Peak(int index, double offset, double height) {
+    std::vector<uint8_t> data(9);
+    std::memcpy(data.data(), &height, sizeof height);
+    data[8] = 1;
+    return {{"index", index}, {"offset", offset}, {"kind", 3}, {"data", data}};
+}
+
+struct Fitted {
+    std::array<double, 4> heights{};
+    // Top peaks as offset and height, in the wall's order.
+    std::vector<std::pair<double, double>> peaks;
+};
+
+class WallFittingTest : public HostBoundFixture<> {
+protected:
+    void Load(const json& wall, const json& faces, double sourceBase = 0) {
+        json walls = {{"type", 31}, {"name", "Walls"}};
+        walls["members"] = json::array({wall});
+        json source = {{"type", 31}, {"name", "Source"}, {"baseHeight", sourceBase}};
+        source["members"] = faces;
+        json header = {{"type", 1}};
+        header["members"] = json::array({walls, source});
+        json drawing = {{"hostVersion", {9, 9, 0, 0}}};
+        drawing["header"] = header;
+        std::string error;
+        ASSERT_TRUE(simhost::LoadDrawingJson(host_, drawing.dump(), error)) << error;
+    }
+
+    Fitted FitTopsOf(double topOffset = 0, int32_t wallLine = 0) {
+        FitWallsToSources(host_.Doc().FindByName("Source"), topOffset, 0, 500, wallLine);
+        return Read();
+    }
+
+    Fitted FitBottomsOf() {
+        FitWallsToSources(0, 0, host_.Doc().FindByName("Source"), 500, 0);
+        return Read();
+    }
+
+    Fitted Read() {
+        Fitted out;
+        const simhost::HostObject* wall = host_.Doc().Find(host_.Doc().FindByName("Wall"));
+        out.heights = wall->shape.wall.heights;
+        for (const simhost::WallItem& item : wall->shape.wall.items) {
+            if (item.kind != 3)
+                continue;
+            double height = 0;
+            std::memcpy(&height, item.data.data(), sizeof height);
+            out.peaks.emplace_back(item.offset, height);
+        }
+        return out;
+    }
+};
+
+void ExpectPeaks(const Fitted& fitted, const std::vector<std::pair<double, double>>& peaks) {
+    ASSERT_EQ(fitted.peaks.size(), peaks.size());
+    for (size_t i = 0; i < peaks.size(); ++i) {
+        EXPECT_NEAR(fitted.peaks[i].first, peaks[i].first, 1e-6) << i;
+        EXPECT_NEAR(fitted.peaks[i].second, peaks[i].second, 1e-6) << i;
+    }
+}
+
+TEST_F(WallFittingTest, GableEndWallGetsOnePeakUnderTheRidge) {
+    // Faces rising 0.5 per unit from the eaves at y = -500 and 10500 to the
+    // ridge at y = 5000; the wall runs across them along x = 0.
+    const json south =
+        Face({{-1000, -500, 3000}, {11000, -500, 3000}, {11000, 5000, 5750}, {-1000, 5000, 5750}});
+    const json north = Face(
+        {{-1000, 5000, 5750}, {11000, 5000, 5750}, {11000, 10500, 3000}, {-1000, 10500, 3000}});
+    Load(Wall(0, 0, 0, 10000), json::array({south, north}));
+    const Fitted fitted = FitTopsOf();
+    ExpectPeaks(fitted, {{5000, 5750}});
+    EXPECT_NEAR(fitted.heights[0], 3250, 1e-4);
+    EXPECT_NEAR(fitted.heights[2], 3250, 1e-4);
+    EXPECT_EQ(fitted.heights[1], 0);
+    EXPECT_EQ(fitted.heights[3], 0);
+    // The run is one undo event.
+    ASSERT_EQ(host_.Undo().Events().size(), 1u);
+    EXPECT_EQ(host_.Undo().Events()[0].kind, 21);
+    EXPECT_FALSE(host_.Undo().IsOpen());
+}
+
+TEST_F(WallFittingTest, StepDownBetweenRoofsGivesAPeakPair) {
+    Load(Wall(0, 0, 10000, 0),
+         json::array({FlatFace(-1000, 5000, 4000), FlatFace(5000, 11000, 3000)}));
+    const Fitted fitted = FitTopsOf();
+    // The higher height 0.001 toward the higher side, the lower one at the
+    // crossing.
+    ExpectPeaks(fitted, {{4999.999, 4000}, {5000, 3000}});
+    EXPECT_NEAR(fitted.heights[0], 4000, 1e-9);
+    EXPECT_NEAR(fitted.heights[2], 3000, 1e-9);
+}
+
+TEST_F(WallFittingTest, FlatRoofOverTheWholeWallSetsTheEndsOnly) {
+    Load(Wall(0, 0, 10000, 0), json::array({FlatFace(-1000, 11000, 3200)}));
+    const Fitted fitted = FitTopsOf(100);
+    EXPECT_TRUE(fitted.peaks.empty());
+    EXPECT_NEAR(fitted.heights[0], 3300, 1e-9);
+    EXPECT_NEAR(fitted.heights[2], 3300, 1e-9);
+}
+
+TEST_F(WallFittingTest, FaceChoiceAndLayerBaseHeightMoveTheFittedLine) {
+    // z = 3000 + 0.5 y over the wall, which runs along +x: its left face
+    // lies at y = +100, its right face at y = -100.
+    const json slope = Face(
+        {{-1000, -1000, 2500}, {11000, -1000, 2500}, {11000, 1000, 3500}, {-1000, 1000, 3500}});
+    const struct {
+        const char* name;
+        int32_t wallLine;
+        double base;
+        double top;
+    } cases[] = {
+        {"centre line", 0, 0, 3000},
+        {"left face", 1, 0, 3050},
+        {"right face", 2, 0, 2950},
+        {"source layer 1000 higher", 0, 1000, 4000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(Wall(0, 0, 10000, 0), json::array({slope}), c.base);
+        const Fitted fitted = FitTopsOf(0, c.wallLine);
+        EXPECT_NEAR(fitted.heights[0], c.top, 1e-4);
+        EXPECT_NEAR(fitted.heights[2], c.top, 1e-4);
+        EXPECT_TRUE(fitted.peaks.empty());
+    }
+}
+
+// Existing peaks are read, deleted and written anew: one under the roof at
+// the roof's height, one with nothing above it at its own height; both with
+// the offset. The roof's edge gives a break whose lower side follows the line
+// through the existing peaks.
+TEST_F(WallFittingTest, ExistingPeaksAreRewrittenByWhatTheyAre) {
+    Load(Wall(0, 0, 10000, 0, json::array({Peak(1, 2000, 2800), Peak(2, 8000, 2600)})),
+         json::array({FlatFace(-1000, 5000, 3000)}));
+    const Fitted fitted = FitTopsOf(10);
+    const double lineAt5001 = 2800 - 200 * 3001 / std::hypot(6000.0, 200.0);
+    ExpectPeaks(fitted, {{2000, 3010}, {4999.999, 3010}, {5000, lineAt5001 + 10}, {8000, 2610}});
+    EXPECT_NEAR(fitted.heights[0], 3010, 1e-9);
+    EXPECT_NEAR(fitted.heights[2], 2510, 1e-9);
+}
+
+// The bottom pass mirrors the top: the highest surface below, the higher
+// side of a step after the crossing when the floor rises there.
+TEST_F(WallFittingTest, BottomsFollowTheHighestFloorBelow) {
+    Load(Wall(0, 0, 10000, 0),
+         json::array({FlatFace(-1000, 5000, -500), FlatFace(5000, 11000, 200)}));
+    const Fitted fitted = FitBottomsOf();
+    ExpectPeaks(fitted, {{5000, -500}, {5000.001, 200}});
+    EXPECT_NEAR(fitted.heights[1], -500, 1e-9);
+    EXPECT_NEAR(fitted.heights[3], 200, 1e-9);
+    EXPECT_EQ(fitted.heights[0], 2500);
+    EXPECT_EQ(fitted.heights[2], 2500);
+}
+
+} // namespace
