@@ -2,6 +2,7 @@
 // vertical sides, a width and a height, one fixed corner each) and a chain of fixed-length
 // segments, resolved from their distorted start; one drag step on a solved model; and the
 // building of the rectangle models on their own.
+#include "generators/qsl_rectangles.h"
 #include "qsl/qsl.h"
 
 #include <benchmark/benchmark.h>
@@ -10,47 +11,11 @@
 
 namespace {
 
-constexpr double kWidth = 10;
-constexpr double kHeight = 7;
-constexpr double kSpacing = 40;
-
-// A model and the free corner of each rectangle (the one a drag step moves).
-struct Built {
-    unsigned long model = 0;
-    std::vector<unsigned long> corners;
-};
-
-void Fix(unsigned long model, unsigned long dimension, double value) {
-    qslSetDimensionValue(model, dimension, value, QSL_EQUAL);
-}
-
-unsigned long Side(unsigned long model, unsigned long a, unsigned long b, QSLEntityType direction) {
-    const unsigned long segment = qslAddSegment(model, a, b);
-    qslAddConstraint(model, segment, 0, 0, direction, 0);
-    return segment;
-}
-
-Built Rectangles(int count) {
-    Built built{qslCreateModel(), {}};
-    const unsigned long m = built.model;
-    built.corners.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const double x = kSpacing * i;
-        const unsigned long a = qslAddNode(m, x, 0, nullptr);
-        const unsigned long b = qslAddNode(m, x + 11.0, 1.5, nullptr);
-        const unsigned long c = qslAddNode(m, x + 9.5, 8.7, nullptr);
-        const unsigned long d = qslAddNode(m, x + 1.2, 6.9, nullptr);
-        const unsigned long bottom = Side(m, a, b, QSL_HORIZONTAL);
-        const unsigned long right = Side(m, b, c, QSL_VERTICAL);
-        Side(m, c, d, QSL_HORIZONTAL);
-        Side(m, d, a, QSL_VERTICAL);
-        qslAddConstraint(m, a, 0, 0, QSL_UNMOVABLE, 0);
-        Fix(m, qslAddDistance(m, bottom, 0, QSL_DISTANCE, 0), kWidth);
-        Fix(m, qslAddDistance(m, right, 0, QSL_DISTANCE, 0), kHeight);
-        built.corners.push_back(c);
-    }
-    return built;
-}
+using sx::bench::kRectangleHeight;
+using sx::bench::kRectangleSpacing;
+using sx::bench::kRectangleWidth;
+using sx::bench::MakeQslRectangles;
+using Built = sx::bench::QslRectangles;
 
 Built Chain(int segments) {
     Built built{qslCreateModel(), {}};
@@ -61,7 +26,9 @@ Built Chain(int segments) {
         const double wobble = (i % 3 - 1) * 1.5;
         const unsigned long next =
             qslAddNode(m, 10.0 * i + wobble, 2.0 * (i % 2) + wobble, nullptr);
-        Fix(m, qslAddDistance(m, qslAddSegment(m, previous, next), 0, QSL_DISTANCE, 0), 10);
+        qslSetDimensionValue(
+            m, qslAddDistance(m, qslAddSegment(m, previous, next), 0, QSL_DISTANCE, 0), 10,
+            QSL_EQUAL);
         previous = next;
     }
     built.corners.push_back(previous);
@@ -78,7 +45,7 @@ void BM_ResolveRectangles(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        Built built = Rectangles(count);
+        Built built = MakeQslRectangles(count);
         state.ResumeTiming();
         if (!qslResolve(built.model))
             state.SkipWithError("the rectangles did not resolve");
@@ -109,16 +76,16 @@ BENCHMARK(BM_ResolveChain)->Arg(1000)->Unit(benchmark::kMillisecond);
 // the model is resolved while dragging.
 void BM_DragStep(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    Built built = Rectangles(count);
+    Built built = MakeQslRectangles(count);
     if (!qslResolve(built.model))
         state.SkipWithError("the rectangles did not resolve");
     const unsigned long corner = built.corners[built.corners.size() / 2];
-    const double x = kSpacing * (count / 2) + kWidth;
+    const double x = kRectangleSpacing * (count / 2) + kRectangleWidth;
     int step = 0;
     for (auto _ : state) {
         const double shift = (step++ % 2 == 0) ? 0.5 : -0.5;
         qslSetDrag(built.model, true);
-        qslSetNodePosition(built.model, corner, x + shift, kHeight + shift);
+        qslSetNodePosition(built.model, corner, x + shift, kRectangleHeight + shift);
         if (!qslResolve(built.model))
             state.SkipWithError("the drag step did not resolve");
         qslSetDrag(built.model, false);
@@ -130,7 +97,7 @@ BENCHMARK(BM_DragStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_BuildRectangles(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        Built built = Rectangles(count);
+        Built built = MakeQslRectangles(count);
         qslDeleteModel(built.model);
     }
     ReportPerItem(state, count, "per_rectangle");

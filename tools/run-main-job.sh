@@ -1,5 +1,11 @@
 #!/usr/bin/env bash
-# The main job: the simulated host loads every plug-in built under
+# The main job. First the constraint solver: every script of
+# tests/fixtures/mainjob/solver/ is copied to <build>/mainjob/solver/ and
+# played there by <build>/tools/qslplay, which prints the solved model; the
+# player leaves the node positions of each successful resolve beside the copy
+# (<script name up to its first ".">.res).
+#
+# Then the simulated host loads every plug-in built under
 # <build>/plugins and drives it through the life cycle of its kind (see
 # `simhost --help`), printing the result of every call. A plug-in's kind
 # follows from its folder: rafterkit and commands hold menu commands, objects
@@ -15,6 +21,20 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
 shift
+
+player="$build/tools/qslplay"
+if [[ ! -x $player ]]; then
+  echo "run-main-job: $player is not built" >&2
+  exit 1
+fi
+out="$build/mainjob/solver"
+mkdir -p "$out"
+for script in "$root"/tests/fixtures/mainjob/solver/*.txt; do
+  cp "$script" "$out/"
+  "$player" "$out/$(basename "$script")"
+done
+echo "solver: results in $out"
+
 host="$build/platform/host/simhost"
 if [[ ! -x $host ]]; then
   echo "run-main-job: $host is not built" >&2

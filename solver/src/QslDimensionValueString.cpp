@@ -1,17 +1,15 @@
 #include <cctype>
-#include <charconv>
 #include <string>
 
+#include "QslNumberText.h"
 #include "qsl/QslDimension.h"
 #include "qsl/QslModel.h"
 
 namespace {
 
-// Two decimals, independent of the locale: the "%.2f" of the C library in the C locale.
+// Two decimals, independent of the locale: "%.2f" in the C locale.
 std::string Fixed2(double value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-    return std::string(text, result.ptr);
+    return QslFixed(value, 2);
 }
 
 // One relation read from a value string: its sign and the number after it.
@@ -46,19 +44,6 @@ bool ReadNumber(const std::string& text, std::size_t sign, std::size_t signLengt
     if (sign + signLength < end && text[sign + signLength] == '-')
         number = -number;
     return true;
-}
-
-// The number the text begins with, after blanks and a plus sign, as the C library's atof reads
-// it in the C locale; 0 when it begins with none.
-double LeadingNumber(const std::string& text) {
-    std::size_t start = text.find_first_not_of(" \t\n\r\f\v");
-    if (start == std::string::npos)
-        return 0;
-    if (text[start] == '+')
-        ++start;
-    double number = 0;
-    std::from_chars(text.data() + start, text.data() + text.size(), number);
-    return number;
 }
 
 } // namespace
@@ -114,7 +99,7 @@ bool QslDimension::SetValue(std::string& text) {
     if (!found) {
         if (text.find_first_of("0123456789") == std::string::npos)
             return false;
-        slots[0] = {QSL_EQUAL, LeadingNumber(text)};
+        slots[0] = {QSL_EQUAL, QslLeadingNumber(text)};
     }
     SetValue(0.0, QSL_REFERENCE);
     if (!SetValue(slots[0].number, slots[0].type))

@@ -43,7 +43,10 @@ template <typename T> void DeleteFromBack(std::vector<T*>& list) {
 
 } // namespace
 
-QslModel::QslModel() = default;
+QslModel::QslModel() {
+    mCapture.SetModel(this);
+    mPlayer.SetModel(this);
+}
 
 QslModel::~QslModel() {
     Clear();
@@ -121,7 +124,12 @@ unsigned long QslModel::AddNode(QslNode* node, bool issueHandle) {
     mNodes.push_back(node);
     if (!issueHandle)
         return 1;
-    return mNamesManager.CreateObject(node);
+    const unsigned long handle = mNamesManager.CreateObject(node);
+    Capture([&](QslCaptureVCR& writer) {
+        return writer.getNodeLine(handle, static_cast<float>(node->x()),
+                                  static_cast<float>(node->y()));
+    });
+    return handle;
 }
 
 unsigned long QslModel::AddPrimitive(QslPrimitive* primitive) {

@@ -37,7 +37,10 @@ unsigned long QslModel::CreateSegment(unsigned long start, unsigned long end) {
     auto* segment = a == nullptr || b == nullptr ? nullptr : new (std::nothrow) QslSegment;
     if (segment == nullptr)
         return Refuse(this, nullptr);
-    return Settle(this, segment, segment->Create(this, a, b, nullptr));
+    const unsigned long handle = Settle(this, segment, segment->Create(this, a, b, nullptr));
+    if (handle != 0)
+        Capture([&](QslCaptureVCR& writer) { return writer.getSegmentLine(handle, start, end); });
+    return handle;
 }
 
 unsigned long QslModel::CreateCircle(unsigned long center, unsigned long node) {
@@ -46,7 +49,10 @@ unsigned long QslModel::CreateCircle(unsigned long center, unsigned long node) {
     auto* circle = c == nullptr || n == nullptr || c == n ? nullptr : new (std::nothrow) QslCircle;
     if (circle == nullptr)
         return Refuse(this, nullptr);
-    return Settle(this, circle, circle->Create(this, c, n));
+    const unsigned long handle = Settle(this, circle, circle->Create(this, c, n));
+    if (handle != 0)
+        Capture([&](QslCaptureVCR& writer) { return writer.getCircleLine(handle, center, node); });
+    return handle;
 }
 
 unsigned long QslModel::CreateArc(unsigned long center, unsigned long start, unsigned long end) {
@@ -58,7 +64,12 @@ unsigned long QslModel::CreateArc(unsigned long center, unsigned long start, uns
     auto* arc = distinct ? new (std::nothrow) QslArc : nullptr;
     if (arc == nullptr)
         return Refuse(this, nullptr);
-    return Settle(this, arc, arc->Create(this, c, s, e, nullptr));
+    const unsigned long handle = Settle(this, arc, arc->Create(this, c, s, e, nullptr));
+    if (handle != 0) {
+        Capture(
+            [&](QslCaptureVCR& writer) { return writer.getArcLine(handle, center, start, end); });
+    }
+    return handle;
 }
 
 bool QslModel::SetNodePosition(unsigned long handle, double x, double y) {
@@ -100,5 +111,6 @@ bool QslModel::RemoveObject(unsigned long handle) {
     mNamesManager.RemoveObject(handle);
     DiscardSolutionsAndWeighting();
     delete object;
+    Capture([&](QslCaptureVCR& writer) { return writer.getDeleteLine(handle); });
     return true;
 }

@@ -8,6 +8,7 @@
 #include "qsl/QslTicks.h"
 
 bool QslModel::Resolve() {
+    Capture([](QslCaptureVCR& writer) { return writer.getResolveLine(); });
     ClearBackupGeometry();
     ClearChangedPrimitives();
     QslNode::mbRepeatAlignment = false;

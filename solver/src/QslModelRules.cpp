@@ -33,9 +33,23 @@ unsigned long Settle(Rule* rule, int weight, Args&&... args) {
 
 } // namespace
 
-// Kinds whose rules the model cannot build are refused as an unknown kind is.
 unsigned long QslModel::CreateConstraint(QSLEntityType type, unsigned long first,
-                                         unsigned long second, unsigned long, int weight) {
+                                         unsigned long second, unsigned long third, int weight) {
+    const unsigned long handle = BuildConstraint(type, first, second, third, weight);
+    CaptureRule(type, handle, first, second, third, weight);
+    return handle;
+}
+
+unsigned long QslModel::CreateDistance(unsigned long first, unsigned long second,
+                                       QSLEntityType type, int weight) {
+    const unsigned long handle = BuildDistance(first, second, type, weight);
+    CaptureRule(type, handle, first, second, 0, weight);
+    return handle;
+}
+
+// Kinds whose rules the model cannot build are refused as an unknown kind is.
+unsigned long QslModel::BuildConstraint(QSLEntityType type, unsigned long first,
+                                        unsigned long second, unsigned long, int weight) {
     QslObject* a = mNamesManager.GetObjectAddress(first);
     QslObject* b = mNamesManager.GetObjectAddress(second);
     if (a == nullptr) {
@@ -76,8 +90,8 @@ unsigned long QslModel::CreateConstraint(QSLEntityType type, unsigned long first
 }
 
 // Only node-node distances of type 8 are built: other kinds and pairs are refused with error 3.
-unsigned long QslModel::CreateDistance(unsigned long first, unsigned long second,
-                                       QSLEntityType type, int weight) {
+unsigned long QslModel::BuildDistance(unsigned long first, unsigned long second, QSLEntityType type,
+                                      int weight) {
     QslObject* a = mNamesManager.GetObjectAddress(first);
     QslObject* b = second == 0 ? nullptr : mNamesManager.GetObjectAddress(second);
     QslNode* start = nullptr;
@@ -113,6 +127,7 @@ bool QslModel::SetDimensionValue(unsigned long handle, std::string& text) {
     if (dimension == nullptr)
         return false;
     dimension->SetValue(text);
+    Capture([&](QslCaptureVCR& writer) { return writer.getDimValueLine(handle, text); });
     return true;
 }
 
@@ -121,6 +136,9 @@ bool QslModel::SetDimensionValue(unsigned long handle, double value, QSLDimensio
     if (dimension == nullptr)
         return false;
     dimension->SetValue(value, type);
+    Capture([&](QslCaptureVCR& writer) {
+        return writer.getDimValueLine(handle, static_cast<float>(value));
+    });
     return true;
 }
 
@@ -154,6 +172,8 @@ bool QslModel::SetWeight(unsigned long handle, int weight) {
     if (dimaint == nullptr)
         return false;
     dimaint->SetWeight(weight);
+    Capture(
+        [&](QslCaptureVCR& writer) { return writer.getWeightLine(handle, dimaint->GetWeight()); });
     return true;
 }
 

@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <bit>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "QslFlightRecord.h"
 #include "journal/QslFlightRecorder.h"
 #include "qsl/qsl.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -41,32 +38,23 @@ struct Expect {
 };
 
 Bytes ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadFile(path);
+    return Bytes(bytes.begin(), bytes.end());
 }
 
-// Runs each test in a folder of its own, which is also the current folder, and ends any
-// recorder the test left running.
-class FlightRecorderTest : public testing::Test {
+// Ends any recorder the test left running.
+class FlightRecorderTest : public ScratchFolderTest {
 protected:
     void SetUp() override {
-        previous = fs::current_path();
-        folder = fs::temp_directory_path() /
-                 ("qsl_flight_" + std::to_string(getpid()) + "_" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder);
-        fs::current_path(folder);
+        ScratchFolderTest::SetUp();
         model = qslCreateModel();
     }
     void TearDown() override {
         qslDeleteModel(model);
         qslStopFlightRecorder();
-        fs::current_path(previous);
-        fs::remove_all(folder);
+        ScratchFolderTest::TearDown();
     }
 
-    fs::path previous;
-    fs::path folder;
     unsigned long model = 0;
 };
 

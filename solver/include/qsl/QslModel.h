@@ -11,6 +11,8 @@
 #include "geo/circle.h"
 #include "geo/g_point.h"
 #include "geo/line.h"
+#include "journal/QslCaptureVCR.h"
+#include "journal/QslPlayer.h"
 #include "qsl/QSLDimensionType.h"
 #include "qsl/QSLEntityType.h"
 #include "qsl/QSLErrorType.h"
@@ -43,7 +45,9 @@ public:
 
 // The constraint model of one drawing: it owns the nodes, primitives, constraints, dimensions and
 // conditions, keeps the trackers, issues handles through its names manager, walks its lists for
-// the function interface and the journal writers, and solves itself (Resolve).
+// the function interface and the journal writers, and solves itself (Resolve). While capture is
+// on, every operation that creates, sets a value or weight, removes or resolves writes its line
+// of the text script.
 class QslModel {
 public:
     QslModel();
@@ -199,12 +203,28 @@ public:
     std::string GetEntityName(unsigned long handle) const;
     void SetSearchObserver(QslSearchObserver* observer) { mpObserver = observer; }
 
+    // The text script. Capture starts on a journal (replaying it first when it exists) and ends;
+    // dumps append the script of the whole model; playback carries out a script's commands on
+    // the model as it is, and Load on the model emptied first. A script that cannot be opened
+    // leaves the model, its handles and its names as they were.
+    bool captureInit(const char* name);
+    bool captureClose();
+    QslCaptureVCR* GetCapture() { return &mCapture; }
+    QslPlayer* GetPlayer() { return &mPlayer; }
+    void GetCommandString(QslCapture& writer, std::string* text);
+    virtual bool Save(const char* name);
+    virtual bool Load(const char* name);
+    bool playbackStart(const char* name);
+    bool playbackStartFromString(std::string& text);
+
     // Keeps the first error since construction or since the start of the last resolve.
     void SetError(QSLErrorType error);
     QSLErrorType GetError() const { return mError; }
     static const char* GetQSLVersion();
 
 protected:
+    // Writes the whole model with the writer in one line.
+    void Save(QslCapture& writer);
     virtual void SetupChangedPrimitives() {}
     virtual void ClearChangedPrimitives() {}
 
@@ -280,6 +300,18 @@ private:
     template <typename Kind> Kind* Lookup(unsigned long handle) const;
     // Lookup, recording error 12 when the handle names nothing of the kind.
     template <typename Kind> Kind* Require(unsigned long handle);
+    // While capture is on, writes the line that the builder makes with the capture writer;
+    // nothing for an empty one.
+    template <typename Build> void Capture(Build build);
+    // Capture of a created dimension or constraint (handle 0: none was created): its line and,
+    // when the creation gave it a weight, its weight line, so that a replay weights it too.
+    void CaptureRule(QSLEntityType type, unsigned long handle, unsigned long e1, unsigned long e2,
+                     unsigned long e3, int weight);
+    // The work of CreateConstraint and CreateDistance, which capture what these make.
+    unsigned long BuildConstraint(QSLEntityType type, unsigned long first, unsigned long second,
+                                  unsigned long third, int weight);
+    unsigned long BuildDistance(unsigned long first, unsigned long second, QSLEntityType type,
+                                int weight);
 
     // Every structural change drops the current solution state.
     void DiscardSolutionsAndWeighting();
@@ -327,6 +359,9 @@ private:
     std::vector<QslDimension*> mDimensions;
     std::size_t mDimensionCursor = kNotStarted;
     QslNamesManager mNamesManager;
+    // Declared after the names manager, which they use until they are destroyed.
+    QslCaptureVCR mCapture;
+    QslPlayer mPlayer;
     std::vector<QslDimSolution*> mSolutions;
     int mClusterIndex = 0;
     std::vector<QslDimSolution*> mTempSolutions;
@@ -382,6 +417,13 @@ private:
 
 template <typename Kind> Kind* QslModel::Lookup(unsigned long handle) const {
     return dynamic_cast<Kind*>(mNamesManager.GetObjectAddress(handle));
+}
+
+template <typename Build> void QslModel::Capture(Build build) {
+    if (!mCapture.isActive())
+        return;
+    if (const std::string line = build(mCapture); !line.empty())
+        mCapture.writeln(line);
 }
 
 template <typename Kind> Kind* QslModel::Require(unsigned long handle) {

@@ -82,6 +82,22 @@ void qslSetDrag(unsigned long model, bool drag);
 void qslSetSmartDragging(unsigned long model, bool smart);
 void qslSetBoundedSupport(unsigned long model, bool bounded);
 
+// The text script. Capture writes one line per creation, value, weight, removal and resolve to
+// the journal, which is first replayed into the model when it exists; false when the journal
+// cannot be opened, or one is open already (capture then goes on in that one). Playback carries
+// out a script file's commands on the model (the model's handles and names restart, and after
+// each successful resolve the node positions go to the script's name up to its first "." with
+// ".res"); false when the file cannot be opened, with the model as it was. From a string, the
+// commands are separated by tabs, line feeds or ";", the model keeps its handles and names and
+// the positions go to "temp.res"; false when the string holds no command.
+bool qslStartCapture(unsigned long model, const char* name);
+bool qslEndCapture(unsigned long model);
+bool qslStartPlayback(unsigned long model, const char* name);
+bool qslStartPlaybackFromString(unsigned long model, std::string& text);
+// Appends the script that rebuilds the whole model to the text; the text's length afterwards, 0
+// without an error for an unknown model.
+int qslDump2String(unsigned long model, std::string* text);
+
 // The flight recorder. A recorder whose file cannot be opened is not installed and the call
 // that asked for it returns false. The toggle starts "FlightRecord.qfl" in the current folder
 // (or keeps the recorder that runs) and, called again, ends the recorder.

@@ -37,7 +37,9 @@ public:
     void SetModel(QslModel* model);
     // Opens the journal for writing, truncated; false when it cannot be opened or one is open.
     bool open(std::string name);
-    // Starts live capture: an existing journal is first replayed into the model, then continued.
+    // Starts live capture: an existing journal is first replayed into the model, then continued;
+    // a missing one is created. False, with capture left as it was, while a journal is open;
+    // false, with capture off, when the replay or the opening fails.
     bool init(std::string name);
     // Ends capture and closes the journal; true when one was open.
     bool close();

@@ -1,0 +1,212 @@
+#include "journal/QslPlayer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <utility>
+
+#include "QslNumberText.h"
+#include "qsl/QslModel.h"
+#include "qsl/QslNamesManager.h"
+#include "qsl/QslNode.h"
+
+const char* QslPlayer::mDelimit = "\t\n;";
+
+namespace {
+
+constexpr std::size_t kMaxArguments = 6;
+constexpr int kKeywordCount = 28;
+
+// The results of a script go beside it: the directories stay, and the file name is cut at its
+// first "." before ".res" is appended.
+std::string ResultFileName(const std::string& script) {
+    const std::size_t slash = script.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = script.find('.', nameStart);
+    return script.substr(0, dot) + ".res";
+}
+
+// The type whose name the keyword is, character for character.
+std::optional<QSLEntityType> KeywordType(const std::string& keyword) {
+    for (int i = 0; i < kKeywordCount; ++i) {
+        if (keyword == QslNamesManager::TypePatterns[i])
+            return static_cast<QSLEntityType>(i);
+    }
+    return std::nullopt;
+}
+
+// The arguments from the character after "(": each ends at the next ",", the last at the next
+// ")". False when no ")" ends the last one or there are more than six.
+bool ReadArguments(const std::string& line, std::size_t from, std::vector<std::string>& arguments) {
+    for (;;) {
+        if (arguments.size() == kMaxArguments)
+            return false;
+        const std::size_t comma = line.find(',', from);
+        if (comma == std::string::npos)
+            break;
+        arguments.push_back(line.substr(from, comma - from));
+        from = comma + 1;
+    }
+    const std::size_t close = line.find(')', from);
+    if (close == std::string::npos)
+        return false;
+    arguments.push_back(line.substr(from, close - from));
+    return true;
+}
+
+} // namespace
+
+QslPlayer::QslPlayer() = default;
+
+QslPlayer::~QslPlayer() = default;
+
+void QslPlayer::SetModel(QslModel* model) {
+    mpModel = model;
+    mpNamesManager = model != nullptr ? model->GetNamesManager() : nullptr;
+}
+
+// The script is opened first, so that a script that cannot be played leaves the model's handles
+// and names as they were.
+bool QslPlayer::init(std::string name) {
+    std::error_code error;
+    if (mFile.is_open() || mpModel == nullptr || std::filesystem::is_directory(name, error))
+        return false;
+    if (mFile.open(name, std::ios::in | std::ios::binary) == nullptr)
+        return false;
+    mbStringMode = false;
+    mResultFileName = ResultFileName(name);
+    mpNamesManager->init();
+    return true;
+}
+
+bool QslPlayer::init_string(std::string text) {
+    if (mpModel == nullptr)
+        return false;
+    mbStringMode = true;
+    mResultFileName = "temp.res";
+    mScript = std::move(text);
+    mNext = mScript.find_first_not_of(mDelimit);
+    return mNext != std::string::npos;
+}
+
+int QslPlayer::getline(std::string& line) {
+    if (!mbStringMode)
+        return mFile.readLine(line);
+    if (mNext >= mScript.size()) {
+        line.clear();
+        return 0;
+    }
+    const std::size_t end = mScript.find_first_of(mDelimit, mNext);
+    line = mScript.substr(mNext, end - mNext);
+    mNext = end == std::string::npos ? end : mScript.find_first_not_of(mDelimit, end);
+    return QslLength(line);
+}
+
+void QslPlayer::play() {
+    std::string line;
+    while (getline(line) != 0) {
+        executeLine(line);
+        line.clear();
+    }
+}
+
+void QslPlayer::executeLine(std::string& line) {
+    if (line.find("//") != std::string::npos)
+        return;
+    std::string name;
+    std::size_t keywordStart = 0;
+    if (const std::size_t equals = line.find('='); equals != std::string::npos) {
+        const std::size_t nameStart = std::min(line.find_first_not_of(' '), equals);
+        name = line.substr(nameStart, equals - nameStart);
+        keywordStart = equals + 1;
+    }
+    const std::size_t open = line.find('(', keywordStart);
+    if (open == std::string::npos)
+        return;
+    const std::optional<QSLEntityType> type =
+        KeywordType(line.substr(keywordStart, open - keywordStart));
+    if (!type)
+        return;
+    if (*type == QSL_RESOLVE) {
+        if (mpModel->Resolve())
+            WriteResults();
+        return;
+    }
+    std::vector<std::string> arguments;
+    if (!ReadArguments(line, open + 1, arguments))
+        return;
+    if (const unsigned long handle = Execute(*type, name, arguments); handle != 0)
+        mpNamesManager->GetObjectHandle(name, handle);
+}
+
+unsigned long QslPlayer::Execute(QSLEntityType type, std::string& name,
+                                 std::vector<std::string>& arguments) {
+    const std::size_t count = arguments.size();
+    // The handle bound to the argument's name; a missing argument is looked up as "".
+    auto handle = [&](std::size_t i) {
+        std::string argument = i < count ? arguments[i] : std::string();
+        return mpNamesManager->GetObjectHandle(argument, 0);
+    };
+    switch (type) {
+    case QSL_NODE:
+        return count == 2 ? mpModel->CreateNode(QslLeadingNumber(arguments[0]),
+                                                QslLeadingNumber(arguments[1]), nullptr)
+                          : 0;
+    case QSL_SEGMENT:
+        return count == 2 ? mpModel->CreateSegment(handle(0), handle(1)) : 0;
+    case QSL_CIRCLE:
+        return count == 2 ? mpModel->CreateCircle(handle(0), handle(1)) : 0;
+    case QSL_ARC:
+        return count == 3 ? mpModel->CreateArc(handle(0), handle(1), handle(2)) : 0;
+    case QSL_COINCIDENT:
+    case QSL_COLINEAR:
+    case QSL_PARALLEL:
+    case QSL_TANGENT:
+        return count == 2 ? mpModel->CreateConstraint(type, handle(0), handle(1), 0, 0) : 0;
+    case QSL_VERTICAL:
+    case QSL_HORIZONTAL:
+    case QSL_UNMOVABLE:
+        return count == 1 ? mpModel->CreateConstraint(type, handle(0), 0, 0, 0) : 0;
+    case QSL_SYMMETRY:
+        return count == 3 ? mpModel->CreateConstraint(type, handle(0), handle(1), handle(2), 0) : 0;
+    case QSL_DISTANCE:
+        return count <= 2 ? mpModel->CreateDistance(handle(0), count == 2 ? handle(1) : 0, type, 0)
+                          : 0;
+    case QSL_NS_DISTANCE:
+    case QSL_SS_DISTANCE:
+        return mpModel->CreateDistance(handle(0), handle(1), type, 0);
+    case QSL_VERTICAL_DISTANCE:
+    case QSL_HORIZONATL_DISTANCE:
+        return count == 2 ? mpModel->CreateDistance(handle(0), handle(1), type, 0) : 0;
+    case QSL_DELETE:
+        mpModel->RemoveObject(handle(0));
+        return 0;
+    case QSL_VALUE:
+        mpModel->SetDimensionValue(mpNamesManager->GetObjectHandle(name, 0), arguments[0]);
+        return 0;
+    case QSL_WEIGHT:
+        mpModel->SetWeight(mpNamesManager->GetObjectHandle(name, 0),
+                           QslLeadingInteger(arguments[0]));
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+bool QslPlayer::WriteResults() {
+    QslFilebuf results;
+    if (results.open(mResultFileName, std::ios::out | std::ios::trunc | std::ios::binary) ==
+        nullptr)
+        return false;
+    for (QslNode* node = mpModel->Get1stNode(); node != nullptr; node = mpModel->GetNextNode())
+        results.writeLine(QslFixed(node->x(), 6, 8) + " , " + QslFixed(node->y(), 6, 8));
+    results.writeLine("----------------------");
+    results.close();
+    return true;
+}
+
+bool QslPlayer::close() {
+    if (mbStringMode)
+        return true;
+    return mFile.close() != nullptr;
+}
