@@ -18,6 +18,7 @@ namespace {
 struct Handler {
     std::vector<std::pair<int32_t, intptr_t>> events;
     int keepOpenOnOK = 0; // OK presses to refuse
+    int32_t backTo = 0;   // put in the button's place to refuse it
     double length = 0;
     bool lengthValid = false;
     int32_t count = 0;
@@ -33,7 +34,7 @@ void HandleEvent(intptr_t dialog, intptr_t item, intptr_t data, intptr_t user) {
         return;
     if (handler.keepOpenOnOK > 0) {
         --handler.keepOpenOnOK;
-        number = 0;
+        number = handler.backTo;
         return;
     }
     handler.lengthValid = HostGetItemReal(gHostCallback, dialog, 4, 3, AddressOf(&handler.length));
@@ -103,6 +104,16 @@ TEST_F(DialogTest, CancelReturns2AndAKeptOpenDialogRunsOn) {
     EXPECT_EQ(Run(dialog, handler), 1);
     EXPECT_DOUBLE_EQ(handler.length, 900);
     EXPECT_EQ(std::count(handler.events.begin(), handler.events.end(), std::pair{1, intptr_t{0}}),
+              2);
+
+    // The item to go back to, in the button's place, keeps the dialog open
+    // as well.
+    host.User().QueueScript({UserAction::OK(), UserAction::OK()});
+    Handler goesBack;
+    goesBack.keepOpenOnOK = 1;
+    goesBack.backTo = 4;
+    EXPECT_EQ(Run(dialog, goesBack), 1);
+    EXPECT_EQ(std::count(goesBack.events.begin(), goesBack.events.end(), std::pair{1, intptr_t{0}}),
               2);
 }
 

@@ -8,6 +8,8 @@
 #include "simhost/PluginModule.h"
 #include "simhost/SimHost.h"
 
+#include "parameter_records.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,22 +82,15 @@ protected:
             HostCreatePluginObject(cb, AddressOf(kName), AddressOf(origin), 0.0);
         EXPECT_NE(object, 0);
         HostSetObjectTexture(cb, object, 0, texture);
-        Document& doc = host.Doc();
-        const intptr_t old = doc.FindAuxOfType(object, kRecordObject);
-        const intptr_t format = doc.FormatOfRecord(old);
-        doc.Delete(old);
-        const intptr_t record =
-            doc.Records().NewRecord(format, {p.height, p.width, p.lockAspect, p.crossedPlane, false,
-                                             p.lastHeight, p.lastWidth});
-        doc.Adopt(record);
-        doc.AttachAux(record, object);
+        object_testing::ReplaceParameters(
+            host.Doc(), object,
+            {p.height, p.width, p.lockAspect, p.crossedPlane, false, p.lastHeight, p.lastWidth});
         HostResetObject(cb, object);
         return object;
     }
 
     std::vector<FieldValue> Fields(intptr_t object) {
-        const intptr_t record = HostFindAuxObjectOfType(cb, object, kRecordObject);
-        return host.Doc().Records().Values(host.Doc().FormatOfRecord(record), record);
+        return object_testing::ParameterValues(host.Doc(), object);
     }
 
     std::vector<intptr_t> Contents(intptr_t object) { return host.Doc().Find(object)->members; }

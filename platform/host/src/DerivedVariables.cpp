@@ -1,15 +1,18 @@
-#include "TextureVariables.h"
+#include "DerivedVariables.h"
 
 #include "HostObjectTypes.h"
 #include "TypedValue.h"
+
+#include "simhost/ShapeGeometry.h"
 
 namespace simhost {
 namespace {
 
 constexpr int32_t kTextureShaderVariable = 506;
 constexpr int32_t kShaderImageVariable = 526;
+constexpr int32_t kFlatGroupVariable = 651;
 
-// The type of the auxiliary object a derived variable names: the shader of a
+// The type of the auxiliary object a derived handle names: the shader of a
 // texture, the image of a shader record; 0 for any other pair.
 int16_t DerivedAuxType(const Document& doc, intptr_t object, int32_t number) {
     const int16_t type = doc.TypeOf(object);
@@ -20,10 +23,19 @@ int16_t DerivedAuxType(const Document& doc, intptr_t object, int32_t number) {
     return 0;
 }
 
+bool IsFlatGroupVariable(const Document& doc, intptr_t object, int32_t number) {
+    return number == kFlatGroupVariable && doc.TypeOf(object) == kGroupObject;
+}
+
 } // namespace
 
 std::optional<TypedValueBytes> DerivedVariable(const Document& doc, intptr_t object,
                                                int32_t number) {
+    if (IsFlatGroupVariable(doc, object, number)) {
+        // Flat: nothing in the group reaches above or below the plan.
+        const auto [low, high] = HeightRange(doc, object);
+        return StoredTypedValue(uint8_t{low == 0 && high == 0}, TypedValue::kBoolean);
+    }
     const int16_t auxType = DerivedAuxType(doc, object, number);
     if (auxType == 0)
         return std::nullopt;
@@ -33,7 +45,7 @@ std::optional<TypedValueBytes> DerivedVariable(const Document& doc, intptr_t obj
 }
 
 bool IsDerivedVariable(const Document& doc, intptr_t object, int32_t number) {
-    return DerivedAuxType(doc, object, number) != 0;
+    return DerivedAuxType(doc, object, number) != 0 || IsFlatGroupVariable(doc, object, number);
 }
 
 } // namespace simhost

@@ -1,7 +1,7 @@
 // Drawing objects: lists and containers, iteration, selection, visibility,
 // lock, names, layers, auxiliary lists and data nodes, object variables.
+#include "DerivedVariables.h"
 #include "RoutineSupport.h"
-#include "TextureVariables.h"
 
 #include "HostObjectTypes.h"
 

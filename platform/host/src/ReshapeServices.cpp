@@ -15,18 +15,6 @@ constexpr int32_t kConvertCode = 3470;
 constexpr int32_t kGuideLineCode = 3463;
 constexpr int16_t kGuideLineOperation = 18;
 
-template <class T> T ReadAt(intptr_t address, size_t offset) {
-    return GetAt<T>(address + static_cast<intptr_t>(offset));
-}
-
-XYZ Minus(const XYZ& a, const XYZ& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-double Dot(const XYZ& a, const XYZ& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 // True when every point lies within the tolerance of one plane; points that
 // span no plane (fewer than three, or all on one line) lie in one.
 bool Planar(const std::vector<XYZ>& points, double tolerance) {
@@ -73,13 +61,10 @@ bool ConvertShapeToCurve(intptr_t in, intptr_t out) {
     const intptr_t block = GetAt<intptr_t>(out);
     if (block == 0)
         return false;
-    const Chain chain = Outline(Doc(), ReadAt<int32_t>(in, 0));
+    const Chain3D chain = Outline3D(Doc(), ReadAt<int32_t>(in, 0));
     const intptr_t curve = chain.points.size() < 2 ? 0 : Doc().CreateObject(kCurveObject);
     if (curve != 0) {
-        std::vector<XYZ> piece;
-        for (const XY& p : chain.points)
-            piece.push_back({p.x, p.y, 0});
-        Doc().Find(curve)->shape.pieces = {piece};
+        Doc().Find(curve)->shape.pieces = {chain.points};
         Doc().Find(curve)->shape.closed = chain.closed;
         UpdateBounds(Doc(), curve);
     }

@@ -85,7 +85,9 @@ intptr_t ScriptedUser::DataWord(Dialog& dialog, const UserAction& action) {
 
 int32_t ScriptedUser::Press(DialogRun& run, HostDialogEventProc proc, intptr_t userData,
                             int32_t button) {
-    return Send(run, proc, userData, button, 0) == 0 ? 0 : button;
+    // The handler keeps the dialog open by putting another number in the
+    // button's place (0 or the item to go back to).
+    return Send(run, proc, userData, button, 0) == button ? button : 0;
 }
 
 int32_t ScriptedUser::Run(int32_t id, HostDialogEventProc proc, intptr_t userData) {

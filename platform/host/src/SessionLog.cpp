@@ -115,6 +115,7 @@ std::string SessionLogJson(SimHost& host, const std::vector<CallRecord>& calls) 
                       {"alerts", LogJson(host.Log(), LogKind::Alert)},
                       {"notes", LogJson(host.Log(), LogKind::Note)},
                       {"messages", host.Log().Texts(LogKind::Message)},
+                      {"services", host.Log().Texts(LogKind::Service)},
                       {"undo", UndoJson(host.Undo())},
                       {"dialogs", DialogsJson(host.User())},
                       {"fileDialogs", FileDialogsJson(host.User())},

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace simhost {
@@ -209,6 +210,34 @@ Chain Outline(const Document& doc, intptr_t object, int segmentsPerCircle) {
     }
 }
 
+namespace {
+
+// Rails drawn along a swept solid, at most.
+constexpr size_t kSweptRails = 8;
+
+// A swept solid in plan: each ring, and rails through corresponding points
+// of the rings.
+std::vector<Chain> SweptOutlines(const ShapeData& s) {
+    std::vector<Chain> chains;
+    size_t railCount = std::numeric_limits<size_t>::max();
+    for (const auto& ring : s.pieces) {
+        Chain& chain = chains.emplace_back();
+        for (const XYZ& p : ring)
+            chain.points.push_back(PlanOf(p));
+        chain.closed = s.closed;
+        railCount = std::min(railCount, ring.size());
+    }
+    const size_t step = std::max<size_t>(1, railCount / kSweptRails);
+    for (size_t i = 0; i < railCount && s.pieces.size() > 1; i += step) {
+        Chain& rail = chains.emplace_back();
+        for (const auto& ring : s.pieces)
+            rail.points.push_back(PlanOf(ring[i]));
+    }
+    return chains;
+}
+
+} // namespace
+
 std::vector<Chain> Outlines(const Document& doc, intptr_t object) {
     const HostObject* found = doc.Find(object);
     if (found == nullptr)
@@ -239,6 +268,8 @@ std::vector<Chain> Outlines(const Document& doc, intptr_t object) {
         }
         return all;
     }
+    if (type == kTaperedSolidObject && found->members.empty())
+        return SweptOutlines(found->shape);
     Chain chain = Outline(doc, object);
     if (chain.points.empty())
         return {};
@@ -270,6 +301,21 @@ void UpdateBounds(Document& doc, intptr_t object) {
         found->bounds = BoundsOf(points);
 }
 
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+std::pair<double, double> PiecesHeightRange(const ShapeData& s) {
+    std::pair<double, double> range = {kInfinity, -kInfinity};
+    for (const auto& piece : s.pieces) {
+        for (const XYZ& p : piece)
+            range = {std::min(range.first, p.z), std::max(range.second, p.z)};
+    }
+    return range.first > range.second ? std::pair<double, double>{0, 0} : range;
+}
+
+} // namespace
+
 std::pair<double, double> HeightRange(const Document& doc, intptr_t object) {
     const HostObject* found = doc.Find(object);
     if (found == nullptr)
@@ -289,9 +335,24 @@ std::pair<double, double> HeightRange(const Document& doc, intptr_t object) {
         const auto& h = s.wall.heights;
         return {std::min({h[1], h[3], 0.0}), std::max({h[0], h[2]})};
     }
-    case kExtrudeObject:
     case kTaperedSolidObject:
+        if (found->members.empty())
+            return PiecesHeightRange(s);
+        [[fallthrough]];
+    case kExtrudeObject:
         return {std::min(0.0, s.height), std::max(0.0, s.height)};
+    case kCurveObject:
+        return PiecesHeightRange(s);
+    case kGroupObject: {
+        if (found->members.empty())
+            return {0, 0};
+        std::pair<double, double> range = {kInfinity, -kInfinity};
+        for (const intptr_t member : found->members) {
+            const auto [low, high] = HeightRange(doc, member);
+            range = {std::min(range.first, low), std::max(range.second, high)};
+        }
+        return range;
+    }
     case kLocus3DObject:
     case kLightObject:
         return {s.start.z, s.start.z};

@@ -44,6 +44,7 @@ SimHost::SimHost() : older_(current) {
     RegisterRoofServices(*this);
     RegisterTextConversionService(*this);
     RegisterReshapeServices(*this);
+    RegisterSweepServices(*this);
     DefinePlugin(FramingMemberDefinition());
 }
 

@@ -161,31 +161,22 @@ intptr_t CreateTaperedSolid(intptr_t profile, double angle, double height) {
 }
 
 // A curve object (one piece) from points in plan.
-intptr_t NewCurve(const std::vector<XY>& points, bool closed) {
-    const intptr_t curve = NewShape(Doc(), kCurveObject);
-    if (curve == 0)
-        return 0;
-    std::vector<XYZ> piece;
+intptr_t NewPlanCurve(const std::vector<XY>& points, bool closed) {
+    Chain3D chain{{}, closed};
     for (const XY& p : points)
-        piece.push_back({p.x, p.y, 0});
-    Doc().Find(curve)->shape.pieces = {piece};
-    Doc().Find(curve)->shape.closed = closed;
-    UpdateBounds(Doc(), curve);
-    return curve;
+        chain.points.push_back({p.x, p.y, 0});
+    return NewCurve(chain);
 }
 
 intptr_t ConvertToCurve(intptr_t object, intptr_t) {
-    const Chain chain = Outline(Doc(), object);
-    if (chain.points.size() < 2)
-        return 0;
-    return NewCurve(chain.points, chain.closed);
+    return NewCurve(Outline3D(Doc(), object));
 }
 
 intptr_t Offset(intptr_t object, double distance) {
     const Chain chain = Outline(Doc(), object);
     if (chain.points.size() < 2 || !std::isfinite(distance))
         return 0;
-    return NewCurve(OffsetChain(chain.points, chain.closed, distance), chain.closed);
+    return NewPlanCurve(OffsetChain(chain.points, chain.closed, distance), chain.closed);
 }
 
 // Lines and polygons are polygons enough; other shapes become new polygons.
@@ -206,7 +197,7 @@ intptr_t PolygonToPolyline(intptr_t polygon, double tolerance, double, intptr_t)
     points = SimplifyChain(points, tolerance);
     if (chain.closed && points.size() > 1)
         points.pop_back();
-    return points.size() < 2 ? 0 : NewCurve(points, chain.closed);
+    return points.size() < 2 ? 0 : NewPlanCurve(points, chain.closed);
 }
 
 } // namespace

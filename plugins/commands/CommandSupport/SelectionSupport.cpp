@@ -18,6 +18,13 @@ bool IsUsableObject(HostCallbackProc callback, intptr_t object) {
     return objectClass == HostGetActiveClass(callback) || HostIsClassVisible(callback, objectClass);
 }
 
+void BeginCommandUndoEvent(const PString255* name) {
+    HostSetUndoCancelPoint(gHostCallback);
+    HostBeginUndoEvent(gHostCallback, kCommandUndoKind);
+    if (name != nullptr)
+        HostSetUndoEventName(gHostCallback, HostAddress(*name->GetPString()));
+}
+
 void GetListItem(int32_t list, int32_t item, PString255& out) {
     out.Clear();
     HostGetIndexedString(gHostCallback, list, item, HostAddress(*out.GetPString()), 1);

@@ -22,6 +22,10 @@ inline bool IsOneOfTypes(int16_t type, std::span<const int16_t> types) {
 // Not locked, and of the active class or a visible one.
 bool IsUsableObject(HostCallbackProc callback, intptr_t object);
 
+// Marks the undo cancel point and opens the command's undo event, named
+// with the text when one is given.
+void BeginCommandUndoEvent(const PString255* name = nullptr);
+
 // Item n of a host string list.
 void GetListItem(int32_t list, int32_t item, PString255& out);
 

@@ -5,9 +5,14 @@
 
 #include "AttachedRecord.h"
 
+#include <string>
+
 // Each reader leaves out unchanged when the field cannot be read or holds
 // another kind of value.
 void ReadRealField(const AttachedRecord& fields, int n, double& out);
 void ReadBooleanField(const AttachedRecord& fields, int n, bool& out);
-// False when the field cannot be read or does not take a real.
+void ReadTextField(const AttachedRecord& fields, int n, std::string& out);
+// False when the field cannot be read or does not take a value of the kind.
 bool WriteRealField(AttachedRecord& fields, int n, double v);
+bool WriteBooleanField(AttachedRecord& fields, int n, bool v);
+bool WriteTextField(AttachedRecord& fields, int n, const std::string& text);

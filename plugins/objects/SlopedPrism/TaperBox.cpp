@@ -1,5 +1,6 @@
 #include "TaperBox.h"
 
+#include "CurveService.h"
 #include "HandleArray.h"
 #include "HostAddress.h"
 #include "HostRoutines.h"
@@ -16,7 +17,6 @@ constexpr double kPointTolerance = 1e-12;
 constexpr double kPlanarTolerance = 0.001;
 constexpr int16_t kCurveType = 111;
 constexpr int32_t kPlanarityCode = 3469;
-constexpr int32_t kConvertCode = 3470;
 constexpr int32_t kGuideLineCode = 3463;
 constexpr int16_t kGuideLineOperation = 18;
 constexpr int32_t kDrawModePreference = 258;
@@ -141,21 +141,6 @@ bool IsCurvePlanar(HostCallbackProc callback, intptr_t curve) {
     return answer != 0;
 }
 
-intptr_t ConvertProfileToCurve(intptr_t shape) {
-    auto* block = reinterpret_cast<unsigned char*>(HostAllocateBlock(gHostCallback, 8));
-    if (block == nullptr)
-        return 0;
-    const auto shapeWord = static_cast<int32_t>(shape);
-    std::memcpy(block, &shapeWord, 4);
-    unsigned char* through = block;
-    HostCallByCode(gHostCallback, kConvertCode, reinterpret_cast<intptr_t>(block),
-                   HostAddress(through));
-    int32_t curve = 0;
-    std::memcpy(&curve, through + 4, 4);
-    HostFreeBlock(gHostCallback, reinterpret_cast<intptr_t>(block));
-    return curve == 0 ? 0 : HostDuplicateObject(gHostCallback, curve);
-}
-
 Transform3D MakeFrameTransform(const TaperFrame& frame) {
     Transform3D t;
     t.row1 = frame.xAxis;
@@ -216,7 +201,7 @@ bool ComputeTaperBox(intptr_t object, std::array<Point3D, 4>& handles, TaperCorn
     intptr_t curve = first;
     if (!isCurve) {
         if (data.convertedCurve == 0)
-            data.convertedCurve = ConvertProfileToCurve(first);
+            data.convertedCurve = CopyCurveOfShape(gHostCallback, first);
         curve = data.convertedCurve;
     }
     if (curve == 0)

@@ -34,9 +34,6 @@ bool ComputeTaperBox(intptr_t object, std::array<Point3D, 4>& handles, TaperCorn
 
 // Host extension 3469: whether the curve lies in a plane (tolerance 0.001).
 bool IsCurvePlanar(HostCallbackProc callback, intptr_t curve);
-// Host extension 3470: a copy of the curve the host makes from the shape;
-// null when it makes none.
-intptr_t ConvertProfileToCurve(intptr_t shape);
 
 Transform3D MakeFrameTransform(const TaperFrame& frame);
 Point3D WorldToFrame(const Point3D& point, const TaperFrame& frame);

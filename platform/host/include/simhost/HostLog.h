@@ -1,6 +1,7 @@
 // What the host showed or did that a user would have seen: alerts, notes and
-// messages (recorded, never shown), host commands run by name and object
-// refreshes, in order, for tests to read.
+// messages (recorded, never shown), host commands run by name, object
+// refreshes and the services that are only recorded, in order, for tests to
+// read.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 namespace simhost {
 
-enum class LogKind { Alert, Note, Message, Command, Refresh };
+enum class LogKind { Alert, Note, Message, Command, Refresh, Service };
 
 struct LogEntry {
     LogKind kind;

@@ -38,6 +38,9 @@ void RegisterRoofServices(SimHost& host);
 // Codes 3463 (guide lines), 3469 (planarity of a curve) and 3470 (a curve
 // from a shape): the reshape mode of object plug-ins.
 void RegisterReshapeServices(SimHost& host);
+// Codes 3474 (a swept solid), 3475 (a helix curve), 3476 (the scaling options
+// of a path) and 2023 (recorded): sweeps and helices.
+void RegisterSweepServices(SimHost& host);
 // Code 5678: text conversion between the host's code page and the system's text.
 void RegisterTextConversionService(SimHost& host);
 

@@ -21,7 +21,9 @@ enum HostShapeType : int16_t {
     kPolylineObject = 21,
     kExtrudeObject = 24,
     // A tapered solid: its member is the profile shape it rises from, its
-    // height and taper angle are in its shape data.
+    // height and taper angle are in its shape data. A swept solid of the same
+    // type has no member: its pieces are the rings of its profile along the
+    // path.
     kTaperedSolidObject = 113,
 };
 

@@ -1,6 +1,7 @@
-// Textures in a drawing: a texture resource names its shader (variable 506),
-// the shader's record of type 93 names its image (526), and the image keeps
-// its size; the derived variables follow the drawing and cannot be set.
+// Variables the host derives from the drawing: a texture resource names its
+// shader (506), the shader's record of type 93 names its image (526), which
+// keeps its size, and a group tells whether it lies flat (651). They follow
+// the drawing and cannot be set.
 #include "DrawingFixture.h"
 
 #include "HostObjectTypes.h"
@@ -18,7 +19,14 @@ namespace {
 const json kTexturedDrawing = json::parse(R"({
   "header": {
     "type": 1,
-    "members": [{"type": 31, "name": "Layer"}],
+    "members": [{"type": 31, "name": "Layer", "members": [
+      {"type": 11, "name": "Flat", "members": [
+        {"type": 3, "bounds": [10, 0, 0, 10]},
+        {"type": 25, "shape": {"points3D": [{"x": 0, "y": 0, "z": 0}, {"x": 5, "y": 0, "z": 0}]}}]},
+      {"type": 11, "name": "Raised", "members": [
+        {"type": 3, "bounds": [10, 0, 0, 10]},
+        {"type": 25, "shape": {"points3D": [{"x": 0, "y": 0, "z": 0}, {"x": 5, "y": 0, "z": 7}]}}]}
+    ]}],
     "aux": [{
       "type": 57,
       "members": [
@@ -35,7 +43,7 @@ const json kTexturedDrawing = json::parse(R"({
   }
 })");
 
-class TextureVariablesTest : public DrawingTest {
+class DerivedVariablesTest : public DrawingTest {
 protected:
     void SetUp() override {
         std::string error;
@@ -51,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(TextureVariablesTest, ATextureLeadsThroughItsShaderToTheImageAndItsSize) {
+TEST_F(DerivedVariablesTest, ATextureLeadsThroughItsShaderToTheImageAndItsSize) {
     const intptr_t texture = HostGetResourceFromIndex(cb, 1);
     ASSERT_EQ(texture, Named("Oak"));
     const intptr_t shader = HandleVariable(texture, 506);
@@ -78,7 +86,7 @@ TEST_F(TextureVariablesTest, ATextureLeadsThroughItsShaderToTheImageAndItsSize) 
     EXPECT_EQ(HandleVariable(texture, 506), 0);
 }
 
-TEST_F(TextureVariablesTest, DerivedVariablesCannotBeSetOthersOfTheSameNumberCan) {
+TEST_F(DerivedVariablesTest, DerivedVariablesCannotBeSetOthersOfTheSameNumberCan) {
     const TypedValue handle(int32_t{42});
     EXPECT_FALSE(HostSetObjectVariable(cb, Named("Oak"), 506, AddressOf(&handle)));
     EXPECT_FALSE(HostSetObjectVariable(cb, Named("Oak Record"), 526, AddressOf(&handle)));
@@ -92,7 +100,18 @@ TEST_F(TextureVariablesTest, DerivedVariablesCannotBeSetOthersOfTheSameNumberCan
     EXPECT_EQ(stored, 42);
 }
 
-TEST_F(TextureVariablesTest, TexturesSaveAndLoadUnchanged) {
+TEST_F(DerivedVariablesTest, AGroupLiesFlatWhenNothingInItLeavesThePlan) {
+    for (const auto& [name, flat] : {std::pair{"Flat", true}, std::pair{"Raised", false}}) {
+        TypedValue value;
+        bool answer = !flat;
+        ASSERT_TRUE(HostGetObjectVariable(cb, Named(name), 651, AddressOf(&value))) << name;
+        EXPECT_TRUE(value.GetBoolean(answer));
+        EXPECT_EQ(answer, flat) << name;
+        EXPECT_FALSE(HostSetObjectVariable(cb, Named(name), 651, AddressOf(&value)));
+    }
+}
+
+TEST_F(DerivedVariablesTest, TexturesSaveAndLoadUnchanged) {
     const std::string saved = SaveDrawingJson(host);
     EXPECT_EQ(json::parse(saved)["header"]["aux"], kTexturedDrawing["header"]["aux"]);
 }
