@@ -9,6 +9,8 @@
 
 #include "WallFitting.h"
 
+#include "HostRoutines.h"
+
 #include "simhost/DocumentJson.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +67,8 @@ struct Fitted {
 
 class WallFittingTest : public HostBoundFixture<> {
 protected:
-    void Load(const json& wall, const json& faces, double sourceBase = 0) {
+    void Load(const json& wall, const json& faces, double sourceBase = 0,
+              const json& classes = {{"0", {{"name", "None"}}}}) {
         json walls = {{"type", 31}, {"name", "Walls"}};
         walls["members"] = json::array({wall});
         json source = {{"type", 31}, {"name", "Source"}, {"baseHeight", sourceBase}};
@@ -74,6 +77,7 @@ protected:
         header["members"] = json::array({walls, source});
         json drawing = {{"hostVersion", {9, 9, 0, 0}}};
         drawing["header"] = header;
+        drawing["classes"] = classes;
         std::string error;
         ASSERT_TRUE(simhost::LoadDrawingJson(host_, drawing.dump(), error)) << error;
     }
@@ -188,6 +192,39 @@ TEST_F(WallFittingTest, ExistingPeaksAreRewrittenByWhatTheyAre) {
     ExpectPeaks(fitted, {{2000, 3010}, {4999.999, 3010}, {5000, lineAt5001 + 10}, {8000, 2610}});
     EXPECT_NEAR(fitted.heights[0], 3010, 1e-9);
     EXPECT_NEAR(fitted.heights[2], 2510, 1e-9);
+}
+
+// A round wall under a flat roof gets a peak every arc step along its arc.
+TEST_F(WallFittingTest, RoundWallGetsAPeakEveryArcStep) {
+    // A quarter circle of radius 5000 about the origin, counter-clockwise.
+    json wall = Wall(5000, 0, 0, 5000);
+    wall["type"] = 89;
+    wall["shape"]["radiusX"] = 5000;
+    wall["shape"]["sweepAngle"] = 90;
+    Load(wall, json::array({Face({{-1000, -1000, 3000},
+                                  {11000, -1000, 3000},
+                                  {11000, 11000, 3000},
+                                  {-1000, 11000, 3000}})}));
+    const Fitted fitted = FitTopsOf();
+    std::vector<std::pair<double, double>> peaks;
+    for (int k = 1; k <= 15; ++k)
+        peaks.emplace_back(500.0 * k, 3000);
+    ExpectPeaks(fitted, peaks);
+    EXPECT_NEAR(fitted.heights[0], 3000, 1e-9);
+    EXPECT_NEAR(fitted.heights[2], 3000, 1e-9);
+}
+
+// A slab in a hidden class is converted all the same, its class shown for
+// the conversion and hidden again; its underside is the lowest surface above.
+TEST_F(WallFittingTest, HiddenClassesAreConvertedAndStayHidden) {
+    json slab = {{"type", 24}, {"class", 3}, {"shape", {{"height", 200.0}}}};
+    slab["members"] = json::array({{{"type", 3}, {"bounds", {1000, -1000, -1000, 11000}}}});
+    Load(Wall(0, 0, 10000, 0), json::array({slab}), 3000,
+         {{"0", {{"name", "None"}}}, {"3", {{"name", "Hidden"}, {"visible", false}}}});
+    const Fitted fitted = FitTopsOf();
+    EXPECT_NEAR(fitted.heights[0], 3000, 1e-9);
+    EXPECT_NEAR(fitted.heights[2], 3000, 1e-9);
+    EXPECT_FALSE(HostIsClassVisible(host_.Callback(), 3));
 }
 
 // The bottom pass mirrors the top: the highest surface below, the higher

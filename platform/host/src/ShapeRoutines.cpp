@@ -5,6 +5,7 @@
 #include "HostObjectTypes.h"
 
 #include "simhost/PlanGeometry.h"
+#include "simhost/RoundWall.h"
 #include "simhost/RoutineTables.h"
 
 #include <numbers>
@@ -215,6 +216,16 @@ void GetRoundRectDiameters(intptr_t object, intptr_t x, intptr_t y) {
 
 void GetArcGeometry(intptr_t arc, intptr_t start, intptr_t sweep, intptr_t centre, intptr_t rx,
                     intptr_t ry) {
+    WallArc wallArc;
+    if (const HostObject* wall = OfType(arc, {kSecondWallObject});
+        wall != nullptr && RoundWallArc(*wall, kSecondWallObject, wallArc)) {
+        PutAt(start, wallArc.start);
+        PutAt(sweep, wallArc.sweep);
+        PutPlan(centre, wallArc.centre);
+        PutAt(rx, wallArc.radius);
+        PutAt(ry, wallArc.radius);
+        return;
+    }
     const HostObject* found = OfType(arc, {kArcObject});
     if (found == nullptr)
         return;

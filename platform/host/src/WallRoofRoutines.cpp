@@ -4,6 +4,7 @@
 
 #include "HostObjectTypes.h"
 
+#include "simhost/RoundWall.h"
 #include "simhost/RoutineTables.h"
 
 namespace simhost {
@@ -62,8 +63,7 @@ int16_t AddWallItem(intptr_t wall, double* offset, intptr_t kind, intptr_t data)
     if (found == nullptr || offset == nullptr)
         return -1;
     const size_t bytes = ItemDataBytes(kind);
-    const ShapeData& s = found->shape;
-    const double length = std::hypot(s.end.x - s.start.x, s.end.y - s.start.y);
+    const double length = WallLength(*found, Doc().TypeOf(wall));
     if (bytes == 0 || data == 0 || !(*offset >= 0 && *offset <= length))
         return 0;
     WallItem item;
