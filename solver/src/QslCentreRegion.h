@@ -28,8 +28,7 @@ inline void QslSectorVector(double direction, double& ux, double& uy) {
 
 // Narrows every sector's interval of centre distances [lo, hi] by its direction; whether one
 // sector is still open.
-template <typename Narrow>
-bool QslNarrowSectors(double* lo, double* hi, int count, Narrow narrow) {
+template <typename Narrow> bool QslNarrowSectors(double* lo, double* hi, int count, Narrow narrow) {
     bool open = false;
     for (int i = 0; i < count; ++i) {
         narrow(lo + i, hi + i, QslSectorDirection(i, count));

@@ -7,15 +7,15 @@
 #include <iterator>
 #include <vector>
 
+#include "QslCentreRegion.h"
 #include "QslLiesOn.h"
 #include "QslLocus.h"
-#include "QslCentreRegion.h"
 #include "geo/arc.h"
 #include "geo/clamps.h"
-#include "geo/line.h"
 #include "geo/distance.h"
 #include "geo/geoitem.h"
 #include "geo/geolist.h"
+#include "geo/line.h"
 #include "geo/polygon.h"
 #include "geo/segment.h"
 #include "geo/tolerance.h"
@@ -86,9 +86,10 @@ bool QslCirTracker::SetupClamps(QslNode*& a, QslNode*& b, QslNode*& c, CrossingS
             if (fixed == nullptr)
                 continue;
             const QslNode* const held[] = {a, b, c};
-            const bool clampOn = std::any_of(std::begin(held), std::end(held), [fixed](const QslNode* n) {
-                return n != nullptr && n->BelongTo(fixed);
-            });
+            const bool clampOn =
+                std::any_of(std::begin(held), std::end(held), [fixed](const QslNode* n) {
+                    return n != nullptr && n->BelongTo(fixed);
+                });
             if (!clampOn)
                 s.insert(fixed);
             continue;
@@ -120,15 +121,13 @@ bool QslCirTracker::Update(double radius) {
     QslNode* c = clamps[2];
     const bool given = radius > GeoSnap();
     const bool centreFixed = mStatus == QSL_CENTER_FIXED || !mpCenter->IsAdjustable(this);
-    if (given && (c != nullptr || (centreFixed && b != nullptr)))
-        return true;
-    QslTracker* holder =
-        centreFixed ? nullptr : mpCenter->GetUnmovableTracker(this, nullptr, true);
+    QslTracker* holder = centreFixed ? nullptr : mpCenter->GetUnmovableTracker(this, nullptr, true);
     const circle before = mCircle;
     const g_point centreBefore = mpCenter->GetPoint();
-    bool placed = false;
-    bool decided = false;
-    if (c != nullptr) {
+    // A given radius with three clamps, or with two and a held centre, leaves nothing to choose.
+    bool decided = given && (c != nullptr || (centreFixed && b != nullptr));
+    bool placed = decided;
+    if (!decided && c != nullptr) {
         circle through = mCircle;
         if (through = (a->GetPoint() & b->GetPoint()) & c->GetPoint()) {
             mCircle = through;
@@ -146,9 +145,10 @@ bool QslCirTracker::Update(double radius) {
         else
             placed = UpdateFreeCentre(radius, holder, a, s);
     }
-    const bool throughClamps = std::all_of(std::begin(clamps), std::end(clamps), [this](QslNode* n) {
-        return n == nullptr || QslLiesOn(n->GetPoint(), mCircle);
-    });
+    const bool throughClamps =
+        std::all_of(std::begin(clamps), std::end(clamps), [this](QslNode* n) {
+            return n == nullptr || QslLiesOn(n->GetPoint(), mCircle);
+        });
     if (placed && IsFinite(mCircle) && throughClamps && (s.empty() || Intersects(s)))
         return true;
     mCircle = before;
@@ -156,8 +156,8 @@ bool QslCirTracker::Update(double radius) {
     return false;
 }
 
-bool QslCirTracker::UpdateTwoClamps(double radius, bool centreFixed, QslTracker* holder,
-                                    QslNode* a, QslNode* b, const CrossingSet& s) {
+bool QslCirTracker::UpdateTwoClamps(double radius, bool centreFixed, QslTracker* holder, QslNode* a,
+                                    QslNode* b, const CrossingSet& s) {
     g_point& centre = mpCenter->GetPoint();
     if (radius > GeoSnap()) {
         if (!(mCircle = (a->GetPoint() & b->GetPoint()) & centre & radius))
@@ -473,7 +473,8 @@ bool QslCirTracker::UpdateUnsized1Cir(std::vector<QslTracker*>& others,
     SortFarthestFirst(others, inner);
     // The partner line: not one of two parallel lines that the circle's centre lies between.
     auto offset = [&inner](line* l) {
-        return l->IsVertical() ? inner.x() - l->laxe() : inner.y() - l->ltan() * inner.x() - l->laxe();
+        return l->IsVertical() ? inner.x() - l->laxe()
+                               : inner.y() - l->ltan() * inner.x() - l->laxe();
     };
     std::size_t partner = 0;
     for (std::size_t j = partner + 1; j < others.size(); ++j) {
@@ -511,7 +512,8 @@ bool QslCirTracker::UpdateUnsized2Cir(std::vector<QslTracker*>& others,
         g_point middle(c1, c2);
         if (d > GeoSnap()) {
             const double k = (r1 - r2) / (2 * d);
-            middle = g_point(middle.x() + (c1.x() - c2.x()) * k, middle.y() + (c1.y() - c2.y()) * k);
+            middle =
+                g_point(middle.x() + (c1.x() - c2.x()) * k, middle.y() + (c1.y() - c2.y()) * k);
         }
         SortFarthestFirst(others, middle);
         const double farthest = GeoDistance(others.front()->GetGeometry(), middle);

@@ -125,7 +125,8 @@ bool QslDimension::SetValue(double value, QSLDimensionType type) {
             mbEnabled = false;
             mPrimaryType = mSecondaryType = QSL_REFERENCE;
         }
-    } else if (mpEqualDim == nullptr && mpCondition != nullptr && GetEqualDimensionChain() == nullptr)
+    } else if (mpEqualDim == nullptr && mpCondition != nullptr &&
+               GetEqualDimensionChain() == nullptr)
         DropCondition();
     if (type == QSL_REFERENCE) {
         mbEnabled = false;

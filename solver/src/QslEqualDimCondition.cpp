@@ -71,10 +71,12 @@ void QslEqualDimCondition::RemoveDimension(QslDimension* dimension, bool deletin
 // To the destroyed dimension's own equal dimension when it is another member, else to the first
 // other member; with no member left to point to, the follower leaves as a reference.
 void QslEqualDimCondition::Repoint(QslDimension* destroyed, QslDimension* replacement) {
-    for (QslDimension* member : std::vector<QslDimension*>(mDimensions.begin(), mDimensions.end())) {
+    for (QslDimension* member :
+         std::vector<QslDimension*>(mDimensions.begin(), mDimensions.end())) {
         if (member->GetEqualDim() != destroyed)
             continue;
-        QslDimension* target = replacement != member && Contains(replacement) ? replacement : nullptr;
+        QslDimension* target =
+            replacement != member && Contains(replacement) ? replacement : nullptr;
         for (auto it = mDimensions.begin(); target == nullptr && it != mDimensions.end(); ++it) {
             if (*it != member)
                 target = *it;

@@ -34,8 +34,7 @@ bool QslLinTracker::UpdateCenterRegion4XCircle(g_point& a, g_point& b, double* l
     const float e1 = static_cast<float>(kHalfPi - std::atan(k));
     const float e2 = static_cast<float>(std::atan(k1) - kHalfPi);
     const double v = mLine.laxe() * middle.x() + middle.y();
-    const float s =
-        static_cast<float>(std::sin(e1) * v / std::cos(static_cast<float>(e1 + e2)));
+    const float s = static_cast<float>(std::sin(e1) * v / std::cos(static_cast<float>(e1 + e2)));
     return UpdateLin2ClampRadial(lo, hi, h, s / t, std::sqrt(1 / (t * t + 1)));
 }
 

@@ -3,9 +3,9 @@
 
 #include "qsl/QslCirTracker.h"
 #include "qsl/QslCondition.h"
-#include "qsl/QslEqualDimCondition.h"
 #include "qsl/QslConstraint.h"
 #include "qsl/QslDimension.h"
+#include "qsl/QslEqualDimCondition.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
 

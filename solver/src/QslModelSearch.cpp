@@ -83,7 +83,11 @@ QslDimSolution* QslModel::SolveAt(int position, QslDF* df, int tildes) {
     QslDimension* dimension = mDimensions[static_cast<std::size_t>(position)];
     if (!dimension->IsEnabled())
         return Placeholder(QSL_OP_DISABLED);
-    QslDimSolution* solution = df == QslDimension::mpStopDF ? nullptr : dimension->Solve(df);
+    // Coming back to a dimension with no further degree of freedom offers nothing new: letting it
+    // through again would give the stack that just failed to apply, over and over.
+    if (df == QslDimension::mpStopDF)
+        return nullptr;
+    QslDimSolution* solution = dimension->Solve(df);
     if (solution != nullptr && solution->mOpCode == QSL_OP_COINCIDE && mSolutions.empty()) {
         delete solution;
         solution = nullptr;

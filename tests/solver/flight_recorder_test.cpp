@@ -119,6 +119,21 @@ TEST_F(FlightRecorderTest, BuildingCallsRecordTheirArgumentsBeforeActing) {
     EXPECT_EQ(ReadAll("building.qfl"), expected.bytes);
 }
 
+TEST_F(FlightRecorderTest, RadiiAndEqualDimensionsRecordTheirHandles) {
+    ASSERT_TRUE(qslStartFlightRecorder("rules.qfl"));
+    const auto m = static_cast<std::uint32_t>(model);
+    qslAddRadial(model, 5, -3);
+    qslSetDimensionValue(model, 6, 7ul);
+    qslAddRadial(88, 5, 0);
+    qslStopFlightRecorder();
+
+    Expect expected;
+    expected.u32(10).u32(m).u32(5).u32(static_cast<std::uint32_t>(-3));
+    expected.u32(14).u32(m).u32(6).u32(7);
+    expected.u32(10).u32(88).u32(5).u32(0);
+    EXPECT_EQ(ReadAll("rules.qfl"), expected.bytes);
+}
+
 TEST_F(FlightRecorderTest, FieldsHaveTheirFixedWidths) {
     ASSERT_TRUE(qslStartFlightRecorder("fields.qfl"));
     const unsigned long wide = 0x123456789aUL;
