@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libfontconfig-dev fonts-dejavu-core nlohmann-json3-dev
-          libpolyclipping-dev)
+          libpolyclipping-dev libxerces-c-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -72,6 +72,10 @@ SlotString SlotPString(const CallSlot& slot) {
     return out;
 }
 
+std::string SlotText(const CallSlot& slot) {
+    return std::string(reinterpret_cast<const char*>(slot.value + 1), slot.value[0]);
+}
+
 uint32_t SlotAddress(const CallSlot& slot) {
     return SlotWord(slot, 4);
 }
@@ -96,6 +100,12 @@ void SetSlotWord(CallSlot& slot, uint32_t value, size_t offset) {
     Store<4>(slot, offset, value);
 }
 
+void SetSlotReal(CallSlot& slot, double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Store<8>(slot, 0, bits);
+}
+
 void SetSlotBoolean(CallSlot& slot, bool value) {
     slot.value[0] = value ? 1 : 0;
 }
@@ -113,6 +123,10 @@ void SetSlotText(CallSlot& slot, const char* text, size_t length) {
     slot.value[0] = static_cast<uint8_t>(kept);
     if (kept > 0)
         std::memmove(slot.value + 1, text, kept);
+}
+
+void SetSlotText(CallSlot& slot, std::string_view text) {
+    SetSlotText(slot, text.data(), text.size());
 }
 
 CallSlot& ResultSlot(LibraryCallBlock& block) {

@@ -46,14 +46,8 @@ protected:
 
     int32_t CallWithoutBlock(int32_t function) { return module->Call(host->Callback(), function); }
 
-    static void SetText(CallSlot& slot, const std::string& text) {
-        SetSlotText(slot, text.data(), text.size());
-    }
-
-    static std::string Text(const CallSlot& slot) {
-        const SlotString s = SlotPString(slot);
-        return std::string(reinterpret_cast<const char*>(s.data() + 1), s[0]);
-    }
+    static void SetText(CallSlot& slot, const std::string& text) { SetSlotText(slot, text); }
+    static std::string Text(const CallSlot& slot) { return SlotText(slot); }
 
     std::optional<simhost::SimHost> host{std::in_place};
     std::unique_ptr<simhost::PluginModule> module;

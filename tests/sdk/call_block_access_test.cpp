@@ -28,6 +28,8 @@ TEST(CallBlockAccessTest, NumbersAreLittleEndianAtAnyOffset) {
     const double real = -1234.5;
     std::memcpy(slot.value, &real, sizeof real);
     EXPECT_EQ(SlotReal(slot), real);
+    SetSlotReal(slot, 0.25);
+    EXPECT_EQ(Bytes(slot, 0, 8), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0xD0, 0x3F}));
     // A 16-bit read of a 32-bit value sees its low half.
     SetSlotLong(slot, 70000);
     EXPECT_EQ(SlotShort(slot), static_cast<int16_t>(70000 & 0xFFFF));

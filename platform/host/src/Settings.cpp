@@ -16,10 +16,10 @@ struct Preference {
 
 // 55 polygon resolution, 150 and 151 number scaling, 152 units per inch,
 // 240 extra display, 258 drawing mode, 402 and 403 drag state, 404 click
-// snapping, 406 data bar mode.
+// snapping, 406 data bar mode; 47, 66, 67 and 72 the renderer's lighting.
 constexpr Preference kPreferences[] = {
-    {55, 2, 64}, {150, 8, 1.0}, {151, 2, 0}, {152, 8, 25.4}, {240, 1, 0},
-    {258, 2, 0}, {402, 4, 0},   {403, 4, 0}, {404, 4, 0},    {406, 2, 1},
+    {55, 2, 64}, {150, 8, 1.0}, {151, 2, 0}, {152, 8, 25.4}, {240, 1, 0}, {258, 2, 0}, {402, 4, 0},
+    {403, 4, 0}, {404, 4, 0},   {406, 2, 1}, {47, 1, 1},     {66, 1, 0},  {67, 2, 0},  {72, 8, 0.5},
 };
 
 // The value's bytes as a T; false when T cannot hold the value exactly.

@@ -18,15 +18,6 @@ namespace {
 // The longest text that a slot holds.
 constexpr size_t kMaxSlotText = 255;
 
-std::string SlotText(const CallSlot& slot) {
-    const SlotString text = SlotPString(slot);
-    return std::string(reinterpret_cast<const char*>(text.data() + 1), text[0]);
-}
-
-void SetSlotString(CallSlot& slot, const std::string& text) {
-    SetSlotText(slot, text.data(), text.size());
-}
-
 // The file pattern for a file type: "TEXT" and "KDOC" (any case) name their
 // extensions, "****" every file; any other text is the pattern itself.
 std::string PatternForType(const std::string& type) {
@@ -75,7 +66,7 @@ void BrowseForFolder(LibraryCallBlock& block) {
     info.flags = win::kBrowseFileSystemFolders | win::kBrowseNewDialogStyle;
     const std::optional<std::string> chosen = win::BrowseForFolder(info);
     SetResultShort(block, chosen ? 0 : -1);
-    SetSlotString(block.slots[1], chosen ? chosen->substr(0, kMaxSlotText) : std::string());
+    SetSlotText(block.slots[1], chosen ? chosen->substr(0, kMaxSlotText) : std::string());
 }
 
 void ChooseFileToOpen(LibraryCallBlock& block) {
@@ -96,7 +87,7 @@ void ChooseFileToOpen(LibraryCallBlock& block) {
     open.flags = win::kOpenLongNames | win::kOpenShareAware | win::kOpenFileMustExist |
                  win::kOpenPathMustExist | win::kOpenHideReadOnly;
     const bool chosen = win::GetOpenFileName(open);
-    SetSlotString(block.slots[3], chosen ? std::string(file) : std::string());
+    SetSlotText(block.slots[3], chosen ? std::string(file) : std::string());
     SetResultBoolean(block, chosen);
 }
 
@@ -120,7 +111,7 @@ void GetNthFolderEntry(LibraryCallBlock& block) {
         }
     }
     SetSlotKind(ResultSlot(block), kSlotString);
-    SetSlotString(ResultSlot(block), name);
+    SetSlotText(ResultSlot(block), name);
 }
 
 } // namespace ScriptCommons
