@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
-# The main job: the simulated host loads every plug-in built under
+# The main job. The translator's share: the converter turns the sample part
+# tests/fixtures/mainjob/sxconvert/part.igs into SAT and that SAT file back into
+# IGES, showing its progress and printing a summary of each conversion; the
+# converted files and their message logs go to <build>/mainjob/sxconvert/.
+#
+# Then the simulated host loads every plug-in built under
 # <build>/plugins and drives it through the life cycle of its kind (see
 # `simhost --help`), printing the result of every call. A plug-in's kind
 # follows from its folder: rafterkit and commands hold menu commands, objects
@@ -15,6 +20,19 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
 shift
+
+converter="$build/tools/sxconvert/sxconvert"
+if [[ ! -x $converter ]]; then
+  echo "run-main-job: $converter is not built" >&2
+  exit 1
+fi
+converted="$build/mainjob/sxconvert"
+mkdir -p "$converted"
+"$converter" --sat-version 700 --log "$converted/part.sat.log" \
+  "$root/tests/fixtures/mainjob/sxconvert/part.igs" "$converted/part.sat"
+"$converter" --log "$converted/part.igs.log" "$converted/part.sat" "$converted/part.igs"
+echo "sxconvert: results in $converted"
+
 host="$build/platform/host/simhost"
 if [[ ! -x $host ]]; then
   echo "run-main-job: $host is not built" >&2
