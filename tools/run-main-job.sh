@@ -5,6 +5,11 @@
 # player leaves the node positions of each successful resolve beside the copy
 # (<script name up to its first ".">.res).
 #
+# Then the translator's share: the converter turns the sample part
+# tests/fixtures/mainjob/sxconvert/part.igs into SAT and that SAT file back into
+# IGES, showing its progress and printing a summary of each conversion; the
+# converted files and their message logs go to <build>/mainjob/sxconvert/.
+#
 # Then the simulated host loads every plug-in built under
 # <build>/plugins and drives it through the life cycle of its kind (see
 # `simhost --help`), printing the result of every call. A plug-in's kind
@@ -34,6 +39,18 @@ for script in "$root"/tests/fixtures/mainjob/solver/*.txt; do
   "$player" "$out/$(basename "$script")"
 done
 echo "solver: results in $out"
+
+converter="$build/tools/sxconvert/sxconvert"
+if [[ ! -x $converter ]]; then
+  echo "run-main-job: $converter is not built" >&2
+  exit 1
+fi
+converted="$build/mainjob/sxconvert"
+mkdir -p "$converted"
+"$converter" --sat-version 700 --log "$converted/part.sat.log" \
+  "$root/tests/fixtures/mainjob/sxconvert/part.igs" "$converted/part.sat"
+"$converter" --log "$converted/part.igs.log" "$converted/part.sat" "$converted/part.igs"
+echo "sxconvert: results in $converted"
 
 host="$build/platform/host/simhost"
 if [[ ! -x $host ]]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release tree and runs the main job: the constraint solver plays
-# its fixture scripts, then the simulated host loads each built plug-in and
-# drives it through its actions. Extra arguments go to the host program (see
+# its fixture scripts, the converter turns the sample part from IGES into SAT
+# and back, then the simulated host loads each built plug-in and drives it
+# through its actions. Extra arguments go to the host program (see
 # `simhost --help`).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

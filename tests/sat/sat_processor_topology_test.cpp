@@ -92,6 +92,13 @@ TEST_F(SatProcessorTopologyTest, VoidShellStaysInsideTheBrep) {
     ASSERT_EQ(brep->GetClosedShells().size(), 2u);
     EXPECT_EQ(brep->CountFaces(), 12u);
     EXPECT_EQ(brep->GetComponents().GetNumberEdges(), 24u);
+    // The shell around the other is known to be the outer one and comes first.
+    EXPECT_TRUE(brep->IsFirstShellOuter());
+    minmaxbox outer{}, inner{};
+    ASSERT_EQ(brep->GetClosedShells()[0].first->GetMinMaxBox(outer), 1000);
+    ASSERT_EQ(brep->GetClosedShells()[1].first->GetMinMaxBox(inner), 1000);
+    EXPECT_LT(outer.xmin, inner.xmin);
+    EXPECT_GT(outer.xmax, inner.xmax);
 }
 
 TEST_F(SatProcessorTopologyTest, MissingEdgeGivesAnExplodedOpenShellBrep) {

@@ -14,7 +14,6 @@
 #include "CvNlibCollectionTrimmedSurface.h"
 #include "CvNlibSat.h"
 #include "CvNlibSatWrite.h"
-#include "CvNlibSurfaceAnalytic.h"
 #include "CvSatEntityCoedge.h"
 #include "CvSatEntitySurface.h"
 #include "CvTranslationOptions.h"
@@ -134,18 +133,9 @@ TEST(SatRoundTrip, BrepsReadFromFilesWriteBackWithTheSameTopology) {
     }
 }
 
-// The plane z = 1 over [0, 4] x [0, 2].
-CvNlibPlane* Plane() {
-    auto* plane = new CvNlibPlane;
-    EXPECT_EQ(plane->SetPlane(CvMakePoint(0, 0, 1), CvMakePoint(1, 0, 0), CvMakePoint(0, 1, 0), 0,
-                              4, 0, 2),
-              1000);
-    return plane;
-}
-
 TEST(SatRoundTrip, TrimmedSurfacesBecomeOneFaceBodies) {
     // An outer loop and a hole, both in model space only.
-    CvNlibTrimmedSurface holed(Plane(), true);
+    CvNlibTrimmedSurface holed(PlaneOverRectangle(), true);
     ASSERT_EQ(holed.AddOuterTrimLoop(new CvNlibTrimLoop(Square(0.5, 3.5, 0.5, 1.5, 1), nullptr,
                                                         CvNlibTrimLoopPreferenceModelSpace, true),
                                      true),
@@ -155,7 +145,7 @@ TEST(SatRoundTrip, TrimmedSurfacesBecomeOneFaceBodies) {
                                 true),
               1000);
     // The surface's own boundary around a hole given in parameter space only.
-    CvNlibTrimmedSurface natural(Plane(), true);
+    CvNlibTrimmedSurface natural(PlaneOverRectangle(), true);
     ASSERT_EQ(natural.AddTrimLoop(new CvNlibTrimLoop(nullptr, Square(1, 2, 0.5, 1),
                                                      CvNlibTrimLoopPreferenceParameterSpace, true),
                                   true),
@@ -187,7 +177,7 @@ TEST(SatRoundTrip, TrimmedSurfacesBecomeOneFaceBodies) {
     }));
 
     // A loop with no curve at all cannot become an edge.
-    CvNlibTrimmedSurface empty(Plane(), true);
+    CvNlibTrimmedSurface empty(PlaneOverRectangle(), true);
     ASSERT_EQ(
         empty.AddTrimLoop(
             new CvNlibTrimLoop(nullptr, nullptr, CvNlibTrimLoopPreferenceUnstated, true), true),

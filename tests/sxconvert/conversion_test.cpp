@@ -3,11 +3,16 @@
 #include "cv_temp_file.h"
 #include "progress_tracker_double.h"
 #include "recording_logger.h"
+#include "trim_loop_samples.h"
 
 #include "SxConversion.h"
 #include "SxConvertLog.h"
 
+#include "CvIdentifier.h"
 #include "CvNlibCollectionBrep.h"
+#include "CvNlibCollectionTrimmedSurface.h"
+#include "CvNlibCurveConics.h"
+#include "SxConvertModel.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +49,9 @@ TEST(SxConversion, SolidsKeepTheirTopologyThereAndBack) {
         const char* fixture;
         const char* through;
     };
-    for (const Road road : {Road{"sat_cube_v700.sat", ".sat"}}) {
+    for (const Road road :
+         {Road{"iges_cube_solid.igs", ".sat"}, Road{"sat_cube_v700.sat", ".igs"},
+          Road{"iges_cube_solid.igs", ".igs"}, Road{"sat_cube_v700.sat", ".sat"}}) {
         SCOPED_TRACE(std::string(road.fixture) + " through " + road.through);
         const std::string original = kFixtures + road.fixture;
         const std::string stem = CvTempPath(std::string("road_") + road.fixture);
@@ -62,6 +69,61 @@ TEST(SxConversion, SolidsKeepTheirTopologyThereAndBack) {
         EXPECT_EQ(expected, (BrepTopology{true, 1, 6, 12, 8}));
         EXPECT_EQ(OnlyBrep(there), expected);
         EXPECT_EQ(OnlyBrep(back), expected);
+    }
+}
+
+// An IGES file of two trimmed faces, one with a hole, and two free curves.
+std::string WriteFacesAndCurves() {
+    CvNlibTrimmedSurface holed(PlaneOverRectangle(), true);
+    EXPECT_EQ(holed.AddOuterTrimLoop(new CvNlibTrimLoop(Square(0.5, 3.5, 0.5, 1.5, 1),
+                                                        Square(0.5, 3.5, 0.5, 1.5),
+                                                        CvNlibTrimLoopPreferenceEither, true),
+                                     true),
+              1000);
+    EXPECT_EQ(
+        holed.AddTrimLoop(new CvNlibTrimLoop(Square(1, 2, 0.75, 1.25, 1), Square(1, 2, 0.75, 1.25),
+                                             CvNlibTrimLoopPreferenceEither, true),
+                          true),
+        1000);
+    CvNlibTrimmedSurface plain(PlaneOverRectangle(), true);
+    EXPECT_EQ(plain.AddOuterTrimLoop(new CvNlibTrimLoop(Square(0, 1, 0, 1, 1), Square(0, 1, 0, 1),
+                                                        CvNlibTrimLoopPreferenceEither, true),
+                                     true),
+              1000);
+    CvNlibStraight line(0, 0, 5, 3, 0, 5);
+    CvNlibStraight other(0, 0, 6, 0, 3, 6);
+    SxConvertModel model;
+    const CvNoIdentifier id;
+    EXPECT_EQ(model.PassTolerance(1e-6), 1000);
+    EXPECT_EQ(model.PassTrimmedSurface(id, &holed), 1000);
+    EXPECT_EQ(model.PassTrimmedSurface(id, &plain), 1000);
+    EXPECT_EQ(model.PassCurve(id, &line), 1000);
+    EXPECT_EQ(model.PassCurve(id, &other), 1000);
+    const std::string path = CvTempPath("faces.igs");
+    SxObjectCounts written;
+    EXPECT_EQ(SxWriteFile(model, path, CvExportOptions(), nullptr, written), 1000);
+    return path;
+}
+
+TEST(SxConversion, TrimmedFacesAndFreeCurvesSurviveSatAndBack) {
+    const std::string original = WriteFacesAndCurves();
+    const std::string there = CvTempPath("faces.sat");
+    const std::string back = CvTempPath("faces_back.igs");
+    SxConvertResult result;
+    ASSERT_EQ(Convert(original, there, result), 1000);
+    ASSERT_EQ(Convert(there, back, result), 1000);
+
+    const ConvertedFile read(original);
+    ASSERT_EQ(read.status, 1000);
+    EXPECT_EQ(read.counts.trimmedSurfaces, 2u);
+    EXPECT_EQ(read.counts.curves, 2u);
+    // SAT keeps a face only in a body: each trimmed surface comes back as a one-face B-rep.
+    for (const std::string& path : {there, back}) {
+        const ConvertedFile file(path);
+        ASSERT_EQ(file.status, 1000) << path;
+        EXPECT_EQ(file.counts.breps, 2u) << path;
+        EXPECT_EQ(file.counts.brepFaces, 2u) << path;
+        EXPECT_EQ(file.counts.curves, 2u) << path;
     }
 }
 

@@ -8,12 +8,23 @@
 #include "CvNlibCollectionTrimLoop.h"
 #include "CvNlibCurveComposite.h"
 #include "CvNlibCurveConics.h"
+#include "CvNlibSurfaceAnalytic.h"
 #include "CvPointFunctions.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
+
+// The plane z = 1 over [0, 4] x [0, 2], owned by the caller: its (u, v) are its (x, y), so the
+// squares below lie on it in both spaces.
+inline CvNlibPlane* PlaneOverRectangle() {
+    auto* plane = new CvNlibPlane;
+    EXPECT_EQ(plane->SetPlane(CvMakePoint(0, 0, 1), CvMakePoint(1, 0, 0), CvMakePoint(0, 1, 0), 0,
+                              4, 0, 2),
+              1000);
+    return plane;
+}
 
 // The closed polygon through the corners, as a chain of straights owned by the caller.
 inline CvNlibCompositeCurve* Polygon(const std::vector<point>& corners) {

@@ -5,7 +5,6 @@
 
 #include "CvAbstractMessageLogger.h"
 #include "CvIgesFile.h"
-#include "CvIgesWriter.h"
 #include "CvNlibCollectionAssembly.h"
 #include "CvNlibCollectionBrep.h"
 #include "CvNlibCollectionNMTBrep.h"
@@ -13,6 +12,7 @@
 #include "CvNlibCurve.h"
 #include "CvNlibIgesCreator.h"
 #include "CvNlibIgesRead.h"
+#include "CvNlibIgesWrite.h"
 #include "CvNlibSat.h"
 #include "CvNlibSatCreator.h"
 #include "CvNlibSatWrite.h"
@@ -20,7 +20,6 @@
 #include "CvNlibSurface.h"
 #include "CvProgressTracker.h"
 #include "CvSatFile.h"
-#include "CvTemporaryFile.h"
 #include "CvTranslatorCode.h"
 
 #include <chrono>
@@ -94,18 +93,11 @@ long WriteSat(const CvStdString& output, const CvExportOptions& options,
 }
 
 long WriteIges(const CvStdString& output, const SxConvertModel& model,
-               CvAbstractMessageLogger& logger, CvProgressTrackerInterface* tracker,
-               SxObjectCounts& written) {
+               CvProgressTrackerInterface* tracker, SxObjectCounts& written) {
     CvIgesFile file;
     CvNlibIgesCreator creator(file, model.GetTolerance());
     const long status = WriteModel(creator, output, model, tracker, written);
-    if (status != 1000)
-        return status;
-    return CvWriteThroughTemporaryFile(output, [&file, &logger](const CvStdString& path) -> long {
-        CvIgesFileWriter writer(file, logger);
-        const long opened = writer.SetFile(path);
-        return opened == 1000 ? writer.Write() : opened;
-    });
+    return status == 1000 ? CvWriteIgesFile(output.c_str(), file) : status;
 }
 
 } // namespace
@@ -120,8 +112,8 @@ SxFormat SxFormatOf(const std::string& path) {
 }
 
 long SxWriteFile(const SxConvertModel& model, const std::string& output,
-                 const CvExportOptions& options, CvAbstractMessageLogger& logger,
-                 CvProgressTrackerInterface* tracker, SxObjectCounts& written) {
+                 const CvExportOptions& options, CvProgressTrackerInterface* tracker,
+                 SxObjectCounts& written) {
     const CvStdString name(output.c_str());
     const long status = name.IsOkay();
     if (status != 1000)
@@ -130,7 +122,7 @@ long SxWriteFile(const SxConvertModel& model, const std::string& output,
     case SxFormat::Sat:
         return WriteSat(name, options, model, tracker, written);
     case SxFormat::Iges:
-        return WriteIges(name, model, logger, tracker, written);
+        return WriteIges(name, model, tracker, written);
     case SxFormat::None:
         break;
     }
@@ -175,7 +167,7 @@ long SxConvert(const SxConvertRequest& request, SxConvertLog& log,
         status = log.Send(CvSeverityBanner, ("Writing " + request.output).c_str());
     }
     if (status == 1000)
-        status = SxWriteFile(model, request.output, request.options, log, tracker, result.written);
+        status = SxWriteFile(model, request.output, request.options, tracker, result.written);
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return status;

@@ -45,8 +45,8 @@ std::string SxRequestProblem(const SxConvertRequest& request);
 // Writes the header and the objects of model into output, in the format its extension names
 // (SAT at the options' version), as the conversion does; written counts what was written.
 long SxWriteFile(const SxConvertModel& model, const std::string& output,
-                 const CvExportOptions& options, CvAbstractMessageLogger& logger,
-                 CvProgressTrackerInterface* tracker, SxObjectCounts& written);
+                 const CvExportOptions& options, CvProgressTrackerInterface* tracker,
+                 SxObjectCounts& written);
 
 // Converts. The log receives the reader's messages and "Writing " with the output's name
 // before the writing starts; the tracker, which may be null, hears the reading and the writing

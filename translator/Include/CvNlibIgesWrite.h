@@ -10,12 +10,17 @@
 
 #include <cstdint>
 
+class CvIgesFile;
 class CvNlibBrep;
 class CvNlibCurve;
 class CvNlibPoint;
 class CvNlibSurface;
 class CvNlibTrimmedSurface;
 class CvProgressTrackerInterface;
+
+// Writes a filled file model as IGES text to fileName through a temporary file beside it: 1000;
+// 2004 for a file that cannot be written; 1002 for a name in its error state.
+long CvWriteIgesFile(const char* fileName, CvIgesFile& file);
 
 // Every point, curve, surface, trimmed surface and B-rep, in that order, at the model tolerance.
 // The status of the export or of the write; 2004 for a file that cannot be written. The tracker

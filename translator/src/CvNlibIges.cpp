@@ -9,10 +9,7 @@
 
 #include <fstream>
 
-namespace {
-
-// Writes file as IGES text to fileName, through a temporary file beside it.
-long WriteIgesText(const char* fileName, CvIgesFile& file) {
+long CvWriteIgesFile(const char* fileName, CvIgesFile& file) {
     const CvStdString target(fileName);
     const long status = target.IsOkay();
     if (status != 1000)
@@ -30,6 +27,8 @@ long WriteIgesText(const char* fileName, CvIgesFile& file) {
     });
 }
 
+namespace {
+
 // Runs export over a new file model and creator, then writes the model when it succeeded.
 template <class Export> long ExportAndWrite(const char* fileName, double tolerance, Export run) {
     if (!fileName)
@@ -37,7 +36,7 @@ template <class Export> long ExportAndWrite(const char* fileName, double toleran
     CvIgesFile file;
     CvNlibIgesCreator creator(file, tolerance);
     const long status = run(creator);
-    return status == 1000 ? WriteIgesText(fileName, file) : status;
+    return status == 1000 ? CvWriteIgesFile(fileName, file) : status;
 }
 
 } // namespace

@@ -102,6 +102,34 @@ long BuildSolid(const CvSatSolidComponentInfo& info, Build build, Solid*& made) 
     return status;
 }
 
+bool BoxHolds(const minmaxbox& outer, const minmaxbox& inner) {
+    return outer.xmin <= inner.xmin && outer.ymin <= inner.ymin && outer.zmin <= inner.zmin &&
+           outer.xmax >= inner.xmax && outer.ymax >= inner.ymax && outer.zmax >= inner.zmax;
+}
+
+// The shell of a lump's closed shells whose box holds the boxes of all others, which makes it
+// the lump's outer shell (the writers need to know it); shells.size() when no box does.
+long FindOuterShell(const CvStdVector<CvNlibShell*>& shells, unsigned& outer) {
+    outer = shells.size();
+    CvStdVector<minmaxbox> boxes;
+    for (const CvNlibShell* shell : shells) {
+        minmaxbox box{};
+        const long status = shell->GetMinMaxBox(box);
+        if (status != 1000)
+            return status;
+        boxes.push_back(box);
+    }
+    long status = boxes.IsOkay();
+    for (unsigned i = 0; status == 1000 && outer == shells.size() && i < boxes.size(); ++i) {
+        bool holdsAll = true;
+        for (unsigned j = 0; holdsAll && j < boxes.size(); ++j)
+            holdsAll = BoxHolds(boxes[i], boxes[j]);
+        if (holdsAll)
+            outer = i;
+    }
+    return status;
+}
+
 } // namespace
 
 bool CvNlibSatProcessor::CoedgeReversed(const CvSatEntityCoedge* coedge) const {
@@ -239,13 +267,20 @@ long CvNlibSatProcessor::ProcessLump(int index, const CvSatEntityLump* lump,
         }
         return 1000;
     }
+    unsigned outer = local.size();
+    if ((status = FindOuterShell(local, outer)) != 1000)
+        return status;
     CvNlibBrep* brep = nullptr;
     status = BuildSolid(
         info,
         [&](CvNlibBrep& made) {
             long added = 1000;
+            if (outer < local.size())
+                added = made.Create(Take(local[outer]), true, false);
             for (CvNlibShell*& shell : local) {
                 CvNlibShell* taken = Take(shell);
+                if (!taken)
+                    continue;
                 if (added == 1000)
                     added = made.AddVoidShell(taken, true, false);
                 else

@@ -1,0 +1,118 @@
+#include "converted_files.h"
+#include "cv_temp_file.h"
+#include "nlib_matrices.h"
+#include "recording_logger.h"
+#include "shell_samples.h"
+
+#include "SxConversion.h"
+#include "SxConvertLog.h"
+#include "SxConvertModel.h"
+
+#include "CvHeaderInfo.h"
+#include "CvIdentifier.h"
+#include "CvNlibCollectionAssembly.h"
+#include "CvNlibCollectionBrep.h"
+#include "CvUnits.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Converts input into output; the status.
+long Convert(const std::string& input, const std::string& output) {
+    SxConvertRequest request;
+    request.input = input;
+    request.output = output;
+    sx::test::RecordingLogger logger;
+    SxConvertLog log(logger, nullptr);
+    SxConvertResult result;
+    return SxConvert(request, log, nullptr, result);
+}
+
+bool InInches(const ConvertedFile& file) {
+    const CvHeaderInfo& header = file.model.GetHeader();
+    if (!header.IsGlobalUnitsPresent())
+        return false;
+    CvUnits units = CvMillimeters;
+    double scale = 0.0;
+    header.GetGlobalUnits(units, scale);
+    return units == CvInches && scale == 1.0;
+}
+
+// The smallest x of each B-rep's box, in order.
+std::vector<double> BodyPositions(const ConvertedFile& file) {
+    std::vector<double> positions;
+    for (const CvNlibBrep* brep : file.Breps()) {
+        minmaxbox box{};
+        EXPECT_EQ(brep->GetMinMaxBox(box), 1000);
+        positions.push_back(box.xmin);
+    }
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
+// An IGES file of one assembly, a unit cube, placed at x = 0 and x = 5, in inches.
+std::string WriteInchAssembly() {
+    CvNlibSolidComponents store;
+    AddCube(store);
+    auto* cube = new CvNlibBrep(store);
+    EXPECT_EQ(cube->Create(NewShell(store, FaceRange(0, 6)), true, false), 1000);
+    auto* assembly = new CvNlibAssembly;
+    EXPECT_EQ(assembly->AddObject(cube), 1000);
+    CvNlibAssemblyInstance first(assembly);
+    CvNlibAssemblyInstance second(assembly);
+    CvNlibStack ws;
+    EXPECT_EQ(second.Transform(MakeTranslation(ws(), 5, 0, 0)), 1000);
+
+    SxConvertModel model;
+    CvHeaderInfo header;
+    EXPECT_EQ(header.SetGlobalUnits(CvInches, 1.0), 1000);
+    const CvNoIdentifier id;
+    EXPECT_EQ(model.PassHeader(header), 1000);
+    EXPECT_EQ(model.PassTolerance(1e-4), 1000);
+    EXPECT_EQ(model.PassAssemblyInstance(id, &first), 1000);
+    EXPECT_EQ(model.PassAssemblyInstance(id, &second), 1000);
+    const std::string path = CvTempPath("assembly_in.igs");
+    SxObjectCounts written;
+    EXPECT_EQ(SxWriteFile(model, path, CvExportOptions(), nullptr, written), 1000);
+    EXPECT_EQ(written.assemblyInstances, 2u);
+    return path;
+}
+
+TEST(SxConversionAssembly, InstancesStayInIgesAndArrivePlacedThroughSat) {
+    const std::string original = WriteInchAssembly();
+    const std::string copy = CvTempPath("assembly_copy.igs");
+    const std::string placed = CvTempPath("assembly_placed.sat");
+    const std::string back = CvTempPath("assembly_back.igs");
+    ASSERT_EQ(Convert(original, copy), 1000);
+    ASSERT_EQ(Convert(original, placed), 1000);
+    ASSERT_EQ(Convert(placed, back), 1000);
+
+    for (const std::string& path : {original, copy}) {
+        const ConvertedFile file(path);
+        ASSERT_EQ(file.status, 1000) << path;
+        EXPECT_EQ(file.counts.assemblyInstances, 2u) << path;
+        EXPECT_EQ(file.counts.breps, 0u) << path;
+        EXPECT_TRUE(InInches(file)) << path;
+    }
+    // SAT has no assemblies: the bodies come placed where the instances put them.
+    for (const std::string& path : {placed, back}) {
+        const ConvertedFile file(path);
+        ASSERT_EQ(file.status, 1000) << path;
+        EXPECT_EQ(file.counts.assemblyInstances, 0u) << path;
+        EXPECT_EQ(file.counts.breps, 2u) << path;
+        EXPECT_EQ(file.counts.brepFaces, 12u) << path;
+        EXPECT_TRUE(InInches(file)) << path;
+        const std::vector<double> positions = BodyPositions(file);
+        ASSERT_EQ(positions.size(), 2u);
+        // A B-rep's box has a small margin round its faces.
+        EXPECT_NEAR(positions[0], 0.0, 0.01);
+        EXPECT_NEAR(positions[1], 5.0, 0.01);
+    }
+}
+
+} // namespace
