@@ -400,7 +400,7 @@ TEST_F(IgesReadTest, BrokenSolidsReportWhatFailedAndKeepTheFacesTheyCan) {
         bool exploded;
         std::vector<std::string> messages;
     } cases[] = {
-        {"iges_cube_two_pieces.igs",
+        {"iges_cube_split_shell.igs",
          "brep 65 2",
          true,
          {"begin 6 65", "not created 2334",
