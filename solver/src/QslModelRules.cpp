@@ -119,6 +119,7 @@ unsigned long QslModel::CreateRadial(unsigned long circle, int weight) {
         handle = Settle(new (std::nothrow) QslRadial, weight, this, primitive, true);
     if (handle == 0)
         SetError(QSL_CREATION_REFUSED);
+    CaptureRule(QSL_RADIUS, handle, circle, 0, 0, weight);
     return handle;
 }
 

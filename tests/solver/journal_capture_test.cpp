@@ -67,6 +67,8 @@ TEST_F(CaptureTest, EachCapturedOperationWritesExactlyOneLine) {
         {[&] { length = qslAddDistance(m, segment, 0, QSL_DISTANCE, 0); }, "D1=Distance(Seg1)\r\n"},
         {[&] { span = qslAddDistance(m, a, c, QSL_DISTANCE, 0); }, "D2=Distance(Nod1,Nod3)\r\n"},
         {[&] { qslAddDistance(m, a, c, QSL_DISTANCE, 0); }, ""},
+        {[&] { qslAddRadial(m, circle, 0); }, "R1=Radius(Cir1)\r\n"},
+        {[&] { qslAddRadial(m, segment, 0); }, ""},
         {[&] { qslSetDimensionValue(m, length, 12.5, QSL_EQUAL); }, "D1=Value(    12.50)\r\n"},
         {[&] { qslSetDimensionValue(m, span, bracket); }, "D2=Value(>=5&&<=10)\r\n"},
         {[&] { qslSetDimensionValue(m, span, refused); }, "D2=Value(abc)\r\n"},

@@ -110,6 +110,18 @@ TEST_F(PlayerTest, ScriptNamesBindToTheNewHandlesAndUnboundNamesDoNothing) {
     EXPECT_EQ(model.GetError(), QSL_PRIMITIVE_NOT_CREATED);
 }
 
+TEST_F(PlayerTest, ARadiusLineDimensionsItsCircle) {
+    std::string script = "O=Node(0,0);P=Node(3,4);C=Circle(O,P);R=Radius(C);R=Value(10);"
+                         "S=Segment(O,P);T=Radius(S)";
+    ASSERT_TRUE(model.playbackStartFromString(script));
+    const unsigned long radius = Bound(model, "R");
+    ASSERT_NE(radius, 0u);
+    double value = 0;
+    ASSERT_TRUE(model.GetDimensionValue(radius, value));
+    EXPECT_DOUBLE_EQ(value, 10.0);
+    EXPECT_EQ(Bound(model, "T"), 0u);
+}
+
 TEST_F(PlayerTest, ALineWithMoreThanSixArgumentsIsSkipped) {
     std::string script = "P=Node(0,0);Q=Node(3,4);L=Distance(P,Q);"
                          "L=Value(5,1,1,1,1,1);L=Value(9,1,1,1,1,1,1)";

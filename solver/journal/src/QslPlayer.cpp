@@ -167,6 +167,8 @@ unsigned long QslPlayer::Execute(QSLEntityType type, std::string& name,
     case QSL_HORIZONTAL:
     case QSL_UNMOVABLE:
         return count == 1 ? mpModel->CreateConstraint(type, handle(0), 0, 0, 0) : 0;
+    case QSL_RADIUS:
+        return count == 1 ? mpModel->CreateRadial(handle(0), 0) : 0;
     case QSL_SYMMETRY:
         return count == 3 ? mpModel->CreateConstraint(type, handle(0), handle(1), handle(2), 0) : 0;
     case QSL_DISTANCE:
