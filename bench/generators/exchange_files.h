@@ -31,6 +31,11 @@ struct IgesEntity {
 std::string GenerateIgesExchangeFile(std::size_t targetBytes, unsigned seed,
                                      std::vector<IgesEntity>* entities = nullptr);
 
+// An IGES file of one closed manifold solid B-rep of at least faceCount faces: a box whose six
+// sides are divided into equal squares on unbounded planes, one vertex list, one edge list of
+// lines, a loop per face, one shell.
+std::string GenerateIgesBody(unsigned faceCount);
+
 // A SAT text (version 700) of about recordCount records: B-spline surfaces and curves whose
 // definitions are spline subtypes with full B-spline approximations, each subtype written once
 // and referred to again by later records.

@@ -1,16 +1,23 @@
 #pragma once
 
-// An importer that keeps one line per call for a test to read back, and can be told to answer one
-// pass with a failure status. B-reps, non-manifold B-reps and assembly instances are recorded and,
-// when asked, also reduced by the interface's defaults (which then pass their parts on here).
+// An importer that keeps one line per call for a test to read back, lets a test look at each
+// object while it is passed, and can be told to answer one pass with a failure status. B-reps,
+// non-manifold B-reps and assembly instances are recorded and, when asked, also reduced by the
+// interface's defaults (which then pass their parts on here).
 
 #include "scripted_failure.h"
 
 #include "CvIdentifier.h"
+#include "CvNlibCollectionAssembly.h"
 #include "CvNlibCollectionBrep.h"
+#include "CvNlibCollectionNMTBrep.h"
+#include "CvNlibCollectionTrimmedSurface.h"
+#include "CvNlibCurve.h"
 #include "CvNlibImporterInterface.h"
+#include "CvNlibSurface.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +30,8 @@ public:
     // "header", "tolerance <t>", "counts <p> <c> <s> <t> <b> <f>", "start group <id>",
     // "end group <id>"; <id> is the identifier's name.
     std::vector<std::string> calls;
+    // Called with every object passed, during its pass (passed objects are only borrowed).
+    std::function<void(const CvNlibObject&)> inspect;
     bool reduceBreps = false;
     bool reduceNMTBreps = false;
     bool reduceAssemblies = false;
@@ -47,30 +56,38 @@ public:
         return Record("end group " + Name(id));
     }
     long PassPoint(const CvAbstractIdentifier& id, const CvNlibPoint* p) override {
+        Inspect(p);
         const point& at = p->GetPoint();
         return Record("point " + Name(id) + " (" + Number(at.x) + ", " + Number(at.y) + ", " +
                       Number(at.z) + ")");
     }
     long PassCoordinateSystem(const CvAbstractIdentifier& id,
-                              const CvNlibCoordinateSystem*) override {
+                              const CvNlibCoordinateSystem* system) override {
+        Inspect(system);
         return Record("coordinate system " + Name(id));
     }
-    long PassCurve(const CvAbstractIdentifier& id, const CvNlibCurve*) override {
+    long PassCurve(const CvAbstractIdentifier& id, const CvNlibCurve* curve) override {
+        Inspect(curve);
         return Record("curve " + Name(id));
     }
-    long PassSurface(const CvAbstractIdentifier& id, const CvNlibSurface*) override {
+    long PassSurface(const CvAbstractIdentifier& id, const CvNlibSurface* surface) override {
+        Inspect(surface);
         return Record("surface " + Name(id));
     }
-    long PassTrimmedSurface(const CvAbstractIdentifier& id, const CvNlibTrimmedSurface*) override {
+    long PassTrimmedSurface(const CvAbstractIdentifier& id,
+                            const CvNlibTrimmedSurface* surface) override {
+        Inspect(surface);
         return Record("trimmed surface " + Name(id));
     }
     long PassBrep(const CvAbstractIdentifier& id, const CvNlibBrep* brep) override {
+        Inspect(brep);
         const long status = Record("brep " + Name(id) + " " + std::to_string(brep->CountFaces()));
         if (status != 1000 || !reduceBreps)
             return status;
         return CvNlibImporterInterface::PassBrep(id, brep);
     }
     long PassNMTBrep(const CvAbstractIdentifier& id, const CvNlibNMTBrep* brep) override {
+        Inspect(brep);
         const long status = Record("nmt brep " + Name(id));
         if (status != 1000 || !reduceNMTBreps)
             return status;
@@ -78,6 +95,7 @@ public:
     }
     long PassAssemblyInstance(const CvAbstractIdentifier& id,
                               const CvNlibAssemblyInstance* instance) override {
+        Inspect(instance);
         const long status = Record("assembly instance " + Name(id));
         if (status != 1000 || !reduceAssemblies)
             return status;
@@ -93,6 +111,10 @@ private:
         char text[32];
         std::snprintf(text, sizeof text, "%g", value);
         return text;
+    }
+    void Inspect(const CvNlibObject* object) const {
+        if (inspect && object)
+            inspect(*object);
     }
     long Record(std::string call) {
         calls.push_back(std::move(call));

@@ -169,6 +169,28 @@ TEST_F(IgesBrepTopologyTest, MissingPiecesFailOnlyWhatUsesThem) {
     }
 }
 
+// A loop use names its list by kind: an edge use (type 0) an edge list, a vertex use a vertex
+// list. A use naming the other kind fails its loop instead of taking an edge for a vertex.
+TEST_F(IgesBrepTopologyTest, LoopUsesNamingTheOtherKindOfListFailTheirLoops) {
+    AddCube(builder);
+    // The top face's loop with its first use a vertex of the edge list; the front face's with its
+    // first use an edge of the vertex list.
+    builder.Entity(43, 508,
+                   {4, 1,           int(kEdges), 5, 1, 0, 0,           int(kEdges), 6, 1, 0,
+                    0, int(kEdges), 7,           1, 0, 0, int(kEdges), 8,           1, 0});
+    builder.Entity(45, 508,
+                   {4, 0, int(kVertices), 1, 1, 0, 0, int(kEdges), 10, 1, 0, 0, int(kEdges), 5, 0,
+                    0, 0, int(kEdges),    9, 0, 0});
+    // A loop of one vertex of the vertex list.
+    builder.Entity(69, 508, {1, 1, int(kVertices), 3, 1, 0});
+    CvNlibIges& context = Process();
+    unsigned index = 0;
+    EXPECT_NE(context.LookupSolidComponent(43, 0, index), 1000);
+    EXPECT_NE(context.LookupSolidComponent(45, 0, index), 1000);
+    EXPECT_EQ(context.LookupSolidComponent(FaceDe(0), 0, index), 1000);
+    ASSERT_EQ(context.LookupSolidComponent(69, 0, index), 1000);
+}
+
 TEST_F(IgesBrepTopologyTest, OpenShellsBrepSubfigureIsABrepOfItsShells) {
     AddCube(builder);
     AddShell(builder, 65, {0, 2});

@@ -1,5 +1,6 @@
 #include "cv_temp_file.h"
 #include "cv_test.h"
+#include "recording_importer.h"
 
 #include "generators/exchange_files.h"
 
@@ -7,6 +8,7 @@
 #include "CvIgesFile.h"
 #include "CvIgesReader.h"
 #include "CvMessageLogger.h"
+#include "CvNlibIgesRead.h"
 
 #include <string>
 #include <vector>
@@ -49,6 +51,27 @@ TEST_F(IgesGeneratedFileTest, AnExchangeFileReadsToExactlyWhatWasWritten) {
             }
         }
     }
+}
+
+// The generated divided box reads as one closed solid of all its faces.
+TEST_F(IgesGeneratedFileTest, ABodyReadsAsOneClosedBrepOfAllItsFaces) {
+    const std::string path =
+        CvWriteTempFile("generated_body.igs", sx::bench::GenerateIgesBody(600));
+    sx::test::RecordingImporter importer;
+    bool closed = false;
+    importer.inspect = [&](const CvNlibObject& object) {
+        const auto& brep = static_cast<const CvNlibBrep&>(object);
+        closed = !brep.IsOpenShell() && brep.GetClosedShells().size() == 1 &&
+                 brep.GetClosedShells()[0].first->IsClosed();
+    };
+    CvNullLogger logger;
+    ASSERT_EQ(CvNlibIgesRead(CvStdString(path.c_str()), nullptr, nullptr, false, importer, logger,
+                             nullptr),
+              1000);
+    const std::string brep = "brep " + std::to_string(2 * (1 + 1 + 1200 + 6 + 600 + 600 + 1) + 1);
+    EXPECT_EQ(importer.calls, (std::vector<std::string>{"header", "counts 0 0 0 0 1 600",
+                                                        "tolerance 1e-06", brep + " 600"}));
+    EXPECT_TRUE(closed);
 }
 
 } // namespace

@@ -7,16 +7,20 @@
 #include "CvHeaderInfo.h"
 #include "CvIgesFile.h"
 #include "CvMessageLogger.h"
+#include "CvNlibCollectionTrimmedSurface.h"
 #include "CvNlibCurve.h"
 #include "CvNlibIgesProcessorContext.h"
 #include "CvNlibIgesRead.h"
+#include "CvNlibObjectAttributes.h"
 #include "CvNlibStack.h"
+#include "CvNlibSurface.h"
 #include "CvPointerVectorGuard.h"
 
 #include "nlib/workspace.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,6 +33,10 @@ using Calls = std::vector<std::string>;
 // A line, a point, two copious points, a readable and an unreadable general note and a
 // physically dependent line (DE 11).
 const std::string kObjects = std::string(SX_FIXTURES_DIR) + "/iges_read_objects.igs";
+
+std::string Fixture(const char* name) {
+    return std::string(SX_FIXTURES_DIR) + "/" + name;
+}
 
 // The fixture with its minimum resolution (global parameter 19, written "0.001") replaced by
 // text of the same length.
@@ -125,22 +133,71 @@ TEST_F(IgesReadTest, MissingFileEndsTheRead) {
     EXPECT_TRUE(m_importer.calls.empty());
 }
 
-TEST_F(IgesReadTest, VectorFormKeepsCopiesAndTheTolerance) {
-    CvNlibStack ws;
-    double tolerance = 0;
+// The vectors of the vector forms, owning what a read puts in them.
+struct ReadVectors {
     CvStdVector<CvNlibPoint*> points;
     CvStdVector<CvNlibCurve*> curves;
     CvStdVector<CvNlibSurface*> surfaces;
     CvStdVector<CvNlibTrimmedSurface*> trimmed;
-    CvPointerVectorGuard<CvNlibPoint> pointGuard(points);
-    CvPointerVectorGuard<CvNlibCurve> curveGuard(curves);
-    ASSERT_EQ(CvNlibIgesRead(kObjects.c_str(), ws(), false, tolerance, points, curves, surfaces,
-                             trimmed, nullptr),
+    CvStdVector<CvNlibBrep*> breps;
+    CvPointerVectorGuard<CvNlibPoint> pointGuard{points};
+    CvPointerVectorGuard<CvNlibCurve> curveGuard{curves};
+    CvPointerVectorGuard<CvNlibSurface> surfaceGuard{surfaces};
+    CvPointerVectorGuard<CvNlibTrimmedSurface> trimmedGuard{trimmed};
+    CvPointerVectorGuard<CvNlibBrep> brepGuard{breps};
+};
+
+TEST_F(IgesReadTest, VectorFormsKeepCopiesTheToleranceAndWhenAskedTheSolids) {
+    CvNlibStack ws;
+    double tolerance = 0;
+    ReadVectors plain;
+    ASSERT_EQ(CvNlibIgesRead(kObjects.c_str(), ws(), false, tolerance, plain.points, plain.curves,
+                             plain.surfaces, plain.trimmed, nullptr),
               1000);
     EXPECT_EQ(tolerance, 0.001);
-    EXPECT_EQ(points.size(), 3u);
-    EXPECT_EQ(curves.size(), 1u);
-    EXPECT_EQ(surfaces.size(), 0u);
+    EXPECT_EQ(plain.points.size(), 3u);
+    EXPECT_EQ(plain.curves.size(), 1u);
+    EXPECT_EQ(plain.surfaces.size(), 0u);
+
+    ReadVectors solids;
+    ASSERT_EQ(CvNlibIgesRead(Fixture("iges_cylinder_solid.igs").c_str(), ws(), false, tolerance,
+                             solids.points, solids.curves, solids.surfaces, solids.trimmed,
+                             solids.breps, nullptr),
+              1000);
+    ASSERT_EQ(solids.breps.size(), 1u);
+    EXPECT_EQ(solids.breps[0]->CountFaces(), 3u);
+    EXPECT_EQ(solids.points.size() + solids.curves.size() + solids.surfaces.size() +
+                  solids.trimmed.size(),
+              0u);
+}
+
+// The read in its own workspace ends with the refusing call's status wherever the importer, the
+// logger or the tracker refuses, and leaves nothing behind (the leak check sees the workspace).
+TEST_F(IgesReadTest, OwnWorkspaceFormEndsWithTheRefusalWhereverItComes) {
+    enum Refuser { kImporter, kLogger, kTracker };
+    const struct {
+        Refuser refuser;
+        unsigned call;
+    } cases[] = {
+        {kImporter, 1}, {kImporter, 2}, {kImporter, 3}, {kImporter, 4}, {kLogger, 1},
+        {kLogger, 3},   {kLogger, 6},   {kTracker, 1},  {kTracker, 5},  {kTracker, 20},
+    };
+    const CvStdString cube(Fixture("iges_cube_pcurves.igs").c_str());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.refuser) + " " + std::to_string(c.call));
+        RecordingImporter importer;
+        sx::test::RecordingLogger logger;
+        sx::test::RecordingProgressTracker tracker;
+        if (c.refuser == kImporter)
+            importer.FailCall(c.call, 1600);
+        else if (c.refuser == kLogger)
+            logger.FailCall(c.call, 1600);
+        else
+            tracker.FailCall(c.call, 1600);
+        EXPECT_EQ(
+            CvNlibIgesRead(cube, nullptr, nullptr, true, true, false, importer, logger, &tracker),
+            1600);
+    }
 }
 
 TEST_F(IgesReadTest, PlainExportGivesNlibArraysInTheCallersWorkspace) {
@@ -171,20 +228,32 @@ TEST_F(IgesReadTest, PlainExportGivesNlibArraysInTheCallersWorkspace) {
               1);
 }
 
+// The count of a processed context: what a read with both skip switches set delivers.
 TEST_F(IgesReadTest, CountOfAProcessedContext) {
-    CvIgesFile file;
-    RecordingImporter importer;
-    ASSERT_EQ(CvNlibIgesRead(CvStdString(kObjects.c_str()), &file, nullptr, false, importer,
-                             m_quiet, nullptr),
-              1000);
-    CvNlibStack ws;
-    CvNlibIges context(file, ws(), nullptr, m_quiet, false, nullptr);
-    ASSERT_EQ(context.ProcessAll(), 1000);
-    unsigned counts[6] = {9, 9, 9, 9, 9, 9};
-    ASSERT_EQ(CvNlibIgesCount(context, m_quiet, counts[0], counts[1], counts[2], counts[3],
-                              counts[4], counts[5]),
-              1000);
-    EXPECT_EQ(std::vector<unsigned>(counts, counts + 6), (std::vector<unsigned>{3, 1, 0, 0, 0, 0}));
+    const struct {
+        std::string fixture;
+        std::vector<unsigned> counts;
+    } cases[] = {
+        {kObjects, {3, 1, 0, 0, 0, 0}},
+        {Fixture("iges_cube_pcurves.igs"), {0, 0, 0, 0, 1, 6}},
+        {Fixture("iges_read_trimmed.igs"), {0, 0, 0, 3, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        CvIgesFile file;
+        RecordingImporter importer;
+        ASSERT_EQ(CvNlibIgesRead(CvStdString(c.fixture.c_str()), &file, nullptr, false, importer,
+                                 m_quiet, nullptr),
+                  1000);
+        CvNlibStack ws;
+        CvNlibIges context(file, ws(), nullptr, m_quiet, false, nullptr);
+        ASSERT_EQ(context.ProcessAll(), 1000);
+        unsigned counts[6] = {9, 9, 9, 9, 9, 9};
+        ASSERT_EQ(CvNlibIgesCount(context, m_quiet, counts[0], counts[1], counts[2], counts[3],
+                                  counts[4], counts[5]),
+                  1000);
+        EXPECT_EQ(std::vector<unsigned>(counts, counts + 6), c.counts);
+    }
 }
 
 // A trimmed parametric surface on a B-spline plane with its boundary as a composite curve, a
@@ -219,12 +288,207 @@ TEST_F(IgesReadTest, SolidsReachTheImporterAsBreps) {
               logger.calls.end());
 }
 
+// One line per face of a B-rep's shells in shell order: its label (the directory entry's eight
+// columns) and subscript, its colour (red,
+// green and blue in per cent) when it has one, its name when it has one, and how many of its edge
+// uses carry a parameter-space curve.
+std::vector<std::string> FaceLines(const CvNlibBrep& brep) {
+    CvStdVector<const CvNlibShell*> shells;
+    EXPECT_EQ(brep.GetShells(shells), 1000);
+    const CvNlibSolidComponents& store = brep.GetComponents();
+    std::vector<std::string> lines;
+    for (const CvNlibShell* shell : shells) {
+        for (const auto& use : shell->GetFaces()) {
+            const CvNlibSolidFace* face = store.GetFace(use.first);
+            std::string line;
+            if (const auto* label = FindAttribute<CvNlibLabel>(face->m_attributes))
+                line = std::string(label->GetLabel().c_str()) + " " +
+                       std::to_string(label->GetSubscript());
+            if (const auto* color = FindAttribute<CvNlibColor>(face->m_attributes)) {
+                char text[48];
+                std::snprintf(text, sizeof text, " (%g %g %g)", color->GetRed(), color->GetGreen(),
+                              color->GetBlue());
+                line += text;
+            }
+            if (const auto* name = FindAttribute<CvNlibNameProperty>(face->m_attributes))
+                line += std::string(" ") + name->GetName().c_str();
+            unsigned curves = 0;
+            for (unsigned loop : face->m_loops) {
+                for (const CvNlibSolidEdgeUse* edgeUse : *store.GetLoop(loop))
+                    curves += edgeUse->m_parameterCurves.size() == 1 ? 1 : 0;
+            }
+            lines.push_back(line + " uv " + std::to_string(curves));
+        }
+    }
+    return lines;
+}
+
+// What the importer saw of the one B-rep a read passed: closed and manifold, exploded, and its
+// faces.
+struct BrepSeen {
+    unsigned passed = 0;
+    bool closedManifold = false;
+    bool exploded = false;
+    std::vector<std::string> faces;
+};
+
+void WatchBreps(RecordingImporter& importer, BrepSeen& seen) {
+    importer.inspect = [&seen](const CvNlibObject& object) {
+        if (object.GetMajorType() != CvNlibMajorBrep)
+            return;
+        const auto& brep = static_cast<const CvNlibBrep&>(object);
+        ++seen.passed;
+        seen.closedManifold = !brep.IsOpenShell() && brep.GetClosedShells().size() == 1 &&
+                              brep.GetClosedShells()[0].first->IsClosed() &&
+                              brep.GetClosedShells()[0].first->IsManifold();
+        seen.exploded = FindAttribute<CvNlibExplodedProperty>(brep.GetFirstAttribute()) != nullptr;
+        seen.faces = FaceLines(brep);
+    };
+}
+
+// Closed solids reach the importer as one closed manifold B-rep whose faces keep the
+// attributes of their entities: the cube on unbounded planes; the cube on bilinear patches with
+// a parameter-space curve in every edge use and coloured, numbered faces; a cylinder on two
+// planes and a cylinder surface, joined along two circles and a seam, with a name on its side.
+TEST_F(IgesReadTest, ClosedSolidsArriveAsClosedManifoldBrepsWithTheirFaceAttributes) {
+    const struct {
+        const char* fixture;
+        const char* counts;
+        const char* brep;
+        std::vector<std::string> faces;
+    } cases[] = {
+        {"iges_cube_solid.igs",
+         "counts 0 0 0 0 1 6",
+         "brep 67 6",
+         {"    FACE 0 uv 0", "    FACE 0 uv 0", "    FACE 0 uv 0", "    FACE 0 uv 0",
+          "    FACE 0 uv 0", "    FACE 0 uv 0"}},
+        {"iges_cube_pcurves.igs",
+         "counts 0 0 0 0 1 6",
+         "brep 115 6",
+         {"    FACE 1 (0 0 0) uv 4", "    FACE 2 (100 0 0) uv 4", "    FACE 3 (0 100 0) uv 4",
+          "    FACE 4 (0 0 100) uv 4", "    FACE 5 (100 100 0) uv 4",
+          "    FACE 6 (100 0 100) uv 4"}},
+        {"iges_cylinder_solid.igs",
+         "counts 0 0 0 0 1 3",
+         "brep 43 3",
+         {"    FACE 1 (100 0 0) uv 0", "    FACE 2 (0 100 0) uv 0",
+          "    FACE 3 (0 0 100) Side uv 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        RecordingImporter importer;
+        BrepSeen seen;
+        WatchBreps(importer, seen);
+        ASSERT_EQ(CvNlibIgesRead(CvStdString(Fixture(c.fixture).c_str()), nullptr, nullptr, false,
+                                 importer, m_quiet, nullptr),
+                  1000);
+        EXPECT_EQ(importer.calls, (Calls{"header", c.counts, "tolerance 0.001", c.brep}));
+        EXPECT_EQ(seen.passed, 1u);
+        EXPECT_TRUE(seen.closedManifold);
+        EXPECT_FALSE(seen.exploded);
+        EXPECT_EQ(seen.faces, c.faces);
+    }
+}
+
+// Broken solids give the messages of what failed and keep what they can: a shell of two
+// separate faces and solids whose faces are not all there become exploded open-shell B-reps of
+// the faces that could be made; an open void shell is skipped and the solid stays whole.
+TEST_F(IgesReadTest, BrokenSolidsReportWhatFailedAndKeepTheFacesTheyCan) {
+    const struct {
+        const char* fixture;
+        const char* brep;
+        bool exploded;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"iges_cube_split_shell.igs",
+         "brep 65 2",
+         true,
+         {"begin 6 65", "not created 2334",
+          "0 Creating open shell B-rep using as many of its faces as possible"}},
+        {"iges_cube_open_outer.igs", "brep 67 5", true, {"begin 6 67", "not created 2332"}},
+        {"iges_cube_missing_curve.igs",
+         "brep 67 4",
+         true,
+         {"5 Could not create 27 curve 3", "begin 6 65", "begin 6 67"}},
+        {"iges_cube_bad_loop.igs", "brep 67 5", true, {"begin 6 65", "begin 6 67"}},
+        {"iges_cube_open_void.igs",
+         "brep 69 6",
+         false,
+         {"4 Shell 67 is not closed, and so cannot be used in a manifold B-rep.",
+          "4 Skipping open shell 67."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        RecordingImporter importer;
+        BrepSeen seen;
+        WatchBreps(importer, seen);
+        sx::test::RecordingLogger logger;
+        ASSERT_EQ(CvNlibIgesRead(CvStdString(Fixture(c.fixture).c_str()), nullptr, nullptr, false,
+                                 importer, logger, nullptr),
+                  1000);
+        ASSERT_FALSE(importer.calls.empty());
+        EXPECT_EQ(importer.calls.back(), c.brep);
+        EXPECT_EQ(seen.passed, 1u);
+        EXPECT_EQ(seen.exploded, c.exploded);
+        EXPECT_EQ(seen.closedManifold, !c.exploded);
+        for (const std::string& message : c.messages) {
+            EXPECT_NE(
+                std::find_if(logger.calls.begin(), logger.calls.end(),
+                             [&](const std::string& call) { return call.rfind(message, 0) == 0; }),
+                logger.calls.end())
+                << message;
+        }
+    }
+}
+
+// A bounded surface and a trimmed surface on an unbounded plane are bounded around their loops;
+// a trimmed surface without an outer loop has the natural one.
+TEST_F(IgesReadTest, TrimmedSurfacesOfBothKindsAreBoundedAndKeepTheirOuterLoops) {
+    struct Seen {
+        bool natural = false;
+        bool infinite = false;
+        unsigned loops = 0;
+        double range[4] = {};
+    };
+    std::vector<Seen> seen;
+    m_importer.inspect = [&seen](const CvNlibObject& object) {
+        const auto& trimmed = static_cast<const CvNlibTrimmedSurface&>(object);
+        Seen s;
+        s.natural = trimmed.IsOuterTrimLoopNatural();
+        s.infinite = trimmed.GetSurface()->IsInfinite();
+        s.loops = trimmed.GetTrimLoops().size();
+        EXPECT_EQ(
+            trimmed.GetSurface()->GetParameterRange(s.range[0], s.range[1], s.range[2], s.range[3]),
+            1000);
+        seen.push_back(s);
+    };
+    ASSERT_EQ(Read(Fixture("iges_read_trimmed.igs"), true, m_quiet), 1000);
+    EXPECT_EQ(m_importer.calls,
+              (Calls{"header", "counts 0 0 0 3 0 0", "tolerance 0.001", "trimmed surface 17",
+                     "trimmed surface 23", "trimmed surface 39"}));
+    ASSERT_EQ(seen.size(), 3u);
+    for (unsigned i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(seen[i].natural);
+        EXPECT_FALSE(seen[i].infinite);
+        EXPECT_EQ(seen[i].loops, 1u);
+        // Bounded around the 2 by 2 square of the loop, with a margin of the tolerance.
+        EXPECT_NEAR(seen[i].range[1] - seen[i].range[0], 2.002, 1e-9);
+        EXPECT_NEAR(seen[i].range[3] - seen[i].range[2], 2.002, 1e-9);
+    }
+    EXPECT_TRUE(seen[2].natural);
+    EXPECT_FALSE(seen[2].infinite);
+    EXPECT_EQ(seen[2].loops, 1u);
+}
+
 // Damaged copies of the fixtures: lines cut, bytes changed, numbers changed, the file cut
 // short. Every read ends with a status, never a crash or a hang.
 TEST_F(IgesReadTest, DamagedFilesEndWithAStatus) {
     std::mt19937 random(20260101);
     unsigned reads = 0;
-    for (const std::string& fixture : {kObjects, kSurfaces, kCube}) {
+    for (const std::string& fixture :
+         {kObjects, kSurfaces, kCube, Fixture("iges_cube_pcurves.igs"),
+          Fixture("iges_cylinder_solid.igs"), Fixture("iges_read_trimmed.igs")}) {
         const std::string original = CvReadWholeFile(fixture);
         for (int round = 0; round < 150; ++round) {
             std::string text = original;
@@ -260,7 +524,7 @@ TEST_F(IgesReadTest, DamagedFilesEndWithAStatus) {
             ++reads;
         }
     }
-    EXPECT_EQ(reads, 450u);
+    EXPECT_EQ(reads, 900u);
 }
 
 } // namespace

@@ -467,6 +467,7 @@ TEST(IgesFreeFormattedParserTest, ParsesEveryKindOfValue) {
     EXPECT_THAT(Parsed("99999999999,1.E999;"), ElementsAre("_", "_"));
     EXPECT_THAT(Parsed("1/2;3", '/', ';'), ElementsAre("i1", "i2"));
     EXPECT_THAT(Parsed("1,2,3", ',', ','), ElementsAre("i1", "i2", "i3"));
+    EXPECT_THAT(Parsed("1 2  3;", ' ', ';'), ElementsAre("i1", "i2", "_", "i3"));
 }
 
 // A number that ends at a delimiter is taken whole; one that runs to the end of the text goes

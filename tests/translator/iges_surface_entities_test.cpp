@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -247,6 +248,34 @@ TEST_F(IgesSurfaceEntitiesTest, SurfacesFromCurvesFollowTheirCurves) {
     ASSERT_NE(offset, nullptr);
     // A point where a curve belongs.
     EXPECT_EQ(SurfaceAt(19), nullptr);
+}
+
+// A parametric spline surface of one bicubic patch x = s, y = t, z = s t over the unit square, and
+// the plane z = 0 as a bilinear B-spline surface offset by 1.5 along its normal (+z).
+TEST_F(IgesSurfaceEntitiesTest, SplineAndOffsetSurfacesLieWhereTheirEntitiesSay) {
+    std::vector<IgesValue> spline = {3, 1, 1, 1, 0.0, 1.0, 0.0, 1.0};
+    // The patch's coefficients: the 16 of x, of y and of z, the one of s^a t^b at a + 4 b.
+    std::vector<IgesValue> patch(48, IgesValue(0.0));
+    patch[1] = 1.0;
+    patch[16 + 4] = 1.0;
+    patch[32 + 5] = 1.0;
+    spline.insert(spline.end(), patch.begin(), patch.end());
+    // The extra patches that close the row and the surface.
+    spline.insert(spline.end(), 3 * 48, IgesValue(0.0));
+    builder.EntityFrom(1, 114, spline);
+    builder.Entity(3, 128, {1,   1,   1,   1,   0,   0,   1,   0,   0,   0.0, 0.0, 1.0, 1.0,
+                            0.0, 0.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0,
+                            0.0, 0.0, 1.0, 0.0, 1.0, 1.0, 0.0, 0.0, 1.0, 0.0, 1.0});
+    builder.Entity(5, 140, {0.0, 0.0, 0.0, 1.5, 3});
+    Process();
+    const CvNlibSurface* saddle = SurfaceAt(1);
+    ASSERT_NE(saddle, nullptr);
+    ExpectOnSurface(
+        *saddle, [](const point& p) { return p.z - p.x * p.y; }, 0);
+    const CvNlibSurface* offset = SurfaceAt(5);
+    ASSERT_NE(offset, nullptr);
+    ExpectOnSurface(
+        *offset, [](const point& p) { return p.z; }, 1.5);
 }
 
 TEST_F(IgesSurfaceEntitiesTest, UnknownFormsAndEmptySplinesAreRefused) {

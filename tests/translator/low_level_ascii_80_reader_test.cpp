@@ -144,6 +144,35 @@ TEST_F(LowLevelAscii80ReaderTest, RandomLineStructureReadsAsItsNonEmptyPieces) {
     }
 }
 
+// Lines are read from a buffer of the file that is refilled as it runs out: lines that straddle
+// its end read as whole as the others, in both forms of ReadLine and with every line-end
+// convention.
+TEST_F(LowLevelAscii80ReaderTest, LinesAcrossReadBufferRefillsReadWhole) {
+    std::mt19937 random(32);
+    std::vector<std::string> lines;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 4000; ++i) {
+        std::string line(1 + random() % 90, static_cast<char>('a' + i % 26));
+        line += std::to_string(i);
+        expected.push_back(line.substr(0, 80));
+        lines.push_back(std::move(line));
+    }
+    for (const char* lineEnd : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(lineEnd == std::string("\n")   ? "lf"
+                     : lineEnd == std::string("\r") ? "cr"
+                                                    : "crlf");
+        const std::string path = CvWriteTempFile("buffers.igs", Joined(lines, lineEnd));
+        EXPECT_EQ(ReadAllLines(path), expected);
+        CvLowLevelAscii80Reader reader{CvStdString(path.c_str())};
+        std::vector<std::string> viewed;
+        const char* data = nullptr;
+        unsigned length = 0;
+        while (reader.ReadLine(data, length) == 1000 && !reader.EndOfFile())
+            viewed.emplace_back(data, length);
+        EXPECT_EQ(viewed, expected);
+    }
+}
+
 TEST_F(LowLevelAscii80ReaderTest, FileWithoutLineEndsIsReadRecordByRecord) {
     std::vector<std::string> records;
     std::string bytes;

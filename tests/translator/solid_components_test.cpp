@@ -108,6 +108,11 @@ TEST_F(SolidComponentsTest, EdgesAndUsesCopyOrAdoptTheirCurves) {
     // An adopted curve handed to a loop that does not exist goes with the failed call.
     EXPECT_EQ(store.AddLoopEdge(5, true, edge, true, curves, true), 1001);
     EXPECT_EQ(store.GetLoop(0)->size(), 0u);
+    // Nor is a use of an edge or vertex the store does not hold added.
+    EXPECT_EQ(store.AddLoopEdge(0, true, edge + 1, true), 1001);
+    EXPECT_EQ(store.AddLoopEdge(0, false, 2, true), 1001);
+    EXPECT_EQ(store.AddLoopEdge(0, false, 1, true), 1000);
+    EXPECT_EQ(store.GetLoop(0)->size(), 1u);
     curves[0] = new CvNlibStraight(P(0, 0), P(1, 0));
     ASSERT_EQ(store.AddLoopEdge(1, true, edge, true, curves, false), 1000);
     const CvNlibSolidEdgeUse* use = (*store.GetLoop(1))[0];

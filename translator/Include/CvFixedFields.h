@@ -31,3 +31,5 @@ CvStdString PadStringRightJustified(const CvStdString& text, unsigned width);
 // FixedStringToInt of the width characters of line from 0-based column start; columns past the
 // end of the line read as blanks.
 int FieldToInt(const CvStdString& line, unsigned start, unsigned width);
+// The same for the length characters of line.
+int FieldToInt(const char* line, unsigned length, unsigned start, unsigned width);

@@ -9,11 +9,15 @@
 
 class CvIgesDirectoryEntry : public CvNewDelete {
 public:
+    static constexpr unsigned kDataColumns = 72;
+
     CvIgesDirectoryEntry() = default;
     // Reads the 72 data columns of both lines; integer fields without digits read 0, and the
     // three text fields keep their 8 columns exactly, blanks included. Missing columns read as
     // blanks.
     CvIgesDirectoryEntry(const CvStdString& firstLine, const CvStdString& secondLine);
+    // The same from the 72 data columns of each line, read in place.
+    CvIgesDirectoryEntry(const char* firstLine, const char* secondLine);
     CvIgesDirectoryEntry(const CvIgesDirectoryEntry&) = default;
     CvIgesDirectoryEntry& operator=(const CvIgesDirectoryEntry&) = default;
 

@@ -34,6 +34,8 @@ public:
     // Each stores a new entry or record under de, deleting the one it replaces: 1000, or 1002
     // when it cannot be made or kept (nothing is then changed).
     long SetDirectoryData(unsigned de, const CvStdString& firstLine, const CvStdString& secondLine);
+    // The same from the 72 data columns of each line.
+    long SetDirectoryData(unsigned de, const char* firstLine, const char* secondLine);
     long SetDirectoryData(unsigned de, const CvIgesDirectoryEntry& entry);
     long SetParameterData(unsigned de, const CvFreeFormattedData& values);
     // Takes values, made with new or by NewParameterRecord, as the parameters under de without

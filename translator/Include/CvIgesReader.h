@@ -52,8 +52,10 @@ private:
     long ReadNextValidLine(CvIgesSectionNumber section);
     bool ValidateLine() const;
 
-    const CvStdString& GetLine() const { return m_line; }
+    // The 72 data columns of the current line.
     CvStdString GetLineData() const;
+    // The integer in columns start to start + width - 1 (0-based) of the current line.
+    int GetLineField(unsigned start, unsigned width) const;
     // Appends the parameter data columns of the current line to m_parameterText.
     long AppendLineParameterData();
     int GetLineParameterDE() const;
@@ -71,7 +73,9 @@ private:
     CvAbstractMessageLogger& m_logger;
     CvProgressTrackerInterface* m_tracker;
     CvLowLevelAscii80Reader m_source;
-    CvStdString m_line;
+    // The current line as the line reader hands it out, valid until the next line is read.
+    const char* m_line = "";
+    unsigned m_lineLength = 0;
     // The parameter text of the entity being read; its buffer serves every entity in turn.
     CvStdVector<char> m_parameterText;
     bool m_skipped = false;

@@ -23,11 +23,16 @@ public:
     // empty line, 1000 and EndOfFile set; 2001 on a read error or when the file never opened;
     // 1002 when line is in its error state.
     long ReadLine(CvStdString& line);
+    // The same without a copy: the line's characters, valid until the next read (a line whole in
+    // the read buffer is handed out in place).
+    long ReadLine(const char*& data, unsigned& length);
     bool EndOfFile() const { return m_endOfFile; }
 
     // Whether columns first to last - 1 (0-based) of line hold a right-justified unsigned number:
     // blanks, then at least one digit and only digits up to the last column. first < last.
     static bool HasProperLineNumber(const CvStdString& line, unsigned first, unsigned last);
+    static bool HasProperLineNumber(const char* line, unsigned length, unsigned first,
+                                    unsigned last);
 
 private:
     static constexpr unsigned kRecordLength = 80;
@@ -49,11 +54,16 @@ private:
     void Rewind();
     // Reads up to limit characters into buffer, stopping after a line end; the count read.
     unsigned ReadUpTo(char* buffer, unsigned limit, bool& lineEnded);
-    // Reads one line in line mode into buffer; its length through count.
-    long ReadPhysicalLine(char* buffer, unsigned& count);
+    // Reads one line in line mode: in place when the buffer holds it, else into m_line.
+    long ReadPhysicalLine(const char*& data, unsigned& count);
+    // Hands out the next line in place when the buffer holds it with its line end (and the
+    // character after, for doubled line ends); false when it does not.
+    bool TakeBufferedLine(const char*& data, unsigned& count);
 
     std::FILE* m_file = nullptr;
     char m_buffer[kBufferSize];
+    // A line that the buffer does not hold whole, put together here.
+    char m_line[kRecordLength + 1];
     unsigned m_next = 0;
     unsigned m_filled = 0;
     bool m_readFailed = false;

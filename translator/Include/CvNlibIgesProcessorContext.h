@@ -229,6 +229,7 @@ private:
     bool m_useAssembliesForSubfigures = true;
     CvProgressTrackerInterface* m_tracker;
     CvStdMap<unsigned, unsigned> m_status;
+    // 1 for a DE that another entity asked for; ProcessAll enters every DE with 0 first.
     DESet m_usedAsComponent;
     CvStdMap<unsigned, rmatrix*> m_transforms;
     CvStdMap<unsigned, CvNlibAttribute*> m_attributes;

@@ -94,13 +94,14 @@ CvStdString PadStringRightJustified(const CvStdString& text, unsigned width) {
 }
 
 int FieldToInt(const CvStdString& line, unsigned start, unsigned width) {
-    if (line.IsOkay() != 1000)
-        return 0;
-    const unsigned length = line.length();
+    return line.IsOkay() == 1000 ? FieldToInt(line.begin(), line.length(), start, width) : 0;
+}
+
+int FieldToInt(const char* line, unsigned length, unsigned start, unsigned width) {
     if (start >= length)
         return 0;
     const unsigned count = width < length - start ? width : length - start;
     // Blanks past the end of the line would not change the number, so only the columns the line
     // holds are read.
-    return FixedTextToInt(line.begin() + start, line.begin() + start + count);
+    return FixedTextToInt(line + start, line + start + count);
 }

@@ -14,30 +14,30 @@ constexpr int kFieldMaximum = 99999999;
 constexpr int kStatusMinimum = -9;
 constexpr int kStatusMaximum = 99;
 
-// The 8-column field of line starting at 0-based column start; columns the line lacks are blanks.
-int IntegerField(const CvStdString& line, unsigned start) {
-    return FieldToInt(line, start, kFieldWidth);
+// The 8-column field of the data columns line starting at 0-based column start.
+int IntegerField(const char* line, unsigned start) {
+    return FieldToInt(line, CvIgesDirectoryEntry::kDataColumns, start, kFieldWidth);
 }
 
-int StatusField(const CvStdString& line, unsigned start) {
-    return FieldToInt(line, start, kStatusWidth);
+int StatusField(const char* line, unsigned start) {
+    return FieldToInt(line, CvIgesDirectoryEntry::kDataColumns, start, kStatusWidth);
 }
 
-CvStdString TextField(const CvStdString& line, unsigned start) {
-    if (line.IsOkay() != 1000) {
-        CvStdString failed;
-        failed.MarkInError();
-        return failed;
+// The field keeps its 8 columns exactly, blanks included.
+CvStdString TextField(const char* line, unsigned start) {
+    return CvStdString(line + start, kFieldWidth);
+}
+
+// The data columns of a line, columns the line lacks as blanks.
+struct DataColumns {
+    explicit DataColumns(const CvStdString& line) {
+        std::fill(text, text + CvIgesDirectoryEntry::kDataColumns, ' ');
+        if (line.IsOkay() == 1000)
+            std::copy_n(line.begin(), std::min(CvIgesDirectoryEntry::kDataColumns, line.length()),
+                        text);
     }
-    // The field is put together in place, so that it costs one string instead of a cut and a
-    // padded copy.
-    char field[kFieldWidth];
-    std::fill(field, field + kFieldWidth, ' ');
-    const unsigned length = line.length();
-    if (start < length)
-        std::copy_n(line.begin() + start, std::min(kFieldWidth, length - start), field);
-    return CvStdString(field, kFieldWidth);
-}
+    char text[CvIgesDirectoryEntry::kDataColumns];
+};
 
 bool FitsField(int value) {
     return value >= kFieldMinimum && value <= kFieldMaximum;
@@ -63,6 +63,16 @@ void AppendStatus(CvStdString& line, int value) {
 
 CvIgesDirectoryEntry::CvIgesDirectoryEntry(const CvStdString& firstLine,
                                            const CvStdString& secondLine)
+    : CvIgesDirectoryEntry(DataColumns(firstLine).text, DataColumns(secondLine).text) {
+    // A second line in its error state leaves the text fields in theirs.
+    if (secondLine.IsOkay() != 1000) {
+        reserved1.MarkInError();
+        reserved2.MarkInError();
+        entityLabel.MarkInError();
+    }
+}
+
+CvIgesDirectoryEntry::CvIgesDirectoryEntry(const char* firstLine, const char* secondLine)
     : entityType(IntegerField(firstLine, 0)), parameterData(IntegerField(firstLine, 8)),
       structure(IntegerField(firstLine, 16)), lineFontPattern(IntegerField(firstLine, 24)),
       level(IntegerField(firstLine, 32)), view(IntegerField(firstLine, 40)),

@@ -102,6 +102,10 @@ long CvIgesFile::SetDirectoryData(unsigned de, const CvStdString& firstLine,
     return Store(m_directory, de, new CvIgesDirectoryEntry(firstLine, secondLine));
 }
 
+long CvIgesFile::SetDirectoryData(unsigned de, const char* firstLine, const char* secondLine) {
+    return Store(m_directory, de, new CvIgesDirectoryEntry(firstLine, secondLine));
+}
+
 long CvIgesFile::SetDirectoryData(unsigned de, const CvIgesDirectoryEntry& entry) {
     return Store(m_directory, de, new CvIgesDirectoryEntry(entry));
 }

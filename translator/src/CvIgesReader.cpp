@@ -136,7 +136,7 @@ long CvIgesFileReader::ReadInternal() {
 }
 
 long CvIgesFileReader::ReadToStartSection() {
-    long status = m_source.ReadLine(m_line);
+    long status = m_source.ReadLine(m_line, m_lineLength);
     bool garbage = false;
     while (status == 1000 && !m_source.EndOfFile()) {
         if (ValidateLine()) {
@@ -149,7 +149,7 @@ long CvIgesFileReader::ReadToStartSection() {
             return status != 1000 ? status : 2002;
         }
         garbage = true;
-        status = m_source.ReadLine(m_line);
+        status = m_source.ReadLine(m_line, m_lineLength);
     }
     if (status != 1000)
         return status;
@@ -255,7 +255,7 @@ long CvIgesFileReader::ReadDirectorySection() {
     };
     bool waiting = false;
     int waitingNumber = 0;
-    CvStdString waitingLine;
+    char waitingLine[kDataColumns];
     long status = 1000;
     while (GetLineSection() == 'D') {
         const int number = GetLineNumber();
@@ -264,11 +264,11 @@ long CvIgesFileReader::ReadDirectorySection() {
                 return status;
             waiting = true;
             waitingNumber = number;
-            waitingLine = GetLineData();
+            std::memcpy(waitingLine, m_line, kDataColumns);
         } else if (waiting && number == waitingNumber + 1) {
             waiting = false;
             if ((status = m_file.SetDirectoryData(static_cast<unsigned>(waitingNumber), waitingLine,
-                                                  GetLineData())) != 1000 ||
+                                                  m_line)) != 1000 ||
                 (status = Heartbeat()) != 1000)
                 return status;
         } else if ((status = missingLines()) != 1000) {
@@ -387,7 +387,7 @@ long CvIgesFileReader::ReadTerminateSection() {
 long CvIgesFileReader::ReadNextValidLine(CvIgesSectionNumber section) {
     m_skipped = false;
     for (;;) {
-        const long status = m_source.ReadLine(m_line);
+        const long status = m_source.ReadLine(m_line, m_lineLength);
         if (status != 1000)
             return status;
         if (m_source.EndOfFile())
@@ -399,7 +399,7 @@ long CvIgesFileReader::ReadNextValidLine(CvIgesSectionNumber section) {
 }
 
 bool CvIgesFileReader::ValidateLine() const {
-    if (m_line.IsOkay() != 1000 || m_line.length() != kLineLength)
+    if (m_lineLength != kLineLength)
         return false;
     switch (m_line[kSectionColumn]) {
     case 'C':
@@ -408,14 +408,19 @@ bool CvIgesFileReader::ValidateLine() const {
     case 'P':
     case 'S':
     case 'T':
-        return CvLowLevelAscii80Reader::HasProperLineNumber(m_line, kNumberColumn, kLineLength);
+        return CvLowLevelAscii80Reader::HasProperLineNumber(m_line, m_lineLength, kNumberColumn,
+                                                            kLineLength);
     default:
         return false;
     }
 }
 
 CvStdString CvIgesFileReader::GetLineData() const {
-    return CvStdString(m_line, 0, kDataColumns);
+    return CvStdString(m_line, m_lineLength < kDataColumns ? m_lineLength : kDataColumns);
+}
+
+int CvIgesFileReader::GetLineField(unsigned start, unsigned width) const {
+    return FieldToInt(m_line, m_lineLength, start, width);
 }
 
 long CvIgesFileReader::AppendLineParameterData() {
@@ -424,22 +429,21 @@ long CvIgesFileReader::AppendLineParameterData() {
     m_parameterText.resize(size + kParameterDataColumns);
     if (m_parameterText.IsOkay() != 1000)
         return 1002;
-    std::memcpy(m_parameterText.begin() + size, m_line.begin(), kParameterDataColumns);
+    std::memcpy(m_parameterText.begin() + size, m_line, kParameterDataColumns);
     return 1000;
 }
 
 int CvIgesFileReader::GetLineParameterDE() const {
-    return FieldToInt(m_line, kParameterDEColumn, kParameterDEWidth);
+    return GetLineField(kParameterDEColumn, kParameterDEWidth);
 }
 
 int CvIgesFileReader::GetLineNumber() const {
-    return FieldToInt(m_line, kNumberColumn, kNumberWidth);
+    return GetLineField(kNumberColumn, kNumberWidth);
 }
 
 char CvIgesFileReader::GetLineSection() const {
     // Past the end of the file the current line is empty and belongs to no section.
-    return m_line.IsOkay() == 1000 && m_line.length() > kSectionColumn ? m_line[kSectionColumn]
-                                                                       : '\0';
+    return m_lineLength > kSectionColumn ? m_line[kSectionColumn] : '\0';
 }
 
 long CvIgesFileReader::Heartbeat() {

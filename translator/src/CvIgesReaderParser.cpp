@@ -46,6 +46,9 @@ private:
     // Ends the value in progress at a delimiter; other characters are dropped.
     long HandleDelimiter(char c);
     long ProcessAccumulator();
+    // Appends the number of the text [first, last) read in state (integer, fraction or
+    // exponent); a number that does not fit its type is kept as an empty field.
+    long AddNumber(State state, const char* first, const char* last);
     long Accumulate(char c) {
         if (m_length < kShortValue && !m_long) {
             m_short[m_length++] = c;
@@ -97,6 +100,11 @@ long CvIgesFreeFormattedParser::Parse(const char* text, unsigned length) {
         const char c = text[i];
         switch (m_state) {
         case kStart:
+            // Blanks between values are dropped (unless the file made the blank a delimiter).
+            if (c == ' ' && !IsDelimiter(c)) {
+                ++i;
+                continue;
+            }
             if ((IsDigit(c) || c == '+' || c == '-' || c == '.') &&
                 TakePlainNumber(text, length, i, status))
                 continue;
@@ -186,13 +194,18 @@ bool CvIgesFreeFormattedParser::TakePlainNumber(const char* text, unsigned lengt
     }
     if (j >= length || !IsDelimiter(text[j]) || j - i > kShortValue)
         return false;
-    ClearAccumulator();
-    m_length = j - i;
-    std::copy(text + i, text + j, m_short);
-    if (mark < length)
+    // The number is read where it stands; only a "D" exponent mark, which the conversion does
+    // not know, is first turned into "e" in a copy.
+    const char* first = text + i;
+    const char* last = text + j;
+    if (mark < length && (text[mark] == 'D' || text[mark] == 'd')) {
+        std::copy(first, last, m_short);
         m_short[mark - i] = 'e';
-    m_state = state;
-    status = HandleDelimiter(text[j]);
+        first = m_short;
+        last = m_short + (j - i);
+    }
+    status = AddNumber(state, first, last);
+    m_state = text[j] == m_parameterDelimiter ? kStart : kDone;
     i = j + 1;
     return true;
 }
@@ -247,6 +260,16 @@ long CvIgesFreeFormattedParser::HandleDelimiter(char c) {
     return status;
 }
 
+long CvIgesFreeFormattedParser::AddNumber(State state, const char* first, const char* last) {
+    if (state == kInteger) {
+        int value = 0;
+        return CvDecimalPrefixToInteger(first, last, value) ? m_out->AddInteger(value)
+                                                            : m_out->AddDefault();
+    }
+    double value = 0.0;
+    return CvDecimalTextToReal(first, last, value) ? m_out->AddReal(value) : m_out->AddDefault();
+}
+
 long CvIgesFreeFormattedParser::ProcessAccumulator() {
     if (m_long && m_accumulator.IsOkay() != 1000)
         return 1002;
@@ -255,17 +278,10 @@ long CvIgesFreeFormattedParser::ProcessAccumulator() {
     switch (m_state) {
     case kStart:
         return m_out->AddDefault();
-    case kInteger: {
-        int value = 0;
-        return CvDecimalPrefixToInteger(first, last, value) ? m_out->AddInteger(value)
-                                                            : m_out->AddDefault();
-    }
+    case kInteger:
     case kFraction:
-    case kExponent: {
-        double value = 0.0;
-        return CvDecimalTextToReal(first, last, value) ? m_out->AddReal(value)
-                                                       : m_out->AddDefault();
-    }
+    case kExponent:
+        return AddNumber(m_state, first, last);
     case kString:
         return m_out->AddString(m_string);
     case kDone:

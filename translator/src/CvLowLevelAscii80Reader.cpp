@@ -16,6 +16,14 @@ bool IsLineEnd(int c) {
     return c == '\n' || c == '\r';
 }
 
+// The first line-end character of the n characters at from, or null.
+const char* FindLineEnd(const char* from, unsigned n) {
+    const char* newline = static_cast<const char*>(std::memchr(from, '\n', n));
+    const char* carriageReturn = static_cast<const char*>(
+        std::memchr(from, '\r', newline ? static_cast<unsigned>(newline - from) : n));
+    return carriageReturn ? carriageReturn : newline;
+}
+
 } // namespace
 
 CvLowLevelAscii80Reader::CvLowLevelAscii80Reader(const CvStdString& name) {
@@ -34,37 +42,41 @@ CvLowLevelAscii80Reader::~CvLowLevelAscii80Reader() {
 }
 
 long CvLowLevelAscii80Reader::ReadLine(CvStdString& line) {
+    const char* data = nullptr;
+    unsigned count = 0;
+    const long status = ReadLine(data, count);
+    if (status != 1000)
+        return status;
+    line = CvStdString(data, count);
+    return line.IsOkay();
+}
+
+long CvLowLevelAscii80Reader::ReadLine(const char*& data, unsigned& length) {
+    data = m_line;
+    length = 0;
     if (!m_file)
         return 2001;
-    char buffer[kRecordLength + 1];
-    unsigned count = 0;
-    if (m_unbroken) {
-        for (int c = 0; count < kRecordLength && (c = NextChar()) != EOF;)
-            buffer[count++] = static_cast<char>(c);
-        if (m_readFailed)
-            return 2001;
-        m_endOfFile = count == 0;
-    } else {
-        const long status = ReadPhysicalLine(buffer, count);
-        if (status != 1000)
-            return status;
-    }
-    // A line without zero bytes goes into the string's own buffer, which every line reuses.
-    if (!std::memchr(buffer, '\0', count)) {
-        buffer[count] = '\0';
-        line = buffer;
-    } else {
-        line = CvStdString(buffer, count);
-    }
-    return line.IsOkay();
+    if (!m_unbroken)
+        return ReadPhysicalLine(data, length);
+    for (int c = 0; length < kRecordLength && (c = NextChar()) != EOF;)
+        m_line[length++] = static_cast<char>(c);
+    if (m_readFailed)
+        return 2001;
+    m_endOfFile = length == 0;
+    return 1000;
 }
 
 bool CvLowLevelAscii80Reader::HasProperLineNumber(const CvStdString& line, unsigned first,
                                                   unsigned last) {
     cv_assert(first < last, kSourceFile, __LINE__);
-    if (line.IsOkay() != 1000 || line.length() < last)
+    return line.IsOkay() == 1000 && HasProperLineNumber(line.begin(), line.length(), first, last);
+}
+
+bool CvLowLevelAscii80Reader::HasProperLineNumber(const char* text, unsigned length, unsigned first,
+                                                  unsigned last) {
+    cv_assert(first < last, kSourceFile, __LINE__);
+    if (length < last)
         return false;
-    const char* text = line.begin();
     unsigned i = first;
     while (i < last && text[i] == ' ')
         ++i;
@@ -118,11 +130,7 @@ unsigned CvLowLevelAscii80Reader::ReadUpTo(char* buffer, unsigned limit, bool& l
         // The characters up to and including the first line end, from what the buffer holds.
         const char* from = m_buffer + m_next;
         unsigned n = m_filled - m_next < limit - count ? m_filled - m_next : limit - count;
-        const char* newline = static_cast<const char*>(std::memchr(from, '\n', n));
-        const char* lineEnd = static_cast<const char*>(
-            std::memchr(from, '\r', newline ? static_cast<unsigned>(newline - from) : n));
-        if (!lineEnd)
-            lineEnd = newline;
+        const char* lineEnd = FindLineEnd(from, n);
         if (lineEnd) {
             n = static_cast<unsigned>(lineEnd - from) + 1;
             lineEnded = true;
@@ -134,10 +142,36 @@ unsigned CvLowLevelAscii80Reader::ReadUpTo(char* buffer, unsigned limit, bool& l
     return count;
 }
 
-long CvLowLevelAscii80Reader::ReadPhysicalLine(char* buffer, unsigned& count) {
+bool CvLowLevelAscii80Reader::TakeBufferedLine(const char*& data, unsigned& count) {
+    const char* from = m_buffer + m_next;
+    const unsigned available = m_filled - m_next;
+    const char* lineEnd =
+        FindLineEnd(from, available < kRecordLength + 1 ? available : kRecordLength + 1);
+    if (!lineEnd)
+        return false;
+    unsigned taken = static_cast<unsigned>(lineEnd - from) + 1;
+    if (m_doubledLineEnds) {
+        if (taken == available)
+            return false;
+        if (IsLineEnd(from[taken]))
+            ++taken;
+    }
+    data = from;
+    count = static_cast<unsigned>(lineEnd - from);
+    m_next += taken;
+    return true;
+}
+
+long CvLowLevelAscii80Reader::ReadPhysicalLine(const char*& data, unsigned& count) {
     for (;;) {
+        if (TakeBufferedLine(data, count)) {
+            if (count > 0)
+                return 1000;
+            continue;
+        }
+        data = m_line;
         bool lineEnded = false;
-        count = ReadUpTo(buffer, kRecordLength + 1, lineEnded);
+        count = ReadUpTo(m_line, kRecordLength + 1, lineEnded);
         if (m_readFailed)
             return 2001;
         if (count == 0) {

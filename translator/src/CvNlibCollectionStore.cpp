@@ -183,7 +183,9 @@ long CvNlibSolidComponentsInternal::AddLoopEdge(unsigned loop, bool isEdge, unsi
         return ReportCollectionOutOfMemory(__LINE__);
     }
     const unsigned count = curves.size();
-    use->m_parameterCurves.resize(count);
+    // Most uses have no parameter-space curve: their list is left without room of its own.
+    if (count > 0)
+        use->m_parameterCurves.resize(count);
     if (use->m_parameterCurves.IsOkay() != 1000) {
         if (adopt)
             DeleteCurves(curves);
@@ -199,7 +201,8 @@ long CvNlibSolidComponentsInternal::AddLoopEdge(unsigned loop, bool isEdge, unsi
             return status;
         }
     }
-    if (loop >= m_loops.size()) {
+    // A use of an edge or vertex the store does not hold would be followed out of its lists.
+    if (loop >= m_loops.size() || index >= (isEdge ? m_edges.size() : m_vertices.size())) {
         delete use;
         return 1001;
     }

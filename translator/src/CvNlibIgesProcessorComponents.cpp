@@ -8,6 +8,9 @@
 
 namespace {
 
+constexpr int kVertexListType = 502;
+constexpr int kEdgeListType = 504;
+
 // Surface entities whose faces a Pro/ENGINEER sender writes with the normal turned round.
 bool IsInvertedByProEngineer(int type) {
     return type == 122 || type == 128;
@@ -92,6 +95,11 @@ long CvNlibIges::AddLoop(unsigned loopDe, unsigned& out) {
 
 long CvNlibIges::AddLoopEdge(unsigned loopIndex, bool isEdge, unsigned listDe, unsigned position,
                              bool orientation, const CvStdVector<unsigned>& curveDes) {
+    // An edge use names an edge list, a vertex use a vertex list: a position in the other kind
+    // of list would be taken for a component it is not.
+    if (DirectoryPresent(listDe) &&
+        GetDirectory(listDe).entityType != (isEdge ? kEdgeListType : kVertexListType))
+        return 1001;
     unsigned component = 0;
     long status = LookupSolidComponent(listDe, position, component);
     CvStdVector<CvNlibCurve*> curves;

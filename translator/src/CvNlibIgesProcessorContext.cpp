@@ -92,7 +92,8 @@ CvNlibIges::~CvNlibIges() {
 }
 
 bool CvNlibIges::EntityUsedAsComponent(unsigned de) const {
-    return m_usedAsComponent.find(de) != m_usedAsComponent.end();
+    const auto* found = m_usedAsComponent.find(de);
+    return found != m_usedAsComponent.end() && found->second != 0;
 }
 
 long CvNlibIges::AddObject(unsigned de, CvNlibObject* object) {

@@ -162,9 +162,15 @@ long CvNlibIges::ProcessAll() {
     long status = 1000;
     for (const auto& pair : m_file.GetDirectorySection()) {
         // Every DE gets its place in the store now, so that storing an object later never grows
-        // the store (a store that fails to grow loses what it holds).
+        // the store (a store that fails to grow loses what it holds). Its place among the DEs
+        // used by others is made now too, in DE order: marked later, in the order entities ask
+        // for each other, each would be put into the middle of the sorted set.
         if (!m_objects.IsObjectPresent(pair.first))
             status = m_objects.AddObject(pair.first, nullptr);
+        if (status == 1000) {
+            m_usedAsComponent[pair.first];
+            status = CvMapIsOkay(m_usedAsComponent);
+        }
         if (status != 1000 || (status = SetState(pair.first, kUnprocessed)) != 1000)
             return status;
     }

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <system_error>
+#include <type_traits>
 
 // Reads an optional sign and then as many decimal digits as follow, from [first, last). No digit
 // at all gives 0, as the C library's atoi does; characters after the digits are ignored. False
@@ -14,6 +15,19 @@
 template <class T> bool CvDecimalPrefixToInteger(const char* first, const char* last, T& value) {
     if (first != last && *first == '+')
         ++first;
+    if constexpr (std::is_signed_v<T> && sizeof(T) >= 4) {
+        // Nine digits or fewer cannot overflow: the common short number is read here.
+        const bool negative = first != last && *first == '-';
+        const char* digit = negative ? first + 1 : first;
+        T prefix = 0;
+        for (int count = 0; digit != last && *digit >= '0' && *digit <= '9' && count < 9;
+             ++digit, ++count)
+            prefix = 10 * prefix + (*digit - '0');
+        if (digit == last || *digit < '0' || *digit > '9') {
+            value = negative ? -prefix : prefix;
+            return true;
+        }
+    }
     T result = 0;
     const std::from_chars_result parsed = std::from_chars(first, last, result);
     if (parsed.ec == std::errc::result_out_of_range)
