@@ -1,12 +1,25 @@
 #include "exchange_files.h"
 #include "iges_builder.h"
 
+#include <array>
+
 namespace sx::bench {
 namespace {
 
-// A cubic B-spline curve of n control points (126) in space or, with z zero, in a parameter
-// plane.
-unsigned AddCurve(IgesBuilder& builder, int points, bool planar) {
+using Point = std::array<double, 3>;
+
+// A point of the box [low, high) in each coordinate; z is zero for a point of a parameter plane.
+Point RandomPoint(Random& random, double low, double high, bool planar) {
+    const double x = random.Real(low, high);
+    const double y = random.Real(low, high);
+    return {x, y, planar ? 0.0 : random.Real(low, high)};
+}
+
+// A cubic B-spline curve (126) of n control points from start to end (its first and last control
+// points, so that curves sharing a point join exactly) in space or, with z zero, in a parameter
+// plane; the control points between lie anywhere in the box [low, high).
+unsigned AddCurve(IgesBuilder& builder, int points, const Point& start, const Point& end,
+                  double low, double high, bool planar) {
     Random& random = builder.random();
     const int degree = 3;
     const int upper = points - 1;
@@ -23,9 +36,10 @@ unsigned AddCurve(IgesBuilder& builder, int points, bool planar) {
     for (int i = 0; i < points; ++i)
         p.push_back(1.0);
     for (int i = 0; i < points; ++i) {
-        p.push_back(random.Real(-500.0, 500.0));
-        p.push_back(random.Real(-500.0, 500.0));
-        p.push_back(planar ? 0.0 : random.Real(-500.0, 500.0));
+        const Point point = i == 0       ? start
+                            : i == upper ? end
+                                         : RandomPoint(random, low, high, planar);
+        p.insert(p.end(), point.begin(), point.end());
     }
     p.insert(p.end(),
              {IgesValue(0.0), IgesValue(1.0), IgesValue(0.0), IgesValue(0.0), IgesValue(1.0)});
@@ -64,11 +78,26 @@ std::string GenerateIgesExchangeFile(std::size_t targetBytes, unsigned seed,
     IgesBuilder builder(seed, entities);
     for (unsigned face = 0; builder.Size() < targetBytes; ++face) {
         const unsigned surface = AddSurface(builder, 6 + static_cast<int>(face % 4));
+        // The boundary runs through four corners, one piece per side, closed. In the parameter
+        // plane corner k lies in its own quarter of the surface's range [0,1]x[0,1], going round.
+        std::array<Point, 4> parameterCorners;
+        std::array<Point, 4> modelCorners;
+        for (int corner = 0; corner < 4; ++corner) {
+            Point& parameterCorner = parameterCorners[corner];
+            parameterCorner = RandomPoint(builder.random(), 0.0, 0.5, true);
+            parameterCorner[0] += corner == 1 || corner == 2 ? 0.5 : 0.0;
+            parameterCorner[1] += corner >= 2 ? 0.5 : 0.0;
+            modelCorners[corner] = RandomPoint(builder.random(), -500.0, 500.0, false);
+        }
         std::vector<IgesValue> parameterCurves = {4};
         std::vector<IgesValue> modelCurves = {4};
         for (int side = 0; side < 4; ++side) {
-            parameterCurves.push_back(static_cast<int>(AddCurve(builder, 4 + side, true)));
-            modelCurves.push_back(static_cast<int>(AddCurve(builder, 4 + side, false)));
+            const int next = (side + 1) % 4;
+            parameterCurves.push_back(
+                static_cast<int>(AddCurve(builder, 4 + side, parameterCorners[side],
+                                          parameterCorners[next], 0.0, 1.0, true)));
+            modelCurves.push_back(static_cast<int>(AddCurve(
+                builder, 4 + side, modelCorners[side], modelCorners[next], -500.0, 500.0, false)));
         }
         const unsigned parameterLoop = builder.Add(102, 0, parameterCurves);
         const unsigned modelLoop = builder.Add(102, 0, modelCurves);
@@ -77,8 +106,13 @@ std::string GenerateIgesExchangeFile(std::size_t targetBytes, unsigned seed,
                         {1, static_cast<int>(surface), static_cast<int>(parameterLoop),
                          static_cast<int>(modelLoop), 1});
         builder.Add(144, 0, {static_cast<int>(surface), 1, 0, static_cast<int>(boundary)});
-        if (face % 5 == 0)
-            AddCurve(builder, 8, false);
+        if (face % 5 == 0) {
+            // Drawn one after the other, so that every compiler gives the same file.
+            Random& random = builder.random();
+            const Point start = RandomPoint(random, -500.0, 500.0, false);
+            AddCurve(builder, 8, start, RandomPoint(random, -500.0, 500.0, false), -500.0, 500.0,
+                     false);
+        }
     }
     return builder.File();
 }
