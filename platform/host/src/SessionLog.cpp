@@ -88,6 +88,10 @@ json DataBarJson(const ToolSession& tool) {
     return out;
 }
 
+json ViewJson(const ViewState& view) {
+    return {{"centre", {view.center.x, view.center.y}}, {"zoom", view.zoom}};
+}
+
 } // namespace
 
 std::string SessionLogJson(SimHost& host, const std::vector<CallRecord>& calls) {
@@ -97,7 +101,8 @@ std::string SessionLogJson(SimHost& host, const std::vector<CallRecord>& calls) 
                       {"messages", host.Log().Texts(LogKind::Message)},
                       {"undo", UndoJson(host.Undo())},
                       {"dialogs", DialogsJson(host.User())},
-                      {"dataBar", DataBarJson(host.Tool())}};
+                      {"dataBar", DataBarJson(host.Tool())},
+                      {"view", ViewJson(host.View())}};
     // Bytes that are no valid UTF-8 (slot texts may hold anything) are
     // replaced rather than refused.
     return log.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
