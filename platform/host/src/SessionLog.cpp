@@ -108,6 +108,10 @@ json DataBarJson(const ToolSession& tool) {
     return out;
 }
 
+json ViewJson(const ViewState& view) {
+    return {{"centre", {view.center.x, view.center.y}}, {"zoom", view.zoom}};
+}
+
 } // namespace
 
 std::string SessionLogJson(SimHost& host, const std::vector<CallRecord>& calls) {
@@ -119,7 +123,8 @@ std::string SessionLogJson(SimHost& host, const std::vector<CallRecord>& calls) 
                       {"undo", UndoJson(host.Undo())},
                       {"dialogs", DialogsJson(host.User())},
                       {"fileDialogs", FileDialogsJson(host.User())},
-                      {"dataBar", DataBarJson(host.Tool())}};
+                      {"dataBar", DataBarJson(host.Tool())},
+                      {"view", ViewJson(host.View())}};
     // Bytes that are no valid UTF-8 (slot texts may hold anything) are
     // replaced rather than refused.
     return log.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
