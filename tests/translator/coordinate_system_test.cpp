@@ -292,6 +292,27 @@ TEST_F(CoordinateSystemTest, UnsetSystemHasNoLocalCoordinates) {
     EXPECT_EQ(unset.GetXYCircleAngle(CvMakePoint(1, 2, 3), angle), 1001);
 }
 
+TEST_F(CoordinateSystemTest, SeveralPointsConvertAsEachAlone) {
+    const CvCoordinateSystem s = Tilted();
+    const point points[] = {CvMakePoint(1, 2, 3), CvMakePoint(-4, 0.5, 9), CvMakePoint(0, 0, 0)};
+    point local[3];
+    point uv[3];
+    ASSERT_EQ(s.GlobalToLocal(points, local), 1000);
+    ASSERT_EQ(s.ProjectToXYPlane(points, uv), 1000);
+    for (int i = 0; i < 3; ++i) {
+        double u = 0, v = 0, w = 0;
+        ASSERT_EQ(s.GlobalToLocal(points[i], u, v, w), 1000);
+        EXPECT_EQ(local[i].x, u);
+        EXPECT_EQ(local[i].y, v);
+        EXPECT_EQ(local[i].z, w);
+        EXPECT_EQ(uv[i].x, u);
+        EXPECT_EQ(uv[i].y, v);
+    }
+    EXPECT_TRUE(nmtlib::ErrorReports().empty());
+    EXPECT_EQ(CvCoordinateSystem().GlobalToLocal(points, local), 1001);
+    EXPECT_EQ(CvCoordinateSystem().ProjectToXYPlane(points, uv), 1001);
+}
+
 TEST_F(CoordinateSystemTest, ProjectionOntoTheLocalPlane) {
     const CvCoordinateSystem s = Tilted();
     point global{};

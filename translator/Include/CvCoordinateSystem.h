@@ -6,6 +6,8 @@
 
 #include "nlib/records.h"
 
+#include <span>
+
 class CvCoordinateSystem {
 public:
     // Leaves the system unset: origin and axes all zero, which is not a system.
@@ -58,11 +60,16 @@ public:
     // Local coordinates of a global point, and local components of a global vector.
     long GlobalToLocal(const point& p, double& u, double& v, double& w) const;
     long GlobalVectorToLocal(const point& vec, double& u, double& v, double& w) const;
+    // Local coordinates (x = u, y = v, z = w) of each of points, from one transform; local has
+    // the size of points. Stops at the first point that fails, returning its status.
+    long GlobalToLocal(std::span<const point> points, std::span<point> local) const;
 
     // The projection of p along Z onto the local XY plane, in global coordinates or as local u
     // and v.
     void ProjectToXYPlane(const point& p, point& out) const;
     long ProjectToXYPlane(const point& p, double& u, double& v) const;
+    // Local u and v (x and y of uv, z the height) of each of points, as GlobalToLocal above.
+    long ProjectToXYPlane(std::span<const point> points, std::span<point> uv) const;
 
     // Local cylindrical coordinates of a global point, the angle in degrees (-180 to 180).
     long GlobalToLocalCylindrical(const point& p, double& angle, double& radius,
@@ -82,6 +89,9 @@ private:
     double HeightAbove(const point& p) const;
     point ProjectionToXYPlane(const point& p) const;
     bool IsProjection(const point& p, double u, double v, const point& projection) const;
+    // Local coordinates of each of points, each checked by mapping it back and, when
+    // projecting, as a projection onto the XY plane; stops at the first point that fails.
+    long ConvertEach(std::span<const point> points, std::span<point> local, bool projecting) const;
     static long MakeTransform(stacks* ws, const CvCoordinateSystem& from,
                               const CvCoordinateSystem& to, rmatrix*& out);
 

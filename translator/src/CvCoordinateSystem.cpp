@@ -234,20 +234,45 @@ long CvCoordinateSystem::LocalToGlobalTransform(stacks* ws, rmatrix*& out) const
 }
 
 long CvCoordinateSystem::GlobalToLocal(const point& p, double& u, double& v, double& w) const {
+    point local{};
+    const long status = GlobalToLocal(std::span(&p, 1), std::span(&local, 1));
+    // 1005: converted, but mapping back missed p; the coordinates are still given.
+    if (status == 1000 || status == 1005) {
+        u = local.x;
+        v = local.y;
+        w = local.z;
+    }
+    return status;
+}
+
+long CvCoordinateSystem::GlobalToLocal(std::span<const point> points,
+                                       std::span<point> local) const {
+    return ConvertEach(points, local, false);
+}
+
+long CvCoordinateSystem::ConvertEach(std::span<const point> points, std::span<point> local,
+                                     bool projecting) const {
     CvNlibStack scratch;
     rmatrix* toLocal = nullptr;
     const long status = GlobalToLocalTransform(scratch(), toLocal);
     if (status != 1000)
         return status;
-    point local{};
-    if (A_trapoi(&p, toLocal, &local) != 0)
-        return 1001;
-    u = local.x;
-    v = local.y;
-    w = local.z;
-    point back{};
-    LocalToGlobal(u, v, w, back);
-    return cv_assert2(Distance(back, p) < 1e-6 * Size(p), kSourceFile, __LINE__, 1005);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const point& p = points[i];
+        point converted{};
+        if (A_trapoi(&p, toLocal, &converted) != 0)
+            return 1001;
+        local[i] = converted;
+        point back{};
+        LocalToGlobal(converted.x, converted.y, converted.z, back);
+        long checked = cv_assert2(Distance(back, p) < 1e-6 * Size(p), kSourceFile, __LINE__, 1005);
+        if (checked == 1000 && projecting)
+            checked = cv_assert2(IsProjection(p, converted.x, converted.y, ProjectionToXYPlane(p)),
+                                 kSourceFile, __LINE__, 1005);
+        if (checked != 1000)
+            return checked;
+    }
+    return 1000;
 }
 
 long CvCoordinateSystem::GlobalVectorToLocal(const point& vec, double& u, double& v,
@@ -288,11 +313,18 @@ void CvCoordinateSystem::ProjectToXYPlane(const point& p, point& out) const {
 }
 
 long CvCoordinateSystem::ProjectToXYPlane(const point& p, double& u, double& v) const {
-    double w = 0.0;
-    const long status = GlobalToLocal(p, u, v, w);
-    if (status != 1000)
-        return status;
-    return cv_assert2(IsProjection(p, u, v, ProjectionToXYPlane(p)), kSourceFile, __LINE__, 1005);
+    point uv{};
+    const long status = ProjectToXYPlane(std::span(&p, 1), std::span(&uv, 1));
+    if (status == 1000 || status == 1005) {
+        u = uv.x;
+        v = uv.y;
+    }
+    return status;
+}
+
+long CvCoordinateSystem::ProjectToXYPlane(std::span<const point> points,
+                                          std::span<point> uv) const {
+    return ConvertEach(points, uv, true);
 }
 
 long CvCoordinateSystem::GlobalToLocalCylindrical(const point& p, double& angle, double& radius,

@@ -159,16 +159,15 @@ long CvNlibPlane::BoundInfinite(const minmaxbox* box) {
     double umax = -1e50;
     double vmin = 1e50;
     double vmax = -1e50;
-    for (const point& corner : corners) {
-        double u = 0.0;
-        double v = 0.0;
-        const long status = m_system.ProjectToXYPlane(corner, u, v);
-        if (status != 1000)
-            return status;
-        umin = std::min(umin, u / m_scale);
-        umax = std::max(umax, u / m_scale);
-        vmin = std::min(vmin, v / m_scale);
-        vmax = std::max(vmax, v / m_scale);
+    point uv[8];
+    const long status = m_system.ProjectToXYPlane(corners, uv);
+    if (status != 1000)
+        return status;
+    for (const point& local : uv) {
+        umin = std::min(umin, local.x / m_scale);
+        umax = std::max(umax, local.x / m_scale);
+        vmin = std::min(vmin, local.y / m_scale);
+        vmax = std::max(vmax, local.y / m_scale);
     }
     return BoundInfinite(umin, umax, vmin, vmax);
 }

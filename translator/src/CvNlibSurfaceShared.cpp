@@ -309,15 +309,13 @@ long HeightsOfBox(const CvCoordinateSystem& system, const minmaxbox* box, double
     BoxCorners(box, corners);
     vmin = 1e50;
     vmax = -1e50;
-    for (const point& corner : corners) {
-        double u = 0.0;
-        double v = 0.0;
-        double w = 0.0;
-        const long status = system.GlobalToLocal(corner, u, v, w);
-        if (status != 1000)
-            return status;
-        vmin = std::min(vmin, w / heightScale);
-        vmax = std::max(vmax, w / heightScale);
+    point local[8];
+    const long status = system.GlobalToLocal(corners, local);
+    if (status != 1000)
+        return status;
+    for (const point& corner : local) {
+        vmin = std::min(vmin, corner.z / heightScale);
+        vmax = std::max(vmax, corner.z / heightScale);
     }
     return 1000;
 }

@@ -176,9 +176,10 @@ long CvTopologyAnalyzer::AddToMaps(unsigned face) {
     long status = m_topology.GetFaceEdges(face, edges);
     if (status != 1000)
         return status;
+    CvStdSet<unsigned> ends;
     for (unsigned edge : edges) {
         status = AppendToList(*m_edgeToFaces, edge, face);
-        CvStdSet<unsigned> ends;
+        ends.clear();
         if (status == 1000)
             status = m_topology.GetEdgeVertices(edge, ends);
         for (const unsigned* v = ends.begin(); status == 1000 && v != ends.end(); ++v)
@@ -276,8 +277,9 @@ long CvTopologyAnalyzer::IsManifoldSolid(const SensedFaceList& faces, bool& mani
     if (status != 1000)
         return status;
     bool closedSoFar = true;
+    CvStdSet<unsigned> users;
     for (unsigned edge : edges) {
-        CvStdSet<unsigned> users;
+        users.clear();
         status = CollectList(*m_edgeToFaces, edge, users);
         if (status != 1000)
             return status;
