@@ -448,7 +448,7 @@ TEST_F(GeometryTest, TextsLightsSymbolsAndLayers) {
               "Ridge\rBeam 2");
     double size = 0, angle = 0, width = 0;
     HostGetCharSize(cb, text, 11, AddressOf(&size));
-    EXPECT_EQ(size, 10);
+    EXPECT_DOUBLE_EQ(size, 10 * 25.4 / 72);
     size = -1;
     HostGetCharSize(cb, text, 12, AddressOf(&size));
     EXPECT_EQ(size, -1);

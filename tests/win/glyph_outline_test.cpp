@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -53,6 +54,17 @@ std::vector<std::vector<Vertex>> ReadContours(const std::vector<unsigned char>& 
     }
     EXPECT_EQ(at, buffer.size());
     return contours;
+}
+
+// Positive for a counter-clockwise contour.
+double SignedArea(const std::vector<Vertex>& contour) {
+    double twice = 0;
+    for (std::size_t i = 0; i < contour.size(); ++i) {
+        const Vertex& p = contour[i];
+        const Vertex& q = contour[(i + 1) % contour.size()];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return twice / 2;
 }
 
 LOGFONTA DejaVu(std::int32_t height, const char* face = "DejaVu Sans") {
@@ -202,7 +214,7 @@ TEST(GdiTest, TextMetricsFollowTheRequestedHeight) {
     EXPECT_NEAR(cell.tmHeight, 200, 1);
 }
 
-TEST(GdiTest, OutlineOfOIsTwoClosedContoursInsideTheFontBox) {
+TEST(GdiTest, OutlineOfOIsAClockwiseContourAroundACounterClockwiseHoleInsideTheFontBox) {
     FontContext context(DejaVu(-64));
     TEXTMETRICA text{};
     ASSERT_TRUE(GetTextMetricsA(context.dc(), &text));
@@ -221,6 +233,11 @@ TEST(GdiTest, OutlineOfOIsTwoClosedContoursInsideTheFontBox) {
             EXPECT_LE(v.y, text.tmAscent);
         }
     }
+    const double first = SignedArea(contours[0]), second = SignedArea(contours[1]);
+    EXPECT_LT(std::min(first, second), 0);
+    EXPECT_GT(std::max(first, second), 0);
+    // The outer contour is the one of greater area.
+    EXPECT_GT(std::abs(std::min(first, second)), std::max(first, second));
     EXPECT_GT(metrics.gmCellIncX, 0);
     EXPECT_EQ(metrics.gmCellIncY, 0);
     EXPECT_GE(metrics.gmptGlyphOrigin.y,

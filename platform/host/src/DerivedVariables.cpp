@@ -3,6 +3,7 @@
 #include "HostObjectTypes.h"
 #include "TypedValue.h"
 
+#include "simhost/PlanGeometry.h"
 #include "simhost/ShapeGeometry.h"
 
 namespace simhost {
@@ -11,6 +12,7 @@ namespace {
 constexpr int32_t kTextureShaderVariable = 506;
 constexpr int32_t kShaderImageVariable = 526;
 constexpr int32_t kFlatGroupVariable = 651;
+constexpr int32_t kOuterContourVariable = 652;
 
 // The type of the auxiliary object a derived handle names: the shader of a
 // texture, the image of a shader record; 0 for any other pair.
@@ -27,6 +29,13 @@ bool IsFlatGroupVariable(const Document& doc, intptr_t object, int32_t number) {
     return number == kFlatGroupVariable && doc.TypeOf(object) == kGroupObject;
 }
 
+// Unless the polygon keeps a value of its own.
+bool IsOuterContourVariable(const Document& doc, intptr_t object, int32_t number) {
+    const int16_t type = doc.TypeOf(object);
+    return number == kOuterContourVariable && (type == kPolygonObject || type == kPolylineObject) &&
+           !doc.Find(object)->variables.contains(number);
+}
+
 } // namespace
 
 std::optional<TypedValueBytes> DerivedVariable(const Document& doc, intptr_t object,
@@ -35,6 +44,12 @@ std::optional<TypedValueBytes> DerivedVariable(const Document& doc, intptr_t obj
         // Flat: nothing in the group reaches above or below the plan.
         const auto [low, high] = HeightRange(doc, object);
         return StoredTypedValue(uint8_t{low == 0 && high == 0}, TypedValue::kBoolean);
+    }
+    if (IsOuterContourVariable(doc, object, number)) {
+        // Outer contours of outline fonts run clockwise, their holes the
+        // other way round.
+        const bool clockwise = SignedArea(Outline(doc, object).points) < 0;
+        return StoredTypedValue(uint8_t{clockwise}, TypedValue::kBoolean);
     }
     const int16_t auxType = DerivedAuxType(doc, object, number);
     if (auxType == 0)

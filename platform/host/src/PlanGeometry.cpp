@@ -47,6 +47,15 @@ LineIntersection IntersectLines(XY a1, XY a2, XY b1, XY b2) {
     return result;
 }
 
+double SignedArea(const std::vector<XY>& ring) {
+    double twice = 0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const XY p = ring[i], q = ring[(i + 1) % ring.size()];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return twice / 2;
+}
+
 bool PointInPolygon(XY point, const std::vector<XY>& polygon) {
     const size_t n = polygon.size();
     if (n < 3)

@@ -4,6 +4,7 @@
 #include "TypedValue.h"
 #include "Vector2D.h"
 
+#include "simhost/PlanGeometry.h"
 #include "simhost/ShapeGeometry.h"
 
 #include <cmath>
@@ -31,19 +32,6 @@ struct Plane {
     double a = 0, b = 0, c = 0;
     double At(XY p) const { return a + b * p.x + c * p.y; }
 };
-
-} // namespace
-
-double SignedArea(const std::vector<XY>& ring) {
-    double twice = 0;
-    for (size_t i = 0; i < ring.size(); ++i) {
-        const XY p = ring[i], q = ring[(i + 1) % ring.size()];
-        twice += p.x * q.y - q.x * p.y;
-    }
-    return twice / 2;
-}
-
-namespace {
 
 // Rises from the eave at the edge's slope towards the inside of the outline.
 Plane EdgePlane(XY from, XY to, const RoofEdge& edge, bool counterClockwise) {

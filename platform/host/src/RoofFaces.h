@@ -9,9 +9,6 @@
 
 namespace simhost {
 
-// Positive for a counter-clockwise ring.
-double SignedArea(const std::vector<XY>& ring);
-
 // Replaces the roof's faces (type 71 members, each with its variables and a
 // closed polygon member) by those of its edges. Each face is the part of
 // the outline where its edge's plane is the lowest of all: exact for convex

@@ -9,6 +9,7 @@
 #include "HostObjectTypes.h"
 #include "Vector2D.h"
 
+#include "simhost/PlanGeometry.h"
 #include "simhost/RoutineTables.h"
 #include "simhost/SimHost.h"
 

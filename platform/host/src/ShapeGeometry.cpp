@@ -19,6 +19,22 @@ XY PlanOf(const XYZ& p) {
     return {p.x, p.y};
 }
 
+bool IsPolygon(int16_t type) {
+    return type == kPolygonObject || type == kPolylineObject;
+}
+
+// The holes of a polygon: its auxiliary polygons.
+std::vector<intptr_t> Holes(const Document& doc, intptr_t object) {
+    std::vector<intptr_t> holes;
+    if (!IsPolygon(doc.TypeOf(object)))
+        return holes;
+    for (const intptr_t aux : doc.Find(object)->aux) {
+        if (IsPolygon(doc.TypeOf(aux)))
+            holes.push_back(aux);
+    }
+    return holes;
+}
+
 std::vector<XY> Corners(const Bounds& b) {
     return {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
 }
@@ -273,7 +289,10 @@ std::vector<Chain> Outlines(const Document& doc, intptr_t object) {
     Chain chain = Outline(doc, object);
     if (chain.points.empty())
         return {};
-    return {chain};
+    std::vector<Chain> chains{chain};
+    for (const intptr_t hole : Holes(doc, object))
+        chains.push_back(Outline(doc, hole));
+    return chains;
 }
 
 void UpdateBounds(Document& doc, intptr_t object) {
@@ -461,6 +480,9 @@ bool TransformObject(Document& doc, intptr_t& object, const PlaneTransform& t,
         for (intptr_t member : std::vector<intptr_t>(found->members))
             TransformObject(doc, member, t, rotationDegrees);
     }
+    // The holes of a polygon, its auxiliary polygons, move with it.
+    for (intptr_t hole : Holes(doc, object))
+        TransformObject(doc, hole, t, rotationDegrees);
     UpdateBounds(doc, object);
     return true;
 }

@@ -91,9 +91,10 @@ void RegisterTextLightCurveRoutines(HostRoutineRegistry& r) {
         if (const TextData* found = TextAt(text, index))
             PutAt(out, found->style);
     });
+    // The size as a drawing length, the height of the text's em.
     r.Set<254>([](intptr_t text, intptr_t index, intptr_t out) {
         if (const TextData* found = TextAt(text, index))
-            PutAt(out, found->size);
+            PutAt(out, found->size * kMillimetresPerPoint);
     });
     r.Set<255>([](intptr_t text, intptr_t index, intptr_t out) {
         if (const TextData* found = TextAt(text, index))

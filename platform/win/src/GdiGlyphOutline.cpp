@@ -248,6 +248,10 @@ std::uint32_t GetGlyphOutlineA(HDC dc, unsigned character, unsigned format, GLYP
     if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
         face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return GDI_ERROR;
+    // Outer contours clockwise, holes counter-clockwise, whatever the
+    // font's format draws them as.
+    if (FT_Outline_Get_Orientation(&face->glyph->outline) == FT_ORIENTATION_POSTSCRIPT)
+        FT_Outline_Reverse(&face->glyph->outline);
     FT_Matrix matrix{FixedValue(transform->eM11), FixedValue(transform->eM21),
                      FixedValue(transform->eM12), FixedValue(transform->eM22)};
     FT_Outline_Transform(&face->glyph->outline, &matrix);

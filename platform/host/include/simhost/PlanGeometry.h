@@ -1,5 +1,5 @@
 // Plane geometry the host answers plug-ins with: the intersection of two
-// lines, a point in a polygon, distances and lengths of point chains.
+// lines, the area of a ring, a point in a polygon, distances and lengths of point chains.
 #pragma once
 
 #include "simhost/ShapeData.h"
@@ -18,6 +18,9 @@ struct LineIntersection {
 // their angle is below 1e-12; a crossing within 1e-9 of a segment's ends
 // counts as on it.
 LineIntersection IntersectLines(XY a1, XY a2, XY b1, XY b2);
+
+// Positive for a counter-clockwise ring.
+double SignedArea(const std::vector<XY>& ring);
 
 // Even-odd rule; a point on the outline counts as inside.
 bool PointInPolygon(XY point, const std::vector<XY>& polygon);

@@ -55,7 +55,8 @@ struct Chain {
 // The object's outline in plan: its points in order; empty for objects
 // without one (groups give nothing; see Outlines).
 Chain Outline(const Document& doc, intptr_t object, int segmentsPerCircle = kSegmentsPerCircle);
-// The outlines of the object, or of each of its members for containers; a
+// The outlines of the object (a polygon's followed by those of its holes, the
+// polygons in its auxiliary list), or of each of its members for containers; a
 // symbol instance's and a plug-in object's (but a framing member's, which has
 // its own) put in place by their placement matrix, since their contents lie
 // in their own coordinates.
@@ -71,8 +72,9 @@ std::pair<double, double> HeightRange(const Document& doc, intptr_t object);
 // right after the original (free when the original is); 0 on failure.
 intptr_t Duplicate(Document& doc, intptr_t object);
 
-// Applies a plane transform; a rectangle, oval or rounded rectangle that a
-// rotation turns off its axes becomes a polygon, so the handle may change.
+// Applies a plane transform, to a polygon's holes too; a rectangle, oval or
+// rounded rectangle that a rotation turns off its axes becomes a polygon, so
+// the handle may change.
 bool TransformObject(Document& doc, intptr_t& object, const PlaneTransform& transform,
                      double rotationDegrees);
 bool MoveObject3D(Document& doc, intptr_t object, double dx, double dy, double dz);

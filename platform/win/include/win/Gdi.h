@@ -159,7 +159,8 @@ WIN_API bool GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
 // baseline origin. With GGO_NATIVE and no buffer, the size the outline needs;
 // with a buffer of at least that size, the outline written into it; a smaller
 // buffer gets GDI_ERROR and nothing written. The metrics are filled in both
-// cases. Cubic curves of the font come out as quadratic ones.
+// cases. Cubic curves of the font come out as quadratic ones; outer contours
+// run clockwise and the contours of holes counter-clockwise.
 WIN_API std::uint32_t GetGlyphOutlineA(HDC dc, unsigned character, unsigned format,
                                        GLYPHMETRICS* metrics, std::uint32_t bufferSize,
                                        void* buffer, const MAT2* transform);
