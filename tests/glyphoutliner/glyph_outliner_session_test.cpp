@@ -1,6 +1,7 @@
 // The text-to-polylines command run in the simulated host on texts in DejaVu
 // Sans: what the groups hold, where the lines start, the rotation, the
 // right-to-left order and the summary alerts.
+#include "GlyphFonts.h"
 #include "PluginSession.h"
 
 #include "HostObjectTypes.h"
@@ -84,6 +85,22 @@ protected:
     std::optional<SimHost> host{std::in_place};
 };
 
+// The ascent of a face at a size in points, in millimetres, as the graphics
+// interface gives it for a font of twice the size in tenths of a millimetre.
+double Ascent(const char* face, double points) {
+    const win::HDC dc = win::CreateCompatibleDC(nullptr);
+    win::SetMapMode(dc, win::MM_LOMETRIC);
+    const win::LOGFONTA request = MakeLogFont(face, static_cast<int32_t>(2 * points));
+    const win::HFONT font = win::CreateFontIndirectA(&request);
+    const win::HGDIOBJ previous = win::SelectObject(dc, font);
+    win::TEXTMETRICA metrics{};
+    EXPECT_TRUE(win::GetTextMetricsA(dc, &metrics));
+    win::SelectObject(dc, previous);
+    win::DeleteObject(font);
+    win::DeleteDC(dc);
+    return metrics.tmAscent / 508.0 * 25.4;
+}
+
 // Every vertex of each polygon, holes included, in order.
 std::vector<XY> Vertices(const Document& doc, const std::vector<intptr_t>& polygons) {
     std::vector<XY> out;
@@ -131,10 +148,12 @@ TEST_F(GlyphOutlinerTest, SecondLineStartsAtTheBoxLeftOneLineHeightLower) {
         EXPECT_DOUBLE_EQ(second[i].point.x, first[i].point.x);
         EXPECT_NEAR(second[i].point.y, first[i].point.y - lineHeight, 1e-9);
     }
-    // The "l" stands a side bearing right of the box's left edge, at 0.
+    // The "l" stands a side bearing right of the box's left edge, at 0, on
+    // the first baseline, one font ascent below the box's top, at 100.
     const Bounds& l = host->Doc().Find(members[0])->bounds;
     EXPECT_GT(l.left, 0);
     EXPECT_LT(l.left, 0.2 * kSize * kMillimetresPerPoint);
+    EXPECT_NEAR(l.bottom, 100 - Ascent("Sans", kSize), 1e-9);
 }
 
 TEST_F(GlyphOutlinerTest, GroupIsTurnedByTheTextsRotationAboutTheTextsCentre) {
