@@ -225,7 +225,7 @@ long CvFacetTools::IsOrientationCorrect(const CvNlibSolidComponents& store, cons
     const long status = cv_assert2(facets.size() > 0, kCollectionSourceFile, __LINE__, 1005);
     if (status != 1000)
         return status;
-    point chosen[3];
+    point chosen[3]{};
     double chosenX = 0.0;
     double chosenSteepness = 0.0;
     for (unsigned i = 0; i < facets.size(); ++i) {
