@@ -8,9 +8,13 @@
 #include "qsl/QslColinear.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNNDistance.h"
+#include "qsl/QslNNOrthoDistance.h"
+#include "qsl/QslNSDistance.h"
 #include "qsl/QslNode.h"
 #include "qsl/QslNodeCoincident.h"
+#include "qsl/QslParallel.h"
 #include "qsl/QslRadial.h"
+#include "qsl/QslSSDistance.h"
 #include "qsl/QslSegment.h"
 #include "qsl/QslUnmovable.h"
 
@@ -72,6 +76,13 @@ unsigned long QslModel::BuildConstraint(QSLEntityType type, unsigned long first,
         if (primitiveA == nullptr || primitiveB == nullptr)
             return 0;
         return Settle(new (std::nothrow) QslColinear, weight, this, primitiveA, primitiveB);
+    case QSL_PARALLEL: {
+        auto* segmentA = dynamic_cast<QslSegment*>(a);
+        auto* segmentB = dynamic_cast<QslSegment*>(b);
+        if (segmentA == nullptr || segmentB == nullptr)
+            return 0;
+        return Settle(new (std::nothrow) QslParallel, weight, this, segmentA, segmentB);
+    }
     case QSL_VERTICAL:
     case QSL_HORIZONTAL: {
         auto* segment = dynamic_cast<QslSegment*>(a);
@@ -89,24 +100,37 @@ unsigned long QslModel::BuildConstraint(QSLEntityType type, unsigned long first,
     }
 }
 
-// Only node-node distances of type 8 are built: other kinds and pairs are refused with error 3.
+// Between two entities the kind follows their classes (the type only tells node-node distances
+// apart); without a second entity the distance joins the ends of a segment or arc.
 unsigned long QslModel::BuildDistance(unsigned long first, unsigned long second, QSLEntityType type,
                                       int weight) {
     QslObject* a = mNamesManager.GetObjectAddress(first);
     QslObject* b = second == 0 ? nullptr : mNamesManager.GetObjectAddress(second);
     QslNode* start = nullptr;
     QslNode* end = nullptr;
+    unsigned long handle = 0;
     if (b != nullptr) {
         start = dynamic_cast<QslNode*>(a);
         end = dynamic_cast<QslNode*>(b);
+        auto* segmentA = dynamic_cast<QslSegment*>(a);
+        auto* segmentB = dynamic_cast<QslSegment*>(b);
+        if (segmentA != nullptr && segmentB != nullptr)
+            handle = Settle(new (std::nothrow) QslSSDistance, weight, this, segmentA, segmentB);
+        else if (start != nullptr && segmentB != nullptr)
+            handle = Settle(new (std::nothrow) QslNSDistance, weight, this, start, segmentB);
+        else if (segmentA != nullptr && end != nullptr)
+            handle = Settle(new (std::nothrow) QslNSDistance, weight, this, end, segmentA);
     } else if (dynamic_cast<QslSegment*>(a) != nullptr || dynamic_cast<QslArc*>(a) != nullptr) {
         auto* primitive = static_cast<QslPrimitive*>(a);
         start = primitive->GetStart();
         end = primitive->GetEnd();
     }
-    unsigned long handle = 0;
-    if (start != nullptr && end != nullptr && type == QSL_DISTANCE)
-        handle = Settle(new (std::nothrow) QslNNDistance, weight, this, start, end, true);
+    if (start != nullptr && end != nullptr) {
+        if (type == QSL_DISTANCE)
+            handle = Settle(new (std::nothrow) QslNNDistance, weight, this, start, end, true);
+        else
+            handle = Settle(new (std::nothrow) QslNNOrthoDistance, weight, this, start, end, type);
+    }
     if (handle == 0)
         SetError(QSL_CREATION_REFUSED);
     return handle;
