@@ -16,6 +16,7 @@
 #include "qsl/QslRadial.h"
 #include "qsl/QslSSDistance.h"
 #include "qsl/QslSegment.h"
+#include "qsl/QslSymmetry.h"
 #include "qsl/QslUnmovable.h"
 
 namespace {
@@ -37,8 +38,11 @@ unsigned long Settle(Rule* rule, int weight, Args&&... args) {
 
 } // namespace
 
+// A symmetry keeps weight 0 whatever the request says, and so does its capture.
 unsigned long QslModel::CreateConstraint(QSLEntityType type, unsigned long first,
                                          unsigned long second, unsigned long third, int weight) {
+    if (type == QSL_SYMMETRY)
+        weight = 0;
     const unsigned long handle = BuildConstraint(type, first, second, third, weight);
     CaptureRule(type, handle, first, second, third, weight);
     return handle;
@@ -53,9 +57,10 @@ unsigned long QslModel::CreateDistance(unsigned long first, unsigned long second
 
 // Kinds whose rules the model cannot build are refused as an unknown kind is.
 unsigned long QslModel::BuildConstraint(QSLEntityType type, unsigned long first,
-                                        unsigned long second, unsigned long, int weight) {
+                                        unsigned long second, unsigned long third, int weight) {
     QslObject* a = mNamesManager.GetObjectAddress(first);
     QslObject* b = mNamesManager.GetObjectAddress(second);
+    QslObject* c = mNamesManager.GetObjectAddress(third);
     if (a == nullptr) {
         SetError(QSL_CREATION_REFUSED);
         return 0;
@@ -94,6 +99,11 @@ unsigned long QslModel::BuildConstraint(QSLEntityType type, unsigned long first,
         if (nodeA == nullptr)
             return 0;
         return Settle(new (std::nothrow) QslUnmovable, weight, this, nodeA);
+    case QSL_SYMMETRY:
+        if (b == nullptr || c == nullptr)
+            return 0;
+        return CreateSymmetry(dynamic_cast<QslEntity*>(a), dynamic_cast<QslEntity*>(b),
+                              dynamic_cast<QslEntity*>(c));
     default:
         SetError(QSL_COINCIDENCE_FAILED);
         return 0;
@@ -134,6 +144,27 @@ unsigned long QslModel::BuildDistance(unsigned long first, unsigned long second,
     if (handle == 0)
         SetError(QSL_CREATION_REFUSED);
     return handle;
+}
+
+unsigned long QslModel::CreateSymmetry(QslEntity* first, QslEntity* second, QslEntity* element) {
+    if (first == nullptr || second == nullptr || first->GetType() != second->GetType())
+        return 0;
+    switch (first->GetType()) {
+    case QSL_NODE:
+        return Settle(new (std::nothrow) QslNNSymmetry, 0, this, static_cast<QslNode*>(first),
+                      static_cast<QslNode*>(second), element, true);
+    case QSL_SEGMENT:
+        return Settle(new (std::nothrow) QslSSSymmetry, 0, this, static_cast<QslSegment*>(first),
+                      static_cast<QslSegment*>(second), element);
+    case QSL_CIRCLE:
+        return Settle(new (std::nothrow) QslCCSymmetry, 0, this, static_cast<QslCircle*>(first),
+                      static_cast<QslCircle*>(second), element);
+    case QSL_ARC:
+        return Settle(new (std::nothrow) QslAASymmetry, 0, this, static_cast<QslArc*>(first),
+                      static_cast<QslArc*>(second), element);
+    default:
+        return 0;
+    }
 }
 
 unsigned long QslModel::CreateRadial(unsigned long circle, int weight) {
