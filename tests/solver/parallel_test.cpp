@@ -106,6 +106,28 @@ TEST_F(ParallelTest, ParallelsFollowTheirSegmentsAndGoWithTheirLines) {
     EXPECT_EQ(merged->GetNumOfParallels(), 0);
 }
 
+TEST_F(ParallelTest, ALineThatGoesDeletesTheParallelsItLists) {
+    const unsigned long first = Segment(0, 0, 10, 0);
+    const unsigned long second = Segment(0, 5, 10, 5);
+    auto* parallel = Object<QslParallel>(Parallel(first, second));
+    ASSERT_NE(parallel, nullptr);
+    auto* line = new QslLinTracker(&Inside(), Object<QslNode>(Node(0, 9)));
+    line->AddParallel(parallel);
+    const int dimensions = qslGetNumOfDimensions(model);
+    delete line;
+    EXPECT_EQ(qslGetNumOfDimensions(model), dimensions - 1);
+    EXPECT_EQ(TrackerOf(first)->GetNumOfParallels(), 0) << "it left both of its lines";
+    EXPECT_EQ(TrackerOf(second)->GetNumOfParallels(), 0);
+
+    const unsigned long third = Segment(0, 8, 10, 8);
+    Parallel(first, third);
+    ASSERT_NE(qslAddConstraint(model, first, third, 0, QSL_COLINEAR, 0), 0u);
+    ASSERT_EQ(TrackerOf(first), TrackerOf(third)) << "one line now lists the parallel twice";
+    EXPECT_EQ(TrackerOf(first)->GetNumOfParallels(), 2);
+    qslRemoveObject(model, first);
+    EXPECT_EQ(qslGetNumOfDimensions(model), dimensions - 1);
+}
+
 TEST_F(ParallelTest, ANormalMeasuresTheAngleBetweenItsLines) {
     const unsigned long flat = Segment(0, 0, 10, 0);
     const unsigned long upright = Segment(3, -2, 3, 8);
