@@ -5,6 +5,8 @@
 #include "qsl/QslAngular.h"
 #include "qsl/QslAngularArc.h"
 #include "qsl/QslArc.h"
+#include "qsl/QslCCTangent.h"
+#include "qsl/QslCirTracker.h"
 #include "qsl/QslCircle.h"
 #include "qsl/QslCoincident.h"
 #include "qsl/QslColinear.h"
@@ -81,6 +83,8 @@ unsigned long QslModel::BuildConstraint(QSLEntityType type, unsigned long first,
             return 0;
         return Settle(new (std::nothrow) QslAlignment, weight, this, type, segment, true);
     }
+    case QSL_TANGENT:
+        return BuildTangent(primitiveA, primitiveB, weight);
     case QSL_UNMOVABLE:
         if (nodeA == nullptr)
             return 0;
@@ -89,6 +93,19 @@ unsigned long QslModel::BuildConstraint(QSLEntityType type, unsigned long first,
         SetError(QSL_COINCIDENCE_FAILED);
         return 0;
     }
+}
+
+// Two circles touch as a centre distance; a circle and another primitive as the distance from
+// the circle's centre to it. A pair without a circle is refused.
+unsigned long QslModel::BuildTangent(QslPrimitive* a, QslPrimitive* b, int weight) {
+    auto isCircular = [](QslPrimitive* p) {
+        return p != nullptr && dynamic_cast<QslCirTracker*>(p->GetTracker()) != nullptr;
+    };
+    if (a == nullptr || b == nullptr)
+        return 0;
+    if (isCircular(a) && isCircular(b))
+        return Settle(new (std::nothrow) QslCCTangent, weight, this, a, b);
+    return 0;
 }
 
 // Only node-node distances of type 8 are built: other kinds and pairs are refused with error 3.
