@@ -6,6 +6,7 @@
 #include "qsl/QslAngularArc.h"
 #include "qsl/QslArc.h"
 #include "qsl/QslCCTangent.h"
+#include "qsl/QslCSTangent.h"
 #include "qsl/QslCirTracker.h"
 #include "qsl/QslCircle.h"
 #include "qsl/QslCoincident.h"
@@ -126,6 +127,10 @@ unsigned long QslModel::BuildTangent(QslPrimitive* a, QslPrimitive* b, int weigh
         return 0;
     if (isCircular(a) && isCircular(b))
         return Settle(new (std::nothrow) QslCCTangent, weight, this, a, b);
+    if (isCircular(a) != isCircular(b)) {
+        return Settle(new (std::nothrow) QslCSTangent, weight, this, isCircular(a) ? a : b,
+                      isCircular(a) ? b : a);
+    }
     return 0;
 }
 

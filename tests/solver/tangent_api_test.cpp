@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "geo/tolerance.h"
 #include "qsl/QslCCTangent.h"
+#include "qsl/QslCSTangent.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNamesManager.h"
 #include "qsl/qsl.h"
@@ -60,6 +62,20 @@ protected:
         return std::hypot(p.x - q.x, p.y - q.y);
     }
     double Radius(const Circle& c) { return Distance(c.centre, c.rim); }
+    // A segment between two fixed nodes.
+    unsigned long FixedSegment(double x1, double y1, double x2, double y2) {
+        const unsigned long a = Node(x1, y1);
+        const unsigned long b = Node(x2, y2);
+        Fix(a);
+        Fix(b);
+        return qslAddSegment(model, a, b);
+    }
+    // The distance from the node to the unbounded line through (x1, y1) and (x2, y2).
+    double ToLine(unsigned long node, double x1, double y1, double x2, double y2) {
+        const Point p = At(node);
+        return std::fabs((x2 - x1) * (y1 - p.y) - (x1 - p.x) * (y2 - y1)) /
+               std::hypot(x2 - x1, y2 - y1);
+    }
 
     unsigned long model = 0;
 };
@@ -167,6 +183,91 @@ TEST_F(TangentApiTest, ACircleTangentToTwoCirclesResolves) {
     EXPECT_GT(r, GeoSnap());
     EXPECT_NEAR(Distance(free.centre, left.centre), r + 2, GeoSnap());
     EXPECT_NEAR(Distance(free.centre, right.centre), r + 3, GeoSnap());
+}
+
+TEST_F(TangentApiTest, ACircleAndASegmentMakeACircleSegmentTangency) {
+    const Circle circle = MakeCircle(0, 0, 2);
+    const unsigned long segment = qslAddSegment(model, Node(-5, 4), Node(5, 4));
+    for (const auto& [first, second] :
+         {std::pair{circle.handle, segment}, std::pair{segment, circle.handle}}) {
+        const unsigned long handle = Tangent(first, second);
+        ASSERT_NE(handle, 0u);
+        auto* tangent =
+            dynamic_cast<QslCSTangent*>(Model().GetNamesManager()->GetObjectAddress(handle));
+        ASSERT_NE(tangent, nullptr);
+        EXPECT_EQ(tangent->GetStart(), Model().GetNamesManager()->GetObjectAddress(circle.handle));
+        EXPECT_EQ(tangent->GetType(), QSL_TANGENT);
+        EXPECT_NEAR(qslGetDimensionValue(model, handle), 2, 1e-9) << "the radius";
+        EXPECT_TRUE(Model().RemoveCondition(tangent)) << "a condition while apart";
+        qslRemoveObject(model, handle);
+    }
+    // A segment that ends on the circle is never implemented through its end.
+    const unsigned long touching = qslAddSegment(model, circle.rim, Node(2, 8));
+    auto* tangent = dynamic_cast<QslCSTangent*>(
+        Model().GetNamesManager()->GetObjectAddress(Tangent(circle.handle, touching)));
+    ASSERT_NE(tangent, nullptr);
+    EXPECT_FALSE(Model().RemoveCondition(tangent));
+}
+
+TEST_F(TangentApiTest, ACircleTangentToAFixedSegmentResolves) {
+    const unsigned long segment = FixedSegment(-10, 5, 10, 5);
+    const Circle circle = MakeCircle(1, 0, 2);
+    ASSERT_NE(Tangent(circle.handle, segment), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(ToLine(circle.centre, -10, 5, 10, 5), Radius(circle), GeoSnap());
+}
+
+TEST_F(TangentApiTest, ACircleTangentToACircleAndASegmentResolves) {
+    const unsigned long floor = FixedSegment(-20, 0, 20, 0);
+    const Circle fixed = MakeCircle(0, 6, 3);
+    FixCircle(fixed);
+    const Circle circle = MakeCircle(7, 4, 2);
+    ASSERT_NE(Tangent(circle.handle, floor), 0u);
+    ASSERT_NE(Tangent(circle.handle, fixed.handle), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    const double r = Radius(circle);
+    EXPECT_NEAR(ToLine(circle.centre, -20, 0, 20, 0), r, GeoSnap());
+    EXPECT_NEAR(Distance(circle.centre, fixed.centre), r + 3, GeoSnap());
+}
+
+TEST_F(TangentApiTest, ACircleTangentToTwoCrossingSegmentsResolves) {
+    const unsigned long floor = FixedSegment(0, 0, 20, 0);
+    const unsigned long wall = FixedSegment(0, 0, 0, 20);
+    const Circle circle = MakeCircle(6, 4, 2);
+    ASSERT_NE(Tangent(circle.handle, floor), 0u);
+    ASSERT_NE(Tangent(circle.handle, wall), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    const double r = Radius(circle);
+    EXPECT_NEAR(ToLine(circle.centre, 0, 0, 20, 0), r, GeoSnap());
+    EXPECT_NEAR(ToLine(circle.centre, 0, 0, 0, 20), r, GeoSnap());
+    EXPECT_GT(At(circle.centre).x, 0) << "inside the corner it started in";
+    EXPECT_GT(At(circle.centre).y, 0);
+}
+
+TEST_F(TangentApiTest, ACentreOnAFixedLineStaysOnIt) {
+    const unsigned long axis = FixedSegment(-20, 3, 20, 3);
+    const unsigned long wall = FixedSegment(10, -20, 10, 20);
+    const Circle circle = MakeCircle(2, 3, 2);
+    ASSERT_NE(qslAddConstraint(model, circle.centre, axis, 0, QSL_COINCIDENT, 0), 0u);
+    ASSERT_NE(Tangent(circle.handle, wall), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(At(circle.centre).y, 3, GeoSnap());
+    EXPECT_NEAR(ToLine(circle.centre, 10, -20, 10, 20), Radius(circle), GeoSnap());
+}
+
+TEST_F(TangentApiTest, WithBoundedSupportACircleBeyondTheSegmentTouchesItsNearerEnd) {
+    const unsigned long a = Node(0, 0);
+    const unsigned long b = Node(10, 0);
+    Fix(a);
+    Fix(b);
+    const unsigned long segment = qslAddSegment(model, a, b);
+    const Circle circle = MakeCircle(16, 3, 2);
+    Fix(circle.rim);
+    ASSERT_NE(Tangent(circle.handle, segment), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    const Point centre = At(circle.centre);
+    EXPECT_NEAR(Distance(circle.centre, b), Radius(circle), GeoSnap())
+        << "touches at the segment's end (" << centre.x << ", " << centre.y << ")";
 }
 
 } // namespace
