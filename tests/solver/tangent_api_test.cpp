@@ -270,4 +270,62 @@ TEST_F(TangentApiTest, WithBoundedSupportACircleBeyondTheSegmentTouchesItsNearer
         << "touches at the segment's end (" << centre.x << ", " << centre.y << ")";
 }
 
+TEST_F(TangentApiTest, ACircleWithAFixedCentreTakesItsDistanceToTheLineAsRadius) {
+    const unsigned long floor = FixedSegment(-20, 0, 20, 0);
+    const Circle circle = MakeCircle(7, 4, 2);
+    Fix(circle.centre);
+    ASSERT_NE(Tangent(circle.handle, floor), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(Radius(circle), 4, GeoSnap());
+    EXPECT_NEAR(At(circle.centre).x, 7, 1e-9);
+}
+
+// The third tangency on a circle rebuilds it against all three partners at once.
+TEST_F(TangentApiTest, ACircleTangentToThreePartnersResolves) {
+    const struct {
+        const char* what;
+        bool secondIsCircle;
+    } cases[] = {{"a line, a wall and a circle", false}, {"two circles and a line", true}};
+    for (const auto& c : cases) {
+        qslDeleteModel(model);
+        model = qslCreateModel();
+        const unsigned long floor = FixedSegment(-20, 0, 20, 0);
+        const Circle b = MakeCircle(0, 6, 3);
+        FixCircle(b);
+        const Circle circle = MakeCircle(c.secondIsCircle ? 6 : 8, c.secondIsCircle ? -3 : 3,
+                                         c.secondIsCircle ? 1 : 2);
+        unsigned long second = 0;
+        Circle d{};
+        if (c.secondIsCircle) {
+            d = MakeCircle(12, 5, 2);
+            FixCircle(d);
+            second = d.handle;
+            ASSERT_NE(Tangent(circle.handle, b.handle), 0u) << c.what;
+            ASSERT_NE(Tangent(circle.handle, second), 0u) << c.what;
+            ASSERT_NE(Tangent(circle.handle, floor), 0u) << c.what;
+        } else {
+            second = FixedSegment(12, -20, 12, 20);
+            ASSERT_NE(Tangent(circle.handle, floor), 0u) << c.what;
+            ASSERT_NE(Tangent(circle.handle, second), 0u) << c.what;
+            ASSERT_NE(Tangent(circle.handle, b.handle), 0u) << c.what;
+        }
+        ASSERT_TRUE(qslResolve(model)) << c.what << ": error " << qslGetLastError(model);
+        const double r = Radius(circle);
+        EXPECT_GT(r, GeoSnap()) << c.what;
+        EXPECT_NEAR(ToLine(circle.centre, -20, 0, 20, 0), r, GeoSnap()) << c.what;
+        const double toB = Distance(circle.centre, b.centre);
+        EXPECT_TRUE(std::fabs(toB - r - 3) < GeoSnap() ||
+                    std::fabs(toB - std::fabs(r - 3)) < GeoSnap())
+            << c.what << ": " << toB << " from B with radius " << r;
+        if (c.secondIsCircle) {
+            const double toD = Distance(circle.centre, d.centre);
+            EXPECT_TRUE(std::fabs(toD - r - 2) < GeoSnap() ||
+                        std::fabs(toD - std::fabs(r - 2)) < GeoSnap())
+                << c.what << ": " << toD << " from D with radius " << r;
+        } else {
+            EXPECT_NEAR(ToLine(circle.centre, 12, -20, 12, 20), r, GeoSnap()) << c.what;
+        }
+    }
+}
+
 } // namespace

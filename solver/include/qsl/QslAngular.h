@@ -116,7 +116,7 @@ protected:
     std::set<QslTracker*, QslSerialOrder> mContacts;
 
 private:
-    bool AdjustDoubleRotation();
+    bool AdjustDoubleRotation(QslDimSolution* solution);
     bool AdjustSingleRotation(QslDimSolution* solution);
     // Offsets of the start and end nodes from the centre along their trackers.
     void CalculateDirections(double* d1, double* d2);
