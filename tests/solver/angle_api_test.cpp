@@ -1,44 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 
+#include "api_fixture.h"
 #include "geo/tolerance.h"
 #include "qsl/QslAngular.h"
-#include "qsl/QslModel.h"
-#include "qsl/QslNamesManager.h"
-#include "qsl/qsl.h"
 
 namespace {
 
-struct Point {
-    double x;
-    double y;
-};
-
 // Angles between segments and arc sweeps, built and resolved through the C API.
-class AngleApiTest : public testing::Test {
+class AngleApiTest : public QslApiTest {
 protected:
-    void SetUp() override { model = qslCreateModel(); }
-    void TearDown() override { qslDeleteModel(model); }
-
-    QslModel& Model() { return *reinterpret_cast<QslModel*>(model); }
-    unsigned long Node(double x, double y) { return qslAddNode(model, x, y, nullptr); }
-    unsigned long Segment(unsigned long a, unsigned long b) { return qslAddSegment(model, a, b); }
-    void Fix(unsigned long node) { qslAddConstraint(model, node, 0, 0, QSL_UNMOVABLE, 0); }
-    QslAngular* Angle(unsigned long handle) {
-        return dynamic_cast<QslAngular*>(Model().GetNamesManager()->GetObjectAddress(handle));
-    }
-    Point At(unsigned long node) {
-        qslRewind(model);
-        double x = 0;
-        double y = 0;
-        while (unsigned long found = qslGetNextNode(model, x, y)) {
-            if (found == node)
-                return {x, y};
-        }
-        ADD_FAILURE() << "no node " << node;
-        return {};
-    }
+    unsigned long Join(unsigned long a, unsigned long b) { return qslAddSegment(model, a, b); }
+    QslAngular* Angle(unsigned long handle) { return Object<QslAngular>(handle); }
     // Counter-clockwise from the ray centre->a to the ray centre->b, in [0, 360).
     double Measured(unsigned long centre, unsigned long a, unsigned long b) {
         const Point c = At(centre);
@@ -48,19 +20,17 @@ protected:
             (std::atan2(q.y - c.y, q.x - c.x) - std::atan2(p.y - c.y, p.x - c.x)) * 180 / M_PI;
         return d < 0 ? d + 360 : d;
     }
-
-    unsigned long model = 0;
 };
 
 TEST_F(AngleApiTest, RefusedForSegmentsThatCannotMakeAnAngle) {
     const unsigned long a = Node(0, 0);
     const unsigned long b = Node(10, 0);
     const unsigned long c = Node(20, 0);
-    const unsigned long ab = Segment(a, b);
-    const unsigned long bc = Segment(b, c);
+    const unsigned long ab = Join(a, b);
+    const unsigned long bc = Join(b, c);
     ASSERT_NE(qslAddConstraint(model, ab, bc, 0, QSL_COLINEAR, 0), 0u);
-    const unsigned long up = Segment(Node(0, 10), Node(0, 20));
-    const unsigned long across = Segment(Node(5, 30), Node(15, 30));
+    const unsigned long up = Join(Node(0, 10), Node(0, 20));
+    const unsigned long across = Join(Node(5, 30), Node(15, 30));
     qslAddConstraint(model, up, 0, 0, QSL_VERTICAL, 0);
     qslAddConstraint(model, across, 0, 0, QSL_HORIZONTAL, 0);
     const struct {
@@ -84,13 +54,13 @@ TEST_F(AngleApiTest, ASharedEndIsTheApexAndTheFarEndsCarryTheRays) {
     const unsigned long apex = Node(0, 0);
     const unsigned long east = Node(10, 0);
     const unsigned long north = Node(0, 10);
-    const unsigned long first = Segment(east, apex);
-    const unsigned long second = Segment(apex, north);
+    const unsigned long first = Join(east, apex);
+    const unsigned long second = Join(apex, north);
     const unsigned long handle = qslAddAngular(model, first, second, 0, 0, 0);
     ASSERT_NE(handle, 0u);
     QslAngular* angle = Angle(handle);
     ASSERT_NE(angle, nullptr);
-    QslNamesManager* names = Model().GetNamesManager();
+    QslNamesManager* names = Inside().GetNamesManager();
     EXPECT_EQ(angle->GetCenterNode(), names->GetObjectAddress(apex));
     EXPECT_EQ(angle->GetStartNode(), names->GetObjectAddress(east));
     EXPECT_EQ(angle->GetEndNode(), names->GetObjectAddress(north));
@@ -107,8 +77,8 @@ TEST_F(AngleApiTest, HintNodesCountOnlyWhenTheyNameDistinctEndsAwayFromTheApex) 
     const unsigned long apex = Node(0, 0);
     const unsigned long east = Node(10, 0);
     const unsigned long north = Node(0, 10);
-    const unsigned long first = Segment(apex, east);
-    const unsigned long second = Segment(apex, north);
+    const unsigned long first = Join(apex, east);
+    const unsigned long second = Join(apex, north);
     const unsigned long stray = Node(50, 50);
     const struct {
         const char* what;
@@ -125,35 +95,35 @@ TEST_F(AngleApiTest, HintNodesCountOnlyWhenTheyNameDistinctEndsAwayFromTheApex) 
         const unsigned long handle = qslAddAngular(model, first, second, c.start, c.end, 0);
         ASSERT_NE(handle, 0u) << c.what;
         EXPECT_EQ(Angle(handle)->GetStartNode(),
-                  Model().GetNamesManager()->GetObjectAddress(c.expectStart))
+                  Inside().GetNamesManager()->GetObjectAddress(c.expectStart))
             << c.what;
         qslRemoveObject(model, handle);
     }
 }
 
 TEST_F(AngleApiTest, LinesCrossingAwayFromTheEndsGetAVirtualApex) {
-    const int before = Model().GetNumOfNodes();
-    const unsigned long first = Segment(Node(2, 0), Node(10, 0));
-    const unsigned long second = Segment(Node(0, 3), Node(0, 9));
-    const int nodes = Model().GetNumOfNodes();
+    const int before = Inside().GetNumOfNodes();
+    const unsigned long first = Join(Node(2, 0), Node(10, 0));
+    const unsigned long second = Join(Node(0, 3), Node(0, 9));
+    const int nodes = Inside().GetNumOfNodes();
     const unsigned long handle = qslAddAngular(model, first, second, 0, 0, 0);
     ASSERT_NE(handle, 0u);
     QslAngular* angle = Angle(handle);
     ASSERT_NE(angle->GetVirtualCenter(), nullptr);
     EXPECT_NEAR(angle->GetCenterNode()->x(), 0, 1e-9);
     EXPECT_NEAR(angle->GetCenterNode()->y(), 0, 1e-9);
-    EXPECT_EQ(Model().GetNumOfNodes(), nodes + 1);
+    EXPECT_EQ(Inside().GetNumOfNodes(), nodes + 1);
     EXPECT_NEAR(qslGetDimensionValue(model, handle), 90, 1e-9);
     ASSERT_TRUE(qslRemoveObject(model, handle));
-    EXPECT_EQ(Model().GetNumOfNodes(), nodes) << "the apex goes with the dimension";
+    EXPECT_EQ(Inside().GetNumOfNodes(), nodes) << "the apex goes with the dimension";
     EXPECT_EQ(nodes, before + 4);
 }
 
 TEST_F(AngleApiTest, MeasuredCounterClockwiseFromTheStartRay) {
     const unsigned long apex = Node(0, 0);
-    const unsigned long first = Segment(apex, Node(10, 0));
-    const unsigned long up = Segment(apex, Node(0, 10));
-    const unsigned long down = Segment(apex, Node(0, -10));
+    const unsigned long first = Join(apex, Node(10, 0));
+    const unsigned long up = Join(apex, Node(0, 10));
+    const unsigned long down = Join(apex, Node(0, -10));
     EXPECT_NEAR(qslGetDimensionValue(model, qslAddAngular(model, first, up, 0, 0, 0)), 90, 1e-9);
     EXPECT_NEAR(qslGetDimensionValue(model, qslAddAngular(model, first, down, 0, 0, 0)), 270, 1e-9);
 }
@@ -181,7 +151,7 @@ TEST_F(AngleApiTest, AnAngleBetweenFreeSegmentsResolves) {
         Fix(apex);
         Fix(start);
         const unsigned long handle =
-            qslAddAngular(model, Segment(apex, start), Segment(apex, end), 0, 0, 0);
+            qslAddAngular(model, Join(apex, start), Join(apex, end), 0, 0, 0);
         ASSERT_NE(handle, 0u) << c.what;
         qslSetDimensionValue(model, handle, c.value, QSL_EQUAL);
         ASSERT_TRUE(qslResolve(model)) << c.what << ": error " << qslGetLastError(model);
@@ -193,7 +163,7 @@ TEST_F(AngleApiTest, TwoFreeSegmentsTurnAboutTheirApex) {
     const unsigned long apex = Node(1, 1);
     const unsigned long a = Node(11, 2);
     const unsigned long b = Node(4, 9);
-    const unsigned long handle = qslAddAngular(model, Segment(apex, a), Segment(apex, b), 0, 0, 0);
+    const unsigned long handle = qslAddAngular(model, Join(apex, a), Join(apex, b), 0, 0, 0);
     qslSetDimensionValue(model, handle, 45.0, QSL_EQUAL);
     ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
     EXPECT_NEAR(Measured(apex, a, b), 45, 0.01);
@@ -231,8 +201,7 @@ TEST_F(AngleApiTest, ADoubleRotationMovesTheApexAlongItsLocus) {
     Fix(right);
     const unsigned long apex = Node(0, 12);
     ASSERT_NE(qslAddConstraint(model, apex, ring, 0, QSL_COINCIDENT, 0), 0u);
-    const unsigned long handle =
-        qslAddAngular(model, Segment(apex, right), Segment(apex, left), 0, 0, 0);
+    const unsigned long handle = qslAddAngular(model, Join(apex, right), Join(apex, left), 0, 0, 0);
     qslSetDimensionValue(model, handle, 60.0, QSL_EQUAL);
     ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
     EXPECT_NEAR(Measured(apex, right, left), 60, 0.01);

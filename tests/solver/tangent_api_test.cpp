@@ -1,21 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <utility>
 
+#include "api_fixture.h"
 #include "geo/tolerance.h"
 #include "qsl/QslCCTangent.h"
 #include "qsl/QslCSTangent.h"
-#include "qsl/QslModel.h"
-#include "qsl/QslNamesManager.h"
-#include "qsl/qsl.h"
 
 namespace {
-
-struct Point {
-    double x;
-    double y;
-};
 
 struct Circle {
     unsigned long handle;
@@ -24,14 +15,8 @@ struct Circle {
 };
 
 // Tangencies built and resolved through the C API.
-class TangentApiTest : public testing::Test {
+class TangentApiTest : public QslApiTest {
 protected:
-    void SetUp() override { model = qslCreateModel(); }
-    void TearDown() override { qslDeleteModel(model); }
-
-    QslModel& Model() { return *reinterpret_cast<QslModel*>(model); }
-    unsigned long Node(double x, double y) { return qslAddNode(model, x, y, nullptr); }
-    void Fix(unsigned long node) { qslAddConstraint(model, node, 0, 0, QSL_UNMOVABLE, 0); }
     // A circle about (x, y) through the point r to its right.
     Circle MakeCircle(double x, double y, double r) {
         const unsigned long centre = Node(x, y);
@@ -44,22 +29,6 @@ protected:
     }
     unsigned long Tangent(unsigned long a, unsigned long b) {
         return qslAddConstraint(model, a, b, 0, QSL_TANGENT, 0);
-    }
-    Point At(unsigned long node) {
-        qslRewind(model);
-        double x = 0;
-        double y = 0;
-        while (unsigned long found = qslGetNextNode(model, x, y)) {
-            if (found == node)
-                return {x, y};
-        }
-        ADD_FAILURE() << "no node " << node;
-        return {};
-    }
-    double Distance(unsigned long a, unsigned long b) {
-        const Point p = At(a);
-        const Point q = At(b);
-        return std::hypot(p.x - q.x, p.y - q.y);
     }
     double Radius(const Circle& c) { return Distance(c.centre, c.rim); }
     // A segment between two fixed nodes.
@@ -76,8 +45,6 @@ protected:
         return std::fabs((x2 - x1) * (y1 - p.y) - (x1 - p.x) * (y2 - y1)) /
                std::hypot(x2 - x1, y2 - y1);
     }
-
-    unsigned long model = 0;
 };
 
 TEST_F(TangentApiTest, HowTheCirclesLieFixesTheConfigurationAndTheValue) {
@@ -103,7 +70,7 @@ TEST_F(TangentApiTest, HowTheCirclesLieFixesTheConfigurationAndTheValue) {
         const unsigned long handle = Tangent(first.handle, second.handle);
         ASSERT_NE(handle, 0u) << c.what;
         auto* tangent =
-            dynamic_cast<QslCCTangent*>(Model().GetNamesManager()->GetObjectAddress(handle));
+            dynamic_cast<QslCCTangent*>(Inside().GetNamesManager()->GetObjectAddress(handle));
         ASSERT_NE(tangent, nullptr) << c.what;
         EXPECT_EQ(tangent->GetType(), QSL_TANGENT) << c.what;
         EXPECT_EQ(tangent->GetConfiguration(), c.configuration) << c.what;
@@ -193,20 +160,20 @@ TEST_F(TangentApiTest, ACircleAndASegmentMakeACircleSegmentTangency) {
         const unsigned long handle = Tangent(first, second);
         ASSERT_NE(handle, 0u);
         auto* tangent =
-            dynamic_cast<QslCSTangent*>(Model().GetNamesManager()->GetObjectAddress(handle));
+            dynamic_cast<QslCSTangent*>(Inside().GetNamesManager()->GetObjectAddress(handle));
         ASSERT_NE(tangent, nullptr);
-        EXPECT_EQ(tangent->GetStart(), Model().GetNamesManager()->GetObjectAddress(circle.handle));
+        EXPECT_EQ(tangent->GetStart(), Inside().GetNamesManager()->GetObjectAddress(circle.handle));
         EXPECT_EQ(tangent->GetType(), QSL_TANGENT);
         EXPECT_NEAR(qslGetDimensionValue(model, handle), 2, 1e-9) << "the radius";
-        EXPECT_TRUE(Model().RemoveCondition(tangent)) << "a condition while apart";
+        EXPECT_TRUE(Inside().RemoveCondition(tangent)) << "a condition while apart";
         qslRemoveObject(model, handle);
     }
     // A segment that ends on the circle is never implemented through its end.
     const unsigned long touching = qslAddSegment(model, circle.rim, Node(2, 8));
     auto* tangent = dynamic_cast<QslCSTangent*>(
-        Model().GetNamesManager()->GetObjectAddress(Tangent(circle.handle, touching)));
+        Inside().GetNamesManager()->GetObjectAddress(Tangent(circle.handle, touching)));
     ASSERT_NE(tangent, nullptr);
-    EXPECT_FALSE(Model().RemoveCondition(tangent));
+    EXPECT_FALSE(Inside().RemoveCondition(tangent));
 }
 
 TEST_F(TangentApiTest, ACircleTangentToAFixedSegmentResolves) {
