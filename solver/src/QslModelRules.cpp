@@ -2,7 +2,12 @@
 #include <string>
 
 #include "qsl/QslAlignment.h"
+#include "qsl/QslAngular.h"
+#include "qsl/QslAngularArc.h"
 #include "qsl/QslArc.h"
+#include "qsl/QslCCTangent.h"
+#include "qsl/QslCSTangent.h"
+#include "qsl/QslCirTracker.h"
 #include "qsl/QslCircle.h"
 #include "qsl/QslCoincident.h"
 #include "qsl/QslColinear.h"
@@ -95,6 +100,8 @@ unsigned long QslModel::BuildConstraint(QSLEntityType type, unsigned long first,
             return 0;
         return Settle(new (std::nothrow) QslAlignment, weight, this, type, segment, true);
     }
+    case QSL_TANGENT:
+        return BuildTangent(primitiveA, primitiveB, weight);
     case QSL_UNMOVABLE:
         if (nodeA == nullptr)
             return 0;
@@ -108,6 +115,23 @@ unsigned long QslModel::BuildConstraint(QSLEntityType type, unsigned long first,
         SetError(QSL_COINCIDENCE_FAILED);
         return 0;
     }
+}
+
+// Two circles touch as a centre distance; a circle and another primitive as the distance from
+// the circle's centre to it. A pair without a circle is refused.
+unsigned long QslModel::BuildTangent(QslPrimitive* a, QslPrimitive* b, int weight) {
+    auto isCircular = [](QslPrimitive* p) {
+        return p != nullptr && dynamic_cast<QslCirTracker*>(p->GetTracker()) != nullptr;
+    };
+    if (a == nullptr || b == nullptr)
+        return 0;
+    if (isCircular(a) && isCircular(b))
+        return Settle(new (std::nothrow) QslCCTangent, weight, this, a, b);
+    if (isCircular(a) != isCircular(b)) {
+        return Settle(new (std::nothrow) QslCSTangent, weight, this, isCircular(a) ? a : b,
+                      isCircular(a) ? b : a);
+    }
+    return 0;
 }
 
 // Between two entities the kind follows their classes (the type only tells node-node distances
@@ -175,6 +199,35 @@ unsigned long QslModel::CreateRadial(unsigned long circle, int weight) {
     if (handle == 0)
         SetError(QSL_CREATION_REFUSED);
     CaptureRule(QSL_RADIUS, handle, circle, 0, 0, weight);
+    return handle;
+}
+
+unsigned long QslModel::CreateAngular(unsigned long first, unsigned long second,
+                                      unsigned long startNode, unsigned long endNode, int weight) {
+    auto* a = Lookup<QslSegment>(first);
+    auto* b = Lookup<QslSegment>(second);
+    auto* startHint = Lookup<QslNode>(startNode);
+    auto* endHint = Lookup<QslNode>(endNode);
+    if (startHint == nullptr || endHint == nullptr)
+        startHint = endHint = nullptr;
+    unsigned long handle = 0;
+    if (a != nullptr && b != nullptr) {
+        handle = Settle(new (std::nothrow) QslAngular, weight, this, a, b, startHint, endHint);
+    }
+    if (handle == 0)
+        SetError(QSL_CREATION_REFUSED);
+    CaptureRule(QSL_ANGLE, handle, first, second, 0, weight);
+    return handle;
+}
+
+unsigned long QslModel::CreateAngular(unsigned long arc, int weight) {
+    auto* primitive = Lookup<QslArc>(arc);
+    unsigned long handle = 0;
+    if (primitive != nullptr)
+        handle = Settle(new (std::nothrow) QslAngularArc, weight, this, primitive, true);
+    if (handle == 0)
+        SetError(QSL_CREATION_REFUSED);
+    CaptureRule(QSL_ANGLE, handle, arc, 0, 0, weight);
     return handle;
 }
 

@@ -31,6 +31,7 @@ class QslLinTracker;
 class QslObject;
 class QslPrimitive;
 class QslShiftGroup;
+class QslTangent;
 class QslTracker;
 
 // Watches the solution stack of a resolve: every push, pop and application. Tests use it to see
@@ -97,6 +98,13 @@ public:
                                  int weight);
     // The radius of a circle or arc; 0 with error 3 for another entity or a refused radius.
     unsigned long CreateRadial(unsigned long circle, int weight);
+    // The angle between two segments; the node handles (both or neither) name the ends its rays
+    // go through. 0 with error 3 for handles that name no segments or an angle the segments
+    // cannot have.
+    unsigned long CreateAngular(unsigned long first, unsigned long second, unsigned long startNode,
+                                unsigned long endNode, int weight);
+    // The sweep of an arc; 0 with error 3 for another entity.
+    unsigned long CreateAngular(unsigned long arc, int weight);
     // Values and weights; false with error 12 for a handle that names no dimension (no dimaint
     // for the weights). A value the dimension refuses still answers true.
     bool SetDimensionValue(unsigned long dimension, std::string& text);
@@ -131,6 +139,9 @@ public:
     bool AddAdjustmentTracker(QslTracker* tracker);
     // Empties the sets of trackers and nodes held for the current step.
     void ClearFixed();
+    // The next tangency solved on the stack after the cursor (-1: from the first solution); null
+    // with the cursor at the end when there is none.
+    QslTangent* GetSolvedTangent(int& cursor) const;
     void Invalidate(bool solutionToo);
     // Switches the weighted dimaints back on after a resolve switched some off.
     void ResetWeighted();
@@ -317,6 +328,8 @@ private:
                                   unsigned long third, int weight);
     unsigned long BuildDistance(unsigned long first, unsigned long second, QSLEntityType type,
                                 int weight);
+    // Row "Tangent" of BuildConstraint.
+    unsigned long BuildTangent(QslPrimitive* a, QslPrimitive* b, int weight);
 
     // Every structural change drops the current solution state.
     void DiscardSolutionsAndWeighting();
