@@ -35,7 +35,7 @@ QslDimension::~QslDimension() {
     if (mpModel == nullptr)
         return;
     if (mpOwner != nullptr)
-        mpOwner->SetImplementationDim(nullptr);
+        mpOwner->ForgetDimension(this);
     if (QslEqualDimCondition* chain = GetEqualDimensionChain()) {
         if (mpCondition == chain)
             mpCondition = nullptr;

@@ -5,6 +5,7 @@
 #include "geo/tolerance.h"
 #include "qsl/QslDimension.h"
 #include "qsl/QslModel.h"
+#include "qsl/QslSymmetry.h"
 
 QslEqualDimCondition::~QslEqualDimCondition() {
     mpImplementationDim = nullptr;
@@ -130,6 +131,8 @@ QslDimension* QslEqualDimCondition::CreateImplementationDim(bool* more) {
     if (mDimensions.empty())
         return nullptr;
     mpImplementationDim = *mDimensions.begin();
+    if (auto* symmetry = dynamic_cast<QslNNSymmetry*>(mpImplementationDim->GetOwner()))
+        symmetry->UpdateConfiguration();
     mValues.clear();
     if (mpDriver != nullptr) {
         const double value = mpDriver->GetImplementedValue();

@@ -16,16 +16,31 @@
 #include "qsl/QslDimension.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
+#include "qsl/QslParallel.h"
 #include "qsl/QslSegment.h"
 #include "qsl/QslTrackerSolution.h"
 
 QslLinTracker::QslLinTracker(QslModel* model, QslSegment* segment) : QslTracker(model) {
     mLine = segment->GetStart()->GetPoint() & segment->GetEnd()->GetPoint();
     mAlignment = segment->GetAlignment();
-    QslTracker* old = segment->GetTracker();
+    auto* old = dynamic_cast<QslLinTracker*>(segment->GetTracker());
     AddPrimitive(segment);
-    if (old != nullptr)
-        old->RemovePrimitive(segment);
+    if (old == nullptr)
+        return;
+    old->RemovePrimitive(segment);
+    // The parallels that name the segment come along, from the last to the first.
+    for (std::size_t i = old->mParallels.size(); i-- > 0;) {
+        QslParallel* parallel = old->mParallels[i];
+        QslEntity* first = nullptr;
+        QslEntity* second = nullptr;
+        QslEntity* third = nullptr;
+        parallel->GetEntities(first, second, third);
+        if (first != segment && second != segment)
+            continue;
+        AddParallel(parallel);
+        old->mParallels.erase(old->mParallels.begin() + static_cast<std::ptrdiff_t>(i));
+        parallel->Update(nullptr, nullptr);
+    }
 }
 
 QslLinTracker::QslLinTracker(QslModel* model, QslNode* a, QslNode* b) : QslTracker(model) {
@@ -58,6 +73,9 @@ QslLinTracker::QslLinTracker(QslModel* model, QslNode* node, QslLinTracker* othe
 }
 
 QslLinTracker::~QslLinTracker() {
+    // Each parallel takes itself off both lists as it goes.
+    while (!mParallels.empty())
+        delete mParallels.back();
     if (mpModel != nullptr)
         mpModel->RemoveTracker(this);
 }
@@ -119,14 +137,26 @@ void QslLinTracker::RemoveParallel(QslParallel* parallel) {
         mParallels.erase(found);
 }
 
-// A parallel dimension listed by both trackers holds them parallel.
+// A chain of parallel dimensions links the two lines; a dimension is walked once per chain.
 bool QslLinTracker::IsParallelConstrained(QslLinTracker* other) {
     if (mParallels.empty() || other->mParallels.empty())
         return false;
-    return std::any_of(mParallels.begin(), mParallels.end(), [other](QslParallel* parallel) {
-        return std::find(other->mParallels.begin(), other->mParallels.end(), parallel) !=
-               other->mParallels.end();
-    });
+    for (QslParallel* parallel : std::vector<QslParallel*>(mParallels)) {
+        if (parallel->IsChecked())
+            continue;
+        parallel->SetChecked(true);
+        bool found = std::find(other->mParallels.begin(), other->mParallels.end(), parallel) !=
+                     other->mParallels.end();
+        if (!found) {
+            auto* next = static_cast<QslLinTracker*>(parallel->GetOtherTracker(this));
+            if (next != nullptr && next->GetNumOfParallels() > 1)
+                found = next->IsParallelConstrained(other);
+        }
+        parallel->SetChecked(false);
+        if (found)
+            return true;
+    }
+    return false;
 }
 
 bool QslLinTracker::IsGeoParallel(QslLinTracker* other, angle tolerance) {
@@ -322,6 +352,11 @@ bool QslLinTracker::Devour(QslTracker* other) {
         AddPrimitive(primitive);
     }
     mColinears.insert(mColinears.end(), lin->mColinears.begin(), lin->mColinears.end());
+    for (QslParallel* parallel : lin->mParallels) {
+        AddParallel(parallel);
+        parallel->Update(nullptr, nullptr);
+    }
+    lin->mParallels.clear();
     for (QslNode* node : lin->mCoincidents) {
         if (node->AddTracker(this))
             AddNode(node);

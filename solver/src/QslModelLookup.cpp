@@ -8,6 +8,7 @@
 #include "qsl/QslEqualDimCondition.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
+#include "qsl/QslSymmetry.h"
 
 namespace {
 
@@ -80,6 +81,13 @@ QslDimension* QslModel::GetDimension(QslEntity* a, QslEntity* b, bool extraRules
 int QslModel::GetIndex(QslDimension* dimension) const {
     RefreshPositions();
     return std::max(PositionOf(dimension), 0);
+}
+
+bool QslModel::IsNodeSymmetrySet(QslNode* a, QslNode* b, QslEntity* element) const {
+    return std::any_of(mConstraints.begin(), mConstraints.end(), [&](QslConstraint* constraint) {
+        auto* symmetry = dynamic_cast<QslSymmetry*>(constraint);
+        return symmetry != nullptr && symmetry->IsNodeSymmetrySet(a, b, element);
+    });
 }
 
 QslDimension* QslModel::GetUnresolvedDimension() const {

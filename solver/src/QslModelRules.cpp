@@ -8,10 +8,15 @@
 #include "qsl/QslColinear.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNNDistance.h"
+#include "qsl/QslNNOrthoDistance.h"
+#include "qsl/QslNSDistance.h"
 #include "qsl/QslNode.h"
 #include "qsl/QslNodeCoincident.h"
+#include "qsl/QslParallel.h"
 #include "qsl/QslRadial.h"
+#include "qsl/QslSSDistance.h"
 #include "qsl/QslSegment.h"
+#include "qsl/QslSymmetry.h"
 #include "qsl/QslUnmovable.h"
 
 namespace {
@@ -33,8 +38,11 @@ unsigned long Settle(Rule* rule, int weight, Args&&... args) {
 
 } // namespace
 
+// A symmetry keeps weight 0 whatever the request says, and so does its capture.
 unsigned long QslModel::CreateConstraint(QSLEntityType type, unsigned long first,
                                          unsigned long second, unsigned long third, int weight) {
+    if (type == QSL_SYMMETRY)
+        weight = 0;
     const unsigned long handle = BuildConstraint(type, first, second, third, weight);
     CaptureRule(type, handle, first, second, third, weight);
     return handle;
@@ -49,9 +57,10 @@ unsigned long QslModel::CreateDistance(unsigned long first, unsigned long second
 
 // Kinds whose rules the model cannot build are refused as an unknown kind is.
 unsigned long QslModel::BuildConstraint(QSLEntityType type, unsigned long first,
-                                        unsigned long second, unsigned long, int weight) {
+                                        unsigned long second, unsigned long third, int weight) {
     QslObject* a = mNamesManager.GetObjectAddress(first);
     QslObject* b = mNamesManager.GetObjectAddress(second);
+    QslObject* c = mNamesManager.GetObjectAddress(third);
     if (a == nullptr) {
         SetError(QSL_CREATION_REFUSED);
         return 0;
@@ -72,6 +81,13 @@ unsigned long QslModel::BuildConstraint(QSLEntityType type, unsigned long first,
         if (primitiveA == nullptr || primitiveB == nullptr)
             return 0;
         return Settle(new (std::nothrow) QslColinear, weight, this, primitiveA, primitiveB);
+    case QSL_PARALLEL: {
+        auto* segmentA = dynamic_cast<QslSegment*>(a);
+        auto* segmentB = dynamic_cast<QslSegment*>(b);
+        if (segmentA == nullptr || segmentB == nullptr)
+            return 0;
+        return Settle(new (std::nothrow) QslParallel, weight, this, segmentA, segmentB);
+    }
     case QSL_VERTICAL:
     case QSL_HORIZONTAL: {
         auto* segment = dynamic_cast<QslSegment*>(a);
@@ -83,33 +99,72 @@ unsigned long QslModel::BuildConstraint(QSLEntityType type, unsigned long first,
         if (nodeA == nullptr)
             return 0;
         return Settle(new (std::nothrow) QslUnmovable, weight, this, nodeA);
+    case QSL_SYMMETRY:
+        if (b == nullptr || c == nullptr)
+            return 0;
+        return CreateSymmetry(dynamic_cast<QslEntity*>(a), dynamic_cast<QslEntity*>(b),
+                              dynamic_cast<QslEntity*>(c));
     default:
         SetError(QSL_COINCIDENCE_FAILED);
         return 0;
     }
 }
 
-// Only node-node distances of type 8 are built: other kinds and pairs are refused with error 3.
+// Between two entities the kind follows their classes (the type only tells node-node distances
+// apart); without a second entity the distance joins the ends of a segment or arc.
 unsigned long QslModel::BuildDistance(unsigned long first, unsigned long second, QSLEntityType type,
                                       int weight) {
     QslObject* a = mNamesManager.GetObjectAddress(first);
     QslObject* b = second == 0 ? nullptr : mNamesManager.GetObjectAddress(second);
     QslNode* start = nullptr;
     QslNode* end = nullptr;
+    unsigned long handle = 0;
     if (b != nullptr) {
         start = dynamic_cast<QslNode*>(a);
         end = dynamic_cast<QslNode*>(b);
+        auto* segmentA = dynamic_cast<QslSegment*>(a);
+        auto* segmentB = dynamic_cast<QslSegment*>(b);
+        if (segmentA != nullptr && segmentB != nullptr)
+            handle = Settle(new (std::nothrow) QslSSDistance, weight, this, segmentA, segmentB);
+        else if (start != nullptr && segmentB != nullptr)
+            handle = Settle(new (std::nothrow) QslNSDistance, weight, this, start, segmentB);
+        else if (segmentA != nullptr && end != nullptr)
+            handle = Settle(new (std::nothrow) QslNSDistance, weight, this, end, segmentA);
     } else if (dynamic_cast<QslSegment*>(a) != nullptr || dynamic_cast<QslArc*>(a) != nullptr) {
         auto* primitive = static_cast<QslPrimitive*>(a);
         start = primitive->GetStart();
         end = primitive->GetEnd();
     }
-    unsigned long handle = 0;
-    if (start != nullptr && end != nullptr && type == QSL_DISTANCE)
-        handle = Settle(new (std::nothrow) QslNNDistance, weight, this, start, end, true);
+    if (start != nullptr && end != nullptr) {
+        if (type == QSL_DISTANCE)
+            handle = Settle(new (std::nothrow) QslNNDistance, weight, this, start, end, true);
+        else
+            handle = Settle(new (std::nothrow) QslNNOrthoDistance, weight, this, start, end, type);
+    }
     if (handle == 0)
         SetError(QSL_CREATION_REFUSED);
     return handle;
+}
+
+unsigned long QslModel::CreateSymmetry(QslEntity* first, QslEntity* second, QslEntity* element) {
+    if (first == nullptr || second == nullptr || first->GetType() != second->GetType())
+        return 0;
+    switch (first->GetType()) {
+    case QSL_NODE:
+        return Settle(new (std::nothrow) QslNNSymmetry, 0, this, static_cast<QslNode*>(first),
+                      static_cast<QslNode*>(second), element, true);
+    case QSL_SEGMENT:
+        return Settle(new (std::nothrow) QslSSSymmetry, 0, this, static_cast<QslSegment*>(first),
+                      static_cast<QslSegment*>(second), element);
+    case QSL_CIRCLE:
+        return Settle(new (std::nothrow) QslCCSymmetry, 0, this, static_cast<QslCircle*>(first),
+                      static_cast<QslCircle*>(second), element);
+    case QSL_ARC:
+        return Settle(new (std::nothrow) QslAASymmetry, 0, this, static_cast<QslArc*>(first),
+                      static_cast<QslArc*>(second), element);
+    default:
+        return 0;
+    }
 }
 
 unsigned long QslModel::CreateRadial(unsigned long circle, int weight) {

@@ -4,46 +4,14 @@
 #include <map>
 #include <string>
 
+#include "api_fixture.h"
 #include "geo/tolerance.h"
 #include "qsl/qsl.h"
 
 namespace {
 
-struct Point {
-    double x;
-    double y;
-};
-
 // Circles, radii and equal dimensions built and resolved through the C API alone.
-class RadiusChainApiTest : public testing::Test {
-protected:
-    void SetUp() override { model = qslCreateModel(); }
-    void TearDown() override { qslDeleteModel(model); }
-
-    unsigned long Node(double x, double y) { return qslAddNode(model, x, y, nullptr); }
-    void Fix(unsigned long node) { qslAddConstraint(model, node, 0, 0, QSL_UNMOVABLE, 0); }
-    unsigned long Length(unsigned long segment) {
-        return qslAddDistance(model, segment, 0, QSL_DISTANCE, 0);
-    }
-    Point At(unsigned long node) {
-        qslRewind(model);
-        double x = 0;
-        double y = 0;
-        while (unsigned long found = qslGetNextNode(model, x, y)) {
-            if (found == node)
-                return {x, y};
-        }
-        ADD_FAILURE() << "no node " << node;
-        return {};
-    }
-    double Distance(unsigned long a, unsigned long b) {
-        const Point p = At(a);
-        const Point q = At(b);
-        return std::hypot(p.x - q.x, p.y - q.y);
-    }
-
-    unsigned long model = 0;
-};
+using RadiusChainApiTest = QslApiTest;
 
 TEST_F(RadiusChainApiTest, OneRadiusPerCircleWhicheverPrimitiveCarriesIt) {
     const unsigned long centre = Node(0, 0);

@@ -147,9 +147,33 @@ INSTANTIATE_TEST_SUITE_P(
                                 return qslAddDistance(m, h.a, h.a, QSL_DISTANCE, 0);
                             },
                             QSL_CREATION_REFUSED},
-                    Refusal{"ADistanceKindNotBuiltHere", Nothing,
+                    Refusal{"ANodeDistanceOfNoAxis", Nothing,
                             [](unsigned long m, const Handles& h) {
-                                return qslAddDistance(m, h.a, h.b, QSL_VERTICAL_DISTANCE, 0);
+                                return qslAddDistance(m, h.a, h.b, QSL_NS_DISTANCE, 0);
+                            },
+                            QSL_UNKNOWN_OBJECT},
+                    Refusal{"AVerticalDistanceAlongOneHorizontalLine",
+                            [](unsigned long m, const Handles& h) {
+                                qslAddConstraint(m, h.segment, 0, 0, QSL_HORIZONTAL, 0);
+                            },
+                            [](unsigned long m, const Handles& h) {
+                                return qslAddDistance(m, h.b, h.a, QSL_VERTICAL_DISTANCE, 0);
+                            },
+                            QSL_UNKNOWN_OBJECT},
+                    Refusal{"ANodeDistanceFromItsOwnSegment", Nothing,
+                            [](unsigned long m, const Handles& h) {
+                                return qslAddDistance(m, h.segment, h.a, QSL_DISTANCE, 0);
+                            },
+                            QSL_CREATION_REFUSED},
+                    Refusal{"ASegmentDistanceFromItself", Nothing,
+                            [](unsigned long m, const Handles& h) {
+                                return qslAddDistance(m, h.segment, h.segment, QSL_DISTANCE, 0);
+                            },
+                            QSL_CREATION_REFUSED},
+                    Refusal{"ASegmentParallelToItself", Nothing,
+                            [](unsigned long m, const Handles& h) {
+                                return qslAddConstraint(m, h.segment, h.segment, 0, QSL_PARALLEL,
+                                                        0);
                             },
                             QSL_CREATION_REFUSED},
                     Refusal{"AConstraintOnNothing", Nothing,

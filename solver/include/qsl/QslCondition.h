@@ -21,6 +21,8 @@ public:
     virtual QslDimension* UpdateImplementationDim();
     // Needs an implementation dimension.
     virtual void AddImplementationToDimensions(QslModel* model);
+    // A dimension this condition owns is being deleted: the implementation is gone.
+    virtual void ForgetDimension(QslDimension*) { mpImplementationDim = nullptr; }
 
     void SetImplementationDim(QslDimension* dimension) { mpImplementationDim = dimension; }
     QslDimension* GetImplementationDim() const { return mpImplementationDim; }

@@ -46,6 +46,8 @@ public:
     virtual QslTracker* GetTracker(QslNode*) const { return nullptr; }
     // The node at the other side from the given one; null unless a kind says otherwise.
     virtual QslNode* GetOtherNode(QslNode*) const { return nullptr; }
+    // The tracker at the other side from the given one; null unless a kind says otherwise.
+    virtual QslTracker* GetOtherTracker(QslTracker*) const { return nullptr; }
     // The direction the dimension keeps from the entity's side; (0, 0) unless a kind says
     // otherwise.
     virtual void GetOrientation(double& dx, double& dy, QslEntity*) const {
@@ -91,6 +93,9 @@ public:
     // Enables a bracket as an equality with a target that meets it; the relations stay.
     virtual void SwitchToEqualence();
     virtual QslDF* GetStopDF() { return mpStopDF; }
+    // Whether the degree of freedom is the last one the dimension offers; true unless a kind
+    // enumerates more.
+    virtual bool IsLastDF(QslDF*) const { return true; }
 
     // The value string: "12.50", ">=5.00&&<=10.00", "" for a reference.
     std::string GetValueString() const;

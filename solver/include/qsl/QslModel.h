@@ -178,6 +178,8 @@ public:
     // The dimension of the top solution when the entity is one of its two ends; null when the
     // stack is empty or its top is half of a double solution.
     QslDimension* GetLockDim(QslEntity* entity) const;
+    // Some symmetry mirrors the two nodes about the element, itself or through a part.
+    bool IsNodeSymmetrySet(QslNode* a, QslNode* b, QslEntity* element) const;
     QslDimension* GetUnresolvedDimension() const;
     QslDimaint* GetUnresolved() const;
     QslNode* GetInconsistent() const;
@@ -226,6 +228,9 @@ public:
     static const char* GetQSLVersion();
 
 protected:
+    // Two entities of one kind (nodes, segments, circles or arcs) mirrored about the element;
+    // 0, with no code of its own, for entities of different or other kinds.
+    unsigned long CreateSymmetry(QslEntity* first, QslEntity* second, QslEntity* element);
     // Writes the whole model with the writer in one line.
     void Save(QslCapture& writer);
     virtual void SetupChangedPrimitives() {}

@@ -1,0 +1,133 @@
+#include <utility>
+
+#include "geo/distance.h"
+#include "geo/geolist.h"
+#include "qsl/QslLinTracker.h"
+#include "qsl/QslModel.h"
+#include "qsl/QslNNDistance.h"
+#include "qsl/QslNode.h"
+#include "qsl/QslParallel.h"
+#include "qsl/QslSegment.h"
+#include "qsl/QslSymmetry.h"
+
+QslNNSymmetry::~QslNNSymmetry() {
+    if (mpOwnerSymmetry != nullptr)
+        mpOwnerSymmetry->ForgetPart(this);
+    if (mpDistance1 != nullptr) {
+        delete std::exchange(mpDistance1, nullptr);
+        delete std::exchange(mpDistance2, nullptr);
+        delete std::exchange(mpNormal, nullptr);
+    }
+    delete std::exchange(mpFoot, nullptr);
+    delete std::exchange(mpLinTracker, nullptr);
+}
+
+void QslNNSymmetry::ForgetDimension(QslDimension* dimension) {
+    if (dimension == mpDistance1)
+        mpDistance1 = nullptr;
+    else if (dimension == mpDistance2)
+        mpDistance2 = nullptr;
+    else if (dimension == mpNormal)
+        mpNormal = nullptr;
+}
+
+bool QslNNSymmetry::CreateDistances(QslModel* model, QslNode* centre, QslNode* first,
+                                    QslNode* second) {
+    mpDistance1 = new QslNNDistance;
+    mpDistance2 = new QslNNDistance;
+    if (mpDistance1->Create(model, centre, first, false) != 0 &&
+        mpDistance2->Create(model, centre, second, false) != 0)
+        return true;
+    delete std::exchange(mpDistance1, nullptr);
+    delete std::exchange(mpDistance2, nullptr);
+    return false;
+}
+
+// The centre and both nodes go onto one line: one the centre shares with either node, else a
+// new line through the centre and the first node.
+void QslNNSymmetry::AboutNode(QslNode* centre, QslNode* first, QslNode* second) {
+    QslNode* joining = second;
+    QslTracker* shared = centre->GetCommonLinTracker(first);
+    if (shared != nullptr && centre->GetCommonLinTracker(second) == shared)
+        return;
+    if (shared == nullptr) {
+        shared = centre->GetCommonLinTracker(second);
+        joining = first;
+    }
+    if (shared == nullptr) {
+        shared = mpLinTracker = new QslLinTracker(mpModel, centre, first);
+        joining = second;
+    }
+    if (joining->AddTracker(shared))
+        shared->AddNode(joining);
+}
+
+unsigned long QslNNSymmetry::Create(QslModel* model, QslNode* first, QslNode* second,
+                                    QslEntity* element, bool registered) {
+    const bool distinct = first != nullptr && second != nullptr && element != nullptr &&
+                          first != second && first != element && second != element;
+    if (!distinct || (element->GetType() != QSL_NODE && element->GetType() != QSL_SEGMENT)) {
+        model->SetError(QSL_CREATION_REFUSED);
+        return 0;
+    }
+    mpModel = model;
+    if (auto* centre = dynamic_cast<QslNode*>(element)) {
+        AboutNode(centre, first, second);
+        if (!CreateDistances(model, centre, first, second)) {
+            model->SetError(QSL_CREATION_REFUSED);
+            return 0;
+        }
+        mpCenter = centre;
+    } else {
+        QslTracker* across = second->GetCommonLinTracker(first);
+        if (across == nullptr)
+            across = mpLinTracker = new QslLinTracker(model, second, first);
+        QslTracker* axis = static_cast<QslSegment*>(element)->GetTracker();
+        geolist_ref crossing = axis->GetGeometry() % across->GetGeometry();
+        g_point foot(crossing);
+        mpFoot = new QslNode;
+        mpFoot->Create(model, foot.x(), foot.y(), nullptr, false);
+        for (QslTracker* tracker : {across, axis}) {
+            if (mpFoot->AddTracker(tracker))
+                tracker->AddNode(mpFoot);
+        }
+        mpNormal = new QslNormal;
+        if (!CreateDistances(model, mpFoot, first, second)) {
+            delete std::exchange(mpNormal, nullptr);
+            model->SetError(QSL_CREATION_REFUSED);
+            return 0;
+        }
+        mpNormal->Create(model, static_cast<QslLinTracker*>(axis),
+                         static_cast<QslLinTracker*>(across));
+        mpNormal->SetOwner(this);
+        mpCenter = mpFoot;
+    }
+    mpDistance1->SetValue(mpDistance2);
+    mpDistance1->SetOwner(this);
+    mpDistance2->SetOwner(this);
+    return QslConstraint::Create(model, first, second, element, registered);
+}
+
+bool QslNNSymmetry::IsImplemented() const {
+    return mpDistance1 != nullptr && mpDistance1->IsConditionImplemented() &&
+           (mpNormal == nullptr || mpNormal->IsImplemented());
+}
+
+bool QslNNSymmetry::IsNodeSymmetrySet(QslNode* a, QslNode* b, QslEntity* element) const {
+    return element == mpEntity3 &&
+           ((a == mpEntity1 && b == mpEntity2) || (a == mpEntity2 && b == mpEntity1));
+}
+
+void QslNNSymmetry::UpdateConfiguration() {
+    auto* first = static_cast<QslNode*>(mpEntity1);
+    auto* second = static_cast<QslNode*>(mpEntity2);
+    if (mpCenter == nullptr || mpDistance1 == nullptr || mpDistance2 == nullptr ||
+        GeoDistance(first->GetPoint(), mpCenter->GetPoint()) <=
+            GeoDistance(first->GetPoint(), second->GetPoint()))
+        return;
+    double dx = 0;
+    double dy = 0;
+    mpDistance2->CalculateOrientation();
+    mpDistance2->GetOrientation(dx, dy, mpCenter);
+    mpDistance1->SetOrientation(-dx, -dy, mpCenter);
+}
