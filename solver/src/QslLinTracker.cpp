@@ -12,6 +12,7 @@
 #include "geo/polygon.h"
 #include "geo/segment.h"
 #include "geo/tolerance.h"
+#include "qsl/QslAngular.h"
 #include "qsl/QslDF.h"
 #include "qsl/QslDimension.h"
 #include "qsl/QslModel.h"
@@ -201,12 +202,45 @@ bool QslLinTracker::IsParallel(QslTracker* other, bool geometric) {
         return true;
     if (!IsHeldLine(this) || !IsHeldLine(other) || GetCommonNode(other) != nullptr)
         return false;
-    return geometric && IsGeoParallel(lin, angle(-1.0));
+    if (geometric)
+        return IsGeoParallel(lin, angle(-1.0));
+    // Held lines are parallel by a zero angle between them, or by congruent angles that both
+    // make with a third line.
+    const std::vector<QslAngular*> mine = Angles();
+    const std::vector<QslAngular*> theirs = lin->Angles();
+    for (QslAngular* a : mine) {
+        QslTracker* third = a->GetOtherTracker(this);
+        if (third == other && GeoEQ(a->GetValue(nullptr), 0))
+            return true;
+        for (QslAngular* b : theirs) {
+            if (b->GetOtherTracker(other) == third && a->IsCongruent(b))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool QslLinTracker::IsPerpendicular(QslTracker* other) {
-    return mAlignment != QSL_EMPTY && other->GetAlignment() != QSL_EMPTY &&
-           mAlignment != other->GetAlignment();
+    if (mAlignment != QSL_EMPTY && other->GetAlignment() != QSL_EMPTY)
+        return mAlignment != other->GetAlignment();
+    if (!IsHeldLine(this) || !IsHeldLine(other))
+        return false;
+    for (QslAngular* a : Angles()) {
+        if (a->GetOtherTracker(this) == other)
+            return GeoEQ(a->GetValue(nullptr), 90);
+    }
+    return false;
+}
+
+std::vector<QslAngular*> QslLinTracker::Angles() const {
+    std::vector<QslAngular*> angles;
+    for (QslPrimitive* primitive : mPrimitives) {
+        for (int i = 0; i < primitive->GetNumOfDimaints(); ++i) {
+            if (auto* a = dynamic_cast<QslAngular*>(primitive->GetDimaint(i)))
+                angles.push_back(a);
+        }
+    }
+    return angles;
 }
 
 QslPrimitive* QslLinTracker::GetPrimitive(QslNode* a, QslNode* b) {

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "qsl/QslAlignment.h"
+#include "qsl/QslAngular.h"
+#include "qsl/QslAngularArc.h"
 #include "qsl/QslArc.h"
 #include "qsl/QslCircle.h"
 #include "qsl/QslCoincident.h"
@@ -175,6 +177,35 @@ unsigned long QslModel::CreateRadial(unsigned long circle, int weight) {
     if (handle == 0)
         SetError(QSL_CREATION_REFUSED);
     CaptureRule(QSL_RADIUS, handle, circle, 0, 0, weight);
+    return handle;
+}
+
+unsigned long QslModel::CreateAngular(unsigned long first, unsigned long second,
+                                      unsigned long startNode, unsigned long endNode, int weight) {
+    auto* a = Lookup<QslSegment>(first);
+    auto* b = Lookup<QslSegment>(second);
+    auto* startHint = Lookup<QslNode>(startNode);
+    auto* endHint = Lookup<QslNode>(endNode);
+    if (startHint == nullptr || endHint == nullptr)
+        startHint = endHint = nullptr;
+    unsigned long handle = 0;
+    if (a != nullptr && b != nullptr) {
+        handle = Settle(new (std::nothrow) QslAngular, weight, this, a, b, startHint, endHint);
+    }
+    if (handle == 0)
+        SetError(QSL_CREATION_REFUSED);
+    CaptureRule(QSL_ANGLE, handle, first, second, 0, weight);
+    return handle;
+}
+
+unsigned long QslModel::CreateAngular(unsigned long arc, int weight) {
+    auto* primitive = Lookup<QslArc>(arc);
+    unsigned long handle = 0;
+    if (primitive != nullptr)
+        handle = Settle(new (std::nothrow) QslAngularArc, weight, this, primitive, true);
+    if (handle == 0)
+        SetError(QSL_CREATION_REFUSED);
+    CaptureRule(QSL_ANGLE, handle, arc, 0, 0, weight);
     return handle;
 }
 

@@ -39,6 +39,17 @@ unsigned long qslAddConstraint(unsigned long handle, unsigned long first, unsign
     return model != nullptr ? model->CreateConstraint(type, first, second, third, weight) : 0;
 }
 
+unsigned long qslAddAngular(unsigned long handle, unsigned long first, unsigned long second,
+                            unsigned long third, unsigned long fourth, int weight) {
+    QslFlightRecord::Write(1, handle, first, second, third, fourth, weight);
+    QslModel* model = Models().Lookup(handle);
+    if (model == nullptr)
+        return 0;
+    if (second == 0)
+        return model->CreateAngular(first, weight);
+    return model->CreateAngular(first, second, third, fourth, weight);
+}
+
 unsigned long qslAddRadial(unsigned long handle, unsigned long circle, int weight) {
     QslFlightRecord::Write(10, handle, circle, weight);
     QslModel* model = Models().Lookup(handle);

@@ -106,6 +106,19 @@ TEST_F(FlightRecorderTest, RadiiAndEqualDimensionsRecordTheirHandles) {
     EXPECT_EQ(ReadAll("rules.qfl"), expected.bytes);
 }
 
+TEST_F(FlightRecorderTest, AnglesRecordFourHandlesAndTheWeight) {
+    ASSERT_TRUE(qslStartFlightRecorder("angles.qfl"));
+    const auto m = static_cast<std::uint32_t>(model);
+    qslAddAngular(model, 5, 6, 7, 8, -2);
+    qslAddAngular(88, 5, 0, 0, 0, 1);
+    qslStopFlightRecorder();
+
+    Expect expected;
+    expected.u32(1).u32(m).u32(5).u32(6).u32(7).u32(8).u32(static_cast<std::uint32_t>(-2));
+    expected.u32(1).u32(88).u32(5).u32(0).u32(0).u32(0).u32(1);
+    EXPECT_EQ(ReadAll("angles.qfl"), expected.bytes);
+}
+
 TEST_F(FlightRecorderTest, FieldsHaveTheirFixedWidths) {
     ASSERT_TRUE(qslStartFlightRecorder("fields.qfl"));
     const unsigned long wide = 0x123456789aUL;

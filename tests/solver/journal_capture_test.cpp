@@ -43,7 +43,7 @@ TEST_F(CaptureTest, EachCapturedOperationWritesExactlyOneLine) {
     ASSERT_TRUE(qslStartCapture(model, "journal.txt"));
     const unsigned long m = model;
     unsigned long a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
-    unsigned long segment = 0, circle = 0, length = 0, span = 0;
+    unsigned long segment = 0, side = 0, circle = 0, length = 0, span = 0;
     std::string bracket = ">=5&&<=10";
     std::string refused = "abc";
     const struct {
@@ -69,6 +69,10 @@ TEST_F(CaptureTest, EachCapturedOperationWritesExactlyOneLine) {
         {[&] { qslAddDistance(m, a, c, QSL_DISTANCE, 0); }, ""},
         {[&] { qslAddRadial(m, circle, 0); }, "R1=Radius(Cir1)\r\n"},
         {[&] { qslAddRadial(m, segment, 0); }, ""},
+        {[&] { side = qslAddSegment(m, b, c); }, "Seg2=Segment(Nod2,Nod3)\r\n"},
+        {[&] { qslAddAngular(m, segment, side, 0, 0, 0); }, "A1=Angle(Seg1,Seg2)\r\n"},
+        {[&] { qslAddAngular(m, circle + 1, 0, 0, 0, 0); }, "A2=Angle(Arc1)\r\n"},
+        {[&] { qslAddAngular(m, segment, segment, 0, 0, 0); }, ""},
         {[&] { qslSetDimensionValue(m, length, 12.5, QSL_EQUAL); }, "D1=Value(    12.50)\r\n"},
         {[&] { qslSetDimensionValue(m, span, bracket); }, "D2=Value(>=5&&<=10)\r\n"},
         {[&] { qslSetDimensionValue(m, span, refused); }, "D2=Value(abc)\r\n"},

@@ -122,6 +122,18 @@ TEST_F(PlayerTest, ARadiusLineDimensionsItsCircle) {
     EXPECT_EQ(Bound(model, "T"), 0u);
 }
 
+TEST_F(PlayerTest, AngleLinesMeasureTwoSegmentsOrAnArc) {
+    std::string script = "O=Node(0,0);P=Node(10,0);Q=Node(0,10);S=Segment(O,P);T=Segment(O,Q);"
+                         "A=Angle(S,T);A=Value(60);C=Arc(O,P,Q);B=Angle(C);E=Angle(S,S)";
+    ASSERT_TRUE(model.playbackStartFromString(script));
+    double value = 0;
+    ASSERT_TRUE(model.GetDimensionValue(Bound(model, "A"), value));
+    EXPECT_DOUBLE_EQ(value, 60.0);
+    ASSERT_TRUE(model.GetDimensionValue(Bound(model, "B"), value));
+    EXPECT_NEAR(value, 90.0, 1e-9);
+    EXPECT_EQ(Bound(model, "E"), 0u);
+}
+
 TEST_F(PlayerTest, ALineWithMoreThanSixArgumentsIsSkipped) {
     std::string script = "P=Node(0,0);Q=Node(3,4);L=Distance(P,Q);"
                          "L=Value(5,1,1,1,1,1);L=Value(9,1,1,1,1,1,1)";

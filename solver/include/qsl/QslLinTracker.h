@@ -9,6 +9,7 @@
 #include "qsl/QslSerialOrder.h"
 #include "qsl/QslTracker.h"
 
+class QslAngular;
 class QslParallel;
 class QslSegment;
 
@@ -112,10 +113,12 @@ public:
     // The lines' angle lies within the tolerance (GeoDif degrees when negative); equal
     // alignments are parallel, different ones never.
     bool IsGeoParallel(QslLinTracker* other, angle tolerance);
-    // Both lines are held and aligned differently, or an angle dimension of 90 joins them.
+    // Aligned differently, or, for two held lines, joined by an angle dimension of 90.
     bool IsPerpendicular(QslTracker* other);
 
 private:
+    // The angle dimensions on the primitives this line carries.
+    std::vector<QslAngular*> Angles() const;
     // Recomputes the status from the clamps that remain after a release.
     void UpdateStatus();
     // Drops the most recent clamp that matches; false when none does.

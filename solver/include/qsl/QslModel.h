@@ -97,6 +97,13 @@ public:
                                  int weight);
     // The radius of a circle or arc; 0 with error 3 for another entity or a refused radius.
     unsigned long CreateRadial(unsigned long circle, int weight);
+    // The angle between two segments; the node handles (both or neither) name the ends its rays
+    // go through. 0 with error 3 for handles that name no segments or an angle the segments
+    // cannot have.
+    unsigned long CreateAngular(unsigned long first, unsigned long second, unsigned long startNode,
+                                unsigned long endNode, int weight);
+    // The sweep of an arc; 0 with error 3 for another entity.
+    unsigned long CreateAngular(unsigned long arc, int weight);
     // Values and weights; false with error 12 for a handle that names no dimension (no dimaint
     // for the weights). A value the dimension refuses still answers true.
     bool SetDimensionValue(unsigned long dimension, std::string& text);

@@ -50,6 +50,10 @@ unsigned long qslAddDistance(unsigned long model, unsigned long first, unsigned 
                              QSLEntityType type, int weight);
 unsigned long qslAddConstraint(unsigned long model, unsigned long first, unsigned long second,
                                unsigned long third, QSLEntityType type, int weight);
+// The angle between two segments (the third and fourth handles, both or neither, name the ends
+// its rays go through), or the sweep of the arc named first when the second handle is 0.
+unsigned long qslAddAngular(unsigned long model, unsigned long first, unsigned long second,
+                            unsigned long third, unsigned long fourth, int weight);
 // The radius of a circle or arc.
 unsigned long qslAddRadial(unsigned long model, unsigned long circle, int weight);
 // The value with its relation, or a value string such as "12.5", ">=5&&<=10" or "" (reference).

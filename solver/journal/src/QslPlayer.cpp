@@ -169,6 +169,10 @@ unsigned long QslPlayer::Execute(QSLEntityType type, std::string& name,
         return count == 1 ? mpModel->CreateConstraint(type, handle(0), 0, 0, 0) : 0;
     case QSL_RADIUS:
         return count == 1 ? mpModel->CreateRadial(handle(0), 0) : 0;
+    case QSL_ANGLE:
+        if (count == 1)
+            return mpModel->CreateAngular(handle(0), 0);
+        return count == 2 ? mpModel->CreateAngular(handle(0), handle(1), 0, 0, 0) : 0;
     case QSL_SYMMETRY:
         return count == 3 ? mpModel->CreateConstraint(type, handle(0), handle(1), handle(2), 0) : 0;
     case QSL_DISTANCE:

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geo/tolerance.h"
+#include "qsl/QslAngular.h"
+#include "qsl/QslModel.h"
+#include "qsl/QslNamesManager.h"
+#include "qsl/qsl.h"
+
+namespace {
+
+struct Point {
+    double x;
+    double y;
+};
+
+// Angles between segments and arc sweeps, built and resolved through the C API.
+class AngleApiTest : public testing::Test {
+protected:
+    void SetUp() override { model = qslCreateModel(); }
+    void TearDown() override { qslDeleteModel(model); }
+
+    QslModel& Model() { return *reinterpret_cast<QslModel*>(model); }
+    unsigned long Node(double x, double y) { return qslAddNode(model, x, y, nullptr); }
+    unsigned long Segment(unsigned long a, unsigned long b) { return qslAddSegment(model, a, b); }
+    void Fix(unsigned long node) { qslAddConstraint(model, node, 0, 0, QSL_UNMOVABLE, 0); }
+    QslAngular* Angle(unsigned long handle) {
+        return dynamic_cast<QslAngular*>(Model().GetNamesManager()->GetObjectAddress(handle));
+    }
+    Point At(unsigned long node) {
+        qslRewind(model);
+        double x = 0;
+        double y = 0;
+        while (unsigned long found = qslGetNextNode(model, x, y)) {
+            if (found == node)
+                return {x, y};
+        }
+        ADD_FAILURE() << "no node " << node;
+        return {};
+    }
+    // Counter-clockwise from the ray centre->a to the ray centre->b, in [0, 360).
+    double Measured(unsigned long centre, unsigned long a, unsigned long b) {
+        const Point c = At(centre);
+        const Point p = At(a);
+        const Point q = At(b);
+        double d =
+            (std::atan2(q.y - c.y, q.x - c.x) - std::atan2(p.y - c.y, p.x - c.x)) * 180 / M_PI;
+        return d < 0 ? d + 360 : d;
+    }
+
+    unsigned long model = 0;
+};
+
+TEST_F(AngleApiTest, RefusedForSegmentsThatCannotMakeAnAngle) {
+    const unsigned long a = Node(0, 0);
+    const unsigned long b = Node(10, 0);
+    const unsigned long c = Node(20, 0);
+    const unsigned long ab = Segment(a, b);
+    const unsigned long bc = Segment(b, c);
+    ASSERT_NE(qslAddConstraint(model, ab, bc, 0, QSL_COLINEAR, 0), 0u);
+    const unsigned long up = Segment(Node(0, 10), Node(0, 20));
+    const unsigned long across = Segment(Node(5, 30), Node(15, 30));
+    qslAddConstraint(model, up, 0, 0, QSL_VERTICAL, 0);
+    qslAddConstraint(model, across, 0, 0, QSL_HORIZONTAL, 0);
+    const struct {
+        const char* what;
+        unsigned long first;
+        unsigned long second;
+    } cases[] = {
+        {"two segments on one line", ab, bc},
+        {"two aligned lines", up, across},
+        {"a node where a segment belongs", a, up},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(qslAddAngular(model, c.first, c.second, 0, 0, 0), 0u) << c.what;
+        EXPECT_EQ(qslGetLastError(model), QSL_CREATION_REFUSED) << c.what;
+        qslResolve(model);
+    }
+    EXPECT_EQ(qslAddAngular(model, ab, 0, 0, 0, 0), 0u) << "a segment is no arc";
+}
+
+TEST_F(AngleApiTest, ASharedEndIsTheApexAndTheFarEndsCarryTheRays) {
+    const unsigned long apex = Node(0, 0);
+    const unsigned long east = Node(10, 0);
+    const unsigned long north = Node(0, 10);
+    const unsigned long first = Segment(east, apex);
+    const unsigned long second = Segment(apex, north);
+    const unsigned long handle = qslAddAngular(model, first, second, 0, 0, 0);
+    ASSERT_NE(handle, 0u);
+    QslAngular* angle = Angle(handle);
+    ASSERT_NE(angle, nullptr);
+    QslNamesManager* names = Model().GetNamesManager();
+    EXPECT_EQ(angle->GetCenterNode(), names->GetObjectAddress(apex));
+    EXPECT_EQ(angle->GetStartNode(), names->GetObjectAddress(east));
+    EXPECT_EQ(angle->GetEndNode(), names->GetObjectAddress(north));
+    EXPECT_EQ(angle->GetVirtualCenter(), nullptr);
+    EXPECT_NEAR(qslGetDimensionValue(model, handle), 90, 1e-9) << "a reference measures";
+
+    // From the other segment the rays swap: the same corner measures the rest of the turn.
+    const unsigned long mirrored = qslAddAngular(model, second, first, 0, 0, 0);
+    EXPECT_EQ(mirrored, 0u) << "the same two segments";
+    EXPECT_EQ(qslGetLastError(model), QSL_DUPLICATE_DIMENSION);
+}
+
+TEST_F(AngleApiTest, HintNodesCountOnlyWhenTheyNameDistinctEndsAwayFromTheApex) {
+    const unsigned long apex = Node(0, 0);
+    const unsigned long east = Node(10, 0);
+    const unsigned long north = Node(0, 10);
+    const unsigned long first = Segment(apex, east);
+    const unsigned long second = Segment(apex, north);
+    const unsigned long stray = Node(50, 50);
+    const struct {
+        const char* what;
+        unsigned long start;
+        unsigned long end;
+        unsigned long expectStart;
+    } cases[] = {
+        {"reversed hints", north, east, north},
+        {"the apex as a hint", apex, north, east},
+        {"a node on neither segment", stray, north, east},
+        {"one hint only", north, 0, east},
+    };
+    for (const auto& c : cases) {
+        const unsigned long handle = qslAddAngular(model, first, second, c.start, c.end, 0);
+        ASSERT_NE(handle, 0u) << c.what;
+        EXPECT_EQ(Angle(handle)->GetStartNode(),
+                  Model().GetNamesManager()->GetObjectAddress(c.expectStart))
+            << c.what;
+        qslRemoveObject(model, handle);
+    }
+}
+
+TEST_F(AngleApiTest, LinesCrossingAwayFromTheEndsGetAVirtualApex) {
+    const int before = Model().GetNumOfNodes();
+    const unsigned long first = Segment(Node(2, 0), Node(10, 0));
+    const unsigned long second = Segment(Node(0, 3), Node(0, 9));
+    const int nodes = Model().GetNumOfNodes();
+    const unsigned long handle = qslAddAngular(model, first, second, 0, 0, 0);
+    ASSERT_NE(handle, 0u);
+    QslAngular* angle = Angle(handle);
+    ASSERT_NE(angle->GetVirtualCenter(), nullptr);
+    EXPECT_NEAR(angle->GetCenterNode()->x(), 0, 1e-9);
+    EXPECT_NEAR(angle->GetCenterNode()->y(), 0, 1e-9);
+    EXPECT_EQ(Model().GetNumOfNodes(), nodes + 1);
+    EXPECT_NEAR(qslGetDimensionValue(model, handle), 90, 1e-9);
+    ASSERT_TRUE(qslRemoveObject(model, handle));
+    EXPECT_EQ(Model().GetNumOfNodes(), nodes) << "the apex goes with the dimension";
+    EXPECT_EQ(nodes, before + 4);
+}
+
+TEST_F(AngleApiTest, MeasuredCounterClockwiseFromTheStartRay) {
+    const unsigned long apex = Node(0, 0);
+    const unsigned long first = Segment(apex, Node(10, 0));
+    const unsigned long up = Segment(apex, Node(0, 10));
+    const unsigned long down = Segment(apex, Node(0, -10));
+    EXPECT_NEAR(qslGetDimensionValue(model, qslAddAngular(model, first, up, 0, 0, 0)), 90, 1e-9);
+    EXPECT_NEAR(qslGetDimensionValue(model, qslAddAngular(model, first, down, 0, 0, 0)), 270, 1e-9);
+}
+
+// The apex and the start ray are held; the end ray turns to the value, whether it starts a
+// little off or half a turn away.
+TEST_F(AngleApiTest, AnAngleBetweenFreeSegmentsResolves) {
+    const struct {
+        const char* what;
+        double endX;
+        double endY;
+        double value;
+    } cases[] = {
+        {"distorted start", 10, 3, 60},
+        {"half a turn off", -8, -12, 60},
+        {"obtuse", 3, 10, 135},
+        {"reflex", 6, -8, 300},
+    };
+    for (const auto& c : cases) {
+        qslDeleteModel(model);
+        model = qslCreateModel();
+        const unsigned long apex = Node(0, 0);
+        const unsigned long start = Node(10, 0);
+        const unsigned long end = Node(c.endX, c.endY);
+        Fix(apex);
+        Fix(start);
+        const unsigned long handle =
+            qslAddAngular(model, Segment(apex, start), Segment(apex, end), 0, 0, 0);
+        ASSERT_NE(handle, 0u) << c.what;
+        qslSetDimensionValue(model, handle, c.value, QSL_EQUAL);
+        ASSERT_TRUE(qslResolve(model)) << c.what << ": error " << qslGetLastError(model);
+        EXPECT_NEAR(Measured(apex, start, end), c.value, 0.01) << c.what;
+    }
+}
+
+TEST_F(AngleApiTest, TwoFreeSegmentsTurnAboutTheirApex) {
+    const unsigned long apex = Node(1, 1);
+    const unsigned long a = Node(11, 2);
+    const unsigned long b = Node(4, 9);
+    const unsigned long handle = qslAddAngular(model, Segment(apex, a), Segment(apex, b), 0, 0, 0);
+    qslSetDimensionValue(model, handle, 45.0, QSL_EQUAL);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(Measured(apex, a, b), 45, 0.01);
+}
+
+TEST_F(AngleApiTest, AnArcSweepResolves) {
+    const unsigned long centre = Node(0, 0);
+    const unsigned long start = Node(5, 0);
+    const unsigned long end = Node(0, 5);
+    const unsigned long arc = qslAddArc(model, centre, start, end);
+    Fix(centre);
+    Fix(start);
+    const unsigned long sweep = qslAddAngular(model, arc, 0, 0, 0, 0);
+    ASSERT_NE(sweep, 0u);
+    EXPECT_NEAR(qslGetDimensionValue(model, sweep), 90, 1e-9);
+    for (double value : {120.0, 60.0, 250.0}) {
+        qslSetDimensionValue(model, sweep, value, QSL_EQUAL);
+        ASSERT_TRUE(qslResolve(model)) << value << ": error " << qslGetLastError(model);
+        EXPECT_NEAR(Measured(centre, start, end), value, GeoDif()) << value;
+        const Point p = At(end);
+        EXPECT_NEAR(std::hypot(p.x, p.y), 5, GeoSnap()) << "the end stays on the circle";
+    }
+}
+
+} // namespace
