@@ -30,7 +30,9 @@ void Session(unsigned long m) {
     const unsigned long circle = qslAddCircle(m, c, b);
     const unsigned long radius = qslAddRadial(m, circle, 0);
     qslSetDimensionValue(m, radius, length);
-    qslAddArc(m, c, a, b);
+    const unsigned long arc = qslAddArc(m, c, a, b);
+    qslSetDimensionValue(m, qslAddAngular(m, arc, 0, 0, 0, 0), 30, QSL_EQUAL);
+    qslAddAngular(m, s1, s2, a, c, 0);
     qslSetWeight(m, diagonal, 3);
     const unsigned long d = qslAddNode(m, 3, 3, nullptr);
     qslMergeNodes(m, d, qslAddNode(m, 3.1, 3, nullptr));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +21,8 @@ const unsigned long kReplayed = 0x52000;
 
 // One call of every recorded function, with fields that tell them apart.
 void EveryCall(unsigned long m) {
+    qslAddAngular(m, 1, 2, 3, 4, -2);
+    qslAddAngular(m, 5, 0, 0, 0, 0);
     qslGetEntityName(m, 7);
     qslAddNode(m, -1.5, 1e300, nullptr);
     qslAddSegment(m, 1, 2);
@@ -110,21 +114,25 @@ TEST_F(FlightRecordPlaybackTest, ASessionReplaysOntoAFreshModel) {
     unsigned long model = qslCreateModel();
     unsigned long kept = 0;
     Record("session.qfl", [&] {
+        const unsigned long s = qslAddNode(model, 40, 40, nullptr);
+        ASSERT_TRUE(qslMergeNodes(model, s, qslAddNode(model, 40.2, 40.1, nullptr)));
+        ASSERT_TRUE(qslSetNodePosition(model, s, 41, 41));
         BuildModel(model);
-        const unsigned long c = qslAddNode(model, 0, 40, nullptr);
-        const unsigned long p = qslAddNode(model, 4, 40, nullptr);
-        const unsigned long radius = qslAddRadial(model, qslAddCircle(model, c, p), 0);
+        ASSERT_TRUE(qslResolve(model));
+        const unsigned long radius =
+            qslAddRadial(model,
+                         qslAddCircle(model, qslAddNode(model, 0, 40, nullptr),
+                                      qslAddNode(model, 4, 40, nullptr)),
+                         0);
         std::string value = "5";
         qslSetDimensionValue(model, radius, value);
-        const unsigned long q = qslAddNode(model, 20, 40, nullptr);
-        const unsigned long r = qslAddNode(model, 23, 40, nullptr);
-        const unsigned long other = qslAddRadial(model, qslAddCircle(model, q, r), 0);
+        const unsigned long other =
+            qslAddRadial(model,
+                         qslAddCircle(model, qslAddNode(model, 20, 40, nullptr),
+                                      qslAddNode(model, 23, 40, nullptr)),
+                         0);
         qslSetDimensionValue(model, other, radius);
         qslSetWeight(model, other, 4);
-        const unsigned long s = qslAddNode(model, 40, 40, nullptr);
-        const unsigned long t = qslAddNode(model, 40.2, 40.1, nullptr);
-        qslMergeNodes(model, s, t);
-        qslSetNodePosition(model, s, 41, 41);
         qslSetBoundedSupport(model, false);
         ASSERT_TRUE(qslResolve(model));
         kept = s;

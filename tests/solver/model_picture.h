@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qsl/qsl.h"
@@ -12,7 +14,8 @@
 // the journals carry.
 
 // A model told without its handles: every object by its kind and by the places of its entities
-// in the model's lists, dimaints with their value strings and weights.
+// in the model's lists, dimaints with their value strings and weights. The objects are sorted:
+// a model keeps its dimensions in an order of its own choosing as they are added.
 struct Picture {
     std::vector<double> coordinates;
     std::vector<std::string> objects;
@@ -46,11 +49,23 @@ inline Picture PictureOf(unsigned long model) {
                                   place(e2) + " " + place(e3) + " w" +
                                   std::to_string(qslGetWeight(model, constraint)));
     }
+    // A dimension tied to another has that one's name as its value; names are the model's own,
+    // so the tie is told by the other dimension's kind and entities.
+    std::map<std::string, std::string> dimensionsByName;
+    std::vector<std::pair<std::string, unsigned long>> dimensions;
     while (const unsigned long dimension = qslGetNextDimension(model, type, e1, e2)) {
-        picture.objects.push_back("dimension " + std::to_string(type) + " " + place(e1) + " " +
-                                  place(e2) + " " + qslGetDimensionValueString(model, dimension) +
-                                  " w" + std::to_string(qslGetWeight(model, dimension)));
+        const std::string told = std::to_string(type) + " " + place(e1) + " " + place(e2);
+        dimensionsByName[qslGetEntityName(model, dimension)] = told;
+        dimensions.emplace_back(told, dimension);
     }
+    for (const auto& [told, dimension] : dimensions) {
+        std::string value = qslGetDimensionValueString(model, dimension);
+        if (const auto tie = dimensionsByName.find(value); tie != dimensionsByName.end())
+            value = "~(" + tie->second + ")";
+        picture.objects.push_back("dimension " + told + " " + value + " w" +
+                                  std::to_string(qslGetWeight(model, dimension)));
+    }
+    std::sort(picture.objects.begin(), picture.objects.end());
     return picture;
 }
 
@@ -69,9 +84,58 @@ inline unsigned long Side(unsigned long model, unsigned long a, unsigned long b,
     return segment;
 }
 
+// The handle of an object the model made, checked.
+inline unsigned long Made(unsigned long handle, const char* what) {
+    EXPECT_NE(handle, 0u) << what;
+    return handle;
+}
+
+// Solvable pieces of the other kinds, each held by fixed nodes: parallel segments at a
+// distance with a node at a distance from one of them, a vertical and a horizontal distance, an
+// angle between two segments, an arc's sweep, a point symmetry and two radii kept equal.
+inline void BuildLociAndAngles(unsigned long m) {
+    auto node = [m](double x, double y) { return qslAddNode(m, x, y, nullptr); };
+    auto fixed = [m](double x, double y) {
+        const unsigned long node = qslAddNode(m, x, y, nullptr);
+        Made(qslAddConstraint(m, node, 0, 0, QSL_UNMOVABLE, 0), "fixed node");
+        return node;
+    };
+    const unsigned long low = qslAddSegment(m, fixed(0, 30), fixed(10, 30));
+    const unsigned long high = qslAddSegment(m, node(0, 35), node(10, 36));
+    Made(qslAddConstraint(m, low, high, 0, QSL_PARALLEL, 0), "parallel");
+    qslSetDimensionValue(m, Made(qslAddDistance(m, low, high, QSL_SS_DISTANCE, 0), "SS"), 6,
+                         QSL_EQUAL);
+    std::string two = "2";
+    qslSetDimensionValue(m, Made(qslAddDistance(m, node(5, 27), low, QSL_NS_DISTANCE, 0), "NS"),
+                         two);
+
+    const unsigned long v = fixed(20, 30);
+    const unsigned long w = node(22, 34);
+    qslSetDimensionValue(m, Made(qslAddDistance(m, v, w, QSL_VERTICAL_DISTANCE, 0), "vertical"), 5,
+                         QSL_EQUAL);
+    qslSetDimensionValue(m, Made(qslAddDistance(m, v, w, QSL_HORIZONATL_DISTANCE, 0), "horizontal"),
+                         3, QSL_EQUAL);
+
+    const unsigned long apex = fixed(40, 30);
+    const unsigned long angle = qslAddAngular(m, qslAddSegment(m, apex, fixed(50, 30)),
+                                              qslAddSegment(m, apex, node(45, 38)), 0, 0, 0);
+    qslSetDimensionValue(m, Made(angle, "angle"), 60, QSL_EQUAL);
+    const unsigned long arc = qslAddArc(m, fixed(60, 30), fixed(65, 30), node(60, 35));
+    std::string sweep = "45";
+    qslSetDimensionValue(m, Made(qslAddAngular(m, arc, 0, 0, 0, 0), "sweep"), sweep);
+
+    Made(qslAddConstraint(m, fixed(70, 31), fixed(76, 35), node(72, 36), QSL_SYMMETRY, 0),
+         "symmetry");
+
+    const unsigned long radius = qslAddRadial(m, qslAddCircle(m, fixed(90, 30), node(94, 30)), 0);
+    qslSetDimensionValue(m, Made(radius, "radius"), 4, QSL_EQUAL);
+    const unsigned long equal = qslAddRadial(m, qslAddCircle(m, fixed(100, 30), node(103, 30)), 2);
+    qslSetDimensionValue(m, Made(equal, "equal radius"), radius);
+}
+
 // A distorted rectangle with a fixed corner, a width and a bracketed height, a weighted diagonal,
 // a node kept on its top side, two nodes made one by a coincidence, a colinear pair, a circle
-// and an arc, a reference distance, and objects removed on the way.
+// and an arc, a reference distance, objects removed on the way, and the pieces above.
 inline void BuildModel(unsigned long m) {
     const unsigned long a = qslAddNode(m, 0, 0, nullptr);
     const unsigned long b = qslAddNode(m, 11, 1.5, nullptr);
@@ -111,4 +175,5 @@ inline void BuildModel(unsigned long m) {
     qslRemoveObject(m, gone);
     const unsigned long cut = qslAddSegment(m, e, h);
     qslRemoveObject(m, cut);
+    BuildLociAndAngles(m);
 }

@@ -81,6 +81,31 @@ void Constraints(unsigned long m) {
     qslAddDistance(m, n1, n5, QSL_DISTANCE, 0);
 }
 
+// Parallel segments at a distance with a node at a distance from one of them, a vertical and a
+// horizontal distance, an angle of 45 degrees between two segments, an arc's sweep of 90 degrees
+// and a symmetry.
+void Kinds(unsigned long m) {
+    unsigned long n[14];
+    const double xy[14][2] = {{0, 0},  {10, 0}, {0, 5},  {10, 5}, {3, 8},  {20, 0}, {30, 0},
+                              {27, 7}, {50, 0}, {53, 0}, {50, 3}, {60, 0}, {70, 1}, {65, 5}};
+    for (int i = 0; i < 14; ++i)
+        n[i] = qslAddNode(m, xy[i][0], xy[i][1], nullptr);
+    const unsigned long s1 = qslAddSegment(m, n[0], n[1]);
+    const unsigned long s2 = qslAddSegment(m, n[2], n[3]);
+    const unsigned long s3 = qslAddSegment(m, n[5], n[6]);
+    const unsigned long s4 = qslAddSegment(m, n[5], n[7]);
+    const unsigned long arc = qslAddArc(m, n[8], n[9], n[10]);
+    qslAddConstraint(m, s1, s2, 0, QSL_PARALLEL, 0);
+    qslSetDimensionValue(m, qslAddDistance(m, s1, s2, QSL_SS_DISTANCE, 0), 5, QSL_EQUAL);
+    qslAddDistance(m, n[4], s2, QSL_NS_DISTANCE, 0);
+    qslAddDistance(m, n[0], n[4], QSL_VERTICAL_DISTANCE, 0);
+    std::string seven = "7";
+    qslSetDimensionValue(m, qslAddDistance(m, n[1], n[4], QSL_HORIZONATL_DISTANCE, 0), seven);
+    qslSetDimensionValue(m, qslAddAngular(m, s3, s4, 0, 0, 0), 45, QSL_EQUAL);
+    qslSetDimensionValue(m, qslAddAngular(m, arc, 0, 0, 0, 0), 90, QSL_EQUAL);
+    ASSERT_NE(qslAddConstraint(m, n[11], n[12], n[13], QSL_SYMMETRY, 0), 0u);
+}
+
 struct GoldenCase {
     const char* golden;
     std::function<void(unsigned long)> build;
@@ -122,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Models, TransmitFileTest,
                          testing::Values(GoldenCase{"node.xmt", OneNode},
                                          GoldenCase{"segment.xmt", Segment},
                                          GoldenCase{"circle_arc.xmt", CircleAndArc},
-                                         GoldenCase{"constraints.xmt", Constraints}),
+                                         GoldenCase{"constraints.xmt", Constraints},
+                                         GoldenCase{"kinds.xmt", Kinds}),
                          [](const testing::TestParamInfo<GoldenCase>& info) {
                              const std::string name = info.param.golden;
                              return name.substr(0, name.find('.'));

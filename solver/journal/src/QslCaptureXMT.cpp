@@ -4,12 +4,15 @@
 #include "geo/distance.h"
 #include "geo/g_point.h"
 #include "geo/tolerance.h"
+#include "qsl/QslAngular.h"
 #include "qsl/QslDimension.h"
 #include "qsl/QslNNDistance.h"
+#include "qsl/QslNNOrthoDistance.h"
 #include "qsl/QslNamesManager.h"
 #include "qsl/QslNode.h"
 #include "qsl/QslPrimitive.h"
 #include "qsl/QslRadial.h"
+#include "qsl/QslSSDistance.h"
 
 namespace {
 
@@ -70,6 +73,8 @@ const char* const kAngularTail = "DISTANCE -50  \n"
                                  "FSECTOR 115  \n"
                                  "FANTICLOCKWISE 1  \n"
                                  "FDIRECTION 0 0  \n";
+const double kRadiansPerDegree = 0.017453292519943295;
+
 const char* const kArcAngleTail = "DISTANCE 50  \n"
                                   "RATIO 0.4897868165194895  \n"
                                   "FSECTOR 100  \n"
@@ -431,30 +436,49 @@ std::string QslCaptureXMT::getDeleteLine(unsigned long) {
     return {};
 }
 
+namespace {
+
+// Node-node, node-segment and segment-segment distances, the vertical and horizontal ones among
+// them.
+bool IsDistance(QslDimension* dimension) {
+    return dynamic_cast<QslNNDistance*>(dimension) != nullptr ||
+           dynamic_cast<QslSSDistance*>(dimension) != nullptr;
+}
+
+} // namespace
+
+QslDimension* QslCaptureXMT::dimension(unsigned long handle) const {
+    return mpNamesManager != nullptr
+               ? dynamic_cast<QslDimension*>(mpNamesManager->GetObjectAddress(handle))
+               : nullptr;
+}
+
 // The records of a dimension's value, by the dimension's class; angles go out in radians.
 std::string QslCaptureXMT::getDimValueLine(unsigned long handle, std::string value) {
-    auto* dimension = mpNamesManager != nullptr
-                          ? dynamic_cast<QslDimension*>(mpNamesManager->GetObjectAddress(handle))
-                          : nullptr;
-    if (dimension == nullptr)
+    QslDimension* d = dimension(handle);
+    if (d == nullptr)
         return {};
-    const unsigned long start = handleOf(dimension->GetStart());
-    const unsigned long end = handleOf(dimension->GetEnd());
-    if (dynamic_cast<QslNNDistance*>(dimension) != nullptr)
+    const unsigned long start = handleOf(d->GetStart());
+    const unsigned long end = handleOf(d->GetEnd());
+    if (auto* orthogonal = dynamic_cast<QslNNOrthoDistance*>(d))
+        return getOrthDimensionLine(start, end, orthogonal->GetType(), value);
+    if (IsDistance(d))
         return getDimensionLine(start, end, 2, value);
-    if (dynamic_cast<QslRadial*>(dimension) != nullptr)
+    if (dynamic_cast<QslAngular*>(d) != nullptr) {
+        const std::string radians = F(QslLeadingNumber(value) * kRadiansPerDegree);
+        return d->GetEnd() != nullptr ? getAngularLine(start, end, 2, radians)
+                                      : getAngularLine(start, 2, radians);
+    }
+    if (dynamic_cast<QslRadial*>(d) != nullptr)
         return getRadialLine(start, 2, value);
     return {};
 }
 
 std::string QslCaptureXMT::getDimValueLine(unsigned long handle, float value) {
-    auto* dimension = mpNamesManager != nullptr
-                          ? dynamic_cast<QslDimension*>(mpNamesManager->GetObjectAddress(handle))
-                          : nullptr;
-    if (dynamic_cast<QslNNDistance*>(dimension) == nullptr)
+    QslDimension* d = dimension(handle);
+    if (d == nullptr || !IsDistance(d))
         return {};
-    return getDimensionLine(handleOf(dimension->GetStart()), handleOf(dimension->GetEnd()), 2,
-                            F(value));
+    return getDimensionLine(handleOf(d->GetStart()), handleOf(d->GetEnd()), 2, F(value));
 }
 
 std::string QslCaptureXMT::getDimaintWeightLine(unsigned long) {

@@ -38,6 +38,7 @@ const char* Layout(std::int32_t opcode) {
         return "LLLL";
     case 8: // qslAddDistance: entity, entity, kind, weight
         return "LLLLL";
+    case 1: // qslAddAngular: four handles, weight
     case 9: // qslAddConstraint: three entities, kind, weight
         return "LLLLLL";
     case 11: // qslSetNodePosition: node, x, y
@@ -79,6 +80,9 @@ bool IsDimensionType(std::uint32_t field) {
 void Replay(unsigned long m, std::int32_t opcode, Record& r) {
     const std::uint32_t* f = r.longs;
     switch (opcode) {
+    case 1:
+        qslAddAngular(m, Handle(f[1]), Handle(f[2]), Handle(f[3]), Handle(f[4]), Int(f[5]));
+        break;
     case 2:
         qslGetEntityName(m, Handle(f[1]));
         break;

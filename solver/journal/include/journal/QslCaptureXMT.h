@@ -5,6 +5,7 @@
 
 #include "journal/QslCapture.h"
 
+class QslDimension;
 class QslNode;
 class QslObject;
 
@@ -32,6 +33,8 @@ private:
     int tag(unsigned long handle) const;
     // The node the handle names; null for any other handle.
     QslNode* node(unsigned long handle) const;
+    // The dimension the handle names; null for any other handle.
+    QslDimension* dimension(unsigned long handle) const;
     // The object's handle, 0 for none.
     unsigned long handleOf(QslObject* object) const;
 
