@@ -471,13 +471,14 @@ void QslAngular::MoveNode(QslNode* node, const g_point& to) {
 
 bool QslAngular::Adjust(QslDimSolution* solution) {
     if (solution->mOpCode == QSL_OP_ANGLE)
-        return AdjustDoubleRotation();
+        return AdjustDoubleRotation(solution);
     return AdjustSingleRotation(solution);
 }
 
 // The apex goes to a point of its locus from which the two far nodes are seen under the value,
-// and each line turns about its far node through it.
-bool QslAngular::AdjustDoubleRotation() {
+// and each line turns about its far node through it. The apex is placed there and held, so that
+// the lines' alignment keeps it at their crossing.
+bool QslAngular::AdjustDoubleRotation(QslDimSolution* solution) {
     if (mpCenterTracker == nullptr)
         return false;
     g_point& a = mpStartDF->mpNode->GetPoint();
@@ -503,6 +504,11 @@ bool QslAngular::AdjustDoubleRotation() {
             auto& second = static_cast<line&>(mpEndDF->mpTracker->GetGeometry());
             first = a & candidates[i];
             second = b & candidates[i];
+            MoveNode(mpCenterNode, candidates[i]);
+            mpCenterNode->SetStatus(QSL_FIXED);
+            solution->mpObjectNode = mpCenterNode;
+            if (mpExtraSolution != nullptr)
+                mpExtraSolution->mpObjectNode = mpCenterNode;
             return true;
         }
     }

@@ -4,6 +4,7 @@
 #include "geo/distance.h"
 #include "geo/geolist.h"
 #include "geo/solvers.h"
+#include "qsl/QslCCTangent.h"
 #include "qsl/QslDF.h"
 #include "qsl/QslDimSolution.h"
 #include "qsl/QslDimension.h"
@@ -247,6 +248,7 @@ bool QslDimSolution::ApplyTurnTurn(QslDimSolution* second, QslDimension* d1, Qsl
     *firstLine = line(pivot, target);
     *secondLine = line(second->mpPivot->GetPoint(), target);
     node->SetPosition(target.x(), target.y(), false);
+    HoldTangentRadii(second, d1, d2);
     return true;
 }
 
@@ -280,5 +282,14 @@ bool QslDimSolution::ApplyTurnMove(QslDimSolution* second, QslDimension* d1, Qsl
     *turningLine = line(target, pivot);
     *movingLine = target;
     turned->SetPosition(target.x(), target.y(), false);
+    HoldTangentRadii(second, d1, d2);
     return true;
+}
+
+// A circle-circle tangency among the pair keeps the moved circle at its radius.
+void QslDimSolution::HoldTangentRadii(QslDimSolution* second, QslDimension* d1, QslDimension* d2) {
+    if (auto* tangent = dynamic_cast<QslCCTangent*>(d1))
+        tangent->SetVirtualSized(this);
+    if (auto* tangent = dynamic_cast<QslCCTangent*>(d2))
+        tangent->SetVirtualSized(second);
 }

@@ -36,7 +36,9 @@ QslLinTracker::QslLinTracker(QslModel* model, QslSegment* segment) : QslTracker(
         QslEntity* second = nullptr;
         QslEntity* third = nullptr;
         parallel->GetEntities(first, second, third);
-        if (first != segment && second != segment)
+        // A parallel listed twice (its two lines had been merged) leaves only once.
+        if ((first != segment && second != segment) ||
+            std::find(mParallels.begin(), mParallels.end(), parallel) != mParallels.end())
             continue;
         AddParallel(parallel);
         old->mParallels.erase(old->mParallels.begin() + static_cast<std::ptrdiff_t>(i));
@@ -74,9 +76,12 @@ QslLinTracker::QslLinTracker(QslModel* model, QslNode* node, QslLinTracker* othe
 }
 
 QslLinTracker::~QslLinTracker() {
-    // Each parallel takes itself off both lists as it goes.
-    while (!mParallels.empty())
-        delete mParallels.back();
+    // Last first; a parallel listed twice (both of its lines merged into this one) goes once.
+    while (!mParallels.empty()) {
+        QslParallel* parallel = mParallels.back();
+        std::erase(mParallels, parallel);
+        delete parallel;
+    }
     if (mpModel != nullptr)
         mpModel->RemoveTracker(this);
 }

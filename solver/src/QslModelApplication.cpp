@@ -4,6 +4,8 @@
 #include "qsl/QslDimension.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
+#include "qsl/QslPrimitive.h"
+#include "qsl/QslTangent.h"
 #include "qsl/QslTracker.h"
 
 int QslModel::Adjust() {
@@ -74,12 +76,31 @@ bool QslModel::Align(QslDimSolution* solution, QslDimension* dimension) {
     bool ok = solution->Align(dimension);
     if (!ok)
         return false;
+    // Tangencies solved together keep their partners in place while the trackers adjust.
+    QslTangent* partners[2] = {nullptr, nullptr};
+    if (solution->mOpCode == QSL_OP_DOUBLE_TANGENT || solution->mOpCode == QSL_OP_TRIPLE_TANGENT) {
+        if (auto* tangent = dynamic_cast<QslTangent*>(dimension)) {
+            partners[0] = dynamic_cast<QslTangent*>(tangent->GetOtherTangentDim1());
+            partners[1] = dynamic_cast<QslTangent*>(tangent->GetOtherTangentDim2());
+        }
+    }
     if (!mAdjustmentTrackers.empty()) {
         QslNode::SetFixedTrackers(df->mpGuide, df->mpTracker, nullptr);
+        for (QslTangent* partner : partners) {
+            if (partner == nullptr)
+                continue;
+            QslTracker* first = partner->GetPrimitive1()->GetTracker();
+            QslNode::AddFixedTracker(first == df->mpTracker ? partner->GetPrimitive2()->GetTracker()
+                                                            : first);
+        }
         for (std::size_t i = 0; ok && i < mAdjustmentTrackers.size(); ++i)
             ok = mAdjustmentTrackers[i]->Adjust();
     }
     ClearFixed();
+    for (QslTangent* partner : partners) {
+        if (partner != nullptr)
+            partner->SetStatus(QSL_FIXED);
+    }
     if (!ok || !dimension->IsImplemented() ||
         (mbRetried && dimension->GetType() != QSL_ANGLE && !VerifyAngles(solution)))
         return false;

@@ -5,6 +5,9 @@
 #include "qsl/QslAngular.h"
 #include "qsl/QslAngularArc.h"
 #include "qsl/QslArc.h"
+#include "qsl/QslCCTangent.h"
+#include "qsl/QslCSTangent.h"
+#include "qsl/QslCirTracker.h"
 #include "qsl/QslCircle.h"
 #include "qsl/QslCoincident.h"
 #include "qsl/QslColinear.h"
@@ -97,6 +100,8 @@ unsigned long QslModel::BuildConstraint(QSLEntityType type, unsigned long first,
             return 0;
         return Settle(new (std::nothrow) QslAlignment, weight, this, type, segment, true);
     }
+    case QSL_TANGENT:
+        return BuildTangent(primitiveA, primitiveB, weight);
     case QSL_UNMOVABLE:
         if (nodeA == nullptr)
             return 0;
@@ -110,6 +115,23 @@ unsigned long QslModel::BuildConstraint(QSLEntityType type, unsigned long first,
         SetError(QSL_COINCIDENCE_FAILED);
         return 0;
     }
+}
+
+// Two circles touch as a centre distance; a circle and another primitive as the distance from
+// the circle's centre to it. A pair without a circle is refused.
+unsigned long QslModel::BuildTangent(QslPrimitive* a, QslPrimitive* b, int weight) {
+    auto isCircular = [](QslPrimitive* p) {
+        return p != nullptr && dynamic_cast<QslCirTracker*>(p->GetTracker()) != nullptr;
+    };
+    if (a == nullptr || b == nullptr)
+        return 0;
+    if (isCircular(a) && isCircular(b))
+        return Settle(new (std::nothrow) QslCCTangent, weight, this, a, b);
+    if (isCircular(a) != isCircular(b)) {
+        return Settle(new (std::nothrow) QslCSTangent, weight, this, isCircular(a) ? a : b,
+                      isCircular(a) ? b : a);
+    }
+    return 0;
 }
 
 // Between two entities the kind follows their classes (the type only tells node-node distances

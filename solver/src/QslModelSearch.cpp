@@ -7,6 +7,7 @@
 #include "qsl/QslEntity.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
+#include "qsl/QslTangent.h"
 #include "qsl/QslTicks.h"
 
 QslDimension* QslModel::DimensionOf(const QslDimSolution* solution) const {
@@ -397,6 +398,18 @@ void QslModel::ClearTempSolutions() {
     for (QslDimSolution* solution : mTempSolutions)
         delete solution;
     mTempSolutions.clear();
+}
+
+QslTangent* QslModel::GetSolvedTangent(int& cursor) const {
+    if (mSolutions.empty())
+        return nullptr;
+    const int count = GetNumOfSolutions();
+    for (cursor = cursor < 0 ? 0 : cursor + 1; cursor < count; ++cursor) {
+        QslDimension* dimension = DimensionOf(mSolutions[static_cast<std::size_t>(cursor)]);
+        if (dimension->GetType() == QSL_TANGENT)
+            return dynamic_cast<QslTangent*>(dimension);
+    }
+    return nullptr;
 }
 
 QslDimension* QslModel::GetLockDim(QslEntity* entity) const {

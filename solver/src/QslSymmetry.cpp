@@ -118,8 +118,9 @@ unsigned long QslCCSymmetry::Create(QslModel* model, QslCircle* first, QslCircle
     return QslConstraint::Create(model, first, second, element, true);
 }
 
+// The radii are tested as a chain: radii equal from the start never had the chain set a value.
 bool QslCCSymmetry::IsImplemented() const {
-    return Holds(mpCenterSymmetry) && mpRadial1 != nullptr && mpRadial1->IsImplemented();
+    return Holds(mpCenterSymmetry) && mpRadial1 != nullptr && mpRadial1->IsConditionImplemented();
 }
 
 bool QslCCSymmetry::IsNodeSymmetrySet(QslNode* a, QslNode* b, QslEntity* element) const {

@@ -218,4 +218,41 @@ TEST_F(AngleApiTest, AnArcSweepResolves) {
     }
 }
 
+// Both far ends are fixed: the rays turn about them while the apex moves along its circle.
+TEST_F(AngleApiTest, ADoubleRotationMovesTheApexAlongItsLocus) {
+    const unsigned long hub = Node(0, 0);
+    const unsigned long rim = Node(12, 0);
+    const unsigned long ring = qslAddCircle(model, hub, rim);
+    Fix(hub);
+    Fix(rim);
+    const unsigned long left = Node(-8, 20);
+    const unsigned long right = Node(8, 20);
+    Fix(left);
+    Fix(right);
+    const unsigned long apex = Node(0, 12);
+    ASSERT_NE(qslAddConstraint(model, apex, ring, 0, QSL_COINCIDENT, 0), 0u);
+    const unsigned long handle =
+        qslAddAngular(model, Segment(apex, right), Segment(apex, left), 0, 0, 0);
+    qslSetDimensionValue(model, handle, 60.0, QSL_EQUAL);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(Measured(apex, right, left), 60, 0.01);
+    const Point p = At(apex);
+    EXPECT_NEAR(std::hypot(p.x, p.y), 12, GeoSnap()) << "the apex stays on its circle";
+}
+
+TEST_F(AngleApiTest, AnArcWithFixedEndsMovesItsCentre) {
+    const unsigned long centre = Node(0, 0);
+    const unsigned long start = Node(5, 0);
+    const unsigned long end = Node(0, 5);
+    const unsigned long sweep =
+        qslAddAngular(model, qslAddArc(model, centre, start, end), 0, 0, 0, 0);
+    Fix(start);
+    Fix(end);
+    qslSetDimensionValue(model, sweep, 60.0, QSL_EQUAL);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(Measured(centre, start, end), 60, GeoDif());
+    EXPECT_NEAR(At(end).x, 0, 1e-9);
+    EXPECT_NEAR(At(end).y, 5, 1e-9);
+}
+
 } // namespace

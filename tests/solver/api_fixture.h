@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "qsl/QslModel.h"
+#include "qsl/QslNamesManager.h"
 #include "qsl/qsl.h"
 
 struct Point {
@@ -55,6 +57,12 @@ protected:
                 return;
         }
         ADD_FAILURE() << "no primitive " << primitive;
+    }
+
+    // The model behind the handle, and the object a handle names when it is of the kind.
+    QslModel& Inside() { return *reinterpret_cast<QslModel*>(model); }
+    template <typename Kind> Kind* Object(unsigned long handle) {
+        return dynamic_cast<Kind*>(Inside().GetNamesManager()->GetObjectAddress(handle));
     }
 
     unsigned long model = 0;

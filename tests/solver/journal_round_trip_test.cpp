@@ -9,6 +9,36 @@
 
 namespace {
 
+// Two segments held parallel at a distance, a node at a distance from a segment (asked for
+// segment first), distances along the axes (one on a segment alone), and symmetries of nodes
+// about a node and of segments about a segment, one asked for with a weight.
+void BuildLociModel(unsigned long m) {
+    auto node = [m](double x, double y) { return qslAddNode(m, x, y, nullptr); };
+    const unsigned long a = node(0, 0);
+    const unsigned long b = node(20, 0);
+    qslAddConstraint(m, a, 0, 0, QSL_UNMOVABLE, 0);
+    qslAddConstraint(m, b, 0, 0, QSL_UNMOVABLE, 0);
+    const unsigned long base = qslAddSegment(m, a, b);
+    const unsigned long skewed = qslAddSegment(m, node(1, 6), node(19, 9));
+    qslAddConstraint(m, base, skewed, 0, QSL_PARALLEL, 0);
+    qslSetDimensionValue(m, qslAddDistance(m, base, skewed, QSL_DISTANCE, 0), 10, QSL_EQUAL);
+    const unsigned long loose = node(8, -3);
+    qslSetDimensionValue(m, qslAddDistance(m, base, loose, QSL_DISTANCE, 0), 4, QSL_EQUAL);
+
+    const unsigned long p = node(30, 0);
+    const unsigned long q = node(34, 5);
+    qslSetDimensionValue(m, qslAddDistance(m, p, q, QSL_VERTICAL_DISTANCE, 0), 6, QSL_EQUAL);
+    const unsigned long span = qslAddSegment(m, node(40, 0), node(47, 2));
+    qslSetDimensionValue(m, qslAddDistance(m, span, 0, QSL_HORIZONATL_DISTANCE, 2), 5, QSL_EQUAL);
+
+    const unsigned long centre = node(60, 0);
+    qslAddConstraint(m, centre, 0, 0, QSL_UNMOVABLE, 0);
+    qslAddConstraint(m, node(57, 1), node(64, -2), centre, QSL_SYMMETRY, 3);
+    const unsigned long axis = qslAddSegment(m, node(80, -10), node(80, 10));
+    qslAddConstraint(m, qslAddSegment(m, node(72, 1), node(76, 3)),
+                     qslAddSegment(m, node(85, 1), node(88, 4)), axis, QSL_SYMMETRY, 0);
+}
+
 class RoundTripTest : public ScratchFolderTest {
 protected:
     void SetUp() override {
@@ -71,6 +101,27 @@ TEST_F(RoundTripTest, AFlightRecordRebuildsTheModelAndItsResolves) {
     ASSERT_TRUE(qslFlightRecordPlayback(played, "session.qfl"));
     EXPECT_TRUE(qslIsResolved(played));
     ExpectSamePicture(PictureOf(played), before, GeoSnap());
+}
+
+TEST_F(RoundTripTest, LociAndSymmetriesReplayFromTheJournalAndFromTheDump) {
+    ASSERT_TRUE(qslStartCapture(original, "loci.txt"));
+    BuildLociModel(original);
+    ASSERT_TRUE(qslResolve(original)) << qslGetLastError(original);
+    ASSERT_TRUE(qslEndCapture(original));
+    const Picture picture = PictureOf(original);
+
+    ASSERT_TRUE(qslStartPlayback(played, "loci.txt"));
+    ExpectSamePicture(PictureOf(played), picture, 1e-9);
+
+    std::string dump;
+    ASSERT_GT(qslDump2String(original, &dump), 0);
+    EXPECT_NE(dump.find("Weight(2)"), std::string::npos);
+    EXPECT_EQ(dump.find("Weight(3)"), std::string::npos) << "a symmetry keeps weight 0";
+    const unsigned long fromDump = qslCreateModel();
+    ASSERT_TRUE(qslStartPlaybackFromString(fromDump, dump));
+    ASSERT_TRUE(qslResolve(fromDump));
+    ExpectSamePicture(PictureOf(fromDump), picture, 1e-5);
+    qslDeleteModel(fromDump);
 }
 
 TEST_F(RoundTripTest, TheDumpListsTheModelInItsOrder) {

@@ -48,7 +48,7 @@ public:
     // Null gives the start node, the start the end node, the end the centre.
     QslNode* GetOtherNode(QslNode* node) const override;
     // The other segment's tracker: the first's for null or the second's, null for a stranger.
-    virtual QslTracker* GetOtherTracker(QslTracker* tracker) const;
+    QslTracker* GetOtherTracker(QslTracker* tracker) const override;
     // The centre minus the start node.
     void GetOrientation(double& dx, double& dy, QslEntity*) const override {
         dx = mOrientationX;
@@ -59,7 +59,7 @@ public:
     bool Adjust(QslDimSolution* solution) override;
     QslDimSolution* GetExtraSolution() override { return mpExtraSolution; }
     // The double rotation, or, without one, the last contact DF.
-    bool IsLastDF(QslDF* df) const;
+    bool IsLastDF(QslDF* df) const override;
     // The locus the apex moves along in a double rotation: another tracker through it.
     virtual QslTracker* GetCenterTracker();
     virtual void UpdateCenterTracker() {}
@@ -116,7 +116,7 @@ protected:
     std::set<QslTracker*, QslSerialOrder> mContacts;
 
 private:
-    bool AdjustDoubleRotation();
+    bool AdjustDoubleRotation(QslDimSolution* solution);
     bool AdjustSingleRotation(QslDimSolution* solution);
     // Offsets of the start and end nodes from the centre along their trackers.
     void CalculateDirections(double* d1, double* d2);

@@ -24,6 +24,7 @@ public:
     void Update(QslEntity* oldEntity, QslEntity* newEntity) override;
     // The arc's sweep, in [0, 360).
     double GetImplementedValue() const override;
+    // None: the dimension relates one arc.
     QslTracker* GetOtherTracker(QslTracker*) const override { return nullptr; }
     // The base turn; then the moved end node back on the arc's circle, or the centre to the
     // crossing of the two rays.

@@ -95,4 +95,5 @@ private:
     bool ApplyPairOnCircle(QslDimSolution* second, QslDimension* d1, QslDimension* d2);
     bool ApplyTurnTurn(QslDimSolution* second, QslDimension* d1, QslDimension* d2);
     bool ApplyTurnMove(QslDimSolution* second, QslDimension* d1, QslDimension* d2);
+    void HoldTangentRadii(QslDimSolution* second, QslDimension* d1, QslDimension* d2);
 };

@@ -31,6 +31,7 @@ class QslLinTracker;
 class QslObject;
 class QslPrimitive;
 class QslShiftGroup;
+class QslTangent;
 class QslTracker;
 
 // Watches the solution stack of a resolve: every push, pop and application. Tests use it to see
@@ -138,6 +139,9 @@ public:
     bool AddAdjustmentTracker(QslTracker* tracker);
     // Empties the sets of trackers and nodes held for the current step.
     void ClearFixed();
+    // The next tangency solved on the stack after the cursor (-1: from the first solution); null
+    // with the cursor at the end when there is none.
+    QslTangent* GetSolvedTangent(int& cursor) const;
     void Invalidate(bool solutionToo);
     // Switches the weighted dimaints back on after a resolve switched some off.
     void ResetWeighted();
@@ -327,6 +331,8 @@ private:
                                   unsigned long third, int weight);
     unsigned long BuildDistance(unsigned long first, unsigned long second, QSLEntityType type,
                                 int weight);
+    // Row "Tangent" of BuildConstraint.
+    unsigned long BuildTangent(QslPrimitive* a, QslPrimitive* b, int weight);
 
     // Every structural change drops the current solution state.
     void DiscardSolutionsAndWeighting();

@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+
+#include "geo/tolerance.h"
+#include "qsl/QslCCTangent.h"
+#include "qsl/QslCSTangent.h"
+#include "qsl/QslModel.h"
+#include "qsl/QslNamesManager.h"
+#include "qsl/qsl.h"
+
+namespace {
+
+struct Point {
+    double x;
+    double y;
+};
+
+struct Circle {
+    unsigned long handle;
+    unsigned long centre;
+    unsigned long rim;
+};
+
+// Tangencies built and resolved through the C API.
+class TangentApiTest : public testing::Test {
+protected:
+    void SetUp() override { model = qslCreateModel(); }
+    void TearDown() override { qslDeleteModel(model); }
+
+    QslModel& Model() { return *reinterpret_cast<QslModel*>(model); }
+    unsigned long Node(double x, double y) { return qslAddNode(model, x, y, nullptr); }
+    void Fix(unsigned long node) { qslAddConstraint(model, node, 0, 0, QSL_UNMOVABLE, 0); }
+    // A circle about (x, y) through the point r to its right.
+    Circle MakeCircle(double x, double y, double r) {
+        const unsigned long centre = Node(x, y);
+        const unsigned long rim = Node(x + r, y);
+        return {qslAddCircle(model, centre, rim), centre, rim};
+    }
+    void FixCircle(const Circle& c) {
+        Fix(c.centre);
+        Fix(c.rim);
+    }
+    unsigned long Tangent(unsigned long a, unsigned long b) {
+        return qslAddConstraint(model, a, b, 0, QSL_TANGENT, 0);
+    }
+    Point At(unsigned long node) {
+        qslRewind(model);
+        double x = 0;
+        double y = 0;
+        while (unsigned long found = qslGetNextNode(model, x, y)) {
+            if (found == node)
+                return {x, y};
+        }
+        ADD_FAILURE() << "no node " << node;
+        return {};
+    }
+    double Distance(unsigned long a, unsigned long b) {
+        const Point p = At(a);
+        const Point q = At(b);
+        return std::hypot(p.x - q.x, p.y - q.y);
+    }
+    double Radius(const Circle& c) { return Distance(c.centre, c.rim); }
+    // A segment between two fixed nodes.
+    unsigned long FixedSegment(double x1, double y1, double x2, double y2) {
+        const unsigned long a = Node(x1, y1);
+        const unsigned long b = Node(x2, y2);
+        Fix(a);
+        Fix(b);
+        return qslAddSegment(model, a, b);
+    }
+    // The distance from the node to the unbounded line through (x1, y1) and (x2, y2).
+    double ToLine(unsigned long node, double x1, double y1, double x2, double y2) {
+        const Point p = At(node);
+        return std::fabs((x2 - x1) * (y1 - p.y) - (x1 - p.x) * (y2 - y1)) /
+               std::hypot(x2 - x1, y2 - y1);
+    }
+
+    unsigned long model = 0;
+};
+
+TEST_F(TangentApiTest, HowTheCirclesLieFixesTheConfigurationAndTheValue) {
+    const struct {
+        const char* what;
+        double d;
+        double r1;
+        double r2;
+        QslTangentAttribute configuration;
+        double value;
+    } cases[] = {
+        {"apart", 10, 3, 4, TangentOutside, 7},
+        {"touching from outside", 10, 4, 6, TangentOutside, 10},
+        {"small inside large", 2, 3, 8, TangentInside, 5},
+        {"large around small", 2, 8, 3, TangentEnvelops, 5},
+        {"equal radii, each centre inside the other", 1, 5, 5, TangentEnvelops, 0},
+        {"both above the distance, first smaller", 1, 4, 5, TangentInside, 1},
+    };
+    for (const auto& c : cases) {
+        const double y = 100 * (&c - cases);
+        const Circle first = MakeCircle(0, y, c.r1);
+        const Circle second = MakeCircle(c.d, y, c.r2);
+        const unsigned long handle = Tangent(first.handle, second.handle);
+        ASSERT_NE(handle, 0u) << c.what;
+        auto* tangent =
+            dynamic_cast<QslCCTangent*>(Model().GetNamesManager()->GetObjectAddress(handle));
+        ASSERT_NE(tangent, nullptr) << c.what;
+        EXPECT_EQ(tangent->GetType(), QSL_TANGENT) << c.what;
+        EXPECT_EQ(tangent->GetConfiguration(), c.configuration) << c.what;
+        EXPECT_NEAR(qslGetDimensionValue(model, handle), c.value, 1e-9) << c.what;
+        EXPECT_FALSE(qslSetDimensionValue(model, handle, 3.0, QSL_EQUAL) &&
+                     qslGetDimensionValue(model, handle) == 3.0)
+            << c.what << ": the value follows the radii";
+    }
+}
+
+TEST_F(TangentApiTest, TangencyRequestsThatAreRefused) {
+    const Circle circle = MakeCircle(0, 0, 2);
+    const unsigned long a = Node(10, 0);
+    const unsigned long b = Node(20, 0);
+    const unsigned long segment = qslAddSegment(model, a, b);
+    const unsigned long other = qslAddSegment(model, Node(0, 10), Node(10, 20));
+    EXPECT_EQ(Tangent(segment, other), 0u) << "two segments";
+    EXPECT_EQ(Tangent(a, circle.handle), 0u) << "a node";
+    EXPECT_EQ(Tangent(circle.handle, 0), 0u) << "one entity";
+    const Circle second = MakeCircle(20, 20, 3);
+    ASSERT_NE(Tangent(circle.handle, second.handle), 0u);
+    EXPECT_EQ(Tangent(second.handle, circle.handle), 0u) << "the same pair";
+    EXPECT_EQ(qslGetLastError(model), QSL_DUPLICATE_DIMENSION);
+}
+
+// With both centres held and the partner fixed, the tangency resizes the circle.
+TEST_F(TangentApiTest, AResizeGivesTheRadiusOfEachConfiguration) {
+    const struct {
+        const char* what;
+        double d;
+        double r1;
+        double r2;
+        double expected;
+    } cases[] = {
+        {"outside", 10, 3, 4, 6},
+        {"inside", 2, 3, 8, 6},
+        {"envelops", 2, 8, 3, 5},
+    };
+    for (const auto& c : cases) {
+        qslDeleteModel(model);
+        model = qslCreateModel();
+        const Circle first = MakeCircle(0, 0, c.r1);
+        const Circle second = MakeCircle(c.d, 0, c.r2);
+        Fix(first.centre);
+        FixCircle(second);
+        ASSERT_NE(Tangent(first.handle, second.handle), 0u) << c.what;
+        ASSERT_TRUE(qslResolve(model)) << c.what << ": error " << qslGetLastError(model);
+        EXPECT_NEAR(Radius(first), c.expected, GeoSnap()) << c.what;
+        EXPECT_NEAR(Radius(second), c.r2, 1e-9) << c.what;
+    }
+}
+
+TEST_F(TangentApiTest, ARadiusThatWouldNotBePositiveIsRefused) {
+    const Circle first = MakeCircle(0, 0, 3);
+    const Circle second = MakeCircle(10, 0, 4);
+    Fix(first.centre);
+    FixCircle(second);
+    ASSERT_NE(Tangent(first.handle, second.handle), 0u);
+    // The fixed circle now covers the other's centre: touching from outside needs a radius
+    // below zero.
+    qslSetNodePosition(model, second.centre, 1, 0);
+    qslSetNodePosition(model, second.rim, 5, 0);
+    EXPECT_FALSE(qslResolve(model));
+    EXPECT_NEAR(Radius(first), 3, 1e-9);
+}
+
+TEST_F(TangentApiTest, ACircleTangentToTwoCirclesResolves) {
+    const Circle left = MakeCircle(0, 0, 2);
+    const Circle right = MakeCircle(12, 0, 3);
+    const Circle free = MakeCircle(6, 7, 2.5);
+    FixCircle(left);
+    FixCircle(right);
+    ASSERT_NE(Tangent(free.handle, left.handle), 0u);
+    ASSERT_NE(Tangent(free.handle, right.handle), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    const double r = Radius(free);
+    EXPECT_GT(r, GeoSnap());
+    EXPECT_NEAR(Distance(free.centre, left.centre), r + 2, GeoSnap());
+    EXPECT_NEAR(Distance(free.centre, right.centre), r + 3, GeoSnap());
+}
+
+TEST_F(TangentApiTest, ACircleAndASegmentMakeACircleSegmentTangency) {
+    const Circle circle = MakeCircle(0, 0, 2);
+    const unsigned long segment = qslAddSegment(model, Node(-5, 4), Node(5, 4));
+    for (const auto& [first, second] :
+         {std::pair{circle.handle, segment}, std::pair{segment, circle.handle}}) {
+        const unsigned long handle = Tangent(first, second);
+        ASSERT_NE(handle, 0u);
+        auto* tangent =
+            dynamic_cast<QslCSTangent*>(Model().GetNamesManager()->GetObjectAddress(handle));
+        ASSERT_NE(tangent, nullptr);
+        EXPECT_EQ(tangent->GetStart(), Model().GetNamesManager()->GetObjectAddress(circle.handle));
+        EXPECT_EQ(tangent->GetType(), QSL_TANGENT);
+        EXPECT_NEAR(qslGetDimensionValue(model, handle), 2, 1e-9) << "the radius";
+        EXPECT_TRUE(Model().RemoveCondition(tangent)) << "a condition while apart";
+        qslRemoveObject(model, handle);
+    }
+    // A segment that ends on the circle is never implemented through its end.
+    const unsigned long touching = qslAddSegment(model, circle.rim, Node(2, 8));
+    auto* tangent = dynamic_cast<QslCSTangent*>(
+        Model().GetNamesManager()->GetObjectAddress(Tangent(circle.handle, touching)));
+    ASSERT_NE(tangent, nullptr);
+    EXPECT_FALSE(Model().RemoveCondition(tangent));
+}
+
+TEST_F(TangentApiTest, ACircleTangentToAFixedSegmentResolves) {
+    const unsigned long segment = FixedSegment(-10, 5, 10, 5);
+    const Circle circle = MakeCircle(1, 0, 2);
+    ASSERT_NE(Tangent(circle.handle, segment), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(ToLine(circle.centre, -10, 5, 10, 5), Radius(circle), GeoSnap());
+}
+
+TEST_F(TangentApiTest, ACircleTangentToACircleAndASegmentResolves) {
+    const unsigned long floor = FixedSegment(-20, 0, 20, 0);
+    const Circle fixed = MakeCircle(0, 6, 3);
+    FixCircle(fixed);
+    const Circle circle = MakeCircle(7, 4, 2);
+    ASSERT_NE(Tangent(circle.handle, floor), 0u);
+    ASSERT_NE(Tangent(circle.handle, fixed.handle), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    const double r = Radius(circle);
+    EXPECT_NEAR(ToLine(circle.centre, -20, 0, 20, 0), r, GeoSnap());
+    EXPECT_NEAR(Distance(circle.centre, fixed.centre), r + 3, GeoSnap());
+}
+
+TEST_F(TangentApiTest, ACircleTangentToTwoCrossingSegmentsResolves) {
+    const unsigned long floor = FixedSegment(0, 0, 20, 0);
+    const unsigned long wall = FixedSegment(0, 0, 0, 20);
+    const Circle circle = MakeCircle(6, 4, 2);
+    ASSERT_NE(Tangent(circle.handle, floor), 0u);
+    ASSERT_NE(Tangent(circle.handle, wall), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    const double r = Radius(circle);
+    EXPECT_NEAR(ToLine(circle.centre, 0, 0, 20, 0), r, GeoSnap());
+    EXPECT_NEAR(ToLine(circle.centre, 0, 0, 0, 20), r, GeoSnap());
+    EXPECT_GT(At(circle.centre).x, 0) << "inside the corner it started in";
+    EXPECT_GT(At(circle.centre).y, 0);
+}
+
+TEST_F(TangentApiTest, ACentreOnAFixedLineStaysOnIt) {
+    const unsigned long axis = FixedSegment(-20, 3, 20, 3);
+    const unsigned long wall = FixedSegment(10, -20, 10, 20);
+    const Circle circle = MakeCircle(2, 3, 2);
+    ASSERT_NE(qslAddConstraint(model, circle.centre, axis, 0, QSL_COINCIDENT, 0), 0u);
+    ASSERT_NE(Tangent(circle.handle, wall), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(At(circle.centre).y, 3, GeoSnap());
+    EXPECT_NEAR(ToLine(circle.centre, 10, -20, 10, 20), Radius(circle), GeoSnap());
+}
+
+TEST_F(TangentApiTest, WithBoundedSupportACircleBeyondTheSegmentTouchesItsNearerEnd) {
+    const unsigned long a = Node(0, 0);
+    const unsigned long b = Node(10, 0);
+    Fix(a);
+    Fix(b);
+    const unsigned long segment = qslAddSegment(model, a, b);
+    const Circle circle = MakeCircle(16, 3, 2);
+    Fix(circle.rim);
+    ASSERT_NE(Tangent(circle.handle, segment), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    const Point centre = At(circle.centre);
+    EXPECT_NEAR(Distance(circle.centre, b), Radius(circle), GeoSnap())
+        << "touches at the segment's end (" << centre.x << ", " << centre.y << ")";
+}
+
+TEST_F(TangentApiTest, ACircleWithAFixedCentreTakesItsDistanceToTheLineAsRadius) {
+    const unsigned long floor = FixedSegment(-20, 0, 20, 0);
+    const Circle circle = MakeCircle(7, 4, 2);
+    Fix(circle.centre);
+    ASSERT_NE(Tangent(circle.handle, floor), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(Radius(circle), 4, GeoSnap());
+    EXPECT_NEAR(At(circle.centre).x, 7, 1e-9);
+}
+
+// The third tangency on a circle rebuilds it against all three partners at once.
+TEST_F(TangentApiTest, ACircleTangentToThreePartnersResolves) {
+    const struct {
+        const char* what;
+        bool secondIsCircle;
+    } cases[] = {{"a line, a wall and a circle", false}, {"two circles and a line", true}};
+    for (const auto& c : cases) {
+        qslDeleteModel(model);
+        model = qslCreateModel();
+        const unsigned long floor = FixedSegment(-20, 0, 20, 0);
+        const Circle b = MakeCircle(0, 6, 3);
+        FixCircle(b);
+        const Circle circle = MakeCircle(c.secondIsCircle ? 6 : 8, c.secondIsCircle ? -3 : 3,
+                                         c.secondIsCircle ? 1 : 2);
+        unsigned long second = 0;
+        Circle d{};
+        if (c.secondIsCircle) {
+            d = MakeCircle(12, 5, 2);
+            FixCircle(d);
+            second = d.handle;
+            ASSERT_NE(Tangent(circle.handle, b.handle), 0u) << c.what;
+            ASSERT_NE(Tangent(circle.handle, second), 0u) << c.what;
+            ASSERT_NE(Tangent(circle.handle, floor), 0u) << c.what;
+        } else {
+            second = FixedSegment(12, -20, 12, 20);
+            ASSERT_NE(Tangent(circle.handle, floor), 0u) << c.what;
+            ASSERT_NE(Tangent(circle.handle, second), 0u) << c.what;
+            ASSERT_NE(Tangent(circle.handle, b.handle), 0u) << c.what;
+        }
+        ASSERT_TRUE(qslResolve(model)) << c.what << ": error " << qslGetLastError(model);
+        const double r = Radius(circle);
+        EXPECT_GT(r, GeoSnap()) << c.what;
+        EXPECT_NEAR(ToLine(circle.centre, -20, 0, 20, 0), r, GeoSnap()) << c.what;
+        const double toB = Distance(circle.centre, b.centre);
+        EXPECT_TRUE(std::fabs(toB - r - 3) < GeoSnap() ||
+                    std::fabs(toB - std::fabs(r - 3)) < GeoSnap())
+            << c.what << ": " << toB << " from B with radius " << r;
+        if (c.secondIsCircle) {
+            const double toD = Distance(circle.centre, d.centre);
+            EXPECT_TRUE(std::fabs(toD - r - 2) < GeoSnap() ||
+                        std::fabs(toD - std::fabs(r - 2)) < GeoSnap())
+                << c.what << ": " << toD << " from D with radius " << r;
+        } else {
+            EXPECT_NEAR(ToLine(circle.centre, 12, -20, 12, 20), r, GeoSnap()) << c.what;
+        }
+    }
+}
+
+} // namespace
