@@ -92,7 +92,8 @@ inline unsigned long Made(unsigned long handle, const char* what) {
 
 // Solvable pieces of the other kinds, each held by fixed nodes: parallel segments at a
 // distance with a node at a distance from one of them, a vertical and a horizontal distance, an
-// angle between two segments, an arc's sweep, a point symmetry and two radii kept equal.
+// angle between two segments, an arc's sweep, a point symmetry, a circle tangent to a circle and
+// to a segment, and two radii kept equal.
 inline void BuildLociAndAngles(unsigned long m) {
     auto node = [m](double x, double y) { return qslAddNode(m, x, y, nullptr); };
     auto fixed = [m](double x, double y) {
@@ -126,6 +127,12 @@ inline void BuildLociAndAngles(unsigned long m) {
 
     Made(qslAddConstraint(m, fixed(70, 31), fixed(76, 35), node(72, 36), QSL_SYMMETRY, 0),
          "symmetry");
+
+    const unsigned long big = qslAddCircle(m, fixed(120, 30), node(125, 30));
+    const unsigned long small = qslAddCircle(m, node(132, 30), node(135, 30));
+    const unsigned long line = qslAddSegment(m, fixed(110, 38), fixed(130, 38));
+    Made(qslAddConstraint(m, big, small, 0, QSL_TANGENT, 0), "circle tangency");
+    Made(qslAddConstraint(m, big, line, 0, QSL_TANGENT, 0), "segment tangency");
 
     const unsigned long radius = qslAddRadial(m, qslAddCircle(m, fixed(90, 30), node(94, 30)), 0);
     qslSetDimensionValue(m, Made(radius, "radius"), 4, QSL_EQUAL);

@@ -106,6 +106,19 @@ void Kinds(unsigned long m) {
     ASSERT_NE(qslAddConstraint(m, n[11], n[12], n[13], QSL_SYMMETRY, 0), 0u);
 }
 
+// A circle tangent to another circle and to a segment.
+void Tangents(unsigned long m) {
+    unsigned long n[6];
+    const double xy[6][2] = {{0, 0}, {5, 0}, {12, 0}, {15, 0}, {-10, 8}, {10, 8}};
+    for (int i = 0; i < 6; ++i)
+        n[i] = qslAddNode(m, xy[i][0], xy[i][1], nullptr);
+    const unsigned long big = qslAddCircle(m, n[0], n[1]);
+    const unsigned long small = qslAddCircle(m, n[2], n[3]);
+    const unsigned long line = qslAddSegment(m, n[4], n[5]);
+    ASSERT_NE(qslAddConstraint(m, big, small, 0, QSL_TANGENT, 0), 0u);
+    ASSERT_NE(qslAddConstraint(m, big, line, 0, QSL_TANGENT, 0), 0u);
+}
+
 struct GoldenCase {
     const char* golden;
     std::function<void(unsigned long)> build;
@@ -148,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Models, TransmitFileTest,
                                          GoldenCase{"segment.xmt", Segment},
                                          GoldenCase{"circle_arc.xmt", CircleAndArc},
                                          GoldenCase{"constraints.xmt", Constraints},
-                                         GoldenCase{"kinds.xmt", Kinds}),
+                                         GoldenCase{"kinds.xmt", Kinds},
+                                         GoldenCase{"tangent.xmt", Tangents}),
                          [](const testing::TestParamInfo<GoldenCase>& info) {
                              const std::string name = info.param.golden;
                              return name.substr(0, name.find('.'));

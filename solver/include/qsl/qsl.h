@@ -102,7 +102,8 @@ bool qslStartPlaybackFromString(unsigned long model, std::string& text);
 // without an error for an unknown model.
 int qslDump2String(unsigned long model, std::string* text);
 // Writes the script of the whole model to the file, or, when the file's own name holds ".xmt",
-// the model as a DCM transmit file; false when the file cannot be opened.
+// the model as a transmit file of an outside constraint manager; false when the file cannot be
+// opened.
 bool qslDump2ScriptFile(unsigned long model, const char* name);
 
 // The flight recorder. A recorder whose file cannot be opened is not installed and the call

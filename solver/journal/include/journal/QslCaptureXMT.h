@@ -9,7 +9,7 @@ class QslDimension;
 class QslNode;
 class QslObject;
 
-// Writes a whole model as a transmit file of the DCM constraint manager, in numbered records:
+// Writes a whole model as a transmit file of an outside constraint manager, in numbered records:
 // points and vertices for the nodes, lines and arcs for the primitives, constraints and
 // dimensions between them. Every record takes a new tag; the tag that stands for a model entity
 // in later records is kept as the entity's ordinal in the names manager, which the header
