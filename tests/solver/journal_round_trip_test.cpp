@@ -72,7 +72,8 @@ TEST_F(RoundTripTest, ADumpRebuildsTheModelFromAFileAndFromAString) {
     ASSERT_TRUE(qslResolve(original));
     std::string dump;
     ASSERT_GT(qslDump2String(original, &dump), 0);
-    WriteFile("dump.txt", dump + "\n");
+    ASSERT_TRUE(qslDump2ScriptFile(original, "dump.txt"));
+    EXPECT_EQ(ReadFile("dump.txt"), dump + "\n");
 
     ASSERT_TRUE(qslStartPlayback(played, "dump.txt"));
     ExpectSamePicture(PictureOf(played), PictureOf(original), 1e-5);
