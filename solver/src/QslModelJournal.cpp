@@ -1,3 +1,7 @@
+#include <filesystem>
+#include <memory>
+
+#include "journal/QslCaptureXMT.h"
 #include "qsl/QslDimension.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
@@ -62,6 +66,24 @@ bool QslModel::Save(const char* name) {
         return false;
     Save(writer);
     writer.close();
+    return true;
+}
+
+// Only the file's own name chooses the transmit format: a folder called "plans.xmt" holds text
+// scripts like any other.
+bool QslModel::Dump2ScriptFile(const char* name, bool) {
+    if (name == nullptr)
+        return false;
+    const std::string fileName = std::filesystem::path(name).filename().string();
+    std::unique_ptr<QslCapture> writer;
+    if (fileName.find(".xmt") != std::string::npos)
+        writer = std::make_unique<QslCaptureXMT>();
+    else
+        writer = std::make_unique<QslCaptureVCR>();
+    if (!writer->open(name))
+        return false;
+    Save(*writer);
+    writer->close();
     return true;
 }
 

@@ -257,6 +257,10 @@ bool QslModel::SetDimensionValue(unsigned long handle, unsigned long source) {
     if (dimension == nullptr || equal == nullptr)
         return false;
     dimension->SetValue(equal);
+    // The journal ties the dimension by its value text, the source's name, as a dump does.
+    Capture([&](QslCaptureVCR& writer) {
+        return writer.getDimValueLine(handle, dimension->GetValueString());
+    });
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "journal/QslFlightRecordReader.h"
 #include "journal/QslFlightRecorder.h"
 #include "qsl/qsl.h"
 
@@ -26,4 +27,11 @@ bool qslStartFlightRecorder(const char* fileName) {
 
 void qslStopFlightRecorder() {
     delete QslFlightRecorder::instance();
+}
+
+bool qslFlightRecordPlayback(unsigned long model, const char* fileName) {
+    if (fileName == nullptr)
+        return false;
+    QslFlightRecordReader reader(model, fileName);
+    return reader.playback();
 }

@@ -31,6 +31,11 @@ bool qslStartPlaybackFromString(unsigned long handle, std::string& text) {
     return model != nullptr && model->playbackStartFromString(text);
 }
 
+bool qslDump2ScriptFile(unsigned long handle, const char* name) {
+    QslModel* model = Lookup(handle);
+    return model != nullptr && model->Dump2ScriptFile(name, false);
+}
+
 int qslDump2String(unsigned long handle, std::string* text) {
     QslModel* model = QslModelRegistry::instance().Find(handle);
     if (model == nullptr || text == nullptr)

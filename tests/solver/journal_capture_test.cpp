@@ -77,6 +77,8 @@ TEST_F(CaptureTest, EachCapturedOperationWritesExactlyOneLine) {
         {[&] { qslSetDimensionValue(m, span, bracket); }, "D2=Value(>=5&&<=10)\r\n"},
         {[&] { qslSetDimensionValue(m, span, refused); }, "D2=Value(abc)\r\n"},
         {[&] { qslSetDimensionValue(m, segment, 3, QSL_EQUAL); }, ""},
+        {[&] { qslSetDimensionValue(m, length, span); }, "D1=Value(D2)\r\n"},
+        {[&] { qslSetDimensionValue(m, length, 12345ul); }, ""},
         {[&] { qslSetWeight(m, span, 3); }, "D2=Weight(3)\r\n"},
         {[&] { qslSetWeight(m, span, 0); }, "D2=Weight(0)\r\n"},
         {[&] { qslSetWeight(m, a, 3); }, ""},

@@ -226,6 +226,9 @@ public:
     QslPlayer* GetPlayer() { return &mPlayer; }
     void GetCommandString(QslCapture& writer, std::string* text);
     virtual bool Save(const char* name);
+    // Writes the whole model to the file: a transmit file when the file's own name holds
+    // ".xmt", else a text script. False when the file cannot be opened. The flag has no effect.
+    bool Dump2ScriptFile(const char* name, bool);
     virtual bool Load(const char* name);
     bool playbackStart(const char* name);
     bool playbackStartFromString(std::string& text);

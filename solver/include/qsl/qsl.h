@@ -101,6 +101,10 @@ bool qslStartPlaybackFromString(unsigned long model, std::string& text);
 // Appends the script that rebuilds the whole model to the text; the text's length afterwards, 0
 // without an error for an unknown model.
 int qslDump2String(unsigned long model, std::string* text);
+// Writes the script of the whole model to the file, or, when the file's own name holds ".xmt",
+// the model as a transmit file of an outside constraint manager; false when the file cannot be
+// opened.
+bool qslDump2ScriptFile(unsigned long model, const char* name);
 
 // The flight recorder. A recorder whose file cannot be opened is not installed and the call
 // that asked for it returns false. The toggle starts "FlightRecord.qfl" in the current folder
@@ -109,3 +113,9 @@ bool qslToggleFlightRecorder();
 // Ends the current recorder, then records to the named file.
 bool qslStartFlightRecorder(const char* fileName);
 void qslStopFlightRecorder();
+// Replays the calls of a flight record, in order, onto the model: each call goes to this model
+// whatever model it was recorded on, and no recorded callback is called. Object handles are
+// replayed as recorded, so the model should issue the same handles as the recorded session did
+// (a fresh model of a process that holds no other objects does). A record cut short by the end of
+// the file, or whose text runs past it, ends the replay; false when the file cannot be opened.
+bool qslFlightRecordPlayback(unsigned long model, const char* fileName);
