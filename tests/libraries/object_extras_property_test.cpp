@@ -5,6 +5,8 @@
 
 #include "simhost/HostText.h"
 
+#include "HostRoutines.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -183,6 +185,23 @@ TEST_F(ObjectExtrasPropertyTest, ObjectsReadTheRecordOfTheirType) {
     EXPECT_FALSE(noType.found);
     EXPECT_EQ(noType.value, 0);
     EXPECT_EQ(host->TypeEvents().sent.size(), eventsBefore);
+
+    // A plug-in's parameter format stands for the plug-in's type; any other
+    // record format for none.
+    const auto format = [&](const std::string& plugin) {
+        PluginDefinition definition;
+        definition.name = plugin;
+        host->DefinePlugin(definition);
+        const std::string name = std::string(1, char(plugin.size())) + plugin;
+        return static_cast<int32_t>(
+            HostGetPluginFormat(host->Callback(), reinterpret_cast<intptr_t>(name.data()), 0));
+    };
+    const int32_t treeFormat = format("Tree");
+    const int32_t bushFormat = format("Bush");
+    host->RemovePlugin("Bush");
+    EXPECT_EQ(SlotLong(Property(kObjectTypeKey, {treeFormat}).slots[3]), kTreeKey);
+    EXPECT_EQ(ReadBack(kObjectByte, treeFormat, 1).value, 7);
+    EXPECT_EQ(SlotLong(Property(kObjectTypeKey, {bushFormat}).slots[3]), 0);
 
     const LibraryCallBlock keyOfIndex = Property(kIndexTypeKey, {5});
     EXPECT_TRUE(BooleanResult(keyOfIndex));

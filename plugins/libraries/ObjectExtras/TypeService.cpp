@@ -65,8 +65,9 @@ bool SendTypeEvent(TypeKey type, intptr_t object, int32_t event, int32_t& data) 
 
 TypeKey TypeKeyOfObject(intptr_t object) {
     const int16_t type = HostGetObjectType(gHostCallback, object);
-    if (type != kPluginObjectType &&
-        (type != kRecordFormatType || !HostIsPluginFormat(gHostCallback, object)))
+    if (type == kRecordFormatType && !HostIsPluginFormat(gHostCallback, object))
+        return kNoObject;
+    if (type != kPluginObjectType && type != kRecordFormatType)
         return type;
     HostBlock record(sizeof(uint32_t));
     record.Put<uint32_t>(0, static_cast<uint32_t>(object));

@@ -46,8 +46,9 @@ bool SendPluginTypeEvent(int16_t index, TypeKey type, intptr_t object, int32_t e
 // only when the call succeeds.
 bool SendTypeEvent(TypeKey type, intptr_t object, int32_t event, int32_t& data);
 
-// The object's type key: a plug-in object's (or a plug-in format's) from the
-// host's type index, any other object's type code; 0 when none is found.
+// The object's type key: a plug-in object's (or a plug-in's parameter
+// format's) from the host's type index, any other object's type code; 0 for
+// no object, another record format, or a type index the host cannot give.
 TypeKey TypeKeyOfObject(intptr_t object);
 
 // The key of the plug-in object type on whose behalf the script runs; false
