@@ -245,6 +245,29 @@ TEST_F(ObjectExtrasEventTest, ScriptsReenterTheLibraryDuringEvents) {
     EXPECT_EQ(Dispatch(105), 48); // the new one answers the next
 }
 
+// A nested call with a callback of its own: the outer call goes on with its
+// callback once the nested one returns.
+TEST_F(ObjectExtrasEventTest, ANestedCallLeavesTheOuterCallback) {
+    EnableEventSupport();
+    static int innerLookups = 0;
+    static HostLookupProc counting = [](int32_t selector) {
+        ++innerLookups;
+        return SimHost::Lookup(selector);
+    };
+    int afterInner = -1;
+    OnTreeEvent([&](const TypeEvent&) {
+        auto* block =
+            static_cast<LibraryCallBlock*>(host->Memory().AllocateBlock(sizeof(LibraryCallBlock)));
+        module->Call(&counting, 9, reinterpret_cast<intptr_t>(block));
+        host->Memory().FreeBlock(block);
+        afterInner = innerLookups;
+    });
+    Dispatch(3); // ends its undo event after the script ran
+    EXPECT_EQ(afterInner, 1);
+    EXPECT_EQ(innerLookups, 1);
+    EXPECT_FALSE(host->Undo().IsOpen());
+}
+
 // The capture gesture drives the host's tool commands; the completed
 // gesture's object is copied and deleted, the script may place copies of
 // the capture while it handles event 104, and Finish deletes the capture.
