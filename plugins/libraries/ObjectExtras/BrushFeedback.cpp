@@ -9,6 +9,7 @@
 #include "HostRoutines.h"
 #include "NearlyEqual.h"
 #include "Rect2D.h"
+#include "ToolEvents.h"
 #include "VectorAngleHelpers.h"
 
 #include <algorithm>
@@ -17,17 +18,12 @@
 namespace ObjectExtras {
 namespace {
 
+// Operations besides the tool events.
 enum BrushOperation : int32_t {
     kSetUp = -2,
     kRelease = -1,
-    kCursorQuery = 5,
-    kClick = 100,
-    kDrawFeedback = 103,
-    kStatusQuery = 105,
-    kCancel = 106,
 };
 
-constexpr int32_t kOrdinaryCursor = 103;
 constexpr int32_t kOneClickCursor = 147;
 constexpr double kHexagonalRowFactor = 0.866;
 constexpr double kLatticeTolerance = 1e-6;
@@ -248,17 +244,17 @@ void BrushFeedback(LibraryCallBlock& block, UserDataSlot userData) {
         return;
     }
     switch (operation) {
-    case kCursorQuery:
-        SetSlotLong(answer, brush->kind == kNoDrawing ? kOneClickCursor : kOrdinaryCursor);
+    case kToolCursorQuery:
+        SetSlotLong(answer, brush->kind == kNoDrawing ? kOneClickCursor : kOrdinaryToolCursor);
         break;
-    case kClick:
-    case kCancel:
+    case kToolClick:
+    case kToolCancel:
         UpdatePolylineFeedback();
         break;
-    case kDrawFeedback:
+    case kToolDrawFeedback:
         DrawBrushFeedback(*brush);
         break;
-    case kStatusQuery: {
+    case kToolStatusQuery: {
         const bool oneClick = brush->kind == kCursorCircle || brush->kind == kNoDrawing;
         SetSlotLong(answer,
                     static_cast<int32_t>(oneClick ? HostGetOneClickToolStatus(gHostCallback)

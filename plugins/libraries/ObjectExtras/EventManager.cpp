@@ -3,21 +3,13 @@
 #include "CallBlockAccess.h"
 #include "HostRoutines.h"
 #include "TXString.h"
+#include "ToolEvents.h"
 
 #include <cstring>
 #include <new>
 
 namespace ObjectExtras {
 namespace {
-
-enum ToolEventCode : int32_t {
-    kActivate = 3,
-    kDeactivate = 4,
-    kModeChange = 7,
-    kClick = 100,
-    kComplete = 104,
-    kCancel = 106,
-};
 
 constexpr intptr_t kUndoKind = 21;
 // The answer to activation when the script chose no behaviour.
@@ -92,7 +84,7 @@ void EventManager::DispatchToolEvent(LibraryCallBlock& block) {
         behaviour->HandleEvent(block, gHostCallback);
     };
     switch (event) {
-    case kActivate:
+    case kToolActivate:
         HostBeginUndoEvent(gHostCallback, kUndoKind);
         Install(nullptr);
         send();
@@ -100,20 +92,20 @@ void EventManager::DispatchToolEvent(LibraryCallBlock& block) {
             SetSlotLong(answer, kNoBehaviourAnswer);
         HostEndUndoEvent(gHostCallback);
         break;
-    case kDeactivate:
+    case kToolDeactivate:
         Install(nullptr);
         break;
-    case kModeChange:
+    case kToolModeChange:
         HostBeginUndoEvent(gHostCallback, kUndoKind);
         send();
         HostEndUndoEvent(gHostCallback);
         break;
-    case kClick:
-    case kCancel:
+    case kToolClick:
+    case kToolCancel:
         send();
         handle();
         break;
-    case kComplete:
+    case kToolComplete:
         handle();
         send();
         if (behaviour_ != nullptr) {

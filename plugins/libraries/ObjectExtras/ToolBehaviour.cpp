@@ -2,6 +2,8 @@
 
 #include "TypeService.h"
 
+#include "ToolEvents.h"
+
 #include "CallBlockAccess.h"
 #include "HostAddress.h"
 #include "HostBlock.h"
@@ -11,17 +13,6 @@
 
 namespace ObjectExtras {
 namespace {
-
-enum ToolEventCode : int32_t {
-    kCursorQuery = 5,
-    kClick = 100,
-    kMove = 101,
-    kQuery = 102,
-    kDrawFeedback = 103,
-    kComplete = 104,
-    kStatusQuery = 105,
-    kCancel = 106,
-};
 
 enum BehaviourKind : int32_t {
     kKind0 = 0,
@@ -34,7 +25,6 @@ enum BehaviourKind : int32_t {
     kCapture = 103,
 };
 
-constexpr int32_t kOrdinaryCursor = 103;
 constexpr int16_t kPolygonType = 5;
 constexpr size_t kEventSlot = 1;
 constexpr size_t kAnswerSlot = 5;
@@ -75,21 +65,21 @@ public:
         SetHostCallback(callback);
         Answer(block, 0);
         switch (EventOf(block)) {
-        case kCursorQuery:
-            Answer(block, kOrdinaryCursor);
+        case kToolCursorQuery:
+            Answer(block, kOrdinaryToolCursor);
             break;
-        case kClick:
-        case kCancel:
+        case kToolClick:
+        case kToolCancel:
             if (kind_ == kPolyline && ClickCount() > 1)
                 UpdatePolylineFeedback();
             break;
-        case kQuery:
+        case kToolQuery:
             Answer(block, ClickCount() == 1 ? 2 : (kind_ == kPolyline ? 8 : 0));
             break;
-        case kDrawFeedback:
+        case kToolDrawFeedback:
             HostDrawDefaultToolFeedback(gHostCallback);
             break;
-        case kStatusQuery:
+        case kToolStatusQuery:
             Answer(block, static_cast<int32_t>(Status()));
             break;
         default:
@@ -122,7 +112,7 @@ public:
     DefaultToolBehaviour() : StandardToolBehaviour(kTwoClick) {}
 
     void HandleEvent(LibraryCallBlock& block, HostCallbackProc callback) override {
-        if (EventOf(block) == kQuery) {
+        if (EventOf(block) == kToolQuery) {
             Answer(block, 0);
             return;
         }
@@ -136,7 +126,7 @@ public:
         : StandardToolBehaviour(kTwoClick), rectangle_(rectangle) {}
 
     void HandleEvent(LibraryCallBlock& block, HostCallbackProc callback) override {
-        if (EventOf(block) != kDrawFeedback) {
+        if (EventOf(block) != kToolDrawFeedback) {
             StandardToolBehaviour::HandleEvent(block, callback);
             return;
         }
@@ -158,26 +148,26 @@ public:
         SavedHostCallback saved;
         SetHostCallback(callback);
         switch (EventOf(block)) {
-        case kClick:
+        case kToolClick:
             if (ClickCount() == 1) {
                 for (const auto& [number, value] : kDragPreferences)
                     HostSetPreference(gHostCallback, number, HostAddress(value));
             }
             SendCommand(kBeginCapture);
             break;
-        case kMove:
+        case kToolMove:
             SendCommand(kTrackCapture);
             break;
-        case kDrawFeedback:
+        case kToolDrawFeedback:
             SendCommand(kDrawCapture);
             break;
-        case kComplete:
+        case kToolComplete:
             Capture();
             break;
-        case kCancel:
+        case kToolCancel:
             SendCommand(kCancelCapture);
             break;
-        case kStatusQuery:
+        case kToolStatusQuery:
             Answer(block, static_cast<int32_t>(HostGetTwoClickToolStatus(gHostCallback)));
             return;
         default:
