@@ -394,6 +394,14 @@ TEST_F(ObjectExtrasEventTest, TheLibrarysResourceFile) {
     host->Res().SetCurrent(Resources::kHostFile);
     EXPECT_EQ(string(2), "second tool");
     EXPECT_EQ(host->Res().Current(), Resources::kHostFile);
+    // A mode button's picture comes from the library's file while it is open.
+    static int16_t currentAtButton = 0;
+    host->Routines().Set<35>(
+        [](intptr_t) { currentAtButton = SimHost::Current()->Res().Current(); });
+    Run(33, {128});
+    EXPECT_EQ(currentAtButton, tools);
+    EXPECT_EQ(host->Res().Current(), Resources::kHostFile);
+
     const int16_t more = open("More");
     ASSERT_NE(more, -1);
     EXPECT_FALSE(host->Res().Close(tools)); // closed by the library already
@@ -402,6 +410,8 @@ TEST_F(ObjectExtrasEventTest, TheLibrarysResourceFile) {
     EXPECT_FALSE(host->Res().Close(more));
     EXPECT_EQ(open("Missing"), -1);
     EXPECT_EQ(string(1), "");
+    Run(33, {128});
+    EXPECT_EQ(currentAtButton, Resources::kHostFile);
 
     // Function 6 takes a reference in slot 3 unless it is -1.
     LibraryCallBlock info = Block({1, 2, 3, 0});
