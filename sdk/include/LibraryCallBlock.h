@@ -18,11 +18,12 @@ struct LibraryCallBlock {
 
 // Kinds of value that the libraries write into a slot.
 enum CallSlotKind : int16_t {
-    kSlotShort = 1,    // 16-bit integer
-    kSlotLong = 3,     // 32-bit integer
-    kSlotBoolean = 16, // one byte, 0 or 1
-    kSlotString = 18,  // length-prefixed string
-    kSlotHandle = 25,  // 32-bit host handle
+    kSlotShort = 1,        // 16-bit integer
+    kSlotLong = 3,         // 32-bit integer
+    kSlotLongVariable = 4, // 32-bit integer that the called side may overwrite
+    kSlotBoolean = 16,     // one byte, 0 or 1
+    kSlotString = 18,      // length-prefixed string
+    kSlotHandle = 25,      // 32-bit host handle
 };
 
 static_assert(sizeof(CallSlot) == 258);

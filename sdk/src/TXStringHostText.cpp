@@ -1,6 +1,7 @@
 // Conversion of a TXString's text by the host, to and from the system's text.
 #include "TXString.h"
 
+#include "HostBlock.h"
 #include "HostRoutines.h"
 #include "TextConversionRequest.h"
 
@@ -10,31 +11,6 @@
 namespace {
 
 using namespace TextConversion;
-
-// A zero-filled block of host memory, freed when the scope ends. The host
-// issues addresses below 4 GiB, which the 32-bit fields of the request hold.
-class HostBlock {
-public:
-    explicit HostBlock(size_t size)
-        : address_(HostAllocateBlock(gHostCallback, static_cast<intptr_t>(size))) {
-        if (!Fits32())
-            return;
-        std::memset(Data(), 0, size);
-    }
-    ~HostBlock() {
-        if (address_ != 0)
-            HostFreeBlock(gHostCallback, address_);
-    }
-    HostBlock(const HostBlock&) = delete;
-    HostBlock& operator=(const HostBlock&) = delete;
-
-    bool Fits32() const { return address_ != 0 && static_cast<uintptr_t>(address_) <= UINT32_MAX; }
-    char* Data() const { return reinterpret_cast<char*>(address_); }
-    uint32_t Address32() const { return static_cast<uint32_t>(address_); }
-
-private:
-    intptr_t address_;
-};
 
 void Put32(unsigned char* block, size_t offset, uint32_t value) {
     std::memcpy(block + offset, &value, sizeof value);
@@ -61,7 +37,7 @@ uint32_t TXString::ConvertThroughHost(uint32_t kind) {
         return 0;
     HostBlock work(room + 1);
     HostBlock source(length_);
-    if (!work.Fits32() || !source.Fits32())
+    if (!work.Valid() || !source.Valid())
         return 0;
     std::memcpy(source.Data(), GetCString(), length_);
 

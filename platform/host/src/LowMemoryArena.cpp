@@ -1,5 +1,6 @@
 #include "simhost/LowMemoryArena.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <sys/mman.h>
@@ -126,6 +127,19 @@ std::optional<size_t> LowMemoryArena::SizeOf(const void* block) const {
     if (!offset)
         return std::nullopt;
     return used_.at(*offset).size;
+}
+
+bool LowMemoryArena::Holds(const void* address, size_t length) const {
+    const auto* byte = static_cast<const std::byte*>(address);
+    if (base_ == nullptr || byte < base_ || byte >= base_ + bytes_)
+        return false;
+    const auto offset = static_cast<size_t>(byte - base_);
+    for (const auto& [start, used] : used_) {
+        if (start <= offset && offset - start < std::max<size_t>(used.size, 1) &&
+            length <= used.size - std::min(used.size, offset - start))
+            return true;
+    }
+    return false;
 }
 
 void LowMemoryArena::Release(size_t offset, size_t length) {

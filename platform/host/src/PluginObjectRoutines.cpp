@@ -108,13 +108,6 @@ intptr_t CreatePathPluginObject(intptr_t name, intptr_t path, intptr_t profile) 
     return CreateInstance(ReadPString(name), 0, 0, 0, path, profile);
 }
 
-bool IsPluginFormat(intptr_t format) {
-    if (Doc().TypeOf(format) != kRecordFormatObject)
-        return false;
-    const std::string& name = Doc().Find(format)->name;
-    return Host().FindPlugin(name) != nullptr && Doc().FormatNamed(name) == format;
-}
-
 bool GetPluginKind(intptr_t name, intptr_t out) {
     const PluginDefinition* definition = Host().FindPlugin(ReadPString(name));
     if (definition == nullptr)
@@ -159,6 +152,13 @@ bool SetSlotProperty(intptr_t definition, intptr_t property, intptr_t index, int
 }
 
 } // namespace
+
+bool IsPluginFormat(intptr_t format) {
+    if (Doc().TypeOf(format) != kRecordFormatObject)
+        return false;
+    const std::string& name = Doc().Find(format)->name;
+    return Host().FindPlugin(name) != nullptr && Doc().FormatNamed(name) == format;
+}
 
 void RegeneratePluginObject(intptr_t object) {
     const HostObject* found = Doc().Find(object);

@@ -75,10 +75,10 @@ bool ConvertShapeToCurve(intptr_t in, intptr_t out) {
 // In: operation 18 (16 bits) and the address (32 bits) of a line record:
 // from and to (three doubles each) and two 16-bit style values.
 bool DrawGuideLine(intptr_t in) {
-    if (in == 0 || ReadAt<int16_t>(in, 0) != kGuideLineOperation)
+    if (!Host().Memory().Holds(in, 6))
         return false;
     const auto record = static_cast<intptr_t>(ReadAt<uint32_t>(in, 2));
-    if (record == 0)
+    if (!Host().Memory().Holds(record, 48))
         return false;
     Host().Tool().feedback.push_back(
         {FeedbackKind::Guide, ReadAt<XYZ>(record, 0), ReadAt<XYZ>(record, 24), 0, 0, 0});
@@ -90,8 +90,8 @@ bool DrawGuideLine(intptr_t in) {
 void RegisterReshapeServices(SimHost& host) {
     host.Services().Register(kPlanarityCode, &CurveIsPlanar);
     host.Services().Register(kConvertCode, &ConvertShapeToCurve);
-    host.Services().Register(kGuideLineCode,
-                             [](intptr_t in, intptr_t) { return DrawGuideLine(in); });
+    host.Services().RegisterSubCode(kGuideLineCode, kGuideLineOperation,
+                                    [](intptr_t in, intptr_t) { return DrawGuideLine(in); });
 }
 
 } // namespace simhost

@@ -34,6 +34,9 @@ template <class T> T GetAt(intptr_t address) {
 // Frees a handle of host memory; a drawing object's handle is refused.
 void FreeHandleUnlessObject(intptr_t handle);
 
+// True for the parameter format of a plug-in object.
+bool IsPluginFormat(intptr_t format);
+
 // Asks the plug-in of a plug-in object, when loaded, to regenerate it.
 void RegeneratePluginObject(intptr_t object);
 

@@ -40,6 +40,14 @@ public:
     bool IsHandleLocked(intptr_t handle) const;
     // Live handles, for tests that check that everything given out came back.
     size_t HandleCount() const { return handles_.size(); }
+    // Live blocks, those behind handles included, for the same tests.
+    size_t BlockCount() const { return arena_.BlockCount(); }
+    // True when the bytes from the address on, length of them, lie inside one
+    // live block: what the host checks before it reads or writes a record
+    // that a plug-in gives by address.
+    bool Holds(intptr_t address, size_t length) const {
+        return arena_.Holds(reinterpret_cast<const void*>(address), length);
+    }
 
     // Makes allocation number n from now fail (1: the next one); block and
     // handle allocations count alike.

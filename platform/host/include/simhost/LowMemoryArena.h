@@ -27,6 +27,10 @@ public:
     // when the neighbouring space is taken or the address is no live block.
     bool ResizeInPlace(void* block, size_t size);
     std::optional<size_t> SizeOf(const void* block) const;
+    // True when the bytes from the address on, length of them, lie inside
+    // one live block (a length of 0 asks only for the address).
+    bool Holds(const void* address, size_t length) const;
+    size_t BlockCount() const { return used_.size(); }
 
 private:
     struct Used {

@@ -17,6 +17,7 @@
 #include "simhost/ScriptedUser.h"
 #include "simhost/Settings.h"
 #include "simhost/ToolSession.h"
+#include "simhost/TypeEventService.h"
 #include "simhost/UndoStack.h"
 #include "simhost/ViewState.h"
 
@@ -67,6 +68,7 @@ public:
     ScriptedUser& User() { return user_; }
     ToolSession& Tool() { return tool_; }
     ViewState& View() { return view_; }
+    TypeEventService& TypeEvents() { return typeEvents_; }
 
     // Registers a plug-in object; the definition gets its handle here.
     PluginDefinition* DefinePlugin(PluginDefinition definition);
@@ -86,12 +88,13 @@ private:
     HostLookupProc lookupWord_ = &Lookup;
     Settings settings_;
     Resources resources_;
-    HostServices services_;
+    HostServices services_{memory_};
     HostLog log_;
     UndoStack undo_;
     ScriptedUser user_;
     ToolSession tool_;
     ViewState view_;
+    TypeEventService typeEvents_;
     std::unique_ptr<Document> document_;
     std::string documentPath_;
     std::map<std::string, PluginDefinition> plugins_;
