@@ -20,6 +20,7 @@ struct LibraryCallBlock {
 enum CallSlotKind : int16_t {
     kSlotShort = 1,    // 16-bit integer
     kSlotLong = 3,     // 32-bit integer
+    kSlotVariable = 4, // 32-bit integer that the called side may overwrite
     kSlotBoolean = 16, // one byte, 0 or 1
     kSlotString = 18,  // length-prefixed string
     kSlotHandle = 25,  // 32-bit host handle

@@ -40,6 +40,9 @@ public:
     bool IsHandleLocked(intptr_t handle) const;
     // Live handles, for tests that check that everything given out came back.
     size_t HandleCount() const { return handles_.size(); }
+    // Everything given out and not yet freed: blocks, and each handle's block
+    // and master pointer.
+    size_t AllocationCount() const { return arena_.BlockCount(); }
 
     // Makes allocation number n from now fail (1: the next one); block and
     // handle allocations count alike.

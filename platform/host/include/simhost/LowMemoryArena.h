@@ -27,6 +27,8 @@ public:
     // when the neighbouring space is taken or the address is no live block.
     bool ResizeInPlace(void* block, size_t size);
     std::optional<size_t> SizeOf(const void* block) const;
+    // Blocks in use.
+    size_t BlockCount() const { return used_.size(); }
 
 private:
     struct Used {

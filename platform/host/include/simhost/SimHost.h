@@ -15,6 +15,7 @@
 #include "simhost/PluginDefinitions.h"
 #include "simhost/Resources.h"
 #include "simhost/ScriptedUser.h"
+#include "simhost/ShaderPreview.h"
 #include "simhost/Settings.h"
 #include "simhost/ToolSession.h"
 #include "simhost/UndoStack.h"
@@ -67,6 +68,7 @@ public:
     ScriptedUser& User() { return user_; }
     ToolSession& Tool() { return tool_; }
     ViewState& View() { return view_; }
+    ShaderPreview& Preview() { return preview_; }
 
     // Registers a plug-in object; the definition gets its handle here.
     PluginDefinition* DefinePlugin(PluginDefinition definition);
@@ -92,6 +94,7 @@ private:
     ScriptedUser user_;
     ToolSession tool_;
     ViewState view_;
+    ShaderPreview preview_;
     std::unique_ptr<Document> document_;
     std::string documentPath_;
     std::map<std::string, PluginDefinition> plugins_;
