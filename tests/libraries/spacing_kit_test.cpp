@@ -125,9 +125,9 @@ TEST_F(SpacingKitTest, LockedObjectsAndASingleReferenceObjectBecomeTheReference)
     simhost::testing::LoadShapeDrawing(*host,
                                        {Box("A", 0, 0, 10, 10), Box("B", 12, 12, 32, 32, true),
                                         Box("C", 36, 36, 46, 46, true), Box("D", -50, 0, -40, 5)});
-    Run(kPlan, NewState(), {UserAction::Hit(20), UserAction::Hit(17), UserAction::OK()});
-    EXPECT_EQ(Lefts(), (std::vector<double>{36, 12, 36}));
-    EXPECT_EQ(Object("D").bounds.right, 46);
+    Run(kPlan, NewState(), alignLeft);
+    EXPECT_EQ(Lefts(), (std::vector<double>{12, 12, 36}));
+    EXPECT_EQ(Object("D").bounds.left, 12);
 
     // A single locus is the reference, locked objects or not.
     json locus = {{"type", 17},
