@@ -175,6 +175,17 @@ TEST_F(MaterialTunerTest, EveryKindBuildsItsItemsLabelsHelpAndLayout) {
     EXPECT_EQ(Shown().Find(23), nullptr) << "no preview controls without the context's byte";
 }
 
+TEST_F(MaterialTunerTest, NamesAreReadOnlyWithinTheirFields) {
+    // A name that fills its field without a terminator ends at the field's
+    // end, before the help text that follows it.
+    const uint32_t list = List({Parameter("Mix", 7, {0.5}, "HELP")});
+    std::memset(Value(list, 0) - kValueOffset + kNameOffset, 'x', kTextField);
+    Show(list, {UserAction::Cancel()});
+    EXPECT_EQ(Item(3).width, 256);
+    EXPECT_EQ(Item(3).text, "&" + std::string(254, 'x'));
+    EXPECT_EQ(Item(3).help, "HELP");
+}
+
 TEST_F(MaterialTunerTest, PreviewControlsShowTheContextAndPlaceTheDialog) {
     SetContext({kPreviewControls, kSecondRadio, kSecondCheck, kPlaceOverPreview}, 3, "Chair");
     ShaderPreviewContext& context = host->Preview().context;
@@ -425,6 +436,10 @@ TEST_F(MaterialTunerTest, TokensAndTheLifeCycleLeaveNothingAllocated) {
     EXPECT_EQ(module->Call(host->Callback(), -1), 4);
     EXPECT_EQ(module->Call(host->Callback(), -1), 4);
     EXPECT_EQ(host->Memory().AllocationCount(), baseline);
+
+    // A failed allocation gives no token.
+    host->Memory().FailAllocation(1);
+    EXPECT_EQ(Create(list, name), 0u);
 
     // A negative count is no parameters; a null block does nothing.
     std::memcpy(reinterpret_cast<void*>(uintptr_t(list)), "\xFF\xFF", 2);

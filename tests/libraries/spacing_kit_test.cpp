@@ -5,6 +5,8 @@
 #include "LibraryFixture.h"
 #include "ShapeDrawing.h"
 
+#include "simhost/ShapeGeometry.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -280,6 +282,28 @@ TEST_F(SpacingKitTest, TheSpaceFunctionAlignsHeightsAndLeavesMarkedObjectsOut) {
     EXPECT_EQ(messages[0].item, 4);
 }
 
+TEST_F(SpacingKitTest, ObjectsWithoutExtentKeepTheirPlace) {
+    // E's bounds are empty (its left lies right of its right): it neither
+    // sets the reference nor takes part in the spacing, and is not moved.
+    json objects = Diagonal();
+    objects.insert(objects.begin(), Box("E", 20, 0, 30, 5));
+    struct Case {
+        std::vector<UserAction> script;
+        std::vector<double> lefts;
+    };
+    const Case cases[] = {
+        {{UserAction::Hit(21), UserAction::Hit(15), UserAction::OK()}, {0, 18, 36}},
+        {{UserAction::Hit(20), UserAction::Hit(17), UserAction::OK()}, {36, 26, 36}},
+    };
+    for (const Case& c : cases) {
+        simhost::testing::LoadShapeDrawing(*host, objects);
+        host->Doc().Find(host->Doc().FindByName("E"))->bounds = {0, 30, 5, 20};
+        Run(kPlan, NewState(), c.script);
+        EXPECT_EQ(Lefts(), c.lefts);
+        EXPECT_EQ(std::min(Object("E").bounds.left, Object("E").bounds.right), 20);
+    }
+}
+
 TEST_F(SpacingKitTest, ARunThatMovesNothingLeavesNoUndoEvent) {
     simhost::testing::LoadShapeDrawing(*host, {Box("A", 0, 0, 10, 10), Box("B", 0, 20, 10, 30)});
     const size_t before = host->Undo().Events().size();
@@ -312,6 +336,21 @@ TEST_F(SpacingKitTest, TokensAndSlotsGuardTheState) {
     EXPECT_EQ(host->Memory().AllocationCount(), allocations);
     EXPECT_EQ(SlotWord(Step(kPlan, 2, token).slots[1]), token);
     Run(kPlan, token, {UserAction::OK()});
+    EXPECT_TRUE(host->User().Runs().empty());
+
+    // A failed allocation leaves the variable at 0.
+    host->Memory().FailAllocation(1);
+    EXPECT_EQ(NewState(), 0u);
+
+    // More objects than 16-bit counts hold show no dialog either.
+    Document& doc = host->Doc();
+    for (int i = 0; i < 32768 - 3; ++i) {
+        const intptr_t object = doc.CreateObject(kRectangleObject);
+        doc.AddToContainer(object, doc.ActiveLayer());
+        doc.Find(object)->selected = true;
+    }
+    ASSERT_EQ(doc.Selection().size(), 32768u);
+    Run(kPlan, NewState(), {UserAction::OK()});
     EXPECT_TRUE(host->User().Runs().empty());
 
     // One selected object shows no dialog.
