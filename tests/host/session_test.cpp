@@ -159,6 +159,35 @@ TEST_F(SessionTest, LibraryCallsGetPathsTextsInHostMemoryAndCells) {
     EXPECT_FALSE(host.User().fileChoices[1]);
 }
 
+TEST_F(SessionTest, LibraryCallsGetCStringsTextArraysShaderListsAndThePreviewContext) {
+    Play(TEST_LIBRARY_PLUGIN, PluginKind::Library, R"({"calls": [
+        {"function": 0, "slots": [{"cstring": "Oak"}, {"texts": ["a", "bc"]},
+          {"shaderParameters": [{"name": "Tint", "kind": 1, "value": [1, 2, 3]},
+                                {"name": "Mix", "help": "How much", "kind": 7, "value": [0.5]},
+                                {"name": "Hidden", "kind": 4}]}]}],
+        "previewContext": {"controls": true, "area": [-3, 4, 500], "count": 70000,
+                           "name": "Chair"},
+        "dialogs": [[{"hit": [5, 250]}]]})");
+    ASSERT_TRUE(ran) << failure;
+    const LibraryCallBlock& block = *records[1].block;
+    EXPECT_STREQ(SlotAddressAt<char>(block.slots[0], 0), "Oak");
+    const uint32_t* texts = SlotAddressAt<uint32_t>(block.slots[1], 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(uintptr_t{texts[1]}), "bc");
+    EXPECT_EQ(DescribeShaderParameters(
+                  reinterpret_cast<intptr_t>(SlotAddressAt<char>(block.slots[2], 0))),
+              "Tint=1,2,3 Mix=0.5 Hidden");
+    const ShaderPreviewContext& context = host.Preview().context;
+    EXPECT_EQ(context[ShaderParameters::kPreviewControls], 1);
+    EXPECT_EQ(context[ShaderParameters::kLivePreview], 0);
+    int16_t left = 0;
+    int32_t count = 0;
+    std::memcpy(&left, context.data() + ShaderParameters::kAreaLeft, sizeof left);
+    std::memcpy(&count, context.data() + ShaderParameters::kCount, sizeof count);
+    EXPECT_EQ(left, -3);
+    EXPECT_EQ(count, 70000);
+    EXPECT_STREQ(reinterpret_cast<const char*>(context.data() + ShaderParameters::kName), "Chair");
+}
+
 TEST_F(SessionTest, CommandDialogIsAnsweredItemByItemAndItsUndoEventEndedByTheHost) {
     const json log = Play(TEST_MENU_PLUGIN, PluginKind::MenuCommand, R"({"dialogs": [
         [{"hit": 5}, "ok", {"type": [4, "Ridge"]}, "ok"]]})");
@@ -242,6 +271,14 @@ TEST_F(SessionTest, MalformedSessionsAreRefusedWithAReason) {
          "holds no cell"},
         {R"({"calls": [{"function": 0, "slots": [{"memory": 5}]}]})", "slot of call 0"},
         {R"({"files": ["/a", 5]})", "file answer"},
+        {R"({"dialogs": [[{"hit": [4]}]]})", "dialog action"},
+        {R"({"calls": [{"function": 0, "slots": [{"texts": ["a", 1]}]}]})", "slot of call 0"},
+        {R"({"calls": [{"function": 0, "slots": [{"shaderParameters": [{"kind": "x"}]}]}]})",
+         "slot of call 0"},
+        {R"({"calls": [{"function": 0, "slots": [{"shaderParameters": [{"size": 1}]}]}]})",
+         "key size"},
+        {R"({"previewContext": {"area": [1, 2]}})", "previewContext"},
+        {R"({"previewContext": {"colour": true}})", "previewContext key colour"},
         {R"({"calls": [{"function": 0, "slots": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}]}]})",
          "at most 10"},
     };

@@ -41,9 +41,10 @@ constexpr const char* kUsage =
     "  preferences  {\"number\": value}, stored at the preference's width\n"
     "  folderRoot   folder of the host's folders, relative to the session file\n"
     "  dialogs      one script per dialog run: \"ok\", \"cancel\", {\"hit\": item},\n"
-    "               {\"type\": [item, text]}, {\"choose\": [item, index]},\n"
-    "               {\"colour\": [item, [r, g, b]]}; a dialog opened from inside\n"
-    "               another takes the next script; a radio hit delivers 1\n"
+    "               {\"hit\": [item, data]}, {\"type\": [item, text]},\n"
+    "               {\"choose\": [item, index]}, {\"colour\": [item, [r, g, b]]};\n"
+    "               a dialog opened from inside another takes the next script;\n"
+    "               a radio hit delivers 1, a slider hit moves it to the data\n"
     "  confirm      yes/no answers (true, false), in order\n"
     "  files        paths chosen in the system's file and folder dialogs, in\n"
     "               order; null cancels\n"
@@ -60,7 +61,15 @@ constexpr const char* kUsage =
     "               {\"memory\": text} (bytes 4-7: its address in host memory),\n"
     "               {\"cell\": v} (the address of a 32-bit host cell holding v),\n"
     "               {\"fromCell\": [call, slot]} (bytes 4-7: what that cell holds),\n"
-    "               each with an optional \"kind\"\n"
+    "               {\"cstring\": text} (bytes 0-3: its address in host memory),\n"
+    "               {\"texts\": [text, ...]} (bytes 0-3: the address of their\n"
+    "               addresses), {\"shaderParameters\": [{\"name\", \"help\", \"kind\",\n"
+    "               \"value\": [numbers]}, ...]} (bytes 0-3: a shader parameter\n"
+    "               list in host memory), each with an optional \"kind\"\n"
+    "  previewContext  the shader preview context the host hands out:\n"
+    "               placeOverPreview, secondRadio, livePreview, secondCheck,\n"
+    "               previewAtOpen, controls, secondCheckPreviews (booleans),\n"
+    "               area [left, top, width], count, name\n"
     "\n"
     "Log file (JSON):\n"
     "  calls        action, result; library calls also slots (the 11 slots after\n"
@@ -72,7 +81,9 @@ constexpr const char* kUsage =
     "  dialogs      id, title, result\n"
     "  fileDialogs  kind (folder, open), owner, folder, title, flags, chosen;\n"
     "               open: filters, filterIndex, defaultExtension\n"
-    "  dataBar      field, label, value, text\n";
+    "  dataBar      field, label, value, text\n"
+    "  services     the host services run by code that are recorded (3501:\n"
+    "               the parameters previewed, 3502, 3503: the context taken back)\n";
 
 bool ParseAction(const char* text, int32_t& action) {
     const char* end = text + std::strlen(text);

@@ -4,6 +4,7 @@
 
 #include "simhost/SimHost.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace simhost {
@@ -21,7 +22,38 @@ uint32_t HostWord(const void* address) {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address));
 }
 
+// A copy of the text, NUL-terminated, in host memory; 0 when memory runs out.
+uint32_t HostCString(HostMemory& memory, const std::string& text) {
+    auto* copy = static_cast<char*>(memory.AllocateBlock(text.size() + 1));
+    if (copy == nullptr)
+        return 0;
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    return HostWord(copy);
+}
+
 } // namespace
+
+uint32_t PluginDriver::HostData(const SlotValue& value) {
+    HostMemory& memory = host_.Memory();
+    switch (value.kind) {
+    case SlotValue::Kind::CString:
+        return HostCString(memory, value.text);
+    case SlotValue::Kind::ShaderList:
+        return BuildShaderParameterList(memory, value.parameters);
+    default: {
+        auto* addresses = static_cast<uint32_t*>(
+            memory.AllocateBlock(std::max<size_t>(value.texts.size(), 1) * sizeof(uint32_t)));
+        if (addresses == nullptr)
+            return 0;
+        for (size_t i = 0; i < value.texts.size(); ++i) {
+            addresses[i] = HostCString(memory, value.texts[i]);
+            if (addresses[i] == 0)
+                return 0;
+        }
+        return HostWord(addresses);
+    }
+    }
+}
 
 bool PluginDriver::CallLibrary(const LibraryCall& call, std::string& error) {
     std::memset(block_, 0, sizeof *block_);
@@ -61,6 +93,17 @@ bool PluginDriver::CallLibrary(const LibraryCall& call, std::string& error) {
             const CallSlot& from =
                 sessionBlocks_.at(static_cast<size_t>(value.fromCall)).slots[value.fromSlot];
             std::memcpy(slot.value, from.value, sizeof(uint32_t));
+            break;
+        }
+        case SlotValue::Kind::CString:
+        case SlotValue::Kind::Texts:
+        case SlotValue::Kind::ShaderList: {
+            const uint32_t address = HostData(value);
+            if (address == 0) {
+                error = "no host memory for slot " + std::to_string(i);
+                return false;
+            }
+            Store(slot, address);
             break;
         }
         case SlotValue::Kind::Memory: {

@@ -63,6 +63,9 @@ bool ScriptedUser::Apply(Dialog& dialog, const UserAction& action) {
             item->checked = !item->checked;
         if (item->kind == DialogItemKind::RadioButton)
             item->checked = true;
+        // A slider moves to the position that the data word gives.
+        if (item->kind == DialogItemKind::Slider)
+            item->value = action.value;
         return true;
     default:
         return true;

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -81,6 +83,10 @@ UserAction DialogAction(const json& value) {
     if (value == "cancel")
         return UserAction::Cancel();
     const auto [key, argument] = Single(value, where);
+    if (key == "hit" && argument->is_array()) {
+        const json& h = Tuple(*argument, 2, where);
+        return UserAction::Hit(As<int32_t>(h[0], where), As<int32_t>(h[1], where));
+    }
     if (key == "hit")
         return UserAction::Hit(As<int32_t>(*argument, where));
     if (key == "type") {
@@ -170,13 +176,86 @@ struct SlotKindName {
 
 // A real's kind is the host's own: no library reads it.
 constexpr SlotKindName kSlotKinds[] = {
-    {"short", SlotValue::Kind::Short, kSlotShort}, {"long", SlotValue::Kind::Long, kSlotLong},
-    {"bool", SlotValue::Kind::Bool, kSlotBoolean}, {"real", SlotValue::Kind::Real, 0},
-    {"text", SlotValue::Kind::Text, kSlotString},  {"handle", SlotValue::Kind::Handle, kSlotHandle},
-    {"from", SlotValue::Kind::From, kSlotLong},    {"path", SlotValue::Kind::Text, kSlotString},
-    {"memory", SlotValue::Kind::Memory, 0},        {"cell", SlotValue::Kind::Cell, kSlotLong},
+    {"short", SlotValue::Kind::Short, kSlotShort},
+    {"long", SlotValue::Kind::Long, kSlotLong},
+    {"bool", SlotValue::Kind::Bool, kSlotBoolean},
+    {"real", SlotValue::Kind::Real, 0},
+    {"text", SlotValue::Kind::Text, kSlotString},
+    {"handle", SlotValue::Kind::Handle, kSlotHandle},
+    {"from", SlotValue::Kind::From, kSlotLong},
+    {"path", SlotValue::Kind::Text, kSlotString},
+    {"memory", SlotValue::Kind::Memory, 0},
+    {"cell", SlotValue::Kind::Cell, kSlotLong},
     {"fromCell", SlotValue::Kind::FromCell, 0},
+    {"cstring", SlotValue::Kind::CString, 0},
+    {"texts", SlotValue::Kind::Texts, 0},
+    {"shaderParameters", SlotValue::Kind::ShaderList, 0},
 };
+
+ShaderParameterSpec ShaderParameter(const json& value, const std::string& where) {
+    if (!value.is_object())
+        Fail(where, value);
+    ShaderParameterSpec parameter;
+    for (const auto& [key, item] : value.items()) {
+        if (key == "name" || key == "help") {
+            std::string& text = key == "name" ? parameter.name : parameter.help;
+            text = As<std::string>(item, where);
+            if (text.size() >= ShaderParameters::kTextField)
+                Fail(where + " (a text holds at most 254 bytes)", item);
+        } else if (key == "kind") {
+            parameter.kind = As<int32_t>(item, where);
+        } else if (key == "value") {
+            for (const json& component : Array(item, where))
+                parameter.value.push_back(As<double>(component, where));
+        } else {
+            Fail(where + " key " + key, item);
+        }
+    }
+    return parameter;
+}
+
+// Each key sets one field of the context; the others stay 0.
+ShaderPreviewContext PreviewContext(const json& value) {
+    using namespace ShaderParameters;
+    const std::string where = "previewContext";
+    if (!value.is_object())
+        Fail(where, value);
+    ShaderPreviewContext context{};
+    auto put = [&context](size_t offset, auto number) {
+        std::memcpy(context.data() + offset, &number, sizeof number);
+    };
+    constexpr std::pair<const char*, ContextOffset> kFlags[] = {
+        {"placeOverPreview", kPlaceOverPreview},
+        {"secondRadio", kSecondRadio},
+        {"livePreview", kLivePreview},
+        {"secondCheck", kSecondCheck},
+        {"previewAtOpen", kPreviewAtOpen},
+        {"controls", kPreviewControls},
+        {"secondCheckPreviews", kSecondCheckPreviews},
+    };
+    for (const auto& [key, item] : value.items()) {
+        const auto flag = std::find_if(std::begin(kFlags), std::end(kFlags),
+                                       [&key](const auto& f) { return key == f.first; });
+        if (flag != std::end(kFlags)) {
+            context[flag->second] = As<bool>(item, where) ? 1 : 0;
+        } else if (key == "area") {
+            const json& a = Tuple(item, 3, where);
+            put(kAreaLeft, As<int16_t>(a[0], where));
+            put(kAreaTop, As<int16_t>(a[1], where));
+            put(kAreaWidth, As<int16_t>(a[2], where));
+        } else if (key == "count") {
+            put(kCount, As<int32_t>(item, where));
+        } else if (key == "name") {
+            const std::string name = As<std::string>(item, where);
+            if (name.size() >= kContextNameSize)
+                Fail(where + " (a name holds at most 255 bytes)", item);
+            std::memcpy(context.data() + kName, name.data(), name.size());
+        } else {
+            Fail(where + " key " + key, item);
+        }
+    }
+    return context;
+}
 
 // Slot j of call k, read after that call: both counted from 0, only calls made
 // before this one.
@@ -217,9 +296,18 @@ SlotValue Slot(const json& value, size_t call, const std::filesystem::path& fold
         case SlotValue::Kind::Real:
             slot.number = As<double>(argument, where);
             break;
+        case SlotValue::Kind::Texts:
+            for (const json& text : Array(argument, where))
+                slot.texts.push_back(As<std::string>(text, where));
+            break;
+        case SlotValue::Kind::ShaderList:
+            for (const json& parameter : Array(argument, where))
+                slot.parameters.push_back(ShaderParameter(parameter, where));
+            break;
         case SlotValue::Kind::Text:
         case SlotValue::Kind::Handle:
         case SlotValue::Kind::Memory:
+        case SlotValue::Kind::CString:
             slot.text = As<std::string>(argument, where);
             if (std::string_view(entry.name) == "path")
                 slot.text = (folder / slot.text).lexically_normal().string();
@@ -312,6 +400,8 @@ void Read(const json& in, const std::filesystem::path& folder, Session& session)
         } else if (key == "reshape") {
             for (const json& step : Array(value, "reshape"))
                 session.reshape.push_back(ReshapeStepFrom(step));
+        } else if (key == "previewContext") {
+            session.previewContext = PreviewContext(value);
         } else if (key == "calls") {
             const json& calls = Array(value, "calls");
             for (size_t i = 0; i < calls.size(); ++i)
@@ -366,6 +456,8 @@ bool ApplySession(SimHost& host, const Session& session, std::string& error) {
     }
     if (session.folderRoot)
         host.Prefs().folderRoot = *session.folderRoot;
+    if (session.previewContext)
+        host.Preview().context = *session.previewContext;
     for (const std::vector<UserAction>& script : session.dialogs)
         host.User().QueueScript(script);
     host.User().confirmations.insert(host.User().confirmations.end(), session.confirm.begin(),

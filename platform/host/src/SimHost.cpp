@@ -46,6 +46,7 @@ SimHost::SimHost() : older_(current) {
     RegisterReshapeServices(*this);
     RegisterSweepServices(*this);
     RegisterTypeEventService(*this);
+    RegisterShaderPreviewServices(*this);
     DefinePlugin(FramingMemberDefinition());
 }
 

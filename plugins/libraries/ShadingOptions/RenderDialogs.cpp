@@ -2,6 +2,7 @@
 
 #include "RenderRecords.h"
 
+#include "DialogItems.h"
 #include "HostAddress.h"
 #include "HostRoutines.h"
 #include "PString.h"
@@ -40,16 +41,6 @@ enum Item : int32_t {
 constexpr int32_t kQualityOptionItems[kQualityOptions] = {kOptionA, kOptionB, kOptionC,
                                                           kOptionD, kOptionE, kOptionF};
 
-bool Checked(intptr_t dialog, int32_t item) {
-    uint8_t state = 0;
-    HostGetItemBoolean(gHostCallback, dialog, item, HostAddress(state));
-    return state != 0;
-}
-
-void SetChecked(intptr_t dialog, int32_t item, bool on) {
-    HostSetItemBoolean(gHostCallback, dialog, item, on ? 1 : 0);
-}
-
 void FillModePopup(intptr_t dialog, int16_t mode) {
     for (int16_t index = 0; index < kModes; ++index) {
         unsigned char text[kPStringBufferSize] = {};
@@ -80,12 +71,12 @@ void GeneralEvent(intptr_t dialog, intptr_t itemAddress, intptr_t, intptr_t user
     if (!EventParts(itemAddress, userData, item, record))
         return;
     if (item == kSetupEvent) {
-        SetChecked(dialog, kOptionA, record[kGeneralOptionA] != std::byte{0});
-        SetChecked(dialog, kOptionB, record[kGeneralOptionB] != std::byte{0});
+        SetItemBoolean(dialog, kOptionA, record[kGeneralOptionA] != std::byte{0});
+        SetItemBoolean(dialog, kOptionB, record[kGeneralOptionB] != std::byte{0});
         FillModePopup(dialog, LoadBigEndian16(record + kGeneralMode));
     } else if (item == kOk) {
-        record[kGeneralOptionA] = std::byte{Checked(dialog, kOptionA)};
-        record[kGeneralOptionB] = std::byte{Checked(dialog, kOptionB)};
+        record[kGeneralOptionA] = std::byte{ItemBoolean(dialog, kOptionA)};
+        record[kGeneralOptionB] = std::byte{ItemBoolean(dialog, kOptionB)};
         StoreBigEndian16(record + kGeneralMode, ChosenMode(dialog));
         HostRedrawAll(gHostCallback);
     }
@@ -93,22 +84,22 @@ void GeneralEvent(intptr_t dialog, intptr_t itemAddress, intptr_t, intptr_t user
 
 // Option B follows option A, the radio pair option C, the count option D.
 void EnableQualityItems(intptr_t dialog) {
-    HostEnableItem(gHostCallback, dialog, kOptionB, Checked(dialog, kOptionA));
-    const bool shadows = Checked(dialog, kOptionC);
-    HostEnableItem(gHostCallback, dialog, kFirstRadio, shadows);
-    HostEnableItem(gHostCallback, dialog, kSecondRadio, shadows);
-    const bool counted = Checked(dialog, kOptionD);
-    HostEnableItem(gHostCallback, dialog, kCountLabel, counted);
-    HostEnableItem(gHostCallback, dialog, kCountText, counted);
+    EnableItem(dialog, kOptionB, ItemBoolean(dialog, kOptionA));
+    const bool shadows = ItemBoolean(dialog, kOptionC);
+    EnableItem(dialog, kFirstRadio, shadows);
+    EnableItem(dialog, kSecondRadio, shadows);
+    const bool counted = ItemBoolean(dialog, kOptionD);
+    EnableItem(dialog, kCountLabel, counted);
+    EnableItem(dialog, kCountText, counted);
 }
 
 void SetUpQualityDialog(intptr_t dialog, const std::byte* record) {
     for (int i = 0; i < kQualityOptions; ++i)
-        SetChecked(dialog, kQualityOptionItems[i], record[kQualityOptionA + i] != std::byte{0});
+        SetItemBoolean(dialog, kQualityOptionItems[i], record[kQualityOptionA + i] != std::byte{0});
     FillModePopup(dialog, LoadBigEndian16(record + kQualityMode));
     const bool first = LoadBigEndian16(record + kQualityRadio) == 2;
-    SetChecked(dialog, kFirstRadio, first);
-    SetChecked(dialog, kSecondRadio, !first);
+    SetItemBoolean(dialog, kFirstRadio, first);
+    SetItemBoolean(dialog, kSecondRadio, !first);
     unsigned char count[kPStringBufferSize] = {};
     FormatPString(count, sizeof count, "%ld",
                   static_cast<long>(LoadBigEndian16(record + kQualityCount)));
@@ -125,9 +116,9 @@ bool StoreQualityItems(intptr_t dialog, std::byte* record) {
         return false;
     StoreBigEndian16(record + kQualityCount, count);
     for (int i = 0; i < kQualityOptions; ++i)
-        record[kQualityOptionA + i] = std::byte{Checked(dialog, kQualityOptionItems[i])};
+        record[kQualityOptionA + i] = std::byte{ItemBoolean(dialog, kQualityOptionItems[i])};
     StoreBigEndian16(record + kQualityMode, ChosenMode(dialog));
-    StoreBigEndian16(record + kQualityRadio, Checked(dialog, kFirstRadio) ? 2 : 1);
+    StoreBigEndian16(record + kQualityRadio, ItemBoolean(dialog, kFirstRadio) ? 2 : 1);
     return true;
 }
 
@@ -148,7 +139,7 @@ void QualityEvent(intptr_t dialog, intptr_t itemAddress, intptr_t, intptr_t user
     case kFirstRadio:
     case kSecondRadio:
         // The pair stays exclusive.
-        SetChecked(dialog, item == kFirstRadio ? kSecondRadio : kFirstRadio, false);
+        SetItemBoolean(dialog, item == kFirstRadio ? kSecondRadio : kFirstRadio, false);
         break;
     case kOk:
         if (StoreQualityItems(dialog, record)) {

@@ -30,6 +30,7 @@ public:
     // True when the bytes from the address on, length of them, lie inside
     // one live block (a length of 0 asks only for the address).
     bool Holds(const void* address, size_t length) const;
+    // Blocks in use.
     size_t BlockCount() const { return used_.size(); }
 
 private:

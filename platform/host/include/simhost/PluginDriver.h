@@ -75,6 +75,9 @@ private:
     // Library calls: the block, zero-filled before each call, is host memory.
     int32_t SendToLibrary(int32_t action);
     bool CallLibrary(const LibraryCall& call, std::string& error);
+    // The host memory of a C string, texts or shader parameter slot; 0 when
+    // memory runs out.
+    uint32_t HostData(const SlotValue& value);
     void RunToolStep(const ToolStep& step);
     // False, with the reason in error, for a start on an object the drawing
     // has not.

@@ -7,9 +7,10 @@
 //   "folderRoot":  the folder under which the host's folders lie, relative to
 //                  the session file
 //   "dialogs":     one script per dialog run, in order; actions "ok", "cancel",
-//                  {"hit": item}, {"type": [item, text]}, {"choose": [item, index]},
-//                  {"colour": [item, [red, green, blue]]} (0 to 65535 each); a
-//                  radio button's hit delivers the data word 1
+//                  {"hit": item}, {"hit": [item, data word]}, {"type": [item,
+//                  text]}, {"choose": [item, index]}, {"colour": [item, [red,
+//                  green, blue]]} (0 to 65535 each); a radio button's hit
+//                  delivers the data word 1, a slider's moves it to the word
 //   "confirm":     answers to yes/no questions, in order
 //   "files":       paths chosen in the system's file and folder dialogs, in
 //                  order; null cancels
@@ -32,10 +33,23 @@
 //                  memory), {"cell": value} (the address of a 32-bit host cell
 //                  holding the value) or {"fromCell": [k, j]} (value bytes 4 to
 //                  7: what the cell of slot j of call k holds by then),
-//                  each with an optional "kind"
+//                  {"cstring": "text"} (value bytes 0 to 3: the address of the
+//                  text, NUL-terminated, in host memory), {"texts": ["text",
+//                  ...]} (value bytes 0 to 3: the address of an array of the
+//                  32-bit addresses of such texts) or {"shaderParameters":
+//                  [{"name": s, "help": s, "kind": n, "value": [numbers]},
+//                  ...]} (value bytes 0 to 3: the address of a shader
+//                  parameter list in host memory), each with an optional
+//                  "kind"
+//   "previewContext": the shader preview context that the host hands out:
+//                  {"placeOverPreview": b, "area": [left, top, width],
+//                  "secondRadio": b, "livePreview": b, "secondCheck": b,
+//                  "previewAtOpen": b, "controls": b, "secondCheckPreviews": b,
+//                  "count": n, "name": s}, each optional (false, 0, empty)
 #pragma once
 
 #include "simhost/ScriptedUser.h"
+#include "simhost/ShaderPreview.h"
 #include "simhost/ShapeData.h"
 
 #include <cstdint>
@@ -67,11 +81,27 @@ struct ReshapeStep {
 };
 
 struct SlotValue {
-    enum class Kind { Short, Long, Bool, Real, Text, Handle, From, Memory, Cell, FromCell };
+    enum class Kind {
+        Short,
+        Long,
+        Bool,
+        Real,
+        Text,
+        Handle,
+        From,
+        Memory,
+        Cell,
+        FromCell,
+        CString,
+        Texts,
+        ShaderList,
+    };
     Kind kind = Kind::Long;
     int16_t slotKind = 0; // written into the slot's kind
     double number = 0;    // shorts, longs, booleans, reals and cells
-    std::string text;     // texts and memory; handles: the object's name
+    std::string text;     // texts, memory and C strings; handles: the object's name
+    std::vector<std::string> texts;
+    std::vector<ShaderParameterSpec> parameters;
     int32_t fromCall = 0; // from and fromCell: the call and the slot
     int32_t fromSlot = 0;
 };
@@ -90,6 +120,7 @@ struct Session {
     std::vector<ToolStep> tool;
     std::vector<ReshapeStep> reshape;
     std::vector<LibraryCall> calls;
+    std::optional<ShaderPreviewContext> previewContext;
 };
 
 // Reads a session from JSON text; folder is where relative paths start. False,

@@ -15,6 +15,7 @@
 #include "simhost/PluginDefinitions.h"
 #include "simhost/Resources.h"
 #include "simhost/ScriptedUser.h"
+#include "simhost/ShaderPreview.h"
 #include "simhost/Settings.h"
 #include "simhost/ToolSession.h"
 #include "simhost/TypeEventService.h"
@@ -69,6 +70,7 @@ public:
     ToolSession& Tool() { return tool_; }
     ViewState& View() { return view_; }
     TypeEventService& TypeEvents() { return typeEvents_; }
+    ShaderPreview& Preview() { return preview_; }
 
     // Registers a plug-in object; the definition gets its handle here.
     PluginDefinition* DefinePlugin(PluginDefinition definition);
@@ -95,6 +97,7 @@ private:
     ToolSession tool_;
     ViewState view_;
     TypeEventService typeEvents_;
+    ShaderPreview preview_;
     std::unique_ptr<Document> document_;
     std::string documentPath_;
     std::map<std::string, PluginDefinition> plugins_;
