@@ -45,6 +45,7 @@ SimHost::SimHost() : older_(current) {
     RegisterTextConversionService(*this);
     RegisterReshapeServices(*this);
     RegisterSweepServices(*this);
+    RegisterToolServices(*this);
     DefinePlugin(FramingMemberDefinition());
 }
 
