@@ -447,9 +447,13 @@ void RunOffsetJob(HostCallbackProc cb, OffsetJob& job) {
                 HostDeleteObject(cb, s, kDeleteFree);
         } else {
             if (item.recordedType == kOval) {
+                // The oval grows by |d| for a click outside it and shrinks for
+                // one inside, whichever way its polygon runs.
+                const double outward =
+                    IsPointInPath(cb, job.point, item.handle) ? -std::fabs(d) : std::fabs(d);
                 Rect2D bounds;
                 HostGetObjectBounds(cb, item.handle, HostAddress(bounds));
-                RectInset(bounds, -d, -d);
+                RectInset(bounds, -outward, -outward);
                 if (s != 0)
                     HostDeleteObject(cb, s, kDeleteInUndo);
                 s = bounds.IsEmpty() ? 0 : HostCreateOval(cb, HostAddress(bounds));
