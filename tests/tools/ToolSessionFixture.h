@@ -31,8 +31,15 @@ protected:
         if (!keepHost)
             host.emplace();
         simhost::testing::LoadShapeDrawing(*host, List(objects));
-        before = simhost::SaveDrawingJson(*host);
-        return PlayPluginSession(*host, plugin_, simhost::PluginKind::Tool, session.dump());
+        return PlayLoaded(session);
+    }
+
+    // Loads a whole drawing into a new host, then plays the session.
+    nlohmann::json PlayDrawing(const nlohmann::json& drawing, const nlohmann::json& session) {
+        host.emplace();
+        std::string error;
+        EXPECT_TRUE(simhost::LoadDrawingJson(*host, drawing.dump(), error)) << error;
+        return PlayLoaded(session);
     }
 
     const std::vector<intptr_t>& LayerHandles() {
@@ -89,5 +96,10 @@ protected:
     std::string before;
 
 private:
+    nlohmann::json PlayLoaded(const nlohmann::json& session) {
+        before = simhost::SaveDrawingJson(*host);
+        return PlayPluginSession(*host, plugin_, simhost::PluginKind::Tool, session.dump());
+    }
+
     std::string plugin_;
 };

@@ -243,6 +243,20 @@ TEST_F(CurveArrayerTest, ADrawnPathIsGoneAfterTheGesture) {
     EXPECT_FALSE(host->Tool().feedback.empty());
 }
 
+TEST_F(CurveArrayerTest, APickedShapesPolygonIsGoneAfterTheGesture) {
+    const json objects = {Selected(BoxJson(3, -490, -510, -510, -490)), BoxJson(3, 400, 0, 0, 400)};
+    Play(objects, {{"tool", {Click(100, 0), Move(300, 0), Click(300, 0)}}});
+    size_t copies = 0;
+    for (const intptr_t object : LayerHandles()) {
+        EXPECT_NE(host->Doc().TypeOf(object), 5) << "the rectangle's polygon";
+        copies += host->Doc().Find(object)->selected;
+    }
+    // Every 200 round the 1600 of the rectangle's outline.
+    EXPECT_GE(copies, 8u);
+    EXPECT_EQ(simhost::testing::DescribeShape(*host, LayerHandles().back()),
+              "rectangle 0,400 400,0");
+}
+
 TEST_F(CurveArrayerTest, Refusals) {
     const struct {
         const char* name;
