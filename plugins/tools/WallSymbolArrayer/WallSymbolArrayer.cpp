@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 
@@ -131,7 +132,8 @@ bool OnExtensionItem(intptr_t, intptr_t, double offset, intptr_t kind, intptr_t 
     auto& ends = *reinterpret_cast<WallEndExtents*>(environment);
     if (kind != kExtensionItem || data == 0)
         return false;
-    const auto* pair = reinterpret_cast<const double*>(data);
+    double pair[2];
+    std::memcpy(pair, reinterpret_cast<const void*>(data), sizeof pair);
     if (offset == kStartItemOffset) {
         ends.startB = pair[1];
         ends.startA = pair[0];
@@ -347,7 +349,9 @@ bool OnSymbolItem(intptr_t, intptr_t, double, intptr_t kind, intptr_t data, Host
     if (kind != kSymbolItem || data == 0)
         return false;
     // The item's object goes to the host as its own in and out blocks.
-    const auto object = static_cast<intptr_t>(*reinterpret_cast<const uint32_t*>(data));
+    uint32_t word = 0;
+    std::memcpy(&word, reinterpret_cast<const void*>(data), sizeof word);
+    const auto object = static_cast<intptr_t>(word);
     HostCallByCode(cb, kSymbolItemService, object, object);
     return false;
 }
