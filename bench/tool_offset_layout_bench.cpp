@@ -97,10 +97,13 @@ void BM_LayoutAlongPath(benchmark::State& state) {
     sources.handles[0] = source;
     sources.reference = a;
     const CopyLayout layout{true, preview, Rect2D(0, -80, 20, -100), &sources, cb};
+    size_t placed = 0;
     for (auto _ : state) {
         double interval = 150;
         LayoutAlongPath(path, interval, 0, 0, layout);
         state.PauseTiming();
+        // Four edges per outline, or a copy each.
+        placed = preview ? host.Tool().feedback.size() / 4 : host.Doc().AllObjects().size() - 2;
         host.Tool().feedback.clear();
         // The copies go before the source.
         for (intptr_t copy = HostGetPreviousObject(cb, source); copy != 0;
@@ -108,6 +111,7 @@ void BM_LayoutAlongPath(benchmark::State& state) {
             HostDeleteObject(cb, copy, 0);
         state.ResumeTiming();
     }
+    state.counters["copies"] = static_cast<double>(placed);
     state.SetItemsProcessed(state.iterations() * kVertices);
 }
 BENCHMARK(BM_LayoutAlongPath)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
