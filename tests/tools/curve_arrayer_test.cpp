@@ -241,6 +241,21 @@ TEST_F(CurveArrayerTest, ADrawnPathIsGoneAfterTheGesture) {
     EXPECT_EQ(log["undo"], json::array({ClosedUndoEvent()}));
     // The outlines followed the cursor while the path was drawn.
     EXPECT_FALSE(host->Tool().feedback.empty());
+
+    // A path abandoned half drawn goes when the next gesture starts.
+    const json again = {{"dialogs", {{{{"type", {10, "250"}}}, "ok"}}},
+                        {"tool",
+                         {{{"mode", {1, 2}}},
+                          Click(0, 0),
+                          Click(1000, 0),
+                          "cancel",
+                          Click(0, 100),
+                          Click(500, 100),
+                          Click(500, 100)}}};
+    Play(Selected(BoxJson(3, -490, -510, -510, -490)), again);
+    EXPECT_EQ(LayerHandles().size(), 4u) << "three copies and the source";
+    for (const intptr_t object : LayerHandles())
+        EXPECT_NE(host->Doc().TypeOf(object), 5) << "a drawn path";
 }
 
 TEST_F(CurveArrayerTest, APickedShapesPolygonIsGoneAfterTheGesture) {

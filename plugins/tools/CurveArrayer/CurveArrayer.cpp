@@ -10,6 +10,7 @@
 #include "ToolData.h"
 #include "ToolFrame.h"
 #include "ToolMessages.h"
+#include "ToolPick.h"
 #include "ToolUndo.h"
 
 #include "HostAddress.h"
@@ -109,12 +110,9 @@ void CollectCopySource(intptr_t object, HostCallbackProc cb, intptr_t stateAddre
     sources.handles[sources.count++] = object;
 }
 
-intptr_t ObjectUnderCursor() {
-    intptr_t object = 0;
-    int16_t kind = 0;
-    int32_t value = 0;
-    HostPickObjectAtCursor(Cb(), HostAddress(object), HostAddress(kind), HostAddress(value));
-    if (object != 0)
+// The object under the cursor, else the object at the cursor point.
+intptr_t PathObjectAtCursor() {
+    if (const intptr_t object = ObjectUnderCursor(Cb()))
         return object;
     Vector2D cursor;
     if (!HostGetCursorPoint(Cb(), HostAddress(cursor)))
@@ -123,7 +121,7 @@ intptr_t ObjectUnderCursor() {
 }
 
 bool PickArrayPath(ArrayWorkingState& state) {
-    const intptr_t object = ObjectUnderCursor();
+    const intptr_t object = PathObjectAtCursor();
     if (object == 0) {
         HostShowAlertFromList(Cb(), kAlerts, kNoPath);
         HostResetToolClicks(Cb());
@@ -207,6 +205,8 @@ int32_t ArrayClick(ArrayToolData& data) {
     ArrayWorkingState& state = data.state;
     bool ok = true;
     if (clicks == 1) {
+        // What an unfinished gesture left (a hidden path) goes before the reload.
+        ResetArrayGesture(state);
         LoadArrayState(data);
         SetUpToolDataBar(Cb());
         EnableModeBar(false);
@@ -288,6 +288,7 @@ void ArrayModeBarChange(ArrayToolData& data, int16_t group, int16_t value) {
         const int32_t mode = value == 1 ? kPickMode : value == 2 ? kDrawMode : data.settings.mode;
         if (mode == data.settings.mode)
             return;
+        ResetArrayGesture(data.state);
         HostResetToolClicks(Cb());
         ShowMessage(mode == kPickMode ? kPickText : kDrawText);
         data.settings.mode = mode;

@@ -11,6 +11,7 @@
 #include "ToolData.h"
 #include "ToolFrame.h"
 #include "ToolMessages.h"
+#include "ToolPick.h"
 #include "ToolUndo.h"
 
 #include "DialogItems.h"
@@ -192,10 +193,7 @@ int32_t StartOffsetGesture(DrafterData& data) {
     if (HostGetModeGroupValue(Cb(), kModeGroup) == kByDistance && data.settings.distance == 0)
         EditOffsetPreferences(data.settings);
     if (n == 0) {
-        intptr_t object = 0;
-        int16_t kind = 0;
-        int32_t value = 0;
-        HostPickObjectAtCursor(Cb(), HostAddress(object), HostAddress(kind), HostAddress(value));
+        const intptr_t object = ObjectUnderCursor(Cb());
         if (object == 0) {
             Alert(kNothingToOffset);
             return 2;
@@ -297,8 +295,8 @@ int32_t Deactivate(const ToolEvent& event) {
     return 0;
 }
 
-int32_t CursorQuery(const ToolEvent&) {
-    return kDefaultCursor;
+int32_t CursorQuery(const ToolEvent& event) {
+    return Data(event) != nullptr ? kDefaultCursor : 0;
 }
 
 int32_t ModeBarChange(const ToolEvent& event) {

@@ -19,7 +19,9 @@ PolygonResolutionScope::~PolygonResolutionScope() {
 }
 
 void PolygonResolutionScope::Set(int16_t value) {
-    HostSetPreference(cb_, kResolutionPreference, HostAddress(value));
+    // A value that cannot be put back is not changed.
+    if (read_)
+        HostSetPreference(cb_, kResolutionPreference, HostAddress(value));
 }
 
 void PolygonResolutionScope::SetForOffset() {

@@ -12,6 +12,7 @@
 #include "ToolData.h"
 #include "ToolFrame.h"
 #include "ToolMessages.h"
+#include "ToolPick.h"
 #include "ToolUndo.h"
 
 #include "HostAddress.h"
@@ -95,14 +96,6 @@ WallLine LoadWall(intptr_t wall) {
     w.direction = line.Direction();
     w.normal = line.Normal();
     return w;
-}
-
-intptr_t ObjectUnderCursor() {
-    intptr_t object = 0;
-    int16_t kind = 0;
-    int32_t value = 0;
-    HostPickObjectAtCursor(Cb(), HostAddress(object), HostAddress(kind), HostAddress(value));
-    return object;
 }
 
 // 1 when the point lies right of the wall or on its line.
@@ -286,7 +279,7 @@ int32_t FirstClick(WallArrayData& data) {
     }
     HostSetRedrawEnabled(Cb(), 0);
     SetUpToolDataBar(Cb());
-    const intptr_t object = ObjectUnderCursor();
+    const intptr_t object = ObjectUnderCursor(Cb());
     if (object == 0 || HostGetObjectType(Cb(), object) != kWallType) {
         HostShowAlertFromList(Cb(), kAlerts, kNoWall);
         if (object == 0)
@@ -397,7 +390,8 @@ int32_t Activate(const ToolEvent& event) {
 }
 
 int32_t CursorQuery(const ToolEvent&) {
-    return HostGetObjectType(Cb(), ObjectUnderCursor()) == kWallType ? kWallCursor : kNoWallCursor;
+    return HostGetObjectType(Cb(), ObjectUnderCursor(Cb())) == kWallType ? kWallCursor
+                                                                         : kNoWallCursor;
 }
 
 int32_t ModeBarChange(const ToolEvent& event) {
