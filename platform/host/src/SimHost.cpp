@@ -47,6 +47,7 @@ SimHost::SimHost() : older_(current) {
     RegisterSweepServices(*this);
     RegisterTypeEventService(*this);
     RegisterShaderPreviewServices(*this);
+    RegisterToolServices(*this);
     DefinePlugin(FramingMemberDefinition());
 }
 

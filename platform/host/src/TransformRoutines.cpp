@@ -204,6 +204,12 @@ intptr_t PolygonToPolyline(intptr_t polygon, double tolerance, double, intptr_t)
 
 void RegisterTransformRoutines(HostRoutineRegistry& r) {
     r.Set<83>([](intptr_t object, intptr_t mode) {
+        // Tools set preference 55 around their conversions: each is recorded
+        // with the value it ran at.
+        int16_t resolution = 0;
+        Host().Prefs().GetPreference(55, &resolution);
+        Host().Log().Add(LogKind::Service,
+                         "polygon at preference 55 = " + std::to_string(resolution));
         return ConvertToPolygon(Doc(), object, mode == 0, Host().Prefs().SegmentsPerCircle());
     });
     r.Set<151>(&Move);

@@ -56,8 +56,9 @@ void DeleteWallItem(intptr_t wall, intptr_t index) {
     }
 }
 
-// 0 when the wall refuses the item: an unknown kind, no data, or an offset
-// beyond the wall's length.
+// The item's index (from 1), or 0 when the wall refuses the item: an
+// unknown kind, no data, an offset beyond the wall's length, or a refusal
+// that a test set.
 int16_t AddWallItem(intptr_t wall, double* offset, intptr_t kind, intptr_t data) {
     HostObject* found = Wall(wall);
     if (found == nullptr || offset == nullptr)
@@ -65,6 +66,8 @@ int16_t AddWallItem(intptr_t wall, double* offset, intptr_t kind, intptr_t data)
     const size_t bytes = ItemDataBytes(kind);
     const double length = WallLength(*found, Doc().TypeOf(wall));
     if (bytes == 0 || data == 0 || !(*offset >= 0 && *offset <= length))
+        return 0;
+    if (const auto& refuse = Host().WallItemRefusal(); refuse && refuse(wall, *offset))
         return 0;
     WallItem item;
     item.index = found->shape.wall.nextItemIndex++;

@@ -4,6 +4,7 @@
 // undo event. The tool keeps no data.
 #include "ToolFrame.h"
 #include "ToolMessages.h"
+#include "ToolPick.h"
 #include "ToolUndo.h"
 
 #include "ByClassFlags.h"
@@ -38,15 +39,6 @@ constexpr int16_t kLineType = 2, kArcType = 6, kPolylineType = 21;
 bool IsTrimmable(int16_t type) {
     constexpr std::array<int16_t, 8> kTrimmable = {2, 3, 4, 5, 6, 8, 13, 21};
     return std::ranges::find(kTrimmable, type) != kTrimmable.end();
-}
-
-intptr_t ObjectUnderCursor() {
-    intptr_t object = 0;
-    int16_t kind = 0;
-    int32_t value = 0;
-    HostPickObjectAtCursor(gClipperCallback, HostAddress(object), HostAddress(kind),
-                           HostAddress(value));
-    return object;
 }
 
 int16_t TypeOf(intptr_t object) {
@@ -139,14 +131,14 @@ int32_t Activate(const ToolEvent&) {
 }
 
 int32_t CursorQuery(const ToolEvent&) {
-    const intptr_t object = ObjectUnderCursor();
+    const intptr_t object = ObjectUnderCursor(gClipperCallback);
     return object != 0 && IsTrimmable(TypeOf(object)) ? kTrimCursor : kNoTrimCursor;
 }
 
 int32_t Click(const ToolEvent&) {
     // The framework's routine at every click; nothing of its answer is used.
     media::Dispatch(kClickSelector, 0);
-    const intptr_t object = ObjectUnderCursor();
+    const intptr_t object = ObjectUnderCursor(gClipperCallback);
     if (object == 0)
         return kNothingUnderClick;
     if (!IsTrimmable(TypeOf(object))) {

@@ -41,6 +41,9 @@ void RegisterReshapeServices(SimHost& host);
 // Codes 3474 (a swept solid), 3475 (a helix curve), 3476 (the scaling options
 // of a path) and 2023 (recorded): sweeps and helices.
 void RegisterSweepServices(SimHost& host);
+// The script routine "OffsetHandle" (an offset of a polygon, polyline or
+// curve) and code 3477 (recorded): the drawing tools.
+void RegisterToolServices(SimHost& host);
 // Code 5678: text conversion between the host's code page and the system's text.
 void RegisterTextConversionService(SimHost& host);
 

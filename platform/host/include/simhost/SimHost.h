@@ -80,6 +80,11 @@ public:
     PluginDefinition* FindPluginByHandle(intptr_t handle);
 
     std::map<std::string, ScriptRoutine>& ScriptRoutines() { return scriptRoutines_; }
+    // When set, HostAddWallItem refuses (answers 0) the items for which it
+    // answers true.
+    std::function<bool(intptr_t wall, double offset)>& WallItemRefusal() {
+        return wallItemRefusal_;
+    }
     // Host functions that HostRunCommandByName knows.
     std::set<std::string>& Commands() { return commands_; }
     intptr_t MainWindow() const { return mainWindow_; }
@@ -102,6 +107,7 @@ private:
     std::string documentPath_;
     std::map<std::string, PluginDefinition> plugins_;
     std::map<std::string, ScriptRoutine> scriptRoutines_;
+    std::function<bool(intptr_t wall, double offset)> wallItemRefusal_;
     std::set<std::string> commands_ = {"Classes"};
     intptr_t mainWindow_ = 0;
     // The live hosts, oldest first: the one before and the one after this.

@@ -27,6 +27,9 @@ public:
     // |p - centre| minus the horizontal radius: positive outside the circle
     // (the tools measure circular arcs only).
     double SignedDistance(const Vector2D& p) const;
+    // A new arc about the same centre with both radii grown by d and the
+    // same angles; 0 unless both radii stay positive.
+    intptr_t Offset(double d) const;
 
 private:
     intptr_t object_ = 0;

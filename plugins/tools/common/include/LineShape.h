@@ -20,6 +20,9 @@ public:
     double NormalComponent(const Vector2D& v) const;
     double SignedDistance(const Vector2D& p) const;
     double ProjectAlong(const Vector2D& v) const;
+    // A new line d along the normal (positive d to the left) with the
+    // source's graphic attributes; 0 when the host makes none.
+    intptr_t Offset(HostCallbackProc cb, intptr_t source, double d) const;
 
 private:
     Vector2D start_;

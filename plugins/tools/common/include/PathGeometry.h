@@ -3,6 +3,7 @@
 // pointing up; the left normal of (x, y) is (-y, x).
 #pragma once
 
+#include "NearlyEqual.h"
 #include "Rect2D.h"
 #include "Vector2D.h"
 
@@ -16,6 +17,10 @@ inline constexpr double kNoDistance = 1e23;
 
 // |x| <= 1e-13.
 bool IsNearlyZero(double x);
+// a > b and not within the SDK tolerance of it.
+inline bool GreaterNotNearlyEqual(double a, double b) {
+    return DefinitelyGreater(a, b);
+}
 // x truncated toward zero.
 inline double IntegerPart(double x) {
     return std::trunc(x);

@@ -58,9 +58,37 @@ public:
     // nearest such segment (searching backwards) and the crossing point.
     bool FindSelfCrossing(int32_t& segment, Vector2D& crossing) const;
 
+    // Walking along the path.
+    // The sum of the segment lengths, the closing one only when closed.
+    double Length() const;
+    // v along the direction of the segment.
+    double ProjectOnSegment(int32_t index, const Vector2D& v) const;
+    // The segment nearest to p among those whose perpendicular foot of p
+    // lies on them (segments without length skipped), with that distance;
+    // segment 1 and kNoDistance when none.
+    int32_t NearestSegment(const Vector2D& p, double* distance = nullptr) const;
+    // The path length up to p's foot on its nearest segment; the whole
+    // length for the first vertex of a closed path.
+    double DistanceAlong(const Vector2D& p) const;
+    // Makes the vertex the first of the path, keeping the vertex order.
+    void RotateStart(int32_t index);
+
+    // Offsetting.
+    // A new polygon through the offset vertices, with the source's
+    // attributes and closed flag; with trim, every loop that a new segment
+    // closes with an earlier one is cut out. 0 when nothing is loaded or d
+    // is 0. A last vertex that repeats the first is removed from the source.
+    intptr_t Offset(double d, bool trim);
+    // Cleans an offset of this path: drops the vertices nearer to this path
+    // than 0.8 |d| and the ends of the result's segments that cross it.
+    void RemoveOffsetArtifacts(intptr_t result, double d) const;
+
 private:
     int32_t SegmentCount() const;
     void RefreshCount();
+    // Whether the segment from a to b crosses one of this path's segments
+    // within both.
+    bool CrossesPath(Vector2D a, Vector2D b) const;
 
     intptr_t handle_ = 0;
     int16_t count_ = -1;

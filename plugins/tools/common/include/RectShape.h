@@ -16,7 +16,12 @@ public:
     // Inside: minus the distance to the nearest side. Outside: the distance to
     // the side the point faces, or the larger of the two offsets beyond a corner.
     double SignedDistance(const Vector2D& p) const;
+    // A new rectangle with its sides moved out by d (in for a negative d);
+    // a dimension that would shrink by its whole extent keeps its size. 0
+    // when the result is inside out.
+    intptr_t Offset(double d) const;
 
 private:
     Rect2D bounds_;
+    HostCallbackProc cb_ = nullptr;
 };

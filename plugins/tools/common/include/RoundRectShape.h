@@ -18,6 +18,11 @@ public:
     // Draws the four straight sides as feedback lines, each short of its
     // corners by half a corner diameter: top, right, bottom, left.
     void DrawPreview() const;
+    // A new rounded rectangle with its sides moved out by d and its corner
+    // diameters grown by 2d (never below 0); a dimension that d would turn
+    // inside out collapses to its centre line. 0 when the result is inside
+    // out.
+    intptr_t Offset(double d) const;
 
 private:
     Rect2D bounds_;

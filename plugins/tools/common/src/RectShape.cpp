@@ -7,6 +7,7 @@
 #include <cmath>
 
 void RectShape::Load(HostCallbackProc cb, intptr_t object) {
+    cb_ = cb;
     bounds_.SetEmpty();
     HostGetObjectBounds(cb, object, reinterpret_cast<intptr_t>(&bounds_));
 }
