@@ -11,6 +11,7 @@ namespace {
 constexpr int32_t kTextureShaderVariable = 506;
 constexpr int32_t kShaderImageVariable = 526;
 constexpr int32_t kFlatGroupVariable = 651;
+constexpr int32_t kLightKindVariable = 55;
 
 // The type of the auxiliary object a derived handle names: the shader of a
 // texture, the image of a shader record; 0 for any other pair.
@@ -27,6 +28,10 @@ bool IsFlatGroupVariable(const Document& doc, intptr_t object, int32_t number) {
     return number == kFlatGroupVariable && doc.TypeOf(object) == kGroupObject;
 }
 
+bool IsLightKindVariable(const Document& doc, intptr_t object, int32_t number) {
+    return number == kLightKindVariable && doc.TypeOf(object) == kLightObject;
+}
+
 } // namespace
 
 std::optional<TypedValueBytes> DerivedVariable(const Document& doc, intptr_t object,
@@ -36,6 +41,9 @@ std::optional<TypedValueBytes> DerivedVariable(const Document& doc, intptr_t obj
         const auto [low, high] = HeightRange(doc, object);
         return StoredTypedValue(uint8_t{low == 0 && high == 0}, TypedValue::kBoolean);
     }
+    if (IsLightKindVariable(doc, object, number))
+        return StoredTypedValue(static_cast<int16_t>(doc.Find(object)->shape.light.kind),
+                                TypedValue::kShort);
     const int16_t auxType = DerivedAuxType(doc, object, number);
     if (auxType == 0)
         return std::nullopt;
@@ -45,7 +53,8 @@ std::optional<TypedValueBytes> DerivedVariable(const Document& doc, intptr_t obj
 }
 
 bool IsDerivedVariable(const Document& doc, intptr_t object, int32_t number) {
-    return DerivedAuxType(doc, object, number) != 0 || IsFlatGroupVariable(doc, object, number);
+    return DerivedAuxType(doc, object, number) != 0 || IsFlatGroupVariable(doc, object, number) ||
+           IsLightKindVariable(doc, object, number);
 }
 
 } // namespace simhost

@@ -1,7 +1,7 @@
 // Object variables that the host derives from the drawing instead of keeping
 // them: the colour shader of a texture resource (506) and the image of a
-// shader record (526), both object handles, and whether a group lies flat in
-// the plan (651, a boolean).
+// shader record (526), both object handles, whether a group lies flat in the
+// plan (651, a boolean), and the kind of a light (55, a 16-bit integer).
 #pragma once
 
 #include "simhost/Document.h"

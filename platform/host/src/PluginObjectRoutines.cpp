@@ -108,11 +108,14 @@ intptr_t CreatePathPluginObject(intptr_t name, intptr_t path, intptr_t profile) 
     return CreateInstance(ReadPString(name), 0, 0, 0, path, profile);
 }
 
+// The format of a plug-in the host knows, or one that carries the parameter
+// flag (a drawing keeps the formats of plug-ins no longer installed).
 bool IsPluginFormat(intptr_t format) {
     if (Doc().TypeOf(format) != kRecordFormatObject)
         return false;
     const std::string& name = Doc().Find(format)->name;
-    return Host().FindPlugin(name) != nullptr && Doc().FormatNamed(name) == format;
+    return (Host().FindPlugin(name) != nullptr && Doc().FormatNamed(name) == format) ||
+           Doc().Records().IsParameterFormat(format);
 }
 
 bool GetPluginKind(intptr_t name, intptr_t out) {

@@ -27,7 +27,8 @@ struct UserAction {
     int32_t value = 0; // a choice (0-based) or picture entry (1-based), else the data word
     std::array<uint16_t, 3> colour{}; // a colour item's new red, green and blue
 
-    // A radio button hit without a data word delivers 1: the button is on.
+    // A radio button hit without a data word delivers 1: the button is on; a
+    // check box hit without one delivers the box's new state (1 ticked).
     static UserAction Hit(int32_t item, int32_t data = 0) { return {Kind::Hit, item, {}, data}; }
     static UserAction Type(int32_t item, std::string text) {
         return {Kind::Type, item, std::move(text), 0};
