@@ -40,23 +40,34 @@ void AddLongVariable(IndexSet& set, intptr_t object, int32_t number) {
         set.Add(value);
 }
 
-// The resource with the index, found by its name.
-intptr_t ResourceOfIndex(int32_t index) {
-    unsigned char name[kPStringBufferSize] = {};
-    HostGetResourceName(gHostCallback, index, HostAddress(name));
-    return HostGetObjectByName(gHostCallback, HostAddress(name));
-}
+// Adds the resources named by their index, each found by its name. An index
+// met before is not looked up again: its resource is in the set already.
+class ResourcesByIndex {
+public:
+    explicit ResourcesByIndex(ObjectSet& set) : set_(set) {}
 
-// A fill pattern -n names the resource of index n; other patterns name none.
-void AddFill(ObjectSet& set, int32_t pattern) {
-    if (pattern < 0 && pattern != INT32_MIN)
-        set.Add(ResourceOfIndex(-pattern));
-}
+    void Add(int32_t index) {
+        if (looked_.Contains(index))
+            return;
+        looked_.Add(index);
+        unsigned char name[kPStringBufferSize] = {};
+        HostGetResourceName(gHostCallback, index, HostAddress(name));
+        set_.Add(HostGetObjectByName(gHostCallback, HostAddress(name)));
+    }
+    // A fill pattern -n names the resource of index n; others name none.
+    void AddFill(int32_t pattern) {
+        if (pattern < 0 && pattern != INT32_MIN)
+            Add(-pattern);
+    }
+    void AddTexture(int32_t index) {
+        if (index > 0)
+            Add(index);
+    }
 
-void AddTexture(ObjectSet& set, int32_t index) {
-    if (index > 0)
-        set.Add(ResourceOfIndex(index));
-}
+private:
+    ObjectSet& set_;
+    IndexSet looked_;
+};
 
 template <class Visit> void ForEachValidClass(Visit visit) {
     const int32_t last = static_cast<int32_t>(HostGetMaxClassIndex(gHostCallback));
@@ -132,13 +143,14 @@ void CollectClasses(IndexSet& set) {
 }
 
 void CollectFills(ObjectSet& set) {
+    ResourcesByIndex fills(set);
     ForEachDrawingObject(
         [&](intptr_t object) {
-            AddFill(set, static_cast<int32_t>(HostGetFillPattern(gHostCallback, object)));
+            fills.AddFill(static_cast<int32_t>(HostGetFillPattern(gHostCallback, object)));
         },
         kEveryObject);
     ForEachValidClass([&](int32_t index) {
-        AddFill(set, static_cast<int32_t>(HostGetClassFillPattern(gHostCallback, index)));
+        fills.AddFill(static_cast<int32_t>(HostGetClassFillPattern(gHostCallback, index)));
     });
 }
 
@@ -175,23 +187,25 @@ void CollectSymbols(ObjectSet& set) {
 }
 
 void CollectTextures(ObjectSet& set) {
+    ResourcesByIndex textures(set);
     ForEachDrawingObject(
         [&](intptr_t object) {
             int32_t parts[3] = {};
             HostGetObjectPartTextures(gHostCallback, object, HostAddress(parts[0]),
                                       HostAddress(parts[1]), HostAddress(parts[2]));
             for (const int32_t index : parts)
-                AddTexture(set, index);
+                textures.AddTexture(index);
         },
         kEveryObjectForParts);
     ForEachValidClass([&](int32_t index) {
-        int32_t textures[7] = {static_cast<int32_t>(HostGetClassTexture(gHostCallback, index))};
-        HostGetClassPartTextures1(gHostCallback, index, HostAddress(textures[1]),
-                                  HostAddress(textures[2]), HostAddress(textures[3]));
-        HostGetClassPartTextures2(gHostCallback, index, HostAddress(textures[4]),
-                                  HostAddress(textures[5]), HostAddress(textures[6]));
-        for (const int32_t texture : textures)
-            AddTexture(set, texture);
+        int32_t classTextures[7] = {
+            static_cast<int32_t>(HostGetClassTexture(gHostCallback, index))};
+        HostGetClassPartTextures1(gHostCallback, index, HostAddress(classTextures[1]),
+                                  HostAddress(classTextures[2]), HostAddress(classTextures[3]));
+        HostGetClassPartTextures2(gHostCallback, index, HostAddress(classTextures[4]),
+                                  HostAddress(classTextures[5]), HostAddress(classTextures[6]));
+        for (const int32_t texture : classTextures)
+            textures.AddTexture(texture);
     });
 }
 
