@@ -18,6 +18,8 @@ enum HostObjectType : int16_t {
     kRecordFormatObject = 47,
     kRecordObject = 48, // a record attached to an object
     kResourceListObject = 57,
+    kHatchListObject = 65, // the drawing header's list of hatches
+    kHatchObject = 66,
     kWallObject = 68,
     kRoofFaceObject = 71,
     kLightObject = 81,
@@ -28,4 +30,9 @@ enum HostObjectType : int16_t {
     kClassEntryObject = 94,
     kTextureObject = 97,
     kCurveObject = 111,
+    // Resources that layers and objects name by their resource index.
+    kIndexedStyleObject = 115,
+    // Fill resources of the resource list beside the hatches.
+    kGradientObject = 119,
+    kImageFillObject = 120,
 };

@@ -9,6 +9,7 @@
 
 struct TypedValue {
     enum Kind : int32_t {
+        kNone = -1, // what a failed read leaves
         kBoolean = 0,
         kShort = 1,
         kPoint = 2,

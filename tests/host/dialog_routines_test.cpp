@@ -77,7 +77,7 @@ TEST_F(DialogTest, ScriptedRunDeliversEventsAndReturnsOK) {
     Handler handler;
     EXPECT_EQ(Run(dialog, handler), 1);
     EXPECT_THAT(handler.events,
-                ElementsAre(std::pair{-2605, 0}, std::pair{3, 0}, std::pair{4, 0}, std::pair{5, 0},
+                ElementsAre(std::pair{-2605, 0}, std::pair{3, 1}, std::pair{4, 0}, std::pair{5, 0},
                             std::pair{6, 2}, std::pair{1, 0}, std::pair{-2607, 0}));
     EXPECT_TRUE(handler.lengthValid);
     EXPECT_DOUBLE_EQ(handler.length, 750);

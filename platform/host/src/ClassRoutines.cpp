@@ -2,6 +2,8 @@
 // and the object's class.
 #include "RoutineSupport.h"
 
+#include "HostObjectTypes.h"
+
 #include "simhost/RoutineTables.h"
 
 namespace simhost {
@@ -13,10 +15,15 @@ ClassEntry* Class(intptr_t index) {
     return Doc().Classes().Find(static_cast<int32_t>(index));
 }
 
+// The class goes with its entry in the resource list.
 void DeleteClassByName(intptr_t name) {
-    const auto index = Doc().Classes().IndexOf(ReadPString(name));
+    const std::string text = ReadPString(name);
+    const auto index = Doc().Classes().IndexOf(text);
     if (!index || !Doc().Classes().Delete(*index))
         return;
+    const intptr_t entry = Doc().FindByName(text);
+    if (Doc().TypeOf(entry) == kClassEntryObject && Doc().IsResource(entry))
+        Doc().Delete(entry);
     // Objects of the deleted class fall back to class 0.
     for (const intptr_t object : Doc().AllObjects()) {
         HostObject& found = *Doc().Find(object);

@@ -13,6 +13,7 @@ constexpr int32_t kTextureShaderVariable = 506;
 constexpr int32_t kShaderImageVariable = 526;
 constexpr int32_t kFlatGroupVariable = 651;
 constexpr int32_t kOuterContourVariable = 652;
+constexpr int32_t kLightKindVariable = 55;
 
 // The type of the auxiliary object a derived handle names: the shader of a
 // texture, the image of a shader record; 0 for any other pair.
@@ -36,6 +37,10 @@ bool IsOuterContourVariable(const Document& doc, intptr_t object, int32_t number
            !doc.Find(object)->variables.contains(number);
 }
 
+bool IsLightKindVariable(const Document& doc, intptr_t object, int32_t number) {
+    return number == kLightKindVariable && doc.TypeOf(object) == kLightObject;
+}
+
 } // namespace
 
 std::optional<TypedValueBytes> DerivedVariable(const Document& doc, intptr_t object,
@@ -51,6 +56,9 @@ std::optional<TypedValueBytes> DerivedVariable(const Document& doc, intptr_t obj
         const bool clockwise = SignedArea(Outline(doc, object).points) < 0;
         return StoredTypedValue(uint8_t{clockwise}, TypedValue::kBoolean);
     }
+    if (IsLightKindVariable(doc, object, number))
+        return StoredTypedValue(static_cast<int16_t>(doc.Find(object)->shape.light.kind),
+                                TypedValue::kShort);
     const int16_t auxType = DerivedAuxType(doc, object, number);
     if (auxType == 0)
         return std::nullopt;
@@ -60,7 +68,8 @@ std::optional<TypedValueBytes> DerivedVariable(const Document& doc, intptr_t obj
 }
 
 bool IsDerivedVariable(const Document& doc, intptr_t object, int32_t number) {
-    return DerivedAuxType(doc, object, number) != 0 || IsFlatGroupVariable(doc, object, number);
+    return DerivedAuxType(doc, object, number) != 0 || IsFlatGroupVariable(doc, object, number) ||
+           IsLightKindVariable(doc, object, number);
 }
 
 } // namespace simhost

@@ -1,9 +1,9 @@
 // Object variables that the host derives from the drawing instead of keeping
 // them: the colour shader of a texture resource (506) and the image of a
 // shader record (526), both object handles, whether a group lies flat in the
-// plan (651, a boolean) and whether a polygon runs clockwise, as the outer
+// plan (651, a boolean), whether a polygon runs clockwise, as the outer
 // contours of glyph outlines do (652, a boolean that a value the polygon
-// keeps overrides).
+// keeps overrides), and the kind of a light (55, a 16-bit integer).
 #pragma once
 
 #include "simhost/Document.h"

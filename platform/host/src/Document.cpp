@@ -124,11 +124,7 @@ void Document::Insert(intptr_t object, intptr_t parent, bool aux, size_t positio
 
 void Document::JoinedList(HostObject& object) {
     GiveFormatIdentifier(object.handle);
-    if (IsResource(object.handle)) {
-        if (object.resourceIndex == 0)
-            object.resourceIndex = nextResourceIndex_;
-        nextResourceIndex_ = std::max(nextResourceIndex_, object.resourceIndex + 1);
-    }
+    GiveResourceIndexes(object.handle);
     if (object.parent == header_ && activeLayer_ == 0 && TypeOf(object.handle) == kLayerObject)
         activeLayer_ = object.handle;
 }
@@ -345,14 +341,46 @@ intptr_t Document::ResourceByIndex(int32_t index) const {
 }
 
 bool Document::IsResource(intptr_t handle) const {
-    for (const HostObject* object = Find(handle); object != nullptr && !object->inAuxList;
-         object = Find(object->parent)) {
-        if (object->parent == resourceList_)
+    const HostObject* object = Find(handle);
+    if (object != nullptr && object->inAuxList)
+        return IsStyleNode(object->parent);
+    for (; object != nullptr && !object->inAuxList; object = Find(object->parent)) {
+        if (object->parent == resourceList_ || IsHatchList(object->parent))
             return true;
         if (TypeOf(object->parent) != kSymbolFolderObject)
             return false;
     }
     return false;
+}
+
+bool Document::IsHatchList(intptr_t handle) const {
+    const HostObject* list = Find(handle);
+    return list != nullptr && list->inAuxList && list->parent == header_ &&
+           TypeOf(handle) == kHatchListObject;
+}
+
+bool Document::IsStyleNode(intptr_t handle) const {
+    const HostObject* node = Find(handle);
+    return node != nullptr && node->dataNode && node->tag == kStyleNodeTag && node->inAuxList &&
+           node->parent == resourceList_;
+}
+
+void Document::GiveResourceIndexes(intptr_t handle) {
+    HostObject& object = *Find(handle);
+    if (IsResource(handle)) {
+        if (object.resourceIndex == 0)
+            object.resourceIndex = nextResourceIndex_;
+        nextResourceIndex_ = std::max(nextResourceIndex_, object.resourceIndex + 1);
+    }
+    // Lists of resources that joined a list of resources with their members.
+    if (TypeOf(handle) == kSymbolFolderObject || IsHatchList(handle)) {
+        for (const intptr_t member : std::vector<intptr_t>(object.members))
+            GiveResourceIndexes(member);
+    }
+    if (IsStyleNode(handle)) {
+        for (const intptr_t entry : std::vector<intptr_t>(object.aux))
+            GiveResourceIndexes(entry);
+    }
 }
 
 intptr_t Document::FormatOfRecord(intptr_t record) const {

@@ -45,7 +45,11 @@ bool IsVisible(intptr_t object) {
 }
 
 // Option words with this bit (70 and 198 among them) choose every object of
-// the drawing; the others (0 and 37 among them) the selected objects.
+// the drawing that lies in a layer: each layer's members in order, the members
+// of groups and other containers after their container, depth first. Not
+// visited: the layers themselves, the resource list and what it holds (symbol
+// definitions and their contents among them), and auxiliary lists. The other
+// words (0 and 37 among them) choose the selected objects.
 constexpr intptr_t kEveryObject = 2;
 
 void ForEachObject(intptr_t option, intptr_t function, intptr_t environment,

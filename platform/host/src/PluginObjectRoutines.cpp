@@ -153,11 +153,14 @@ bool SetSlotProperty(intptr_t definition, intptr_t property, intptr_t index, int
 
 } // namespace
 
+// The format of a plug-in the host knows, or one that carries the parameter
+// flag (a drawing keeps the formats of plug-ins no longer installed).
 bool IsPluginFormat(intptr_t format) {
     if (Doc().TypeOf(format) != kRecordFormatObject)
         return false;
     const std::string& name = Doc().Find(format)->name;
-    return Host().FindPlugin(name) != nullptr && Doc().FormatNamed(name) == format;
+    return (Host().FindPlugin(name) != nullptr && Doc().FormatNamed(name) == format) ||
+           Doc().Records().IsParameterFormat(format);
 }
 
 void RegeneratePluginObject(intptr_t object) {

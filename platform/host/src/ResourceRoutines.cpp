@@ -2,6 +2,8 @@
 // index and name.
 #include "RoutineSupport.h"
 
+#include "HostObjectTypes.h"
+
 #include "simhost/DefinitionResources.h"
 #include "simhost/RoutineTables.h"
 
@@ -59,12 +61,18 @@ int16_t OpenResourceFile(intptr_t name, intptr_t) {
     return Host().Res().Open(Host().Res().fileFolder / file, error);
 }
 
+// A class entry of the resource list stands for the class of its name: its
+// index is the class's.
 bool GetResourceIndex(intptr_t name, intptr_t out) {
-    const intptr_t found = Doc().FindByName(ReadPString(name));
+    const std::string text = ReadPString(name);
+    const intptr_t found = Doc().FindByName(text);
     const HostObject* object = Doc().Find(found);
     if (object == nullptr || !Doc().IsResource(found))
         return false;
-    PutAt(out, object->resourceIndex);
+    const auto classIndex = Doc().Classes().IndexOf(text);
+    if (Doc().TypeOf(found) == kClassEntryObject && !classIndex)
+        return false;
+    PutAt(out, Doc().TypeOf(found) == kClassEntryObject ? *classIndex : object->resourceIndex);
     return true;
 }
 

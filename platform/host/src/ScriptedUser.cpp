@@ -77,10 +77,14 @@ intptr_t ScriptedUser::DataWord(Dialog& dialog, const UserAction& action) {
     case UserAction::Kind::Type:
     case UserAction::Kind::Colour:
         return 0;
-    case UserAction::Kind::Hit:
-        if (action.value == 0 && dialog.Find(action.item)->kind == DialogItemKind::RadioButton)
+    case UserAction::Kind::Hit: {
+        const DialogItem& item = *dialog.Find(action.item);
+        if (action.value == 0 && item.kind == DialogItemKind::RadioButton)
             return 1;
+        if (action.value == 0 && item.kind == DialogItemKind::CheckBox)
+            return item.checked ? 1 : 0;
         return action.value;
+    }
     default:
         return action.value;
     }

@@ -3,7 +3,7 @@
 #include "HostAddress.h"
 #include "HostObjectTypes.h"
 #include "HostRoutines.h"
-#include "TypedValue.h"
+#include "ObjectVariable.h"
 
 #include <array>
 #include <cmath>
@@ -18,16 +18,10 @@ constexpr int32_t kAttachedScaleVariable = 1003;
 constexpr int16_t kWindowInset = 2;
 constexpr double kMargin = 0.9;
 
-int16_t ShortVariable(intptr_t object, int32_t number) {
-    TypedValue value;
-    int16_t out = 0;
-    if (HostGetObjectVariable(gHostCallback, object, number, HostAddress(value)))
-        value.GetShort(out);
-    return out;
-}
-
 bool ShownOnlyWhenActive(intptr_t layer) {
-    return ShortVariable(layer, kLayerVisibilityVariable) == kActiveOnly;
+    int16_t visibility = 0;
+    ReadObjectVariable(layer, kLayerVisibilityVariable).GetShort(visibility);
+    return visibility == kActiveOnly;
 }
 
 double LayerScale(intptr_t layer) {
@@ -75,11 +69,8 @@ void CollectContainer(FitBounds& fit, intptr_t container) {
     const intptr_t attached =
         fit.selectedOnly ? 0 : HostGetLayerAttachedObject(gHostCallback, container);
     if (attached != 0) {
-        TypedValue value;
         double factor = 0;
-        if (HostGetObjectVariable(gHostCallback, attached, kAttachedScaleVariable,
-                                  HostAddress(value)))
-            value.GetReal(factor);
+        ReadObjectVariable(attached, kAttachedScaleVariable).GetReal(factor);
         BoundingRect rect;
         if (HostGetObjectBounds(gHostCallback, attached, HostAddress(rect))) {
             rect.Scale(factor);

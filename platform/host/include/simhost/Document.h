@@ -105,8 +105,12 @@ public:
     // Names are unique in a drawing; false when another object bears it.
     bool SetName(intptr_t object, const std::string& name);
     intptr_t ResourceByIndex(int32_t index) const;
-    // A member of the resource list, directly or inside its symbol folders.
+    // A member of the resource list, directly or inside its symbol folders; a
+    // member of the hatch list (the header's auxiliary object of type 65); an
+    // entry of the style node (the resource list's data node tagged 'SKST').
+    // Resources get their index when they join such a list.
     bool IsResource(intptr_t object) const;
+    static constexpr uint32_t kStyleNodeTag = 0x534B5354; // 'SKST'
 
     ClassTable& Classes() { return classes_; }
     const ClassTable& Classes() const { return classes_; }
@@ -141,6 +145,10 @@ private:
     bool MoveNextTo(intptr_t object, intptr_t other, size_t after);
     intptr_t Neighbour(intptr_t object, std::ptrdiff_t step) const;
     void JoinedList(HostObject& object);
+    bool IsHatchList(intptr_t handle) const;
+    bool IsStyleNode(intptr_t handle) const;
+    // Gives the object, and the resources of the lists it holds, their index.
+    void GiveResourceIndexes(intptr_t handle);
     void Release(intptr_t object);
     void CollectMembers(intptr_t container, std::vector<intptr_t>& out) const;
 

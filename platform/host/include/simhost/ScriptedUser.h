@@ -28,6 +28,7 @@ struct UserAction {
     std::array<uint16_t, 3> colour{}; // a colour item's new red, green and blue
 
     // A radio button hit without a data word delivers 1: the button is on; a
+    // check box hit without one delivers the box's new state (1 ticked); a
     // slider hit moves the slider to the data word.
     static UserAction Hit(int32_t item, int32_t data = 0) { return {Kind::Hit, item, {}, data}; }
     static UserAction Type(int32_t item, std::string text) {

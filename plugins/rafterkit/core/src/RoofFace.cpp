@@ -5,7 +5,7 @@
 #include "HostAddress.h"
 #include "HostObjectTypes.h"
 #include "HostRoutines.h"
-#include "TypedValue.h"
+#include "ObjectVariable.h"
 #include "VectorAngleHelpers.h"
 
 #include <algorithm>
@@ -41,21 +41,12 @@ constexpr double kEaveTolerance = 1.0;
 constexpr double kRunTolerance = 0.1;
 constexpr double kSquareEndTolerance = 0.001;
 
-// The variable when the host has it; a fresh value each time, so that a
-// missing variable never shows the one read before.
-TypedValue Variable(intptr_t object, int32_t number) {
-    TypedValue value;
-    if (!HostGetObjectVariable(gHostCallback, object, number, HostAddress(value)))
-        value.kind = -1;
-    return value;
-}
-
 void ReadReal(intptr_t object, int32_t number, double& out) {
-    Variable(object, number).GetReal(out);
+    ReadObjectVariable(object, number).GetReal(out);
 }
 
 void ReadPoint(intptr_t object, int32_t number, Vector2D& out) {
-    const TypedValue value = Variable(object, number);
+    const TypedValue value = ReadObjectVariable(object, number);
     if (value.kind == TypedValue::kPoint)
         std::memcpy(&out, value.value, sizeof out);
 }
@@ -162,7 +153,7 @@ void CRoofFace::ReadVariables() {
     ReadReal(faceHandle, kRiseVariable, rise);
     ReadReal(faceHandle, kRunVariable, run);
     int16_t cut = 0;
-    cutKind = Variable(faceHandle, kCutKindVariable).GetShort(cut) ? cut : 0;
+    cutKind = ReadObjectVariable(faceHandle, kCutKindVariable).GetShort(cut) ? cut : 0;
     ReadReal(faceHandle, kDoubleCutHeightVariable, doubleCutHeight);
 }
 
@@ -177,7 +168,7 @@ void CRoofFace::ReadOutline() {
             continue;
         CollectOpenings(member);
         bool flag = false;
-        if (Variable(member, kReversedVariable).GetBoolean(flag))
+        if (ReadObjectVariable(member, kReversedVariable).GetBoolean(flag))
             reversed = flag ? 1 : 0;
         return;
     }
