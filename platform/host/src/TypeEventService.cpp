@@ -98,8 +98,8 @@ bool AnswerIndex(intptr_t out, int16_t index) {
     return true;
 }
 
-// A plug-in object's type index, or that of a plug-in's parameter format;
-// -1 for any other live object.
+// A plug-in object's type index, or that of an installed plug-in's parameter
+// format; -1 for any other live object.
 bool TypeOfObject(intptr_t in, intptr_t out) {
     const intptr_t record = Record(in, sizeof(uint32_t));
     if (record == 0)
@@ -111,8 +111,8 @@ bool TypeOfObject(intptr_t in, intptr_t out) {
     int16_t index = -1;
     if (Doc().TypeOf(object) == kProfileGroupObject && !found->plugin.pluginName.empty())
         index = Service().TypeIndexOf(found->plugin.pluginName);
-    else if (IsPluginFormat(object))
-        index = Service().TypeIndexOf(found->name);
+    else if (IsPluginFormat(object) && Host().FindPlugin(found->name) != nullptr)
+        index = Service().TypeIndexOf(found->name); // a format a drawing kept has no type
     return AnswerIndex(out, index);
 }
 
