@@ -105,8 +105,13 @@ private:
             return;
         }
         std::string points;
-        for (const XY& p : chain.points)
-            points += (points.empty() ? "" : " ") + Number(p.x) + "," + Number(-p.y);
+        for (const XY& p : chain.points) {
+            if (!points.empty())
+                points += ' ';
+            points += Number(p.x);
+            points += ',';
+            points += Number(-p.y);
+        }
         if (chain.closed) {
             body_ += "<polygon points=\"" + points + "\"" + style +
                      (filled ? " fill=\"#e8e8e8\" fill-opacity=\"0.5\"" : "") + "/>\n";
