@@ -192,6 +192,19 @@ TEST_F(IgesProcessingDriverTest, ProcessingDoesNotDependOnHowTheDirectoryIsNumbe
     }
 }
 
+TEST_F(IgesProcessingDriverTest, EachAllocationFailureEndsProcessingWithItsStatus) {
+    builder.Entity(1, 116, {0.0, 0.0, 0.0}).subordinateEntitySwitch = 1;
+    builder.Entity(3, 110, {0.0, 0.0, 0.0, 1.0, 0.0, 0.0}).subordinateEntitySwitch = 1;
+    builder.Entity(5, 102, {2, 1, 3});
+    EXPECT_GT(ExpectEachAllocationFailureReported([&](unsigned n) {
+                  RecordingLogger messages;
+                  CvNlibIges context(builder.file, workspace(), nullptr, messages, false, nullptr);
+                  sx::test::AllocationFailure::FailNth(n);
+                  return context.ProcessAll();
+              }),
+              0u);
+}
+
 TEST_F(IgesProcessingDriverTest, UnusedDependentGeometryIsMarkedIndependentWhenNothingElseIs) {
     builder.Entity(1, 116, {0.0, 0.0, 0.0}).subordinateEntitySwitch = 1;
     builder.Entity(3, 116, {0.0, 0.0, 0.0}).subordinateEntitySwitch = 3;
