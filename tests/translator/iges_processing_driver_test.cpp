@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using sx::test::IgesFileBuilder;
 using sx::test::IgesValue;
@@ -127,6 +129,80 @@ TEST_F(IgesProcessingDriverTest, TrackerAndLoggerRefusalsEndProcessing) {
         EXPECT_EQ(context.ProcessAll(), 1001);
         EXPECT_EQ(tracker.calls, c.trackerCalls);
     }
+}
+
+// The same entities under three numberings: odd numbers close together (found through the
+// directory index), odd numbers far apart and even numbers (both left to the maps).
+TEST_F(IgesProcessingDriverTest, ProcessingDoesNotDependOnHowTheDirectoryIsNumbered) {
+    struct Layout {
+        const char* what;
+        unsigned point, line, composite, missing, broken;
+    };
+    const Layout layouts[] = {
+        {"close together", 1, 3, 5, 7, 9},
+        {"far apart", 1, 3, 5, 7, 400001},
+        {"even", 2, 4, 6, 8, 10},
+    };
+    std::vector<std::string> first;
+    for (const Layout& l : layouts) {
+        IgesFileBuilder file;
+        file.Entity(l.point, 116, {0.0, 0.0, 0.0}).subordinateEntitySwitch = 1;
+        file.Entity(l.line, 110, {0.0, 0.0, 0.0, 1.0, 0.0, 0.0}).subordinateEntitySwitch = 1;
+        file.Entity(l.composite, 102, {2, int(l.point), int(l.line)});
+        file.DirectoryOnly(l.missing, 110);
+        file.Entity(l.broken, 102, {1, 99999});
+        RecordingLogger messages;
+        CvNlibIges context(file.file, workspace(), nullptr, messages, false, nullptr);
+        ASSERT_EQ(context.ProcessAll(), 1000) << l.what;
+        for (unsigned de : {l.point, l.line, l.composite})
+            EXPECT_EQ(context.GetState(de), CvNlibIges::kDone) << l.what << " " << de;
+        for (unsigned de : {l.missing, l.broken, 99999u})
+            EXPECT_EQ(context.GetState(de), CvNlibIges::kFailed) << l.what << " " << de;
+        EXPECT_TRUE(context.EntityUsedAsComponent(l.point)) << l.what;
+        EXPECT_TRUE(context.EntityUsedAsComponent(l.line)) << l.what;
+        EXPECT_FALSE(context.EntityUsedAsComponent(l.composite)) << l.what;
+        EXPECT_TRUE(context.DirectoryPresent(l.missing)) << l.what;
+        EXPECT_FALSE(context.ParametersPresent(l.missing)) << l.what;
+        EXPECT_EQ(context.GetDirectory(l.line).entityType, 110) << l.what;
+        EXPECT_EQ(context.GetParameters(l.composite).GetInteger(2), int(l.point)) << l.what;
+        CvNlibObject* object = nullptr;
+        EXPECT_EQ(context.GetObject(l.composite, object), 1000) << l.what;
+
+        // The messages, each DE number replaced by the entity's part.
+        std::vector<std::string> named = messages.calls;
+        const std::pair<unsigned, const char*> parts[] = {
+            {l.point, "point"},     {l.line, "line"},     {l.composite, "composite"},
+            {l.missing, "missing"}, {l.broken, "broken"},
+        };
+        for (std::string& text : named) {
+            for (const auto& [de, part] : parts) {
+                const std::string number = "entity " + std::to_string(de) + " ";
+                const std::size_t at = text.find(number);
+                if (at != std::string::npos)
+                    text.replace(at, number.size(), std::string("entity ") + part + " ");
+            }
+        }
+        if (first.empty()) {
+            first = named;
+            EXPECT_THAT(first, testing::Contains("5 Error creating entity missing (type 110, "
+                                                 "form 0):"));
+        } else {
+            EXPECT_EQ(named, first) << l.what;
+        }
+    }
+}
+
+TEST_F(IgesProcessingDriverTest, EachAllocationFailureEndsProcessingWithItsStatus) {
+    builder.Entity(1, 116, {0.0, 0.0, 0.0}).subordinateEntitySwitch = 1;
+    builder.Entity(3, 110, {0.0, 0.0, 0.0, 1.0, 0.0, 0.0}).subordinateEntitySwitch = 1;
+    builder.Entity(5, 102, {2, 1, 3});
+    EXPECT_GT(ExpectEachAllocationFailureReported([&](unsigned n) {
+                  RecordingLogger messages;
+                  CvNlibIges context(builder.file, workspace(), nullptr, messages, false, nullptr);
+                  sx::test::AllocationFailure::FailNth(n);
+                  return context.ProcessAll();
+              }),
+              0u);
 }
 
 TEST_F(IgesProcessingDriverTest, UnusedDependentGeometryIsMarkedIndependentWhenNothingElseIs) {

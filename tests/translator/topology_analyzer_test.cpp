@@ -94,6 +94,27 @@ TEST_F(TopologyAnalyzerTest, ComponentsAreNumberedByTheirSmallestFace) {
     EXPECT_EQ(numbers, expected);
 }
 
+TEST_F(TopologyAnalyzerTest, EachAllocationFailureIsReported) {
+    CvNlibSolidComponents store;
+    AddCube(store);
+    const CvNlibTopology topology(store);
+    const auto faces = Faces(6);
+    EXPECT_GT(ExpectEachAllocationFailureReported([&](unsigned n) {
+                  CvTopologyAnalyzer analyzer(topology);
+                  CvTopologyAnalyzer::ComponentMap components;
+                  unsigned count = 0;
+                  bool manifold = false, closed = false;
+                  sx::test::AllocationFailure::FailNth(n);
+                  long status = analyzer.BuildMaps(faces);
+                  if (status == 1000)
+                      status = analyzer.SortFacesIntoConnectedComponents(faces, components, count);
+                  if (status == 1000)
+                      status = analyzer.IsManifoldSolid(faces, manifold, closed);
+                  return status;
+              }),
+              0u);
+}
+
 TEST_F(TopologyAnalyzerTest, EmptyListAndForeignNeighbours) {
     CvNlibSolidComponents store;
     AddCube(store);

@@ -16,6 +16,8 @@
 
 #include "nlib/records.h"
 
+#include <cstdint>
+
 class CvAbstractMessageLogger;
 class CvHeaderInfo;
 class CvNlibAttribute;
@@ -54,13 +56,28 @@ public:
     ~CvNlibIges();
 
     // The file model; an absent entry or record is a fatal assertion there, so callers ask the
-    // Present forms first.
-    const CvIgesDirectoryEntry& GetDirectory(unsigned de) const { return m_file.GetDirectory(de); }
+    // Present forms first. Once ProcessAll has indexed the directory, its DEs are found without
+    // a search.
+    const CvIgesDirectoryEntry& GetDirectory(unsigned de) const {
+        const DESlot* slot = Slot(de);
+        return slot ? *m_file.BeginDirectory()[slot->entry].second : m_file.GetDirectory(de);
+    }
     // Associativities and subfigures change the subordinate switches of the entries they name.
-    CvIgesDirectoryEntry& GetDirectory(unsigned de) { return m_file.GetDirectory(de); }
-    const CvFreeFormattedData& GetParameters(unsigned de) const { return m_file.GetParameters(de); }
-    bool DirectoryPresent(unsigned de) const { return m_file.DirectoryPresent(de); }
-    bool ParametersPresent(unsigned de) const { return m_file.ParametersPresent(de); }
+    CvIgesDirectoryEntry& GetDirectory(unsigned de) {
+        const DESlot* slot = Slot(de);
+        return slot ? *m_file.BeginDirectory()[slot->entry].second : m_file.GetDirectory(de);
+    }
+    const CvFreeFormattedData& GetParameters(unsigned de) const {
+        const DESlot* slot = Slot(de);
+        return slot && slot->parameters != kNoPosition
+                   ? *m_file.BeginParameters()[slot->parameters].second
+                   : m_file.GetParameters(de);
+    }
+    bool DirectoryPresent(unsigned de) const { return Slot(de) || m_file.DirectoryPresent(de); }
+    bool ParametersPresent(unsigned de) const {
+        const DESlot* slot = Slot(de);
+        return slot ? slot->parameters != kNoPosition : m_file.ParametersPresent(de);
+    }
     const CvIgesGlobalSection& GetGlobalSection() const { return m_file.GetGlobalSection(); }
     // The global section's minimum resolution.
     double GetTolerance() const { return m_file.GetGlobalSection().minResolution; }
@@ -188,6 +205,30 @@ public:
 private:
     using DESet = CvStdMap<unsigned, unsigned>;
 
+    static constexpr std::uint32_t kNoPosition = 0xFFFFFFFFu;
+    // What the context keeps of one DE of the directory once ProcessAll has indexed it: the
+    // positions of its entry and record in the file model's maps (which do not change while the
+    // context lives), its processing state and whether another entity asked for it.
+    struct DESlot {
+        std::uint32_t entry = kNoPosition;
+        std::uint32_t parameters = kNoPosition;
+        std::uint8_t state = kUnprocessed;
+        std::uint8_t used = 0;
+    };
+    // The slot of de, or null for a DE that the index does not hold (none before ProcessAll; an
+    // even number, a number without an entry or past the last entry): such DEs are kept in the
+    // maps and found in the file model by searching.
+    DESlot* Slot(unsigned de) const {
+        if (de % 2 == 0 || de / 2 >= m_slotCount)
+            return nullptr;
+        DESlot* slot = m_slots + de / 2;
+        return slot->entry == kNoPosition ? nullptr : slot;
+    }
+    // Makes the slots of the directory's odd DE numbers, indexed by DE / 2, each unprocessed and
+    // marked used as its DE is in the used-as-component map. A directory whose numbers lie far
+    // apart (only a damaged file's) is left to the maps.
+    long IndexDirectory();
+
     // Processes de, then looks its object up with get.
     // The texts of the general note de, added to header only when all of them could be read.
     long AddGeneralNote(unsigned de, CvHeaderInfo& header) const;
@@ -228,9 +269,13 @@ private:
     bool m_coneSemiAngleInRadians = false;
     bool m_useAssembliesForSubfigures = true;
     CvProgressTrackerInterface* m_tracker;
+    // The states and used-as-component marks of the DEs without a slot. 1 marks a DE that
+    // another entity asked for; ProcessAll enters each such DE of the directory with 0 first.
     CvStdMap<unsigned, unsigned> m_status;
-    // 1 for a DE that another entity asked for; ProcessAll enters every DE with 0 first.
     DESet m_usedAsComponent;
+    // The directory index of ProcessAll (CvAllocate memory, owned), m_slotCount slots.
+    DESlot* m_slots = nullptr;
+    unsigned m_slotCount = 0;
     CvStdMap<unsigned, rmatrix*> m_transforms;
     CvStdMap<unsigned, CvNlibAttribute*> m_attributes;
     CvNlibIgesCollection m_objects{true};

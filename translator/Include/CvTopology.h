@@ -40,14 +40,27 @@ private:
     const CvNlibSolidComponents* m_components;
 };
 
-// A node of a singly linked list of values, kept in insertion order; values may repeat.
-struct CvListNode : public CvNewDelete {
-    unsigned value = 0;
-    CvListNode* next = nullptr;
+// Lists of values under small index keys (edge or vertex numbers): the nodes of every list in
+// one vector, linked by position, and the newest node of each key in a vector indexed by key, so
+// that building many short lists allocates only as the two vectors grow. A list may hold a value
+// more than once; its readers take its values as a set.
+class CvIndexLists {
+public:
+    // Adds value to the list of key; 1002 when memory runs out.
+    long Append(unsigned key, unsigned value);
+    // Forgets every list (a list in its error state stays so).
+    void Clear();
+    // Inserts every value of the list of key (none when key has none) into set.
+    long Collect(unsigned key, CvStdSet<unsigned>& set) const;
+    // One past the largest key that may have a list.
+    unsigned KeyLimit() const { return m_newest.size(); }
+    bool HasList(unsigned key) const { return key < m_newest.size() && m_newest[key] != 0; }
 
-    // Adds a node holding value at the end of the list that starts at head (null for an empty
-    // list); 1002 with a report when no node can be had.
-    static long Append(CvListNode*& head, unsigned value);
+private:
+    // The position + 1 of each key's newest node; 0 for a key without a list.
+    CvStdVector<unsigned> m_newest;
+    // (value, position + 1 of the key's node before it, or 0).
+    CvStdVector<CvStdPair<unsigned, unsigned>> m_nodes;
 };
 
 // Adjacency maps over a set of faces, built once; then components and solidity over them.
@@ -59,13 +72,12 @@ public:
     using ComponentMap = CvStdMap<unsigned, unsigned>;
 
     explicit CvTopologyAnalyzer(const CvAbstractTopology& topology) : m_topology(topology) {}
-    // Deletes every list node and the maps.
-    ~CvTopologyAnalyzer();
     CvTopologyAnalyzer(const CvTopologyAnalyzer&) = delete;
     CvTopologyAnalyzer& operator=(const CvTopologyAnalyzer&) = delete;
 
-    // Maps edges to the faces that use them and vertices to their faces and edges; to be called
-    // once, with the faces that are later sorted.
+    // Maps edges to the faces that use them; to be called once, with the faces that are later
+    // sorted. The vertex maps (vertices to their faces and edges) are made from the same faces
+    // when Dump asks for them: nothing else reads them.
     long BuildMaps(const FaceList& faces);
     long BuildMaps(const SensedFaceList& faces);
     // Numbers the edge-connected components from 1, in the order of their smallest face; 1001
@@ -81,14 +93,15 @@ public:
     long Dump() const;
 
 private:
-    using ListMap = CvStdMap<unsigned, CvListNode*>;
-
-    long AddToMaps(unsigned face);
+    // Adds face to edgeToFaces and, when given, to the two vertex maps.
+    long AddToMaps(unsigned face, CvIndexLists& edgeToFaces, CvIndexLists* vertexToFaces,
+                   CvIndexLists* vertexToEdges) const;
     long AddNeighboringFaces(unsigned face, unsigned component, CvStdVector<unsigned>& stack,
                              ComponentMap& components) const;
 
     const CvAbstractTopology& m_topology;
-    ListMap* m_edgeToFaces = nullptr;
-    ListMap* m_vertexToFaces = nullptr;
-    ListMap* m_vertexToEdges = nullptr;
+    // Whether BuildMaps has run, and the faces it mapped.
+    bool m_built = false;
+    FaceList m_faces;
+    CvIndexLists m_edgeToFaces;
 };

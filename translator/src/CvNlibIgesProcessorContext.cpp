@@ -89,9 +89,12 @@ CvNlibIges::CvNlibIges(CvIgesFile& file, stacks* workspace, CvIgesAITEPAHandler*
 CvNlibIges::~CvNlibIges() {
     for (auto& pair : m_attributes)
         delete pair.second;
+    CvFree(m_slots);
 }
 
 bool CvNlibIges::EntityUsedAsComponent(unsigned de) const {
+    if (const DESlot* slot = Slot(de))
+        return slot->used != 0;
     const auto* found = m_usedAsComponent.find(de);
     return found != m_usedAsComponent.end() && found->second != 0;
 }

@@ -10,6 +10,7 @@
 #include "nlib/geometry.h"
 
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -25,11 +26,17 @@ bool IsIndependentSwitch(int subordinateSwitch) {
 } // namespace
 
 CvNlibIges::State CvNlibIges::GetState(unsigned de) const {
+    if (const DESlot* slot = Slot(de))
+        return static_cast<State>(slot->state);
     const auto* found = m_status.find(de);
     return found == m_status.end() ? kUnprocessed : static_cast<State>(found->second);
 }
 
 long CvNlibIges::SetState(unsigned de, State state) {
+    if (DESlot* slot = Slot(de)) {
+        slot->state = static_cast<std::uint8_t>(state);
+        return 1000;
+    }
     m_status[de] = state;
     return CvMapIsOkay(m_status);
 }
@@ -150,6 +157,10 @@ long CvNlibIges::Process(unsigned de) {
     const long status = Finished(de) ? 1000 : ProcessIwStatus(de, ProcessInternal(de));
     if (status != 1000)
         return status;
+    if (DESlot* slot = Slot(de)) {
+        slot->used = 1;
+        return 1000;
+    }
     m_usedAsComponent[de] = 1;
     return CvMapIsOkay(m_usedAsComponent);
 }
@@ -158,16 +169,55 @@ long CvNlibIges::Process(unsigned de, const CvIgesDirectoryEntry& entry) {
     return Finished(de) ? 1000 : ProcessIwStatus(de, ProcessInternal(de, entry));
 }
 
+long CvNlibIges::IndexDirectory() {
+    CvFree(m_slots);
+    m_slots = nullptr;
+    m_slotCount = 0;
+    const CvIgesFile::DirectoryMap::Pair* first = m_file.BeginDirectory();
+    const CvIgesFile::DirectoryMap::Pair* last = m_file.EndDirectory();
+    if (first == last)
+        return 1000;
+    const unsigned long long count = (last - 1)->first / 2 + 1;
+    if (count > 2ull * static_cast<unsigned long long>(last - first) + 64)
+        return 1000;
+    m_slots = static_cast<DESlot*>(CvAllocate(static_cast<unsigned>(count), sizeof(DESlot)));
+    if (!m_slots) {
+        iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
+        return 1002;
+    }
+    m_slotCount = static_cast<unsigned>(count);
+    for (unsigned i = 0; i < m_slotCount; ++i)
+        new (m_slots + i) DESlot();
+    for (const auto* pair = first; pair != last; ++pair) {
+        if (pair->first % 2 == 0)
+            continue;
+        // Asked before the slot is entered, so that the map answers.
+        const bool used = EntityUsedAsComponent(pair->first);
+        DESlot& slot = m_slots[pair->first / 2];
+        slot.entry = static_cast<std::uint32_t>(pair - first);
+        slot.used = used ? 1 : 0;
+    }
+    const CvIgesFile::ParameterMap::Pair* records = m_file.BeginParameters();
+    for (const auto* pair = records; pair != m_file.EndParameters(); ++pair) {
+        if (DESlot* slot = Slot(pair->first))
+            slot->parameters = static_cast<std::uint32_t>(pair - records);
+    }
+    return 1000;
+}
+
 long CvNlibIges::ProcessAll() {
-    long status = 1000;
+    long status = IndexDirectory();
+    if (status != 1000)
+        return status;
     for (const auto& pair : m_file.GetDirectorySection()) {
         // Every DE gets its place in the store now, so that storing an object later never grows
-        // the store (a store that fails to grow loses what it holds). Its place among the DEs
-        // used by others is made now too, in DE order: marked later, in the order entities ask
-        // for each other, each would be put into the middle of the sorted set.
+        // the store (a store that fails to grow loses what it holds). A DE without a slot gets
+        // its place among the DEs used by others now too, in DE order: marked later, in the
+        // order entities ask for each other, each would be put into the middle of the sorted
+        // set.
         if (!m_objects.IsObjectPresent(pair.first))
             status = m_objects.AddObject(pair.first, nullptr);
-        if (status == 1000) {
+        if (status == 1000 && !Slot(pair.first)) {
             m_usedAsComponent[pair.first];
             status = CvMapIsOkay(m_usedAsComponent);
         }

@@ -21,49 +21,17 @@ long Insert(CvStdSet<unsigned>& set, unsigned value) {
     return set.IsOkay();
 }
 
-// Appends value to the list of key, creating the list when key is absent.
-long AppendToList(CvStdMap<unsigned, CvListNode*>& map, unsigned key, unsigned value) {
-    CvListNode*& head = map[key];
-    const long status = map.IsOkay();
-    return status == 1000 ? CvListNode::Append(head, value) : status;
-}
-
-// Inserts every value of the list of key (none when key is absent) into set.
-long CollectList(const CvStdMap<unsigned, CvListNode*>& map, unsigned key,
-                 CvStdSet<unsigned>& set) {
-    const auto* found = map.find(key);
-    if (found == map.end())
-        return 1000;
-    long status = 1000;
-    for (const CvListNode* n = found->second; n && status == 1000; n = n->next)
-        status = Insert(set, n->value);
-    return status;
-}
-
-void DeleteLists(CvStdMap<unsigned, CvListNode*>* map) {
-    if (!map)
-        return;
-    if (map->IsOkay() == 1000) {
-        for (const auto& entry : *map) {
-            for (CvListNode* n = entry.second; n;) {
-                CvListNode* next = n->next;
-                delete n;
-                n = next;
-            }
-        }
-    }
-    delete map;
-}
-
-long DumpMap(const char* title, const CvStdMap<unsigned, CvListNode*>& map) {
+long DumpMap(const char* title, const CvIndexLists& lists) {
     std::printf("%s\n", title);
     std::fflush(stdout);
-    for (const auto& entry : map) {
+    for (unsigned key = 0; key < lists.KeyLimit(); ++key) {
+        if (!lists.HasList(key))
+            continue;
         CvStdSet<unsigned> values;
-        const long status = CollectList(map, entry.first, values);
+        const long status = lists.Collect(key, values);
         if (status != 1000)
             return status;
-        std::printf("    %u:", entry.first);
+        std::printf("    %u:", key);
         for (unsigned value : values)
             std::printf(" %u", value);
         std::printf("\n");
@@ -130,35 +98,45 @@ long CvNlibTopology::GetEdgeVertices(unsigned edge, CvStdSet<unsigned>& vertices
     return status == 1000 ? Insert(vertices, e.endVertex) : status;
 }
 
-long CvListNode::Append(CvListNode*& head, unsigned value) {
-    CvListNode* node = new CvListNode;
-    if (!node)
+long CvIndexLists::Append(unsigned key, unsigned value) {
+    if (key >= m_newest.size()) {
+        const unsigned from = m_newest.size();
+        m_newest.resize(key + 1);
+        if (m_newest.IsOkay() != 1000)
+            return ReportOutOfMemory(__LINE__);
+        for (unsigned k = from; k <= key; ++k)
+            m_newest[k] = 0;
+    }
+    m_nodes.push_back(CvStdPair<unsigned, unsigned>(value, m_newest[key]));
+    if (m_nodes.IsOkay() != 1000)
         return ReportOutOfMemory(__LINE__);
-    node->value = value;
-    CvListNode** end = &head;
-    while (*end)
-        end = &(*end)->next;
-    *end = node;
+    m_newest[key] = m_nodes.size();
     return 1000;
 }
 
-CvTopologyAnalyzer::~CvTopologyAnalyzer() {
-    DeleteLists(m_edgeToFaces);
-    DeleteLists(m_vertexToFaces);
-    DeleteLists(m_vertexToEdges);
+void CvIndexLists::Clear() {
+    m_newest.resize(0);
+    m_nodes.resize(0);
+    m_newest.IsOkay();
+    m_nodes.IsOkay();
+}
+
+long CvIndexLists::Collect(unsigned key, CvStdSet<unsigned>& set) const {
+    long status = 1000;
+    for (unsigned n = HasList(key) ? m_newest[key] : 0; n != 0 && status == 1000;
+         n = m_nodes[n - 1].second)
+        status = Insert(set, m_nodes[n - 1].first);
+    return status;
 }
 
 long CvTopologyAnalyzer::BuildMaps(const FaceList& faces) {
-    DeleteLists(m_edgeToFaces);
-    DeleteLists(m_vertexToFaces);
-    DeleteLists(m_vertexToEdges);
-    m_edgeToFaces = new ListMap;
-    m_vertexToFaces = new ListMap;
-    m_vertexToEdges = new ListMap;
-    if (!m_edgeToFaces || !m_vertexToFaces || !m_vertexToEdges)
+    m_built = true;
+    m_edgeToFaces.Clear();
+    m_faces = faces;
+    if (m_faces.IsOkay() != 1000)
         return ReportOutOfMemory(__LINE__);
     for (unsigned face : faces) {
-        const long status = AddToMaps(face);
+        const long status = AddToMaps(face, m_edgeToFaces, nullptr, nullptr);
         if (status != 1000)
             return status;
     }
@@ -171,26 +149,30 @@ long CvTopologyAnalyzer::BuildMaps(const SensedFaceList& faces) {
     return status == 1000 ? BuildMaps(indices) : status;
 }
 
-long CvTopologyAnalyzer::AddToMaps(unsigned face) {
+long CvTopologyAnalyzer::AddToMaps(unsigned face, CvIndexLists& edgeToFaces,
+                                   CvIndexLists* vertexToFaces, CvIndexLists* vertexToEdges) const {
     CvStdSet<unsigned> edges;
     long status = m_topology.GetFaceEdges(face, edges);
     if (status != 1000)
         return status;
     CvStdSet<unsigned> ends;
     for (unsigned edge : edges) {
-        status = AppendToList(*m_edgeToFaces, edge, face);
-        ends.clear();
-        if (status == 1000)
+        status = edgeToFaces.Append(edge, face);
+        if (status == 1000 && vertexToEdges) {
+            ends.clear();
             status = m_topology.GetEdgeVertices(edge, ends);
-        for (const unsigned* v = ends.begin(); status == 1000 && v != ends.end(); ++v)
-            status = AppendToList(*m_vertexToEdges, *v, edge);
+            for (const unsigned* v = ends.begin(); status == 1000 && v != ends.end(); ++v)
+                status = vertexToEdges->Append(*v, edge);
+        }
         if (status != 1000)
             return status;
     }
+    if (!vertexToFaces)
+        return 1000;
     CvStdSet<unsigned> vertices;
     status = m_topology.GetFaceVertices(face, vertices);
     for (const unsigned* v = vertices.begin(); status == 1000 && v != vertices.end(); ++v)
-        status = AppendToList(*m_vertexToFaces, *v, face);
+        status = vertexToFaces->Append(*v, face);
     return status;
 }
 
@@ -236,12 +218,12 @@ long CvTopologyAnalyzer::SortFacesIntoConnectedComponents(const SensedFaceList& 
 long CvTopologyAnalyzer::AddNeighboringFaces(unsigned face, unsigned component,
                                              CvStdVector<unsigned>& stack,
                                              ComponentMap& components) const {
-    cv_assert(m_edgeToFaces && m_vertexToFaces, kSourceFile, __LINE__);
+    cv_assert(m_built, kSourceFile, __LINE__);
     CvStdSet<unsigned> edges;
     long status = m_topology.GetFaceEdges(face, edges);
     CvStdSet<unsigned> neighbours;
     for (const unsigned* e = edges.begin(); status == 1000 && e != edges.end(); ++e)
-        status = CollectList(*m_edgeToFaces, *e, neighbours);
+        status = m_edgeToFaces.Collect(*e, neighbours);
     if (status != 1000)
         return status;
     for (unsigned neighbour : neighbours) {
@@ -280,7 +262,7 @@ long CvTopologyAnalyzer::IsManifoldSolid(const SensedFaceList& faces, bool& mani
     CvStdSet<unsigned> users;
     for (unsigned edge : edges) {
         users.clear();
-        status = CollectList(*m_edgeToFaces, edge, users);
+        status = m_edgeToFaces.Collect(edge, users);
         if (status != 1000)
             return status;
         unsigned forward = 0;
@@ -308,12 +290,19 @@ long CvTopologyAnalyzer::IsManifoldSolid(const SensedFaceList& faces, bool& mani
 }
 
 long CvTopologyAnalyzer::Dump() const {
-    if (!m_edgeToFaces || !m_vertexToFaces || !m_vertexToEdges)
+    if (!m_built)
         return 1001;
-    long status = DumpMap("Edges to faces:", *m_edgeToFaces);
+    CvIndexLists edgeToFaces;
+    CvIndexLists vertexToFaces;
+    CvIndexLists vertexToEdges;
+    long status = 1000;
+    for (const unsigned* f = m_faces.begin(); status == 1000 && f != m_faces.end(); ++f)
+        status = AddToMaps(*f, edgeToFaces, &vertexToFaces, &vertexToEdges);
     if (status == 1000)
-        status = DumpMap("Vertices to faces:", *m_vertexToFaces);
+        status = DumpMap("Edges to faces:", edgeToFaces);
     if (status == 1000)
-        status = DumpMap("Vertices to edges:", *m_vertexToEdges);
+        status = DumpMap("Vertices to faces:", vertexToFaces);
+    if (status == 1000)
+        status = DumpMap("Vertices to edges:", vertexToEdges);
     return status;
 }
