@@ -192,10 +192,10 @@ constexpr SlotKindName kSlotKinds[] = {
     {"shaderParameters", SlotValue::Kind::ShaderList, 0},
 };
 
-ShaderParameterSpec ShaderParameter(const json& value, const std::string& where) {
+ShaderParameterFields ShaderParameter(const json& value, const std::string& where) {
     if (!value.is_object())
         Fail(where, value);
-    ShaderParameterSpec parameter;
+    ShaderParameterFields parameter;
     for (const auto& [key, item] : value.items()) {
         if (key == "name" || key == "help") {
             std::string& text = key == "name" ? parameter.name : parameter.help;
