@@ -296,8 +296,7 @@ TEST_F(MaterialTunerTest, SliderPositionsAndValuesConvertByKind) {
             c.kind >= 21 ? double(ValueAs<int32_t>(list, 0)) : double(ValueAs<float>(list, 0));
         EXPECT_FLOAT_EQ(read, c.read) << c.kind;
     }
-    // A colour component of 65535 reads back as 255; a value beyond the
-    // slider's 32-bit positions is held to them.
+    // A value beyond the slider's 32-bit positions is held to them.
     const uint32_t list = List({Parameter("S", 21, {3e7})});
     Show(list, {UserAction::Cancel()});
     EXPECT_EQ(Item(4).value, INT32_MAX);
