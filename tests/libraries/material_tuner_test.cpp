@@ -20,8 +20,8 @@ namespace {
 
 enum Function { kCreate = 0, kChoices = 1, kRun = 2 };
 
-ShaderParameterSpec Parameter(const std::string& name, int32_t kind, std::vector<double> value,
-                              const std::string& help = "") {
+ShaderParameterFields Parameter(const std::string& name, int32_t kind, std::vector<double> value,
+                                const std::string& help = "") {
     return {name, help.empty() ? "About " + name : help, kind, std::move(value)};
 }
 
@@ -29,7 +29,7 @@ class MaterialTunerTest : public LibraryFixture {
 protected:
     void SetUp() override { Load(MATERIAL_TUNER_PLUGIN); }
 
-    uint32_t List(const std::vector<ShaderParameterSpec>& parameters) {
+    uint32_t List(const std::vector<ShaderParameterFields>& parameters) {
         return BuildShaderParameterList(host->Memory(), parameters);
     }
     uint32_t HostText(const std::string& text) {
@@ -222,7 +222,7 @@ TEST_F(MaterialTunerTest, PreviewControlsShowTheContextAndPlaceTheDialog) {
 }
 
 TEST_F(MaterialTunerTest, ValuesComeBackUnchangedOrConvertedAfterOk) {
-    const std::vector<ShaderParameterSpec> parameters = {
+    const std::vector<ShaderParameterFields> parameters = {
         Parameter("Tint", 1, {10, 255, 0}), Parameter("Scale", 2, {0.3}),
         Parameter("Pattern", 3, {2}),       Parameter("Flag", 5, {1}),
         Parameter("Offset", 6, {12.5}),     Parameter("Mix", 7, {0.7}),
@@ -296,8 +296,7 @@ TEST_F(MaterialTunerTest, SliderPositionsAndValuesConvertByKind) {
             c.kind >= 21 ? double(ValueAs<int32_t>(list, 0)) : double(ValueAs<float>(list, 0));
         EXPECT_FLOAT_EQ(read, c.read) << c.kind;
     }
-    // A colour component of 65535 reads back as 255; a value beyond the
-    // slider's 32-bit positions is held to them.
+    // A value beyond the slider's 32-bit positions is held to them.
     const uint32_t list = List({Parameter("S", 21, {3e7})});
     Show(list, {UserAction::Cancel()});
     EXPECT_EQ(Item(4).value, INT32_MAX);
@@ -347,8 +346,8 @@ TEST_F(MaterialTunerTest, InvalidEntriesKeepTheDialogOpenWithTheirNote) {
 }
 
 TEST_F(MaterialTunerTest, PreviewsFollowTheContextBytes) {
-    const std::vector<ShaderParameterSpec> parameters = {Parameter("Mix", 7, {0.5}),
-                                                         Parameter("Steps", 11, {3})};
+    const std::vector<ShaderParameterFields> parameters = {Parameter("Mix", 7, {0.5}),
+                                                           Parameter("Steps", 11, {3})};
     // Without preview controls edits never render; the opening still does.
     SetContext({kLivePreview, kPreviewAtOpen});
     Show(List(parameters), {UserAction::Type(4, "0.25"), UserAction::OK()});

@@ -302,6 +302,17 @@ TEST_F(SpacingKitTest, ObjectsWithoutExtentKeepTheirPlace) {
         EXPECT_EQ(Lefts(), c.lefts);
         EXPECT_EQ(std::min(Object("E").bounds.left, Object("E").bounds.right), 20);
     }
+    // A state that ran before on wider objects: its old reference box plays
+    // no part when the first object of the next run has no extent.
+    const uint32_t token = NewState();
+    simhost::testing::LoadShapeDrawing(*host,
+                                       {Box("A", 100, 0, 110, 10), Box("B", 150, 0, 200, 10)});
+    Run(kPlan, token, {UserAction::Hit(20), UserAction::Hit(17), UserAction::OK()});
+    ASSERT_EQ(Object("A").bounds.right, 200);
+    simhost::testing::LoadShapeDrawing(*host, objects);
+    host->Doc().Find(host->Doc().FindByName("E"))->bounds = {0, 30, 5, 20};
+    Run(kPlan, token, {UserAction::OK()});
+    EXPECT_EQ(Lefts(), (std::vector<double>{36, 26, 36}));
 }
 
 TEST_F(SpacingKitTest, ARunThatMovesNothingLeavesNoUndoEvent) {

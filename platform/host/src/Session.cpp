@@ -192,10 +192,38 @@ constexpr SlotKindName kSlotKinds[] = {
     {"shaderParameters", SlotValue::Kind::ShaderList, 0},
 };
 
-ShaderParameterSpec ShaderParameter(const json& value, const std::string& where) {
+// Whether every component of the value fits the field its kind stores it in.
+bool FitsItsKind(const ShaderParameterFields& parameter) {
+    using ShaderParameters::ValueForm;
+    double low = 0;
+    double high = 0;
+    switch (ShaderParameters::FormOfKind(parameter.kind)) {
+    case ValueForm::kColour:
+        high = std::numeric_limits<uint16_t>::max();
+        break;
+    case ValueForm::kByte:
+        high = std::numeric_limits<uint8_t>::max();
+        break;
+    case ValueForm::kInteger:
+        low = std::numeric_limits<int32_t>::min();
+        high = std::numeric_limits<int32_t>::max();
+        break;
+    case ValueForm::kFloat:
+        high = std::numeric_limits<float>::max();
+        low = -high;
+        break;
+    case ValueForm::kDouble:
+    case ValueForm::kNone:
+        return true;
+    }
+    return std::all_of(parameter.value.begin(), parameter.value.end(),
+                       [low, high](double v) { return v >= low && v <= high; });
+}
+
+ShaderParameterFields ShaderParameter(const json& value, const std::string& where) {
     if (!value.is_object())
         Fail(where, value);
-    ShaderParameterSpec parameter;
+    ShaderParameterFields parameter;
     for (const auto& [key, item] : value.items()) {
         if (key == "name" || key == "help") {
             std::string& text = key == "name" ? parameter.name : parameter.help;
@@ -211,6 +239,8 @@ ShaderParameterSpec ShaderParameter(const json& value, const std::string& where)
             Fail(where + " key " + key, item);
         }
     }
+    if (!FitsItsKind(parameter))
+        Fail(where + " (a value that its kind cannot hold)", value);
     return parameter;
 }
 
@@ -303,6 +333,9 @@ SlotValue Slot(const json& value, size_t call, const std::filesystem::path& fold
         case SlotValue::Kind::ShaderList:
             for (const json& parameter : Array(argument, where))
                 slot.parameters.push_back(ShaderParameter(parameter, where));
+            // The list counts its records in 16 bits.
+            if (slot.parameters.size() > size_t{std::numeric_limits<int16_t>::max()})
+                Fail(where + " (at most 32767 parameters)", argument);
             break;
         case SlotValue::Kind::Text:
         case SlotValue::Kind::Handle:

@@ -49,7 +49,7 @@ std::string ValueText(const uint8_t* value, int32_t kind) {
     return text.str();
 }
 
-void WriteValue(uint8_t* value, const ShaderParameterSpec& parameter) {
+void WriteValue(uint8_t* value, const ShaderParameterFields& parameter) {
     auto component = [&parameter](size_t i) {
         return i < parameter.value.size() ? parameter.value[i] : 0.0;
     };
@@ -89,7 +89,7 @@ std::string ContextText(const ShaderPreviewContext& context) {
 } // namespace
 
 uint32_t BuildShaderParameterList(HostMemory& memory,
-                                  const std::vector<ShaderParameterSpec>& parameters) {
+                                  const std::vector<ShaderParameterFields>& parameters) {
     auto* list = static_cast<uint8_t*>(memory.AllocateBlock(kListSize));
     auto* records = static_cast<uint8_t*>(
         memory.AllocateBlock(std::max<size_t>(parameters.size(), 1) * kRecordSize));

@@ -18,11 +18,12 @@ namespace {
 constexpr int32_t kLeftOutVariable = 651;
 constexpr int32_t kUndoKind = 21;
 
-double Min(const Box3D& box, int axis) {
+// The box's minimum or maximum on the axis, writable through a writable box.
+template <class Box> auto& Min(Box& box, int axis) {
     return axis == kX ? box.minX : axis == kY ? box.minY : box.minZ;
 }
 
-double Max(const Box3D& box, int axis) {
+template <class Box> auto& Max(Box& box, int axis) {
     return axis == kX ? box.maxX : axis == kY ? box.maxY : box.maxZ;
 }
 
@@ -156,33 +157,22 @@ bool LeftOut(intptr_t object, HostCallbackProc callback) {
            value.GetBoolean(leftOut) && leftOut;
 }
 
+// Takes the box's extents on the axes of the run that pass the reference
+// box's, and the box as the extreme on that side.
 void Widen(AlignState& state, const Box3D& box) {
     Box3D& r = state.referenceBox;
-    if (box.minX < r.minX) {
-        r.minX = box.minX;
-        state.leftmost = box;
-    }
-    if (box.maxX > r.maxX) {
-        r.maxX = box.maxX;
-        state.rightmost = box;
-    }
-    if (box.minY < r.minY) {
-        r.minY = box.minY;
-        state.bottommost = box;
-    }
-    if (box.maxY > r.maxY) {
-        r.maxY = box.maxY;
-        state.topmost = box;
-    }
-    if (state.planFlag != 0)
-        return;
-    if (box.minZ < r.minZ) {
-        r.minZ = box.minZ;
-        state.lowest = box;
-    }
-    if (box.maxZ > r.maxZ) {
-        r.maxZ = box.maxZ;
-        state.highest = box;
+    Box3D* const low[kAxes] = {&state.leftmost, &state.bottommost, &state.lowest};
+    Box3D* const high[kAxes] = {&state.rightmost, &state.topmost, &state.highest};
+    const int axes = state.planFlag != 0 ? kZ : kAxes;
+    for (int axis = 0; axis < axes; ++axis) {
+        if (Min(box, axis) < Min(r, axis)) {
+            Min(r, axis) = Min(box, axis);
+            *low[axis] = box;
+        }
+        if (Max(box, axis) > Max(r, axis)) {
+            Max(r, axis) = Max(box, axis);
+            *high[axis] = box;
+        }
     }
 }
 

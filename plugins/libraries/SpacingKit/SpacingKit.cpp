@@ -65,6 +65,9 @@ void Run(AlignState& state, bool plan) {
     state.anchored = 0;
     state.recordCount = 0;
     state.referenceObjectCount = 0;
+    // The first object with extent sets the reference box and the extremes;
+    // a box of an earlier run must not stand in when the first has none.
+    state.referenceBox.SetEmpty();
     state.span[kX] = state.span[kY] = 0;
     state.tieBreak = plan ? 1 : 0;
     if (plan) {

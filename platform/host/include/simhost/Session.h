@@ -101,7 +101,7 @@ struct SlotValue {
     double number = 0;    // shorts, longs, booleans, reals and cells
     std::string text;     // texts, memory and C strings; handles: the object's name
     std::vector<std::string> texts;
-    std::vector<ShaderParameterSpec> parameters;
+    std::vector<ShaderParameterFields> parameters;
     int32_t fromCall = 0; // from and fromCell: the call and the slot
     int32_t fromSlot = 0;
 };

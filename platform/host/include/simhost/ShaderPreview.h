@@ -25,7 +25,7 @@ struct ShaderPreview {
 
 // A parameter as a session writes it: the value's components in the order
 // of its kind's layout (red, green, blue for a colour; one number otherwise).
-struct ShaderParameterSpec {
+struct ShaderParameterFields {
     std::string name;
     std::string help;
     int32_t kind = 0;
@@ -34,7 +34,7 @@ struct ShaderParameterSpec {
 
 // The list and its records in host memory; 0 when memory runs out.
 uint32_t BuildShaderParameterList(HostMemory& memory,
-                                  const std::vector<ShaderParameterSpec>& parameters);
+                                  const std::vector<ShaderParameterFields>& parameters);
 // "name=value" for each parameter of the list at the address, separated by
 // blanks; colours as red,green,blue, kinds without a value as "name".
 std::string DescribeShaderParameters(intptr_t list);
