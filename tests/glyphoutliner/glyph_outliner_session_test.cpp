@@ -133,7 +133,7 @@ TEST_F(GlyphOutlinerTest, OIsAGroupWhoseOuterContourCarriesItsHoleInOneUndoEvent
         "open": false, "cancelled": false, "closedByHost": true}])"));
     EXPECT_EQ(log["alerts"], json::array());
     EXPECT_EQ(log["messages"], json::parse(R"(["Converting text to polylines...",
-        "Locked texts are left as they are."])"));
+        "Text converted to polylines; locked texts are left as they are."])"));
 }
 
 TEST_F(GlyphOutlinerTest, SecondLineStartsAtTheBoxLeftOneLineHeightLower) {

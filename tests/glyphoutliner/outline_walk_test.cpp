@@ -176,6 +176,34 @@ TEST(RightToLeftLineTest, LettersReverseDigitRunsKeepTheirOrderTrailingBlanksSta
     }
 }
 
+TEST(MakeLogFontTest, HeightInTenthsOfAMillimetreCharacterSetByLanguageAndAShortFaceName) {
+    struct Case {
+        int32_t h;
+        uint16_t language;
+        int32_t height;
+        uint8_t characterSet;
+    };
+    const Case cases[] = {
+        {144, 0x409, -508, 1},
+        {1, 0x409, -3, 1},
+        {-1, 0x409, 3, 1},
+        {20, win::kHebrewLanguageId, -70, 177},
+        {INT32_MAX, 0x409, -INT32_MAX, 1},
+        {INT32_MIN, 0x409, INT32_MAX, 1},
+    };
+    const std::string longFace(40, 'F');
+    for (const Case& c : cases) {
+        win::SetUserDefaultLangID(c.language);
+        const win::LOGFONTA font = MakeLogFont(longFace.c_str(), c.h);
+        EXPECT_EQ(font.lfHeight, c.height) << c.h;
+        EXPECT_EQ(font.lfCharSet, c.characterSet) << c.h;
+        EXPECT_EQ(font.lfWidth, 0);
+        EXPECT_EQ(font.lfWeight, 400);
+        EXPECT_EQ(std::string(font.lfFaceName), longFace.substr(0, 31));
+    }
+    win::SetUserDefaultLangID(0x409);
+}
+
 TEST(RoundToShortTest, RoundsHalvesAwayFromZeroWithin16Bits) {
     struct Case {
         double x;

@@ -3,8 +3,10 @@
 #include "HostRoutines.h"
 #include "NumericHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -85,8 +87,10 @@ bool IsTrueTypeAvailable() {
 
 win::LOGFONTA MakeLogFont(const char* face, int32_t h) {
     win::LOGFONTA font{};
-    font.lfHeight =
-        static_cast<int32_t>(-static_cast<double>(h) * kTenthMillimetresPerInch / kPointsPerInch);
+    // Truncated toward zero; heights beyond 32 bits are held to them.
+    constexpr double kLargest = std::numeric_limits<int32_t>::max();
+    font.lfHeight = static_cast<int32_t>(std::clamp(
+        -static_cast<double>(h) * kTenthMillimetresPerInch / kPointsPerInch, -kLargest, kLargest));
     font.lfWeight = kNormalWeight;
     font.lfCharSet = win::GetUserDefaultLangID() == win::kHebrewLanguageId ? kHebrewCharacterSet
                                                                            : kDefaultCharacterSet;
