@@ -369,7 +369,7 @@ TEST_F(ObjectExtrasEventTest, TypeDataIsKeptPerTypeAndId) {
 
 // The library's resource file "<name>.qtr": a new name closes the file held
 // before, an empty name closes it; strings and mode bar pictures come from
-// it while it is open.
+// it while it is open; termination closes it.
 TEST_F(ObjectExtrasEventTest, TheLibrarysResourceFile) {
     const fs::path folder = fs::temp_directory_path() / "object_extras_resources";
     fs::create_directories(folder);
@@ -421,6 +421,20 @@ TEST_F(ObjectExtrasEventTest, TheLibrarysResourceFile) {
     SetSlotShort(info.slots[3], -1);
     CallOn(kSetEventInfo, info);
     EXPECT_EQ(SlotShort(Run(kResourceFileReference).slots[0]), 42);
+
+    // Termination closes the file that the library opened, not one handed
+    // over through function 6.
+    const int16_t own = open("Tools");
+    EXPECT_EQ(CallWithoutBlock(-2), 8);
+    EXPECT_FALSE(host->Res().Close(own));
+    EXPECT_EQ(CallWithoutBlock(-1), 10);
+    std::string error;
+    const int16_t handed = host->Res().Open(folder / "More.qtr", error);
+    SetSlotShort(info.slots[3], handed);
+    CallOn(kSetEventInfo, info);
+    EXPECT_EQ(CallWithoutBlock(-2), 8);
+    EXPECT_TRUE(host->Res().Close(handed));
+    EXPECT_EQ(CallWithoutBlock(-1), 10);
     fs::remove_all(folder);
 }
 

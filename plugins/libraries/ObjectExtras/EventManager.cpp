@@ -125,8 +125,11 @@ void EventManager::SetEventInfo(LibraryCallBlock& block) {
     eventData1_ = SlotLong(block.slots[1]);
     eventData2_ = SlotLong(block.slots[2]);
     eventResult_ = 0;
-    if (const int16_t file = SlotShort(block.slots[3]); file != kNoResourceFile)
-        resourceFile_ = file;
+    const int16_t file = SlotShort(block.slots[3]);
+    if (file == kNoResourceFile || file == resourceFile_)
+        return;
+    resourceFile_ = file;
+    ownsResourceFile_ = false;
 }
 
 void EventManager::GetEventInfo(LibraryCallBlock& block) {
@@ -195,6 +198,7 @@ void EventManager::SetResourceFile(LibraryCallBlock& block) {
     file.Append(".qtr");
     resourceFile_ =
         HostOpenResourceFile(gHostCallback, reinterpret_cast<intptr_t>(file.GetPString()), 0);
+    ownsResourceFile_ = resourceFile_ != kNoResourceFile;
 }
 
 void EventManager::GetResourceFile(LibraryCallBlock& block) {
@@ -202,10 +206,15 @@ void EventManager::GetResourceFile(LibraryCallBlock& block) {
 }
 
 void EventManager::CloseResourceFile() {
-    if (resourceFile_ == kNoResourceFile)
-        return;
-    HostCloseResourceFile(gHostCallback, resourceFile_);
+    if (resourceFile_ != kNoResourceFile)
+        HostCloseResourceFile(gHostCallback, resourceFile_);
     resourceFile_ = kNoResourceFile;
+    ownsResourceFile_ = false;
+}
+
+void EventManager::CloseOwnResourceFile() {
+    if (ownsResourceFile_)
+        CloseResourceFile();
 }
 
 void EventManager::InResourceFile(const std::function<void()>& call, bool unconditional) const {
