@@ -496,4 +496,42 @@ TEST_F(ObjectExtrasEventTest, ReadoutsAreInUserUnits) {
     EXPECT_EQ(SlotReal(cursor3D.slots[2]), 3);
 }
 
+// The functions that pass straight to the host: click count, mode group
+// value (sign-extended), message line, undo name (its first 31
+// characters), notification, object under the cursor, enabling a group.
+TEST_F(ObjectExtrasEventTest, DirectHostFunctions) {
+    Clicks({{0, 0}, {1, 1}}, {0, 0});
+    EXPECT_EQ(SlotLong(Run(9, {-5}).slots[0]), 2);
+
+    host->Tool().modeGroups = {ModeGroup{{1, 2}, -2}, ModeGroup{{3}, 1}};
+    LibraryCallBlock group = Block({0, 77});
+    SetSlotShort(group.slots[0], 1);
+    CallOn(16, group);
+    EXPECT_EQ(SlotLong(group.slots[1]), -2);
+    LibraryCallBlock enable = Block({0, 0});
+    SetSlotShort(enable.slots[0], 2);
+    CallOn(44, enable);
+    EXPECT_FALSE(host->Tool().modeGroups[1].enabled);
+
+    LibraryCallBlock message{};
+    SetSlotText(message.slots[0], "Pick a tree");
+    CallOn(17, message);
+    EXPECT_EQ(host->Tool().messages.back(), "Pick a tree");
+
+    host->Undo().Begin(host->Doc(), 21);
+    LibraryCallBlock name{};
+    SetSlotText(name.slots[0], std::string(31, 'u') + "cut");
+    CallOn(23, name);
+    host->Undo().End(host->Doc());
+    EXPECT_EQ(host->Undo().Events().back().name, std::string(31, 'u'));
+
+    Run(27);
+    EXPECT_EQ(host->Tool().notifications, 1);
+
+    host->Tool().pick = {Object("Box"), kObjectPickKind, 0, {}};
+    const LibraryCallBlock picked = Run(43);
+    EXPECT_EQ(SlotKind(picked.slots[10]), 25);
+    EXPECT_EQ(SlotWord(picked.slots[10]), static_cast<uint32_t>(Object("Box")));
+}
+
 } // namespace
