@@ -109,6 +109,23 @@ TEST_F(ObjectExtrasEventTest, ActivationAnswersWhatTheScriptChose) {
     EXPECT_EQ(seen, (std::vector<int32_t>{3, 3, 3}));
 }
 
+// A mode-bar change reaches the script inside an undo event of its own and
+// answers the result the script set; the behaviour is not asked.
+TEST_F(ObjectExtrasEventTest, AModeChangeIsSentInsideAnUndoEvent) {
+    EnableEventSupport();
+    bool undoOpen = false;
+    OnTreeEvent([&](const TypeEvent&) {
+        undoOpen = host->Undo().IsOpen();
+        Run(kSetEventResult, {6});
+    });
+    Install(0);
+    EXPECT_EQ(Dispatch(7), 6);
+    EXPECT_TRUE(undoOpen);
+    EXPECT_EQ(host->Undo().Events().back().kind, 21);
+    EXPECT_FALSE(host->Undo().IsOpen());
+    EXPECT_EQ(seen, std::vector<int32_t>{7});
+}
+
 // Without the host's script routines no event reaches the script: the
 // answer is 0, or what the behaviour says.
 TEST_F(ObjectExtrasEventTest, WithoutEventSupportOnlyTheBehaviourAnswers) {
@@ -314,6 +331,31 @@ TEST_F(ObjectExtrasEventTest, TheCaptureGestureCopiesTheHostsObject) {
     EXPECT_EQ(SlotKind(none.slots[10]), 25);
     EXPECT_EQ(SlotWord(none.slots[10]), 0u);
     EXPECT_EQ(host->Memory().HandleCount(), handles);
+}
+
+// A script that chooses another behaviour while the gesture completes
+// keeps the capture from its Finish: the next capture replaces it, and
+// termination deletes the one still held.
+TEST_F(ObjectExtrasEventTest, ACaptureNoFinishDeletedDoesNotOutliveTheLibrary) {
+    EnableEventSupport();
+    OnTreeEvent([&](const TypeEvent& event) {
+        if (event.event == 104)
+            Install(2);
+    });
+    const size_t handles = host->Memory().HandleCount();
+    for (const char* name : {"Box", "Oak"}) {
+        SCOPED_TRACE(name);
+        host->TypeEvents().commandObject = Object(name);
+        Install(103);
+        Dispatch(104);
+        // The host's object went, one capture is held.
+        EXPECT_EQ(host->Memory().HandleCount(), handles);
+        EXPECT_NE(SlotWord(Run(kPlaceCapturedObject).slots[10]), 0u);
+    }
+    const size_t placed = host->Memory().HandleCount();
+    EXPECT_EQ(CallWithoutBlock(-2), 8);
+    EXPECT_EQ(host->Memory().HandleCount(), placed - 1);
+    EXPECT_EQ(CallWithoutBlock(-1), 10);
 }
 
 // 258-byte slots kept per plug-in type and data id: a fetch copies the

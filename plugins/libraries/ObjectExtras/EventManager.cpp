@@ -41,8 +41,12 @@ bool EventSupportAvailable() {
     return eventSupport;
 }
 
+// A capture still held (no Finish of a capture gesture deleted it) goes
+// with the manager.
 EventManager::~EventManager() {
     Install(nullptr);
+    if (captured_ != 0)
+        HostDeleteObject(gHostCallback, captured_, 0);
 }
 
 void EventManager::Install(ToolBehaviour* behaviour) {
