@@ -470,10 +470,16 @@ TEST_F(ObjectExtrasEventTest, TheLibrarysResourceFile) {
     EXPECT_EQ(CallWithoutBlock(-2), 8);
     EXPECT_FALSE(host->Res().Close(own));
     EXPECT_EQ(CallWithoutBlock(-1), 10);
+    // A reference handed over while the library holds a file it opened
+    // closes that file, which nothing could reach any more.
+    const int16_t replaced = open("Tools");
+    ASSERT_NE(replaced, -1);
     std::string error;
     const int16_t handed = host->Res().Open(folder / "More.qtr", error);
     SetSlotShort(info.slots[3], handed);
     CallOn(kSetEventInfo, info);
+    EXPECT_EQ(SlotShort(Run(kResourceFileReference).slots[0]), handed);
+    EXPECT_FALSE(host->Res().Close(replaced));
     EXPECT_EQ(CallWithoutBlock(-2), 8);
     EXPECT_TRUE(host->Res().Close(handed));
     EXPECT_EQ(CallWithoutBlock(-1), 10);

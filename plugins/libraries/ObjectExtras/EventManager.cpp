@@ -132,6 +132,8 @@ void EventManager::SetEventInfo(LibraryCallBlock& block) {
     const int16_t file = SlotShort(block.slots[3]);
     if (file == kNoResourceFile || file == resourceFile_)
         return;
+    // A file the library opened itself would stay open unreachable.
+    CloseOwnResourceFile();
     resourceFile_ = file;
     ownsResourceFile_ = false;
 }
