@@ -109,6 +109,23 @@ TEST_F(ObjectExtrasEventTest, ActivationAnswersWhatTheScriptChose) {
     EXPECT_EQ(seen, (std::vector<int32_t>{3, 3, 3}));
 }
 
+// A mode-bar change reaches the script inside an undo event of its own and
+// answers the result the script set; the behaviour is not asked.
+TEST_F(ObjectExtrasEventTest, AModeChangeIsSentInsideAnUndoEvent) {
+    EnableEventSupport();
+    bool undoOpen = false;
+    OnTreeEvent([&](const TypeEvent&) {
+        undoOpen = host->Undo().IsOpen();
+        Run(kSetEventResult, {6});
+    });
+    Install(0);
+    EXPECT_EQ(Dispatch(7), 6);
+    EXPECT_TRUE(undoOpen);
+    EXPECT_EQ(host->Undo().Events().back().kind, 21);
+    EXPECT_FALSE(host->Undo().IsOpen());
+    EXPECT_EQ(seen, std::vector<int32_t>{7});
+}
+
 // Without the host's script routines no event reaches the script: the
 // answer is 0, or what the behaviour says.
 TEST_F(ObjectExtrasEventTest, WithoutEventSupportOnlyTheBehaviourAnswers) {
@@ -316,6 +333,31 @@ TEST_F(ObjectExtrasEventTest, TheCaptureGestureCopiesTheHostsObject) {
     EXPECT_EQ(host->Memory().HandleCount(), handles);
 }
 
+// A script that chooses another behaviour while the gesture completes
+// keeps the capture from its Finish: the next capture replaces it, and
+// termination deletes the one still held.
+TEST_F(ObjectExtrasEventTest, ACaptureNoFinishDeletedDoesNotOutliveTheLibrary) {
+    EnableEventSupport();
+    OnTreeEvent([&](const TypeEvent& event) {
+        if (event.event == 104)
+            Install(2);
+    });
+    const size_t handles = host->Memory().HandleCount();
+    for (const char* name : {"Box", "Oak"}) {
+        SCOPED_TRACE(name);
+        host->TypeEvents().commandObject = Object(name);
+        Install(103);
+        Dispatch(104);
+        // The host's object went, one capture is held.
+        EXPECT_EQ(host->Memory().HandleCount(), handles);
+        EXPECT_NE(SlotWord(Run(kPlaceCapturedObject).slots[10]), 0u);
+    }
+    const size_t placed = host->Memory().HandleCount();
+    EXPECT_EQ(CallWithoutBlock(-2), 8);
+    EXPECT_EQ(host->Memory().HandleCount(), placed - 1);
+    EXPECT_EQ(CallWithoutBlock(-1), 10);
+}
+
 // 258-byte slots kept per plug-in type and data id: a fetch copies the
 // value bytes and keeps the kind the caller gave.
 TEST_F(ObjectExtrasEventTest, TypeDataIsKeptPerTypeAndId) {
@@ -369,7 +411,7 @@ TEST_F(ObjectExtrasEventTest, TypeDataIsKeptPerTypeAndId) {
 
 // The library's resource file "<name>.qtr": a new name closes the file held
 // before, an empty name closes it; strings and mode bar pictures come from
-// it while it is open.
+// it while it is open; termination closes it.
 TEST_F(ObjectExtrasEventTest, TheLibrarysResourceFile) {
     const fs::path folder = fs::temp_directory_path() / "object_extras_resources";
     fs::create_directories(folder);
@@ -421,6 +463,26 @@ TEST_F(ObjectExtrasEventTest, TheLibrarysResourceFile) {
     SetSlotShort(info.slots[3], -1);
     CallOn(kSetEventInfo, info);
     EXPECT_EQ(SlotShort(Run(kResourceFileReference).slots[0]), 42);
+
+    // Termination closes the file that the library opened, not one handed
+    // over through function 6.
+    const int16_t own = open("Tools");
+    EXPECT_EQ(CallWithoutBlock(-2), 8);
+    EXPECT_FALSE(host->Res().Close(own));
+    EXPECT_EQ(CallWithoutBlock(-1), 10);
+    // A reference handed over while the library holds a file it opened
+    // closes that file, which nothing could reach any more.
+    const int16_t replaced = open("Tools");
+    ASSERT_NE(replaced, -1);
+    std::string error;
+    const int16_t handed = host->Res().Open(folder / "More.qtr", error);
+    SetSlotShort(info.slots[3], handed);
+    CallOn(kSetEventInfo, info);
+    EXPECT_EQ(SlotShort(Run(kResourceFileReference).slots[0]), handed);
+    EXPECT_FALSE(host->Res().Close(replaced));
+    EXPECT_EQ(CallWithoutBlock(-2), 8);
+    EXPECT_TRUE(host->Res().Close(handed));
+    EXPECT_EQ(CallWithoutBlock(-1), 10);
     fs::remove_all(folder);
 }
 
@@ -480,6 +542,44 @@ TEST_F(ObjectExtrasEventTest, ReadoutsAreInUserUnits) {
     EXPECT_EQ(SlotReal(cursor3D.slots[0]), 1);
     EXPECT_EQ(SlotReal(cursor3D.slots[1]), 2);
     EXPECT_EQ(SlotReal(cursor3D.slots[2]), 3);
+}
+
+// The functions that pass straight to the host: click count, mode group
+// value (sign-extended), message line, undo name (its first 31
+// characters), notification, object under the cursor, enabling a group.
+TEST_F(ObjectExtrasEventTest, DirectHostFunctions) {
+    Clicks({{0, 0}, {1, 1}}, {0, 0});
+    EXPECT_EQ(SlotLong(Run(9, {-5}).slots[0]), 2);
+
+    host->Tool().modeGroups = {ModeGroup{{1, 2}, -2}, ModeGroup{{3}, 1}};
+    LibraryCallBlock group = Block({0, 77});
+    SetSlotShort(group.slots[0], 1);
+    CallOn(16, group);
+    EXPECT_EQ(SlotLong(group.slots[1]), -2);
+    LibraryCallBlock enable = Block({0, 0});
+    SetSlotShort(enable.slots[0], 2);
+    CallOn(44, enable);
+    EXPECT_FALSE(host->Tool().modeGroups[1].enabled);
+
+    LibraryCallBlock message{};
+    SetSlotText(message.slots[0], "Pick a tree");
+    CallOn(17, message);
+    EXPECT_EQ(host->Tool().messages.back(), "Pick a tree");
+
+    host->Undo().Begin(host->Doc(), 21);
+    LibraryCallBlock name{};
+    SetSlotText(name.slots[0], std::string(31, 'u') + "cut");
+    CallOn(23, name);
+    host->Undo().End(host->Doc());
+    EXPECT_EQ(host->Undo().Events().back().name, std::string(31, 'u'));
+
+    Run(27);
+    EXPECT_EQ(host->Tool().notifications, 1);
+
+    host->Tool().pick = {Object("Box"), kObjectPickKind, 0, {}};
+    const LibraryCallBlock picked = Run(43);
+    EXPECT_EQ(SlotKind(picked.slots[10]), 25);
+    EXPECT_EQ(SlotWord(picked.slots[10]), static_cast<uint32_t>(Object("Box")));
 }
 
 } // namespace

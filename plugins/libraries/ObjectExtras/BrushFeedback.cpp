@@ -12,7 +12,6 @@
 #include "ToolEvents.h"
 #include "VectorAngleHelpers.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace ObjectExtras {

@@ -41,8 +41,12 @@ bool EventSupportAvailable() {
     return eventSupport;
 }
 
+// A capture still held (no Finish of a capture gesture deleted it) goes
+// with the manager.
 EventManager::~EventManager() {
     Install(nullptr);
+    if (captured_ != 0)
+        HostDeleteObject(gHostCallback, captured_, 0);
 }
 
 void EventManager::Install(ToolBehaviour* behaviour) {
@@ -125,8 +129,13 @@ void EventManager::SetEventInfo(LibraryCallBlock& block) {
     eventData1_ = SlotLong(block.slots[1]);
     eventData2_ = SlotLong(block.slots[2]);
     eventResult_ = 0;
-    if (const int16_t file = SlotShort(block.slots[3]); file != kNoResourceFile)
-        resourceFile_ = file;
+    const int16_t file = SlotShort(block.slots[3]);
+    if (file == kNoResourceFile || file == resourceFile_)
+        return;
+    // A file the library opened itself would stay open unreachable.
+    CloseOwnResourceFile();
+    resourceFile_ = file;
+    ownsResourceFile_ = false;
 }
 
 void EventManager::GetEventInfo(LibraryCallBlock& block) {
@@ -195,6 +204,7 @@ void EventManager::SetResourceFile(LibraryCallBlock& block) {
     file.Append(".qtr");
     resourceFile_ =
         HostOpenResourceFile(gHostCallback, reinterpret_cast<intptr_t>(file.GetPString()), 0);
+    ownsResourceFile_ = resourceFile_ != kNoResourceFile;
 }
 
 void EventManager::GetResourceFile(LibraryCallBlock& block) {
@@ -202,10 +212,15 @@ void EventManager::GetResourceFile(LibraryCallBlock& block) {
 }
 
 void EventManager::CloseResourceFile() {
-    if (resourceFile_ == kNoResourceFile)
-        return;
-    HostCloseResourceFile(gHostCallback, resourceFile_);
+    if (resourceFile_ != kNoResourceFile)
+        HostCloseResourceFile(gHostCallback, resourceFile_);
     resourceFile_ = kNoResourceFile;
+    ownsResourceFile_ = false;
+}
+
+void EventManager::CloseOwnResourceFile() {
+    if (ownsResourceFile_)
+        CloseResourceFile();
 }
 
 void EventManager::InResourceFile(const std::function<void()>& call, bool unconditional) const {

@@ -50,14 +50,17 @@ public:
     // Runs the host call with the library's resource file current, when it
     // has one (always when unconditional), and the previous file afterwards.
     void InResourceFile(const std::function<void()>& call, bool unconditional = false) const;
-    // Closes the library's resource file, when one is open.
-    void CloseResourceFile();
+    // Closes the resource file that the library opened itself and still
+    // holds (not one that a script handed over through function 6).
+    void CloseOwnResourceFile();
 
 private:
     // The type's script handles the event; its answer is the event result
     // that it leaves, 0 without the host's script support.
     int32_t SendToolEvent(int16_t typeIndex, int32_t event, int32_t data1, int32_t data2);
     void Install(ToolBehaviour* behaviour);
+    // Closes the resource file held, whoever opened it.
+    void CloseResourceFile();
 
     HostMap<TypeKey, HostMap<int32_t, CallSlot>> dataStore_;
     int32_t eventCode_ = 0;
@@ -65,6 +68,8 @@ private:
     int32_t eventData2_ = 0;
     int32_t eventResult_ = 0;
     int16_t resourceFile_ = -1;
+    // The file held was opened by the library, not handed over by a script.
+    bool ownsResourceFile_ = false;
     int16_t spare_ = 0;
     ToolBehaviour* behaviour_ = nullptr;
     intptr_t captured_ = 0;

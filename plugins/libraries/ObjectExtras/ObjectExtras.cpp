@@ -111,12 +111,12 @@ int32_t Initialise() {
 }
 
 // The brush that the user data slot may still hold and the resource file
-// that the library may still have open go with the rest.
+// that the library opened and still holds go with the rest.
 int32_t Terminate(UserDataSlot userData) {
     delete state.store;
     state.store = nullptr;
     if (state.events != nullptr)
-        state.events->CloseResourceFile();
+        state.events->CloseOwnResourceFile();
     delete state.events;
     state.events = nullptr;
     delete state.entries;

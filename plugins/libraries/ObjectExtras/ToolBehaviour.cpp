@@ -207,6 +207,10 @@ private:
         const intptr_t object = out.Get<uint32_t>(0);
         if (object == 0)
             return;
+        // A capture that no Finish deleted (the script chose another
+        // behaviour during the gesture) goes before the new one is kept.
+        if (captured_ != 0)
+            HostDeleteObject(gHostCallback, captured_, 0);
         captured_ = HostDuplicateObject(gHostCallback, object);
         HostDeleteObject(gHostCallback, object, 0);
     }
