@@ -191,6 +191,11 @@ TEST_F(ParallelDrafterTest, ByClickPreviewsThenMakesTheOffsetAtTheSecondClick) {
         Play({line}, ByClick({Click(50, 0), Move(50, 30), Move(50, -25), Click(50, -40)}));
     EXPECT_EQ(Layer(), (std::vector<std::string>{"line 0,0 100,0", "line 0,-25 100,-25"}));
     EXPECT_EQ(log["undo"], json::array({ClosedUndoEvent()}));
+    // The previews recorded nothing: one creation, the result's.
+    size_t creations = 0;
+    for (const auto& [kind, object] : host->Undo().Events().at(0).records)
+        creations += kind == simhost::UndoRecordKind::Create;
+    EXPECT_EQ(creations, 1u);
 }
 
 TEST_F(ParallelDrafterTest, AbandonedGesturesRestoreTheDrawing) {
