@@ -402,4 +402,24 @@ TEST_F(ParallelDrafterTest, Refusals) {
     }
 }
 
+TEST_F(ParallelDrafterTest, AHostThatCannotMeasureACurveGivesItsOwnAlert) {
+    const json curve = {
+        {"type", 111},
+        {"selected", true},
+        {"shape",
+         {{"pieces", {{{{"x", 0}, {"y", 0}, {"z", 0}}, {{"x", 100}, {"y", 0}, {"z", 0}}}}},
+          {"closed", false}}}};
+    // The host's answer when it cannot measure: 1e20 in the output.
+    host.emplace();
+    host->Routines().Set<829>(+[](intptr_t, intptr_t, intptr_t out) {
+        *reinterpret_cast<double*>(out) = 1e20;
+        return false;
+    });
+    const json log = Play({curve}, ByDistance({Click(50, 20)}), true);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"11002/8"});
+    EXPECT_EQ(LayerHandles().size(), 1u);
+    ASSERT_EQ(log["undo"].size(), 1u);
+    EXPECT_EQ(log["undo"][0]["open"], false);
+}
+
 } // namespace
