@@ -183,16 +183,18 @@ TEST_F(CurveArrayerTest, ThePickedPathTakesTheIntervalAndStartFromTheDrag) {
 }
 
 TEST_F(CurveArrayerTest, TypedSettingsTurnTheCopiesWithTheirSegment) {
-    // A 100 x 20 box copied every 500 from the start of a vertical line,
-    // turned a quarter turn with it.
+    // A 100 x 20 box copied every 500 from 100 along a vertical line,
+    // turned a quarter turn with it. The settings went through the tool's
+    // stored form between the dialog and the click.
     const json objects = {Selected(BoxJson(3, -490, -550, -510, -450)), LineJson(0, 0, 0, 1000)};
-    const json dialog = {{{"hit", 8}},          {{"type", {10, "500"}}}, {{"hit", 14}},
-                         {{"type", {16, "0"}}}, {{"hit", 17}},           "ok"};
+    const json dialog = {{{"hit", 8}},  {{"type", {10, "500"}}},
+                         {{"hit", 14}}, {{"type", {16, "100"}}},
+                         {{"hit", 17}}, "ok"};
     Play(objects, {{"dialogs", {dialog}},
                    {"tool", {{{"mode", {2, 1}}}, Click(0, 300), Move(0, 400), Click(0, 400)}}});
-    ASSERT_EQ(LayerHandles().size(), 5u);
-    EXPECT_EQ(Centres(0), (Points{{0, 0}, {0, 500}, {0, 1000}, {-500, -500}, {0, 0}}));
-    for (size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(LayerHandles().size(), 4u);
+    EXPECT_EQ(Centres(0), (Points{{0, 100}, {0, 600}, {-500, -500}, {0, 0}}));
+    for (size_t i = 0; i < 2; ++i) {
         const simhost::Bounds& b = LayerObject(i).bounds;
         EXPECT_EQ(RoundedText(b.right - b.left) + " x " + RoundedText(b.top - b.bottom),
                   "20 x 100");

@@ -191,6 +191,48 @@ TEST_F(ParallelDrafterTest, ByClickPreviewsThenMakesTheOffsetAtTheSecondClick) {
         Play({line}, ByClick({Click(50, 0), Move(50, 30), Move(50, -25), Click(50, -40)}));
     EXPECT_EQ(Layer(), (std::vector<std::string>{"line 0,0 100,0", "line 0,-25 100,-25"}));
     EXPECT_EQ(log["undo"], json::array({ClosedUndoEvent()}));
+    // The previews recorded nothing: one creation, the result's.
+    size_t creations = 0;
+    for (const auto& [kind, object] : host->Undo().Events().at(0).records)
+        creations += kind == simhost::UndoRecordKind::Create;
+    EXPECT_EQ(creations, 1u);
+}
+
+TEST_F(ParallelDrafterTest, PreviewsOfEveryKindLeaveNothingBehind) {
+    json roundRect = BoxJson(13, 100, 0, 0, 200);
+    roundRect["shape"] = {{"cornerX", 20}, {"cornerY", 20}};
+    json arcCurve = PolygonJson({{0, 0}, {200, 0}, {200, 100}, {0, 100}}, true, 21);
+    arcCurve["shape"]["vertices"][1]["type"] = 3;
+    arcCurve["shape"]["vertices"][1]["radius"] = 10;
+    const struct {
+        const char* name;
+        json object;
+        double x, y; // on the object
+        int16_t made;
+    } cases[] = {
+        {"rectangle", BoxJson(3, 100, 0, 0, 200), 200, 50, 3},
+        {"rounded rectangle", roundRect, 200, 50, 13},
+        {"full circle", ArcJson(100, 0, 360), 100, 0, 6},
+        {"polygon", PolygonJson({{0, 0}, {200, 0}, {200, 100}, {0, 100}}, true), 200, 50, 5},
+        {"oval", BoxJson(4, 100, 0, 0, 200), 200, 50, 4},
+        {"polyline with an arc vertex", arcCurve, 200, 50, 111},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Three previews outside, the last one where the second click lands.
+        const json log = Play({Selected(c.object)},
+                              ByClick({Click(c.x, c.y), Move(c.x + 40, c.y), Move(c.x + 50, c.y),
+                                       Move(c.x + 60, c.y), Click(c.x + 60, c.y)}));
+        EXPECT_FALSE(host->Tool().feedback.empty());
+        ASSERT_EQ(LayerHandles().size(), 2u) << "the source and the result only";
+        EXPECT_EQ(host->Doc().TypeOf(LayerHandles()[1]), c.made);
+        EXPECT_EQ(log["undo"], json::array({ClosedUndoEvent()}));
+        size_t creations = 0;
+        for (const auto& [kind, object] : host->Undo().Events().at(0).records)
+            creations += kind == simhost::UndoRecordKind::Create;
+        EXPECT_EQ(creations, 1u);
+        EXPECT_EQ(Preference55(), 64);
+    }
 }
 
 TEST_F(ParallelDrafterTest, AbandonedGesturesRestoreTheDrawing) {
@@ -358,6 +400,26 @@ TEST_F(ParallelDrafterTest, Refusals) {
             EXPECT_EQ(log["undo"].back()["open"], false);
         }
     }
+}
+
+TEST_F(ParallelDrafterTest, AHostThatCannotMeasureACurveGivesItsOwnAlert) {
+    const json curve = {
+        {"type", 111},
+        {"selected", true},
+        {"shape",
+         {{"pieces", {{{{"x", 0}, {"y", 0}, {"z", 0}}, {{"x", 100}, {"y", 0}, {"z", 0}}}}},
+          {"closed", false}}}};
+    // The host's answer when it cannot measure: 1e20 in the output.
+    host.emplace();
+    host->Routines().Set<829>(+[](intptr_t, intptr_t, intptr_t out) {
+        *reinterpret_cast<double*>(out) = 1e20;
+        return false;
+    });
+    const json log = Play({curve}, ByDistance({Click(50, 20)}), true);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"11002/8"});
+    EXPECT_EQ(LayerHandles().size(), 1u);
+    ASSERT_EQ(log["undo"].size(), 1u);
+    EXPECT_EQ(log["undo"][0]["open"], false);
 }
 
 } // namespace

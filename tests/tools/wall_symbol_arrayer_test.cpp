@@ -91,6 +91,8 @@ TEST_F(WallSymbolArrayerTest, InsertsTheCopiesThatFit) {
     const json fixedFirst = {
         {{"hit", 10}}, {{"type", {15, "700"}}}, {{"hit", 12}}, {{"type", {16, "1000"}}}, "ok"};
     const json atMostTwo = {{{"hit", 14}}, {{"type", {17, "2"}}}, "ok"};
+    const json fixedFromTheStart = {
+        {{"hit", 10}}, {{"type", {15, "0"}}}, {{"hit", 12}}, {{"type", {16, "1000"}}}, "ok"};
     const json startExtension = {
         {"offset", -1.0}, {"kind", 4}, {"index", 1}, {"data", Doubles(-500, -500)}};
     const struct {
@@ -156,6 +158,17 @@ TEST_F(WallSymbolArrayerTest, InsertsTheCopiesThatFit) {
          0,
          0,
          1},
+        // The first copy's offset points 500 behind the wall start: its
+        // position is that offset's length, the next ones are projections,
+        // so the second copy lands on the first.
+        {"first copy behind the wall start",
+         json::array({startExtension}),
+         fixedFromTheStart,
+         {Click(600, 0), Move(1800, 50), Click(1800, 50)},
+         {500, 500, 1500, 2500, 3500, 4500},
+         0,
+         0,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,6 +192,30 @@ TEST_F(WallSymbolArrayerTest, InsertsTheCopiesThatFit) {
         EXPECT_EQ(log["undo"], json::array({ClosedUndoEvent()}));
         EXPECT_EQ(log["services"].size(), c.offsets.size()) << "3477 once per symbol item";
         EXPECT_EQ(SymbolInstances(), 0u);
+    }
+}
+
+TEST_F(WallSymbolArrayerTest, VariablesThatAreNoShortsGiveTheFallbacks) {
+    const struct {
+        const char* name;
+        json variables;
+    } cases[] = {
+        {"none", json::object()},
+        {"32-bit values", {{"125", {{"long", 1}}}, {"126", {{"long", 3}}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json drawing = WallDrawing();
+        drawing["header"]["aux"][0]["members"][0]["variables"] = c.variables;
+        PlayDrawing(drawing, {{"dialogs", {{"ok"}}},
+                              {"tool", {Click(600, 0), Move(1800, 50), Click(1800, 50)}}});
+        ASSERT_FALSE(Items().empty());
+        for (const simhost::WallItem& item : Items()) {
+            int16_t variables[2] = {};
+            std::memcpy(variables, item.data.data() + 14, 4);
+            EXPECT_EQ(variables[0], 0);
+            EXPECT_EQ(variables[1], 1);
+        }
     }
 }
 

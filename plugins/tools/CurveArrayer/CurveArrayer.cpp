@@ -260,7 +260,7 @@ void FinishArrayGesture(ArrayToolData& data) {
             HostRecordUndoChange(Cb(), state.sources.handles[i]);
             HostSetObjectSelected(Cb(), state.sources.handles[i], 0);
         }
-        // The event stays only when copies were made.
+        // The event stays only when the drawing changed.
         EndToolUndoEvent();
     }
     ResetArrayGesture(state);

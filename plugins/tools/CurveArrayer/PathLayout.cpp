@@ -13,7 +13,7 @@
 
 namespace {
 
-enum ObjectType : int16_t { kLine = 2, kPolygon = 5, kArc = 6, kPolyline = 21, kWall = 68 };
+enum ObjectType : int16_t { kLine = 2, kPolygon = 5, kArc = 6, kCurve = 21, kWall = 68 };
 constexpr double kFullTurn = 360;
 constexpr intptr_t kPreviewMargin = 5;
 // Copies closer together than a quarter of the sources' width are not previewed.
@@ -87,7 +87,7 @@ double ObjectPathLength(intptr_t path, bool closed, HostCallbackProc cb) {
         return (end - start).Length();
     }
     case kPolygon:
-    case kPolyline: {
+    case kCurve: {
         const int16_t count = HostGetVertexCount(cb, path);
         std::vector<Vector2D> points(static_cast<size_t>(std::max<int16_t>(count, 0)));
         for (int16_t i = 1; i <= count; ++i) {

@@ -45,8 +45,8 @@ void PlaceCopy(const Vector2D& point, const Vector2D& direction, const CopyLayou
 // recorded for undo.
 void DuplicateAt(intptr_t object, HostCallbackProc cb, const CopyPlacement& placement);
 void DrawCopyPreview(HostCallbackProc cb, const Rect2D& bounds, const CopyPlacement& placement);
-// The length of a line or wall, or of a polygon or polyline (the closing
-// segment when closed); 0 for anything else.
+// The length of a line or wall, or of a polygon or curve object (the
+// closing segment when closed); 0 for anything else.
 double ObjectPathLength(intptr_t path, bool closed, HostCallbackProc cb);
 // A polygon made from the object by the host; an arc of less than a full
 // turn gives an open polygon without its closing vertex.

@@ -305,7 +305,9 @@ intptr_t OffsetItemShape(HostCallbackProc cb, OffsetJob& job, const OffsetItem& 
         }
         PolygonResolutionScope resolution(cb);
         resolution.Set(kCircleResolution);
-        s = HostConvertToPolygon(cb, s, kInPlace);
+        // A circle the host cannot convert stays the arc, to be deleted as such.
+        if (const intptr_t polygon = HostConvertToPolygon(cb, s, kInPlace))
+            s = polygon;
         PathShape outline;
         outline.Load(cb, s);
         outline.DrawOutline();

@@ -182,7 +182,7 @@ int32_t MaxCopies(const WallArrayState& state) {
 
 // Walks the positions of the copies that fit, at most the maximum of them,
 // calling visit(v, x) for each; visit answers false to stop. A step too
-// small to move the position ends the walk.
+// small to move the offset vector along the wall ends the walk.
 template <class Visit>
 void WalkCopies(const WallArrayState& state, const WallLine& wall, Visit visit) {
     Vector2D v = FirstCopyOffset(state, wall);
@@ -190,11 +190,11 @@ void WalkCopies(const WallArrayState& state, const WallLine& wall, Visit visit) 
     for (int32_t handled = 0; handled < MaxCopies(state) && Fits(state, wall, x); ++handled) {
         if (!visit(v, x))
             return;
+        const double before = wall.Position(v);
         v += wall.direction * state.spacing;
-        const double next = wall.Position(v);
-        if (next == x)
+        x = wall.Position(v);
+        if (x == before)
             return;
-        x = next;
     }
 }
 
