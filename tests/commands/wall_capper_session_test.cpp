@@ -115,4 +115,17 @@ TEST_F(WallCapperTest, ALayerChosenOnOneSideIsNotOfferedOnTheOther) {
     EXPECT_EQ(SaveDrawingJson(*host), before);
 }
 
+// The pop-ups offer every layer, however many there are (a table of 256
+// entries would wrap and lose them).
+TEST_F(WallCapperTest, EveryLayerIsOfferedBeyond256) {
+    json drawing = json::parse(Drawing(true));
+    for (int i = 0; i < 300; ++i)
+        drawing["header"]["members"].push_back({{"type", 31}, {"name", "L" + std::to_string(i)}});
+    const json log = Play(drawing.dump(), R"({"dialogs": [[{"hit": 3}, "cancel"]]})");
+    const std::vector<std::string>& choices = Item(log, 5).choices;
+    ASSERT_EQ(choices.size(), 303u);
+    EXPECT_EQ(choices.front(), "L299");
+    EXPECT_EQ(choices.back(), "Walls");
+}
+
 } // namespace

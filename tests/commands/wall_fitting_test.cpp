@@ -51,18 +51,20 @@ json Wall(double x1, double y1, double x2, double y2, json items = json::array()
                 {"items", items}}}}}};
 }
 
-// A top peak item at the offset.
-json Peak(int index, double offset, double height) {
+// A peak item at the offset, of the top or of the bottom.
+json Peak(int index, double offset, double height, bool top = true) {
     std::vector<uint8_t> data(9);
     std::memcpy(data.data(), &height, sizeof height);
-    data[8] = 1;
+    data[8] = top ? 1 : 0;
     return {{"index", index}, {"offset", offset}, {"kind", 3}, {"data", data}};
 }
 
 struct Fitted {
     std::array<double, 4> heights{};
-    // Top peaks as offset and height, in the wall's order.
+    // Peaks as offset and height, in the wall's order.
     std::vector<std::pair<double, double>> peaks;
+    // Whether each peak belongs to the top.
+    std::vector<bool> ofTheTop;
 };
 
 class WallFittingTest : public HostBoundFixture<> {
@@ -102,6 +104,7 @@ protected:
             double height = 0;
             std::memcpy(&height, item.data.data(), sizeof height);
             out.peaks.emplace_back(item.offset, height);
+            out.ofTheTop.push_back(item.data.at(8) != 0);
         }
         return out;
     }
@@ -234,10 +237,26 @@ TEST_F(WallFittingTest, BottomsFollowTheHighestFloorBelow) {
          json::array({FlatFace(-1000, 5000, -500), FlatFace(5000, 11000, 200)}));
     const Fitted fitted = FitBottomsOf();
     ExpectPeaks(fitted, {{5000, -500}, {5000.001, 200}});
+    EXPECT_EQ(fitted.ofTheTop, (std::vector<bool>{false, false}));
     EXPECT_NEAR(fitted.heights[1], -500, 1e-9);
     EXPECT_NEAR(fitted.heights[3], 200, 1e-9);
     EXPECT_EQ(fitted.heights[0], 2500);
     EXPECT_EQ(fitted.heights[2], 2500);
+    // The peaks read back as the bottom's: a second run replaces them.
+    ExpectPeaks(FitBottomsOf(), {{5000, -500}, {5000.001, 200}});
+}
+
+// The bottom pass holds its peaks under the top line drawn through the
+// bottom's existing peaks: an existing bottom peak at 0 in the middle of a
+// wall 2500 high pulls that line down to 2500 - 5000 * 2500 / |(5000, 2500)|
+// at its offset, below the floor at 1000.
+TEST_F(WallFittingTest, BottomPeaksStayUnderTheTopLine) {
+    Load(Wall(0, 0, 10000, 0, json::array({Peak(1, 5000, 0, false)})),
+         json::array({FlatFace(-1000, 11000, 1000)}));
+    const Fitted fitted = FitBottomsOf();
+    ExpectPeaks(fitted, {{5000, 2500 - 5000 * 2500 / std::hypot(5000.0, 2500.0)}});
+    EXPECT_NEAR(fitted.heights[1], 1000, 1e-9);
+    EXPECT_NEAR(fitted.heights[3], 1000, 1e-9);
 }
 
 } // namespace
