@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 using nlohmann::json;
@@ -70,13 +71,16 @@ struct Fitted {
 class WallFittingTest : public HostBoundFixture<> {
 protected:
     void Load(const json& wall, const json& faces, double sourceBase = 0,
-              const json& classes = {{"0", {{"name", "None"}}}}) {
+              const json& classes = {{"0", {{"name", "None"}}}},
+              const json& resources = json::array()) {
         json walls = {{"type", 31}, {"name", "Walls"}};
         walls["members"] = json::array({wall});
         json source = {{"type", 31}, {"name", "Source"}, {"baseHeight", sourceBase}};
         source["members"] = faces;
         json header = {{"type", 1}};
         header["members"] = json::array({walls, source});
+        if (!resources.empty())
+            header["aux"] = json::array({{{"type", 57}, {"members", resources}}});
         json drawing = {{"hostVersion", {9, 9, 0, 0}}};
         drawing["header"] = header;
         drawing["classes"] = classes;
@@ -181,6 +185,43 @@ TEST_F(WallFittingTest, FaceChoiceAndLayerBaseHeightMoveTheFittedLine) {
         EXPECT_NEAR(fitted.heights[2], c.top, 1e-4);
         EXPECT_TRUE(fitted.peaks.empty());
     }
+}
+
+// A host roof (type 83) is a source by its faces: a wall across the hipped
+// roof of the fixture (faces rising 1 in 1 from a bearing height of 2400 at
+// the eaves, ridge 3000 in from them) gets its peak under the ridge.
+TEST_F(WallFittingTest, RoofObjectsAreSourcesByTheirFaces) {
+    std::ifstream file(DRAWING_FIXTURES "/roof_hipped.json", std::ios::binary);
+    json drawing = json::parse(file);
+    json walls = {{"type", 31}, {"name", "Walls"}};
+    walls["members"] = json::array({Wall(5000, 1000, 5000, 5000)});
+    drawing["header"]["members"].push_back(walls);
+    std::string error;
+    ASSERT_TRUE(simhost::LoadDrawingJson(host_, drawing.dump(), error)) << error;
+    FitWallsToSources(host_.Doc().FindByName("Roof Layer"), 0, 0, 500, 0);
+    const Fitted fitted = Read();
+    ExpectPeaks(fitted, {{2000, 5400}});
+    EXPECT_NEAR(fitted.heights[0], 3400, 1e-4);
+    EXPECT_NEAR(fitted.heights[2], 3400, 1e-4);
+}
+
+// A symbol on the source layer counts by its definition's faces as placed:
+// a flat face 6000 by 1000 at 3000 turned a quarter counter-clockwise and
+// moved to (5000, -1000) lies across the wall from x = 4500 to 5500, where
+// the top steps up to it and down again.
+TEST_F(WallFittingTest, SymbolsCountAsTheyArePlaced) {
+    json canopy = {{"type", 16}, {"name", "Canopy"}};
+    canopy["members"] = json::array(
+        {Face({{0, -500, 3000}, {6000, -500, 3000}, {6000, 500, 3000}, {0, 500, 3000}})});
+    json symbol = {{"type", 15},
+                   {"definition", "Canopy"},
+                   {"matrix", {0, 1, 0, -1, 0, 0, 0, 0, 1, 5000, -1000, 0}}};
+    Load(Wall(0, 0, 10000, 0), json::array({symbol}), 0, {{"0", {{"name", "None"}}}},
+         json::array({canopy}));
+    const Fitted fitted = FitTopsOf();
+    ExpectPeaks(fitted, {{4500, 2500}, {4500.001, 3000}, {5499.999, 3000}, {5500, 2500}});
+    EXPECT_EQ(fitted.heights[0], 2500);
+    EXPECT_EQ(fitted.heights[2], 2500);
 }
 
 // Existing peaks are read, deleted and written anew: one under the roof at
