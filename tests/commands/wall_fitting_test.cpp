@@ -205,6 +205,37 @@ TEST_F(WallFittingTest, RoofObjectsAreSourcesByTheirFaces) {
     EXPECT_NEAR(fitted.heights[2], 3400, 1e-4);
 }
 
+// On a round wall the face choice moves the line's ends radially, outward or
+// inward as variable 570 says: under z = 3000 + 0.5 x the start of a quarter
+// of radius 5000 about the origin, at (5000, 0), moves 100 along x.
+TEST_F(WallFittingTest, FaceChoiceOnARoundWallFollowsVariable570) {
+    const json slope = Face(
+        {{-1000, -1000, 2500}, {11000, -1000, 8500}, {11000, 11000, 8500}, {-1000, 11000, 2500}});
+    const struct {
+        const char* name;
+        bool radialOut;
+        int32_t wallLine;
+        double startTop;
+    } cases[] = {
+        {"centre line", true, 0, 5500},
+        {"face 1, radially out", true, 1, 5450},
+        {"face 2, radially out", true, 2, 5550},
+        {"face 1, radially in", false, 1, 5550},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json wall = Wall(5000, 0, 0, 5000);
+        wall["type"] = 89;
+        wall["shape"]["radiusX"] = 5000;
+        wall["shape"]["sweepAngle"] = 90;
+        wall["variables"] = {{"570", {{"bool", c.radialOut}}}};
+        Load(wall, json::array({slope}));
+        const Fitted fitted = FitTopsOf(0, c.wallLine);
+        EXPECT_NEAR(fitted.heights[0], c.startTop, 1e-3);
+        EXPECT_NEAR(fitted.heights[2], 3000, 1e-3);
+    }
+}
+
 // A symbol on the source layer counts by its definition's faces as placed:
 // a flat face 6000 by 1000 at 3000 turned a quarter counter-clockwise and
 // moved to (5000, -1000) lies across the wall from x = 4500 to 5500, where
