@@ -136,9 +136,13 @@ TEST_F(WallFittingTest, GableEndWallGetsOnePeakUnderTheRidge) {
     EXPECT_NEAR(fitted.heights[2], 3250, 1e-4);
     EXPECT_EQ(fitted.heights[1], 0);
     EXPECT_EQ(fitted.heights[3], 0);
-    // The run is one undo event.
+    // The run is one undo event, which one undo takes back.
     ASSERT_EQ(host_.Undo().Events().size(), 1u);
     EXPECT_EQ(host_.Undo().Events()[0].kind, 21);
+    ASSERT_TRUE(host_.Undo().UndoLast(host_.Doc()));
+    const Fitted undone = Read();
+    EXPECT_EQ(undone.heights, (std::array<double, 4>{2500, 0, 2500, 0}));
+    EXPECT_TRUE(undone.peaks.empty());
     EXPECT_FALSE(host_.Undo().IsOpen());
 }
 
