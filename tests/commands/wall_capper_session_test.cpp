@@ -115,4 +115,54 @@ TEST_F(WallCapperTest, ALayerChosenOnOneSideIsNotOfferedOnTheOther) {
     EXPECT_EQ(SaveDrawingJson(*host), before);
 }
 
+// Without a stored arc step the dialog offers 500 mm, or 18 inches in an
+// inch drawing, rounded to a half unit of the document (preference 152).
+TEST_F(WallCapperTest, TheArcStepDefaultsToAbout500MillimetresInDocumentUnits) {
+    const std::pair<double, const char*> cases[] = {
+        {25.4, "500"}, {1, "18"}, {1.0 / 12, "1.5"}, {0.0254, "0.5"}, {2.54, "50"}, {10, "197"}};
+    for (const auto& [unitsPerInch, shown] : cases) {
+        SCOPED_TRACE(shown);
+        host.emplace();
+        json drawing = json::parse(Drawing(true));
+        drawing["units"]["unitsPerInch"] = unitsPerInch;
+        const json log = Play(drawing.dump(), R"({"dialogs": [["cancel"]]})");
+        EXPECT_EQ(Item(log, 12).text, shown);
+    }
+}
+
+// A cancelled run leaves the settings of the last run that ended with OK:
+// the next run shows them again.
+TEST_F(WallCapperTest, CancelKeepsTheStoredSettings) {
+    std::string error;
+    ASSERT_TRUE(LoadDrawingJson(*host, Drawing(true), error)) << error;
+    host->User().QueueScript({UserAction::Hit(3), UserAction::Choose(5, 1), UserAction::OK()});
+    host->User().QueueScript({UserAction::Hit(3), UserAction::Type(7, "80"), UserAction::Cancel()});
+    host->User().QueueScript({UserAction::Cancel()});
+    const auto module =
+        PluginModule::Load(WALL_CAPPER_PLUGIN, PluginKind::MenuCommand, host->Res(), error);
+    ASSERT_NE(module, nullptr) << error;
+    PluginDriver driver(*host, *module);
+    driver.RunActions({1, 3, 3, 3, 2});
+    ASSERT_EQ(host->User().Runs().size(), 3u);
+    const Dialog& third = *host->User().Find(host->User().Runs()[2].dialog);
+    EXPECT_TRUE(third.items.at(3).checked);
+    const DialogItem& top = third.items.at(5);
+    ASSERT_GE(top.selected, 0);
+    EXPECT_EQ(top.choices.at(static_cast<size_t>(top.selected)), "Source");
+    EXPECT_EQ(third.items.at(7).text, "0");
+}
+
+// The pop-ups offer every layer, however many there are (a table of 256
+// entries would wrap and lose them).
+TEST_F(WallCapperTest, EveryLayerIsOfferedBeyond256) {
+    json drawing = json::parse(Drawing(true));
+    for (int i = 0; i < 300; ++i)
+        drawing["header"]["members"].push_back({{"type", 31}, {"name", "L" + std::to_string(i)}});
+    const json log = Play(drawing.dump(), R"({"dialogs": [[{"hit": 3}, "cancel"]]})");
+    const std::vector<std::string>& choices = Item(log, 5).choices;
+    ASSERT_EQ(choices.size(), 303u);
+    EXPECT_EQ(choices.front(), "L299");
+    EXPECT_EQ(choices.back(), "Walls");
+}
+
 } // namespace

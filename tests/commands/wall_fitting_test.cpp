@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 using nlohmann::json;
@@ -51,30 +52,35 @@ json Wall(double x1, double y1, double x2, double y2, json items = json::array()
                 {"items", items}}}}}};
 }
 
-// A top peak item at the offset.
-json Peak(int index, double offset, double height) {
+// A peak item at the offset, of the top or of the bottom.
+json Peak(int index, double offset, double height, bool top = true) {
     std::vector<uint8_t> data(9);
     std::memcpy(data.data(), &height, sizeof height);
-    data[8] = 1;
+    data[8] = top ? 1 : 0;
     return {{"index", index}, {"offset", offset}, {"kind", 3}, {"data", data}};
 }
 
 struct Fitted {
     std::array<double, 4> heights{};
-    // Top peaks as offset and height, in the wall's order.
+    // Peaks as offset and height, in the wall's order.
     std::vector<std::pair<double, double>> peaks;
+    // Whether each peak belongs to the top.
+    std::vector<bool> ofTheTop;
 };
 
 class WallFittingTest : public HostBoundFixture<> {
 protected:
     void Load(const json& wall, const json& faces, double sourceBase = 0,
-              const json& classes = {{"0", {{"name", "None"}}}}) {
+              const json& classes = {{"0", {{"name", "None"}}}},
+              const json& resources = json::array()) {
         json walls = {{"type", 31}, {"name", "Walls"}};
         walls["members"] = json::array({wall});
         json source = {{"type", 31}, {"name", "Source"}, {"baseHeight", sourceBase}};
         source["members"] = faces;
         json header = {{"type", 1}};
         header["members"] = json::array({walls, source});
+        if (!resources.empty())
+            header["aux"] = json::array({{{"type", 57}, {"members", resources}}});
         json drawing = {{"hostVersion", {9, 9, 0, 0}}};
         drawing["header"] = header;
         drawing["classes"] = classes;
@@ -102,6 +108,7 @@ protected:
             double height = 0;
             std::memcpy(&height, item.data.data(), sizeof height);
             out.peaks.emplace_back(item.offset, height);
+            out.ofTheTop.push_back(item.data.at(8) != 0);
         }
         return out;
     }
@@ -129,9 +136,13 @@ TEST_F(WallFittingTest, GableEndWallGetsOnePeakUnderTheRidge) {
     EXPECT_NEAR(fitted.heights[2], 3250, 1e-4);
     EXPECT_EQ(fitted.heights[1], 0);
     EXPECT_EQ(fitted.heights[3], 0);
-    // The run is one undo event.
+    // The run is one undo event, which one undo takes back.
     ASSERT_EQ(host_.Undo().Events().size(), 1u);
     EXPECT_EQ(host_.Undo().Events()[0].kind, 21);
+    ASSERT_TRUE(host_.Undo().UndoLast(host_.Doc()));
+    const Fitted undone = Read();
+    EXPECT_EQ(undone.heights, (std::array<double, 4>{2500, 0, 2500, 0}));
+    EXPECT_TRUE(undone.peaks.empty());
     EXPECT_FALSE(host_.Undo().IsOpen());
 }
 
@@ -178,6 +189,74 @@ TEST_F(WallFittingTest, FaceChoiceAndLayerBaseHeightMoveTheFittedLine) {
         EXPECT_NEAR(fitted.heights[2], c.top, 1e-4);
         EXPECT_TRUE(fitted.peaks.empty());
     }
+}
+
+// A host roof (type 83) is a source by its faces: a wall across the hipped
+// roof of the fixture (faces rising 1 in 1 from a bearing height of 2400 at
+// the eaves, ridge 3000 in from them) gets its peak under the ridge.
+TEST_F(WallFittingTest, RoofObjectsAreSourcesByTheirFaces) {
+    std::ifstream file(DRAWING_FIXTURES "/roof_hipped.json", std::ios::binary);
+    json drawing = json::parse(file);
+    json walls = {{"type", 31}, {"name", "Walls"}};
+    walls["members"] = json::array({Wall(5000, 1000, 5000, 5000)});
+    drawing["header"]["members"].push_back(walls);
+    std::string error;
+    ASSERT_TRUE(simhost::LoadDrawingJson(host_, drawing.dump(), error)) << error;
+    FitWallsToSources(host_.Doc().FindByName("Roof Layer"), 0, 0, 500, 0);
+    const Fitted fitted = Read();
+    ExpectPeaks(fitted, {{2000, 5400}});
+    EXPECT_NEAR(fitted.heights[0], 3400, 1e-4);
+    EXPECT_NEAR(fitted.heights[2], 3400, 1e-4);
+}
+
+// On a round wall the face choice moves the line's ends radially, outward or
+// inward as variable 570 says: under z = 3000 + 0.5 x the start of a quarter
+// of radius 5000 about the origin, at (5000, 0), moves 100 along x.
+TEST_F(WallFittingTest, FaceChoiceOnARoundWallFollowsVariable570) {
+    const json slope = Face(
+        {{-1000, -1000, 2500}, {11000, -1000, 8500}, {11000, 11000, 8500}, {-1000, 11000, 2500}});
+    const struct {
+        const char* name;
+        bool radialOut;
+        int32_t wallLine;
+        double startTop;
+    } cases[] = {
+        {"centre line", true, 0, 5500},
+        {"face 1, radially out", true, 1, 5450},
+        {"face 2, radially out", true, 2, 5550},
+        {"face 1, radially in", false, 1, 5550},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json wall = Wall(5000, 0, 0, 5000);
+        wall["type"] = 89;
+        wall["shape"]["radiusX"] = 5000;
+        wall["shape"]["sweepAngle"] = 90;
+        wall["variables"] = {{"570", {{"bool", c.radialOut}}}};
+        Load(wall, json::array({slope}));
+        const Fitted fitted = FitTopsOf(0, c.wallLine);
+        EXPECT_NEAR(fitted.heights[0], c.startTop, 1e-3);
+        EXPECT_NEAR(fitted.heights[2], 3000, 1e-3);
+    }
+}
+
+// A symbol on the source layer counts by its definition's faces as placed:
+// a flat face 6000 by 1000 at 3000 turned a quarter counter-clockwise and
+// moved to (5000, -1000) lies across the wall from x = 4500 to 5500, where
+// the top steps up to it and down again.
+TEST_F(WallFittingTest, SymbolsCountAsTheyArePlaced) {
+    json canopy = {{"type", 16}, {"name", "Canopy"}};
+    canopy["members"] = json::array(
+        {Face({{0, -500, 3000}, {6000, -500, 3000}, {6000, 500, 3000}, {0, 500, 3000}})});
+    json symbol = {{"type", 15},
+                   {"definition", "Canopy"},
+                   {"matrix", {0, 1, 0, -1, 0, 0, 0, 0, 1, 5000, -1000, 0}}};
+    Load(Wall(0, 0, 10000, 0), json::array({symbol}), 0, {{"0", {{"name", "None"}}}},
+         json::array({canopy}));
+    const Fitted fitted = FitTopsOf();
+    ExpectPeaks(fitted, {{4500, 2500}, {4500.001, 3000}, {5499.999, 3000}, {5500, 2500}});
+    EXPECT_EQ(fitted.heights[0], 2500);
+    EXPECT_EQ(fitted.heights[2], 2500);
 }
 
 // Existing peaks are read, deleted and written anew: one under the roof at
@@ -234,10 +313,26 @@ TEST_F(WallFittingTest, BottomsFollowTheHighestFloorBelow) {
          json::array({FlatFace(-1000, 5000, -500), FlatFace(5000, 11000, 200)}));
     const Fitted fitted = FitBottomsOf();
     ExpectPeaks(fitted, {{5000, -500}, {5000.001, 200}});
+    EXPECT_EQ(fitted.ofTheTop, (std::vector<bool>{false, false}));
     EXPECT_NEAR(fitted.heights[1], -500, 1e-9);
     EXPECT_NEAR(fitted.heights[3], 200, 1e-9);
     EXPECT_EQ(fitted.heights[0], 2500);
     EXPECT_EQ(fitted.heights[2], 2500);
+    // The peaks read back as the bottom's: a second run replaces them.
+    ExpectPeaks(FitBottomsOf(), {{5000, -500}, {5000.001, 200}});
+}
+
+// The bottom pass holds its peaks under the top line drawn through the
+// bottom's existing peaks: an existing bottom peak at 0 in the middle of a
+// wall 2500 high pulls that line down to 2500 - 5000 * 2500 / |(5000, 2500)|
+// at its offset, below the floor at 1000.
+TEST_F(WallFittingTest, BottomPeaksStayUnderTheTopLine) {
+    Load(Wall(0, 0, 10000, 0, json::array({Peak(1, 5000, 0, false)})),
+         json::array({FlatFace(-1000, 11000, 1000)}));
+    const Fitted fitted = FitBottomsOf();
+    ExpectPeaks(fitted, {{5000, 2500 - 5000 * 2500 / std::hypot(5000.0, 2500.0)}});
+    EXPECT_NEAR(fitted.heights[1], 1000, 1e-9);
+    EXPECT_NEAR(fitted.heights[3], 1000, 1e-9);
 }
 
 } // namespace

@@ -393,10 +393,22 @@ TEST_F(GeometryTest, WallsKeepHeightsThicknessAndInsertedItems) {
     EXPECT_EQ(height, 3100);
     EXPECT_EQ(seen[2].data[8], 1); // a peak of the top
 
+    // The items after a deleted one move up like a list's.
     HostDeleteWallItem(cb, wall, 2);
+    // Midway between the top (2750) and the bottom (50) at 4000 lies 1400:
+    // a peak below it is a peak of the bottom.
+    const double low = 300;
+    EXPECT_EQ(HostAddWallItem(cb, wall, 4000.0, 3, AddressOf(&low)), 3);
     seen.clear();
     HostForEachWallItem(cb, wall, reinterpret_cast<intptr_t>(&CollectItem), AddressOf(&seen));
-    EXPECT_EQ(seen.size(), 2u);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(std::tuple(seen[0].index, seen[0].kind), std::tuple(1, 4));
+    EXPECT_EQ(std::tuple(seen[1].index, seen[1].kind, seen[1].data[8]), std::tuple(2, 3, 1));
+    EXPECT_EQ(std::tuple(seen[2].index, seen[2].kind, seen[2].data[8]), std::tuple(3, 3, 0));
+    HostDeleteWallItem(cb, wall, 9);
+    seen.clear();
+    HostForEachWallItem(cb, wall, reinterpret_cast<intptr_t>(&CollectItem), AddressOf(&seen));
+    EXPECT_EQ(seen.size(), 3u) << "no item 9";
 }
 
 TEST_F(GeometryTest, RoofsGiveTheirSettingsEdgesAndSymbols) {

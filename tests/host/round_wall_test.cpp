@@ -5,9 +5,13 @@
 
 #include "HostRoutines.h"
 #include "Vector2D.h"
+#include "simhost/PluginDriver.h"
+#include "simhost/ShapeGeometry.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <cmath>
 
 using namespace simhost;
 using namespace simhost::testing;
@@ -61,6 +65,28 @@ TEST(RoundWallTest, ItemsGoAlongTheArc) {
     const double height = 3000;
     EXPECT_GT(HostAddWallItem(host.Callback(), wall, 7500.0, 3, AddressOf(&height)), 0);
     EXPECT_EQ(HostAddWallItem(host.Callback(), wall, 7900.0, 3, AddressOf(&height)), 0);
+}
+
+// The plan view draws a round wall along its arc, its bounds take in the
+// arc's bulge with the thickness, and a click on the arc picks it while one
+// on the chord does not.
+TEST(RoundWallTest, IsDrawnBoundedAndPickedAlongItsArc) {
+    SimHost host;
+    LoadShapeDrawing(host, json::array({RoundWall(5000, 0, 0, 5000, 5000, 90)}));
+    const intptr_t wall = host.Doc().FindByName("Round");
+    const Chain outline = Outline(host.Doc(), wall);
+    ASSERT_GT(outline.points.size(), 2u);
+    for (const XY& p : outline.points)
+        EXPECT_NEAR(std::hypot(p.x, p.y), 5000, 1e-6);
+    UpdateBounds(host.Doc(), wall);
+    const Bounds& b = host.Doc().Find(wall)->bounds;
+    EXPECT_NEAR(b.top, 5100, 1e-6);
+    EXPECT_NEAR(b.right, 5100, 1e-6);
+    EXPECT_NEAR(b.left, 0, 1e-6);
+    EXPECT_NEAR(b.bottom, 0, 1e-6);
+    const double onArc = 5000 / std::sqrt(2.0);
+    EXPECT_EQ(ObjectAtPoint(host, {onArc, onArc}, 10), wall);
+    EXPECT_EQ(ObjectAtPoint(host, {2500, 2500}, 10), 0);
 }
 
 } // namespace

@@ -177,4 +177,21 @@ TEST_F(UndoTest, UserUndoTakesBackTheCreationsOfTheLastKeptEvent) {
     EXPECT_NE(State(), kept);
 }
 
+// The user's undo gives an object recorded as changed the state it had when
+// first recorded in the event.
+TEST_F(UndoTest, UserUndoGivesChangedObjectsTheirRecordedState) {
+    const std::string before = State();
+    const intptr_t wall = Named("North Wall");
+    HostBeginUndoEvent(cb, 21);
+    HostRecordUndoChange(cb, wall);
+    HostSetFillPattern(cb, wall, -3);
+    HostSetWallHeights(cb, wall, 100.0, 0.0, 100.0, 0.0);
+    HostRecordUndoChange(cb, wall);
+    HostSetFillPattern(cb, wall, 0);
+    HostEndUndoEvent(cb);
+    ASSERT_NE(State(), before);
+    EXPECT_TRUE(host.Undo().UndoLast(host.Doc()));
+    EXPECT_EQ(State(), before);
+}
+
 } // namespace

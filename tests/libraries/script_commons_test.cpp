@@ -74,10 +74,12 @@ protected:
     intptr_t Object(const std::string& name) { return host->Doc().FindByName(name); }
     const HostObject& Found(const std::string& name) { return *host->Doc().Find(Object(name)); }
 
+    // The items left, each by its first index (its offset / 1000): the host
+    // numbers the items like a list, so indexes move up after a deletion.
     std::vector<int16_t> WallItemIndexes() {
         std::vector<int16_t> indexes;
         for (const WallItem& item : Found("Wall").shape.wall.items)
-            indexes.push_back(item.index);
+            indexes.push_back(static_cast<int16_t>(item.offset / 1000));
         return indexes;
     }
 

@@ -2,6 +2,7 @@
 
 #include "simhost/FramingMemberKind.h"
 #include "simhost/RecordLayout.h"
+#include "simhost/RoundWall.h"
 
 #include "HostObjectTypes.h"
 
@@ -157,9 +158,15 @@ Chain Outline(const Document& doc, intptr_t object, int segmentsPerCircle) {
     const ShapeData& s = found->shape;
     Chain chain;
     switch (doc.TypeOf(object)) {
+    case kSecondWallObject:
+        if (WallArc arc; RoundWallArc(*found, kSecondWallObject, arc)) {
+            AppendArc(chain.points, arc.centre, arc.radius, arc.radius, arc.start, arc.sweep,
+                      SegmentsFor(arc.sweep, segmentsPerCircle));
+            return chain;
+        }
+        [[fallthrough]];
     case kLineObject:
     case kWallObject:
-    case kSecondWallObject:
         chain.points = {PlanOf(s.start), PlanOf(s.end)};
         return chain;
     case kRectangleObject:
@@ -303,7 +310,16 @@ void UpdateBounds(Document& doc, intptr_t object) {
     std::vector<XY> points;
     for (const Chain& chain : Outlines(doc, object))
         points.insert(points.end(), chain.points.begin(), chain.points.end());
-    if (type == kWallObject || type == kSecondWallObject) {
+    WallArc arc;
+    if (RoundWallArc(*found, type, arc)) {
+        // A round wall's bounds take in its thickness on both sides of its arc.
+        const double half = found->shape.wall.thickness / 2;
+        std::vector<XY> sides;
+        for (const double radius : {arc.radius - half, arc.radius + half})
+            AppendArc(sides, arc.centre, radius, radius, arc.start, arc.sweep,
+                      SegmentsFor(arc.sweep, kSegmentsPerCircle));
+        points = sides;
+    } else if (type == kWallObject || type == kSecondWallObject) {
         // A wall's bounds take in its thickness.
         const double half = found->shape.wall.thickness / 2;
         const XY a = PlanOf(found->shape.start), b = PlanOf(found->shape.end);

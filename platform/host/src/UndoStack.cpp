@@ -28,9 +28,19 @@ void UndoStack::SetName(const std::string& name) {
 }
 
 bool UndoStack::Record(Document& doc, UndoRecordKind kind, intptr_t object) {
-    if (!IsOpen() || doc.Find(object) == nullptr)
+    const HostObject* found = doc.Find(object);
+    if (!IsOpen() || found == nullptr)
         return false;
-    events_.back().records.emplace_back(kind, object);
+    UndoEvent& event = events_.back();
+    event.records.emplace_back(kind, object);
+    const bool saved = std::ranges::any_of(
+        event.changed, [&](const auto& change) { return change.first.handle == object; });
+    if (kind == UndoRecordKind::Change && !saved) {
+        const std::byte* bytes = doc.Memory().Contents(object);
+        event.changed.emplace_back(
+            *found,
+            std::vector<std::byte>(bytes, bytes + doc.Memory().HandleSize(object).value_or(0)));
+    }
     return true;
 }
 
@@ -69,12 +79,28 @@ bool UndoStack::UndoLast(Document& doc) {
     });
     if (last == events_.rend())
         return false;
+    for (const auto& [saved, contents] : last->changed)
+        Revert(doc, saved, contents);
     for (auto record = last->records.rbegin(); record != last->records.rend(); ++record) {
         if (record->first == UndoRecordKind::Create)
             doc.Delete(record->second);
     }
     last->undone = true;
     return true;
+}
+
+void UndoStack::Revert(Document& doc, const HostObject& saved,
+                       const std::vector<std::byte>& contents) {
+    HostObject* live = doc.Find(saved.handle);
+    if (live == nullptr || !doc.Memory().SetHandleSize(saved.handle, contents.size()))
+        return;
+    std::copy(contents.begin(), contents.end(), doc.Memory().Contents(saved.handle));
+    HostObject restored = saved;
+    restored.parent = live->parent;
+    restored.inAuxList = live->inAuxList;
+    restored.members = live->members;
+    restored.aux = live->aux;
+    *live = std::move(restored);
 }
 
 void UndoStack::Close(Document& doc) {

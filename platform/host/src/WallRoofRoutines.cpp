@@ -7,6 +7,9 @@
 #include "simhost/RoundWall.h"
 #include "simhost/RoutineTables.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace simhost {
 namespace {
 
@@ -18,9 +21,9 @@ HostObject* Roof(intptr_t object) {
     return OfType(object, {kRoofObject});
 }
 
-// The bytes of an item's data by kind: a symbol's 20-byte item record, a
-// peak's height with a byte that marks a peak of the top, an extension's
-// two reals.
+// The bytes of an item's data by kind that a plug-in passes: a symbol's
+// 20-byte item record, a peak's height (the host appends a byte that marks a
+// peak of the top), an extension's two reals.
 size_t ItemDataBytes(intptr_t kind) {
     switch (kind) {
     case 1:
@@ -49,11 +52,29 @@ void ForEachWallItem(intptr_t wall, intptr_t function, intptr_t environment,
     }
 }
 
+// The items are numbered like a list: the ones after a deleted item move up.
 void DeleteWallItem(intptr_t wall, intptr_t index) {
-    if (HostObject* found = Wall(wall)) {
-        auto& items = found->shape.wall.items;
-        std::erase_if(items, [&](const WallItem& item) { return item.index == int16_t(index); });
-    }
+    HostObject* found = Wall(wall);
+    if (found == nullptr)
+        return;
+    WallData& data = found->shape.wall;
+    const auto gone = std::ranges::find_if(
+        data.items, [&](const WallItem& item) { return item.index == int16_t(index); });
+    if (gone == data.items.end())
+        return;
+    for (auto after = data.items.erase(gone); after != data.items.end(); ++after)
+        --after->index;
+    data.nextItemIndex = data.items.empty() ? 1 : static_cast<int16_t>(data.items.back().index + 1);
+}
+
+// A peak belongs to the top when its height lies at least midway between the
+// wall's top and bottom lines at its offset, else to the bottom.
+uint8_t PeakOfTheTop(const WallData& wall, double offset, double length, double height) {
+    const double t = length > 0 ? offset / length : 0;
+    const auto& h = wall.heights;
+    const double top = h[0] + (h[2] - h[0]) * t;
+    const double bottom = h[1] + (h[3] - h[1]) * t;
+    return height >= (top + bottom) / 2 ? 1 : 0;
 }
 
 // The item's index (from 1), or 0 when the wall refuses the item: an
@@ -75,9 +96,11 @@ int16_t AddWallItem(intptr_t wall, double* offset, intptr_t kind, intptr_t data)
     item.kind = static_cast<int32_t>(kind);
     const auto* from = reinterpret_cast<const uint8_t*>(data);
     item.data.assign(from, from + bytes);
-    // A peak added by a plug-in is a peak of the top.
-    if (kind == 3)
-        item.data.push_back(1);
+    if (kind == 3) {
+        double height = 0;
+        std::memcpy(&height, from, sizeof height);
+        item.data.push_back(PeakOfTheTop(found->shape.wall, *offset, length, height));
+    }
     found->shape.wall.items.push_back(std::move(item));
     return found->shape.wall.items.back().index;
 }

@@ -3,8 +3,9 @@
 // (and the plug-in objects the host makes for them), and either ends (kept)
 // or is cancelled, which brings the drawing back to what it was at the cancel
 // point (or at the event's beginning). The user's undo takes back the last
-// kept event by deleting the objects created in it. Every event is kept in
-// order for tests to read.
+// kept event: the objects recorded as changed get back the state they had
+// when first recorded, and the objects created in it are deleted. Every event
+// is kept in order for tests to read.
 #pragma once
 
 #include "simhost/Document.h"
@@ -28,6 +29,8 @@ struct UndoEvent {
     bool closedByHost = false;
     // Taken back by the user's undo.
     bool undone = false;
+    // The objects recorded as changed, as they were when first recorded.
+    std::vector<std::pair<HostObject, std::vector<std::byte>>> changed;
 };
 
 class UndoStack {
@@ -47,9 +50,11 @@ public:
     // Ends the open event, however deeply nested, keeping its changes, and
     // marks it as ended by the host.
     void CloseByHost(Document& doc);
-    // The user's undo: the last kept event not yet undone loses the objects
-    // created in it that still exist, newest first. False while an event is
-    // open or when there is nothing to undo.
+    // The user's undo: in the last kept event not yet undone, the changed
+    // objects that still exist get their recorded state back (their place in
+    // the lists stays) and the objects created in it that still exist are
+    // deleted, newest first. False while an event is open or when there is
+    // nothing to undo.
     bool UndoLast(Document& doc);
 
     bool IsOpen() const { return depth_ > 0; }
@@ -57,6 +62,8 @@ public:
 
 private:
     void Close(Document& doc);
+    static void Revert(Document& doc, const HostObject& saved,
+                       const std::vector<std::byte>& contents);
 
     std::vector<UndoEvent> events_;
     int depth_ = 0;

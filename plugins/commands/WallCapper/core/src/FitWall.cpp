@@ -4,7 +4,7 @@
 #include "HostCallback.h"
 #include "HostObjectTypes.h"
 #include "HostRoutines.h"
-#include "TypedValue.h"
+#include "ObjectVariable.h"
 #include "VectorAngleHelpers.h"
 
 #include <cmath>
@@ -66,10 +66,8 @@ FitWall ReadWall(intptr_t object, int32_t wallLine) {
         double radius = 0;
         HostGetArcGeometry(cb, object, HostAddress(w.arcStart), HostAddress(w.arcSweep),
                            HostAddress(w.centre), HostAddress(radius), HostAddress(w.radius));
-        TypedValue radial;
         bool out = false;
-        HostGetObjectVariable(cb, object, kRadialOutVariable, HostAddress(radial));
-        w.radialOut = radial.GetBoolean(out) && out;
+        w.radialOut = ReadObjectVariable(object, kRadialOutVariable).GetBoolean(out) && out;
         // Without an arc from the host the wall is fitted along its chord.
         w.isRound = w.radius > 0 && std::isfinite(w.radius);
     }
