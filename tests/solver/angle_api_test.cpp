@@ -3,6 +3,8 @@
 #include "api_fixture.h"
 #include "geo/tolerance.h"
 #include "qsl/QslAngular.h"
+#include "qsl/QslLinTracker.h"
+#include "qsl/QslSegment.h"
 
 namespace {
 
@@ -222,6 +224,36 @@ TEST_F(AngleApiTest, AnArcWithFixedEndsMovesItsCentre) {
     EXPECT_NEAR(Measured(centre, start, end), 60, GeoDif());
     EXPECT_NEAR(At(end).x, 0, 1e-9);
     EXPECT_NEAR(At(end).y, 5, 1e-9);
+}
+
+// Held lines count as parallel when congruent angles join them to a third line, and as
+// perpendicular when an angle of 90 joins them. Here the two angles open on different sides of
+// the third line (their end rays point apart), so 80 and 100 are congruent, 80 and 80 are not.
+TEST_F(AngleApiTest, AnglesMakeHeldLinesParallelOrPerpendicular) {
+    const unsigned long s1 = Segment(0, 0, 10, 0);
+    const unsigned long s2 = Segment(0, 5, 10, 6);
+    const unsigned long s3 = Segment(5, -5, 6, 20);
+    auto tracker = [this](unsigned long segment) {
+        return static_cast<QslLinTracker*>(Object<QslSegment>(segment)->GetTracker());
+    };
+    QslLinTracker* t1 = tracker(s1);
+    QslLinTracker* t2 = tracker(s2);
+    QslLinTracker* t3 = tracker(s3);
+    const unsigned long a = qslAddAngular(model, s1, s3, 0, 0, 0);
+    const unsigned long b = qslAddAngular(model, s2, s3, 0, 0, 0);
+    Set(a, 80);
+    Set(b, 100);
+    for (QslLinTracker* t : {t1, t2, t3})
+        t->SetStatus(QSL_FREE);
+    EXPECT_FALSE(t1->IsParallel(t2, false)) << "free lines";
+    for (QslLinTracker* t : {t1, t2, t3})
+        t->SetStatus(QSL_FIXED);
+    EXPECT_TRUE(t1->IsParallel(t2, false)) << "congruent angles";
+    EXPECT_FALSE(t1->IsPerpendicular(t3));
+    Set(b, 80);
+    EXPECT_FALSE(t1->IsParallel(t2, false));
+    Set(a, 90);
+    EXPECT_TRUE(t1->IsPerpendicular(t3));
 }
 
 } // namespace

@@ -5,6 +5,10 @@
 #include "geo/tolerance.h"
 #include "qsl/QslCCTangent.h"
 #include "qsl/QslCSTangent.h"
+#include "qsl/QslCirTracker.h"
+#include "qsl/QslDF.h"
+#include "qsl/QslDimSolution.h"
+#include "qsl/QslNode.h"
 
 namespace {
 
@@ -293,6 +297,40 @@ TEST_F(TangentApiTest, ACircleTangentToThreePartnersResolves) {
             EXPECT_NEAR(ToLine(circle.centre, 12, -20, 12, 20), r, GeoSnap()) << c.what;
         }
     }
+}
+
+// A move of a centre by the distance holds that circle at its radius until the tangency gives the
+// saved status back; a circle held at its radius already is left as it is.
+TEST_F(TangentApiTest, VirtualSizingHoldsTheRadiusUntilTheStatusIsRestored) {
+    const Circle first = MakeCircle(0, 0, 3);
+    const Circle second = MakeCircle(10, 0, 4);
+    auto* tangent = Object<QslCCTangent>(Tangent(first.handle, second.handle));
+    ASSERT_NE(tangent, nullptr);
+    auto* circle = dynamic_cast<QslCirTracker*>(Object<QslPrimitive>(first.handle)->GetTracker());
+    QslNode* centre = circle->GetCenter();
+    QslDF move(centre, tangent->GetTracker(nullptr), nullptr);
+    const struct {
+        QSLStatusType before;
+        QSLStatusType held;
+    } cases[] = {
+        {QSL_FREE, QSL_RADIUS_FIXED},
+        {QSL_PIVOTED, QSL_RADIUS_AND_NODE_FIXED},
+        {QSL_RADIUS_FIXED, QSL_RADIUS_FIXED},
+    };
+    for (const auto& c : cases) {
+        circle->SetStatus(c.before);
+        QslDimSolution solution(&move, nullptr, QSL_OP_SHIFT_GROUP);
+        tangent->SetVirtualSized(&solution);
+        EXPECT_EQ(circle->GetStatus(), c.held) << c.before;
+        tangent->RestoreStatus(centre);
+        EXPECT_EQ(circle->GetStatus(), c.before) << c.before << ": restored";
+    }
+    // A solution that moves a circle's own tracker holds nothing.
+    circle->SetStatus(QSL_FREE);
+    QslDF own(centre, circle, nullptr);
+    QslDimSolution resize(&own, nullptr, QSL_OP_RADIAL);
+    tangent->SetVirtualSized(&resize);
+    EXPECT_EQ(circle->GetStatus(), QSL_FREE);
 }
 
 } // namespace
