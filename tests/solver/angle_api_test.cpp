@@ -1,8 +1,11 @@
 #include <cmath>
+#include <memory>
 
 #include "api_fixture.h"
 #include "geo/tolerance.h"
 #include "qsl/QslAngular.h"
+#include "qsl/QslDF.h"
+#include "qsl/QslDimSolution.h"
 #include "qsl/QslLinTracker.h"
 #include "qsl/QslSegment.h"
 
@@ -254,6 +257,46 @@ TEST_F(AngleApiTest, AnglesMakeHeldLinesParallelOrPerpendicular) {
     EXPECT_FALSE(t1->IsParallel(t2, false));
     Set(a, 90);
     EXPECT_TRUE(t1->IsPerpendicular(t3));
+}
+
+// First each ray turns about the apex, then, with the apex on a line of its own, both rays turn
+// about their far ends; a fixed ray is skipped and stops the double rotation.
+TEST_F(AngleApiTest, SolveProposesSingleThenDoubleRotations) {
+    const unsigned long apex = Node(0, 0);
+    const unsigned long first = Join(apex, Node(10, 0));
+    const unsigned long second = Join(apex, Node(3, 10));
+    QslAngular* angle = Angle(qslAddAngular(model, first, second, 0, 0, 0));
+    QslTracker* t1 = Object<QslSegment>(first)->GetTracker();
+    QslTracker* t2 = Object<QslSegment>(second)->GetTracker();
+    auto next = [&](QslDF* after) {
+        std::unique_ptr<QslDimSolution> solution(angle->Solve(after));
+        Inside().ClearFixed();
+        return solution;
+    };
+    auto one = next(nullptr);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->mOpCode, QSL_OP_TURN);
+    EXPECT_EQ(one->GetDF()->mpTracker, t1);
+    auto two = next(one->GetDF());
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->mOpCode, QSL_OP_TURN);
+    EXPECT_EQ(two->GetDF()->mpTracker, t2);
+    EXPECT_EQ(next(two->GetDF()), nullptr) << "the apex lies on no other line";
+
+    const unsigned long floor = Segment(-20, 0, 20, 0.001);
+    ASSERT_NE(qslAddConstraint(model, apex, floor, 0, QSL_COINCIDENT, 0), 0u);
+    auto three = next(two->GetDF());
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->mOpCode, QSL_OP_ANGLE);
+    ASSERT_NE(angle->GetExtraSolution(), nullptr);
+    EXPECT_TRUE(angle->IsLastDF(three->GetDF()));
+    EXPECT_EQ(next(three->GetDF()), nullptr);
+
+    t1->SetStatus(QSL_FIXED);
+    auto only = next(nullptr);
+    ASSERT_NE(only, nullptr);
+    EXPECT_EQ(only->GetDF()->mpTracker, t2) << "a fixed ray does not turn";
+    EXPECT_EQ(next(only->GetDF()), nullptr) << "nor turns in a double rotation";
 }
 
 } // namespace
