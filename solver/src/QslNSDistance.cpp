@@ -96,7 +96,6 @@ QslDF* QslNSDistance::GetNextDF(QslDF* df, bool* twin) {
         if (carrier->GetAlignment() != QSL_EMPTY || carrier->GetStatus() != QSL_FREE ||
             mNodeDFs.empty())
             return nullptr;
-        mCirContacts.clear();
         carrier->GetCirContacts(mCirContacts);
         return mNodeDFs.data();
     }
