@@ -38,6 +38,9 @@ TEST_F(AngleApiTest, RefusedForSegmentsThatCannotMakeAnAngle) {
     const unsigned long across = Join(Node(5, 30), Node(15, 30));
     qslAddConstraint(model, up, 0, 0, QSL_VERTICAL, 0);
     qslAddConstraint(model, across, 0, 0, QSL_HORIZONTAL, 0);
+    const unsigned long low = Join(Node(0, -10), Node(10, -9));
+    const unsigned long high = Join(Node(0, -20), Node(10, -22));
+    ASSERT_NE(qslAddConstraint(model, low, high, 0, QSL_PARALLEL, 0), 0u);
     const struct {
         const char* what;
         unsigned long first;
@@ -45,6 +48,7 @@ TEST_F(AngleApiTest, RefusedForSegmentsThatCannotMakeAnAngle) {
     } cases[] = {
         {"two segments on one line", ab, bc},
         {"two aligned lines", up, across},
+        {"lines held parallel", low, high},
         {"a node where a segment belongs", a, up},
     };
     for (const auto& c : cases) {
