@@ -299,6 +299,44 @@ TEST_F(TangentApiTest, ACircleTangentToThreePartnersResolves) {
     }
 }
 
+// The second tangency rebuilds the segment's line along a common tangent of both circles: an
+// outer one when both centres lie on the same side of the segment, an inner one otherwise.
+TEST_F(TangentApiTest, ASegmentTangentToTwoCirclesKeepsTheirSides) {
+    const struct {
+        const char* what;
+        double by;
+        double qy;
+    } cases[] = {{"both below: outer tangent", 2, 6}, {"one on each side: inner tangent", 10, 5}};
+    for (const auto& c : cases) {
+        qslDeleteModel(model);
+        model = qslCreateModel();
+        const Circle a = MakeCircle(0, 0, 3);
+        const Circle b = MakeCircle(20, c.by, 2);
+        FixCircle(a);
+        FixCircle(b);
+        const unsigned long p = Node(1, 5);
+        const unsigned long q = Node(19, c.qy);
+        const unsigned long segment = qslAddSegment(model, p, q);
+        auto side = [&](const Circle& k) {
+            const Point from = At(p);
+            const Point to = At(q);
+            const Point o = At(k.centre);
+            return (to.x - from.x) * (o.y - from.y) - (to.y - from.y) * (o.x - from.x) > 0;
+        };
+        const bool sideA = side(a);
+        const bool sideB = side(b);
+        ASSERT_NE(Tangent(a.handle, segment), 0u) << c.what;
+        ASSERT_NE(Tangent(b.handle, segment), 0u) << c.what;
+        ASSERT_TRUE(qslResolve(model)) << c.what << ": error " << qslGetLastError(model);
+        const Point from = At(p);
+        const Point to = At(q);
+        EXPECT_NEAR(ToLine(a.centre, from.x, from.y, to.x, to.y), 3, GeoSnap()) << c.what;
+        EXPECT_NEAR(ToLine(b.centre, from.x, from.y, to.x, to.y), 2, GeoSnap()) << c.what;
+        EXPECT_EQ(side(a), sideA) << c.what;
+        EXPECT_EQ(side(b), sideB) << c.what;
+    }
+}
+
 // A move of a centre by the distance holds that circle at its radius until the tangency gives the
 // saved status back; a circle held at its radius already is left as it is.
 TEST_F(TangentApiTest, VirtualSizingHoldsTheRadiusUntilTheStatusIsRestored) {
