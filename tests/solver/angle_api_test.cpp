@@ -168,6 +168,23 @@ TEST_F(AngleApiTest, AnAngleBetweenFreeSegmentsResolves) {
     }
 }
 
+// Turning the start ray to 270 degrees from the end ray leaves its node on the same line but on
+// the wrong side of the apex (the angle measures 90): the ray whose side changed is flipped.
+TEST_F(AngleApiTest, AHalfTurnFlipsTheRayWhoseSideChanged) {
+    const unsigned long apex = Node(0, 0);
+    const unsigned long start = Node(10, 10);
+    const unsigned long end = Node(-10, 10);
+    Fix(apex);
+    Fix(end);
+    const unsigned long handle = qslAddAngular(model, Join(apex, start), Join(apex, end), 0, 0, 0);
+    ASSERT_NEAR(qslGetDimensionValue(model, handle), 90, 1e-9);
+    Set(handle, 270);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(Measured(apex, start, end), 270, 0.01);
+    EXPECT_NEAR(At(start).x, -10, GeoSnap());
+    EXPECT_NEAR(At(start).y, -10, GeoSnap());
+}
+
 TEST_F(AngleApiTest, TwoFreeSegmentsTurnAboutTheirApex) {
     const unsigned long apex = Node(1, 1);
     const unsigned long a = Node(11, 2);
