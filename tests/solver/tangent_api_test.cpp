@@ -127,6 +127,20 @@ TEST_F(TangentApiTest, AResizeGivesTheRadiusOfEachConfiguration) {
     }
 }
 
+// A circle through a fixed node turns about it, keeping its radius, until it touches the other.
+TEST_F(TangentApiTest, ACircleThroughAFixedNodeTurnsToTouchItsPartner) {
+    const Circle fixed = MakeCircle(0, 0, 2);
+    FixCircle(fixed);
+    const unsigned long centre = Node(6, 3.5);
+    const unsigned long rim = Node(6, 1);
+    const Circle turning{qslAddCircle(model, centre, rim), centre, rim};
+    Fix(rim);
+    ASSERT_NE(Tangent(turning.handle, fixed.handle), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(Radius(turning), 2.5, GeoSnap());
+    EXPECT_NEAR(Distance(centre, fixed.centre), 4.5, GeoSnap());
+}
+
 TEST_F(TangentApiTest, ARadiusThatWouldNotBePositiveIsRefused) {
     const Circle first = MakeCircle(0, 0, 3);
     const Circle second = MakeCircle(10, 0, 4);
