@@ -251,8 +251,8 @@ TEST_F(AngleApiTest, AnArcWithFixedEndsMovesItsCentre) {
 }
 
 // Held lines count as parallel when congruent angles join them to a third line, and as
-// perpendicular when an angle of 90 joins them. Here the two angles open on different sides of
-// the third line (their end rays point apart), so 80 and 100 are congruent, 80 and 80 are not.
+// perpendicular when an angle of 90 joins them. Both angles here open from their start rays to
+// the same end of the third segment, so 80 and 80 are congruent, 80 and 100 are not.
 TEST_F(AngleApiTest, AnglesMakeHeldLinesParallelOrPerpendicular) {
     const unsigned long s1 = Segment(0, 0, 10, 0);
     const unsigned long s2 = Segment(0, 5, 10, 6);
@@ -266,7 +266,7 @@ TEST_F(AngleApiTest, AnglesMakeHeldLinesParallelOrPerpendicular) {
     const unsigned long a = qslAddAngular(model, s1, s3, 0, 0, 0);
     const unsigned long b = qslAddAngular(model, s2, s3, 0, 0, 0);
     Set(a, 80);
-    Set(b, 100);
+    Set(b, 80);
     for (QslLinTracker* t : {t1, t2, t3})
         t->SetStatus(QSL_FREE);
     EXPECT_FALSE(t1->IsParallel(t2, false)) << "free lines";
@@ -274,7 +274,7 @@ TEST_F(AngleApiTest, AnglesMakeHeldLinesParallelOrPerpendicular) {
         t->SetStatus(QSL_FIXED);
     EXPECT_TRUE(t1->IsParallel(t2, false)) << "congruent angles";
     EXPECT_FALSE(t1->IsPerpendicular(t3));
-    Set(b, 80);
+    Set(b, 100);
     EXPECT_FALSE(t1->IsParallel(t2, false));
     Set(a, 90);
     EXPECT_TRUE(t1->IsPerpendicular(t3));
