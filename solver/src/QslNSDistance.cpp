@@ -194,7 +194,7 @@ void QslNSDistance::SetStatus(QSLStatusType status, QslDF*) {
 double QslNSDistance::GetImplementedValue() const {
     if (mbUseImplementationDim && mpImplementationDim != nullptr)
         return mpImplementationDim->GetImplementedValue();
-    return GeoDistance(Node()->GetPoint(), mpDF2->mpTracker->GetGeometry());
+    return GeoDistance(Node()->GetPoint(), Segment()->GetTracker()->GetGeometry());
 }
 
 QslNode* QslNSDistance::GetOtherNode(QslNode* node) const {
