@@ -1,8 +1,13 @@
 #include <cmath>
+#include <memory>
 
 #include "api_fixture.h"
 #include "geo/tolerance.h"
 #include "qsl/QslAngular.h"
+#include "qsl/QslDF.h"
+#include "qsl/QslDimSolution.h"
+#include "qsl/QslLinTracker.h"
+#include "qsl/QslSegment.h"
 
 namespace {
 
@@ -33,6 +38,9 @@ TEST_F(AngleApiTest, RefusedForSegmentsThatCannotMakeAnAngle) {
     const unsigned long across = Join(Node(5, 30), Node(15, 30));
     qslAddConstraint(model, up, 0, 0, QSL_VERTICAL, 0);
     qslAddConstraint(model, across, 0, 0, QSL_HORIZONTAL, 0);
+    const unsigned long low = Join(Node(0, -10), Node(10, -9));
+    const unsigned long high = Join(Node(0, -20), Node(10, -22));
+    ASSERT_NE(qslAddConstraint(model, low, high, 0, QSL_PARALLEL, 0), 0u);
     const struct {
         const char* what;
         unsigned long first;
@@ -40,6 +48,7 @@ TEST_F(AngleApiTest, RefusedForSegmentsThatCannotMakeAnAngle) {
     } cases[] = {
         {"two segments on one line", ab, bc},
         {"two aligned lines", up, across},
+        {"lines held parallel", low, high},
         {"a node where a segment belongs", a, up},
     };
     for (const auto& c : cases) {
@@ -159,6 +168,23 @@ TEST_F(AngleApiTest, AnAngleBetweenFreeSegmentsResolves) {
     }
 }
 
+// Turning the start ray to 270 degrees from the end ray leaves its node on the same line but on
+// the wrong side of the apex (the angle measures 90): the ray whose side changed is flipped.
+TEST_F(AngleApiTest, AHalfTurnFlipsTheRayWhoseSideChanged) {
+    const unsigned long apex = Node(0, 0);
+    const unsigned long start = Node(10, 10);
+    const unsigned long end = Node(-10, 10);
+    Fix(apex);
+    Fix(end);
+    const unsigned long handle = qslAddAngular(model, Join(apex, start), Join(apex, end), 0, 0, 0);
+    ASSERT_NEAR(qslGetDimensionValue(model, handle), 90, 1e-9);
+    Set(handle, 270);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(Measured(apex, start, end), 270, 0.01);
+    EXPECT_NEAR(At(start).x, -10, GeoSnap());
+    EXPECT_NEAR(At(start).y, -10, GeoSnap());
+}
+
 TEST_F(AngleApiTest, TwoFreeSegmentsTurnAboutTheirApex) {
     const unsigned long apex = Node(1, 1);
     const unsigned long a = Node(11, 2);
@@ -222,6 +248,76 @@ TEST_F(AngleApiTest, AnArcWithFixedEndsMovesItsCentre) {
     EXPECT_NEAR(Measured(centre, start, end), 60, GeoDif());
     EXPECT_NEAR(At(end).x, 0, 1e-9);
     EXPECT_NEAR(At(end).y, 5, 1e-9);
+}
+
+// Held lines count as parallel when congruent angles join them to a third line, and as
+// perpendicular when an angle of 90 joins them. Both angles here open from their start rays to
+// the same end of the third segment, so 80 and 80 are congruent, 80 and 100 are not.
+TEST_F(AngleApiTest, AnglesMakeHeldLinesParallelOrPerpendicular) {
+    const unsigned long s1 = Segment(0, 0, 10, 0);
+    const unsigned long s2 = Segment(0, 5, 10, 6);
+    const unsigned long s3 = Segment(5, -5, 6, 20);
+    auto tracker = [this](unsigned long segment) {
+        return static_cast<QslLinTracker*>(Object<QslSegment>(segment)->GetTracker());
+    };
+    QslLinTracker* t1 = tracker(s1);
+    QslLinTracker* t2 = tracker(s2);
+    QslLinTracker* t3 = tracker(s3);
+    const unsigned long a = qslAddAngular(model, s1, s3, 0, 0, 0);
+    const unsigned long b = qslAddAngular(model, s2, s3, 0, 0, 0);
+    Set(a, 80);
+    Set(b, 80);
+    for (QslLinTracker* t : {t1, t2, t3})
+        t->SetStatus(QSL_FREE);
+    EXPECT_FALSE(t1->IsParallel(t2, false)) << "free lines";
+    for (QslLinTracker* t : {t1, t2, t3})
+        t->SetStatus(QSL_FIXED);
+    EXPECT_TRUE(t1->IsParallel(t2, false)) << "congruent angles";
+    EXPECT_FALSE(t1->IsPerpendicular(t3));
+    Set(b, 100);
+    EXPECT_FALSE(t1->IsParallel(t2, false));
+    Set(a, 90);
+    EXPECT_TRUE(t1->IsPerpendicular(t3));
+}
+
+// First each ray turns about the apex, then, with the apex on a line of its own, both rays turn
+// about their far ends; a fixed ray is skipped and stops the double rotation.
+TEST_F(AngleApiTest, SolveProposesSingleThenDoubleRotations) {
+    const unsigned long apex = Node(0, 0);
+    const unsigned long first = Join(apex, Node(10, 0));
+    const unsigned long second = Join(apex, Node(3, 10));
+    QslAngular* angle = Angle(qslAddAngular(model, first, second, 0, 0, 0));
+    QslTracker* t1 = Object<QslSegment>(first)->GetTracker();
+    QslTracker* t2 = Object<QslSegment>(second)->GetTracker();
+    auto next = [&](QslDF* after) {
+        std::unique_ptr<QslDimSolution> solution(angle->Solve(after));
+        Inside().ClearFixed();
+        return solution;
+    };
+    auto one = next(nullptr);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->mOpCode, QSL_OP_TURN);
+    EXPECT_EQ(one->GetDF()->mpTracker, t1);
+    auto two = next(one->GetDF());
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->mOpCode, QSL_OP_TURN);
+    EXPECT_EQ(two->GetDF()->mpTracker, t2);
+    EXPECT_EQ(next(two->GetDF()), nullptr) << "the apex lies on no other line";
+
+    const unsigned long floor = Segment(-20, 0, 20, 0.001);
+    ASSERT_NE(qslAddConstraint(model, apex, floor, 0, QSL_COINCIDENT, 0), 0u);
+    auto three = next(two->GetDF());
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->mOpCode, QSL_OP_ANGLE);
+    ASSERT_NE(angle->GetExtraSolution(), nullptr);
+    EXPECT_TRUE(angle->IsLastDF(three->GetDF()));
+    EXPECT_EQ(next(three->GetDF()), nullptr);
+
+    t1->SetStatus(QSL_FIXED);
+    auto only = next(nullptr);
+    ASSERT_NE(only, nullptr);
+    EXPECT_EQ(only->GetDF()->mpTracker, t2) << "a fixed ray does not turn";
+    EXPECT_EQ(next(only->GetDF()), nullptr) << "nor turns in a double rotation";
 }
 
 } // namespace
