@@ -199,10 +199,11 @@ int QslCaptureXMT::tag(unsigned long handle) const {
     return mpNamesManager != nullptr ? mpNamesManager->GetOrdinal(handle) : 0;
 }
 
-QslNode* QslCaptureXMT::node(unsigned long handle) const {
-    return mpNamesManager != nullptr
-               ? dynamic_cast<QslNode*>(mpNamesManager->GetObjectAddress(handle))
-               : nullptr;
+g_point QslCaptureXMT::position(unsigned long handle) const {
+    auto* node = mpNamesManager != nullptr
+                     ? dynamic_cast<QslNode*>(mpNamesManager->GetObjectAddress(handle))
+                     : nullptr;
+    return node != nullptr ? g_point(node->x(), node->y()) : g_point();
 }
 
 unsigned long QslCaptureXMT::handleOf(QslObject* object) const {
@@ -232,17 +233,13 @@ std::string QslCaptureXMT::getSegmentLine(unsigned long segment, unsigned long s
 // The line runs from the start node along the unit direction to the end node; a segment whose
 // nodes coincide has no direction of its own and is written along (1, 0).
 std::string QslCaptureXMT::getSegmentLine(unsigned long segment, unsigned long start,
-                                          unsigned long end, int visibility, int& tag_out) {
+                                          unsigned long end, int visibility, int& boundedLine) {
     const auto t = TakeTags<8>();
-    tag_out = t[1];
+    boundedLine = t[1];
     if (segment != 0 && mpNamesManager != nullptr)
         mpNamesManager->CreateOrdinal(segment, t[1]);
-    g_point from;
-    g_point to;
-    if (QslNode* n = node(start))
-        from = g_point(n->x(), n->y());
-    if (QslNode* n = node(end))
-        to = g_point(n->x(), n->y());
+    g_point from = position(start);
+    g_point to = position(end);
     double dx = 1;
     double dy = 0;
     if (const double length = GeoDistance(from, to); length != 0) {
@@ -263,12 +260,8 @@ std::string QslCaptureXMT::getCircleLine(unsigned long circle, unsigned long cen
     const auto t = TakeTags<8>();
     if (mpNamesManager != nullptr)
         mpNamesManager->CreateOrdinal(circle, t[1]);
-    g_point c;
-    g_point p;
-    if (QslNode* n = node(centre))
-        c = g_point(n->x(), n->y());
-    if (QslNode* n = node(point))
-        p = g_point(n->x(), n->y());
+    g_point c = position(centre);
+    g_point p = position(point);
     return "#\nCLASS CIRCLE " + D(t[0]) + " \nFCENTRE " + F8(c.x()) + " " + F8(c.y()) +
            " \nDIRECTION 1 0 \nFRADIUS " + F8(GeoDistance(c, p)) + " \n# \nCLASS ARC " + D(t[1]) +
            " \nPOSITION " + D(t[0]) + " \nVISIBLE 2 \nPICKING_TAG " + D(t[0]) +
@@ -283,12 +276,8 @@ std::string QslCaptureXMT::getArcLine(unsigned long arc, unsigned long centre, u
     const auto t = TakeTags<11>();
     if (mpNamesManager != nullptr)
         mpNamesManager->CreateOrdinal(arc, t[1]);
-    g_point c;
-    g_point s;
-    if (QslNode* n = node(centre))
-        c = g_point(n->x(), n->y());
-    if (QslNode* n = node(start))
-        s = g_point(n->x(), n->y());
+    g_point c = position(centre);
+    g_point s = position(start);
     return "# \nCLASS CIRCLE " + D(t[0]) + " \nFCENTRE " + F8(c.x()) + " " + F8(c.y()) +
            " \nDIRECTION 0 1 \nFRADIUS " + F8(GeoDistance(c, s)) + " \n# \nCLASS ARC " + D(t[1]) +
            " \nPOSITION " + D(t[0]) + " \nVISIBLE 2  \nPICKING_TAG " + D(t[0]) +
@@ -369,13 +358,8 @@ std::string QslCaptureXMT::getAlignedLine(int kind, int end1, int end2) {
 // A fixed vertex at the node's current position, made coincident with the node's own vertex.
 std::string QslCaptureXMT::getUnmovableLine(unsigned long handle) {
     const auto t = TakeTags<5>();
-    double x = 0;
-    double y = 0;
-    if (QslNode* n = node(handle)) {
-        x = n->x();
-        y = n->y();
-    }
-    return PointRecords(t[0], t[1], x, y, true) + "#\n" +
+    g_point at = position(handle);
+    return PointRecords(t[0], t[1], at.x(), at.y(), true) + "#\n" +
            CoincidenceRecords("", t[2], t[3], t[4], t[1], tag(handle));
 }
 

@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
+#include "geo/g_point.h"
 #include "journal/QslCapture.h"
 
 class QslDimension;
-class QslNode;
 class QslObject;
 
 // Writes a whole model as a transmit file of an outside constraint manager, in numbered records:
@@ -22,17 +22,17 @@ public:
 
 protected:
     // The records of a line bounded by two nodes, tied to both; the tag of its bounded line goes
-    // to the tag argument and, for a segment with a handle, becomes its ordinal.
+    // to boundedLine and, for a segment with a handle, becomes its ordinal.
     std::string getSegmentLine(unsigned long segment, unsigned long start, unsigned long end,
-                               int visibility, int& tag);
+                               int visibility, int& boundedLine);
 
 private:
     // The next count tags, in order.
     template <std::size_t count> std::array<int, count> TakeTags();
     // The entity's tag: its ordinal, 0 when it has none.
     int tag(unsigned long handle) const;
-    // The node the handle names; null for any other handle.
-    QslNode* node(unsigned long handle) const;
+    // The position of the node the handle names; the origin for any other handle.
+    g_point position(unsigned long handle) const;
     // The dimension the handle names; null for any other handle.
     QslDimension* dimension(unsigned long handle) const;
     // The object's handle, 0 for none.
