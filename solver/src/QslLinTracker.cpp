@@ -401,6 +401,18 @@ bool QslLinTracker::Devour(QslTracker* other) {
             AddNode(node);
     }
     lin->AttachNodes(this);
+    // Dimensions that keep the merged line and are not refreshed from their entities follow:
+    // the listed ones, and the unlisted ones on the nodes it handed over.
+    auto follow = [lin, this](QslDimaint* dimaint) {
+        if (auto* dimension = dynamic_cast<QslDimension*>(dimaint))
+            dimension->ReplaceTracker(lin, this);
+    };
+    for (int i = 0; i < mpModel->GetNumOfDimensions(); ++i)
+        follow(mpModel->GetDimension(i));
+    for (QslNode* node : mNodes) {
+        for (int i = 0; i < node->GetNumOfDimaints(); ++i)
+            follow(node->GetDimaint(i));
+    }
     if (mbMovable && !lin->mbMovable)
         mbMovable = false;
     delete lin;

@@ -97,9 +97,13 @@ unsigned long QslNNSymmetry::Create(QslModel* model, QslNode* first, QslNode* se
             model->SetError(QSL_CREATION_REFUSED);
             return 0;
         }
-        mpNormal->Create(model, static_cast<QslLinTracker*>(axis),
-                         static_cast<QslLinTracker*>(across));
-        mpNormal->SetOwner(this);
+        // A refused normal (one line twice, or the same perpendicular listed already) is not
+        // kept: it would be checked, and its lines followed, by nobody.
+        if (mpNormal->Create(model, static_cast<QslLinTracker*>(axis),
+                             static_cast<QslLinTracker*>(across)) == 0)
+            delete std::exchange(mpNormal, nullptr);
+        else
+            mpNormal->SetOwner(this);
         mpCenter = mpFoot;
     }
     mpDistance1->SetValue(mpDistance2);

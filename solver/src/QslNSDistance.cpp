@@ -96,7 +96,6 @@ QslDF* QslNSDistance::GetNextDF(QslDF* df, bool* twin) {
         if (carrier->GetAlignment() != QSL_EMPTY || carrier->GetStatus() != QSL_FREE ||
             mNodeDFs.empty())
             return nullptr;
-        mCirContacts.clear();
         carrier->GetCirContacts(mCirContacts);
         return mNodeDFs.data();
     }
@@ -195,7 +194,7 @@ void QslNSDistance::SetStatus(QSLStatusType status, QslDF*) {
 double QslNSDistance::GetImplementedValue() const {
     if (mbUseImplementationDim && mpImplementationDim != nullptr)
         return mpImplementationDim->GetImplementedValue();
-    return GeoDistance(Node()->GetPoint(), mpDF2->mpTracker->GetGeometry());
+    return GeoDistance(Node()->GetPoint(), Segment()->GetTracker()->GetGeometry());
 }
 
 QslNode* QslNSDistance::GetOtherNode(QslNode* node) const {

@@ -23,8 +23,10 @@ QslParallel::~QslParallel() {
         return;
     if (mpModel != nullptr)
         mpModel->RemoveDimension(this);
-    First()->RemoveParallel(this);
-    Second()->RemoveParallel(this);
+    if (mbListed) {
+        First()->RemoveParallel(this);
+        Second()->RemoveParallel(this);
+    }
     mDFs.clear();
 }
 
@@ -61,6 +63,7 @@ unsigned long QslParallel::Create(QslModel* model, QslSegment* first, QslSegment
     }
     t1->AddParallel(this);
     t2->AddParallel(this);
+    mbListed = true;
     mpModel = model;
     mbEnabled = true;
     mPrimaryType = QSL_EQUAL;
@@ -89,6 +92,16 @@ unsigned long QslNormal::Create(QslModel* model, QslLinTracker* first, QslLinTra
     mPrimaryType = QSL_EQUAL;
     CreateDFs();
     return handle;
+}
+
+void QslNormal::ReplaceTracker(QslTracker* old, QslTracker* replacement) {
+    if (mpStart != old && mpEnd != old)
+        return;
+    if (mpStart == old)
+        mpStart = replacement;
+    if (mpEnd == old)
+        mpEnd = replacement;
+    Update(nullptr, nullptr);
 }
 
 void QslParallel::CreateDFs() {

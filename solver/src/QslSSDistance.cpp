@@ -82,9 +82,11 @@ void QslSSDistance::CalculateOrientation() {
     mbOrientation = centre < Segment2()->GetGeometry();
 }
 
+// The segments' current lines: a merge of lines may have replaced the recorded ones, which the
+// next refresh (Update) re-reads.
 double QslSSDistance::GetImplementedValue() const {
-    auto* l1 = dynamic_cast<line*>(&Tracker1()->GetGeometry());
-    auto* l2 = dynamic_cast<line*>(&Tracker2()->GetGeometry());
+    auto* l1 = dynamic_cast<line*>(&Segment1()->GetTracker()->GetGeometry());
+    auto* l2 = dynamic_cast<line*>(&Segment2()->GetTracker()->GetGeometry());
     if (l1 != nullptr && l2 != nullptr && std::fabs(l1->ltan() - l2->ltan()) < GeoDif())
         return GeoDistance(*l1, *l2);
     return GeoDistance(Segment1()->GetEnd()->GetPoint(), Segment2()->GetEnd()->GetPoint());

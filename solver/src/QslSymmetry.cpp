@@ -24,6 +24,11 @@ unsigned long Refuse(QslModel* model) {
     return 0;
 }
 
+// Deletes the parts in order, each field nulled before its part goes.
+template <typename... Parts> void DeleteParts(Parts*&... parts) {
+    (delete std::exchange(parts, nullptr), ...);
+}
+
 bool Holds(const QslNNSymmetry* part) {
     return part != nullptr && part->IsImplemented();
 }
@@ -43,8 +48,7 @@ void Forget(QslNNSymmetry* part, std::initializer_list<QslNNSymmetry**> fields) 
 } // namespace
 
 QslSSSymmetry::~QslSSSymmetry() {
-    delete std::exchange(mpStartSymmetry, nullptr);
-    delete std::exchange(mpEndSymmetry, nullptr);
+    DeleteParts(mpStartSymmetry, mpEndSymmetry);
 }
 
 // Registered first; the node symmetries of the end nodes follow whether or not they are made.
@@ -90,9 +94,7 @@ void QslSSSymmetry::ForgetPart(QslNNSymmetry* part) {
 }
 
 QslCCSymmetry::~QslCCSymmetry() {
-    delete std::exchange(mpCenterSymmetry, nullptr);
-    delete std::exchange(mpRadial1, nullptr);
-    delete std::exchange(mpRadial2, nullptr);
+    DeleteParts(mpCenterSymmetry, mpRadial1, mpRadial2);
 }
 
 unsigned long QslCCSymmetry::Create(QslModel* model, QslCircle* first, QslCircle* second,
@@ -107,9 +109,7 @@ unsigned long QslCCSymmetry::Create(QslModel* model, QslCircle* first, QslCircle
                       mpRadial1->Create(model, first, false) != 0 &&
                       mpRadial2->Create(model, second, false) != 0;
     if (!made) {
-        delete std::exchange(mpCenterSymmetry, nullptr);
-        delete std::exchange(mpRadial1, nullptr);
-        delete std::exchange(mpRadial2, nullptr);
+        DeleteParts(mpCenterSymmetry, mpRadial1, mpRadial2);
         return Refuse(model);
     }
     mpRadial1->SetValue(mpRadial2);
@@ -139,9 +139,7 @@ void QslCCSymmetry::ForgetDimension(QslDimension* dimension) {
 }
 
 QslAASymmetry::~QslAASymmetry() {
-    delete std::exchange(mpStartSymmetry, nullptr);
-    delete std::exchange(mpEndSymmetry, nullptr);
-    delete std::exchange(mpCenterSymmetry, nullptr);
+    DeleteParts(mpStartSymmetry, mpEndSymmetry, mpCenterSymmetry);
 }
 
 unsigned long QslAASymmetry::Create(QslModel* model, QslArc* first, QslArc* second,
@@ -160,9 +158,7 @@ unsigned long QslAASymmetry::Create(QslModel* model, QslArc* first, QslArc* seco
         mpCenterSymmetry->Create(model, first->GetCenter(), second->GetCenter(), element, false) !=
             0;
     if (!made) {
-        delete std::exchange(mpStartSymmetry, nullptr);
-        delete std::exchange(mpEndSymmetry, nullptr);
-        delete std::exchange(mpCenterSymmetry, nullptr);
+        DeleteParts(mpStartSymmetry, mpEndSymmetry, mpCenterSymmetry);
         return Refuse(model);
     }
     return QslConstraint::Create(model, first, second, element, true);

@@ -56,6 +56,19 @@ TEST_F(LocusDistanceApiTest, ANodeEndsAtItsDistanceFromAFixedSegment) {
     EXPECT_NEAR(At(end).x, 20, 1e-9);
 }
 
+TEST_F(LocusDistanceApiTest, ANodeBeyondAnEndEndsAtItsDistanceFromThatEnd) {
+    const unsigned long start = Node(0, 0);
+    const unsigned long end = Node(10, 0);
+    const unsigned long segment = qslAddSegment(model, start, end);
+    Fix(start);
+    Fix(end);
+    const unsigned long node = Node(14, 3);
+    Set(qslAddDistance(model, segment, node, QSL_DISTANCE, 0), 5);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_GT(At(node).x, 10) << "still beyond the end";
+    EXPECT_NEAR(Distance(node, end), 5, GeoSnap()) << "held through the end node";
+}
+
 TEST_F(LocusDistanceApiTest, ParallelSegmentsEndAtTheirDistance) {
     const unsigned long base = Segment(0, 0, 20, 0);
     const unsigned long other = Segment(1, 4, 19, 7);

@@ -2,6 +2,7 @@
 
 #include "api_fixture.h"
 #include "geo/tolerance.h"
+#include "qsl/QslDimension.h"
 #include "qsl/QslLinTracker.h"
 #include "qsl/QslNode.h"
 #include "qsl/QslParallel.h"
@@ -72,6 +73,26 @@ TEST_F(SymmetryTest, AnAxisSymmetryMakesAFootAndAPerpendicularThatGoWithIt) {
     EXPECT_EQ(qslGetNumOfDimensions(model), dimensions);
     EXPECT_EQ(N(p)->GetNumOfTrackers(), 0);
     EXPECT_EQ(N(p)->GetNumOfDimaints(), 0);
+}
+
+TEST_F(SymmetryTest, DimensionsOnAMergedLineFollowItToTheLineThatTookItOver) {
+    const unsigned long bottom = Node(0, -5);
+    const unsigned long top = Node(0, 5);
+    const unsigned long axis = qslAddSegment(model, bottom, top);
+    const unsigned long symmetry = Symmetry(Node(-3, 1), Node(4, 2), axis);
+    ASSERT_NE(symmetry, 0u);
+    const unsigned long length = Length(axis);
+    const unsigned long upper = Segment(0, 8, 0, 12);
+    ASSERT_NE(qslAddConstraint(model, upper, Segment(0, 15, 0, 20), 0, QSL_COLINEAR, 0), 0u);
+    ASSERT_NE(qslAddConstraint(model, upper, axis, 0, QSL_COLINEAR, 0), 0u)
+        << "the axis's line, with fewer segments, is taken over";
+
+    QslTracker* line = Object<QslSegment>(axis)->GetTracker();
+    EXPECT_EQ(Object<QslSegment>(upper)->GetTracker(), line);
+    EXPECT_EQ(Object<QslNNSymmetry>(symmetry)->GetNormal()->GetStart(), line);
+    EXPECT_EQ(Object<QslDimension>(length)->GetTracker(nullptr), line);
+    Set(length, 10);
+    EXPECT_TRUE(qslResolve(model)) << qslGetLastError(model);
 }
 
 TEST_F(SymmetryTest, AFootOnAnAxisParallelToTheNodesLineIsTheOrigin) {

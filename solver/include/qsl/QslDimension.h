@@ -48,6 +48,9 @@ public:
     virtual QslNode* GetOtherNode(QslNode*) const { return nullptr; }
     // The tracker at the other side from the given one; null unless a kind says otherwise.
     virtual QslTracker* GetOtherTracker(QslTracker*) const { return nullptr; }
+    // A line the dimension records was merged into another line; nothing unless a kind keeps
+    // lines that no refresh re-reads.
+    virtual void ReplaceTracker(QslTracker*, QslTracker*) {}
     // The direction the dimension keeps from the entity's side; (0, 0) unless a kind says
     // otherwise.
     virtual void GetOrientation(double& dx, double& dy, QslEntity*) const {

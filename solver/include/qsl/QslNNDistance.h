@@ -45,6 +45,10 @@ public:
     // The distance of the nodes; negative for a segment that turned round.
     double GetImplementedValue() const override;
     QslTracker* GetTracker(QslNode*) const override { return mpTracker; }
+    void ReplaceTracker(QslTracker* old, QslTracker* replacement) override {
+        if (mpTracker == old)
+            mpTracker = replacement;
+    }
     // The end for the start, else the start.
     QslNode* GetOtherNode(QslNode* node) const override;
     // Start minus end, from the given entity's side.

@@ -78,6 +78,8 @@ protected:
     QslEntity* mpSegment2 = nullptr;
     bool mbChecked = false;
     std::set<QslTracker*, QslSerialOrder> mCirContacts;
+    // Listed by both of its lines (a parallel made between segments; never a normal).
+    bool mbListed = false;
 };
 
 // Keeps two linear trackers perpendicular (value 90). Made only by the node symmetries about a
@@ -93,6 +95,9 @@ public:
     using QslParallel::Create;
     unsigned long Create(QslModel* model, QslLinTracker* first, QslLinTracker* second);
     double GetValue(QslDF*) const override { return 90; }
+    // A line of the normal was merged into another: the normal follows to it. Its lines do not
+    // list it, so a merge reaches it only through the model's dimensions.
+    void ReplaceTracker(QslTracker* old, QslTracker* replacement) override;
     // The angle from the first line to the second, in degrees.
     double GetImplementedValue() const override;
 
