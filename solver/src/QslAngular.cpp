@@ -168,8 +168,15 @@ void QslAngular::SetupAngleNodes(g_point& apex) {
     QslSegment* second = SegmentOf(mpEnd);
     const bool onFirst = QslLiesOn(apex, first->GetGeometry());
     const bool onSecond = QslLiesOn(apex, second->GetGeometry());
+    // The end ray should lie within a half turn counter-clockwise of the start ray; the
+    // difference of the directions is taken within (-180, 180] so that a switch settles it.
     auto turnsBack = [&] {
-        return Degrees(apex, mpEndNode->GetPoint()) - Degrees(apex, mpStartNode->GetPoint()) < 0;
+        double d = Degrees(apex, mpEndNode->GetPoint()) - Degrees(apex, mpStartNode->GetPoint());
+        if (d > 180)
+            d -= 360;
+        else if (d <= -180)
+            d += 360;
+        return d < 0;
     };
     if (onFirst && onSecond) {
         if (mpStartNode == nullptr)

@@ -1,44 +1,21 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <memory>
 
+#include "api_fixture.h"
 #include "geo/tolerance.h"
 #include "qsl/QslAngular.h"
-#include "qsl/QslModel.h"
-#include "qsl/QslNamesManager.h"
-#include "qsl/qsl.h"
+#include "qsl/QslDF.h"
+#include "qsl/QslDimSolution.h"
+#include "qsl/QslLinTracker.h"
+#include "qsl/QslSegment.h"
 
 namespace {
 
-struct Point {
-    double x;
-    double y;
-};
-
 // Angles between segments and arc sweeps, built and resolved through the C API.
-class AngleApiTest : public testing::Test {
+class AngleApiTest : public QslApiTest {
 protected:
-    void SetUp() override { model = qslCreateModel(); }
-    void TearDown() override { qslDeleteModel(model); }
-
-    QslModel& Model() { return *reinterpret_cast<QslModel*>(model); }
-    unsigned long Node(double x, double y) { return qslAddNode(model, x, y, nullptr); }
-    unsigned long Segment(unsigned long a, unsigned long b) { return qslAddSegment(model, a, b); }
-    void Fix(unsigned long node) { qslAddConstraint(model, node, 0, 0, QSL_UNMOVABLE, 0); }
-    QslAngular* Angle(unsigned long handle) {
-        return dynamic_cast<QslAngular*>(Model().GetNamesManager()->GetObjectAddress(handle));
-    }
-    Point At(unsigned long node) {
-        qslRewind(model);
-        double x = 0;
-        double y = 0;
-        while (unsigned long found = qslGetNextNode(model, x, y)) {
-            if (found == node)
-                return {x, y};
-        }
-        ADD_FAILURE() << "no node " << node;
-        return {};
-    }
+    unsigned long Join(unsigned long a, unsigned long b) { return qslAddSegment(model, a, b); }
+    QslAngular* Angle(unsigned long handle) { return Object<QslAngular>(handle); }
     // Counter-clockwise from the ray centre->a to the ray centre->b, in [0, 360).
     double Measured(unsigned long centre, unsigned long a, unsigned long b) {
         const Point c = At(centre);
@@ -48,21 +25,22 @@ protected:
             (std::atan2(q.y - c.y, q.x - c.x) - std::atan2(p.y - c.y, p.x - c.x)) * 180 / M_PI;
         return d < 0 ? d + 360 : d;
     }
-
-    unsigned long model = 0;
 };
 
 TEST_F(AngleApiTest, RefusedForSegmentsThatCannotMakeAnAngle) {
     const unsigned long a = Node(0, 0);
     const unsigned long b = Node(10, 0);
     const unsigned long c = Node(20, 0);
-    const unsigned long ab = Segment(a, b);
-    const unsigned long bc = Segment(b, c);
+    const unsigned long ab = Join(a, b);
+    const unsigned long bc = Join(b, c);
     ASSERT_NE(qslAddConstraint(model, ab, bc, 0, QSL_COLINEAR, 0), 0u);
-    const unsigned long up = Segment(Node(0, 10), Node(0, 20));
-    const unsigned long across = Segment(Node(5, 30), Node(15, 30));
+    const unsigned long up = Join(Node(0, 10), Node(0, 20));
+    const unsigned long across = Join(Node(5, 30), Node(15, 30));
     qslAddConstraint(model, up, 0, 0, QSL_VERTICAL, 0);
     qslAddConstraint(model, across, 0, 0, QSL_HORIZONTAL, 0);
+    const unsigned long low = Join(Node(0, -10), Node(10, -9));
+    const unsigned long high = Join(Node(0, -20), Node(10, -22));
+    ASSERT_NE(qslAddConstraint(model, low, high, 0, QSL_PARALLEL, 0), 0u);
     const struct {
         const char* what;
         unsigned long first;
@@ -70,6 +48,7 @@ TEST_F(AngleApiTest, RefusedForSegmentsThatCannotMakeAnAngle) {
     } cases[] = {
         {"two segments on one line", ab, bc},
         {"two aligned lines", up, across},
+        {"lines held parallel", low, high},
         {"a node where a segment belongs", a, up},
     };
     for (const auto& c : cases) {
@@ -84,13 +63,13 @@ TEST_F(AngleApiTest, ASharedEndIsTheApexAndTheFarEndsCarryTheRays) {
     const unsigned long apex = Node(0, 0);
     const unsigned long east = Node(10, 0);
     const unsigned long north = Node(0, 10);
-    const unsigned long first = Segment(east, apex);
-    const unsigned long second = Segment(apex, north);
+    const unsigned long first = Join(east, apex);
+    const unsigned long second = Join(apex, north);
     const unsigned long handle = qslAddAngular(model, first, second, 0, 0, 0);
     ASSERT_NE(handle, 0u);
     QslAngular* angle = Angle(handle);
     ASSERT_NE(angle, nullptr);
-    QslNamesManager* names = Model().GetNamesManager();
+    QslNamesManager* names = Inside().GetNamesManager();
     EXPECT_EQ(angle->GetCenterNode(), names->GetObjectAddress(apex));
     EXPECT_EQ(angle->GetStartNode(), names->GetObjectAddress(east));
     EXPECT_EQ(angle->GetEndNode(), names->GetObjectAddress(north));
@@ -107,8 +86,8 @@ TEST_F(AngleApiTest, HintNodesCountOnlyWhenTheyNameDistinctEndsAwayFromTheApex) 
     const unsigned long apex = Node(0, 0);
     const unsigned long east = Node(10, 0);
     const unsigned long north = Node(0, 10);
-    const unsigned long first = Segment(apex, east);
-    const unsigned long second = Segment(apex, north);
+    const unsigned long first = Join(apex, east);
+    const unsigned long second = Join(apex, north);
     const unsigned long stray = Node(50, 50);
     const struct {
         const char* what;
@@ -125,35 +104,35 @@ TEST_F(AngleApiTest, HintNodesCountOnlyWhenTheyNameDistinctEndsAwayFromTheApex) 
         const unsigned long handle = qslAddAngular(model, first, second, c.start, c.end, 0);
         ASSERT_NE(handle, 0u) << c.what;
         EXPECT_EQ(Angle(handle)->GetStartNode(),
-                  Model().GetNamesManager()->GetObjectAddress(c.expectStart))
+                  Inside().GetNamesManager()->GetObjectAddress(c.expectStart))
             << c.what;
         qslRemoveObject(model, handle);
     }
 }
 
 TEST_F(AngleApiTest, LinesCrossingAwayFromTheEndsGetAVirtualApex) {
-    const int before = Model().GetNumOfNodes();
-    const unsigned long first = Segment(Node(2, 0), Node(10, 0));
-    const unsigned long second = Segment(Node(0, 3), Node(0, 9));
-    const int nodes = Model().GetNumOfNodes();
+    const int before = Inside().GetNumOfNodes();
+    const unsigned long first = Join(Node(2, 0), Node(10, 0));
+    const unsigned long second = Join(Node(0, 3), Node(0, 9));
+    const int nodes = Inside().GetNumOfNodes();
     const unsigned long handle = qslAddAngular(model, first, second, 0, 0, 0);
     ASSERT_NE(handle, 0u);
     QslAngular* angle = Angle(handle);
     ASSERT_NE(angle->GetVirtualCenter(), nullptr);
     EXPECT_NEAR(angle->GetCenterNode()->x(), 0, 1e-9);
     EXPECT_NEAR(angle->GetCenterNode()->y(), 0, 1e-9);
-    EXPECT_EQ(Model().GetNumOfNodes(), nodes + 1);
+    EXPECT_EQ(Inside().GetNumOfNodes(), nodes + 1);
     EXPECT_NEAR(qslGetDimensionValue(model, handle), 90, 1e-9);
     ASSERT_TRUE(qslRemoveObject(model, handle));
-    EXPECT_EQ(Model().GetNumOfNodes(), nodes) << "the apex goes with the dimension";
+    EXPECT_EQ(Inside().GetNumOfNodes(), nodes) << "the apex goes with the dimension";
     EXPECT_EQ(nodes, before + 4);
 }
 
 TEST_F(AngleApiTest, MeasuredCounterClockwiseFromTheStartRay) {
     const unsigned long apex = Node(0, 0);
-    const unsigned long first = Segment(apex, Node(10, 0));
-    const unsigned long up = Segment(apex, Node(0, 10));
-    const unsigned long down = Segment(apex, Node(0, -10));
+    const unsigned long first = Join(apex, Node(10, 0));
+    const unsigned long up = Join(apex, Node(0, 10));
+    const unsigned long down = Join(apex, Node(0, -10));
     EXPECT_NEAR(qslGetDimensionValue(model, qslAddAngular(model, first, up, 0, 0, 0)), 90, 1e-9);
     EXPECT_NEAR(qslGetDimensionValue(model, qslAddAngular(model, first, down, 0, 0, 0)), 270, 1e-9);
 }
@@ -181,7 +160,7 @@ TEST_F(AngleApiTest, AnAngleBetweenFreeSegmentsResolves) {
         Fix(apex);
         Fix(start);
         const unsigned long handle =
-            qslAddAngular(model, Segment(apex, start), Segment(apex, end), 0, 0, 0);
+            qslAddAngular(model, Join(apex, start), Join(apex, end), 0, 0, 0);
         ASSERT_NE(handle, 0u) << c.what;
         qslSetDimensionValue(model, handle, c.value, QSL_EQUAL);
         ASSERT_TRUE(qslResolve(model)) << c.what << ": error " << qslGetLastError(model);
@@ -189,11 +168,28 @@ TEST_F(AngleApiTest, AnAngleBetweenFreeSegmentsResolves) {
     }
 }
 
+// Turning the start ray to 270 degrees from the end ray leaves its node on the same line but on
+// the wrong side of the apex (the angle measures 90): the ray whose side changed is flipped.
+TEST_F(AngleApiTest, AHalfTurnFlipsTheRayWhoseSideChanged) {
+    const unsigned long apex = Node(0, 0);
+    const unsigned long start = Node(10, 10);
+    const unsigned long end = Node(-10, 10);
+    Fix(apex);
+    Fix(end);
+    const unsigned long handle = qslAddAngular(model, Join(apex, start), Join(apex, end), 0, 0, 0);
+    ASSERT_NEAR(qslGetDimensionValue(model, handle), 90, 1e-9);
+    Set(handle, 270);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(Measured(apex, start, end), 270, 0.01);
+    EXPECT_NEAR(At(start).x, -10, GeoSnap());
+    EXPECT_NEAR(At(start).y, -10, GeoSnap());
+}
+
 TEST_F(AngleApiTest, TwoFreeSegmentsTurnAboutTheirApex) {
     const unsigned long apex = Node(1, 1);
     const unsigned long a = Node(11, 2);
     const unsigned long b = Node(4, 9);
-    const unsigned long handle = qslAddAngular(model, Segment(apex, a), Segment(apex, b), 0, 0, 0);
+    const unsigned long handle = qslAddAngular(model, Join(apex, a), Join(apex, b), 0, 0, 0);
     qslSetDimensionValue(model, handle, 45.0, QSL_EQUAL);
     ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
     EXPECT_NEAR(Measured(apex, a, b), 45, 0.01);
@@ -231,8 +227,7 @@ TEST_F(AngleApiTest, ADoubleRotationMovesTheApexAlongItsLocus) {
     Fix(right);
     const unsigned long apex = Node(0, 12);
     ASSERT_NE(qslAddConstraint(model, apex, ring, 0, QSL_COINCIDENT, 0), 0u);
-    const unsigned long handle =
-        qslAddAngular(model, Segment(apex, right), Segment(apex, left), 0, 0, 0);
+    const unsigned long handle = qslAddAngular(model, Join(apex, right), Join(apex, left), 0, 0, 0);
     qslSetDimensionValue(model, handle, 60.0, QSL_EQUAL);
     ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
     EXPECT_NEAR(Measured(apex, right, left), 60, 0.01);
@@ -253,6 +248,88 @@ TEST_F(AngleApiTest, AnArcWithFixedEndsMovesItsCentre) {
     EXPECT_NEAR(Measured(centre, start, end), 60, GeoDif());
     EXPECT_NEAR(At(end).x, 0, 1e-9);
     EXPECT_NEAR(At(end).y, 5, 1e-9);
+}
+
+// Held lines count as parallel when congruent angles join them to a third line, and as
+// perpendicular when an angle of 90 joins them. The first two angles open from their start rays
+// to the same end of the third segment, so 80 and 80 are congruent, 80 and 100 are not.
+TEST_F(AngleApiTest, AnglesMakeHeldLinesParallelOrPerpendicular) {
+    const unsigned long s1 = Segment(0, 0, 10, 0);
+    const unsigned long left = Node(0, 5);
+    const unsigned long right = Node(10, 6);
+    const unsigned long s2 = Join(left, right);
+    const unsigned long foot = Node(5, -5);
+    const unsigned long s3 = Join(foot, Node(6, 20));
+    auto tracker = [this](unsigned long segment) {
+        return static_cast<QslLinTracker*>(Object<QslSegment>(segment)->GetTracker());
+    };
+    QslLinTracker* t1 = tracker(s1);
+    QslLinTracker* t2 = tracker(s2);
+    QslLinTracker* t3 = tracker(s3);
+    const unsigned long a = qslAddAngular(model, s1, s3, 0, 0, 0);
+    const unsigned long b = qslAddAngular(model, s2, s3, 0, 0, 0);
+    Set(a, 80);
+    Set(b, 80);
+    for (QslLinTracker* t : {t1, t2, t3})
+        t->SetStatus(QSL_FREE);
+    EXPECT_FALSE(t1->IsParallel(t2, false)) << "free lines";
+    for (QslLinTracker* t : {t1, t2, t3})
+        t->SetStatus(QSL_FIXED);
+    EXPECT_TRUE(t1->IsParallel(t2, false)) << "congruent angles";
+    EXPECT_FALSE(t1->IsPerpendicular(t3));
+    Set(b, 100);
+    EXPECT_FALSE(t1->IsParallel(t2, false));
+    // Started from the other end of the second segment, the angle that keeps the lines parallel
+    // is the supplement.
+    qslRemoveObject(model, b);
+    const unsigned long c = qslAddAngular(model, s2, s3, right, foot, 0);
+    ASSERT_NE(c, 0u);
+    Set(c, 100);
+    EXPECT_TRUE(t1->IsParallel(t2, false)) << "congruent from the other end";
+    Set(c, 80);
+    EXPECT_FALSE(t1->IsParallel(t2, false));
+    Set(a, 90);
+    EXPECT_TRUE(t1->IsPerpendicular(t3));
+}
+
+// First each ray turns about the apex, then, with the apex on a line of its own, both rays turn
+// about their far ends; a fixed ray is skipped and stops the double rotation.
+TEST_F(AngleApiTest, SolveProposesSingleThenDoubleRotations) {
+    const unsigned long apex = Node(0, 0);
+    const unsigned long first = Join(apex, Node(10, 0));
+    const unsigned long second = Join(apex, Node(3, 10));
+    QslAngular* angle = Angle(qslAddAngular(model, first, second, 0, 0, 0));
+    QslTracker* t1 = Object<QslSegment>(first)->GetTracker();
+    QslTracker* t2 = Object<QslSegment>(second)->GetTracker();
+    auto next = [&](QslDF* after) {
+        std::unique_ptr<QslDimSolution> solution(angle->Solve(after));
+        Inside().ClearFixed();
+        return solution;
+    };
+    auto one = next(nullptr);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->mOpCode, QSL_OP_TURN);
+    EXPECT_EQ(one->GetDF()->mpTracker, t1);
+    auto two = next(one->GetDF());
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->mOpCode, QSL_OP_TURN);
+    EXPECT_EQ(two->GetDF()->mpTracker, t2);
+    EXPECT_EQ(next(two->GetDF()), nullptr) << "the apex lies on no other line";
+
+    const unsigned long floor = Segment(-20, 0, 20, 0.001);
+    ASSERT_NE(qslAddConstraint(model, apex, floor, 0, QSL_COINCIDENT, 0), 0u);
+    auto three = next(two->GetDF());
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->mOpCode, QSL_OP_ANGLE);
+    ASSERT_NE(angle->GetExtraSolution(), nullptr);
+    EXPECT_TRUE(angle->IsLastDF(three->GetDF()));
+    EXPECT_EQ(next(three->GetDF()), nullptr);
+
+    t1->SetStatus(QSL_FIXED);
+    auto only = next(nullptr);
+    ASSERT_NE(only, nullptr);
+    EXPECT_EQ(only->GetDF()->mpTracker, t2) << "a fixed ray does not turn";
+    EXPECT_EQ(next(only->GetDF()), nullptr) << "nor turns in a double rotation";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "geo/tolerance.h"
@@ -37,6 +38,31 @@ void BuildLociModel(unsigned long m) {
     const unsigned long axis = qslAddSegment(m, node(80, -10), node(80, 10));
     qslAddConstraint(m, qslAddSegment(m, node(72, 1), node(76, 3)),
                      qslAddSegment(m, node(85, 1), node(88, 4)), axis, QSL_SYMMETRY, 0);
+}
+
+// Angles between segments (one with its apex at a crossing away from the ends), an arc's sweep,
+// and a circle tangent to a fixed circle and to a fixed segment.
+void BuildAngleModel(unsigned long m) {
+    auto node = [m](double x, double y) { return qslAddNode(m, x, y, nullptr); };
+    auto fixed = [m, node](double x, double y) {
+        const unsigned long n = node(x, y);
+        qslAddConstraint(m, n, 0, 0, QSL_UNMOVABLE, 0);
+        return n;
+    };
+    const unsigned long apex = fixed(0, 0);
+    const unsigned long base = qslAddSegment(m, apex, fixed(10, 0));
+    const unsigned long leg = qslAddSegment(m, apex, node(8, 5));
+    qslSetDimensionValue(m, qslAddAngular(m, base, leg, 0, 0, 0), 45, QSL_EQUAL);
+    const unsigned long apart = qslAddSegment(m, node(3, 10), node(3, 20));
+    qslAddAngular(m, base, apart, 0, 0, 2);
+    const unsigned long centre = fixed(30, 0);
+    const unsigned long arc = qslAddArc(m, centre, fixed(35, 0), node(30, 5));
+    qslSetDimensionValue(m, qslAddAngular(m, arc, 0, 0, 0, 0), 60, QSL_EQUAL);
+    const unsigned long floor = qslAddSegment(m, fixed(40, 0), fixed(60, 0));
+    const unsigned long ring = qslAddCircle(m, fixed(50, 8), fixed(53, 8));
+    const unsigned long loose = qslAddCircle(m, node(56, 4), node(58, 4));
+    qslAddConstraint(m, loose, floor, 0, QSL_TANGENT, 0);
+    qslAddConstraint(m, loose, ring, 0, QSL_TANGENT, 0);
 }
 
 class RoundTripTest : public ScratchFolderTest {
@@ -122,6 +148,31 @@ TEST_F(RoundTripTest, LociAndSymmetriesReplayFromTheJournalAndFromTheDump) {
     ASSERT_TRUE(qslStartPlaybackFromString(fromDump, dump));
     ASSERT_TRUE(qslResolve(fromDump));
     ExpectSamePicture(PictureOf(fromDump), picture, 1e-5);
+    qslDeleteModel(fromDump);
+}
+
+TEST_F(RoundTripTest, AnglesAndTangenciesReplayFromTheJournalAndFromTheDump) {
+    ASSERT_TRUE(qslStartCapture(original, "angles.txt"));
+    BuildAngleModel(original);
+    ASSERT_TRUE(qslResolve(original)) << qslGetLastError(original);
+    ASSERT_TRUE(qslEndCapture(original));
+    const Picture picture = PictureOf(original);
+
+    ASSERT_TRUE(qslStartPlayback(played, "angles.txt"));
+    ExpectSamePicture(PictureOf(played), picture, 1e-9);
+
+    // The model files each new angle before the angles it has, so a dump, written in the
+    // model's order, replays the angles in the reverse order.
+    std::string dump;
+    ASSERT_GT(qslDump2String(original, &dump), 0);
+    const unsigned long fromDump = qslCreateModel();
+    ASSERT_TRUE(qslStartPlaybackFromString(fromDump, dump));
+    ASSERT_TRUE(qslResolve(fromDump)) << qslGetLastError(fromDump);
+    Picture replayed = PictureOf(fromDump);
+    Picture sorted = picture;
+    std::sort(replayed.objects.begin(), replayed.objects.end());
+    std::sort(sorted.objects.begin(), sorted.objects.end());
+    ExpectSamePicture(replayed, sorted, 1e-5);
     qslDeleteModel(fromDump);
 }
 

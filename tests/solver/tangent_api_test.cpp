@@ -1,21 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <utility>
 
+#include "api_fixture.h"
 #include "geo/tolerance.h"
 #include "qsl/QslCCTangent.h"
 #include "qsl/QslCSTangent.h"
-#include "qsl/QslModel.h"
-#include "qsl/QslNamesManager.h"
-#include "qsl/qsl.h"
+#include "qsl/QslCirTracker.h"
+#include "qsl/QslDF.h"
+#include "qsl/QslDimSolution.h"
+#include "qsl/QslNode.h"
 
 namespace {
-
-struct Point {
-    double x;
-    double y;
-};
 
 struct Circle {
     unsigned long handle;
@@ -24,14 +19,8 @@ struct Circle {
 };
 
 // Tangencies built and resolved through the C API.
-class TangentApiTest : public testing::Test {
+class TangentApiTest : public QslApiTest {
 protected:
-    void SetUp() override { model = qslCreateModel(); }
-    void TearDown() override { qslDeleteModel(model); }
-
-    QslModel& Model() { return *reinterpret_cast<QslModel*>(model); }
-    unsigned long Node(double x, double y) { return qslAddNode(model, x, y, nullptr); }
-    void Fix(unsigned long node) { qslAddConstraint(model, node, 0, 0, QSL_UNMOVABLE, 0); }
     // A circle about (x, y) through the point r to its right.
     Circle MakeCircle(double x, double y, double r) {
         const unsigned long centre = Node(x, y);
@@ -44,22 +33,6 @@ protected:
     }
     unsigned long Tangent(unsigned long a, unsigned long b) {
         return qslAddConstraint(model, a, b, 0, QSL_TANGENT, 0);
-    }
-    Point At(unsigned long node) {
-        qslRewind(model);
-        double x = 0;
-        double y = 0;
-        while (unsigned long found = qslGetNextNode(model, x, y)) {
-            if (found == node)
-                return {x, y};
-        }
-        ADD_FAILURE() << "no node " << node;
-        return {};
-    }
-    double Distance(unsigned long a, unsigned long b) {
-        const Point p = At(a);
-        const Point q = At(b);
-        return std::hypot(p.x - q.x, p.y - q.y);
     }
     double Radius(const Circle& c) { return Distance(c.centre, c.rim); }
     // A segment between two fixed nodes.
@@ -76,8 +49,6 @@ protected:
         return std::fabs((x2 - x1) * (y1 - p.y) - (x1 - p.x) * (y2 - y1)) /
                std::hypot(x2 - x1, y2 - y1);
     }
-
-    unsigned long model = 0;
 };
 
 TEST_F(TangentApiTest, HowTheCirclesLieFixesTheConfigurationAndTheValue) {
@@ -103,7 +74,7 @@ TEST_F(TangentApiTest, HowTheCirclesLieFixesTheConfigurationAndTheValue) {
         const unsigned long handle = Tangent(first.handle, second.handle);
         ASSERT_NE(handle, 0u) << c.what;
         auto* tangent =
-            dynamic_cast<QslCCTangent*>(Model().GetNamesManager()->GetObjectAddress(handle));
+            dynamic_cast<QslCCTangent*>(Inside().GetNamesManager()->GetObjectAddress(handle));
         ASSERT_NE(tangent, nullptr) << c.what;
         EXPECT_EQ(tangent->GetType(), QSL_TANGENT) << c.what;
         EXPECT_EQ(tangent->GetConfiguration(), c.configuration) << c.what;
@@ -156,6 +127,20 @@ TEST_F(TangentApiTest, AResizeGivesTheRadiusOfEachConfiguration) {
     }
 }
 
+// A circle through a fixed node turns about it, keeping its radius, until it touches the other.
+TEST_F(TangentApiTest, ACircleThroughAFixedNodeTurnsToTouchItsPartner) {
+    const Circle fixed = MakeCircle(0, 0, 2);
+    FixCircle(fixed);
+    const unsigned long centre = Node(6, 3.5);
+    const unsigned long rim = Node(6, 1);
+    const Circle turning{qslAddCircle(model, centre, rim), centre, rim};
+    Fix(rim);
+    ASSERT_NE(Tangent(turning.handle, fixed.handle), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(Radius(turning), 2.5, GeoSnap());
+    EXPECT_NEAR(Distance(centre, fixed.centre), 4.5, GeoSnap());
+}
+
 TEST_F(TangentApiTest, ARadiusThatWouldNotBePositiveIsRefused) {
     const Circle first = MakeCircle(0, 0, 3);
     const Circle second = MakeCircle(10, 0, 4);
@@ -193,20 +178,20 @@ TEST_F(TangentApiTest, ACircleAndASegmentMakeACircleSegmentTangency) {
         const unsigned long handle = Tangent(first, second);
         ASSERT_NE(handle, 0u);
         auto* tangent =
-            dynamic_cast<QslCSTangent*>(Model().GetNamesManager()->GetObjectAddress(handle));
+            dynamic_cast<QslCSTangent*>(Inside().GetNamesManager()->GetObjectAddress(handle));
         ASSERT_NE(tangent, nullptr);
-        EXPECT_EQ(tangent->GetStart(), Model().GetNamesManager()->GetObjectAddress(circle.handle));
+        EXPECT_EQ(tangent->GetStart(), Inside().GetNamesManager()->GetObjectAddress(circle.handle));
         EXPECT_EQ(tangent->GetType(), QSL_TANGENT);
         EXPECT_NEAR(qslGetDimensionValue(model, handle), 2, 1e-9) << "the radius";
-        EXPECT_TRUE(Model().RemoveCondition(tangent)) << "a condition while apart";
+        EXPECT_TRUE(Inside().RemoveCondition(tangent)) << "a condition while apart";
         qslRemoveObject(model, handle);
     }
     // A segment that ends on the circle is never implemented through its end.
     const unsigned long touching = qslAddSegment(model, circle.rim, Node(2, 8));
     auto* tangent = dynamic_cast<QslCSTangent*>(
-        Model().GetNamesManager()->GetObjectAddress(Tangent(circle.handle, touching)));
+        Inside().GetNamesManager()->GetObjectAddress(Tangent(circle.handle, touching)));
     ASSERT_NE(tangent, nullptr);
-    EXPECT_FALSE(Model().RemoveCondition(tangent));
+    EXPECT_FALSE(Inside().RemoveCondition(tangent));
 }
 
 TEST_F(TangentApiTest, ACircleTangentToAFixedSegmentResolves) {
@@ -326,6 +311,78 @@ TEST_F(TangentApiTest, ACircleTangentToThreePartnersResolves) {
             EXPECT_NEAR(ToLine(circle.centre, 12, -20, 12, 20), r, GeoSnap()) << c.what;
         }
     }
+}
+
+// The second tangency rebuilds the segment's line along a common tangent of both circles: an
+// outer one when both centres lie on the same side of the segment, an inner one otherwise.
+TEST_F(TangentApiTest, ASegmentTangentToTwoCirclesKeepsTheirSides) {
+    const struct {
+        const char* what;
+        double by;
+        double qy;
+    } cases[] = {{"both below: outer tangent", 2, 6}, {"one on each side: inner tangent", 10, 5}};
+    for (const auto& c : cases) {
+        qslDeleteModel(model);
+        model = qslCreateModel();
+        const Circle a = MakeCircle(0, 0, 3);
+        const Circle b = MakeCircle(20, c.by, 2);
+        FixCircle(a);
+        FixCircle(b);
+        const unsigned long p = Node(1, 5);
+        const unsigned long q = Node(19, c.qy);
+        const unsigned long segment = qslAddSegment(model, p, q);
+        auto side = [&](const Circle& k) {
+            const Point from = At(p);
+            const Point to = At(q);
+            const Point o = At(k.centre);
+            return (to.x - from.x) * (o.y - from.y) - (to.y - from.y) * (o.x - from.x) > 0;
+        };
+        const bool sideA = side(a);
+        const bool sideB = side(b);
+        ASSERT_NE(Tangent(a.handle, segment), 0u) << c.what;
+        ASSERT_NE(Tangent(b.handle, segment), 0u) << c.what;
+        ASSERT_TRUE(qslResolve(model)) << c.what << ": error " << qslGetLastError(model);
+        const Point from = At(p);
+        const Point to = At(q);
+        EXPECT_NEAR(ToLine(a.centre, from.x, from.y, to.x, to.y), 3, GeoSnap()) << c.what;
+        EXPECT_NEAR(ToLine(b.centre, from.x, from.y, to.x, to.y), 2, GeoSnap()) << c.what;
+        EXPECT_EQ(side(a), sideA) << c.what;
+        EXPECT_EQ(side(b), sideB) << c.what;
+    }
+}
+
+// A move of a centre by the distance holds that circle at its radius until the tangency gives the
+// saved status back; a circle held at its radius already is left as it is.
+TEST_F(TangentApiTest, VirtualSizingHoldsTheRadiusUntilTheStatusIsRestored) {
+    const Circle first = MakeCircle(0, 0, 3);
+    const Circle second = MakeCircle(10, 0, 4);
+    auto* tangent = Object<QslCCTangent>(Tangent(first.handle, second.handle));
+    ASSERT_NE(tangent, nullptr);
+    auto* circle = dynamic_cast<QslCirTracker*>(Object<QslPrimitive>(first.handle)->GetTracker());
+    QslNode* centre = circle->GetCenter();
+    QslDF move(centre, tangent->GetTracker(nullptr), nullptr);
+    const struct {
+        QSLStatusType before;
+        QSLStatusType held;
+    } cases[] = {
+        {QSL_FREE, QSL_RADIUS_FIXED},
+        {QSL_PIVOTED, QSL_RADIUS_AND_NODE_FIXED},
+        {QSL_RADIUS_FIXED, QSL_RADIUS_FIXED},
+    };
+    for (const auto& c : cases) {
+        circle->SetStatus(c.before);
+        QslDimSolution solution(&move, nullptr, QSL_OP_SHIFT_GROUP);
+        tangent->SetVirtualSized(&solution);
+        EXPECT_EQ(circle->GetStatus(), c.held) << c.before;
+        tangent->RestoreStatus(centre);
+        EXPECT_EQ(circle->GetStatus(), c.before) << c.before << ": restored";
+    }
+    // A solution that moves a circle's own tracker holds nothing.
+    circle->SetStatus(QSL_FREE);
+    QslDF own(centre, circle, nullptr);
+    QslDimSolution resize(&own, nullptr, QSL_OP_RADIAL);
+    tangent->SetVirtualSized(&resize);
+    EXPECT_EQ(circle->GetStatus(), QSL_FREE);
 }
 
 } // namespace
