@@ -63,16 +63,16 @@ line& QslCSTangent::SegmentLine() const {
 // The primitives are known before the distance registers, so that the model files the tangency
 // under the circle and the segment.
 unsigned long QslCSTangent::Create(QslModel* model, QslPrimitive* circle, QslPrimitive* segment) {
-    auto* line = dynamic_cast<QslSegment*>(segment);
+    auto* carried = dynamic_cast<QslSegment*>(segment);
     auto* tracker =
         circle == nullptr ? nullptr : dynamic_cast<QslCirTracker*>(circle->GetTracker());
-    if (line == nullptr || tracker == nullptr || tracker->GetCenter() == nullptr) {
+    if (carried == nullptr || tracker == nullptr || tracker->GetCenter() == nullptr) {
         model->SetError(QSL_CREATION_REFUSED);
         return 0;
     }
     mpPrimitive1 = circle;
     mpPrimitive2 = segment;
-    const unsigned long handle = QslNSDistance::Create(model, tracker->GetCenter(), line);
+    const unsigned long handle = QslNSDistance::Create(model, tracker->GetCenter(), carried);
     if (handle == 0)
         return 0;
     mbEnabled = true;

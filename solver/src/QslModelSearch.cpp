@@ -211,8 +211,14 @@ bool QslModel::Solve(int from) {
     }
 }
 
+// The conditions are asked from the last to the first: the condition pass implements them in
+// list order, so the last one asked is the latest implemented and the first to take another
+// value, while the ones before it keep the values they hold with. When an earlier condition
+// takes another value, the later ones give up theirs and the condition pass starts them over.
 bool QslModel::AddImplementationAfterExhaustion() {
-    for (QslCondition* condition : std::vector<QslCondition*>(mConditions)) {
+    const std::vector<QslCondition*> conditions(mConditions);
+    for (auto it = conditions.rbegin(); it != conditions.rend(); ++it) {
+        QslCondition* condition = *it;
         QslDimension* implementation = condition->UpdateImplementationDim();
         if (implementation == nullptr && dynamic_cast<QslDimension*>(condition) != nullptr) {
             bool addToModel = false;
@@ -220,6 +226,8 @@ bool QslModel::AddImplementationAfterExhaustion() {
         }
         if (implementation == nullptr)
             continue;
+        for (auto later = conditions.rbegin(); later != it; ++later)
+            (*later)->RemoveImplementationDim();
         if (GetHandle(implementation) != 0) {
             ClearSolutions(0);
         } else {

@@ -251,12 +251,15 @@ TEST_F(AngleApiTest, AnArcWithFixedEndsMovesItsCentre) {
 }
 
 // Held lines count as parallel when congruent angles join them to a third line, and as
-// perpendicular when an angle of 90 joins them. Both angles here open from their start rays to
-// the same end of the third segment, so 80 and 80 are congruent, 80 and 100 are not.
+// perpendicular when an angle of 90 joins them. The first two angles open from their start rays
+// to the same end of the third segment, so 80 and 80 are congruent, 80 and 100 are not.
 TEST_F(AngleApiTest, AnglesMakeHeldLinesParallelOrPerpendicular) {
     const unsigned long s1 = Segment(0, 0, 10, 0);
-    const unsigned long s2 = Segment(0, 5, 10, 6);
-    const unsigned long s3 = Segment(5, -5, 6, 20);
+    const unsigned long left = Node(0, 5);
+    const unsigned long right = Node(10, 6);
+    const unsigned long s2 = Join(left, right);
+    const unsigned long foot = Node(5, -5);
+    const unsigned long s3 = Join(foot, Node(6, 20));
     auto tracker = [this](unsigned long segment) {
         return static_cast<QslLinTracker*>(Object<QslSegment>(segment)->GetTracker());
     };
@@ -275,6 +278,15 @@ TEST_F(AngleApiTest, AnglesMakeHeldLinesParallelOrPerpendicular) {
     EXPECT_TRUE(t1->IsParallel(t2, false)) << "congruent angles";
     EXPECT_FALSE(t1->IsPerpendicular(t3));
     Set(b, 100);
+    EXPECT_FALSE(t1->IsParallel(t2, false));
+    // Started from the other end of the second segment, the angle that keeps the lines parallel
+    // is the supplement.
+    qslRemoveObject(model, b);
+    const unsigned long c = qslAddAngular(model, s2, s3, right, foot, 0);
+    ASSERT_NE(c, 0u);
+    Set(c, 100);
+    EXPECT_TRUE(t1->IsParallel(t2, false)) << "congruent from the other end";
+    Set(c, 80);
     EXPECT_FALSE(t1->IsParallel(t2, false));
     Set(a, 90);
     EXPECT_TRUE(t1->IsPerpendicular(t3));

@@ -58,6 +58,65 @@ TEST_F(SymmetryApiTest, AFreeNodeMirrorsAFixedOneAcrossAFixedSegment) {
     ExpectAt(q, 3, 2);
 }
 
+// Two symmetries in one model, each with a fixed and a free side: the second equal pair must
+// not be stuck with a common value its fixed side cannot measure.
+TEST_F(SymmetryApiTest, TwoPointSymmetriesAboutDifferentFixedCentresHoldTogether) {
+    const unsigned long first = Node(0, 0);
+    const unsigned long second = Node(20, 0);
+    const unsigned long a = Node(-6, 1);
+    const unsigned long b = Node(14, 4);
+    for (unsigned long fixed : {first, second, a, b})
+        Fix(fixed);
+    const unsigned long p = Node(6.5, -1.5);
+    const unsigned long q = Node(26.5, -3.5);
+    ASSERT_NE(Symmetry(a, p, first), 0u);
+    ASSERT_NE(Symmetry(b, q, second), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    ExpectAt(p, 6, -1);
+    ExpectAt(q, 26, -4);
+}
+
+class SymmetryAboutAnAxisTest : public SymmetryApiTest {
+protected:
+    void SetUp() override {
+        SymmetryApiTest::SetUp();
+        const unsigned long bottom = Node(0, 0);
+        const unsigned long top = Node(0, 10);
+        axis = qslAddSegment(model, bottom, top);
+        Fix(bottom);
+        Fix(top);
+    }
+    unsigned long axis = 0;
+};
+
+TEST_F(SymmetryAboutAnAxisTest, TwoNodeSymmetriesAboutOneAxisHoldTogether) {
+    const unsigned long a = Node(-3, 2);
+    const unsigned long b = Node(-5, 7);
+    Fix(a);
+    Fix(b);
+    const unsigned long p = Node(4, 1);
+    const unsigned long q = Node(6, 8);
+    ASSERT_NE(Symmetry(a, p, axis), 0u);
+    ASSERT_NE(Symmetry(b, q, axis), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    ExpectAt(p, 3, 2);
+    ExpectAt(q, 5, 7);
+}
+
+TEST_F(SymmetryAboutAnAxisTest, AFreeSegmentMirrorsAFixedOne) {
+    const unsigned long a = Node(-3, 2);
+    const unsigned long b = Node(-5, 7);
+    Fix(a);
+    Fix(b);
+    const unsigned long p = Node(4, 1);
+    const unsigned long q = Node(6, 8);
+    const unsigned long free = qslAddSegment(model, p, q);
+    ASSERT_NE(Symmetry(qslAddSegment(model, a, b), free, axis), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    ExpectAt(p, 3, 2);
+    ExpectAt(q, 5, 7);
+}
+
 TEST_F(SymmetryApiTest, ASymmetryKeepsWeightZeroAndItsRequestIsCaptured) {
     const unsigned long p = Node(2, 1);
     const unsigned long q = Node(8, 5);
