@@ -814,9 +814,10 @@ g_point QslLinTracker::GetPivot(g_point& from, double distance) {
     return farthest;
 }
 
-// The circle a node on this line is the centre of, when it lies on nothing else.
+// The circle a node on this line is the centre of, when it lies on nothing else and may move
+// with its circle; an immovable centre holds the line like any node that stays.
 QslTracker* QslLinTracker::CircleCentredAt(QslNode* node) const {
-    if (node->GetNumOfTrackers() != 2)
+    if (node->GetNumOfTrackers() != 2 || !node->IsMovable())
         return nullptr;
     QslTracker* other = node->GetOtherTracker(const_cast<QslLinTracker*>(this));
     return other != nullptr && other->GetCenter() == node ? other : nullptr;

@@ -89,32 +89,54 @@ protected:
     unsigned long axis = 0;
 };
 
-TEST_F(SymmetryAboutAnAxisTest, TwoNodeSymmetriesAboutOneAxisHoldTogether) {
-    const unsigned long a = Node(-3, 2);
-    const unsigned long b = Node(-5, 7);
-    Fix(a);
-    Fix(b);
-    const unsigned long p = Node(4, 1);
-    const unsigned long q = Node(6, 8);
+// Two fixed nodes left of the axis and two free ones right of it, away from their mirror images.
+class MirroredPairsTest : public SymmetryAboutAnAxisTest {
+protected:
+    void SetUp() override {
+        SymmetryAboutAnAxisTest::SetUp();
+        a = Node(-3, 2);
+        b = Node(-5, 7);
+        Fix(a);
+        Fix(b);
+        p = Node(4, 1);
+        q = Node(6, 8);
+    }
+    void ExpectMirrored() {
+        ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+        ExpectAt(p, 3, 2);
+        ExpectAt(q, 5, 7);
+    }
+    unsigned long a = 0;
+    unsigned long b = 0;
+    unsigned long p = 0;
+    unsigned long q = 0;
+};
+
+TEST_F(MirroredPairsTest, TwoNodeSymmetriesAboutOneAxisHoldTogether) {
     ASSERT_NE(Symmetry(a, p, axis), 0u);
     ASSERT_NE(Symmetry(b, q, axis), 0u);
-    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
-    ExpectAt(p, 3, 2);
-    ExpectAt(q, 5, 7);
+    ExpectMirrored();
 }
 
-TEST_F(SymmetryAboutAnAxisTest, AFreeSegmentMirrorsAFixedOne) {
-    const unsigned long a = Node(-3, 2);
-    const unsigned long b = Node(-5, 7);
-    Fix(a);
-    Fix(b);
-    const unsigned long p = Node(4, 1);
-    const unsigned long q = Node(6, 8);
-    const unsigned long free = qslAddSegment(model, p, q);
-    ASSERT_NE(Symmetry(qslAddSegment(model, a, b), free, axis), 0u);
+TEST_F(MirroredPairsTest, AFreeSegmentMirrorsAFixedOne) {
+    ASSERT_NE(Symmetry(qslAddSegment(model, a, b), qslAddSegment(model, p, q), axis), 0u);
+    ExpectMirrored();
+}
+
+// The fixed circle holds the symmetry: the free one takes its mirrored centre and its radius.
+TEST_F(SymmetryAboutAnAxisTest, AFreeCircleMirrorsAFixedOne) {
+    const unsigned long centre = Node(-4, 1);
+    const unsigned long rim = Node(-2, 1);
+    Fix(centre);
+    Fix(rim);
+    const unsigned long freeCentre = Node(5, 2);
+    const unsigned long freeRim = Node(10, 2);
+    const unsigned long fixedCircle = qslAddCircle(model, centre, rim);
+    const unsigned long freeCircle = qslAddCircle(model, freeCentre, freeRim);
+    ASSERT_NE(Symmetry(fixedCircle, freeCircle, axis), 0u);
     ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
-    ExpectAt(p, 3, 2);
-    ExpectAt(q, 5, 7);
+    ExpectAt(freeCentre, 4, 1);
+    EXPECT_NEAR(Distance(freeCentre, freeRim), 2, GeoSnap());
 }
 
 TEST_F(SymmetryApiTest, ASymmetryKeepsWeightZeroAndItsRequestIsCaptured) {
