@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -145,7 +146,7 @@ TEST_F(SolarAnglesTest, RecordsOfAnotherVersionAreReplacedAndForeignByteOrderSwa
     bytes[37] = 3;
     PutBigEndian(bytes, 38, 10 * kDegree);
     PutBigEndian(bytes, 46, -20 * kDegree);
-    PutBigEndian(bytes, 54, 0.0);
+    PutBigEndian(bytes, 54, 45 * kDegree);
     PutBigEndian<int16_t>(bytes, 62, 6);
     PutBigEndian<int16_t>(bytes, 64, 15);
     PutBigEndian<int16_t>(bytes, 66, 14);
@@ -159,6 +160,9 @@ TEST_F(SolarAnglesTest, RecordsOfAnotherVersionAreReplacedAndForeignByteOrderSwa
         EXPECT_EQ(At<uint8_t>(r, i), bytes[i]) << i;
     EXPECT_EQ(At<uint8_t>(r, 36), 2);
     EXPECT_NEAR(At<double>(r, 38), 10 * kDegree, 1e-12);
+    EXPECT_NEAR(At<double>(r, 54), 45 * kDegree, 1e-12);
+    EXPECT_NEAR(At<double>(r, 72), -30 * kDegree, 1e-12);
+    EXPECT_EQ(At<int16_t>(r, 62), 6);
     EXPECT_EQ(At<int16_t>(r, 66), 14);
     EXPECT_EQ(At<uint8_t>(r, 70), 1);
     EXPECT_EQ(Item(7).text, "10");
@@ -182,6 +186,25 @@ TEST_F(SolarAnglesTest, RecordsOfAnotherVersionAreReplacedAndForeignByteOrderSwa
     EXPECT_EQ(At<uint8_t>(r, 37), 3);
     EXPECT_EQ(At<int16_t>(r, 64), 31);
     EXPECT_EQ(host->Doc().Find(host->Doc().Header())->aux.size(), 2u) << "resource list, record";
+}
+
+// A stored zone meridian that names no entry of the time-zone list, or no
+// number at all, selects the nearer end of the list.
+TEST_F(SolarAnglesTest, AStoredMeridianOutsideTheListSelectsItsNearerEnd) {
+    const std::pair<double, int16_t> cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), 0}, {-200 * kDegree, 0}, {200 * kDegree, 24}};
+    for (const auto& [meridian, zone] : cases) {
+        SCOPED_TRACE(meridian);
+        host.emplace();
+        std::vector<uint8_t> bytes(80);
+        bytes[36] = 2;
+        bytes[37] = 3;
+        const int16_t date[] = {1, 31, 12, 0};
+        std::memcpy(&bytes[62], date, sizeof date);
+        std::memcpy(&bytes[72], &meridian, sizeof meridian);
+        RunDialog({"cancel"}, Drawing("", R"({"tag": "AzEl", "data": ")" + Hex(bytes) + R"("})"));
+        EXPECT_EQ(Item(15).selected, zone);
+    }
 }
 
 TEST_F(SolarAnglesTest, DisplaysFollowEveryEditAndShowZerosForAnInvalidReading) {

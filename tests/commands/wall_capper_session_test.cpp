@@ -152,6 +152,33 @@ TEST_F(WallCapperTest, CancelKeepsTheStoredSettings) {
     EXPECT_EQ(third.items.at(7).text, "0");
 }
 
+// A stored source layer renamed or deleted since the last run comes back as
+// none: the top side takes the first candidate again.
+TEST_F(WallCapperTest, ARenamedOrDeletedSourceLayerComesBackAsNone) {
+    for (const bool rename : {true, false}) {
+        SCOPED_TRACE(rename ? "renamed" : "deleted");
+        host.emplace();
+        std::string error;
+        ASSERT_TRUE(LoadDrawingJson(*host, Drawing(true), error)) << error;
+        host->User().QueueScript({UserAction::Hit(3), UserAction::Choose(5, 1), UserAction::OK()});
+        host->User().QueueScript({UserAction::Cancel()});
+        const auto module =
+            PluginModule::Load(WALL_CAPPER_PLUGIN, PluginKind::MenuCommand, host->Res(), error);
+        ASSERT_NE(module, nullptr) << error;
+        PluginDriver driver(*host, *module);
+        driver.RunActions({1, 3});
+        const intptr_t source = host->Doc().FindByName("Source");
+        ASSERT_TRUE(rename ? host->Doc().SetName(source, "Roof") : host->Doc().Delete(source));
+        driver.RunActions({3, 2});
+        ASSERT_EQ(host->User().Runs().size(), 2u);
+        const Dialog& second = *host->User().Find(host->User().Runs()[1].dialog);
+        EXPECT_TRUE(second.items.at(3).checked);
+        const DialogItem& top = second.items.at(5);
+        ASSERT_GE(top.selected, 0);
+        EXPECT_EQ(top.choices.at(static_cast<size_t>(top.selected)), "Other");
+    }
+}
+
 // The pop-ups offer every layer, however many there are (a table of 256
 // entries would wrap and lose them).
 TEST_F(WallCapperTest, EveryLayerIsOfferedBeyond256) {

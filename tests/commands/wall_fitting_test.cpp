@@ -157,6 +157,15 @@ TEST_F(WallFittingTest, StepDownBetweenRoofsGivesAPeakPair) {
     EXPECT_NEAR(fitted.heights[2], 3000, 1e-9);
 }
 
+// A face 0.005 wide between the two roofs puts two crossings 0.005 apart on
+// the wall: only the first is written.
+TEST_F(WallFittingTest, SamplesCloserThanAHundredthAreWrittenOnce) {
+    Load(Wall(0, 0, 10000, 0),
+         json::array({FlatFace(-1000, 5000, 4000), FlatFace(5000, 5000.005, 3500),
+                      FlatFace(5000.005, 11000, 3000)}));
+    ExpectPeaks(FitTopsOf(), {{4999.999, 4000}, {5000, 3000}});
+}
+
 TEST_F(WallFittingTest, FlatRoofOverTheWholeWallSetsTheEndsOnly) {
     Load(Wall(0, 0, 10000, 0), json::array({FlatFace(-1000, 11000, 3200)}));
     const Fitted fitted = FitTopsOf(100);

@@ -218,11 +218,43 @@ TEST_F(PurgeTest, PluginFormatsOfUnknownOrBuiltInKindsStay) {
 
 // The host refuses the first resize: the texture set (the first set to grow
 // past its initial room) cannot be completed, so no texture is deleted,
-// while the classes, collected before it, are purged.
+// while the classes, collected before it, and the hatches, collected after
+// it, are purged.
 TEST_F(PurgeTest, ARefusedResizeLeavesThatKindWholeWhileOthersProceed) {
     host->Routines().FailCall(379, 1);
-    Tick({kClasses, kTextures});
-    EXPECT_EQ(Missing({"Trees", "Marble", "Brick", "Wood"}), std::set<std::string>{"Trees"});
+    Tick({kClasses, kTextures, kHatches});
+    EXPECT_EQ(Missing({"Trees", "Marble", "Brick", "Wood", "Dots"}),
+              (std::set<std::string>{"Trees", "Dots"}));
+}
+
+// The kinds go in a fixed order: the classes before the textures and fills
+// they name, the hatches before the styles they name. A resource used only by
+// an unused class or hatch goes with it in one purge, and stays while its
+// user does.
+TEST_F(PurgeTest, ResourcesOfDeletedClassesAndHatchesGoInTheSamePurge) {
+    json drawing = json::parse(FixtureText());
+    drawing["classes"]["2"]["texture"] = 12; // Marble
+    drawing["classes"]["2"]["fill"] = -31;   // Dawn
+    json& hatches = drawing["header"]["aux"][1]["members"];
+    ASSERT_EQ(hatches[2]["name"], "Dots");
+    hatches[2]["variables"]["1100"]["long"] = 83; // Sketch 4
+    struct Case {
+        std::vector<int32_t> items;
+        std::set<std::string> deleted;
+    };
+    const Case cases[] = {
+        {{kTextures, kGradients, kStyles}, {}},
+        {{kClasses, kHatches, kTextures, kGradients, kStyles},
+         {"Trees", "Dots", "Marble", "Dawn", "Sketch 4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deleted.size());
+        host.emplace();
+        std::string error;
+        ASSERT_TRUE(LoadDrawingJson(*host, drawing.dump(), error)) << error;
+        Tick(c.items);
+        EXPECT_EQ(MissingOfAll(), c.deleted);
+    }
 }
 
 } // namespace

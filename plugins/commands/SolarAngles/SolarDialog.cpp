@@ -255,8 +255,10 @@ void Fill(DialogRecord& record) {
     Select(dialog, kDay, s.day - 1);
     AdjustDayPopup(record);
     FillPopup(dialog, kTimeZone, kTimeZones, 1, kZones);
+    // A stored meridian outside the list selects its nearer end, one that is no
+    // number the first entry.
     const double zone = std::trunc((s.zoneMeridian * kDegreesPerRadian + 187.5) / 15);
-    Select(dialog, kTimeZone, static_cast<int32_t>(std::clamp(zone, 0.0, kZones - 1.0)));
+    Select(dialog, kTimeZone, zone >= 0 ? static_cast<int32_t>(std::min(zone, kZones - 1.0)) : 0);
     SetItemBoolean(dialog, kDaylightSaving, s.daylightSaving != 0);
     HostSetItemReal(gHostCallback, dialog, kLatitude, kRealAngle,
                     std::fabs(s.latitude) * kDegreesPerRadian);
