@@ -286,4 +286,18 @@ TEST_F(WallSymbolArrayerTest, NoPreviewInstanceOutlivesTheGesture) {
     }
 }
 
+TEST_F(WallSymbolArrayerTest, CopiesCloserThanATenthOfTheSymbolAreInsertedButNotOutlined) {
+    // The symbol is 900 wide: a spacing of 90 is too close to outline, 91 is not.
+    for (const double spacing : {90.0, 91.0}) {
+        SCOPED_TRACE(spacing);
+        PlayDrawing(WallDrawing(),
+                    {{"dialogs", {{"ok"}}},
+                     {"tool", {Click(600, 0), Move(600 + spacing, 50), "complete"}}});
+        // From 600 while the copy stays within the wall's 5000.
+        const auto copies = static_cast<size_t>((4550 - 600) / spacing) + 1;
+        EXPECT_EQ(SymbolOffsets().size(), copies);
+        EXPECT_EQ(host->Tool().feedback.size(), spacing > 90 ? 4 * copies : 0u);
+    }
+}
+
 } // namespace
