@@ -202,6 +202,48 @@ TEST_F(FreeFormattedDataTest, ListsInSharedBlocksBehaveAsHeapLists) {
     CvFFDBlocks::DiscardList(list);
 }
 
+// Discarding lists gives back each block none of the remaining lists uses; under the sanitizers a
+// block given back too early shows as a use after free when the lists left are read.
+TEST_F(FreeFormattedDataTest, DiscardedListsGiveBackOnlyBlocksNoListUses) {
+    CvFFDBlocks blocks;
+    std::vector<CvFreeFormattedData*> lists;
+    const auto fill = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            CvFreeFormattedData* list = blocks.NewList();
+            ASSERT_NE(list, nullptr);
+            // Some lists outgrow their first room, leaving it behind in the blocks.
+            for (int k = 0; k < (i % 50 == 0 ? 40 : i % 7 + 1); ++k)
+                ASSERT_EQ(k % 3 == 2 ? list->AddString(CvStdString(std::to_string(i).c_str()))
+                                     : list->AddInteger(i),
+                          1000);
+            lists.push_back(list);
+        }
+    };
+    const auto check = [&] {
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            if (!lists[i])
+                continue;
+            EXPECT_EQ(lists[i]->GetInteger(0), static_cast<int>(i));
+            if (lists[i]->Size() > 2) {
+                EXPECT_EQ(std::string(lists[i]->GetString(2)), std::to_string(i));
+            }
+        }
+    };
+    // About a dozen blocks.
+    fill(0, 6000);
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        if (i < 3000 || i % 3 == 0) {
+            CvFFDBlocks::DiscardList(lists[i]);
+            lists[i] = nullptr;
+        }
+    }
+    check();
+    fill(6000, 9000);
+    check();
+    for (CvFreeFormattedData* list : lists)
+        CvFFDBlocks::DiscardList(list);
+}
+
 TEST_F(FreeFormattedDataTest, EqualityComparesValuesByTagAndOrderOnlyCounts) {
     CvFreeFormattedData a;
     CvFreeFormattedData b;

@@ -527,4 +527,40 @@ TEST_F(IgesReadTest, DamagedFilesEndWithAStatus) {
     EXPECT_EQ(reads, 900u);
 }
 
+// A read of its own file model gives back the records of processed entities as it goes; one
+// that is read again (a solid's shell pointing at a loop or a face processed before it) must
+// stay. The same read into a caller's file model, which keeps every record, is the reference.
+TEST_F(IgesReadTest, ReadingItsOwnFileModelGivesWhatReadingTheCallersGives) {
+    const std::string voids = CvReadWholeFile(Fixture("iges_cube_open_void.igs"));
+    const auto solid = [&](const char* name, const std::string& record) {
+        std::string text = voids;
+        const std::size_t at = text.find("186,65,1,1,67,1;");
+        EXPECT_NE(at, std::string::npos);
+        text.replace(at, record.size(), record);
+        return CvWriteTempFile(name, text);
+    };
+    for (const std::string& path :
+         {kObjects, kSurfaces, kCube, Fixture("iges_cube_pcurves.igs"),
+          Fixture("iges_cube_bad_loop.igs"), Fixture("iges_read_trimmed.igs"),
+          Fixture("iges_small_part.igs"), Fixture("iges_cylinder_solid.igs"),
+          solid("void_is_a_loop.igs", "186,65,1,1,41,1;"),
+          solid("outer_is_a_face.igs", "186,53,1,1,67,1;")}) {
+        RecordingImporter ownImporter;
+        sx::test::RecordingLogger ownLogger;
+        ASSERT_GE(CvNlibIgesRead(CvStdString(path.c_str()), nullptr, nullptr, false, false, false,
+                                 ownImporter, ownLogger, nullptr),
+                  1000);
+        CvIgesFile file;
+        sx::test::RecordingLogger logger;
+        ASSERT_GE(CvNlibIgesRead(CvStdString(path.c_str()), &file, nullptr, false, false, false,
+                                 m_importer, logger, nullptr),
+                  1000);
+        EXPECT_EQ(ownImporter.calls, m_importer.calls) << path;
+        EXPECT_EQ(ownLogger.calls, logger.calls) << path;
+        for (const auto& pair : file.GetDirectorySection())
+            EXPECT_TRUE(file.ParametersPresent(pair.first)) << path << " DE " << pair.first;
+        m_importer.calls.clear();
+    }
+}
+
 } // namespace

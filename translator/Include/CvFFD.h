@@ -61,9 +61,10 @@ class CvFFDDataToString;
 class CvFFDStringReceptacle;
 class CvFreeFormattedData;
 
-// Large blocks of memory from which many lists take the room for their values and string texts,
-// all freed at once with the blocks. A file model keeps its parameter records in one set, so
-// reading a file does not allocate per record.
+// Large blocks of memory from which many lists take the room for their values and string texts.
+// A file model keeps its parameter records in one set, so reading a file does not allocate per
+// record. Each block counts the pieces of room taken from it that are still in use and is given
+// back as soon as none is (unless it is the block being filled); the rest go with the set.
 class CvFFDBlocks : public CvNewDelete {
 public:
     CvFFDBlocks() = default;
@@ -71,18 +72,36 @@ public:
     CvFFDBlocks& operator=(const CvFFDBlocks&) = delete;
     ~CvFFDBlocks();
 
-    // bytes of room aligned for any value, kept until the blocks go; null when memory runs out.
+    // bytes of room aligned for any value, kept until Release or until the blocks go; null when
+    // memory runs out.
     void* Take(std::size_t bytes);
+    // Ends the use of room of Take (null is ignored).
+    void Release(const void* room);
     // A new empty list placed in the blocks that takes all its room from them; null when memory
     // runs out. It is ended with DiscardList, never deleted.
     CvFreeFormattedData* NewList();
     // Whether list was made by NewList of some blocks.
     static bool IsBlockList(const CvFreeFormattedData* list);
-    // Ends a list of NewList (its room stays taken) or deletes a list made with new.
+    // Ends a list of NewList (its room given back to its blocks) or deletes a list made with new.
     static void DiscardList(CvFreeFormattedData* list);
 
 private:
-    void* m_newest = nullptr;
+    struct Block {
+        char* start;
+        std::size_t size;
+        std::size_t pieces;
+    };
+    // Makes the block being filled a new one of size bytes; false when memory runs out.
+    bool AddBlock(std::size_t size);
+    // The block that holds room (a fatal assertion when none does).
+    Block& Holder(const void* room);
+
+    // Every block held, in increasing order of address, so that room is traced to its block.
+    Block* m_blocks = nullptr;
+    unsigned m_count = 0;
+    unsigned m_capacity = 0;
+    // The block being filled (null before the first) and its room not taken yet.
+    char* m_current = nullptr;
     char* m_next = nullptr;
     std::size_t m_left = 0;
 };
@@ -144,7 +163,7 @@ private:
     long Grow(unsigned count, bool exact);
     // Room for count items of size bytes, from the blocks or the heap; null when memory runs out.
     void* TakeRoom(unsigned count, unsigned size);
-    // Frees room of TakeRoom; room from blocks stays until the blocks go.
+    // Frees room of TakeRoom, or ends its use in the blocks.
     void ReleaseRoom(void* room);
     void EnterError();
     // A copy of text owned by the list until its destruction, or null when memory runs out.

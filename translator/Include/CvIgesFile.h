@@ -54,6 +54,9 @@ public:
 
     bool DirectoryPresent(unsigned de) const;
     bool ParametersPresent(unsigned de) const;
+    // Gives back the room of the record of de once nothing will read it again: the number keeps
+    // its place in the parameter section but holds no record from then on.
+    void ReleaseParameters(unsigned de);
     bool DataPresent(unsigned de) const { return DirectoryPresent(de) && ParametersPresent(de); }
 
     const DirectoryMap& GetDirectorySection() const { return m_directory; }

@@ -173,6 +173,9 @@ public:
     long GetNotes(CvHeaderInfo& header) const;
 
     // Processing (the driver).
+    // Lets ProcessAll release the parameter record of an entity as soon as nothing will read it
+    // again, for a file model that is the reader's own and goes when the read ends.
+    void ReleaseRecordsOnceProcessed() { m_releaseRecords = true; }
     long ProcessAll();
     // Processes de if needed and, unless memory ran out, records it as used as a component.
     long Process(unsigned de);
@@ -214,6 +217,8 @@ private:
         std::uint32_t parameters = kNoPosition;
         std::uint8_t state = kUnprocessed;
         std::uint8_t used = 0;
+        // Its record may be read by an entity other than itself (see PinDirectlyRead).
+        std::uint8_t pinned = 0;
     };
     // The slot of de, or null for a DE that the index does not hold (none before ProcessAll; an
     // even number, a number without an entry or past the last entry): such DEs are kept in the
@@ -228,6 +233,13 @@ private:
     // marked used as its DE is in the used-as-component map. A directory whose numbers lie far
     // apart (only a damaged file's) is left to the maps.
     long IndexDirectory();
+    // Pins every DE whose record an entity other than itself may read: every number in the
+    // records of the entities that read the records they point to (the directions of analytic
+    // surfaces, the shells of a solid), whatever place it has there.
+    void PinDirectlyRead();
+    // Releases the record of the done de when it is of a kind read by its processor alone and
+    // not pinned.
+    void ReleaseRecord(unsigned de);
 
     // Processes de, then looks its object up with get.
     // The texts of the general note de, added to header only when all of them could be read.
@@ -284,4 +296,5 @@ private:
     // Processing calls in progress, the outermost included.
     unsigned m_nesting = 0;
     bool m_nestingReported = false;
+    bool m_releaseRecords = false;
 };

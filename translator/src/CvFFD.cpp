@@ -45,12 +45,39 @@ long BreakString(CvStdString& text, unsigned maximumLength, CvStdString& line,
 } // namespace
 
 CvFFDBlocks::~CvFFDBlocks() {
-    while (m_newest) {
-        void* older = nullptr;
-        std::memcpy(&older, m_newest, sizeof(void*));
-        CvFree(m_newest);
-        m_newest = older;
+    for (unsigned i = 0; i < m_count; ++i)
+        CvFree(m_blocks[i].start);
+    CvFree(m_blocks);
+}
+
+bool CvFFDBlocks::AddBlock(std::size_t size) {
+    if (size > UINT32_MAX)
+        return false;
+    if (m_count == m_capacity) {
+        const unsigned capacity = m_capacity ? 2 * m_capacity : 16;
+        auto* grown = static_cast<Block*>(CvAllocate(capacity, sizeof(Block)));
+        if (!grown)
+            return false;
+        if (m_count > 0)
+            std::memcpy(grown, m_blocks, sizeof(Block) * m_count);
+        CvFree(m_blocks);
+        m_blocks = grown;
+        m_capacity = capacity;
     }
+    char* start = static_cast<char*>(CvAllocate(static_cast<unsigned>(size), 1));
+    if (!start)
+        return false;
+    unsigned at = m_count;
+    while (at > 0 && m_blocks[at - 1].start > start) {
+        m_blocks[at] = m_blocks[at - 1];
+        --at;
+    }
+    m_blocks[at] = Block{start, size, 0};
+    ++m_count;
+    m_current = start;
+    m_next = start;
+    m_left = size;
+    return true;
 }
 
 void* CvFFDBlocks::Take(std::size_t bytes) {
@@ -58,24 +85,47 @@ void* CvFFDBlocks::Take(std::size_t bytes) {
     // Small enough for the allocator to serve blocks from its heap and reuse them for the next
     // file, instead of mapping and unmapping memory for each block.
     constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
-    bytes = (bytes + kAlignment - 1) & ~(kAlignment - 1);
-    if (bytes > m_left) {
-        // Each block starts with a link to the block made before it.
-        const std::size_t size = (bytes > kBlockBytes ? bytes : kBlockBytes) + kAlignment;
-        if (size > UINT32_MAX)
-            return nullptr;
-        void* block = CvAllocate(static_cast<unsigned>(size), 1);
-        if (!block)
-            return nullptr;
-        std::memcpy(block, &m_newest, sizeof(void*));
-        m_newest = block;
-        m_next = static_cast<char*>(block) + kAlignment;
-        m_left = size - kAlignment;
-    }
+    // Every piece takes some room, so that it lies inside its block.
+    bytes = bytes == 0 ? kAlignment : (bytes + kAlignment - 1) & ~(kAlignment - 1);
+    if (bytes > m_left && !AddBlock(bytes > kBlockBytes ? bytes : kBlockBytes))
+        return nullptr;
     void* room = m_next;
     m_next += bytes;
     m_left -= bytes;
+    ++Holder(room).pieces;
     return room;
+}
+
+CvFFDBlocks::Block& CvFFDBlocks::Holder(const void* room) {
+    const char* at = static_cast<const char*>(room);
+    // The last block starting at or before the room holds it.
+    unsigned low = 0;
+    unsigned high = m_count;
+    while (high - low > 1) {
+        const unsigned middle = (low + high) / 2;
+        if (m_blocks[middle].start <= at)
+            low = middle;
+        else
+            high = middle;
+    }
+    cv_assert(m_count > 0 && m_blocks[low].start <= at &&
+                  at < m_blocks[low].start + m_blocks[low].size,
+              kSourceFile, __LINE__);
+    return m_blocks[low];
+}
+
+void CvFFDBlocks::Release(const void* room) {
+    if (!room)
+        return;
+    Block& block = Holder(room);
+    cv_assert(block.pieces > 0, kSourceFile, __LINE__);
+    if (--block.pieces > 0 || block.start == m_current)
+        return;
+    CvFree(block.start);
+    const auto index = static_cast<unsigned>(&block - m_blocks);
+    for (unsigned i = index + 1; i < m_count; ++i)
+        m_blocks[i - 1] = m_blocks[i];
+    --m_count;
 }
 
 CvFreeFormattedData* CvFFDBlocks::NewList() {
@@ -88,10 +138,13 @@ bool CvFFDBlocks::IsBlockList(const CvFreeFormattedData* list) {
 }
 
 void CvFFDBlocks::DiscardList(CvFreeFormattedData* list) {
-    if (IsBlockList(list))
-        list->~CvFreeFormattedData();
-    else
+    if (!IsBlockList(list)) {
         delete list;
+        return;
+    }
+    CvFFDBlocks& blocks = *list->m_blocks;
+    list->~CvFreeFormattedData();
+    blocks.Release(list);
 }
 
 CvFreeFormattedData::CvFreeFormattedData(const CvFreeFormattedData& other) : CvNewDelete() {
@@ -120,6 +173,11 @@ CvFreeFormattedData::CvFreeFormattedData(const CvFreeFormattedData& other) : CvN
 
 CvFreeFormattedData::~CvFreeFormattedData() {
     FreeStrings();
+    // Texts in blocks are found through their values.
+    for (unsigned i = 0; m_blocks && i < m_size; ++i) {
+        if (m_tags[i] == CvFFDString)
+            m_blocks->Release(m_values[i].GetString());
+    }
     ReleaseRoom(m_tags);
     ReleaseRoom(m_values);
 }
@@ -145,8 +203,12 @@ long CvFreeFormattedData::AddString(const CvStdString& value) {
         return 1002;
     }
     const long status = Add(CvFFDString, CvFFDData(static_cast<const char*>(copy)));
-    if (status != 1000)
-        ReleaseNewestString();
+    if (status != 1000) {
+        if (m_blocks)
+            m_blocks->Release(copy);
+        else
+            ReleaseNewestString();
+    }
     return status;
 }
 
@@ -308,7 +370,9 @@ void* CvFreeFormattedData::TakeRoom(unsigned count, unsigned size) {
 }
 
 void CvFreeFormattedData::ReleaseRoom(void* room) {
-    if (!m_blocks)
+    if (m_blocks)
+        m_blocks->Release(room);
+    else
         CvFree(room);
 }
 
@@ -323,7 +387,7 @@ void CvFreeFormattedData::EnterError() {
 }
 
 // Each heap-owned text sits behind a link to the text owned before it, so that every text is
-// freed even after a failed growth has emptied the list. Texts in blocks go with the blocks.
+// freed even after a failed growth has emptied the list. Texts in blocks are pieces of their room.
 char* CvFreeFormattedData::OwnString(const char* text) {
     const std::size_t length = std::strlen(text);
     if (length > UINT32_MAX - sizeof(void*) - 1)

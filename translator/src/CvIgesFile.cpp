@@ -37,13 +37,15 @@ template <class T> long Store(CvStdMap<unsigned, T*>& map, unsigned de, T* objec
     return 1000;
 }
 
+// A number whose record was released holds none.
 template <class T> bool Holds(const CvStdMap<unsigned, T*>& map, unsigned de) {
-    return map.find(de) != map.end();
+    const auto* pair = map.find(de);
+    return pair != map.end() && pair->second;
 }
 
 template <class T> T& Lookup(const CvStdMap<unsigned, T*>& map, unsigned de) {
     const auto* pair = map.find(de);
-    cv_assert(pair != map.end(), kSourceFile, __LINE__);
+    cv_assert(pair != map.end() && pair->second, kSourceFile, __LINE__);
     return *pair->second;
 }
 
@@ -140,6 +142,14 @@ bool CvIgesFile::DirectoryPresent(unsigned de) const {
 
 bool CvIgesFile::ParametersPresent(unsigned de) const {
     return Holds(m_parameters, de);
+}
+
+void CvIgesFile::ReleaseParameters(unsigned de) {
+    auto* pair = m_parameters.find(de);
+    if (pair == m_parameters.end())
+        return;
+    Discard(pair->second);
+    pair->second = nullptr;
 }
 
 unsigned CvIgesFile::CountValidEntities() const {

@@ -116,8 +116,10 @@ long CvNlibIges::ReportTooDeep(unsigned de) {
 }
 
 long CvNlibIges::ProcessIwStatus(unsigned de, long status) {
-    if (status == 1000)
+    if (status == 1000) {
+        ReleaseRecord(de);
         return SetState(de, kDone);
+    }
     const long stateStatus = SetState(de, kFailed);
     char text[160];
     if (DirectoryPresent(de)) {
@@ -202,7 +204,58 @@ long CvNlibIges::IndexDirectory() {
         if (DESlot* slot = Slot(pair->first))
             slot->parameters = static_cast<std::uint32_t>(pair - records);
     }
+    if (m_releaseRecords)
+        PinDirectlyRead();
     return 1000;
+}
+
+void CvNlibIges::PinDirectlyRead() {
+    const auto pin = [this](long long de) {
+        if (de >= 0 && de <= UINT32_MAX) {
+            if (DESlot* slot = Slot(static_cast<unsigned>(de)))
+                slot->pinned = 1;
+        }
+    };
+    for (const auto& pair : m_file.GetDirectorySection()) {
+        switch (pair.second->entityType) {
+        case 186:
+        case 190:
+        case 192:
+        case 194:
+        case 196:
+        case 198:
+            break;
+        default:
+            continue;
+        }
+        if (!ParametersPresent(pair.first))
+            continue;
+        const CvFreeFormattedData& record = GetParameters(pair.first);
+        for (unsigned i = 0; i < record.Size(); ++i) {
+            if (record.GetTag(i) == CvFFDInteger) {
+                const long long value = record.GetInteger(i);
+                pin(value < 0 ? -value : value);
+            }
+        }
+    }
+}
+
+void CvNlibIges::ReleaseRecord(unsigned de) {
+    DESlot* slot = Slot(de);
+    if (!m_releaseRecords || !slot || slot->pinned || slot->parameters == kNoPosition)
+        return;
+    switch (GetDirectory(de).entityType) {
+    case 110:
+    case 502:
+    case 504:
+    case 508:
+    case 510:
+        m_file.ReleaseParameters(de);
+        slot->parameters = kNoPosition;
+        break;
+    default:
+        break;
+    }
 }
 
 long CvNlibIges::ProcessAll() {

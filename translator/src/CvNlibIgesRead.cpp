@@ -170,10 +170,13 @@ double TransferTolerance(double resolution) {
     return resolution < 1e-6 ? 1e-6 : resolution;
 }
 
-long ReadInternal(const CvStdString& fileName, CvIgesFile& file, CvIgesAITEPAHandler* handler,
-                  bool skipDependentCurves, bool skipDependentSurfaces, bool storeTransforms,
-                  stacks* workspace, CvNlibImporterInterface& importer,
-                  CvAbstractMessageLogger& logger, CvProgressTrackerInterface* tracker) {
+// ownFile: the file model is made for this read and goes with it, so its records may be released
+// as processing finishes with them; a caller's file keeps all it was read with.
+long ReadInternal(const CvStdString& fileName, CvIgesFile& file, bool ownFile,
+                  CvIgesAITEPAHandler* handler, bool skipDependentCurves,
+                  bool skipDependentSurfaces, bool storeTransforms, stacks* workspace,
+                  CvNlibImporterInterface& importer, CvAbstractMessageLogger& logger,
+                  CvProgressTrackerInterface* tracker) {
     long status = logger.Send(CvSeverityBanner, "CV IGES v1.5.3-dev");
     if (status != 1000)
         return status;
@@ -184,6 +187,8 @@ long ReadInternal(const CvStdString& fileName, CvIgesFile& file, CvIgesAITEPAHan
             return status;
     }
     CvNlibIges context(file, workspace, handler, logger, storeTransforms, tracker);
+    if (ownFile)
+        context.ReleaseRecordsOnceProcessed();
     {
         CvHeaderInfo header;
         if ((status = file.GetGlobalSection().GlobalsToHeaderInfo(header)) != 1000 ||
@@ -242,9 +247,10 @@ long CvNlibIgesRead(const CvStdString& fileName, CvIgesFile* file, CvIgesAITEPAH
     CvStdAutoPtr<CvIgesAITEPAHandler> ownHandler(handler ? nullptr : new CvIgesAITEPAHandler);
     if ((!file && !ownFile.get()) || (!handler && !ownHandler.get()))
         return ReportOutOfMemory(__LINE__);
-    return ReadInternal(fileName, file ? *file : *ownFile, handler ? handler : ownHandler.get(),
-                        skipDependentCurves, skipDependentSurfaces, storeTransforms, workspace,
-                        importer, logger, tracker);
+    return ReadInternal(fileName, file ? *file : *ownFile, !file,
+                        handler ? handler : ownHandler.get(), skipDependentCurves,
+                        skipDependentSurfaces, storeTransforms, workspace, importer, logger,
+                        tracker);
 }
 
 long CvNlibIgesRead(const CvStdString& fileName, CvIgesFile* file, CvIgesAITEPAHandler* handler,
