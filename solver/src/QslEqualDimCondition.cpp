@@ -108,6 +108,10 @@ bool QslEqualDimCondition::IsConditionImplemented() {
     for (QslDimension* member : mDimensions) {
         if (GeoNE(member->GetImplementedValue(), first))
             return false;
+        // A node symmetry's distances are equal as well with both nodes on one spot.
+        if (auto* symmetry = dynamic_cast<QslNNSymmetry*>(member->GetOwner());
+            symmetry != nullptr && !symmetry->IsAcrossCentre())
+            return false;
     }
     return true;
 }

@@ -113,7 +113,7 @@ unsigned long QslNNSymmetry::Create(QslModel* model, QslNode* first, QslNode* se
 }
 
 bool QslNNSymmetry::IsImplemented() const {
-    return mpDistance1 != nullptr && mpDistance1->IsConditionImplemented() &&
+    return mpDistance1 != nullptr && mpDistance1->IsConditionImplemented() && IsAcrossCentre() &&
            (mpNormal == nullptr || mpNormal->IsImplemented());
 }
 
@@ -122,16 +122,26 @@ bool QslNNSymmetry::IsNodeSymmetrySet(QslNode* a, QslNode* b, QslEntity* element
            ((a == mpEntity1 && b == mpEntity2) || (a == mpEntity2 && b == mpEntity1));
 }
 
-void QslNNSymmetry::UpdateConfiguration() {
+bool QslNNSymmetry::IsAcrossCentre() const {
+    if (mpCenter == nullptr)
+        return false;
     auto* first = static_cast<QslNode*>(mpEntity1);
     auto* second = static_cast<QslNode*>(mpEntity2);
-    if (mpCenter == nullptr || mpDistance1 == nullptr || mpDistance2 == nullptr ||
-        GeoDistance(first->GetPoint(), mpCenter->GetPoint()) <=
-            GeoDistance(first->GetPoint(), second->GetPoint()))
+    return GeoDistance(first->GetPoint(), mpCenter->GetPoint()) <=
+           GeoDistance(first->GetPoint(), second->GetPoint());
+}
+
+// The node that may move is sought on the side of the centre away from the other one.
+void QslNNSymmetry::UpdateConfiguration() {
+    if (mpDistance1 == nullptr || mpDistance2 == nullptr || IsAcrossCentre())
         return;
+    QslNNDistance* stays = mpDistance2;
+    QslNNDistance* moves = mpDistance1;
+    if (!static_cast<QslNode*>(mpEntity1)->IsMovable())
+        std::swap(stays, moves);
     double dx = 0;
     double dy = 0;
-    mpDistance2->CalculateOrientation();
-    mpDistance2->GetOrientation(dx, dy, mpCenter);
-    mpDistance1->SetOrientation(-dx, -dy, mpCenter);
+    stays->CalculateOrientation();
+    stays->GetOrientation(dx, dy, mpCenter);
+    moves->SetOrientation(-dx, -dy, mpCenter);
 }

@@ -58,6 +58,22 @@ TEST_F(SymmetryApiTest, AFreeNodeMirrorsAFixedOneAcrossAFixedSegment) {
     ExpectAt(q, 3, 2);
 }
 
+// Equal distances from the centre hold as well with both nodes on one spot. Such a pair is not
+// mirrored: the model is not resolved, and a resolve that succeeds has mirrored it.
+TEST_F(SymmetryApiTest, NodesOnOneSideOfTheCentreAreNotMirrored) {
+    const unsigned long p = Node(2, 1);
+    const unsigned long centre = Node(5, 3);
+    const unsigned long q = Node(2, 1);
+    Fix(p);
+    Fix(centre);
+    ASSERT_NE(Symmetry(p, q, centre), 0u);
+    EXPECT_FALSE(qslIsResolved(model));
+    if (qslResolve(model))
+        ExpectAt(q, 8, 5);
+    else
+        EXPECT_FALSE(qslIsResolved(model));
+}
+
 // Two symmetries in one model, each with a fixed and a free side: the second equal pair must
 // not be stuck with a common value its fixed side cannot measure.
 TEST_F(SymmetryApiTest, TwoPointSymmetriesAboutDifferentFixedCentresHoldTogether) {
@@ -121,6 +137,25 @@ TEST_F(MirroredPairsTest, TwoNodeSymmetriesAboutOneAxisHoldTogether) {
 TEST_F(MirroredPairsTest, AFreeSegmentMirrorsAFixedOne) {
     ASSERT_NE(Symmetry(qslAddSegment(model, a, b), qslAddSegment(model, p, q), axis), 0u);
     ExpectMirrored();
+}
+
+// The first pair's free node is the second pair's first node: the search may fold it back
+// onto its fixed partner, where the distances still match.
+TEST_F(SymmetryAboutAnAxisTest, AChainOfSymmetriesIsNotFolded) {
+    const unsigned long a = Node(-3, 2);
+    Fix(a);
+    const unsigned long p = Node(4, 1);
+    const unsigned long centre = Node(20, 0);
+    Fix(centre);
+    const unsigned long r = Node(27, 1);
+    ASSERT_NE(Symmetry(a, p, axis), 0u);
+    ASSERT_NE(Symmetry(p, r, centre), 0u);
+    if (qslResolve(model)) {
+        ExpectAt(p, 3, 2);
+        ExpectAt(r, 37, -2);
+    } else {
+        EXPECT_FALSE(qslIsResolved(model));
+    }
 }
 
 // The fixed circle holds the symmetry: the free one takes its mirrored centre and its radius.
