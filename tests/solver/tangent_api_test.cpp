@@ -531,4 +531,23 @@ TEST_F(TangentApiTest, AResizeAgainstASegmentKeepsWhatTheStatusHolds) {
     }
 }
 
+// A circle through a fixed node cannot keep its radius between two fixed lines: the second
+// tangency rebuilds it touching both, about the bisector its centre lies nearer to.
+TEST_F(TangentApiTest, ACircleThroughAFixedNodeTouchesTwoCrossingSegments) {
+    const unsigned long floor = FixedSegment(0, 0, 20, 0);
+    const unsigned long wall = FixedSegment(0, 0, 0, 20);
+    const unsigned long centre = Node(4, 4);
+    const unsigned long rim = Node(3, 5);
+    const Circle circle{qslAddCircle(model, centre, rim), centre, rim};
+    Fix(rim);
+    ASSERT_NE(Tangent(circle.handle, floor), 0u);
+    ASSERT_NE(Tangent(circle.handle, wall), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    const double r = Radius(circle);
+    EXPECT_NEAR(ToLine(centre, 0, 0, 20, 0), r, GeoSnap());
+    EXPECT_NEAR(ToLine(centre, 0, 0, 0, 20), r, GeoSnap());
+    EXPECT_GT(At(centre).x, 0) << "inside the corner it started in";
+    EXPECT_GT(At(centre).y, 0);
+}
+
 } // namespace
