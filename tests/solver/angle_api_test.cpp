@@ -20,6 +20,12 @@ class AngleApiTest : public QslApiTest {
 protected:
     unsigned long Join(unsigned long a, unsigned long b) { return qslAddSegment(model, a, b); }
     QslAngular* Angle(unsigned long handle) { return Object<QslAngular>(handle); }
+    // The angle's next proposal after the DF; the trackers it held are let go.
+    std::unique_ptr<QslDimSolution> Propose(QslAngular* angle, QslDF* after) {
+        std::unique_ptr<QslDimSolution> solution(angle->Solve(after));
+        Inside().ClearFixed();
+        return solution;
+    }
     // Counter-clockwise from the ray centre->a to the ray centre->b, in [0, 360).
     double Measured(unsigned long centre, unsigned long a, unsigned long b) {
         const Point c = At(centre);
@@ -305,11 +311,7 @@ TEST_F(AngleApiTest, SolveProposesSingleThenDoubleRotations) {
     QslAngular* angle = Angle(qslAddAngular(model, first, second, 0, 0, 0));
     QslTracker* t1 = Object<QslSegment>(first)->GetTracker();
     QslTracker* t2 = Object<QslSegment>(second)->GetTracker();
-    auto next = [&](QslDF* after) {
-        std::unique_ptr<QslDimSolution> solution(angle->Solve(after));
-        Inside().ClearFixed();
-        return solution;
-    };
+    auto next = [&](QslDF* after) { return Propose(angle, after); };
     auto one = next(nullptr);
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->mOpCode, QSL_OP_TURN);
@@ -350,11 +352,7 @@ TEST_F(AngleApiTest, AContactMoveTurnsTheRayThenShiftsItOntoTheCircle) {
     ASSERT_NE(angle, nullptr);
     Set(handle, 60);
     QslTracker* t2 = Object<QslSegment>(second)->GetTracker();
-    auto next = [&](QslDF* after) {
-        std::unique_ptr<QslDimSolution> solution(angle->Solve(after));
-        Inside().ClearFixed();
-        return solution;
-    };
+    auto next = [&](QslDF* after) { return Propose(angle, after); };
     auto one = next(nullptr);
     ASSERT_NE(one, nullptr);
     auto two = next(one->GetDF());
