@@ -347,8 +347,12 @@ bool QslCSTangent::AdjustResize() {
     };
     switch (status) {
     case QSL_FREE:
-        if (holder != nullptr)
-            return own = holder->GetGeometry() & SegmentLine() & r & "CENTER_1ST";
+        // Of two lines and a radius, "CENTER" is the form that puts the centre on the first
+        // line ("CENTER_1ST" puts it on the second there); a circle carries it with "CENTER_1ST".
+        if (holder != nullptr) {
+            return own = holder->GetGeometry() & SegmentLine() & r &
+                         (IsCircular(holder) ? "CENTER_1ST" : "CENTER");
+        }
         toLine();
         return KeepOnSegment(status);
     case QSL_CENTER_FIXED:

@@ -2,6 +2,10 @@
 #include <memory>
 
 #include "api_fixture.h"
+#include "geo/angle.h"
+#include "geo/distance.h"
+#include "geo/g_point.h"
+#include "geo/line.h"
 #include "geo/tolerance.h"
 #include "qsl/QslAngular.h"
 #include "qsl/QslDF.h"
@@ -16,6 +20,12 @@ class AngleApiTest : public QslApiTest {
 protected:
     unsigned long Join(unsigned long a, unsigned long b) { return qslAddSegment(model, a, b); }
     QslAngular* Angle(unsigned long handle) { return Object<QslAngular>(handle); }
+    // The angle's next proposal after the DF; the trackers it held are let go.
+    std::unique_ptr<QslDimSolution> Propose(QslAngular* angle, QslDF* after) {
+        std::unique_ptr<QslDimSolution> solution(angle->Solve(after));
+        Inside().ClearFixed();
+        return solution;
+    }
     // Counter-clockwise from the ray centre->a to the ray centre->b, in [0, 360).
     double Measured(unsigned long centre, unsigned long a, unsigned long b) {
         const Point c = At(centre);
@@ -301,11 +311,7 @@ TEST_F(AngleApiTest, SolveProposesSingleThenDoubleRotations) {
     QslAngular* angle = Angle(qslAddAngular(model, first, second, 0, 0, 0));
     QslTracker* t1 = Object<QslSegment>(first)->GetTracker();
     QslTracker* t2 = Object<QslSegment>(second)->GetTracker();
-    auto next = [&](QslDF* after) {
-        std::unique_ptr<QslDimSolution> solution(angle->Solve(after));
-        Inside().ClearFixed();
-        return solution;
-    };
+    auto next = [&](QslDF* after) { return Propose(angle, after); };
     auto one = next(nullptr);
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->mOpCode, QSL_OP_TURN);
@@ -330,6 +336,41 @@ TEST_F(AngleApiTest, SolveProposesSingleThenDoubleRotations) {
     ASSERT_NE(only, nullptr);
     EXPECT_EQ(only->GetDF()->mpTracker, t2) << "a fixed ray does not turn";
     EXPECT_EQ(next(only->GetDF()), nullptr) << "nor turns in a double rotation";
+}
+
+// A ray whose line carries a node of a circle is offered, after the two turns, a contact move:
+// it turns to the value, then shifts parallel into the band the circle leaves it (through the
+// centre of a single circle).
+TEST_F(AngleApiTest, AContactMoveTurnsTheRayThenShiftsItOntoTheCircle) {
+    const unsigned long apex = Node(0, 0);
+    const unsigned long first = Join(apex, Node(10, 0));
+    const unsigned long end = Node(5, 5);
+    const unsigned long second = Join(apex, end);
+    ASSERT_NE(qslAddCircle(model, Node(5, 8), end), 0u);
+    const unsigned long handle = qslAddAngular(model, first, second, 0, 0, 0);
+    QslAngular* angle = Angle(handle);
+    ASSERT_NE(angle, nullptr);
+    Set(handle, 60);
+    QslTracker* t2 = Object<QslSegment>(second)->GetTracker();
+    auto next = [&](QslDF* after) { return Propose(angle, after); };
+    auto one = next(nullptr);
+    ASSERT_NE(one, nullptr);
+    auto two = next(one->GetDF());
+    ASSERT_NE(two, nullptr);
+    auto contact = next(two->GetDF());
+    ASSERT_NE(contact, nullptr);
+    EXPECT_EQ(contact->mOpCode, QSL_OP_RETRYABLE);
+    EXPECT_EQ(contact->GetDF()->mpTracker, t2) << "only the second ray touches a circle";
+    EXPECT_EQ(next(contact->GetDF()), nullptr);
+
+    ASSERT_TRUE(angle->Adjust(contact.get()));
+    EXPECT_EQ(contact->mpPivot, nullptr) << "a contact move pins no pivot";
+    auto& turned = static_cast<line&>(t2->GetGeometry());
+    g_point centre(5, 8);
+    EXPECT_NEAR(GeoDistance(centre, turned), 0, GeoSnap()) << "through the circle's centre";
+    double direction = ::angle(turned).deg();
+    direction = std::fmod(direction + 360, 180);
+    EXPECT_NEAR(direction, 60, 1e-6) << "at the value to the first ray";
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 #include <utility>
 
 #include "api_fixture.h"
+#include "geo/circle.h"
+#include "geo/distance.h"
+#include "geo/g_point.h"
 #include "geo/tolerance.h"
 #include "qsl/QslCCTangent.h"
 #include "qsl/QslCSTangent.h"
@@ -383,6 +386,168 @@ TEST_F(TangentApiTest, VirtualSizingHoldsTheRadiusUntilTheStatusIsRestored) {
     QslDimSolution resize(&own, nullptr, QSL_OP_RADIAL);
     tangent->SetVirtualSized(&resize);
     EXPECT_EQ(circle->GetStatus(), QSL_FREE);
+}
+
+// A resize keeps what the circle's status holds (its held nodes, its radius) and touches the
+// partner on the side the configuration gives: from outside, from inside, or around it.
+TEST_F(TangentApiTest, AResizeKeepsWhatTheStatusHolds) {
+    enum Hold { kPivot, kTwoNodes, kRadius, kRadiusAndNode };
+    const struct {
+        const char* what;
+        double x1, r1, x2, r2; // centres on y = 0; a negative radius puts the rim on the left
+        bool second;           // the second circle is the one resized
+        Hold hold;
+        QSLStatusType status;
+    } cases[] = {
+        {"pivoted, apart", 0, 3, 10, 4, false, kPivot, QSL_PIVOTED},
+        {"two nodes held, apart", 0, 3, 10, 4, false, kTwoNodes, QSL_TWO_NODES_FIXED},
+        {"radius held, apart", 0, 3, 10, 4, false, kRadius, QSL_RADIUS_FIXED},
+        {"radius and node held, apart", 0, 3, 10, 4, false, kRadiusAndNode,
+         QSL_RADIUS_AND_NODE_FIXED},
+        {"radius held, first inside", 1, -2, 4, 8, false, kRadius, QSL_RADIUS_FIXED},
+        {"two nodes held, first inside", 1, -2, 4, 8, false, kTwoNodes, QSL_TWO_NODES_FIXED},
+        {"radius and node held, second around", 1, -2, 4, 8, true, kRadiusAndNode,
+         QSL_RADIUS_AND_NODE_FIXED},
+    };
+    for (const auto& c : cases) {
+        qslDeleteModel(model);
+        model = qslCreateModel();
+        const Circle first = MakeCircle(c.x1, 0, c.r1);
+        const Circle second = MakeCircle(c.x2, 0, c.r2);
+        const Circle& own = c.second ? second : first;
+        const Circle& partner = c.second ? first : second;
+        const double ownRadius = Radius(own);
+        const unsigned long top = Node(At(own.centre).x, ownRadius);
+        auto* tangent = Object<QslCCTangent>(Tangent(first.handle, second.handle));
+        ASSERT_NE(tangent, nullptr) << c.what;
+        // The radial degree of freedom of the first circle, then of the second.
+        QslDimSolution* radial = tangent->Solve(tangent->GetStopDF());
+        ASSERT_NE(radial, nullptr) << c.what;
+        if (c.second) {
+            QslDimSolution* next = tangent->Solve(radial->GetDF());
+            delete radial;
+            radial = next;
+            ASSERT_NE(radial, nullptr) << c.what;
+        }
+        QslDF* df = radial->GetDF();
+        delete radial;
+        // The proposals hold trackers in the solver's shared sets, which outlive this model.
+        Inside().ClearFixed();
+        auto* tracker =
+            dynamic_cast<QslCirTracker*>(Object<QslPrimitive>(own.handle)->GetTracker());
+        ASSERT_EQ(df->mpTracker, tracker) << c.what;
+        QslNode* rim = Object<QslNode>(own.rim);
+        if (c.hold == kRadius || c.hold == kRadiusAndNode)
+            tracker->SetStatus(QSL_RADIUS_FIXED);
+        if (c.hold != kRadius)
+            tracker->UpdateStatus(QSL_FIXED, rim, false);
+        if (c.hold == kTwoNodes)
+            tracker->UpdateStatus(QSL_FIXED, Object<QslNode>(top), false);
+        ASSERT_EQ(tracker->GetStatus(), c.status) << c.what;
+
+        QslDimSolution resize(df, nullptr, QSL_OP_RADIAL);
+        ASSERT_TRUE(tangent->Adjust(&resize)) << c.what;
+        auto& built = static_cast<circle&>(tracker->GetGeometry());
+        g_point centre = built.center();
+        g_point through = rim->GetPoint();
+        const double r = built.rad();
+        EXPECT_NEAR(GeoDistance(centre, through), r, GeoSnap()) << c.what << ": through its node";
+        if (c.hold == kTwoNodes) {
+            g_point held = Object<QslNode>(top)->GetPoint();
+            EXPECT_NEAR(GeoDistance(centre, held), r, GeoSnap()) << c.what;
+        } else {
+            EXPECT_NEAR(r, ownRadius, GeoSnap()) << c.what << ": keeps its radius";
+        }
+        g_point other = Object<QslNode>(partner.centre)->GetPoint();
+        const double d = GeoDistance(centre, other);
+        const double R = Radius(partner);
+        if (tangent->GetConfiguration() == TangentOutside) {
+            EXPECT_NEAR(d, r + R, GeoSnap()) << c.what;
+        } else {
+            EXPECT_NEAR(d, std::fabs(r - R), GeoSnap()) << c.what;
+            EXPECT_EQ(r > R, c.second) << c.what << ": the second circle stays around the first";
+        }
+    }
+}
+
+// A circle resized against a fixed wall x = 5 keeps what its status holds; a centre held on a
+// fixed line y = 3 stays on it.
+TEST_F(TangentApiTest, AResizeAgainstASegmentKeepsWhatTheStatusHolds) {
+    enum Hold { kNothing, kPivot, kTwoNodes, kRadiusAndNode };
+    const struct {
+        const char* what;
+        Hold hold;
+        bool axis;
+        QSLStatusType status;
+    } cases[] = {
+        {"free, centre on a fixed line", kNothing, true, QSL_FREE},
+        {"pivoted, centre on a fixed line", kPivot, true, QSL_PIVOTED},
+        {"two nodes held", kTwoNodes, false, QSL_TWO_NODES_FIXED},
+        {"radius and node held", kRadiusAndNode, false, QSL_RADIUS_AND_NODE_FIXED},
+    };
+    for (const auto& c : cases) {
+        qslDeleteModel(model);
+        model = qslCreateModel();
+        const unsigned long wall = FixedSegment(5, -20, 5, 20);
+        const unsigned long centre = Node(2, 3);
+        const unsigned long rim = Node(2, 5);
+        const unsigned long left = Node(0, 3);
+        const unsigned long ring = qslAddCircle(model, centre, rim);
+        if (c.axis) {
+            const unsigned long axis = FixedSegment(-20, 3, 20, 3);
+            ASSERT_NE(qslAddConstraint(model, centre, axis, 0, QSL_COINCIDENT, 0), 0u) << c.what;
+            Object<QslPrimitive>(axis)->GetTracker()->SetStatus(QSL_FIXED);
+        }
+        auto* tangent = Object<QslCSTangent>(Tangent(ring, wall));
+        ASSERT_NE(tangent, nullptr) << c.what;
+        auto* tracker = dynamic_cast<QslCirTracker*>(Object<QslPrimitive>(ring)->GetTracker());
+        if (c.hold == kRadiusAndNode)
+            tracker->SetStatus(QSL_RADIUS_FIXED);
+        if (c.hold != kNothing)
+            tracker->UpdateStatus(QSL_FIXED, Object<QslNode>(rim), false);
+        if (c.hold == kTwoNodes)
+            tracker->UpdateStatus(QSL_FIXED, Object<QslNode>(left), false);
+        ASSERT_EQ(tracker->GetStatus(), c.status) << c.what;
+
+        QslDF df(nullptr, tracker, nullptr);
+        QslDimSolution resize(&df, nullptr, QSL_OP_TANGENT);
+        ASSERT_TRUE(tangent->Adjust(&resize)) << c.what;
+        auto& built = static_cast<circle&>(tracker->GetGeometry());
+        g_point middle = built.center();
+        const double r = built.rad();
+        EXPECT_NEAR(std::fabs(middle.x() - 5), r, GeoSnap()) << c.what << ": touches the wall";
+        if (c.axis) {
+            EXPECT_NEAR(middle.y(), 3, GeoSnap()) << c.what << ": the centre stays on its line";
+        }
+        if (c.hold == kNothing || c.hold == kRadiusAndNode) {
+            EXPECT_NEAR(r, 2, GeoSnap()) << c.what << ": keeps its radius";
+        }
+        for (unsigned long held : {rim, left}) {
+            if (held == rim ? c.hold != kNothing : c.hold == kTwoNodes) {
+                g_point p = Object<QslNode>(held)->GetPoint();
+                EXPECT_NEAR(GeoDistance(middle, p), r, GeoSnap()) << c.what << ": through " << held;
+            }
+        }
+    }
+}
+
+// A circle through a fixed node cannot keep its radius between two fixed lines: the second
+// tangency rebuilds it touching both, about the bisector its centre lies nearer to.
+TEST_F(TangentApiTest, ACircleThroughAFixedNodeTouchesTwoCrossingSegments) {
+    const unsigned long floor = FixedSegment(0, 0, 20, 0);
+    const unsigned long wall = FixedSegment(0, 0, 0, 20);
+    const unsigned long centre = Node(4, 4);
+    const unsigned long rim = Node(3, 5);
+    const Circle circle{qslAddCircle(model, centre, rim), centre, rim};
+    Fix(rim);
+    ASSERT_NE(Tangent(circle.handle, floor), 0u);
+    ASSERT_NE(Tangent(circle.handle, wall), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    const double r = Radius(circle);
+    EXPECT_NEAR(ToLine(centre, 0, 0, 20, 0), r, GeoSnap());
+    EXPECT_NEAR(ToLine(centre, 0, 0, 0, 20), r, GeoSnap());
+    EXPECT_GT(At(centre).x, 0) << "inside the corner it started in";
+    EXPECT_GT(At(centre).y, 0);
 }
 
 } // namespace
