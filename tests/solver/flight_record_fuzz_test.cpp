@@ -88,7 +88,7 @@ Bytes RandomBytes(std::mt19937& random) {
 class FlightRecordFuzzTest : public ScratchFolderTest {};
 
 // The reader reads outside input: whatever the bytes, a playback ends without a fault that the
-// sanitizers would see, and the model it played onto stays usable.
+// sanitizers would see, the model it played onto dumps in both formats and stays usable.
 TEST_F(FlightRecordFuzzTest, ArbitraryRecordsReplayWithoutHarm) {
     unsigned long model = qslCreateModel();
     ASSERT_TRUE(qslStartFlightRecorder("seed.qfl"));
@@ -105,6 +105,7 @@ TEST_F(FlightRecordFuzzTest, ArbitraryRecordsReplayWithoutHarm) {
         EXPECT_TRUE(qslFlightRecordPlayback(model, "fuzz.qfl")) << "round " << round;
         std::string dump;
         qslDump2String(model, &dump);
+        EXPECT_TRUE(qslDump2ScriptFile(model, "fuzz.xmt")) << "round " << round;
         EXPECT_NE(qslAddNode(model, 1, 1, nullptr), 0u) << "round " << round;
         qslDeleteModel(model);
     }

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "journal/QslCaptureXMT.h"
+#include "qsl/QslModel.h"
 #include "qsl/qsl.h"
 #include "scratch_folder.h"
 
@@ -216,6 +218,47 @@ TEST_F(DumpFileTest, ASegmentOfCoincidentNodesRunsAlongX) {
               std::string::npos);
     EXPECT_EQ(written.find("nan"), std::string::npos);
     qslDeleteModel(m);
+}
+
+// A value given as a number writes plain distance records for every distance, the vertical one
+// included, with the number as "%f"; other dimensions and the resolve, delete and weight slots
+// write nothing and take no tags.
+TEST(TransmitLinesTest, ANumberValueWritesDistanceRecordsOnly) {
+    QslModel model;
+    QslCaptureXMT writer;
+    writer.SetModel(&model);
+    const unsigned long a = model.CreateNode(0, 0, nullptr);
+    const unsigned long b = model.CreateNode(3, 4, nullptr);
+    const unsigned long c = model.CreateNode(9, 4, nullptr);
+    const unsigned long distance = model.CreateDistance(a, b, QSL_DISTANCE, 0);
+    const unsigned long vertical = model.CreateDistance(a, c, QSL_VERTICAL_DISTANCE, 0);
+    const unsigned long radius = model.CreateRadial(model.CreateCircle(b, c), 0);
+    ASSERT_NE(distance * vertical * radius, 0u);
+    writer.getInitLine();
+    writer.getNodeLine(a, 0, 0);
+    writer.getNodeLine(b, 3, 4);
+    writer.getNodeLine(c, 9, 4);
+
+    EXPECT_EQ(writer.getDimValueLine(radius, 2.5f), "");
+    EXPECT_EQ(writer.getResolveLine() + writer.getDeleteLine(a) +
+                  writer.getDimaintWeightLine(distance),
+              "");
+    const auto records = [](int t, int end2, const char* value) {
+        const auto n = [](int v) { return std::to_string(v); };
+        return "#  \nCLASS DCM_IDIMENSION  " + n(t) + "\nTYPE 0  \nVALUE" + value +
+               " \n#  \nCLASS DIMENSION_INFO  " + n(t + 1) + "\nFDCM_IDIM TAG " + n(t) +
+               " \n#  \nCLASS POINT  " + n(t + 2) +
+               " \nFVALUE 0.000000 0.000000 \n#  \nCLASS DIMENSION  " + n(t + 3) +
+               "  \nPOSITION  " + n(t) + " \nVISIBLE 2 \nPICKING_TAG " + n(t) +
+               "  \nFEND_1 TAG 6  \nFEND_2 TAG " + n(end2) + "  \nFDIMENSION TAG   " + n(t) +
+               "  \nFDIMENSION_INFO TAG   " + n(t + 1) +
+               "  \nFDEBUG_INT 1  \nFDEBUG_H_INT1 1  \nFDEBUG_H_INT2 1  \nFCENTRE TAG  " +
+               n(t + 2) +
+               "  \nN_ROOT 3  \nDISTANCE 8.401703305779785  \nRATIO 0.4897868165194895  \n"
+               "FSECTOR 100  \nFANTICLOCKWISE 0  \nFDIRECTION 0 0  \n";
+    };
+    EXPECT_EQ(writer.getDimValueLine(distance, 12.5f), records(11, 8, "12.500000"));
+    EXPECT_EQ(writer.getDimValueLine(vertical, -0.25f), records(15, 10, "-0.250000"));
 }
 
 } // namespace
