@@ -235,6 +235,41 @@ TEST_F(AngleApiTest, ADoubleRotationMovesTheApexAlongItsLocus) {
     EXPECT_NEAR(std::hypot(p.x, p.y), 12, GeoSnap()) << "the apex stays on its circle";
 }
 
+// The same with a fixed line as the apex's locus, level or sloped. Seen along the line, the
+// second ray's end lies behind the first's.
+TEST_F(AngleApiTest, ADoubleRotationSlidesTheApexAlongALine) {
+    const struct {
+        const char* what;
+        double slope;
+        double value;
+    } cases[] = {{"level", 0, 60},
+                 {"level, narrower", 0, 45},
+                 {"sloped", 0.2, 60},
+                 {"sloped, narrower", 0.2, 30}};
+    for (const auto& c : cases) {
+        qslDeleteModel(model);
+        model = qslCreateModel();
+        const unsigned long west = Node(-30, -30 * c.slope);
+        const unsigned long east = Node(30, 30 * c.slope);
+        const unsigned long floor = Join(west, east);
+        Fix(west);
+        Fix(east);
+        const unsigned long right = Node(8, 14);
+        const unsigned long left = Node(-8, 10);
+        Fix(right);
+        Fix(left);
+        const unsigned long apex = Node(0, 0);
+        ASSERT_NE(qslAddConstraint(model, apex, floor, 0, QSL_COINCIDENT, 0), 0u) << c.what;
+        const unsigned long handle =
+            qslAddAngular(model, Join(apex, right), Join(apex, left), 0, 0, 0);
+        qslSetDimensionValue(model, handle, c.value, QSL_EQUAL);
+        ASSERT_TRUE(qslResolve(model)) << c.what << ": error " << qslGetLastError(model);
+        EXPECT_NEAR(Measured(apex, right, left), c.value, 0.01) << c.what;
+        const Point p = At(apex);
+        EXPECT_NEAR(p.y, c.slope * p.x, GeoSnap()) << c.what << ": the apex stays on its line";
+    }
+}
+
 TEST_F(AngleApiTest, AnArcWithFixedEndsMovesItsCentre) {
     const unsigned long centre = Node(0, 0);
     const unsigned long start = Node(5, 0);
