@@ -185,6 +185,22 @@ TEST_F(AngleApiTest, AHalfTurnFlipsTheRayWhoseSideChanged) {
     EXPECT_NEAR(At(start).y, -10, GeoSnap());
 }
 
+// The end ray turns to point straight left while its node lands straight right of the apex:
+// the level ray's two sides carry different direction flags, so the repair finds the end ray.
+TEST_F(AngleApiTest, AHalfTurnOnALevelRayFlipsIt) {
+    const unsigned long apex = Node(0, 0);
+    const unsigned long start = Node(0, 10);
+    const unsigned long end = Node(10, 1);
+    Fix(apex);
+    Fix(start);
+    const unsigned long handle = qslAddAngular(model, Join(apex, start), Join(apex, end), 0, 0, 0);
+    Set(handle, 90);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(Measured(apex, start, end), 90, 0.01);
+    EXPECT_NEAR(At(end).x, -10, GeoSnap());
+    EXPECT_NEAR(At(end).y, 0, GeoSnap());
+}
+
 TEST_F(AngleApiTest, TwoFreeSegmentsTurnAboutTheirApex) {
     const unsigned long apex = Node(1, 1);
     const unsigned long a = Node(11, 2);
