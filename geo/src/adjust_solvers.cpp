@@ -79,29 +79,30 @@ int AdjustDoubleRotateRotate(g_point& first, g_point& second, double r1, double 
     return count;
 }
 
-// The points of the track at signed distance t from the foot of the first point, where the
-// angle condition becomes a quartic in t.
+// The points of the track at signed distance t from the foot of the first point. With the
+// chord from the first point to the second taken apart along the track (s, counted the way t
+// counts) and across it (h1 - h2), the cross product of the sight lines from such a point,
+// |u × v| = |u|·|v|·sin a, squared reads
+// (t² + h1²)·((t - s)² + h2²)·sin²a = ((h1 - h2)·t - h1·s)², a quartic in t. The parts come
+// from the points themselves: the angle between the chord's line and the track alone would
+// lose the chord's direction and turn the quartic into the one of the mirrored chord.
 int AdjustDoubleRotateAngle(g_point& first, g_point& second, line& track, double degrees,
                             g_point* out) {
     const G_POINT& p1 = first.rec;
     const G_POINT& p2 = second.rec;
     double h1 = PointLineSignedDistance(track.rec, p1);
     double h2 = PointLineSignedDistance(track.rec, p2);
-    LINE through{1.0, 0.0};
-    LineThroughPoints(p1, p2, through);
-    double phi = AngleBetweenSlopes(through, track.rec);
-    double d = PointDistance(p1, p2);
-    double s = d * std::cos(phi);
-    double sp = std::sin(phi);
-    double cp = std::cos(phi);
     g_point foot;
     FootOnLine(foot.rec, track.rec, p1);
+    g_point ahead(track, foot, 1.0);
+    double s =
+        (ahead.rec.x - foot.rec.x) * (p2.x - p1.x) + (ahead.rec.y - foot.rec.y) * (p2.y - p1.y);
+    double across = h1 - h2;
     double a = degrees * kDegree;
-    double q = d * d / (std::sin(a) * std::sin(a));
-    double mixed = s * sp + h2 * cp;
-    const double c[5] = {h1 * h1 * (h2 * h2 + s * s) - q * mixed * mixed,
-                         -2 * h1 * h1 * s + q * (2 * s * sp * sp + 2 * h2 * sp * cp),
-                         h1 * h1 + h2 * h2 + s * s - q * sp * sp, -2 * s, 1.0};
+    double q = 1 / (std::sin(a) * std::sin(a));
+    const double c[5] = {h1 * h1 * (h2 * h2 + s * s) - q * h1 * h1 * s * s,
+                         -2 * h1 * h1 * s + 2 * q * across * h1 * s,
+                         h1 * h1 + h2 * h2 + s * s - q * across * across, -2 * s, 1.0};
     double ts[4];
     int roots = SolveQuartic(c, ts);
     int count = 0;

@@ -113,7 +113,10 @@ TEST_P(AdjustDoubleRotateAngle_, PointsOfTheTrackThatSeeBothUnderTheAngle) {
     line track(c.track.ltan, c.track.laxe);
     g_point out[4];
     int n = AdjustDoubleRotateAngle(p1, p2, track, c.degrees, out);
+    const bool vertical = c.track.ltan == kVertical;
     auto along = [&](double t) {
+        if (vertical)
+            return G_POINT{c.track.laxe, t};
         double f = 1 / std::sqrt(1 + c.track.ltan * c.track.ltan);
         return G_POINT{t * f, c.track.laxe + t * f * c.track.ltan};
     };
@@ -121,7 +124,10 @@ TEST_P(AdjustDoubleRotateAngle_, PointsOfTheTrackThatSeeBothUnderTheAngle) {
     ASSERT_EQ(n, c.expected);
     ExpectSameSets(out, n, SignChanges(-200, 200, along, off), 1e-2);
     for (int i = 0; i < n; ++i) {
-        EXPECT_NEAR(c.track.ltan * out[i].x() + c.track.laxe, out[i].y(), 1e-9);
+        if (vertical)
+            EXPECT_NEAR(out[i].x(), c.track.laxe, 1e-9);
+        else
+            EXPECT_NEAR(c.track.ltan * out[i].x() + c.track.laxe, out[i].y(), 1e-9);
         EXPECT_NEAR(SeenAngle(c.p1, out[i].rec, c.p2), c.degrees * kDegree, 1e-6);
     }
 }
@@ -130,7 +136,14 @@ INSTANTIATE_TEST_SUITE_P(Table, AdjustDoubleRotateAngle_,
                          ::testing::Values(TrackAngleCase{{0, 1}, {0, 3}, {0, 0}, 20, 4},
                                            TrackAngleCase{{1, 2}, {4, 3}, {0.5, -1}, 35, 2},
                                            TrackAngleCase{{-2, 1}, {3, 2}, {-0.25, 0}, 60, 2},
-                                           TrackAngleCase{{-2, 1}, {3, 2}, {-0.25, 0}, 120, 2}));
+                                           TrackAngleCase{{-2, 1}, {3, 2}, {-0.25, 0}, 120, 2},
+                                           // The second point lies back along the track from
+                                           // the first, on a level, a sloped and a vertical track.
+                                           TrackAngleCase{{8, 14}, {-8, 10}, {0, 0}, 60, 2},
+                                           TrackAngleCase{{4, 3}, {1, 2}, {0.5, -1}, 35, 2},
+                                           TrackAngleCase{{14, 8}, {10, -8}, {kVertical, 0}, 60, 2},
+                                           TrackAngleCase{
+                                               {14, -8}, {10, 8}, {kVertical, 0}, 60, 2}));
 
 // The points of the track circle (centre c, radius r) that see p1 and p2 under the angle, by
 // brute force over the circle.

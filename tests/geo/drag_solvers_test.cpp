@@ -64,16 +64,50 @@ TEST(FindClosestAngleSelfAffect, DirectionNearestTheReference) {
     EXPECT_EQ(FindClosestAngleSelfAffect(twins, origins, 0.0, 0.0, 1), 0);
 }
 
-TEST(GetDirectionFlag, UpperHalfPlane) {
+struct DirectionCase {
+    double dx;
+    double dy;
+    bool up;
+};
+
+class DirectionFlag_ : public ::testing::TestWithParam<DirectionCase> {};
+
+// The flag of a ray, from the two points or as the flag of a turn by nothing: the upper
+// half-plane, with a ray within GeoDif of the horizontal counted by the way it points. Of two
+// opposite rays exactly one has the flag.
+TEST_P(DirectionFlag_, UpperHalfPlaneAndTheTurnAgree) {
+    const DirectionCase& c = GetParam();
+    g_point o(1, 1);
+    g_point to(1 + c.dx, 1 + c.dy);
+    g_point away(1 - c.dx, 1 - c.dy);
+    EXPECT_EQ(GetDirectionFlag(o, to), c.up);
+    EXPECT_EQ(GetDirectionFlag(o, away), !c.up);
+    bool turned = !c.up;
+    ASSERT_TRUE(AdjustRotateAngle(o, to, false, 0, &turned, nullptr));
+    EXPECT_EQ(turned, c.up);
+    ASSERT_TRUE(AdjustRotateAngle(o, away, true, 180, &turned, nullptr));
+    EXPECT_EQ(turned, c.up);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DirectionFlag_,
+    ::testing::Values(DirectionCase{4, 0, false}, DirectionCase{4, -0.002, false},
+                      DirectionCase{4, 0.002, false}, DirectionCase{-4, 0, true},
+                      DirectionCase{-4, -0.002, true}, DirectionCase{-4, 0.002, true},
+                      DirectionCase{4, 4, true}, DirectionCase{0, 4, true},
+                      DirectionCase{4, -4, false}, DirectionCase{-4, -0.1, false}));
+
+// A level line read in the direction its flag names: a ray to the right gives 0, to the left pi.
+TEST(GetDirectionFlag, ReadsBackOnALevelLine) {
     g_point o(1, 1);
     g_point right(5, 1);
-    g_point just_below(5, 1 - 4 * 0.0005);
-    g_point below(5, 0);
-    g_point left(-5, 1);
-    EXPECT_TRUE(GetDirectionFlag(o, right));
-    EXPECT_TRUE(GetDirectionFlag(o, just_below));
-    EXPECT_FALSE(GetDirectionFlag(o, below));
-    EXPECT_TRUE(GetDirectionFlag(o, left));
+    g_point left(-3, 1);
+    line level(0, 1);
+    line upright(kVertical, 1);
+    angle from_up_to_right(upright, 1, level, GetDirectionFlag(o, right) ? 1 : 0);
+    angle from_up_to_left(upright, 1, level, GetDirectionFlag(o, left) ? 1 : 0);
+    EXPECT_NEAR(from_up_to_right.rad(), 3 * kPi / 2, 1e-12);
+    EXPECT_NEAR(from_up_to_left.rad(), kPi / 2, 1e-12);
 }
 
 struct SlideCase {

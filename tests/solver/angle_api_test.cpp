@@ -195,6 +195,22 @@ TEST_F(AngleApiTest, AHalfTurnFlipsTheRayWhoseSideChanged) {
     EXPECT_NEAR(At(start).y, -10, GeoSnap());
 }
 
+// The end ray turns to point straight left while its node lands straight right of the apex:
+// the level ray's two sides carry different direction flags, so the repair finds the end ray.
+TEST_F(AngleApiTest, AHalfTurnOnALevelRayFlipsIt) {
+    const unsigned long apex = Node(0, 0);
+    const unsigned long start = Node(0, 10);
+    const unsigned long end = Node(10, 1);
+    Fix(apex);
+    Fix(start);
+    const unsigned long handle = qslAddAngular(model, Join(apex, start), Join(apex, end), 0, 0, 0);
+    Set(handle, 90);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(Measured(apex, start, end), 90, 0.01);
+    EXPECT_NEAR(At(end).x, -10, GeoSnap());
+    EXPECT_NEAR(At(end).y, 0, GeoSnap());
+}
+
 TEST_F(AngleApiTest, TwoFreeSegmentsTurnAboutTheirApex) {
     const unsigned long apex = Node(1, 1);
     const unsigned long a = Node(11, 2);
@@ -243,6 +259,41 @@ TEST_F(AngleApiTest, ADoubleRotationMovesTheApexAlongItsLocus) {
     EXPECT_NEAR(Measured(apex, right, left), 60, 0.01);
     const Point p = At(apex);
     EXPECT_NEAR(std::hypot(p.x, p.y), 12, GeoSnap()) << "the apex stays on its circle";
+}
+
+// The same with a fixed line as the apex's locus, level or sloped. Seen along the line, the
+// second ray's end lies behind the first's.
+TEST_F(AngleApiTest, ADoubleRotationSlidesTheApexAlongALine) {
+    const struct {
+        const char* what;
+        double slope;
+        double value;
+    } cases[] = {{"level", 0, 60},
+                 {"level, narrower", 0, 45},
+                 {"sloped", 0.2, 60},
+                 {"sloped, narrower", 0.2, 30}};
+    for (const auto& c : cases) {
+        qslDeleteModel(model);
+        model = qslCreateModel();
+        const unsigned long west = Node(-30, -30 * c.slope);
+        const unsigned long east = Node(30, 30 * c.slope);
+        const unsigned long floor = Join(west, east);
+        Fix(west);
+        Fix(east);
+        const unsigned long right = Node(8, 14);
+        const unsigned long left = Node(-8, 10);
+        Fix(right);
+        Fix(left);
+        const unsigned long apex = Node(0, 0);
+        ASSERT_NE(qslAddConstraint(model, apex, floor, 0, QSL_COINCIDENT, 0), 0u) << c.what;
+        const unsigned long handle =
+            qslAddAngular(model, Join(apex, right), Join(apex, left), 0, 0, 0);
+        qslSetDimensionValue(model, handle, c.value, QSL_EQUAL);
+        ASSERT_TRUE(qslResolve(model)) << c.what << ": error " << qslGetLastError(model);
+        EXPECT_NEAR(Measured(apex, right, left), c.value, 0.01) << c.what;
+        const Point p = At(apex);
+        EXPECT_NEAR(p.y, c.slope * p.x, GeoSnap()) << c.what << ": the apex stays on its line";
+    }
 }
 
 TEST_F(AngleApiTest, AnArcWithFixedEndsMovesItsCentre) {
