@@ -156,6 +156,21 @@ INSTANTIATE_TEST_SUITE_P(
                     FreePairCase{"FreeAxis", {1, 4}, {2, 6}, true, false, {0, 0}}),
     [](const testing::TestParamInfo<FreePairCase>& info) { return info.param.name; });
 
+// A partner at the mirrored distance but turned away from the mirrored place keeps the
+// distances equal: the symmetry itself reports that it does not hold.
+TEST_F(SymmetryApiTest, OnlyAMirroredPairHolds) {
+    const unsigned long centre = Node(5, 0);
+    Fix(centre);
+    const unsigned long p = Node(2, 0);
+    const unsigned long q = Node(9, 0);
+    const unsigned long symmetry = Symmetry(p, q, centre);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(At(p).x + At(q).x, 10, GeoSnap());
+    ASSERT_TRUE(qslSetNodePosition(model, q, 5, Distance(centre, q)));
+    EXPECT_FALSE(qslIsResolved(model));
+    EXPECT_EQ(qslGetFirstNotImplemented(model), symmetry);
+}
+
 class SymmetryAboutAnAxisTest : public SymmetryApiTest {
 protected:
     void SetUp() override {
