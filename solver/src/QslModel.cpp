@@ -327,10 +327,18 @@ void QslModel::RemoveWeighted(QslDimaint* dimaint) {
     EraseFirst(mWeightedConstraints, dimaint);
 }
 
+// A dimension held by a condition (a member of an equal-dimension chain, a bounded dimension)
+// is switched on and off by that condition; switching it on here would break the condition.
 void QslModel::ResetWeighted() {
-    if (mWeighted.empty() || mWeighted.back()->IsEnabled())
+    std::vector<QslDimaint*> own;
+    for (QslDimaint* dimaint : mWeighted) {
+        auto* dimension = dynamic_cast<QslDimension*>(dimaint);
+        if (dimension == nullptr || dimension->GetCondition() == nullptr)
+            own.push_back(dimaint);
+    }
+    if (own.empty() || own.back()->IsEnabled())
         return;
-    for (QslDimaint* dimaint : mWeighted)
+    for (QslDimaint* dimaint : own)
         dimaint->SetEnabled(true);
 }
 

@@ -6,6 +6,7 @@
 #include "qsl/QslLinTracker.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
+#include "qsl/QslSymmetry.h"
 
 void QslModel::Save(Snapshot& snapshot) {
     snapshot.nodes.clear();
@@ -86,6 +87,12 @@ bool QslModel::RestoreGeometry() {
     SavePreAdjustmentGeometry();
     for (QslDimension* dimension : mDimensions)
         dimension->CalculateOrientation();
+    // The distances of a symmetric pair measured with both nodes on one side of the centre would
+    // seek them there again: the pair's nodes are sought on opposite sides.
+    for (QslDimension* dimension : mDimensions) {
+        if (auto* symmetry = dynamic_cast<QslNNSymmetry*>(dimension->GetOwner()))
+            symmetry->UpdateConfiguration();
+    }
     return true;
 }
 

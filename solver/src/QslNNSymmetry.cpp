@@ -2,6 +2,7 @@
 
 #include "geo/distance.h"
 #include "geo/geolist.h"
+#include "geo/tolerance.h"
 #include "qsl/QslLinTracker.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNNDistance.h"
@@ -113,7 +114,7 @@ unsigned long QslNNSymmetry::Create(QslModel* model, QslNode* first, QslNode* se
 }
 
 bool QslNNSymmetry::IsImplemented() const {
-    return mpDistance1 != nullptr && mpDistance1->IsConditionImplemented() && IsAcrossCentre() &&
+    return mpDistance1 != nullptr && mpDistance1->IsConditionImplemented() && IsMirrored() &&
            (mpNormal == nullptr || mpNormal->IsImplemented());
 }
 
@@ -129,6 +130,15 @@ bool QslNNSymmetry::IsAcrossCentre() const {
     auto* second = static_cast<QslNode*>(mpEntity2);
     return GeoDistance(first->GetPoint(), mpCenter->GetPoint()) <=
            GeoDistance(first->GetPoint(), second->GetPoint());
+}
+
+bool QslNNSymmetry::IsMirrored() const {
+    if (mpCenter == nullptr)
+        return false;
+    auto* first = static_cast<QslNode*>(mpEntity1);
+    auto* second = static_cast<QslNode*>(mpEntity2);
+    g_point midpoint((first->x() + second->x()) / 2, (first->y() + second->y()) / 2);
+    return GeoEQ(GeoDistance(midpoint, mpCenter->GetPoint()), 0);
 }
 
 // The node that may move is sought on the side of the centre away from the other one.

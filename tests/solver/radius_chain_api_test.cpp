@@ -118,4 +118,31 @@ TEST_F(RadiusChainApiTest, AFreeCircleFollowsItsMovedNodes) {
     EXPECT_NEAR(Distance(hub, start), Distance(hub, end), GeoSnap());
 }
 
+// Two chains of equal radii, each with a weighted member: each chain holds on its own, so
+// neither weight needs to be switched off.
+TEST_F(RadiusChainApiTest, TwoChainsWithWeightedMembersHoldTogether) {
+    const unsigned long hubs[] = {Node(90, 30), Node(100, 30)};
+    Fix(hubs[0]);
+    Fix(hubs[1]);
+    const unsigned long first = qslAddRadial(model, qslAddCircle(model, hubs[0], Node(94, 30)), 0);
+    const unsigned long second =
+        qslAddRadial(model, qslAddCircle(model, hubs[1], Node(103, 30)), 2);
+    qslSetDimensionValue(model, first, 4.0, QSL_EQUAL);
+    ASSERT_TRUE(qslSetDimensionValue(model, second, first));
+    const unsigned long third =
+        qslAddRadial(model, qslAddCircle(model, Node(0, 40), Node(4, 40)), 0);
+    const unsigned long fourth =
+        qslAddRadial(model, qslAddCircle(model, Node(20, 40), Node(23, 40)), 0);
+    std::string five = "5";
+    qslSetDimensionValue(model, third, five);
+    ASSERT_TRUE(qslSetDimensionValue(model, fourth, third));
+    qslSetWeight(model, fourth, 4);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_TRUE(qslIsResolved(model));
+    const std::map<unsigned long, double> expected = {
+        {first, 4}, {second, 4}, {third, 5}, {fourth, 5}};
+    for (const auto& [radius, value] : expected)
+        EXPECT_NEAR(qslGetDimensionValue(model, radius), value, GeoSnap()) << radius;
+}
+
 } // namespace

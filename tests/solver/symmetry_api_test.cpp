@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "api_fixture.h"
 #include "geo/tolerance.h"
@@ -90,6 +91,84 @@ TEST_F(SymmetryApiTest, TwoPointSymmetriesAboutDifferentFixedCentresHoldTogether
     ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
     ExpectAt(p, 6, -1);
     ExpectAt(q, 26, -4);
+}
+
+// Both nodes of the pair free: equal distances from the centre also hold with the two nodes on
+// one spot, which is no mirror image. Each case starts with the second node on the first one's
+// side of the centre.
+struct FreePairCase {
+    const char* name;
+    Point first;
+    Point second;
+    bool aboutAxis;
+    bool fixedElement;
+    Point centre; // the centre node, or the axis through it along (1, 1)
+};
+
+void PrintTo(const FreePairCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FreePairTest : public SymmetryApiTest, public testing::WithParamInterface<FreePairCase> {};
+
+TEST_P(FreePairTest, EndsMirrored) {
+    const FreePairCase& c = GetParam();
+    const unsigned long centre = Node(c.centre.x, c.centre.y);
+    unsigned long element = centre;
+    std::vector<unsigned long> held = {centre};
+    if (c.aboutAxis) {
+        const unsigned long along = Node(c.centre.x + 4, c.centre.y + 4);
+        element = qslAddSegment(model, centre, along);
+        held.push_back(along);
+    }
+    const unsigned long p = Node(c.first.x, c.first.y);
+    const unsigned long q = Node(c.second.x, c.second.y);
+    if (c.fixedElement) {
+        for (unsigned long node : held)
+            Fix(node);
+    }
+    ASSERT_NE(Symmetry(p, q, element), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_TRUE(qslIsResolved(model));
+    const Point a = At(p);
+    const Point b = At(q);
+    const Point o = At(centre);
+    EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), 1.0) << "the pair collapsed";
+    if (c.fixedElement)
+        ExpectAt(centre, c.centre.x, c.centre.y);
+    const Point mid = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    if (!c.aboutAxis) {
+        EXPECT_NEAR(mid.x, o.x, GeoSnap());
+        EXPECT_NEAR(mid.y, o.y, GeoSnap());
+        return;
+    }
+    const Point e = At(held[1]);
+    const Point axis = {e.x - o.x, e.y - o.y};
+    EXPECT_NEAR(axis.x * (mid.y - o.y) - axis.y * (mid.x - o.x), 0, GeoSnap());
+    EXPECT_NEAR(axis.x * (b.x - a.x) + axis.y * (b.y - a.y), 0, GeoSnap());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SymmetryApiTest, FreePairTest,
+    testing::Values(FreePairCase{"FixedCentre", {3, 3}, {6.5, 2.6}, false, true, {5, 0}},
+                    FreePairCase{"FreeCentre", {3, 3}, {6.5, 2.6}, false, false, {5, 0}},
+                    FreePairCase{"FixedAxis", {1, 4}, {2, 6}, true, true, {0, 0}},
+                    FreePairCase{"FreeAxis", {1, 4}, {2, 6}, true, false, {0, 0}}),
+    [](const testing::TestParamInfo<FreePairCase>& info) { return info.param.name; });
+
+// A partner at the mirrored distance but turned away from the mirrored place keeps the
+// distances equal: the symmetry itself reports that it does not hold.
+TEST_F(SymmetryApiTest, OnlyAMirroredPairHolds) {
+    const unsigned long centre = Node(5, 0);
+    Fix(centre);
+    const unsigned long p = Node(2, 0);
+    const unsigned long q = Node(9, 0);
+    const unsigned long symmetry = Symmetry(p, q, centre);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(At(p).x + At(q).x, 10, GeoSnap());
+    ASSERT_TRUE(qslSetNodePosition(model, q, 5, Distance(centre, q)));
+    EXPECT_FALSE(qslIsResolved(model));
+    EXPECT_EQ(qslGetFirstNotImplemented(model), symmetry);
 }
 
 class SymmetryAboutAnAxisTest : public SymmetryApiTest {

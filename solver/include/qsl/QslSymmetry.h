@@ -47,7 +47,7 @@ public:
     // About a node or a segment; registered, the handle, else 1. 0 with error 3 when refused.
     unsigned long Create(QslModel* model, QslNode* first, QslNode* second, QslEntity* element,
                          bool registered);
-    // The chained distances hold with the nodes on either side of the centre, and the
+    // The chained distances hold with the centre midway between the nodes, and the
     // perpendicularity when there is one.
     bool IsImplemented() const override;
     bool IsNodeSymmetrySet(QslNode* a, QslNode* b, QslEntity* element) const override;
@@ -57,6 +57,8 @@ public:
     // The centre is not farther from the first node than the second node is: equal distances
     // then put the nodes on either side of it, not both on one spot.
     bool IsAcrossCentre() const;
+    // The centre is the midpoint of the two nodes.
+    bool IsMirrored() const;
 
     // One of its dimensions was deleted by the removal of an entity it measures.
     void ForgetDimension(QslDimension* dimension) override;
