@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "api_fixture.h"
@@ -142,6 +144,32 @@ TEST_F(LocusDistanceTest, ANewContactSolutionReplacesTheExtraOne) {
     delete again;
 }
 
+TEST_F(LocusDistanceTest, AContactSolutionSlidesTheGuideIntoItsBandBeforeTheLineMoves) {
+    const unsigned long low = Segment(0, 0, 10, 0);
+    const unsigned long highStart = Node(0, 4);
+    const unsigned long highEnd = Node(10, 4);
+    const unsigned long high = qslAddSegment(model, highStart, highEnd);
+    qslAddCircle(model, Node(10, 9), highEnd);
+    qslAddConstraint(model, low, high, 0, QSL_PARALLEL, 0);
+    OpenSSDistance* distance = Between(low, high);
+    ASSERT_NE(distance, nullptr);
+    distance->SetValue(6, QSL_EQUAL);
+
+    QslDimSolution stray(distance->mpDF3, nullptr, QSL_OP_SEGMENT_DISTANCE);
+    EXPECT_FALSE(distance->Adjust(&stray)) << "no contacts read yet: no band";
+
+    QslDimSolution* contact = distance->Solve(distance->mpDF2);
+    ASSERT_NE(contact, nullptr);
+    ASSERT_EQ(contact->GetDF(), distance->mpDF3);
+    ASSERT_TRUE(distance->Adjust(contact));
+    EXPECT_NEAR(TrackerOf(high)->GetLine().laxe(), 14, 1e-9)
+        << "the high line goes to the band's edge farther from the low line";
+    EXPECT_NEAR(TrackerOf(low)->GetLine().laxe(), 8, 1e-9)
+        << "the low line is placed from the moved high line, below it";
+    EXPECT_NEAR(TrackerOf(low)->GetLine().ltan(), 0, 1e-9);
+    delete contact;
+}
+
 TEST_F(LocusDistanceTest, NodeDFsComeInPairsWithContactTwinsAfterTheFirstPair) {
     const unsigned long a = Node(0, 0);
     const unsigned long b = Node(5, 0);
@@ -224,6 +252,66 @@ TEST_F(LocusDistanceTest, EquationsCountTheNodesOwnParallelLine) {
     onLine->SetEnabled(true);
     EXPECT_EQ(onLine->GetNumOfEquations(), 1);
 }
+
+// Refused distances leave no distance and no line behind and report why.
+struct LocusRefusal {
+    const char* name;
+    // Builds the model and returns the two handles the distance is asked for.
+    std::pair<unsigned long, unsigned long> (*build)(unsigned long model);
+    QSLEntityType type;
+    QSLErrorType error;
+};
+
+// The two ends of a new segment from (1,1) to (6,6) held along an axis.
+std::pair<unsigned long, unsigned long> AlignedEnds(unsigned long model, QSLEntityType axis) {
+    const unsigned long start = qslAddNode(model, 1, 1, nullptr);
+    const unsigned long end = qslAddNode(model, 6, 6, nullptr);
+    qslAddConstraint(model, qslAddSegment(model, start, end), 0, 0, axis, 0);
+    return {start, end};
+}
+
+class LocusRefusalTest : public LocusDistanceTest,
+                         public testing::WithParamInterface<LocusRefusal> {};
+
+TEST_P(LocusRefusalTest, IsRefusedWithItsCode) {
+    const auto [first, second] = GetParam().build(model);
+    auto* node = Object<QslNode>(first);
+    ASSERT_NE(node, nullptr);
+    const int trackers = node->GetNumOfTrackers();
+    EXPECT_EQ(qslAddDistance(model, first, second, GetParam().type, 0), 0u);
+    EXPECT_EQ(qslGetLastError(model), GetParam().error);
+    EXPECT_EQ(node->GetNumOfTrackers(), trackers) << "no line left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocusRefusalTest,
+    testing::Values(
+        LocusRefusal{"NodeOnTheSegmentsLine",
+                     [](unsigned long m) {
+                         const unsigned long start = qslAddNode(m, 0, 0, nullptr);
+                         const unsigned long end = qslAddNode(m, 10, 0, nullptr);
+                         return std::pair{start, qslAddSegment(m, start, end)};
+                     },
+                     QSL_DISTANCE, QSL_CREATION_REFUSED},
+        LocusRefusal{"OneNodeTwice",
+                     [](unsigned long m) {
+                         const unsigned long node = qslAddNode(m, 1, 2, nullptr);
+                         return std::pair{node, node};
+                     },
+                     QSL_VERTICAL_DISTANCE, QSL_CREATION_REFUSED},
+        LocusRefusal{
+            "NoAxisType",
+            [](unsigned long m) {
+                return std::pair{qslAddNode(m, 1, 2, nullptr), qslAddNode(m, 4, 7, nullptr)};
+            },
+            QSL_NS_DISTANCE, QSL_UNKNOWN_OBJECT},
+        LocusRefusal{"VerticalAlongOneHorizontalLine",
+                     [](unsigned long m) { return AlignedEnds(m, QSL_HORIZONTAL); },
+                     QSL_VERTICAL_DISTANCE, QSL_UNKNOWN_OBJECT},
+        LocusRefusal{"HorizontalAlongOneVerticalLine",
+                     [](unsigned long m) { return AlignedEnds(m, QSL_VERTICAL); },
+                     QSL_HORIZONATL_DISTANCE, QSL_UNKNOWN_OBJECT}),
+    [](const testing::TestParamInfo<LocusRefusal>& info) { return std::string(info.param.name); });
 
 struct AxisCase {
     const char* name;
