@@ -119,7 +119,7 @@ TEST_F(LocusDistanceTest, AdjustPutsTheMovedLineAtTheValueOnTheRecordedSide) {
     EXPECT_NEAR(TrackerOf(high)->GetLine().laxe(), 6, 1e-9) << "above the low segment's end";
 }
 
-TEST_F(LocusDistanceTest, ANewContactSolutionReplacesTheExtraOne) {
+TEST_F(LocusDistanceTest, AContactSolutionReplacesTheExtraOneAndSlidesTheGuideFirst) {
     const unsigned long low = Segment(0, 0, 10, 0);
     const unsigned long highStart = Node(0, 4);
     const unsigned long highEnd = Node(10, 4);
@@ -128,6 +128,9 @@ TEST_F(LocusDistanceTest, ANewContactSolutionReplacesTheExtraOne) {
     qslAddConstraint(model, low, high, 0, QSL_PARALLEL, 0);
     OpenSSDistance* distance = Between(low, high);
     ASSERT_NE(distance, nullptr);
+    distance->SetValue(6, QSL_EQUAL);
+    QslDimSolution stray(distance->mpDF3, nullptr, QSL_OP_SEGMENT_DISTANCE);
+    EXPECT_FALSE(distance->Adjust(&stray)) << "no contacts read yet: no band";
 
     QslDimSolution* first = distance->Solve(distance->mpDF2);
     ASSERT_NE(first, nullptr);
@@ -140,34 +143,14 @@ TEST_F(LocusDistanceTest, ANewContactSolutionReplacesTheExtraOne) {
     QslDimSolution* again = distance->Solve(distance->mpDF2);
     ASSERT_NE(again, nullptr);
     EXPECT_NE(distance->GetExtraSolution(), nullptr);
-    delete first;
-    delete again;
-}
-
-TEST_F(LocusDistanceTest, AContactSolutionSlidesTheGuideIntoItsBandBeforeTheLineMoves) {
-    const unsigned long low = Segment(0, 0, 10, 0);
-    const unsigned long highStart = Node(0, 4);
-    const unsigned long highEnd = Node(10, 4);
-    const unsigned long high = qslAddSegment(model, highStart, highEnd);
-    qslAddCircle(model, Node(10, 9), highEnd);
-    qslAddConstraint(model, low, high, 0, QSL_PARALLEL, 0);
-    OpenSSDistance* distance = Between(low, high);
-    ASSERT_NE(distance, nullptr);
-    distance->SetValue(6, QSL_EQUAL);
-
-    QslDimSolution stray(distance->mpDF3, nullptr, QSL_OP_SEGMENT_DISTANCE);
-    EXPECT_FALSE(distance->Adjust(&stray)) << "no contacts read yet: no band";
-
-    QslDimSolution* contact = distance->Solve(distance->mpDF2);
-    ASSERT_NE(contact, nullptr);
-    ASSERT_EQ(contact->GetDF(), distance->mpDF3);
-    ASSERT_TRUE(distance->Adjust(contact));
+    ASSERT_TRUE(distance->Adjust(again));
     EXPECT_NEAR(TrackerOf(high)->GetLine().laxe(), 14, 1e-9)
         << "the high line goes to the band's edge farther from the low line";
     EXPECT_NEAR(TrackerOf(low)->GetLine().laxe(), 8, 1e-9)
         << "the low line is placed from the moved high line, below it";
     EXPECT_NEAR(TrackerOf(low)->GetLine().ltan(), 0, 1e-9);
-    delete contact;
+    delete first;
+    delete again;
 }
 
 TEST_F(LocusDistanceTest, NodeDFsComeInPairsWithContactTwinsAfterTheFirstPair) {
