@@ -16,6 +16,7 @@
 #include "qsl/QslNode.h"
 #include "qsl/QslSSDistance.h"
 #include "qsl/QslSegment.h"
+#include "qsl/QslTrackerSolution.h"
 
 namespace {
 
@@ -60,6 +61,14 @@ protected:
             return distance;
         delete distance;
         return nullptr;
+    }
+    // The segment (0,0)-(5,0) on one line with (5,0)-(10,0): a line through three nodes.
+    unsigned long SegmentOnAThreeNodeLine() {
+        const unsigned long middle = Node(5, 0);
+        const unsigned long segment = qslAddSegment(model, Node(0, 0), middle);
+        qslAddConstraint(model, segment, qslAddSegment(model, middle, Node(10, 0)), 0, QSL_COLINEAR,
+                         0);
+        return segment;
     }
     void Horizontal(unsigned long segment) {
         qslAddConstraint(model, segment, 0, 0, QSL_HORIZONTAL, 0);
@@ -154,11 +163,7 @@ TEST_F(LocusDistanceTest, AContactSolutionReplacesTheExtraOneAndSlidesTheGuideFi
 }
 
 TEST_F(LocusDistanceTest, NodeDFsComeInPairsWithContactTwinsAfterTheFirstPair) {
-    const unsigned long a = Node(0, 0);
-    const unsigned long b = Node(5, 0);
-    const unsigned long c = Node(10, 0);
-    const unsigned long ab = qslAddSegment(model, a, b);
-    qslAddConstraint(model, ab, qslAddSegment(model, b, c), 0, QSL_COLINEAR, 0);
+    const unsigned long ab = SegmentOnAThreeNodeLine();
     OpenNSDistance* distance = From(Node(3, 4), ab);
     ASSERT_NE(distance, nullptr);
     ASSERT_EQ(TrackerOf(ab)->GetNumOfNodes(), 3);
@@ -180,6 +185,39 @@ TEST_F(LocusDistanceTest, NodeDFsComeInPairsWithContactTwinsAfterTheFirstPair) {
     Horizontal(ab);
     EXPECT_EQ(distance->GetNextDF(distance->mpDF2, &twin), nullptr) << "an aligned line";
     EXPECT_TRUE(distance->IsLastDF(distance->mpDF2));
+}
+
+TEST_F(LocusDistanceTest, ANodeDistanceSkipsHeldLinesAndContactTwinsWithoutCircles) {
+    const unsigned long ab = SegmentOnAThreeNodeLine();
+    const unsigned long node = Node(3, 4);
+    OpenNSDistance* distance = From(node, ab);
+    ASSERT_NE(distance, nullptr);
+    ASSERT_NE(distance->mpOwnTracker, nullptr);
+
+    QslDimSolution* along = distance->Solve(nullptr);
+    ASSERT_NE(along, nullptr);
+    EXPECT_EQ(along->GetDF(), distance->mpDF1) << "the node's own line moves first";
+    delete along;
+
+    delete distance->mpOwnTracker->Solve(TrackerOf(ab), Object<QslNode>(node), false);
+    ASSERT_EQ(distance->mpOwnTracker->GetPivot(), Object<QslNode>(node));
+    QslDimSolution* segmentMoves = distance->Solve(nullptr);
+    ASSERT_NE(segmentMoves, nullptr);
+    EXPECT_EQ(segmentMoves->GetDF(), distance->mpDF2) << "a line pivoted at the node is skipped";
+    delete segmentMoves;
+
+    bool twin = false;
+    QslDF* secondOfFirst = distance->GetNextDF(distance->GetNextDF(distance->mpDF2, &twin), &twin);
+    QslDF* contactTwin = distance->GetNextDF(secondOfFirst, &twin);
+    ASSERT_TRUE(twin);
+    QslDimSolution* turn = distance->Solve(secondOfFirst);
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->GetDF(), contactTwin + 1) << "no circles: the contact twin is passed over";
+    EXPECT_EQ(turn->mOpCode, QSL_OP_TURN);
+    delete turn;
+
+    TrackerOf(ab)->SetStatus(QSL_FIXED);
+    EXPECT_EQ(distance->Solve(nullptr), nullptr) << "a fixed segment line offers no node turns";
 }
 
 TEST_F(LocusDistanceTest, ANodeBeyondAnEndIsHeldByTheNearerEndThenTheOther) {
