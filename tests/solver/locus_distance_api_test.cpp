@@ -90,4 +90,33 @@ TEST_F(LocusDistanceApiTest, ParallelSegmentsEndAtTheirDistance) {
     EXPECT_NEAR(Skew(base, other), 0, GeoDif());
 }
 
+TEST_F(LocusDistanceApiTest, ANodeDistanceFollowsTheNodesParallelLineWhileItLasts) {
+    // The node's own line parallel to the segment gives way to a segment held parallel and
+    // comes back when that segment goes.
+    const unsigned long start = Node(0, 0);
+    const unsigned long end = Node(20, 2);
+    const unsigned long segment = qslAddSegment(model, start, end);
+    Fix(start);
+    Fix(end);
+    const unsigned long node = Node(5, 6);
+    const unsigned long distance = qslAddDistance(model, node, segment, QSL_DISTANCE, 0);
+    ASSERT_NE(distance, 0u);
+    Set(distance, 4);
+    EXPECT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    const unsigned long far = Node(12, 9);
+    const unsigned long other = qslAddSegment(model, node, far);
+    const unsigned long parallel = qslAddConstraint(model, segment, other, 0, QSL_PARALLEL, 0);
+    ASSERT_NE(parallel, 0u);
+    EXPECT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(LineDistance(At(node), segment), 4, GeoSnap());
+    EXPECT_NEAR(LineDistance(At(far), segment), 4, GeoSnap());
+    EXPECT_TRUE(qslRemoveObject(model, parallel));
+    EXPECT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(LineDistance(At(node), segment), 4, GeoSnap());
+    EXPECT_TRUE(qslRemoveObject(model, other));
+    Set(distance, 7);
+    EXPECT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    EXPECT_NEAR(LineDistance(At(node), segment), 7, GeoSnap());
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "api_fixture.h"
@@ -14,6 +16,7 @@
 #include "qsl/QslNode.h"
 #include "qsl/QslSSDistance.h"
 #include "qsl/QslSegment.h"
+#include "qsl/QslTrackerSolution.h"
 
 namespace {
 
@@ -58,6 +61,14 @@ protected:
             return distance;
         delete distance;
         return nullptr;
+    }
+    // The segment (0,0)-(5,0) on one line with (5,0)-(10,0): a line through three nodes.
+    unsigned long SegmentOnAThreeNodeLine() {
+        const unsigned long middle = Node(5, 0);
+        const unsigned long segment = qslAddSegment(model, Node(0, 0), middle);
+        qslAddConstraint(model, segment, qslAddSegment(model, middle, Node(10, 0)), 0, QSL_COLINEAR,
+                         0);
+        return segment;
     }
     void Horizontal(unsigned long segment) {
         qslAddConstraint(model, segment, 0, 0, QSL_HORIZONTAL, 0);
@@ -117,7 +128,7 @@ TEST_F(LocusDistanceTest, AdjustPutsTheMovedLineAtTheValueOnTheRecordedSide) {
     EXPECT_NEAR(TrackerOf(high)->GetLine().laxe(), 6, 1e-9) << "above the low segment's end";
 }
 
-TEST_F(LocusDistanceTest, ANewContactSolutionReplacesTheExtraOne) {
+TEST_F(LocusDistanceTest, AContactSolutionReplacesTheExtraOneAndSlidesTheGuideFirst) {
     const unsigned long low = Segment(0, 0, 10, 0);
     const unsigned long highStart = Node(0, 4);
     const unsigned long highEnd = Node(10, 4);
@@ -126,6 +137,9 @@ TEST_F(LocusDistanceTest, ANewContactSolutionReplacesTheExtraOne) {
     qslAddConstraint(model, low, high, 0, QSL_PARALLEL, 0);
     OpenSSDistance* distance = Between(low, high);
     ASSERT_NE(distance, nullptr);
+    distance->SetValue(6, QSL_EQUAL);
+    QslDimSolution stray(distance->mpDF3, nullptr, QSL_OP_SEGMENT_DISTANCE);
+    EXPECT_FALSE(distance->Adjust(&stray)) << "no contacts read yet: no band";
 
     QslDimSolution* first = distance->Solve(distance->mpDF2);
     ASSERT_NE(first, nullptr);
@@ -138,16 +152,18 @@ TEST_F(LocusDistanceTest, ANewContactSolutionReplacesTheExtraOne) {
     QslDimSolution* again = distance->Solve(distance->mpDF2);
     ASSERT_NE(again, nullptr);
     EXPECT_NE(distance->GetExtraSolution(), nullptr);
+    ASSERT_TRUE(distance->Adjust(again));
+    EXPECT_NEAR(TrackerOf(high)->GetLine().laxe(), 14, 1e-9)
+        << "the high line goes to the band's edge farther from the low line";
+    EXPECT_NEAR(TrackerOf(low)->GetLine().laxe(), 8, 1e-9)
+        << "the low line is placed from the moved high line, below it";
+    EXPECT_NEAR(TrackerOf(low)->GetLine().ltan(), 0, 1e-9);
     delete first;
     delete again;
 }
 
 TEST_F(LocusDistanceTest, NodeDFsComeInPairsWithContactTwinsAfterTheFirstPair) {
-    const unsigned long a = Node(0, 0);
-    const unsigned long b = Node(5, 0);
-    const unsigned long c = Node(10, 0);
-    const unsigned long ab = qslAddSegment(model, a, b);
-    qslAddConstraint(model, ab, qslAddSegment(model, b, c), 0, QSL_COLINEAR, 0);
+    const unsigned long ab = SegmentOnAThreeNodeLine();
     OpenNSDistance* distance = From(Node(3, 4), ab);
     ASSERT_NE(distance, nullptr);
     ASSERT_EQ(TrackerOf(ab)->GetNumOfNodes(), 3);
@@ -169,6 +185,39 @@ TEST_F(LocusDistanceTest, NodeDFsComeInPairsWithContactTwinsAfterTheFirstPair) {
     Horizontal(ab);
     EXPECT_EQ(distance->GetNextDF(distance->mpDF2, &twin), nullptr) << "an aligned line";
     EXPECT_TRUE(distance->IsLastDF(distance->mpDF2));
+}
+
+TEST_F(LocusDistanceTest, ANodeDistanceSkipsHeldLinesAndContactTwinsWithoutCircles) {
+    const unsigned long ab = SegmentOnAThreeNodeLine();
+    const unsigned long node = Node(3, 4);
+    OpenNSDistance* distance = From(node, ab);
+    ASSERT_NE(distance, nullptr);
+    ASSERT_NE(distance->mpOwnTracker, nullptr);
+
+    QslDimSolution* along = distance->Solve(nullptr);
+    ASSERT_NE(along, nullptr);
+    EXPECT_EQ(along->GetDF(), distance->mpDF1) << "the node's own line moves first";
+    delete along;
+
+    delete distance->mpOwnTracker->Solve(TrackerOf(ab), Object<QslNode>(node), false);
+    ASSERT_EQ(distance->mpOwnTracker->GetPivot(), Object<QslNode>(node));
+    QslDimSolution* segmentMoves = distance->Solve(nullptr);
+    ASSERT_NE(segmentMoves, nullptr);
+    EXPECT_EQ(segmentMoves->GetDF(), distance->mpDF2) << "a line pivoted at the node is skipped";
+    delete segmentMoves;
+
+    bool twin = false;
+    QslDF* secondOfFirst = distance->GetNextDF(distance->GetNextDF(distance->mpDF2, &twin), &twin);
+    QslDF* contactTwin = distance->GetNextDF(secondOfFirst, &twin);
+    ASSERT_TRUE(twin);
+    QslDimSolution* turn = distance->Solve(secondOfFirst);
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->GetDF(), contactTwin + 1) << "no circles: the contact twin is passed over";
+    EXPECT_EQ(turn->mOpCode, QSL_OP_TURN);
+    delete turn;
+
+    TrackerOf(ab)->SetStatus(QSL_FIXED);
+    EXPECT_EQ(distance->Solve(nullptr), nullptr) << "a fixed segment line offers no node turns";
 }
 
 TEST_F(LocusDistanceTest, ANodeBeyondAnEndIsHeldByTheNearerEndThenTheOther) {
@@ -224,6 +273,66 @@ TEST_F(LocusDistanceTest, EquationsCountTheNodesOwnParallelLine) {
     onLine->SetEnabled(true);
     EXPECT_EQ(onLine->GetNumOfEquations(), 1);
 }
+
+// Refused distances leave no distance and no line behind and report why.
+struct LocusRefusal {
+    const char* name;
+    // Builds the model and returns the two handles the distance is asked for.
+    std::pair<unsigned long, unsigned long> (*build)(unsigned long model);
+    QSLEntityType type;
+    QSLErrorType error;
+};
+
+// The two ends of a new segment from (1,1) to (6,6) held along an axis.
+std::pair<unsigned long, unsigned long> AlignedEnds(unsigned long model, QSLEntityType axis) {
+    const unsigned long start = qslAddNode(model, 1, 1, nullptr);
+    const unsigned long end = qslAddNode(model, 6, 6, nullptr);
+    qslAddConstraint(model, qslAddSegment(model, start, end), 0, 0, axis, 0);
+    return {start, end};
+}
+
+class LocusRefusalTest : public LocusDistanceTest,
+                         public testing::WithParamInterface<LocusRefusal> {};
+
+TEST_P(LocusRefusalTest, IsRefusedWithItsCode) {
+    const auto [first, second] = GetParam().build(model);
+    auto* node = Object<QslNode>(first);
+    ASSERT_NE(node, nullptr);
+    const int trackers = node->GetNumOfTrackers();
+    EXPECT_EQ(qslAddDistance(model, first, second, GetParam().type, 0), 0u);
+    EXPECT_EQ(qslGetLastError(model), GetParam().error);
+    EXPECT_EQ(node->GetNumOfTrackers(), trackers) << "no line left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocusRefusalTest,
+    testing::Values(
+        LocusRefusal{"NodeOnTheSegmentsLine",
+                     [](unsigned long m) {
+                         const unsigned long start = qslAddNode(m, 0, 0, nullptr);
+                         const unsigned long end = qslAddNode(m, 10, 0, nullptr);
+                         return std::pair{start, qslAddSegment(m, start, end)};
+                     },
+                     QSL_DISTANCE, QSL_CREATION_REFUSED},
+        LocusRefusal{"OneNodeTwice",
+                     [](unsigned long m) {
+                         const unsigned long node = qslAddNode(m, 1, 2, nullptr);
+                         return std::pair{node, node};
+                     },
+                     QSL_VERTICAL_DISTANCE, QSL_CREATION_REFUSED},
+        LocusRefusal{
+            "NoAxisType",
+            [](unsigned long m) {
+                return std::pair{qslAddNode(m, 1, 2, nullptr), qslAddNode(m, 4, 7, nullptr)};
+            },
+            QSL_NS_DISTANCE, QSL_UNKNOWN_OBJECT},
+        LocusRefusal{"VerticalAlongOneHorizontalLine",
+                     [](unsigned long m) { return AlignedEnds(m, QSL_HORIZONTAL); },
+                     QSL_VERTICAL_DISTANCE, QSL_UNKNOWN_OBJECT},
+        LocusRefusal{"HorizontalAlongOneVerticalLine",
+                     [](unsigned long m) { return AlignedEnds(m, QSL_VERTICAL); },
+                     QSL_HORIZONATL_DISTANCE, QSL_UNKNOWN_OBJECT}),
+    [](const testing::TestParamInfo<LocusRefusal>& info) { return std::string(info.param.name); });
 
 struct AxisCase {
     const char* name;
