@@ -205,6 +205,33 @@ TEST_F(IgesProcessingDriverTest, EachAllocationFailureEndsProcessingWithItsStatu
               0u);
 }
 
+// A record given back, by the file's owner before processing or by a first run that releases
+// records, is absent to every later run: its entity fails as one without a record.
+TEST_F(IgesProcessingDriverTest, ARecordGivenBackIsAbsentToLaterRuns) {
+    for (const bool byFirstRun : {false, true}) {
+        // A lone line: a second run makes no object to replace the first run's.
+        IgesFileBuilder file;
+        file.Entity(3, 110, {0.0, 0.0, 0.0, 1.0, 0.0, 0.0});
+        RecordingLogger messages;
+        CvNlibIges context(file.file, workspace(), nullptr, messages, false, nullptr);
+        if (byFirstRun) {
+            context.ReleaseRecordsOnceProcessed();
+            ASSERT_EQ(context.ProcessAll(), 1000);
+            ASSERT_EQ(context.GetState(3), CvNlibIges::kDone);
+        } else {
+            file.file.ReleaseParameters(3);
+        }
+        EXPECT_FALSE(file.file.ParametersPresent(3)) << byFirstRun;
+        messages.calls.clear();
+        ASSERT_EQ(context.ProcessAll(), 1000) << byFirstRun;
+        EXPECT_FALSE(context.ParametersPresent(3)) << byFirstRun;
+        EXPECT_EQ(context.GetState(3), CvNlibIges::kFailed) << byFirstRun;
+        EXPECT_THAT(messages.calls,
+                    testing::Contains(testing::StartsWith("5 Error creating entity 3 (type 110")))
+            << byFirstRun;
+    }
+}
+
 TEST_F(IgesProcessingDriverTest, UnusedDependentGeometryIsMarkedIndependentWhenNothingElseIs) {
     builder.Entity(1, 116, {0.0, 0.0, 0.0}).subordinateEntitySwitch = 1;
     builder.Entity(3, 116, {0.0, 0.0, 0.0}).subordinateEntitySwitch = 3;

@@ -200,8 +200,9 @@ long CvNlibIges::IndexDirectory() {
         slot.used = used ? 1 : 0;
     }
     const CvIgesFile::ParameterMap::Pair* records = m_file.BeginParameters();
+    // A record given back (by an earlier run or by the file's owner) holds no place.
     for (const auto* pair = records; pair != m_file.EndParameters(); ++pair) {
-        if (DESlot* slot = Slot(pair->first))
+        if (DESlot* slot = pair->second ? Slot(pair->first) : nullptr)
             slot->parameters = static_cast<std::uint32_t>(pair - records);
     }
     if (m_releaseRecords)
