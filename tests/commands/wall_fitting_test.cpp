@@ -345,3 +345,21 @@ TEST_F(WallFittingTest, BottomPeaksStayUnderTheTopLine) {
 }
 
 } // namespace
+
+// A solid is a source by its planar faces: over a frustum (a 6000 square
+// base 1000 high, its sides sloping at 45 degrees up to a 4000 square top)
+// on a layer 2000 lower, the bottom of a wall that starts and ends over its
+// sloping sides follows them up to the top face and back down. The end
+// heights are read 0.00001 inside the wall, which the slope of 1 lifts.
+TEST_F(WallFittingTest, ATaperedSolidIsASourceByItsFaces) {
+    const json frustum = {{"type", 113},
+                          {"shape", {{"height", 1000.0}, {"taper", 45.0}}},
+                          {"members",
+                           {simhost::testing::PolygonJson(
+                               {{2000, -3000}, {8000, -3000}, {8000, 3000}, {2000, 3000}}, true)}}};
+    Load(Wall(2500, 0, 7500, 0), json::array({frustum}), -2000);
+    const Fitted fitted = FitBottomsOf();
+    ExpectPeaks(fitted, {{500, -1000}, {4500, -1000}});
+    EXPECT_NEAR(fitted.heights[1], -1500 + 0.00001, 1e-9);
+    EXPECT_NEAR(fitted.heights[3], -1500 + 0.00001, 1e-9);
+}

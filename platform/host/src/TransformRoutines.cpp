@@ -1,7 +1,7 @@
 // Moving, rotating, scaling, duplicating, trimming, offsetting and converting
 // objects, and their placement matrices.
 #include "GeometrySupport.h"
-#include "RoofFaces.h"
+#include "SolidFaces.h"
 
 #include "HostObjectTypes.h"
 
@@ -64,57 +64,21 @@ bool Trim(intptr_t object, intptr_t point, intptr_t first, intptr_t second) {
     return trimmed;
 }
 
-// A free group of 3D polygons: a plane shape at height 0; an extrusion's
-// bottom, top and sides; a wall's faces; the sloped faces of a roof or a
-// roof face.
+// A free group of 3D polygons, one per planar face of the object.
 intptr_t ConvertTo3DPolygons(intptr_t object, intptr_t) {
     if (Doc().Find(object) == nullptr)
         return 0;
     const intptr_t group = Doc().CreateObject(kGroupObject);
     if (group == 0)
         return 0;
-    auto add = [&](std::vector<XYZ> points) {
+    for (Ring3D& ring : SolidFaceRings3D(Doc(), object)) {
         const intptr_t polygon = Doc().CreateObject(kPoly3DObject);
         if (polygon == 0)
-            return;
-        Doc().Find(polygon)->shape.points3D = std::move(points);
+            break;
+        Doc().Find(polygon)->shape.points3D = std::move(ring);
         Doc().Find(polygon)->shape.closed = true;
         UpdateBounds(Doc(), polygon);
         Doc().AddToContainer(polygon, group);
-    };
-    if (Doc().TypeOf(object) == kRoofObject || Doc().TypeOf(object) == kRoofFaceObject) {
-        for (std::vector<XYZ>& ring : RoofFaceRings3D(Doc(), object))
-            add(std::move(ring));
-        return group;
-    }
-    const auto [low, high] = HeightRange(Doc(), object);
-    const ShapeData& s = Doc().Find(object)->shape;
-    const int16_t type = Doc().TypeOf(object);
-    for (const Chain& chain : Outlines(Doc(), object)) {
-        if (type == kPoly3DObject) {
-            add(s.points3D);
-            continue;
-        }
-        std::vector<XY> ring = chain.points;
-        if (type == kWallObject || type == kSecondWallObject) {
-            const Bounds b = Doc().Find(object)->bounds;
-            ring = {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
-        }
-        auto level = [&](double z) {
-            std::vector<XYZ> points;
-            for (const XY& p : ring)
-                points.push_back({p.x, p.y, z});
-            return points;
-        };
-        add(level(low));
-        if (high == low)
-            continue;
-        add(level(high));
-        const size_t n = ring.size();
-        for (size_t i = 0; i < n; ++i) {
-            const XY p = ring[i], q = ring[(i + 1) % n];
-            add({{p.x, p.y, low}, {q.x, q.y, low}, {q.x, q.y, high}, {p.x, p.y, high}});
-        }
     }
     return group;
 }
