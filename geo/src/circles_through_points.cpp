@@ -13,6 +13,7 @@
 #include "poly_roots.h"
 #include "tangency_codes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -23,8 +24,6 @@ constexpr int kSearchSteps = 100;
 constexpr double kGolden = 0.61803399;
 constexpr double kGoldenRest = 0.38196601;
 constexpr double kFarFromHint = 100000.0;
-// How far, in GeoSnap, the circle a search ends with may miss the point.
-constexpr double kAcceptedMiss = 10.0;
 
 // Builds the circle of a trial radius into out; false when there is none.
 using Trial = std::function<bool(double r, CIRCLE& out)>;
@@ -50,9 +49,11 @@ struct Miss {
 };
 
 // Narrows the bracket lo..hi to the radius whose circle passes through p: a bisection that
-// moves its point towards whichever end is better, then golden-section steps. The circle of the
-// last radius tried is left in out. A bracket that held no such radius ends at a circle that
-// misses p: that fails rather than pass the circle off as a solution.
+// moves its point towards whichever end is better, then golden-section steps until the better
+// inner circle misses p by no more than GeoDif. Near the first trial the centre can move many
+// times faster than the radius, so radii that agree to GeoSnap may still give circles that miss p
+// by far more. The better inner circle is left in out. A bracket that held no such radius ends at
+// a circle that misses p: that fails rather than pass the circle off as a solution.
 bool RefineRadius(const Trial& trial, const G_POINT& p, double lo, double hi, CIRCLE& out) {
     Miss f{trial, p, out};
     double flo = f(lo);
@@ -71,7 +72,7 @@ bool RefineRadius(const Trial& trial, const G_POINT& p, double lo, double hi, CI
         fmid = f(mid);
     }
     double fg = f(g);
-    for (int i = 0; i < kSearchSteps && std::fabs(g - mid) > GeoSnap(); ++i) {
+    for (int i = 0; i < kSearchSteps && std::min(fmid, fg) > GeoDif(); ++i) {
         if (fmid <= fg) {
             hi = g;
             g = mid;
@@ -86,7 +87,8 @@ bool RefineRadius(const Trial& trial, const G_POINT& p, double lo, double hi, CI
             fg = f(g);
         }
     }
-    return !f.failed && f.last <= kAcceptedMiss * GeoSnap();
+    f(fmid <= fg ? mid : g);
+    return !f.failed && f.last <= GeoDif();
 }
 
 // The radius doubled from r until the trial circle reaches p (within slack), at most 100 times;
@@ -100,6 +102,13 @@ bool GrowUntilReached(const Trial& trial, const G_POINT& p, double slack, double
             return true;
     }
     return false;
+}
+
+// A kind whose circles may enclose the given circle (ENVELOPS, TANGENT) starts its search from
+// the circle that reaches past it. EXTERNAL and INTERNAL carry the same bit in their codes, but
+// their circles lie outside or inside the given one, most of them smaller than that start.
+bool MayEnclose(char kind) {
+    return (kind & 2) != 0 && kind != kExternal && kind != kInternal;
 }
 
 } // namespace
@@ -226,10 +235,10 @@ bool CircleCircleLinePoint(CIRCLE& out, const CIRCLE& c, const LINE& l, const G_
         return CircleCircleLineRadius(circle, c, l, &hint, r, kind, 0) > 0;
     };
     double r =
-        (kind & 2) != 0 ? PointLineDistance(l, c.center) + c.radius : PointLineDistance(l, p);
+        MayEnclose(kind) ? PointLineDistance(l, c.center) + c.radius : PointLineDistance(l, p);
     if (!trial(r, out))
         return false;
-    if ((kind & 2) != 0 && out.radius - GeoSnap() > PointDistance(p, out.center))
+    if (MayEnclose(kind) && out.radius - GeoSnap() > PointDistance(p, out.center))
         return false;
     double lo = r;
     if (!GrowUntilReached(trial, p, 0.0, r, out))

@@ -382,4 +382,45 @@ TEST_F(CircleFromListTangency, ThreeLinearObjectsAtTheirPoints) {
     EXPECT_NEAR(k.rec.radius, in, 1e-9);
 }
 
+// Constructions that search the radius of the circle through a point. The circle must pass
+// through the point within GeoDif, also where near the first trial the centre moves much faster
+// than the radius, and a kind keyword must not keep the search from the smaller circles.
+TEST_F(CircleFromListTangency, SearchedCirclesPassThroughThePoint) {
+    circle a(g_point(0, 0), 2), b(g_point(12, 0), 3), high(g_point(0, 6), 3), low(g_point(0, 2), 3);
+    line floor(0.0, 0.0);
+    g_point near(6, 4), far(6, 8), beside(7, 2), above(7, 4), under(1, 0.5), right(2, 1);
+    const struct {
+        const char* name;
+        geolist list;
+        G_POINT through;
+        CIRCLE expected;
+    } cases[] = {
+        {"two circles, outside, the point near the gap",
+         a & b & near & near & "OUTSIDE" & "OUTSIDE",
+         {6, 4},
+         {{5.49816, 0.51382}, 3.52211}},
+        {"two circles, outside, a farther point",
+         a & b & far & far & "OUTSIDE" & "OUTSIDE",
+         {6, 8},
+         {{5.41823, 3.55665}, 4.48128}},
+        {"a circle and a line, outside",
+         high & floor & beside & above & "OUTSIDE",
+         {7, 2},
+         {{4.46443, 2.60728}, 2.60728}},
+        {"a circle and a line, inside",
+         low & floor & under & right & "INSIDE",
+         {1, 0.5},
+         {{1.79705, 0.88530}, 0.88530}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        circle k;
+        EXPECT_TRUE(k = c.list);
+        ExpectThrough(k, c.through.x, c.through.y, GeoDif());
+        EXPECT_NEAR(k.rec.center.x, c.expected.center.x, 2e-3);
+        EXPECT_NEAR(k.rec.center.y, c.expected.center.y, 2e-3);
+        EXPECT_NEAR(k.rec.radius, c.expected.radius, 2e-3);
+    }
+}
+
 } // namespace

@@ -30,6 +30,13 @@ protected:
         const unsigned long rim = Node(x + r, y);
         return {qslAddCircle(model, centre, rim), centre, rim};
     }
+    // A circle about (x, y) through the fixed node (px, py).
+    Circle PivotedCircle(double x, double y, double px, double py) {
+        const unsigned long centre = Node(x, y);
+        const unsigned long rim = Node(px, py);
+        Fix(rim);
+        return {qslAddCircle(model, centre, rim), centre, rim};
+    }
     void FixCircle(const Circle& c) {
         Fix(c.centre);
         Fix(c.rim);
@@ -45,6 +52,19 @@ protected:
         Fix(a);
         Fix(b);
         return qslAddSegment(model, a, b);
+    }
+    // Makes the circle tangent to a fixed circle of radius 3 about (0, 6) and to a fixed segment
+    // along y = 0, resolves, and checks that it touches both.
+    void TouchFixedCircleAndFloor(const Circle& circle) {
+        const unsigned long floor = FixedSegment(-20, 0, 20, 0);
+        const Circle fixed = MakeCircle(0, 6, 3);
+        FixCircle(fixed);
+        ASSERT_NE(Tangent(circle.handle, floor), 0u);
+        ASSERT_NE(Tangent(circle.handle, fixed.handle), 0u);
+        ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+        const double r = Radius(circle);
+        EXPECT_NEAR(ToLine(circle.centre, -20, 0, 20, 0), r, GeoSnap());
+        EXPECT_NEAR(Distance(circle.centre, fixed.centre), r + 3, GeoSnap());
     }
     // The distance from the node to the unbounded line through (x1, y1) and (x2, y2).
     double ToLine(unsigned long node, double x1, double y1, double x2, double y2) {
@@ -134,14 +154,11 @@ TEST_F(TangentApiTest, AResizeGivesTheRadiusOfEachConfiguration) {
 TEST_F(TangentApiTest, ACircleThroughAFixedNodeTurnsToTouchItsPartner) {
     const Circle fixed = MakeCircle(0, 0, 2);
     FixCircle(fixed);
-    const unsigned long centre = Node(6, 3.5);
-    const unsigned long rim = Node(6, 1);
-    const Circle turning{qslAddCircle(model, centre, rim), centre, rim};
-    Fix(rim);
+    const Circle turning = PivotedCircle(6, 3.5, 6, 1);
     ASSERT_NE(Tangent(turning.handle, fixed.handle), 0u);
     ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
     EXPECT_NEAR(Radius(turning), 2.5, GeoSnap());
-    EXPECT_NEAR(Distance(centre, fixed.centre), 4.5, GeoSnap());
+    EXPECT_NEAR(Distance(turning.centre, fixed.centre), 4.5, GeoSnap());
 }
 
 TEST_F(TangentApiTest, ARadiusThatWouldNotBePositiveIsRefused) {
@@ -171,6 +188,29 @@ TEST_F(TangentApiTest, ACircleTangentToTwoCirclesResolves) {
     EXPECT_GT(r, GeoSnap());
     EXPECT_NEAR(Distance(free.centre, left.centre), r + 2, GeoSnap());
     EXPECT_NEAR(Distance(free.centre, right.centre), r + 3, GeoSnap());
+}
+
+// A circle through a fixed node grows or shrinks about it until it touches both fixed circles.
+TEST_F(TangentApiTest, ACircleThroughAFixedNodeTangentToTwoCirclesResolves) {
+    const Circle left = MakeCircle(0, 0, 2);
+    const Circle right = MakeCircle(12, 0, 3);
+    FixCircle(left);
+    FixCircle(right);
+    const Circle free = PivotedCircle(6, 7, 6, 4);
+    ASSERT_NE(Tangent(free.handle, left.handle), 0u);
+    ASSERT_NE(Tangent(free.handle, right.handle), 0u);
+    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
+    const double r = Radius(free);
+    EXPECT_NEAR(Distance(free.centre, left.centre), r + 2, GeoSnap());
+    EXPECT_NEAR(Distance(free.centre, right.centre), r + 3, GeoSnap());
+    EXPECT_NEAR(r, 3.522, GeoSnap()) << "the circle near the gap, through the node";
+}
+
+// The same with a fixed circle and a fixed segment.
+TEST_F(TangentApiTest, ACircleThroughAFixedNodeTangentToACircleAndASegmentResolves) {
+    const Circle circle = PivotedCircle(7, 4, 7, 2);
+    TouchFixedCircleAndFloor(circle);
+    EXPECT_NEAR(Radius(circle), 2.607, GeoSnap());
 }
 
 TEST_F(TangentApiTest, ACircleAndASegmentMakeACircleSegmentTangency) {
@@ -206,16 +246,7 @@ TEST_F(TangentApiTest, ACircleTangentToAFixedSegmentResolves) {
 }
 
 TEST_F(TangentApiTest, ACircleTangentToACircleAndASegmentResolves) {
-    const unsigned long floor = FixedSegment(-20, 0, 20, 0);
-    const Circle fixed = MakeCircle(0, 6, 3);
-    FixCircle(fixed);
-    const Circle circle = MakeCircle(7, 4, 2);
-    ASSERT_NE(Tangent(circle.handle, floor), 0u);
-    ASSERT_NE(Tangent(circle.handle, fixed.handle), 0u);
-    ASSERT_TRUE(qslResolve(model)) << qslGetLastError(model);
-    const double r = Radius(circle);
-    EXPECT_NEAR(ToLine(circle.centre, -20, 0, 20, 0), r, GeoSnap());
-    EXPECT_NEAR(Distance(circle.centre, fixed.centre), r + 3, GeoSnap());
+    TouchFixedCircleAndFloor(MakeCircle(7, 4, 2));
 }
 
 TEST_F(TangentApiTest, ACircleTangentToTwoCrossingSegmentsResolves) {

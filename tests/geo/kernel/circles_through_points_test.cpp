@@ -85,7 +85,7 @@ TEST_F(KernelTest, CircleCircleLinePointFailsWhenTheFirstTrialHoldsThePoint) {
     CIRCLE out{};
     CIRCLE c{{0, 4}, 1};
     G_POINT p{3, 3};
-    EXPECT_FALSE(CircleCircleLinePoint(out, c, kXAxis, p, p, 10));
+    EXPECT_FALSE(CircleCircleLinePoint(out, c, kXAxis, p, p, 18));
 }
 
 TEST_F(KernelTest, CircleCircleLinePointWithThePointOnTheLine) {
