@@ -46,15 +46,24 @@ double LineAngle(const LINE& l) {
     return 0.0;
 }
 
+bool DirectionPointsUp(double b) {
+    double dif = GeoDif();
+    if (std::fabs(b) < dif)
+        return false;
+    if (std::fabs(b) > kPi - dif)
+        return true;
+    return b > 0;
+}
+
+// Of the two rays along the line, the one whose flag is the given one; so a ray written as its
+// line and flag reads back as itself, within GeoDif of level as well.
 double DirectedLineAngle(const LINE& l, bool up) {
     if (IsSteep(l.ltan))
         return up ? kHalfPi : -kHalfPi;
-    if (l.ltan == 0.0)
-        return up ? kPi : 0.0;
     double a = std::atan(l.ltan);
-    if (a > 0)
-        return up ? a : a - kPi;
-    return up ? a + kPi : a;
+    if (DirectionPointsUp(a) == up)
+        return a;
+    return a > 0 ? a - kPi : a + kPi;
 }
 
 double AngleBetweenDirectedLines(const LINE& l1, bool f1, const LINE& l2, bool f2) {

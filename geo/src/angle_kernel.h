@@ -11,7 +11,12 @@ double WrapAngle(double a);
 bool DirectionAngle(const G_POINT& p, const G_POINT& q, double& out);
 // Direction of a line: pi/2 when steep, 0 when the slope is within GeoDif of 0, else atan.
 double LineAngle(const LINE& l);
-// Direction of a line taken upwards, in (0, pi] (up set), or downwards, in (-pi, 0].
+// The direction flag of a ray of direction b in [-pi, pi]: set for the upper half-plane. A ray
+// within GeoDif of the horizontal counts by the way it points, clear to the right and set to the
+// left, as a level line read with the flag runs to 0 (clear) or pi (set); so of two opposite
+// rays exactly one has the flag.
+bool DirectionPointsUp(double b);
+// The ray along a line that has the given direction flag, in (-pi, pi].
 double DirectedLineAngle(const LINE& l, bool up);
 // Turn from l1's directed angle to l2's, in [0, full turn).
 double AngleBetweenDirectedLines(const LINE& l1, bool f1, const LINE& l2, bool f2);

@@ -23,19 +23,6 @@ void AppendOnSlope(g_point* out, int& count, const LINE& track, double k, const 
         AppendShifted(out, count, x, base);
 }
 
-// The direction flag of a ray of direction b in [-pi, pi]: set for the upper half-plane. A ray
-// within GeoDif of the horizontal counts by the way it points, clear to the right and set to the
-// left, as a level line read with the flag runs to 0 (clear) or pi (set); so of two opposite
-// rays exactly one has the flag.
-bool PointsUp(double b) {
-    double dif = GeoDif();
-    if (std::fabs(b) < dif)
-        return false;
-    if (std::fabs(b) > kPi - dif)
-        return true;
-    return b > 0;
-}
-
 } // namespace
 
 int FindClosestAngle(g_point* candidates, g_point* reference, bool above, int count) {
@@ -72,7 +59,7 @@ int FindClosestAngleSelfAffect(g_point* candidates, g_point* centres, double dx,
 }
 
 bool GetDirectionFlag(g_point& from, g_point& to) {
-    return PointsUp(std::atan2(to.rec.y - from.rec.y, to.rec.x - from.rec.x));
+    return DirectionPointsUp(std::atan2(to.rec.y - from.rec.y, to.rec.x - from.rec.x));
 }
 
 int Slide(g_point& point, line& track, double distance, g_point* out) {
@@ -133,7 +120,7 @@ bool AdjustRotateAngle(g_point& pivot, g_point& point, bool clockwise, double de
     if (b < -kPi)
         b += kFullTurn;
     if (up != nullptr)
-        *up = PointsUp(b);
+        *up = DirectionPointsUp(b);
     if (out != nullptr) {
         double slope = std::tan(b);
         if (std::fabs(slope) > kVerticalSlope)

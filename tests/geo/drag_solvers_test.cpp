@@ -72,9 +72,16 @@ struct DirectionCase {
 
 class DirectionFlag_ : public ::testing::TestWithParam<DirectionCase> {};
 
+// The turn of the ray that a line and its flag name, counted from a level ray to the right.
+double ReadBack(line& l, bool up) {
+    line level(0, 1);
+    return angle(level, 0, l, up ? 1 : 0).rad();
+}
+
 // The flag of a ray, from the two points or as the flag of a turn by nothing: the upper
 // half-plane, with a ray within GeoDif of the horizontal counted by the way it points. Of two
-// opposite rays exactly one has the flag.
+// opposite rays exactly one has the flag. The line a turn writes, read with its flag, is the ray
+// it was turned to.
 TEST_P(DirectionFlag_, UpperHalfPlaneAndTheTurnAgree) {
     const DirectionCase& c = GetParam();
     g_point o(1, 1);
@@ -82,11 +89,17 @@ TEST_P(DirectionFlag_, UpperHalfPlaneAndTheTurnAgree) {
     g_point away(1 - c.dx, 1 - c.dy);
     EXPECT_EQ(GetDirectionFlag(o, to), c.up);
     EXPECT_EQ(GetDirectionFlag(o, away), !c.up);
+    double ray = std::atan2(c.dy, c.dx);
     bool turned = !c.up;
-    ASSERT_TRUE(AdjustRotateAngle(o, to, false, 0, &turned, nullptr));
+    line out(5, 5);
+    ASSERT_TRUE(AdjustRotateAngle(o, to, false, 0, &turned, &out));
     EXPECT_EQ(turned, c.up);
-    ASSERT_TRUE(AdjustRotateAngle(o, away, true, 180, &turned, nullptr));
+    EXPECT_NEAR(std::remainder(ReadBack(out, turned) - ray, 2 * kPi), 0, 1e-9);
+    turned = !c.up;
+    out = line(5, 5);
+    ASSERT_TRUE(AdjustRotateAngle(o, away, true, 180, &turned, &out));
     EXPECT_EQ(turned, c.up);
+    EXPECT_NEAR(std::remainder(ReadBack(out, turned) - ray, 2 * kPi), 0, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DirectionCase{4, 0.002, false}, DirectionCase{-4, 0, true},
                       DirectionCase{-4, -0.002, true}, DirectionCase{-4, 0.002, true},
                       DirectionCase{4, 4, true}, DirectionCase{0, 4, true},
-                      DirectionCase{4, -4, false}, DirectionCase{-4, -0.1, false}));
+                      DirectionCase{4, -4, false}, DirectionCase{-4, -0.1, false},
+                      DirectionCase{4, 0.006, true}, DirectionCase{4, -0.006, false},
+                      DirectionCase{-4, 0.006, true}, DirectionCase{-4, -0.006, false}));
 
 // A level line read in the direction its flag names: a ray to the right gives 0, to the left pi.
 TEST(GetDirectionFlag, ReadsBackOnALevelLine) {
