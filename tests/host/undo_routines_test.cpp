@@ -5,11 +5,14 @@
 
 #include "simhost/DocumentDump.h"
 
+#include "HostObjectTypes.h"
 #include "HostRoutines.h"
 #include "Rect2D.h"
 #include "Vector2D.h"
 
 #include <gmock/gmock.h>
+
+#include <vector>
 
 using namespace simhost;
 using namespace simhost::testing;
@@ -192,6 +195,89 @@ TEST_F(UndoTest, UserUndoGivesChangedObjectsTheirRecordedState) {
     ASSERT_NE(State(), before);
     EXPECT_TRUE(host.Undo().UndoLast(host.Doc()));
     EXPECT_EQ(State(), before);
+}
+
+// The user's undo brings back what the event deleted under the same handles,
+// at the same place in its list, with its attributes and auxiliary records,
+// while the creations go and the changes are reverted; no handle is left over.
+TEST_F(UndoTest, UserUndoBringsBackDeletedObjectsAsTheyWere) {
+    const std::string before = State();
+    const size_t handles = host.Memory().HandleCount();
+    const intptr_t slab = Named("Slab");
+    const intptr_t wall = Named("North Wall");
+    const intptr_t record = host.Doc().Find(wall)->aux.front();
+    HostBeginUndoEvent(cb, 21);
+    Vector2D a(1, 2), b(30, 40);
+    const intptr_t line = HostCreateLine(cb, AddressOf(&a), AddressOf(&b));
+    HostRecordUndoCreate(cb, line);
+    HostRecordUndoChange(cb, Named("South Wall"));
+    HostMoveObject(cb, Named("South Wall"), 10.0, 20.0);
+    for (const intptr_t gone : {wall, slab}) {
+        HostRecordUndoChange(cb, gone);
+        HostSetLineWeight(cb, gone, 70);
+        EXPECT_TRUE(HostRecordUndoDelete(cb, gone));
+        HostDeleteObject(cb, gone, 1);
+    }
+    HostEndUndoEvent(cb);
+    ASSERT_EQ(HostGetObjectType(cb, wall), 0);
+
+    EXPECT_TRUE(host.Undo().UndoLast(host.Doc()));
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(Named("Slab"), slab);
+    EXPECT_EQ(Named("North Wall"), wall);
+    EXPECT_EQ(host.Doc().Find(wall)->aux.front(), record);
+    EXPECT_EQ(host.Doc().Parent(record), wall);
+    EXPECT_EQ(HostGetObjectType(cb, line), 0);
+    EXPECT_EQ(host.Memory().HandleCount(), handles);
+}
+
+// A deleted group comes back with its members and their auxiliary data, a
+// member deleted before the group included; a cancelled event keeps no handle
+// of what it deleted.
+TEST_F(UndoTest, UserUndoBringsBackADeletedGroupWithItsMembers) {
+    Document& doc = host.Doc();
+    const intptr_t layer = doc.Parent(Named("Slab"));
+    const intptr_t group = doc.CreateObject(kGroupObject);
+    ASSERT_TRUE(doc.AddToContainer(group, layer));
+    ASSERT_TRUE(doc.MoveAfter(group, Named("Slab")));
+    const intptr_t first = doc.CreateObject(kLocusObject);
+    const intptr_t second = doc.CreateObject(kLocusObject);
+    for (const intptr_t member : {first, second})
+        ASSERT_TRUE(doc.AddToContainer(member, group));
+    const intptr_t data = doc.CreateDataNode(second, 0x54455354, 12);
+    ASSERT_NE(data, 0);
+    doc.Memory().Contents(data)[5] = std::byte{42};
+    ASSERT_TRUE(doc.SetName(first, "First"));
+    const std::string before = State();
+    const size_t handles = host.Memory().HandleCount();
+
+    HostSetUndoCancelPoint(cb);
+    HostBeginUndoEvent(cb, 21);
+    Vector2D a(1, 2), b(30, 40);
+    const intptr_t line = HostCreateLine(cb, AddressOf(&a), AddressOf(&b));
+    for (const intptr_t gone : {group, line}) {
+        HostRecordUndoDelete(cb, gone);
+        HostDeleteObject(cb, gone, 1);
+    }
+    HostCancelUndoEvent(cb);
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(host.Memory().HandleCount(), handles);
+
+    HostBeginUndoEvent(cb, 21);
+    HostRecordUndoDelete(cb, first);
+    HostDeleteObject(cb, first, 1);
+    HostRecordUndoDelete(cb, group);
+    HostDeleteObject(cb, group, 1);
+    HostEndUndoEvent(cb);
+    ASSERT_EQ(HostGetObjectType(cb, second), 0);
+
+    EXPECT_TRUE(host.Undo().UndoLast(host.Doc()));
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(doc.Find(group)->members, (std::vector<intptr_t>{first, second}));
+    EXPECT_EQ(doc.Next(Named("Slab")), group);
+    EXPECT_EQ(doc.FindDataNode(second, 0x54455354), data);
+    EXPECT_EQ(doc.Memory().Contents(data)[5], std::byte{42});
+    EXPECT_EQ(host.Memory().HandleCount(), handles);
 }
 
 } // namespace

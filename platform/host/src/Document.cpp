@@ -16,6 +16,10 @@ Document::Document(HostMemory& memory, int majorVersion)
 
 Document::~Document() {
     HoldDeletedHandles(false);
+    for (const auto& [handle, keeps] : keptHandles_) {
+        if (Find(handle) == nullptr)
+            memory_.FreeHandle(handle);
+    }
     std::vector<intptr_t> handles;
     for (const auto& [handle, object] : objects_)
         handles.push_back(handle);
@@ -406,17 +410,21 @@ intptr_t Document::FormatNamed(const std::string& name) const {
     return TypeOf(found) == kRecordFormatObject ? found : 0;
 }
 
-void Document::Release(intptr_t object) {
-    HostObject& gone = *Find(object);
-    std::vector<intptr_t> owned = gone.members;
-    owned.insert(owned.end(), gone.aux.begin(), gone.aux.end());
-    for (const auto& [part, mapping] : gone.textureMappings)
+std::vector<intptr_t> Document::OwnedBy(const HostObject& object) {
+    std::vector<intptr_t> owned = object.members;
+    owned.insert(owned.end(), object.aux.begin(), object.aux.end());
+    for (const auto& [part, mapping] : object.textureMappings)
         owned.push_back(mapping);
-    for (const intptr_t extra : {gone.plugin.path, gone.plugin.profile, gone.shape.text.node}) {
+    for (const intptr_t extra :
+         {object.plugin.path, object.plugin.profile, object.shape.text.node}) {
         if (extra != 0)
             owned.push_back(extra);
     }
-    for (const intptr_t child : owned) {
+    return owned;
+}
+
+void Document::Release(intptr_t object) {
+    for (const intptr_t child : OwnedBy(*Find(object))) {
         if (Find(child) != nullptr)
             Release(child);
     }
@@ -427,6 +435,8 @@ void Document::Release(intptr_t object) {
     if (activeSymbol_ == object)
         activeSymbol_ = 0;
     objects_.erase(object);
+    if (keptHandles_.count(object) != 0)
+        return;
     if (holdDeleted_)
         heldHandles_.push_back(object);
     else

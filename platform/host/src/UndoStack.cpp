@@ -33,13 +33,13 @@ bool UndoStack::Record(Document& doc, UndoRecordKind kind, intptr_t object) {
         return false;
     UndoEvent& event = events_.back();
     event.records.emplace_back(kind, object);
-    const bool saved = std::ranges::any_of(
-        event.changed, [&](const auto& change) { return change.first.handle == object; });
-    if (kind == UndoRecordKind::Change && !saved) {
-        const std::byte* bytes = doc.Memory().Contents(object);
-        event.changed.emplace_back(
-            *found,
-            std::vector<std::byte>(bytes, bytes + doc.Memory().HandleSize(object).value_or(0)));
+    if (kind == UndoRecordKind::Change &&
+        !std::ranges::any_of(event.changed,
+                             [&](const auto& change) { return change.first.handle == object; }))
+        event.changed.emplace_back(*found, doc.BytesOf(object));
+    if (kind == UndoRecordKind::Delete && FindDeleted(event, object) == nullptr) {
+        event.deleted.push_back(doc.TakePiece(object));
+        doc.KeepHandles(event.deleted.back());
     }
     return true;
 }
@@ -61,6 +61,7 @@ void UndoStack::Cancel(Document& doc) {
     events_.back().cancelled = true;
     depth_ = 0;
     Close(doc);
+    ReleaseDeleted(doc, events_.back());
 }
 
 void UndoStack::CloseByHost(Document& doc) {
@@ -79,12 +80,16 @@ bool UndoStack::UndoLast(Document& doc) {
     });
     if (last == events_.rend())
         return false;
-    for (const auto& [saved, contents] : last->changed)
-        Revert(doc, saved, contents);
     for (auto record = last->records.rbegin(); record != last->records.rend(); ++record) {
+        const Document::Piece* piece = FindDeleted(*last, record->second);
         if (record->first == UndoRecordKind::Create)
             doc.Delete(record->second);
+        else if (record->first == UndoRecordKind::Delete && piece != nullptr)
+            doc.PutBack(*piece);
     }
+    for (const auto& [saved, contents] : last->changed)
+        Revert(doc, saved, contents);
+    ReleaseDeleted(doc, *last);
     last->undone = true;
     return true;
 }
@@ -101,6 +106,18 @@ void UndoStack::Revert(Document& doc, const HostObject& saved,
     restored.members = live->members;
     restored.aux = live->aux;
     *live = std::move(restored);
+}
+
+const Document::Piece* UndoStack::FindDeleted(const UndoEvent& event, intptr_t object) {
+    const auto found = std::ranges::find_if(event.deleted, [&](const Document::Piece& piece) {
+        return piece.objects.front().first.handle == object;
+    });
+    return found == event.deleted.end() ? nullptr : &*found;
+}
+
+void UndoStack::ReleaseDeleted(Document& doc, const UndoEvent& event) {
+    for (const Document::Piece& piece : event.deleted)
+        doc.ReleaseHandles(piece);
 }
 
 void UndoStack::Close(Document& doc) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace simhost {
@@ -33,6 +34,14 @@ public:
         int32_t currentStyleIndex = 0;
         uint32_t nextFormatId = 1;
         int32_t nextResourceIndex = 1;
+    };
+    // An object with everything it holds (members, auxiliary list, owned
+    // objects), each with the bytes of its memory, the object itself first,
+    // and its place in its list: what the user's undo brings back of an
+    // object that was deleted.
+    struct Piece {
+        std::vector<std::pair<HostObject, std::vector<std::byte>>> objects;
+        size_t position = 0;
     };
 
     // Bytes of the memory of an object the host makes itself.
@@ -136,6 +145,21 @@ public:
     // hold frees them.
     void HoldDeletedHandles(bool hold);
 
+    // The bytes of a handle's memory; empty for a value that is no handle.
+    std::vector<std::byte> BytesOf(intptr_t handle) const;
+    // The object as it is now; no objects for a value that is no object.
+    Piece TakePiece(intptr_t object) const;
+    // Keeps the handles of the piece's objects allocated when the objects are
+    // deleted, until as many releases as keeps have come.
+    void KeepHandles(const Piece& piece);
+    void ReleaseHandles(const Piece& piece);
+    // Brings back the piece's objects that are gone and whose handles were
+    // kept, under those handles, as they were taken, the first one at its
+    // place in its list (lists keep only the members that came back). False
+    // when the first object lives, its handle was not kept or its list is
+    // gone.
+    bool PutBack(const Piece& piece);
+
 private:
     std::vector<intptr_t>* ListOf(const HostObject& object);
     const std::vector<intptr_t>* ListOf(const HostObject& object) const;
@@ -150,6 +174,8 @@ private:
     // Gives the object, and the resources of the lists it holds, their index.
     void GiveResourceIndexes(intptr_t handle);
     void Release(intptr_t object);
+    // The objects that go with the object when it is deleted.
+    static std::vector<intptr_t> OwnedBy(const HostObject& object);
     void CollectMembers(intptr_t container, std::vector<intptr_t>& out) const;
 
     HostMemory& memory_;
@@ -167,6 +193,7 @@ private:
     int32_t nextResourceIndex_ = 1;
     bool holdDeleted_ = false;
     std::vector<intptr_t> heldHandles_;
+    std::unordered_map<intptr_t, int> keptHandles_; // handle -> number of keeps
 };
 
 } // namespace simhost

@@ -3,9 +3,10 @@
 // (and the plug-in objects the host makes for them), and either ends (kept)
 // or is cancelled, which brings the drawing back to what it was at the cancel
 // point (or at the event's beginning). The user's undo takes back the last
-// kept event: the objects recorded as changed get back the state they had
-// when first recorded, and the objects created in it are deleted. Every event
-// is kept in order for tests to read.
+// kept event: the objects recorded as deleted come back as they were when
+// first recorded, under their handles, the objects recorded as changed get
+// back the state they had when first recorded, and the objects created in it
+// are deleted. Every event is kept in order for tests to read.
 #pragma once
 
 #include "simhost/Document.h"
@@ -31,6 +32,10 @@ struct UndoEvent {
     bool undone = false;
     // The objects recorded as changed, as they were when first recorded.
     std::vector<std::pair<HostObject, std::vector<std::byte>>> changed;
+    // The objects recorded as deleted, with all they held, as they were when
+    // first recorded; their handles stay allocated until the event is undone
+    // or cancelled.
+    std::vector<Document::Piece> deleted;
 };
 
 class UndoStack {
@@ -50,11 +55,12 @@ public:
     // Ends the open event, however deeply nested, keeping its changes, and
     // marks it as ended by the host.
     void CloseByHost(Document& doc);
-    // The user's undo: in the last kept event not yet undone, the changed
-    // objects that still exist get their recorded state back (their place in
-    // the lists stays) and the objects created in it that still exist are
-    // deleted, newest first. False while an event is open or when there is
-    // nothing to undo.
+    // The user's undo: in the last kept event not yet undone, going back from
+    // the newest record, the objects created in it that still exist are
+    // deleted and the objects recorded as deleted that are gone come back at
+    // their place; then the changed objects that exist get their recorded
+    // state back (their place in the lists stays). False while an event is
+    // open or when there is nothing to undo.
     bool UndoLast(Document& doc);
 
     bool IsOpen() const { return depth_ > 0; }
@@ -62,6 +68,8 @@ public:
 
 private:
     void Close(Document& doc);
+    static const Document::Piece* FindDeleted(const UndoEvent& event, intptr_t object);
+    static void ReleaseDeleted(Document& doc, const UndoEvent& event);
     static void Revert(Document& doc, const HostObject& saved,
                        const std::vector<std::byte>& contents);
 
