@@ -2,10 +2,9 @@
 // nothing between runs.
 #include "ViewFit.h"
 
-#include "HostAddress.h"
 #include "HostRoutines.h"
-#include "PString.h"
 #include "PluginEntry.h"
+#include "UndoEvents.h"
 
 #include <new>
 
@@ -36,10 +35,7 @@ int32_t HandleMenuCommand(int32_t action, intptr_t, UserDataSlot userData) {
         }
         return 0;
     case 3: {
-        HostBeginUndoEvent(gHostCallback, kUndoKind);
-        unsigned char name[kPStringBufferSize] = {};
-        HostGetIndexedString(gHostCallback, kUndoNameList, kUndoNameItem, HostAddress(name), 1);
-        HostSetUndoEventName(gHostCallback, HostAddress(name));
+        BeginNamedUndoEvent(kUndoKind, kUndoNameList, kUndoNameItem);
         FitViewToObjects();
         return 1;
     }

@@ -10,6 +10,7 @@
 #include "PluginEntry.h"
 #include "Rect2D.h"
 #include "SelectionSupport.h"
+#include "UndoEvents.h"
 
 namespace {
 
@@ -61,10 +62,7 @@ void RunTextToPolylines() {
         return;
     }
     RunState state;
-    HostBeginUndoEvent(gHostCallback, kCommandUndoKind);
-    PString255 name;
-    GetListItem(kUndoNameList, kUndoNameItem, name);
-    HostSetUndoEventName(gHostCallback, HostAddress(*name.GetPString()));
+    BeginNamedUndoEvent(kCommandUndoKind, kUndoNameList, kUndoNameItem);
     HostForEachObject(gHostCallback, 0, reinterpret_cast<intptr_t>(&ConvertSelectedText),
                       reinterpret_cast<intptr_t>(&state));
     if (state.locked)

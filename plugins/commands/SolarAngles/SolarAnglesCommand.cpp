@@ -8,9 +8,9 @@
 #include "HostObjectTypes.h"
 #include "HostRoutines.h"
 #include "ObjectVariable.h"
-#include "PString.h"
 #include "PluginEntry.h"
 #include "TypedValue.h"
+#include "UndoEvents.h"
 #include "Vector2D.h"
 #include "Vector3D.h"
 
@@ -42,10 +42,7 @@ bool IsDirectionalLight(intptr_t object) {
 // The selected light, or a new one at the centre of the view, recorded in a
 // new undo event; 0 when no light can be made.
 intptr_t FindOrCreateLight() {
-    HostBeginUndoEvent(gHostCallback, kUndoKind);
-    unsigned char name[kPStringBufferSize] = {};
-    HostGetIndexedString(gHostCallback, kUndoNameList, kUndoNameItem, HostAddress(name), 1);
-    HostSetUndoEventName(gHostCallback, HostAddress(name));
+    BeginNamedUndoEvent(kUndoKind, kUndoNameList, kUndoNameItem);
     const intptr_t selected = HostGetFirstSelectedObject(gHostCallback);
     if (selected != 0 && IsDirectionalLight(selected)) {
         HostRecordUndoChange(gHostCallback, selected);
