@@ -53,6 +53,15 @@ short N_tooscx(const surface* s, double value, short dir, curve* c, stacks* ws);
 short N_toosdc(const surface* s, long* n, long* m, surface**** patches, stacks* scratch,
                stacks* ws);
 
+/* Reworks s within tolerance of itself: each chosen direction (1 u, 2 v, 3
+ * both) is lowered a degree at a time, Bezier segment by segment with the
+ * ends kept, while the surface stays within tolerance of s; then its interior
+ * knots are removed, as often as they can be, within the same tolerance. Each
+ * step is checked on sampled spans (8 per span each way) against s, so the
+ * result is not exact unless tolerance is 0; its parameter rectangle is that
+ * of s. out may be s. */
+short N_toordp(const surface* s, double tolerance, short directions, surface* out, stacks* ws);
+
 #ifdef __cplusplus
 }
 #endif
