@@ -1,0 +1,17 @@
+#pragma once
+
+// Fault injection: a test arms the n-th call of a named kit operation (its name as written in
+// code, "IwCurve::Trim") to answer a chosen status, so that the caller's handling of that
+// failure can be reached. Every status-returning kit operation asks InjectedStatus first.
+
+namespace nmtlib {
+
+// Arms the n-th call from now (1 is the next) of operation to answer status; n = 0 disarms it.
+void FailCall(const char* operation, unsigned n, long status);
+// Disarms every operation.
+void ClearFailures();
+
+// Counts one call of operation: the armed status when this call is the armed one, else 1000.
+long InjectedStatus(const char* operation);
+
+} // namespace nmtlib

@@ -1,0 +1,26 @@
+#pragma once
+
+// Point solves: what is asked of a curve's or surface's GlobalPointSolve and what it answers.
+
+#include "IwVector.h"
+
+// IW_SO_PERPENDICULAR_FEET: the feet of the perpendiculars from the point onto the geometry
+// within the interval or domain, each a local minimum of the distance. A foot that falls outside
+// but within the tolerance (measured in model space along the geometry) of an end or a side is
+// clamped onto it; feet further out are not solutions.
+enum IwSolverOperationType { IW_SO_PERPENDICULAR_FEET = 3 };
+
+// IW_SR_NEAREST: only the nearest foot; IW_SR_ALL: every foot, nearest first.
+enum IwSolutionRequest { IW_SR_NEAREST = 0, IW_SR_ALL = 1 };
+
+struct IwCurveSolution {
+    double t = 0.0;
+    IwVector3d point;
+    double distance = 0.0;
+};
+
+struct IwSurfaceSolution {
+    IwVector2d uv;
+    IwVector3d point;
+    double distance = 0.0;
+};
