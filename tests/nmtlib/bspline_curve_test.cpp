@@ -4,6 +4,7 @@
 #include "../nlib/nurbs_builders.h"
 #include "kit_test.h"
 
+#include "IwAxis2Placement.h"
 #include "IwBSplineCurve.h"
 
 #include <cmath>
@@ -344,6 +345,25 @@ TEST_F(BSplineCurveTest, RefiningEditsLeaveTheCurveInPlace) {
         EXPECT_EQ(c->GetNaturalInterval().GetMax(), k.b);
         ExpectSamePoints(*c, *reference, k.a, k.b, k.map, 1e-12);
     }
+}
+
+TEST_F(BSplineCurveTest, TransformCarriesEveryPoint) {
+    const CurvePtr reference = Wavy();
+    CurvePtr c = Wavy();
+    IwAxis2Placement placement;
+    ASSERT_EQ(
+        placement.SetCanonical(IwVector3d(1, 2, 3), IwVector3d(0, 1, 0), IwVector3d(-1, 0, 1)),
+        IW_SUCCESS);
+    const IwVector3d scale(2, 1, 0.5);
+    ASSERT_EQ(c->Transform(placement, &scale), IW_SUCCESS);
+    for (int i = 0; i <= 20; ++i) {
+        const IwVector3d p = PointAt(*reference, i / 10.0);
+        IwVector3d expected;
+        placement.TransformPoint(IwVector3d(2 * p.x, p.y, 0.5 * p.z), expected);
+        ExpectNear(PointAt(*c, i / 10.0), expected, 1e-12 * (1 + expected.Length()));
+    }
+    const IwVector3d bad(1, NAN, 1);
+    EXPECT_EQ(c->Transform(placement, &bad), IW_ERR_GENERAL);
 }
 
 TEST_F(BSplineCurveTest, JoinAppendsTheSecondCurveAfterTheFirst) {

@@ -124,6 +124,22 @@ long IwBSplineCurve::EditParameterization(const IwExtent1d& interval) {
     return KitStatus(U_curkts(m_record.get(), interval.GetMin(), interval.GetMax()));
 }
 
+long IwBSplineCurve::Transform(const IwAxis2Placement& placement, const IwVector3d* scale) {
+    if (const long injected = InjectedStatus("IwCurve::Transform"); injected != IW_SUCCESS)
+        return injected;
+    if (GetNaturalInterval().IsEmpty() || (scale != nullptr && !nmtlib::IsFinitePoint(*scale)))
+        return IW_ERR_GENERAL;
+    const curve* source = m_record.get();
+    return m_record.Rebuild([&](curve* out, stacks* area) {
+        const short copied = U_curcop(source, out, area);
+        long n = 0;
+        hpoint* points = nullptr;
+        if (copied == NLIB_OK && U_curpol(out, &n, &points) == NLIB_OK)
+            nmtlib::TransformControlPoints(points, n + 1, placement, scale);
+        return copied;
+    });
+}
+
 long IwBSplineCurve::GetPolygon(const IwExtent1d& interval, IwTA<IwVector3d>& polygon) const {
     if (const long injected = InjectedStatus("IwBSplineCurve::GetPolygon"); injected != IW_SUCCESS)
         return injected;

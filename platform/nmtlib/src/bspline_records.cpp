@@ -2,6 +2,7 @@
 
 #include "nlib/access.h"
 #include "nlib/errors.h"
+#include "transform_geometry.h"
 
 #include <cmath>
 
@@ -97,6 +98,16 @@ void JoinWeights(const IwTA<IwVector3d>& plain, const IwTA<double>* weights, hpo
     for (unsigned long i = 0; i < plain.GetSize(); ++i) {
         const double w = weights != nullptr ? (*weights)[i] : 1.0;
         out[i] = {plain[i].x * w, plain[i].y * w, plain[i].z * w, w};
+    }
+}
+
+void TransformControlPoints(hpoint* points, long count, const IwAxis2Placement& placement,
+                            const IwVector3d* scale) {
+    for (long i = 0; i < count; ++i) {
+        hpoint& h = points[i];
+        const IwVector3d moved =
+            TransformedPoint(placement, scale, IwVector3d(h.x / h.w, h.y / h.w, h.z / h.w));
+        h = {moved.x * h.w, moved.y * h.w, moved.z * h.w, h.w};
     }
 }
 
