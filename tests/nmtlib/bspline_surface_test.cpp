@@ -2,27 +2,22 @@
 // data, exact iso-curves, closedness, poles, continuity, validity, point solves on many-span
 // patches and cylinders, trims and the exchange of u and v, and the refusal of bad input.
 #include "../nlib/nurbs_builders.h"
+#include "bspline_test.h"
 #include "kit_test.h"
 
 #include "IwAxis2Placement.h"
-#include "IwBSplineCurve.h"
-#include "IwBSplineSurface.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
 
+using bsplinetest::CurvePtr;
+using bsplinetest::ExpectNear;
+using bsplinetest::SurfacePtr;
 using nlib_test::weighted;
-
-struct Deleter {
-    void operator()(IwObject* object) const { delete object; }
-};
-using SurfacePtr = std::unique_ptr<IwBSplineSurface, Deleter>;
-using CurvePtr = std::unique_ptr<IwBSplineCurve, Deleter>;
 
 using Net = std::vector<std::vector<hpoint>>;
 
@@ -94,12 +89,6 @@ IwVector3d At(const IwCurve& c, double t) {
     IwVector3d p;
     EXPECT_EQ(c.Evaluate(t, 0, t > c.GetNaturalInterval().GetMin(), &p), IW_SUCCESS);
     return p;
-}
-
-void ExpectNear(const IwVector3d& a, const IwVector3d& b, double tolerance) {
-    EXPECT_LE(a.DistanceBetween(b), tolerance)
-        << "(" << a.x << ", " << a.y << ", " << a.z << ") against (" << b.x << ", " << b.y << ", "
-        << b.z << ")";
 }
 
 IwTA<IwSurfaceSolution> Solve(const IwSurface& s, const IwVector3d& point, double tolerance,

@@ -63,12 +63,10 @@ short Joined(const curve* first, const curve* second, curve* out, stacks* area) 
     va.Read(&a);
     vb.Read(&b);
     const long n = va.maxPoint + vb.maxPoint;
-    if (const short status = U_curchk(out, p, n, n + p + 1, "IwBSplineCurve", area);
-        status != NLIB_OK)
-        return status;
     hpoint* points = nullptr;
     double* knots = nullptr;
-    U_curbre(out, nullptr, &points, nullptr, nullptr, &knots);
+    if (const short status = nmtlib::SizeCurve(out, p, n, area, points, knots); status != NLIB_OK)
+        return status;
     const hpoint& last = va.points[va.maxPoint];
     const double factor = last.w / vb.points[0].w;
     std::copy(va.points, va.points + va.maxPoint + 1, points);

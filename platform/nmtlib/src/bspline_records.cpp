@@ -46,6 +46,13 @@ long SurfaceView::Read(const surface* record) {
     return IW_SUCCESS;
 }
 
+short SizeCurve(curve* out, short p, long n, stacks* area, hpoint*& points, double*& knots) {
+    if (const short status = U_curchk(out, p, n, n + p + 1, "IwBSplineCurve", area);
+        status != NLIB_OK)
+        return status;
+    return U_curbre(out, nullptr, &points, nullptr, nullptr, &knots);
+}
+
 long DistinctKnots(const double* knots, long maxKnot, IwTA<double>& values,
                    IwTA<unsigned long>* multiplicities) {
     IwTA<double> distinct;

@@ -46,6 +46,10 @@ struct SurfaceView {
     long Read(const surface* record);
 };
 
+// Sizes out for a curve of degree p with control points 0..n (storage from area) and hands out
+// its control points and knots to be filled.
+short SizeCurve(curve* out, short p, long n, stacks* area, hpoint*& points, double*& knots);
+
 // The distinct values of knots[0..maxKnot] (non-decreasing) and their multiplicities.
 long DistinctKnots(const double* knots, long maxKnot, IwTA<double>& values,
                    IwTA<unsigned long>* multiplicities);
