@@ -170,7 +170,8 @@ public:
     long MakeFace(unsigned face, CvNlibTrimmedSurface*& out) const;
     // Reverses a face: its surface is inverted, its loops run the other way.
     long FlipFace(unsigned face);
-    // Appends a face on the inverted surface of face, sharing its loops.
+    // Appends a face on the inverted surface of face, bounded by copies of its loops that run the
+    // other way, so that the copy uses every edge as the face used reversed would.
     long AddInvertedSurfaceFace(unsigned face, unsigned& index);
     // Bounds an infinite face surface by the box of the face's loops.
     long BindInfiniteFace(unsigned face);

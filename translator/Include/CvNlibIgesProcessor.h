@@ -18,6 +18,7 @@ class CvNlibCompositeCurve;
 class CvNlibCurve;
 class CvNlibNMTBrep;
 class CvNlibSurface;
+class CvNlibTrimLoop;
 class CvNlibTrimmedSurface;
 template <class T> class CvStdAutoPtr;
 
@@ -71,6 +72,13 @@ public:
     // Attaches the associated attributes read at it and the directory attributes to object;
     // object is deleted on failure.
     long AttachAttributes(CvNlibObject* object, CvFFDIterator& it);
+
+    // What a file may hold that nothing else brings to an importer, read once every entity has
+    // been processed. A face that no shell uses is stored as a trimmed surface and made
+    // independent; a curve on a surface that bounds no surface is stored as its preferred curve,
+    // in place of its trim loop. Each with a warning; anything else is left as it is.
+    long StoreUnusedFace();
+    long StoreUnusedCurveOnSurface();
 
 private:
     // Curve entities: circular arc, composite curve, conic arc, copious data, line, parametric
@@ -167,6 +175,10 @@ private:
     long Process142();
     // The curve of a 142 pointer (none for 0); a curve that cannot be made leaves c null.
     long GetTrimCurve(unsigned de, CvNlibCurve*& c);
+    // A new curve of the loop of a 142 as it prefers: its parameter-space curve on the 142's
+    // surface (lifted set), or a copy of its model-space curve when that is preferred or the
+    // surface cannot be had; 1001 when neither can be made.
+    long MakePreferredCurve(const CvNlibTrimLoop& loop, CvNlibCurve*& c, bool& lifted);
     long Process143();
     long Process144();
     // The trimmed surface of 143 and 144 on the stored surface of de, not owning it.

@@ -44,6 +44,9 @@ public:
     long MakeFace(unsigned face, CvNlibTrimmedSurface*& out) const;
     long FlipFace(unsigned face);
     long AddInvertedSurfaceFace(unsigned face, unsigned& index);
+    // Appends a copy of loop whose uses run the other way, their parameter-space curves
+    // reversed with them.
+    long AddReversedLoop(unsigned loop, unsigned& index);
     long BindInfiniteFace(unsigned face);
     // The loop repairs over every face's loops; handle is the handle they were asked through.
     long FixUVParameterization(CvNlibSolidComponents& handle);

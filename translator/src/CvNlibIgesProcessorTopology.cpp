@@ -3,6 +3,7 @@
 #include "CvIgesCountedGroup.h"
 #include "CvIgesParameterValues.h"
 #include "CvNlibCollectionBrep.h"
+#include "CvNlibCollectionTrimmedSurface.h"
 #include "CvNlibIgesProcessor.h"
 #include "CvNlibIgesProcessorShared.h"
 #include "CvNlibObjectAttributes.h"
@@ -148,6 +149,25 @@ long CvNlibIgesProcessor::Process510() {
         return status;
     CvProgressTrackerInterface* tracker = m_context->GetTracker();
     return tracker ? tracker->Heartbeat() : 1000;
+}
+
+long CvNlibIgesProcessor::StoreUnusedFace() {
+    unsigned face = 0;
+    if (m_context->IsObjectPresent(m_de) || m_context->FindSolidComponent(m_de, 0, face) != 1000)
+        return 1000;
+    CvNlibTrimmedSurface* made = nullptr;
+    long status = m_context->GetSolidComponents().MakeFace(face, made);
+    CvStdAutoPtr<CvNlibTrimmedSurface> trimmed(made);
+    if (status != 1000)
+        return status;
+    char text[96];
+    std::snprintf(text, sizeof text, "Face %u is used by no shell: it is read as a trimmed surface",
+                  m_de);
+    if ((status = m_context->GetLogger().Send(CvSeverityWarning, text)) != 1000)
+        return status;
+    // Passed on its own, as the file's independent entities are.
+    m_context->GetDirectory(m_de).subordinateEntitySwitch &= ~1;
+    return TransformAndStore(trimmed.release());
 }
 
 long CvNlibIgesProcessor::GetShellFaces(CvFFDIterator& it, CvNlibShellFaces& faces,
