@@ -38,7 +38,8 @@ long SendStage(CvAbstractMessageLogger& logger, const char* prefix, const CvStdS
     return status != 1000 ? status : logger.Send(CvSeverityBanner, text);
 }
 
-// Why a top-level object that no other entity used was not passed, one count each.
+// Why a top-level object that no other entity used was not passed, one count each; the four
+// entity uses come in their order.
 enum CvIgesSkipReason : unsigned {
     kSkippedOtherUse,
     kSkippedLogical,
@@ -119,23 +120,10 @@ private:
             ++m_skipped[kSkippedDependent];
             return;
         }
-        switch (m_context.GetDirectory(de).entityUseFlag) {
-        case 3:
-            ++m_skipped[kSkippedOtherUse];
-            return;
-        case 4:
-            ++m_skipped[kSkippedLogical];
-            return;
-        case 5:
-            ++m_skipped[kSkippedParametric];
-            return;
-        case 6:
-            ++m_skipped[kSkippedConstruction];
-            return;
-        default:
-            ++m_skipped[kSkippedUnknownUse];
-            return;
-        }
+        // Entity uses 3 to 6 have a reason each, in that order.
+        const int use =
+            m_context.DirectoryPresent(de) ? m_context.GetDirectory(de).entityUseFlag : 0;
+        ++m_skipped[use >= 3 && use <= 6 ? kSkippedOtherUse + (use - 3) : kSkippedUnknownUse];
     }
 
     long TransferRange(const Pair* first, const Pair* last, bool topLevel) {
