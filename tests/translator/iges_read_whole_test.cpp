@@ -68,18 +68,42 @@ const minmaxbox kUnitCube{0, 1, 0, 1, 0, 1};
 // How far a box may reach past the faces: planes are bounded a little beyond their loops.
 constexpr double kBoxMargin = 0.005;
 
+// Replaces every text of each (from, to) pair, which must be there, by its counterpart.
+std::string Edited(std::string text,
+                   const std::vector<std::pair<std::string, std::string>>& edits) {
+    for (const auto& [from, to] : edits) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
 // The cube's shell uses its top, right and back faces reversed; those faces lie on planes facing
 // into the cube and their loops run round those normals. Read as the sender orients faces (a
 // reversed face becomes a face on the inverted surface) or by the shell's flags alone, every
 // edge is used once each way and the cube arrives as one closed solid of 6 faces and 12 edges.
+// So it does when the sender wrote those loops for the shell instead, round the outward normals.
 TEST(IgesReadWhole, ClosedSolidWithReversedShellFacesStaysClosed) {
     const std::string original = CvReadWholeFile(Fixture("iges_cube_reversed_faces.igs"));
-    std::string byShellFlags = original;
-    const std::string sender = "5H0.9.1,32,38,6,308,15,  ";
-    ASSERT_NE(byShellFlags.find(sender), std::string::npos);
-    byShellFlags.replace(byShellFlags.find(sender), sender.size(), "7HCorvane,32,38,6,308,15,");
-    for (const std::string& text : {original, byShellFlags}) {
-        SCOPED_TRACE(text == original ? "faces on inverted surfaces" : "faces used reversed");
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"faces on inverted surfaces", original},
+        {"faces used reversed",
+         Edited(original, {{"5H0.9.1,32,38,6,308,15,  ", "7HCorvane,32,38,6,308,15,"}})},
+        {"loops written for the shell",
+         Edited(original, {{"27,8,0,0,0,27,7,0,0,0,27,6,0,0,0,27,5,0,0;",
+                            "27,5,1,0,0,27,6,1,0,0,27,7,1,0,0,27,8,1,0;"},
+                           {"27,10,1,0,0,27,6,1,0,0,27,11,0,0,0,27,2,0,0;",
+                            "27,2,1,0,0,27,11,1,0,0,27,6,0,0,0,27,10,0,0;"},
+                           {"27,11,1,0,0,27,7,1,0,0,27,12,0,0,0,27,3,0,0;",
+                            "27,3,1,0,0,27,12,1,0,0,27,7,0,0,0,27,11,0,0;"}})},
+    };
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
         const WholeRead read(CvWriteTempFile("reversed_faces.igs", text));
         ASSERT_EQ(read.status, 1000);
         EXPECT_EQ(read.importer.calls,

@@ -130,7 +130,7 @@ TEST_F(SolidFacesTest, VertexAndEmptyLoops) {
 }
 
 // A face on the inverted surface runs its loops the other way, so that it uses each edge as the
-// reversed face does; flipping a face twice restores it.
+// reversed face does, unless asked to share them; flipping a face twice restores it.
 TEST_F(SolidFacesTest, InvertedCopyRunsItsLoopsTheOtherWayAndFlippingTwiceRestoresTheFace) {
     CvNlibSolidComponents store;
     AddCube(store);
@@ -147,6 +147,9 @@ TEST_F(SolidFacesTest, InvertedCopyRunsItsLoopsTheOtherWayAndFlippingTwiceRestor
         EXPECT_EQ(copy[i]->m_index, mirrored.m_index);
         EXPECT_EQ(copy[i]->m_forward, !mirrored.m_forward);
     }
+    unsigned sharing = 0;
+    ASSERT_EQ(store.AddInvertedSurfaceFace(0, sharing, false), 1000);
+    EXPECT_EQ(store.GetFace(sharing)->m_loops[0], store.GetFace(0)->m_loops[0]);
 
     const CvNlibSolidLoop& loop = *store.GetLoop(store.GetFace(1)->m_loops[0]);
     const CvNlibSolidEdgeUse* first = loop[0];

@@ -201,11 +201,19 @@ private:
     // A count of groups of valuesEach values that the record can hold (1001 otherwise).
     long ReadCount(CvFFDIterator& it, unsigned valuesEach, unsigned& count);
     // The (face, sense) list of a shell record at it; with skipMissing a face that cannot be
-    // found is left out, otherwise it ends the list with its status.
-    long GetShellFaces(CvFFDIterator& it, CvNlibShellFaces& faces, bool skipMissing = false);
+    // found is left out, otherwise it ends the list with its status. turnLoops as for
+    // OrientFace.
+    long GetShellFaces(CvFFDIterator& it, CvNlibShellFaces& faces, bool skipMissing = false,
+                       bool turnLoops = true);
     // A face used reversed by a sender that orients faces by their surfaces becomes a face on
-    // the inverted surface, used as it stands.
-    long OrientFace(unsigned& face, bool& orientation);
+    // the inverted surface, used as it stands: with turnLoops its loops run the other way (the
+    // face used reversed), otherwise as written.
+    long OrientFace(unsigned& face, bool& orientation, bool turnLoops);
+    // A sender that orients faces by their surfaces may have written the loops of the faces it
+    // uses reversed for the shell rather than for their surfaces: when the shell read from the
+    // record at it would be manifold where it is not, or closed where it is not, with those
+    // loops as written, it takes those faces instead.
+    long KeepLoopsThatCloseTheShell(CvFFDIterator it, CvNlibShell& shell);
     // The not-created report of the entity and the announcement of its exploded form.
     long ReportFallback(long status);
     // Appends one single-face shell per face of the shell entity shellDe that can be found.

@@ -153,8 +153,8 @@ public:
     // The face of surfaceDe bounded by the recorded loops; the store takes attributes.
     long AddFace(unsigned faceDe, unsigned surfaceDe, bool outerLoopFirst,
                  const CvStdVector<unsigned>& loopDes, CvNlibAttribute* attributes);
-    long AddInvertedSurfaceFace(unsigned face, unsigned& out) {
-        return m_components.AddInvertedSurfaceFace(face, out);
+    long AddInvertedSurfaceFace(unsigned face, unsigned& out, bool turnLoops) {
+        return m_components.AddInvertedSurfaceFace(face, out, turnLoops);
     }
     // Processes de (read as de - 2 for a Pro/ENGINEER pointer that misses its shell) and gives
     // its shell; 1001 when it holds none.

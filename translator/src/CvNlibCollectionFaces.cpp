@@ -183,14 +183,19 @@ long CvNlibSolidComponentsInternal::FlipFace(unsigned faceIndex) {
     return 1000;
 }
 
-long CvNlibSolidComponentsInternal::AddInvertedSurfaceFace(unsigned faceIndex, unsigned& index) {
+long CvNlibSolidComponentsInternal::AddInvertedSurfaceFace(unsigned faceIndex, unsigned& index,
+                                                           bool turnLoops) {
     const CvNlibSolidFace& face = *m_faces[faceIndex];
     CvNlibInvertedSurface* inverted = new CvNlibInvertedSurface;
     if (!inverted)
         return ReportCollectionOutOfMemory(__LINE__);
     long status = inverted->SetBaseSurface(face.m_surface);
     CvStdVector<unsigned> loops;
-    for (unsigned i = 0; status == 1000 && i < face.m_loops.size(); ++i) {
+    if (!turnLoops) {
+        loops = face.m_loops;
+        status = loops.IsOkay();
+    }
+    for (unsigned i = 0; turnLoops && status == 1000 && i < face.m_loops.size(); ++i) {
         unsigned reversed = 0;
         if ((status = AddReversedLoop(face.m_loops[i], reversed)) == 1000) {
             loops.push_back(reversed);
