@@ -344,10 +344,12 @@ TEST_F(IgesProcessingDriverTest, AssembliesAndSubfiguresCountTheirMembersOnce) {
     builder.Entity(5, 408, {7}).subordinateEntitySwitch = 1;
     builder.Entity(7, 308, {0, "CV Open Shells Brep", 1, 9}).subordinateEntitySwitch = 1;
     builder.Entity(9, 514, {1, 11, 1}).subordinateEntitySwitch = 1;
-    // A subfigure that contains itself through an instance.
+    // A subfigure that contains itself through an instance, placed by another instance (the one
+    // it lists is passed only through it).
     builder.Entity(11, 408, {13});
     builder.Entity(13, 308, {0, "other", 2, 15, 11}).subordinateEntitySwitch = 1;
     builder.Entity(15, 116, {}).subordinateEntitySwitch = 1;
+    builder.Entity(17, 408, {13});
     CvNlibIges& context = Context();
     EXPECT_EQ(CountAll(context), (Counts{1, 1, 0, 0, 1, 1}));
 }

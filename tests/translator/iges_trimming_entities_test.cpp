@@ -74,10 +74,12 @@ TEST_F(IgesTrimmingEntitiesTest, BoundaryMakesOwningCompositesWithTheLoopPrefere
 TEST_F(IgesTrimmingEntitiesTest, CurveOnSurfaceKeepsWhatCouldBeMade) {
     SquareOnAPlane();
     builder.DirectoryOnly(19, 110);
-    builder.Entity(21, 142, {0, 9, 11, 1, 3});
-    builder.Entity(23, 142, {0, 9, 19, 1, 3});
-    builder.Entity(25, 142, {0, 9, 11, 19, 3});
-    builder.Entity(27, 142, {0, 9, 19, 19, 3});
+    // Flagged dependent, as the loops of trimmed surfaces are: an independent one that nothing
+    // uses would be read as its preferred curve.
+    builder.Entity(21, 142, {0, 9, 11, 1, 3}).subordinateEntitySwitch = 1;
+    builder.Entity(23, 142, {0, 9, 19, 1, 3}).subordinateEntitySwitch = 1;
+    builder.Entity(25, 142, {0, 9, 11, 19, 3}).subordinateEntitySwitch = 1;
+    builder.Entity(27, 142, {0, 9, 19, 19, 3}).subordinateEntitySwitch = 1;
     CvNlibIges& context = Process();
     const auto* both = At<CvNlibTrimLoop>(21, CvNlibMajorTrimLoop);
     ASSERT_NE(both, nullptr);

@@ -129,14 +129,27 @@ TEST_F(SolidFacesTest, VertexAndEmptyLoops) {
     EXPECT_EQ(owned->GetTrimLoops().size(), 0u);
 }
 
-TEST_F(SolidFacesTest, FlippingTwiceRestoresTheFace) {
+// A face on the inverted surface runs its loops the other way, so that it uses each edge as the
+// reversed face does, unless asked to share them; flipping a face twice restores it.
+TEST_F(SolidFacesTest, InvertedCopyRunsItsLoopsTheOtherWayAndFlippingTwiceRestoresTheFace) {
     CvNlibSolidComponents store;
     AddCube(store);
     unsigned inverted = 0;
     ASSERT_EQ(store.AddInvertedSurfaceFace(0, inverted), 1000);
     EXPECT_EQ(store.GetFace(inverted)->m_surface->GetMinorType(), CvNlibSurfaceMinorInverted);
     ASSERT_EQ(store.GetFace(inverted)->m_loops.size(), 1u);
-    EXPECT_EQ(store.GetFace(inverted)->m_loops[0], store.GetFace(0)->m_loops[0]);
+    const CvNlibSolidLoop& original = *store.GetLoop(store.GetFace(0)->m_loops[0]);
+    const CvNlibSolidLoop& copy = *store.GetLoop(store.GetFace(inverted)->m_loops[0]);
+    ASSERT_NE(&copy, &original);
+    ASSERT_EQ(copy.size(), original.size());
+    for (unsigned i = 0; i < copy.size(); ++i) {
+        const CvNlibSolidEdgeUse& mirrored = *original[original.size() - 1 - i];
+        EXPECT_EQ(copy[i]->m_index, mirrored.m_index);
+        EXPECT_EQ(copy[i]->m_forward, !mirrored.m_forward);
+    }
+    unsigned sharing = 0;
+    ASSERT_EQ(store.AddInvertedSurfaceFace(0, sharing, false), 1000);
+    EXPECT_EQ(store.GetFace(sharing)->m_loops[0], store.GetFace(0)->m_loops[0]);
 
     const CvNlibSolidLoop& loop = *store.GetLoop(store.GetFace(1)->m_loops[0]);
     const CvNlibSolidEdgeUse* first = loop[0];
@@ -149,6 +162,24 @@ TEST_F(SolidFacesTest, FlippingTwiceRestoresTheFace) {
     EXPECT_EQ(store.GetFace(1)->m_surface->GetMinorType(), CvNlibSurfaceMinorPlane);
     EXPECT_EQ(loop[0], first);
     EXPECT_EQ(first->m_forward, forward);
+}
+
+// The uses of the inverted copy take their parameter-space curves along, reversed with them, so
+// that the copy's trim loop keeps them.
+TEST_F(SolidFacesTest, InvertedCopyKeepsTheParameterSpaceCurvesOfItsLoops) {
+    CvNlibSolidComponents store;
+    AddPolygonFace(store, {P(0, 0), P(1, 0), P(1, 1), P(0, 1)});
+    CvStdVector<unsigned> loops;
+    loops.push_back(CopyLoopWithParameterCurves(store, 0, P(0, 0)));
+    ASSERT_EQ(loops.IsOkay(), 1000);
+    unsigned face = 0, inverted = 0;
+    ASSERT_EQ(store.AddNewFace(store.GetFace(0)->m_surface, false, true, loops, 0.1, face), 1000);
+    ASSERT_EQ(store.AddInvertedSurfaceFace(face, inverted), 1000);
+    CvNlibTrimmedSurface* made = nullptr;
+    ASSERT_EQ(store.MakeFace(inverted, made), 1000);
+    std::unique_ptr<CvNlibTrimmedSurface> trimmed(made);
+    ASSERT_EQ(trimmed->GetTrimLoops().size(), 1u);
+    EXPECT_NE(trimmed->GetTrimLoops()[0]->GetParameterSpaceLoop(), nullptr);
 }
 
 TEST_F(SolidFacesTest, InfiniteFaceIsBoundByItsLoops) {

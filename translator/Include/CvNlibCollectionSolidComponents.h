@@ -170,8 +170,10 @@ public:
     long MakeFace(unsigned face, CvNlibTrimmedSurface*& out) const;
     // Reverses a face: its surface is inverted, its loops run the other way.
     long FlipFace(unsigned face);
-    // Appends a face on the inverted surface of face, sharing its loops.
-    long AddInvertedSurfaceFace(unsigned face, unsigned& index);
+    // Appends a face on the inverted surface of face. With turnLoops it is bounded by copies of
+    // the face's loops that run the other way, so that it uses every edge as the face used
+    // reversed would; otherwise it shares the face's loops as they run.
+    long AddInvertedSurfaceFace(unsigned face, unsigned& index, bool turnLoops = true);
     // Bounds an infinite face surface by the box of the face's loops.
     long BindInfiniteFace(unsigned face);
     // The loop repairs over every loop of every face, in order; the first failure is returned.

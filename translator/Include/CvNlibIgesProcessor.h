@@ -18,6 +18,7 @@ class CvNlibCompositeCurve;
 class CvNlibCurve;
 class CvNlibNMTBrep;
 class CvNlibSurface;
+class CvNlibTrimLoop;
 class CvNlibTrimmedSurface;
 template <class T> class CvStdAutoPtr;
 
@@ -71,6 +72,13 @@ public:
     // Attaches the associated attributes read at it and the directory attributes to object;
     // object is deleted on failure.
     long AttachAttributes(CvNlibObject* object, CvFFDIterator& it);
+
+    // What a file may hold that nothing else brings to an importer, read once every entity has
+    // been processed. A face that no shell uses is stored as a trimmed surface and made
+    // independent; a curve on a surface that bounds no surface is stored as its preferred curve,
+    // in place of its trim loop. Each with a warning; anything else is left as it is.
+    long StoreUnusedFace();
+    long StoreUnusedCurveOnSurface();
 
 private:
     // Curve entities: circular arc, composite curve, conic arc, copious data, line, parametric
@@ -167,6 +175,10 @@ private:
     long Process142();
     // The curve of a 142 pointer (none for 0); a curve that cannot be made leaves c null.
     long GetTrimCurve(unsigned de, CvNlibCurve*& c);
+    // A new curve of the loop of a 142 as it prefers: its parameter-space curve on the 142's
+    // surface (lifted set), or a copy of its model-space curve when that is preferred or the
+    // surface cannot be had; 1001 when neither can be made.
+    long MakePreferredCurve(const CvNlibTrimLoop& loop, CvNlibCurve*& c, bool& lifted);
     long Process143();
     long Process144();
     // The trimmed surface of 143 and 144 on the stored surface of de, not owning it.
@@ -189,11 +201,19 @@ private:
     // A count of groups of valuesEach values that the record can hold (1001 otherwise).
     long ReadCount(CvFFDIterator& it, unsigned valuesEach, unsigned& count);
     // The (face, sense) list of a shell record at it; with skipMissing a face that cannot be
-    // found is left out, otherwise it ends the list with its status.
-    long GetShellFaces(CvFFDIterator& it, CvNlibShellFaces& faces, bool skipMissing = false);
+    // found is left out, otherwise it ends the list with its status. turnLoops as for
+    // OrientFace.
+    long GetShellFaces(CvFFDIterator& it, CvNlibShellFaces& faces, bool skipMissing = false,
+                       bool turnLoops = true);
     // A face used reversed by a sender that orients faces by their surfaces becomes a face on
-    // the inverted surface, used as it stands.
-    long OrientFace(unsigned& face, bool& orientation);
+    // the inverted surface, used as it stands: with turnLoops its loops run the other way (the
+    // face used reversed), otherwise as written.
+    long OrientFace(unsigned& face, bool& orientation, bool turnLoops);
+    // A sender that orients faces by their surfaces may have written the loops of the faces it
+    // uses reversed for the shell rather than for their surfaces: when the shell read from the
+    // record at it would be manifold where it is not, or closed where it is not, with those
+    // loops as written, it takes those faces instead.
+    long KeepLoopsThatCloseTheShell(CvFFDIterator it, CvNlibShell& shell);
     // The not-created report of the entity and the announcement of its exploded form.
     long ReportFallback(long status);
     // Appends one single-face shell per face of the shell entity shellDe that can be found.

@@ -21,6 +21,7 @@
 class CvAbstractMessageLogger;
 class CvHeaderInfo;
 class CvNlibAttribute;
+class CvNlibIgesProcessor;
 class CvNlibNMTBrep;
 class CvProgressTrackerCountdownWrapper;
 class CvProgressTrackerInterface;
@@ -46,7 +47,8 @@ public:
         kFailed = 3,
     };
 
-    // Nothing passed is owned. The sender rules are read here from the global section.
+    // Nothing passed is owned. The sender rules are read here from the global section, and every
+    // member of a subfigure definition is made physically dependent.
     CvNlibIges(CvIgesFile& file, stacks* workspace, CvIgesAITEPAHandler* handler,
                CvAbstractMessageLogger& logger, bool storeTransforms,
                CvProgressTrackerInterface* tracker);
@@ -134,6 +136,8 @@ public:
     long MakeBlankNMTBrep(CvNlibNMTBrep*& brep) const;
     // Processes de first; 1001 when (de, index) was not recorded.
     long LookupSolidComponent(unsigned de, unsigned index, unsigned& out);
+    // The same without processing de.
+    long FindSolidComponent(unsigned de, unsigned index, unsigned& out) const;
     long AddVertex(unsigned listDe, unsigned position, const point& p);
     // The edge of curveDe between two recorded vertices, its curve reversed when that fits the
     // vertices better.
@@ -149,8 +153,8 @@ public:
     // The face of surfaceDe bounded by the recorded loops; the store takes attributes.
     long AddFace(unsigned faceDe, unsigned surfaceDe, bool outerLoopFirst,
                  const CvStdVector<unsigned>& loopDes, CvNlibAttribute* attributes);
-    long AddInvertedSurfaceFace(unsigned face, unsigned& out) {
-        return m_components.AddInvertedSurfaceFace(face, out);
+    long AddInvertedSurfaceFace(unsigned face, unsigned& out, bool turnLoops) {
+        return m_components.AddInvertedSurfaceFace(face, out, turnLoops);
     }
     // Processes de (read as de - 2 for a Pro/ENGINEER pointer that misses its shell) and gives
     // its shell; 1001 when it holds none.
@@ -262,6 +266,14 @@ private:
     // other DE otherwise.
     long ProcessPass(bool associativities, CvProgressTrackerCountdownWrapper& countdown);
     long MarkUnusedDependentGeometry();
+    // Runs read on a processor of every done entity of type that no other entity used, so that
+    // what would otherwise reach no importer is read on its own; a failure is reported as the
+    // entity's.
+    long ReadUnused(int type, long (CvNlibIgesProcessor::*read)());
+    // Marks every entity that a subfigure definition lists physically dependent, so that it is
+    // passed through the definition's instances only; members the file flags independent would
+    // otherwise be passed once more, unplaced. One warning counts the members so flagged.
+    void MakeDefinitionMembersDependent();
     long Count(unsigned de, DESet& counting, CvIgesEntityCounts& counts) const;
     long CountSubordinate(unsigned de, DESet& counting, CvIgesEntityCounts& counts) const;
     long CountSubordinate(unsigned de, const CvIgesDirectoryEntry& entry, DESet& counting,

@@ -183,12 +183,25 @@ long CvNlibSolidComponentsInternal::FlipFace(unsigned faceIndex) {
     return 1000;
 }
 
-long CvNlibSolidComponentsInternal::AddInvertedSurfaceFace(unsigned faceIndex, unsigned& index) {
+long CvNlibSolidComponentsInternal::AddInvertedSurfaceFace(unsigned faceIndex, unsigned& index,
+                                                           bool turnLoops) {
     const CvNlibSolidFace& face = *m_faces[faceIndex];
     CvNlibInvertedSurface* inverted = new CvNlibInvertedSurface;
     if (!inverted)
         return ReportCollectionOutOfMemory(__LINE__);
     long status = inverted->SetBaseSurface(face.m_surface);
+    CvStdVector<unsigned> loops;
+    if (!turnLoops) {
+        loops = face.m_loops;
+        status = loops.IsOkay();
+    }
+    for (unsigned i = 0; turnLoops && status == 1000 && i < face.m_loops.size(); ++i) {
+        unsigned reversed = 0;
+        if ((status = AddReversedLoop(face.m_loops[i], reversed)) == 1000) {
+            loops.push_back(reversed);
+            status = loops.IsOkay();
+        }
+    }
     CvNlibAttribute* chain = nullptr;
     if (status == 1000 && face.m_attributes)
         status = face.m_attributes->MakeCopyChain(chain);
@@ -196,8 +209,33 @@ long CvNlibSolidComponentsInternal::AddInvertedSurfaceFace(unsigned faceIndex, u
         delete inverted;
         return status;
     }
-    return AddFace(inverted, true, face.m_firstLoopIsOuter, face.m_loops, chain, face.m_tolerance,
-                   index);
+    return AddFace(inverted, true, face.m_firstLoopIsOuter, loops, chain, face.m_tolerance, index);
+}
+
+long CvNlibSolidComponentsInternal::AddReversedLoop(unsigned loopIndex, unsigned& index) {
+    long status = AddLoop(index);
+    const CvNlibSolidLoop& loop = *m_loops[loopIndex];
+    for (unsigned i = loop.size(); status == 1000 && i-- > 0;) {
+        const CvNlibSolidEdgeUse& use = *loop[i];
+        const CvStdVector<CvNlibCurve*>& from = use.m_parameterCurves;
+        const unsigned count = from.size();
+        CvStdVector<CvNlibCurve*> curves;
+        if (count > 0)
+            curves.resize(count);
+        if ((status = curves.IsOkay()) != 1000)
+            break;
+        for (unsigned k = 0; k < count; ++k)
+            curves[k] = nullptr;
+        for (unsigned k = 0; k < count && status == 1000; ++k) {
+            if (from[count - 1 - k])
+                status = from[count - 1 - k]->MakeReversedCopy(curves[k]);
+        }
+        if (status == 1000)
+            status = AddLoopEdge(index, use.m_isEdge, use.m_index, !use.m_forward, curves, true);
+        else
+            DeleteCurves(curves);
+    }
+    return status;
 }
 
 long CvNlibSolidComponentsInternal::BindInfiniteFace(unsigned faceIndex) {

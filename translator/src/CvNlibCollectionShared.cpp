@@ -7,6 +7,13 @@ long ReportCollectionOutOfMemory(unsigned line) {
     return 1002;
 }
 
+void DeleteCurves(const CvStdVector<CvNlibCurve*>& curves) {
+    if (curves.IsOkay() != 1000)
+        return;
+    for (CvNlibCurve* c : curves)
+        delete c;
+}
+
 long CopyCurvePair(const CvNlibCurve* a, const CvNlibCurve* b, CvNlibCurve*& copyA,
                    CvNlibCurve*& copyB) {
     copyA = nullptr;

@@ -158,8 +158,8 @@ long CvNlibSolidComponents::FlipFace(unsigned face) {
     return m_store->FlipFace(face);
 }
 
-long CvNlibSolidComponents::AddInvertedSurfaceFace(unsigned face, unsigned& index) {
-    return m_store->AddInvertedSurfaceFace(face, index);
+long CvNlibSolidComponents::AddInvertedSurfaceFace(unsigned face, unsigned& index, bool turnLoops) {
+    return m_store->AddInvertedSurfaceFace(face, index, turnLoops);
 }
 
 long CvNlibSolidComponents::BindInfiniteFace(unsigned face) {

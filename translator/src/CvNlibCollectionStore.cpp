@@ -8,14 +8,6 @@
 
 namespace {
 
-// Deletes the curves of a list; null entries are skipped.
-void DeleteCurves(const CvStdVector<CvNlibCurve*>& curves) {
-    if (curves.IsOkay() != 1000)
-        return;
-    for (CvNlibCurve* c : curves)
-        delete c;
-}
-
 // Appends item to list and gives its index; when the list cannot take it, discard() deletes what
 // the item owns and the list's status is returned.
 template <class T, class Discard>

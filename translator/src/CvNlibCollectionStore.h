@@ -43,7 +43,10 @@ public:
     long MakeLoop(const CvNlibSurface* surface, unsigned loop, CvNlibTrimLoop*& out) const;
     long MakeFace(unsigned face, CvNlibTrimmedSurface*& out) const;
     long FlipFace(unsigned face);
-    long AddInvertedSurfaceFace(unsigned face, unsigned& index);
+    long AddInvertedSurfaceFace(unsigned face, unsigned& index, bool turnLoops);
+    // Appends a copy of loop whose uses run the other way, their parameter-space curves
+    // reversed with them.
+    long AddReversedLoop(unsigned loop, unsigned& index);
     long BindInfiniteFace(unsigned face);
     // The loop repairs over every face's loops; handle is the handle they were asked through.
     long FixUVParameterization(CvNlibSolidComponents& handle);

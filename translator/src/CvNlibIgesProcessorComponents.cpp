@@ -40,8 +40,10 @@ long CvNlibIges::RecordComponent(unsigned de, unsigned index, unsigned component
 
 long CvNlibIges::LookupSolidComponent(unsigned de, unsigned index, unsigned& out) {
     const long status = Process(de);
-    if (status != 1000)
-        return status;
+    return status != 1000 ? status : FindSolidComponent(de, index, out);
+}
+
+long CvNlibIges::FindSolidComponent(unsigned de, unsigned index, unsigned& out) const {
     const auto* found = m_componentLookup.find(CvStdPair<unsigned, unsigned>(de, index));
     if (found == m_componentLookup.end())
         return 1001;

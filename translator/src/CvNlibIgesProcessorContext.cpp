@@ -2,7 +2,9 @@
 
 #include "CvAbstractMessageLogger.h"
 #include "CvHeaderInfo.h"
+#include "CvIgesCountedGroup.h"
 #include "CvIgesNote.h"
+#include "CvIgesParameterValues.h"
 #include "CvNlibObject.h"
 #include "CvNlibObjectAttributes.h"
 
@@ -15,6 +17,7 @@ namespace {
 
 constexpr const char* kSourceFile = ".\\src\\CvNlibIgesProcessor";
 constexpr int kGeneralNoteType = 212;
+constexpr int kSubfigureDefinitionType = 308;
 
 // Whether text begins with prefix; a text in its error state begins with nothing.
 bool StartsWith(const CvStdString& text, const char* prefix) {
@@ -84,6 +87,38 @@ CvNlibIges::CvNlibIges(CvIgesFile& file, stacks* workspace, CvIgesAITEPAHandler*
     if (m_coneSemiAngleInRadians)
         m_logger.Send(CvSeverityWarning,
                       "AutoCAD file detected, now expecting radians in type 194 cones");
+    MakeDefinitionMembersDependent();
+}
+
+void CvNlibIges::MakeDefinitionMembersDependent() {
+    unsigned independent = 0;
+    for (const auto& pair : m_file.GetDirectorySection()) {
+        if (pair.second->entityType != kSubfigureDefinitionType || !ParametersPresent(pair.first))
+            continue;
+        // Type number, depth and name come before the members.
+        CvFFDIterator it(GetParameters(pair.first));
+        if (SkipValues(it, 3) != 1000)
+            continue;
+        CvStdVector<unsigned> members;
+        ReadCountedGroup(it, members, PointerValue);
+        if (members.IsOkay() != 1000)
+            continue;
+        for (unsigned member : members) {
+            if (!DirectoryPresent(member))
+                continue;
+            int& subordinate = GetDirectory(member).subordinateEntitySwitch;
+            independent += subordinate % 2 == 0 ? 1 : 0;
+            subordinate |= 1;
+        }
+    }
+    if (independent == 0)
+        return;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "Subfigure definitions list %u entities flagged independent: they are passed "
+                  "only through the instances of their definitions",
+                  independent);
+    m_logger.Send(CvSeverityWarning, text);
 }
 
 CvNlibIges::~CvNlibIges() {

@@ -18,6 +18,8 @@ constexpr const char* kSourceFile = ".\\src\\CvNlibIgesProcessor";
 constexpr int kAssociativityType = 402;
 constexpr int kSubfigureInstanceType = 408;
 constexpr int kSolidAssemblyType = 184;
+constexpr int kCurveOnSurfaceType = 142;
+constexpr int kFaceType = 510;
 
 bool IsIndependentSwitch(int subordinateSwitch) {
     return subordinateSwitch == 0 || subordinateSwitch == 2;
@@ -283,9 +285,14 @@ long CvNlibIges::ProcessAll() {
     if ((status = countdown.StartCountdown(m_file.CountValidEntities())) != 1000)
         return status;
     // Associativities come last, so that they see which entities were requested by others.
+    // Faces that no shell uses are read before the fallback looks for independent geometry;
+    // curves on surfaces that bound nothing after it, which may have made them independent.
     if ((status = ProcessPass(false, countdown)) != 1000 ||
         (status = ProcessPass(true, countdown)) != 1000 ||
-        (status = MarkUnusedDependentGeometry()) != 1000)
+        (status = ReadUnused(kFaceType, &CvNlibIgesProcessor::StoreUnusedFace)) != 1000 ||
+        (status = MarkUnusedDependentGeometry()) != 1000 ||
+        (status = ReadUnused(kCurveOnSurfaceType,
+                             &CvNlibIgesProcessor::StoreUnusedCurveOnSurface)) != 1000)
         return status;
     status = m_logger.Send(CvSeverityInfo, "IGES/Nlib processing done");
     countdown.EndCountdown();
@@ -299,6 +306,22 @@ long CvNlibIges::ProcessPass(bool associativities, CvProgressTrackerCountdownWra
             continue;
         long status = Process(pair.first, entry);
         if (status != 1000 || (status = countdown.Tick()) != 1000)
+            return status;
+    }
+    return 1000;
+}
+
+long CvNlibIges::ReadUnused(int type, long (CvNlibIgesProcessor::*read)()) {
+    // The record of an entity read by its processor alone may have been given back already.
+    const CvFreeFormattedData released;
+    for (const auto& pair : m_file.GetDirectorySection()) {
+        const unsigned de = pair.first;
+        if (pair.second->entityType != type || GetState(de) != kDone || EntityUsedAsComponent(de))
+            continue;
+        CvNlibIgesProcessor processor(*this, de, m_file.GetGlobalSection(), *pair.second,
+                                      ParametersPresent(de) ? GetParameters(de) : released);
+        long status = (processor.*read)();
+        if (status != 1000 && (status = ProcessIwStatus(de, status)) != 1000)
             return status;
     }
     return 1000;

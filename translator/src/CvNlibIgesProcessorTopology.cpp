@@ -3,6 +3,7 @@
 #include "CvIgesCountedGroup.h"
 #include "CvIgesParameterValues.h"
 #include "CvNlibCollectionBrep.h"
+#include "CvNlibCollectionTrimmedSurface.h"
 #include "CvNlibIgesProcessor.h"
 #include "CvNlibIgesProcessorShared.h"
 #include "CvNlibObjectAttributes.h"
@@ -150,8 +151,27 @@ long CvNlibIgesProcessor::Process510() {
     return tracker ? tracker->Heartbeat() : 1000;
 }
 
+long CvNlibIgesProcessor::StoreUnusedFace() {
+    unsigned face = 0;
+    if (m_context->IsObjectPresent(m_de) || m_context->FindSolidComponent(m_de, 0, face) != 1000)
+        return 1000;
+    CvNlibTrimmedSurface* made = nullptr;
+    long status = m_context->GetSolidComponents().MakeFace(face, made);
+    CvStdAutoPtr<CvNlibTrimmedSurface> trimmed(made);
+    if (status != 1000)
+        return status;
+    char text[96];
+    std::snprintf(text, sizeof text, "Face %u is used by no shell: it is read as a trimmed surface",
+                  m_de);
+    if ((status = m_context->GetLogger().Send(CvSeverityWarning, text)) != 1000)
+        return status;
+    // Passed on its own, as the file's independent entities are.
+    m_context->GetDirectory(m_de).subordinateEntitySwitch &= ~1;
+    return TransformAndStore(trimmed.release());
+}
+
 long CvNlibIgesProcessor::GetShellFaces(CvFFDIterator& it, CvNlibShellFaces& faces,
-                                        bool skipMissing) {
+                                        bool skipMissing, bool turnLoops) {
     unsigned count = 0;
     long status = ReadUnsigned(it, count);
     for (unsigned i = 0; i < count && status == 1000; ++i) {
@@ -169,7 +189,7 @@ long CvNlibIgesProcessor::GetShellFaces(CvFFDIterator& it, CvNlibShellFaces& fac
             status = 1000;
             continue;
         }
-        if (status != 1000 || (status = OrientFace(face, orientation)) != 1000)
+        if (status != 1000 || (status = OrientFace(face, orientation, turnLoops)) != 1000)
             break;
         faces.push_back(CvStdPair<unsigned, bool>(face, orientation));
         status = faces.IsOkay();
@@ -177,13 +197,30 @@ long CvNlibIgesProcessor::GetShellFaces(CvFFDIterator& it, CvNlibShellFaces& fac
     return status;
 }
 
-long CvNlibIgesProcessor::OrientFace(unsigned& face, bool& orientation) {
+long CvNlibIgesProcessor::OrientFace(unsigned& face, bool& orientation, bool turnLoops) {
     // Senders that orient faces by their surfaces alone use a reversed face as a face on the
     // inverted surface.
     if (orientation || !m_context->IsFaceOrientationSurfaceOnly())
         return 1000;
     orientation = true;
-    return m_context->AddInvertedSurfaceFace(face, face);
+    return m_context->AddInvertedSurfaceFace(face, face, turnLoops);
+}
+
+long CvNlibIgesProcessor::KeepLoopsThatCloseTheShell(CvFFDIterator it, CvNlibShell& shell) {
+    if (!m_context->IsFaceOrientationSurfaceOnly() || (shell.IsManifold() && shell.IsClosed()))
+        return 1000;
+    CvNlibShellFaces kept;
+    bool manifold = false;
+    bool closed = false;
+    long status = GetShellFaces(it, kept, false, false);
+    if (status == 1000)
+        status = CalculateShellStatus(kept, m_context->GetSolidComponents(), manifold, closed);
+    // Only running out of memory ends the shell: otherwise it stays as read unless the loops as
+    // written make it manifold where it is not, or closed where it is not.
+    if (status != 1000)
+        return status == 1002 ? status : 1000;
+    const bool better = manifold && (!shell.IsManifold() || (closed && !shell.IsClosed()));
+    return better ? shell.SetFaces(kept) : 1000;
 }
 
 long CvNlibIgesProcessor::Process514() {
@@ -199,13 +236,15 @@ long CvNlibIgesProcessor::Process514() {
 }
 
 long CvNlibIgesProcessor::Process514Internal() {
-    CvFFDIterator it = ParameterIterator();
+    const CvFFDIterator start = ParameterIterator();
+    CvFFDIterator it = start;
     CvNlibShellFaces faces;
     CvNlibShell* shell = nullptr;
     long status = GetShellFaces(it, faces);
     if (status != 1000 || (status = m_context->MakeBlankShell(shell)) != 1000)
         return status;
-    if ((status = shell->SetFaces(faces)) != 1000) {
+    if ((status = shell->SetFaces(faces)) != 1000 ||
+        (status = KeepLoopsThatCloseTheShell(start, *shell)) != 1000) {
         delete shell;
         return status;
     }

@@ -4,9 +4,12 @@
 #include "CvNlibCollectionAssembly.h"
 #include "CvNlibCollectionTrimmedSurface.h"
 #include "CvNlibCurveComposite.h"
+#include "CvNlibCurveWrappers.h"
 #include "CvNlibIgesProcessor.h"
 #include "CvNlibIgesProcessorShared.h"
 #include "CvStdAutoPtr.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -124,6 +127,65 @@ long CvNlibIgesProcessor::Process142() {
     // The curves stay the stored objects': the loop does not own them.
     auto* loop = new CvNlibTrimLoop(model, uv, preference, false);
     return (status = CvIgesMade(loop)) != 1000 ? status : FinishAndStore(loop, it);
+}
+
+long CvNlibIgesProcessor::StoreUnusedCurveOnSurface() {
+    CvNlibObject* object = nullptr;
+    if (!m_context->IndependentGeometryEntity(m_de) ||
+        m_context->GetObjectNoProcess(m_de, object) != 1000 ||
+        object->GetMajorType() != CvNlibMajorTrimLoop)
+        return 1000;
+    CvNlibCurve* made = nullptr;
+    bool lifted = false;
+    long status = MakePreferredCurve(static_cast<const CvNlibTrimLoop&>(*object), made, lifted);
+    CvStdAutoPtr<CvNlibCurve> c(made);
+    if (status != 1000 || (status = c->MimicAttributes(object)) != 1000)
+        return status;
+    // The loop was placed when it was made: its model-space curve moved, or a stored transform
+    // among the attributes just copied. A curve lifted from parameter space still has to move.
+    if (lifted && !m_context->StoreTransformRatherThanApplying(m_de) &&
+        (status = ApplyTransformation(c.get())) != 1000)
+        return status;
+    char text[96];
+    std::snprintf(text, sizeof text,
+                  "Curve on surface %u bounds no surface: it is read as its preferred curve", m_de);
+    if ((status = m_context->GetLogger().Send(CvSeverityWarning, text)) != 1000 ||
+        (status = m_context->AddObject(m_de, c.release())) != 1000)
+        return status;
+    delete object;
+    return 1000;
+}
+
+long CvNlibIgesProcessor::MakePreferredCurve(const CvNlibTrimLoop& loop, CvNlibCurve*& c,
+                                             bool& lifted) {
+    const CvNlibCurve* model = loop.GetModelSpaceLoop();
+    const CvNlibCurve* uv = loop.GetParameterSpaceLoop();
+    lifted = false;
+    if (uv && (!model || loop.GetPreference() == kParameterSpacePreferred)) {
+        CvFFDIterator it = ParameterIterator();
+        unsigned surfaceDe = 0;
+        CvNlibSurface* s = nullptr;
+        long status = SkipValues(it, 1);
+        if (status == 1000 && (status = ReadPointer(it, surfaceDe)) == 1000)
+            status = surfaceDe != 0 ? m_context->GetSurface(surfaceDe, s) : 1001;
+        if (status == 1002)
+            return status;
+        if (status == 1000) {
+            auto* onSurface = new CvNlibCurveOnSurface;
+            if ((status = CvIgesMade(onSurface)) != 1000)
+                return status;
+            if ((status = onSurface->SetCurveAndSurface(uv, s)) != 1000) {
+                delete onSurface;
+                return status;
+            }
+            c = onSurface;
+            lifted = true;
+            return 1000;
+        }
+        if (!model)
+            return Refuse("Curve on surface refused: its surface cannot be made");
+    }
+    return model->MakeCopy(c);
 }
 
 long CvNlibIgesProcessor::GetTrimCurve(unsigned de, CvNlibCurve*& c) {

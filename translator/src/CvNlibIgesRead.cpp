@@ -19,6 +19,8 @@
 
 #include "iwos_ErrorMessage.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr const char* kSourceFile = ".\\src\\CvNlibIges";
@@ -36,24 +38,93 @@ long SendStage(CvAbstractMessageLogger& logger, const char* prefix, const CvStdS
     return status != 1000 ? status : logger.Send(CvSeverityBanner, text);
 }
 
+// Why a top-level object that no other entity used was not passed, one count each; the four
+// entity uses come in their order.
+enum CvIgesSkipReason : unsigned {
+    kSkippedOtherUse,
+    kSkippedLogical,
+    kSkippedParametric,
+    kSkippedConstruction,
+    kSkippedUnknownUse,
+    kSkippedDependent,
+    kSkippedDefinition,
+    kSkippedTrimming,
+    kSkipReasons
+};
+
+// The message of each reason, with the count in front.
+constexpr const char* kSkipTexts[kSkipReasons] = {
+    "Not transferred: %u entities of entity use 3 (other)",
+    "Not transferred: %u logical or positional entities (entity use 4)",
+    "Not transferred: %u 2D parametric entities (entity use 5)",
+    "Not transferred: %u construction entities (entity use 6)",
+    "Not transferred: %u entities of an unknown entity use",
+    "Not transferred: %u dependent entities that no other entity uses",
+    "Not transferred: %u subfigure definitions that no instance places",
+    "Not transferred: %u trimming curves that bound no surface",
+};
+
 // One transfer of stored objects to an importer: the switches, the path of owning DE numbers and
-// the countdown of the read.
+// the countdown of the read. With a logger, the top-level objects that were left out are counted
+// by reason and reported at the end, one warning per reason.
 class CvNlibIgesTransferer {
 public:
     CvNlibIgesTransferer(const CvNlibIges& context, CvNlibImporterInterface& importer,
                          bool skipDependentCurves, bool skipDependentSurfaces,
-                         CvProgressTrackerCountdownWrapper* countdown)
+                         CvProgressTrackerCountdownWrapper* countdown,
+                         CvAbstractMessageLogger* logger = nullptr)
         : m_context(context), m_importer(importer), m_skipDependentCurves(skipDependentCurves),
-          m_skipDependentSurfaces(skipDependentSurfaces), m_countdown(countdown) {}
+          m_skipDependentSurfaces(skipDependentSurfaces), m_countdown(countdown), m_logger(logger) {
+    }
 
     // Every stored object, at the top level.
     long TransferAll() {
         const CvNlibIgesCollection& objects = m_context.GetObjects();
-        return TransferRange(objects.Begin(), objects.End(), true);
+        const long status = TransferRange(objects.Begin(), objects.End(), true);
+        return status != 1000 ? status : ReportSkipped();
     }
 
 private:
     using Pair = CvNlibIgesCollection::Member;
+
+    long ReportSkipped() const {
+        for (unsigned reason = 0; m_logger && reason < kSkipReasons; ++reason) {
+            if (m_skipped[reason] == 0)
+                continue;
+            char text[96];
+            std::snprintf(text, sizeof text, kSkipTexts[reason], m_skipped[reason]);
+            const long status = m_logger->Send(CvSeverityWarning, text);
+            if (status != 1000)
+                return status;
+        }
+        return 1000;
+    }
+
+    // Counts a top-level object left out, unless another entity used it (it then arrives
+    // through that one) or it is of a kind that is never passed on its own.
+    void CountSkipped(unsigned de, const CvNlibObject& object) {
+        if (m_context.EntityUsedAsComponent(de))
+            return;
+        const CvNlibObjectMajorType type = object.GetMajorType();
+        if (type == CvNlibMajorTransformedObject)
+            return;
+        if (type == CvNlibMajorTrimLoop && Wanted(de, object)) {
+            ++m_skipped[kSkippedTrimming];
+            return;
+        }
+        if (m_context.DefinitionEntity(de)) {
+            ++m_skipped[kSkippedDefinition];
+            return;
+        }
+        if (!m_context.IndependentEntity(de)) {
+            ++m_skipped[kSkippedDependent];
+            return;
+        }
+        // Entity uses 3 to 6 have a reason each, in that order.
+        const int use =
+            m_context.DirectoryPresent(de) ? m_context.GetDirectory(de).entityUseFlag : 0;
+        ++m_skipped[use >= 3 && use <= 6 ? kSkippedOtherUse + (use - 3) : kSkippedUnknownUse];
+    }
 
     long TransferRange(const Pair* first, const Pair* last, bool topLevel) {
         for (const Pair* pair = first; pair != last; ++pair) {
@@ -69,7 +140,10 @@ private:
             return 1000;
         if (object->GetMajorType() == CvNlibMajorIgesCollection)
             return TransferMembers(de, static_cast<const CvNlibIgesCollection&>(*object), topLevel);
-        long status = !topLevel || Wanted(de, *object) ? Pass(de, *object) : 1000;
+        const bool passed = !topLevel || (Wanted(de, *object) && Passable(*object));
+        if (topLevel && !passed)
+            CountSkipped(de, *object);
+        long status = passed ? Pass(de, *object) : 1000;
         if (status == 1000 && m_countdown)
             status = m_countdown->Tick();
         return status;
@@ -107,7 +181,15 @@ private:
         }
     }
 
+    // Transformed objects and trim loops have no form of their own for an importer.
+    static bool Passable(const CvNlibObject& object) {
+        const CvNlibObjectMajorType type = object.GetMajorType();
+        return type != CvNlibMajorTransformedObject && type != CvNlibMajorTrimLoop;
+    }
+
     long Pass(unsigned de, const CvNlibObject& object) {
+        if (!Passable(object))
+            return 1000;
         const CvGTIgesIdentifier id(de, m_path);
         long status = id.IsOkay();
         if (status != 1000)
@@ -117,9 +199,6 @@ private:
             return PassSurface(id, static_cast<const CvNlibSurface&>(object));
         case CvNlibMajorShell:
             return PassShell(id, static_cast<const CvNlibShell&>(object));
-        case CvNlibMajorTransformedObject:
-        case CvNlibMajorTrimLoop:
-            return 1000;
         default:
             return PassObject(m_importer, id, &object);
         }
@@ -160,7 +239,9 @@ private:
     bool m_skipDependentCurves;
     bool m_skipDependentSurfaces;
     CvProgressTrackerCountdownWrapper* m_countdown;
+    CvAbstractMessageLogger* m_logger;
     CvStdVector<unsigned> m_path;
+    unsigned m_skipped[kSkipReasons] = {};
 };
 
 // The tolerance handed on: the minimum resolution, 0.001 for 0 and at least 1e-6.
@@ -219,7 +300,7 @@ long ReadInternal(const CvStdString& fileName, CvIgesFile& file, bool ownFile,
         (status = importer.PassTolerance(TransferTolerance(context.GetTolerance()))) != 1000)
         return status;
     CvNlibIgesTransferer transfer(context, importer, skipDependentCurves, skipDependentSurfaces,
-                                  tracker ? &countdown : nullptr);
+                                  tracker ? &countdown : nullptr, &logger);
     if ((status = transfer.TransferAll()) != 1000)
         return status;
     return SendStage(logger, "Finished with ", fileName);
