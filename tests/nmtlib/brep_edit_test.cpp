@@ -94,7 +94,11 @@ protected:
 TEST_F(BrepEditTest, CopyIsDeepAndOutlivesItsOriginal) {
     IwBrep* original = Box(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1));
     IwEdgeuse* use = FirstUse(*Faces(*original)[0]);
-    use->SetUVTrimCurve(topotest::NewSegment(m_context, IwVector3d(0, 0, 0), IwVector3d(1, 0, 0)));
+    ASSERT_EQ(use->SetUVTrimCurve(
+                  topotest::NewSegment(m_context, IwVector3d(0, 0, 0), IwVector3d(1, 0, 0))),
+              IW_SUCCESS);
+    EXPECT_EQ(use->SetUVTrimCurve(use->GetEdge()->GetCurve()), IW_ERR_GENERAL)
+        << "the edge's curve is the edge's";
     auto* copy = new (m_context) IwBrep(*original);
     ASSERT_NE(copy, nullptr);
     const std::vector<IwFace*> originalFaces = Faces(*original);
