@@ -167,6 +167,21 @@ TEST_F(BrepBuildTest, CollapsedSideIsAVertexUse) {
     ASSERT_EQ(m_brep->CreateFaceFromSurface(sphere, sphere->GetNaturalUVDomain(), face),
               IW_SUCCESS);
     ExpectFace(*face, {3, 4, 2});
+
+    // A copy keeps the vertex uses, the seams and the trim curves.
+    IwBrep copy(*m_brep);
+    EXPECT_EQ(copy.ValidatePointers(), IW_SUCCESS);
+    IwTA<IwFace*> faces;
+    copy.GetFaces(faces);
+    ASSERT_EQ(faces.GetSize(), 2u);
+    IwTA<IwLoopuse*> loopuses;
+    faces[1]->GetUpwardLoopuses(loopuses);
+    IwTA<IwEdgeuse*> uses;
+    loopuses[0]->GetEdgeuses(uses);
+    EXPECT_EQ(uses[0]->GetEdge(), nullptr);
+    EXPECT_EQ(uses[0]->GetStartVertex()->GetBrep(), &copy);
+    EXPECT_EQ(uses[1]->GetRadial(), uses[3]);
+    EXPECT_NE(uses[1]->GetUVTrimCurvePointer(), nullptr);
 }
 
 TEST_F(BrepBuildTest, NoFaceCanBeMadeOfBadInput) {
