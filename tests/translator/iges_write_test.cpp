@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -27,6 +28,13 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The file's text with every time stamp (YYYYMMDD.HHMMSS) masked, so that two writes a second
+// apart compare equal.
+std::string WithoutTimeStamps(const std::string& text) {
+    static const std::regex stamp("[0-9]{8}\\.[0-9]{6}");
+    return std::regex_replace(text, stamp, "YYYYMMDD.HHMMSS");
 }
 
 // Objects to write: one point and one straight line.
@@ -65,7 +73,7 @@ TEST(IgesWrite, WritesTheSameBytesAsTheWriterInPlaceAndReadsBack) {
     sx::test::RecordingLogger logger;
     std::ostringstream inPlace;
     ASSERT_EQ(CvIgesFileWriter(file, inPlace, logger).Write(), 1000);
-    EXPECT_EQ(CvReadWholeFile(path), inPlace.str());
+    EXPECT_EQ(WithoutTimeStamps(CvReadWholeFile(path)), WithoutTimeStamps(inPlace.str()));
 
     CvNlibStack workspace;
     double tolerance = 0;
