@@ -72,26 +72,42 @@ protected:
     }
 };
 
+// Each outline and dot has a width class that renderers able to keep a width
+// on the screen draw so many pixels wide; the others draw it as a share of
+// the picture's size.
 TEST_F(PlanSvgTest, OutlinesAndDotsKeepTheirWidthOnTheScreen) {
     Vector2D a(1000, 1000), b(2000, 3000);
     HostCreateLine(cb, AddressOf(&a), AddressOf(&b));
     HostCreateLocus(cb, AddressOf(&a));
-    Member("rafter", 1000);
+    HostSetLineWeight(cb, Member("rafter", 1000), 35);
     const std::string svg = DrawingSvg(host);
-    size_t shapes = 0;
+    const std::string screen = "@supports (vector-effect: non-scaling-stroke) {";
+    const size_t rules = svg.find(screen);
+    ASSERT_NE(rules, std::string::npos);
+    std::set<int> widths;
     const std::regex tag("<(polygon|polyline|path) [^>]*>");
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tag); it != std::sregex_iterator();
          ++it) {
         const std::string element = it->str();
-        ++shapes;
         // The walls alone are drawn at their thickness (100), a length of the drawing.
         if (Attribute(element, "stroke-width") == "100")
             continue;
-        EXPECT_EQ(Attribute(element, "vector-effect"), "non-scaling-stroke") << element;
-        EXPECT_GE(std::stod(Attribute(element, "stroke-width")), 1.0) << element;
+        const std::string width = Attribute(element, "class");
+        ASSERT_TRUE(std::regex_match(width, std::regex("w[1-9][0-9]*"))) << element;
+        const int pixels = std::stoi(width.substr(1));
+        widths.insert(pixels);
+        EXPECT_NE(svg.find("." + width + " { vector-effect: non-scaling-stroke; stroke-width: " +
+                               std::to_string(pixels) + "px }",
+                           rules),
+                  std::string::npos)
+            << element;
+        const std::string share = Attribute(element, "stroke-width");
+        ASSERT_EQ(share.back(), '%') << element;
+        EXPECT_DOUBLE_EQ(std::stod(share), pixels * 0.1) << element;
     }
-    EXPECT_GE(shapes, 5u);
-    EXPECT_THAT(svg, HasSubstr("<path d=\"M1000,-1000h0\""));
+    // Line weights of 10 and 35 mils, and a dot.
+    EXPECT_EQ(widths, (std::set<int>{1, 3, 6}));
+    EXPECT_THAT(svg, HasSubstr("<path d=\"M1000,-1000h0\" class=\"w6\""));
 }
 
 TEST_F(PlanSvgTest, ObjectsAreDrawnInTheirOwnColours) {

@@ -9,18 +9,24 @@
 #include "simhost/UnitText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <set>
 
 namespace simhost {
 namespace {
 
-// Outlines keep their width on the screen whatever the picture's size: line
-// weights (mils) become pixels at 96 per inch, one at least.
+// Outlines keep their width on the screen whatever the picture's size: a line
+// weight (mils) becomes whole pixels at 96 per inch, one at least.
 constexpr double kPixelsPerMil = 0.096;
+// Where a renderer cannot keep a width on the screen, a pixel is this share
+// (in percent) of the picture's size instead, about a pixel when the picture
+// is shown a thousand pixels across.
+constexpr double kPercentPerPixel = 0.1;
 // A point is a dot of this many pixels.
-constexpr double kDotPixels = 6;
+constexpr int kDotPixels = 6;
 // Fills are light enough to show the outlines under them.
-constexpr double kFillOpacity = 0.25;
+constexpr double kFillOpacity = 0.2;
 // Walls are drawn at their thickness, a drawing length.
 constexpr double kWallOpacity = 0.6;
 // The first baseline of a text, in line heights below the top of its box.
@@ -75,11 +81,32 @@ public:
         const double h = empty ? 100 : top_ - bottom_ + 2 * margin;
         return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + Number(x) + " " +
                Number(y) + " " + Number(w) + " " + Number(h) +
-               "\" fill=\"none\" stroke=\"black\" stroke-linejoin=\"round\">\n" + body_ +
-               "</svg>\n";
+               "\" fill=\"none\" stroke=\"black\" stroke-linejoin=\"round\">\n" + ScreenWidths() +
+               body_ + "</svg>\n";
     }
 
 private:
+    // Renderers that keep strokes at a width on the screen draw each width
+    // class so; the others keep the width relative to the picture.
+    std::string ScreenWidths() const {
+        if (screenWidths_.empty())
+            return {};
+        std::string rules;
+        for (const int pixels : screenWidths_) {
+            rules +=
+                " .w" + std::to_string(pixels) +
+                " { vector-effect: non-scaling-stroke; stroke-width: " + std::to_string(pixels) +
+                "px }";
+        }
+        return "<style>@supports (vector-effect: non-scaling-stroke) {" + rules + " }</style>\n";
+    }
+
+    std::string ScreenWidth(int pixels) {
+        screenWidths_.insert(pixels);
+        return " class=\"w" + std::to_string(pixels) + "\" stroke-width=\"" +
+               Number(pixels * kPercentPerPixel) + "%\"";
+    }
+
     bool Shown(const HostObject& object) const {
         const ClassEntry* entry = doc_.Classes().Find(object.classIndex);
         return object.visible && (entry == nullptr || entry->visible);
@@ -90,15 +117,20 @@ private:
         if (!Shown(object))
             return;
         const int16_t type = doc_.TypeOf(handle);
+        // A group's members are drawn each in its own colours.
+        if (type == kGroupObject) {
+            for (const intptr_t member : object.members)
+                Object(member);
+            return;
+        }
         const PlanColours colours = ObjectPlanColours(doc_, handle);
         if (type == kTextObject) {
             Text(object, colours.pen);
             return;
         }
-        const double pixels = std::max(1.0, object.attributes.lineWeight * kPixelsPerMil);
-        std::string style = " stroke-width=\"" + Number(pixels) +
-                            "\" vector-effect=\"non-scaling-stroke\" stroke=\"" + colours.pen +
-                            "\"";
+        const auto pixels = std::max(
+            1, static_cast<int>(std::lround(object.attributes.lineWeight * kPixelsPerMil)));
+        std::string style = ScreenWidth(pixels) + " stroke=\"" + colours.pen + "\"";
         const bool wall = type == kWallObject || type == kSecondWallObject;
         if (wall && object.shape.wall.thickness > 0) {
             style = " stroke-width=\"" + Number(object.shape.wall.thickness) + "\" stroke=\"" +
@@ -108,9 +140,14 @@ private:
             object.attributes.fillPattern != 0
                 ? " fill=\"" + colours.fill + "\" fill-opacity=\"" + Number(kFillOpacity) + "\""
                 : std::string();
-        for (const Chain& chain : Outlines(doc_, handle))
-            Path(chain, style, fill, colours.pen);
-        // Members of groups and extrusions are drawn with their container.
+        const std::vector<Chain> chains = Outlines(doc_, handle);
+        if ((type == kPolygonObject || type == kPolylineObject) && chains.size() > 1) {
+            Area(chains, style + fill);
+        } else {
+            for (const Chain& chain : chains)
+                Path(chain, style, fill, colours.pen);
+        }
+        // Members of extrusions are drawn with their container.
         if (type == kRoofObject) {
             for (const intptr_t member : object.members)
                 Object(member);
@@ -124,10 +161,28 @@ private:
         if (chain.points.size() == 1) {
             // A line of no length with round ends: a dot of a fixed size.
             body_ += "<path d=\"M" + Number(chain.points[0].x) + "," + Number(-chain.points[0].y) +
-                     "h0\" stroke=\"" + pen + "\" stroke-width=\"" + Number(kDotPixels) +
-                     "\" stroke-linecap=\"round\" vector-effect=\"non-scaling-stroke\"/>\n";
+                     "h0\"" + ScreenWidth(kDotPixels) + " stroke=\"" + pen +
+                     "\" stroke-linecap=\"round\"/>\n";
             return;
         }
+        if (chain.closed)
+            body_ += "<polygon points=\"" + Points(chain) + "\"" + style + fill + "/>\n";
+        else
+            body_ += "<polyline points=\"" + Points(chain) + "\"" + style + "/>\n";
+    }
+
+    // A polygon and its holes as one shape whose holes stay open.
+    void Area(const std::vector<Chain>& chains, const std::string& style) {
+        std::string path;
+        for (const Chain& chain : chains) {
+            for (const XY& p : chain.points)
+                Extend(p);
+            path += (path.empty() ? "M" : " M") + Points(chain) + (chain.closed ? " Z" : "");
+        }
+        body_ += "<path d=\"" + path + "\" fill-rule=\"evenodd\"" + style + "/>\n";
+    }
+
+    static std::string Points(const Chain& chain) {
         std::string points;
         for (const XY& p : chain.points) {
             if (!points.empty())
@@ -136,10 +191,7 @@ private:
             points += ',';
             points += Number(-p.y);
         }
-        if (chain.closed)
-            body_ += "<polygon points=\"" + points + "\"" + style + fill + "/>\n";
-        else
-            body_ += "<polyline points=\"" + points + "\"" + style + "/>\n";
+        return points;
     }
 
     // Each line of the text from the left of its box, the box turned by the
@@ -172,6 +224,7 @@ private:
 
     const Document& doc_;
     std::string body_;
+    std::set<int> screenWidths_;
     double left_ = 1e300, right_ = -1e300, bottom_ = 1e300, top_ = -1e300;
 };
 

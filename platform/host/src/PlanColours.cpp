@@ -24,7 +24,7 @@ constexpr MemberColour kMemberColours[] = {
 constexpr const char* kOtherMemberColour = "#8c564b";
 constexpr const char* kWallColour = "#7f7f7f";
 constexpr const char* kTextColour = "#000000";
-constexpr const char* kOtherColour = "#404040";
+constexpr const char* kOtherColour = "#606060";
 
 // The palette colour of the object's kind.
 std::string KindColourOf(const Document& doc, intptr_t object) {
