@@ -26,21 +26,14 @@ namespace {
 constexpr double kMillimetresPerPoint = 25.4 / 72;
 constexpr double kSize = 72; // points
 
-// A selected text whose bounds are the host's box of its characters, with
-// its top left corner at (0, 100).
+// A selected text whose box, as the host lays it out, has its top left
+// corner at (0, 100).
 json Text(const std::string& characters, json more = json::object()) {
-    size_t lines = 1, widest = 0, line = 0;
-    for (const char c : characters) {
-        line = c == '\r' ? 0 : line + 1;
-        lines += c == '\r';
-        widest = std::max(widest, line);
-    }
-    const double width = widest * 0.6 * kSize * kMillimetresPerPoint;
-    const double height = lines * 1.2 * kSize * kMillimetresPerPoint;
     json text = {{"type", 10},
                  {"selected", true},
-                 {"bounds", {100.0, 0.0, 100.0 - height, width}},
-                 {"shape", {{"text", {{"characters", characters}, {"size", kSize}}}}}};
+                 {"shape",
+                  {{"start", {{"x", 0.0}, {"y", 100.0}}},
+                   {"text", {{"characters", characters}, {"size", kSize}}}}}};
     text["shape"]["text"].update(more);
     return text;
 }
@@ -58,10 +51,18 @@ class GlyphOutlinerTest : public ::testing::Test {
 protected:
     void TearDown() override { win::SetRasterizerFlags(win::TT_AVAILABLE | win::TT_ENABLED); }
 
-    json Run(const json& members) {
+    void Load(const json& members) {
         std::string error;
         EXPECT_TRUE(LoadDrawingJson(*host, Drawing(members), error)) << error;
+    }
+
+    json Play() {
         return PlayPluginSession(*host, GLYPH_OUTLINER_PLUGIN, PluginKind::MenuCommand, "{}");
+    }
+
+    json Run(const json& members) {
+        Load(members);
+        return Play();
     }
 
     std::vector<intptr_t> LayerMembers(int16_t type) {
@@ -160,16 +161,33 @@ TEST_F(GlyphOutlinerTest, GroupIsTurnedByTheTextsRotationAboutTheTextsCentre) {
     Run(json::array({Text("lo")}));
     const std::vector<XY> upright = Vertices(host->Doc(), OnlyGroupMembers());
     host.emplace();
-    Run(json::array({Text("lo", {{"rotation", 30.0}})}));
+    Load(json::array({Text("lo", {{"rotation", 30.0}})}));
+    const Bounds box = host->Doc().Find(LayerMembers(kTextObject).at(0))->bounds;
+    Play();
     const std::vector<XY> turned = Vertices(host->Doc(), OnlyGroupMembers());
     ASSERT_EQ(turned.size(), upright.size());
-    const double height = 1.2 * kSize * kMillimetresPerPoint;
-    const XY centre{0.6 * kSize * kMillimetresPerPoint, 100 - height / 2};
+    const XY centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
     const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
     for (size_t i = 0; i < upright.size(); ++i) {
         const double dx = upright[i].x - centre.x, dy = upright[i].y - centre.y;
         EXPECT_NEAR(turned[i].x, centre.x + c * dx - s * dy, 1e-9);
         EXPECT_NEAR(turned[i].y, centre.y + s * dx + c * dy, 1e-9);
+    }
+}
+
+// The letters stand where the host's layout puts them: each pair of
+// neighbours keeps the gap its side bearings make, none touching and none
+// near a letter wide.
+TEST_F(GlyphOutlinerTest, LettersKeepTheSpacingOfTheirFont) {
+    Run(json::array({Text("Glyph")}));
+    const std::vector<intptr_t> letters = OnlyGroupMembers();
+    ASSERT_EQ(letters.size(), 5u);
+    const double em = kSize * kMillimetresPerPoint;
+    for (size_t i = 1; i < letters.size(); ++i) {
+        const double gap = host->Doc().Find(letters[i])->bounds.left -
+                           host->Doc().Find(letters[i - 1])->bounds.right;
+        EXPECT_GT(gap, 0.02 * em) << "before letter " << i;
+        EXPECT_LT(gap, 0.25 * em) << "before letter " << i;
     }
 }
 

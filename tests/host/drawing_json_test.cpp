@@ -94,6 +94,49 @@ TEST_F(DrawingJsonTest, ChangesMadeThroughRoutinesSurviveSaveAndLoad) {
     EXPECT_EQ(std::string(*reinterpret_cast<char**>(loadedUntagged), 8), "untagged");
 }
 
+// Bounds that the file does not give are those of the object's geometry
+// (walls with their thickness, containers and symbol instances with what they
+// hold, a text's box from its start); bounds it gives stay as given.
+TEST_F(DrawingJsonTest, ObjectsWithoutBoundsGetThoseOfTheirGeometry) {
+    const char* text = R"({"header": {
+      "aux": [{"type": 57, "members": [{"type": 16, "name": "Leaf",
+          "members": [{"type": 2, "shape": {"end": {"x": 10, "y": 5}}}]}]}],
+      "members": [{"type": 31, "name": "Plan", "members": [
+        {"type": 2, "name": "Line", "shape": {"start": {"x": 1, "y": 2}, "end": {"x": 11, "y": -3}}},
+        {"type": 5, "name": "Polygon", "shape": {"closed": true, "vertices": [
+            {"point": {"x": 0, "y": 0}}, {"point": {"x": 4, "y": 0}}, {"point": {"x": 4, "y": 3}}]}},
+        {"type": 11, "name": "Group", "members": [
+            {"type": 2, "shape": {"start": {"x": -5}, "end": {"y": 7}}},
+            {"type": 17, "shape": {"start": {"x": 2, "y": -1}}}]},
+        {"type": 68, "name": "Wall", "shape": {"end": {"x": 100}, "wall": {"thickness": 10}}},
+        {"type": 15, "name": "Door", "definition": "Leaf",
+         "matrix": [1, 0, 0, 0, 1, 0, 0, 0, 1, 50, 60, 0]},
+        {"type": 10, "name": "Label", "shape": {"start": {"x": 10, "y": 20},
+            "text": {"characters": "ab\rc", "size": 72}}},
+        {"type": 5, "name": "Given", "bounds": [9, 1, 8, 2], "shape": {"vertices": [
+            {"point": {"x": 0, "y": 0}}, {"point": {"x": 4, "y": 3}}]}}]}]}})";
+    std::string error;
+    ASSERT_TRUE(LoadDrawingJson(host, text, error)) << error;
+    const double em = 25.4; // 72 points
+    double width = 0;
+    ASSERT_TRUE(HostGetTextWidth(cb, Named("Label"), AddressOf(&width)));
+    EXPECT_GT(width, 0.5 * em);
+    const std::pair<const char*, Bounds> expected[] = {
+        {"Line", {2, 1, -3, 11}},   {"Polygon", {3, 0, 0, 4}},
+        {"Group", {7, -5, -1, 2}},  {"Wall", {5, 0, -5, 100}},
+        {"Door", {65, 50, 60, 60}}, {"Label", {20, 10, 20 - 2 * 1.2 * em, 10 + width}},
+        {"Given", {9, 1, 8, 2}},
+    };
+    for (const auto& [name, bounds] : expected) {
+        Bounds got;
+        EXPECT_TRUE(HostGetObjectBounds(cb, Named(name), AddressOf(&got))) << name;
+        EXPECT_NEAR(got.top, bounds.top, 1e-9) << name;
+        EXPECT_NEAR(got.left, bounds.left, 1e-9) << name;
+        EXPECT_NEAR(got.bottom, bounds.bottom, 1e-9) << name;
+        EXPECT_NEAR(got.right, bounds.right, 1e-9) << name;
+    }
+}
+
 TEST_F(DrawingJsonTest, BadDrawingsAreRefusedWithAReason) {
     struct Case {
         const char* what;

@@ -513,6 +513,8 @@ TEST_F(GeometryTest, GeometrySurvivesSaveAndLoadExactly) {
     HostCreateLight(cb, AddressOf(&p), 2, 0, 0.3, AddressOf(&colour), 1);
     const intptr_t text = NewShape(host.Doc(), kTextObject);
     host.Doc().Find(text)->shape.text.characters = "Wall A";
+    // A text has bounds; one without gets its box's when loaded.
+    host.Doc().Find(text)->bounds = {20, 10, 16, 25};
     HostGetTextCharacters(cb, text);
     Vector2D at(5, 5);
     HostPlaceSymbol(cb, Named("Door"), AddressOf(&at), 30.0);

@@ -12,6 +12,7 @@
 #include "simhost/DocumentSvg.h"
 
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -73,12 +74,12 @@ TEST_F(PolygonHolesTest, HolesTurnWithTheirPolygonAndAreDrawnWithIt) {
     HostGetPolygonVertex(cb, hole, 1, AddressOf(&first), AddressOf(&type), AddressOf(&radius));
     EXPECT_NEAR(first.x, -2, 1e-12);
     EXPECT_NEAR(first.y, 2, 1e-12);
+    // One shape, the hole open in it.
     const std::string svg = DrawingSvg(host);
-    size_t polygons = 0;
-    for (size_t at = svg.find("<polygon"); at != std::string::npos;
-         at = svg.find("<polygon", at + 1))
-        ++polygons;
-    EXPECT_EQ(polygons, 2u);
+    EXPECT_TRUE(std::regex_search(
+        svg, std::regex("<path d=\"M[^\"M]* Z M[^\"M]* Z\" fill-rule=\"evenodd\"")))
+        << svg;
+    EXPECT_EQ(svg.find("<polygon"), std::string::npos);
 }
 
 } // namespace

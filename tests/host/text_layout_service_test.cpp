@@ -7,6 +7,8 @@
 #include "HostObjectTypes.h"
 #include "HostRoutines.h"
 
+#include "win/Gdi.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -76,6 +78,31 @@ TEST_F(TextLayoutTest, LinesAdvancesBoxAndDirectionOfTheText) {
         EXPECT_EQ(block.At<double>(4), bounds.top);
         EXPECT_EQ(block.At<double>(28), bounds.right);
     }
+}
+
+TEST_F(TextLayoutTest, AdvancesAreTheFontsInTheOrderTheCharactersAreShown) {
+    const auto advances = [&](intptr_t text) {
+        LayoutBlock block;
+        EXPECT_TRUE(Layout(text, block));
+        const double* first = block.ArrayAt<double>(42);
+        return std::vector<double>(first, first + HostGetTextLength(cb, text));
+    };
+    const intptr_t shown = NewText("1 iW\rab", false);
+    const std::vector<double> font = advances(shown);
+    // A narrow letter, a wide one; the widest line is the first.
+    EXPECT_LT(font[2], 0.4 * font[3]);
+    double width = 0;
+    ASSERT_TRUE(HostGetTextWidth(cb, shown, AddressOf(&width)));
+    EXPECT_NEAR(width, font[0] + font[1] + font[2] + font[3], 1e-12);
+    // Right to left, letters are shown reversed, digits and a line's closing
+    // blanks as they stand.
+    EXPECT_EQ(advances(NewText("Wi 1\rba", true)), font);
+    const std::vector<double> blanks = advances(NewText("iW  ", false));
+    EXPECT_EQ(advances(NewText("Wi  ", true)), blanks);
+    // Without its font a character is as wide as the average.
+    win::FailNextGdiCall(win::GdiCall::CreateFontIndirectA);
+    const double size = 10 * (25.4 / 72);
+    EXPECT_EQ(advances(NewText("iW", false)), std::vector<double>(2, 0.6 * size));
 }
 
 TEST_F(TextLayoutTest, OnlyTextsAreLaidOutAndEarlierArraysAreTheHosts) {

@@ -193,7 +193,7 @@ TEST_F(CurveArrayerTest, TypedSettingsTurnTheCopiesWithTheirSegment) {
     Play(objects, {{"dialogs", {dialog}},
                    {"tool", {{{"mode", {2, 1}}}, Click(0, 300), Move(0, 400), Click(0, 400)}}});
     ASSERT_EQ(LayerHandles().size(), 4u);
-    EXPECT_EQ(Centres(0), (Points{{0, 100}, {0, 600}, {-500, -500}, {0, 0}}));
+    EXPECT_EQ(Centres(0), (Points{{0, 100}, {0, 600}, {-500, -500}, {0, 500}}));
     for (size_t i = 0; i < 2; ++i) {
         const simhost::Bounds& b = LayerObject(i).bounds;
         EXPECT_EQ(RoundedText(b.right - b.left) + " x " + RoundedText(b.top - b.bottom),
@@ -206,7 +206,7 @@ TEST_F(CurveArrayerTest, ACountOfOneCannotBeConfirmed) {
     Play(BoxAndLine(), {{"dialogs", {dialog}},
                         {"tool", {{{"mode", {2, 1}}}, Click(0, 0), Move(300, 0), Click(300, 0)}}});
     EXPECT_EQ(Alerts(), std::vector<std::string>{"11002/3"});
-    EXPECT_EQ(Centres(0), (Points{{0, 0}, {1000, 0}, {-500, -500}, {0, 0}}));
+    EXPECT_EQ(Centres(0), (Points{{0, 0}, {1000, 0}, {-500, -500}, {500, 0}}));
 }
 
 TEST_F(CurveArrayerTest, OnlyTheFirst29SelectedObjectsAreCopied) {

@@ -137,6 +137,38 @@ TEST_F(IgesBrepTopologyTest, SolidWithAnOpenOuterShellFallsBackToItsFaces) {
     EXPECT_THAT(logger.calls, Contains("not created 2332"));
 }
 
+// Opens no entity scopes: the recording logger names the entity of a scope
+// with memory whose failure a scope has no way to report.
+class ScopelessLogger : public RecordingLogger {
+public:
+    void SendBeginEntity(CvMessageEntityType, const CvAbstractIdentifier&) override {}
+};
+
+// Each allocation failing in turn while a shell or a solid falls back to one
+// shell per face: every run ends with the out-of-memory status, and what a run
+// made before the failure is released (the leak checker watches).
+TEST_F(IgesBrepTopologyTest, EachAllocationFailureOfAFallbackIsReported) {
+    const std::pair<const char*, std::vector<unsigned>> cases[] = {
+        {"shell in two pieces", {0, 1}},
+        {"solid with an open outer shell", {0, 1, 2, 3, 4}},
+    };
+    for (const auto& [what, faces] : cases) {
+        SCOPED_TRACE(what);
+        IgesFileBuilder file;
+        AddCube(file);
+        AddShell(file, 65, faces);
+        if (faces.size() > 2)
+            file.Entity(67, 186, {65, 1, 0});
+        EXPECT_GT(ExpectEachAllocationFailureReported([&](unsigned n) {
+                      ScopelessLogger messages;
+                      CvNlibIges context(file.file, workspace(), nullptr, messages, false, nullptr);
+                      sx::test::AllocationFailure::FailNth(n);
+                      return context.ProcessAll();
+                  }),
+                  0u);
+    }
+}
+
 TEST_F(IgesBrepTopologyTest, OpenVoidShellIsSkippedWithTwoWarnings) {
     AddCube(builder);
     AddShell(builder, 65, {0, 1, 2, 3, 4, 5});

@@ -317,9 +317,10 @@ long CvNlibIgesProcessor::StoreExploded(const CvStdVector<CvNlibShell*>& shells,
     if (status != 1000)
         return status;
     CvStdAutoPtr<CvNlibBrep> owned(brep);
+    if ((status = brep->CreateOpenShell(shells, true)) != 1000)
+        return status;
     auto* exploded = new CvNlibExplodedProperty;
-    if ((status = brep->CreateOpenShell(shells, true)) != 1000 ||
-        (status = CvIgesMade(exploded)) != 1000)
+    if ((status = CvIgesMade(exploded)) != 1000)
         return status;
     brep->AddAttribute(exploded);
     // A shell entity is stored as it stands; a solid is placed by its transformation.

@@ -3,8 +3,10 @@
 #include "HostObjectTypes.h"
 
 #include "simhost/HostText.h"
+#include "simhost/ShapeGeometry.h"
 
 #include "ShapeJson.h"
+#include "TextLayout.h"
 #include "TypedVariableJson.h"
 
 #include <nlohmann/json.hpp>
@@ -268,7 +270,8 @@ private:
 
 class Reader {
 public:
-    explicit Reader(Document& doc) : doc_(doc), codec_(doc.Records()) {}
+    Reader(Document& doc, const Settings& settings)
+        : doc_(doc), settings_(settings), codec_(doc.Records()) {}
 
     // Builds the object and the objects under it; free, in no list.
     intptr_t Object(const json& in) {
@@ -298,6 +301,9 @@ public:
             doc_.AttachAux(Object(aux), handle);
         for (const auto& [part, mapping] : Table(in, "textureMappings").items())
             doc_.Find(handle)->textureMappings[std::stoi(part)] = Object(mapping);
+        // After the objects under it, whose geometry a container's bounds take in.
+        if (!in.contains("bounds") && type != kLayerObject)
+            unbounded_.push_back(handle);
         return handle;
     }
 
@@ -307,6 +313,23 @@ public:
             if (definition == 0)
                 Fail("no definition named \"" + name + "\"");
             doc_.Find(instance)->definition = definition;
+        }
+    }
+
+    // Objects the file gives no bounds get those of their geometry, once
+    // every symbol instance knows its definition. Texts go first: their
+    // bounds are their outline in the objects that hold them.
+    void DeriveBounds() {
+        for (const intptr_t handle : unbounded_) {
+            if (doc_.TypeOf(handle) == kTextObject) {
+                HostObject& text = *doc_.Find(handle);
+                const XYZ& corner = text.shape.start;
+                text.bounds = TextBox(text.shape.text, settings_, {corner.x, corner.y});
+            }
+        }
+        for (const intptr_t handle : unbounded_) {
+            if (doc_.TypeOf(handle) != kTextObject)
+                UpdateBounds(doc_, handle);
         }
     }
 
@@ -452,9 +475,12 @@ private:
     }
 
     Document& doc_;
+    const Settings& settings_;
     RecordCodec codec_;
     std::map<uint32_t, intptr_t> formats_;
     std::vector<std::pair<intptr_t, std::string>> definitions_;
+    // In the order read: members before their containers.
+    std::vector<intptr_t> unbounded_;
 };
 
 json ClassJson(const ClassEntry& entry) {
@@ -507,9 +533,10 @@ void ReadDrawing(SimHost& host, const json& in) {
         Fail("no class " + std::to_string(activeClass) + " to make active");
     doc->SetCurrentStyleIndex(Take<int32_t>(in, "currentStyleIndex", 0));
 
-    Reader reader(*doc);
+    Reader reader(*doc, settings);
     reader.Header(Table(in, "header"));
     reader.ResolveDefinitions();
+    reader.DeriveBounds();
     // The active layer by its place among the layers; the first by default.
     const auto activeLayer = Take<uint32_t>(in, "activeLayer", 0);
     if (activeLayer > 0 &&

@@ -9,13 +9,23 @@ namespace simhost {
 namespace {
 
 constexpr int kWidthField = 1;
+constexpr int kKindField = 3;
 constexpr int kLengthField = 9;
 
-double RealField(const std::vector<FieldValue>& values, int number) {
+// The values of the member's record; none without a record.
+std::vector<FieldValue> MemberValues(const Document& doc, intptr_t object) {
+    const intptr_t format = doc.FormatNamed(kFramingMemberName);
+    const intptr_t record = doc.FindAuxOfType(object, kRecordObject);
+    return format != 0 && record != 0 ? doc.Records().Values(format, record)
+                                      : std::vector<FieldValue>{};
+}
+
+// Field `number` (from 1) when it holds a T, else a T of its own.
+template <class T> T Field(const std::vector<FieldValue>& values, int number) {
     if (static_cast<size_t>(number) > values.size())
-        return 0;
-    const double* value = std::get_if<double>(&values[number - 1]);
-    return value == nullptr ? 0 : *value;
+        return T{};
+    const T* value = std::get_if<T>(&values[number - 1]);
+    return value == nullptr ? T{} : *value;
 }
 
 } // namespace
@@ -55,13 +65,9 @@ bool IsFramingMember(const Document& doc, intptr_t object) {
 
 Chain FramingMemberOutline(const Document& doc, intptr_t object) {
     const HostObject& member = *doc.Find(object);
-    const intptr_t format = doc.FormatNamed(kFramingMemberName);
-    const intptr_t record = doc.FindAuxOfType(object, kRecordObject);
-    const std::vector<FieldValue> values = format != 0 && record != 0
-                                               ? doc.Records().Values(format, record)
-                                               : std::vector<FieldValue>{};
-    const double length = RealField(values, kLengthField);
-    const double half = RealField(values, kWidthField) / 2;
+    const std::vector<FieldValue> values = MemberValues(doc, object);
+    const double length = Field<double>(values, kLengthField);
+    const double half = Field<double>(values, kWidthField) / 2;
     const double angle = member.plugin.rotation * std::numbers::pi / 180;
     const XY along{std::cos(angle), std::sin(angle)};
     const XY across{-along.y, along.x};
@@ -70,6 +76,10 @@ Chain FramingMemberOutline(const Document& doc, intptr_t object) {
         return XY{origin.x + s * along.x + t * across.x, origin.y + s * along.y + t * across.y};
     };
     return {{at(0, -half), at(length, -half), at(length, half), at(0, half)}, true};
+}
+
+std::string FramingMemberKindText(const Document& doc, intptr_t object) {
+    return Field<std::string>(MemberValues(doc, object), kKindField);
 }
 
 } // namespace simhost

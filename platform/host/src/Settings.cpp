@@ -108,6 +108,11 @@ void Settings::SetUnitsPerInch(double unitsPerInch) {
     SetPreference(152, &unitsPerInch);
 }
 
+std::string Settings::FontName(int64_t index) const {
+    const bool known = index >= 0 && static_cast<size_t>(index) < fonts.size();
+    return known ? fonts[static_cast<size_t>(index)] : std::string();
+}
+
 std::filesystem::path Settings::FolderPath(int32_t number) const {
     if (number < 1 || number > kFolderCount)
         return {};

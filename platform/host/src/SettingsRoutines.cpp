@@ -1,5 +1,6 @@
 // Version, preferences, units and unit conversion, length, angle and number
 // text, colours, folders, fonts, the main window and the document's style.
+#include "ColourPalette.h"
 #include "RoutineSupport.h"
 
 #include "simhost/RoutineTables.h"
@@ -39,21 +40,13 @@ bool ParseInto(const std::optional<double>& value, intptr_t out) {
     return true;
 }
 
-// The palette behind colour indexes: a 6x6x6 colour cube, then 40 greys.
-std::array<uint8_t, 3> PaletteColor(int index) {
-    if (index < 216)
-        return {uint8_t(index / 36 * 51), uint8_t(index / 6 % 6 * 51), uint8_t(index % 6 * 51)};
-    const auto grey = static_cast<uint8_t>((index - 216) * 255 / 39);
-    return {grey, grey, grey};
-}
-
 void RGBToColorIndex(intptr_t color, intptr_t out) {
     if (color == 0)
         return;
     const auto rgb = GetAt<std::array<uint16_t, 3>>(color);
     int best = 0;
     long bestDistance = std::numeric_limits<long>::max();
-    for (int index = 0; index < 256; ++index) {
+    for (int index = 0; index < kPaletteSize; ++index) {
         const auto palette = PaletteColor(index);
         long distance = 0;
         for (int i = 0; i < 3; ++i) {
@@ -89,9 +82,7 @@ bool GetPathText(intptr_t out, intptr_t value) {
 }
 
 void GetFontName(intptr_t index, intptr_t out, intptr_t) {
-    const auto& fonts = Prefs().fonts;
-    const bool known = index >= 0 && static_cast<size_t>(index) < fonts.size();
-    WritePString(out, known ? fonts[static_cast<size_t>(index)] : std::string());
+    WritePString(out, Prefs().FontName(index));
 }
 
 double InchesToWorld(double inches) {

@@ -53,14 +53,11 @@ bool AnswerTextLayout(intptr_t request, intptr_t reply) {
     if (data.characters.size() > static_cast<size_t>(INT16_MAX))
         return false;
     std::vector<int16_t> starts{0};
-    std::vector<double> advances;
-    const double advance = data.size * kCharacterWidth * kMillimetresPerPoint;
     for (size_t i = 0; i < data.characters.size(); ++i) {
-        const bool lineBreak = IsLineBreak(data.characters[i]);
-        advances.push_back(lineBreak ? 0.0 : advance);
-        if (lineBreak)
+        if (IsLineBreak(data.characters[i]))
             starts.push_back(static_cast<int16_t>(i + 1));
     }
+    const std::vector<double> advances = CharacterAdvances(data, Host().Prefs());
     // The arrays of the previous answer for this text are the host's to free.
     Doc().Memory().FreeBlock(reinterpret_cast<void*>(data.layoutStarts));
     Doc().Memory().FreeBlock(reinterpret_cast<void*>(data.layoutAdvances));

@@ -43,21 +43,11 @@ intptr_t GetCharacters(intptr_t object) {
     return node;
 }
 
-double LineHeight(const TextData& text) {
-    return text.lineHeight > 0 ? text.lineHeight : text.size * kLineAdvance * kMillimetresPerPoint;
-}
-
 bool GetWidth(intptr_t object, intptr_t out) {
     const TextData* text = Text(object);
     if (text == nullptr || out == 0)
         return false;
-    // The widest line.
-    size_t widest = 0, line = 0;
-    for (const char c : text->characters) {
-        line = IsLineBreak(c) ? 0 : line + 1;
-        widest = std::max(widest, line);
-    }
-    PutAt(out, static_cast<double>(widest) * text->size * kCharacterWidth * kMillimetresPerPoint);
+    PutAt(out, TextWidth(*text, Host().Prefs()));
     return true;
 }
 

@@ -2,7 +2,9 @@
 // classes and defaults, and the header's object tree (layers with their
 // objects, the resource list with formats, records and other resources, data
 // nodes). Only values that differ from a new object's are written, so a
-// saved drawing loads and saves again to the same text.
+// saved drawing loads and saves again to the same text. An object read
+// without bounds gets those of its geometry (a text: of its box, with its top
+// left corner at its start).
 #pragma once
 
 #include "simhost/SimHost.h"

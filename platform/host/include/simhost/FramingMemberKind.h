@@ -7,6 +7,8 @@
 #include "simhost/PluginDefinitions.h"
 #include "simhost/ShapeGeometry.h"
 
+#include <string>
+
 namespace simhost {
 
 inline constexpr const char* kFramingMemberName = "FramingMember";
@@ -24,5 +26,8 @@ bool IsFramingMember(const Document& doc, intptr_t object);
 // matrix) along its rotation for its length (field 9), its width (field 1)
 // centred on that axis.
 Chain FramingMemberOutline(const Document& doc, intptr_t object);
+// Field 3 of the member's record, the kind of timber ("plate", "rafter",
+// "hipvalley", "ridge", ...); empty when the member has none.
+std::string FramingMemberKindText(const Document& doc, intptr_t object);
 
 } // namespace simhost

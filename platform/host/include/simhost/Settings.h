@@ -58,6 +58,8 @@ public:
     std::filesystem::path FolderPath(int32_t number) const;
 
     std::vector<std::string> fonts = {"Sans", "Serif", "Monospace"};
+    // The name of font n; empty for an index the host has not.
+    std::string FontName(int64_t index) const;
     std::vector<std::vector<float>> dashStyles = {{}, {6, 3}, {2, 2}, {8, 3, 2, 3}};
 
 private:

@@ -105,7 +105,9 @@ struct LightData {
 };
 
 struct ShapeData {
-    // Lines and walls: the two ends; points (2D and 3D): position in start.
+    // Lines and walls: the two ends; points (2D and 3D): position in start;
+    // texts read from a file without bounds: the top left corner of their
+    // box in start.
     XYZ start, end;
     // Arcs: centre in start, radii, angles in degrees.
     double radiusX = 0, radiusY = 0;
