@@ -58,6 +58,16 @@ public:
                           double& largestDeviation, double& largestGap,
                           double& largestVertexDistance);
 
+    // The role of loop in the parameter space from its upward use's trim curves (a use without
+    // one has its edge dropped for the test): 1 when they run counterclockwise (an outer
+    // boundary), 2 clockwise (a hole), 0 when they do not close in the parameter plane (as a
+    // loop running round a closed surface) or enclose no area. thorough zero tests a polygon
+    // through each curve's ends and middle, non-zero one through many points along each curve.
+    // extent, when given, receives the polygon's box. 1001 for a loop of another face, a face
+    // without a surface or an edge that cannot be dropped.
+    long ComputeLoopOrientation(const IwLoop& loop, IwOrTy& orientation, IwExtent2d* extent,
+                                int thorough) const;
+
 protected:
     bool CanOwn(const IwTopology& child) const override;
 
