@@ -1,27 +1,14 @@
 // B-rep options, secondary marks and edge tolerances.
-#include "kit_test.h"
+#include "face_fixture.h"
 
-#include "IwBrep.h"
 #include "IwEdge.h"
-#include "IwFace.h"
 #include "IwLoop.h"
-#include "test_geometry.h"
 
 namespace {
 
-class BrepOptionsMarksTest : public KitTest {
+class BrepOptionsMarksTest : public FaceOnSurfaceTest {
 protected:
-    ~BrepOptionsMarksTest() override { delete m_brep; }
-
-    IwFace* Square() {
-        IwSurface* owned = new (m_context) kittest::FunctionSurface(kittest::UnitSquare());
-        IwFace* face = nullptr;
-        EXPECT_EQ(m_brep->CreateFaceFromSurface(owned, owned->GetNaturalUVDomain(), face),
-                  IW_SUCCESS);
-        return face;
-    }
-
-    IwBrep* m_brep = new (m_context) IwBrep(1e-6);
+    IwFace* Square() { return FaceOver(kittest::UnitSquare()); }
 };
 
 TEST_F(BrepOptionsMarksTest, OptionsHoldWhatTheyAreGiven) {

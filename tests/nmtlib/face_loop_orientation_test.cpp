@@ -1,13 +1,10 @@
 // Loop roles read from the way a face's trim curves run in its parameter space.
-#include "kit_test.h"
+#include "face_fixture.h"
 
 #include "IwBSplineCurve.h"
-#include "IwBrep.h"
 #include "IwEdgeuse.h"
-#include "IwFace.h"
 #include "IwLoop.h"
 #include "IwLoopuse.h"
-#include "test_geometry.h"
 
 #include <numbers>
 
@@ -15,18 +12,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-class FaceLoopOrientationTest : public KitTest {
+class FaceLoopOrientationTest : public FaceOnSurfaceTest {
 protected:
-    ~FaceLoopOrientationTest() override { delete m_brep; }
-
-    IwFace* Face(const kittest::FunctionSurface& surface) {
-        IwSurface* owned = new (m_context) kittest::FunctionSurface(surface);
-        IwFace* face = nullptr;
-        EXPECT_EQ(m_brep->CreateFaceFromSurface(owned, owned->GetNaturalUVDomain(), face),
-                  IW_SUCCESS);
-        return face;
-    }
-
     static IwLoop* FirstLoop(const IwFace& face) {
         IwTA<IwLoop*> loops;
         EXPECT_EQ(face.GetLoops(loops), IW_SUCCESS);
@@ -75,12 +62,10 @@ protected:
                                         distance),
                   IW_SUCCESS);
     }
-
-    IwBrep* m_brep = new (m_context) IwBrep(1e-6);
 };
 
 TEST_F(FaceLoopOrientationTest, OuterLoopRunsCounterclockwiseAndAMirroredOneIsAHole) {
-    IwFace* square = Face(kittest::UnitSquare());
+    IwFace* square = FaceOver(kittest::UnitSquare());
     IwLoop* loop = FirstLoop(*square);
     EXPECT_EQ(Orientation(*square, *loop), IW_OT_SAME);
     IwExtent2d box;
@@ -97,7 +82,7 @@ TEST_F(FaceLoopOrientationTest, OuterLoopRunsCounterclockwiseAndAMirroredOneIsAH
 }
 
 TEST_F(FaceLoopOrientationTest, LoopRoundACylinderClosesOnlyWithItsSeamUsesAtBothBounds) {
-    IwFace* cylinder = Face(kittest::Cylinder(2, 3));
+    IwFace* cylinder = FaceOver(kittest::Cylinder(2, 3));
     IwLoop* loop = FirstLoop(*cylinder);
     EXPECT_EQ(Orientation(*cylinder, *loop), IW_OT_SAME);
 
@@ -121,8 +106,8 @@ TEST_F(FaceLoopOrientationTest, LoopRoundACylinderClosesOnlyWithItsSeamUsesAtBot
 }
 
 TEST_F(FaceLoopOrientationTest, ForeignLoopsAndFailuresAreRefused) {
-    IwFace* square = Face(kittest::UnitSquare());
-    IwFace* other = Face(kittest::UnitSquare());
+    IwFace* square = FaceOver(kittest::UnitSquare());
+    IwFace* other = FaceOver(kittest::UnitSquare());
     IwOrTy orientation = IW_OT_UNSET;
     EXPECT_EQ(square->ComputeLoopOrientation(*FirstLoop(*other), orientation, nullptr, 1),
               IW_ERR_GENERAL);

@@ -1,13 +1,10 @@
 // Trim curves of faces on closed surfaces and surfaces with poles, dropped from their edges.
-#include "kit_test.h"
+#include "face_fixture.h"
 
-#include "IwBrep.h"
 #include "IwEdge.h"
 #include "IwEdgeuse.h"
-#include "IwFace.h"
 #include "IwFaceuse.h"
 #include "IwLoopuse.h"
-#include "test_geometry.h"
 
 #include <numbers>
 #include <vector>
@@ -31,16 +28,11 @@ struct Outputs {
     double vertexDistance = -1.0;
 };
 
-class FaceTrimCurvesTest : public KitTest {
+class FaceTrimCurvesTest : public FaceOnSurfaceTest {
 protected:
-    ~FaceTrimCurvesTest() override { delete m_brep; }
-
     // A face over the whole of surface, its trim curves taken away.
     IwFace* BareFace(const kittest::FunctionSurface& surface) {
-        IwSurface* owned = new (m_context) kittest::FunctionSurface(surface);
-        IwFace* face = nullptr;
-        EXPECT_EQ(m_brep->CreateFaceFromSurface(owned, owned->GetNaturalUVDomain(), face),
-                  IW_SUCCESS);
+        IwFace* face = FaceOver(surface);
         for (IwEdgeuse* use : Uses(*face))
             use->SetUVTrimCurve(nullptr);
         return face;
@@ -80,8 +72,6 @@ protected:
             }
         }
     }
-
-    IwBrep* m_brep = new (m_context) IwBrep(1e-6);
 };
 
 TEST_F(FaceTrimCurvesTest, SeamUsesGetTheirImagesAtTheTwoBoundsAndTheLoopClosesInUV) {
