@@ -42,6 +42,14 @@ public:
     // 1001 for a negative tolerance.
     long SetTolerance(double tolerance);
 
+    // Options the splitting operations read, stored as given (0 by default). Local edits
+    // (non-zero) keep face deletion and edge splitting from touching anything else of the
+    // B-rep; make-composites lets curve merging join the pieces it makes into composites.
+    int GetLocalEdits() const { return m_localEdits; }
+    void SetLocalEdits(int localEdits) { m_localEdits = localEdits; }
+    int GetMakeComposites() const { return m_makeComposites; }
+    void SetMakeComposites(int makeComposites) { m_makeComposites = makeComposites; }
+
     // --- Navigation. The Get operations append to the array given (1002 when it cannot grow).
 
     // Null only while the B-rep could not allocate it; the building operations retry.
@@ -114,6 +122,8 @@ private:
     friend class IwTopologyEditor;
 
     double m_tolerance;
+    int m_localEdits = 0;
+    int m_makeComposites = 0;
     IwTA<IwFace*> m_faces;
     IwTA<IwEdge*> m_edges;
     IwTA<IwVertex*> m_vertices;

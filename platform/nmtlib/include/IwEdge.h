@@ -31,6 +31,8 @@ public:
     double GetTolerance() const { return m_tolerance; }
     // 1001 for a negative tolerance.
     long SetTolerance(double tolerance);
+    // outright non-zero sets the tolerance as SetTolerance does; zero only ever raises it.
+    long SetTolerance(double tolerance, int outright);
 
     IwVertex* GetStartVertex() const { return m_pStart; }
     IwVertex* GetEndVertex() const { return m_pEnd; }

@@ -14,6 +14,8 @@
 #include "IwTypes.h"
 
 class IwCurve;
+class IwFace;
+class IwSurface;
 class IwEdge;
 class IwLoopuse;
 class IwVertex;
@@ -45,6 +47,17 @@ public:
     // Takes curve over as the trim curve, deleting the one held before; null empties the slot.
     // 1001 for a curve that belongs to something else.
     long SetUVTrimCurve(IwCurve* curve);
+
+    // The face whose loop use runs this use; null for a wire use.
+    IwFace* GetFace() const;
+    // The edge dropped into the parameter space of surface (the face's surface when null): a
+    // UV curve of dimension 2 running along the edge over the edge's interval, allocated in the
+    // edge's context, for the caller to own; deviation receives the largest distance found
+    // between the edge and the curve's image. A use of a seam edge lies at the seam bound that
+    // keeps its face to its left (the face use's side): running up a u seam at the largest u,
+    // down it at the smallest. 1001 for a vertex use, no surface, or an edge that cannot be
+    // dropped as one curve (beyond the surface, across a seam or through a pole).
+    long CreateUVTrimCurve(const IwSurface* surface, double& deviation, IwCurve*& curve) const;
 
 private:
     friend class IwTopologyEditor;

@@ -6,8 +6,10 @@
 
 #include "IwExtent.h"
 #include "IwTopology.h"
+#include "IwTypes.h"
 
 class IwBrep;
+class IwCurve;
 class IwFaceuse;
 class IwLoop;
 class IwLoopuse;
@@ -39,6 +41,32 @@ public:
     // The use of orientation 1, and its loop uses.
     IwFaceuse* GetUpwardFaceuse() const { return m_pUpward; }
     long GetUpwardLoopuses(IwTA<IwLoopuse*>& loopuses) const;
+
+    // Makes the parameter-space trim curves of the face's uses (IwEdgeuse::CreateUVTrimCurve),
+    // held by the uses of the upward face use; a vertex use gets the straight piece of its
+    // collapsed side between its neighbours' curves. keepExisting non-zero keeps a curve that a
+    // use or its mate already holds, zero replaces it. curves and orientations, when given,
+    // receive the upward uses' trim curves and orientations in loop order. made and kept count
+    // the edge uses' curves made and kept, vertexUses the vertex uses given one;
+    // largestDeviation is the largest drop deviation, largestGap the largest parameter-space
+    // distance from the end of a use's curve to the start of the next one's in a loop, and
+    // largestVertexDistance the largest model-space distance between a use's start vertex and
+    // its curve's image there. 1001 for a face without a surface or an edge that cannot be
+    // dropped: then no trim curve changes.
+    long CreateTrimCurves(int keepExisting, IwTA<IwCurve*>* curves, IwTA<IwOrTy>* orientations,
+                          unsigned long& made, unsigned long& kept, unsigned long& vertexUses,
+                          double& largestDeviation, double& largestGap,
+                          double& largestVertexDistance);
+
+    // The role of loop in the parameter space from its upward use's trim curves (a use without
+    // one has its edge dropped for the test): 1 when they run counterclockwise (an outer
+    // boundary), 2 clockwise (a hole), 0 when they do not close in the parameter plane (as a
+    // loop running round a closed surface) or enclose no area. thorough zero tests a polygon
+    // through each curve's ends and middle, non-zero one through many points along each curve.
+    // extent, when given, receives the polygon's box. 1001 for a loop of another face, a face
+    // without a surface or an edge that cannot be dropped.
+    long ComputeLoopOrientation(const IwLoop& loop, IwOrTy& orientation, IwExtent2d* extent,
+                                int thorough) const;
 
 protected:
     bool CanOwn(const IwTopology& child) const override;

@@ -15,6 +15,7 @@
 
 class IwAxis2Placement;
 class IwBSplineCurve;
+class IwCurve;
 class IwFace;
 
 class IwSurface : public IwAObject {
@@ -93,6 +94,27 @@ public:
                                   const IwVector3d& point, double tolerance,
                                   const double* maxDistance, IwSolutionRequest request,
                                   IwTA<IwSurfaceSolution>& solutions) const;
+
+    // Drops curve over interval (model space) into the parameter space over domain: pieces of
+    // degree-1 UV curves of dimension 2, running over the curve's own parameters, appended to
+    // uvCurves. A piece ends where the curve crosses a seam of a closed direction (at the bound
+    // it reaches, the next piece starting at the other) and at a pole (where the curve passes a
+    // collapsed side, the free parameter following the curve on either side); points are added
+    // until the image of each piece follows the curve's nearest surface points within
+    // tolerance. distance receives the largest distance found between the curve and the
+    // images. 1001 for bad arguments or a curve point with no foot on the surface over domain;
+    // on failure uvCurves is as it was.
+    long DropCurve(const IwContext& context, const IwExtent2d& domain, const IwCurve& curve,
+                   const IwExtent1d& interval, double tolerance, double& distance,
+                   IwTA<IwBSplineCurve*>& uvCurves) const;
+    // Lifts uvCurve over interval (parameter space, within domain) onto the surface: a cubic
+    // model-space B-spline over the same interval within tolerance of the image, allocated in
+    // context; achieved receives the largest deviation found. keepParameters is accepted for
+    // the callers: the result runs over interval either way. 1001 for bad arguments, a UV
+    // point outside domain or an image that cannot be followed.
+    long LiftCurve(const IwContext& context, const IwExtent2d& domain, const IwCurve& uvCurve,
+                   const IwExtent1d& interval, double tolerance, double& achieved,
+                   IwBSplineCurve*& result, int keepParameters) const;
 
     // --- Changes; 1001 in this base.
 

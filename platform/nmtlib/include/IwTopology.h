@@ -43,6 +43,13 @@ public:
     // The topology that owns this one (a shell's region, a face's B-rep), or null.
     IwTopology* GetOwner() const { return m_pOwner; }
 
+    // Secondary marks. NewMark2 starts a new mark, after which no element reads as marked
+    // (the mark is the kit's, shared by all elements); Mark2 gives this element the current
+    // mark.
+    void NewMark2();
+    void Mark2();
+    bool IsMarked2() const;
+
 protected:
     // A copy has no owner and no attributes.
     IwTopology(const IwTopology& other) : IwAObject(other) {}
@@ -54,6 +61,7 @@ private:
     friend class IwTopologyEditor;
 
     IwTopology* m_pOwner = nullptr;
+    unsigned long m_mark2 = 0;
 };
 
 class IwOwningTopology : public IwTopology {

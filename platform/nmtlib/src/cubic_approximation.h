@@ -1,0 +1,17 @@
+#pragma once
+
+// Approximation of any curve by a cubic B-spline within a tolerance: Hermite pieces from the
+// curve's points and one-sided first derivatives, halved until they follow the curve.
+
+#include "IwBSplineCurve.h"
+#include "IwCurve.h"
+
+namespace nmtlib {
+
+// The cubic over interval, jointed at the curve's knots and wherever a piece had to be halved;
+// achieved, when given, receives the largest deviation found at the pieces' check points. 1001
+// when a piece needs more than 12 halvings; the curve's own failures are passed on.
+long ApproximateByCubics(const IwContext& context, const IwCurve& curve, const IwExtent1d& interval,
+                         double tolerance, IwBSplineCurve*& result, double* achieved);
+
+} // namespace nmtlib

@@ -1,0 +1,115 @@
+// IwEdgeuse::CreateUVTrimCurve: an edge use's trim curve in its face's parameter space.
+
+#include "IwBSplineCurve.h"
+#include "IwBrep.h"
+#include "IwEdge.h"
+#include "IwEdgeuse.h"
+#include "IwFace.h"
+#include "IwFaceuse.h"
+#include "IwFaultInjection.h"
+#include "IwLoopuse.h"
+#include "IwSurface.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double& Coordinate(IwVector3d& point, int k) {
+    return k == 0 ? point.x : point.y;
+}
+
+// The tolerance the edge is dropped with: the largest of the edge's, its B-rep's and its face's.
+double DropTolerance(const IwEdge& edge, const IwFace* face) {
+    double tolerance = edge.GetTolerance();
+    if (const IwBrep* brep = edge.GetBrep())
+        tolerance = std::max(tolerance, brep->GetTolerance());
+    if (face)
+        tolerance = std::max(tolerance, face->GetTolerance());
+    return tolerance > 0 ? tolerance : 1e-6;
+}
+
+// Moves a UV curve that lies along a seam bound to the bound keeping the face to the left of
+// the use: alongUse is +1 when the use runs with the curve, keepLeft +1 on the face use whose
+// loops run counterclockwise round the normal.
+long PlaceOnSeam(const IwSurface& surface, IwBSplineCurve& uv, double alongUse, double keepLeft) {
+    unsigned dim = 0;
+    unsigned long degree = 0;
+    IwTA<IwVector3d> points;
+    IwTA<double> knots;
+    IwTA<unsigned long> multiplicities;
+    if (const long status = uv.GetCanonical(dim, degree, points, knots, multiplicities, nullptr);
+        status != IW_SUCCESS)
+        return status;
+    const IwExtent2d domain = surface.GetNaturalUVDomain();
+    for (int k = 0; k < 2; ++k) {
+        double period = 0.0;
+        if (surface.IsClosed(domain, k == 0 ? IW_SP_U : IW_SP_V, &period) == 0)
+            continue;
+        const IwExtent1d range = k == 0 ? domain.GetUInterval() : domain.GetVInterval();
+        const double slack = 1e-9 * (1.0 + period);
+        const auto onBound = [&](double bound) {
+            for (unsigned long i = 0; i < points.GetSize(); ++i)
+                if (std::abs(Coordinate(points[i], k) - bound) > slack)
+                    return false;
+            return true;
+        };
+        if (!onBound(range.GetMin()) && !onBound(range.GetMax()))
+            continue;
+        const int other = 1 - k;
+        const double running =
+            (Coordinate(points[points.GetSize() - 1], other) - Coordinate(points[0], other)) *
+            alongUse * keepLeft;
+        // Going up a u seam (or backwards along a v seam) with the face on the left puts the
+        // face at smaller values of the seam's parameter.
+        const bool atMax = k == 0 ? running > 0 : running < 0;
+        for (unsigned long i = 0; i < points.GetSize(); ++i)
+            Coordinate(points[i], k) = atMax ? range.GetMax() : range.GetMin();
+        return uv.SetCanonical(dim, degree, points, knots, multiplicities, nullptr);
+    }
+    return IW_SUCCESS;
+}
+
+} // namespace
+
+IwFace* IwEdgeuse::GetFace() const {
+    const IwLoopuse* loopuse = GetLoopuse();
+    const IwFaceuse* faceuse = loopuse ? loopuse->GetFaceuse() : nullptr;
+    return faceuse ? faceuse->GetFace() : nullptr;
+}
+
+long IwEdgeuse::CreateUVTrimCurve(const IwSurface* surface, double& deviation,
+                                  IwCurve*& curve) const {
+    if (const long injected = nmtlib::InjectedStatus("IwEdgeuse::CreateUVTrimCurve");
+        injected != IW_SUCCESS)
+        return injected;
+    curve = nullptr;
+    const IwFace* face = GetFace();
+    if (surface == nullptr && face != nullptr)
+        surface = face->GetSurface();
+    if (m_pEdge == nullptr || m_pEdge->GetCurve() == nullptr || surface == nullptr)
+        return IW_ERR_GENERAL;
+    IwTA<IwBSplineCurve*> pieces;
+    double distance = 0.0;
+    if (const long status = surface->DropCurve(m_pEdge->GetContext(), surface->GetNaturalUVDomain(),
+                                               *m_pEdge->GetCurve(), m_pEdge->GetInterval(),
+                                               DropTolerance(*m_pEdge, face), distance, pieces);
+        status != IW_SUCCESS)
+        return status;
+    long status = pieces.GetSize() == 1 ? IW_SUCCESS : IW_ERR_GENERAL;
+    if (status == IW_SUCCESS) {
+        const IwFaceuse* faceuse = GetLoopuse() ? GetLoopuse()->GetFaceuse() : nullptr;
+        const double keepLeft =
+            faceuse == nullptr || faceuse->GetOrientation() == IW_OT_SAME ? 1.0 : -1.0;
+        const double alongUse = m_orientation == IW_OT_OPPOSITE ? -1.0 : 1.0;
+        status = PlaceOnSeam(*surface, *pieces[0], alongUse, keepLeft);
+    }
+    if (status != IW_SUCCESS) {
+        for (unsigned long i = 0; i < pieces.GetSize(); ++i)
+            delete pieces[i];
+        return status;
+    }
+    curve = pieces[0];
+    deviation = distance;
+    return IW_SUCCESS;
+}

@@ -1,0 +1,204 @@
+// IwFace::CreateTrimCurves: the parameter-space trim curves of a face's uses.
+
+#include "IwBSplineCurve.h"
+#include "IwEdgeuse.h"
+#include "IwFace.h"
+#include "IwFaultInjection.h"
+#include "IwLoopuse.h"
+#include "IwSurface.h"
+#include "IwVertex.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A use of a loop with the trim curve it ends up with; made when the curve is new.
+struct UseCurve {
+    IwEdgeuse* use;
+    IwCurve* curve = nullptr;
+    bool made = false;
+};
+
+using LoopCurves = std::vector<UseCurve>;
+
+IwCurve* HeldCurve(const IwEdgeuse& use) {
+    if (IwCurve* own = use.GetUVTrimCurvePointer())
+        return own;
+    return use.GetMate() ? use.GetMate()->GetUVTrimCurvePointer() : nullptr;
+}
+
+// The parameter point where the use starts (atStart) or ends on its curve, which runs along the
+// edge.
+long UseEnd(const UseCurve& entry, bool atStart, IwVector3d& uv) {
+    const IwExtent1d interval = entry.curve->GetNaturalInterval();
+    const bool forward = entry.use->GetOrientation() != IW_OT_OPPOSITE;
+    return entry.curve->EvaluatePoint(atStart == forward ? interval.GetMin() : interval.GetMax(),
+                                      uv);
+}
+
+void DeleteMade(std::vector<LoopCurves>& loops) {
+    for (LoopCurves& loop : loops)
+        for (UseCurve& entry : loop)
+            if (entry.made)
+                delete entry.curve;
+}
+
+class TrimCurveMaker {
+public:
+    TrimCurveMaker(const IwSurface& surface, bool keepExisting)
+        : m_surface(surface), m_keepExisting(keepExisting) {}
+
+    // Curves for the edge uses, then for the vertex uses between them.
+    long Make(std::vector<LoopCurves>& loops) {
+        for (LoopCurves& loop : loops)
+            for (UseCurve& entry : loop)
+                if (entry.use->GetEdge() != nullptr)
+                    if (const long status = ForEdge(entry); status != IW_SUCCESS)
+                        return status;
+        for (LoopCurves& loop : loops)
+            for (std::size_t i = 0; i < loop.size(); ++i)
+                if (loop[i].use->GetEdge() == nullptr && loop.size() > 1)
+                    if (const long status = ForVertex(loop, i); status != IW_SUCCESS)
+                        return status;
+        return IW_SUCCESS;
+    }
+
+    unsigned long made = 0;
+    unsigned long kept = 0;
+    unsigned long vertexUses = 0;
+    double largestDeviation = 0.0;
+
+private:
+    bool Keeps(UseCurve& entry) {
+        entry.curve = m_keepExisting ? HeldCurve(*entry.use) : nullptr;
+        return entry.curve != nullptr;
+    }
+
+    long ForEdge(UseCurve& entry) {
+        if (Keeps(entry)) {
+            ++kept;
+            return IW_SUCCESS;
+        }
+        double deviation = 0.0;
+        if (const long status = entry.use->CreateUVTrimCurve(&m_surface, deviation, entry.curve);
+            status != IW_SUCCESS)
+            return status;
+        entry.made = true;
+        ++made;
+        largestDeviation = std::max(largestDeviation, deviation);
+        return IW_SUCCESS;
+    }
+
+    // The straight piece from where the previous use ends to where the next one starts.
+    long ForVertex(LoopCurves& loop, std::size_t i) {
+        UseCurve& entry = loop[i];
+        if (Keeps(entry))
+            return IW_SUCCESS;
+        const UseCurve& previous = loop[(i + loop.size() - 1) % loop.size()];
+        const UseCurve& next = loop[(i + 1) % loop.size()];
+        if (previous.curve == nullptr || next.curve == nullptr)
+            return IW_ERR_GENERAL;
+        IwVector3d from;
+        IwVector3d to;
+        if (const long status = UseEnd(previous, false, from); status != IW_SUCCESS)
+            return status;
+        if (const long status = UseEnd(next, true, to); status != IW_SUCCESS)
+            return status;
+        IwBSplineCurve* segment = nullptr;
+        if (const long status =
+                IwBSplineCurve::CreateLineSegment(entry.use->GetContext(), 2, from, to, segment);
+            status != IW_SUCCESS)
+            return status;
+        entry.curve = segment;
+        entry.made = true;
+        ++vertexUses;
+        return IW_SUCCESS;
+    }
+
+    const IwSurface& m_surface;
+    bool m_keepExisting;
+};
+
+// The largest gaps of the loops: in parameter space between consecutive uses, in model space
+// between each use's start vertex and its curve's image there.
+long MeasureGaps(const IwSurface& surface, const std::vector<LoopCurves>& loops, double& uvGap,
+                 double& vertexDistance) {
+    for (const LoopCurves& loop : loops) {
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            const UseCurve& entry = loop[i];
+            const UseCurve& next = loop[(i + 1) % loop.size()];
+            if (entry.curve == nullptr || next.curve == nullptr)
+                continue;
+            IwVector3d end;
+            IwVector3d start;
+            IwVector3d onSurface;
+            if (const long status = UseEnd(entry, false, end); status != IW_SUCCESS)
+                return status;
+            if (const long status = UseEnd(next, true, start); status != IW_SUCCESS)
+                return status;
+            uvGap = std::max(uvGap, end.DistanceBetween(start));
+            if (const long status = surface.EvaluatePoint(IwVector2d(start.x, start.y), onSurface);
+                status != IW_SUCCESS)
+                return status;
+            if (const IwVertex* vertex = next.use->GetStartVertex())
+                vertexDistance =
+                    std::max(vertexDistance, vertex->GetPoint().DistanceBetween(onSurface));
+        }
+    }
+    return IW_SUCCESS;
+}
+
+} // namespace
+
+long IwFace::CreateTrimCurves(int keepExisting, IwTA<IwCurve*>* curves, IwTA<IwOrTy>* orientations,
+                              unsigned long& made, unsigned long& kept, unsigned long& vertexUses,
+                              double& largestDeviation, double& largestGap,
+                              double& largestVertexDistance) {
+    if (const long injected = nmtlib::InjectedStatus("IwFace::CreateTrimCurves");
+        injected != IW_SUCCESS)
+        return injected;
+    if (m_pSurface == nullptr)
+        return IW_ERR_GENERAL;
+    IwTA<IwLoopuse*> loopuses;
+    if (const long status = GetUpwardLoopuses(loopuses); status != IW_SUCCESS)
+        return status;
+    std::vector<LoopCurves> loops(loopuses.GetSize());
+    for (unsigned long i = 0; i < loopuses.GetSize(); ++i) {
+        IwTA<IwEdgeuse*> uses;
+        if (const long status = loopuses[i]->GetEdgeuses(uses); status != IW_SUCCESS)
+            return status;
+        for (unsigned long j = 0; j < uses.GetSize(); ++j)
+            loops[i].push_back(UseCurve{uses[j]});
+    }
+    TrimCurveMaker maker(*m_pSurface, keepExisting != 0);
+    if (const long status = maker.Make(loops); status != IW_SUCCESS) {
+        DeleteMade(loops);
+        return status;
+    }
+    for (LoopCurves& loop : loops)
+        for (UseCurve& entry : loop)
+            if (entry.made) {
+                if (IwEdgeuse* mate = entry.use->GetMate(); mate && mate != entry.use)
+                    mate->SetUVTrimCurve(nullptr);
+                entry.use->SetUVTrimCurve(entry.curve);
+            }
+    made = maker.made;
+    kept = maker.kept;
+    vertexUses = maker.vertexUses;
+    largestDeviation = maker.largestDeviation;
+    largestGap = 0.0;
+    largestVertexDistance = 0.0;
+    if (const long status = MeasureGaps(*m_pSurface, loops, largestGap, largestVertexDistance);
+        status != IW_SUCCESS)
+        return status;
+    for (const LoopCurves& loop : loops)
+        for (const UseCurve& entry : loop) {
+            long status = curves ? curves->Add(entry.curve) : IW_SUCCESS;
+            if (status == IW_SUCCESS && orientations)
+                status = orientations->Add(entry.use->GetOrientation());
+            if (status != IW_SUCCESS)
+                return status;
+        }
+    return IW_SUCCESS;
+}

@@ -1,0 +1,338 @@
+#include "IwBSplineCurve.h"
+#include "IwFaultInjection.h"
+#include "IwSurface.h"
+#include "sampling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// A curve parameter with its point in the surface's parameter space.
+struct UvSample {
+    double t;
+    IwVector2d uv;
+};
+
+using Piece = std::vector<UvSample>;
+
+double& Coordinate(IwVector2d& uv, int k) {
+    return k == 0 ? uv.x : uv.y;
+}
+double Coordinate(const IwVector2d& uv, int k) {
+    return k == 0 ? uv.x : uv.y;
+}
+
+IwVector2d Between(const IwVector2d& a, const IwVector2d& b, double f) {
+    return IwVector2d(a.x + f * (b.x - a.x), a.y + f * (b.y - a.y));
+}
+
+// Drops one curve into the parameter space of a surface over a domain.
+class CurveDropper {
+public:
+    CurveDropper(const IwSurface& surface, const IwExtent2d& domain, const IwCurve& curve,
+                 double tolerance)
+        : m_surface(surface), m_domain(domain), m_curve(curve), m_tolerance(tolerance) {}
+
+    // The pieces of the curve over interval, seams and poles cut.
+    long Drop(const IwExtent1d& interval, std::vector<Piece>& pieces) {
+        for (int k = 0; k < 2; ++k) {
+            double period = 0.0;
+            if (m_surface.IsClosed(m_domain, k == 0 ? IW_SP_U : IW_SP_V, &period) != 0)
+                m_period[k] = period;
+        }
+        std::vector<double> breaks;
+        if (const long status = nmtlib::CurveBreaks(m_curve, interval, breaks);
+            status != IW_SUCCESS)
+            return status;
+        std::vector<double> ts =
+            nmtlib::SpreadOverSpans(breaks, nmtlib::SamplesPerSpan(breaks, 4, 16));
+        std::vector<std::pair<double, int>> poles;
+        if (const long status = FindPoles(interval, poles); status != IW_SUCCESS)
+            return status;
+        for (const auto& [t, free] : poles)
+            ts.push_back(t);
+        std::sort(ts.begin(), ts.end());
+        ts.erase(std::unique(ts.begin(), ts.end()), ts.end());
+
+        std::optional<UvSample> previous;
+        pieces.emplace_back();
+        for (std::size_t i = 0; i < ts.size(); ++i) {
+            UvSample sample{ts[i], {}};
+            if (const long status = Foot(ts[i], sample.uv); status != IW_SUCCESS)
+                return status;
+            const auto pole = std::find_if(poles.begin(), poles.end(),
+                                           [&](const auto& p) { return p.first == ts[i]; });
+            if (pole != poles.end()) {
+                // The free parameter follows the curve on either side of the pole.
+                const int free = pole->second;
+                if (previous) {
+                    Coordinate(sample.uv, free) = Coordinate(previous->uv, free);
+                    Unwrap(sample.uv, previous->uv);
+                    pieces.back().push_back(sample);
+                }
+                if (i + 1 < ts.size()) {
+                    IwVector2d next;
+                    if (const long status = Foot(ts[i + 1], next); status != IW_SUCCESS)
+                        return status;
+                    Coordinate(sample.uv, free) = Coordinate(next, free);
+                    if (previous)
+                        pieces.emplace_back();
+                    pieces.back().push_back(sample);
+                }
+                previous = sample;
+                continue;
+            }
+            if (previous) {
+                Unwrap(sample.uv, previous->uv);
+                if (const long status = CutSeams(*previous, sample, pieces); status != IW_SUCCESS)
+                    return status;
+            } else if (i + 1 < ts.size()) {
+                IwVector2d next;
+                if (const long status = Foot(ts[i + 1], next); status != IW_SUCCESS)
+                    return status;
+                Unwrap(sample.uv, next);
+            }
+            pieces.back().push_back(sample);
+            previous = sample;
+        }
+        std::erase_if(pieces, [](const Piece& piece) {
+            return piece.size() < 2 || piece.front().t >= piece.back().t;
+        });
+        for (Piece& piece : pieces)
+            if (const long status = Refine(piece); status != IW_SUCCESS)
+                return status;
+        return IW_SUCCESS;
+    }
+
+    // The largest distance between the curve and the image of piece, at its points and between.
+    long Distance(const Piece& piece, double& distance) const {
+        for (std::size_t i = 0; i < piece.size(); ++i) {
+            for (const double f : {0.0, 0.5}) {
+                if (f > 0 && i + 1 == piece.size())
+                    break;
+                const UvSample& a = piece[i];
+                const UvSample& b = f > 0 ? piece[i + 1] : a;
+                IwVector3d onCurve;
+                IwVector3d onSurface;
+                if (const long status = m_curve.EvaluatePoint(a.t + f * (b.t - a.t), onCurve);
+                    status != IW_SUCCESS)
+                    return status;
+                if (const long status = m_surface.EvaluatePoint(Between(a.uv, b.uv, f), onSurface);
+                    status != IW_SUCCESS)
+                    return status;
+                distance = std::max(distance, onCurve.DistanceBetween(onSurface));
+            }
+        }
+        return IW_SUCCESS;
+    }
+
+private:
+    // The nearest foot of the curve point at t; 1001 when it has none over the domain.
+    long Foot(double t, IwVector2d& uv) const {
+        IwVector3d point;
+        if (const long status = m_curve.EvaluatePoint(t, point); status != IW_SUCCESS)
+            return status;
+        IwTA<IwSurfaceSolution> feet;
+        if (const long status =
+                m_surface.GlobalPointSolve(m_domain, IW_SO_PERPENDICULAR_FEET, point, m_tolerance,
+                                           nullptr, IW_SR_NEAREST, feet);
+            status != IW_SUCCESS)
+            return status;
+        if (feet.GetSize() == 0)
+            return IW_ERR_GENERAL;
+        uv = feet[0].uv;
+        return IW_SUCCESS;
+    }
+
+    // The curve parameters where it passes a collapsed side of the domain, each with the
+    // parameter left free there (0 u, 1 v).
+    long FindPoles(const IwExtent1d& interval, std::vector<std::pair<double, int>>& poles) const {
+        const IwVector2d sides[4] = {{0, 0.5}, {1, 0.5}, {0.5, 0}, {0.5, 1}};
+        for (const IwVector2d& side : sides) {
+            const IwVector2d uv = m_domain.Evaluate(side.x, side.y);
+            IwSurfParamType collapsed = IW_SP_U;
+            if (!m_surface.IsSingularity(uv, m_tolerance, collapsed))
+                continue;
+            IwVector3d pole;
+            if (const long status = m_surface.EvaluatePoint(uv, pole); status != IW_SUCCESS)
+                return status;
+            bool found = false;
+            double t = 0.0;
+            double distance = 0.0;
+            if (const long status =
+                    m_curve.DropPoint(interval, pole, m_tolerance, found, t, distance);
+                status != IW_SUCCESS)
+                return status;
+            if (distance <= m_tolerance)
+                poles.emplace_back(t, collapsed == IW_SP_U ? 1 : 0);
+        }
+        return IW_SUCCESS;
+    }
+
+    // Moves uv across the seams of the closed directions to the bound nearest to near, where
+    // uv lies on a seam.
+    void Unwrap(IwVector2d& uv, const IwVector2d& near) const {
+        for (int k = 0; k < 2; ++k) {
+            const double period = m_period[k];
+            if (period <= 0)
+                continue;
+            const IwExtent1d range = k == 0 ? m_domain.GetUInterval() : m_domain.GetVInterval();
+            const double slack = 1e-12 * (1.0 + std::abs(range.GetMax()) + period);
+            for (const double shift : {period, -period}) {
+                const double moved = Coordinate(uv, k) + shift;
+                if (range.Contains(moved, slack) &&
+                    std::abs(moved - Coordinate(near, k)) <
+                        std::abs(Coordinate(uv, k) - Coordinate(near, k)))
+                    Coordinate(uv, k) = std::clamp(moved, range.GetMin(), range.GetMax());
+            }
+        }
+    }
+
+    // The closed direction in which the step from a to b jumps across the seam, if any.
+    std::optional<int> SeamJump(const IwVector2d& a, const IwVector2d& b) const {
+        for (int k = 0; k < 2; ++k)
+            if (m_period[k] > 0 &&
+                std::abs(Coordinate(a, k) - Coordinate(b, k)) > 0.5 * m_period[k])
+                return k;
+        return std::nullopt;
+    }
+
+    // Ends the current piece and starts a new one wherever the curve crosses a seam between
+    // from and to (to already unwrapped towards from).
+    long CutSeams(UvSample from, const UvSample& to, std::vector<Piece>& pieces) const {
+        while (const std::optional<int> jump = SeamJump(from.uv, to.uv)) {
+            const int k = *jump;
+            double low = from.t;
+            double high = to.t;
+            IwVector2d crossing = from.uv;
+            for (int step = 0; step < 60 && high - low > 1e-14 * (1.0 + std::abs(high)); ++step) {
+                const double middle = 0.5 * (low + high);
+                IwVector2d uv;
+                if (const long status = Foot(middle, uv); status != IW_SUCCESS)
+                    return status;
+                Unwrap(uv, from.uv);
+                if (SeamJump(from.uv, uv) == k) {
+                    high = middle;
+                } else {
+                    low = middle;
+                    crossing = uv;
+                }
+            }
+            const IwExtent1d range = k == 0 ? m_domain.GetUInterval() : m_domain.GetVInterval();
+            const bool nearMin =
+                Coordinate(from.uv, k) - range.GetMin() < range.GetMax() - Coordinate(from.uv, k);
+            UvSample end{low, crossing};
+            Coordinate(end.uv, k) = nearMin ? range.GetMin() : range.GetMax();
+            pieces.back().push_back(end);
+            from = UvSample{low, crossing};
+            Coordinate(from.uv, k) = nearMin ? range.GetMax() : range.GetMin();
+            pieces.emplace_back(1, from);
+        }
+        return IW_SUCCESS;
+    }
+
+    // Adds the curve's feet between the points of piece until the straight steps between them
+    // map within tolerance of the feet, at most 12 halvings deep.
+    long Refine(Piece& piece) const {
+        Piece refined(1, piece.front());
+        for (std::size_t i = 0; i + 1 < piece.size(); ++i) {
+            if (const long status = RefineStep(piece[i], piece[i + 1], 0, refined);
+                status != IW_SUCCESS)
+                return status;
+        }
+        piece.swap(refined);
+        return IW_SUCCESS;
+    }
+
+    long RefineStep(const UvSample& a, const UvSample& b, int depth, Piece& refined) const {
+        const UvSample middle{0.5 * (a.t + b.t), Between(a.uv, b.uv, 0.5)};
+        IwVector2d foot;
+        if (const long status = Foot(middle.t, foot); status != IW_SUCCESS)
+            return status;
+        Unwrap(foot, middle.uv);
+        IwVector3d straight;
+        IwVector3d nearest;
+        if (const long status = m_surface.EvaluatePoint(middle.uv, straight); status != IW_SUCCESS)
+            return status;
+        if (const long status = m_surface.EvaluatePoint(foot, nearest); status != IW_SUCCESS)
+            return status;
+        if (depth < 12 && straight.DistanceBetween(nearest) > m_tolerance &&
+            !SeamJump(a.uv, foot) && !SeamJump(foot, b.uv)) {
+            const UvSample added{middle.t, foot};
+            if (const long status = RefineStep(a, added, depth + 1, refined); status != IW_SUCCESS)
+                return status;
+            return RefineStep(added, b, depth + 1, refined);
+        }
+        refined.push_back(b);
+        return IW_SUCCESS;
+    }
+
+    const IwSurface& m_surface;
+    IwExtent2d m_domain;
+    const IwCurve& m_curve;
+    double m_tolerance;
+    double m_period[2] = {0.0, 0.0};
+};
+
+// The degree-1 parameter-space curve through the piece's points, over their curve parameters.
+long MakePolyline(const IwContext& context, const Piece& piece, IwBSplineCurve*& curve) {
+    IwTA<IwVector3d> points;
+    IwTA<double> knots;
+    IwTA<unsigned long> multiplicities;
+    long status = IW_SUCCESS;
+    for (std::size_t i = 0; status == IW_SUCCESS && i < piece.size(); ++i) {
+        status = points.Add(IwVector3d(piece[i].uv.x, piece[i].uv.y, 0.0));
+        if (status == IW_SUCCESS)
+            status = knots.Add(piece[i].t);
+        if (status == IW_SUCCESS)
+            status = multiplicities.Add(i == 0 || i + 1 == piece.size() ? 2 : 1);
+    }
+    if (status != IW_SUCCESS)
+        return status;
+    return IwBSplineCurve::CreateCanonical(context, 2, 1, points, knots, multiplicities, nullptr,
+                                           curve);
+}
+
+} // namespace
+
+long IwSurface::DropCurve(const IwContext& context, const IwExtent2d& domain, const IwCurve& curve,
+                          const IwExtent1d& interval, double tolerance, double& distance,
+                          IwTA<IwBSplineCurve*>& uvCurves) const {
+    if (const long injected = nmtlib::InjectedStatus("IwSurface::DropCurve");
+        injected != IW_SUCCESS)
+        return injected;
+    const IwExtent1d own = curve.GetNaturalInterval();
+    if (!(tolerance > 0) || domain.IsEmpty() || !domain.IsContainedBy(GetNaturalUVDomain()) ||
+        interval.IsEmpty() || interval.GetMin() < own.GetMin() || interval.GetMax() > own.GetMax())
+        return IW_ERR_GENERAL;
+    CurveDropper dropper(*this, domain, curve, tolerance);
+    std::vector<Piece> pieces;
+    if (const long status = dropper.Drop(interval, pieces); status != IW_SUCCESS)
+        return status;
+    double found = 0.0;
+    for (const Piece& piece : pieces)
+        if (const long status = dropper.Distance(piece, found); status != IW_SUCCESS)
+            return status;
+    const unsigned long before = uvCurves.GetSize();
+    for (const Piece& piece : pieces) {
+        IwBSplineCurve* uv = nullptr;
+        long status = MakePolyline(context, piece, uv);
+        if (status == IW_SUCCESS) {
+            status = uvCurves.Add(uv);
+            if (status != IW_SUCCESS)
+                delete uv;
+        }
+        if (status != IW_SUCCESS) {
+            while (uvCurves.GetSize() > before) {
+                delete uvCurves[uvCurves.GetSize() - 1];
+                uvCurves.RemoveAt(uvCurves.GetSize() - 1);
+            }
+            return status;
+        }
+    }
+    distance = found;
+    return IW_SUCCESS;
+}

@@ -1,0 +1,192 @@
+#include "kit_test.h"
+
+#include "IwBSplineCurve.h"
+#include "IwEllipse.h"
+#include "IwLine.h"
+#include "test_geometry.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using SurfaceDropLiftTest = KitTest;
+using kittest::FunctionSurface;
+constexpr double kPi = std::numbers::pi;
+
+// The unit sphere (cos v cos u, cos v sin u, sin v), u in [0, 2 pi], v in [-pi/2, pi/2]: poles
+// at both v sides.
+FunctionSurface Sphere() {
+    return FunctionSurface(IwExtent2d(IwVector2d(0, -kPi / 2), IwVector2d(2 * kPi, kPi / 2)),
+                           [](double u, double v, unsigned long i, unsigned long j, bool) {
+                               const IwVector3d around = kittest::TurnedCosSin(u, i);
+                               const IwVector3d up = kittest::TurnedCosSin(v, j);
+                               return IwVector3d(around.x * up.x, around.y * up.x,
+                                                 i == 0 ? up.y : 0.0);
+                           });
+}
+
+struct Dropped {
+    IwTA<IwBSplineCurve*> curves;
+    double distance = -1.0;
+    ~Dropped() {
+        for (unsigned long i = 0; i < curves.GetSize(); ++i)
+            delete curves[i];
+    }
+};
+
+long Drop(const IwContext& context, const IwSurface& surface, const IwCurve& curve,
+          double tolerance, Dropped& out) {
+    return surface.DropCurve(context, surface.GetNaturalUVDomain(), curve,
+                             curve.GetNaturalInterval(), tolerance, out.distance, out.curves);
+}
+
+IwVector2d UvAt(const IwCurve& uv, double t) {
+    IwVector3d point;
+    EXPECT_EQ(uv.EvaluatePoint(t, point), IW_SUCCESS);
+    EXPECT_EQ(point.z, 0.0);
+    return IwVector2d(point.x, point.y);
+}
+
+// Every piece maps back onto the curve at its own parameters.
+void ExpectPiecesFollowCurve(const IwSurface& surface, const IwCurve& curve,
+                             const IwTA<IwBSplineCurve*>& pieces, double tolerance) {
+    for (unsigned long i = 0; i < pieces.GetSize(); ++i) {
+        ASSERT_EQ(pieces[i]->GetDim(), 2u);
+        const IwExtent1d interval = pieces[i]->GetNaturalInterval();
+        for (int k = 0; k <= 10; ++k) {
+            const double t = interval.Evaluate(k / 10.0);
+            IwVector3d onCurve;
+            IwVector3d onSurface;
+            ASSERT_EQ(curve.EvaluatePoint(t, onCurve), IW_SUCCESS);
+            ASSERT_EQ(surface.EvaluatePoint(UvAt(*pieces[i], t), onSurface), IW_SUCCESS);
+            EXPECT_LE(onCurve.DistanceBetween(onSurface), tolerance) << "piece " << i << " t " << t;
+        }
+    }
+}
+
+TEST_F(SurfaceDropLiftTest, CircleRoundCylinderIsCutAtTheSeamIntoPiecesAtBothBounds) {
+    const FunctionSurface cylinder = kittest::Cylinder(2, 3);
+    // From angle pi/2 once round: crosses the seam at angle 2 pi.
+    const IwEllipse circle(IwVector3d(0, 0, 1), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0),
+                           IwExtent1d(kPi / 2, 5 * kPi / 2), 2, 2, 3);
+    Dropped dropped;
+    ASSERT_EQ(Drop(m_context, cylinder, circle, 1e-6, dropped), IW_SUCCESS);
+    ASSERT_EQ(dropped.curves.GetSize(), 2u);
+    EXPECT_LE(dropped.distance, 1e-6);
+    const IwExtent1d first = dropped.curves[0]->GetNaturalInterval();
+    const IwExtent1d second = dropped.curves[1]->GetNaturalInterval();
+    EXPECT_EQ(first.GetMin(), kPi / 2);
+    EXPECT_NEAR(first.GetMax(), 2 * kPi, 1e-9);
+    EXPECT_EQ(second.GetMin(), first.GetMax());
+    EXPECT_EQ(second.GetMax(), 5 * kPi / 2);
+    EXPECT_EQ(UvAt(*dropped.curves[0], first.GetMax()).x, 2 * kPi);
+    EXPECT_EQ(UvAt(*dropped.curves[1], second.GetMin()).x, 0.0);
+    EXPECT_NEAR(UvAt(*dropped.curves[1], second.GetMax()).x, kPi / 2, 1e-9);
+    EXPECT_NEAR(UvAt(*dropped.curves[0], first.GetMin()).y, 1.0, 1e-9);
+    ExpectPiecesFollowCurve(cylinder, circle, dropped.curves, 1e-6);
+}
+
+TEST_F(SurfaceDropLiftTest, CurvesThroughPolesStopAtTheSingularLine) {
+    // A meridian over the sphere's north pole: u = 0 up to the pole, u = pi down again.
+    const FunctionSurface sphere = Sphere();
+    const IwEllipse meridian(IwVector3d(0, 0, 0), IwVector3d(1, 0, 0), IwVector3d(0, 0, 1),
+                             IwExtent1d(0, kPi), 1, 1, 3);
+    Dropped over;
+    ASSERT_EQ(Drop(m_context, sphere, meridian, 1e-6, over), IW_SUCCESS);
+    ASSERT_EQ(over.curves.GetSize(), 2u);
+    EXPECT_NEAR(over.curves[0]->GetNaturalInterval().GetMax(), kPi / 2, 1e-9);
+    const IwVector2d up = UvAt(*over.curves[0], over.curves[0]->GetNaturalInterval().GetMax());
+    const IwVector2d down = UvAt(*over.curves[1], over.curves[1]->GetNaturalInterval().GetMin());
+    EXPECT_NEAR(up.x, 0.0, 1e-9);
+    EXPECT_NEAR(down.x, kPi, 1e-9);
+    EXPECT_NEAR(up.y, kPi / 2, 1e-6);
+    EXPECT_NEAR(down.y, kPi / 2, 1e-6);
+    ExpectPiecesFollowCurve(sphere, meridian, over.curves, 1e-6);
+
+    // A cone generator ending at the apex keeps its u there.
+    const FunctionSurface cone = kittest::Cone();
+    const IwLine generator(IwVector3d(0, 1, 1), IwVector3d(0, -1, -1), IwExtent1d(0, 1), 1.0, 3);
+    Dropped toApex;
+    ASSERT_EQ(Drop(m_context, cone, generator, 1e-6, toApex), IW_SUCCESS);
+    ASSERT_EQ(toApex.curves.GetSize(), 1u);
+    const IwVector2d apex = UvAt(*toApex.curves[0], 1.0);
+    EXPECT_NEAR(apex.x, kPi / 2, 1e-9);
+    EXPECT_NEAR(apex.y, 0.0, 1e-9);
+}
+
+TEST_F(SurfaceDropLiftTest, DistanceOfACurveOffTheSurfaceIsFoundAndBadInputRefused) {
+    const FunctionSurface square = kittest::UnitSquare();
+    const IwLine above(IwVector3d(0.2, 0.2, 0.01), IwVector3d(0.6, 0.5, 0), IwExtent1d(0, 1), 1.0,
+                       3);
+    Dropped dropped;
+    ASSERT_EQ(Drop(m_context, square, above, 1e-6, dropped), IW_SUCCESS);
+    ASSERT_EQ(dropped.curves.GetSize(), 1u);
+    EXPECT_NEAR(dropped.distance, 0.01, 1e-12);
+    EXPECT_NEAR(UvAt(*dropped.curves[0], 0.5).x, 0.5, 1e-12);
+
+    // A curve leaving the patch, a zero tolerance, an interval beyond the curve's, an injected
+    // failure: the status, and the caller's array as it was.
+    const IwLine leaving(IwVector3d(0.5, 0.5, 0), IwVector3d(1, 0, 0), IwExtent1d(0, 1), 1.0, 3);
+    Dropped refused;
+    EXPECT_EQ(Drop(m_context, square, leaving, 1e-6, refused), IW_ERR_GENERAL);
+    EXPECT_EQ(Drop(m_context, square, above, 0.0, refused), IW_ERR_GENERAL);
+    EXPECT_EQ(square.DropCurve(m_context, square.GetNaturalUVDomain(), above, IwExtent1d(0, 2),
+                               1e-6, refused.distance, refused.curves),
+              IW_ERR_GENERAL);
+    nmtlib::FailCall("IwSurface::DropCurve", 1, 1007);
+    EXPECT_EQ(Drop(m_context, square, above, 1e-6, refused), 1007);
+    EXPECT_EQ(refused.curves.GetSize(), 0u);
+    EXPECT_EQ(refused.distance, -1.0);
+}
+
+TEST_F(SurfaceDropLiftTest, LiftedHelixFollowsTheSurfaceAndDropsBackToItsLine) {
+    const FunctionSurface cylinder = kittest::Cylinder(2, 3);
+    const IwLine uvLine(IwVector3d(0, 1, 0), IwVector3d(2 * kPi, 1, 0), IwExtent1d(0, 1), 1.0, 2);
+    double achieved = -1.0;
+    IwBSplineCurve* helix = nullptr;
+    ASSERT_EQ(cylinder.LiftCurve(m_context, cylinder.GetNaturalUVDomain(), uvLine, IwExtent1d(0, 1),
+                                 1e-5, achieved, helix, 1),
+              IW_SUCCESS);
+    ASSERT_NE(helix, nullptr);
+    EXPECT_EQ(helix->GetDim(), 3u);
+    EXPECT_GE(achieved, 0.0);
+    EXPECT_LE(achieved, 1e-5);
+    EXPECT_EQ(helix->GetNaturalInterval().GetMin(), 0.0);
+    EXPECT_EQ(helix->GetNaturalInterval().GetMax(), 1.0);
+    for (int k = 0; k <= 20; ++k) {
+        IwVector3d lifted;
+        IwVector3d image;
+        ASSERT_EQ(helix->EvaluatePoint(k / 20.0, lifted), IW_SUCCESS);
+        ASSERT_EQ(cylinder.EvaluatePoint(IwVector2d(2 * kPi * k / 20.0, 1 + k / 20.0), image),
+                  IW_SUCCESS);
+        EXPECT_LE(lifted.DistanceBetween(image), 1e-5) << k;
+    }
+
+    // Starting and ending on the seam, the helix drops back as one piece from u = 0 to 2 pi.
+    Dropped dropped;
+    ASSERT_EQ(Drop(m_context, cylinder, *helix, 1e-5, dropped), IW_SUCCESS);
+    ASSERT_EQ(dropped.curves.GetSize(), 1u);
+    EXPECT_LE(dropped.distance, 2e-5);
+    EXPECT_NEAR(UvAt(*dropped.curves[0], 0.0).x, 0.0, 1e-6);
+    EXPECT_NEAR(UvAt(*dropped.curves[0], 1.0).x, 2 * kPi, 1e-6);
+    EXPECT_NEAR(UvAt(*dropped.curves[0], 0.5).y, 1.5, 1e-5);
+    delete helix;
+
+    // A UV curve leaving the domain, a zero tolerance, an injected failure.
+    const IwLine leaving(IwVector3d(1, 2, 0), IwVector3d(0, 2, 0), IwExtent1d(0, 1), 1.0, 2);
+    IwBSplineCurve* none = nullptr;
+    EXPECT_EQ(cylinder.LiftCurve(m_context, cylinder.GetNaturalUVDomain(), leaving,
+                                 IwExtent1d(0, 1), 1e-5, achieved, none, 0),
+              IW_ERR_GENERAL);
+    EXPECT_EQ(cylinder.LiftCurve(m_context, cylinder.GetNaturalUVDomain(), uvLine, IwExtent1d(0, 1),
+                                 0.0, achieved, none, 0),
+              IW_ERR_GENERAL);
+    nmtlib::FailCall("IwSurface::LiftCurve", 1, 1007);
+    EXPECT_EQ(cylinder.LiftCurve(m_context, cylinder.GetNaturalUVDomain(), uvLine, IwExtent1d(0, 1),
+                                 1e-5, achieved, none, 0),
+              1007);
+    EXPECT_EQ(none, nullptr);
+}
+
+} // namespace
