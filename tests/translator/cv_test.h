@@ -5,6 +5,7 @@
 // a fresh process.
 
 #include "alloc_failure.h"
+#include "alloc_failure_expect.h"
 
 #include "CvCommon.h"
 #include "iwos_ErrorMessage.h"
@@ -35,23 +36,4 @@ private:
 // The message a failed fatal or continuing assertion writes for file and line.
 inline std::string CvFailureLine(const char* file, unsigned line) {
     return "Assertation failure in " + std::string(file) + ", line " + std::to_string(line) + "\n";
-}
-
-// Runs attempt(n) for n = 1, 2, ... until a run completes without reaching its armed allocation.
-// attempt builds its inputs, arms the n-th allocation from there on with
-// sx::test::AllocationFailure::FailNth(n), and returns the status of the operation under test,
-// freeing whatever it made. Each failing run must end with 1002 and the complete one with 1000.
-// Returns the number of failing runs.
-template <class Attempt> unsigned ExpectEachAllocationFailureReported(Attempt&& attempt) {
-    unsigned n = 1;
-    for (;; ++n) {
-        const long status = attempt(n);
-        const bool fired = sx::test::AllocationFailure::Fired();
-        sx::test::AllocationFailure::Disarm();
-        if (!fired) {
-            EXPECT_EQ(status, 1000);
-            return n - 1;
-        }
-        EXPECT_EQ(status, 1002) << "allocation " << n;
-    }
 }
