@@ -1,6 +1,6 @@
 #pragma once
 
-// Fixture of the translator tests: the translator's allocations pass through the
+// Fixture of the translator tests: the translator's and the kit's allocations pass through the
 // allocation-failure injector, the kit's error-hook record starts empty, and death tests run in
 // a fresh process.
 
@@ -8,6 +8,7 @@
 #include "alloc_failure_expect.h"
 
 #include "CvCommon.h"
+#include "IwContext.h"
 #include "iwos_ErrorMessage.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ protected:
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         m_previousGate = CvSetAllocationGate(&sx::test::AllocationFailure::Allow);
+        m_previousKitGate = nmtlib::SetAllocationGate(&sx::test::AllocationFailure::Allow);
         sx::test::AllocationFailure::Disarm();
         nmtlib::ClearErrorReports();
     }
@@ -26,11 +28,13 @@ protected:
     void TearDown() override {
         sx::test::AllocationFailure::Disarm();
         CvSetAllocationGate(m_previousGate);
+        nmtlib::SetAllocationGate(m_previousKitGate);
         nmtlib::ClearErrorReports();
     }
 
 private:
     CvAllocationGate m_previousGate = nullptr;
+    nmtlib::AllocationGate m_previousKitGate = nullptr;
 };
 
 // The message a failed fatal or continuing assertion writes for file and line.

@@ -23,9 +23,9 @@ public:
     unsigned long GetNumLongElements() const override { return m_longs.GetSize(); }
     unsigned long GetNumDoubleElements() const override { return m_doubles.GetSize(); }
     unsigned long GetNumCharacterElements() const override { return m_characters.GetSize(); }
-    const long* GetLongElementsAddress() const override { return m_longs.GetData(); }
-    const double* GetDoubleElementsAddress() const override { return m_doubles.GetData(); }
-    const char* GetCharacterElementsAddress() const override { return m_characters.GetData(); }
+    const long* GetLongElementsAddress() const override;
+    const double* GetDoubleElementsAddress() const override;
+    const char* GetCharacterElementsAddress() const override;
     IwAttribute* MakeCopy(const IwContext& context) const override;
 
 private:

@@ -1,0 +1,146 @@
+#include "IwCurve.h"
+#include "IwFaultInjection.h"
+#include "root_find.h"
+#include "sampling.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A candidate nearest point: a local minimum of the distance, or an end of the interval. A foot
+// is an interior perpendicular foot or an end whose foot lies outside by at most the tolerance.
+struct Candidate {
+    IwCurveSolution solution;
+    bool isFoot;
+};
+
+struct Sample {
+    double t;
+    IwVector3d point;
+    double slope; // (C(t) - P) . C'(t): negative while the distance falls
+    double speed; // |C'(t)|
+};
+
+long SampleAt(const IwCurve& curve, const IwVector3d& target, double t, Sample& sample) {
+    IwVector3d tangent;
+    sample.t = t;
+    const long status = nmtlib::PointAndTangent(curve, t, sample.point, tangent);
+    sample.slope = (sample.point - target).Dot(tangent);
+    sample.speed = tangent.Length();
+    return status;
+}
+
+Candidate MakeCandidate(const Sample& sample, const IwVector3d& target, bool isFoot) {
+    return {{sample.t, sample.point, sample.point.DistanceBetween(target)}, isFoot};
+}
+
+// How far along the curve, in model space, the foot lies outward beyond an end: slope is
+// measured at the end, outward is +1 at the interval's end and -1 at its start.
+bool EndIsFoot(const Sample& end, double outward, double tolerance) {
+    const double beyond = -outward * end.slope;
+    if (beyond <= 0)
+        return true;
+    return end.speed > 0 && beyond / end.speed <= tolerance;
+}
+
+// Every local minimum of the distance from target over interval, with both ends.
+long FindCandidates(const IwCurve& curve, const IwExtent1d& interval, const IwVector3d& target,
+                    double requested, std::vector<Candidate>& candidates) {
+    const double tolerance = std::max(requested, 1e-9 * (1.0 + target.Length()));
+    std::vector<double> breaks;
+    if (const long status = nmtlib::CurveBreaks(curve, interval, breaks); status != IW_SUCCESS)
+        return status;
+    const std::vector<double> parameters =
+        nmtlib::SpreadOverSpans(breaks, nmtlib::SamplesPerSpan(breaks, 8, 64));
+    std::vector<Sample> samples(parameters.size());
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (const long status = SampleAt(curve, target, parameters[i], samples[i]);
+            status != IW_SUCCESS)
+            return status;
+    candidates.clear();
+    candidates.push_back(
+        MakeCandidate(samples.front(), target, EndIsFoot(samples.front(), -1.0, tolerance)));
+    long failure = IW_SUCCESS;
+    auto slope = [&](double t, double& value) {
+        Sample sample;
+        failure = SampleAt(curve, target, t, sample);
+        value = sample.slope;
+        return failure == IW_SUCCESS;
+    };
+    for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
+        if (!(samples[i].slope < 0 && samples[i + 1].slope >= 0))
+            continue;
+        double t = 0.0;
+        if (!nmtlib::FindRoot(slope, samples[i].t, samples[i + 1].t, samples[i].slope,
+                              samples[i + 1].slope, t))
+            return failure;
+        Sample foot;
+        if (const long status = SampleAt(curve, target, t, foot); status != IW_SUCCESS)
+            return status;
+        candidates.push_back(MakeCandidate(foot, target, true));
+    }
+    candidates.push_back(
+        MakeCandidate(samples.back(), target, EndIsFoot(samples.back(), 1.0, tolerance)));
+    // A root found at a sample or an end meets the same point twice: keep one, a foot if
+    // either was.
+    const double span = interval.GetLength();
+    std::vector<Candidate> distinct;
+    for (const Candidate& candidate : candidates) {
+        if (!distinct.empty() &&
+            std::abs(distinct.back().solution.t - candidate.solution.t) <= 1e-12 * (1.0 + span)) {
+            distinct.back().isFoot = distinct.back().isFoot || candidate.isFoot;
+            continue;
+        }
+        distinct.push_back(candidate);
+    }
+    candidates.swap(distinct);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) {
+                         return a.solution.distance < b.solution.distance;
+                     });
+    return IW_SUCCESS;
+}
+
+} // namespace
+
+long IwCurve::DropPoint(const IwExtent1d& interval, const IwVector3d& point, double tolerance,
+                        bool& found, double& t, double& distance) const {
+    if (const long injected = nmtlib::InjectedStatus("IwCurve::DropPoint"); injected != IW_SUCCESS)
+        return injected;
+    if (!(tolerance >= 0))
+        return IW_ERR_GENERAL;
+    std::vector<Candidate> candidates;
+    if (const long status = FindCandidates(*this, interval, point, tolerance, candidates);
+        status != IW_SUCCESS)
+        return status;
+    found = candidates.front().isFoot;
+    t = candidates.front().solution.t;
+    distance = candidates.front().solution.distance;
+    return IW_SUCCESS;
+}
+
+long IwCurve::GlobalPointSolve(const IwExtent1d& interval, IwSolverOperationType operation,
+                               const IwVector3d& point, double tolerance, IwSolutionRequest request,
+                               IwTA<IwCurveSolution>& solutions) const {
+    if (const long injected = nmtlib::InjectedStatus("IwCurve::GlobalPointSolve");
+        injected != IW_SUCCESS)
+        return injected;
+    if (operation != IW_SO_PERPENDICULAR_FEET || !(tolerance >= 0))
+        return IW_ERR_GENERAL;
+    std::vector<Candidate> candidates;
+    if (const long status = FindCandidates(*this, interval, point, tolerance, candidates);
+        status != IW_SUCCESS)
+        return status;
+    IwTA<IwCurveSolution> feet;
+    for (const Candidate& candidate : candidates) {
+        if (!candidate.isFoot)
+            continue;
+        if (const long status = feet.Add(candidate.solution); status != IW_SUCCESS)
+            return status;
+        if (request == IW_SR_NEAREST)
+            break;
+    }
+    solutions = std::move(feet);
+    return IW_SUCCESS;
+}

@@ -1,0 +1,46 @@
+#include "IwFaultInjection.h"
+
+#include <map>
+#include <string>
+
+namespace {
+
+struct ArmedCall {
+    unsigned armed = 0;
+    unsigned count = 0;
+    long status = 1000;
+};
+
+std::map<std::string, ArmedCall, std::less<>>& Armed() {
+    static std::map<std::string, ArmedCall, std::less<>> armed;
+    return armed;
+}
+
+} // namespace
+
+namespace nmtlib {
+
+void FailCall(const char* operation, unsigned n, long status) {
+    if (n == 0) {
+        Armed().erase(operation);
+        return;
+    }
+    Armed()[operation] = {n, 0, status};
+}
+
+void ClearFailures() {
+    Armed().clear();
+}
+
+long InjectedStatus(const char* operation) {
+    auto& armed = Armed();
+    if (armed.empty())
+        return 1000;
+    const auto found = armed.find(std::string_view(operation));
+    if (found == armed.end())
+        return 1000;
+    ArmedCall& call = found->second;
+    return ++call.count == call.armed ? call.status : 1000;
+}
+
+} // namespace nmtlib

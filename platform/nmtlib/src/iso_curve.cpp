@@ -1,0 +1,42 @@
+#include "IwFaultInjection.h"
+#include "IwIsoCurve.h"
+
+namespace {
+
+IwExtent1d RunningInterval(const IwSurface& surface, IwSurfParamType type) {
+    const IwExtent2d domain = surface.GetNaturalUVDomain();
+    return type == IW_SP_U ? domain.GetVInterval() : domain.GetUInterval();
+}
+
+IwSurfParamType RunningDirection(IwSurfParamType type) {
+    return type == IW_SP_U ? IW_SP_V : IW_SP_U;
+}
+
+} // namespace
+
+IwIsoCurve::IwIsoCurve(const IwSurface& surface, IwSurfParamType type, double value)
+    : IwMappedCurve(RunningInterval(surface, type), 3), m_pSurface(&surface), m_type(type),
+      m_value(value) {}
+
+unsigned long IwIsoCurve::GetDegree() const {
+    return m_pSurface->GetDegree(RunningDirection(m_type));
+}
+
+long IwIsoCurve::Copy(const IwContext& context, IwCurve*& copy) const {
+    if (const long injected = nmtlib::InjectedStatus("IwCurve::Copy"); injected != IW_SUCCESS)
+        return injected;
+    copy = new (context) IwIsoCurve(*this);
+    return copy ? IW_SUCCESS : IW_ERR_OUT_OF_MEMORY;
+}
+
+long IwIsoCurve::EvaluateOwn(double s, unsigned long derivatives, int fromBelow,
+                             IwVector3d* out) const {
+    // Derivatives in one direction only land at consecutive indices of the surface's layout.
+    if (m_type == IW_SP_U)
+        return m_pSurface->Evaluate(IwVector2d(m_value, s), 0, derivatives, 0, fromBelow, 0, out);
+    return m_pSurface->Evaluate(IwVector2d(s, m_value), derivatives, 0, fromBelow, 0, 0, out);
+}
+
+long IwIsoCurve::GetOwnKnots(IwTA<double>& knots, IwTA<unsigned long>* multiplicities) const {
+    return m_pSurface->GetKnots(RunningDirection(m_type), knots, multiplicities);
+}

@@ -1,0 +1,94 @@
+#include "sampling.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nmtlib {
+
+namespace {
+
+// The ends of interval with the knots strictly inside it.
+void BreaksFromKnots(const IwTA<double>& knots, const IwExtent1d& interval,
+                     std::vector<double>& breaks) {
+    breaks.assign(1, interval.GetMin());
+    for (unsigned long i = 0; i < knots.GetSize(); ++i)
+        if (knots[i] > breaks.back() && knots[i] < interval.GetMax())
+            breaks.push_back(knots[i]);
+    if (interval.GetMax() > breaks.back() || breaks.size() == 1)
+        breaks.push_back(interval.GetMax());
+}
+
+bool IsUsable(const IwExtent1d& interval) {
+    return !interval.IsEmpty() && std::isfinite(interval.GetMin()) &&
+           std::isfinite(interval.GetMax());
+}
+
+} // namespace
+
+long CurveBreaks(const IwCurve& curve, const IwExtent1d& interval, std::vector<double>& breaks) {
+    if (!IsUsable(interval))
+        return IW_ERR_GENERAL;
+    IwTA<double> knots;
+    if (const long status = curve.GetKnots(knots, nullptr); status != IW_SUCCESS)
+        return status;
+    BreaksFromKnots(knots, interval, breaks);
+    return IW_SUCCESS;
+}
+
+long SurfaceBreaks(const IwSurface& surface, IwSurfParamType direction, const IwExtent1d& range,
+                   std::vector<double>& breaks) {
+    if (!IsUsable(range))
+        return IW_ERR_GENERAL;
+    IwTA<double> knots;
+    if (const long status = surface.GetKnots(direction, knots, nullptr); status != IW_SUCCESS)
+        return status;
+    BreaksFromKnots(knots, range, breaks);
+    return IW_SUCCESS;
+}
+
+std::vector<double> SpreadOverSpans(const std::vector<double>& breaks, unsigned perSpan) {
+    std::vector<double> parameters{breaks.front()};
+    for (std::size_t span = 0; span + 1 < breaks.size(); ++span) {
+        const double a = breaks[span];
+        const double b = breaks[span + 1];
+        for (unsigned k = 1; k < perSpan; ++k)
+            parameters.push_back(a + (b - a) * k / perSpan);
+        parameters.push_back(b);
+    }
+    return parameters;
+}
+
+unsigned SamplesPerSpan(const std::vector<double>& breaks, unsigned perSpan,
+                        unsigned minimumTotal) {
+    const auto spans = static_cast<unsigned>(std::max<std::size_t>(1, breaks.size() - 1));
+    return std::max(perSpan, (minimumTotal + spans - 1) / spans);
+}
+
+long PointAndTangent(const IwCurve& curve, double t, IwVector3d& point, IwVector3d& tangent) {
+    IwVector3d values[2];
+    const long status = curve.Evaluate(t, 1, 0, values);
+    point = values[0];
+    tangent = values[1];
+    return status;
+}
+
+} // namespace nmtlib
+
+namespace nmtlib {
+
+long SurfaceGrid(const IwSurface& surface, const IwExtent2d& domain, unsigned perSpan,
+                 unsigned minimumPerDirection, std::vector<double>& us, std::vector<double>& vs) {
+    std::vector<double> uBreaks;
+    std::vector<double> vBreaks;
+    if (const long status = SurfaceBreaks(surface, IW_SP_U, domain.GetUInterval(), uBreaks);
+        status != IW_SUCCESS)
+        return status;
+    if (const long status = SurfaceBreaks(surface, IW_SP_V, domain.GetVInterval(), vBreaks);
+        status != IW_SUCCESS)
+        return status;
+    us = SpreadOverSpans(uBreaks, SamplesPerSpan(uBreaks, perSpan, minimumPerDirection));
+    vs = SpreadOverSpans(vBreaks, SamplesPerSpan(vBreaks, perSpan, minimumPerDirection));
+    return IW_SUCCESS;
+}
+
+} // namespace nmtlib

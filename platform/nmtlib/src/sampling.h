@@ -1,0 +1,40 @@
+#pragma once
+
+// Helpers of the generic curve and surface operations: the knot spans of an interval and
+// sampling over them.
+
+#include "IwCurve.h"
+#include "IwSurface.h"
+
+#include <vector>
+
+namespace nmtlib {
+
+// The interval's ends with the curve's knots strictly inside it, increasing. 1001 for an empty
+// or non-finite interval; a failing GetKnots passes its status on.
+long CurveBreaks(const IwCurve& curve, const IwExtent1d& interval, std::vector<double>& breaks);
+
+// The same for a surface's knots of direction within range.
+long SurfaceBreaks(const IwSurface& surface, IwSurfParamType direction, const IwExtent1d& range,
+                   std::vector<double>& breaks);
+
+// perSpan + 1 evenly spaced parameters on every span between consecutive breaks, shared ends
+// taken once.
+std::vector<double> SpreadOverSpans(const std::vector<double>& breaks, unsigned perSpan);
+
+// Samples per span so that the whole interval has at least minimumTotal of them.
+unsigned SamplesPerSpan(const std::vector<double>& breaks, unsigned perSpan, unsigned minimumTotal);
+
+// The point and first derivative at t.
+long PointAndTangent(const IwCurve& curve, double t, IwVector3d& point, IwVector3d& tangent);
+
+} // namespace nmtlib
+
+namespace nmtlib {
+
+// A grid of parameter points over domain: every knot span of each direction sampled perSpan
+// times, at least minimumPerDirection times along each direction. us and vs receive the values.
+long SurfaceGrid(const IwSurface& surface, const IwExtent2d& domain, unsigned perSpan,
+                 unsigned minimumPerDirection, std::vector<double>& us, std::vector<double>& vs);
+
+} // namespace nmtlib

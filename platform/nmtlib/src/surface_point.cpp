@@ -1,0 +1,206 @@
+#include "IwFaultInjection.h"
+#include "IwSurface.h"
+#include "sampling.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct Node {
+    IwVector2d uv;
+    double distance;
+};
+
+// The local derivative picture at a parameter point: S - P and the first derivatives.
+struct Local {
+    IwVector3d point;
+    IwVector3d su;
+    IwVector3d sv;
+    double distance;
+};
+
+class FootFinder {
+public:
+    FootFinder(const IwSurface& surface, const IwExtent2d& domain, const IwVector3d& target,
+               double tolerance)
+        : m_surface(surface), m_domain(domain), m_target(target),
+          m_tolerance(std::max(tolerance, 1e-9 * (1.0 + target.Length()))) {}
+
+    long Find(std::vector<IwSurfaceSolution>& feet) const {
+        std::vector<Node> seeds;
+        if (const long status = Seeds(seeds); status != IW_SUCCESS)
+            return status;
+        feet.clear();
+        for (const Node& seed : seeds) {
+            IwSurfaceSolution foot;
+            bool isFoot = false;
+            if (const long status = Refine(seed.uv, foot, isFoot); status != IW_SUCCESS)
+                return status;
+            if (isFoot && !Known(feet, foot))
+                feet.push_back(foot);
+        }
+        std::stable_sort(feet.begin(), feet.end(),
+                         [](const auto& a, const auto& b) { return a.distance < b.distance; });
+        return IW_SUCCESS;
+    }
+
+private:
+    long At(const IwVector2d& uv, Local& local) const {
+        IwVector3d out[4];
+        const long status = m_surface.Evaluate(uv, 1, 1, 0, 0, 1, out);
+        local = {out[0], out[2], out[1], out[0].DistanceBetween(m_target)};
+        return status;
+    }
+
+    // Grid points nearer to the target than their eight neighbours, nearest first, at most 32.
+    long Seeds(std::vector<Node>& seeds) const {
+        std::vector<double> us;
+        std::vector<double> vs;
+        if (const long status = nmtlib::SurfaceGrid(m_surface, m_domain, 4, 16, us, vs);
+            status != IW_SUCCESS)
+            return status;
+        std::vector<double> distance(us.size() * vs.size());
+        for (std::size_t i = 0; i < us.size(); ++i) {
+            for (std::size_t j = 0; j < vs.size(); ++j) {
+                IwVector3d point;
+                if (const long status = m_surface.EvaluatePoint(IwVector2d(us[i], vs[j]), point);
+                    status != IW_SUCCESS)
+                    return status;
+                distance[i * vs.size() + j] = point.DistanceBetween(m_target);
+            }
+        }
+        auto at = [&](std::size_t i, std::size_t j) { return distance[i * vs.size() + j]; };
+        for (std::size_t i = 0; i < us.size(); ++i) {
+            for (std::size_t j = 0; j < vs.size(); ++j) {
+                bool lowest = true;
+                for (std::size_t a = i ? i - 1 : 0; a <= std::min(i + 1, us.size() - 1); ++a)
+                    for (std::size_t b = j ? j - 1 : 0; b <= std::min(j + 1, vs.size() - 1); ++b)
+                        lowest = lowest && at(i, j) <= at(a, b);
+                if (lowest)
+                    seeds.push_back({IwVector2d(us[i], vs[j]), at(i, j)});
+            }
+        }
+        std::stable_sort(seeds.begin(), seeds.end(),
+                         [](const Node& a, const Node& b) { return a.distance < b.distance; });
+        if (seeds.size() > 32)
+            seeds.resize(32);
+        return IW_SUCCESS;
+    }
+
+    // Gauss-Newton on the distance, kept in the domain: a parameter held at a side whose step
+    // points outward stays there while the other one moves.
+    long Refine(IwVector2d uv, IwSurfaceSolution& foot, bool& isFoot) const {
+        Local local;
+        if (const long status = At(uv, local); status != IW_SUCCESS)
+            return status;
+        const double size = m_domain.GetMin().DistanceBetween(m_domain.GetMax());
+        for (int iteration = 0; iteration < 100; ++iteration) {
+            const IwVector2d step = Step(uv, local);
+            if (step.Length() <= 1e-15 * (1.0 + size))
+                break;
+            bool moved = false;
+            for (double share = 1.0; share > 1e-9; share *= 0.5) {
+                const IwVector2d next = m_domain.ClampPoint2d(uv + step * share);
+                Local trial;
+                if (const long status = At(next, trial); status != IW_SUCCESS)
+                    return status;
+                if (trial.distance <= local.distance) {
+                    moved = next.DistanceBetween(uv) > 0;
+                    uv = next;
+                    local = trial;
+                    break;
+                }
+            }
+            if (!moved)
+                break;
+        }
+        foot = {uv, local.point, local.distance};
+        isFoot = WithinTolerance(uv, local);
+        return IW_SUCCESS;
+    }
+
+    IwVector2d Step(const IwVector2d& uv, const Local& local) const {
+        const IwVector3d r = local.point - m_target;
+        const double g = r.Dot(local.su);
+        const double h = r.Dot(local.sv);
+        const double a = local.su.LengthSquared();
+        const double b = local.su.Dot(local.sv);
+        const double c = local.sv.LengthSquared();
+        const double damping = 1e-14 * (a + c) + 1e-300;
+        const double determinant = (a + damping) * (c + damping) - b * b;
+        double du = (-g * (c + damping) + h * b) / determinant;
+        double dv = (-h * (a + damping) + g * b) / determinant;
+        const bool holdU = Outward(uv.x, du, m_domain.GetUInterval());
+        const bool holdV = Outward(uv.y, dv, m_domain.GetVInterval());
+        if (holdU || holdV) {
+            du = holdU ? 0.0 : -g / (a + damping);
+            dv = holdV ? 0.0 : -h / (c + damping);
+        }
+        return {du, dv};
+    }
+
+    static bool Outward(double value, double step, const IwExtent1d& range) {
+        return (value <= range.GetMin() && step < 0) || (value >= range.GetMax() && step > 0);
+    }
+
+    // A foot: along each parameter the perpendicular's foot lies here, or beyond a side by at
+    // most the tolerance (measured in model space).
+    bool WithinTolerance(const IwVector2d& uv, const Local& local) const {
+        const IwVector3d r = local.point - m_target;
+        return Settled(uv.x, r.Dot(local.su), local.su.Length(), m_domain.GetUInterval()) &&
+               Settled(uv.y, r.Dot(local.sv), local.sv.Length(), m_domain.GetVInterval());
+    }
+
+    bool Settled(double value, double slope, double speed, const IwExtent1d& range) const {
+        if (!(speed > 0))
+            return true;
+        // How far, in model space, the foot lies in the direction of decreasing distance.
+        const double ahead = -slope / speed;
+        if (value <= range.GetMin() && ahead < 0)
+            return -ahead <= m_tolerance;
+        if (value >= range.GetMax() && ahead > 0)
+            return ahead <= m_tolerance;
+        return std::abs(ahead) <= m_tolerance;
+    }
+
+    bool Known(const std::vector<IwSurfaceSolution>& feet, const IwSurfaceSolution& foot) const {
+        const double size = m_domain.GetMin().DistanceBetween(m_domain.GetMax());
+        return std::any_of(feet.begin(), feet.end(), [&](const IwSurfaceSolution& other) {
+            return other.uv.DistanceBetween(foot.uv) <= 1e-9 * (1.0 + size);
+        });
+    }
+
+    const IwSurface& m_surface;
+    const IwExtent2d& m_domain;
+    const IwVector3d& m_target;
+    double m_tolerance; // at least a rounding margin
+};
+
+} // namespace
+
+long IwSurface::GlobalPointSolve(const IwExtent2d& domain, IwSolverOperationType operation,
+                                 const IwVector3d& point, double tolerance,
+                                 const double* maxDistance, IwSolutionRequest request,
+                                 IwTA<IwSurfaceSolution>& solutions) const {
+    if (const long injected = nmtlib::InjectedStatus("IwSurface::GlobalPointSolve");
+        injected != IW_SUCCESS)
+        return injected;
+    if (operation != IW_SO_PERPENDICULAR_FEET || !(tolerance >= 0) || domain.IsEmpty())
+        return IW_ERR_GENERAL;
+    std::vector<IwSurfaceSolution> feet;
+    if (const long status = FootFinder(*this, domain, point, tolerance).Find(feet);
+        status != IW_SUCCESS)
+        return status;
+    IwTA<IwSurfaceSolution> result;
+    for (const IwSurfaceSolution& foot : feet) {
+        if (maxDistance && foot.distance > *maxDistance)
+            continue;
+        if (const long status = result.Add(foot); status != IW_SUCCESS)
+            return status;
+        if (request == IW_SR_NEAREST)
+            break;
+    }
+    solutions = std::move(result);
+    return IW_SUCCESS;
+}

@@ -1,0 +1,124 @@
+#include "IwFaultInjection.h"
+#include "IwIsoCurve.h"
+#include "IwSurface.h"
+#include "continuity.h"
+#include "sampling.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+IwExtent1d Range(const IwExtent2d& domain, IwSurfParamType direction) {
+    return direction == IW_SP_U ? domain.GetUInterval() : domain.GetVInterval();
+}
+
+IwSurfParamType Other(IwSurfParamType direction) {
+    return direction == IW_SP_U ? IW_SP_V : IW_SP_U;
+}
+
+// Values of the parameter across direction at which the surface is sampled: every knot span of
+// it at least twice, nine values at least.
+long AcrossValues(const IwSurface& surface, const IwExtent2d& domain, IwSurfParamType direction,
+                  std::vector<double>& values) {
+    std::vector<double> breaks;
+    const IwSurfParamType across = Other(direction);
+    if (const long status = nmtlib::SurfaceBreaks(surface, across, Range(domain, across), breaks);
+        status != IW_SUCCESS)
+        return status;
+    values = nmtlib::SpreadOverSpans(breaks, nmtlib::SamplesPerSpan(breaks, 2, 8));
+    return IW_SUCCESS;
+}
+
+bool IsFinite(const IwVector3d& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+} // namespace
+
+int IwSurface::IsClosed(const IwExtent2d& domain, IwSurfParamType direction, double* period) const {
+    std::vector<double> across;
+    if (domain.IsEmpty() || AcrossValues(*this, domain, direction, across) != IW_SUCCESS)
+        return 0;
+    // The iso-lines across the seam run in direction: at a fixed v when direction is u.
+    const IwSurfParamType isoType = Other(direction);
+    const IwExtent1d range = Range(domain, direction);
+    std::vector<IwVector3d> starts;
+    std::vector<IwVector3d> ends;
+    bool smooth = true;
+    IwExtent3d box;
+    double magnitude = 0.0;
+    for (const double w : across) {
+        const IwIsoCurve line(*this, isoType, w);
+        IwVector3d start[2];
+        IwVector3d end[2];
+        if (line.Evaluate(range.GetMin(), 1, 0, start) != IW_SUCCESS ||
+            line.Evaluate(range.GetMax(), 1, 1, end) != IW_SUCCESS)
+            return 0;
+        starts.push_back(start[0]);
+        ends.push_back(end[0]);
+        box.AddPoint3d(start[0]);
+        magnitude = std::max({magnitude, start[0].Length(), end[0].Length()});
+        smooth = smooth && nmtlib::TangentsAgree(end[1], start[1]);
+    }
+    const double margin = 1e-8 * box.GetDiagonalLength() + 1e-12 * (1.0 + magnitude);
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        if (starts[i].DistanceBetween(ends[i]) > margin)
+            return 0;
+    if (period)
+        *period = range.GetLength();
+    return smooth ? 1 : 2;
+}
+
+bool IwSurface::IsSingularity(const IwVector2d& uv, double tolerance,
+                              IwSurfParamType& direction) const {
+    for (const IwSurfParamType type : {IW_SP_U, IW_SP_V}) {
+        const IwIsoCurve line(*this, type, type == IW_SP_U ? uv.x : uv.y);
+        double length = 0.0;
+        if (line.ApproximateLength(line.GetNaturalInterval(), 5, length) == IW_SUCCESS &&
+            length <= tolerance) {
+            direction = type;
+            return true;
+        }
+    }
+    return false;
+}
+
+long IwSurface::CalculateContinuities(IwSurfParamType direction,
+                                      IwContinuityType& continuity) const {
+    if (const long injected = nmtlib::InjectedStatus("IwSurface::CalculateContinuities");
+        injected != IW_SUCCESS)
+        return injected;
+    const IwExtent2d domain = GetNaturalUVDomain();
+    std::vector<double> across;
+    if (const long status = AcrossValues(*this, domain, direction, across); status != IW_SUCCESS)
+        return status;
+    // Across the knot lines of direction, along the iso-lines that run in it.
+    IwContinuityType lowest = IW_CONT_C2;
+    for (const double w : across) {
+        IwContinuityType along = IW_CONT_C2;
+        const IwIsoCurve line(*this, Other(direction), w);
+        if (const long status = line.CalculateContinuities(along); status != IW_SUCCESS)
+            return status;
+        lowest = std::min(lowest, along);
+    }
+    continuity = lowest;
+    return IW_SUCCESS;
+}
+
+bool IwSurface::PassesValidityCheck(int checkType) const {
+    const IwExtent2d domain = GetNaturalUVDomain();
+    if (checkType != 1 || domain.IsEmpty() || !std::isfinite(domain.GetMin().x) ||
+        !std::isfinite(domain.GetMin().y) || !std::isfinite(domain.GetMax().x) ||
+        !std::isfinite(domain.GetMax().y))
+        return false;
+    for (int i = 0; i <= 4; ++i) {
+        for (int j = 0; j <= 4; ++j) {
+            IwVector3d out[4];
+            if (Evaluate(domain.Evaluate(i / 4.0, j / 4.0), 1, 1, 0, 0, 1, out) != IW_SUCCESS ||
+                !IsFinite(out[0]) || !IsFinite(out[1]) || !IsFinite(out[2]))
+                return false;
+        }
+    }
+    return true;
+}

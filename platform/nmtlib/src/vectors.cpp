@@ -1,0 +1,19 @@
+#include "IwVector.h"
+
+#include <cmath>
+
+double IwVector2d::Length() const {
+    return std::hypot(x, y);
+}
+
+double IwVector3d::Length() const {
+    return std::sqrt(LengthSquared());
+}
+
+long IwVector3d::Unitize() {
+    const double length = Length();
+    if (!(length > 1e-12))
+        return IW_ERR_GENERAL;
+    *this *= 1.0 / length;
+    return IW_SUCCESS;
+}
