@@ -1,0 +1,120 @@
+#pragma once
+
+// IwBrep: the kit's boundary representation, a non-manifold topology of regions (the infinite
+// region first), shells, face uses, faces, loop uses, loops, edge uses, edges and vertices. The
+// B-rep owns all of it: its regions own their shells, shells their face uses (or wire edge uses),
+// face uses their loop uses, loop uses their edge uses; the B-rep keeps its faces (which own
+// their surfaces and loops), edges (which own their curves) and vertices. Everything is
+// allocated in the B-rep's context.
+
+#include "IwExtent.h"
+#include "IwTopology.h"
+#include "IwVector.h"
+
+class IwAttribute;
+class IwAxis2Placement;
+class IwBrepData;
+class IwCurve;
+class IwEdge;
+class IwFace;
+class IwRegion;
+class IwShell;
+class IwSurface;
+class IwVertex;
+
+class IwBrep : public IwSAGObject {
+public:
+    // An empty B-rep: its infinite region only.
+    explicit IwBrep(double tolerance = 0.001);
+    // A deep copy in the context the copy is allocated in: topology, geometry and every
+    // attribute. When a part cannot be allocated the copy is left empty and the failure is
+    // reported to iwos_ErrorMessage with 1002.
+    IwBrep(const IwBrep& other);
+    IwBrep& operator=(const IwBrep&) = delete;
+    ~IwBrep() override;
+
+    IwType GetType() const override { return IW_BREP_TYPE; }
+    bool IsKindOf(IwType type) const override {
+        return type == IW_BREP_TYPE || IwSAGObject::IsKindOf(type);
+    }
+
+    double GetTolerance() const { return m_tolerance; }
+    // 1001 for a negative tolerance.
+    long SetTolerance(double tolerance);
+
+    // --- Navigation. The Get operations append to the array given (1002 when it cannot grow).
+
+    // Null only while the B-rep could not allocate it; the building operations retry.
+    IwRegion* GetInfiniteRegion() const;
+    long GetRegions(IwTA<IwRegion*>& regions) const;
+    long GetFaces(IwTA<IwFace*>& faces) const;
+    long GetEdges(IwTA<IwEdge*>& edges) const;
+    long GetVertices(IwTA<IwVertex*>& vertices) const;
+    // The vertices of the vertex shells and the edges of the wire shells, region by region,
+    // shell by shell.
+    long GetShellVertices(IwTA<IwVertex*>& vertices) const;
+    long GetWireEdges(IwTA<IwEdge*>& edges) const;
+
+    // --- Building. On any status but 1000 the B-rep and the arguments are as they were.
+
+    // Builds the topology written in data (IwBrepData.h) beside what the B-rep holds. mergeType
+    // 0 is the only one (as in MergeBrep); with takeOver 1, the only choice, the B-rep takes the
+    // data's curves and surfaces that the records use (they leave the data's arrays), the
+    // records' attribute index lists (deleted) and every attribute of attributes (attached to
+    // its record's element, the others deleted; the array is emptied). The B-rep's tolerance
+    // becomes the data's when that is larger. 1001 for records that name a record, curve,
+    // surface or attribute that is not there, or that do not make a B-rep, among them a face
+    // without a use or with more than two, a face of an open region without both uses, an
+    // edge's partner links that do not make one cycle of its uses, a curve or surface used
+    // twice; 1002 when memory runs out.
+    long MakeTopologyFromData(IwBrepData& data, IwTA<IwAttribute*>& attributes, long mergeType,
+                              long takeOver);
+
+    // A face over domain of surface, a sheet in a shell of its own in the infinite region. Its
+    // loop is the domain's boundary, counterclockwise: an edge along each side with the side as
+    // its trim curve, except that two coinciding sides of a closed surface are one seam edge used
+    // twice and a collapsed side is a vertex use at its point. The face takes the surface over.
+    // 1001 when no face can be made: no surface, one that belongs to a face, a domain that is
+    // empty or leaves the surface's, a boundary that collapses altogether.
+    long CreateFaceFromSurface(IwSurface* surface, const IwExtent2d& domain, IwFace*& face);
+    // A wire edge along curve over interval, in a wire shell of its own in the infinite region,
+    // with a vertex at each end (one when the ends meet within the tolerance). The edge takes
+    // the curve over. 1001 for no curve, one that belongs to an edge, an interval that is empty
+    // or leaves the curve's.
+    long CreateWireEdgeFromCurve(IwCurve* curve, const IwExtent1d& interval, IwEdge*& edge);
+    // A vertex at point in a vertex shell of its own in region (null: the infinite region).
+    // 1001 for a region of another B-rep.
+    long MakeShellVertex(IwRegion* region, const IwVector3d& point, IwShell*& shell,
+                         IwVertex*& vertex);
+
+    // Moves all of other's topology (not its attributes) into this B-rep, beside what it holds:
+    // other's infinite-region shells into the infinite region, its other regions, faces, edges
+    // and vertices along. other is left empty for its owner to delete. mergeType 0 is the only
+    // one. 1001 for a null or the same B-rep, one of another context or another merge type.
+    long MergeBrep(IwBrep* other, long mergeType);
+
+    // 1000 when every link of the topology agrees with the links that lead back to it (owners,
+    // mates, radial partners, the uses of faces, loops and edges) and every loop use runs
+    // through a closed chain of vertices; 1001 otherwise.
+    long ValidatePointers() const;
+
+    // Carries the geometry by placement after scaling coordinates by scale (when given); the
+    // tolerances grow with the largest scale factor. A scale that turns space inside out
+    // (an odd number of negative factors) turns every face use and loop use over too, so that
+    // solids stay solids. On a failing curve or surface its status is returned with the B-rep
+    // partly moved.
+    virtual long Transform(const IwAxis2Placement& placement, const IwVector3d* scale);
+    // Mirrors the B-rep in the XY plane of placement (Transform's rules apply).
+    long Mirror(const IwAxis2Placement& placement);
+
+protected:
+    bool CanOwn(const IwTopology& child) const override;
+
+private:
+    friend class IwTopologyEditor;
+
+    double m_tolerance;
+    IwTA<IwFace*> m_faces;
+    IwTA<IwEdge*> m_edges;
+    IwTA<IwVertex*> m_vertices;
+};
