@@ -1,3 +1,4 @@
+#include "attribute_text.h"
 #include "kit_test.h"
 
 #include "CvGTIgesIdentifier.h"
@@ -17,18 +18,18 @@ namespace {
 class AttributeClassesTest : public KitTest {};
 
 // One attribute of each class with a payload set.
-std::vector<std::unique_ptr<IwAttribute>> OneOfEach() {
+std::vector<std::unique_ptr<IwAttribute>> OneOfEach(const IwContext& context) {
     std::vector<std::unique_ptr<IwAttribute>> all;
-    auto* text = new CvTSLibStringAttribute(9501, IW_AB_COPY);
+    auto* text = new (context) CvTSLibStringAttribute(9501, IW_AB_COPY);
     text->SetValue("Gear");
     all.emplace_back(text);
-    auto* number = new CvTSLibDoubleAttribute(9507, IW_AB_COPY);
+    auto* number = new (context) CvTSLibDoubleAttribute(9507, IW_AB_COPY);
     number->SetValue(0.25);
     all.emplace_back(number);
-    auto* longs = new CvTSLibLongsAttribute(9503, IW_AB_COPY);
+    auto* longs = new (context) CvTSLibLongsAttribute(9503, IW_AB_COPY);
     longs->SetValue(-4);
     all.emplace_back(longs);
-    auto* iges = new CvTSLibIgesDoublesAttribute(9504, IW_AB_COPY);
+    auto* iges = new (context) CvTSLibIgesDoublesAttribute(9504, IW_AB_COPY);
     CvStdVector<double> values;
     values.push_back(1.5);
     values.IsOkay();
@@ -36,11 +37,12 @@ std::vector<std::unique_ptr<IwAttribute>> OneOfEach() {
     all.emplace_back(iges);
     const double rotation[3][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
     const double translation[3] = {10, 11, 12};
-    all.emplace_back(new CvTSLibTransformAttribute(9505, rotation, translation, IW_AB_COPY));
-    auto* label = new CvTSLibStringAndIntAttribute(9506, IW_AB_COPY);
+    all.emplace_back(new (context)
+                         CvTSLibTransformAttribute(9505, rotation, translation, IW_AB_COPY));
+    auto* label = new (context) CvTSLibStringAndIntAttribute(9506, IW_AB_COPY);
     label->SetValue("P", 3);
     all.emplace_back(label);
-    auto* id = new CvTSLibIdAttribute(9511, IW_AB_COPY);
+    auto* id = new (context) CvTSLibIdAttribute(9511, IW_AB_COPY);
     id->SetId(new CvGTIgesIdentifier(21));
     all.emplace_back(id);
     return all;
@@ -50,8 +52,7 @@ std::vector<long> Longs(const IwAttribute& a) {
     return {a.GetLongElementsAddress(), a.GetLongElementsAddress() + a.GetNumLongElements()};
 }
 std::vector<double> Doubles(const IwAttribute& a) {
-    return {a.GetDoubleElementsAddress(),
-            a.GetDoubleElementsAddress() + a.GetNumDoubleElements()};
+    return {a.GetDoubleElementsAddress(), a.GetDoubleElementsAddress() + a.GetNumDoubleElements()};
 }
 std::string Characters(const IwAttribute& a) {
     return {a.GetCharacterElementsAddress(),
@@ -60,7 +61,7 @@ std::string Characters(const IwAttribute& a) {
 
 TEST_F(AttributeClassesTest, EachClassIsAKindOfItselfAndOfTheKitBasesOnly) {
     const std::vector<IwType> types = {12951, 12952, 12953, 12954, 12955, 12956, 12957};
-    const auto all = OneOfEach();
+    const auto all = OneOfEach(context);
     for (unsigned i = 0; i < all.size(); ++i) {
         SCOPED_TRACE(types[i]);
         EXPECT_EQ(all[i]->GetType(), types[i]);
@@ -73,7 +74,7 @@ TEST_F(AttributeClassesTest, EachClassIsAKindOfItselfAndOfTheKitBasesOnly) {
 }
 
 TEST_F(AttributeClassesTest, PayloadsShowAsTheGenericArrays) {
-    const auto all = OneOfEach();
+    const auto all = OneOfEach(context);
     EXPECT_EQ(Characters(*all[0]), "Gear");
     EXPECT_THAT(Doubles(*all[1]), ElementsAre(0.25));
     EXPECT_THAT(Longs(*all[2]), ElementsAre(-4));
@@ -95,7 +96,7 @@ TEST_F(AttributeClassesTest, PayloadsShowAsTheGenericArrays) {
 
 TEST_F(AttributeClassesTest, CopiesLiveInTheGivenContextWithTheSamePayload) {
     IwContext other(1000, 200, 200, 200);
-    for (const auto& a : OneOfEach()) {
+    for (const auto& a : OneOfEach(context)) {
         SCOPED_TRACE(a->GetType());
         std::unique_ptr<IwAttribute> copy(a->MakeCopy(other));
         ASSERT_NE(copy, nullptr);
@@ -110,7 +111,7 @@ TEST_F(AttributeClassesTest, CopiesLiveInTheGivenContextWithTheSamePayload) {
 }
 
 TEST_F(AttributeClassesTest, CopiesFailCleanlyWhenMemoryRunsOut) {
-    for (const auto& a : OneOfEach()) {
+    for (const auto& a : OneOfEach(context)) {
         SCOPED_TRACE(a->GetType());
         unsigned failures = 0;
         for (unsigned n = 1;; ++n) {
@@ -137,12 +138,12 @@ TEST_F(AttributeClassesTest, IdentifierCopiesOwnTheirIdentifier) {
     const CvAbstractIdentifier* id = static_cast<CvTSLibIdAttribute&>(*copy).GetId();
     ASSERT_NE(id, nullptr);
     EXPECT_NE(id, original.GetId());
-    EXPECT_STREQ(id->GetName().c_str(), "21");
+    EXPECT_EQ(sx::test::Text(id->GetName()), "21");
 
     CvTSLibIdAttribute assigned(9511, IW_AB_COPY);
     assigned.SetId(new CvGTIgesIdentifier(5));
     assigned = original;
-    EXPECT_STREQ(assigned.GetId()->GetName().c_str(), "21");
+    EXPECT_EQ(sx::test::Text(assigned.GetId()->GetName()), "21");
     EXPECT_NE(assigned.GetId(), original.GetId());
 }
 
@@ -152,7 +153,7 @@ TEST_F(AttributeClassesTest, AssigningAnIdentifierAttributeToItselfKeepsItsIdent
     CvTSLibIdAttribute& same = attribute;
     attribute = same;
     ASSERT_NE(attribute.GetId(), nullptr);
-    EXPECT_STREQ(attribute.GetId()->GetName().c_str(), "8");
+    EXPECT_EQ(sx::test::Text(attribute.GetId()->GetName()), "8");
     EXPECT_EQ(attribute.IsOkay(), 1000);
 }
 
@@ -163,7 +164,7 @@ TEST_F(AttributeClassesTest, SetAsOwnerRecordsTheOtherEntity) {
     owned.SetId(new CvGTIgesIdentifier(3));
     owner.SetId(new CvGTIgesIdentifier(40));
     EXPECT_EQ(owned.SetAsOwner(&owner), 1000);
-    EXPECT_STREQ(owned.GetId()->GetName().c_str(), "3 (40)");
+    EXPECT_EQ(sx::test::Text(owned.GetId()->GetName()), "3 (40)");
 }
 
 TEST_F(AttributeClassesTest, SettersKeepTheirRules) {
@@ -207,7 +208,7 @@ TEST_F(AttributeClassesTest, SettersKeepTheirRules) {
 }
 
 TEST_F(AttributeClassesTest, DumpsDescribeThePayload) {
-    const auto all = OneOfEach();
+    const auto all = OneOfEach(context);
     std::vector<std::string> dumps;
     for (const auto& a : all) {
         nmtlib::ClearWrittenText();

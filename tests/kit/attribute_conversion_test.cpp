@@ -51,8 +51,7 @@ protected:
         EXPECT_EQ(toKit.ConvertAttribute(attribute, out), expected);
         return std::unique_ptr<IwAttribute>(out);
     }
-    std::unique_ptr<CvNlibAttribute> FromKit(const IwAttribute* attribute,
-                                             long expected = 1000) {
+    std::unique_ptr<CvNlibAttribute> FromKit(const IwAttribute* attribute, long expected = 1000) {
         CvNlibAttribute* out = nullptr;
         EXPECT_EQ(fromKit.ConvertIwAttribute(attribute, out), expected);
         return std::unique_ptr<CvNlibAttribute>(out);
@@ -87,8 +86,8 @@ TEST_F(AttributeConversionTest, EveryKindStoredGenericallyIsRebuiltByTheFactory)
         ASSERT_NE(kit, nullptr);
         const sx::test::GenericArrays arrays = sx::test::ArraysOf(*kit);
         const std::unique_ptr<IwAttribute> rebuilt(
-            CvTSLibCreateAttribute(context, kit->GetAttributeID(), kit->GetBehavior(),
-                                   arrays.longs, arrays.doubles, arrays.characters));
+            CvTSLibCreateAttribute(context, kit->GetAttributeID(), kit->GetBehavior(), arrays.longs,
+                                   arrays.doubles, arrays.characters));
         ASSERT_NE(rebuilt, nullptr);
         EXPECT_EQ(rebuilt->GetType(), sample.kitType);
 
@@ -225,7 +224,6 @@ TEST_F(AttributeConversionTest, AllocationFailuresLeaveNothingBehind) {
         CvStdVector<IwAttribute*> kit;
         sx::test::AllocationFailure::FailNth(n);
         const long status = toKit.ConvertAttributes(chain.get(), kit);
-        sx::test::AllocationFailure::Disarm();
         if (kit.IsOkay() == 1000) {
             for (IwAttribute* a : kit)
                 delete a;

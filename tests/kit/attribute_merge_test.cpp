@@ -1,3 +1,4 @@
+#include "attribute_text.h"
 #include "kit_test.h"
 
 #include "CvGTIgesIdentifier.h"
@@ -39,20 +40,14 @@ protected:
         std::vector<std::string> lines;
         for (unsigned long i = 0; i < out.GetSize(); ++i) {
             const IwAttribute* a = out[i];
-            std::string line = std::to_string(a->GetAttributeID());
+            std::string line = std::to_string(a->GetAttributeID()) + " ";
             if (a->GetType() == CvTSLibStringAttribute::kType)
-                line += " " + std::string(static_cast<const CvTSLibStringAttribute*>(a)
-                                              ->GetValue()
-                                              .c_str());
+                line += sx::test::Text(static_cast<const CvTSLibStringAttribute*>(a)->GetValue());
             if (a->GetType() == IW_VECTOR3D_ATTRIBUTE_TYPE)
-                line += " " + std::to_string(static_cast<const IwVector3dAttribute*>(a)
-                                                 ->GetValue()
-                                                 .x);
+                line += std::to_string(static_cast<const IwVector3dAttribute*>(a)->GetValue().x);
             if (a->GetType() == CvTSLibIdAttribute::kType)
-                line += " " + std::string(static_cast<const CvTSLibIdAttribute*>(a)
-                                              ->GetId()
-                                              ->GetName()
-                                              .c_str());
+                line +=
+                    sx::test::Text(static_cast<const CvTSLibIdAttribute*>(a)->GetId()->GetName());
             lines.push_back(line);
         }
         return lines;
@@ -73,8 +68,8 @@ TEST_F(AttributeMergeTest, NamesJoinIdentifiersNestAndTheFlagPicksTheRest) {
     Identifier(own, 5);
 
     ASSERT_EQ(MergeIwAttributeLists(inherited, own, true, out), 1000);
-    EXPECT_EQ(Merged(), (std::vector<std::string>{"100 0.250000", "9501 Frame: Bolt",
-                                                  "9511 5 (9)"}));
+    EXPECT_EQ(Merged(),
+              (std::vector<std::string>{"100 0.250000", "9501 Frame: Bolt", "9511 5 (9)"}));
     for (unsigned long i = 0; i < out.GetSize(); ++i) {
         EXPECT_NE(out[i], inherited[0]);
         EXPECT_NE(out[i], own[1]);
@@ -106,7 +101,6 @@ TEST_F(AttributeMergeTest, AFailureLeavesTheListAsItWas) {
     ExpectEachAllocationFailureReported([&](unsigned n) {
         sx::test::AllocationFailure::FailNth(n);
         const long status = MergeIwAttributeLists(inherited, own, true, out);
-        sx::test::AllocationFailure::Disarm();
         if (status != 1000) {
             EXPECT_EQ(out.GetSize(), 1u);
             EXPECT_EQ(out[0], before);

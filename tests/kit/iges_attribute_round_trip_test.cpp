@@ -53,13 +53,14 @@ TEST_F(IgesAttributeRoundTripTest, ChainsOfTheFixturesComeBackUnchanged) {
                 kindsSeen.insert(line.substr(0, line.find(' ')));
         };
         const CvStdString fileName(entry.path().c_str());
-        EXPECT_EQ(CvNlibIgesRead(fileName, nullptr, nullptr, true, true, true, importer, logger,
-                                 nullptr),
-                  1000);
+        EXPECT_EQ(
+            CvNlibIgesRead(fileName, nullptr, nullptr, true, true, true, importer, logger, nullptr),
+            1000);
     }
     EXPECT_GE(files, 10u);
-    EXPECT_GE(chains, 20u);
-    EXPECT_TRUE(kindsSeen.count("identifier"));
+    EXPECT_GE(chains, 50u);
+    for (const char* kind : {"colour", "name", "transform", "level", "label", "identifier"})
+        EXPECT_TRUE(kindsSeen.count(kind)) << kind;
 }
 
 } // namespace
