@@ -108,6 +108,9 @@ public:
     virtual long PassException(const CvAbstractIdentifier& id, CvMessageEntityType type,
                                long status);
 
+protected:
+    CvTSLibReceptacleInterface& operator=(const CvTSLibReceptacleInterface&) = default;
+
 private:
     // Receptacles are not copied: the body ends the process.
     CvTSLibReceptacleInterface(const CvTSLibReceptacleInterface&);
@@ -133,7 +136,8 @@ public:
                             CvHeaderInfo& header, IwTA<IwVector3d>* points,
                             IwTA<IwCurve*>* curves, IwTA<IwSurface*>* surfaces,
                             IwTA<IwBrep*>* breps);
-    CvTSLibSimpleReceptacle& operator=(const CvTSLibSimpleReceptacle& other);
+    // Copies every setting, array and merge target.
+    CvTSLibSimpleReceptacle& operator=(const CvTSLibSimpleReceptacle& other) = default;
 
     bool ShouldMakePoints() const override { return m_points != nullptr; }
     bool ShouldMakeCurves() const override { return m_curves != nullptr; }
@@ -175,6 +179,9 @@ private:
     long StartTarget(IwBrep* brep, IwBrep*& target);
     // Merges brep into target, raising the smaller tolerance to the larger.
     long MergeInto(IwBrep* brep, IwBrep* target);
+    // Appends brep, which could not be merged because of status, unmerged; status, or the
+    // status of appending when that fails.
+    long KeepUnmerged(IwBrep* brep, long status);
 
     CvOptional<double> m_overrideTolerance;
     CvOptional<double> m_scaleTolerance;
