@@ -72,6 +72,20 @@ TEST(CurveAccess, RelabellingMapsTheRangeAndKeepsTheShape) {
     EXPECT_EQ(U_curkts(c, NAN, 1.0), NLIB_BAD_ARGUMENT);
 }
 
+TEST(CurveAccess, KnotAveragesRunFromStartToEnd) {
+    Workspace ws;
+    curve* c = makeCurve(ws(), 3,
+                         {weighted(0, 0, 0, 1), weighted(1, 2, 0, 2), weighted(2, -1, 1, 0.5),
+                          weighted(4, 3, 0, 1.5), weighted(5, 0, 2, 1), weighted(7, 1, 0, 1)},
+                         {0, 0, 0, 0, 0.3, 0.9, 2, 2, 2, 2});
+    double averages[6] = {};
+    ASSERT_EQ(N_kntand(c, averages), NLIB_OK);
+    const double expected[6] = {0, 0.1, 0.4, (0.3 + 0.9 + 2) / 3, (0.9 + 4) / 3, 2};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(averages[i], expected[i]) << i;
+    EXPECT_NE(N_kntand(c, nullptr), NLIB_OK);
+}
+
 TEST(CurveAccess, CopiesAreIndependentAndResized) {
     Workspace ws;
     curve* circle = makeCircle(ws(), 1.0);
@@ -195,7 +209,9 @@ TEST(CurveAccess, MalformedRecordsAreRefusedByEveryRoutine) {
         minmaxbox box{};
         double a = 0;
         double b = 0;
+        double averages[8] = {};
         EXPECT_NE(N_curevn(c, 0.5, 1, p), 0) << fault.name;
+        EXPECT_NE(N_kntand(c, averages), 0) << fault.name;
         EXPECT_NE(N_curder(c, 0.5, 1, 1, p), 0) << fault.name;
         EXPECT_NE(N_curbox(c, &box), 0) << fault.name;
         EXPECT_NE(U_curpar(c, &a, &b), 0) << fault.name;

@@ -1,5 +1,6 @@
 #include "nurbs_builders.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -102,6 +103,68 @@ TEST(CurveSplitting, BadPiecesAreRefused) {
     curve empty{};
     U_inicur(&empty);
     EXPECT_NE(N_toocsg(&empty, 0, 1, piece, ws(), ws()), NLIB_OK);
+}
+
+TEST(CurveSplitting, RefinementLeavesTheCurveInPlace) {
+    Workspace ws;
+    curve* c = makeWavyCubic(ws());
+    curve* unclamped = makeCurve(
+        ws(), 2,
+        {weighted(0, 0, 0, 1), weighted(1, 1, 0, 2), weighted(2, 0, 0, 1), weighted(3, 1, 0, 1)},
+        {0, 1, 2, 3, 4, 5, 6});
+    struct Case {
+        const char* what;
+        const curve* source;
+        std::function<short(curve*)> refine;
+        long points; // control points of the result
+        short degree;
+    } cases[] = {
+        {"insert once", c, [&](curve* out) { return N_curins(c, 1.2, 1, out, ws()); }, 7, 3},
+        {"insert at a knot up to the degree", c,
+         [&](curve* out) { return N_curins(c, 0.7, 2, out, ws()); }, 8, 3},
+        {"raise", c, [&](curve* out) { return N_curele(c, 5, out, ws()); }, 16, 5},
+        {"raise to the same degree", c, [&](curve* out) { return N_curele(c, 3, out, ws()); }, 6,
+         3},
+        {"raise an unclamped curve", unclamped,
+         [&](curve* out) { return N_curele(unclamped, 3, out, ws()); }, 7, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        curve* out = S_getcus(ws());
+        ASSERT_EQ(k.refine(out), NLIB_OK);
+        EXPECT_EQ(out->maxPoint + 1, k.points);
+        EXPECT_EQ(out->degree, k.degree);
+        double start = 0, end = 0, outStart = 0, outEnd = 0;
+        range(k.source, start, end);
+        range(out, outStart, outEnd);
+        EXPECT_EQ(outStart, start);
+        EXPECT_EQ(outEnd, end);
+        for (int i = 0; i <= 20; ++i) {
+            const double t = start + (end - start) * i / 20.0;
+            expectNear(at(out, t, i < 20 ? 1 : 2), at(k.source, t, i < 20 ? 1 : 2), 1e-12);
+        }
+    }
+    // In place.
+    ASSERT_EQ(N_curins(c, 1.5, 1, c, ws()), NLIB_OK);
+    EXPECT_EQ(c->maxPoint, 6);
+}
+
+TEST(CurveSplitting, BadRefinementsAreRefused) {
+    Workspace ws;
+    curve* c = makeWavyCubic(ws());
+    curve* out = S_getcus(ws());
+    EXPECT_NE(N_curins(c, 0.0, 1, out, ws()), NLIB_OK); // at the start
+    EXPECT_NE(N_curins(c, 2.5, 1, out, ws()), NLIB_OK); // beyond the end
+    EXPECT_NE(N_curins(c, 0.3, 3, out, ws()), NLIB_OK); // multiplicity above the degree
+    EXPECT_NE(N_curins(c, 0.5, 0, out, ws()), NLIB_OK); // no insertion
+    EXPECT_NE(N_curins(c, NAN, 1, out, ws()), NLIB_OK);
+    EXPECT_NE(N_curins(c, 0.5, 1, nullptr, ws()), NLIB_OK);
+    EXPECT_NE(N_curele(c, 2, out, ws()), NLIB_OK); // lowering
+    EXPECT_NE(N_curele(c, 65, out, ws()), NLIB_OK);
+    curve empty{};
+    U_inicur(&empty);
+    EXPECT_NE(N_curins(&empty, 0.5, 1, out, ws()), NLIB_OK);
+    EXPECT_NE(N_curele(&empty, 3, out, ws()), NLIB_OK);
 }
 
 // Writers that round leave knots closer together than the rounding margin near the ends: nearly

@@ -75,6 +75,20 @@ short U_curkts(curve* c, double start, double end) {
                       "U_CURKTS");
 }
 
+short N_kntand(const curve* c, double* averages) {
+    if (averages == nullptr)
+        return nlib::fail(NLIB_BAD_ARGUMENT, "N_KNTAND");
+    if (short status = nlib::checkCurve(c))
+        return nlib::fail(status, "N_KNTAND");
+    for (long i = 0; i <= c->maxPoint; ++i) {
+        double sum = 0.0;
+        for (short j = 1; j <= c->degree; ++j)
+            sum += c->knots[i + j];
+        averages[i] = sum / c->degree;
+    }
+    return NLIB_OK;
+}
+
 short U_curcop(const curve* from, curve* to, stacks* ws) {
     if (to == nullptr)
         return nlib::fail(NLIB_BAD_ARGUMENT, "U_CURCOP");

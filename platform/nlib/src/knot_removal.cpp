@@ -100,21 +100,27 @@ bool withinTolerance(const nlib::CurveData& original, const nlib::CurveData& can
 
 } // namespace
 
+nlib::CurveData nlib::removeKnotsWithin(const CurveData& original, CurveData data,
+                                        double tolerance) {
+    removeInteriorKnots(
+        data.degree, [&]() -> const std::vector<double>& { return data.knots; },
+        [&](long r, int s, double from, double to) {
+            CurveData candidate = removeKnot(data, r, s);
+            if (!withinTolerance(original, candidate, from, to, tolerance))
+                return false;
+            data = std::move(candidate);
+            return true;
+        });
+    return data;
+}
+
 short N_toocra(const curve* c, double tolerance, curve* out, stacks* ws) {
     if (out == nullptr || !nlib::finite(tolerance) || tolerance < 0.0)
         return nlib::fail(NLIB_BAD_ARGUMENT, "N_TOOCRA");
     if (short status = nlib::checkCurve(c))
         return nlib::fail(status, "N_TOOCRA");
     const nlib::CurveData original = nlib::readCurve(c);
-    nlib::CurveData data = original;
-    nlib::removeInteriorKnots(
-        data.degree, [&]() -> const std::vector<double>& { return data.knots; },
-        [&](long r, int s, double from, double to) {
-            nlib::CurveData candidate = nlib::removeKnot(data, r, s);
-            if (!withinTolerance(original, candidate, from, to, tolerance))
-                return false;
-            data = std::move(candidate);
-            return true;
-        });
-    return nlib::fail(nlib::writeCurve(data, out, ws), "N_TOOCRA");
+    return nlib::fail(
+        nlib::writeCurve(nlib::removeKnotsWithin(original, original, tolerance), out, ws),
+        "N_TOOCRA");
 }

@@ -14,6 +14,10 @@ namespace nlib {
 // moves the curve unless the knot was removable.
 CurveData removeKnot(const CurveData& data, long r, int s);
 
+// data with every interior knot removed, as often as it can be, while the curve stays within
+// tolerance of original (sampled on the spans of original).
+CurveData removeKnotsWithin(const CurveData& original, CurveData data, double tolerance);
+
 // Offers every interior knot of a direction of degree p, as often as it can go, to tryRemoval(r,
 // s, from, to): the knot's last occurrence at index r of knots() (multiplicity s) and the
 // parameters [from, to] that its removal can move. tryRemoval answers whether it removed the knot

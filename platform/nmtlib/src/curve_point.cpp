@@ -35,13 +35,16 @@ Candidate MakeCandidate(const Sample& sample, const IwVector3d& target, bool isF
     return {{sample.t, sample.point, sample.point.DistanceBetween(target)}, isFoot};
 }
 
-// How far along the curve, in model space, the foot lies outward beyond an end: slope is
-// measured at the end, outward is +1 at the interval's end and -1 at its start.
-bool EndIsFoot(const Sample& end, double outward, double tolerance) {
+// An end is a foot when the distance grows away from it into the interval (its neighbouring
+// sample is no nearer) and the perpendicular's foot lies outward beyond it by at most the
+// tolerance, measured in model space along the curve; outward is +1 at the interval's end and -1
+// at its start.
+bool EndIsFoot(const Sample& end, const Sample& neighbour, const IwVector3d& target, double outward,
+               double tolerance) {
+    if (neighbour.point.DistanceBetween(target) < end.point.DistanceBetween(target))
+        return false;
     const double beyond = -outward * end.slope;
-    if (beyond <= 0)
-        return true;
-    return end.speed > 0 && beyond / end.speed <= tolerance;
+    return beyond <= 0 || (end.speed > 0 && beyond / end.speed <= tolerance);
 }
 
 // Every local minimum of the distance from target over interval, with both ends.
@@ -59,8 +62,8 @@ long FindCandidates(const IwCurve& curve, const IwExtent1d& interval, const IwVe
             status != IW_SUCCESS)
             return status;
     candidates.clear();
-    candidates.push_back(
-        MakeCandidate(samples.front(), target, EndIsFoot(samples.front(), -1.0, tolerance)));
+    candidates.push_back(MakeCandidate(
+        samples.front(), target, EndIsFoot(samples.front(), samples[1], target, -1.0, tolerance)));
     long failure = IW_SUCCESS;
     auto slope = [&](double t, double& value) {
         Sample sample;
@@ -80,8 +83,9 @@ long FindCandidates(const IwCurve& curve, const IwExtent1d& interval, const IwVe
             return status;
         candidates.push_back(MakeCandidate(foot, target, true));
     }
-    candidates.push_back(
-        MakeCandidate(samples.back(), target, EndIsFoot(samples.back(), 1.0, tolerance)));
+    candidates.push_back(MakeCandidate(
+        samples.back(), target,
+        EndIsFoot(samples.back(), samples[samples.size() - 2], target, 1.0, tolerance)));
     // A root found at a sample or an end meets the same point twice: keep one, a foot if
     // either was.
     const double span = interval.GetLength();

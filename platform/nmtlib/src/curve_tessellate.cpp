@@ -8,11 +8,23 @@
 
 namespace {
 
+// A point of the tessellation with the tangents of the pieces that end and start there (they
+// differ at a kink).
 struct Sample {
     double t;
     IwVector3d point;
+    IwVector3d tangentBelow;
     IwVector3d tangent;
 };
+
+long SampleAt(const IwCurve& curve, double t, Sample& sample) {
+    sample.t = t;
+    IwVector3d point;
+    if (const long status = nmtlib::PointAndTangent(curve, t, point, sample.tangentBelow, 1);
+        status != IW_SUCCESS)
+        return status;
+    return nmtlib::PointAndTangent(curve, t, sample.point, sample.tangent);
+}
 
 double AngleDegrees(const IwVector3d& a, const IwVector3d& b) {
     const double la = a.Length();
@@ -37,9 +49,8 @@ public:
         : m_curve(curve), m_chordHeight(chordHeight), m_angle(angleDegrees) {}
 
     long Refine(const Sample& s0, const Sample& s1, int depth, std::vector<Sample>& out) const {
-        Sample middle{0.5 * (s0.t + s1.t), {}, {}};
-        if (const long status =
-                nmtlib::PointAndTangent(m_curve, middle.t, middle.point, middle.tangent);
+        Sample middle;
+        if (const long status = SampleAt(m_curve, 0.5 * (s0.t + s1.t), middle);
             status != IW_SUCCESS)
             return status;
         if (depth >= 12 || !NeedsSplit(s0, middle, s1)) {
@@ -56,9 +67,9 @@ private:
         if (m_chordHeight > 0 &&
             DistanceFromSegment(middle.point, s0.point, s1.point) > m_chordHeight)
             return true;
-        return m_angle > 0 && (AngleDegrees(s0.tangent, s1.tangent) > m_angle ||
+        return m_angle > 0 && (AngleDegrees(s0.tangent, s1.tangentBelow) > m_angle ||
                                AngleDegrees(s0.tangent, middle.tangent) > m_angle ||
-                               AngleDegrees(middle.tangent, s1.tangent) > m_angle);
+                               AngleDegrees(middle.tangent, s1.tangentBelow) > m_angle);
     }
 
     const IwCurve& m_curve;
@@ -83,9 +94,8 @@ long IwCurve::Tessellate(const IwExtent1d& interval, double chordHeight, double 
         std::clamp<unsigned long>((minimumSegments + spans - 1) / spans, 1, 4096));
     std::vector<Sample> starts;
     for (const double t : nmtlib::SpreadOverSpans(breaks, perSpan)) {
-        Sample sample{t, {}, {}};
-        if (const long status = nmtlib::PointAndTangent(*this, t, sample.point, sample.tangent);
-            status != IW_SUCCESS)
+        Sample sample;
+        if (const long status = SampleAt(*this, t, sample); status != IW_SUCCESS)
             return status;
         starts.push_back(sample);
     }

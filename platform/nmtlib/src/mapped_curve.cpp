@@ -64,7 +64,10 @@ long IwMappedCurve::GetKnots(IwTA<double>& knots, IwTA<unsigned long>* multiplic
         if (s <= covered.GetMin() || s >= covered.GetMax())
             continue;
         const double t = m_interval.GetMin() + (s - m_ownStart) / m_scale;
-        if (const long status = add(t, ownMultiplicities[i]); status != IW_SUCCESS)
+        // A deriver that gives no multiplicity for a knot makes it a simple one.
+        const unsigned long multiplicity =
+            i < ownMultiplicities.GetSize() ? ownMultiplicities[i] : 1;
+        if (const long status = add(t, multiplicity); status != IW_SUCCESS)
             return status;
     }
     if (const long status = add(m_interval.GetMax(), GetDegree() + 1); status != IW_SUCCESS)

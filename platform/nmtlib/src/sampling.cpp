@@ -64,9 +64,10 @@ unsigned SamplesPerSpan(const std::vector<double>& breaks, unsigned perSpan,
     return std::max(perSpan, (minimumTotal + spans - 1) / spans);
 }
 
-long PointAndTangent(const IwCurve& curve, double t, IwVector3d& point, IwVector3d& tangent) {
+long PointAndTangent(const IwCurve& curve, double t, IwVector3d& point, IwVector3d& tangent,
+                     int fromBelow) {
     IwVector3d values[2];
-    const long status = curve.Evaluate(t, 1, 0, values);
+    const long status = curve.Evaluate(t, 1, fromBelow, values);
     point = values[0];
     tangent = values[1];
     return status;

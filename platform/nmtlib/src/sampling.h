@@ -25,8 +25,9 @@ std::vector<double> SpreadOverSpans(const std::vector<double>& breaks, unsigned 
 // Samples per span so that the whole interval has at least minimumTotal of them.
 unsigned SamplesPerSpan(const std::vector<double>& breaks, unsigned perSpan, unsigned minimumTotal);
 
-// The point and first derivative at t.
-long PointAndTangent(const IwCurve& curve, double t, IwVector3d& point, IwVector3d& tangent);
+// The point and first derivative at t (at a knot, from the span above unless fromBelow).
+long PointAndTangent(const IwCurve& curve, double t, IwVector3d& point, IwVector3d& tangent,
+                     int fromBelow = 0);
 
 } // namespace nmtlib
 

@@ -35,6 +35,11 @@ short U_surpar(const surface* s, double* uStart, double* uEnd, double* vStart, d
 /* Map the parameter range linearly onto [start, end] (start < end). The
  * direction code of U_surkts: 1 u only, 2 v only, 3 both. */
 short U_curkts(curve* c, double start, double end);
+
+/* The knot average of every control point: averages[i], i = 0..n, is the
+ * mean of knots[i + 1] .. knots[i + degree], the parameter where control
+ * point i acts most. averages needs room for n + 1 values. */
+short N_kntand(const curve* c, double* averages);
 short U_surkts(surface* s, double uStart, double uEnd, double vStart, double vEnd, short dir);
 
 /* Copies into a record whose new storage comes from the work area; copying a

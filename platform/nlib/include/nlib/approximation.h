@@ -69,6 +69,21 @@ short N_apppca(nlib_curve_routine routine, double a, double b, short option1, sh
 short N_appocs(const curve* c, const point* normal, double distance, short degree, short option1,
                short option2, double tolerance, curve* out, stacks* ws);
 
+/* A non-rational cubic through points[0..n] (n >= 1: the count is the
+ * highest index, so runs fitted one after another share their end points),
+ * over [0, 1] with chord-length parameters. Point i is interpolated with the
+ * tangent of the parabola through it and its neighbours (at the ends, through
+ * the first or last three points); then interior knots are removed while the
+ * curve stays within tolerance of that interpolant, so every point lies
+ * within tolerance and the two end points are kept exactly. closed 1 with
+ * n >= 3 and the last point within tolerance of the first takes the tangents
+ * at both ends across the seam, so the closed curve turns smoothly there;
+ * otherwise the curve is fitted open. The end conditions must be 2 and the
+ * parameterization 1 (chord length), the only form offered. Two consecutive
+ * points that coincide are refused. */
+short N_fitcae(const point* points, long n, short closed, short startCondition, short endCondition,
+               double tolerance, short parameterization, curve* out, stacks* ws);
+
 /* The classes of N_surtyp. */
 #define NLIB_SURFACE_GENERAL 1
 #define NLIB_SURFACE_PLANAR 3
@@ -93,8 +108,8 @@ short N_apposs(const surface* s, double d, short p, short q, short form, double 
 
 /* A non-rational bicubic within tolerance of profile swept along path: u along the path, v
  * along the profile, both over their ranges (so a closed profile turning counter-clockwise about
- * the path's tangent gives a normal pointing inwards). The profile is given in a frame whose z axis is ref
- * and whose origin goes to the path's start; that frame is turned so that ref runs along the
+ * the path's tangent gives a normal pointing inwards). The profile is given in a frame whose z axis
+ * is ref and whose origin goes to the path's start; that frame is turned so that ref runs along the
  * first tangent of the path, then carried along by a rotation-minimizing frame. The options
  * must be 0, 0, 0.0, 3 and 1. */
 short N_ascsws(const curve* path, const curve* profile, const point* ref, short option1,

@@ -53,6 +53,24 @@ short N_tooscx(const surface* s, double value, short dir, curve* c, stacks* ws);
 short N_toosdc(const surface* s, long* n, long* m, surface**** patches, stacks* scratch,
                stacks* ws);
 
+/* The same curve with the knot u (strictly inside the parameter range)
+ * inserted times times; the multiplicity of u may not exceed the degree.
+ * out may be c. */
+short N_curins(const curve* c, double u, short times, curve* out, stacks* ws);
+
+/* The same curve raised to degree (not below its own, at most 64), clamped,
+ * its Bezier segments meeting at knots of full multiplicity. out may be c. */
+short N_curele(const curve* c, short degree, curve* out, stacks* ws);
+
+/* Reworks s within tolerance of itself: each chosen direction (1 u, 2 v, 3
+ * both) is lowered a degree at a time, Bezier segment by segment with the
+ * ends kept, while the surface stays within tolerance of s; then its interior
+ * knots are removed, as often as they can be, within the same tolerance. Each
+ * step is checked on sampled spans (8 per span each way) against s, so the
+ * result is not exact unless tolerance is 0; its parameter rectangle is that
+ * of s. out may be s. */
+short N_toordp(const surface* s, double tolerance, short directions, surface* out, stacks* ws);
+
 #ifdef __cplusplus
 }
 #endif

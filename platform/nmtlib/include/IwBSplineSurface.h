@@ -1,0 +1,58 @@
+#pragma once
+
+// IwBSplineSurface: a NURBS surface held as the kit's own copy of an NLib surface record, which
+// is the surface: evaluation, knots and every edit go through it, and GetGwNurbPointer hands it
+// out to callers that work on it with NLib. A record NLib refuses leaves the surface empty, and
+// every operation on an empty surface answers 1001 (or reports it invalid).
+//
+// Canonical data as for IwBSplineCurve: plain control points with the weights apart, knots as
+// distinct values with their multiplicities apart; the points of the net come u-major, point
+// (i, j) (i along u, j along v) at index i * (number of points along v) + j.
+
+#include "IwNlibRecord.h"
+#include "IwSurface.h"
+
+class IwBSplineSurface : public IwSurface {
+public:
+    explicit IwBSplineSurface(const surface* record);
+    IwBSplineSurface(const IwBSplineSurface& other);
+    IwBSplineSurface& operator=(const IwBSplineSurface&) = delete;
+
+    IwType GetType() const override { return IW_BSPLINE_SURFACE_TYPE; }
+    bool IsKindOf(IwType type) const override {
+        return type == IW_BSPLINE_SURFACE_TYPE || IwSurface::IsKindOf(type);
+    }
+
+    long Evaluate(const IwVector2d& uv, unsigned long uDerivatives, unsigned long vDerivatives,
+                  int uFromBelow, int vFromBelow, int noMixed, IwVector3d* out) const override;
+    IwExtent2d GetNaturalUVDomain() const override;
+    unsigned long GetDegree(IwSurfParamType direction) const override;
+    // Every distinct value of the direction's knot vector, those outside the domain included.
+    long GetKnots(IwSurfParamType direction, IwTA<double>& knots,
+                  IwTA<unsigned long>* multiplicities) const override;
+    bool IsRational() const override;
+    long Copy(const IwContext& context, IwSurface*& copy) const override;
+
+    // Check type 1: the record is one NLib accepts, its control points are finite and its
+    // weights positive, and the generic check of the base holds.
+    bool PassesValidityCheck(int checkType) const override;
+    // The exact iso-parameter line: the surface's knots and degree in the running direction,
+    // over the whole domain (tolerance plays no part).
+    long CreateIsoParametricCurve(const IwContext& context, IwSurfParamType type, double value,
+                                  double tolerance, IwBSplineCurve*& curve) const override;
+
+    long TrimWithDomain(const IwExtent2d& domain) override;
+    long SwapUV() override;
+
+    // The kit's NLib record; it may be read and changed in place with NLib, and stays the kit's.
+    surface* GetGwNurbPointer();
+    const surface* GetGwNurbPointer() const;
+
+    long GetCanonical(unsigned long& uDegree, unsigned long& vDegree, IwTA<IwVector3d>& points,
+                      IwTA<double>& uKnots, IwTA<unsigned long>& uMultiplicities,
+                      IwTA<double>& vKnots, IwTA<unsigned long>& vMultiplicities,
+                      IwTA<double>* weights) const;
+
+private:
+    nmtlib::OwnedRecord<surface> m_record;
+};

@@ -1,0 +1,265 @@
+// B-spline curves: construction from NLib records and canonical data, evaluation, knots and the
+// record itself.
+#include "IwBSplineCurve.h"
+#include "IwFaultInjection.h"
+#include "bspline_records.h"
+#include "nlib/builders.h"
+#include "nlib/evaluation.h"
+
+#include <cmath>
+#include <vector>
+
+using nmtlib::InjectedStatus;
+using nmtlib::KitStatus;
+
+namespace {
+
+// Dimension 2 makes the record a parameter-space curve (z dropped), 3 a model-space one.
+void MatchDimension(curve* record, unsigned dim) {
+    if (dim == 2)
+        U_cur3t2(record);
+    else
+        U_cur2t3(record);
+}
+
+bool ValidDimension(unsigned dim) {
+    return dim == 2 || dim == 3;
+}
+
+// Whether the canonical data describe a curve (see SetCanonical).
+bool ValidCanonical(unsigned dim, unsigned long degree, const IwTA<IwVector3d>& points,
+                    const IwTA<double>& knots, const IwTA<unsigned long>& multiplicities,
+                    const IwTA<double>* weights) {
+    if (!ValidDimension(dim) || degree < 1 || degree > 64 || knots.GetSize() < 2 ||
+        knots.GetSize() != multiplicities.GetSize() || points.IsEmpty() ||
+        (weights != nullptr && weights->GetSize() != points.GetSize()))
+        return false;
+    unsigned long count = 0;
+    for (unsigned long i = 0; i < knots.GetSize(); ++i) {
+        if (!std::isfinite(knots[i]) || (i > 0 && !(knots[i] > knots[i - 1])) ||
+            multiplicities[i] < 1 || multiplicities[i] > degree + 1)
+            return false;
+        count += multiplicities[i];
+    }
+    if (count != points.GetSize() + degree + 1)
+        return false;
+    for (unsigned long i = 0; i < points.GetSize(); ++i) {
+        if (!nmtlib::IsFinitePoint(points[i]) ||
+            (weights != nullptr && !((*weights)[i] > 0.0 && std::isfinite((*weights)[i]))))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+IwBSplineCurve::IwBSplineCurve(unsigned dim, const curve* record)
+    : IwCurve(dim), m_record(ValidDimension(dim) ? record : nullptr) {
+    MatchDimension(m_record.get(), dim);
+}
+
+IwBSplineCurve::IwBSplineCurve(const IwBSplineCurve& other)
+    : IwCurve(other), m_record(other.m_record) {}
+
+long IwBSplineCurve::CreateLineSegment(const IwContext& context, unsigned dim,
+                                       const IwVector3d& start, const IwVector3d& end,
+                                       IwBSplineCurve*& segment) {
+    if (const long injected = InjectedStatus("IwBSplineCurve::CreateLineSegment");
+        injected != IW_SUCCESS)
+        return injected;
+    if (!ValidDimension(dim) || !nmtlib::IsFinitePoint(start) || !nmtlib::IsFinitePoint(end))
+        return IW_ERR_GENERAL;
+    nmtlib::NlibArea area;
+    curve line;
+    U_inicur(&line);
+    if (const short status =
+            N_igs110(start.x, start.y, start.z, end.x, end.y, end.z, &line, area.get());
+        status != NLIB_OK)
+        return KitStatus(status);
+    segment = new (context) IwBSplineCurve(dim, &line);
+    return segment ? IW_SUCCESS : IW_ERR_OUT_OF_MEMORY;
+}
+
+long IwBSplineCurve::CreateCanonical(const IwContext& context, unsigned dim, unsigned long degree,
+                                     const IwTA<IwVector3d>& points, const IwTA<double>& knots,
+                                     const IwTA<unsigned long>& multiplicities,
+                                     const IwTA<double>* weights, IwBSplineCurve*& created) {
+    if (const long injected = InjectedStatus("IwBSplineCurve::CreateCanonical");
+        injected != IW_SUCCESS)
+        return injected;
+    if (!ValidCanonical(dim, degree, points, knots, multiplicities, weights))
+        return IW_ERR_GENERAL;
+    auto* made = new (context) IwBSplineCurve(dim, nullptr);
+    if (made == nullptr)
+        return IW_ERR_OUT_OF_MEMORY;
+    if (const long status = made->SetCanonical(dim, degree, points, knots, multiplicities, weights);
+        status != IW_SUCCESS) {
+        delete made;
+        return status;
+    }
+    created = made;
+    return IW_SUCCESS;
+}
+
+long IwBSplineCurve::Evaluate(double t, unsigned long derivatives, int fromBelow,
+                              IwVector3d* out) const {
+    if (const long injected = InjectedStatus("IwCurve::Evaluate"); injected != IW_SUCCESS)
+        return injected;
+    if (out == nullptr || derivatives > nmtlib::kMaxDerivativeOrder)
+        return IW_ERR_GENERAL;
+    point ders[nmtlib::kMaxDerivativeOrder + 1];
+    if (const short status =
+            N_curder(m_record.get(), t, fromBelow ? 1 : 2, static_cast<short>(derivatives), ders);
+        status != NLIB_OK)
+        return KitStatus(status);
+    for (unsigned long k = 0; k <= derivatives; ++k)
+        out[k] = nmtlib::InDimension(ders[k], GetDim());
+    return IW_SUCCESS;
+}
+
+IwExtent1d IwBSplineCurve::GetNaturalInterval() const {
+    double start = 0.0;
+    double end = 0.0;
+    if (U_curpar(m_record.get(), &start, &end) != NLIB_OK)
+        return IwExtent1d();
+    return IwExtent1d(start, end);
+}
+
+unsigned long IwBSplineCurve::GetDegree() const {
+    short degree = 0;
+    return U_curdeg(m_record.get(), &degree) == NLIB_OK ? static_cast<unsigned long>(degree) : 0;
+}
+
+long IwBSplineCurve::GetKnots(IwTA<double>& knots, IwTA<unsigned long>* multiplicities) const {
+    nmtlib::CurveView view;
+    if (const long status = view.Read(m_record.get()); status != IW_SUCCESS)
+        return status;
+    return nmtlib::DistinctKnots(view.knots, view.maxKnot, knots, multiplicities);
+}
+
+bool IwBSplineCurve::IsRational() const {
+    return U_iscurr(m_record.get()) == 1;
+}
+
+long IwBSplineCurve::Copy(const IwContext& context, IwCurve*& copy) const {
+    if (const long injected = InjectedStatus("IwCurve::Copy"); injected != IW_SUCCESS)
+        return injected;
+    IwCurve* made = new (context) IwBSplineCurve(*this);
+    if (made == nullptr)
+        return IW_ERR_OUT_OF_MEMORY;
+    copy = made;
+    return IW_SUCCESS;
+}
+
+long IwBSplineCurve::ConvertTo2D() {
+    if (const long injected = InjectedStatus("IwCurve::ConvertTo2D"); injected != IW_SUCCESS)
+        return injected;
+    if (const short status = U_cur3t2(m_record.get()); status != NLIB_OK)
+        return KitStatus(status);
+    SetDim(2);
+    return IW_SUCCESS;
+}
+
+curve* IwBSplineCurve::GetGwNurbPointer() {
+    return m_record.get();
+}
+
+const curve* IwBSplineCurve::GetGwNurbPointer() const {
+    return m_record.get();
+}
+
+long IwBSplineCurve::SetFromGwNurb(unsigned dim, const curve* record) {
+    if (const long injected = InjectedStatus("IwBSplineCurve::SetFromGwNurb");
+        injected != IW_SUCCESS)
+        return injected;
+    if (!ValidDimension(dim) || U_curpar(record, nullptr, nullptr) != NLIB_OK)
+        return IW_ERR_GENERAL;
+    if (const long status = m_record.Rebuild([&](curve* out, stacks* area) {
+            const short copied = U_curcop(record, out, area);
+            if (copied == NLIB_OK)
+                MatchDimension(out, dim);
+            return copied;
+        });
+        status != IW_SUCCESS)
+        return status;
+    SetDim(dim);
+    return IW_SUCCESS;
+}
+
+long IwBSplineCurve::GetCanonical(unsigned& dim, unsigned long& degree, IwTA<IwVector3d>& points,
+                                  IwTA<double>& knots, IwTA<unsigned long>& multiplicities,
+                                  IwTA<double>* weights) const {
+    if (const long injected = InjectedStatus("IwBSplineCurve::GetCanonical");
+        injected != IW_SUCCESS)
+        return injected;
+    nmtlib::CurveView view;
+    if (const long status = view.Read(m_record.get()); status != IW_SUCCESS)
+        return status;
+    IwTA<IwVector3d> plain;
+    IwTA<double> weightList;
+    if (const long status = nmtlib::SplitWeights(view.points, view.maxPoint + 1, GetDim(), plain,
+                                                 IsRational() ? &weightList : nullptr);
+        status != IW_SUCCESS)
+        return status;
+    if (const long status = nmtlib::DistinctKnots(view.knots, view.maxKnot, knots, &multiplicities);
+        status != IW_SUCCESS)
+        return status;
+    dim = GetDim();
+    degree = static_cast<unsigned long>(view.degree);
+    points = std::move(plain);
+    if (weights != nullptr)
+        *weights = std::move(weightList);
+    return IW_SUCCESS;
+}
+
+long IwBSplineCurve::SetCanonical(unsigned dim, unsigned long degree,
+                                  const IwTA<IwVector3d>& points, const IwTA<double>& knots,
+                                  const IwTA<unsigned long>& multiplicities,
+                                  const IwTA<double>* weights) {
+    if (const long injected = InjectedStatus("IwBSplineCurve::SetCanonical");
+        injected != IW_SUCCESS)
+        return injected;
+    if (!ValidCanonical(dim, degree, points, knots, multiplicities, weights))
+        return IW_ERR_GENERAL;
+    const long n = static_cast<long>(points.GetSize()) - 1;
+    const auto p = static_cast<short>(degree);
+    if (const long status = m_record.Rebuild([&](curve* out, stacks* area) {
+            if (const short sized = U_curchk(out, p, n, n + p + 1, "IwBSplineCurve", area);
+                sized != NLIB_OK)
+                return sized;
+            hpoint* cp = nullptr;
+            double* kv = nullptr;
+            U_curbre(out, nullptr, &cp, nullptr, nullptr, &kv);
+            nmtlib::JoinWeights(points, weights, cp);
+            nmtlib::ExpandKnots(knots, multiplicities, kv);
+            MatchDimension(out, dim);
+            return U_curpar(out, nullptr, nullptr);
+        });
+        status != IW_SUCCESS)
+        return status;
+    SetDim(dim);
+    return IW_SUCCESS;
+}
+
+unsigned long IwBSplineCurve::GetNumberControlPoints() const {
+    nmtlib::CurveView view;
+    return view.Read(m_record.get()) == IW_SUCCESS ? static_cast<unsigned long>(view.maxPoint + 1)
+                                                   : 0;
+}
+
+long IwBSplineCurve::GetEnds(IwVector3d& startPoint, double& startParameter, IwVector3d& endPoint,
+                             double& endParameter) const {
+    if (const long injected = InjectedStatus("IwBSplineCurve::GetEnds"); injected != IW_SUCCESS)
+        return injected;
+    const IwExtent1d interval = GetNaturalInterval();
+    point start{};
+    point end{};
+    if (interval.IsEmpty() || N_curevn(m_record.get(), interval.GetMin(), 2, &start) != NLIB_OK ||
+        N_curevn(m_record.get(), interval.GetMax(), 1, &end) != NLIB_OK)
+        return IW_ERR_GENERAL;
+    startPoint = nmtlib::InDimension(start, GetDim());
+    endPoint = nmtlib::InDimension(end, GetDim());
+    startParameter = interval.GetMin();
+    endParameter = interval.GetMax();
+    return IW_SUCCESS;
+}

@@ -1,0 +1,103 @@
+#include "bspline_records.h"
+
+#include "nlib/access.h"
+#include "nlib/errors.h"
+
+#include <cmath>
+
+namespace nmtlib {
+
+IwVector3d InDimension(const point& p, unsigned dim) {
+    return {p.x, p.y, dim == 2 ? 0.0 : p.z};
+}
+
+point ToPoint(const IwVector3d& v) {
+    return {v.x, v.y, v.z};
+}
+
+bool IsFinitePoint(const IwVector3d& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+long CurveView::Read(const curve* record) {
+    if (U_curpar(record, nullptr, nullptr) != NLIB_OK)
+        return IW_ERR_GENERAL;
+    hpoint* p = nullptr;
+    double* k = nullptr;
+    // NLib hands its data out for writing; the view only reads it.
+    U_curbre(const_cast<curve*>(record), &maxPoint, &p, &degree, &maxKnot, &k);
+    points = p;
+    knots = k;
+    return IW_SUCCESS;
+}
+
+long SurfaceView::Read(const surface* record) {
+    if (U_surpar(record, nullptr, nullptr, nullptr, nullptr) != NLIB_OK)
+        return IW_ERR_GENERAL;
+    hpoint** n = nullptr;
+    double* ku = nullptr;
+    double* kv = nullptr;
+    U_surbre(const_cast<surface*>(record), &maxPointU, &maxPointV, &n, &degreeU, &degreeV,
+             &maxKnotU, &maxKnotV, &ku, &kv);
+    net = n;
+    knotsU = ku;
+    knotsV = kv;
+    return IW_SUCCESS;
+}
+
+long DistinctKnots(const double* knots, long maxKnot, IwTA<double>& values,
+                   IwTA<unsigned long>* multiplicities) {
+    IwTA<double> distinct;
+    IwTA<unsigned long> counts;
+    for (long i = 0; i <= maxKnot; ++i) {
+        if (i > 0 && knots[i] == knots[i - 1]) {
+            ++counts[counts.GetSize() - 1];
+            continue;
+        }
+        if (const long status = distinct.Add(knots[i]); status != IW_SUCCESS)
+            return status;
+        if (const long status = counts.Add(1); status != IW_SUCCESS)
+            return status;
+    }
+    values = std::move(distinct);
+    if (multiplicities != nullptr)
+        *multiplicities = std::move(counts);
+    return IW_SUCCESS;
+}
+
+void ExpandKnots(const IwTA<double>& knots, const IwTA<unsigned long>& multiplicities,
+                 double* out) {
+    for (unsigned long i = 0; i < knots.GetSize(); ++i)
+        for (unsigned long j = 0; j < multiplicities[i]; ++j)
+            *out++ = knots[i];
+}
+
+long SplitWeights(const hpoint* points, long count, unsigned dim, IwTA<IwVector3d>& plain,
+                  IwTA<double>* weights) {
+    IwTA<IwVector3d> located;
+    IwTA<double> weightList;
+    for (long i = 0; i < count; ++i) {
+        const hpoint& h = points[i];
+        if (!(h.w > 0.0))
+            return IW_ERR_GENERAL;
+        if (const long status = located.Add(InDimension({h.x / h.w, h.y / h.w, h.z / h.w}, dim));
+            status != IW_SUCCESS)
+            return status;
+        if (weights != nullptr)
+            if (const long status = weightList.Add(h.w); status != IW_SUCCESS)
+                return status;
+    }
+    plain = std::move(located);
+    if (weights != nullptr)
+        *weights = std::move(weightList);
+    return IW_SUCCESS;
+}
+
+void JoinWeights(const IwTA<IwVector3d>& plain, const IwTA<double>* weights, hpoint* out) {
+    for (unsigned long i = 0; i < plain.GetSize(); ++i) {
+        const double w = weights != nullptr ? (*weights)[i] : 1.0;
+        out[i] = {plain[i].x * w, plain[i].y * w, plain[i].z * w, w};
+    }
+}
+
+} // namespace nmtlib

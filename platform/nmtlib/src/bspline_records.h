@@ -1,0 +1,61 @@
+#pragma once
+
+// Reading and writing the NLib records of the kit's B-splines: checked views of their data,
+// control points split into plain points and weights, and knot vectors as distinct values with
+// multiplicities.
+
+#include "IwTA.h"
+#include "IwVector.h"
+#include "nlib/records.h"
+
+namespace nmtlib {
+
+// Highest derivative order NLib evaluates.
+constexpr unsigned long kMaxDerivativeOrder = 16;
+
+// The point in the kit's coordinates for a curve or surface of dimension dim (2: z is 0).
+IwVector3d InDimension(const point& p, unsigned dim);
+point ToPoint(const IwVector3d& v);
+bool IsFinitePoint(const IwVector3d& v);
+
+// The data of a curve record that NLib accepts (finite, non-decreasing knots over a non-empty
+// range); Read answers 1001 for any other record and leaves the view alone.
+struct CurveView {
+    short degree = 0;
+    long maxPoint = -1;
+    long maxKnot = -1;
+    const hpoint* points = nullptr;
+    const double* knots = nullptr;
+
+    long Read(const curve* record);
+};
+
+// The same for a surface record; the net is indexed [u][v].
+struct SurfaceView {
+    short degreeU = 0;
+    short degreeV = 0;
+    long maxPointU = -1;
+    long maxPointV = -1;
+    long maxKnotU = -1;
+    long maxKnotV = -1;
+    hpoint* const* net = nullptr;
+    const double* knotsU = nullptr;
+    const double* knotsV = nullptr;
+
+    long Read(const surface* record);
+};
+
+// The distinct values of knots[0..maxKnot] (non-decreasing) and their multiplicities.
+long DistinctKnots(const double* knots, long maxKnot, IwTA<double>& values,
+                   IwTA<unsigned long>* multiplicities);
+// knots[i] repeated multiplicities[i] times, into out.
+void ExpandKnots(const IwTA<double>& knots, const IwTA<unsigned long>& multiplicities, double* out);
+
+// The plain points of count homogeneous control points in dimension dim, and their weights when
+// weights is given. 1001 for a weight that is not positive.
+long SplitWeights(const hpoint* points, long count, unsigned dim, IwTA<IwVector3d>& plain,
+                  IwTA<double>* weights);
+// Homogeneous control points from plain points and weights (1 each when there are none).
+void JoinWeights(const IwTA<IwVector3d>& plain, const IwTA<double>* weights, hpoint* out);
+
+} // namespace nmtlib

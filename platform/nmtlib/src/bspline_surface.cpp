@@ -1,0 +1,191 @@
+// B-spline surfaces: evaluation, domain and knots, validity, exact iso-parameter lines, trimming,
+// the exchange of u and v, and canonical data.
+#include "IwBSplineCurve.h"
+#include "IwBSplineSurface.h"
+#include "IwFaultInjection.h"
+#include "bspline_records.h"
+#include "nlib/evaluation.h"
+#include "nlib/splitting.h"
+
+#include <cmath>
+#include <vector>
+
+using nmtlib::InjectedStatus;
+using nmtlib::KitStatus;
+
+IwBSplineSurface::IwBSplineSurface(const surface* record) : m_record(record) {}
+
+IwBSplineSurface::IwBSplineSurface(const IwBSplineSurface& other)
+    : IwSurface(other), m_record(other.m_record) {}
+
+long IwBSplineSurface::Evaluate(const IwVector2d& uv, unsigned long uDerivatives,
+                                unsigned long vDerivatives, int uFromBelow, int vFromBelow,
+                                int noMixed, IwVector3d* out) const {
+    if (const long injected = InjectedStatus("IwSurface::Evaluate"); injected != IW_SUCCESS)
+        return injected;
+    if (out == nullptr || uDerivatives > nmtlib::kMaxDerivativeOrder ||
+        vDerivatives > nmtlib::kMaxDerivativeOrder)
+        return IW_ERR_GENERAL;
+    const unsigned long columns = vDerivatives + 1;
+    std::vector<point> cells((uDerivatives + 1) * columns);
+    std::vector<point*> rows;
+    for (unsigned long i = 0; i <= uDerivatives; ++i)
+        rows.push_back(&cells[i * columns]);
+    if (const short status = N_surder(m_record.get(), uv.x, uv.y, uFromBelow ? 1 : 2,
+                                      vFromBelow ? 1 : 2, 0, static_cast<short>(uDerivatives),
+                                      static_cast<short>(vDerivatives), rows.data());
+        status != NLIB_OK)
+        return KitStatus(status);
+    for (unsigned long i = 0; i <= uDerivatives; ++i)
+        for (unsigned long j = 0; j < columns; ++j)
+            if (noMixed == 0 || i == 0 || j == 0)
+                out[i * columns + j] = nmtlib::InDimension(rows[i][j], 3);
+    return IW_SUCCESS;
+}
+
+IwExtent2d IwBSplineSurface::GetNaturalUVDomain() const {
+    double u0 = 0.0;
+    double u1 = 0.0;
+    double v0 = 0.0;
+    double v1 = 0.0;
+    if (U_surpar(m_record.get(), &u0, &u1, &v0, &v1) != NLIB_OK)
+        return IwExtent2d();
+    return IwExtent2d(IwVector2d(u0, v0), IwVector2d(u1, v1));
+}
+
+unsigned long IwBSplineSurface::GetDegree(IwSurfParamType direction) const {
+    short p = 0;
+    short q = 0;
+    if (U_surdeg(m_record.get(), &p, &q) != NLIB_OK)
+        return 0;
+    return static_cast<unsigned long>(direction == IW_SP_U ? p : q);
+}
+
+long IwBSplineSurface::GetKnots(IwSurfParamType direction, IwTA<double>& knots,
+                                IwTA<unsigned long>* multiplicities) const {
+    nmtlib::SurfaceView view;
+    if (const long status = view.Read(m_record.get()); status != IW_SUCCESS)
+        return status;
+    return direction == IW_SP_U
+               ? nmtlib::DistinctKnots(view.knotsU, view.maxKnotU, knots, multiplicities)
+               : nmtlib::DistinctKnots(view.knotsV, view.maxKnotV, knots, multiplicities);
+}
+
+bool IwBSplineSurface::IsRational() const {
+    return U_issurr(m_record.get()) == 1;
+}
+
+long IwBSplineSurface::Copy(const IwContext& context, IwSurface*& copy) const {
+    if (const long injected = InjectedStatus("IwSurface::Copy"); injected != IW_SUCCESS)
+        return injected;
+    IwSurface* made = new (context) IwBSplineSurface(*this);
+    if (made == nullptr)
+        return IW_ERR_OUT_OF_MEMORY;
+    copy = made;
+    return IW_SUCCESS;
+}
+
+bool IwBSplineSurface::PassesValidityCheck(int checkType) const {
+    nmtlib::SurfaceView view;
+    if (checkType != 1 || view.Read(m_record.get()) != IW_SUCCESS)
+        return false;
+    for (long i = 0; i <= view.maxPointU; ++i) {
+        for (long j = 0; j <= view.maxPointV; ++j) {
+            const hpoint& h = view.net[i][j];
+            if (!(h.w > 0.0) || !std::isfinite(h.w) ||
+                !nmtlib::IsFinitePoint(IwVector3d(h.x, h.y, h.z)))
+                return false;
+        }
+    }
+    return IwSurface::PassesValidityCheck(checkType);
+}
+
+long IwBSplineSurface::CreateIsoParametricCurve(const IwContext& context, IwSurfParamType type,
+                                                double value, double, IwBSplineCurve*& iso) const {
+    if (const long injected = InjectedStatus("IwSurface::CreateIsoParametricCurve");
+        injected != IW_SUCCESS)
+        return injected;
+    nmtlib::NlibArea area;
+    curve line;
+    U_inicur(&line);
+    // NLib's direction 1 runs along u at a fixed v, 2 along v at a fixed u.
+    if (const short status =
+            N_tooscx(m_record.get(), value, type == IW_SP_U ? 2 : 1, &line, area.get());
+        status != NLIB_OK)
+        return KitStatus(status);
+    IwBSplineCurve* made = new (context) IwBSplineCurve(3, &line);
+    if (made == nullptr)
+        return IW_ERR_OUT_OF_MEMORY;
+    iso = made;
+    return IW_SUCCESS;
+}
+
+long IwBSplineSurface::TrimWithDomain(const IwExtent2d& domain) {
+    if (const long injected = InjectedStatus("IwSurface::TrimWithDomain"); injected != IW_SUCCESS)
+        return injected;
+    const IwVector2d low = domain.GetMin();
+    const IwVector2d high = domain.GetMax();
+    if (!(low.x < high.x) || !(low.y < high.y))
+        return IW_ERR_GENERAL;
+    const surface* source = m_record.get();
+    return m_record.Rebuild([&](surface* out, stacks* area) {
+        return N_toossg(source, low.x, high.x, low.y, high.y, out, area, area);
+    });
+}
+
+long IwBSplineSurface::SwapUV() {
+    if (const long injected = InjectedStatus("IwSurface::SwapUV"); injected != IW_SUCCESS)
+        return injected;
+    const surface* source = m_record.get();
+    return m_record.Rebuild([&](surface* out, stacks* area) {
+        const short copied = U_surcop(source, out, area);
+        return copied == NLIB_OK ? U_swapuv(out, area) : copied;
+    });
+}
+
+surface* IwBSplineSurface::GetGwNurbPointer() {
+    return m_record.get();
+}
+
+const surface* IwBSplineSurface::GetGwNurbPointer() const {
+    return m_record.get();
+}
+
+long IwBSplineSurface::GetCanonical(unsigned long& uDegree, unsigned long& vDegree,
+                                    IwTA<IwVector3d>& points, IwTA<double>& uKnots,
+                                    IwTA<unsigned long>& uMultiplicities, IwTA<double>& vKnots,
+                                    IwTA<unsigned long>& vMultiplicities,
+                                    IwTA<double>* weights) const {
+    if (const long injected = InjectedStatus("IwBSplineSurface::GetCanonical");
+        injected != IW_SUCCESS)
+        return injected;
+    nmtlib::SurfaceView view;
+    if (const long status = view.Read(m_record.get()); status != IW_SUCCESS)
+        return status;
+    // The net's rows lie apart in NLib's storage: gather them u-major.
+    std::vector<hpoint> net;
+    for (long i = 0; i <= view.maxPointU; ++i)
+        net.insert(net.end(), view.net[i], view.net[i] + view.maxPointV + 1);
+    IwTA<IwVector3d> plain;
+    IwTA<double> weightList;
+    IwTA<double> us;
+    IwTA<double> vs;
+    IwTA<unsigned long> uCounts;
+    IwTA<unsigned long> vCounts;
+    for (const long status : {nmtlib::SplitWeights(net.data(), static_cast<long>(net.size()), 3,
+                                                   plain, IsRational() ? &weightList : nullptr),
+                              nmtlib::DistinctKnots(view.knotsU, view.maxKnotU, us, &uCounts),
+                              nmtlib::DistinctKnots(view.knotsV, view.maxKnotV, vs, &vCounts)})
+        if (status != IW_SUCCESS)
+            return status;
+    uDegree = static_cast<unsigned long>(view.degreeU);
+    vDegree = static_cast<unsigned long>(view.degreeV);
+    points = std::move(plain);
+    uKnots = std::move(us);
+    vKnots = std::move(vs);
+    uMultiplicities = std::move(uCounts);
+    vMultiplicities = std::move(vCounts);
+    if (weights != nullptr)
+        *weights = std::move(weightList);
+    return IW_SUCCESS;
+}
