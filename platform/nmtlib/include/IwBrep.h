@@ -59,13 +59,13 @@ public:
 
     // Builds the topology written in data (IwBrepData.h) beside what the B-rep holds. mergeType
     // 0 is the only one (as in MergeBrep); with takeOver 1, the only choice, the B-rep takes the
-    // data's curves and surfaces that the records use (they leave the data's arrays), the
-    // records' attribute index lists (deleted) and every attribute of attributes (attached to
-    // its record's element, the others deleted; the array is emptied). The B-rep's tolerance
-    // becomes the data's when that is larger. 1001 for records that name a record, curve,
-    // surface or attribute that is not there, or that do not make a B-rep, among them a face
-    // without a use or with more than two, a face of an open region without both uses, an
-    // edge's partner links that do not make one cycle of its uses, a curve or surface used
+    // data's curves and surfaces that the records use (their entries become null) and every
+    // attribute of attributes (attached to the element of the record naming it, the others
+    // deleted; the array is emptied). The B-rep takes the data's tolerance when it is above 0.
+    // 1001 for records that name a record, curve, surface or attribute that is not there, or
+    // that do not make a B-rep, among them a face without a use or with more than two, a face of
+    // an open region without both uses, partner links that do not join an edge's uses in one
+    // cycle, radial partners facing different regions, a curve, surface or attribute named
     // twice; 1002 when memory runs out.
     long MakeTopologyFromData(IwBrepData& data, IwTA<IwAttribute*>& attributes, long mergeType,
                               long takeOver);

@@ -37,8 +37,8 @@ constexpr unsigned long IW_NO_RECORD = 999999;
 enum IwEdgeuseKind { IW_EU_EDGE = 0, IW_EU_LONE_VERTEX = 1, IW_EU_VERTEX = 3 };
 
 // The attributes of a record: positions in the attribute array handed to MakeTopologyFromData,
-// each attribute named by one record at most. The list is allocated in a kit context; the data
-// deletes it unless the topology took it over.
+// each attribute named by one record at most. The list is allocated in a kit context and
+// belongs to the data, which deletes it.
 struct IwAttributeData {
     IwTA<unsigned long>* attributeIndices = nullptr;
 };
@@ -102,7 +102,7 @@ struct IwRegionData {
 class IwBrepData : public IwObject {
 public:
     // With ownsGeometry set, the data deletes the curves and surfaces still in its arrays when
-    // it dies (those the topology took over are gone from them).
+    // it dies (the entries of those the topology took over are null).
     explicit IwBrepData(bool ownsGeometry) : m_ownsGeometry(ownsGeometry) {}
     IwBrepData(const IwBrepData&) = delete;
     IwBrepData& operator=(const IwBrepData&) = delete;

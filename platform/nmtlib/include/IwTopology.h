@@ -51,6 +51,8 @@ protected:
     static void SetOwnerOf(IwTopology& child, IwTopology* owner);
 
 private:
+    friend class IwTopologyEditor;
+
     IwTopology* m_pOwner = nullptr;
 };
 

@@ -1,0 +1,310 @@
+#include "brep_data_plan.h"
+
+#include "IwAttribute.h"
+#include "IwCurve.h"
+#include "IwSurface.h"
+
+#include <algorithm>
+
+namespace {
+
+bool InRange(unsigned long first, unsigned long count, unsigned long size) {
+    return first <= size && count <= size - first;
+}
+
+// Marks index in claimed; false when it is out of range or was claimed before.
+bool Claim(std::vector<bool>& claimed, unsigned long index) {
+    if (index >= claimed.size() || claimed[index])
+        return false;
+    claimed[index] = true;
+    return true;
+}
+
+} // namespace
+
+long IwBrepDataPlan::Read() {
+    m_curveClaimed.assign(m_data.curves.GetSize(), false);
+    m_surfaceClaimed.assign(m_data.surfaces.GetSize(), false);
+    m_loopClaimed.assign(m_data.loops.GetSize(), false);
+    m_attributeClaimed.assign(m_attributes.GetSize(), false);
+    long status = ReadRegions();
+    if (status == IW_SUCCESS)
+        status = ReadFaces();
+    if (status == IW_SUCCESS)
+        status = ReadEdgeCycles();
+    if (status == IW_SUCCESS)
+        status = FormShells();
+    if (status == IW_SUCCESS)
+        status = ReadAttributes();
+    return status;
+}
+
+long IwBrepDataPlan::ReadRegions() {
+    if (!InRange(m_data.firstRegion, m_data.numRegions, m_data.regions.GetSize()))
+        return IW_ERR_GENERAL;
+    const unsigned long end = m_data.firstRegion + m_data.numRegions;
+    // Every solid and cavity is numbered first, so that a solid may lie in the cavity of a
+    // solid whose record comes after its own.
+    std::unordered_set<unsigned long> shellsSeen;
+    for (unsigned long r = m_data.firstRegion; r < end; ++r) {
+        const IwRegionData& region = m_data.regions[r];
+        if (region.numShells == 0 ||
+            !InRange(region.firstShell, region.numShells, m_data.shells.GetSize()) ||
+            (region.open && m_data.solid))
+            return IW_ERR_GENERAL;
+        for (unsigned long s = region.firstShell; s < region.firstShell + region.numShells; ++s)
+            if (!shellsSeen.insert(s).second)
+                return IW_ERR_GENERAL;
+        if (region.open)
+            continue;
+        m_solidOf[r] = regionCount++;
+        for (unsigned long s = region.firstShell + 1; s < region.firstShell + region.numShells; ++s)
+            m_cavityOf[s] = regionCount++;
+    }
+    for (unsigned long r = m_data.firstRegion; r < end; ++r)
+        if (long status = ReadRegion(r); status != IW_SUCCESS)
+            return status;
+    return PlaceOutsides();
+}
+
+long IwBrepDataPlan::ReadRegion(unsigned long record) {
+    const IwRegionData& region = m_data.regions[record];
+    const unsigned long lastShell = region.firstShell + region.numShells;
+    if (region.enclosingVoid != IW_NO_RECORD &&
+        (region.open || m_cavityOf.count(region.enclosingVoid) == 0 ||
+         (region.enclosingVoid > region.firstShell && region.enclosingVoid < lastShell)))
+        return IW_ERR_GENERAL;
+    const unsigned long around =
+        region.enclosingVoid == IW_NO_RECORD ? 0 : m_cavityOf[region.enclosingVoid];
+    // The faces and how many records name each, before any side is placed.
+    for (unsigned long s = region.firstShell; s < lastShell; ++s) {
+        const IwShellData& shell = m_data.shells[s];
+        if (shell.shellType != 1 || shell.numFaceuses == 0 ||
+            !InRange(shell.firstFaceuse, shell.numFaceuses, m_data.faceuses.GetSize()))
+            return IW_ERR_GENERAL;
+        for (unsigned long u = shell.firstFaceuse; u < shell.firstFaceuse + shell.numFaceuses;
+             ++u) {
+            const unsigned long face = m_data.faceuses[u].face;
+            if (face >= m_data.faces.GetSize())
+                return IW_ERR_GENERAL;
+            if (m_faceIndex.emplace(face, faces.size()).second)
+                faces.push_back(FacePlan{face, 0, {}});
+            ++faces[m_faceIndex[face]].uses;
+            if (region.open)
+                ++m_openUses[face];
+            else
+                m_closedUses.emplace_back(u, s == region.firstShell ? around : m_cavityOf[s]);
+        }
+    }
+    return IW_SUCCESS;
+}
+
+// The sides that the records give, in record order, then the sides beyond the solids.
+long IwBrepDataPlan::PlaceOutsides() {
+    const unsigned long end = m_data.firstRegion + m_data.numRegions;
+    for (unsigned long r = m_data.firstRegion; r < end; ++r) {
+        const IwRegionData& region = m_data.regions[r];
+        for (unsigned long s = region.firstShell; s < region.firstShell + region.numShells; ++s) {
+            const IwShellData& shell = m_data.shells[s];
+            for (unsigned long u = shell.firstFaceuse; u < shell.firstFaceuse + shell.numFaceuses;
+                 ++u)
+                if (long status = PlaceSide(u, region.open ? 0 : m_solidOf[r], region.open);
+                    status != IW_SUCCESS)
+                    return status;
+            const std::pair<unsigned long, int>& first =
+                sideOrder[sideOrder.size() - shell.numFaceuses];
+            shellRecords.push_back(ShellRecordPlan{s, first.first, first.second});
+        }
+    }
+    for (const auto& [faceuse, beyond] : m_closedUses) {
+        const IwFaceuseData& record = m_data.faceuses[faceuse];
+        const unsigned long index = m_faceIndex[record.face];
+        if (faces[index].uses != 1)
+            continue;
+        const int side = record.sense ? 0 : 1;
+        faces[index].sides[side] = Side{beyond, 0, true};
+        sideOrder.emplace_back(index, side);
+    }
+    for (const FacePlan& face : faces)
+        if (!face.sides[0].set || !face.sides[1].set)
+            return IW_ERR_GENERAL;
+    return IW_SUCCESS;
+}
+
+// A record of an open region gives the side it names (upward for sense true); one of a closed
+// region names the side that looks away from the solid, so the side inside is the other one.
+long IwBrepDataPlan::PlaceSide(unsigned long faceuse, unsigned long region, bool open) {
+    const IwFaceuseData& record = m_data.faceuses[faceuse];
+    const unsigned long index = m_faceIndex[record.face];
+    FacePlan& face = faces[index];
+    const unsigned long openUses = m_openUses.count(record.face) ? m_openUses[record.face] : 0;
+    if (face.uses > 2 || (openUses != 0 && (openUses != 2 || face.uses != 2)))
+        return IW_ERR_GENERAL;
+    const int side = (record.sense ? 0 : 1) ^ (open ? 0 : 1);
+    if (face.sides[side].set)
+        return IW_ERR_GENERAL;
+    face.sides[side] = Side{region, 0, true};
+    sideOrder.emplace_back(index, side);
+    return IW_SUCCESS;
+}
+
+long IwBrepDataPlan::ReadFaces() {
+    for (unsigned long f = 0; f < faces.size(); ++f) {
+        const IwFaceData& face = m_data.faces[faces[f].record];
+        if (!Claim(m_surfaceClaimed, face.surface) || m_data.surfaces[face.surface] == nullptr ||
+            m_data.surfaces[face.surface]->IsOwned() || face.uvDomain.IsEmpty() ||
+            face.numLoops == 0 || !InRange(face.firstLoop, face.numLoops, m_data.loops.GetSize()))
+            return IW_ERR_GENERAL;
+        for (unsigned long l = face.firstLoop; l < face.firstLoop + face.numLoops; ++l) {
+            if (!Claim(m_loopClaimed, l))
+                return IW_ERR_GENERAL;
+            if (long status = ReadLoop(l, f); status != IW_SUCCESS)
+                return status;
+        }
+    }
+    return IW_SUCCESS;
+}
+
+long IwBrepDataPlan::ReadLoop(unsigned long index, unsigned long face) {
+    const IwLoopData& loop = m_data.loops[index];
+    if (loop.numEdgeuses == 0 ||
+        !InRange(loop.firstEdgeuse, loop.numEdgeuses, m_data.edgeuses.GetSize()) ||
+        (loop.vertexLoop && (loop.numEdgeuses != 1 || loop.vertex >= m_data.vertices.GetSize())))
+        return IW_ERR_GENERAL;
+    for (unsigned long u = loop.firstEdgeuse; u < loop.firstEdgeuse + loop.numEdgeuses; ++u) {
+        const IwEUData& use = m_data.edgeuses[u];
+        const bool kindFits = loop.vertexLoop
+                                  ? use.kind == IW_EU_LONE_VERTEX && use.element == loop.vertex
+                                  : use.kind == IW_EU_EDGE || use.kind == IW_EU_VERTEX;
+        const unsigned long elements =
+            use.kind == IW_EU_EDGE ? m_data.edges.GetSize() : m_data.vertices.GetSize();
+        if (!kindFits || use.loop != index || use.element >= elements ||
+            (use.uvCurve != IW_NO_RECORD && ClaimCurve(use.uvCurve) != IW_SUCCESS))
+            return IW_ERR_GENERAL;
+        m_useFace[u] = face;
+        if (use.kind == IW_EU_EDGE) {
+            m_edgeUses[use.element].push_back(Plain(u));
+            continue;
+        }
+        m_vertexUsed.insert(use.element);
+        radial[Plain(u)] = Mate(Plain(u));
+        radial[Mate(Plain(u))] = Plain(u);
+    }
+    return IW_SUCCESS;
+}
+
+long IwBrepDataPlan::ClaimCurve(unsigned long index) {
+    if (!Claim(m_curveClaimed, index) || m_data.curves[index] == nullptr ||
+        m_data.curves[index]->IsOwned())
+        return IW_ERR_GENERAL;
+    return IW_SUCCESS;
+}
+
+long IwBrepDataPlan::ReadEdgeCycles() {
+    for (const auto& entry : m_edgeUses)
+        edges.push_back(entry.first);
+    std::sort(edges.begin(), edges.end());
+    for (unsigned long e : edges) {
+        const IwEdgeData& edge = m_data.edges[e];
+        const std::vector<UseCode>& uses = m_edgeUses[e];
+        if (ClaimCurve(edge.curve) != IW_SUCCESS ||
+            edge.interval.GetMin() >= edge.interval.GetMax() ||
+            edge.startVertex >= m_data.vertices.GetSize() ||
+            edge.endVertex >= m_data.vertices.GetSize() ||
+            std::find(uses.begin(), uses.end(), Plain(edge.firstEdgeuse)) == uses.end())
+            return IW_ERR_GENERAL;
+        m_vertexUsed.insert(edge.startVertex);
+        m_vertexUsed.insert(edge.endVertex);
+        if (long status = ReadEdgeCycle(uses); status != IW_SUCCESS)
+            return status;
+    }
+    vertices.assign(m_vertexUsed.begin(), m_vertexUsed.end());
+    std::sort(vertices.begin(), vertices.end());
+    return IW_SUCCESS;
+}
+
+// The partner links of an edge's uses must join them all in one cycle, mates side by side;
+// each use's radial partner is its neighbour other than its mate.
+long IwBrepDataPlan::ReadEdgeCycle(const std::vector<UseCode>& plains) {
+    std::unordered_map<UseCode, UseCode> next;
+    std::unordered_map<UseCode, UseCode> previous;
+    for (UseCode plain : plains)
+        for (int link = 0; link < 2; ++link) {
+            const long partner = m_data.edgeuses[RecordOf(plain)].partners[link];
+            const UseCode to = partner >= 0 ? Plain(static_cast<unsigned long>(partner))
+                                            : Mate(Plain(static_cast<unsigned long>(~partner)));
+            const UseCode from = link == 0 ? plain : Mate(plain);
+            const bool known = std::find(plains.begin(), plains.end(), to & ~1UL) != plains.end();
+            if (!known || !previous.emplace(to, from).second)
+                return IW_ERR_GENERAL;
+            next[from] = to;
+        }
+    for (UseCode plain : plains)
+        if (next[plain] != Mate(plain) && next[Mate(plain)] != plain)
+            return IW_ERR_GENERAL;
+    UseCode use = plains.front();
+    for (std::size_t step = 1; step < 2 * plains.size(); ++step) {
+        use = next[use];
+        if (use == plains.front())
+            return IW_ERR_GENERAL;
+    }
+    for (const auto& [from, to] : next)
+        radial[from] = to == Mate(from) ? previous[from] : to;
+    return IW_SUCCESS;
+}
+
+// Shells are the connected sets of face sides in each region, joined round edges by radial
+// partners, which must therefore face the same region.
+long IwBrepDataPlan::FormShells() {
+    std::vector<unsigned long> parent(faces.size() * 2);
+    for (unsigned long i = 0; i < parent.size(); ++i)
+        parent[i] = i;
+    auto root = [&parent](unsigned long x) {
+        while (parent[x] != x)
+            x = parent[x] = parent[parent[x]];
+        return x;
+    };
+    auto sideOf = [this](UseCode use) { return m_useFace[RecordOf(use)] * 2 + (use & 1UL); };
+    for (const auto& [from, to] : radial) {
+        if (m_data.edgeuses[RecordOf(from)].kind != IW_EU_EDGE)
+            continue;
+        const unsigned long a = sideOf(from);
+        const unsigned long b = sideOf(to);
+        if (faces[a / 2].sides[a % 2].region != faces[b / 2].sides[b % 2].region)
+            return IW_ERR_GENERAL;
+        parent[root(a)] = root(b);
+    }
+    std::unordered_map<unsigned long, unsigned long> shellOfRoot;
+    for (const auto& [face, side] : sideOrder) {
+        Side& placed = faces[face].sides[side];
+        const auto made = shellOfRoot.emplace(root(face * 2 + side), shellRegions.size());
+        if (made.second)
+            shellRegions.push_back(placed.region);
+        placed.shell = made.first->second;
+    }
+    return IW_SUCCESS;
+}
+
+long IwBrepDataPlan::ReadAttributes() {
+    auto claim = [this](const IwAttributeData& record) {
+        if (record.attributeIndices == nullptr)
+            return true;
+        for (unsigned long i = 0; i < record.attributeIndices->GetSize(); ++i) {
+            const unsigned long index = (*record.attributeIndices)[i];
+            if (!Claim(m_attributeClaimed, index) || m_attributes[index] == nullptr ||
+                m_attributes[index]->IsOwned())
+                return false;
+        }
+        return true;
+    };
+    bool ok = true;
+    for (unsigned long v : vertices)
+        ok = ok && claim(m_data.vertices[v]);
+    for (unsigned long e : edges)
+        ok = ok && claim(m_data.edges[e]);
+    for (const FacePlan& face : faces)
+        ok = ok && claim(m_data.faces[face.record]);
+    for (const ShellRecordPlan& shell : shellRecords)
+        ok = ok && claim(m_data.shells[shell.record]);
+    return ok ? IW_SUCCESS : IW_ERR_GENERAL;
+}

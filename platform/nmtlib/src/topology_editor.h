@@ -1,0 +1,80 @@
+#pragma once
+
+// IwTopologyEditor: the kit's own access to the links of B-rep elements, for the operations
+// that build, copy, move and turn over topology. Each Add operation allocates one element in
+// the context of its owner and inserts it; on 1002 nothing was added.
+
+#include "IwBrep.h"
+#include "IwEdge.h"
+#include "IwEdgeuse.h"
+#include "IwFace.h"
+#include "IwFaceuse.h"
+#include "IwLoop.h"
+#include "IwLoopuse.h"
+#include "IwRegion.h"
+#include "IwShell.h"
+#include "IwVertex.h"
+
+class IwCurve;
+class IwSurface;
+
+class IwTopologyEditor {
+public:
+    static long AddRegion(IwBrep& brep, IwRegion*& region);
+    static long AddShell(IwRegion& region, IwShellType type, IwShell*& shell);
+    static long AddVertex(IwBrep& brep, const IwVector3d& point, IwVertex*& vertex);
+    static long AddEdge(IwBrep& brep, IwVertex* start, IwVertex* end, IwEdge*& edge);
+    static long AddFace(IwBrep& brep, IwFace*& face);
+    static long AddLoop(IwFace& face, IwLoop*& loop);
+    static long AddFaceuse(IwShell& shell, IwFace& face, IwOrTy orientation, IwFaceuse*& faceuse);
+    static long AddLoopuse(IwFaceuse& faceuse, IwLoop& loop, IwOrTy orientation,
+                           IwLoopuse*& loopuse);
+    // An edge use of edge, or (edge null) a vertex use of vertex, in a loop use or wire shell.
+    static long AddEdgeuse(IwOwningTopology& owner, IwEdge* edge, IwVertex* vertex,
+                           IwOrTy orientation, IwEdgeuse*& edgeuse);
+
+    // The two uses of a face (the one of orientation 1 becomes its upward use), of a loop (the
+    // one in the face's upward use becomes the loop's upward use), of an edge on the two sides
+    // of a face or wire.
+    static void PairFaceuses(IwFaceuse& first, IwFaceuse& second);
+    static void PairLoopuses(IwLoopuse& first, IwLoopuse& second);
+    static void PairEdgeuses(IwEdgeuse& first, IwEdgeuse& second);
+    static void SetRadial(IwEdgeuse& first, IwEdgeuse& second);
+    static void SetFirstEdgeuse(IwEdge& edge, IwEdgeuse* edgeuse) { edge.m_pFirstUse = edgeuse; }
+    static IwEdgeuse* FirstEdgeuse(const IwEdge& edge) { return edge.m_pFirstUse; }
+    static void SetShellVertex(IwShell& shell, IwVertex* vertex) { shell.m_pVertex = vertex; }
+
+    // Geometry taken over by an element (null gives it up without deleting it).
+    static void SetSurface(IwFace& face, IwSurface* surface, const IwExtent2d& domain);
+    static void SetCurve(IwEdge& edge, IwCurve* curve, const IwExtent1d& interval);
+    static void SetUVCurve(IwEdgeuse& edgeuse, IwCurve* curve);
+
+    // The infinite region, made when the B-rep has none; 1002 when it cannot be.
+    static long EnsureInfiniteRegion(IwBrep& brep);
+    // Makes room in target for all of source's topology; 1002 when it cannot.
+    static long ReserveMerge(IwBrep& target, const IwBrep& source);
+    // Moves source's topology into target after ReserveMerge; source keeps its infinite region.
+    static void MoveTopology(IwBrep& target, IwBrep& source);
+    // Deletes every element of the B-rep, its infinite region too.
+    static void DeleteTopology(IwBrep& brep);
+    // Turns every face use and loop use of the B-rep over (after a mirroring), so that each face
+    // use's orientation and its loop uses' running direction agree again.
+    static void TurnOver(IwBrep& brep);
+
+    static const IwTA<IwFace*>& Faces(const IwBrep& brep) { return brep.m_faces; }
+    static const IwTA<IwEdge*>& Edges(const IwBrep& brep) { return brep.m_edges; }
+    static const IwTA<IwVertex*>& Vertices(const IwBrep& brep) { return brep.m_vertices; }
+    static const IwTA<IwTopology*>& Children(const IwOwningTopology& owner) {
+        return owner.m_children;
+    }
+    static void SetTolerance(IwBrep& brep, double tolerance) { brep.m_tolerance = tolerance; }
+    static void SetPoint(IwVertex& vertex, const IwVector3d& point) { vertex.m_point = point; }
+
+private:
+    // Allocates element in owner's context and appends it to list with owner as its owner;
+    // 1002 (element deleted) when the list cannot grow.
+    template <class T> static long Adopt(IwTopology& owner, IwTA<T*>& list, T* element);
+    static long Insert(IwOwningTopology& owner, IwTopology* element);
+    // Appends from's elements to to (which has room) with owner as their owner; empties from.
+    template <class T> static void MoveAll(IwTA<T*>& from, IwTA<T*>& to, IwTopology& owner);
+};
