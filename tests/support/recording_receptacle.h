@@ -113,13 +113,12 @@ public:
                    CvStdVector<IwAttribute*>& passed) override {
         points.push_back(point);
         const unsigned n = Keep(passed);
-        return Record("point " + Name(id) + " (" + Number(point.x) + ", " + Number(point.y) +
-                      ", " + Number(point.z) + ") " + std::to_string(n) + " attributes");
+        return Record("point " + Name(id) + " (" + Number(point.x) + ", " + Number(point.y) + ", " +
+                      Number(point.z) + ") " + std::to_string(n) + " attributes");
     }
     long PassCoordinateSystem(const CvAbstractIdentifier& id, const IwVector3d& origin,
                               const IwVector3d& xAxis, const IwVector3d& yAxis,
-                              const IwVector3d& zAxis,
-                              CvStdVector<IwAttribute*>& passed) override {
+                              const IwVector3d& zAxis, CvStdVector<IwAttribute*>& passed) override {
         systems.push_back({origin, xAxis, yAxis, zAxis});
         const unsigned n = Keep(passed);
         return Record("coordinate system " + Name(id) + " " + std::to_string(n) + " attributes");
@@ -141,9 +140,9 @@ public:
         lineEnds.push_back({start, end});
         return Record("line " + Name(id));
     }
-    long PassCircle(const CvAbstractIdentifier& id, IwBSplineCurve* curve,
-                    const IwVector3d& centre, const IwVector3d& xAxis, const IwVector3d& yAxis,
-                    double radius, double sweep) override {
+    long PassCircle(const CvAbstractIdentifier& id, IwBSplineCurve* curve, const IwVector3d& centre,
+                    const IwVector3d& xAxis, const IwVector3d& yAxis, double radius,
+                    double sweep) override {
         curves.emplace_back(curve);
         circles.push_back({centre, xAxis, yAxis, radius, sweep});
         return Record("circle " + Name(id));
