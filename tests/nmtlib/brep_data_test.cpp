@@ -104,6 +104,9 @@ TEST_F(BrepDataTest, CubeFromRecordsHasSixFacesTwelveEdgesEightVerticesAndMatedU
     m_data.solid = true;
     m_data.tolerance = 0.0005;
     m_writer.PairAsWritten();
+    IwCurve* trim = topotest::NewSegment(m_context, IwVector3d(0, 0, 0), IwVector3d(0, 1, 0));
+    m_data.edgeuses[0].uvCurve = m_data.curves.GetSize();
+    m_data.curves.Add(trim);
 
     ASSERT_EQ(Build(), IW_SUCCESS);
     EXPECT_EQ(m_brep->ValidatePointers(), IW_SUCCESS);
@@ -130,6 +133,13 @@ TEST_F(BrepDataTest, CubeFromRecordsHasSixFacesTwelveEdgesEightVerticesAndMatedU
         ASSERT_EQ(Shells(*region).size(), 1u);
         EXPECT_EQ(Faceuses(*Shells(*region)[0]).size(), 6u);
     }
+    // The first record's use runs in the first face's upward loop use, with its trim curve.
+    IwTA<IwLoopuse*> loopuses;
+    Faces(*m_brep)[0]->GetUpwardLoopuses(loopuses);
+    IwTA<IwEdgeuse*> uses;
+    loopuses[0]->GetEdgeuses(uses);
+    EXPECT_EQ(uses[0]->GetUVTrimCurvePointer(), trim);
+    EXPECT_EQ(uses[0]->GetMate()->GetUVTrimCurvePointer(), nullptr);
     // The kit took the geometry over.
     for (unsigned long i = 0; i < m_data.curves.GetSize(); ++i)
         EXPECT_EQ(m_data.curves[i], nullptr);

@@ -499,6 +499,7 @@ TEST_F(BSplineCurveTest, MalformedRecordsGiveAnEmptyCurveThatRefusesEverything) 
         EXPECT_EQ(c->ReverseParameterization(IwExtent1d(0, 1), output), IW_ERR_GENERAL);
         EXPECT_EQ(c->EditParameterization(IwExtent1d(0, 1)), IW_ERR_GENERAL);
         EXPECT_EQ(c->DegreeElevate(4), IW_ERR_GENERAL);
+        EXPECT_EQ(c->InsertKnots(IwTA<double>()), IW_ERR_GENERAL);
         EXPECT_EQ(c->EditEndPoint(true, IwVector3d()), IW_ERR_GENERAL);
         EXPECT_EQ(c->GetNumberControlPoints(), 0u);
         CurvePtr good = Wavy();

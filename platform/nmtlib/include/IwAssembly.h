@@ -12,6 +12,7 @@
 class IwAssembly : public IwSAGObject {
 public:
     explicit IwAssembly(const char* name);
+    IwAssembly(const IwAssembly&) = delete;
 
     IwType GetType() const override { return IW_ASSEMBLY_TYPE; }
     bool IsKindOf(IwType type) const override {

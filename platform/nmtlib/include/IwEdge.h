@@ -15,6 +15,7 @@ class IwVertex;
 class IwEdge : public IwTopology {
 public:
     IwEdge() = default;
+    IwEdge(const IwEdge&) = delete;
     // Deletes the curve.
     ~IwEdge() override;
 

@@ -21,6 +21,7 @@ class IwVertex;
 class IwEdgeuse : public IwTopology {
 public:
     IwEdgeuse() = default;
+    IwEdgeuse(const IwEdgeuse&) = delete;
     // Deletes the trim curve.
     ~IwEdgeuse() override;
 
@@ -42,7 +43,8 @@ public:
 
     IwCurve* GetUVTrimCurvePointer() const { return m_pUVCurve; }
     // Takes curve over as the trim curve, deleting the one held before; null empties the slot.
-    void SetUVTrimCurve(IwCurve* curve);
+    // 1001 for a curve that belongs to something else.
+    long SetUVTrimCurve(IwCurve* curve);
 
 private:
     friend class IwTopologyEditor;

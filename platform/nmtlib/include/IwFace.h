@@ -16,6 +16,7 @@ class IwSurface;
 class IwFace : public IwOwningTopology {
 public:
     IwFace() = default;
+    IwFace(const IwFace&) = delete;
     // Deletes the surface.
     ~IwFace() override;
 

@@ -16,6 +16,7 @@ class IwShell;
 class IwFaceuse : public IwOwningTopology {
 public:
     IwFaceuse() = default;
+    IwFaceuse(const IwFaceuse&) = delete;
 
     IwType GetType() const override { return IW_FACEUSE_TYPE; }
     bool IsKindOf(IwType type) const override {

@@ -11,6 +11,7 @@ class IwLoopuse;
 class IwLoop : public IwTopology {
 public:
     IwLoop() = default;
+    IwLoop(const IwLoop&) = delete;
 
     IwType GetType() const override { return IW_LOOP_TYPE; }
     bool IsKindOf(IwType type) const override {

@@ -15,6 +15,7 @@ class IwLoop;
 class IwLoopuse : public IwOwningTopology {
 public:
     IwLoopuse() = default;
+    IwLoopuse(const IwLoopuse&) = delete;
 
     IwType GetType() const override { return IW_LOOPUSE_TYPE; }
     bool IsKindOf(IwType type) const override {

@@ -13,6 +13,7 @@ class IwShell;
 class IwRegion : public IwOwningTopology {
 public:
     IwRegion() = default;
+    IwRegion(const IwRegion&) = delete;
 
     IwType GetType() const override { return IW_REGION_TYPE; }
     bool IsKindOf(IwType type) const override {

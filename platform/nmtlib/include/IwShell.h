@@ -17,6 +17,7 @@ enum IwShellType { IW_FACEUSE_SHELL = 1, IW_WIRE_SHELL = 2, IW_VERTEX_SHELL = 3 
 class IwShell : public IwOwningTopology {
 public:
     explicit IwShell(IwShellType type) : m_type(type) {}
+    IwShell(const IwShell&) = delete;
 
     IwType GetType() const override { return IW_SHELL_TYPE; }
     bool IsKindOf(IwType type) const override {

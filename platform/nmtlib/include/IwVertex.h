@@ -11,6 +11,7 @@ class IwBrep;
 class IwVertex : public IwTopology {
 public:
     explicit IwVertex(const IwVector3d& point) : m_point(point) {}
+    IwVertex(const IwVertex&) = delete;
 
     IwType GetType() const override { return IW_VERTEX_TYPE; }
     bool IsKindOf(IwType type) const override {

@@ -8,8 +8,6 @@
 #include "topology_editor.h"
 
 #include <unordered_map>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -91,7 +89,6 @@ private:
             if (status != IW_SUCCESS)
                 break;
             m_map[edge] = copy;
-            m_edges.emplace_back(edge, copy);
             copy->SetTolerance(edge->GetTolerance());
             status = CopyGeometry(edge->GetCurve(), [&](IwCurve* curve) {
                 IwTopologyEditor::SetCurve(*copy, curve, edge->GetInterval());
@@ -138,127 +135,117 @@ private:
         return status;
     }
 
+    // Copies every child of kind T of from below to: make gives a child's copy, which then
+    // takes the child's attributes, and descend copies what lies below the child.
+    template <class T, class Make, class Descend>
+    long CloneChildren(const IwOwningTopology& from, Make make, Descend descend) {
+        IwTA<T*> children;
+        long status = from.GetAll(children);
+        for (unsigned long i = 0; status == IW_SUCCESS && i < children.GetSize(); ++i) {
+            T* copy = nullptr;
+            status = make(*children[i], copy);
+            if (status != IW_SUCCESS)
+                break;
+            m_map[children[i]] = copy;
+            status = CopyAttributes(*children[i], *copy);
+            if (status == IW_SUCCESS)
+                status = descend(*children[i], *copy);
+        }
+        return status;
+    }
+
     long CloneRegions() {
-        IwTA<IwRegion*> regions;
-        long status = m_from.GetRegions(regions);
-        for (unsigned long i = 0; status == IW_SUCCESS && i < regions.GetSize(); ++i) {
-            IwRegion* copy = m_to.GetInfiniteRegion();
-            if (!regions[i]->IsInfinite())
-                status = IwTopologyEditor::AddRegion(m_to, copy);
-            if (status == IW_SUCCESS)
-                status = CopyAttributes(*regions[i], *copy);
-            if (status == IW_SUCCESS)
-                status = CloneShells(*regions[i], *copy);
-        }
-        return status;
+        return CloneChildren<IwRegion>(
+            m_from,
+            [this](const IwRegion& region, IwRegion*& copy) {
+                copy = m_to.GetInfiniteRegion();
+                return region.IsInfinite() ? IW_SUCCESS : IwTopologyEditor::AddRegion(m_to, copy);
+            },
+            [this](const IwRegion& region, IwRegion& copy) { return CloneShells(region, copy); });
     }
 
-    long CloneShells(const IwRegion& region, IwRegion& copy) {
-        IwTA<IwShell*> shells;
-        long status = region.GetShells(shells);
-        for (unsigned long i = 0; status == IW_SUCCESS && i < shells.GetSize(); ++i) {
-            const IwShell* shell = shells[i];
-            IwShell* shellCopy = nullptr;
-            status = IwTopologyEditor::AddShell(copy, shell->GetShellType(), shellCopy);
-            if (status != IW_SUCCESS)
-                break;
-            IwTopologyEditor::SetShellVertex(*shellCopy, Map(shell->GetVertex()));
-            status = CopyAttributes(*shell, *shellCopy);
-            if (status == IW_SUCCESS)
-                status = CloneFaceuses(*shell, *shellCopy);
-            if (status == IW_SUCCESS)
-                status = CloneEdgeuses(*shell, *shellCopy);
-        }
-        return status;
-    }
-
-    long CloneFaceuses(const IwShell& shell, IwShell& copy) {
-        IwTA<IwFaceuse*> faceuses;
-        long status = shell.GetFaceuses(faceuses);
-        for (unsigned long i = 0; status == IW_SUCCESS && i < faceuses.GetSize(); ++i) {
-            const IwFaceuse* faceuse = faceuses[i];
-            IwFaceuse* faceuseCopy = nullptr;
-            status = IwTopologyEditor::AddFaceuse(copy, *Map(faceuse->GetFace()),
-                                                  faceuse->GetOrientation(), faceuseCopy);
-            if (status != IW_SUCCESS)
-                break;
-            m_map[faceuse] = faceuseCopy;
-            m_faceuses.emplace_back(faceuse, faceuseCopy);
-            status = CopyAttributes(*faceuse, *faceuseCopy);
-            if (status == IW_SUCCESS)
-                status = CloneLoopuses(*faceuse, *faceuseCopy);
-        }
-        return status;
-    }
-
-    long CloneLoopuses(const IwFaceuse& faceuse, IwFaceuse& copy) {
-        IwTA<IwLoopuse*> loopuses;
-        long status = faceuse.GetLoopuses(loopuses);
-        for (unsigned long i = 0; status == IW_SUCCESS && i < loopuses.GetSize(); ++i) {
-            const IwLoopuse* loopuse = loopuses[i];
-            IwLoopuse* loopuseCopy = nullptr;
-            status = IwTopologyEditor::AddLoopuse(copy, *Map(loopuse->GetLoop()),
-                                                  loopuse->GetOrientation(), loopuseCopy);
-            if (status != IW_SUCCESS)
-                break;
-            m_map[loopuse] = loopuseCopy;
-            m_loopuses.emplace_back(loopuse, loopuseCopy);
-            status = CopyAttributes(*loopuse, *loopuseCopy);
-            if (status == IW_SUCCESS)
-                status = CloneEdgeuses(*loopuse, *loopuseCopy);
-        }
-        return status;
-    }
-
-    template <class Owner> long CloneEdgeuses(const Owner& owner, Owner& copy) {
-        IwTA<IwEdgeuse*> edgeuses;
-        long status = owner.GetEdgeuses(edgeuses);
-        for (unsigned long i = 0; status == IW_SUCCESS && i < edgeuses.GetSize(); ++i) {
-            const IwEdgeuse* edgeuse = edgeuses[i];
-            IwEdgeuse* edgeuseCopy = nullptr;
-            status = IwTopologyEditor::AddEdgeuse(copy, Map(edgeuse->GetEdge()),
-                                                  Map(edgeuse->GetStartVertex()),
-                                                  edgeuse->GetOrientation(), edgeuseCopy);
-            if (status != IW_SUCCESS)
-                break;
-            m_map[edgeuse] = edgeuseCopy;
-            m_edgeuses.emplace_back(edgeuse, edgeuseCopy);
-            status = CopyGeometry(edgeuse->GetUVTrimCurvePointer(), [&](IwCurve* curve) {
-                IwTopologyEditor::SetUVCurve(*edgeuseCopy, curve);
+    long CloneShells(const IwRegion& region, IwRegion& to) {
+        return CloneChildren<IwShell>(
+            region,
+            [this, &to](const IwShell& shell, IwShell*& copy) {
+                long status = IwTopologyEditor::AddShell(to, shell.GetShellType(), copy);
+                if (status == IW_SUCCESS)
+                    IwTopologyEditor::SetShellVertex(*copy, Map(shell.GetVertex()));
+                return status;
+            },
+            [this](const IwShell& shell, IwShell& copy) {
+                long status = CloneFaceuses(shell, copy);
+                return status == IW_SUCCESS ? CloneEdgeuses(shell, copy) : status;
             });
-            if (status == IW_SUCCESS)
-                status = CopyAttributes(*edgeuse, *edgeuseCopy);
-        }
-        return status;
     }
 
-    // Mates, radial partners and first uses, once every element has its copy.
+    long CloneFaceuses(const IwShell& shell, IwShell& to) {
+        return CloneChildren<IwFaceuse>(
+            shell,
+            [this, &to](const IwFaceuse& faceuse, IwFaceuse*& copy) {
+                return IwTopologyEditor::AddFaceuse(to, *Map(faceuse.GetFace()),
+                                                    faceuse.GetOrientation(), copy);
+            },
+            [this](const IwFaceuse& faceuse, IwFaceuse& copy) {
+                return CloneLoopuses(faceuse, copy);
+            });
+    }
+
+    long CloneLoopuses(const IwFaceuse& faceuse, IwFaceuse& to) {
+        return CloneChildren<IwLoopuse>(
+            faceuse,
+            [this, &to](const IwLoopuse& loopuse, IwLoopuse*& copy) {
+                return IwTopologyEditor::AddLoopuse(to, *Map(loopuse.GetLoop()),
+                                                    loopuse.GetOrientation(), copy);
+            },
+            [this](const IwLoopuse& loopuse, IwLoopuse& copy) {
+                return CloneEdgeuses(loopuse, copy);
+            });
+    }
+
+    long CloneEdgeuses(const IwOwningTopology& owner, IwOwningTopology& to) {
+        return CloneChildren<IwEdgeuse>(
+            owner,
+            [this, &to](const IwEdgeuse& edgeuse, IwEdgeuse*& copy) {
+                long status = IwTopologyEditor::AddEdgeuse(to, Map(edgeuse.GetEdge()),
+                                                           Map(edgeuse.GetStartVertex()),
+                                                           edgeuse.GetOrientation(), copy);
+                if (status != IW_SUCCESS)
+                    return status;
+                return CopyGeometry(edgeuse.GetUVTrimCurvePointer(), [copy](IwCurve* curve) {
+                    IwTopologyEditor::SetUVCurve(*copy, curve);
+                });
+            },
+            [](const IwEdgeuse&, IwEdgeuse&) { return IW_SUCCESS; });
+    }
+
+    // Mates, radial partners and first uses, once every element has its copy (links of an
+    // original that lead out of it are left empty).
     void Link() {
-        for (auto& [original, copy] : m_faceuses)
-            if (original->GetOtherFaceuse() != nullptr)
-                IwTopologyEditor::PairFaceuses(*copy, *Map(original->GetOtherFaceuse()));
-        for (auto& [original, copy] : m_loopuses)
-            if (original->GetMate() != nullptr)
-                IwTopologyEditor::PairLoopuses(*copy, *Map(original->GetMate()));
-        for (auto& [original, copy] : m_edgeuses) {
-            if (IwEdgeuse* mate = Map(original->GetMate()); mate != nullptr)
-                IwTopologyEditor::PairEdgeuses(*copy, *mate);
-            if (IwEdgeuse* radial = Map(original->GetRadial()); radial != nullptr)
-                IwTopologyEditor::SetRadial(*copy, *radial);
+        for (const auto& [original, copy] : m_map) {
+            if (const auto* faceuse = dynamic_cast<const IwFaceuse*>(original)) {
+                if (IwFaceuse* other = Map(faceuse->GetOtherFaceuse()))
+                    IwTopologyEditor::PairFaceuses(*static_cast<IwFaceuse*>(copy), *other);
+            } else if (const auto* loopuse = dynamic_cast<const IwLoopuse*>(original)) {
+                if (IwLoopuse* mate = Map(loopuse->GetMate()))
+                    IwTopologyEditor::PairLoopuses(*static_cast<IwLoopuse*>(copy), *mate);
+            } else if (const auto* edgeuse = dynamic_cast<const IwEdgeuse*>(original)) {
+                auto* use = static_cast<IwEdgeuse*>(copy);
+                if (IwEdgeuse* mate = Map(edgeuse->GetMate()))
+                    IwTopologyEditor::PairEdgeuses(*use, *mate);
+                if (IwEdgeuse* radial = Map(edgeuse->GetRadial()))
+                    IwTopologyEditor::SetRadial(*use, *radial);
+            } else if (const auto* edge = dynamic_cast<const IwEdge*>(original)) {
+                IwTopologyEditor::SetFirstEdgeuse(*static_cast<IwEdge*>(copy),
+                                                  Map(IwTopologyEditor::FirstEdgeuse(*edge)));
+            }
         }
-        for (auto& [original, copy] : m_edges)
-            IwTopologyEditor::SetFirstEdgeuse(*copy,
-                                              Map(IwTopologyEditor::FirstEdgeuse(*original)));
     }
 
     const IwBrep& m_from;
     IwBrep& m_to;
     const IwContext& m_context;
     std::unordered_map<const IwTopology*, IwTopology*> m_map;
-    std::vector<std::pair<const IwEdge*, IwEdge*>> m_edges;
-    std::vector<std::pair<const IwFaceuse*, IwFaceuse*>> m_faceuses;
-    std::vector<std::pair<const IwLoopuse*, IwLoopuse*>> m_loopuses;
-    std::vector<std::pair<const IwEdgeuse*, IwEdgeuse*>> m_edgeuses;
 };
 
 } // namespace

@@ -18,9 +18,11 @@ public:
         : m_brep(brep), m_placement(placement), m_scale(scale) {}
 
     long Run() {
-        long status = MoveFaces();
+        long status = MoveGeometry(IwTopologyEditor::Faces(m_brep),
+                                   [](const IwFace& face) { return face.GetSurface(); });
         if (status == IW_SUCCESS)
-            status = MoveEdges();
+            status = MoveGeometry(IwTopologyEditor::Edges(m_brep),
+                                  [](const IwEdge& edge) { return edge.GetCurve(); });
         if (status != IW_SUCCESS)
             return status;
         MoveVertices();
@@ -31,20 +33,11 @@ public:
     }
 
 private:
-    long MoveFaces() {
-        const IwTA<IwFace*>& faces = IwTopologyEditor::Faces(m_brep);
-        for (unsigned long i = 0; i < faces.GetSize(); ++i)
-            if (IwSurface* surface = faces[i]->GetSurface(); surface != nullptr)
-                if (long status = surface->Transform(m_placement, m_scale); status != IW_SUCCESS)
-                    return status;
-        return IW_SUCCESS;
-    }
-
-    long MoveEdges() {
-        const IwTA<IwEdge*>& edges = IwTopologyEditor::Edges(m_brep);
-        for (unsigned long i = 0; i < edges.GetSize(); ++i)
-            if (IwCurve* curve = edges[i]->GetCurve(); curve != nullptr)
-                if (long status = curve->Transform(m_placement, m_scale); status != IW_SUCCESS)
+    // Moves the geometry of every element (a face's surface, an edge's curve).
+    template <class T, class Geometry> long MoveGeometry(const IwTA<T*>& elements, Geometry of) {
+        for (unsigned long i = 0; i < elements.GetSize(); ++i)
+            if (auto* geometry = of(*elements[i]); geometry != nullptr)
+                if (long status = geometry->Transform(m_placement, m_scale); status != IW_SUCCESS)
                     return status;
         return IW_SUCCESS;
     }

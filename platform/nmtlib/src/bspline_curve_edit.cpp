@@ -144,6 +144,8 @@ long IwBSplineCurve::GetPolygon(const IwExtent1d& interval, IwTA<IwVector3d>& po
 long IwBSplineCurve::InsertKnots(const IwTA<double>& values) {
     if (const long injected = InjectedStatus("IwBSplineCurve::InsertKnots"); injected != IW_SUCCESS)
         return injected;
+    if (GetNaturalInterval().IsEmpty())
+        return IW_ERR_GENERAL;
     const curve* source = m_record.get();
     return m_record.Rebuild([&](curve* out, stacks* area) {
         short status = U_curcop(source, out, area);

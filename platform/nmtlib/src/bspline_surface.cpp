@@ -136,6 +136,9 @@ long IwBSplineSurface::TrimWithDomain(const IwExtent2d& domain) {
 long IwBSplineSurface::SwapUV() {
     if (const long injected = InjectedStatus("IwSurface::SwapUV"); injected != IW_SUCCESS)
         return injected;
+    nmtlib::SurfaceView view;
+    if (const long status = view.Read(m_record.get()); status != IW_SUCCESS)
+        return status;
     const surface* source = m_record.get();
     return m_record.Rebuild([&](surface* out, stacks* area) {
         const short copied = U_surcop(source, out, area);

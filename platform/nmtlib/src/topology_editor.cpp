@@ -5,111 +5,78 @@
 
 #include <utility>
 
-template <class T> long IwTopologyEditor::Adopt(IwTopology& owner, IwTA<T*>& list, T* element) {
-    if (element == nullptr)
+template <class T, class Base, class... Args>
+long IwTopologyEditor::Make(IwTopology& owner, IwTA<Base*>& list, T*& made, Args&&... args) {
+    made = new (owner) T(std::forward<Args>(args)...);
+    if (made == nullptr)
         return IW_ERR_OUT_OF_MEMORY;
-    if (long status = list.Add(element); status != IW_SUCCESS) {
-        delete element;
+    if (long status = list.Add(made); status != IW_SUCCESS) {
+        delete made;
+        made = nullptr;
         return status;
     }
-    IwTopology::SetOwnerOf(*element, &owner);
+    IwTopology::SetOwnerOf(*made, &owner);
     return IW_SUCCESS;
-}
-
-long IwTopologyEditor::Insert(IwOwningTopology& owner, IwTopology* element) {
-    return Adopt(owner, owner.m_children, element);
 }
 
 long IwTopologyEditor::AddRegion(IwBrep& brep, IwRegion*& region) {
-    region = new (brep) IwRegion();
-    long status = Insert(brep, region);
-    if (status != IW_SUCCESS)
-        region = nullptr;
-    return status;
+    return Make(brep, brep.m_children, region);
 }
 
 long IwTopologyEditor::AddShell(IwRegion& region, IwShellType type, IwShell*& shell) {
-    shell = new (region) IwShell(type);
-    long status = Insert(region, shell);
-    if (status != IW_SUCCESS)
-        shell = nullptr;
-    return status;
+    return Make(region, region.m_children, shell, type);
 }
 
 long IwTopologyEditor::AddVertex(IwBrep& brep, const IwVector3d& point, IwVertex*& vertex) {
-    vertex = new (brep) IwVertex(point);
-    long status = Adopt(brep, brep.m_vertices, vertex);
-    if (status != IW_SUCCESS)
-        vertex = nullptr;
-    return status;
+    return Make(brep, brep.m_vertices, vertex, point);
 }
 
 long IwTopologyEditor::AddEdge(IwBrep& brep, IwVertex* start, IwVertex* end, IwEdge*& edge) {
-    edge = new (brep) IwEdge();
-    long status = Adopt(brep, brep.m_edges, edge);
-    if (status != IW_SUCCESS) {
-        edge = nullptr;
-        return status;
+    long status = Make(brep, brep.m_edges, edge);
+    if (status == IW_SUCCESS) {
+        edge->m_pStart = start;
+        edge->m_pEnd = end;
     }
-    edge->m_pStart = start;
-    edge->m_pEnd = end;
-    return IW_SUCCESS;
+    return status;
 }
 
 long IwTopologyEditor::AddFace(IwBrep& brep, IwFace*& face) {
-    face = new (brep) IwFace();
-    long status = Adopt(brep, brep.m_faces, face);
-    if (status != IW_SUCCESS)
-        face = nullptr;
-    return status;
+    return Make(brep, brep.m_faces, face);
 }
 
 long IwTopologyEditor::AddLoop(IwFace& face, IwLoop*& loop) {
-    loop = new (face) IwLoop();
-    long status = Insert(face, loop);
-    if (status != IW_SUCCESS)
-        loop = nullptr;
-    return status;
+    return Make(face, face.m_children, loop);
 }
 
 long IwTopologyEditor::AddFaceuse(IwShell& shell, IwFace& face, IwOrTy orientation,
                                   IwFaceuse*& faceuse) {
-    faceuse = new (shell) IwFaceuse();
-    long status = Insert(shell, faceuse);
-    if (status != IW_SUCCESS) {
-        faceuse = nullptr;
-        return status;
+    long status = Make(shell, shell.m_children, faceuse);
+    if (status == IW_SUCCESS) {
+        faceuse->m_pFace = &face;
+        faceuse->m_orientation = orientation;
     }
-    faceuse->m_pFace = &face;
-    faceuse->m_orientation = orientation;
-    return IW_SUCCESS;
+    return status;
 }
 
 long IwTopologyEditor::AddLoopuse(IwFaceuse& faceuse, IwLoop& loop, IwOrTy orientation,
                                   IwLoopuse*& loopuse) {
-    loopuse = new (faceuse) IwLoopuse();
-    long status = Insert(faceuse, loopuse);
-    if (status != IW_SUCCESS) {
-        loopuse = nullptr;
-        return status;
+    long status = Make(faceuse, faceuse.m_children, loopuse);
+    if (status == IW_SUCCESS) {
+        loopuse->m_pLoop = &loop;
+        loopuse->m_orientation = orientation;
     }
-    loopuse->m_pLoop = &loop;
-    loopuse->m_orientation = orientation;
-    return IW_SUCCESS;
+    return status;
 }
 
 long IwTopologyEditor::AddEdgeuse(IwOwningTopology& owner, IwEdge* edge, IwVertex* vertex,
                                   IwOrTy orientation, IwEdgeuse*& edgeuse) {
-    edgeuse = new (owner) IwEdgeuse();
-    long status = Insert(owner, edgeuse);
-    if (status != IW_SUCCESS) {
-        edgeuse = nullptr;
-        return status;
+    long status = Make(owner, owner.m_children, edgeuse);
+    if (status == IW_SUCCESS) {
+        edgeuse->m_pEdge = edge;
+        edgeuse->m_pVertex = edge == nullptr ? vertex : nullptr;
+        edgeuse->m_orientation = orientation;
     }
-    edgeuse->m_pEdge = edge;
-    edgeuse->m_pVertex = edge == nullptr ? vertex : nullptr;
-    edgeuse->m_orientation = orientation;
-    return IW_SUCCESS;
+    return status;
 }
 
 void IwTopologyEditor::PairFaceuses(IwFaceuse& first, IwFaceuse& second) {

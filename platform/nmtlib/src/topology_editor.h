@@ -71,10 +71,10 @@ public:
     static void SetPoint(IwVertex& vertex, const IwVector3d& point) { vertex.m_point = point; }
 
 private:
-    // Allocates element in owner's context and appends it to list with owner as its owner;
-    // 1002 (element deleted) when the list cannot grow.
-    template <class T> static long Adopt(IwTopology& owner, IwTA<T*>& list, T* element);
-    static long Insert(IwOwningTopology& owner, IwTopology* element);
+    // Allocates a T in owner's context and appends it to list with owner as its owner; 1002
+    // (made null) when either fails.
+    template <class T, class Base, class... Args>
+    static long Make(IwTopology& owner, IwTA<Base*>& list, T*& made, Args&&... args);
     // Appends from's elements to to (which has room) with owner as their owner; empties from.
     template <class T> static void MoveAll(IwTA<T*>& from, IwTA<T*>& to, IwTopology& owner);
 };

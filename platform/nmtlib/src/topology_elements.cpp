@@ -138,14 +138,16 @@ long IwEdge::SetTolerance(double tolerance) {
 }
 
 long IwEdge::GetEdgeuses(IwTA<IwEdgeuse*>& edgeuses) const {
-    // The uses alternate mate and radial steps round the edge; the bound stops a broken cycle.
-    const IwEdgeuse* use = m_pFirstUse;
-    for (unsigned long step = 0; use != nullptr && step < 1000000; ++step) {
-        if (long status = edgeuses.Add(const_cast<IwEdgeuse*>(use)); status != IW_SUCCESS)
+    // Mate and radial steps alternate round the edge until they come back to a use listed.
+    const unsigned long first = edgeuses.GetSize();
+    IwEdgeuse* use = m_pFirstUse;
+    for (bool mateStep = true; use != nullptr; mateStep = !mateStep) {
+        for (unsigned long i = first; i < edgeuses.GetSize(); ++i)
+            if (edgeuses[i] == use)
+                return IW_SUCCESS;
+        if (long status = edgeuses.Add(use); status != IW_SUCCESS)
             return status;
-        use = step % 2 == 0 ? use->GetMate() : use->GetRadial();
-        if (use == m_pFirstUse)
-            break;
+        use = mateStep ? use->GetMate() : use->GetRadial();
     }
     return IW_SUCCESS;
 }
@@ -170,13 +172,16 @@ IwVertex* IwEdgeuse::GetEndVertex() const {
     return m_orientation == IW_OT_OPPOSITE ? m_pEdge->GetStartVertex() : m_pEdge->GetEndVertex();
 }
 
-void IwEdgeuse::SetUVTrimCurve(IwCurve* curve) {
+long IwEdgeuse::SetUVTrimCurve(IwCurve* curve) {
     if (curve == m_pUVCurve)
-        return;
+        return IW_SUCCESS;
+    if (curve != nullptr && curve->IsOwned())
+        return IW_ERR_GENERAL;
     delete m_pUVCurve;
     m_pUVCurve = curve;
     if (curve != nullptr)
         curve->SetOwned(true);
+    return IW_SUCCESS;
 }
 
 IwBrep* IwVertex::GetBrep() const {

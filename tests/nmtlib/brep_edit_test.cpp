@@ -1,0 +1,313 @@
+// Copying, merging, moving and mirroring B-reps, and checking their pointers.
+#include "kit_test.h"
+#include "topology_fixtures.h"
+
+#include "IwBrep.h"
+#include "IwEdge.h"
+#include "IwEdgeuse.h"
+#include "IwFace.h"
+#include "IwFaceuse.h"
+#include "IwLongAttribute.h"
+#include "IwLoopuse.h"
+#include "IwRegion.h"
+#include "IwShell.h"
+#include "IwVertex.h"
+
+#include <functional>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+using topotest::Plane;
+using topotest::RecordWriter;
+
+template <class T> std::vector<T*> List(const IwTA<T*>& list) {
+    return std::vector<T*>(list.GetData(), list.GetData() + list.GetSize());
+}
+
+std::vector<IwFace*> Faces(const IwBrep& brep) {
+    IwTA<IwFace*> faces;
+    brep.GetFaces(faces);
+    return List(faces);
+}
+
+std::vector<IwVertex*> Vertices(const IwBrep& brep) {
+    IwTA<IwVertex*> vertices;
+    brep.GetVertices(vertices);
+    return List(vertices);
+}
+
+IwEdgeuse* FirstUse(const IwFace& face) {
+    IwTA<IwLoopuse*> loopuses;
+    face.GetUpwardLoopuses(loopuses);
+    IwTA<IwEdgeuse*> uses;
+    loopuses[0]->GetEdgeuses(uses);
+    return uses[0];
+}
+
+class BrepEditTest : public KitTest {
+protected:
+    // A box between min and max made from records, with an attribute on the B-rep and on its
+    // first face, edge and vertex.
+    IwBrep* Box(const IwVector3d& min, const IwVector3d& max) {
+        IwBrepData data(true);
+        RecordWriter writer(data, m_context);
+        writer.Shell(writer.Box(min, max), false);
+        writer.Region(0, 1, false);
+        writer.PairAsWritten();
+        IwTA<IwAttribute*> attributes;
+        IwAttributeData* records[3] = {&data.faces[0], &data.edges[0], &data.vertices[0]};
+        for (unsigned long i = 0; i < 3; ++i) {
+            attributes.Add(new (m_context) IwLongAttribute(9501 + i, IW_AB_COPY, 1));
+            records[i]->attributeIndices = new (m_context) IwTA<unsigned long>();
+            records[i]->attributeIndices->Add(i);
+        }
+        auto* brep = new (m_context) IwBrep();
+        EXPECT_EQ(brep->MakeTopologyFromData(data, attributes, 0, 1), IW_SUCCESS);
+        brep->AddAttribute(new (m_context) IwLongAttribute(9510, IW_AB_COPY, 0));
+        return brep;
+    }
+
+    // The solid side of every face of a box is the upward one exactly when the surface's
+    // normal points out of the box, and each upward loop runs counterclockwise round it.
+    void ExpectOrientedLikeItsGeometry(const IwBrep& brep, const IwVector3d& centre) {
+        for (const IwFace* face : Faces(brep)) {
+            const auto& plane = static_cast<const Plane&>(*face->GetSurface());
+            const bool outward = plane.Normal().Dot(plane.Centre() - centre) > 0;
+            const IwFaceuse* upward = face->GetUpwardFaceuse();
+            const bool upwardInside = !upward->GetShell()->GetRegion()->IsInfinite();
+            EXPECT_EQ(upwardInside, outward);
+            IwTA<IwLoopuse*> loopuses;
+            face->GetUpwardLoopuses(loopuses);
+            IwTA<IwEdgeuse*> uses;
+            loopuses[0]->GetEdgeuses(uses);
+            IwVector3d turn;
+            for (unsigned long i = 0; i < uses.GetSize(); ++i)
+                turn += uses[i]->GetStartVertex()->GetPoint().Cross(
+                    uses[i]->GetEndVertex()->GetPoint());
+            EXPECT_GT(turn.Dot(plane.Normal()), 0);
+        }
+    }
+};
+
+TEST_F(BrepEditTest, CopyIsDeepAndOutlivesItsOriginal) {
+    IwBrep* original = Box(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1));
+    IwEdgeuse* use = FirstUse(*Faces(*original)[0]);
+    ASSERT_EQ(use->SetUVTrimCurve(
+                  topotest::NewSegment(m_context, IwVector3d(0, 0, 0), IwVector3d(1, 0, 0))),
+              IW_SUCCESS);
+    EXPECT_EQ(use->SetUVTrimCurve(use->GetEdge()->GetCurve()), IW_ERR_GENERAL)
+        << "the edge's curve is the edge's";
+    auto* copy = new (m_context) IwBrep(*original);
+    ASSERT_NE(copy, nullptr);
+    const std::vector<IwFace*> originalFaces = Faces(*original);
+    delete original;
+
+    EXPECT_EQ(copy->ValidatePointers(), IW_SUCCESS);
+    const std::vector<IwFace*> faces = Faces(*copy);
+    ASSERT_EQ(faces.size(), 6u);
+    for (const IwFace* face : faces) {
+        EXPECT_EQ(face->GetBrep(), copy);
+        EXPECT_EQ(face->GetSurface()->GetOwner(), face);
+    }
+    EXPECT_NE(faces[0], originalFaces[0]);
+    EXPECT_NE(copy->FindAttribute(9510), nullptr);
+    EXPECT_NE(faces[0]->FindAttribute(9501), nullptr);
+    IwTA<IwEdge*> edges;
+    copy->GetEdges(edges);
+    EXPECT_NE(edges[0]->FindAttribute(9502), nullptr);
+    EXPECT_NE(Vertices(*copy)[0]->FindAttribute(9503), nullptr);
+    const IwCurve* trim = FirstUse(*faces[0])->GetUVTrimCurvePointer();
+    ASSERT_NE(trim, nullptr);
+    IwVector3d end;
+    trim->EvaluatePoint(1, end);
+    EXPECT_EQ(end, IwVector3d(1, 0, 0));
+    ExpectOrientedLikeItsGeometry(*copy, IwVector3d(0.5, 0.5, 0.5));
+    delete copy;
+}
+
+TEST_F(BrepEditTest, CopyThatRunsOutOfMemoryIsLeftEmpty) {
+    IwBrep* original = Box(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1));
+    const unsigned failures = sx::test::ForEachAllocationFailure([&](unsigned n) {
+        nmtlib::ClearErrorReports();
+        // Room made beforehand: looking at the copy must not reach the armed allocation.
+        IwTA<IwFace*> faces;
+        faces.SetCapacity(8);
+        sx::test::AllocationFailure::FailNth(n);
+        IwBrep* copy = new (m_context) IwBrep(*original);
+        if (copy != nullptr)
+            copy->GetFaces(faces);
+        if (!sx::test::AllocationFailure::Fired()) {
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(faces.GetSize(), 6u);
+        } else if (copy != nullptr) {
+            EXPECT_TRUE(faces.IsEmpty()) << "allocation " << n;
+            EXPECT_TRUE(copy->GetAttributes().IsEmpty());
+            EXPECT_EQ(copy->ValidatePointers(), IW_SUCCESS);
+            ASSERT_EQ(nmtlib::ErrorReports().size(), 1u);
+            EXPECT_EQ(nmtlib::ErrorReports()[0].code, IW_ERR_OUT_OF_MEMORY);
+        }
+        delete copy;
+    });
+    EXPECT_GT(failures, 50u);
+    delete original;
+}
+
+TEST_F(BrepEditTest, MergeMovesAllTopologyAndLeavesTheOtherEmpty) {
+    IwBrep* target = Box(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1));
+    IwBrep* other = Box(IwVector3d(2, 0, 0), IwVector3d(3, 1, 1));
+    IwShell* shell = nullptr;
+    IwVertex* vertex = nullptr;
+    ASSERT_EQ(other->MakeShellVertex(nullptr, IwVector3d(5, 5, 5), shell, vertex), IW_SUCCESS);
+    const std::vector<IwFace*> moved = Faces(*other);
+
+    ASSERT_EQ(target->MergeBrep(other, 0), IW_SUCCESS);
+    EXPECT_TRUE(Faces(*other).empty());
+    EXPECT_TRUE(Vertices(*other).empty());
+    IwTA<IwRegion*> otherRegions;
+    other->GetRegions(otherRegions);
+    ASSERT_EQ(otherRegions.GetSize(), 1u);
+    EXPECT_EQ(otherRegions[0]->GetNumChildren(), 0u);
+    EXPECT_NE(other->FindAttribute(9510), nullptr) << "the B-rep's own attributes stay";
+    EXPECT_EQ(other->ValidatePointers(), IW_SUCCESS);
+    delete other;
+
+    EXPECT_EQ(Faces(*target).size(), 12u);
+    EXPECT_EQ(Vertices(*target).size(), 17u);
+    for (const IwFace* face : moved)
+        EXPECT_EQ(face->GetBrep(), target);
+    EXPECT_EQ(shell->GetRegion(), target->GetInfiniteRegion());
+    IwTA<IwRegion*> regions;
+    target->GetRegions(regions);
+    EXPECT_EQ(regions.GetSize(), 3u);
+    EXPECT_EQ(target->GetInfiniteRegion()->GetNumChildren(), 3u)
+        << "two solids' outsides, a vertex";
+    EXPECT_EQ(target->ValidatePointers(), IW_SUCCESS);
+    delete target;
+}
+
+TEST_F(BrepEditTest, RefusedOrFailedMergeLeavesBothAsTheyWere) {
+    IwBrep* target = Box(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1));
+    IwBrep* other = Box(IwVector3d(2, 0, 0), IwVector3d(3, 1, 1));
+    IwContext elsewhere(1000, 200, 200, 200);
+    auto* stranger = new (elsewhere) IwBrep();
+    EXPECT_EQ(target->MergeBrep(nullptr, 0), IW_ERR_GENERAL);
+    EXPECT_EQ(target->MergeBrep(target, 0), IW_ERR_GENERAL);
+    EXPECT_EQ(target->MergeBrep(other, 1), IW_ERR_GENERAL);
+    EXPECT_EQ(target->MergeBrep(stranger, 0), IW_ERR_GENERAL);
+    nmtlib::FailCall("IwBrep::MergeBrep", 1, 2305);
+    EXPECT_EQ(target->MergeBrep(other, 0), 2305);
+    const unsigned failures = sx::test::ForEachAllocationFailure([&](unsigned n) {
+        const long status = target->MergeBrep(other, 0);
+        if (sx::test::AllocationFailure::Fired()) {
+            EXPECT_EQ(status, IW_ERR_OUT_OF_MEMORY) << "allocation " << n;
+            EXPECT_EQ(Faces(*target).size(), 6u);
+            EXPECT_EQ(Faces(*other).size(), 6u);
+        }
+    });
+    EXPECT_GT(failures, 0u);
+    EXPECT_EQ(Faces(*target).size(), 12u);
+    delete other;
+    delete target;
+}
+
+TEST_F(BrepEditTest, TransformMovesGeometryAndScalesTolerances) {
+    IwBrep* brep = Box(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1));
+    brep->SetTolerance(0.001);
+    IwTA<IwEdge*> edges;
+    brep->GetEdges(edges);
+    edges[0]->SetTolerance(0.01);
+    IwAxis2Placement placement;
+    ASSERT_EQ(
+        placement.SetCanonical(IwVector3d(1, 2, 3), IwVector3d(0, 1, 0), IwVector3d(-1, 0, 0)),
+        IW_SUCCESS);
+    const IwVector3d scale(2, 2, 2);
+    ASSERT_EQ(brep->Transform(placement, &scale), IW_SUCCESS);
+    // (x, y, z) scaled by 2, turned a quarter about z, then moved to (1, 2, 3).
+    for (const IwVertex* vertex : Vertices(*brep)) {
+        const IwVector3d p = vertex->GetPoint();
+        EXPECT_TRUE(p.x <= 1 + 1e-12 && p.x >= -1 - 1e-12 && p.y >= 2 - 1e-12 && p.y <= 4 + 1e-12 &&
+                    p.z >= 3 - 1e-12 && p.z <= 5 + 1e-12);
+    }
+    IwVector3d corner;
+    Faces(*brep)[1]->GetSurface()->EvaluatePoint(IwVector2d(0, 0), corner);
+    EXPECT_LE(corner.DistanceBetween(IwVector3d(1, 2, 5)), 1e-12) << "the top face's origin";
+    EXPECT_DOUBLE_EQ(brep->GetTolerance(), 0.002);
+    EXPECT_DOUBLE_EQ(edges[0]->GetTolerance(), 0.02);
+    EXPECT_EQ(brep->ValidatePointers(), IW_SUCCESS);
+    ExpectOrientedLikeItsGeometry(*brep, IwVector3d(0, 3, 4));
+    nmtlib::FailCall("IwBrep::Transform", 1, 2305);
+    EXPECT_EQ(brep->Transform(placement, nullptr), 2305);
+    delete brep;
+}
+
+TEST_F(BrepEditTest, MirrorReflectsGeometryAndTurnsUsesOverSoTheSolidStaysASolid) {
+    IwBrep* brep = Box(IwVector3d(0, 0, 0), IwVector3d(1, 2, 3));
+    // The mirror plane x = 5: its placement's z axis is x.
+    IwAxis2Placement placement;
+    ASSERT_EQ(
+        placement.SetSTEPCanonical(IwVector3d(5, 0, 0), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0)),
+        IW_SUCCESS);
+    std::vector<IwVector3d> before;
+    for (const IwVertex* vertex : Vertices(*brep))
+        before.push_back(vertex->GetPoint());
+    ASSERT_EQ(brep->Mirror(placement), IW_SUCCESS);
+    const std::vector<IwVertex*> after = Vertices(*brep);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_LE(after[i]->GetPoint().DistanceBetween(
+                      IwVector3d(10 - before[i].x, before[i].y, before[i].z)),
+                  1e-12);
+    EXPECT_EQ(brep->ValidatePointers(), IW_SUCCESS);
+    ExpectOrientedLikeItsGeometry(*brep, IwVector3d(9.5, 1, 1.5));
+    nmtlib::FailCall("IwBrep::Mirror", 1, 2305);
+    EXPECT_EQ(brep->Mirror(placement), 2305);
+    delete brep;
+}
+
+// Links broken through the kit's public editing are found, and mended ones pass again.
+TEST_F(BrepEditTest, ValidatePointersFindsBrokenLinks) {
+    IwBrep* brep = Box(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1));
+    ASSERT_EQ(brep->ValidatePointers(), IW_SUCCESS);
+    IwFace* face = Faces(*brep)[0];
+    IwFaceuse* upward = face->GetUpwardFaceuse();
+    IwTA<IwLoopuse*> loopuses;
+    upward->GetLoopuses(loopuses);
+    IwLoopuse* loopuse = loopuses[0];
+    IwTA<IwEdgeuse*> uses;
+    loopuse->GetEdgeuses(uses);
+    IwShell* shell = upward->GetShell();
+    IwRegion* region = shell->GetRegion();
+    struct Breakage {
+        const char* what;
+        std::function<void()> brk;
+        std::function<void()> mend;
+    };
+    const Breakage cases[] = {
+        {"loop uses of one loop in different roles",
+         [&] { loopuse->SetOrientation(IW_OT_OPPOSITE); },
+         [&] { loopuse->SetOrientation(IW_OT_SAME); }},
+        {"edge uses out of running order",
+         [&] {
+             loopuse->Remove(uses[3]);
+             loopuse->PreInsert(uses[3]);
+         },
+         [&] {
+             loopuse->Remove(uses[3]);
+             loopuse->PostInsert(uses[3]);
+         }},
+        {"a face use without its loop use", [&] { upward->Remove(loopuse); },
+         [&] { upward->PostInsert(loopuse); }},
+        {"a shell out of its region", [&] { region->Remove(shell); },
+         [&] { region->PostInsert(shell); }},
+    };
+    for (const Breakage& breakage : cases) {
+        breakage.brk();
+        EXPECT_EQ(brep->ValidatePointers(), IW_ERR_GENERAL) << breakage.what;
+        breakage.mend();
+        EXPECT_EQ(brep->ValidatePointers(), IW_SUCCESS) << breakage.what;
+    }
+    delete brep;
+}
+
+} // namespace
