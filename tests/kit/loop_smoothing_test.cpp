@@ -63,20 +63,21 @@ protected:
         return {curves.begin(), curves.end()};
     }
 
-    // The largest distance from a point of polyline to the nearest of the curves, located on a
-    // dense sampling of them.
+    // The largest distance from a point of polyline to the nearest of the curves.
     double LargestDeviation(const Polyline& polyline) {
         curves.IsOkay();
         double largest = 0.0;
         for (const IwVector3d& p : polyline) {
             double nearest = 1e9;
             for (const IwBSplineCurve* curve : curves) {
-                const IwExtent1d interval = curve->GetNaturalInterval();
-                for (unsigned k = 0; k <= 4000; ++k) {
-                    IwVector3d q;
-                    curve->EvaluatePoint(interval.Evaluate(k / 4000.0), q);
-                    nearest = std::fmin(nearest, q.DistanceBetween(p));
-                }
+                bool found = false;
+                double t = 0.0;
+                double distance = 0.0;
+                EXPECT_EQ(
+                    curve->DropPoint(curve->GetNaturalInterval(), p, 1e-9, found, t, distance),
+                    1000);
+                if (found)
+                    nearest = std::fmin(nearest, distance);
             }
             largest = std::fmax(largest, nearest);
         }

@@ -193,28 +193,30 @@ TEST_F(SimpleReceptacleTest, ABrepThatCannotBeMergedIsKeptUnmerged) {
 
 TEST_F(SimpleReceptacleTest, RunningOutOfMemoryLosesNoBrep) {
     const std::vector<Piece> pieces = {{false, false, 0.001, "plate", ""}, Blanked, T, Blanked};
-    ExpectEachAllocationFailureReported([&](unsigned n) {
-        DeleteAll();
-        CvTSLibSimpleReceptacle receptacle = Receptacle(true, false);
-        std::vector<IwBrep*> made;
-        for (unsigned i = 0; i < pieces.size(); ++i)
-            made.push_back(Make(pieces[i], i));
-        sx::test::AllocationFailure::FailNth(n);
-        long status = 1000;
-        for (IwBrep* brep : made) {
-            const long passed = receptacle.PassTrimmedSurface(CvNoIdentifier::Shared(), brep);
-            if (status == 1000)
-                status = passed;
-        }
-        sx::test::AllocationFailure::Disarm();
-        unsigned long faces = 0;
-        for (unsigned long i = 0; i < breps.GetSize(); ++i) {
-            faces += sx::test::FaceCount(*breps[i]);
-            EXPECT_EQ(breps[i]->ValidatePointers(), 1000);
-        }
-        EXPECT_EQ(faces, pieces.size()) << "allocation " << n;
-        return status;
-    });
+    ExpectEachAllocationFailureReported(
+        [&](unsigned n) {
+            CvTSLibSimpleReceptacle receptacle = Receptacle(true, false);
+            std::vector<IwBrep*> made;
+            for (unsigned i = 0; i < pieces.size(); ++i)
+                made.push_back(Make(pieces[i], i));
+            sx::test::AllocationFailure::FailNth(n);
+            long status = 1000;
+            for (IwBrep* brep : made) {
+                const long passed = receptacle.PassTrimmedSurface(CvNoIdentifier::Shared(), brep);
+                if (status == 1000)
+                    status = passed;
+            }
+            return status;
+        },
+        [&](unsigned n, long) {
+            unsigned long faces = 0;
+            for (unsigned long i = 0; i < breps.GetSize(); ++i) {
+                faces += sx::test::FaceCount(*breps[i]);
+                EXPECT_EQ(breps[i]->ValidatePointers(), 1000);
+            }
+            EXPECT_EQ(faces, pieces.size()) << "allocation " << n;
+            DeleteAll();
+        });
 }
 
 TEST_F(SimpleReceptacleTest, WithoutABrepArrayBrepsAreRefused) {

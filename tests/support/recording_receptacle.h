@@ -179,9 +179,13 @@ public:
     }
 
 private:
-    static std::string Name(const CvAbstractIdentifier& id) {
+    // A name that cannot be had makes the pass that wants it answer 1002.
+    std::string Name(const CvAbstractIdentifier& id) {
         const CvStdString name = id.GetName();
-        return name.IsOkay() == 1000 ? name.c_str() : "<no name>";
+        if (name.IsOkay() == 1000)
+            return name.c_str();
+        m_nameFailed = true;
+        return "<no name>";
     }
     static std::string Number(double value) {
         char text[32];
@@ -212,10 +216,15 @@ private:
     }
     long Record(std::string call) {
         calls.push_back(std::move(call));
-        return m_failure.Answer();
+        const long answer = m_failure.Answer();
+        if (!m_nameFailed)
+            return answer;
+        m_nameFailed = false;
+        return 1002;
     }
 
     ScriptedFailure m_failure;
+    bool m_nameFailed = false;
 };
 
 } // namespace sx::test
