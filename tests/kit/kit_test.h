@@ -6,8 +6,7 @@
 
 #include "alloc_failure.h"
 #include "alloc_failure_expect.h"
-
-#include "CvCommon.h"
+#include "injected_allocation_gates.h"
 
 #include "IwContext.h"
 #include "IwFaultInjection.h"
@@ -20,20 +19,12 @@ class KitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        m_previousGate = CvSetAllocationGate(&sx::test::AllocationFailure::Allow);
-        m_previousKitGate = nmtlib::SetAllocationGate(&sx::test::AllocationFailure::Allow);
-        sx::test::AllocationFailure::Disarm();
         nmtlib::ClearErrorReports();
         nmtlib::ClearWrittenText();
         nmtlib::ClearFailures();
     }
 
-    void TearDown() override {
-        sx::test::AllocationFailure::Disarm();
-        nmtlib::ClearFailures();
-        nmtlib::SetAllocationGate(m_previousKitGate);
-        CvSetAllocationGate(m_previousGate);
-    }
+    void TearDown() override { nmtlib::ClearFailures(); }
 
     // Whether the kit's error hook received a report with code since the test began.
     static bool Reported(long code) {
@@ -44,9 +35,6 @@ protected:
         return false;
     }
 
+    sx::test::InjectedAllocationGates gates;
     IwContext context{1000, 200, 200, 200};
-
-private:
-    CvAllocationGate m_previousGate = nullptr;
-    nmtlib::AllocationGate m_previousKitGate = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "answering_receptacle.h"
 #include "kit_shapes.h"
 #include "kit_test.h"
 #include "recording_logger.h"
@@ -144,19 +145,7 @@ TEST_F(PassTopologyTest, BadCarriersGiveAStatusAndAreReleased) {
 }
 
 TEST_F(PassTopologyTest, TheDefaultPassesReleaseWhatTheyAreGiven) {
-    // A receptacle that answers the questions and keeps every default pass.
-    class Defaults : public CvTSLibReceptacleInterface {
-    public:
-        bool ShouldMakePoints() const override { return true; }
-        bool ShouldMakeCurves() const override { return true; }
-        bool ShouldMakeSurfaces() const override { return true; }
-        bool ShouldMakeBreps() const override { return true; }
-        bool ShouldAllSurfacesBeBreps() const override { return false; }
-        bool ShouldAllSolidsBeSolids() const override { return true; }
-        bool ShouldMakeComponentsOfFailedTrim() const override { return true; }
-        bool ShouldPassExtendedCurves() const override { return true; }
-        bool ShouldOverride3DTolerance(double&) const override { return false; }
-    } defaults;
+    sx::test::AnsweringReceptacle<CvTSLibReceptacleInterface> defaults;
     for (long kind : {0L, 1L, 2L, 3L, 4L, 6L}) {
         SCOPED_TRACE(kind);
         EXPECT_EQ(PassTopologyObject(defaults, Filled(kind, 9)), 1000);

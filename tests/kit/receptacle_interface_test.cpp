@@ -1,3 +1,4 @@
+#include "answering_receptacle.h"
 #include "kit_shapes.h"
 #include "kit_test.h"
 
@@ -11,20 +12,9 @@
 
 namespace {
 
-// Answers the questions a receptacle must answer and keeps every other default; records the
-// four-count form of the entity counts.
-class MinimalReceptacle : public CvTSLibReceptacleInterface {
+// Records the four-count form of the entity counts.
+class MinimalReceptacle : public sx::test::AnsweringReceptacle<CvTSLibReceptacleInterface> {
 public:
-    bool ShouldMakePoints() const override { return true; }
-    bool ShouldMakeCurves() const override { return true; }
-    bool ShouldMakeSurfaces() const override { return true; }
-    bool ShouldMakeBreps() const override { return true; }
-    bool ShouldAllSurfacesBeBreps() const override { return true; }
-    bool ShouldAllSolidsBeSolids() const override { return true; }
-    bool ShouldMakeComponentsOfFailedTrim() const override { return true; }
-    bool ShouldPassExtendedCurves() const override { return false; }
-    bool ShouldOverride3DTolerance(double&) const override { return false; }
-
     using CvTSLibReceptacleInterface::PassEntityCounts;
     long PassEntityCounts(unsigned p, unsigned c, unsigned s, unsigned b) override {
         counts = {p, c, s, b};
@@ -35,32 +25,6 @@ public:
     bool AskTheInterface() const { return CvTSLibReceptacleInterface::ShouldMakeCurves(); }
 
     std::vector<unsigned> counts;
-};
-
-class IgesReceptacle : public CvTSLibIgesReceptacleInterface {
-public:
-    bool ShouldMakePoints() const override { return true; }
-    bool ShouldMakeCurves() const override { return true; }
-    bool ShouldMakeSurfaces() const override { return true; }
-    bool ShouldMakeBreps() const override { return true; }
-    bool ShouldAllSurfacesBeBreps() const override { return true; }
-    bool ShouldAllSolidsBeSolids() const override { return true; }
-    bool ShouldMakeComponentsOfFailedTrim() const override { return true; }
-    bool ShouldPassExtendedCurves() const override { return false; }
-    bool ShouldOverride3DTolerance(double&) const override { return false; }
-};
-
-class SatReceptacle : public CvTSLibSatReceptacleInterface {
-public:
-    bool ShouldMakePoints() const override { return true; }
-    bool ShouldMakeCurves() const override { return true; }
-    bool ShouldMakeSurfaces() const override { return true; }
-    bool ShouldMakeBreps() const override { return true; }
-    bool ShouldAllSurfacesBeBreps() const override { return true; }
-    bool ShouldAllSolidsBeSolids() const override { return true; }
-    bool ShouldMakeComponentsOfFailedTrim() const override { return true; }
-    bool ShouldPassExtendedCurves() const override { return false; }
-    bool ShouldOverride3DTolerance(double&) const override { return false; }
 };
 
 class ReceptacleInterfaceTest : public KitTest {};
@@ -113,11 +77,11 @@ TEST_F(ReceptacleInterfaceTest, APureQuestionLeftUnansweredEndsTheProcess) {
 }
 
 TEST_F(ReceptacleInterfaceTest, FormatReceptaclesSayWhoTheyAreAndAskForNoFileModel) {
-    const IgesReceptacle iges;
+    const sx::test::AnsweringReceptacle<CvTSLibIgesReceptacleInterface> iges;
     EXPECT_EQ(iges.GetReceptacleType(), CvTranslatorIges);
     EXPECT_EQ(iges.ShouldFillThisIgesFile(), nullptr);
     EXPECT_EQ(iges.ShouldFillThisAssociatedData(), nullptr);
-    const SatReceptacle sat;
+    const sx::test::AnsweringReceptacle<CvTSLibSatReceptacleInterface> sat;
     EXPECT_EQ(sat.GetReceptacleType(), CvTranslatorSat);
     EXPECT_EQ(sat.ShouldFillThisSatFile(), nullptr);
 }

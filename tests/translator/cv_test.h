@@ -6,9 +6,8 @@
 
 #include "alloc_failure.h"
 #include "alloc_failure_expect.h"
+#include "injected_allocation_gates.h"
 
-#include "CvCommon.h"
-#include "IwContext.h"
 #include "iwos_ErrorMessage.h"
 
 #include <gtest/gtest.h>
@@ -19,22 +18,13 @@ class CvTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        m_previousGate = CvSetAllocationGate(&sx::test::AllocationFailure::Allow);
-        m_previousKitGate = nmtlib::SetAllocationGate(&sx::test::AllocationFailure::Allow);
-        sx::test::AllocationFailure::Disarm();
         nmtlib::ClearErrorReports();
     }
 
-    void TearDown() override {
-        sx::test::AllocationFailure::Disarm();
-        CvSetAllocationGate(m_previousGate);
-        nmtlib::SetAllocationGate(m_previousKitGate);
-        nmtlib::ClearErrorReports();
-    }
+    void TearDown() override { nmtlib::ClearErrorReports(); }
 
 private:
-    CvAllocationGate m_previousGate = nullptr;
-    nmtlib::AllocationGate m_previousKitGate = nullptr;
+    sx::test::InjectedAllocationGates m_gates;
 };
 
 // The message a failed fatal or continuing assertion writes for file and line.

@@ -47,5 +47,5 @@ long PassCurve(const IwContext& context, CvTSLibReceptacleInterface& receptacle,
 
 // Decodes a coordinate system carried as four vertices: the origin O and O + 2x, O + y, O + z
 // for the unit axes x, y, z, in any order. 1001 when the vertices do not code a system.
-long ConvertVerticesToSystem(const IwTA<IwVertex*>& vertices, IwVector3d& origin,
-                             IwVector3d& xAxis, IwVector3d& yAxis, IwVector3d& zAxis);
+long ConvertVerticesToSystem(const IwTA<IwVertex*>& vertices, IwVector3d& origin, IwVector3d& xAxis,
+                             IwVector3d& yAxis, IwVector3d& zAxis);

@@ -102,8 +102,7 @@ public:
     virtual long PassBrep(const CvAbstractIdentifier& id, IwBrep* brep);
     // By default takes the instance apart into this receptacle, each B-rep of its tree as a
     // placed copy through the pass of its kind, then deletes it; the status of taking it apart.
-    virtual long PassAssemblyInstance(const CvAbstractIdentifier& id,
-                                      IwAssemblyInstance* instance);
+    virtual long PassAssemblyInstance(const CvAbstractIdentifier& id, IwAssemblyInstance* instance);
     // An object that could not be made.
     virtual long PassException(const CvAbstractIdentifier& id, CvMessageEntityType type,
                                long status);
@@ -133,9 +132,8 @@ public:
                             IwTA<IwVector3d>* points, IwTA<IwCurve*>* curves,
                             IwTA<IwSurface*>* surfaces, IwTA<IwBrep*>* breps);
     CvTSLibSimpleReceptacle(const double* tolerance, bool surfacesAsBreps, bool mergeBreps,
-                            CvHeaderInfo& header, IwTA<IwVector3d>* points,
-                            IwTA<IwCurve*>* curves, IwTA<IwSurface*>* surfaces,
-                            IwTA<IwBrep*>* breps);
+                            CvHeaderInfo& header, IwTA<IwVector3d>* points, IwTA<IwCurve*>* curves,
+                            IwTA<IwSurface*>* surfaces, IwTA<IwBrep*>* breps);
     // Copies every setting, array and merge target.
     CvTSLibSimpleReceptacle& operator=(const CvTSLibSimpleReceptacle& other) = default;
 
@@ -145,9 +143,7 @@ public:
     bool ShouldMakeBreps() const override { return m_breps != nullptr; }
     bool ShouldAllSurfacesBeBreps() const override { return m_surfacesAsBreps; }
     bool ShouldAllSolidsBeSolids() const override { return m_solidsAsSolids; }
-    bool ShouldMakeComponentsOfFailedTrim() const override {
-        return m_makeComponentsOfFailedTrim;
-    }
+    bool ShouldMakeComponentsOfFailedTrim() const override { return m_makeComponentsOfFailedTrim; }
     bool ShouldMakeFacesOfFailedBrep() const override { return m_makeFacesOfFailedBrep; }
     // False: curves always arrive through PassCurve.
     bool ShouldPassExtendedCurves() const override { return false; }

@@ -46,8 +46,7 @@ long DumpAssemblyTree(const IwAssemblyInstance* instance, unsigned depth) {
     for (unsigned long i = 0; status == 1000 && i < components.GetSize(); ++i) {
         const IwSAGObject* component = components[i];
         if (component->IsKindOf(IW_ASSEMBLY_INSTANCE_TYPE)) {
-            status =
-                DumpAssemblyTree(static_cast<const IwAssemblyInstance*>(component), depth + 1);
+            status = DumpAssemblyTree(static_cast<const IwAssemblyInstance*>(component), depth + 1);
             continue;
         }
         PrintIndent(depth + 1);

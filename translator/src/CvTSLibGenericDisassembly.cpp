@@ -111,9 +111,8 @@ long DisassembleInstance(const IwAssemblyInstance* instance,
                          CvTSLibAssemblyEntityReceptacle& receptacle, InstancePath& path,
                          const IwTA<IwAttribute*>& inherited);
 
-long DisassembleComponent(const IwSAGObject* component,
-                          CvTSLibAssemblyEntityReceptacle& receptacle, InstancePath& path,
-                          const IwTA<IwAttribute*>& inherited) {
+long DisassembleComponent(const IwSAGObject* component, CvTSLibAssemblyEntityReceptacle& receptacle,
+                          InstancePath& path, const IwTA<IwAttribute*>& inherited) {
     if (component->IsKindOf(IW_ASSEMBLY_INSTANCE_TYPE))
         return DisassembleInstance(static_cast<const IwAssemblyInstance*>(component), receptacle,
                                    path, inherited);

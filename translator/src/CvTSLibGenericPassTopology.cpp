@@ -51,8 +51,8 @@ public:
 
     // The identifier, or the shared one of entities without a name.
     const CvAbstractIdentifier& Get() const {
-        return m_copy.get() ? *m_copy : static_cast<const CvAbstractIdentifier&>(
-                                             CvNoIdentifier::Shared());
+        return m_copy.get() ? *m_copy
+                            : static_cast<const CvAbstractIdentifier&>(CvNoIdentifier::Shared());
     }
 
 private:

@@ -134,8 +134,8 @@ long CvTSLibReceptacleInterface::PassLine(const CvAbstractIdentifier&, IwBSpline
 }
 
 long CvTSLibReceptacleInterface::PassCircle(const CvAbstractIdentifier&, IwBSplineCurve* curve,
-                                            const IwVector3d&, const IwVector3d&,
-                                            const IwVector3d&, double, double) {
+                                            const IwVector3d&, const IwVector3d&, const IwVector3d&,
+                                            double, double) {
     delete curve;
     return 1000;
 }

@@ -46,8 +46,8 @@ template <class T, class A> long Store(IwTA<A*>* array, T* object, unsigned line
 
 CvTSLibSimpleReceptacle::CvTSLibSimpleReceptacle(const CvImportOptions& options,
                                                  CvHeaderInfo& header, IwTA<IwVector3d>* points,
-                                                 IwTA<IwCurve*>* curves,
-                                                 IwTA<IwSurface*>* surfaces, IwTA<IwBrep*>* breps,
+                                                 IwTA<IwCurve*>* curves, IwTA<IwSurface*>* surfaces,
+                                                 IwTA<IwBrep*>* breps,
                                                  IwTA<IwAssemblyInstance*>* instances)
     : m_overrideTolerance(options.toleranceOverride), m_scaleTolerance(options.toleranceScale),
       m_surfacesAsBreps(ValueOr(options.allSurfacesAsBreps, true)),
@@ -61,8 +61,8 @@ CvTSLibSimpleReceptacle::CvTSLibSimpleReceptacle(const CvImportOptions& options,
 
 CvTSLibSimpleReceptacle::CvTSLibSimpleReceptacle(const double* tolerance, bool surfacesAsBreps,
                                                  bool mergeBreps, IwTA<IwVector3d>* points,
-                                                 IwTA<IwCurve*>* curves,
-                                                 IwTA<IwSurface*>* surfaces, IwTA<IwBrep*>* breps)
+                                                 IwTA<IwCurve*>* curves, IwTA<IwSurface*>* surfaces,
+                                                 IwTA<IwBrep*>* breps)
     : m_surfacesAsBreps(surfacesAsBreps), m_mergeBreps(mergeBreps), m_points(points),
       m_curves(curves), m_surfaces(surfaces), m_breps(breps) {
     if (tolerance)

@@ -16,8 +16,8 @@ bool Matches(double a, double b) {
 
 } // namespace
 
-long ConvertVerticesToSystem(const IwTA<IwVertex*>& vertices, IwVector3d& origin,
-                             IwVector3d& xAxis, IwVector3d& yAxis, IwVector3d& zAxis) {
+long ConvertVerticesToSystem(const IwTA<IwVertex*>& vertices, IwVector3d& origin, IwVector3d& xAxis,
+                             IwVector3d& yAxis, IwVector3d& zAxis) {
     if (vertices.GetSize() != 4)
         return 1001;
     IwVector3d p[4];

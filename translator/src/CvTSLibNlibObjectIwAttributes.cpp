@@ -16,22 +16,13 @@ namespace {
 // The kit keeps colour components as fractions, the object model in percent.
 constexpr double kFractionToPercent = 100.0;
 
-// Hands made, a new attribute (null when its allocation failed), to out once fill has given it
-// its payload; a failed allocation (reported) or fill leaves nothing.
+// Hands made, a new object-model attribute, to out once fill has given it its payload.
 template <class T, class Fill> long Deliver(T* made, CvNlibAttribute*& out, Fill&& fill) {
-    if (!made)
-        return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
-    const long status = fill(*made);
-    if (status != 1000) {
-        delete made;
-        return status;
-    }
-    out = made;
-    return 1000;
+    return CvTSLibDeliver(made, out, fill, kTSLibNlibObjectSourceFile);
 }
 
 template <class T> long Deliver(T* made, CvNlibAttribute*& out) {
-    return Deliver(made, out, [](T&) { return 1000L; });
+    return Deliver(made, out, kTSLibNoPayload);
 }
 
 // Converts each of count attributes, given by at(i), and hands every result to add.

@@ -17,14 +17,13 @@ inline constexpr const char* kTSLibTrimSourceFile = ".\\src\\CvTSLibTrim";
 // Reports an allocation that failed at line of file to the kit's error hook; 1002.
 long ReportTSLibOutOfMemory(const char* file, unsigned line);
 
-// Allocates a T made from args in context, lets fill (called with the new T) give it its payload,
-// and hands it to out. A failed allocation (reported, 1002) or fill (its status) leaves nothing.
-template <class T, class Fill, class... Args>
-long CvTSLibMakeAttribute(const IwContext& context, IwAttribute*& out, Fill&& fill,
-                          Args&&... args) {
-    T* made = new (context) T(std::forward<Args>(args)...);
+// Hands made, an object just allocated (null when the allocation failed), to out once fill
+// (called with it) has given it its payload. A failed allocation (reported for file, 1002) or
+// fill (its status) leaves nothing behind.
+template <class T, class Out, class Fill>
+long CvTSLibDeliver(T* made, Out*& out, Fill&& fill, const char* file) {
     if (!made)
-        return ReportTSLibOutOfMemory(kTSLibGenericSourceFile, __LINE__);
+        return ReportTSLibOutOfMemory(file, __LINE__);
     const long status = fill(*made);
     if (status != 1000) {
         delete made;
@@ -34,8 +33,16 @@ long CvTSLibMakeAttribute(const IwContext& context, IwAttribute*& out, Fill&& fi
     return 1000;
 }
 
-// The fill of an attribute whose constructor gave it all it holds.
-inline constexpr auto kTSLibNoPayload = [](const IwAttribute&) { return 1000L; };
+// A kit attribute T made from args in context, given its payload by fill (CvTSLibDeliver).
+template <class T, class Fill, class... Args>
+long CvTSLibMakeAttribute(const IwContext& context, IwAttribute*& out, Fill&& fill,
+                          Args&&... args) {
+    return CvTSLibDeliver(new (context) T(std::forward<Args>(args)...), out, fill,
+                          kTSLibGenericSourceFile);
+}
+
+// The fill of an object whose constructor gave it all it holds.
+inline constexpr auto kTSLibNoPayload = [](const auto&) { return 1000L; };
 
 // Gives holder (an attribute with SetId) a copy of id; nothing when id is null. 1000, or the
 // status of the copy.
