@@ -52,9 +52,9 @@ public:
     long SetUVTolerance(double tolerance);
 
     // Attributes. Every kit attribute is made in the converter's context with behaviour 0; an
-    // object-model attribute without a kit counterpart gives no attribute and 1000. 1001 for
-    // IGES doubles whose form lies outside 5000 to 9999, 1002 when memory runs out, else the
-    // status of a setter or of copying an identifier.
+    // object-model attribute without a kit counterpart gives no attribute and 1000. 1001 for no
+    // attribute, object or target, and for IGES doubles whose form lies outside 5000 to 9999, 1002
+    // when memory runs out, else the status of a setter or of copying an identifier.
 
     // The kit attribute of one object-model attribute; out is null unless one is made.
     long ConvertAttribute(const CvNlibAttribute* attribute, IwAttribute*& out);

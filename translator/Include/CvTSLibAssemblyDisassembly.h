@@ -43,7 +43,8 @@ private:
 };
 
 // Hands a placed copy of every B-rep of instance's tree to receptacle, in the order of the
-// assemblies' components. 1001 for a component that is neither a B-rep nor an instance, 1002
+// assemblies' components. 1001 for no instance and for a component that is neither a B-rep nor
+// an instance, 1002
 // when memory runs out (reported), else the status of a transformation, of merging attributes
 // or of the receptacle; the walk stops at the first.
 long DisassembleAssemblyInstance(const IwAssemblyInstance* instance,

@@ -159,8 +159,8 @@ public:
     long PassCurve(const CvAbstractIdentifier& id, CvStdVector<IwBSplineCurve*>& curves) override;
     long PassSurface(const CvAbstractIdentifier& id, IwSurface* surface) override;
     // Appends, or merges when merging is on. A B-rep that cannot be merged is appended unmerged
-    // and the status of the merge returned. Without a B-rep array, 1005 from a continuing
-    // assertion.
+    // and the status of the merge returned. No B-rep gives 1001; without a B-rep array, 1005
+    // from a continuing assertion (the B-rep is deleted).
     long PassTrimmedSurface(const CvAbstractIdentifier& id, IwBrep* brep) override;
     // With mergeBreps as PassTrimmedSurface, otherwise appends.
     long PassBrep(const CvAbstractIdentifier& id, IwBrep* brep) override;

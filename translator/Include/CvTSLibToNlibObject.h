@@ -48,10 +48,10 @@ public:
     bool OutputsAnalyticSurfaces() const { return m_outputAnalyticSurfaces; }
 
     // Attributes. A kit attribute whose identifier has no object-model counterpart gives no
-    // attribute and 1000. A generic kit attribute is first rebuilt into the translator's class of
-    // its identifier. A kit attribute of the wrong class for its identifier fails a continuing
-    // assertion (1005); otherwise 1002 when memory runs out, else the status of a setter, of
-    // copying an identifier or of rebuilding.
+    // attribute and 1000, no attribute, source or target 1001. A generic kit attribute is first
+    // rebuilt into the translator's class of its identifier. A kit attribute of the wrong class for
+    // its identifier fails a continuing assertion (1005); otherwise 1002 when memory runs out, else
+    // the status of a setter, of copying an identifier or of rebuilding.
 
     // The object-model attribute of one kit attribute; out is null unless one is made.
     long ConvertIwAttribute(const IwAttribute* attribute, CvNlibAttribute*& out);

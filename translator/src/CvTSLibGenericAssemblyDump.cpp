@@ -59,5 +59,5 @@ long DumpAssemblyTree(const IwAssemblyInstance* instance, unsigned depth) {
 } // namespace
 
 long DumpAssemblyInstance2(const IwAssemblyInstance* instance) {
-    return DumpAssemblyTree(instance, 0);
+    return instance ? DumpAssemblyTree(instance, 0) : 1001;
 }

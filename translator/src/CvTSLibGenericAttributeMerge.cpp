@@ -10,10 +10,12 @@ namespace {
 using AttributeIndex = CvStdMap<unsigned long, const IwAttribute*>;
 
 // Enters every attribute of list under its identifier, a later one replacing an earlier one, and
-// every identifier into ids. 1000, or 1002 when a container fails.
+// every identifier into ids. 1000; 1001 for a null attribute, 1002 when a container fails.
 long IndexList(const IwTA<IwAttribute*>& list, AttributeIndex& index,
                CvStdSet<unsigned long>& ids) {
     for (unsigned long i = 0; i < list.GetSize(); ++i) {
+        if (!list[i])
+            return 1001;
         const unsigned long id = list[i]->GetAttributeID();
         index[id] = list[i];
         if (index.IsOkay() != 1000)

@@ -168,6 +168,8 @@ long CvTSLibReceptacleInterfaceReceptacle::PassObject(IwTopology* object) {
 
 long DisassembleAssemblyInstance(const IwAssemblyInstance* instance,
                                  CvTSLibAssemblyEntityReceptacle& receptacle) {
+    if (!instance)
+        return 1001;
     InstancePath path;
     const IwTA<IwAttribute*> nothingInherited;
     return DisassembleInstance(instance, receptacle, path, nothingInherited);

@@ -32,8 +32,10 @@ long CheckArray(const void* array, unsigned line) {
 }
 
 // Appends object, which is the receptacle's, to array; an object that cannot be stored is
-// deleted. 1005 without an array, 1002 when it cannot grow.
+// deleted. 1001 for no object, 1005 without an array, 1002 when the array cannot grow.
 template <class T, class A> long Store(IwTA<A*>* array, T* object, unsigned line) {
+    if (!object)
+        return 1001;
     long status = CheckArray(array, line);
     if (status == 1000)
         status = array->Add(object);
@@ -120,7 +122,7 @@ long CvTSLibSimpleReceptacle::PassSurface(const CvAbstractIdentifier&, IwSurface
 }
 
 long CvTSLibSimpleReceptacle::PassTrimmedSurface(const CvAbstractIdentifier&, IwBrep* brep) {
-    if (!m_mergeTrimmedSurfaces && !m_mergeBreps)
+    if (!brep || (!m_mergeTrimmedSurfaces && !m_mergeBreps))
         return AppendBrep(brep);
     long status = CheckArray(m_breps, __LINE__);
     if (status != 1000) {
@@ -160,19 +162,18 @@ long CvTSLibSimpleReceptacle::StartTarget(IwBrep* brep, IwBrep*& target) {
         return status;
     }
     target = brep;
-    if (&target == &m_mergedBlankedBrep) {
-        auto* blanked = new (brep->GetContext()) IwLongAttribute(CvTSLibBlankedId, IW_AB_COPY, 0);
-        if (!blanked)
-            return ReportTSLibOutOfMemory(kTSLibGenericSourceFile, __LINE__);
-        status = brep->AddAttribute(blanked);
-        if (status != 1000) {
-            delete blanked;
-            return status;
-        }
-    }
     if (m_mergedBrep && m_mergedBlankedBrep && (*m_breps)[0] == m_mergedBlankedBrep)
         m_breps->Swap(0, 1);
-    return 1000;
+    if (&target != &m_mergedBlankedBrep)
+        return 1000;
+    IwAttribute* blanked = nullptr;
+    status = CvTSLibMakeAttribute<IwLongAttribute>(brep->GetContext(), blanked, kTSLibNoPayload,
+                                                   CvTSLibBlankedId, IW_AB_COPY, 0L);
+    if (status == 1000)
+        status = brep->AddAttribute(blanked);
+    if (status != 1000)
+        delete blanked;
+    return status;
 }
 
 long CvTSLibSimpleReceptacle::MergeInto(IwBrep* brep, IwBrep* target) {
@@ -195,6 +196,8 @@ long CvTSLibSimpleReceptacle::KeepUnmerged(IwBrep* brep, long status) {
 }
 
 long MoveBrepAttributesToFaces(IwBrep* brep) {
+    if (!brep)
+        return 1001;
     IwTA<IwFace*> faces;
     long status = brep->GetFaces(faces);
     while (status == 1000 && !brep->GetAttributes().IsEmpty()) {

@@ -30,6 +30,8 @@ long MakeLong(const IwContext& context, unsigned long id, long value, IwAttribut
 
 long CvNlibObjectToTSLib::ConvertAttribute(const CvNlibAttribute* attribute, IwAttribute*& out) {
     out = nullptr;
+    if (!attribute)
+        return 1001;
     switch (attribute->GetType()) {
     case CvNlibColor::kType:
         return ConvertColorAttribute(static_cast<const CvNlibColor*>(attribute), out);
@@ -86,6 +88,8 @@ long CvNlibObjectToTSLib::ConvertAttributes(const CvNlibAttribute* chain,
 }
 
 long CvNlibObjectToTSLib::ConvertAttributes(const CvNlibAttribute* chain, IwAObject* target) {
+    if (!target)
+        return 1001;
     for (const CvNlibAttribute* a = chain; a; a = a->GetNextAttribute()) {
         IwAttribute* made = nullptr;
         long status = ConvertAttribute(a, made);
@@ -101,7 +105,7 @@ long CvNlibObjectToTSLib::ConvertAttributes(const CvNlibAttribute* chain, IwAObj
 }
 
 long CvNlibObjectToTSLib::ConvertAttributes(const CvNlibObject* object, IwAObject* target) {
-    return ConvertAttributes(object->GetFirstAttribute(), target);
+    return object ? ConvertAttributes(object->GetFirstAttribute(), target) : 1001;
 }
 
 long CvNlibObjectToTSLib::ConvertColorAttribute(const CvNlibColor* attribute, IwAttribute*& out) {

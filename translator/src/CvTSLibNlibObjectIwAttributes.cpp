@@ -64,6 +64,8 @@ long CvTSLibToNlibObject::ConvertAs(const IwAttribute* attribute, IwType type,
 
 long CvTSLibToNlibObject::ConvertIwAttribute(const IwAttribute* attribute, CvNlibAttribute*& out) {
     out = nullptr;
+    if (!attribute)
+        return 1001;
     if (attribute->GetType() == IW_GENERIC_ATTRIBUTE_TYPE)
         return ConvertIwGenericAttribute(attribute, out);
     using Self = CvTSLibToNlibObject;
@@ -112,6 +114,8 @@ long CvTSLibToNlibObject::ConvertIwAttribute(const IwAttribute* attribute, CvNli
 }
 
 long CvTSLibToNlibObject::ConvertIwAttributes(const IwAObject* source, CvNlibObject* target) {
+    if (!source || !target)
+        return 1001;
     const IwTA<IwAttribute*>& attributes = source->GetAttributes();
     return ConvertEach(
         *this, attributes.GetSize(), [&](unsigned long i) { return attributes[i]; },
@@ -120,6 +124,8 @@ long CvTSLibToNlibObject::ConvertIwAttributes(const IwAObject* source, CvNlibObj
 
 long CvTSLibToNlibObject::ConvertIwAttributes(const IwAObject* source, CvNlibAttribute*& chain) {
     chain = nullptr;
+    if (!source)
+        return 1001;
     CvNlibAttribute* head = nullptr;
     const IwTA<IwAttribute*>& attributes = source->GetAttributes();
     const long status = ConvertEach(
@@ -140,6 +146,8 @@ long CvTSLibToNlibObject::ConvertIwAttributes(const IwAObject* source, CvNlibAtt
 
 long ConvertIwAttributeArray(CvTSLibToNlibObject& converter,
                              const CvStdVector<IwAttribute*>& attributes, CvNlibObject* target) {
+    if (!target)
+        return 1001;
     if (attributes.IsOkay() != 1000)
         return 1002;
     return ConvertEach(
