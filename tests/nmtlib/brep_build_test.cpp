@@ -1,7 +1,9 @@
 // Faces over surfaces, wire edges and shell vertices, built one at a time.
 #include "../nlib/nurbs_builders.h"
 #include "kit_test.h"
+#include "test_geometry.h"
 
+#include "IwAxis2Placement.h"
 #include "IwBSplineCurve.h"
 #include "IwBSplineSurface.h"
 #include "IwBrep.h"
@@ -35,9 +37,11 @@ IwVector3d At(const IwCurve& curve, double t) {
     return point;
 }
 
-// The parameter-plane points where a use starts and ends (its trim curve runs along the edge).
+// The parameter-plane points where a use starts and ends: its trim curve, or its mate's as
+// callers take it, runs along the edge.
 std::pair<IwVector2d, IwVector2d> UVEnds(const IwEdgeuse& use) {
-    const IwCurve& trim = *use.GetUVTrimCurvePointer();
+    const IwCurve* own = use.GetUVTrimCurvePointer();
+    const IwCurve& trim = own != nullptr ? *own : *use.GetMate()->GetUVTrimCurvePointer();
     const IwExtent1d interval = trim.GetNaturalInterval();
     const IwVector3d a = At(trim, interval.GetMin());
     const IwVector3d b = At(trim, interval.GetMax());
@@ -155,6 +159,31 @@ TEST_F(BrepBuildTest, SeamOfAClosedSurfaceIsOneEdgeUsedTwice) {
     IwTA<IwEdgeuse*> round;
     uses[1]->GetEdge()->GetEdgeuses(round);
     EXPECT_EQ(round.GetSize(), 4u);
+}
+
+// A surface of the caller's own, known only through its evaluation, gets its face as well.
+TEST_F(BrepBuildTest, FaceOverACallersOwnSurface) {
+    auto* cylinder = new (m_context) kittest::FunctionSurface(kittest::Cylinder(2, 3));
+    IwFace* face = nullptr;
+    ASSERT_EQ(m_brep->CreateFaceFromSurface(cylinder, cylinder->GetNaturalUVDomain(), face),
+              IW_SUCCESS);
+    ExpectFace(*face, {3, 2, 0});
+}
+
+TEST_F(BrepBuildTest, FaceOverABSplineMirrorsWithItsBrep) {
+    IwBSplineSurface* cylinder = Cylinder();
+    IwFace* face = nullptr;
+    ASSERT_EQ(m_brep->CreateFaceFromSurface(cylinder, cylinder->GetNaturalUVDomain(), face),
+              IW_SUCCESS);
+    IwAxis2Placement placement;
+    ASSERT_EQ(
+        placement.SetSTEPCanonical(IwVector3d(0, 0, 5), IwVector3d(0, 0, 1), IwVector3d(1, 0, 0)),
+        IW_SUCCESS);
+    ASSERT_EQ(m_brep->Mirror(placement), IW_SUCCESS);
+    // The cylinder now runs from z = 10 down to z = 7; the seam's vertices went along.
+    ExpectFace(*face, {3, 2, 0});
+    EXPECT_LE(At(*cylinder, IwVector2d(0, 0)).DistanceBetween(IwVector3d(2, 0, 10)), 1e-12);
+    EXPECT_EQ(face->GetUpwardFaceuse()->GetOrientation(), IW_OT_SAME);
 }
 
 TEST_F(BrepBuildTest, CollapsedSideIsAVertexUse) {

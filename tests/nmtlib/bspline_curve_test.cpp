@@ -2,17 +2,19 @@
 // edits that leave the curve in place, end-point edits, joins, continuity and closedness, and the
 // refusal of bad input.
 #include "../nlib/nurbs_builders.h"
+#include "bspline_test.h"
 #include "kit_test.h"
 
-#include "IwBSplineCurve.h"
+#include "IwAxis2Placement.h"
 
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
 
+using bsplinetest::CurvePtr;
+using bsplinetest::ExpectNear;
 using nlib_test::weighted;
 
 // A rational cubic with interior knots over [0, 2].
@@ -21,11 +23,6 @@ std::vector<hpoint> WavyPoints() {
             weighted(4, 3, 0, 1.5), weighted(5, 0, 2, 1), weighted(7, 1, 0, 1)};
 }
 const std::vector<double> kWavyKnots = {0, 0, 0, 0, 0.3, 0.7, 2, 2, 2, 2};
-
-struct Deleter {
-    void operator()(IwObject* object) const { delete object; }
-};
-using CurvePtr = std::unique_ptr<IwBSplineCurve, Deleter>;
 
 class BSplineCurveTest : public KitTest {
 protected:
@@ -44,12 +41,6 @@ IwVector3d PointAt(const IwCurve& c, double t) {
     IwVector3d p;
     EXPECT_EQ(c.Evaluate(t, 0, t > c.GetNaturalInterval().GetMin(), &p), IW_SUCCESS);
     return p;
-}
-
-void ExpectNear(const IwVector3d& a, const IwVector3d& b, double tolerance) {
-    EXPECT_LE(a.DistanceBetween(b), tolerance)
-        << "(" << a.x << ", " << a.y << ", " << a.z << ") against (" << b.x << ", " << b.y << ", "
-        << b.z << ")";
 }
 
 // Points of the curve at parameters spread over [a, b], compared with the reference's at the
@@ -344,6 +335,25 @@ TEST_F(BSplineCurveTest, RefiningEditsLeaveTheCurveInPlace) {
         EXPECT_EQ(c->GetNaturalInterval().GetMax(), k.b);
         ExpectSamePoints(*c, *reference, k.a, k.b, k.map, 1e-12);
     }
+}
+
+TEST_F(BSplineCurveTest, TransformCarriesEveryPoint) {
+    const CurvePtr reference = Wavy();
+    CurvePtr c = Wavy();
+    IwAxis2Placement placement;
+    ASSERT_EQ(
+        placement.SetCanonical(IwVector3d(1, 2, 3), IwVector3d(0, 1, 0), IwVector3d(-1, 0, 1)),
+        IW_SUCCESS);
+    const IwVector3d scale(2, 1, 0.5);
+    ASSERT_EQ(c->Transform(placement, &scale), IW_SUCCESS);
+    for (int i = 0; i <= 20; ++i) {
+        const IwVector3d p = PointAt(*reference, i / 10.0);
+        IwVector3d expected;
+        placement.TransformPoint(IwVector3d(2 * p.x, p.y, 0.5 * p.z), expected);
+        ExpectNear(PointAt(*c, i / 10.0), expected, 1e-12 * (1 + expected.Length()));
+    }
+    const IwVector3d bad(1, NAN, 1);
+    EXPECT_EQ(c->Transform(placement, &bad), IW_ERR_GENERAL);
 }
 
 TEST_F(BSplineCurveTest, JoinAppendsTheSecondCurveAfterTheFirst) {

@@ -2,26 +2,22 @@
 // data, exact iso-curves, closedness, poles, continuity, validity, point solves on many-span
 // patches and cylinders, trims and the exchange of u and v, and the refusal of bad input.
 #include "../nlib/nurbs_builders.h"
+#include "bspline_test.h"
 #include "kit_test.h"
 
-#include "IwBSplineCurve.h"
-#include "IwBSplineSurface.h"
+#include "IwAxis2Placement.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
 
+using bsplinetest::CurvePtr;
+using bsplinetest::ExpectNear;
+using bsplinetest::SurfacePtr;
 using nlib_test::weighted;
-
-struct Deleter {
-    void operator()(IwObject* object) const { delete object; }
-};
-using SurfacePtr = std::unique_ptr<IwBSplineSurface, Deleter>;
-using CurvePtr = std::unique_ptr<IwBSplineCurve, Deleter>;
 
 using Net = std::vector<std::vector<hpoint>>;
 
@@ -63,8 +59,8 @@ class BSplineSurfaceTest : public KitTest {
 protected:
     SurfacePtr Make(short p, short q, const Net& net, const std::vector<double>& us,
                     const std::vector<double>& vs) {
-        return SurfacePtr(
-            new (m_context) IwBSplineSurface(nlib_test::makeSurface(m_ws(), p, q, net, us, vs)));
+        return SurfacePtr(new (m_context)
+                              IwBSplineSurface(nlib_test::makeSurface(m_ws(), p, q, net, us, vs)));
     }
     SurfacePtr Wavy() {
         return SurfacePtr(new (m_context) IwBSplineSurface(nlib_test::makeWavySurface(m_ws())));
@@ -83,9 +79,9 @@ protected:
 IwVector3d At(const IwSurface& s, double u, double v) {
     const IwExtent2d domain = s.GetNaturalUVDomain();
     IwVector3d p;
-    EXPECT_EQ(s.Evaluate(IwVector2d(u, v), 0, 0, u > domain.GetMin().x, v > domain.GetMin().y, 0,
-                         &p),
-              IW_SUCCESS);
+    EXPECT_EQ(
+        s.Evaluate(IwVector2d(u, v), 0, 0, u > domain.GetMin().x, v > domain.GetMin().y, 0, &p),
+        IW_SUCCESS);
     return p;
 }
 
@@ -95,17 +91,11 @@ IwVector3d At(const IwCurve& c, double t) {
     return p;
 }
 
-void ExpectNear(const IwVector3d& a, const IwVector3d& b, double tolerance) {
-    EXPECT_LE(a.DistanceBetween(b), tolerance) << "(" << a.x << ", " << a.y << ", " << a.z
-                                               << ") against (" << b.x << ", " << b.y << ", "
-                                               << b.z << ")";
-}
-
 IwTA<IwSurfaceSolution> Solve(const IwSurface& s, const IwVector3d& point, double tolerance,
                               IwSolutionRequest request = IW_SR_ALL) {
     IwTA<IwSurfaceSolution> solutions;
-    EXPECT_EQ(s.GlobalPointSolve(s.GetNaturalUVDomain(), IW_SO_PERPENDICULAR_FEET, point,
-                                 tolerance, nullptr, request, solutions),
+    EXPECT_EQ(s.GlobalPointSolve(s.GetNaturalUVDomain(), IW_SO_PERPENDICULAR_FEET, point, tolerance,
+                                 nullptr, request, solutions),
               IW_SUCCESS);
     return solutions;
 }
@@ -187,7 +177,8 @@ TEST_F(BSplineSurfaceTest, IsoCurvesAgreeWithTheSurface) {
     for (const SurfacePtr& s : surfaces) {
         const IwExtent2d domain = s->GetNaturalUVDomain();
         for (IwSurfParamType type : {IW_SP_U, IW_SP_V}) {
-            const IwExtent1d fixed = type == IW_SP_U ? domain.GetUInterval() : domain.GetVInterval();
+            const IwExtent1d fixed =
+                type == IW_SP_U ? domain.GetUInterval() : domain.GetVInterval();
             for (double f : {0.0, 0.2, 0.5, 1.0}) {
                 const double value = fixed.Evaluate(f);
                 IwBSplineCurve* iso = nullptr;
@@ -208,9 +199,9 @@ TEST_F(BSplineSurfaceTest, IsoCurvesAgreeWithTheSurface) {
             }
         }
         IwBSplineCurve* outside = nullptr;
-        EXPECT_EQ(s->CreateIsoParametricCurve(m_context, IW_SP_U, domain.GetMax().x + 1, 1e-3,
-                                              outside),
-                  IW_ERR_GENERAL);
+        EXPECT_EQ(
+            s->CreateIsoParametricCurve(m_context, IW_SP_U, domain.GetMax().x + 1, 1e-3, outside),
+            IW_ERR_GENERAL);
         EXPECT_EQ(outside, nullptr);
     }
 }
@@ -281,7 +272,7 @@ TEST_F(BSplineSurfaceTest, PointSolvesOnPatchesAndCylinders) {
     EXPECT_NEAR(outside[0].distance, 3.0, 1e-12);
 }
 
-TEST_F(BSplineSurfaceTest, TrimsAndSwapsLeaveTheSurfaceInPlace) {
+TEST_F(BSplineSurfaceTest, TrimsSwapsAndPlacementsKeepTheShape) {
     const SurfacePtr reference = Wavy();
     SurfacePtr trimmed = Wavy();
     const IwExtent2d part(IwVector2d(0.2, 1.2), IwVector2d(1.7, 2.9));
@@ -298,6 +289,22 @@ TEST_F(BSplineSurfaceTest, TrimsAndSwapsLeaveTheSurfaceInPlace) {
             const IwVector3d expected = At(*reference, uv.x, uv.y);
             ExpectNear(At(*trimmed, uv.x, uv.y), expected, 1e-12 * (1 + expected.Length()));
             ExpectNear(At(*swapped, uv.y, uv.x), expected, 1e-12 * (1 + expected.Length()));
+        }
+    // Carried by a placement after a scaling, every point follows.
+    SurfacePtr moved = Wavy();
+    IwAxis2Placement placement;
+    ASSERT_EQ(
+        placement.SetCanonical(IwVector3d(1, 2, 3), IwVector3d(0, 1, 0), IwVector3d(-1, 0, 1)),
+        IW_SUCCESS);
+    const IwVector3d scale(2, 1, 0.5);
+    ASSERT_EQ(moved->Transform(placement, &scale), IW_SUCCESS);
+    for (int i = 0; i <= 4; ++i)
+        for (int j = 0; j <= 4; ++j) {
+            const IwVector2d uv = reference->GetNaturalUVDomain().Evaluate(i / 4.0, j / 4.0);
+            const IwVector3d p = At(*reference, uv.x, uv.y);
+            IwVector3d expected;
+            placement.TransformPoint(IwVector3d(2 * p.x, p.y, 0.5 * p.z), expected);
+            ExpectNear(At(*moved, uv.x, uv.y), expected, 1e-12 * (1 + expected.Length()));
         }
     // A copy in another context is the same surface.
     IwSurface* copy = nullptr;

@@ -1,5 +1,6 @@
 #include "kit_test.h"
 
+#include "IwBSplineCurve.h"
 #include "test_geometry.h"
 
 #include <cmath>
@@ -137,6 +138,57 @@ TEST_F(SurfaceGenericTest, NormalsBoxesAndValidity) {
     const FunctionSurface empty(IwExtent2d(), [](double, double, unsigned long, unsigned long,
                                                  bool) { return IwVector3d(); });
     EXPECT_FALSE(empty.PassesValidityCheck(1));
+}
+
+TEST_F(SurfaceGenericTest, IsoParametricCurvesFollowTheSurfaceWithinTolerance) {
+    const FunctionSurface cylinder = kittest::Cylinder(2, 3);
+    const FunctionSurface roof = kittest::Roof();
+    struct Case {
+        const char* name;
+        const IwSurface& surface;
+        IwSurfParamType type;
+        double value;
+    } cases[] = {{"circle of the cylinder", cylinder, IW_SP_V, 1.0},
+                 {"straight line of the cylinder", cylinder, IW_SP_U, 2.0},
+                 {"across the ridge", roof, IW_SP_V, 0.3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IwBSplineCurve* curve = nullptr;
+        ASSERT_EQ(c.surface.CreateIsoParametricCurve(m_context, c.type, c.value, 1e-6, curve),
+                  IW_SUCCESS);
+        const IwExtent2d domain = c.surface.GetNaturalUVDomain();
+        const IwExtent1d running =
+            c.type == IW_SP_U ? domain.GetVInterval() : domain.GetUInterval();
+        EXPECT_EQ(curve->GetNaturalInterval().GetMin(), running.GetMin());
+        EXPECT_EQ(curve->GetNaturalInterval().GetMax(), running.GetMax());
+        for (int i = 0; i <= 40; ++i) {
+            const double s = running.Evaluate(i / 40.0);
+            IwVector3d onSurface;
+            IwVector3d onCurve;
+            ASSERT_EQ(c.surface.EvaluatePoint(c.type == IW_SP_U ? IwVector2d(c.value, s)
+                                                                : IwVector2d(s, c.value),
+                                              onSurface),
+                      IW_SUCCESS);
+            ASSERT_EQ(curve->EvaluatePoint(s, onCurve), IW_SUCCESS);
+            EXPECT_LE(onCurve.DistanceBetween(onSurface), 1e-6) << s;
+        }
+        delete curve;
+    }
+    IwBSplineCurve* curve = nullptr;
+    EXPECT_EQ(cylinder.CreateIsoParametricCurve(m_context, IW_SP_V, 3.5, 1e-6, curve),
+              IW_ERR_GENERAL);
+    EXPECT_EQ(cylinder.CreateIsoParametricCurve(m_context, IW_SP_V, 1.0, 0.0, curve),
+              IW_ERR_GENERAL);
+    sx::test::ForEachAllocationFailure([&](unsigned) {
+        const long status = cylinder.CreateIsoParametricCurve(m_context, IW_SP_V, 1, 1e-6, curve);
+        if (sx::test::AllocationFailure::Fired()) {
+            EXPECT_EQ(status, IW_ERR_OUT_OF_MEMORY);
+            return;
+        }
+        ASSERT_EQ(status, IW_SUCCESS);
+        delete curve;
+    });
+    EXPECT_EQ(m_context.GetObjectCount(), 0u);
 }
 
 TEST_F(SurfaceGenericTest, ChangesNeedASurfaceThatOwnsItsParameterisation) {

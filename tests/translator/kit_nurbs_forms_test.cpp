@@ -25,8 +25,8 @@ struct Deleter {
 
 void ExpectNear(const IwVector3d& a, const point& b, double tolerance) {
     EXPECT_LE(std::hypot(a.x - b.x, a.y - b.y, a.z - b.z), tolerance)
-        << "(" << a.x << ", " << a.y << ", " << a.z << ") against (" << b.x << ", " << b.y
-        << ", " << b.z << ")";
+        << "(" << a.x << ", " << a.y << ", " << a.z << ") against (" << b.x << ", " << b.y << ", "
+        << b.z << ")";
 }
 
 double Size(const point& p) {
@@ -97,7 +97,8 @@ TEST(KitNurbsForms, CurvesEvaluateAsNLibDoes) {
     // A NURBS curve with a corner: the pieces of its split NURBS form.
     curve* kinked = S_getcus(ws());
     ASSERT_EQ(U_curchk(kinked, 2, 4, 7, "test", ws()), NLIB_OK);
-    const hpoint corners[5] = {{0, 0, 0, 1}, {1, 0, 0, 1}, {2, 0, 0, 1}, {2, 1, 1, 1}, {2, 2, 0, 1}};
+    const hpoint corners[5] = {
+        {0, 0, 0, 1}, {1, 0, 0, 1}, {2, 0, 0, 1}, {2, 1, 1, 1}, {2, 2, 0, 1}};
     const double knots[8] = {0, 0, 0, 1, 1, 2, 2, 2};
     hpoint* points = nullptr;
     double* kv = nullptr;

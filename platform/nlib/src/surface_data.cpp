@@ -10,23 +10,15 @@ namespace {
 
 // Cuts every column (the curves along u at fixed v index) to [t0, t1].
 short cutAlongU(nlib::SurfaceData& data, double t0, double t1) {
-    const std::size_t columns = data.net[0].size();
-    std::vector<std::vector<hpoint>> net;
+    nlib::SurfaceData cut = data;
     nlib::CurveData piece;
-    for (std::size_t j = 0; j < columns; ++j) {
-        nlib::CurveData column;
-        column.degree = data.degreeU;
-        column.knots = data.knotsU;
-        for (const std::vector<hpoint>& row : data.net)
-            column.points.push_back(row[j]);
-        if (short status = nlib::cutCurve(column, t0, t1, piece))
+    for (std::size_t j = 0; j < data.net[0].size(); ++j) {
+        if (short status = nlib::cutCurve(nlib::columnAlongU(data, j), t0, t1, piece))
             return status;
-        net.resize(piece.points.size(), std::vector<hpoint>(columns));
-        for (std::size_t i = 0; i < piece.points.size(); ++i)
-            net[i][j] = piece.points[i];
+        nlib::setColumnAlongU(cut, j, piece.points);
     }
-    data.net = std::move(net);
-    data.knotsU = piece.knots;
+    cut.knotsU = piece.knots;
+    data = std::move(cut);
     return NLIB_OK;
 }
 
@@ -53,6 +45,22 @@ short nlib::writeSurface(const SurfaceData& data, surface* out, stacks* ws) {
     std::copy(data.knotsU.begin(), data.knotsU.end(), out->knotsU);
     std::copy(data.knotsV.begin(), data.knotsV.end(), out->knotsV);
     return NLIB_OK;
+}
+
+nlib::CurveData nlib::columnAlongU(const SurfaceData& data, std::size_t j) {
+    CurveData column;
+    column.degree = data.degreeU;
+    column.knots = data.knotsU;
+    for (const std::vector<hpoint>& row : data.net)
+        column.points.push_back(row[j]);
+    return column;
+}
+
+void nlib::setColumnAlongU(SurfaceData& data, std::size_t j, const std::vector<hpoint>& points) {
+    const std::size_t columns = data.net.empty() ? j + 1 : data.net[0].size();
+    data.net.resize(points.size(), std::vector<hpoint>(columns));
+    for (std::size_t i = 0; i < points.size(); ++i)
+        data.net[i][j] = points[i];
 }
 
 nlib::SurfaceData nlib::swapped(const SurfaceData& data) {

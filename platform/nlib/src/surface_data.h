@@ -2,6 +2,7 @@
 // building from patches), and its writing back into a record.
 #pragma once
 
+#include "curve_data.h"
 #include "nlib/records.h"
 
 #include <vector>
@@ -22,6 +23,11 @@ SurfaceData readSurface(const surface* s);
 // Sizes out for the data (storage from ws) and copies it in; out may be the record the data was
 // read from.
 short writeSurface(const SurfaceData& data, surface* out, stacks* ws);
+
+// The curve along u through the net's column j (at the j-th control point along v).
+CurveData columnAlongU(const SurfaceData& data, std::size_t j);
+// Puts points in column j of the net, giving the net as many rows as there are points.
+void setColumnAlongU(SurfaceData& data, std::size_t j, const std::vector<hpoint>& points);
 
 // The same surface with u and v exchanged.
 SurfaceData swapped(const SurfaceData& data);

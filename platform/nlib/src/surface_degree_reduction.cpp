@@ -45,22 +45,14 @@ nlib::SurfaceData lowerAlongU(const nlib::SurfaceData& data) {
     nlib::SurfaceData lowered = data;
     const short degree = static_cast<short>(data.degreeU - 1);
     lowered.degreeU = degree;
-    lowered.net.clear();
-    lowered.knotsU.clear();
     for (std::size_t j = 0; j < data.net[0].size(); ++j) {
-        nlib::CurveData column;
-        column.degree = data.degreeU;
-        column.knots = data.knotsU;
-        for (const std::vector<hpoint>& row : data.net)
-            column.points.push_back(row[j]);
         std::vector<hpoint> points;
-        for (const std::vector<hpoint>& segment : nlib::bezierSegments(column)) {
+        for (const std::vector<hpoint>& segment :
+             nlib::bezierSegments(nlib::columnAlongU(data, j))) {
             const std::vector<hpoint> q = lowerBezier(segment);
             points.insert(points.end(), q.begin() + (points.empty() ? 0 : 1), q.end());
         }
-        lowered.net.resize(points.size(), std::vector<hpoint>(data.net[0].size()));
-        for (std::size_t i = 0; i < points.size(); ++i)
-            lowered.net[i][j] = points[i];
+        nlib::setColumnAlongU(lowered, j, points);
     }
     const double start = data.knotsU[data.degreeU];
     const double end = data.knotsU[data.net.size()];

@@ -36,15 +36,8 @@ std::vector<double> samples(const std::vector<double>& knots, double from, doubl
 nlib::SurfaceData removeKnotAlongU(const nlib::SurfaceData& data, long r, int s) {
     nlib::SurfaceData result = data;
     for (std::size_t j = 0; j < data.net[0].size(); ++j) {
-        nlib::CurveData column;
-        column.degree = data.degreeU;
-        column.knots = data.knotsU;
-        for (const std::vector<hpoint>& row : data.net)
-            column.points.push_back(row[j]);
-        const nlib::CurveData reduced = nlib::removeKnot(column, r, s);
-        result.net.resize(reduced.points.size());
-        for (std::size_t i = 0; i < reduced.points.size(); ++i)
-            result.net[i][j] = reduced.points[i];
+        const nlib::CurveData reduced = nlib::removeKnot(nlib::columnAlongU(data, j), r, s);
+        nlib::setColumnAlongU(result, j, reduced.points);
         result.knotsU = reduced.knots;
     }
     return result;

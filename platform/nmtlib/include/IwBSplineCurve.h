@@ -47,6 +47,7 @@ public:
     long Trim(const IwExtent1d& interval) override;
     long ReverseParameterization(const IwExtent1d& interval, IwExtent1d& output) override;
     long EditParameterization(const IwExtent1d& interval) override;
+    long Transform(const IwAxis2Placement& placement, const IwVector3d* scale) override;
     long ConvertTo2D() override;
 
     // The kit's NLib record. It may be read and changed in place with NLib (a change of its

@@ -43,6 +43,7 @@ public:
 
     long TrimWithDomain(const IwExtent2d& domain) override;
     long SwapUV() override;
+    long Transform(const IwAxis2Placement& placement, const IwVector3d* scale) override;
 
     // The kit's NLib record; it may be read and changed in place with NLib, and stays the kit's.
     surface* GetGwNurbPointer();

@@ -81,7 +81,9 @@ public:
     // The box of the surface over domain.
     virtual long CalculateBoundingBox(const IwExtent2d& domain, IwExtent3d& box) const;
     // The iso-parameter line (IW_SP_U: at u = value) over the whole domain as a B-spline curve
-    // within tolerance, allocated in context. 1001 for a value outside the domain.
+    // allocated in context: here a cubic within tolerance of the line, with a knot wherever the
+    // surface has one in the running direction. 1001 for a value outside the domain or a
+    // tolerance that is not positive.
     virtual long CreateIsoParametricCurve(const IwContext& context, IwSurfParamType type,
                                           double value, double tolerance,
                                           IwBSplineCurve*& curve) const;

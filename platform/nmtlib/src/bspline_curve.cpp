@@ -224,12 +224,10 @@ long IwBSplineCurve::SetCanonical(unsigned dim, unsigned long degree,
     const long n = static_cast<long>(points.GetSize()) - 1;
     const auto p = static_cast<short>(degree);
     if (const long status = m_record.Rebuild([&](curve* out, stacks* area) {
-            if (const short sized = U_curchk(out, p, n, n + p + 1, "IwBSplineCurve", area);
-                sized != NLIB_OK)
-                return sized;
             hpoint* cp = nullptr;
             double* kv = nullptr;
-            U_curbre(out, nullptr, &cp, nullptr, nullptr, &kv);
+            if (const short sized = nmtlib::SizeCurve(out, p, n, area, cp, kv); sized != NLIB_OK)
+                return sized;
             nmtlib::JoinWeights(points, weights, cp);
             nmtlib::ExpandKnots(knots, multiplicities, kv);
             MatchDimension(out, dim);

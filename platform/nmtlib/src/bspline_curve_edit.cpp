@@ -63,12 +63,10 @@ short Joined(const curve* first, const curve* second, curve* out, stacks* area) 
     va.Read(&a);
     vb.Read(&b);
     const long n = va.maxPoint + vb.maxPoint;
-    if (const short status = U_curchk(out, p, n, n + p + 1, "IwBSplineCurve", area);
-        status != NLIB_OK)
-        return status;
     hpoint* points = nullptr;
     double* knots = nullptr;
-    U_curbre(out, nullptr, &points, nullptr, nullptr, &knots);
+    if (const short status = nmtlib::SizeCurve(out, p, n, area, points, knots); status != NLIB_OK)
+        return status;
     const hpoint& last = va.points[va.maxPoint];
     const double factor = last.w / vb.points[0].w;
     std::copy(va.points, va.points + va.maxPoint + 1, points);
@@ -122,6 +120,22 @@ long IwBSplineCurve::EditParameterization(const IwExtent1d& interval) {
         injected != IW_SUCCESS)
         return injected;
     return KitStatus(U_curkts(m_record.get(), interval.GetMin(), interval.GetMax()));
+}
+
+long IwBSplineCurve::Transform(const IwAxis2Placement& placement, const IwVector3d* scale) {
+    if (const long injected = InjectedStatus("IwCurve::Transform"); injected != IW_SUCCESS)
+        return injected;
+    if (GetNaturalInterval().IsEmpty() || (scale != nullptr && !nmtlib::IsFinitePoint(*scale)))
+        return IW_ERR_GENERAL;
+    const curve* source = m_record.get();
+    return m_record.Rebuild([&](curve* out, stacks* area) {
+        const short copied = U_curcop(source, out, area);
+        long n = 0;
+        hpoint* points = nullptr;
+        if (copied == NLIB_OK && U_curpol(out, &n, &points) == NLIB_OK)
+            nmtlib::TransformControlPoints(points, n + 1, placement, scale);
+        return copied;
+    });
 }
 
 long IwBSplineCurve::GetPolygon(const IwExtent1d& interval, IwTA<IwVector3d>& polygon) const {

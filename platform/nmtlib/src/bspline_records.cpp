@@ -2,6 +2,7 @@
 
 #include "nlib/access.h"
 #include "nlib/errors.h"
+#include "transform_geometry.h"
 
 #include <cmath>
 
@@ -43,6 +44,13 @@ long SurfaceView::Read(const surface* record) {
     knotsU = ku;
     knotsV = kv;
     return IW_SUCCESS;
+}
+
+short SizeCurve(curve* out, short p, long n, stacks* area, hpoint*& points, double*& knots) {
+    if (const short status = U_curchk(out, p, n, n + p + 1, "IwBSplineCurve", area);
+        status != NLIB_OK)
+        return status;
+    return U_curbre(out, nullptr, &points, nullptr, nullptr, &knots);
 }
 
 long DistinctKnots(const double* knots, long maxKnot, IwTA<double>& values,
@@ -97,6 +105,16 @@ void JoinWeights(const IwTA<IwVector3d>& plain, const IwTA<double>* weights, hpo
     for (unsigned long i = 0; i < plain.GetSize(); ++i) {
         const double w = weights != nullptr ? (*weights)[i] : 1.0;
         out[i] = {plain[i].x * w, plain[i].y * w, plain[i].z * w, w};
+    }
+}
+
+void TransformControlPoints(hpoint* points, long count, const IwAxis2Placement& placement,
+                            const IwVector3d* scale) {
+    for (long i = 0; i < count; ++i) {
+        hpoint& h = points[i];
+        const IwVector3d moved =
+            TransformedPoint(placement, scale, IwVector3d(h.x / h.w, h.y / h.w, h.z / h.w));
+        h = {moved.x * h.w, moved.y * h.w, moved.z * h.w, h.w};
     }
 }
 

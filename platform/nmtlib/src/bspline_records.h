@@ -4,6 +4,7 @@
 // control points split into plain points and weights, and knot vectors as distinct values with
 // multiplicities.
 
+#include "IwAxis2Placement.h"
 #include "IwTA.h"
 #include "IwVector.h"
 #include "nlib/records.h"
@@ -45,6 +46,10 @@ struct SurfaceView {
     long Read(const surface* record);
 };
 
+// Sizes out for a curve of degree p with control points 0..n (storage from area) and hands out
+// its control points and knots to be filled.
+short SizeCurve(curve* out, short p, long n, stacks* area, hpoint*& points, double*& knots);
+
 // The distinct values of knots[0..maxKnot] (non-decreasing) and their multiplicities.
 long DistinctKnots(const double* knots, long maxKnot, IwTA<double>& values,
                    IwTA<unsigned long>* multiplicities);
@@ -55,6 +60,10 @@ void ExpandKnots(const IwTA<double>& knots, const IwTA<unsigned long>& multiplic
 // weights is given. 1001 for a weight that is not positive.
 long SplitWeights(const hpoint* points, long count, unsigned dim, IwTA<IwVector3d>& plain,
                   IwTA<double>* weights);
+// Carries count homogeneous control points by placement after scaling their plain coordinates
+// by scale (when given); the weights stay.
+void TransformControlPoints(hpoint* points, long count, const IwAxis2Placement& placement,
+                            const IwVector3d* scale);
 // Homogeneous control points from plain points and weights (1 each when there are none).
 void JoinWeights(const IwTA<IwVector3d>& plain, const IwTA<double>* weights, hpoint* out);
 

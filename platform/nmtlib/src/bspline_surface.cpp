@@ -146,6 +146,27 @@ long IwBSplineSurface::SwapUV() {
     });
 }
 
+long IwBSplineSurface::Transform(const IwAxis2Placement& placement, const IwVector3d* scale) {
+    if (const long injected = InjectedStatus("IwSurface::Transform"); injected != IW_SUCCESS)
+        return injected;
+    nmtlib::SurfaceView view;
+    if (view.Read(m_record.get()) != IW_SUCCESS ||
+        (scale != nullptr && !nmtlib::IsFinitePoint(*scale)))
+        return IW_ERR_GENERAL;
+    const surface* source = m_record.get();
+    return m_record.Rebuild([&](surface* out, stacks* area) {
+        const short copied = U_surcop(source, out, area);
+        long n = 0;
+        long m = 0;
+        hpoint** net = nullptr;
+        if (copied == NLIB_OK && U_surbre(out, &n, &m, &net, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr) == NLIB_OK)
+            for (long i = 0; i <= n; ++i)
+                nmtlib::TransformControlPoints(net[i], m + 1, placement, scale);
+        return copied;
+    });
+}
+
 surface* IwBSplineSurface::GetGwNurbPointer() {
     return m_record.get();
 }

@@ -14,18 +14,7 @@ long IwCurve::EvaluatePoint(double t, IwVector3d& point) const {
 }
 
 long IwCurve::GetKnots(IwTA<double>& knots, IwTA<unsigned long>* multiplicities) const {
-    const IwExtent1d interval = GetNaturalInterval();
-    knots.RemoveAll();
-    if (multiplicities)
-        multiplicities->RemoveAll();
-    for (const double end : {interval.GetMin(), interval.GetMax()}) {
-        if (const long status = knots.Add(end); status != IW_SUCCESS)
-            return status;
-        if (multiplicities)
-            if (const long status = multiplicities->Add(GetDegree() + 1); status != IW_SUCCESS)
-                return status;
-    }
-    return IW_SUCCESS;
+    return nmtlib::EndKnots(GetNaturalInterval(), GetDegree(), knots, multiplicities);
 }
 
 long IwCurve::ApproximateLength(const IwExtent1d& interval, unsigned long samples,

@@ -1,5 +1,6 @@
 #include "IwEllipse.h"
 #include "IwFaultInjection.h"
+#include "copy_curve.h"
 #include "iwos_WriteBuffer.h"
 #include "transform_geometry.h"
 
@@ -34,10 +35,7 @@ void IwEllipse::Dump() const {
 }
 
 long IwEllipse::Copy(const IwContext& context, IwCurve*& copy) const {
-    if (const long injected = nmtlib::InjectedStatus("IwCurve::Copy"); injected != IW_SUCCESS)
-        return injected;
-    copy = new (context) IwEllipse(*this);
-    return copy ? IW_SUCCESS : IW_ERR_OUT_OF_MEMORY;
+    return nmtlib::CopyCurve(*this, context, copy);
 }
 
 long IwEllipse::Transform(const IwAxis2Placement& placement, const IwVector3d* scale) {

@@ -1,5 +1,5 @@
-#include "IwFaultInjection.h"
 #include "IwIsoCurve.h"
+#include "copy_curve.h"
 
 namespace {
 
@@ -23,10 +23,7 @@ unsigned long IwIsoCurve::GetDegree() const {
 }
 
 long IwIsoCurve::Copy(const IwContext& context, IwCurve*& copy) const {
-    if (const long injected = nmtlib::InjectedStatus("IwCurve::Copy"); injected != IW_SUCCESS)
-        return injected;
-    copy = new (context) IwIsoCurve(*this);
-    return copy ? IW_SUCCESS : IW_ERR_OUT_OF_MEMORY;
+    return nmtlib::CopyCurve(*this, context, copy);
 }
 
 long IwIsoCurve::EvaluateOwn(double s, unsigned long derivatives, int fromBelow,

@@ -3,6 +3,7 @@
 #include "IwLine.h"
 #include "iwos_WriteBuffer.h"
 
+#include "copy_curve.h"
 #include "transform_geometry.h"
 
 IwLine::IwLine(const IwVector3d& origin, const IwVector3d& direction, const IwExtent1d& interval,
@@ -18,10 +19,7 @@ void IwLine::Dump() const {
 }
 
 long IwLine::Copy(const IwContext& context, IwCurve*& copy) const {
-    if (const long injected = nmtlib::InjectedStatus("IwCurve::Copy"); injected != IW_SUCCESS)
-        return injected;
-    copy = new (context) IwLine(*this);
-    return copy ? IW_SUCCESS : IW_ERR_OUT_OF_MEMORY;
+    return nmtlib::CopyCurve(*this, context, copy);
 }
 
 long IwLine::Transform(const IwAxis2Placement& placement, const IwVector3d* scale) {

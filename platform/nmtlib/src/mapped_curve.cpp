@@ -1,5 +1,6 @@
 #include "IwFaultInjection.h"
 #include "IwMappedCurve.h"
+#include "sampling.h"
 
 #include <cmath>
 
@@ -79,18 +80,7 @@ long IwMappedCurve::GetKnots(IwTA<double>& knots, IwTA<unsigned long>* multiplic
 }
 
 long IwMappedCurve::GetOwnKnots(IwTA<double>& knots, IwTA<unsigned long>* multiplicities) const {
-    knots.RemoveAll();
-    if (multiplicities)
-        multiplicities->RemoveAll();
-    const IwExtent1d covered = OwnInterval();
-    for (const double end : {covered.GetMin(), covered.GetMax()}) {
-        if (const long status = knots.Add(end); status != IW_SUCCESS)
-            return status;
-        if (multiplicities)
-            if (const long status = multiplicities->Add(GetDegree() + 1); status != IW_SUCCESS)
-                return status;
-    }
-    return IW_SUCCESS;
+    return nmtlib::EndKnots(OwnInterval(), GetDegree(), knots, multiplicities);
 }
 
 long IwMappedCurve::Trim(const IwExtent1d& interval) {

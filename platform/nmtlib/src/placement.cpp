@@ -2,25 +2,29 @@
 
 namespace {
 
-// The unit part of direction square to the unit vector axis; 1001 when there is none.
-long SquareTo(const IwVector3d& axis, const IwVector3d& direction, IwVector3d& result) {
-    const double length = direction.Length();
-    result = direction - axis * axis.Dot(direction);
-    if (!(length > 1e-12) || !(result.Length() > 1e-10 * length))
+// The unit vector along axis and the unit part of direction square to it; 1001 when axis is
+// null or direction parallel to it.
+long UnitPair(const IwVector3d& axis, const IwVector3d& direction, IwVector3d& unitAxis,
+              IwVector3d& unitSquare) {
+    unitAxis = axis;
+    if (unitAxis.Unitize() != IW_SUCCESS)
         return IW_ERR_GENERAL;
-    return result.Unitize();
+    const double length = direction.Length();
+    unitSquare = direction - unitAxis * unitAxis.Dot(direction);
+    if (!(length > 1e-12) || !(unitSquare.Length() > 1e-10 * length))
+        return IW_ERR_GENERAL;
+    return unitSquare.Unitize();
 }
 
 } // namespace
 
 long IwAxis2Placement::SetCanonical(const IwVector3d& origin, const IwVector3d& xAxis,
                                     const IwVector3d& yDirection) {
-    IwVector3d x = xAxis;
+    IwVector3d x;
     IwVector3d y;
-    if (x.Unitize() != IW_SUCCESS || SquareTo(x, yDirection, y) != IW_SUCCESS)
+    if (UnitPair(xAxis, yDirection, x, y) != IW_SUCCESS)
         return IW_ERR_GENERAL;
-    const IwVector3d z = x.Cross(y);
-    const IwVector3d axes[3] = {x, y, z};
+    const IwVector3d axes[3] = {x, y, x.Cross(y)};
     for (int column = 0; column < 3; ++column) {
         m_rotation[0][column] = axes[column].x;
         m_rotation[1][column] = axes[column].y;
@@ -32,9 +36,9 @@ long IwAxis2Placement::SetCanonical(const IwVector3d& origin, const IwVector3d& 
 
 long IwAxis2Placement::SetSTEPCanonical(const IwVector3d& origin, const IwVector3d& zAxis,
                                         const IwVector3d& xDirection) {
-    IwVector3d z = zAxis;
+    IwVector3d z;
     IwVector3d x;
-    if (z.Unitize() != IW_SUCCESS || SquareTo(z, xDirection, x) != IW_SUCCESS)
+    if (UnitPair(zAxis, xDirection, z, x) != IW_SUCCESS)
         return IW_ERR_GENERAL;
     return SetCanonical(origin, x, z.Cross(x));
 }

@@ -64,6 +64,21 @@ unsigned SamplesPerSpan(const std::vector<double>& breaks, unsigned perSpan,
     return std::max(perSpan, (minimumTotal + spans - 1) / spans);
 }
 
+long EndKnots(const IwExtent1d& range, unsigned long degree, IwTA<double>& knots,
+              IwTA<unsigned long>* multiplicities) {
+    knots.RemoveAll();
+    if (multiplicities)
+        multiplicities->RemoveAll();
+    for (const double end : {range.GetMin(), range.GetMax()}) {
+        if (const long status = knots.Add(end); status != IW_SUCCESS)
+            return status;
+        if (multiplicities)
+            if (const long status = multiplicities->Add(degree + 1); status != IW_SUCCESS)
+                return status;
+    }
+    return IW_SUCCESS;
+}
+
 long PointAndTangent(const IwCurve& curve, double t, IwVector3d& point, IwVector3d& tangent,
                      int fromBelow) {
     IwVector3d values[2];

@@ -25,6 +25,11 @@ std::vector<double> SpreadOverSpans(const std::vector<double>& breaks, unsigned 
 // Samples per span so that the whole interval has at least minimumTotal of them.
 unsigned SamplesPerSpan(const std::vector<double>& breaks, unsigned perSpan, unsigned minimumTotal);
 
+// Knots of a piece without interior knots: the ends of range, each of multiplicity degree + 1
+// when multiplicities are asked for.
+long EndKnots(const IwExtent1d& range, unsigned long degree, IwTA<double>& knots,
+              IwTA<unsigned long>* multiplicities);
+
 // The point and first derivative at t (at a knot, from the span above unless fromBelow).
 long PointAndTangent(const IwCurve& curve, double t, IwVector3d& point, IwVector3d& tangent,
                      int fromBelow = 0);

@@ -1,5 +1,6 @@
 #include "IwFaultInjection.h"
 #include "IwSurface.h"
+#include "sampling.h"
 
 using nmtlib::InjectedStatus;
 
@@ -11,18 +12,7 @@ long IwSurface::GetKnots(IwSurfParamType direction, IwTA<double>& knots,
                          IwTA<unsigned long>* multiplicities) const {
     const IwExtent2d domain = GetNaturalUVDomain();
     const IwExtent1d range = direction == IW_SP_U ? domain.GetUInterval() : domain.GetVInterval();
-    knots.RemoveAll();
-    if (multiplicities)
-        multiplicities->RemoveAll();
-    for (const double end : {range.GetMin(), range.GetMax()}) {
-        if (const long status = knots.Add(end); status != IW_SUCCESS)
-            return status;
-        if (multiplicities)
-            if (const long status = multiplicities->Add(GetDegree(direction) + 1);
-                status != IW_SUCCESS)
-                return status;
-    }
-    return IW_SUCCESS;
+    return nmtlib::EndKnots(range, GetDegree(direction), knots, multiplicities);
 }
 
 IwExtent2d IwSurface::GetDomainWithContinuity(IwContinuityType, const IwVector2d&,
