@@ -3,6 +3,7 @@
 #include "IwBSplineCurve.h"
 #include "IwFaultInjection.h"
 #include "bspline_records.h"
+#include "copy_curve.h"
 #include "nlib/builders.h"
 #include "nlib/evaluation.h"
 
@@ -142,13 +143,7 @@ bool IwBSplineCurve::IsRational() const {
 }
 
 long IwBSplineCurve::Copy(const IwContext& context, IwCurve*& copy) const {
-    if (const long injected = InjectedStatus("IwCurve::Copy"); injected != IW_SUCCESS)
-        return injected;
-    IwCurve* made = new (context) IwBSplineCurve(*this);
-    if (made == nullptr)
-        return IW_ERR_OUT_OF_MEMORY;
-    copy = made;
-    return IW_SUCCESS;
+    return nmtlib::CopyCurve(*this, context, copy);
 }
 
 long IwBSplineCurve::ConvertTo2D() {
