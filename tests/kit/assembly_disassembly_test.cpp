@@ -12,7 +12,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using sx::test::PointBrep;
 using sx::test::RecordingReceptacle;
@@ -59,20 +61,35 @@ protected:
     RecordingReceptacle receptacle;
 };
 
-TEST_F(AssemblyDisassemblyTest, NestedInstancesPlaceTheCopyInnermostFirst) {
+TEST_F(AssemblyDisassemblyTest, NestedInstancesPlaceACopyOfEachBrepInnermostFirst) {
     const IwVector3d p(1, 0, 0);
     const IwAxis2Placement inner = Placement({0, 0, 5}, {0, 1, 0}, {-1, 0, 0});
     const IwAxis2Placement outer = Placement({10, 0, 0}, {0, 0, 1}, {0, 1, 0});
     auto* part = new (context) IwAssembly("part");
     part->PostInsert(PointBrep(context, p));
+    part->PostInsert(sx::test::Sheet(context, 0, 0, 1, 0));
     auto* group = new (context) IwAssembly("group");
     group->PostInsert(Instance(part, inner));
     IwAssemblyInstance* top = Instance(group, outer);
 
     EXPECT_EQ(Disassemble(top), 1000);
-    ASSERT_EQ(receptacle.breps.size(), 1u);
+    ASSERT_EQ(receptacle.breps.size(), 2u);
     EXPECT_LT(Received(0).DistanceBetween(IwVector3d(5, 1, 0)), 1e-12);
-    // The original stays where it was.
+    // The sheet's corners (x, y, 0) go to (-y, x, 5) inside, then to (5, x, -y).
+    std::vector<IwVector3d> corners;
+    IwTA<IwVertex*> placed;
+    receptacle.breps[1]->GetVertices(placed);
+    for (unsigned long i = 0; i < placed.GetSize(); ++i)
+        corners.push_back(placed[i]->GetPoint());
+    EXPECT_EQ(receptacle.breps[1]->ValidatePointers(), 1000);
+    for (const IwVector3d& expected :
+         {IwVector3d(5, 0, 0), IwVector3d(5, 1, 0), IwVector3d(5, 0, -1), IwVector3d(5, 1, -1)}) {
+        EXPECT_TRUE(
+            std::any_of(corners.begin(), corners.end(),
+                        [&](const IwVector3d& c) { return c.DistanceBetween(expected) < 1e-12; }))
+            << expected.x << " " << expected.y << " " << expected.z;
+    }
+    // The originals stay where they were.
     IwTA<IwSAGObject*> components;
     part->GetComponents(components);
     IwTA<IwVertex*> vertices;
