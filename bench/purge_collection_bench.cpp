@@ -120,8 +120,15 @@ private:
     std::string failure_;
 };
 
+// One host, built on first use, serves every case: each host takes its own
+// share of the low 4 GiB, which fits only a few of them at once.
+const GeneratedHost& SharedHost() {
+    static const GeneratedHost host;
+    return host;
+}
+
 template <class Set, void (*Collect)(Set&)> void BM_Collect(benchmark::State& state) {
-    static GeneratedHost host;
+    const GeneratedHost& host = SharedHost();
     if (!host.Failure().empty()) {
         state.SkipWithError(host.Failure().c_str());
         return;

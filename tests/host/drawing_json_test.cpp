@@ -10,8 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
+#include <vector>
 
 using namespace simhost;
 using namespace simhost::testing;
@@ -209,6 +211,23 @@ TEST_F(DrawingJsonTest, EachFailingAllocationOfALoadIsReported) {
         EXPECT_EQ(SaveDrawingJson(host), before);
         ASSERT_LT(n, 1000);
     }
+}
+
+// Hosts alive at once share the low 4 GiB; once it is taken, a new host has
+// no memory, and its loads are refused instead of being read into a
+// document that has no header or resource list.
+TEST_F(DrawingJsonTest, AHostWithoutMemoryRefusesLoads) {
+    const std::string text = FileText(DrawingPath("house.json"));
+    std::vector<std::unique_ptr<SimHost>> hosts;
+    do {
+        hosts.push_back(std::make_unique<SimHost>());
+        ASSERT_LT(hosts.size(), 64u);
+    } while (hosts.back()->Memory().AllocateBlock(1) != nullptr);
+    std::string error;
+    EXPECT_FALSE(LoadDrawingJson(*hosts.back(), text, error));
+    EXPECT_EQ(error, "host memory ran out");
+    hosts.pop_back();
+    EXPECT_TRUE(LoadDrawingJson(*hosts.back(), text, error)) << error;
 }
 
 // Damaged files load or are refused, never crash (the sanitizers watch).

@@ -518,6 +518,10 @@ void ReadDrawing(SimHost& host, const json& in) {
     settings.unitMark = Take<std::string>(units, "mark", "");
 
     auto doc = std::make_unique<Document>(host.Memory(), settings.MajorVersion());
+    // A document whose header or resource list could not be allocated has
+    // nowhere to put what the file holds.
+    if (doc->Find(doc->Header()) == nullptr || doc->Find(doc->ResourceList()) == nullptr)
+        Fail("host memory ran out");
     const json& defaults = Table(in, "defaults");
     Attributes& d = doc->Defaults();
     d.fillPattern = Take<int32_t>(defaults, "fill", d.fillPattern);

@@ -66,15 +66,32 @@ std::vector<XY> RoundRectOutline(const Bounds& b, double cornerX, double cornerY
     return out;
 }
 
+void Extend(Bounds& b, XY p) {
+    b.top = std::max(b.top, p.y);
+    b.bottom = std::min(b.bottom, p.y);
+    b.left = std::min(b.left, p.x);
+    b.right = std::max(b.right, p.x);
+}
+
 Bounds BoundsOf(const std::vector<XY>& points) {
     if (points.empty())
         return {};
     Bounds b{points[0].y, points[0].x, points[0].y, points[0].x};
-    for (const XY& p : points) {
-        b.top = std::max(b.top, p.y);
-        b.bottom = std::min(b.bottom, p.y);
-        b.left = std::min(b.left, p.x);
-        b.right = std::max(b.right, p.x);
+    for (const XY& p : points)
+        Extend(b, p);
+    return b;
+}
+
+// The box of a polygon's vertices and its holes' vertices, read in place:
+// plug-ins build polygons a vertex at a time, and the bounds follow each.
+Bounds PolygonBounds(const Document& doc, const HostObject& polygon) {
+    const XY first = polygon.shape.vertices.front().point;
+    Bounds b{first.y, first.x, first.y, first.x};
+    for (const PolygonVertex& v : polygon.shape.vertices)
+        Extend(b, v.point);
+    for (const intptr_t hole : Holes(doc, polygon.handle)) {
+        for (const PolygonVertex& v : doc.Find(hole)->shape.vertices)
+            Extend(b, v.point);
     }
     return b;
 }
@@ -307,6 +324,11 @@ void UpdateBounds(Document& doc, intptr_t object) {
     const int16_t type = doc.TypeOf(object);
     if (found == nullptr || KeepsOwnBounds(type))
         return;
+    if (IsPolygon(type)) {
+        if (!found->shape.vertices.empty())
+            found->bounds = PolygonBounds(doc, *found);
+        return;
+    }
     std::vector<XY> points;
     for (const Chain& chain : Outlines(doc, object))
         points.insert(points.end(), chain.points.begin(), chain.points.end());
