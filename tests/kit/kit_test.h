@@ -1,0 +1,40 @@
+#pragma once
+
+// Fixture of the kit-side translator tests: a kit context for the test's objects, the
+// allocations of translator and kit alike passing through the allocation-failure injector, and
+// the kit's error reports, written text and injected failures starting empty.
+
+#include "alloc_failure.h"
+#include "alloc_failure_expect.h"
+#include "injected_allocation_gates.h"
+
+#include "IwContext.h"
+#include "IwFaultInjection.h"
+#include "iwos_ErrorMessage.h"
+#include "iwos_WriteBuffer.h"
+
+#include <gtest/gtest.h>
+
+class KitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        nmtlib::ClearErrorReports();
+        nmtlib::ClearWrittenText();
+        nmtlib::ClearFailures();
+    }
+
+    void TearDown() override { nmtlib::ClearFailures(); }
+
+    // Whether the kit's error hook received a report with code since the test began.
+    static bool Reported(long code) {
+        for (const nmtlib::ErrorReport& report : nmtlib::ErrorReports()) {
+            if (report.code == code)
+                return true;
+        }
+        return false;
+    }
+
+    sx::test::InjectedAllocationGates gates;
+    IwContext context{1000, 200, 200, 200};
+};

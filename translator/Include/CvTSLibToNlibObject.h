@@ -1,0 +1,105 @@
+#pragma once
+
+// The converter from the topology kit back into the object model: it holds the NLib work area
+// that the NURBS data of every converted curve and surface lives in, the object-model assembly
+// made of each kit assembly (so that one used by several instances is converted once), the
+// model-space tolerance, and two switches the caller sets before converting. Here: the converter
+// itself and the carrying of kit attributes back onto object-model objects.
+
+#include "CvStdMap.h"
+#include "CvStdVector.h"
+
+#include "nlib/records.h"
+
+#include "IwTypes.h"
+
+class CvNlibAssembly;
+class CvNlibAttribute;
+class CvNlibObject;
+class CvTSLibDoubleAttribute;
+class CvTSLibIdAttribute;
+class CvTSLibIgesDoublesAttribute;
+class CvTSLibLongsAttribute;
+class CvTSLibStringAndIntAttribute;
+class CvTSLibStringAttribute;
+class CvTSLibTransformAttribute;
+class IwAObject;
+class IwAssembly;
+class IwAttribute;
+class IwLongAttribute;
+class IwVector3dAttribute;
+
+class CvTSLibToNlibObject {
+public:
+    // stack is the caller's and must outlive every object converted with it.
+    CvTSLibToNlibObject(stacks* stack, double tolerance) : m_stack(stack), m_tolerance(tolerance) {}
+    CvTSLibToNlibObject(const CvTSLibToNlibObject&) = delete;
+    CvTSLibToNlibObject& operator=(const CvTSLibToNlibObject&) = delete;
+
+    stacks* GetStack() const { return m_stack; }
+    double GetTolerance() const { return m_tolerance; }
+
+    // Converted B-reps get parameter-space curves that agree with their surfaces' NURBS form.
+    void SetRequiresSyncedUVCurves() { m_requiresSyncedUVCurves = true; }
+    bool RequiresSyncedUVCurves() const { return m_requiresSyncedUVCurves; }
+    // Kit planes, spheres, cylinders and cylinder-like cones become analytic surfaces rather
+    // than NURBS surfaces.
+    void SetOutputAnalyticSurfaces() { m_outputAnalyticSurfaces = true; }
+    bool OutputsAnalyticSurfaces() const { return m_outputAnalyticSurfaces; }
+
+    // Attributes. A kit attribute whose identifier has no object-model counterpart gives no
+    // attribute and 1000. A generic kit attribute is first rebuilt into the translator's class of
+    // its identifier. A kit attribute of the wrong class for its identifier fails a continuing
+    // assertion (1005); otherwise 1002 when memory runs out, else the status of a setter, of
+    // copying an identifier or of rebuilding.
+
+    // The object-model attribute of one kit attribute; out is null unless one is made.
+    long ConvertIwAttribute(const IwAttribute* attribute, CvNlibAttribute*& out);
+    // The attributes of source, in the kit's order, appended to target; those appended before a
+    // failure stay.
+    long ConvertIwAttributes(const IwAObject* source, CvNlibObject* target);
+    // The same as a new chain, the caller's (null when there is none, and on failure).
+    long ConvertIwAttributes(const IwAObject* source, CvNlibAttribute*& chain);
+
+private:
+    // Converts attribute with convert when it is of kit type type.
+    template <class T>
+    long ConvertAs(const IwAttribute* attribute, IwType type,
+                   long (CvTSLibToNlibObject::*convert)(const T*, CvNlibAttribute*&),
+                   CvNlibAttribute*& out);
+    // Rebuilds a generic attribute and converts what it becomes.
+    long ConvertIwGenericAttribute(const IwAttribute* attribute, CvNlibAttribute*& out);
+
+    long ConvertIwColorAttribute(const IwVector3dAttribute* attribute, CvNlibAttribute*& out);
+    long ConvertIwNameAttribute(const CvTSLibStringAttribute* attribute, CvNlibAttribute*& out);
+    long ConvertIwCommentAttribute(const CvTSLibStringAttribute* attribute, CvNlibAttribute*& out);
+    long ConvertIwTransformAttribute(const CvTSLibTransformAttribute* attribute,
+                                     CvNlibAttribute*& out);
+    long ConvertIwLevelAttribute(const CvTSLibLongsAttribute* attribute, CvNlibAttribute*& out);
+    long ConvertIwIgesDoublesAttribute(const CvTSLibIgesDoublesAttribute* attribute,
+                                       CvNlibAttribute*& out);
+    long ConvertIwLabelAttribute(const CvTSLibStringAndIntAttribute* attribute,
+                                 CvNlibAttribute*& out);
+    long ConvertIwLineWeightAttribute(const CvTSLibDoubleAttribute* attribute,
+                                      CvNlibAttribute*& out);
+    long ConvertIwLineFontAttribute(const IwLongAttribute* attribute, CvNlibAttribute*& out);
+    long ConvertIwBlankedAttribute(const IwLongAttribute* attribute, CvNlibAttribute*& out);
+    long ConvertIwIdAttribute(const CvTSLibIdAttribute* attribute, CvNlibAttribute*& out);
+    long ConvertIwPlaneDisplaySizeAttribute(const CvTSLibDoubleAttribute* attribute,
+                                            CvNlibAttribute*& out);
+    long ConvertIwExplodedAttribute(const IwLongAttribute* attribute, CvNlibAttribute*& out);
+    long ConvertIwAnnotationAttribute(const IwLongAttribute* attribute, CvNlibAttribute*& out);
+
+    stacks* m_stack;
+    // Not owned: each object-model assembly belongs to the instances converted with it.
+    CvStdMap<const IwAssembly*, CvNlibAssembly*> m_assemblies;
+    double m_tolerance;
+    bool m_requiresSyncedUVCurves = false;
+    bool m_outputAnalyticSurfaces = false;
+};
+
+// The attributes of a vector of kit attributes (those that travel beside a kit point or
+// coordinate system), converted with converter and appended to target in order; a failure stops
+// and is returned, those appended before it stay.
+long ConvertIwAttributeArray(CvTSLibToNlibObject& converter,
+                             const CvStdVector<IwAttribute*>& attributes, CvNlibObject* target);
