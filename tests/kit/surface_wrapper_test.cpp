@@ -1,6 +1,7 @@
 // The surface wrapper's set-up from another wrapper, its continuity checks and the queries the
 // trim loops make of it.
 
+#include "alloc_failure_expect.h"
 #include "kit_surfaces.h"
 #include "kit_test.h"
 #include "recording_logger.h"
@@ -179,6 +180,18 @@ TEST_F(SurfaceWrapperTest, UsedWidthShrinksTheToleranceForANarrowUsedPart) {
         EXPECT_DOUBLE_EQ(wide.GetTolerance3d(), c.calls.empty() ? 0.1 : 0.5 / 17);
     }
     EXPECT_TRUE(Reported(1001));
+}
+
+TEST_F(SurfaceWrapperTest, PoleNotedWithoutMemoryGives1002AndNoRecord) {
+    const unsigned failures = ExpectEachAllocationFailureReported([&](unsigned n) {
+        CvTSLibSurface strip(trimming);
+        EXPECT_EQ(strip.SetupSurface(Strip(context, 1.0, 4, 2)), 1000);
+        AllocationFailure::FailNth(n);
+        const long status = strip.NoteSingularity({1, 0}, {1, 1});
+        EXPECT_EQ(strip.EndSingularities() - strip.BeginSingularities(), status == 1000 ? 1 : 0);
+        return status;
+    });
+    EXPECT_GT(failures, 0u);
 }
 
 } // namespace

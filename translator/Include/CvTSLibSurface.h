@@ -49,8 +49,10 @@ public:
     ~CvTSLibSurface();
 
     // Takes surface over (replacing and deleting any held so far), checks its continuity and
-    // finds its poles. An invalid surface gives 1007 and is not taken; a direction whose pieces
-    // do not meet gives 1001 with the surface taken but not set up.
+    // finds its poles. A B-spline surface narrower than (n + 11) times the 3D tolerance, n the
+    // number of distinct knot values of both directions, lowers the context's 3D tolerance to
+    // its width / (n + 11). An invalid surface gives 1007 and is not taken; a direction whose
+    // pieces do not meet gives 1001 with the surface taken but not set up.
     long SetupSurface(IwSurface* surface);
     // Takes a copy of other's surface (other must be set up) in this context's kit context, its
     // C0 flag and set-up flag, and appends its poles.

@@ -101,8 +101,8 @@ long CvTSLibSurface::CheckWidth(const IwExtent2d& box, const IwTA<double>& uKnot
     if (status != 1000)
         return status;
     const double width = std::fmin(widthU, widthV);
-    // One tolerance per knot line and a margin, so that the narrow surface still holds a few
-    // tolerances between its knot lines.
+    // The surface must be wider than one tolerance per distinct knot value of both directions
+    // and eleven more.
     const double factor = double(uKnots.GetSize() + vKnots.GetSize()) + 11.0;
     const double tolerance = m_context->GetTolerance3d();
     if (width >= factor * tolerance)
