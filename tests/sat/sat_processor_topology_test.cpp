@@ -117,6 +117,22 @@ TEST_F(SatProcessorTopologyTest, MissingEdgeGivesAnExplodedOpenShellBrep) {
                             "0 Creating exploded open shell B-rep from working faces"));
 }
 
+// A face whose edge curve could not be read names the record and the reason; its body, of
+// which nothing could be made, is not created.
+TEST_F(SatProcessorTopologyTest, FaceOnAnUnreadableCurveSaysWhichRecordFailedIt) {
+    std::string text = SatFixtureText("sat_intcurve_tails_v2400.sat");
+    // Below version 2000 the curves' tails do not fit their layout.
+    text.replace(0, 4, "1200");
+    SatProcessing sat(text);
+    ASSERT_EQ(sat.readStatus, 1000);
+    CvStdAutoPtr<CvNlibObject> result;
+    EXPECT_EQ(sat.Convert(0, result), 1001);
+    EXPECT_THAT(sat.Messages(),
+                ElementsAre("5 Unable to make face #3: the curve of edge #9, record #18 "
+                            "(intcurve-curve), could not be read",
+                            "5 Unable to create brep", "0 No faces successfully created"));
+}
+
 // A body of which nothing could be made is not created: the reader counts it as such.
 TEST_F(SatProcessorTopologyTest, FaceOnAnUnsupportedSubtypeMakesNothing) {
     SatProcessing sat(SatFixtureText("sat_unsupported_face_v700.sat"));
