@@ -9,6 +9,8 @@
 
 #include "nlib/records.h"
 
+class CvNlibSurface;
+
 #include <cstdint>
 
 // Which representation of a loop the sender prefers. The numbering is that of the IGES
@@ -51,6 +53,15 @@ public:
     long GetMinMaxBox(minmaxbox& box) const override;
     // Moves the model-space curve; parameter coordinates do not change when the model moves.
     long Transform(const rmatrix* m) override;
+
+    // Whether the parameter-space curve is preferred and there, so that writers derive the
+    // model-space curve from it rather than trust the one the loop holds.
+    bool PrefersParameterSpace() const {
+        return m_parameterSpace && m_preference == CvNlibTrimLoopPreferenceParameterSpace;
+    }
+    // A new curve, owned by the caller, that runs in model space along the parameter-space curve
+    // on surface; 1001 without the curve or the surface.
+    long MakeLiftedCurve(const CvNlibSurface* surface, CvNlibCurve*& out) const;
 
     // Whether the parameter-space curve is there, has end points and closes within 0.1.
     bool DoesParameterSpaceLoopLookOkay() const;

@@ -213,15 +213,18 @@ private:
     long WriteCompositeCurve(const CvStdVector<unsigned>& des, unsigned subordinate, unsigned use,
                              const CvNlibAttribute* attributes, unsigned& de);
 
-    // A boundary entity (141) of the loop on the surface surfaceDE, with its parameter-space
-    // curve when withParameterCurve allows it.
-    long Write141(const CvNlibTrimLoop* loop, bool withParameterCurve, unsigned surfaceDE,
-                  unsigned subordinate, unsigned use, unsigned& de);
-    // A curve on a surface (142) of the loop; 1001 when the switches leave it no curve.
-    long Write142(const CvNlibTrimLoop* loop, unsigned surfaceDE, bool withoutParameterCurve,
-                  unsigned subordinate, unsigned use, unsigned& de);
-    // Whether the loop's model-space curve ends within ten model tolerances of its start.
-    bool IsLoopClosed(const CvNlibTrimLoop* loop) const;
+    // A boundary entity (141) of the loop on surface, written as surfaceDE, with its
+    // parameter-space curve when withParameterCurve allows it. A loop that prefers its
+    // parameter-space curve gets the model-space curve derived from it on surface.
+    long Write141(const CvNlibTrimLoop* loop, const CvNlibSurface* surface,
+                  bool withParameterCurve, unsigned surfaceDE, unsigned subordinate, unsigned use,
+                  unsigned& de);
+    // A curve on a surface (142) of the loop, its model-space curve as for the 141; 1001 when
+    // the switches leave it no curve.
+    long Write142(const CvNlibTrimLoop* loop, const CvNlibSurface* surface, unsigned surfaceDE,
+                  bool withoutParameterCurve, unsigned subordinate, unsigned use, unsigned& de);
+    // Whether the model-space curve of a loop ends within ten model tolerances of its start.
+    bool IsLoopClosed(const CvNlibCurve* model) const;
 
     // The vertex list (502) and edge list (504) of the store, written once for the last store.
     long WriteSolidComponents(const CvNlibSolidComponents& store, unsigned& vertexListDE,

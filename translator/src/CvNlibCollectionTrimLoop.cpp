@@ -1,6 +1,7 @@
 #include "CvNlibCollectionTrimLoop.h"
 
 #include "CvNlibCollectionShared.h"
+#include "CvNlibCurveWrappers.h"
 #include "CvPointFunctions.h"
 
 namespace {
@@ -77,6 +78,22 @@ long CvNlibTrimLoop::Invert() {
     m_modelSpace = modelSpace;
     m_parameterSpace = parameterSpace;
     m_ownsCurves = true;
+    return 1000;
+}
+
+long CvNlibTrimLoop::MakeLiftedCurve(const CvNlibSurface* surface, CvNlibCurve*& out) const {
+    out = nullptr;
+    if (!m_parameterSpace || !surface)
+        return 1001;
+    auto* lifted = new CvNlibCurveOnSurface;
+    if (!lifted)
+        return ReportCollectionOutOfMemory(__LINE__);
+    const long status = lifted->SetCurveAndSurface(m_parameterSpace, surface);
+    if (status != 1000) {
+        delete lifted;
+        return status;
+    }
+    out = lifted;
     return 1000;
 }
 

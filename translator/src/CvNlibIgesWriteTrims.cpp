@@ -2,6 +2,7 @@
 #include "CvNlibIgesWriteEntity.h"
 #include "CvNlibSurfaceWrappers.h"
 #include "CvPointFunctions.h"
+#include "CvStdAutoPtr.h"
 
 namespace {
 
@@ -66,8 +67,8 @@ long CvNlibIgesCreator::Write143(const CvNlibTrimmedSurface* s, unsigned subordi
     CvStdVector<unsigned> boundaries;
     for (unsigned i = 0; i < loops.size(); ++i) {
         unsigned boundary = 0;
-        if ((status = Write141(loops[i], withParameterCurves, surfaceDE, 1, use, boundary)) !=
-                1000 ||
+        if ((status = Write141(loops[i], s->GetSurface(), withParameterCurves, surfaceDE, 1, use,
+                               boundary)) != 1000 ||
             (status = CvAppendDE(boundaries, boundary)) != 1000)
             return status;
     }
@@ -87,8 +88,25 @@ long CvNlibIgesCreator::Write143(const CvNlibTrimmedSurface* s, unsigned subordi
         de);
 }
 
-bool CvNlibIgesCreator::IsLoopClosed(const CvNlibTrimLoop* loop) const {
-    const CvNlibCurve* model = loop->GetModelSpaceLoop();
+namespace {
+
+// The model-space curve that the boundary of loop points to: the loop's own, or, where the loop
+// prefers its parameter-space curve, that curve on surface, made in lifted.
+long BoundaryModelSpaceCurve(const CvNlibTrimLoop* loop, const CvNlibSurface* surface,
+                             CvStdAutoPtr<CvNlibCurve>& lifted, const CvNlibCurve*& model) {
+    model = loop->GetModelSpaceLoop();
+    if (!model || !loop->PrefersParameterSpace())
+        return 1000;
+    CvNlibCurve* made = nullptr;
+    const long status = loop->MakeLiftedCurve(surface, made);
+    lifted.reset(made);
+    model = made;
+    return status;
+}
+
+} // namespace
+
+bool CvNlibIgesCreator::IsLoopClosed(const CvNlibCurve* model) const {
     point start{};
     point end{};
     if (!model || model->GetEndPoints(start, end) != 1000)
@@ -96,15 +114,19 @@ bool CvNlibIgesCreator::IsLoopClosed(const CvNlibTrimLoop* loop) const {
     return Distance(start, end) < 10.0 * GetTolerance3D();
 }
 
-long CvNlibIgesCreator::Write141(const CvNlibTrimLoop* loop, bool withParameterCurve,
-                                 unsigned surfaceDE, unsigned subordinate, unsigned use,
-                                 unsigned& de) {
-    const CvNlibCurve* model = loop->GetModelSpaceLoop();
+long CvNlibIgesCreator::Write141(const CvNlibTrimLoop* loop, const CvNlibSurface* surface,
+                                 bool withParameterCurve, unsigned surfaceDE, unsigned subordinate,
+                                 unsigned use, unsigned& de) {
+    CvStdAutoPtr<CvNlibCurve> lifted;
+    const CvNlibCurve* model = nullptr;
+    long status = BoundaryModelSpaceCurve(loop, surface, lifted, model);
+    if (status != 1000)
+        return status;
     if (!model)
         return 1001;
-    const bool closed = IsLoopClosed(loop);
+    const bool closed = IsLoopClosed(model);
     unsigned modelDE = 0;
-    long status = WriteCurve(model, closed, 1, 0, modelDE);
+    status = WriteCurve(model, closed, 1, 0, modelDE);
     if (status != 1000)
         return status;
     const CvNlibCurve* parameter = loop->GetParameterSpaceLoop();
@@ -151,8 +173,8 @@ long CvNlibIgesCreator::Write144(const CvNlibTrimmedSurface* s, unsigned subordi
     CvStdVector<unsigned> curves;
     for (unsigned i = 0; i < loops.size(); ++i) {
         unsigned onSurface = 0;
-        if ((status = Write142(loops[i], surfaceDE, !parameterCurvesAllowed, 1, use, onSurface)) !=
-                1000 ||
+        if ((status = Write142(loops[i], base, surfaceDE, !parameterCurvesAllowed, 1, use,
+                               onSurface)) != 1000 ||
             (status = CvAppendDE(curves, onSurface)) != 1000)
             return status;
     }
@@ -175,20 +197,23 @@ long CvNlibIgesCreator::Write144(const CvNlibTrimmedSurface* s, unsigned subordi
         de);
 }
 
-long CvNlibIgesCreator::Write142(const CvNlibTrimLoop* loop, unsigned surfaceDE,
-                                 bool withoutParameterCurve, unsigned subordinate, unsigned use,
-                                 unsigned& de) {
-    const CvNlibCurve* model = loop->GetModelSpaceLoop();
+long CvNlibIgesCreator::Write142(const CvNlibTrimLoop* loop, const CvNlibSurface* surface,
+                                 unsigned surfaceDE, bool withoutParameterCurve,
+                                 unsigned subordinate, unsigned use, unsigned& de) {
+    CvStdAutoPtr<CvNlibCurve> lifted;
+    const CvNlibCurve* model = nullptr;
+    long status = BoundaryModelSpaceCurve(loop, surface, lifted, model);
+    if (status != 1000)
+        return status;
     const CvNlibCurve* parameter = loop->GetParameterSpaceLoop();
     const bool parameterWanted = !withoutParameterCurve && parameter;
     const bool writeModel = model && !(m_parameterSpaceLoopsOnly && parameterWanted);
     const bool writeParameter = parameterWanted && !(m_modelSpaceLoopsOnly && model);
     if (!writeModel && !writeParameter)
         return 1001;
-    const bool closed = IsLoopClosed(loop);
+    const bool closed = IsLoopClosed(model);
     unsigned parameterDE = 0;
     unsigned modelDE = 0;
-    long status = 1000;
     if (writeParameter && (status = WriteCurve(parameter, closed, 1, 5, parameterDE)) != 1000)
         return status;
     if (writeModel && (status = WriteCurve(model, closed, 1, 0, modelDE)) != 1000)

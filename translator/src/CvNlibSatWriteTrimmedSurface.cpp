@@ -3,7 +3,6 @@
 // loop of one closed edge around one vertex.
 
 #include "CvNlibCollectionBrep.h"
-#include "CvNlibCurveWrappers.h"
 #include "CvNlibSatCreator.h"
 #include "CvNlibSatWriteShared.h"
 #include "CvNlibStack.h"
@@ -12,21 +11,13 @@
 namespace {
 
 // A new curve (owned by the caller) for the edge around loop: a copy of its model-space curve,
-// or else its parameter-space curve lifted onto surface.
+// or its parameter-space curve lifted onto surface where that curve is preferred or the only one.
 long MakeLoopEdgeCurve(const CvNlibTrimLoop& loop, const CvNlibSurface* surface, CvNlibCurve*& c) {
     c = nullptr;
-    if (const CvNlibCurve* modelSpace = loop.GetModelSpaceLoop())
+    const CvNlibCurve* modelSpace = loop.GetModelSpaceLoop();
+    if (modelSpace && !loop.PrefersParameterSpace())
         return modelSpace->MakeCopy(c);
-    const CvNlibCurve* parameterSpace = loop.GetParameterSpaceLoop();
-    if (!parameterSpace)
-        return 1001;
-    CvStdAutoPtr<CvNlibCurveOnSurface> lifted(new CvNlibCurveOnSurface);
-    if (!lifted.get())
-        return CvSatNoMemory(__LINE__);
-    const long status = lifted->SetCurveAndSurface(parameterSpace, surface);
-    if (status == 1000)
-        c = lifted.release();
-    return status;
+    return loop.MakeLiftedCurve(surface, c);
 }
 
 // A new loop of store made of one closed edge that runs around loop from a vertex at its start,
