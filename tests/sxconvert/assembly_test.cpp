@@ -78,7 +78,10 @@ std::string WriteInchAssembly() {
     EXPECT_EQ(model.PassAssemblyInstance(id, &second), 1000);
     const std::string path = CvTempPath("assembly_in.igs");
     SxObjectCounts written;
-    EXPECT_EQ(SxWriteFile(model, path, CvExportOptions(), nullptr, written), 1000);
+    SxObjectCounts unwritten;
+    CvNullLogger logger;
+    EXPECT_EQ(SxWriteFile(model, path, CvExportOptions(), logger, nullptr, written, unwritten),
+              1000);
     EXPECT_EQ(written.assemblyInstances, 2u);
     return path;
 }

@@ -101,7 +101,10 @@ std::string WriteFacesAndCurves() {
     EXPECT_EQ(model.PassCurve(id, &other), 1000);
     const std::string path = CvTempPath("faces.igs");
     SxObjectCounts written;
-    EXPECT_EQ(SxWriteFile(model, path, CvExportOptions(), nullptr, written), 1000);
+    SxObjectCounts unwritten;
+    CvNullLogger logger;
+    EXPECT_EQ(SxWriteFile(model, path, CvExportOptions(), logger, nullptr, written, unwritten),
+              1000);
     return path;
 }
 

@@ -24,7 +24,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -60,10 +62,52 @@ long WriteObject(CvNlibExporterInterface& exporter, const CvNlibObject& object) 
     }
 }
 
-// Prelude, the model's header, every object with a tick after each, Postlude.
-long WriteModel(CvNlibExporterInterface& exporter, const CvStdString& output,
-                const SxConvertModel& model, CvProgressTrackerInterface* tracker,
-                SxObjectCounts& written) {
+// Whether format has a place for objects of kind: SAT has none for coordinate systems.
+bool Holds(SxFormat format, CvNlibObjectMajorType kind) {
+    return format != SxFormat::Sat || kind != CvNlibMajorCoordinateSystem;
+}
+
+// The name of the kind of object for reports.
+const char* KindName(const CvNlibObject& object) {
+    switch (object.GetMajorType()) {
+    case CvNlibMajorPoint:
+        return "point";
+    case CvNlibMajorCoordinateSystem:
+        return "coordinate system";
+    case CvNlibMajorCurve:
+        return "curve";
+    case CvNlibMajorSurface:
+        return "surface";
+    case CvNlibMajorTrimmedSurface:
+        return "trimmed surface";
+    case CvNlibMajorBrep:
+        return "B-rep";
+    case CvNlibMajorNMTBrep:
+        return "non-manifold B-rep";
+    case CvNlibMajorAssemblyInstance:
+        return "assembly instance";
+    default:
+        return "object";
+    }
+}
+
+// Reports that object number n of the model could not be written, for the reason status and,
+// when the exporter knows it, the kind of the curve it could not convert.
+long ReportUnwritten(CvAbstractMessageLogger& log, CvNlibExporterInterface& exporter,
+                     const CvNlibObject& object, unsigned n, long status) {
+    const CvStdString curve = exporter.TakeFailedCurveKind();
+    std::string text = std::string("Unable to write ") + KindName(object) + " " +
+                       std::to_string(n) + " of the file";
+    if (curve.IsOkay() == 1000 && curve.length() > 0)
+        text += std::string(": its ") + curve.c_str() + " could not be converted";
+    return log.SendWithReason(CvSeverityError, text.c_str(), status);
+}
+
+// Prelude, the model's header, every object the format holds with a tick after each, Postlude.
+long WriteModel(CvNlibExporterInterface& exporter, SxFormat format, const CvStdString& output,
+                const SxConvertModel& model, CvAbstractMessageLogger& log,
+                CvProgressTrackerInterface* tracker, SxObjectCounts& written,
+                SxObjectCounts& unwritten) {
     const CvStdVector<CvNlibObject*>& objects = model.GetObjects();
     long status = objects.IsOkay();
     if (status != 1000 || (status = exporter.Prelude(output)) != 1000 ||
@@ -72,11 +116,21 @@ long WriteModel(CvNlibExporterInterface& exporter, const CvStdString& output,
     CvProgressTrackerCountdownWrapper countdown(tracker);
     if ((status = countdown.StartCountdown(objects.size())) != 1000)
         return status;
-    for (const CvNlibObject* object : objects) {
-        if ((status = WriteObject(exporter, *object)) != 1000 ||
-            (status = countdown.Tick()) != 1000)
+    for (unsigned i = 0; i < objects.size(); ++i) {
+        const CvNlibObject& object = *objects[i];
+        status = Holds(format, object.GetMajorType()) ? WriteObject(exporter, object) : 1001;
+        if (status == 1002)
             return status;
-        written.Add(*object);
+        if (status == 1000) {
+            written.Add(object);
+        } else {
+            unwritten.Add(object);
+            if (Holds(format, object.GetMajorType()) &&
+                (status = ReportUnwritten(log, exporter, object, i + 1, status)) != 1000)
+                return status;
+        }
+        if ((status = countdown.Tick()) != 1000)
+            return status;
     }
     if ((status = exporter.Postlude()) != 1000)
         return status;
@@ -84,19 +138,23 @@ long WriteModel(CvNlibExporterInterface& exporter, const CvStdString& output,
 }
 
 long WriteSat(const CvStdString& output, const CvExportOptions& options,
-              const SxConvertModel& model, CvProgressTrackerInterface* tracker,
-              SxObjectCounts& written) {
+              const SxConvertModel& model, CvAbstractMessageLogger& log,
+              CvProgressTrackerInterface* tracker, SxObjectCounts& written,
+              SxObjectCounts& unwritten) {
     CvSatFile file;
     CvNlibSatCreator creator(file, model.GetTolerance(), CvSatVersion(options));
-    const long status = WriteModel(creator, output, model, tracker, written);
+    const long status =
+        WriteModel(creator, SxFormat::Sat, output, model, log, tracker, written, unwritten);
     return status == 1000 ? CvWriteSatFile(output.c_str(), file) : status;
 }
 
-long WriteIges(const CvStdString& output, const SxConvertModel& model,
-               CvProgressTrackerInterface* tracker, SxObjectCounts& written) {
+long WriteIges(const CvStdString& output, const SxConvertModel& model, CvAbstractMessageLogger& log,
+               CvProgressTrackerInterface* tracker, SxObjectCounts& written,
+               SxObjectCounts& unwritten) {
     CvIgesFile file;
     CvNlibIgesCreator creator(file, model.GetTolerance());
-    const long status = WriteModel(creator, output, model, tracker, written);
+    const long status =
+        WriteModel(creator, SxFormat::Iges, output, model, log, tracker, written, unwritten);
     return status == 1000 ? CvWriteIgesFile(output.c_str(), file) : status;
 }
 
@@ -112,21 +170,40 @@ SxFormat SxFormatOf(const std::string& path) {
 }
 
 long SxWriteFile(const SxConvertModel& model, const std::string& output,
-                 const CvExportOptions& options, CvProgressTrackerInterface* tracker,
-                 SxObjectCounts& written) {
+                 const CvExportOptions& options, CvAbstractMessageLogger& log,
+                 CvProgressTrackerInterface* tracker, SxObjectCounts& written,
+                 SxObjectCounts& unwritten) {
     const CvStdString name(output.c_str());
     const long status = name.IsOkay();
     if (status != 1000)
         return status;
     switch (SxFormatOf(output)) {
     case SxFormat::Sat:
-        return WriteSat(name, options, model, tracker, written);
+        return WriteSat(name, options, model, log, tracker, written, unwritten);
     case SxFormat::Iges:
-        return WriteIges(name, model, tracker, written);
+        return WriteIges(name, model, log, tracker, written, unwritten);
     case SxFormat::None:
         break;
     }
     return 1001;
+}
+
+std::string SxComesBackAs(SxFormat format, const SxObjectCounts& written) {
+    if (format != SxFormat::Sat)
+        return std::string();
+    // A SAT file keeps faces only in bodies and has no assemblies.
+    const std::pair<unsigned, const char*> changes[] = {
+        {written.surfaces, "surfaces as one-face sheet bodies"},
+        {written.trimmedSurfaces, "trimmed surfaces as one-face sheet bodies"},
+        {written.nonManifoldBreps, "non-manifold B-reps as B-reps"},
+        {written.assemblyInstances, "assembly instances as their placed members"},
+    };
+    std::string text;
+    for (const auto& [count, words] : changes) {
+        if (count > 0)
+            text += (text.empty() ? "" : ", ") + std::string(words);
+    }
+    return text;
 }
 
 std::string SxRequestProblem(const SxConvertRequest& request) {
@@ -164,10 +241,17 @@ long SxConvert(const SxConvertRequest& request, SxConvertLog& log,
     if (status == 1000 && (status = model.GetObjects().IsOkay()) == 1000) {
         for (const CvNlibObject* object : model.GetObjects())
             result.read.Add(*object);
-        status = log.Send(CvSeverityBanner, ("Writing " + request.output).c_str());
+        result.held = model.GetHeld();
+        result.notCreated = log.NotCreated();
+        result.nothingRead =
+            result.read.IsEmpty() && (result.notCreated > 0 || !result.held.IsEmpty());
+        status = result.nothingRead
+                     ? 1001
+                     : log.Send(CvSeverityBanner, ("Writing " + request.output).c_str());
     }
     if (status == 1000)
-        status = SxWriteFile(model, request.output, request.options, tracker, result.written);
+        status = SxWriteFile(model, request.output, request.options, log, tracker, result.written,
+                             result.unwritten);
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return status;
