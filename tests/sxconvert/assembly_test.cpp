@@ -100,6 +100,9 @@ TEST(SxConversionAssembly, InstancesStayInIgesAndArrivePlacedThroughSat) {
         ASSERT_EQ(file.status, 1000) << path;
         EXPECT_EQ(file.counts.assemblyInstances, 2u) << path;
         EXPECT_EQ(file.counts.breps, 0u) << path;
+        // The faces of the B-reps inside the instances are counted with them.
+        EXPECT_EQ(file.counts.assemblyFaces, 12u) << path;
+        EXPECT_EQ(file.counts.Describe(), "2 assembly instances (12 faces)") << path;
         EXPECT_TRUE(InInches(file)) << path;
     }
     // SAT has no assemblies: the bodies come placed where the instances put them.

@@ -104,10 +104,12 @@ long ReportUnwritten(CvAbstractMessageLogger& log, CvNlibExporterInterface& expo
 }
 
 // Prelude, the model's header, every object the format holds with a tick after each, Postlude.
-long WriteModel(CvNlibExporterInterface& exporter, SxFormat format, const CvStdString& output,
-                const SxConvertModel& model, CvAbstractMessageLogger& log,
-                CvProgressTrackerInterface* tracker, SxObjectCounts& written,
-                SxObjectCounts& unwritten) {
+// The records a failed object left in satFile (null for IGES, whose dependent leftovers no reader
+// passes on) are removed, so that the file stays whole.
+long WriteModel(CvNlibExporterInterface& exporter, SxFormat format, CvSatFile* satFile,
+                const CvStdString& output, const SxConvertModel& model,
+                CvAbstractMessageLogger& log, CvProgressTrackerInterface* tracker,
+                SxObjectCounts& written, SxObjectCounts& unwritten) {
     const CvStdVector<CvNlibObject*>& objects = model.GetObjects();
     long status = objects.IsOkay();
     if (status != 1000 || (status = exporter.Prelude(output)) != 1000 ||
@@ -118,7 +120,10 @@ long WriteModel(CvNlibExporterInterface& exporter, SxFormat format, const CvStdS
         return status;
     for (unsigned i = 0; i < objects.size(); ++i) {
         const CvNlibObject& object = *objects[i];
+        const unsigned recordsBefore = satFile ? satFile->GetNumberEntities() : 0;
         status = Holds(format, object.GetMajorType()) ? WriteObject(exporter, object) : 1001;
+        if (status != 1000 && satFile)
+            satFile->RemoveEntitiesFrom(recordsBefore);
         if (status == 1002)
             return status;
         if (status == 1000) {
@@ -144,7 +149,7 @@ long WriteSat(const CvStdString& output, const CvExportOptions& options,
     CvSatFile file;
     CvNlibSatCreator creator(file, model.GetTolerance(), CvSatVersion(options));
     const long status =
-        WriteModel(creator, SxFormat::Sat, output, model, log, tracker, written, unwritten);
+        WriteModel(creator, SxFormat::Sat, &file, output, model, log, tracker, written, unwritten);
     return status == 1000 ? CvWriteSatFile(output.c_str(), file) : status;
 }
 
@@ -153,8 +158,8 @@ long WriteIges(const CvStdString& output, const SxConvertModel& model, CvAbstrac
                SxObjectCounts& unwritten) {
     CvIgesFile file;
     CvNlibIgesCreator creator(file, model.GetTolerance());
-    const long status =
-        WriteModel(creator, SxFormat::Iges, output, model, log, tracker, written, unwritten);
+    const long status = WriteModel(creator, SxFormat::Iges, nullptr, output, model, log, tracker,
+                                   written, unwritten);
     return status == 1000 ? CvWriteIgesFile(output.c_str(), file) : status;
 }
 

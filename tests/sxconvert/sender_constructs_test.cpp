@@ -1,0 +1,184 @@
+// Constructs that other senders write, converted there and back: what comes back keeps its faces
+// and the box of its edges, and the summary counts what a reader of the output gets back.
+
+#include "converted_files.h"
+#include "cv_temp_file.h"
+#include "recording_logger.h"
+
+#include "SxConversion.h"
+#include "SxConvertLog.h"
+#include "SxConvertModel.h"
+
+#include "CvIdentifier.h"
+#include "CvNlibCollectionBrep.h"
+#include "CvNlibCollectionSolidComponents.h"
+#include "CvNlibCurveComposite.h"
+#include "CvNlibCurveConics.h"
+#include "CvNlibCurveWrappers.h"
+#include "CvNlibObject.h"
+#include "CvPointFunctions.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+using ::testing::Contains;
+
+namespace {
+
+const std::string kFixtures = SX_FIXTURES_DIR "/";
+
+long Convert(const std::string& input, const std::string& output, SxConvertResult& result) {
+    SxConvertRequest request;
+    request.input = input;
+    request.output = output;
+    sx::test::RecordingLogger logger;
+    SxConvertLog log(logger, nullptr);
+    return SxConvert(request, log, nullptr, result);
+}
+
+// Widens box by points sampled along c, member by member for a composite curve.
+void AddCurveToBox(const CvNlibCurve& c, minmaxbox& box) {
+    if (c.GetMinorType() == CvNlibCurveMinorComposite) {
+        const auto& composite = static_cast<const CvNlibCompositeCurve&>(c);
+        for (const CvNlibCurve* const* member = composite.Begin(); member != composite.End();
+             ++member)
+            AddCurveToBox(**member, box);
+        return;
+    }
+    double t0 = 0, t1 = 0;
+    EXPECT_EQ(c.GetParameterRange(t0, t1), 1000);
+    for (int k = 0; k <= 200; ++k) {
+        point p{};
+        EXPECT_EQ(c.Evaluate(t0 + k * (t1 - t0) / 200, p), 1000);
+        box.xmin = std::min(box.xmin, p.x);
+        box.xmax = std::max(box.xmax, p.x);
+        box.ymin = std::min(box.ymin, p.y);
+        box.ymax = std::max(box.ymax, p.y);
+        box.zmin = std::min(box.zmin, p.z);
+        box.zmax = std::max(box.zmax, p.z);
+    }
+}
+
+// The box of the points of the B-rep's edge curves.
+minmaxbox EdgeBox(const CvNlibBrep& brep) {
+    const CvNlibSolidComponents& store = brep.GetComponents();
+    minmaxbox box{1e300, -1e300, 1e300, -1e300, 1e300, -1e300};
+    for (unsigned i = 0; i < store.GetNumberEdges(); ++i)
+        AddCurveToBox(*store.GetEdge(i).curve, box);
+    return box;
+}
+
+void ExpectBox(const minmaxbox& box, const minmaxbox& expected, double tolerance) {
+    EXPECT_NEAR(box.xmin, expected.xmin, tolerance);
+    EXPECT_NEAR(box.ymin, expected.ymin, tolerance);
+    EXPECT_NEAR(box.zmin, expected.zmin, tolerance);
+    EXPECT_NEAR(box.xmax, expected.xmax, tolerance);
+    EXPECT_NEAR(box.ymax, expected.ymax, tolerance);
+    EXPECT_NEAR(box.zmax, expected.zmax, tolerance);
+}
+
+// Each fixture converted into the other format and back: both files hold one B-rep of the
+// fixture's faces, its edges in the fixture's box within the file's resolution.
+TEST(SenderConstructs, RoundTripsKeepFacesAndEdgeBoxes) {
+    struct Row {
+        const char* fixture;
+        const char* through;
+        unsigned faces;
+        minmaxbox box;
+        double tolerance;
+    };
+    const minmaxbox square{0, 10, 0, 10, 0, 0};
+    // The loop's parameter-space square on the cone patch, not its flat model-space square.
+    const minmaxbox conePatch{
+        2.3005919347617048, 8.135647634296264, 2.3005919347617048, 8.135647634296264, 2.5, 7.5};
+    for (const Row& row : {Row{"sat_intcurve_tails_v2400.sat", ".igs", 1, square, 1e-6},
+                           Row{"sat_leading_integers_v2600.sat", ".igs", 1, square, 1e-6},
+                           Row{"sat_cube_v3000.sat", ".igs", 6, {0, 10, 0, 10, 0, 10}, 1e-6},
+                           Row{"sat_closed_c0_edge_v700.sat", ".igs", 1, square, 1e-6},
+                           Row{"iges_preferred_parameter_loop.igs", ".sat", 1, conePatch, 1e-3}}) {
+        SCOPED_TRACE(row.fixture);
+        const std::string original = kFixtures + row.fixture;
+        const std::string stem = CvTempPath(std::string("construct_") + row.fixture);
+        const std::string there = stem + row.through;
+        const std::string back =
+            stem + "_back" + std::filesystem::path(original).extension().string();
+        SxConvertResult result;
+        ASSERT_EQ(Convert(original, there, result), 1000);
+        EXPECT_EQ(result.notCreated, 0u);
+        ASSERT_EQ(Convert(there, back, result), 1000);
+        for (const std::string& path : {there, back}) {
+            const ConvertedFile file(path);
+            ASSERT_EQ(file.status, 1000) << path;
+            const auto breps = file.Breps();
+            ASSERT_EQ(breps.size(), 1u) << path;
+            EXPECT_EQ(breps[0]->CountFaces(), row.faces) << path;
+            ExpectBox(EdgeBox(*breps[0]), row.box, row.tolerance);
+        }
+    }
+}
+
+// SAT has free surfaces and points only as a reader gives them back: a surface as a one-face
+// sheet body, a point as a point; the summary counts them and says what the surface becomes.
+TEST(SenderConstructs, FreeSurfacesAndPointsComeBackFromSat) {
+    const std::string there = CvTempPath("free_surface.sat");
+    const std::string back = CvTempPath("free_surface_back.igs");
+    SxConvertResult result;
+    ASSERT_EQ(Convert(kFixtures + "iges_free_surface_and_points.igs", there, result), 1000);
+    EXPECT_EQ(result.written.points, 2u);
+    EXPECT_EQ(result.written.surfaces, 1u);
+    EXPECT_TRUE(result.unwritten.IsEmpty());
+    EXPECT_EQ(SxComesBackAs(SxFormat::Sat, result.written), "surfaces as one-face sheet bodies");
+    ASSERT_EQ(Convert(there, back, result), 1000);
+    for (const std::string& path : {there, back}) {
+        const ConvertedFile file(path);
+        ASSERT_EQ(file.status, 1000) << path;
+        EXPECT_EQ(file.counts.points, 2u) << path;
+        EXPECT_EQ(file.counts.breps, 1u) << path;
+        EXPECT_EQ(file.counts.brepFaces, 1u) << path;
+        ASSERT_EQ(file.Breps().size(), 1u);
+        ExpectBox(EdgeBox(*file.Breps()[0]), {0, 10, 0, 10, 0, 2}, 1e-6);
+    }
+    EXPECT_EQ(SxComesBackAs(SxFormat::Iges, result.written), "");
+}
+
+// An object that cannot be written is reported with its kind and the kind of the curve that could
+// not be converted, and the rest of the file is written; a kind the format has no place for is
+// counted as not written.
+TEST(SenderConstructs, WhatCannotBeWrittenIsReportedAndTheRestWritten) {
+    const CvNlibStraight line(0, 0, 0, 10, 0, 0);
+    // Both ends at one point inside an open line: no curve runs from there back to there.
+    CvNlib3DTrimmedCurve nowhere;
+    ASSERT_EQ(nowhere.SetBaseCurve(&line, CvMakePoint(5, 0, 0), CvMakePoint(5, 0, 0)), 1000);
+    CvNlibCoordinateSystem system;
+    SxConvertModel model;
+    const CvNoIdentifier id;
+    ASSERT_EQ(model.PassTolerance(1e-6), 1000);
+    ASSERT_EQ(model.PassCurve(id, &line), 1000);
+    ASSERT_EQ(model.PassCurve(id, &nowhere), 1000);
+    ASSERT_EQ(model.PassCoordinateSystem(id, &system), 1000);
+    for (const char* name : {"unwritable.igs", "unwritable.sat"}) {
+        SCOPED_TRACE(name);
+        sx::test::RecordingLogger logger;
+        SxObjectCounts written, unwritten;
+        ASSERT_EQ(SxWriteFile(model, CvTempPath(name), CvExportOptions(), logger, nullptr, written,
+                              unwritten),
+                  1000);
+        EXPECT_EQ(written.curves, 1u);
+        EXPECT_EQ(unwritten.curves, 1u);
+        const bool sat = SxFormatOf(name) == SxFormat::Sat;
+        EXPECT_EQ(written.coordinateSystems, sat ? 0u : 1u);
+        EXPECT_EQ(unwritten.coordinateSystems, sat ? 1u : 0u);
+        if (!sat) {
+            EXPECT_THAT(logger.calls, Contains("5 Unable to write curve 2 of the file: its 3D "
+                                               "trimmed straight could not be converted"));
+        }
+        const ConvertedFile file(CvTempPath(name));
+        ASSERT_EQ(file.status, 1000);
+        EXPECT_EQ(file.counts.curves, 1u);
+    }
+}
+
+} // namespace
