@@ -88,25 +88,8 @@ long CvNlibIgesCreator::Write143(const CvNlibTrimmedSurface* s, unsigned subordi
         de);
 }
 
-namespace {
-
-// The model-space curve that the boundary of loop points to: the loop's own, or, where the loop
-// prefers its parameter-space curve, that curve on surface, made in lifted.
-long BoundaryModelSpaceCurve(const CvNlibTrimLoop* loop, const CvNlibSurface* surface,
-                             CvStdAutoPtr<CvNlibCurve>& lifted, const CvNlibCurve*& model) {
-    model = loop->GetModelSpaceLoop();
-    if (!model || !loop->PrefersParameterSpace())
-        return 1000;
-    CvNlibCurve* made = nullptr;
-    const long status = loop->MakeLiftedCurve(surface, made);
-    lifted.reset(made);
-    model = made;
-    return status;
-}
-
-} // namespace
-
-bool CvNlibIgesCreator::IsLoopClosed(const CvNlibCurve* model) const {
+bool CvNlibIgesCreator::IsLoopClosed(const CvNlibTrimLoop* loop) const {
+    const CvNlibCurve* model = loop->GetModelSpaceLoop();
     point start{};
     point end{};
     if (!model || model->GetEndPoints(start, end) != 1000)
@@ -114,19 +97,30 @@ bool CvNlibIgesCreator::IsLoopClosed(const CvNlibCurve* model) const {
     return Distance(start, end) < 10.0 * GetTolerance3D();
 }
 
+long CvNlibIgesCreator::WriteModelSpaceLoop(const CvNlibTrimLoop* loop,
+                                            const CvNlibSurface* surface, bool closed,
+                                            unsigned& de) {
+    const CvNlibCurve* own = loop->GetModelSpaceLoop();
+    if (own && loop->PrefersParameterSpace()) {
+        CvNlibCurve* made = nullptr;
+        long status = loop->MakeLiftedCurve(surface, made);
+        const CvStdAutoPtr<CvNlibCurve> lifted(made);
+        if (status == 1000)
+            status = WriteCurve(made, closed, 1, 0, de);
+        // A parameter-space curve that cannot be carried onto the surface leaves the loop's own.
+        if (status == 1000 || status == 1002)
+            return status;
+        TakeFailedCurveKind();
+    }
+    return own ? WriteCurve(own, closed, 1, 0, de) : 1001;
+}
+
 long CvNlibIgesCreator::Write141(const CvNlibTrimLoop* loop, const CvNlibSurface* surface,
                                  bool withParameterCurve, unsigned surfaceDE, unsigned subordinate,
                                  unsigned use, unsigned& de) {
-    CvStdAutoPtr<CvNlibCurve> lifted;
-    const CvNlibCurve* model = nullptr;
-    long status = BoundaryModelSpaceCurve(loop, surface, lifted, model);
-    if (status != 1000)
-        return status;
-    if (!model)
-        return 1001;
-    const bool closed = IsLoopClosed(model);
+    const bool closed = IsLoopClosed(loop);
     unsigned modelDE = 0;
-    status = WriteCurve(model, closed, 1, 0, modelDE);
+    long status = WriteModelSpaceLoop(loop, surface, closed, modelDE);
     if (status != 1000)
         return status;
     const CvNlibCurve* parameter = loop->GetParameterSpaceLoop();
@@ -200,23 +194,20 @@ long CvNlibIgesCreator::Write144(const CvNlibTrimmedSurface* s, unsigned subordi
 long CvNlibIgesCreator::Write142(const CvNlibTrimLoop* loop, const CvNlibSurface* surface,
                                  unsigned surfaceDE, bool withoutParameterCurve,
                                  unsigned subordinate, unsigned use, unsigned& de) {
-    CvStdAutoPtr<CvNlibCurve> lifted;
-    const CvNlibCurve* model = nullptr;
-    long status = BoundaryModelSpaceCurve(loop, surface, lifted, model);
-    if (status != 1000)
-        return status;
+    const CvNlibCurve* model = loop->GetModelSpaceLoop();
     const CvNlibCurve* parameter = loop->GetParameterSpaceLoop();
     const bool parameterWanted = !withoutParameterCurve && parameter;
     const bool writeModel = model && !(m_parameterSpaceLoopsOnly && parameterWanted);
     const bool writeParameter = parameterWanted && !(m_modelSpaceLoopsOnly && model);
     if (!writeModel && !writeParameter)
         return 1001;
-    const bool closed = IsLoopClosed(model);
+    const bool closed = IsLoopClosed(loop);
     unsigned parameterDE = 0;
     unsigned modelDE = 0;
+    long status = 1000;
     if (writeParameter && (status = WriteCurve(parameter, closed, 1, 5, parameterDE)) != 1000)
         return status;
-    if (writeModel && (status = WriteCurve(model, closed, 1, 0, modelDE)) != 1000)
+    if (writeModel && (status = WriteModelSpaceLoop(loop, surface, closed, modelDE)) != 1000)
         return status;
     return WriteEntity(
         142, 0, subordinate, use, loop->GetFirstAttribute(),

@@ -10,14 +10,26 @@
 
 namespace {
 
-// A new curve (owned by the caller) for the edge around loop: a copy of its model-space curve,
-// or its parameter-space curve lifted onto surface where that curve is preferred or the only one.
-long MakeLoopEdgeCurve(const CvNlibTrimLoop& loop, const CvNlibSurface* surface, CvNlibCurve*& c) {
+// A new curve (owned by the caller) for the edge around loop: its parameter-space curve lifted
+// onto surface where that curve is preferred or the only one, else a copy of its model-space
+// curve; also where a preferred curve cannot be carried onto the surface as NURBS.
+long MakeLoopEdgeCurve(const CvNlibTrimLoop& loop, const CvNlibSurface* surface, double tolerance,
+                       CvNlibCurve*& c) {
     c = nullptr;
     const CvNlibCurve* modelSpace = loop.GetModelSpaceLoop();
     if (modelSpace && !loop.PrefersParameterSpace())
         return modelSpace->MakeCopy(c);
-    return loop.MakeLiftedCurve(surface, c);
+    long status = loop.MakeLiftedCurve(surface, c);
+    if (status != 1000 || !modelSpace)
+        return status;
+    CvNlibStack scratch;
+    curve* nurbs = nullptr;
+    status = c->MakeSingleNurbs(scratch(), CvNlibCurveNurbsExact, tolerance, nurbs);
+    if (status == 1000)
+        return status;
+    delete c;
+    c = nullptr;
+    return status == 1002 ? status : modelSpace->MakeCopy(c);
 }
 
 // A new loop of store made of one closed edge that runs around loop from a vertex at its start,
@@ -25,7 +37,7 @@ long MakeLoopEdgeCurve(const CvNlibTrimLoop& loop, const CvNlibSurface* surface,
 long AddTrimLoop(CvNlibSolidComponents& store, const CvNlibTrimLoop& loop,
                  const CvNlibSurface* surface, double tolerance, unsigned& index) {
     CvNlibCurve* made = nullptr;
-    long status = MakeLoopEdgeCurve(loop, surface, made);
+    long status = MakeLoopEdgeCurve(loop, surface, tolerance, made);
     if (status != 1000)
         return status;
     CvStdAutoPtr<CvNlibCurve> edgeCurve(made);
