@@ -1,6 +1,7 @@
 // Constructs that other senders write, converted there and back: what comes back keeps its faces
 // and the box of its edges, and the summary counts what a reader of the output gets back.
 
+#include "brep_topology.h"
 #include "converted_files.h"
 #include "cv_temp_file.h"
 #include "recording_logger.h"
@@ -11,8 +12,6 @@
 
 #include "CvIdentifier.h"
 #include "CvNlibCollectionBrep.h"
-#include "CvNlibCollectionSolidComponents.h"
-#include "CvNlibCurveComposite.h"
 #include "CvNlibCurveConics.h"
 #include "CvNlibCurveWrappers.h"
 #include "CvNlibObject.h"
@@ -37,47 +36,6 @@ long Convert(const std::string& input, const std::string& output, SxConvertResul
     sx::test::RecordingLogger logger;
     SxConvertLog log(logger, nullptr);
     return SxConvert(request, log, nullptr, result);
-}
-
-// Widens box by points sampled along c, member by member for a composite curve.
-void AddCurveToBox(const CvNlibCurve& c, minmaxbox& box) {
-    if (c.GetMinorType() == CvNlibCurveMinorComposite) {
-        const auto& composite = static_cast<const CvNlibCompositeCurve&>(c);
-        for (const CvNlibCurve* const* member = composite.Begin(); member != composite.End();
-             ++member)
-            AddCurveToBox(**member, box);
-        return;
-    }
-    double t0 = 0, t1 = 0;
-    EXPECT_EQ(c.GetParameterRange(t0, t1), 1000);
-    for (int k = 0; k <= 200; ++k) {
-        point p{};
-        EXPECT_EQ(c.Evaluate(t0 + k * (t1 - t0) / 200, p), 1000);
-        box.xmin = std::min(box.xmin, p.x);
-        box.xmax = std::max(box.xmax, p.x);
-        box.ymin = std::min(box.ymin, p.y);
-        box.ymax = std::max(box.ymax, p.y);
-        box.zmin = std::min(box.zmin, p.z);
-        box.zmax = std::max(box.zmax, p.z);
-    }
-}
-
-// The box of the points of the B-rep's edge curves.
-minmaxbox EdgeBox(const CvNlibBrep& brep) {
-    const CvNlibSolidComponents& store = brep.GetComponents();
-    minmaxbox box{1e300, -1e300, 1e300, -1e300, 1e300, -1e300};
-    for (unsigned i = 0; i < store.GetNumberEdges(); ++i)
-        AddCurveToBox(*store.GetEdge(i).curve, box);
-    return box;
-}
-
-void ExpectBox(const minmaxbox& box, const minmaxbox& expected, double tolerance) {
-    EXPECT_NEAR(box.xmin, expected.xmin, tolerance);
-    EXPECT_NEAR(box.ymin, expected.ymin, tolerance);
-    EXPECT_NEAR(box.zmin, expected.zmin, tolerance);
-    EXPECT_NEAR(box.xmax, expected.xmax, tolerance);
-    EXPECT_NEAR(box.ymax, expected.ymax, tolerance);
-    EXPECT_NEAR(box.zmax, expected.zmax, tolerance);
 }
 
 // Each fixture converted into the other format and back: both files hold one B-rep of the

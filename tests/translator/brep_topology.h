@@ -1,12 +1,17 @@
 #pragma once
 
-// What round trips through a file compare of a B-rep: whether it is closed, its shells, and the
-// faces, edges and vertices its shells use (a store may hold more than one B-rep uses).
+// What round trips through a file compare of a B-rep: whether it is closed, its shells, the
+// faces, edges and vertices its shells use (a store may hold more than one B-rep uses), and the
+// box of its edges.
+
+#include "nlib_matrices.h"
 
 #include "CvNlibCollectionBrep.h"
+#include "CvNlibCurveComposite.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <set>
 
@@ -52,4 +57,36 @@ inline BrepTopology TopologyOf(const CvNlibBrep& brep) {
     topology.edges = static_cast<unsigned>(edges.size());
     topology.vertices = static_cast<unsigned>(vertices.size());
     return topology;
+}
+
+// Widens box by points sampled along c, member by member for a composite curve.
+inline void AddCurveToBox(const CvNlibCurve& c, minmaxbox& box) {
+    if (c.GetMinorType() == CvNlibCurveMinorComposite) {
+        const auto& composite = static_cast<const CvNlibCompositeCurve&>(c);
+        for (const CvNlibCurve* const* member = composite.Begin(); member != composite.End();
+             ++member)
+            AddCurveToBox(**member, box);
+        return;
+    }
+    double t0 = 0, t1 = 0;
+    EXPECT_EQ(c.GetParameterRange(t0, t1), 1000);
+    for (int k = 0; k <= 200; ++k) {
+        point p{};
+        EXPECT_EQ(c.Evaluate(t0 + k * (t1 - t0) / 200, p), 1000);
+        box.xmin = std::min(box.xmin, p.x);
+        box.xmax = std::max(box.xmax, p.x);
+        box.ymin = std::min(box.ymin, p.y);
+        box.ymax = std::max(box.ymax, p.y);
+        box.zmin = std::min(box.zmin, p.z);
+        box.zmax = std::max(box.zmax, p.z);
+    }
+}
+
+// The box of the points of the B-rep's edge curves.
+inline minmaxbox EdgeBox(const CvNlibBrep& brep) {
+    const CvNlibSolidComponents& store = brep.GetComponents();
+    minmaxbox box{1e300, -1e300, 1e300, -1e300, 1e300, -1e300};
+    for (unsigned i = 0; i < store.GetNumberEdges(); ++i)
+        AddCurveToBox(*store.GetEdge(i).curve, box);
+    return box;
 }
