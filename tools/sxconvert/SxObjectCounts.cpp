@@ -60,10 +60,9 @@ void SxObjectCounts::Add(const CvNlibObject& object) {
     }
 }
 
-bool SxObjectCounts::IsEmpty() const {
+unsigned SxObjectCounts::Total() const {
     return points + coordinateSystems + curves + surfaces + trimmedSurfaces + breps +
-               nonManifoldBreps + assemblyInstances ==
-           0;
+           nonManifoldBreps + assemblyInstances;
 }
 
 std::string SxObjectCounts::Describe() const {

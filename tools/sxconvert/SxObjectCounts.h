@@ -22,8 +22,9 @@ struct SxObjectCounts {
 
     // Counts object under its kind; kinds a reader never hands over are not counted.
     void Add(const CvNlibObject& object);
-    // Whether nothing is counted.
-    bool IsEmpty() const;
+    // The objects counted, of every kind (faces are parts of objects, not counted here).
+    unsigned Total() const;
+    bool IsEmpty() const { return Total() == 0; }
     // "1 B-rep (6 faces), 2 curves": the kinds present, in the order above; "nothing" for none.
     std::string Describe() const;
 };

@@ -54,11 +54,10 @@ public:
     // Moves the model-space curve; parameter coordinates do not change when the model moves.
     long Transform(const rmatrix* m) override;
 
-    // Whether the parameter-space curve is preferred and there, so that writers derive the
-    // model-space curve from it rather than trust the one the loop holds.
-    bool PrefersParameterSpace() const {
-        return m_parameterSpace && m_preference == CvNlibTrimLoopPreferenceParameterSpace;
-    }
+    // Whether writers derive the model-space curve from the parameter-space curve on surface:
+    // the loop prefers that curve, and its own model-space curve is missing or does not start and
+    // end within tolerance of where that curve does on surface.
+    bool DerivesModelSpaceCurve(const CvNlibSurface* surface, double tolerance) const;
     // A new curve, owned by the caller, that runs in model space along the parameter-space curve
     // on surface; 1001 without the curve or the surface.
     long MakeLiftedCurve(const CvNlibSurface* surface, CvNlibCurve*& out) const;

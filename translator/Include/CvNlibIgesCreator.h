@@ -225,8 +225,8 @@ private:
     // Whether the loop's model-space curve ends within ten model tolerances of its start.
     bool IsLoopClosed(const CvNlibTrimLoop* loop) const;
     // The model-space curve of the loop's boundary, physically dependent: derived from the
-    // parameter-space curve on surface where the loop prefers that curve and it can be carried
-    // onto the surface, else the loop's own (1001 without one).
+    // parameter-space curve on surface where the loop derives it (within ten model tolerances)
+    // and that curve can be carried onto the surface, else the loop's own (1001 without one).
     long WriteModelSpaceLoop(const CvNlibTrimLoop* loop, const CvNlibSurface* surface, bool closed,
                              unsigned& de);
 

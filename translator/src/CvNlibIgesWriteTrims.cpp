@@ -101,7 +101,7 @@ long CvNlibIgesCreator::WriteModelSpaceLoop(const CvNlibTrimLoop* loop,
                                             const CvNlibSurface* surface, bool closed,
                                             unsigned& de) {
     const CvNlibCurve* own = loop->GetModelSpaceLoop();
-    if (own && loop->PrefersParameterSpace()) {
+    if (own && loop->DerivesModelSpaceCurve(surface, 10.0 * GetTolerance3D())) {
         CvNlibCurve* made = nullptr;
         long status = loop->MakeLiftedCurve(surface, made);
         const CvStdAutoPtr<CvNlibCurve> lifted(made);

@@ -11,13 +11,14 @@
 namespace {
 
 // A new curve (owned by the caller) for the edge around loop: its parameter-space curve lifted
-// onto surface where that curve is preferred or the only one, else a copy of its model-space
-// curve; also where a preferred curve cannot be carried onto the surface as NURBS.
+// onto surface where that curve is the only one or the loop derives its model-space curve from
+// it, else a copy of its model-space curve; also where a preferred curve cannot be carried onto
+// the surface as NURBS.
 long MakeLoopEdgeCurve(const CvNlibTrimLoop& loop, const CvNlibSurface* surface, double tolerance,
                        CvNlibCurve*& c) {
     c = nullptr;
     const CvNlibCurve* modelSpace = loop.GetModelSpaceLoop();
-    if (modelSpace && !loop.PrefersParameterSpace())
+    if (modelSpace && !loop.DerivesModelSpaceCurve(surface, 10.0 * tolerance))
         return modelSpace->MakeCopy(c);
     long status = loop.MakeLiftedCurve(surface, c);
     if (status != 1000 || !modelSpace)
