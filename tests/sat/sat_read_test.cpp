@@ -219,10 +219,9 @@ TEST_F(SatReadTest, LaterVersionsKeepTheirBodies) {
 // sanitizers, and never loops.
 TEST_F(SatReadTest, DamagedFixturesEndWithStatusesOnly) {
     std::mt19937 random(20261214);
-    for (const char* name :
-         {"sat_cube_v700.sat", "sat_cube_open_v700.sat", "sat_wires_v700.sat",
-          "sat_cube_missing_edge_v700.sat", "sat_records_v1100.sat", "sat_subtypes_v700.sat",
-          "sat_intcurve_tails_v2400.sat"}) {
+    for (const char* name : {"sat_cube_v700.sat", "sat_cube_open_v700.sat", "sat_wires_v700.sat",
+                             "sat_cube_missing_edge_v700.sat", "sat_records_v1100.sat",
+                             "sat_subtypes_v700.sat", "sat_intcurve_tails_v2400.sat"}) {
         const std::string original = SatFixtureText(name);
         for (int round = 0; round < 60; ++round) {
             const std::string text = Mutate(original, random);

@@ -179,8 +179,8 @@ inline const std::vector<std::string> kSubtypeNames = {
 
 // Every version at which some subtype layout changes, and the one below it.
 inline const std::vector<unsigned> kThresholdVersions = {
-    102, 103, 104, 105, 106, 107, 199,  200,  201,  202,  299,  300,  399,
-    400, 499, 500, 501, 599, 600, 1099, 1100, 1199, 1200, 1299, 1300, 1999, 2000, 2599, 2600,
+    102, 103, 104, 105, 106,  107,  199,  200,  201,  202,  299,  300,  399,  400,  499,
+    500, 501, 599, 600, 1099, 1100, 1199, 1200, 1299, 1300, 1999, 2000, 2599, 2600,
 };
 
 } // namespace sat_texts

@@ -278,7 +278,8 @@ TEST_F(SatSubtypesTest, FieldsReadIntoTheirPlaces) {
         EXPECT_FALSE(record.exactRange.start.IsDataPresent());
         ReadSubtype without("exactcur", Intcur(2000, Level::Full) + "} ", 2600);
         ASSERT_EQ(without.status, 1000);
-        EXPECT_FALSE(static_cast<const CvSatSubtypeIntcur&>(*without.subtype).leadingIntegerPresent);
+        EXPECT_FALSE(
+            static_cast<const CvSatSubtypeIntcur&>(*without.subtype).leadingIntegerPresent);
         ReadSubtype surface("exactsur", SubtypeFields("exactsur", 2600, Level::Full), 2600);
         ASSERT_EQ(surface.status, 1000);
         EXPECT_EQ(static_cast<const CvSatSubtypeSplsur&>(*surface.subtype).leadingInteger, 6);

@@ -82,8 +82,7 @@ long CvNlibTrimLoop::Invert() {
     return 1000;
 }
 
-bool CvNlibTrimLoop::DerivesModelSpaceCurve(const CvNlibSurface* surface,
-                                            double tolerance) const {
+bool CvNlibTrimLoop::DerivesModelSpaceCurve(const CvNlibSurface* surface, double tolerance) const {
     if (!m_parameterSpace || m_preference != CvNlibTrimLoopPreferenceParameterSpace)
         return false;
     point uvStart{}, uvEnd{}, start{}, end{}, ownStart{}, ownEnd{};

@@ -137,8 +137,7 @@ long FindOuterShell(const CvStdVector<CvNlibShell*>& shells, unsigned& outer) {
 
 // Why record index cannot serve as the role ("curve of edge #9"): it is not in the file, it could
 // not be read, or it is a record of another kind.
-long DescribeUnusableRecord(const CvSatFile& file, int index, const char* role,
-                            CvStdString& text) {
+long DescribeUnusableRecord(const CvSatFile& file, int index, const char* role, CvStdString& text) {
     const CvSatEntityBase* record = file.EntityPresent(index) ? file.GetEntity(index) : nullptr;
     char line[240];
     if (index < 0)
@@ -370,9 +369,8 @@ long CvNlibSatProcessor::ProcessShell(int, const CvSatEntityShell* shell,
                       const bool detailed =
                           info.failure.IsOkay() == 1000 && info.failure.length() > 0;
                       char text[320];
-                      std::snprintf(text, sizeof text, "Unable to make face #%d%s%.280s",
-                                    faceIndex, detailed ? ": " : "",
-                                    detailed ? info.failure.c_str() : "");
+                      std::snprintf(text, sizeof text, "Unable to make face #%d%s%.280s", faceIndex,
+                                    detailed ? ": " : "", detailed ? info.failure.c_str() : "");
                       info.failure = CvStdString();
                       return m_logger.SendWithReason(CvSeverityError, text, processed);
                   });
@@ -444,8 +442,7 @@ long CvNlibSatProcessor::ProcessLoop(int, const CvSatEntityLoop* loop,
 }
 
 long CvNlibSatProcessor::ProcessCoedge(int coedgeIndex, const CvSatEntityCoedge* coedge,
-                                       unsigned loopIndex,
-                                       CvSatSolidComponentInfo& info) {
+                                       unsigned loopIndex, CvSatSolidComponentInfo& info) {
     const CvSatEntityEdge* edge = CvSatEntityEdge::Get(m_file, coedge->edge);
     if (!edge) {
         char role[48];
