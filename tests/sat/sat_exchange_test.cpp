@@ -3,18 +3,7 @@
 
 #include "brep_topology.h"
 #include "cv_temp_file.h"
-
-#include "CvNlibCollectionBrep.h"
-#include "CvNlibCollectionTrimmedSurface.h"
-#include "CvNlibCurve.h"
-#include "CvNlibIgesRead.h"
-#include "CvNlibIgesWrite.h"
-#include "CvNlibObject.h"
-#include "CvNlibSat.h"
-#include "CvNlibSatWrite.h"
-#include "CvNlibStack.h"
-#include "CvNlibSurface.h"
-#include "CvTranslationOptions.h"
+#include "entry_point_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -24,58 +13,15 @@ namespace {
 
 const std::string kFixtures = SX_FIXTURES_DIR "/";
 
-// What a read entry point hands over, owned here.
-struct Objects {
-    Objects() = default;
-    Objects(const Objects&) = delete;
-    Objects& operator=(const Objects&) = delete;
-    ~Objects() {
-        DeleteAll(points);
-        DeleteAll(curves);
-        DeleteAll(surfaces);
-        DeleteAll(trimmed);
-        DeleteAll(breps);
-    }
-    template <class T> static void DeleteAll(CvStdVector<T*>& objects) {
-        for (T* object : objects)
-            delete object;
-    }
-
-    long ReadIges(const std::string& path) {
-        return CvNlibIgesRead(path.c_str(), workspace(), false, tolerance, points, curves, surfaces,
-                              trimmed, breps, nullptr);
-    }
-    long ReadSat(const std::string& path) {
-        return CvNlibSatRead(path.c_str(), workspace(), CvImportOptions(), tolerance, points,
-                             curves, surfaces, trimmed, breps, nullptr);
-    }
-    long WriteIges(const std::string& path) const {
-        return CvNlibIgesWrite(path.c_str(), tolerance, points, curves, surfaces, trimmed, breps,
-                               nullptr);
-    }
-    long WriteSat(const std::string& path) const {
-        return CvNlibSatWrite(path.c_str(), tolerance, CvExportOptions(), points, curves, surfaces,
-                              trimmed, breps, nullptr);
-    }
-
-    CvNlibStack workspace;
-    double tolerance = 0.0;
-    CvStdVector<CvNlibPoint*> points;
-    CvStdVector<CvNlibCurve*> curves;
-    CvStdVector<CvNlibSurface*> surfaces;
-    CvStdVector<CvNlibTrimmedSurface*> trimmed;
-    CvStdVector<CvNlibBrep*> breps;
-};
-
 // A closed edge curve whose ends meet within the file's resolution, its vertex at a C0 joint of
 // its degree 5 spans, is written as IGES and read back whole.
 TEST(SatExchange, ClosedC0EdgeCurveIsWrittenAsIges) {
-    Objects read;
+    EntryPointObjects read;
     ASSERT_EQ(read.ReadSat(kFixtures + "sat_closed_c0_edge_v700.sat"), 1000);
     ASSERT_EQ(read.breps.size(), 1u);
     const std::string path = CvTempPath("closed_c0_edge.igs");
     ASSERT_EQ(read.WriteIges(path), 1000);
-    Objects back;
+    EntryPointObjects back;
     ASSERT_EQ(back.ReadIges(path), 1000);
     ASSERT_EQ(back.breps.size(), 1u);
     EXPECT_EQ(back.breps[0]->CountFaces(), 1u);
@@ -85,12 +31,12 @@ TEST(SatExchange, ClosedC0EdgeCurveIsWrittenAsIges) {
 // A loop that prefers its parameter-space curve gives its face that curve on the cone patch, not
 // its wrong model-space square.
 TEST(SatExchange, PreferredParameterSpaceLoopShapesTheSatFace) {
-    Objects read;
+    EntryPointObjects read;
     ASSERT_EQ(read.ReadIges(kFixtures + "iges_preferred_parameter_loop.igs"), 1000);
     ASSERT_EQ(read.trimmed.size(), 1u);
     const std::string path = CvTempPath("preferred_loop.sat");
     ASSERT_EQ(read.WriteSat(path), 1000);
-    Objects back;
+    EntryPointObjects back;
     ASSERT_EQ(back.ReadSat(path), 1000);
     ASSERT_EQ(back.breps.size(), 1u);
     EXPECT_EQ(back.breps[0]->CountFaces(), 1u);
@@ -102,13 +48,13 @@ TEST(SatExchange, PreferredParameterSpaceLoopShapesTheSatFace) {
 // Free surfaces and points written as SAT come back: the surface as a one-face sheet body on its
 // whole domain, each point as a point.
 TEST(SatExchange, FreeSurfacesAndPointsComeBackFromSat) {
-    Objects read;
+    EntryPointObjects read;
     ASSERT_EQ(read.ReadIges(kFixtures + "iges_free_surface_and_points.igs"), 1000);
     ASSERT_EQ(read.surfaces.size(), 1u);
     ASSERT_EQ(read.points.size(), 2u);
     const std::string path = CvTempPath("free_surface_and_points.sat");
     ASSERT_EQ(read.WriteSat(path), 1000);
-    Objects back;
+    EntryPointObjects back;
     ASSERT_EQ(back.ReadSat(path), 1000);
     ASSERT_EQ(back.points.size(), 2u);
     EXPECT_EQ(back.points[0]->GetPoint().z, 3.0);

@@ -6,12 +6,12 @@
 
 #include "nlib_matrices.h"
 
+#include "CvBoxFunctions.h"
 #include "CvNlibCollectionBrep.h"
 #include "CvNlibCurveComposite.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <ostream>
 #include <set>
 
@@ -73,12 +73,7 @@ inline void AddCurveToBox(const CvNlibCurve& c, minmaxbox& box) {
     for (int k = 0; k <= 200; ++k) {
         point p{};
         EXPECT_EQ(c.Evaluate(t0 + k * (t1 - t0) / 200, p), 1000);
-        box.xmin = std::min(box.xmin, p.x);
-        box.xmax = std::max(box.xmax, p.x);
-        box.ymin = std::min(box.ymin, p.y);
-        box.ymax = std::max(box.ymax, p.y);
-        box.zmin = std::min(box.zmin, p.z);
-        box.zmax = std::max(box.zmax, p.z);
+        AddPointToBox(p, box);
     }
 }
 

@@ -100,16 +100,7 @@ long CvNlibTrimLoop::MakeLiftedCurve(const CvNlibSurface* surface, CvNlibCurve*&
     out = nullptr;
     if (!m_parameterSpace || !surface)
         return 1001;
-    auto* lifted = new CvNlibCurveOnSurface;
-    if (!lifted)
-        return ReportCollectionOutOfMemory(__LINE__);
-    const long status = lifted->SetCurveAndSurface(m_parameterSpace, surface);
-    if (status != 1000) {
-        delete lifted;
-        return status;
-    }
-    out = lifted;
-    return 1000;
+    return CvNlibCurveOnSurface::MakeCurveOnSurface(m_parameterSpace, surface, out);
 }
 
 long CvNlibTrimLoop::IsOkay() const {
