@@ -36,7 +36,7 @@ void Convert(benchmark::State& state, const std::string& input, const std::strin
     // one-face sheet bodies in SAT).
     state.counters["read_objects"] = result.read.Total();
     state.counters["written_objects"] = result.written.Total();
-    state.counters["not_written"] = result.unwritten.Total();
+    state.counters["not_given_back"] = result.lost.Total();
     state.counters["trimmed_surfaces"] = result.read.trimmedSurfaces;
     state.counters["breps"] = result.read.breps;
     state.counters["brep_faces"] = result.read.brepFaces;

@@ -78,10 +78,9 @@ std::string WriteInchAssembly() {
     EXPECT_EQ(model.PassAssemblyInstance(id, &second), 1000);
     const std::string path = CvTempPath("assembly_in.igs");
     SxObjectCounts written;
-    SxObjectCounts unwritten;
+    SxObjectCounts lost;
     CvNullLogger logger;
-    EXPECT_EQ(SxWriteFile(model, path, CvExportOptions(), logger, nullptr, written, unwritten),
-              1000);
+    EXPECT_EQ(SxWriteFile(model, path, CvExportOptions(), logger, nullptr, written, lost), 1000);
     EXPECT_EQ(written.assemblyInstances, 2u);
     return path;
 }

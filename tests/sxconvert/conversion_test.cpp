@@ -101,10 +101,9 @@ std::string WriteFacesAndCurves() {
     EXPECT_EQ(model.PassCurve(id, &other), 1000);
     const std::string path = CvTempPath("faces.igs");
     SxObjectCounts written;
-    SxObjectCounts unwritten;
+    SxObjectCounts lost;
     CvNullLogger logger;
-    EXPECT_EQ(SxWriteFile(model, path, CvExportOptions(), logger, nullptr, written, unwritten),
-              1000);
+    EXPECT_EQ(SxWriteFile(model, path, CvExportOptions(), logger, nullptr, written, lost), 1000);
     return path;
 }
 

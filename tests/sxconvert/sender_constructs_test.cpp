@@ -87,7 +87,7 @@ TEST(SenderConstructs, FreeSurfacesAndPointsComeBackFromSat) {
     ASSERT_EQ(Convert(kFixtures + "iges_free_surface_and_points.igs", there, result), 1000);
     EXPECT_EQ(result.written.points, 2u);
     EXPECT_EQ(result.written.surfaces, 1u);
-    EXPECT_TRUE(result.unwritten.IsEmpty());
+    EXPECT_TRUE(result.lost.IsEmpty());
     EXPECT_EQ(SxComesBackAs(SxFormat::Sat, result.written), "surfaces as one-face sheet bodies");
     ASSERT_EQ(Convert(there, back, result), 1000);
     for (const std::string& path : {there, back}) {
@@ -103,14 +103,15 @@ TEST(SenderConstructs, FreeSurfacesAndPointsComeBackFromSat) {
 }
 
 // An object that cannot be written is reported with its kind and the kind of the curve that could
-// not be converted, and the rest of the file is written; a kind the format has no place for is
-// counted as not written.
+// not be converted, and the rest of the file is written; what a reader of the output would not
+// give back is counted as lost: coordinate systems in SAT.
 TEST(SenderConstructs, WhatCannotBeWrittenIsReportedAndTheRestWritten) {
     const CvNlibStraight line(0, 0, 0, 10, 0, 0);
     // Both ends at one point inside an open line: no curve runs from there back to there.
     CvNlib3DTrimmedCurve nowhere;
     ASSERT_EQ(nowhere.SetBaseCurve(&line, CvMakePoint(5, 0, 0), CvMakePoint(5, 0, 0)), 1000);
     CvNlibCoordinateSystem system;
+    ASSERT_EQ(system.SetStandardGlobalSystem(), 1000);
     SxConvertModel model;
     const CvNoIdentifier id;
     ASSERT_EQ(model.PassTolerance(1e-6), 1000);
@@ -120,15 +121,15 @@ TEST(SenderConstructs, WhatCannotBeWrittenIsReportedAndTheRestWritten) {
     for (const char* name : {"unwritable.igs", "unwritable.sat"}) {
         SCOPED_TRACE(name);
         sx::test::RecordingLogger logger;
-        SxObjectCounts written, unwritten;
-        ASSERT_EQ(SxWriteFile(model, CvTempPath(name), CvExportOptions(), logger, nullptr, written,
-                              unwritten),
-                  1000);
+        SxObjectCounts written, lost;
+        ASSERT_EQ(
+            SxWriteFile(model, CvTempPath(name), CvExportOptions(), logger, nullptr, written, lost),
+            1000);
         EXPECT_EQ(written.curves, 1u);
-        EXPECT_EQ(unwritten.curves, 1u);
+        EXPECT_EQ(lost.curves, 1u);
         const bool sat = SxFormatOf(name) == SxFormat::Sat;
         EXPECT_EQ(written.coordinateSystems, sat ? 0u : 1u);
-        EXPECT_EQ(unwritten.coordinateSystems, sat ? 1u : 0u);
+        EXPECT_EQ(lost.coordinateSystems, sat ? 1u : 0u);
         if (!sat) {
             EXPECT_THAT(logger.calls, Contains("5 Unable to write curve 2 of the file: its 3D "
                                                "trimmed straight could not be converted"));
@@ -136,6 +137,7 @@ TEST(SenderConstructs, WhatCannotBeWrittenIsReportedAndTheRestWritten) {
         const ConvertedFile file(CvTempPath(name));
         ASSERT_EQ(file.status, 1000);
         EXPECT_EQ(file.counts.curves, 1u);
+        EXPECT_EQ(file.counts.coordinateSystems, written.coordinateSystems);
     }
 }
 

@@ -62,9 +62,10 @@ long WriteObject(CvNlibExporterInterface& exporter, const CvNlibObject& object) 
     }
 }
 
-// Whether format has a place for objects of kind: SAT has none for coordinate systems.
-bool Holds(SxFormat format, CvNlibObjectMajorType kind) {
-    return format != SxFormat::Sat || kind != CvNlibMajorCoordinateSystem;
+// Whether a reader of format gives object back once written: SAT has no place for coordinate
+// systems.
+bool GivesBack(SxFormat format, const CvNlibObject& object) {
+    return format != SxFormat::Sat || object.GetMajorType() != CvNlibMajorCoordinateSystem;
 }
 
 // The name of the kind of object for reports.
@@ -103,13 +104,13 @@ long ReportUnwritten(CvAbstractMessageLogger& log, CvNlibExporterInterface& expo
     return log.SendWithReason(CvSeverityError, text.c_str(), status);
 }
 
-// Prelude, the model's header, every object the format holds with a tick after each, Postlude.
-// The records a failed object left in satFile (null for IGES, whose dependent leftovers no reader
-// passes on) are removed, so that the file stays whole.
+// Prelude, the model's header, every object with a tick after each, Postlude. The records a
+// failed object left in satFile (null for IGES, whose dependent leftovers no reader passes on) are
+// removed, so that the file stays whole.
 long WriteModel(CvNlibExporterInterface& exporter, SxFormat format, CvSatFile* satFile,
                 const CvStdString& output, const SxConvertModel& model,
                 CvAbstractMessageLogger& log, CvProgressTrackerInterface* tracker,
-                SxObjectCounts& written, SxObjectCounts& unwritten) {
+                SxObjectCounts& written, SxObjectCounts& lost) {
     const CvStdVector<CvNlibObject*>& objects = model.GetObjects();
     long status = objects.IsOkay();
     if (status != 1000 || (status = exporter.Prelude(output)) != 1000 ||
@@ -121,16 +122,16 @@ long WriteModel(CvNlibExporterInterface& exporter, SxFormat format, CvSatFile* s
     for (unsigned i = 0; i < objects.size(); ++i) {
         const CvNlibObject& object = *objects[i];
         const unsigned recordsBefore = satFile ? satFile->GetNumberEntities() : 0;
-        status = Holds(format, object.GetMajorType()) ? WriteObject(exporter, object) : 1001;
+        status = WriteObject(exporter, object);
         if (status != 1000 && satFile)
             satFile->RemoveEntitiesFrom(recordsBefore);
         if (status == 1002)
             return status;
-        if (status == 1000) {
+        if (status == 1000 && GivesBack(format, object)) {
             written.Add(object);
         } else {
-            unwritten.Add(object);
-            if (Holds(format, object.GetMajorType()) &&
+            lost.Add(object);
+            if (status != 1000 &&
                 (status = ReportUnwritten(log, exporter, object, i + 1, status)) != 1000)
                 return status;
         }
@@ -144,22 +145,20 @@ long WriteModel(CvNlibExporterInterface& exporter, SxFormat format, CvSatFile* s
 
 long WriteSat(const CvStdString& output, const CvExportOptions& options,
               const SxConvertModel& model, CvAbstractMessageLogger& log,
-              CvProgressTrackerInterface* tracker, SxObjectCounts& written,
-              SxObjectCounts& unwritten) {
+              CvProgressTrackerInterface* tracker, SxObjectCounts& written, SxObjectCounts& lost) {
     CvSatFile file;
     CvNlibSatCreator creator(file, model.GetTolerance(), CvSatVersion(options));
     const long status =
-        WriteModel(creator, SxFormat::Sat, &file, output, model, log, tracker, written, unwritten);
+        WriteModel(creator, SxFormat::Sat, &file, output, model, log, tracker, written, lost);
     return status == 1000 ? CvWriteSatFile(output.c_str(), file) : status;
 }
 
 long WriteIges(const CvStdString& output, const SxConvertModel& model, CvAbstractMessageLogger& log,
-               CvProgressTrackerInterface* tracker, SxObjectCounts& written,
-               SxObjectCounts& unwritten) {
+               CvProgressTrackerInterface* tracker, SxObjectCounts& written, SxObjectCounts& lost) {
     CvIgesFile file;
     CvNlibIgesCreator creator(file, model.GetTolerance());
-    const long status = WriteModel(creator, SxFormat::Iges, nullptr, output, model, log, tracker,
-                                   written, unwritten);
+    const long status =
+        WriteModel(creator, SxFormat::Iges, nullptr, output, model, log, tracker, written, lost);
     return status == 1000 ? CvWriteIgesFile(output.c_str(), file) : status;
 }
 
@@ -177,16 +176,16 @@ SxFormat SxFormatOf(const std::string& path) {
 long SxWriteFile(const SxConvertModel& model, const std::string& output,
                  const CvExportOptions& options, CvAbstractMessageLogger& log,
                  CvProgressTrackerInterface* tracker, SxObjectCounts& written,
-                 SxObjectCounts& unwritten) {
+                 SxObjectCounts& lost) {
     const CvStdString name(output.c_str());
     const long status = name.IsOkay();
     if (status != 1000)
         return status;
     switch (SxFormatOf(output)) {
     case SxFormat::Sat:
-        return WriteSat(name, options, model, log, tracker, written, unwritten);
+        return WriteSat(name, options, model, log, tracker, written, lost);
     case SxFormat::Iges:
-        return WriteIges(name, model, log, tracker, written, unwritten);
+        return WriteIges(name, model, log, tracker, written, lost);
     case SxFormat::None:
         break;
     }
@@ -256,7 +255,7 @@ long SxConvert(const SxConvertRequest& request, SxConvertLog& log,
     }
     if (status == 1000)
         status = SxWriteFile(model, request.output, request.options, log, tracker, result.written,
-                             result.unwritten);
+                             result.lost);
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return status;

@@ -41,9 +41,9 @@ struct SxConvertResult {
     bool nothingRead = false;
     // What a reader of the output gets back, counted by the kind each object went in as.
     SxObjectCounts written;
-    // What the output does not hold: kinds its format has no place for, and objects whose
-    // writing failed (each reported in the log).
-    SxObjectCounts unwritten;
+    // What a reader of the output does not get back: kinds the format has no place for or its
+    // reader does not hand over, and objects whose writing failed (each reported in the log).
+    SxObjectCounts lost;
     std::uintmax_t inputBytes = 0;
     double seconds = 0.0;
 };
@@ -53,15 +53,15 @@ struct SxConvertResult {
 std::string SxRequestProblem(const SxConvertRequest& request);
 
 // Writes the header and the objects of model into output, in the format its extension names
-// (SAT at the options' version), as the conversion does. An object whose kind the format cannot
-// hold, or whose writing fails, is counted in unwritten (a failure is reported to log with the
-// object's kind, the kind of the curve that could not be converted, if that was the reason, and
-// the status) and the rest is still written; written counts the others. Running out of memory
-// ends the writing.
+// (SAT at the options' version), as the conversion does. An object that a reader of the format
+// would not give back, or whose writing fails, is counted in lost (a failure is reported to log
+// with the object's kind, the kind of the curve that could not be converted, if that was the
+// reason, and the status) and the rest is still written; written counts the others. Running out
+// of memory ends the writing.
 long SxWriteFile(const SxConvertModel& model, const std::string& output,
                  const CvExportOptions& options, CvAbstractMessageLogger& log,
                  CvProgressTrackerInterface* tracker, SxObjectCounts& written,
-                 SxObjectCounts& unwritten);
+                 SxObjectCounts& lost);
 
 // The kinds among written that a reader of format gives back as another kind, in words for the
 // summary ("trimmed surfaces as one-face sheet bodies"); empty when each comes back as it went

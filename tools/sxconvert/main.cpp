@@ -116,8 +116,8 @@ void PrintSummary(const Arguments& arguments, const SxConvertResult& result,
         !changes.empty())
         std::cout << ", which gives back " << changes;
     std::cout << '\n';
-    if (!result.unwritten.IsEmpty())
-        std::cout << "not written: " << result.unwritten.Describe() << '\n';
+    if (!result.lost.IsEmpty())
+        std::cout << "not given back: " << result.lost.Describe() << '\n';
     std::cout << "messages: " << log.Warnings() << " warnings, " << log.Errors() << " errors in "
               << arguments.log << '\n'
               << "time:     " << timing << '\n';
