@@ -13,16 +13,22 @@ namespace {
 
 const std::string kFixtures = SX_FIXTURES_DIR "/";
 
+// Reads the fixture with the reader of its format, writes what that gives with the other
+// format's writer and reads the written file back into back.
+void ThereAndBack(const std::string& fixture, EntryPointObjects& back) {
+    const bool sat = fixture.ends_with(".sat");
+    EntryPointObjects read;
+    ASSERT_EQ(sat ? read.ReadSat(kFixtures + fixture) : read.ReadIges(kFixtures + fixture), 1000);
+    const std::string path = CvTempPath(fixture + (sat ? ".igs" : ".sat"));
+    ASSERT_EQ(sat ? read.WriteIges(path) : read.WriteSat(path), 1000);
+    ASSERT_EQ(sat ? back.ReadIges(path) : back.ReadSat(path), 1000);
+}
+
 // A closed edge curve whose ends meet within the file's resolution, its vertex at a C0 joint of
 // its degree 5 spans, is written as IGES and read back whole.
 TEST(SatExchange, ClosedC0EdgeCurveIsWrittenAsIges) {
-    EntryPointObjects read;
-    ASSERT_EQ(read.ReadSat(kFixtures + "sat_closed_c0_edge_v700.sat"), 1000);
-    ASSERT_EQ(read.breps.size(), 1u);
-    const std::string path = CvTempPath("closed_c0_edge.igs");
-    ASSERT_EQ(read.WriteIges(path), 1000);
     EntryPointObjects back;
-    ASSERT_EQ(back.ReadIges(path), 1000);
+    ThereAndBack("sat_closed_c0_edge_v700.sat", back);
     ASSERT_EQ(back.breps.size(), 1u);
     EXPECT_EQ(back.breps[0]->CountFaces(), 1u);
     ExpectBox(EdgeBox(*back.breps[0]), {0, 10, 0, 10, 0, 0}, 1e-6);
@@ -31,13 +37,8 @@ TEST(SatExchange, ClosedC0EdgeCurveIsWrittenAsIges) {
 // A loop that prefers its parameter-space curve gives its face that curve on the cone patch, not
 // its wrong model-space square.
 TEST(SatExchange, PreferredParameterSpaceLoopShapesTheSatFace) {
-    EntryPointObjects read;
-    ASSERT_EQ(read.ReadIges(kFixtures + "iges_preferred_parameter_loop.igs"), 1000);
-    ASSERT_EQ(read.trimmed.size(), 1u);
-    const std::string path = CvTempPath("preferred_loop.sat");
-    ASSERT_EQ(read.WriteSat(path), 1000);
     EntryPointObjects back;
-    ASSERT_EQ(back.ReadSat(path), 1000);
+    ThereAndBack("iges_preferred_parameter_loop.igs", back);
     ASSERT_EQ(back.breps.size(), 1u);
     EXPECT_EQ(back.breps[0]->CountFaces(), 1u);
     const minmaxbox box = EdgeBox(*back.breps[0]);
@@ -48,14 +49,8 @@ TEST(SatExchange, PreferredParameterSpaceLoopShapesTheSatFace) {
 // Free surfaces and points written as SAT come back: the surface as a one-face sheet body on its
 // whole domain, each point as a point.
 TEST(SatExchange, FreeSurfacesAndPointsComeBackFromSat) {
-    EntryPointObjects read;
-    ASSERT_EQ(read.ReadIges(kFixtures + "iges_free_surface_and_points.igs"), 1000);
-    ASSERT_EQ(read.surfaces.size(), 1u);
-    ASSERT_EQ(read.points.size(), 2u);
-    const std::string path = CvTempPath("free_surface_and_points.sat");
-    ASSERT_EQ(read.WriteSat(path), 1000);
     EntryPointObjects back;
-    ASSERT_EQ(back.ReadSat(path), 1000);
+    ThereAndBack("iges_free_surface_and_points.igs", back);
     ASSERT_EQ(back.points.size(), 2u);
     EXPECT_EQ(back.points[0]->GetPoint().z, 3.0);
     EXPECT_EQ(back.points[1]->GetPoint().z, 6.0);

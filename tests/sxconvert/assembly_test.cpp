@@ -22,17 +22,6 @@
 
 namespace {
 
-// Converts input into output; the status.
-long Convert(const std::string& input, const std::string& output) {
-    SxConvertRequest request;
-    request.input = input;
-    request.output = output;
-    sx::test::RecordingLogger logger;
-    SxConvertLog log(logger, nullptr);
-    SxConvertResult result;
-    return SxConvert(request, log, nullptr, result);
-}
-
 bool InInches(const ConvertedFile& file) {
     const CvHeaderInfo& header = file.model.GetHeader();
     if (!header.IsGlobalUnitsPresent())
@@ -90,9 +79,10 @@ TEST(SxConversionAssembly, InstancesStayInIgesAndArrivePlacedThroughSat) {
     const std::string copy = CvTempPath("assembly_copy.igs");
     const std::string placed = CvTempPath("assembly_placed.sat");
     const std::string back = CvTempPath("assembly_back.igs");
-    ASSERT_EQ(Convert(original, copy), 1000);
-    ASSERT_EQ(Convert(original, placed), 1000);
-    ASSERT_EQ(Convert(placed, back), 1000);
+    SxConvertResult result;
+    ASSERT_EQ(ConvertFile(original, copy, result), 1000);
+    ASSERT_EQ(ConvertFile(original, placed, result), 1000);
+    ASSERT_EQ(ConvertFile(placed, back, result), 1000);
 
     for (const std::string& path : {original, copy}) {
         const ConvertedFile file(path);

@@ -29,15 +29,6 @@ namespace {
 
 const std::string kFixtures = SX_FIXTURES_DIR "/";
 
-long Convert(const std::string& input, const std::string& output, SxConvertResult& result) {
-    SxConvertRequest request;
-    request.input = input;
-    request.output = output;
-    sx::test::RecordingLogger logger;
-    SxConvertLog log(logger, nullptr);
-    return SxConvert(request, log, nullptr, result);
-}
-
 // Each fixture converted into the other format and back: both files hold one B-rep of the
 // fixture's faces, its edges in the fixture's box within the file's resolution.
 TEST(SenderConstructs, RoundTripsKeepFacesAndEdgeBoxes) {
@@ -64,9 +55,9 @@ TEST(SenderConstructs, RoundTripsKeepFacesAndEdgeBoxes) {
         const std::string back =
             stem + "_back" + std::filesystem::path(original).extension().string();
         SxConvertResult result;
-        ASSERT_EQ(Convert(original, there, result), 1000);
+        ASSERT_EQ(ConvertFile(original, there, result), 1000);
         EXPECT_EQ(result.notCreated, 0u);
-        ASSERT_EQ(Convert(there, back, result), 1000);
+        ASSERT_EQ(ConvertFile(there, back, result), 1000);
         for (const std::string& path : {there, back}) {
             const ConvertedFile file(path);
             ASSERT_EQ(file.status, 1000) << path;
@@ -84,12 +75,12 @@ TEST(SenderConstructs, FreeSurfacesAndPointsComeBackFromSat) {
     const std::string there = CvTempPath("free_surface.sat");
     const std::string back = CvTempPath("free_surface_back.igs");
     SxConvertResult result;
-    ASSERT_EQ(Convert(kFixtures + "iges_free_surface_and_points.igs", there, result), 1000);
+    ASSERT_EQ(ConvertFile(kFixtures + "iges_free_surface_and_points.igs", there, result), 1000);
     EXPECT_EQ(result.written.points, 2u);
     EXPECT_EQ(result.written.surfaces, 1u);
     EXPECT_TRUE(result.lost.IsEmpty());
     EXPECT_EQ(SxComesBackAs(SxFormat::Sat, result.written), "surfaces as one-face sheet bodies");
-    ASSERT_EQ(Convert(there, back, result), 1000);
+    ASSERT_EQ(ConvertFile(there, back, result), 1000);
     for (const std::string& path : {there, back}) {
         const ConvertedFile file(path);
         ASSERT_EQ(file.status, 1000) << path;
