@@ -31,7 +31,15 @@ void Convert(benchmark::State& state, const std::string& input, const std::strin
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * result.inputBytes));
     state.counters["input_MB"] = static_cast<double>(result.inputBytes) / (1 << 20);
+    // What went in, by kind, and how much of it a reader of the output gets back (the
+    // converter's summary says which kinds come back as another, such as trimmed surfaces as
+    // one-face sheet bodies in SAT).
+    state.counters["read_objects"] = result.read.Total();
+    state.counters["written_objects"] = result.written.Total();
+    state.counters["not_given_back"] = result.lost.Total();
     state.counters["trimmed_surfaces"] = result.read.trimmedSurfaces;
+    state.counters["breps"] = result.read.breps;
+    state.counters["brep_faces"] = result.read.brepFaces;
     state.counters["curves"] = result.read.curves;
 }
 

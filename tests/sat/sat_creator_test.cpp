@@ -126,7 +126,8 @@ TEST(SatCreatorHeader, PreludeSettersAndPostlude) {
     EXPECT_EQ(c.creator.SetSoftwareName(CvStdString("Sender")), 1000);
     EXPECT_STREQ(h.productId.c_str(), "Sender");
 
-    // A loose point record first, then two wire bodies: the bodies move to the front.
+    // A free point first, then two wire bodies: all three are counted, so that a reader gives
+    // each back, and move to the front.
     const point p{1, 2, 3};
     EXPECT_EQ(c.creator.WritePoint(&p), 1000);
     const CvNlibStraight first(0, 0, 0, 1, 0, 0), second(0, 0, 0, 0, 1, 0);
@@ -135,15 +136,15 @@ TEST(SatCreatorHeader, PreludeSettersAndPostlude) {
     const CvSatWallClock previous = CvSetSatWallClock(FixedClock);
     EXPECT_EQ(c.creator.Postlude(), 1000);
     CvSetSatWallClock(previous);
-    EXPECT_EQ(h.bodyCount, 2);
+    EXPECT_EQ(h.bodyCount, 3);
     EXPECT_EQ(h.recordCount, 0);
     EXPECT_STREQ(h.date.c_str(), "Sun Dec 13 23:52:16 2026");
     const std::vector<std::string> names = RecordNames(c.file);
-    EXPECT_EQ(names[0], "body");
+    EXPECT_EQ(names[0], "point");
     EXPECT_EQ(names[1], "body");
-    EXPECT_EQ(names[2], "point");
+    EXPECT_EQ(names[2], "body");
     // Every pointer followed the move: each body's lump points back at it.
-    for (int b = 0; b < 2; ++b)
+    for (int b = 1; b < 3; ++b)
         EXPECT_EQ(At<CvSatEntityLump>(c.file, At<CvSatEntityBody>(c.file, b).lump).body, b);
 }
 

@@ -112,14 +112,32 @@ TEST_F(SatProcessorTopologyTest, MissingEdgeGivesAnExplodedOpenShellBrep) {
     EXPECT_THAT(AttributeTypes(brep->GetFirstAttribute()),
                 ElementsAre(CvNlibExplodedProperty::kType, CvNlibIdProperty::kType));
     EXPECT_THAT(sat.Messages(),
-                ElementsAre("5 Unable to make face #4", "5 Unable to create brep",
+                ElementsAre("5 Unable to make face #4: the edge of coedge #21 is missing",
+                            "5 Unable to create brep",
                             "0 Creating exploded open shell B-rep from working faces"));
 }
 
+// A face whose edge curve could not be read names the record and the reason; its body, of
+// which nothing could be made, is not created.
+TEST_F(SatProcessorTopologyTest, FaceOnAnUnreadableCurveSaysWhichRecordFailedIt) {
+    std::string text = SatFixtureText("sat_intcurve_tails_v2400.sat");
+    // Below version 2000 the curves' tails do not fit their layout.
+    text.replace(0, 4, "1200");
+    SatProcessing sat(text);
+    ASSERT_EQ(sat.readStatus, 1000);
+    CvStdAutoPtr<CvNlibObject> result;
+    EXPECT_EQ(sat.Convert(0, result), 1001);
+    EXPECT_THAT(sat.Messages(),
+                ElementsAre("5 Unable to make face #3: the curve of edge #9, record #18 "
+                            "(intcurve-curve), could not be read",
+                            "5 Unable to create brep", "0 No faces successfully created"));
+}
+
+// A body of which nothing could be made is not created: the reader counts it as such.
 TEST_F(SatProcessorTopologyTest, FaceOnAnUnsupportedSubtypeMakesNothing) {
     SatProcessing sat(SatFixtureText("sat_unsupported_face_v700.sat"));
     CvStdAutoPtr<CvNlibObject> result;
-    EXPECT_EQ(sat.Convert(0, result), 1000);
+    EXPECT_EQ(sat.Convert(0, result), 1001);
     EXPECT_EQ(result.get(), nullptr);
     EXPECT_THAT(sat.Messages(),
                 ElementsAre("5 Do not know how to create entity of type mysur (unknown)",
@@ -193,7 +211,7 @@ TEST_F(SatProcessorTopologyTest, CyclicChainsEndWith1001) {
     };
     // Faces 5 to 10, the top face's loop runs over coedges 21 to 24, the body's attributes are
     // records 1 and 2.
-    for (const Case& c : {Case{"faces", 8, 6, 1000, 0}, Case{"coedges", 23, 22, 1000, 5},
+    for (const Case& c : {Case{"faces", 8, 6, 1001, 0}, Case{"coedges", 23, 22, 1000, 5},
                           Case{"attributes", 2, 2, 1001, 0}}) {
         SatProcessing sat(SatFixtureText("sat_cube_v700.sat"));
         next(sat.file, c.record) = c.newNext;

@@ -194,13 +194,34 @@ TEST_F(SatReadTest, CExportReturnsZeroOrOneAndWritesOnlyOnSuccess) {
               1);
 }
 
+// Files of later versions keep their bodies: curves whose data ends with a tail, subtypes that
+// lead with an integer, bodies with one more integer.
+TEST_F(SatReadTest, LaterVersionsKeepTheirBodies) {
+    for (const auto& [name, brep] :
+         {std::pair<const char*, const char*>{"sat_intcurve_tails_v2400.sat", "brep 0 1"},
+          {"sat_leading_integers_v2600.sat", "brep 0 1"},
+          {"sat_cube_v3000.sat", "brep 0 6"}}) {
+        const std::string path = std::string(SX_FIXTURES_DIR "/") + name;
+        CvNlibStack workspace;
+        RecordingImporter importer;
+        RecordingLogger logger;
+        ASSERT_EQ(CvNlibSatRead(CvStdString(path.c_str()), nullptr, workspace(), importer, logger,
+                                CvImportOptions(), nullptr),
+                  1000)
+            << name;
+        EXPECT_THAT(importer.calls, Contains(brep)) << name;
+        for (const std::string& call : logger.calls)
+            EXPECT_TRUE(call.rfind("4 ", 0) != 0 && call.rfind("5 ", 0) != 0) << name << call;
+    }
+}
+
 // Whatever damage a fixture suffers, reading and converting it ends with a status, under the
 // sanitizers, and never loops.
 TEST_F(SatReadTest, DamagedFixturesEndWithStatusesOnly) {
     std::mt19937 random(20261214);
-    for (const char* name :
-         {"sat_cube_v700.sat", "sat_cube_open_v700.sat", "sat_wires_v700.sat",
-          "sat_cube_missing_edge_v700.sat", "sat_records_v1100.sat", "sat_subtypes_v700.sat"}) {
+    for (const char* name : {"sat_cube_v700.sat", "sat_cube_open_v700.sat", "sat_wires_v700.sat",
+                             "sat_cube_missing_edge_v700.sat", "sat_records_v1100.sat",
+                             "sat_subtypes_v700.sat", "sat_intcurve_tails_v2400.sat"}) {
         const std::string original = SatFixtureText(name);
         for (int round = 0; round < 60; ++round) {
             const std::string text = Mutate(original, random);

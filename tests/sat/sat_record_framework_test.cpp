@@ -101,9 +101,9 @@ TEST_F(SatRecordFrameworkTest, SubtypesAreNumberedInTheOrderOfTheirOpeningBraces
     ASSERT_EQ(outer->GetType(), CvSatTagSubtypeUnknown);
     const auto* unknown = static_cast<const CvSatSubtypeUnknown*>(outer);
     EXPECT_STREQ(unknown->GetTypeName(), "myintcur");
-    EXPECT_EQ(CvText(unknown->unknownData), " 1 2 { 4 ");
-    ASSERT_EQ(unknown->nested.size(), 1u);
-    EXPECT_EQ(unknown->nested[0], inner);
+    EXPECT_EQ(CvText(unknown->data.text), " 1 2 { 4 ");
+    ASSERT_EQ(unknown->data.nested.size(), 1u);
+    EXPECT_EQ(unknown->data.nested[0], inner);
     EXPECT_STREQ(inner->GetTypeName(), "inner");
     EXPECT_EQ(text.table.GetNumberSubtypes(), 2u);
 

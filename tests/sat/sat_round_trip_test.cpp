@@ -3,6 +3,7 @@
 
 #include "brep_topology.h"
 #include "cv_temp_file.h"
+#include "entry_point_objects.h"
 #include "nurbs_builders.h"
 #include "sat_processing.h"
 #include "shell_samples.h"
@@ -29,30 +30,9 @@
 namespace {
 
 // What CvNlibSatRead hands over from a file, owned until the end of the test.
-struct ReadBack {
-    explicit ReadBack(const std::string& path) {
-        status = CvNlibSatRead(path.c_str(), workspace(), CvImportOptions(), tolerance, points,
-                               curves, surfaces, trimmed, breps, nullptr);
-    }
-    ~ReadBack() {
-        DeleteAll(points);
-        DeleteAll(curves);
-        DeleteAll(surfaces);
-        DeleteAll(trimmed);
-        DeleteAll(breps);
-    }
-    template <class T> static void DeleteAll(CvStdVector<T*>& objects) {
-        for (T* object : objects)
-            delete object;
-    }
+struct ReadBack : EntryPointObjects {
+    explicit ReadBack(const std::string& path) { status = ReadSat(path); }
 
-    CvNlibStack workspace;
-    double tolerance = 0.0;
-    CvStdVector<CvNlibPoint*> points;
-    CvStdVector<CvNlibCurve*> curves;
-    CvStdVector<CvNlibSurface*> surfaces;
-    CvStdVector<CvNlibTrimmedSurface*> trimmed;
-    CvStdVector<CvNlibBrep*> breps;
     long status = 0;
 };
 

@@ -48,8 +48,11 @@ inline std::string LevelWord(Level level) {
     return level == Level::Full ? "full " : level == Level::Summary ? "summary " : "none ";
 }
 
+// What files of version 2000 on carry after the discontinuities of a procedural curve.
+inline const std::string kIntcurTail = "<empty> -1 none F ";
+
 inline std::string Intcur(unsigned v, Level level) {
-    std::string s = If(v >= 500, LevelWord(level));
+    std::string s = If(v >= 2600, "5 ") + If(v >= 500, LevelWord(level));
     if (v < 500 || level == Level::Full)
         s += kSpaceCurve + "0 ";
     else if (level == Level::Summary)
@@ -58,11 +61,11 @@ inline std::string Intcur(unsigned v, Level level) {
         s += "F 0 F 1 w ";
     s += Surface(v) + Surface(v) + kPlaneCurve + "nullbs ";
     s += If(v >= 1100, "1 2 ") + If(v >= 107, "F 0 F 1 ") + If(v >= 300, kDiscontinuities);
-    return s + If(v >= 1200, "3 " + kPlaneCurve);
+    return s + (v >= 2000 ? kIntcurTail : If(v >= 1200, "3 " + kPlaneCurve));
 }
 
 inline std::string Splsur(unsigned v, Level level) {
-    std::string s = If(v >= 500, LevelWord(level));
+    std::string s = If(v >= 2600, "6 ") + If(v >= 500, LevelWord(level));
     if (v < 500 || level == Level::Full) {
         s += kPatch + If(v >= 103, "0 ");
     } else {
@@ -176,8 +179,8 @@ inline const std::vector<std::string> kSubtypeNames = {
 
 // Every version at which some subtype layout changes, and the one below it.
 inline const std::vector<unsigned> kThresholdVersions = {
-    102, 103, 104, 105, 106, 107, 199,  200,  201,  202,  299,  300,  399,
-    400, 499, 500, 501, 599, 600, 1099, 1100, 1199, 1200, 1299, 1300,
+    102, 103, 104, 105, 106,  107,  199,  200,  201,  202,  299,  300,  399,  400,  499,
+    500, 501, 599, 600, 1099, 1100, 1199, 1200, 1299, 1300, 1999, 2000, 2599, 2600,
 };
 
 } // namespace sat_texts

@@ -262,6 +262,29 @@ TEST_F(SatSubtypesTest, FieldsReadIntoTheirPlaces) {
         EXPECT_EQ(CvText(record.approxWord), "w");
     }
     {
+        ReadSubtype older("exactcur", SubtypeFields("exactcur", 1200, Level::Full), 1200);
+        ASSERT_EQ(older.status, 1000);
+        EXPECT_EQ(static_cast<const CvSatSubtypeIntcur&>(*older.subtype).extraReal3, 3.0);
+        // From version 2000 what follows the discontinuities up to the closing brace is the
+        // tail, the exact range included; from 2600 an integer may lead.
+        ReadSubtype later("exactcur", SubtypeFields("exactcur", 2600, Level::Full) + "} ", 2600);
+        ASSERT_EQ(later.status, 1000);
+        const auto& record = static_cast<const CvSatSubtypeExactcur&>(*later.subtype);
+        EXPECT_TRUE(record.leadingIntegerPresent);
+        EXPECT_EQ(record.leadingInteger, 5);
+        ASSERT_NE(record.fullApprox, nullptr);
+        EXPECT_EQ(record.fullApprox->controlValues.size(), 6u);
+        EXPECT_EQ(Tokens(CvText(record.tail.text)), kIntcurTail + "F 0 F 1 ");
+        EXPECT_FALSE(record.exactRange.start.IsDataPresent());
+        ReadSubtype without("exactcur", Intcur(2000, Level::Full) + "} ", 2600);
+        ASSERT_EQ(without.status, 1000);
+        EXPECT_FALSE(
+            static_cast<const CvSatSubtypeIntcur&>(*without.subtype).leadingIntegerPresent);
+        ReadSubtype surface("exactsur", SubtypeFields("exactsur", 2600, Level::Full), 2600);
+        ASSERT_EQ(surface.status, 1000);
+        EXPECT_EQ(static_cast<const CvSatSubtypeSplsur&>(*surface.subtype).leadingInteger, 6);
+    }
+    {
         ReadSubtype parcur("parcur", Intcur(104, Level::Full), 104);
         ASSERT_EQ(parcur.status, 1000);
         EXPECT_TRUE(static_cast<const CvSatSubtypeParintcur&>(*parcur.subtype).onFirstSurface);

@@ -39,6 +39,8 @@ TEST_F(SatTopologyRecordsTest, EveryRecordReadsAndWritesBackAtEachVersion) {
         {"body", 700, "$1 -1 $-1 $2 $-1 $-1 "},
         {"body", 800, "$1 -1 $-1 $2 $-1 $-1 T 0 0 0 1 1 1.500000000000000 "},
         {"body", 1100, "$1 -1 4 $6 $2 $-1 $-1 F "},
+        {"body", 2999, "$1 -1 -1 $-1 $2 $-1 $3 F "},
+        {"body", 3000, "$1 -1 -1 $-1 7 $2 $-1 $3 F "},
         {"lump", 106, "$-1 $-1 $3 $0 "},
         {"lump", 800, "$-1 -1 $-1 $-1 $3 $0 F "},
         {"wire", 106, "$-1 $-1 $3 $0 "},
@@ -96,6 +98,17 @@ TEST_F(SatTopologyRecordsTest, BodiesUpToVersion100AreRefusedAfterTheirAttribute
     EXPECT_EQ(read.in.input.ReadPointer(next), 1000);
     EXPECT_EQ(next, 2);
     EXPECT_EQ(SatWrittenFields(*read.record, 100, 1001), "$5 ");
+}
+
+TEST_F(SatTopologyRecordsTest, BodiesFromVersion3000CarryAnIntegerBeforeTheirLump) {
+    CvSatEntityBody body;
+    SatTextInput text("$1 -1 -1 $-1 0 $2 $-1 $3 F #", 3000);
+    ASSERT_EQ(body.Read(text.input), 1000);
+    EXPECT_EQ(body.extraInt, 0);
+    EXPECT_EQ(body.lump, 2);
+    EXPECT_EQ(body.wire, -1);
+    EXPECT_EQ(body.transform, 3);
+    EXPECT_EQ(text.input.ReadTerminator(), 1000);
 }
 
 TEST_F(SatTopologyRecordsTest, OlderVersionsReadTheMeaningOfAbsentFields) {

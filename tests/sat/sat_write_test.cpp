@@ -108,7 +108,8 @@ TEST(SatWrite, ArrayFormWritesLooseCurveRecords) {
     WrittenFile back(path);
     ASSERT_EQ(back.status, 1000);
     EXPECT_EQ(back.file.GetVersion(), 500);
-    EXPECT_EQ(back.file.GetHeader().bodyCount, 0);
+    // The point is counted with the bodies, so that a reader gives it back; the curve is not.
+    EXPECT_EQ(back.file.GetHeader().bodyCount, 1);
     EXPECT_EQ(back.Names(), (std::vector<std::string>{"point", "intcurve-curve"}));
 }
 

@@ -22,17 +22,6 @@
 
 namespace {
 
-// Converts input into output; the status.
-long Convert(const std::string& input, const std::string& output) {
-    SxConvertRequest request;
-    request.input = input;
-    request.output = output;
-    sx::test::RecordingLogger logger;
-    SxConvertLog log(logger, nullptr);
-    SxConvertResult result;
-    return SxConvert(request, log, nullptr, result);
-}
-
 bool InInches(const ConvertedFile& file) {
     const CvHeaderInfo& header = file.model.GetHeader();
     if (!header.IsGlobalUnitsPresent())
@@ -78,7 +67,9 @@ std::string WriteInchAssembly() {
     EXPECT_EQ(model.PassAssemblyInstance(id, &second), 1000);
     const std::string path = CvTempPath("assembly_in.igs");
     SxObjectCounts written;
-    EXPECT_EQ(SxWriteFile(model, path, CvExportOptions(), nullptr, written), 1000);
+    SxObjectCounts lost;
+    CvNullLogger logger;
+    EXPECT_EQ(SxWriteFile(model, path, CvExportOptions(), logger, nullptr, written, lost), 1000);
     EXPECT_EQ(written.assemblyInstances, 2u);
     return path;
 }
@@ -88,15 +79,19 @@ TEST(SxConversionAssembly, InstancesStayInIgesAndArrivePlacedThroughSat) {
     const std::string copy = CvTempPath("assembly_copy.igs");
     const std::string placed = CvTempPath("assembly_placed.sat");
     const std::string back = CvTempPath("assembly_back.igs");
-    ASSERT_EQ(Convert(original, copy), 1000);
-    ASSERT_EQ(Convert(original, placed), 1000);
-    ASSERT_EQ(Convert(placed, back), 1000);
+    SxConvertResult result;
+    ASSERT_EQ(ConvertFile(original, copy, result), 1000);
+    ASSERT_EQ(ConvertFile(original, placed, result), 1000);
+    ASSERT_EQ(ConvertFile(placed, back, result), 1000);
 
     for (const std::string& path : {original, copy}) {
         const ConvertedFile file(path);
         ASSERT_EQ(file.status, 1000) << path;
         EXPECT_EQ(file.counts.assemblyInstances, 2u) << path;
         EXPECT_EQ(file.counts.breps, 0u) << path;
+        // The faces of the B-reps inside the instances are counted with them.
+        EXPECT_EQ(file.counts.assemblyFaces, 12u) << path;
+        EXPECT_EQ(file.counts.Describe(), "2 assembly instances (12 faces)") << path;
         EXPECT_TRUE(InInches(file)) << path;
     }
     // SAT has no assemblies: the bodies come placed where the instances put them.

@@ -24,17 +24,6 @@ namespace {
 
 const std::string kFixtures = SX_FIXTURES_DIR "/";
 
-// Converts input into output with a recording logger; the status.
-long Convert(const std::string& input, const std::string& output, SxConvertResult& result,
-             CvProgressTrackerInterface* tracker = nullptr) {
-    SxConvertRequest request;
-    request.input = input;
-    request.output = output;
-    sx::test::RecordingLogger logger;
-    SxConvertLog log(logger, nullptr);
-    return SxConvert(request, log, tracker, result);
-}
-
 // The one B-rep of a file.
 BrepTopology OnlyBrep(const std::string& path) {
     const ConvertedFile file(path);
@@ -59,11 +48,11 @@ TEST(SxConversion, SolidsKeepTheirTopologyThereAndBack) {
         const std::string back =
             stem + "_back" + std::filesystem::path(original).extension().string();
         SxConvertResult result;
-        ASSERT_EQ(Convert(original, there, result), 1000);
+        ASSERT_EQ(ConvertFile(original, there, result), 1000);
         EXPECT_EQ(result.read.breps, 1u);
         EXPECT_EQ(result.written.breps, 1u);
         EXPECT_EQ(result.written.brepFaces, 6u);
-        ASSERT_EQ(Convert(there, back, result), 1000);
+        ASSERT_EQ(ConvertFile(there, back, result), 1000);
 
         const BrepTopology expected = OnlyBrep(original);
         EXPECT_EQ(expected, (BrepTopology{true, 1, 6, 12, 8}));
@@ -101,7 +90,9 @@ std::string WriteFacesAndCurves() {
     EXPECT_EQ(model.PassCurve(id, &other), 1000);
     const std::string path = CvTempPath("faces.igs");
     SxObjectCounts written;
-    EXPECT_EQ(SxWriteFile(model, path, CvExportOptions(), nullptr, written), 1000);
+    SxObjectCounts lost;
+    CvNullLogger logger;
+    EXPECT_EQ(SxWriteFile(model, path, CvExportOptions(), logger, nullptr, written, lost), 1000);
     return path;
 }
 
@@ -110,8 +101,8 @@ TEST(SxConversion, TrimmedFacesAndFreeCurvesSurviveSatAndBack) {
     const std::string there = CvTempPath("faces.sat");
     const std::string back = CvTempPath("faces_back.igs");
     SxConvertResult result;
-    ASSERT_EQ(Convert(original, there, result), 1000);
-    ASSERT_EQ(Convert(there, back, result), 1000);
+    ASSERT_EQ(ConvertFile(original, there, result), 1000);
+    ASSERT_EQ(ConvertFile(there, back, result), 1000);
 
     const ConvertedFile read(original);
     ASSERT_EQ(read.status, 1000);
@@ -158,7 +149,7 @@ TEST(SxConversion, FailedOrStoppedConversionsLeaveNoOutput) {
     };
     for (const Case& k : {Case{garbage, 2003}, Case{truncatedSat, 0}, Case{truncatedIges, 2012}}) {
         const std::string output = CvTempPath("failed.sat");
-        const long status = Convert(k.input, output, result);
+        const long status = ConvertFile(k.input, output, result);
         if (k.status != 0) {
             EXPECT_EQ(status, k.status) << k.input;
         } else {
@@ -166,19 +157,21 @@ TEST(SxConversion, FailedOrStoppedConversionsLeaveNoOutput) {
         }
         EXPECT_FALSE(std::filesystem::exists(output)) << k.input;
     }
-    EXPECT_EQ(Convert(kFixtures + "iges_cube_solid.igs", CvTempPath("no_folder/out.sat"), result),
-              2004);
+    EXPECT_EQ(
+        ConvertFile(kFixtures + "iges_cube_solid.igs", CvTempPath("no_folder/out.sat"), result),
+        2004);
 
     // A tracker that answers the first tick of the writing with a stop.
     sx::test::RecordingProgressTracker tracker;
-    ASSERT_EQ(Convert(kFixtures + "sat_cube_v700.sat", CvTempPath("counted.sat"), result, &tracker),
-              1000);
+    ASSERT_EQ(
+        ConvertFile(kFixtures + "sat_cube_v700.sat", CvTempPath("counted.sat"), result, &tracker),
+        1000);
     const auto firstWritingTick =
         std::find(tracker.calls.rbegin(), tracker.calls.rend(), "start 1").base();
     ASSERT_NE(firstWritingTick, tracker.calls.begin());
     sx::test::RecordingProgressTracker stopping;
     stopping.FailCall(static_cast<unsigned>(firstWritingTick - tracker.calls.begin()) + 1, 1001);
-    EXPECT_EQ(Convert(kFixtures + "sat_cube_v700.sat", existing, result, &stopping), 1001);
+    EXPECT_EQ(ConvertFile(kFixtures + "sat_cube_v700.sat", existing, result, &stopping), 1001);
     EXPECT_EQ(CvReadWholeFile(existing), "old content");
 }
 

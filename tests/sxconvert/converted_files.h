@@ -1,9 +1,12 @@
 #pragma once
 
-// What the library reads back from a converted file, for the converter's tests: every object it
-// hands over, kept whole, with the header.
+// What the converter's tests share: a conversion as the program runs it, and what the library
+// reads back from a converted file (every object it hands over, kept whole, with the header).
+
+#include "recording_logger.h"
 
 #include "SxConversion.h"
+#include "SxConvertLog.h"
 #include "SxConvertModel.h"
 
 #include "CvMessageLogger.h"
@@ -16,6 +19,17 @@
 
 #include <string>
 #include <vector>
+
+// Converts input into output with a logger that records; the status.
+inline long ConvertFile(const std::string& input, const std::string& output,
+                        SxConvertResult& result, CvProgressTrackerInterface* tracker = nullptr) {
+    SxConvertRequest request;
+    request.input = input;
+    request.output = output;
+    sx::test::RecordingLogger logger;
+    SxConvertLog log(logger, nullptr);
+    return SxConvert(request, log, tracker, result);
+}
 
 struct ConvertedFile {
     explicit ConvertedFile(const std::string& path) {

@@ -134,6 +134,40 @@ TEST(SxConvertProgram, FailuresExitWithTheStatusTextAndNoOutput) {
     EXPECT_NE(usage.err.find("usage: sxconvert"), std::string::npos);
 }
 
+// A file that held entities of which none could be made fails with what failed; a partial
+// read goes on and says how many entities were not created; kinds that come back as another
+// are named.
+TEST(SxConvertProgram, SummariesSayWhatWasNotCreatedAndWhatComesBackAsWhat) {
+    std::string unreadable = CvReadWholeFile(kFixtures + "sat_cube_v3000.sat");
+    // At an earlier version the body record does not fit its layout.
+    unreadable.replace(0, 4, "2999");
+    const std::string input = CvWriteTempFile("program_unreadable.sat", unreadable);
+    const std::string output = CvTempPath("program_unreadable.igs");
+    const ProgramRun nothing = RunConverter({input, output});
+    EXPECT_EQ(nothing.exitStatus, 1);
+    EXPECT_NE(nothing.err.find("nothing could be read from " + input + ": 1 entity not created"),
+              std::string::npos)
+        << nothing.err;
+    EXPECT_EQ(nothing.out, "");
+    EXPECT_FALSE(std::filesystem::exists(output));
+
+    const ProgramRun partial = RunConverter(
+        {kFixtures + "iges_cube_missing_curve.igs", CvTempPath("program_partial.sat")});
+    EXPECT_EQ(partial.exitStatus, 0) << partial.err;
+    EXPECT_NE(partial.out.find("read:     1 B-rep (4 faces) from " + kFixtures +
+                               "iges_cube_missing_curve.igs; 7 entities not created"),
+              std::string::npos)
+        << partial.out;
+
+    const std::string sheet = CvTempPath("program_free.sat");
+    const ProgramRun free = RunConverter({kFixtures + "iges_free_surface_and_points.igs", sheet});
+    EXPECT_EQ(free.exitStatus, 0) << free.err;
+    EXPECT_NE(free.out.find("written:  2 points, 1 surface to " + sheet +
+                            ", which gives back surfaces as one-face sheet bodies"),
+              std::string::npos)
+        << free.out;
+}
+
 TEST(SxConvertProgram, InterruptStopsAndLeavesNoOutput) {
     const std::string input =
         CvWriteTempFile("program_large.igs", sx::bench::GenerateIgesExchangeFile(4u << 20, 7));

@@ -1,9 +1,14 @@
 #pragma once
 
-// What round trips through a file compare of a B-rep: whether it is closed, its shells, and the
-// faces, edges and vertices its shells use (a store may hold more than one B-rep uses).
+// What round trips through a file compare of a B-rep: whether it is closed, its shells, the
+// faces, edges and vertices its shells use (a store may hold more than one B-rep uses), and the
+// box of its edges.
 
+#include "nlib_matrices.h"
+
+#include "CvBoxFunctions.h"
 #include "CvNlibCollectionBrep.h"
+#include "CvNlibCurveComposite.h"
 
 #include <gtest/gtest.h>
 
@@ -52,4 +57,31 @@ inline BrepTopology TopologyOf(const CvNlibBrep& brep) {
     topology.edges = static_cast<unsigned>(edges.size());
     topology.vertices = static_cast<unsigned>(vertices.size());
     return topology;
+}
+
+// Widens box by points sampled along c, member by member for a composite curve.
+inline void AddCurveToBox(const CvNlibCurve& c, minmaxbox& box) {
+    if (c.GetMinorType() == CvNlibCurveMinorComposite) {
+        const auto& composite = static_cast<const CvNlibCompositeCurve&>(c);
+        for (const CvNlibCurve* const* member = composite.Begin(); member != composite.End();
+             ++member)
+            AddCurveToBox(**member, box);
+        return;
+    }
+    double t0 = 0, t1 = 0;
+    EXPECT_EQ(c.GetParameterRange(t0, t1), 1000);
+    for (int k = 0; k <= 200; ++k) {
+        point p{};
+        EXPECT_EQ(c.Evaluate(t0 + k * (t1 - t0) / 200, p), 1000);
+        AddPointToBox(p, box);
+    }
+}
+
+// The box of the points of the B-rep's edge curves.
+inline minmaxbox EdgeBox(const CvNlibBrep& brep) {
+    const CvNlibSolidComponents& store = brep.GetComponents();
+    minmaxbox box{1e300, -1e300, 1e300, -1e300, 1e300, -1e300};
+    for (unsigned i = 0; i < store.GetNumberEdges(); ++i)
+        AddCurveToBox(*store.GetEdge(i).curve, box);
+    return box;
 }

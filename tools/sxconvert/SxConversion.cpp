@@ -24,7 +24,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -60,10 +62,55 @@ long WriteObject(CvNlibExporterInterface& exporter, const CvNlibObject& object) 
     }
 }
 
-// Prelude, the model's header, every object with a tick after each, Postlude.
-long WriteModel(CvNlibExporterInterface& exporter, const CvStdString& output,
-                const SxConvertModel& model, CvProgressTrackerInterface* tracker,
-                SxObjectCounts& written) {
+// Whether a reader of format gives object back once written: SAT has no place for coordinate
+// systems.
+bool GivesBack(SxFormat format, const CvNlibObject& object) {
+    return format != SxFormat::Sat || object.GetMajorType() != CvNlibMajorCoordinateSystem;
+}
+
+// The name of the kind of object for reports.
+const char* KindName(const CvNlibObject& object) {
+    switch (object.GetMajorType()) {
+    case CvNlibMajorPoint:
+        return "point";
+    case CvNlibMajorCoordinateSystem:
+        return "coordinate system";
+    case CvNlibMajorCurve:
+        return "curve";
+    case CvNlibMajorSurface:
+        return "surface";
+    case CvNlibMajorTrimmedSurface:
+        return "trimmed surface";
+    case CvNlibMajorBrep:
+        return "B-rep";
+    case CvNlibMajorNMTBrep:
+        return "non-manifold B-rep";
+    case CvNlibMajorAssemblyInstance:
+        return "assembly instance";
+    default:
+        return "object";
+    }
+}
+
+// Reports that object number n of the model could not be written, for the reason status and,
+// when the exporter knows it, the kind of the curve it could not convert.
+long ReportUnwritten(CvAbstractMessageLogger& log, CvNlibExporterInterface& exporter,
+                     const CvNlibObject& object, unsigned n, long status) {
+    const CvStdString curve = exporter.TakeFailedCurveKind();
+    std::string text = std::string("Unable to write ") + KindName(object) + " " +
+                       std::to_string(n) + " of the file";
+    if (curve.IsOkay() == 1000 && curve.length() > 0)
+        text += std::string(": its ") + curve.c_str() + " could not be converted";
+    return log.SendWithReason(CvSeverityError, text.c_str(), status);
+}
+
+// Prelude, the model's header, every object with a tick after each, Postlude. The records a
+// failed object left in satFile (null for IGES, whose dependent leftovers no reader passes on) are
+// removed, so that the file stays whole.
+long WriteModel(CvNlibExporterInterface& exporter, SxFormat format, CvSatFile* satFile,
+                const CvStdString& output, const SxConvertModel& model,
+                CvAbstractMessageLogger& log, CvProgressTrackerInterface* tracker,
+                SxObjectCounts& written, SxObjectCounts& lost) {
     const CvStdVector<CvNlibObject*>& objects = model.GetObjects();
     long status = objects.IsOkay();
     if (status != 1000 || (status = exporter.Prelude(output)) != 1000 ||
@@ -72,11 +119,24 @@ long WriteModel(CvNlibExporterInterface& exporter, const CvStdString& output,
     CvProgressTrackerCountdownWrapper countdown(tracker);
     if ((status = countdown.StartCountdown(objects.size())) != 1000)
         return status;
-    for (const CvNlibObject* object : objects) {
-        if ((status = WriteObject(exporter, *object)) != 1000 ||
-            (status = countdown.Tick()) != 1000)
+    for (unsigned i = 0; i < objects.size(); ++i) {
+        const CvNlibObject& object = *objects[i];
+        const unsigned recordsBefore = satFile ? satFile->GetNumberEntities() : 0;
+        status = WriteObject(exporter, object);
+        if (status != 1000 && satFile)
+            satFile->RemoveEntitiesFrom(recordsBefore);
+        if (status == 1002)
             return status;
-        written.Add(*object);
+        if (status == 1000 && GivesBack(format, object)) {
+            written.Add(object);
+        } else {
+            lost.Add(object);
+            if (status != 1000 &&
+                (status = ReportUnwritten(log, exporter, object, i + 1, status)) != 1000)
+                return status;
+        }
+        if ((status = countdown.Tick()) != 1000)
+            return status;
     }
     if ((status = exporter.Postlude()) != 1000)
         return status;
@@ -84,19 +144,21 @@ long WriteModel(CvNlibExporterInterface& exporter, const CvStdString& output,
 }
 
 long WriteSat(const CvStdString& output, const CvExportOptions& options,
-              const SxConvertModel& model, CvProgressTrackerInterface* tracker,
-              SxObjectCounts& written) {
+              const SxConvertModel& model, CvAbstractMessageLogger& log,
+              CvProgressTrackerInterface* tracker, SxObjectCounts& written, SxObjectCounts& lost) {
     CvSatFile file;
     CvNlibSatCreator creator(file, model.GetTolerance(), CvSatVersion(options));
-    const long status = WriteModel(creator, output, model, tracker, written);
+    const long status =
+        WriteModel(creator, SxFormat::Sat, &file, output, model, log, tracker, written, lost);
     return status == 1000 ? CvWriteSatFile(output.c_str(), file) : status;
 }
 
-long WriteIges(const CvStdString& output, const SxConvertModel& model,
-               CvProgressTrackerInterface* tracker, SxObjectCounts& written) {
+long WriteIges(const CvStdString& output, const SxConvertModel& model, CvAbstractMessageLogger& log,
+               CvProgressTrackerInterface* tracker, SxObjectCounts& written, SxObjectCounts& lost) {
     CvIgesFile file;
     CvNlibIgesCreator creator(file, model.GetTolerance());
-    const long status = WriteModel(creator, output, model, tracker, written);
+    const long status =
+        WriteModel(creator, SxFormat::Iges, nullptr, output, model, log, tracker, written, lost);
     return status == 1000 ? CvWriteIgesFile(output.c_str(), file) : status;
 }
 
@@ -112,21 +174,40 @@ SxFormat SxFormatOf(const std::string& path) {
 }
 
 long SxWriteFile(const SxConvertModel& model, const std::string& output,
-                 const CvExportOptions& options, CvProgressTrackerInterface* tracker,
-                 SxObjectCounts& written) {
+                 const CvExportOptions& options, CvAbstractMessageLogger& log,
+                 CvProgressTrackerInterface* tracker, SxObjectCounts& written,
+                 SxObjectCounts& lost) {
     const CvStdString name(output.c_str());
     const long status = name.IsOkay();
     if (status != 1000)
         return status;
     switch (SxFormatOf(output)) {
     case SxFormat::Sat:
-        return WriteSat(name, options, model, tracker, written);
+        return WriteSat(name, options, model, log, tracker, written, lost);
     case SxFormat::Iges:
-        return WriteIges(name, model, tracker, written);
+        return WriteIges(name, model, log, tracker, written, lost);
     case SxFormat::None:
         break;
     }
     return 1001;
+}
+
+std::string SxComesBackAs(SxFormat format, const SxObjectCounts& written) {
+    if (format != SxFormat::Sat)
+        return std::string();
+    // A SAT file keeps faces only in bodies and has no assemblies.
+    const std::pair<unsigned, const char*> changes[] = {
+        {written.surfaces, "surfaces as one-face sheet bodies"},
+        {written.trimmedSurfaces, "trimmed surfaces as one-face sheet bodies"},
+        {written.nonManifoldBreps, "non-manifold B-reps as B-reps"},
+        {written.assemblyInstances, "assembly instances as their placed members"},
+    };
+    std::string text;
+    for (const auto& [count, words] : changes) {
+        if (count > 0)
+            text += (text.empty() ? "" : ", ") + std::string(words);
+    }
+    return text;
 }
 
 std::string SxRequestProblem(const SxConvertRequest& request) {
@@ -164,10 +245,17 @@ long SxConvert(const SxConvertRequest& request, SxConvertLog& log,
     if (status == 1000 && (status = model.GetObjects().IsOkay()) == 1000) {
         for (const CvNlibObject* object : model.GetObjects())
             result.read.Add(*object);
-        status = log.Send(CvSeverityBanner, ("Writing " + request.output).c_str());
+        result.held = model.GetHeld();
+        result.notCreated = log.NotCreated();
+        result.nothingRead =
+            result.read.IsEmpty() && (result.notCreated > 0 || !result.held.IsEmpty());
+        status = result.nothingRead
+                     ? 1001
+                     : log.Send(CvSeverityBanner, ("Writing " + request.output).c_str());
     }
     if (status == 1000)
-        status = SxWriteFile(model, request.output, request.options, tracker, result.written);
+        status = SxWriteFile(model, request.output, request.options, log, tracker, result.written,
+                             result.lost);
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return status;

@@ -33,7 +33,17 @@ struct SxConvertRequest {
 
 struct SxConvertResult {
     SxObjectCounts read;
+    // What the reader counted in the input before it made anything.
+    SxObjectCounts held;
+    // The entities the reader reported as not created.
+    unsigned notCreated = 0;
+    // The input held entities and none could be made; the conversion then fails.
+    bool nothingRead = false;
+    // What a reader of the output gets back, counted by the kind each object went in as.
     SxObjectCounts written;
+    // What a reader of the output does not get back: kinds the format has no place for or its
+    // reader does not hand over, and objects whose writing failed (each reported in the log).
+    SxObjectCounts lost;
     std::uintmax_t inputBytes = 0;
     double seconds = 0.0;
 };
@@ -43,14 +53,25 @@ struct SxConvertResult {
 std::string SxRequestProblem(const SxConvertRequest& request);
 
 // Writes the header and the objects of model into output, in the format its extension names
-// (SAT at the options' version), as the conversion does; written counts what was written.
+// (SAT at the options' version), as the conversion does. An object that a reader of the format
+// would not give back, or whose writing fails, is counted in lost (a failure is reported to log
+// with the object's kind, the kind of the curve that could not be converted, if that was the
+// reason, and the status) and the rest is still written; written counts the others. Running out
+// of memory ends the writing.
 long SxWriteFile(const SxConvertModel& model, const std::string& output,
-                 const CvExportOptions& options, CvProgressTrackerInterface* tracker,
-                 SxObjectCounts& written);
+                 const CvExportOptions& options, CvAbstractMessageLogger& log,
+                 CvProgressTrackerInterface* tracker, SxObjectCounts& written,
+                 SxObjectCounts& lost);
+
+// The kinds among written that a reader of format gives back as another kind, in words for the
+// summary ("trimmed surfaces as one-face sheet bodies"); empty when each comes back as it went
+// in.
+std::string SxComesBackAs(SxFormat format, const SxObjectCounts& written);
 
 // Converts. The log receives the reader's messages and "Writing " with the output's name
 // before the writing starts; the tracker, which may be null, hears the reading and the writing
 // and stops them with any answer other than 1000. 1000, or the first failure: 1001 for a request
-// with a problem, 2010 to 2013 for an input that ends inside a section.
+// with a problem and for an input that held entities of which none could be made (nothingRead
+// then says so), 2010 to 2013 for an input that ends inside a section.
 long SxConvert(const SxConvertRequest& request, SxConvertLog& log,
                CvProgressTrackerInterface* tracker, SxConvertResult& result);

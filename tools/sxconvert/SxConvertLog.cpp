@@ -27,11 +27,14 @@ SxStage StageOf(const CvStdString& text) {
 long SxConvertLog::Send(CvMessageSeverityClass severity, const CvStdString& text) {
     if (text.IsOkay() != 1000)
         return m_log.Send(severity, text);
-    if (severity == CvSeverityWarning)
+    constexpr const char kIgesNotCreated[] = "Error creating entity ";
+    if (severity == CvSeverityWarning) {
         ++m_warnings;
-    else if (severity == CvSeverityError)
+    } else if (severity == CvSeverityError) {
         ++m_errors;
-    else if (severity == CvSeverityBanner) {
+        if (std::strncmp(text.c_str(), kIgesNotCreated, sizeof kIgesNotCreated - 1) == 0)
+            ++m_notCreated;
+    } else if (severity == CvSeverityBanner) {
         if (const SxStage stage = StageOf(text); stage != SxStage::None && m_display)
             m_display->SetStage(stage);
         severity = CvSeverityOther;
@@ -51,5 +54,6 @@ long SxConvertLog::SendWithReason(CvMessageSeverityClass severity, const CvStdSt
 
 long SxConvertLog::SendEntityNotCreated(long reason) {
     ++m_errors;
+    ++m_notCreated;
     return m_log.SendEntityNotCreated(reason);
 }

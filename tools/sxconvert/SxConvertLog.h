@@ -6,7 +6,9 @@
 // to that stage. Stage messages are logged like information but not echoed to the standard
 // error stream, which belongs to the display. A reader that accepts a file ending inside a
 // section with what it read reports it with the reason "File ended in ... section"; the log
-// keeps that status, so that a conversion does not pass a damaged file off as a whole one.
+// keeps that status, so that a conversion does not pass a damaged file off as a whole one. The
+// entities a reader reports as not created are counted: the SAT reader's records that failed and
+// the IGES reader's "Error creating entity" reports.
 
 #include "CvAbstractMessageLogger.h"
 
@@ -36,6 +38,7 @@ public:
 
     unsigned Warnings() const { return m_warnings; }
     unsigned Errors() const { return m_errors; }
+    unsigned NotCreated() const { return m_notCreated; }
     // The status of the first file found to end inside a section (2010 to 2013), else 1000.
     long IncompleteFileStatus() const { return m_incompleteFile; }
 
@@ -44,5 +47,6 @@ private:
     SxProgressDisplay* m_display;
     unsigned m_warnings = 0;
     unsigned m_errors = 0;
+    unsigned m_notCreated = 0;
     long m_incompleteFile = 1000;
 };

@@ -24,6 +24,19 @@ long SxConvertModel::PassTolerance(double tolerance) {
     return 1000;
 }
 
+long SxConvertModel::PassEntityCounts(unsigned points, unsigned curves, unsigned surfaces,
+                                      unsigned trimmedSurfaces, unsigned breps,
+                                      unsigned brepFaces) {
+    m_held = SxObjectCounts();
+    m_held.points = points;
+    m_held.curves = curves;
+    m_held.surfaces = surfaces;
+    m_held.trimmedSurfaces = trimmedSurfaces;
+    m_held.breps = breps;
+    m_held.brepFaces = brepFaces;
+    return 1000;
+}
+
 long SxConvertModel::PassPoint(const CvAbstractIdentifier&, const CvNlibPoint* point) {
     return Keep(point);
 }

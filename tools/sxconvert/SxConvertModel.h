@@ -4,6 +4,8 @@
 // tolerance, and a copy of every object the reader hands over, in file order. B-reps,
 // non-manifold B-reps and assembly instances are kept whole.
 
+#include "SxObjectCounts.h"
+
 #include "CvHeaderInfo.h"
 #include "CvNlibImporterInterface.h"
 #include "CvStdVector.h"
@@ -20,6 +22,8 @@ public:
 
     long PassHeader(const CvHeaderInfo& header) override;
     long PassTolerance(double tolerance) override;
+    long PassEntityCounts(unsigned points, unsigned curves, unsigned surfaces,
+                          unsigned trimmedSurfaces, unsigned breps, unsigned brepFaces) override;
     long PassPoint(const CvAbstractIdentifier& id, const CvNlibPoint* point) override;
     long PassCoordinateSystem(const CvAbstractIdentifier& id,
                               const CvNlibCoordinateSystem* system) override;
@@ -36,6 +40,8 @@ public:
     // The reader's model tolerance; 0 when it passed none.
     double GetTolerance() const { return m_tolerance; }
     const CvStdVector<CvNlibObject*>& GetObjects() const { return m_objects; }
+    // What the reader counted in the file, before anything was made.
+    const SxObjectCounts& GetHeld() const { return m_held; }
 
 private:
     // Appends a copy of object: 1000, its copy's failure, or 1002.
@@ -43,5 +49,6 @@ private:
 
     CvHeaderInfo m_header;
     double m_tolerance = 0.0;
+    SxObjectCounts m_held;
     CvStdVector<CvNlibObject*> m_objects;
 };

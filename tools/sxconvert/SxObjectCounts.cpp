@@ -1,5 +1,6 @@
 #include "SxObjectCounts.h"
 
+#include "CvNlibCollectionAssembly.h"
 #include "CvNlibCollectionBrep.h"
 #include "CvNlibObject.h"
 
@@ -10,6 +11,18 @@ namespace {
 // "1 curve", "2 curves".
 std::string Counted(unsigned count, const char* singular, const char* plural) {
     return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+
+// The faces of the B-reps among the members of instance and of the instances among them.
+unsigned FacesInside(const CvNlibAssemblyInstance& instance) {
+    unsigned faces = 0;
+    for (const CvNlibObject* const* member = instance.Begin(); member != instance.End(); ++member) {
+        if ((*member)->GetMajorType() == CvNlibMajorBrep)
+            faces += static_cast<const CvNlibBrep*>(*member)->CountFaces();
+        else if ((*member)->GetMajorType() == CvNlibMajorAssemblyInstance)
+            faces += FacesInside(static_cast<const CvNlibAssemblyInstance&>(**member));
+    }
+    return faces;
 }
 
 } // namespace
@@ -40,14 +53,21 @@ void SxObjectCounts::Add(const CvNlibObject& object) {
         break;
     case CvNlibMajorAssemblyInstance:
         ++assemblyInstances;
+        assemblyFaces += FacesInside(static_cast<const CvNlibAssemblyInstance&>(object));
         break;
     default:
         break;
     }
 }
 
+unsigned SxObjectCounts::Total() const {
+    return points + coordinateSystems + curves + surfaces + trimmedSurfaces + breps +
+           nonManifoldBreps + assemblyInstances;
+}
+
 std::string SxObjectCounts::Describe() const {
     const std::string faces = " (" + Counted(brepFaces, "face", "faces") + ")";
+    const std::string facesInside = " (" + Counted(assemblyFaces, "face", "faces") + ")";
     const std::pair<unsigned, std::string> parts[] = {
         {points, Counted(points, "point", "points")},
         {coordinateSystems, Counted(coordinateSystems, "coordinate system", "coordinate systems")},
@@ -56,7 +76,8 @@ std::string SxObjectCounts::Describe() const {
         {trimmedSurfaces, Counted(trimmedSurfaces, "trimmed surface", "trimmed surfaces")},
         {breps, Counted(breps, "B-rep", "B-reps") + faces},
         {nonManifoldBreps, Counted(nonManifoldBreps, "non-manifold B-rep", "non-manifold B-reps")},
-        {assemblyInstances, Counted(assemblyInstances, "assembly instance", "assembly instances")},
+        {assemblyInstances,
+         Counted(assemblyInstances, "assembly instance", "assembly instances") + facesInside},
     };
     std::string text;
     for (const auto& [count, words] : parts) {

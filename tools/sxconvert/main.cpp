@@ -85,6 +85,20 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+// "1 entity not created", "2 entities not created".
+std::string NotCreated(unsigned count) {
+    return std::to_string(count) + (count == 1 ? " entity" : " entities") + " not created";
+}
+
+// Why nothing came of the input: what failed and what the file holds.
+std::string NothingRead(const Arguments& arguments, const SxConvertResult& result) {
+    std::string text = "nothing could be read from " + arguments.request.input + ": " +
+                       NotCreated(result.notCreated);
+    if (!result.held.IsEmpty())
+        text += "; the file holds " + result.held.Describe();
+    return text + "; no output written, messages in " + arguments.log;
+}
+
 void PrintSummary(const Arguments& arguments, const SxConvertResult& result,
                   const SxConvertLog& log) {
     const double megabytes = static_cast<double>(result.inputBytes) / (1 << 20);
@@ -92,11 +106,19 @@ void PrintSummary(const Arguments& arguments, const SxConvertResult& result,
     char timing[96];
     std::snprintf(timing, sizeof(timing), "%.3f s, %.2f MB/s of input (%.2f MB)", result.seconds,
                   rate, megabytes);
-    std::cout << "read:     " << result.read.Describe() << " from " << arguments.request.input
-              << '\n'
-              << "written:  " << result.written.Describe() << " to " << arguments.request.output
-              << '\n'
-              << "messages: " << log.Warnings() << " warnings, " << log.Errors() << " errors in "
+    std::cout << "read:     " << result.read.Describe() << " from " << arguments.request.input;
+    if (result.notCreated > 0)
+        std::cout << "; " << NotCreated(result.notCreated);
+    std::cout << '\n'
+              << "written:  " << result.written.Describe() << " to " << arguments.request.output;
+    if (const std::string changes =
+            SxComesBackAs(SxFormatOf(arguments.request.output), result.written);
+        !changes.empty())
+        std::cout << ", which gives back " << changes;
+    std::cout << '\n';
+    if (!result.lost.IsEmpty())
+        std::cout << "not given back: " << result.lost.Describe() << '\n';
+    std::cout << "messages: " << log.Warnings() << " warnings, " << log.Errors() << " errors in "
               << arguments.log << '\n'
               << "time:     " << timing << '\n';
 }
@@ -128,6 +150,11 @@ int main(int argc, char** argv) {
     const long status = SxConvert(arguments.request, log, &display, result);
     std::signal(SIGINT, SIG_DFL);
     display.Finish();
+    if (result.nothingRead) {
+        const std::string text = NothingRead(arguments, result);
+        log.Send(CvSeverityError, ("Conversion failed: " + text).c_str());
+        return Fail(text);
+    }
     if (status != 1000) {
         log.Send(CvSeverityError, ("Conversion failed: " + StatusText(status)).c_str());
         return Fail(std::string(display.Stopped() ? "interrupted; " : "") + "conversion failed: " +

@@ -9,6 +9,8 @@
 
 #include "nlib/records.h"
 
+class CvNlibSurface;
+
 #include <cstdint>
 
 // Which representation of a loop the sender prefers. The numbering is that of the IGES
@@ -51,6 +53,14 @@ public:
     long GetMinMaxBox(minmaxbox& box) const override;
     // Moves the model-space curve; parameter coordinates do not change when the model moves.
     long Transform(const rmatrix* m) override;
+
+    // Whether writers derive the model-space curve from the parameter-space curve on surface:
+    // the loop prefers that curve, and its own model-space curve is missing or does not start and
+    // end within tolerance of where that curve does on surface.
+    bool DerivesModelSpaceCurve(const CvNlibSurface* surface, double tolerance) const;
+    // A new curve, owned by the caller, that runs in model space along the parameter-space curve
+    // on surface; 1001 without the curve or the surface.
+    long MakeLiftedCurve(const CvNlibSurface* surface, CvNlibCurve*& out) const;
 
     // Whether the parameter-space curve is there, has end points and closes within 0.1.
     bool DoesParameterSpaceLoopLookOkay() const;

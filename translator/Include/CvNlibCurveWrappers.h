@@ -62,6 +62,9 @@ public:
     void AssumeCurveAndSurface(CvNlibCurve* c, CvNlibSurface* s);
     // Keeps copies of c and s; a failed copy of c changes nothing.
     long SetCurveAndSurface(const CvNlibCurve* c, const CvNlibSurface* s);
+    // A new curve on surface holding copies of c and s, without attributes, in copy.
+    static long MakeCurveOnSurface(const CvNlibCurve* c, const CvNlibSurface* s,
+                                   CvNlibCurve*& copy);
     const CvNlibCurve* GetCurve() const { return m_curve; }
     const CvNlibSurface* GetSurface() const { return m_surface; }
 

@@ -82,9 +82,17 @@ public:
     virtual bool InterfaceRequiresSyncedUVCurves() const;
 
     double GetTolerance3D() const { return m_tolerance; }
+    // The kind of the curve whose conversion a write could not make, for the caller's report;
+    // empty when no curve failed since the last TakeFailedCurveKind.
+    CvStdString TakeFailedCurveKind();
+
+protected:
+    // Notes the kind of c, whose conversion failed the write under way.
+    void NoteFailedCurve(const CvNlibCurve& c);
 
 private:
     double m_tolerance;
+    CvStdString m_failedCurveKind;
 };
 
 // Drives exporter over fileName: Prelude, every point, curve, surface, trimmed surface and B-rep

@@ -213,15 +213,22 @@ private:
     long WriteCompositeCurve(const CvStdVector<unsigned>& des, unsigned subordinate, unsigned use,
                              const CvNlibAttribute* attributes, unsigned& de);
 
-    // A boundary entity (141) of the loop on the surface surfaceDE, with its parameter-space
-    // curve when withParameterCurve allows it.
-    long Write141(const CvNlibTrimLoop* loop, bool withParameterCurve, unsigned surfaceDE,
-                  unsigned subordinate, unsigned use, unsigned& de);
-    // A curve on a surface (142) of the loop; 1001 when the switches leave it no curve.
-    long Write142(const CvNlibTrimLoop* loop, unsigned surfaceDE, bool withoutParameterCurve,
-                  unsigned subordinate, unsigned use, unsigned& de);
+    // A boundary entity (141) of the loop on surface, written as surfaceDE, with its
+    // parameter-space curve when withParameterCurve allows it. A loop that prefers its
+    // parameter-space curve gets the model-space curve derived from it on surface.
+    long Write141(const CvNlibTrimLoop* loop, const CvNlibSurface* surface, bool withParameterCurve,
+                  unsigned surfaceDE, unsigned subordinate, unsigned use, unsigned& de);
+    // A curve on a surface (142) of the loop, its model-space curve as for the 141; 1001 when
+    // the switches leave it no curve.
+    long Write142(const CvNlibTrimLoop* loop, const CvNlibSurface* surface, unsigned surfaceDE,
+                  bool withoutParameterCurve, unsigned subordinate, unsigned use, unsigned& de);
     // Whether the loop's model-space curve ends within ten model tolerances of its start.
     bool IsLoopClosed(const CvNlibTrimLoop* loop) const;
+    // The model-space curve of the loop's boundary, physically dependent: derived from the
+    // parameter-space curve on surface where the loop derives it (within ten model tolerances)
+    // and that curve can be carried onto the surface, else the loop's own (1001 without one).
+    long WriteModelSpaceLoop(const CvNlibTrimLoop* loop, const CvNlibSurface* surface, bool closed,
+                             unsigned& de);
 
     // The vertex list (502) and edge list (504) of the store, written once for the last store.
     long WriteSolidComponents(const CvNlibSolidComponents& store, unsigned& vertexListDE,

@@ -3,9 +3,11 @@
 // The SAT exporter: fills an empty in-memory SAT file with records for the points, curves,
 // surfaces, trimmed surfaces and B-reps handed to it. Every curve becomes an intcurve over an
 // exact NURBS subtype, every surface a spline over an exact NURBS subtype, every B-rep a body with
-// lumps, shells, faces, loops, partnered coedges, edges and vertices, every free curve a wire body
-// and every trimmed surface a one-face body. Records are added before their children; Postlude
-// moves the bodies to the front. Writing the text is the file's own job.
+// lumps, shells, faces, loops, partnered coedges, edges and vertices, every free curve a wire
+// body, every free surface and trimmed surface a one-face sheet body and every free point a point
+// record that the header counts beside the bodies, so that a reader gives each back. Records are
+// added before their children; Postlude moves the counted records to the front. Writing the text
+// is the file's own job.
 
 #include "CvNlibExporterInterface.h"
 #include "CvStdMap.h"
@@ -47,7 +49,8 @@ public:
     CvNlibSatCreator& operator=(const CvNlibSatCreator&) = delete;
 
     long Prelude(const CvStdString& fileName) override;
-    // The body count and the date, then the bodies moved to indices 0, 1, ...
+    // The count of bodies and free points and the date, then those records moved to indices 0,
+    // 1, ...
     long Postlude() override;
     long SetProductName(const CvStdString& name) override;
     long SetFileName(const CvStdString& name) override;
@@ -60,12 +63,14 @@ public:
     // The header's millimetres per unit; -1 for no units.
     long SetUnits(CvUnits units) override;
 
+    // A point record counted beside the bodies.
     long WritePoint(const CvNlibPoint* p) override;
     long WritePoint(const point* p) override;
     // A wire body.
     long WriteCurve(const CvNlibCurve* c) override;
     // A curve record outside any body.
     long WriteCurve(const curve* c) override;
+    // A sheet body of one face on the surface's whole domain, with the surface's attributes.
     long WriteSurface(const CvNlibSurface* s) override;
     long WriteSurface(const surface* s) override;
     // A body of one face in an open shell, one loop of one closed edge per trim loop; the
@@ -77,6 +82,8 @@ public:
 
 private:
     // Records and attributes.
+    // Counts the record at index in the header and moves it to the front with the bodies.
+    long AddTopLevel(int index);
     long StoreEntity(CvSatEntityBase* record, const CvNlibAttribute* attributes, int& index);
     template <class Record>
     long AddRecord(const CvNlibAttribute* attributes, Record*& record, int& index);
@@ -138,5 +145,6 @@ private:
     unsigned m_satVersion;
     CvStdMap<unsigned, unsigned> m_edges;
     CvStdMap<unsigned, unsigned> m_vertices;
-    CvStdSet<unsigned> m_bodies;
+    // The bodies and free points, which the header counts.
+    CvStdSet<unsigned> m_topLevel;
 };

@@ -32,6 +32,9 @@ public:
     // Stores the record under the next index (0, or one past the greatest) and gives the index;
     // the table takes the record in every case.
     long AddEntity(CvSatEntityBase* record, int& index);
+    // Deletes the records of index first and above, so that an object whose records could not
+    // all be made leaves none behind; the next record added takes index first again.
+    void RemoveEntitiesFrom(unsigned first);
     bool EntityPresent(int index) const;
     // The index must be present.
     const CvSatEntityBase* GetEntity(int index) const;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The SAT body record: its first lump and wire, the transform that places it and, from version
-// 800, a box. Versions up to 100 have no body record that this reader knows.
+// 800, a box; from version 3000 an integer stands before the lump. Versions up to 100 have no
+// body record that this reader knows.
 
 #include "CvSatGeomEntityBase.h"
 #include "CvSatRecordClass.h"
@@ -16,6 +17,8 @@ public:
     long RenumberSatPointers(const CvSatRenumberer& renumberer) override;
     template <class Record, class Fields> static void Exchange(Record& record, Fields& fields);
 
+    // From version 3000 (carried only).
+    int extraInt = 0;
     int lump = -1;
     int wire = -1;
     // A CvSatEntityTransform record.

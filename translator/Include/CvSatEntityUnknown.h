@@ -5,6 +5,7 @@
 
 #include "CvSatEntityBase.h"
 #include "CvSatSubtype.h"
+#include "CvSatSubtypeText.h"
 #include "CvStdString.h"
 #include "CvStdVector.h"
 
@@ -55,15 +56,11 @@ public:
     bool CanSafelyCastToType(CvSatTypeTag tag) const override {
         return tag == kTypeTag || CvSatSubtype::CanSafelyCastToType(tag);
     }
-    long Read(CvSatAbstractInput& input) override;
-    // The text with each "{" replaced by its nested subtype, so that the subtype reads back the
-    // same.
-    long Write(CvSatAbstractOutput& output) const override;
+    long Read(CvSatAbstractInput& input) override { return data.Read(input); }
+    long Write(CvSatAbstractOutput& output) const override { return data.Write(output); }
 
     long CopyTo(CvSatSubtypeUnknown* target) const;
 
     CvStdString name;
-    CvStdString unknownData;
-    // Not owned.
-    CvStdVector<CvSatSubtype*> nested;
+    CvSatSubtypeText data;
 };

@@ -11,6 +11,10 @@ class CvSatAbstractOutput;
 class CvStdString;
 template <class Key, class Base> class CvFactory;
 
+// From this version the approximated curve and surface subtypes may begin with an integer
+// (carried only) before their approximation level.
+inline constexpr unsigned kCvSatLeadingIntegerVersion = 2600;
+
 class CvSatSubtype : public CvNewDelete {
 public:
     static constexpr CvSatTypeTag kTypeTag = CvSatTagSubtype;

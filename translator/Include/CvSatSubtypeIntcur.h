@@ -11,6 +11,7 @@
 #include "CvSatOwned.h"
 #include "CvSatRecordClass.h"
 #include "CvSatSubtype.h"
+#include "CvSatSubtypeText.h"
 #include "CvSatSurfaceBase.h"
 #include "CvSatValues.h"
 #include "CvStdString.h"
@@ -18,17 +19,25 @@
 
 // The approximation is one of three forms: a full B-spline with its fit tolerance (always
 // before version 500, and for the level "full"), a summary B-spline with its tolerance and a
-// word (level "summary"), or a range and a word (any other level).
+// word (level "summary"), or a range and a word (any other level). From version 2000 the data
+// ends the subtype: what follows the discontinuities, the fields of derived subtypes included,
+// is carried as text.
 class CvSatSubtypeIntcur : public CvSatRecordClass<CvSatSubtypeIntcur, CvSatSubtype, CvSatSubtype,
                                                    CvSatTagSubtypeIntcur> {
 public:
     static constexpr const char* kTypeName = "int_cur";
+    static constexpr unsigned kTailVersion = 2000;
 
     long Read(CvSatAbstractInput& input) override;
     long Write(CvSatAbstractOutput& output) const override;
     template <class Record, class Fields> static void Exchange(Record& record, Fields& fields);
     long CopiedFieldsOkay() const;
+    // Whether the data takes the rest of the subtype at version, so that no field follows it.
+    static bool TakesRestOfSubtype(unsigned version) { return version >= kTailVersion; }
 
+    // From version 2600, when the file has it (carried only).
+    bool leadingIntegerPresent = false;
+    int leadingInteger = 0;
     CvStdString approxLevel;
     // Dimension 3.
     CvSatOwned<CvSatBSplineCurve> fullApprox;
@@ -47,9 +56,12 @@ public:
     double extraReal2 = 0.0;
     CvSatInterval parameterRange;
     CvSatDiscontinuityInfo discontinuities;
+    // Versions 1200 to 1999.
     double extraReal3 = 0.0;
     // Dimension 2.
     CvSatOwned<CvSatBSplineCurve> extraPcurve;
+    // From version 2000 (carried only).
+    CvSatSubtypeText tail;
 };
 
 class CvSatSubtypeExactcur : public CvSatRecordClass<CvSatSubtypeExactcur, CvSatSubtypeIntcur,

@@ -1,6 +1,8 @@
 #include "CvNlibCollectionTrimLoop.h"
 
 #include "CvNlibCollectionShared.h"
+#include "CvNlibCurveWrappers.h"
+#include "CvNlibSurface.h"
 #include "CvPointFunctions.h"
 
 namespace {
@@ -78,6 +80,27 @@ long CvNlibTrimLoop::Invert() {
     m_parameterSpace = parameterSpace;
     m_ownsCurves = true;
     return 1000;
+}
+
+bool CvNlibTrimLoop::DerivesModelSpaceCurve(const CvNlibSurface* surface, double tolerance) const {
+    if (!m_parameterSpace || m_preference != CvNlibTrimLoopPreferenceParameterSpace)
+        return false;
+    point uvStart{}, uvEnd{}, start{}, end{}, ownStart{}, ownEnd{};
+    // Ends that cannot be found leave the derivation to decide.
+    if (!m_modelSpace || !surface || !surface->CanEvaluate() ||
+        m_parameterSpace->GetEndPoints(uvStart, uvEnd) != 1000 ||
+        surface->Evaluate(uvStart.x, uvStart.y, start) != 1000 ||
+        surface->Evaluate(uvEnd.x, uvEnd.y, end) != 1000 ||
+        m_modelSpace->GetEndPoints(ownStart, ownEnd) != 1000)
+        return true;
+    return Distance(start, ownStart) > tolerance || Distance(end, ownEnd) > tolerance;
+}
+
+long CvNlibTrimLoop::MakeLiftedCurve(const CvNlibSurface* surface, CvNlibCurve*& out) const {
+    out = nullptr;
+    if (!m_parameterSpace || !surface)
+        return 1001;
+    return CvNlibCurveOnSurface::MakeCurveOnSurface(m_parameterSpace, surface, out);
 }
 
 long CvNlibTrimLoop::IsOkay() const {

@@ -6,6 +6,7 @@
 
 #include "iwos_ErrorMessage.h"
 #include "nlib/access.h"
+#include "nlib/evaluation.h"
 #include "nlib/geometry.h"
 #include "nlib/points.h"
 #include "nlib/splitting.h"
@@ -168,9 +169,14 @@ long CvNlib3DTrimmedCurve::MakeSingleNurbs(stacks* ws, CvNlibCurveNurbsMode mode
 
     double u0 = 0.0;
     double u1 = 0.0;
-    if (U_curpar(out, &u0, &u1) != 0)
+    point first{};
+    point last{};
+    if (U_curpar(out, &u0, &u1) != 0 || N_curevn(out, u0, 2, &first) != 0 ||
+        N_curevn(out, u1, 1, &last) != 0)
         return 1001;
-    const bool closed = U_iscurc(out) != 0;
+    // Ends that meet within the tolerance close the form, as the ends of a closed curve of a file
+    // meet within its resolution.
+    const bool closed = Distance(first, last) < tolerance;
     if (std::fabs(t0 - t1) < 1e-10) {
         if (!closed)
             return 1001;

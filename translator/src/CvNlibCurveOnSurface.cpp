@@ -38,22 +38,6 @@ long ClampIntoSurface(const CvNlibSurface* s, point& uv) {
     return status;
 }
 
-// A new curve on surface holding copies of c and s, without attributes.
-long NewCurveOnSurface(const CvNlibCurve* c, const CvNlibSurface* s, CvNlibCurve*& copy) {
-    CvNlibCurveOnSurface* made = new CvNlibCurveOnSurface;
-    if (!made) {
-        iwos_ErrorMessage(1002, kCurveSourceFile, __LINE__, nullptr);
-        return 1002;
-    }
-    const long status = made->SetCurveAndSurface(c, s);
-    if (status != 1000) {
-        delete made;
-        return status;
-    }
-    copy = made;
-    return 1000;
-}
-
 } // namespace
 
 CvNlibCurveOnSurface::~CvNlibCurveOnSurface() {
@@ -150,6 +134,22 @@ long CvNlibCurveOnSurface::EvaluateDeriv(double t, point& d) const {
     return status;
 }
 
+long CvNlibCurveOnSurface::MakeCurveOnSurface(const CvNlibCurve* c, const CvNlibSurface* s,
+                                              CvNlibCurve*& copy) {
+    CvNlibCurveOnSurface* made = new CvNlibCurveOnSurface;
+    if (!made) {
+        iwos_ErrorMessage(1002, kCurveSourceFile, __LINE__, nullptr);
+        return 1002;
+    }
+    const long status = made->SetCurveAndSurface(c, s);
+    if (status != 1000) {
+        delete made;
+        return status;
+    }
+    copy = made;
+    return 1000;
+}
+
 long CvNlibCurveOnSurface::GetEndPoints(point& start, point& end) const {
     if (!m_curve || !m_surface || !m_surface->CanEvaluate())
         return 1001;
@@ -244,7 +244,7 @@ long CvNlibCurveOnSurface::GetMinMaxBox(minmaxbox& box) const {
 }
 
 long CvNlibCurveOnSurface::MakeCopy(CvNlibCurve*& copy) const {
-    return NewCurveOnSurface(m_curve, m_surface, copy);
+    return MakeCurveOnSurface(m_curve, m_surface, copy);
 }
 
 long CvNlibCurveOnSurface::MakeReversedCopy(CvNlibCurve*& copy) const {
@@ -254,7 +254,7 @@ long CvNlibCurveOnSurface::MakeReversedCopy(CvNlibCurve*& copy) const {
     long status = m_curve->MakeReversedCopy(reversed);
     if (status != 1000)
         return status;
-    status = NewCurveOnSurface(reversed, m_surface, copy);
+    status = MakeCurveOnSurface(reversed, m_surface, copy);
     delete reversed;
     return status;
 }

@@ -4,6 +4,7 @@
 #include "CvNlibCollectionAssembly.h"
 #include "CvNlibCollectionNMTBrep.h"
 #include "CvNlibCollectionTrimmedSurface.h"
+#include "CvNlibCurve.h"
 #include "CvNlibGenericShared.h"
 #include "CvNlibStack.h"
 
@@ -64,6 +65,18 @@ long WriteFaceAsBrep(CvNlibExporterInterface& exporter, const CvNlibNMTBrep& bre
 }
 
 } // namespace
+
+CvStdString CvNlibExporterInterface::TakeFailedCurveKind() {
+    CvStdString kind = m_failedCurveKind;
+    m_failedCurveKind = CvStdString();
+    return kind;
+}
+
+void CvNlibExporterInterface::NoteFailedCurve(const CvNlibCurve& c) {
+    // A kind that cannot be named is noted as no kind.
+    if (c.GetTypeString(m_failedCurveKind) != 1000)
+        m_failedCurveKind = CvStdString();
+}
 
 long CvNlibExporterInterface::Prelude(const CvStdString&) {
     return 1000;

@@ -245,8 +245,10 @@ long CvNlibIgesCreator::WriteCurvePieces(const CvNlibCurve* c, double tolerance,
     CvNlibStack ws;
     CvStdVector<curve*> pieces;
     long status = c->MakeNurbs(ws(), CvNlibCurveNurbsExactSplit, tolerance, pieces);
-    if (status != 1000)
+    if (status != 1000) {
+        NoteFailedCurve(*c);
         return status;
+    }
     unsigned de = 0;
     if (pieces.size() == 1) {
         if ((status = WriteCurve(pieces[0], subordinate, use, c->GetFirstAttribute(), de)) != 1000)

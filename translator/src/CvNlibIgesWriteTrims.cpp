@@ -2,6 +2,7 @@
 #include "CvNlibIgesWriteEntity.h"
 #include "CvNlibSurfaceWrappers.h"
 #include "CvPointFunctions.h"
+#include "CvStdAutoPtr.h"
 
 namespace {
 
@@ -66,8 +67,8 @@ long CvNlibIgesCreator::Write143(const CvNlibTrimmedSurface* s, unsigned subordi
     CvStdVector<unsigned> boundaries;
     for (unsigned i = 0; i < loops.size(); ++i) {
         unsigned boundary = 0;
-        if ((status = Write141(loops[i], withParameterCurves, surfaceDE, 1, use, boundary)) !=
-                1000 ||
+        if ((status = Write141(loops[i], s->GetSurface(), withParameterCurves, surfaceDE, 1, use,
+                               boundary)) != 1000 ||
             (status = CvAppendDE(boundaries, boundary)) != 1000)
             return status;
     }
@@ -96,15 +97,30 @@ bool CvNlibIgesCreator::IsLoopClosed(const CvNlibTrimLoop* loop) const {
     return Distance(start, end) < 10.0 * GetTolerance3D();
 }
 
-long CvNlibIgesCreator::Write141(const CvNlibTrimLoop* loop, bool withParameterCurve,
-                                 unsigned surfaceDE, unsigned subordinate, unsigned use,
-                                 unsigned& de) {
-    const CvNlibCurve* model = loop->GetModelSpaceLoop();
-    if (!model)
-        return 1001;
+long CvNlibIgesCreator::WriteModelSpaceLoop(const CvNlibTrimLoop* loop,
+                                            const CvNlibSurface* surface, bool closed,
+                                            unsigned& de) {
+    const CvNlibCurve* own = loop->GetModelSpaceLoop();
+    if (own && loop->DerivesModelSpaceCurve(surface, 10.0 * GetTolerance3D())) {
+        CvNlibCurve* made = nullptr;
+        long status = loop->MakeLiftedCurve(surface, made);
+        const CvStdAutoPtr<CvNlibCurve> lifted(made);
+        if (status == 1000)
+            status = WriteCurve(made, closed, 1, 0, de);
+        // A parameter-space curve that cannot be carried onto the surface leaves the loop's own.
+        if (status == 1000 || status == 1002)
+            return status;
+        TakeFailedCurveKind();
+    }
+    return own ? WriteCurve(own, closed, 1, 0, de) : 1001;
+}
+
+long CvNlibIgesCreator::Write141(const CvNlibTrimLoop* loop, const CvNlibSurface* surface,
+                                 bool withParameterCurve, unsigned surfaceDE, unsigned subordinate,
+                                 unsigned use, unsigned& de) {
     const bool closed = IsLoopClosed(loop);
     unsigned modelDE = 0;
-    long status = WriteCurve(model, closed, 1, 0, modelDE);
+    long status = WriteModelSpaceLoop(loop, surface, closed, modelDE);
     if (status != 1000)
         return status;
     const CvNlibCurve* parameter = loop->GetParameterSpaceLoop();
@@ -151,8 +167,8 @@ long CvNlibIgesCreator::Write144(const CvNlibTrimmedSurface* s, unsigned subordi
     CvStdVector<unsigned> curves;
     for (unsigned i = 0; i < loops.size(); ++i) {
         unsigned onSurface = 0;
-        if ((status = Write142(loops[i], surfaceDE, !parameterCurvesAllowed, 1, use, onSurface)) !=
-                1000 ||
+        if ((status = Write142(loops[i], base, surfaceDE, !parameterCurvesAllowed, 1, use,
+                               onSurface)) != 1000 ||
             (status = CvAppendDE(curves, onSurface)) != 1000)
             return status;
     }
@@ -175,9 +191,9 @@ long CvNlibIgesCreator::Write144(const CvNlibTrimmedSurface* s, unsigned subordi
         de);
 }
 
-long CvNlibIgesCreator::Write142(const CvNlibTrimLoop* loop, unsigned surfaceDE,
-                                 bool withoutParameterCurve, unsigned subordinate, unsigned use,
-                                 unsigned& de) {
+long CvNlibIgesCreator::Write142(const CvNlibTrimLoop* loop, const CvNlibSurface* surface,
+                                 unsigned surfaceDE, bool withoutParameterCurve,
+                                 unsigned subordinate, unsigned use, unsigned& de) {
     const CvNlibCurve* model = loop->GetModelSpaceLoop();
     const CvNlibCurve* parameter = loop->GetParameterSpaceLoop();
     const bool parameterWanted = !withoutParameterCurve && parameter;
@@ -191,7 +207,7 @@ long CvNlibIgesCreator::Write142(const CvNlibTrimLoop* loop, unsigned surfaceDE,
     long status = 1000;
     if (writeParameter && (status = WriteCurve(parameter, closed, 1, 5, parameterDE)) != 1000)
         return status;
-    if (writeModel && (status = WriteCurve(model, closed, 1, 0, modelDE)) != 1000)
+    if (writeModel && (status = WriteModelSpaceLoop(loop, surface, closed, modelDE)) != 1000)
         return status;
     return WriteEntity(
         142, 0, subordinate, use, loop->GetFirstAttribute(),

@@ -18,6 +18,7 @@
 #include "CvSatEntityPoint.h"
 #include "CvSatEntitySurface.h"
 #include "CvSatEntityTransform.h"
+#include "CvSatEntityUnreadable.h"
 #include "CvSatIdentifier.h"
 #include "CvUnits.h"
 
@@ -205,7 +206,9 @@ long CvNlibSatProcessor::ProcessInternal(int index, const CvSatEntityBase* recor
     case CvSatTagEntityIntcurve:
         return ProcessIntcurve(index, static_cast<const CvSatEntityIntcurve*>(record), result);
     default:
-        return 1000;
+        // A record that could not be read makes nothing and fails, so that it is reported as an
+        // entity not created; every other record converts to nothing on its own.
+        return dynamic_cast<const CvSatEntityUnreadable*>(record) ? 1001 : 1000;
     }
 }
 

@@ -23,6 +23,8 @@
 #include "CvSatEntityLoop.h"
 #include "CvSatEntityLump.h"
 #include "CvSatEntityShell.h"
+#include "CvSatEntitySurface.h"
+#include "CvSatEntityUnreadable.h"
 #include "CvSatEntityVertex.h"
 #include "CvSatEntityWire.h"
 
@@ -33,6 +35,9 @@
 class CvSatSolidComponentInfo {
 public:
     CvNlibSolidComponents components;
+    // Why the face being made failed, when the step that failed knows more than its status
+    // says; empty otherwise. The face's report takes it and empties it.
+    CvStdString failure;
 
     bool IsEdgeKnown(unsigned record) const {
         return m_edgeIndices.find(record) != m_edgeIndices.end();
@@ -130,6 +135,25 @@ long FindOuterShell(const CvStdVector<CvNlibShell*>& shells, unsigned& outer) {
     return status;
 }
 
+// Why record index cannot serve as the role ("curve of edge #9"): it is not in the file, it could
+// not be read, or it is a record of another kind.
+long DescribeUnusableRecord(const CvSatFile& file, int index, const char* role, CvStdString& text) {
+    const CvSatEntityBase* record = file.EntityPresent(index) ? file.GetEntity(index) : nullptr;
+    char line[240];
+    if (index < 0)
+        std::snprintf(line, sizeof line, "the %s is missing", role);
+    else if (!record)
+        std::snprintf(line, sizeof line, "the %s, record #%d, is not in the file", role, index);
+    else if (dynamic_cast<const CvSatEntityUnreadable*>(record))
+        std::snprintf(line, sizeof line, "the %s, record #%d (%.100s), could not be read", role,
+                      index, record->GetTypeName());
+    else
+        std::snprintf(line, sizeof line, "the %s, record #%d, is a %.100s record", role, index,
+                      record->GetTypeName());
+    text = line;
+    return text.IsOkay();
+}
+
 } // namespace
 
 bool CvNlibSatProcessor::CoedgeReversed(const CvSatEntityCoedge* coedge) const {
@@ -152,8 +176,11 @@ long CvNlibSatProcessor::ProcessBody(int index, const CvSatEntityBody* body,
         if ((status = m_logger.SendWithReason(CvSeverityError, "Unable to create brep", built)) !=
             1000)
             return status;
-        if (info.components.GetNumberFaces() == 0)
-            return m_logger.Send(CvSeverityInfo, "No faces successfully created");
+        // A body of which nothing could be made is not created, so that it is counted as such.
+        if (info.components.GetNumberFaces() == 0) {
+            status = m_logger.Send(CvSeverityInfo, "No faces successfully created");
+            return status == 1000 ? built : status;
+        }
         if ((status = m_logger.Send(
                  CvSeverityInfo, "Creating exploded open shell B-rep from working faces")) != 1000)
             return status;
@@ -339,8 +366,12 @@ long CvNlibSatProcessor::ProcessShell(int, const CvSatEntityShell* shell,
                       if (processed == 1002)
                           return processed;
                       failed = true;
-                      char text[64];
-                      std::snprintf(text, sizeof text, "Unable to make face #%d", faceIndex);
+                      const bool detailed =
+                          info.failure.IsOkay() == 1000 && info.failure.length() > 0;
+                      char text[320];
+                      std::snprintf(text, sizeof text, "Unable to make face #%d%s%.280s", faceIndex,
+                                    detailed ? ": " : "", detailed ? info.failure.c_str() : "");
+                      info.failure = CvStdString();
                       return m_logger.SendWithReason(CvSeverityError, text, processed);
                   });
     if (status != 1000)
@@ -371,8 +402,17 @@ long CvNlibSatProcessor::ProcessFace(int, const CvSatEntityFace* face,
                                 return loops.IsOkay();
                             });
     CvStdAutoPtr<CvNlibSurface> surface;
-    if (status != 1000 || (status = Process(face->surface, surface)) != 1000)
+    if (status != 1000)
         return status;
+    if ((status = Process(face->surface, surface)) != 1000) {
+        if (!CvSatEntitySurface::Get(m_file, face->surface)) {
+            const long described =
+                DescribeUnusableRecord(m_file, face->surface, "surface", info.failure);
+            if (described != 1000)
+                return described;
+        }
+        return status;
+    }
     flag = true;
     if (face->reversed &&
         (status = CvNlibInvertedSurface::MakeInvertedSurface(surface.get(), surface)) != 1000)
@@ -401,11 +441,15 @@ long CvNlibSatProcessor::ProcessLoop(int, const CvSatEntityLoop* loop,
                      });
 }
 
-long CvNlibSatProcessor::ProcessCoedge(int, const CvSatEntityCoedge* coedge, unsigned loopIndex,
-                                       CvSatSolidComponentInfo& info) {
+long CvNlibSatProcessor::ProcessCoedge(int coedgeIndex, const CvSatEntityCoedge* coedge,
+                                       unsigned loopIndex, CvSatSolidComponentInfo& info) {
     const CvSatEntityEdge* edge = CvSatEntityEdge::Get(m_file, coedge->edge);
-    if (!edge)
-        return 1001;
+    if (!edge) {
+        char role[48];
+        std::snprintf(role, sizeof role, "edge of coedge #%d", coedgeIndex);
+        const long described = DescribeUnusableRecord(m_file, coedge->edge, role, info.failure);
+        return described == 1000 ? 1001 : described;
+    }
     unsigned index = 0;
     long status = 1000;
     if (edge->curve == -1) {
@@ -463,8 +507,12 @@ long CvNlibSatProcessor::ProcessEdge(int index, const CvSatEntityEdge* edge,
             definition = &static_cast<const CvSatEntityEllipse*>(record)->ellipse;
         else if (record && record->GetType() == CvSatTagEntityIntcurve)
             definition = &static_cast<const CvSatEntityIntcurve*>(record)->intcurve;
-        if (!definition)
-            return 1001;
+        if (!definition) {
+            char role[48];
+            std::snprintf(role, sizeof role, "curve of edge #%d", index);
+            const long described = DescribeUnusableRecord(m_file, edge->curve, role, info.failure);
+            return described == 1000 ? 1001 : described;
+        }
         // The curve runs from the start vertex to the end vertex; the edge's own parameters are
         // not used.
         const point p0 = info.components.GetVertex(start);

@@ -1,5 +1,6 @@
 #include "CvNlibSatCreator.h"
 
+#include "CvNlibCollectionTrimmedSurface.h"
 #include "CvNlibObject.h"
 #include "CvNlibSatWriteShared.h"
 #include "CvNlibStack.h"
@@ -87,12 +88,14 @@ CvSatInterval BothBounds(double start, double end) {
 
 long CvNlibSatCreator::WritePoint(const CvNlibPoint* p) {
     int index = -1;
-    return WritePoint(p->GetPoint(), p->GetFirstAttribute(), index);
+    const long status = WritePoint(p->GetPoint(), p->GetFirstAttribute(), index);
+    return status == 1000 ? AddTopLevel(index) : status;
 }
 
 long CvNlibSatCreator::WritePoint(const point* p) {
     int index = -1;
-    return WritePoint(*p, nullptr, index);
+    const long status = WritePoint(*p, nullptr, index);
+    return status == 1000 ? AddTopLevel(index) : status;
 }
 
 long CvNlibSatCreator::WriteCurve(const curve* c) {
@@ -101,13 +104,26 @@ long CvNlibSatCreator::WriteCurve(const curve* c) {
 }
 
 long CvNlibSatCreator::WriteSurface(const CvNlibSurface* s) {
-    int index = -1;
-    return WriteSurface(s, 1e-6, index);
+    if (!s)
+        return 1001;
+    CvNlibSurface* copy = nullptr;
+    long status = s->MakeCopy(copy);
+    if (status != 1000)
+        return status;
+    // The face, which a reader gives back with its attributes, carries the surface's.
+    CvNlibTrimmedSurface whole(copy, true);
+    whole.ResetAttributes(copy->ReleaseAttributes());
+    if ((status = whole.NaturalOuterTrimLoop()) != 1000)
+        return status;
+    return WriteTrimmedSurface(&whole);
 }
 
 long CvNlibSatCreator::WriteSurface(const surface* s) {
-    int index = -1;
-    return WriteSurface(s, nullptr, 1e-6, index);
+    // NLib reads a record's data only through a non-constant record; nothing is changed. The
+    // copies made for the body live in the workspace until the body is written.
+    CvNlibStack workspace;
+    const CvNlibSURFACE wrapped(const_cast<surface*>(s), workspace());
+    return WriteSurface(&wrapped);
 }
 
 long CvNlibSatCreator::WritePoint(const point& p, const CvNlibAttribute* attributes, int& index) {

@@ -103,16 +103,21 @@ long CvNlibSatCreator::Prelude(const CvStdString& fileName) {
 long CvNlibSatCreator::Postlude() {
     CvSatHeader& header = m_file.GetHeader();
     header.recordCount = 0;
-    long status = m_bodies.IsOkay();
+    long status = m_topLevel.IsOkay();
     if (status != 1000)
         return status;
-    header.bodyCount = static_cast<int>(m_bodies.size());
+    header.bodyCount = static_cast<int>(m_topLevel.size());
     header.date = CvSatDateText(g_wallClock());
     if ((status = header.date.IsOkay()) != 1000)
         return status;
     if ((status = cv_assert2(header.date.size() > 0, kSatWriteSourceFile, __LINE__, 1005)) != 1000)
         return status;
-    return m_file.MoveEntitiesUp(m_bodies);
+    return m_file.MoveEntitiesUp(m_topLevel);
+}
+
+long CvNlibSatCreator::AddTopLevel(int index) {
+    m_topLevel.insert(static_cast<unsigned>(index));
+    return m_topLevel.IsOkay();
 }
 
 long CvNlibSatCreator::SetProductName(const CvStdString&) {

@@ -68,8 +68,7 @@ long CvNlibSatCreator::WriteBrep(const CvNlibBrep* brep) {
     const long status = WriteBody(brep, index);
     if (status != 1000)
         return status;
-    m_bodies.insert(static_cast<unsigned>(index));
-    return m_bodies.IsOkay();
+    return AddTopLevel(index);
 }
 
 long CvNlibSatCreator::WriteBody(const CvNlibBrep* brep, int& index) {
@@ -415,8 +414,7 @@ long CvNlibSatCreator::WriteCurve(const CvNlibCurve* c) {
     const long status = WriteBody(c, index);
     if (status != 1000)
         return status;
-    m_bodies.insert(static_cast<unsigned>(index));
-    return m_bodies.IsOkay();
+    return AddTopLevel(index);
 }
 
 long CvNlibSatCreator::WriteBody(const CvNlibCurve* c, int& index) {

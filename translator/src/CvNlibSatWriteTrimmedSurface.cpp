@@ -3,7 +3,6 @@
 // loop of one closed edge around one vertex.
 
 #include "CvNlibCollectionBrep.h"
-#include "CvNlibCurveWrappers.h"
 #include "CvNlibSatCreator.h"
 #include "CvNlibSatWriteShared.h"
 #include "CvNlibStack.h"
@@ -11,22 +10,27 @@
 
 namespace {
 
-// A new curve (owned by the caller) for the edge around loop: a copy of its model-space curve,
-// or else its parameter-space curve lifted onto surface.
-long MakeLoopEdgeCurve(const CvNlibTrimLoop& loop, const CvNlibSurface* surface, CvNlibCurve*& c) {
+// A new curve (owned by the caller) for the edge around loop: its parameter-space curve lifted
+// onto surface where that curve is the only one or the loop derives its model-space curve from
+// it, else a copy of its model-space curve; also where a preferred curve cannot be carried onto
+// the surface as NURBS.
+long MakeLoopEdgeCurve(const CvNlibTrimLoop& loop, const CvNlibSurface* surface, double tolerance,
+                       CvNlibCurve*& c) {
     c = nullptr;
-    if (const CvNlibCurve* modelSpace = loop.GetModelSpaceLoop())
+    const CvNlibCurve* modelSpace = loop.GetModelSpaceLoop();
+    if (modelSpace && !loop.DerivesModelSpaceCurve(surface, 10.0 * tolerance))
         return modelSpace->MakeCopy(c);
-    const CvNlibCurve* parameterSpace = loop.GetParameterSpaceLoop();
-    if (!parameterSpace)
-        return 1001;
-    CvStdAutoPtr<CvNlibCurveOnSurface> lifted(new CvNlibCurveOnSurface);
-    if (!lifted.get())
-        return CvSatNoMemory(__LINE__);
-    const long status = lifted->SetCurveAndSurface(parameterSpace, surface);
+    long status = loop.MakeLiftedCurve(surface, c);
+    if (status != 1000 || !modelSpace)
+        return status;
+    CvNlibStack scratch;
+    curve* nurbs = nullptr;
+    status = c->MakeSingleNurbs(scratch(), CvNlibCurveNurbsExact, tolerance, nurbs);
     if (status == 1000)
-        c = lifted.release();
-    return status;
+        return status;
+    delete c;
+    c = nullptr;
+    return status == 1002 ? status : modelSpace->MakeCopy(c);
 }
 
 // A new loop of store made of one closed edge that runs around loop from a vertex at its start,
@@ -34,7 +38,7 @@ long MakeLoopEdgeCurve(const CvNlibTrimLoop& loop, const CvNlibSurface* surface,
 long AddTrimLoop(CvNlibSolidComponents& store, const CvNlibTrimLoop& loop,
                  const CvNlibSurface* surface, double tolerance, unsigned& index) {
     CvNlibCurve* made = nullptr;
-    long status = MakeLoopEdgeCurve(loop, surface, made);
+    long status = MakeLoopEdgeCurve(loop, surface, tolerance, made);
     if (status != 1000)
         return status;
     CvStdAutoPtr<CvNlibCurve> edgeCurve(made);

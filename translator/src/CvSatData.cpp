@@ -181,6 +181,15 @@ long CvSatData::AddEntity(CvSatEntityBase* record, int& index) {
     return status;
 }
 
+void CvSatData::RemoveEntitiesFrom(unsigned first) {
+    // Erasing leaves the table to be checked again before its next read.
+    while (m_entities.IsOkay() == 1000 && m_entities.size() > 0 &&
+           m_entities.back().first >= first) {
+        delete m_entities.back().second;
+        m_entities.erase(m_entities.back().first);
+    }
+}
+
 bool CvSatData::EntityPresent(int index) const {
     return index >= 0 && m_entities.find(static_cast<unsigned>(index)) != m_entities.end();
 }

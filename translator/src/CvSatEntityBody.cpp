@@ -9,6 +9,8 @@ void CvSatEntityBody::Exchange(Record& record, Fields& fields) {
         fields.Refuse();
         return;
     }
+    if (fields.Version() >= 3000)
+        fields.Int(record.extraInt);
     fields.Pointer(record.lump).Pointer(record.wire).Pointer(record.transform);
     if (fields.Version() >= 800)
         fields.OptionalReals(record.boxPresent, record.box);

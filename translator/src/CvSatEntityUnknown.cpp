@@ -74,38 +74,10 @@ long CvSatSubtypeUnknown::MakeCopy(CvSatSubtype*& copy) const {
     return CvSatCopyRecord(*this, copy, kSourceFile);
 }
 
-long CvSatSubtypeUnknown::Read(CvSatAbstractInput& input) {
-    return input.ReadUnknownSubtypeData(unknownData, nested);
-}
-
-long CvSatSubtypeUnknown::Write(CvSatAbstractOutput& output) const {
-    if (unknownData.IsOkay() != 1000)
-        return 1002;
-    const char* text = unknownData.begin();
-    const unsigned length = unknownData.length();
-    unsigned segment = 0;
-    unsigned next = 0;
-    for (unsigned i = 0; i <= length; ++i) {
-        if (i < length && text[i] != '{')
-            continue;
-        long status = output.WriteUnknownSubtypeData(CvStdString(text + segment, i - segment));
-        if (status == 1000 && i < length) {
-            status = cv_assert2(next < nested.size(), kSourceFile, __LINE__, 1005);
-            if (status == 1000)
-                status = output.WriteSubtype(nested[next++]);
-        }
-        if (status != 1000)
-            return status;
-        segment = i + 1;
-    }
-    return 1000;
-}
-
 long CvSatSubtypeUnknown::CopyTo(CvSatSubtypeUnknown* target) const {
     target->name = name;
-    target->unknownData = unknownData;
-    target->nested = nested;
-    if (target->name.IsOkay() != 1000 || target->unknownData.IsOkay() != 1000)
+    target->data = data;
+    if (target->name.IsOkay() != 1000)
         return 1002;
-    return target->nested.IsOkay();
+    return target->data.CopiedFieldsOkay();
 }

@@ -24,6 +24,15 @@
 
 class CvSatSubtype;
 
+// Whether the data of base class B takes the rest of its subtype at version, so that the fields
+// a derived class lists after it are part of that rest and not in the file on their own.
+template <class B> bool CvSatBaseTakesRest(unsigned version) {
+    if constexpr (requires { B::TakesRestOfSubtype(version); })
+        return B::TakesRestOfSubtype(version);
+    else
+        return false;
+}
+
 class CvSatFieldReader {
 public:
     static constexpr bool kReading = true;
@@ -66,7 +75,7 @@ public:
     // A logical "F" or "T" and, when it is true, the reals that it announces.
     template <std::size_t N> CvSatFieldReader& OptionalReals(bool& present, double (&values)[N]) {
         Logical(present, "F", "T");
-        return m_status == 1000 && present ? Reals(values) : *this;
+        return Active() && present ? Reals(values) : *this;
     }
     CvSatFieldReader& Position(CvSatPosition& value) {
         return Then([&] { return m_input.ReadPosition(value); });
@@ -133,18 +142,18 @@ public:
     // Entry i of list, exchanged through item. The list grows by one entry as each is read, so
     // that a count read from the file never sizes it beyond what the input holds.
     template <class T, class Item> CvSatFieldReader& Entry(CvStdVector<T>& list, int i, Item item) {
-        if (m_status == 1000 && list.size() <= static_cast<unsigned>(i)) {
+        if (Active() && list.size() <= static_cast<unsigned>(i)) {
             list.push_back(T());
             m_status = list.IsOkay();
         }
-        if (m_status == 1000)
+        if (Active())
             item(list[i]);
         return *this;
     }
     // The first count entries of list, each exchanged through item.
     template <class T, class Item>
     CvSatFieldReader& Items(int count, CvStdVector<T>& list, Item item) {
-        for (int i = 0; i < count && m_status == 1000; ++i)
+        for (int i = 0; i < count && Active(); ++i)
             Entry(list, i, item);
         return *this;
     }
@@ -154,11 +163,13 @@ public:
     }
     // The fields of the record's base class B, read by B's own Read.
     template <class B, class Record> CvSatFieldReader& Base(Record& record) {
-        return Then([&] { return record.B::Read(m_input); });
+        Then([&] { return record.B::Read(m_input); });
+        m_ended = m_ended || CvSatBaseTakesRest<B>(Version());
+        return *this;
     }
     // Where older versions lack a field, the reader sets it to what those versions mean.
     template <class Field, class Value> CvSatFieldReader& Default(Field& field, Value value) {
-        if (m_status == 1000)
+        if (Active())
             field = value;
         return *this;
     }
@@ -169,8 +180,10 @@ public:
     }
 
 private:
+    // Fields are exchanged until one fails or a base has taken the rest of the subtype.
+    bool Active() const { return m_status == 1000 && !m_ended; }
     template <class Op> CvSatFieldReader& Then(Op op) {
-        if (m_status == 1000)
+        if (Active())
             m_status = op();
         return *this;
     }
@@ -186,6 +199,7 @@ private:
 
     CvSatAbstractInput& m_input;
     long m_status = 1000;
+    bool m_ended = false;
 };
 
 class CvSatFieldWriter {
@@ -272,15 +286,15 @@ public:
     // A list shorter than the entries to be written is refused.
     template <class T, class Item>
     CvSatFieldWriter& Entry(const CvStdVector<T>& list, int i, Item item) {
-        if (m_status == 1000 && list.size() <= static_cast<unsigned>(i))
+        if (Active() && list.size() <= static_cast<unsigned>(i))
             m_status = 1001;
-        if (m_status == 1000)
+        if (Active())
             item(list[i]);
         return *this;
     }
     template <class T, class Item>
     CvSatFieldWriter& Items(int count, const CvStdVector<T>& list, Item item) {
-        for (int i = 0; i < count && m_status == 1000; ++i)
+        for (int i = 0; i < count && Active(); ++i)
             Entry(list, i, item);
         return *this;
     }
@@ -288,7 +302,9 @@ public:
         return Then([&] { return part.Write(m_output); });
     }
     template <class B, class Record> CvSatFieldWriter& Base(const Record& record) {
-        return Then([&] { return record.B::Write(m_output); });
+        Then([&] { return record.B::Write(m_output); });
+        m_ended = m_ended || CvSatBaseTakesRest<B>(Version());
+        return *this;
     }
     // Defaults that the reader supplies for older versions are not written.
     template <class Field, class Value> CvSatFieldWriter& Default(const Field&, Value) {
@@ -302,14 +318,16 @@ public:
     }
 
 private:
+    bool Active() const { return m_status == 1000 && !m_ended; }
     template <class Op> CvSatFieldWriter& Then(Op op) {
-        if (m_status == 1000)
+        if (Active())
             m_status = op();
         return *this;
     }
 
     CvSatAbstractOutput& m_output;
     long m_status = 1000;
+    bool m_ended = false;
 };
 
 // The fields of record as its class's Exchange lists them, read or written.

@@ -5,6 +5,8 @@
 template <class Record, class Fields>
 void CvSatSubtypeIntcur::Exchange(Record& record, Fields& fields) {
     const unsigned version = fields.Version();
+    if (version >= kCvSatLeadingIntegerVersion)
+        fields.OptionalInt(record.leadingIntegerPresent, record.leadingInteger);
     if (version >= 500)
         fields.Id(record.approxLevel);
     if (fields.Status() != 1000)
@@ -33,7 +35,9 @@ void CvSatSubtypeIntcur::Exchange(Record& record, Fields& fields) {
         fields.Interval(record.parameterRange).NewLine();
     if (version >= 300)
         fields.Embedded(record.discontinuities);
-    if (version >= 1200)
+    if (TakesRestOfSubtype(version))
+        fields.Embedded(record.tail);
+    else if (version >= 1200)
         fields.Real(record.extraReal3).BSplineCurve(2, record.extraPcurve);
 }
 
@@ -47,7 +51,7 @@ long CvSatSubtypeIntcur::Write(CvSatAbstractOutput& output) const {
 
 long CvSatSubtypeIntcur::CopiedFieldsOkay() const {
     return CvSatCopiedFieldsOkay(approxLevel, fullApprox, summaryApprox, approxWord, surface1,
-                                 surface2, pcurve1, pcurve2, discontinuities, extraPcurve);
+                                 surface2, pcurve1, pcurve2, discontinuities, extraPcurve, tail);
 }
 
 template <class Record, class Fields>

@@ -1,0 +1,135 @@
+// Constructs that other senders write, converted there and back: what comes back keeps its faces
+// and the box of its edges, and the summary counts what a reader of the output gets back.
+
+#include "brep_topology.h"
+#include "converted_files.h"
+#include "cv_temp_file.h"
+#include "recording_logger.h"
+
+#include "SxConversion.h"
+#include "SxConvertLog.h"
+#include "SxConvertModel.h"
+
+#include "CvIdentifier.h"
+#include "CvNlibCollectionBrep.h"
+#include "CvNlibCurveConics.h"
+#include "CvNlibCurveWrappers.h"
+#include "CvNlibObject.h"
+#include "CvPointFunctions.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+using ::testing::Contains;
+
+namespace {
+
+const std::string kFixtures = SX_FIXTURES_DIR "/";
+
+// Each fixture converted into the other format and back: both files hold one B-rep of the
+// fixture's faces, its edges in the fixture's box within the file's resolution.
+TEST(SenderConstructs, RoundTripsKeepFacesAndEdgeBoxes) {
+    struct Row {
+        const char* fixture;
+        const char* through;
+        unsigned faces;
+        minmaxbox box;
+        double tolerance;
+    };
+    const minmaxbox square{0, 10, 0, 10, 0, 0};
+    // The loop's parameter-space square on the cone patch, not its flat model-space square.
+    const minmaxbox conePatch{
+        2.3005919347617048, 8.135647634296264, 2.3005919347617048, 8.135647634296264, 2.5, 7.5};
+    for (const Row& row : {Row{"sat_intcurve_tails_v2400.sat", ".igs", 1, square, 1e-6},
+                           Row{"sat_leading_integers_v2600.sat", ".igs", 1, square, 1e-6},
+                           Row{"sat_cube_v3000.sat", ".igs", 6, {0, 10, 0, 10, 0, 10}, 1e-6},
+                           Row{"sat_closed_c0_edge_v700.sat", ".igs", 1, square, 1e-6},
+                           Row{"iges_preferred_parameter_loop.igs", ".sat", 1, conePatch, 1e-3}}) {
+        SCOPED_TRACE(row.fixture);
+        const std::string original = kFixtures + row.fixture;
+        const std::string stem = CvTempPath(std::string("construct_") + row.fixture);
+        const std::string there = stem + row.through;
+        const std::string back =
+            stem + "_back" + std::filesystem::path(original).extension().string();
+        SxConvertResult result;
+        ASSERT_EQ(ConvertFile(original, there, result), 1000);
+        EXPECT_EQ(result.notCreated, 0u);
+        ASSERT_EQ(ConvertFile(there, back, result), 1000);
+        for (const std::string& path : {there, back}) {
+            const ConvertedFile file(path);
+            ASSERT_EQ(file.status, 1000) << path;
+            const auto breps = file.Breps();
+            ASSERT_EQ(breps.size(), 1u) << path;
+            EXPECT_EQ(breps[0]->CountFaces(), row.faces) << path;
+            ExpectBox(EdgeBox(*breps[0]), row.box, row.tolerance);
+        }
+    }
+}
+
+// SAT has free surfaces and points only as a reader gives them back: a surface as a one-face
+// sheet body, a point as a point; the summary counts them and says what the surface becomes.
+TEST(SenderConstructs, FreeSurfacesAndPointsComeBackFromSat) {
+    const std::string there = CvTempPath("free_surface.sat");
+    const std::string back = CvTempPath("free_surface_back.igs");
+    SxConvertResult result;
+    ASSERT_EQ(ConvertFile(kFixtures + "iges_free_surface_and_points.igs", there, result), 1000);
+    EXPECT_EQ(result.written.points, 2u);
+    EXPECT_EQ(result.written.surfaces, 1u);
+    EXPECT_TRUE(result.lost.IsEmpty());
+    EXPECT_EQ(SxComesBackAs(SxFormat::Sat, result.written), "surfaces as one-face sheet bodies");
+    ASSERT_EQ(ConvertFile(there, back, result), 1000);
+    for (const std::string& path : {there, back}) {
+        const ConvertedFile file(path);
+        ASSERT_EQ(file.status, 1000) << path;
+        EXPECT_EQ(file.counts.points, 2u) << path;
+        EXPECT_EQ(file.counts.breps, 1u) << path;
+        EXPECT_EQ(file.counts.brepFaces, 1u) << path;
+        ASSERT_EQ(file.Breps().size(), 1u);
+        ExpectBox(EdgeBox(*file.Breps()[0]), {0, 10, 0, 10, 0, 2}, 1e-6);
+    }
+    EXPECT_EQ(SxComesBackAs(SxFormat::Iges, result.written), "");
+}
+
+// An object that cannot be written is reported with its kind and the kind of the curve that could
+// not be converted, and the rest of the file is written; what a reader of the output would not
+// give back is counted as lost: coordinate systems in SAT.
+TEST(SenderConstructs, WhatCannotBeWrittenIsReportedAndTheRestWritten) {
+    const CvNlibStraight line(0, 0, 0, 10, 0, 0);
+    // Both ends at one point inside an open line: no curve runs from there back to there.
+    CvNlib3DTrimmedCurve nowhere;
+    ASSERT_EQ(nowhere.SetBaseCurve(&line, CvMakePoint(5, 0, 0), CvMakePoint(5, 0, 0)), 1000);
+    CvNlibCoordinateSystem system;
+    ASSERT_EQ(system.SetStandardGlobalSystem(), 1000);
+    SxConvertModel model;
+    const CvNoIdentifier id;
+    ASSERT_EQ(model.PassTolerance(1e-6), 1000);
+    ASSERT_EQ(model.PassCurve(id, &line), 1000);
+    ASSERT_EQ(model.PassCurve(id, &nowhere), 1000);
+    ASSERT_EQ(model.PassCoordinateSystem(id, &system), 1000);
+    for (const char* name : {"unwritable.igs", "unwritable.sat"}) {
+        SCOPED_TRACE(name);
+        sx::test::RecordingLogger logger;
+        SxObjectCounts written, lost;
+        ASSERT_EQ(
+            SxWriteFile(model, CvTempPath(name), CvExportOptions(), logger, nullptr, written, lost),
+            1000);
+        EXPECT_EQ(written.curves, 1u);
+        EXPECT_EQ(lost.curves, 1u);
+        const bool sat = SxFormatOf(name) == SxFormat::Sat;
+        EXPECT_EQ(written.coordinateSystems, sat ? 0u : 1u);
+        EXPECT_EQ(lost.coordinateSystems, sat ? 1u : 0u);
+        if (!sat) {
+            EXPECT_THAT(logger.calls, Contains("5 Unable to write curve 2 of the file: its 3D "
+                                               "trimmed straight could not be converted"));
+        }
+        const ConvertedFile file(CvTempPath(name));
+        ASSERT_EQ(file.status, 1000);
+        EXPECT_EQ(file.counts.curves, 1u);
+        EXPECT_EQ(file.counts.coordinateSystems, written.coordinateSystems);
+    }
+}
+
+} // namespace
