@@ -339,12 +339,20 @@ void QslModel::ResetWeighted() {
     if (own.empty() || own.back()->IsEnabled())
         return;
     for (QslDimaint* dimaint : own)
-        dimaint->SetEnabled(true);
+        SwitchWeighted(dimaint, true);
 }
 
 void QslModel::DiscardSolutionsAndWeighting() {
     ClearSolutions(0);
-    ResetWeighted();
+    if (!mbSwitchingWeighted)
+        ResetWeighted();
+}
+
+void QslModel::SwitchWeighted(QslDimaint* dimaint, bool enabled) {
+    const bool outer = !mbSwitchingWeighted;
+    mbSwitchingWeighted = true;
+    dimaint->SetEnabled(enabled);
+    mbSwitchingWeighted = !outer;
 }
 
 void QslModel::RemoveSolution() {

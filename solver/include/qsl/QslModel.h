@@ -336,6 +336,9 @@ private:
 
     // Every structural change drops the current solution state.
     void DiscardSolutionsAndWeighting();
+    // Switches a weighted dimaint on or off. What the switch makes or deletes on its way (the
+    // implicit colinear constraints of an alignment) does not switch the others back on.
+    void SwitchWeighted(QslDimaint* dimaint, bool enabled);
     // The dimension's position in the solving order; -1 when it is not listed.
     int PositionOf(const QslDimension* dimension) const;
     void RefreshPositions() const;
@@ -431,6 +434,7 @@ private:
     mutable std::unordered_map<const QslDimension*, int> mDimensionPositions;
     mutable bool mbPositionsStale = true;
     bool mbDeletingDimensions = false;
+    bool mbSwitchingWeighted = false;
     // The positions of the dimensions that have no solution on the stack.
     std::set<int> mFreeDimensions;
     QslSearchObserver* mpObserver = nullptr;
