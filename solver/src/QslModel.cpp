@@ -223,6 +223,25 @@ void QslModel::RemoveTracker(QslTracker* tracker) {
         DiscardSolutionsAndWeighting();
 }
 
+void QslModel::ForgetTracker(QslTracker* tracker, const std::vector<QslNode*>& nodes) {
+    std::vector<QslDimaint*> users;
+    std::set<QslDimaint*> seen;
+    auto add = [&](QslDimaint* dimaint) {
+        if (dimaint != nullptr && seen.insert(dimaint).second)
+            users.push_back(dimaint);
+    };
+    for (QslDimension* dimension : mDimensions)
+        add(dimension);
+    for (QslDimension* rule : mExtraRules)
+        add(rule);
+    for (QslNode* node : nodes) {
+        for (int i = 0; i < node->GetNumOfDimaints(); ++i)
+            add(node->GetDimaint(i));
+    }
+    for (QslDimaint* user : users)
+        user->ForgetTracker(tracker);
+}
+
 void QslModel::AddCondition(QslCondition* condition) {
     mConditions.push_back(condition);
 }

@@ -125,6 +125,9 @@ public:
     unsigned long AddDimension(QslDimension* dimension);
     void AddTracker(QslTracker* tracker);
     void RemoveTracker(QslTracker* tracker);
+    // A tracker that carried the nodes is being destroyed: the listed dimensions and every rule
+    // on those nodes, hidden ones included, let go of it.
+    void ForgetTracker(QslTracker* tracker, const std::vector<QslNode*>& nodes);
     void AddCondition(QslCondition* condition);
     // The equal-dimension chain the dimension is a member of; null when none.
     QslEqualDimCondition* GetEqualDimensionChain(const QslDimension* dimension) const;
