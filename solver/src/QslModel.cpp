@@ -1,6 +1,7 @@
 #include "qsl/QslModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "qsl/QslCondition.h"
 #include "qsl/QslConstraint.h"
@@ -389,6 +390,16 @@ std::string QslModel::GetEntityName(unsigned long handle) const {
 void QslModel::SetError(QSLErrorType error) {
     if (mError == QSL_NO_ERROR)
         mError = error;
+}
+
+bool QslModel::AcceptFinite(std::initializer_list<double> values) {
+    for (double value : values) {
+        if (!std::isfinite(value)) {
+            SetError(QSL_BAD_ARGUMENT);
+            return false;
+        }
+    }
+    return true;
 }
 
 const char* QslModel::GetQSLVersion() {
