@@ -1,6 +1,7 @@
 #include "qsl/QslAngularArc.h"
 
 #include <cmath>
+#include <utility>
 
 #include "geo/angle.h"
 #include "geo/arc.h"
@@ -30,9 +31,13 @@ double Sweep(g_point& centre, g_point& from, g_point& to) {
 QslAngularArc::~QslAngularArc() {
     if (mpModel != nullptr)
         mpModel->RemoveDimension(this);
-    delete mpOwnStartTracker;
-    delete mpOwnEndTracker;
-    delete mpOwnCenterTracker;
+    for (QslLinTracker** own : {&mpOwnStartTracker, &mpOwnEndTracker, &mpOwnCenterTracker})
+        delete std::exchange(*own, nullptr);
+}
+
+QslTracker* QslAngularArc::RayThrough(QslNode* node, QslLinTracker*& own) {
+    QslTracker* line = mpCenterNode->GetCommonLinTracker(node);
+    return line != nullptr ? line : own = new QslLinTracker(mpModel, mpCenterNode, node);
 }
 
 unsigned long QslAngularArc::Create(QslModel* model, QslArc* arc, bool add) {
@@ -45,12 +50,9 @@ unsigned long QslAngularArc::Create(QslModel* model, QslArc* arc, bool add) {
     mpCenterNode = arc->GetCenter();
     mpStartNode = arc->GetStart();
     mpEndNode = arc->GetEnd();
-    mpStartTracker = mpCenterNode->GetCommonLinTracker(mpStartNode);
-    if (mpStartTracker == nullptr)
-        mpStartTracker = mpOwnStartTracker = new QslLinTracker(model, mpCenterNode, mpStartNode);
-    mpEndTracker = mpCenterNode->GetCommonLinTracker(mpEndNode);
-    if (mpEndTracker == nullptr)
-        mpEndTracker = mpOwnEndTracker = new QslLinTracker(model, mpCenterNode, mpEndNode);
+    mpModel = model;
+    mpStartTracker = RayThrough(mpStartNode, mpOwnStartTracker);
+    mpEndTracker = RayThrough(mpEndNode, mpOwnEndTracker);
     if (mpStartTracker->GetAlignment() == QSL_EMPTY && mpEndTracker->GetAlignment() == QSL_EMPTY)
         mpDoubleRotateDF = new QslDF(mpCenterNode, mpStartTracker, mpEndTracker);
     g_point& centre = mpCenterNode->GetPoint();
@@ -60,10 +62,40 @@ unsigned long QslAngularArc::Create(QslModel* model, QslArc* arc, bool add) {
     mpEndDF = new QslDF(mpCenterNode, mpEndTracker, mpStartTracker);
     mpEndContactDF = new QslDF(mpCenterNode, mpEndTracker, mpStartTracker);
     mEndRayDirection = GetDirectionFlag(centre, mpEndNode->GetPoint());
-    mpModel = model;
     arc->AddDimaint(this);
     CalculateOrientation();
     return handle;
+}
+
+void QslAngularArc::ReplaceTracker(QslTracker* old, QslTracker* replacement) {
+    for (QslTracker** tracker : {&mpStartTracker, &mpEndTracker, &mpCenterTracker}) {
+        if (*tracker == old)
+            *tracker = replacement;
+    }
+    for (QslDF* df : {mpStartDF, mpStartContactDF, mpEndDF, mpEndContactDF, mpDoubleRotateDF}) {
+        if (df == nullptr)
+            continue;
+        if (df->mpTracker == old)
+            df->mpTracker = replacement;
+        if (df->mpGuide == old)
+            df->mpGuide = replacement;
+    }
+}
+
+void QslAngularArc::ForgetTracker(QslTracker* tracker) {
+    if (tracker == mpOwnCenterTracker) {
+        mpOwnCenterTracker = nullptr;
+        if (mpCenterTracker == tracker)
+            mpCenterTracker = nullptr;
+    }
+    for (QslLinTracker** own : {&mpOwnStartTracker, &mpOwnEndTracker}) {
+        if (*own == tracker)
+            *own = nullptr;
+    }
+    if (tracker == mpStartTracker)
+        ReplaceTracker(tracker, RayThrough(mpStartNode, mpOwnStartTracker));
+    if (tracker == mpEndTracker)
+        ReplaceTracker(tracker, RayThrough(mpEndNode, mpOwnEndTracker));
 }
 
 void QslAngularArc::Update(QslEntity*, QslEntity*) {

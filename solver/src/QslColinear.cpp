@@ -5,9 +5,16 @@
 #include "qsl/QslModel.h"
 #include "qsl/QslNodeCoincident.h"
 #include "qsl/QslPrimitive.h"
+#include "qsl/QslSegment.h"
 #include "qsl/QslTracker.h"
 
+// An implicit colinear of two aligned segments may go first, through the model's teardown or a
+// removal by its handle: neither segment may keep it.
 QslColinear::~QslColinear() {
+    for (QslPrimitive* primitive : {mpPrimitive1, mpPrimitive2}) {
+        if (auto* segment = dynamic_cast<QslSegment*>(primitive))
+            segment->ForgetImplicitColinear(this);
+    }
     if (mpPrimitive1 != nullptr && mpPrimitive2 != nullptr &&
         mpPrimitive1->GetTracker() == mpPrimitive2->GetTracker())
         Detach();

@@ -1,5 +1,7 @@
 #include "qsl/QslDimension.h"
 
+#include <cmath>
+
 #include "geo/tolerance.h"
 #include "qsl/QslCondition.h"
 #include "qsl/QslDF.h"
@@ -119,6 +121,8 @@ double QslDimension::GetValue(QslDF*) const {
 // exists, must keep the two consistent (a lower bound not above the other value, an upper one
 // not below it).
 bool QslDimension::SetValue(double value, QSLDimensionType type) {
+    if (!std::isfinite(value))
+        return false;
     // A member leaves its chain as a reference; the new relation then starts afresh.
     if (type != QSL_EQUIVALENT) {
         if (LeaveChain()) {

@@ -1,4 +1,5 @@
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "QslNumberText.h"
@@ -46,7 +47,42 @@ bool ReadNumber(const std::string& text, std::size_t sign, std::size_t signLengt
     return true;
 }
 
+// Reads up to two relations with their numbers. False for a text that is refused: a number
+// followed by a stray character, or no relation sign and no digit at all.
+bool ReadValueString(const std::string& text, Slot (&slots)[2]) {
+    const std::size_t length = text.size();
+    const std::size_t split = text.find("&&");
+    bool found = false;
+    for (int i = 0; i < 8; ++i) {
+        const std::string sign = QslDimension::DimensionTypeSigns[i];
+        const std::size_t at = text.find(sign);
+        if (at == std::string::npos)
+            continue;
+        found = true;
+        const bool afterSplit = split == std::string::npos || at > split;
+        Slot& slot = slots[split != std::string::npos && split > 0 && at > split ? 1 : 0];
+        slot.type = static_cast<QSLDimensionType>(i);
+        if (!ReadNumber(text, at, sign.size(), afterSplit ? length : split, slot.number))
+            return false;
+    }
+    if (found)
+        return true;
+    if (text.find_first_of("0123456789") == std::string::npos)
+        return false;
+    slots[0] = {QSL_EQUAL, QslLeadingNumber(text)};
+    return true;
+}
+
+bool AreFinite(const Slot (&slots)[2]) {
+    return std::isfinite(slots[0].number) && std::isfinite(slots[1].number);
+}
+
 } // namespace
+
+bool QslDimension::HasFiniteNumbers(const std::string& text) {
+    Slot slots[2];
+    return !ReadValueString(text, slots) || AreFinite(slots);
+}
 
 std::string QslDimension::GetValueString() const {
     if (mpEqualDim != nullptr) {
@@ -80,27 +116,9 @@ bool QslDimension::SetValue(std::string& text) {
             return SetValue(other);
         }
     }
-    const std::size_t length = text.size();
-    const std::size_t split = text.find("&&");
     Slot slots[2];
-    bool found = false;
-    for (int i = 0; i < 8; ++i) {
-        const std::string sign = DimensionTypeSigns[i];
-        const std::size_t at = text.find(sign);
-        if (at == std::string::npos)
-            continue;
-        found = true;
-        const bool afterSplit = split == std::string::npos || at > split;
-        Slot& slot = slots[split != std::string::npos && split > 0 && at > split ? 1 : 0];
-        slot.type = static_cast<QSLDimensionType>(i);
-        if (!ReadNumber(text, at, sign.size(), afterSplit ? length : split, slot.number))
-            return false;
-    }
-    if (!found) {
-        if (text.find_first_of("0123456789") == std::string::npos)
-            return false;
-        slots[0] = {QSL_EQUAL, QslLeadingNumber(text)};
-    }
+    if (!ReadValueString(text, slots) || !AreFinite(slots))
+        return false;
     SetValue(0.0, QSL_REFERENCE);
     if (!SetValue(slots[0].number, slots[0].type))
         return false;

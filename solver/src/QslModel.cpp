@@ -1,6 +1,7 @@
 #include "qsl/QslModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "qsl/QslCondition.h"
 #include "qsl/QslConstraint.h"
@@ -223,6 +224,25 @@ void QslModel::RemoveTracker(QslTracker* tracker) {
         DiscardSolutionsAndWeighting();
 }
 
+void QslModel::ForgetTracker(QslTracker* tracker, const std::vector<QslNode*>& nodes) {
+    std::vector<QslDimaint*> users;
+    std::set<QslDimaint*> seen;
+    auto add = [&](QslDimaint* dimaint) {
+        if (dimaint != nullptr && seen.insert(dimaint).second)
+            users.push_back(dimaint);
+    };
+    for (QslDimension* dimension : mDimensions)
+        add(dimension);
+    for (QslDimension* rule : mExtraRules)
+        add(rule);
+    for (QslNode* node : nodes) {
+        for (int i = 0; i < node->GetNumOfDimaints(); ++i)
+            add(node->GetDimaint(i));
+    }
+    for (QslDimaint* user : users)
+        user->ForgetTracker(tracker);
+}
+
 void QslModel::AddCondition(QslCondition* condition) {
     mConditions.push_back(condition);
 }
@@ -339,12 +359,20 @@ void QslModel::ResetWeighted() {
     if (own.empty() || own.back()->IsEnabled())
         return;
     for (QslDimaint* dimaint : own)
-        dimaint->SetEnabled(true);
+        SwitchWeighted(dimaint, true);
 }
 
 void QslModel::DiscardSolutionsAndWeighting() {
     ClearSolutions(0);
-    ResetWeighted();
+    if (!mbSwitchingWeighted)
+        ResetWeighted();
+}
+
+void QslModel::SwitchWeighted(QslDimaint* dimaint, bool enabled) {
+    const bool outer = !mbSwitchingWeighted;
+    mbSwitchingWeighted = true;
+    dimaint->SetEnabled(enabled);
+    mbSwitchingWeighted = !outer;
 }
 
 void QslModel::RemoveSolution() {
@@ -362,6 +390,16 @@ std::string QslModel::GetEntityName(unsigned long handle) const {
 void QslModel::SetError(QSLErrorType error) {
     if (mError == QSL_NO_ERROR)
         mError = error;
+}
+
+bool QslModel::AcceptFinite(std::initializer_list<double> values) {
+    for (double value : values) {
+        if (!std::isfinite(value)) {
+            SetError(QSL_BAD_ARGUMENT);
+            return false;
+        }
+    }
+    return true;
 }
 
 const char* QslModel::GetQSLVersion() {

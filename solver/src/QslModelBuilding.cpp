@@ -9,6 +9,8 @@
 #include "qsl/QslSegment.h"
 
 unsigned long QslModel::CreateNode(double x, double y, QslPositionCallback callback) {
+    if (!AcceptFinite({x, y}))
+        return 0;
     auto* node = new (std::nothrow) QslNode;
     if (node == nullptr)
         return 0;
@@ -74,7 +76,7 @@ unsigned long QslModel::CreateArc(unsigned long center, unsigned long start, uns
 
 bool QslModel::SetNodePosition(unsigned long handle, double x, double y) {
     QslNode* node = Require<QslNode>(handle);
-    if (node == nullptr)
+    if (node == nullptr || !AcceptFinite({x, y}))
         return false;
     node->SetPosition(x, y, true);
     return true;

@@ -139,7 +139,7 @@ void QslModel::DoWeightedAlign() {
     if (!mbAligned && !mWeightedConstraints.empty()) {
         RestorePreAlignmentGeometry();
         for (QslDimaint* constraint : mWeightedConstraints)
-            constraint->SetEnabled(false);
+            SwitchWeighted(constraint, false);
         mbAligned = Align();
     }
     if (!mbAligned) {

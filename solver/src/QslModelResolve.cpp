@@ -170,11 +170,11 @@ void QslModel::RetryWithoutWeighted() {
     const int stride = std::max(static_cast<int>(mWeighted.size()) / 3, 1);
     for (;;) {
         const int low = std::max(cursor - stride, 0);
-        mWeighted[static_cast<std::size_t>(cursor)]->SetEnabled(false);
+        SwitchWeighted(mWeighted[static_cast<std::size_t>(cursor)], false);
         int below = cursor - 1;
         while (below >= low && mWeighted[static_cast<std::size_t>(below)]->GetWeight() ==
                                    mWeighted[static_cast<std::size_t>(below) + 1]->GetWeight()) {
-            mWeighted[static_cast<std::size_t>(below)]->SetEnabled(false);
+            SwitchWeighted(mWeighted[static_cast<std::size_t>(below)], false);
             --below;
         }
         cursor = below;

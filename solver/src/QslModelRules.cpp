@@ -235,6 +235,10 @@ bool QslModel::SetDimensionValue(unsigned long handle, std::string& text) {
     QslDimension* dimension = Require<QslDimension>(handle);
     if (dimension == nullptr)
         return false;
+    if (!QslDimension::HasFiniteNumbers(text)) {
+        SetError(QSL_BAD_ARGUMENT);
+        return false;
+    }
     dimension->SetValue(text);
     Capture([&](QslCaptureVCR& writer) { return writer.getDimValueLine(handle, text); });
     return true;
@@ -242,7 +246,7 @@ bool QslModel::SetDimensionValue(unsigned long handle, std::string& text) {
 
 bool QslModel::SetDimensionValue(unsigned long handle, double value, QSLDimensionType type) {
     QslDimension* dimension = Require<QslDimension>(handle);
-    if (dimension == nullptr)
+    if (dimension == nullptr || !AcceptFinite({value}))
         return false;
     dimension->SetValue(value, type);
     Capture([&](QslCaptureVCR& writer) {

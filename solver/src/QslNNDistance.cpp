@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "geo/distance.h"
+#include "qsl/QslCondition.h"
 #include "qsl/QslDF.h"
 #include "qsl/QslLinTracker.h"
 #include "qsl/QslModel.h"
@@ -77,6 +78,18 @@ void QslNNDistance::SetTracker(QslNode* a, QslNode* b) {
     }
     mpTracker = mpOwnTracker = new QslLinTracker(mpModel, a, b);
     mpOwnTracker->ResetStatus(true);
+}
+
+// A distance that is a part of another rule (a symmetry's) is given its new line by that rule.
+void QslNNDistance::ForgetTracker(QslTracker* tracker) {
+    if (tracker == mpOwnTracker)
+        mpOwnTracker = nullptr;
+    if (tracker != mpTracker)
+        return;
+    if (auto* owner = dynamic_cast<QslDimaint*>(mpOwner))
+        owner->ForgetTracker(tracker);
+    if (tracker == mpTracker)
+        SetTracker(Start(), End());
 }
 
 void QslNNDistance::Update(QslEntity* oldEntity, QslEntity* newEntity) {

@@ -1,3 +1,4 @@
+#include <initializer_list>
 #include <utility>
 
 #include "geo/distance.h"
@@ -12,6 +13,8 @@
 #include "qsl/QslSymmetry.h"
 
 QslNNSymmetry::~QslNNSymmetry() {
+    // Without a centre the symmetry builds no line when the one it made goes below.
+    mpCenter = nullptr;
     if (mpOwnerSymmetry != nullptr)
         mpOwnerSymmetry->ForgetPart(this);
     if (mpDistance1 != nullptr) {
@@ -44,6 +47,22 @@ bool QslNNSymmetry::CreateDistances(QslModel* model, QslNode* centre, QslNode* f
     return false;
 }
 
+namespace {
+
+// The node joins the tracker, unless it is on it already.
+void Join(QslNode* node, QslTracker* tracker) {
+    if (node->AddTracker(tracker))
+        tracker->AddNode(node);
+}
+
+// A linear tracker that carries all three nodes; null when they share none.
+QslTracker* LineThrough(QslNode* a, QslNode* b, QslNode* c) {
+    QslTracker* line = a->GetCommonLinTracker(b);
+    return line != nullptr && a->GetCommonLinTracker(c) == line ? line : nullptr;
+}
+
+} // namespace
+
 // The centre and both nodes go onto one line: one the centre shares with either node, else a
 // new line through the centre and the first node.
 void QslNNSymmetry::AboutNode(QslNode* centre, QslNode* first, QslNode* second) {
@@ -59,8 +78,37 @@ void QslNNSymmetry::AboutNode(QslNode* centre, QslNode* first, QslNode* second) 
         shared = mpLinTracker = new QslLinTracker(mpModel, centre, first);
         joining = second;
     }
-    if (joining->AddTracker(shared))
-        shared->AddNode(joining);
+    Join(joining, shared);
+}
+
+QslTracker* QslNNSymmetry::AcrossLine(QslNode* first, QslNode* second) {
+    QslTracker* across = second->GetCommonLinTracker(first);
+    return across != nullptr ? across : mpLinTracker = new QslLinTracker(mpModel, second, first);
+}
+
+// The nodes keep the line the symmetry gave them: the line it made itself, or the one they
+// shared with the centre (a segment's, say), is made again as the symmetry would make it now,
+// and the distances and the perpendicularity move onto it.
+void QslNNSymmetry::ForgetTracker(QslTracker* tracker) {
+    if (tracker == mpLinTracker)
+        mpLinTracker = nullptr;
+    if (mpCenter == nullptr)
+        return;
+    auto* first = static_cast<QslNode*>(mpEntity1);
+    auto* second = static_cast<QslNode*>(mpEntity2);
+    QslTracker* line = LineThrough(mpCenter, first, second);
+    if (line == nullptr && mpFoot == nullptr) {
+        AboutNode(mpCenter, first, second);
+        line = mpCenter->GetCommonLinTracker(first);
+    } else if (line == nullptr) {
+        line = AcrossLine(first, second);
+        Join(mpFoot, line);
+    }
+    for (QslDimension* part :
+         std::initializer_list<QslDimension*>{mpDistance1, mpDistance2, mpNormal}) {
+        if (part != nullptr)
+            part->ReplaceTracker(tracker, line);
+    }
 }
 
 unsigned long QslNNSymmetry::Create(QslModel* model, QslNode* first, QslNode* second,
@@ -80,18 +128,14 @@ unsigned long QslNNSymmetry::Create(QslModel* model, QslNode* first, QslNode* se
         }
         mpCenter = centre;
     } else {
-        QslTracker* across = second->GetCommonLinTracker(first);
-        if (across == nullptr)
-            across = mpLinTracker = new QslLinTracker(model, second, first);
+        QslTracker* across = AcrossLine(first, second);
         QslTracker* axis = static_cast<QslSegment*>(element)->GetTracker();
         geolist_ref crossing = axis->GetGeometry() % across->GetGeometry();
         g_point foot(crossing);
         mpFoot = new QslNode;
         mpFoot->Create(model, foot.x(), foot.y(), nullptr, false);
-        for (QslTracker* tracker : {across, axis}) {
-            if (mpFoot->AddTracker(tracker))
-                tracker->AddNode(mpFoot);
-        }
+        for (QslTracker* tracker : {across, axis})
+            Join(mpFoot, tracker);
         mpNormal = new QslNormal;
         if (!CreateDistances(model, mpFoot, first, second)) {
             delete std::exchange(mpNormal, nullptr);

@@ -161,9 +161,22 @@ bool QslNode::CalculatePosition(QslTracker* a, QslTracker* b) {
     return true;
 }
 
+// A node asked to align again while its own alignment is under way was asked by a tracker that
+// follows it: letting it start over would let the trackers ask each other back without end
+// (two circles through the same nodes, say, while one node cannot be put on them). That request
+// fails.
+bool QslNode::Align(QslTracker* caller) {
+    if (mbAligning)
+        return false;
+    mbAligning = true;
+    const bool aligned = AlignOnLoci(caller);
+    mbAligning = false;
+    return aligned;
+}
+
 // The node moves only when it is movable; rigid loci (fixed or immovable trackers) place it, the
 // others follow it once it is placed.
-bool QslNode::Align(QslTracker* caller) {
+bool QslNode::AlignOnLoci(QslTracker* caller) {
     mpIntersectionTracker = nullptr;
     QslTracker* a = caller;
     QslTracker* b = nullptr;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "geo/geolist.h"
+#include "qsl/QslCondition.h"
 #include "qsl/QslDimSolution.h"
 #include "qsl/QslLinTracker.h"
 #include "qsl/QslModel.h"
@@ -102,6 +103,13 @@ void QslNormal::ReplaceTracker(QslTracker* old, QslTracker* replacement) {
     if (mpEnd == old)
         mpEnd = replacement;
     Update(nullptr, nullptr);
+}
+
+void QslNormal::ForgetTracker(QslTracker* tracker) {
+    if (tracker != mpStart && tracker != mpEnd)
+        return;
+    if (auto* owner = dynamic_cast<QslDimaint*>(mpOwner))
+        owner->ForgetTracker(tracker);
 }
 
 void QslParallel::CreateDFs() {

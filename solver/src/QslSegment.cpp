@@ -148,16 +148,10 @@ bool QslSegment::SetImplicitColinear(QslNode* node, QslColinear* colinear) {
     return true;
 }
 
-// The partner is the constraint's other segment, which holds it in one of its slots too.
+// The constraint's destructor clears the slots of both segments.
 void QslSegment::RemoveImplicitColinear() {
-    for (QslColinear** slot : {&mpStartColinear, &mpEndColinear}) {
-        QslColinear* colinear = std::exchange(*slot, nullptr);
-        if (colinear == nullptr)
-            continue;
-        if (auto* partner = dynamic_cast<QslSegment*>(colinear->GetOtherEntity(this)))
-            partner->ForgetImplicitColinear(colinear);
-        delete colinear;
-    }
+    for (QslColinear** slot : {&mpStartColinear, &mpEndColinear})
+        delete *slot;
 }
 
 void QslSegment::ForgetImplicitColinear(QslColinear* colinear) {

@@ -39,8 +39,11 @@ QslTracker::QslTracker(QslModel* model) {
 }
 
 QslTracker::~QslTracker() {
-    for (QslNode* node : std::vector<QslNode*>(mNodes))
+    const std::vector<QslNode*> nodes(mNodes);
+    for (QslNode* node : nodes)
         node->RemoveTracker(this);
+    if (mpModel != nullptr)
+        mpModel->ForgetTracker(this, nodes);
 }
 
 void QslTracker::SetMovable(bool movable) {

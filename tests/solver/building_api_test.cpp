@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,52 @@ INSTANTIATE_TEST_SUITE_P(
                             },
                             QSL_NOT_REMOVABLE}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+// Coordinates and values that are not finite numbers, through every call and script line that
+// takes one: refused with error 4, and the model stays as it was.
+TEST_F(BuildingApiTest, NonFiniteCoordinatesAndValuesAreRefusedWithError4) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const unsigned long a = Node(1, 2);
+    const unsigned long length = qslAddDistance(model, a, Node(4, 6), QSL_DISTANCE, 0);
+    ASSERT_TRUE(qslSetDimensionValue(model, length, 5, QSL_EQUAL));
+    const std::vector<unsigned long> nodes = Nodes();
+    const struct {
+        const char* what;
+        std::function<bool()> accepted;
+    } cases[] = {
+        {"a node at NaN", [&] { return Node(nan, 0) != 0; }},
+        {"a node at infinity", [&] { return Node(0, -infinity) != 0; }},
+        {"a move to NaN", [&] { return qslSetNodePosition(model, a, 3, nan); }},
+        {"a value of infinity",
+         [&] { return qslSetDimensionValue(model, length, infinity, QSL_GREATER); }},
+        {"a value text that reads NaN",
+         [&] {
+             std::string value = "nan4";
+             return qslSetDimensionValue(model, length, value);
+         }},
+        {"a bound past the largest double",
+         [&] {
+             std::string value = ">" + std::string(400, '9');
+             return qslSetDimensionValue(model, length, value);
+         }},
+        {"a script's node at NaN",
+         [&] {
+             std::string script = "N=Node(nan,1)";
+             qslStartPlaybackFromString(model, script);
+             return Nodes() != nodes;
+         }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(qslResolve(model)) << "clears the error";
+        EXPECT_FALSE(c.accepted()) << c.what;
+        EXPECT_EQ(qslGetLastError(model), QSL_BAD_ARGUMENT) << c.what;
+        EXPECT_EQ(Nodes(), nodes) << c.what;
+        EXPECT_EQ(Object<QslNode>(a)->x(), 1) << c.what;
+        EXPECT_EQ(Object<QslNode>(a)->y(), 2) << c.what;
+        EXPECT_EQ(qslGetDimensionValueString(model, length), "5.00") << c.what;
+    }
+}
 
 TEST_F(BuildingApiTest, AMovedNodeReportsOnceThroughItsCallback) {
     reports.clear();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -186,6 +187,36 @@ TEST_F(FlightRecordPlaybackTest, DamagedRecordsAreNotReplayed) {
         WriteAll("damaged.qfl", c.file);
         EXPECT_EQ(Replayed("damaged.qfl", kReplayed), c.replayed) << c.what;
     }
+}
+
+// A record that fuzzing made: four nodes, one with a coordinate that is not a number and two far
+// out, one segment, the same arc twice and a resolve. The node that is not a number is refused
+// and the rest plays to its end; every node left lies at finite coordinates.
+TEST_F(FlightRecordPlaybackTest, ANodeThatIsNotANumberIsRefusedAndTheRestPlays) {
+    const auto r = static_cast<std::uint32_t>(kRecorded);
+    Expect record;
+    const double nodes[4][2] = {{0, std::nan("")}, {1e180, 3}, {5, 1.5e180}, {2, 7}};
+    for (const auto& node : nodes)
+        record.u32(3).u32(r).f64(node[0]).f64(node[1]).u32(0);
+    record.u32(4).u32(r).u32(1).u32(2);
+    for (int i = 0; i < 2; ++i)
+        record.u32(6).u32(r).u32(1).u32(2).u32(3);
+    record.u32(19).u32(r);
+    WriteAll("fuzzed.qfl", record.bytes);
+
+    const unsigned long model = qslCreateModel();
+    qslClear(model);
+    EXPECT_TRUE(qslFlightRecordPlayback(model, "fuzzed.qfl"));
+    qslRewind(model);
+    int count = 0;
+    double x = 0;
+    double y = 0;
+    while (qslGetNextNode(model, x, y) != 0) {
+        ++count;
+        EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << x << ", " << y;
+    }
+    EXPECT_EQ(count, 3);
+    qslDeleteModel(model);
 }
 
 TEST_F(FlightRecordPlaybackTest, AFileThatCannotBeOpenedReplaysNothing) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model_doubles.h"
 #include "qsl/QslCirTracker.h"
 #include "qsl/QslCircle.h"
@@ -203,6 +205,25 @@ TEST_F(NodePositioningTest, UnCollapsingPullsTheNodeAlongItsLine) {
     ASSERT_TRUE(node->UnCollapse(line));
     EXPECT_NEAR(node->x(), 0.6, 1e-9) << "ten times the linear play, along the line";
     EXPECT_NEAR(node->y(), 0.8, 1e-9);
+}
+
+// Two arcs through the same nodes are two circles. With a node that cannot be put on them, each
+// circle re-fitted asks the node to follow the other, which asks the first again. A position that
+// is not a number no longer comes in through a call, so the test puts one there: the alignment
+// fails instead of asking back without end.
+TEST_F(NodePositioningTest, NodesAndCirclesDoNotAskEachOtherBackWithoutEnd) {
+    const unsigned long centre = model.CreateNode(0, 0, nullptr);
+    const unsigned long start = model.CreateNode(1e180, 3, nullptr);
+    const unsigned long end = model.CreateNode(5, 1.5e180, nullptr);
+    model.CreateNode(2, 7, nullptr);
+    ASSERT_NE(model.CreateSegment(centre, start), 0u);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NE(model.CreateArc(centre, start, end), 0u);
+    auto* node = dynamic_cast<QslNode*>(model.GetNamesManager()->GetObjectAddress(centre));
+    ASSERT_NE(node, nullptr);
+    node->GetPoint() = g_point(0, std::nan(""));
+    model.Resolve();
+    EXPECT_FALSE(model.IsResolved());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "geo/tolerance.h"
 #include "model_doubles.h"
+#include "qsl/QslSegment.h"
 #include "qsl/QslTicks.h"
 #include "qsl/qsl.h"
 
@@ -316,6 +317,41 @@ TEST_F(ResolveApiTest, OnlyTheHeaviestWeightIsSwitchedOffUntilTheNextStructuralC
     Node(50, 50);
     qslAddSegment(model, r.a, Node(60, 60));
     EXPECT_TRUE(DimensionOf(diagonal)->IsEnabled()) << "a structural change switches it on";
+}
+
+// One segment added in both directions, and alignments with weights that meet end to end: a
+// weighted alignment switched off deletes its implicit colinear constraints on the way, which
+// must neither switch the weights back on halfway (leaving a rule on whose segment is not
+// aligned) nor leave a segment holding a deleted constraint for the model's teardown.
+TEST_F(ResolveApiTest, AlignmentsSwitchedOffByWeightStayOffAndTheModelGoesCleanly) {
+    const unsigned long n1 = Node(0, 0);
+    const unsigned long n2 = Node(10, 0.5);
+    const unsigned long n3 = Node(10.3, 10);
+    const unsigned long n4 = Node(0.2, 10);
+    const unsigned long there = qslAddSegment(model, n2, n3);
+    const unsigned long back = qslAddSegment(model, n3, n2);
+    ASSERT_NE(back, 0u) << "a reversed twin is another segment";
+    const unsigned long rules[] = {
+        qslAddConstraint(model, there, 0, 0, QSL_VERTICAL, 1),
+        qslAddConstraint(model, back, 0, 0, QSL_HORIZONTAL, 2),
+        qslAddConstraint(model, qslAddSegment(model, n1, n2), 0, 0, QSL_HORIZONTAL, 3),
+        qslAddConstraint(model, qslAddSegment(model, n3, n4), 0, 0, QSL_VERTICAL, 4)};
+    Fix(n1);
+    std::string value = "12";
+    qslSetDimensionValue(model, qslAddDistance(model, n1, n3, QSL_DISTANCE, 0), value);
+    qslResolve(model);
+
+    for (unsigned long rule : rules) {
+        auto* alignment =
+            dynamic_cast<QslConstraint*>(Inside().GetNamesManager()->GetObjectAddress(rule));
+        ASSERT_NE(alignment, nullptr);
+        QslEntity* segment = nullptr;
+        QslEntity* unused = nullptr;
+        alignment->GetEntities(segment, unused, unused);
+        const QSLEntityType expected = alignment->IsEnabled() ? alignment->GetType() : QSL_EMPTY;
+        EXPECT_EQ(static_cast<QslSegment*>(segment)->GetAlignment(), expected) << "rule " << rule;
+        EXPECT_EQ(alignment->IsEnabled(), rule != rules[3]) << "only the heaviest goes off";
+    }
 }
 
 TEST_F(ResolveApiTest, ADragStepKeepsTheRectangle) {

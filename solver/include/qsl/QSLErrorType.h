@@ -7,6 +7,8 @@ enum QSLErrorType {
     QSL_MODEL_NOT_CREATED = 1,
     QSL_UNKNOWN_MODEL = 2,
     QSL_CREATION_REFUSED = 3,
+    // A coordinate or a value that is not a finite number.
+    QSL_BAD_ARGUMENT = 4,
     QSL_DUPLICATE_PRIMITIVE = 5,
     QSL_PRIMITIVE_NOT_CREATED = 6,
     QSL_DIMENSION_NOT_ADDED = 7,

@@ -35,8 +35,15 @@ public:
     // The centre's line goes through the centre and the middle of the end nodes.
     void UpdateCenterTracker() override;
     void UpdateVirtualRay(QslDF*) override {}
+    // A ray's line, or the centre's, was merged into another line: the rays follow.
+    void ReplaceTracker(QslTracker* old, QslTracker* replacement) override;
+    // A ray's line is being destroyed: the ray takes the line it would have taken without it.
+    void ForgetTracker(QslTracker* tracker) override;
 
 private:
+    // The line the centre shares with the end node; else a line of its own through both.
+    QslTracker* RayThrough(QslNode* node, QslLinTracker*& own);
+
     QslTracker* mpStartTracker = nullptr;
     QslTracker* mpEndTracker = nullptr;
     QslLinTracker* mpOwnStartTracker = nullptr;

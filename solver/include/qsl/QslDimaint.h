@@ -5,6 +5,7 @@
 #include "qsl/QslObject.h"
 
 class QslEntity;
+class QslTracker;
 
 // Base of dimensions and constraints: a rule over entities with a weight and an enabled flag.
 // The dimaint and its entities list each other; destroying it detaches it from all of them.
@@ -20,6 +21,9 @@ public:
     virtual void ReplaceEntity(QslEntity* oldEntity, QslEntity* newEntity);
     // Follows a replacement of one of its entities' parts.
     virtual void Update(QslEntity* oldEntity, QslEntity* newEntity);
+    // A line or circle it uses is being destroyed: it lets go of it and, where it needs one,
+    // takes the locus it would have taken without it.
+    virtual void ForgetTracker(QslTracker*) {}
     virtual void SetEnabled(bool enabled) { mbEnabled = enabled; }
 
     // Records the entity on this side only; the entity's AddDimaint calls it.

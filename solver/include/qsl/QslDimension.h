@@ -83,8 +83,9 @@ public:
     virtual double GetImplementedValue() const = 0;
     // The target; the measured value of a reference.
     virtual double GetValue(QslDF* df) const;
-    // Sets a relation and its value; false, nothing changed, for a second bound that contradicts
-    // the first. Any relation but "~" first takes the dimension out of its equal-dimension chain;
+    // Sets a relation and its value; false, nothing changed, for a value that is not finite or a
+    // second bound that contradicts the first. Any relation but "~" first takes the dimension out
+    // of its equal-dimension chain;
     // "~" by value only sets the value and enables the dimension (a chain member keeps its chain,
     // any other dimension drops its bracket condition).
     virtual bool SetValue(double value, QSLDimensionType type);
@@ -102,8 +103,12 @@ public:
 
     // The value string: "12.50", ">=5.00&&<=10.00", "" for a reference.
     std::string GetValueString() const;
-    // Reads a value string; false, nothing changed, for a text it cannot read.
+    // Reads a value string; false, nothing changed, for a text it cannot read or whose numbers
+    // are not finite.
     bool SetValue(std::string& text);
+    // Whether no number that the value string gives is infinite or not a number (a text that
+    // names an object or that cannot be read gives none).
+    static bool HasFiniteNumbers(const std::string& text);
 
     QSLDimensionType GetPrimaryType() const { return mPrimaryType; }
     void SetPrimaryType(QSLDimensionType type) { mPrimaryType = type; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -73,13 +74,14 @@ public:
     virtual void SetDrag(bool drag);
 
     // Building from handles. Creations return the new object's handle, 0 on refusal with the
-    // error recorded (6 for nodes that do not suit, 5 for a duplicate segment); a refused
-    // creation leaves nothing behind.
+    // error recorded (6 for nodes that do not suit, 5 for a duplicate segment, 4 for a node's
+    // coordinate that is not a finite number); a refused creation leaves nothing behind.
     virtual unsigned long CreateNode(double x, double y, QslPositionCallback callback);
     virtual unsigned long CreateSegment(unsigned long start, unsigned long end);
     unsigned long CreateCircle(unsigned long center, unsigned long node);
     virtual unsigned long CreateArc(unsigned long center, unsigned long start, unsigned long end);
-    // Moves the node and reports the move; error 12 for a handle that names no node.
+    // Moves the node and reports the move; error 12 for a handle that names no node, 4 for a
+    // coordinate that is not a finite number.
     bool SetNodePosition(unsigned long node, double x, double y);
     // Merges the second node into the first; error 6 when either is no node or they share a
     // dimension or constraint.
@@ -106,7 +108,8 @@ public:
     // The sweep of an arc; 0 with error 3 for another entity.
     unsigned long CreateAngular(unsigned long arc, int weight);
     // Values and weights; false with error 12 for a handle that names no dimension (no dimaint
-    // for the weights). A value the dimension refuses still answers true.
+    // for the weights), 4 for a value (or a number of a value text) that is not finite, with
+    // nothing changed. A value the dimension refuses otherwise still answers true.
     bool SetDimensionValue(unsigned long dimension, std::string& text);
     bool SetDimensionValue(unsigned long dimension, double value, QSLDimensionType type);
     // Makes the dimension equal to the source dimension (relation "~").
@@ -125,6 +128,9 @@ public:
     unsigned long AddDimension(QslDimension* dimension);
     void AddTracker(QslTracker* tracker);
     void RemoveTracker(QslTracker* tracker);
+    // A tracker that carried the nodes is being destroyed: the listed dimensions and every rule
+    // on those nodes, hidden ones included, let go of it.
+    void ForgetTracker(QslTracker* tracker, const std::vector<QslNode*>& nodes);
     void AddCondition(QslCondition* condition);
     // The equal-dimension chain the dimension is a member of; null when none.
     QslEqualDimCondition* GetEqualDimensionChain(const QslDimension* dimension) const;
@@ -235,6 +241,8 @@ public:
 
     // Keeps the first error since construction or since the start of the last resolve.
     void SetError(QSLErrorType error);
+    // Whether every value is a finite number; else error 4 is recorded.
+    bool AcceptFinite(std::initializer_list<double> values);
     QSLErrorType GetError() const { return mError; }
     static const char* GetQSLVersion();
 
@@ -336,6 +344,9 @@ private:
 
     // Every structural change drops the current solution state.
     void DiscardSolutionsAndWeighting();
+    // Switches a weighted dimaint on or off. What the switch makes or deletes on its way (the
+    // implicit colinear constraints of an alignment) does not switch the others back on.
+    void SwitchWeighted(QslDimaint* dimaint, bool enabled);
     // The dimension's position in the solving order; -1 when it is not listed.
     int PositionOf(const QslDimension* dimension) const;
     void RefreshPositions() const;
@@ -431,6 +442,7 @@ private:
     mutable std::unordered_map<const QslDimension*, int> mDimensionPositions;
     mutable bool mbPositionsStale = true;
     bool mbDeletingDimensions = false;
+    bool mbSwitchingWeighted = false;
     // The positions of the dimensions that have no solution on the stack.
     std::set<int> mFreeDimensions;
     QslSearchObserver* mpObserver = nullptr;

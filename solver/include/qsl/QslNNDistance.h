@@ -49,6 +49,8 @@ public:
         if (mpTracker == old)
             mpTracker = replacement;
     }
+    // Its line is being destroyed: it takes the line it would have taken without it.
+    void ForgetTracker(QslTracker* tracker) override;
     // The end for the start, else the start.
     QslNode* GetOtherNode(QslNode* node) const override;
     // Start minus end, from the given entity's side.

@@ -177,6 +177,7 @@ protected:
 private:
     // Reports the position when it left the last reported one by more than the tolerance.
     void RegisterChange();
+    bool AlignOnLoci(QslTracker* caller);
     void MoveToCentreOf(QslTracker* tracker);
     void ProjectOnto(QslTracker* tracker);
     void AlignOnOne(QslTracker* locus, std::vector<QslTracker*>& follow);
@@ -197,4 +198,6 @@ private:
     std::vector<short> mLocks;
     std::vector<QslPrimitive*> mCoincidents;
     QslTracker* mpIntersectionTracker = nullptr;
+    // Set while the node's own alignment is under way.
+    bool mbAligning = false;
 };

@@ -100,6 +100,9 @@ public:
     void ReplaceTracker(QslTracker* old, QslTracker* replacement) override;
     // The angle from the first line to the second, in degrees.
     double GetImplementedValue() const override;
+    // A line of the normal is being destroyed: the symmetry that made the normal gives it the
+    // line that replaces it.
+    void ForgetTracker(QslTracker* tracker) override;
 
 protected:
     void Orient(QslDimSolution* solution) override;

@@ -50,6 +50,8 @@ public:
     void SetImplicitColinear();
     // Deletes those constraints on both sides.
     void RemoveImplicitColinear();
+    // Clears whichever slot holds the constraint.
+    void ForgetImplicitColinear(QslColinear* colinear);
     void Reverse();
     // The segment's direction, turned round when the segment reversed since its orientation was
     // recorded; the recorded orientation's direction when its nodes coincide.
@@ -58,8 +60,6 @@ public:
 private:
     // Shares the constraint made by the segment across the node; false when the slot is taken.
     bool SetImplicitColinear(QslNode* node, QslColinear* colinear);
-    // Clears whichever slot holds the constraint.
-    void ForgetImplicitColinear(QslColinear* colinear);
 
     QslNode* mpStart = nullptr;
     QslNode* mpEnd = nullptr;

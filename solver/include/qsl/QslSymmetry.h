@@ -13,6 +13,7 @@ class QslNNSymmetry;
 class QslNormal;
 class QslRadial;
 class QslSegment;
+class QslTracker;
 
 // Two entities of one kind mirrored about a node (their common midpoint) or a segment (whose line
 // is their perpendicular bisector). No symmetry is solved as such: each kind sets up ordinary
@@ -62,6 +63,7 @@ public:
 
     // One of its dimensions was deleted by the removal of an entity it measures.
     void ForgetDimension(QslDimension* dimension) override;
+    void ForgetTracker(QslTracker* tracker) override;
 
     QslNode* GetCenter() const { return mpCenter; }
     QslNode* GetFoot() const { return mpFoot; }
@@ -73,6 +75,8 @@ private:
     // The two distances from the centre; false, both deleted, when either is refused.
     bool CreateDistances(QslModel* model, QslNode* centre, QslNode* first, QslNode* second);
     void AboutNode(QslNode* centre, QslNode* first, QslNode* second);
+    // The line the two nodes share; else a line of its own through them.
+    QslTracker* AcrossLine(QslNode* first, QslNode* second);
 
     QslLinTracker* mpLinTracker = nullptr;
     QslNNDistance* mpDistance1 = nullptr;

@@ -27,7 +27,8 @@ class polygon;
 // much of it the current solving step has fixed, with the clamps that fixed it.
 class QslTracker : public QslEntity {
 public:
-    // Takes the tracker off its nodes; the derived classes take it off the model.
+    // Takes the tracker off its nodes, then lets every rule that uses it know (the derived classes
+    // take it off the model).
     ~QslTracker() override;
 
     // Records the flag, then recomputes the status: fixed when not movable.

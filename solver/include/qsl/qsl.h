@@ -30,7 +30,8 @@ int qslGetNumOfDimensions(unsigned long model);
 int qslGetNumOfReorderings(unsigned long model);
 
 // Building. The callback (which may be null) receives the node's handle and position whenever
-// the solver or qslSetNodePosition moves the node beyond the geometric tolerance.
+// the solver or qslSetNodePosition moves the node beyond the geometric tolerance. A coordinate
+// that is not a finite number is refused with error 4.
 unsigned long qslAddNode(unsigned long model, double x, double y,
                          void (*callback)(unsigned long, double, double));
 unsigned long qslAddSegment(unsigned long model, unsigned long start, unsigned long end);
@@ -56,7 +57,8 @@ unsigned long qslAddAngular(unsigned long model, unsigned long first, unsigned l
                             unsigned long third, unsigned long fourth, int weight);
 // The radius of a circle or arc.
 unsigned long qslAddRadial(unsigned long model, unsigned long circle, int weight);
-// The value with its relation, or a value string such as "12.5", ">=5&&<=10" or "" (reference).
+// The value with its relation, or a value string such as "12.5", ">=5&&<=10" or "" (reference);
+// a value that is not a finite number is refused with error 4.
 bool qslSetDimensionValue(unsigned long model, unsigned long dimension, double value,
                           QSLDimensionType type);
 bool qslSetDimensionValue(unsigned long model, unsigned long dimension, std::string& text);
