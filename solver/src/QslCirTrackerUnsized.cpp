@@ -329,6 +329,13 @@ bool QslCirTracker::UpdateFreeRegion(QslTracker* holder, QslNode* a, QslNode* b,
     return false;
 }
 
+bool QslCirTracker::SetIterpolationDensity(int density) {
+    if (density < 1 || density > 3600)
+        return false;
+    mInterpolationDensity = density;
+    return true;
+}
+
 bool QslCirTracker::UpdatePolarRegion(QslTracker* holder, QslNode* a, const CrossingSet& s) {
     const int count = mInterpolationDensity;
     std::vector<double> lo(count, 0.0);
