@@ -2,7 +2,7 @@
 // search cannot succeed (a tangent circle and an arc, then a symmetry about the tangent line and
 // two distances), and ladders of N mirrored node pairs about a vertical axis, with fixed-length
 // rungs along one side (2 + 2N nodes), which the search solves up to three pairs and cuts off
-// above that.
+// above that; without the rungs (an outline) every size solves.
 #include "qsl/qsl.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +18,7 @@ const char* const kTangentThenSymmetry =
     "Resolve()\n"
     "M=Symmetry(P,Q,L)\nD4=HorizonatlDistance(P,Q)\nD5=VerticalDistance(R,S)\nResolve()\n";
 
-std::string MirroredLadder(int pairs) {
+std::string MirroredLadder(int pairs, bool rungs) {
     std::string nodes = "A=Node(0,0)\nB=Node(0.3,20)\nX=Segment(A,B)\nV=Vertical(X)\n";
     std::string segments;
     std::string symmetries;
@@ -36,7 +36,8 @@ std::string MirroredLadder(int pairs) {
             const std::string p = std::to_string(i - 1);
             segments += "SL" + p + "=Segment(L" + p + ",L" + n + ")\n";
             segments += "SR" + p + "=Segment(R" + p + ",R" + n + ")\n";
-            distances += "D" + p + "=Distance(L" + p + ",L" + n + ")\nD" + p + "=Value(2.5)\n";
+            if (rungs)
+                distances += "D" + p + "=Distance(L" + p + ",L" + n + ")\nD" + p + "=Value(2.5)\n";
         }
     }
     return nodes + segments + "SB=Segment(L0,R0)\n" + symmetries + distances + "Resolve()\n";
@@ -59,10 +60,15 @@ void BM_ResolveTangentThenSymmetry(benchmark::State& state) {
 }
 
 void BM_ResolveMirroredLadder(benchmark::State& state) {
-    Play(state, MirroredLadder(static_cast<int>(state.range(0))));
+    Play(state, MirroredLadder(static_cast<int>(state.range(0)), true));
+}
+
+void BM_ResolveMirroredOutline(benchmark::State& state) {
+    Play(state, MirroredLadder(static_cast<int>(state.range(0)), false));
 }
 
 } // namespace
 
 BENCHMARK(BM_ResolveTangentThenSymmetry)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResolveMirroredLadder)->Arg(3)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResolveMirroredOutline)->Arg(9)->Unit(benchmark::kMillisecond);
