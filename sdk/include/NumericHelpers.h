@@ -19,6 +19,10 @@ constexpr double AbsDouble(double x) {
 
 // Nearest integer, halves away from zero, clamped to +-2147483647; a NaN gives 0.
 std::int32_t RoundToInt(double x);
+// The same under the name the plug-in interface gives it.
+inline std::int32_t RoundDoubleToInt(double x) {
+    return RoundToInt(x);
+}
 
 // Decimal digits of the integer part of |x|: 0 below 1, 1 below 10, ... 15 below 1e15 and 16 for
 // every larger magnitude (a NaN counts as larger).

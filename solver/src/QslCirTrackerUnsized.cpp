@@ -329,6 +329,13 @@ bool QslCirTracker::UpdateFreeRegion(QslTracker* holder, QslNode* a, QslNode* b,
     return false;
 }
 
+bool QslCirTracker::SetIterpolationDensity(int density) {
+    if (density < 1 || density > 3600)
+        return false;
+    mInterpolationDensity = density;
+    return true;
+}
+
 bool QslCirTracker::UpdatePolarRegion(QslTracker* holder, QslNode* a, const CrossingSet& s) {
     const int count = mInterpolationDensity;
     std::vector<double> lo(count, 0.0);
@@ -367,7 +374,9 @@ bool QslCirTracker::UpdatePolarRegion(QslTracker* holder, QslNode* a, const Cros
             at(vx, vy, lo[next]) + at(ux, uy, lo[i]);
         geolist_ref cuts = sector % holder->GetGeometry();
         for (short j = 1; j < cuts.count(); j += 2) {
-            segment cut(g_point(cuts[j - 1]), g_point(cuts[j]));
+            const g_point from(cuts[j - 1]);
+            const g_point to(cuts[j]);
+            segment cut(from, to);
             double distance = 0;
             g_point nearest;
             if (cut.IsHit(centre, 1e-6F, distance, nearest)) {

@@ -1,12 +1,17 @@
 #include "qsl/QslDimension.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "geo/tolerance.h"
 #include "qsl/QslCondition.h"
 #include "qsl/QslDF.h"
 #include "qsl/QslEqualDimCondition.h"
+#include "qsl/QslLinTracker.h"
 #include "qsl/QslModel.h"
+#include "qsl/QslNode.h"
 
 const char* const QslDimension::DimensionTypeSigns[8] = {"//", "==", "=",  ">",
                                                          ">=", "<",  "<=", "~"};
@@ -209,6 +214,68 @@ bool QslDimension::IsAdjacent(QslDimension* other) const {
         }
     }
     return false;
+}
+
+namespace {
+
+// The two trackers a dimension relates, by its other-tracker lookups; null where it has none.
+std::array<QslTracker*, 2> TrackersOf(const QslDimension* dimension) {
+    QslTracker* first = dimension->GetOtherTracker(nullptr);
+    return {first, first != nullptr ? dimension->GetOtherTracker(first) : nullptr};
+}
+
+// Up to count nodes of a dimension, each the other node of the one before (the first the other
+// node of none); null where the chain ends.
+template <std::size_t count> std::array<QslNode*, count> NodesOf(const QslDimension* dimension) {
+    std::array<QslNode*, count> nodes{};
+    QslNode* previous = nullptr;
+    for (QslNode*& node : nodes) {
+        node = previous = dimension->GetOtherNode(previous);
+        if (previous == nullptr)
+            break;
+    }
+    return nodes;
+}
+
+template <typename T, std::size_t m, std::size_t n>
+bool ShareOne(const std::array<T*, m>& a, const std::array<T*, n>& b) {
+    for (T* x : a) {
+        if (x != nullptr && std::find(b.begin(), b.end(), x) != b.end())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool QslDimension::IsAdjacentAA(QslDimension* first, QslDimension* second) {
+    return ShareOne(TrackersOf(first), TrackersOf(second));
+}
+
+bool QslDimension::IsAdjacentAN(QslDimension* first, QslDimension* second) {
+    const std::array<QslTracker*, 1> tracker = {second->GetTracker(nullptr)};
+    return ShareOne(TrackersOf(first), tracker) || ShareOne(NodesOf<3>(first), NodesOf<2>(second));
+}
+
+// Nodes on two parallel lines are also adjacent through a line that joins a node of each and
+// stands at right angles on both: the distances then measure along one direction.
+bool QslDimension::IsAdjacentNN(QslDimension* first, QslDimension* second) {
+    const std::array<QslNode*, 2> a = NodesOf<2>(first);
+    const std::array<QslNode*, 2> b = NodesOf<2>(second);
+    if (ShareOne(a, b))
+        return true;
+    QslTracker* mine = first->GetTracker(nullptr);
+    QslTracker* theirs = second->GetTracker(nullptr);
+    if (mine == nullptr || theirs == nullptr || !mine->IsParallel(theirs, true))
+        return false;
+    QslTracker* across = nullptr;
+    for (auto [p, q] : {std::pair{a[0], b[0]}, std::pair{a[0], b[1]}, std::pair{a[1], b[1]},
+                        std::pair{a[1], b[0]}}) {
+        if (p != nullptr && q != nullptr && (across = p->GetCommonLinTracker(q)) != nullptr)
+            break;
+    }
+    auto* line = dynamic_cast<QslLinTracker*>(across);
+    return line != nullptr && line->IsPerpendicular(mine) && line->IsPerpendicular(theirs);
 }
 
 bool QslDimension::IsImplemented() const {

@@ -82,7 +82,7 @@ void QslModel::Clear() {
     mbSolved = true;
     mNamesManager.init();
     ClearBackupGeometry();
-    mNumOfReorderings = 0;
+    ResetSearchEffort();
     mReorderIndex = -1;
 }
 

@@ -56,7 +56,7 @@ bool QslModel::ResolveConditions(bool* ok) {
             *ok = false;
             return false;
         }
-        mNumOfReorderings = 0;
+        ResetSearchEffort();
         bool metSeen = false;
         bool changed = false;
         if (!mSolutions.empty() && mTempSolutions.empty() && !IsSolvedCondition()) {

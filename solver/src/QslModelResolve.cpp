@@ -26,7 +26,7 @@ bool QslModel::Resolve() {
     if (!mbAligned)
         DoWeightedAlign();
     if (mError == QSL_NO_ERROR && !mDimensions.empty()) {
-        mNumOfReorderings = 0;
+        ResetSearchEffort();
         if (!mbInDrag) {
             DeleteExtraRules();
             if (IsSolvedCondition()) {
@@ -181,7 +181,7 @@ void QslModel::RetryWithoutWeighted() {
         DeleteExtraRules();
         RestorePreAdjustmentGeometry();
         mError = QSL_NO_ERROR;
-        mNumOfReorderings = 0;
+        ResetSearchEffort();
         DoResolve();
         if (mError == QSL_NO_ERROR || cursor <= 0)
             return;

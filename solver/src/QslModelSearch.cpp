@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "qsl/QslCondition.h"
 #include "qsl/QslDF.h"
@@ -9,6 +10,7 @@
 #include "qsl/QslNode.h"
 #include "qsl/QslTangent.h"
 #include "qsl/QslTicks.h"
+#include "qsl/QslTrackerSolution.h"
 
 QslDimension* QslModel::DimensionOf(const QslDimSolution* solution) const {
     return mDimensions[static_cast<std::size_t>(solution->GetDimensionIndex())];
@@ -58,7 +60,55 @@ void QslModel::SetupJournal() {
     mFetchedDims.assign(mDimensions.size(), SearchLevel());
 }
 
+void QslModel::ResetSearchEffort() {
+    mNumOfReorderings = 0;
+    mReachedStacks.clear();
+}
+
+namespace {
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t value) {
+    h ^= value + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h *= 0xff51afd7ed558ccdULL;
+    return h ^ (h >> 33);
+}
+
+std::uint64_t Mix(std::uint64_t h, const void* pointer) {
+    return Mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer)));
+}
+
+// What a solution does: its dimension, its kind of move, the degree of freedom and pivot it
+// moves, and how the trackers follow.
+std::uint64_t SolutionKey(const QslDimSolution* solution) {
+    std::uint64_t h = Mix(0, static_cast<std::uint64_t>(solution->GetDimensionIndex()));
+    h = Mix(h, static_cast<std::uint64_t>(solution->mOpCode));
+    h = Mix(h, solution->mpPivot);
+    if (const QslDF* df = solution->GetDF(); df != nullptr) {
+        h = Mix(h, df->mpNode);
+        h = Mix(h, df->mpTracker);
+        h = Mix(h, df->mpGuide);
+    }
+    if (const QslTrackerSolution* follow = solution->mpTrackerSolution; follow != nullptr) {
+        h = Mix(h, static_cast<std::uint64_t>(follow->mKind));
+        h = Mix(h, follow->mpSubject);
+        for (const QslTracker* tracker : follow->mTrackers)
+            h = Mix(h, tracker);
+    }
+    return h;
+}
+
+} // namespace
+
+// Solutions add up, so that stacks holding the same solutions in another order share a key.
+std::uint64_t QslModel::StackKey(const QslDimSolution* next) const {
+    std::uint64_t key = SolutionKey(next);
+    for (const QslDimSolution* solution : mSolutions)
+        key += SolutionKey(solution);
+    return key;
+}
+
 void QslModel::Restart(int& dimension, QslDF*& df, int& tildes) {
+    mReachedStacks.clear();
     ResetGeometryStatus();
     tildes = 0;
     dimension = 0;
@@ -89,6 +139,17 @@ QslDimSolution* QslModel::SolveAt(int position, QslDF* df, int tildes) {
     if (df == QslDimension::mpStopDF)
         return nullptr;
     QslDimSolution* solution = dimension->Solve(df);
+    // A stack reached before in another order leads where it led then: the dimension goes on to
+    // its next degree of freedom instead of searching that part again.
+    while (solution != nullptr) {
+        solution->SetDimensionIndex(position);
+        QslDF* reached = solution->GetDF();
+        if (mReachedStacks.insert(StackKey(solution)).second || reached == nullptr ||
+            reached == QslDimension::mpStopDF)
+            break;
+        delete solution;
+        solution = dimension->Solve(reached);
+    }
     if (solution != nullptr && solution->mOpCode == QSL_OP_COINCIDE && mSolutions.empty()) {
         delete solution;
         solution = nullptr;
@@ -145,6 +206,12 @@ bool QslModel::Solve(int from) {
         ClearSolutions(from);
         ResetGeometryStatus();
         tildes = ReapplyStatuses(false);
+        // Going back to a solution that could not be applied turns the search like any other
+        // step back: it counts towards the cut-off, so that a model whose stacks keep failing to
+        // apply cannot search on without end.
+        ++mNumOfReorderings;
+        if (SolutionCutoff())
+            return false;
     }
     mFreeDimensions.clear();
     for (int i = 0; i < count; ++i)
@@ -232,7 +299,7 @@ bool QslModel::AddImplementationAfterExhaustion() {
             ClearSolutions(0);
         } else {
             condition->AddImplementationToDimensions(this);
-            mNumOfReorderings = 0;
+            ResetSearchEffort();
         }
         return true;
     }

@@ -38,8 +38,10 @@ TEST(NumericHelpersTest, RoundToIntRoundsHalvesAwayAndClamps) {
         {-kInf, -2147483647},
         {kNaN, 0},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(RoundToInt(c.x), c.expected) << c.x;
+        EXPECT_EQ(RoundDoubleToInt(c.x), c.expected) << c.x;
+    }
 }
 
 TEST(NumericHelpersTest, DigitCounts) {

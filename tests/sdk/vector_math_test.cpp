@@ -1,3 +1,5 @@
+#include "Rect2D.h"
+#include "SelfPointer.h"
 #include "Vector2D.h"
 #include "Vector3D.h"
 
@@ -84,6 +86,18 @@ TEST(Vector2DTest, ByteSwapSwapsEachComponent) {
     EXPECT_EQ(std::bit_cast<std::uint64_t>(v.y), 0x0000000000000040ULL);
     v.ByteSwap();
     ExpectNear(v, {1.0, 2.0}, 0.0);
+}
+
+// The host's accessor hands out the object itself: writing through it changes the point, and a
+// record read through a constant reference stays constant.
+TEST(SelfPointerTest, GivesThePointOrRecordItIsCalledOn) {
+    Vector2D point(1, 2);
+    SelfPointer(point)->x = 5;
+    EXPECT_EQ(point.x, 5);
+    const Rect2D record;
+    const Rect2D* read = SelfPointer(record);
+    EXPECT_EQ(read, &record);
+    EXPECT_TRUE(read->IsEmpty());
 }
 
 TEST(Vector3DTest, Arithmetic) {

@@ -171,7 +171,7 @@ TEST_F(UnsizedCircleTest, TwoCirclesToMeetAreMetThroughTheirCentres) {
 TEST_F(UnsizedCircleTest, PolarSectorsCloseOneByOne) {
     QslNode* a = Node(0, 0);
     QslLinTracker* far = FixedLine(Node(0, 10), line(0.0, 10.0));
-    constexpr int count = QslCirTracker::mInterpolationDensity;
+    const int count = QslCirTracker::mInterpolationDensity;
     std::vector<double> lo(count, DBL_MAX);
     std::vector<double> hi(count, DBL_MAX);
     EXPECT_FALSE(far->UpdateCenterRegion4XCircle(a, lo.data(), hi.data(), count))
@@ -186,6 +186,29 @@ TEST_F(UnsizedCircleTest, PolarSectorsCloseOneByOne) {
     ASSERT_TRUE(far->UpdateCenterRegion4XCircle(a, lo.data(), hi.data(), count));
     EXPECT_NEAR(lo[count / 4 * 3], 5, 1e-3);
     EXPECT_GT(lo[count / 4], 1e6) << "straight down the bound runs away";
+}
+
+// The centre of a circle through one clamp, which must meet a line, is sought in sectors around
+// the clamp: as many as the caller chooses, within the range the setter accepts.
+TEST_F(UnsizedCircleTest, TheCentreIsSoughtInAsManySectorsAsTheCallerChooses) {
+    QslNode* clamp = Clamp(0, -5);
+    QslNode* follower = Crossing(line(g_point(0, 20), g_point(1, 20.3)));
+    auto placed = [&](int density) {
+        EXPECT_TRUE(QslCirTracker::SetIterpolationDensity(density)) << density;
+        centre->GetPoint() = g_point(-6, 1);
+        EXPECT_TRUE(ring->Update(0)) << density;
+        EXPECT_TRUE(Passes(clamp)) << density;
+        EXPECT_TRUE(Meets(follower->GetTracker(1)->GetGeometry())) << density;
+        return g_point(centre->GetPoint());
+    };
+    g_point fine = placed(36);
+    g_point coarse = placed(3);
+    EXPECT_GT(GeoDistance(fine, coarse), 1) << "three sectors place the centre elsewhere";
+    for (int refused : {0, -4, 3601})
+        EXPECT_FALSE(QslCirTracker::SetIterpolationDensity(refused)) << refused;
+    EXPECT_EQ(QslCirTracker::mInterpolationDensity, 3) << "a refused density changes nothing";
+    g_point again = placed(36);
+    EXPECT_LT(GeoDistance(again, fine), 1e-9) << "the same sectors, the same centre";
 }
 
 // Random fixed lines and circles to meet, nodes to pass through and a held or free centre:

@@ -152,7 +152,9 @@ std::vector<std::pair<std::string, Run>> HandingOperations() {
          }},
     };
     std::vector<std::pair<std::string, Run>> runs;
-    for (const auto& [name, hand] : operations) {
+    for (const auto& [name, operation] : operations) {
+        // The lambda captures a copy of its own: not every compiler lets it capture a binding.
+        const Hand hand = operation;
         for (const bool copy : {true, false})
             runs.emplace_back(std::string(name) + (copy ? ", copying" : ", handed over"),
                               [hand, copy](const Solids& s) { return hand(s, copy); });

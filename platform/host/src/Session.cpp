@@ -263,7 +263,11 @@ ShaderPreviewContext PreviewContext(const json& value) {
         {"controls", kPreviewControls},
         {"secondCheckPreviews", kSecondCheckPreviews},
     };
-    for (const auto& [key, item] : value.items()) {
+    for (const auto& entry : value.items()) {
+        // Named variables, not structured bindings: the lambda below captures the key, which
+        // not every compiler allows of a binding.
+        const std::string& key = entry.key();
+        const json& item = entry.value();
         const auto flag = std::find_if(std::begin(kFlags), std::end(kFlags),
                                        [&key](const auto& f) { return key == f.first; });
         if (flag != std::end(kFlags)) {

@@ -98,8 +98,12 @@ public:
     // else as recorded, else the nearest.
     QslIntersectionAttribute GetAttribute(QslNode* node, QslTracker* other) const;
 
-    // The number of angular sectors of the centre region around one node on the circle.
-    static constexpr int mInterpolationDensity = 36;
+    // The number of angular sectors of the centre region around one node on the circle, for
+    // every circle of the process.
+    static inline int mInterpolationDensity = 36;
+    // Sets it; false, nothing changed, for a density below 1 or above 3600 (a tenth of a
+    // degree).
+    static bool SetIterpolationDensity(int density);
 
 protected:
     // About the centre with the radius, carrying nothing: the base of derived loci.

@@ -103,6 +103,14 @@ public:
 
     // The value string: "12.50", ">=5.00&&<=10.00", "" for a reference.
     std::string GetValueString() const;
+    // Adjacency of two dimensions through their trackers and nodes: two that each relate two
+    // trackers share one (AA); one that relates two trackers and one that relates a tracker and
+    // nodes share the tracker or a node (AN); two that relate nodes share a node, or, on parallel
+    // trackers, a line common to a node of each crosses both trackers at right angles (NN).
+    static bool IsAdjacentAA(QslDimension* first, QslDimension* second);
+    static bool IsAdjacentAN(QslDimension* first, QslDimension* second);
+    static bool IsAdjacentNN(QslDimension* first, QslDimension* second);
+
     // Reads a value string; false, nothing changed, for a text it cannot read or whose numbers
     // are not finite.
     bool SetValue(std::string& text);

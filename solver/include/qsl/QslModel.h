@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "geo/angle.h"
@@ -369,6 +371,11 @@ private:
     // A solution of the dimension at the depth, or a placeholder that lets it through; null when
     // the search must back up.
     QslDimSolution* SolveAt(int dimension, QslDF* df, int tildes);
+    // The search's stack, read as a set of solutions with one more on it, as a key: the order in
+    // which the dimensions were solved does not change it.
+    std::uint64_t StackKey(const QslDimSolution* next) const;
+    // An attempt starts over: its reorderings and the stacks it reached are forgotten.
+    void ResetSearchEffort();
     // Starts the search again at the first dimension with empty levels.
     void Restart(int& dimension, QslDF*& df, int& tildes);
     // A condition's implementation joins the dimensions after an exhausted search.
@@ -427,6 +434,8 @@ private:
     bool mbSmartDragging = true;
     bool mbSimpleShift = false;
     int mNumOfReorderings = 0;
+    // The stacks the search reached during the attempt (see StackKey).
+    std::unordered_set<std::uint64_t> mReachedStacks;
     int mMaxReorderings = 333;
     long mStartTicks = 0;
     long mDragTimeLimit = 33;
