@@ -64,9 +64,13 @@ long MoveCurves(const CvStdVector<IwBSplineCurve*>& from, CvStdVector<IwCurve*>&
 long CvTSLibMakeKitCurve(CvNlibObjectToTSLib& converter, unsigned dim, curve* nlibCurve,
                          const CvNlibObject* from, IwBSplineCurve*& out) {
     MatchCurveDimension(dim, nlibCurve);
-    return CvTSLibAttributeCurve(
-        converter, new (converter.GetContext()) IwBSplineCurve(dim == 2 ? 2 : 3, nlibCurve), from,
-        out);
+    IwBSplineCurve* made = new (converter.GetContext()) IwBSplineCurve(dim == 2 ? 2 : 3, nlibCurve);
+    // The kit leaves a curve empty when NLib refuses its record.
+    if (made && made->GetNaturalInterval().IsEmpty()) {
+        delete made;
+        return 1001;
+    }
+    return CvTSLibAttributeCurve(converter, made, from, out);
 }
 
 long CvNlibObjectToTSLib::SelectTolerance(unsigned dim, double& tolerance) const {

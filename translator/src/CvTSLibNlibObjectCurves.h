@@ -39,6 +39,7 @@ long CvTSLibHandOverCurve(CvNlibObjectToTSLib& converter, T* made, const CvNlibO
 }
 
 // A kit B-spline of dimension dim (2 when dim is 2, else 3) from the NLib curve, which is first
-// made two- or three-dimensional to match, carrying from's attributes.
+// made two- or three-dimensional to match, carrying from's attributes; 1001 for a record NLib
+// refuses.
 long CvTSLibMakeKitCurve(CvNlibObjectToTSLib& converter, unsigned dim, curve* nlibCurve,
                          const CvNlibObject* from, IwBSplineCurve*& out);
