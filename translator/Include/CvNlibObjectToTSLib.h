@@ -10,6 +10,7 @@
 
 #include "IwContext.h"
 #include "IwVector.h"
+#include "nlib/records.h"
 
 class CvNlibAnnotationProperty;
 class CvNlibAttribute;
@@ -27,8 +28,12 @@ class CvNlibNameProperty;
 class CvNlibObject;
 class CvNlibPlaneDisplaySize;
 class CvNlibTransformProperty;
+class CvNlibSurface;
 class IwAObject;
 class IwAttribute;
+class IwAxis2Placement;
+class IwBrep;
+class IwSurface;
 
 class CvNlibObjectToTSLib {
 public:
@@ -64,6 +69,41 @@ public:
     // The same attached to target; those attached before a failure stay attached.
     long ConvertAttributes(const CvNlibAttribute* chain, IwAObject* target);
     long ConvertAttributes(const CvNlibObject* object, IwAObject* target);
+
+    // ---- Surfaces ----
+    // Object-model surfaces as kit surfaces or one-sheet kit B-reps, allocated in the converter's
+    // context and carrying the surface's attributes; object-model transformations as kit
+    // placements. Statuses: 1000; 1001 for no surface, for kinds not converted (blends, N-sided
+    // surfaces) and for refused results; 1002 when a kit object cannot be allocated (reported
+    // to the kit's error hook); otherwise the failing step's status. out is set only on success
+    // and nothing made on the way is left behind.
+
+    // A B-spline surface of the NURBS form, or an offset surface over the kit form of its base.
+    // keepParameterization false lets the NURBS form be reworked within a hundredth of the 3D
+    // tolerance (and simple ruled cones take the form from their curves' exact forms).
+    long ConvertSurface(const CvNlibSurface* surface, bool keepParameterization, IwSurface*& out);
+    long ConvertSurface(const CvNlibSurface* surface, IwSurface*& out);
+    // parameterizationOwn receives, before converting, whether the surface's parameters are
+    // those of its NURBS form (for an offset, its base's).
+    long ConvertSurface(const CvNlibSurface* surface, IwSurface*& out, bool& parameterizationOwn);
+    long ConvertSurfaceModelOnly(const CvNlibSurface* surface, IwSurface*& out);
+    // A B-rep holding the surface as one face over its natural domain, split along its tangent
+    // breaks; 1005 while the 3D tolerance is 0, 1001 for a surface whose pieces do not meet,
+    // 2202 when no face can be made.
+    long ConvertSurface(const CvNlibSurface* surface, IwBrep*& out);
+    // The placement, mirroring and scale of a 4 x 4 matrix of a uniform scale, a rotation (or a
+    // reflection) and a translation; an empty matrix gives the default placement. 1001 for a
+    // perspective part, a scale that is not uniform, a shear or a singular matrix.
+    static long ConvertTransformation(const rmatrix& m, IwAxis2Placement& placement, bool& mirrored,
+                                      IwVector3d& scale);
+
+private:
+    long ConvertOffsetSurface(const CvNlibSurface* surface, IwSurface*& out);
+    // The kit B-spline surface of record, checked usable and given the surface's attributes.
+    long DeliverNurbsSurface(const surface* record, const CvNlibSurface* attributesOf,
+                             IwSurface*& out);
+    long MakeSingleFaceBrep(IwSurface* kitSurface, IwBrep*& out);
+    // ---- end of surfaces ----
 
 private:
     long ConvertColorAttribute(const CvNlibColor* attribute, IwAttribute*& out);
