@@ -4,13 +4,14 @@
 // converted object is allocated in, the caller's logger, the model-space and parameter-space
 // tolerances, and the model-space points of the face being converted. Here: the converter itself,
 // the carrying of object-model attributes onto kit objects as kit attributes, and the conversion
-// of curves.
+// of curves and surfaces.
 
 #include "CvAbstractMessageLogger.h"
 #include "CvStdVector.h"
 
 #include "IwContext.h"
 #include "IwVector.h"
+#include "nlib/records.h"
 
 class CvNlib3DTrimmedCurve;
 class CvNlibAnnotationProperty;
@@ -34,8 +35,11 @@ class CvNlibObject;
 class CvNlibPlaneDisplaySize;
 class CvNlibStraight;
 class CvNlibTransformProperty;
+class CvNlibSurface;
 class IwAObject;
 class IwAttribute;
+class IwAxis2Placement;
+class IwBrep;
 class IwBSplineCurve;
 class IwCurve;
 class IwSurface;
@@ -122,6 +126,41 @@ public:
     // Trimmed curves whose base lies on a blend come with the blend conversion: 1001 until then.
     long ConvertTrimmedCurveOnBlend(unsigned dim, const CvNlib3DTrimmedCurve* curve,
                                     CvStdVector<IwBSplineCurve*>& out);
+
+    // ---- Surfaces ----
+    // Object-model surfaces as kit surfaces or one-sheet kit B-reps, allocated in the converter's
+    // context and carrying the surface's attributes; object-model transformations as kit
+    // placements. Statuses: 1000; 1001 for no surface, for kinds not converted (blends, N-sided
+    // surfaces) and for refused results; 1002 when a kit object cannot be allocated (reported
+    // to the kit's error hook); otherwise the failing step's status. out is set only on success
+    // and nothing made on the way is left behind.
+
+    // A B-spline surface of the NURBS form, or an offset surface over the kit form of its base.
+    // keepParameterization false lets the NURBS form be reworked within a hundredth of the 3D
+    // tolerance (and simple ruled cones take the form from their curves' exact forms).
+    long ConvertSurface(const CvNlibSurface* surface, bool keepParameterization, IwSurface*& out);
+    long ConvertSurface(const CvNlibSurface* surface, IwSurface*& out);
+    // parameterizationOwn receives, before converting, whether the surface's parameters are
+    // those of its NURBS form (for an offset, its base's).
+    long ConvertSurface(const CvNlibSurface* surface, IwSurface*& out, bool& parameterizationOwn);
+    long ConvertSurfaceModelOnly(const CvNlibSurface* surface, IwSurface*& out);
+    // A B-rep holding the surface as one face over its natural domain, split along its tangent
+    // breaks; 1005 while the 3D tolerance is 0, 1001 for a surface whose pieces do not meet,
+    // 2202 when no face can be made.
+    long ConvertSurface(const CvNlibSurface* surface, IwBrep*& out);
+    // The placement, mirroring and scale of a 4 x 4 matrix of a uniform scale, a rotation (or a
+    // reflection) and a translation; an empty matrix gives the default placement. 1001 for a
+    // perspective part, a scale that is not uniform, a shear or a singular matrix.
+    static long ConvertTransformation(const rmatrix& m, IwAxis2Placement& placement, bool& mirrored,
+                                      IwVector3d& scale);
+
+private:
+    long ConvertOffsetSurface(const CvNlibSurface* surface, IwSurface*& out);
+    // The kit B-spline surface of record, checked usable and given the surface's attributes.
+    long DeliverNurbsSurface(const surface* record, const CvNlibSurface* attributesOf,
+                             IwSurface*& out);
+    long MakeSingleFaceBrep(IwSurface* kitSurface, IwBrep*& out);
+    // ---- end of surfaces ----
 
 private:
     // ----- Curves -----
