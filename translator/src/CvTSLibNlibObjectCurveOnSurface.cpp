@@ -70,7 +70,28 @@ long CvNlibObjectToTSLib::ConvertCurveOnSurface(unsigned dim, const CvNlibCurveO
     const CvNlibSurface* surface = curve->GetSurface();
     if (surface->CanEvaluateDeriv())
         return ApproximateThroughEvaluator(*this, dim, curve, tolerance, out);
-    return 1001;
+    if (!surface->NurbsParameterizationCorrect())
+        return 1001;
+    if (const long checked =
+            cv_assert2(!surface->IsInfinite(), kTSLibNlibObjectSourceFile, __LINE__, 1005);
+        checked != 1000)
+        return checked;
+    IwSurface* made = nullptr;
+    if (const long status = ConvertSurface(surface, true, made); status != 1000)
+        return status;
+    const std::unique_ptr<IwSurface> kitSurface(made);
+    if (const long status = out.IsOkay(); status != 1000)
+        return status;
+    const unsigned first = out.size();
+    if (const long status =
+            LiftCurvesOnsurface(curve->GetCurve(), kitSurface.get(), tolerance, out);
+        status != 1000)
+        return status;
+    // The lifted pieces stand for the curve on surface and carry its attributes.
+    for (unsigned i = first; i < out.size(); ++i)
+        if (const long status = ConvertAttributes(curve, out[i]); status != 1000)
+            return status;
+    return 1000;
 }
 
 long CvNlibObjectToTSLib::LiftCurvesOnsurface(const CvNlibCurve* uvCurve, const IwSurface* surface,
