@@ -13,6 +13,8 @@
 #include "CvNlibSurfaceAnalytic.h"
 #include "CvPointFunctions.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
 #include <memory>
