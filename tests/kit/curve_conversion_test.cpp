@@ -118,6 +118,19 @@ TEST_F(CurveConversionTest, DimensionsAreSwitchedAsAsked) {
     }
 }
 
+TEST_F(CurveConversionTest, ThePiecesOfAKinkedCurveStayApartInTheListOnly) {
+    const std::unique_ptr<IwBSplineCurve> polyline(
+        sx::test::Spline(context, 1, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 1}}));
+    CvNlibStack workspace;
+    const CvNlibCURVE kinked(polyline->GetGwNurbPointer(), workspace());
+    for (const auto& [form, count] : {std::pair{Form::List, 3u}, std::pair{Form::Single, 1u}}) {
+        std::vector<std::unique_ptr<IwCurve>> made;
+        ASSERT_EQ(Convert(form, 3, &kinked, made), 1000);
+        EXPECT_EQ(made.size(), count);
+        sx::test::ExpectCurvesFollow(kinked, View(made), 1e-12);
+    }
+}
+
 TEST_F(CurveConversionTest, AZeroToleranceRefusesTheConversionsThatNeedIt) {
     converter.SetUVTolerance(0.0);
     const sx::test::CurveKinds kinds(context);
