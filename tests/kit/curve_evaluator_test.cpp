@@ -93,6 +93,7 @@ TEST_F(CurveEvaluatorTest, ABackwardsRangeIsReportedAndGivesTheEmptyInterval) {
     EXPECT_TRUE(evaluator.GetNaturalInterval().IsEmpty());
     EXPECT_TRUE(Reported(1001));
     IwTA<double> knots;
+    EXPECT_EQ(evaluator.GetKnots(knots, nullptr), 1001);
     double achieved = 0;
     IwBSplineCurve* result = nullptr;
     EXPECT_EQ(evaluator.ApproximateCurve(context, 0, knots, 1e-3, achieved, result, 1), 1001);

@@ -38,7 +38,8 @@ public:
     // error hook as 1001 and gives the empty interval.
     IwExtent1d GetNaturalInterval() const override;
     unsigned long GetDegree() const override { return 3; }
-    // The range's ends, each of multiplicity 4 when asked; the range's failure when it has none.
+    // The range's ends, each of multiplicity 4 when asked; the range's failure when it has none,
+    // 1001 when it starts above its end.
     long GetKnots(IwTA<double>& knots, IwTA<unsigned long>* multiplicities) const override;
 
 private:

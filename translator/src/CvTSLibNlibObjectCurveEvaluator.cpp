@@ -80,6 +80,8 @@ long CvTSLibCurveInternalNlib::GetKnots(IwTA<double>& knots,
         return 1001;
     if (const long status = m_curve->GetParameterRange(start, end); status != 1000)
         return status;
+    if (start > end)
+        return 1001;
     for (const double knot : {start, end}) {
         if (const long status = knots.Add(knot); status != 1000)
             return status;
