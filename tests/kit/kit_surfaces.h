@@ -1,7 +1,8 @@
 #pragma once
 
-// Kit surfaces for the tests of surface analysis: clamped B-spline surfaces over a given net,
-// a cone tip, flat strips, and an analytic cone that is not a kit B-spline.
+// Kit surfaces for the tests of surface analysis and conversion: clamped B-spline surfaces (and
+// their NLib records) over a given net, a cone tip, flat strips, and an analytic cone that is not
+// a kit B-spline.
 
 #include "CvNlibObject.h"
 #include "CvNlibStack.h"
@@ -15,10 +16,11 @@
 
 namespace sx::test {
 
-// The clamped non-rational B-spline surface of degrees p (u) and q (v) over the net of nu x nv
-// points (u-major), its knots 0, 1, 2, ... so that every span has length 1.
-inline IwBSplineSurface* BSplineSurface(const IwContext& context, short p, short q, int nu, int nv,
-                                        const std::vector<IwVector3d>& net) {
+// The NLib record in ws of the clamped non-rational B-spline surface of degrees p (u) and q (v)
+// over the net of nu x nv points (u-major), its knots 0, 1, 2, ... so that every span has length
+// 1; null when NLib refuses it.
+inline surface* BSplineRecord(stacks* ws, short p, short q, int nu, int nv,
+                              const std::vector<IwVector3d>& net) {
     const auto knots = [](int count, short degree) {
         std::vector<double> values(degree + 1, 0.0);
         for (int i = 1; i + degree < count; ++i)
@@ -42,13 +44,20 @@ inline IwBSplineSurface* BSplineSurface(const IwContext& context, short p, short
     }
     const double uRange[2] = {0.0, uKnots.back()};
     const double vRange[2] = {0.0, vKnots.back()};
-    CvNlibStack workspace;
     surface* record = nullptr;
-    if (MakeRawSurface(workspace(), record) != 1000 ||
+    if (MakeRawSurface(ws, record) != 1000 ||
         N_igs128(nu - 1, nv - 1, p, q, uKnots.data(), vKnots.data(), weightRows.data(),
-                 pointRows.data(), uRange, vRange, record, workspace()) != 0)
+                 pointRows.data(), uRange, vRange, record, ws) != 0)
         return nullptr;
-    return new (context) IwBSplineSurface(record);
+    return record;
+}
+
+// The same as a kit B-spline surface in context.
+inline IwBSplineSurface* BSplineSurface(const IwContext& context, short p, short q, int nu, int nv,
+                                        const std::vector<IwVector3d>& net) {
+    CvNlibStack workspace;
+    const surface* record = BSplineRecord(workspace(), p, q, nu, nv, net);
+    return record ? new (context) IwBSplineSurface(record) : nullptr;
 }
 
 // A surface of degree 1 in u and 2 in v whose u = 0 row collapses to the apex: a cone tip.

@@ -128,6 +128,16 @@ TEST_F(CurveGenericTest, DropPointFindsTheNearestPointAndSaysWhetherItIsAFoot) {
               IW_SUCCESS);
     EXPECT_TRUE(found);
     EXPECT_NEAR(t, 1.0, 1e-12);
+    // Points on either side of the kink are found where they are, not at the kink.
+    for (const double at : {0.975, 1.025}) {
+        IwVector3d p;
+        ASSERT_EQ(kinked.EvaluatePoint(at, p), IW_SUCCESS);
+        ASSERT_EQ(kinked.DropPoint(kinked.GetNaturalInterval(), p, 1e-9, found, t, distance),
+                  IW_SUCCESS);
+        EXPECT_TRUE(found);
+        EXPECT_NEAR(t, at, 1e-12);
+        EXPECT_LT(distance, 1e-12);
+    }
 }
 
 TEST_F(CurveGenericTest, ShapeTests) {

@@ -2,20 +2,27 @@
 
 // The converter from the object model into the topology kit: it holds the kit context every
 // converted object is allocated in, the caller's logger, the model-space and parameter-space
-// tolerances, and the model-space points of the face being converted. Here: the converter itself
-// and the carrying of object-model attributes onto kit objects as kit attributes.
+// tolerances, and the model-space points of the face being converted. Here: the converter itself,
+// the carrying of object-model attributes onto kit objects as kit attributes, and the conversion
+// of curves and surfaces.
 
 #include "CvAbstractMessageLogger.h"
 #include "CvStdVector.h"
 
 #include "IwContext.h"
 #include "IwVector.h"
+#include "nlib/records.h"
 
+class CvNlib3DTrimmedCurve;
 class CvNlibAnnotationProperty;
 class CvNlibAttribute;
 class CvNlibBlankedProperty;
+class CvNlibCircle;
 class CvNlibColor;
 class CvNlibCommentProperty;
+class CvNlibCompositeCurve;
+class CvNlibCurve;
+class CvNlibCurveOnSurface;
 class CvNlibDoublesProperty;
 class CvNlibExplodedProperty;
 class CvNlibIdProperty;
@@ -26,9 +33,16 @@ class CvNlibLineWeight;
 class CvNlibNameProperty;
 class CvNlibObject;
 class CvNlibPlaneDisplaySize;
+class CvNlibStraight;
 class CvNlibTransformProperty;
+class CvNlibSurface;
 class IwAObject;
 class IwAttribute;
+class IwAxis2Placement;
+class IwBrep;
+class IwBSplineCurve;
+class IwCurve;
+class IwSurface;
 
 class CvNlibObjectToTSLib {
 public:
@@ -65,7 +79,105 @@ public:
     long ConvertAttributes(const CvNlibAttribute* chain, IwAObject* target);
     long ConvertAttributes(const CvNlibObject* object, IwAObject* target);
 
+    // ----- Curves -----
+    // dim 2 converts into parameter space (2D kit curves, the UV tolerance), any other value into
+    // model space (3D kit curves, the 3D tolerance). Kit curves appended to a list or handed out
+    // carry the object-model curve's attributes and belong to the caller; those appended before a
+    // failure stay, while every kit object made on the way and not handed over is released.
+    // Statuses: 1000; 1001 the curve cannot be converted this way (or needs the blend conversion,
+    // not offered yet); 1002 a kit object that cannot be allocated (reported to the kit's error
+    // hook) or a list in its error state; 1005 a zero tolerance for the dimension (a continuing
+    // assertion); other statuses come unchanged from the object model and the kit.
+
+    static bool IsCurveLine(const CvNlibCurve* curve);
+    static bool IsCurveCircle(const CvNlibCurve* curve);
+    // The straight's end points; 1001 for any other curve.
+    static long ConvertLine(const CvNlibCurve* curve, IwVector3d& start, IwVector3d& end);
+    // The circle's centre, the directions to its start point and on along it, its radius and
+    // its sweep in radians; 1001 for any other curve.
+    static long ConvertCircle(const CvNlibCurve* curve, IwVector3d& centre, IwVector3d& startDir,
+                              IwVector3d& perpDir, double& radius, double& sweep);
+
+    // One kit B-spline for the whole curve.
+    long ConvertCurve(unsigned dim, const CvNlibCurve* curve, IwBSplineCurve*& out);
+    // One kit B-spline per piece of the curve's NURBS form (curves on surfaces lifted where the
+    // surface allows, trimmed curves cut from their base, composites member by member).
+    long ConvertCurve(unsigned dim, const CvNlibCurve* curve, CvStdVector<IwBSplineCurve*>& out);
+    // As the list form, but straights become kit lines and circles kit ellipses, also as
+    // members of composites; the list holds kit curves of any kind.
+    long ConvertCurveRichly(unsigned dim, const CvNlibCurve* curve, CvStdVector<IwCurve*>& out);
+    // Each member, carrying the composite's attributes merged with its own, in the list form.
+    long ConvertCompositeCurve(unsigned dim, const CvNlibCompositeCurve* composite,
+                               CvStdVector<IwBSplineCurve*>& out);
+    // The curve sampled through an evaluator where its surface gives derivatives; else its
+    // parameter curve lifted onto the kit form of a surface that keeps its NURBS
+    // parameterisation; 1001 otherwise.
+    long ConvertCurveOnSurface(unsigned dim, const CvNlibCurveOnSurface* curve,
+                               CvStdVector<IwBSplineCurve*>& out);
+    // The parameter curve's pieces lifted onto surface within the 3D tolerance, leaving out those
+    // whose image stays within tol of one point (a piece collapsing onto a pole).
+    long LiftCurvesOnsurface(const CvNlibCurve* uvCurve, const IwSurface* surface, double tol,
+                             CvStdVector<IwBSplineCurve*>& out);
+    // The part of the base between the trimmed curve's end points: the base itself when they
+    // are its ends, joined across the seam of a closed base, reversed when they come in the other
+    // order on an open one, a straight segment when they are close apart on one base point.
+    long ConvertTrimmedCurve(unsigned dim, const CvNlib3DTrimmedCurve* curve,
+                             CvStdVector<IwBSplineCurve*>& out);
+    // Trimmed curves whose base lies on a blend come with the blend conversion: 1001 until then.
+    long ConvertTrimmedCurveOnBlend(unsigned dim, const CvNlib3DTrimmedCurve* curve,
+                                    CvStdVector<IwBSplineCurve*>& out);
+
+    // ---- Surfaces ----
+    // Object-model surfaces as kit surfaces or one-sheet kit B-reps, allocated in the converter's
+    // context and carrying the surface's attributes; object-model transformations as kit
+    // placements. Statuses: 1000; 1001 for no surface, for kinds not converted (blends, N-sided
+    // surfaces) and for refused results; 1002 when a kit object cannot be allocated (reported
+    // to the kit's error hook); otherwise the failing step's status. out is set only on success
+    // and nothing made on the way is left behind.
+
+    // A B-spline surface of the NURBS form, or an offset surface over the kit form of its base.
+    // keepParameterization false lets the NURBS form be reworked within a hundredth of the 3D
+    // tolerance (and simple ruled cones take the form from their curves' exact forms).
+    long ConvertSurface(const CvNlibSurface* surface, bool keepParameterization, IwSurface*& out);
+    long ConvertSurface(const CvNlibSurface* surface, IwSurface*& out);
+    // parameterizationOwn receives, before converting, whether the surface's parameters are
+    // those of its NURBS form (for an offset, its base's).
+    long ConvertSurface(const CvNlibSurface* surface, IwSurface*& out, bool& parameterizationOwn);
+    long ConvertSurfaceModelOnly(const CvNlibSurface* surface, IwSurface*& out);
+    // A B-rep holding the surface as one face over its natural domain, split along its tangent
+    // breaks; 1005 while the 3D tolerance is 0, 1001 for a surface whose pieces do not meet,
+    // 2202 when no face can be made.
+    long ConvertSurface(const CvNlibSurface* surface, IwBrep*& out);
+    // The placement, mirroring and scale of a 4 x 4 matrix of a uniform scale, a rotation (or a
+    // reflection) and a translation; an empty matrix gives the default placement. 1001 for a
+    // perspective part, a scale that is not uniform, a shear or a singular matrix.
+    static long ConvertTransformation(const rmatrix& m, IwAxis2Placement& placement, bool& mirrored,
+                                      IwVector3d& scale);
+
 private:
+    long ConvertOffsetSurface(const CvNlibSurface* surface, IwSurface*& out);
+    // The kit B-spline surface of record, checked usable and given the surface's attributes.
+    long DeliverNurbsSurface(const surface* record, const CvNlibSurface* attributesOf,
+                             IwSurface*& out);
+    long MakeSingleFaceBrep(IwSurface* kitSurface, IwBrep*& out);
+    // ---- end of surfaces ----
+
+private:
+    // ----- Curves -----
+    // The tolerance of dim; 1005 (continuing assertion) when it is 0.
+    long SelectTolerance(unsigned dim, double& tolerance) const;
+    // Joins the list's curves in order into one, deleting every curve the list still holds on
+    // every exit; 1005 for an empty list.
+    long CombineCurves(CvStdVector<IwBSplineCurve*>& curves, IwBSplineCurve*& out);
+    // The closed curve from tA round its seam to tB, carrying attributesFrom's attributes.
+    long TrimAroundClosedCurve(unsigned dim, const CvNlibCurve* attributesFrom,
+                               const IwBSplineCurve* closed, double tol, double tA, double tB,
+                               CvStdVector<IwBSplineCurve*>& out);
+    long ConvertCurve(unsigned dim, const CvNlibStraight* straight, CvStdVector<IwCurve*>& out);
+    long ConvertCurve(unsigned dim, const CvNlibCircle* circle, CvStdVector<IwCurve*>& out);
+    long ConvertCurve(unsigned dim, const CvNlibCompositeCurve* composite,
+                      CvStdVector<IwCurve*>& out);
+
     long ConvertColorAttribute(const CvNlibColor* attribute, IwAttribute*& out);
     long ConvertNameAttribute(const CvNlibNameProperty* attribute, IwAttribute*& out);
     long ConvertCommentAttribute(const CvNlibCommentProperty* attribute, IwAttribute*& out);

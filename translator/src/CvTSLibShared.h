@@ -6,6 +6,7 @@
 #include "CvIdentifier.h"
 
 #include "IwAttribute.h"
+#include "IwBSplineSurface.h"
 
 #include <utility>
 
@@ -32,6 +33,11 @@ long CvTSLibDeliver(T* made, Out*& out, Fill&& fill, const char* file) {
     out = made;
     return 1000;
 }
+
+// A kit B-spline surface in context holding a copy of record, an NLib surface NLib made. A copy
+// that comes out empty found no storage: like a failed allocation, reported for file, 1002.
+long CvTSLibNewBSplineSurface(const IwContext& context, const surface* record,
+                              IwBSplineSurface*& out, const char* file);
 
 // A kit attribute T made from args in context, given its payload by fill (CvTSLibDeliver).
 template <class T, class Fill, class... Args>

@@ -14,6 +14,7 @@
 #include "IwVector.h"
 
 class IwAxis2Placement;
+class IwBSplineCurve;
 
 class IwCurve : public IwAObject {
 public:
@@ -77,6 +78,18 @@ public:
     virtual int IsClosed(const IwExtent1d& interval, double tolerance) const;
     // The lowest continuity across the interior knots; IW_CONT_C2 for a curve without any.
     virtual long CalculateContinuities(IwContinuityType& continuity) const;
+
+    // A cubic B-spline allocated in context that follows the curve over its natural interval
+    // within tolerance. Only points are sampled (tangents come from differences), so any curve
+    // that can give its points is served. Each of knots (increasing, within the natural
+    // interval) becomes a joint of the result and keeps whatever break the curve has there;
+    // the pieces between them are halved until they follow the curve. achieved receives the
+    // largest deviation found. Algorithm 0 is the one offered; flag changes nothing. 1001 for
+    // another algorithm, a tolerance that is not positive, an empty natural interval, knots out
+    // of order or outside it, or a piece that cannot be made to follow the curve.
+    long ApproximateCurve(const IwContext& context, int algorithm, const IwTA<double>& knots,
+                          double tolerance, double& achieved, IwBSplineCurve*& result,
+                          int flag) const;
 
     // --- Changes; 1001 in this base.
 

@@ -22,12 +22,12 @@ IwVector3d BezierPoint(const Piece& piece, double s) {
 
 class CubicApproximation {
 public:
-    CubicApproximation(const IwCurve& curve, double tolerance)
-        : m_curve(curve), m_tolerance(tolerance) {}
+    CubicApproximation(const IwCurve& curve, double tolerance, unsigned maxHalvings)
+        : m_curve(curve), m_tolerance(tolerance), m_maxHalvings(maxHalvings) {}
 
     // Appends the pieces over [a, b], halving them until each lies within the tolerance of the
-    // curve at its quarter points; 1001 when that takes more than 12 halvings.
-    long Approximate(double a, double b, int depth, std::vector<Piece>& pieces) {
+    // curve at its quarter points; 1001 when that takes more than the halvings allowed.
+    long Approximate(double a, double b, unsigned depth, std::vector<Piece>& pieces) {
         Piece piece{a, b, {}};
         IwVector3d start[2];
         IwVector3d end[2];
@@ -53,7 +53,7 @@ public:
             pieces.push_back(piece);
             return IW_SUCCESS;
         }
-        if (depth >= 12)
+        if (depth >= m_maxHalvings)
             return IW_ERR_GENERAL;
         if (const long status = Approximate(a, 0.5 * (a + b), depth + 1, pieces);
             status != IW_SUCCESS)
@@ -66,6 +66,7 @@ public:
 private:
     const IwCurve& m_curve;
     double m_tolerance;
+    unsigned m_maxHalvings;
     double m_achieved = 0.0;
 };
 
@@ -104,7 +105,13 @@ long ApproximateByCubics(const IwContext& context, const IwCurve& curve, const I
     std::vector<double> breaks;
     if (const long status = CurveBreaks(curve, interval, breaks); status != IW_SUCCESS)
         return status;
-    CubicApproximation approximation(curve, tolerance);
+    return ApproximateByCubics(context, curve, breaks, 12, tolerance, result, achieved);
+}
+
+long ApproximateByCubics(const IwContext& context, const IwCurve& curve,
+                         const std::vector<double>& breaks, unsigned maxHalvings, double tolerance,
+                         IwBSplineCurve*& result, double* achieved) {
+    CubicApproximation approximation(curve, tolerance, maxHalvings);
     std::vector<Piece> pieces;
     for (std::size_t i = 0; i + 1 < breaks.size(); ++i)
         if (const long status = approximation.Approximate(breaks[i], breaks[i + 1], 0, pieces);

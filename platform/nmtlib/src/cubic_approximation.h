@@ -6,6 +6,8 @@
 #include "IwBSplineCurve.h"
 #include "IwCurve.h"
 
+#include <vector>
+
 namespace nmtlib {
 
 // The cubic over interval, jointed at the curve's knots and wherever a piece had to be halved;
@@ -13,5 +15,11 @@ namespace nmtlib {
 // when a piece needs more than 12 halvings; the curve's own failures are passed on.
 long ApproximateByCubics(const IwContext& context, const IwCurve& curve, const IwExtent1d& interval,
                          double tolerance, IwBSplineCurve*& result, double* achieved);
+
+// The same between breaks (increasing, at least two), each a joint of the result; a piece may be
+// halved up to maxHalvings times.
+long ApproximateByCubics(const IwContext& context, const IwCurve& curve,
+                         const std::vector<double>& breaks, unsigned maxHalvings, double tolerance,
+                         IwBSplineCurve*& result, double* achieved);
 
 } // namespace nmtlib

@@ -20,11 +20,18 @@ struct Sample {
     IwVector3d point;
     double slope; // (C(t) - P) . C'(t): negative while the distance falls
     double speed; // |C'(t)|
+    // The slope with the tangent of the span below t: at a knot where the tangent breaks, the
+    // distance may fall into t from below and rise beyond it.
+    double slopeBelow;
 };
 
 long SampleAt(const IwCurve& curve, const IwVector3d& target, double t, Sample& sample) {
     IwVector3d tangent;
     sample.t = t;
+    if (const long status = nmtlib::PointAndTangent(curve, t, sample.point, tangent, 1);
+        status != IW_SUCCESS)
+        return status;
+    sample.slopeBelow = (sample.point - target).Dot(tangent);
     const long status = nmtlib::PointAndTangent(curve, t, sample.point, tangent);
     sample.slope = (sample.point - target).Dot(tangent);
     sample.speed = tangent.Length();
@@ -47,7 +54,9 @@ bool EndIsFoot(const Sample& end, const Sample& neighbour, const IwVector3d& tar
     return beyond <= 0 || (end.speed > 0 && beyond / end.speed <= tolerance);
 }
 
-// Every local minimum of the distance from target over interval, with both ends.
+// Every local minimum of the distance from target over interval, with both ends: the feet found
+// between samples, and the corners at knots where a tangent break turns the falling distance into
+// a rising one (feet too: the distance is least there).
 long FindCandidates(const IwCurve& curve, const IwExtent1d& interval, const IwVector3d& target,
                     double requested, std::vector<Candidate>& candidates) {
     const double tolerance = std::max(requested, 1e-9 * (1.0 + target.Length()));
@@ -72,11 +81,13 @@ long FindCandidates(const IwCurve& curve, const IwExtent1d& interval, const IwVe
         return failure == IW_SUCCESS;
     };
     for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
-        if (!(samples[i].slope < 0 && samples[i + 1].slope >= 0))
+        if (i > 0 && samples[i].slopeBelow < 0 && samples[i].slope > 0)
+            candidates.push_back(MakeCandidate(samples[i], target, true));
+        if (!(samples[i].slope < 0 && samples[i + 1].slopeBelow >= 0))
             continue;
         double t = 0.0;
         if (!nmtlib::FindRoot(slope, samples[i].t, samples[i + 1].t, samples[i].slope,
-                              samples[i + 1].slope, t))
+                              samples[i + 1].slopeBelow, t))
             return failure;
         Sample foot;
         if (const long status = SampleAt(curve, target, t, foot); status != IW_SUCCESS)

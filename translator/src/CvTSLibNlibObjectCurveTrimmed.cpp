@@ -1,0 +1,194 @@
+#include "CvTSLibNlibObjectCurves.h"
+
+#include "CvNlibCurve.h"
+#include "CvNlibCurveWrappers.h"
+#include "CvNlibSurfaceWrappers.h"
+#include "CvTSLibConvertPoint.h"
+
+#include "IwBSplineCurve.h"
+#include "iwos_ErrorMessage.h"
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// Projections of the same parameter within this are one.
+constexpr double kSameParameter = 1e-10;
+// A projection this close to an end of a closed curve's interval is that end.
+constexpr double kAtIntervalEnd = 1e-6;
+// Ends closer than this make no segment.
+constexpr double kShortestSegment = 1e-5;
+
+// The parameter t of the point of kitCurve nearest to p, snapped to a nearby knot, and the point
+// there: dropped first, solved globally when the drop finds no foot (1001 when neither does).
+long ProjectPointOntoCurve(const IwVector3d& p, IwBSplineCurve& kitCurve, double tol, double& t,
+                           IwVector3d& onCurve) {
+    const IwExtent1d interval = kitCurve.GetNaturalInterval();
+    bool found = false;
+    double distance = 0.0;
+    if (const long status = kitCurve.DropPoint(interval, p, tol, found, t, distance);
+        status != 1000)
+        return status;
+    if (!found) {
+        IwTA<IwCurveSolution> solutions;
+        if (const long status = kitCurve.GlobalPointSolve(interval, IW_SO_PERPENDICULAR_FEET, p,
+                                                          tol, IW_SR_NEAREST, solutions);
+            status != 1000)
+            return status;
+        if (solutions.GetSize() == 0)
+            return 1001;
+        t = solutions[0].t;
+    }
+    CvAdjustIfNearKnot(kitCurve.GetGwNurbPointer(), t);
+    return kitCurve.EvaluatePoint(t, onCurve);
+}
+
+// A copy of curve in context; a failed allocation is reported to the kit's error hook.
+long CopyCurve(const IwBSplineCurve& curve, const IwContext& context,
+               std::unique_ptr<IwBSplineCurve>& copy) {
+    IwCurve* made = nullptr;
+    const long status = curve.Copy(context, made);
+    copy.reset(static_cast<IwBSplineCurve*>(made));
+    if (status == 1002)
+        iwos_ErrorMessage(1002, kTSLibNlibObjectSourceFile, __LINE__, nullptr);
+    return status;
+}
+
+bool IsCurveOnBlendSurface(const CvNlibCurve* curve) {
+    if (curve->GetMinorType() != CvNlibCurveMinorOnSurface)
+        return false;
+    const CvNlibSurface* surface = static_cast<const CvNlibCurveOnSurface*>(curve)->GetSurface();
+    return surface && GetBaseType(surface) == CvNlibSurfaceMinorBlend;
+}
+
+} // namespace
+
+long CvNlibObjectToTSLib::ConvertTrimmedCurve(unsigned dim, const CvNlib3DTrimmedCurve* curve,
+                                              CvStdVector<IwBSplineCurve*>& out) {
+    if (!curve || !curve->GetBaseCurve())
+        return 1001;
+    double tol = 0.0;
+    if (const long status = SelectTolerance(dim, tol); status != 1000)
+        return status;
+    const CvNlibCurve* base = curve->GetBaseCurve();
+    if (IsCurveOnBlendSurface(base))
+        return ConvertTrimmedCurveOnBlend(dim, curve, out);
+
+    point ends[2]{};
+    point baseEnds[2]{};
+    if (const long status = curve->GetEndPoints(ends[0], ends[1]); status != 1000)
+        return status;
+    if (const long status = base->GetEndPoints(baseEnds[0], baseEnds[1]); status != 1000)
+        return status;
+    const IwVector3d p0 = CvConvertPoint(ends[0]);
+    const IwVector3d p1 = CvConvertPoint(ends[1]);
+    const double d0 = CvConvertPoint(baseEnds[0]).DistanceBetween(p0);
+    const double d1 = CvConvertPoint(baseEnds[1]).DistanceBetween(p1);
+    if (d0 < tol && d1 < tol)
+        return ConvertCurve(dim, base, out);
+
+    IwBSplineCurve* single = nullptr;
+    if (const long status = ConvertCurve(dim, base, single); status != 1000)
+        return status;
+    std::unique_ptr<IwBSplineCurve> k(single);
+    double t0 = 0.0;
+    double t1 = 0.0;
+    IwVector3d q0;
+    IwVector3d q1;
+    if (const long status = ProjectPointOntoCurve(p0, *k, tol, t0, q0); status != 1000)
+        return status;
+    if (const long status = ProjectPointOntoCurve(p1, *k, tol, t1, q1); status != 1000)
+        return status;
+    const IwExtent1d interval = k->GetNaturalInterval();
+    const bool closed = k->IsClosed(interval, 0.0) != 0;
+
+    if (std::fabs(t0 - t1) < kSameParameter) {
+        if (closed) {
+            if (std::fabs(t0 - interval.GetMin()) < kAtIntervalEnd ||
+                std::fabs(t0 - interval.GetMax()) < kAtIntervalEnd)
+                return ConvertCurve(dim, base, out);
+            return TrimAroundClosedCurve(dim, curve, k.get(), tol, t0, t0, out);
+        }
+        const double gap = p0.DistanceBetween(p1);
+        if (!(gap > kShortestSegment && gap < 10 * tol))
+            return 1001;
+        IwBSplineCurve* segment = nullptr;
+        if (const long status =
+                IwBSplineCurve::CreateLineSegment(m_context, dim == 2 ? 2 : 3, p0, p1, segment);
+            status != 1000)
+            return status;
+        return CvTSLibHandOverCurve(*this, segment, curve, out);
+    }
+
+    bool reversed = false;
+    if (t0 > t1) {
+        if (closed) {
+            IwVector3d e;
+            if (const long status = k->EvaluatePoint(interval.GetMax(), e); status != 1000)
+                return status;
+            if (e.DistanceBetween(p1) < 5 * tol) {
+                t1 = interval.GetMax();
+                q1 = e;
+            } else if (e.DistanceBetween(p0) < 5 * tol) {
+                t0 = interval.GetMin();
+                q0 = e;
+            } else {
+                return TrimAroundClosedCurve(dim, curve, k.get(), tol, t0, t1, out);
+            }
+        } else {
+            std::swap(t0, t1);
+            reversed = true;
+        }
+    }
+
+    if ((d0 > tol && q0.DistanceBetween(p0) >= d0) || (d1 > tol && q1.DistanceBetween(p1) >= d1)) {
+        if (!reversed)
+            return ConvertCurve(dim, base, out);
+        CvNlibCurve* made = nullptr;
+        if (const long status = base->MakeReversedCopy(made); status != 1000)
+            return status;
+        const std::unique_ptr<CvNlibCurve> reversedBase(made);
+        return ConvertCurve(dim, reversedBase.get(), out);
+    }
+
+    if (const long status = k->Trim(IwExtent1d(t0, t1)); status != 1000)
+        return status;
+    if (reversed) {
+        IwExtent1d turned;
+        if (const long status = k->ReverseParameterization(k->GetNaturalInterval(), turned);
+            status != 1000)
+            return status;
+    }
+    if (const long status = ConvertAttributes(curve, k.get()); status != 1000)
+        return status;
+    return CvTSLibAppendCurve(k.release(), out);
+}
+
+long CvNlibObjectToTSLib::TrimAroundClosedCurve(unsigned, const CvNlibCurve* attributesFrom,
+                                                const IwBSplineCurve* closed, double, double tA,
+                                                double tB, CvStdVector<IwBSplineCurve*>& out) {
+    std::unique_ptr<IwBSplineCurve> first;
+    std::unique_ptr<IwBSplineCurve> second;
+    if (const long status = CopyCurve(*closed, m_context, first); status != 1000)
+        return status;
+    if (const long status = CopyCurve(*closed, m_context, second); status != 1000)
+        return status;
+    const IwExtent1d interval = closed->GetNaturalInterval();
+    if (const long status = first->Trim(IwExtent1d(tA, interval.GetMax())); status != 1000)
+        return status;
+    if (const long status = second->Trim(IwExtent1d(interval.GetMin(), tB)); status != 1000)
+        return status;
+    if (const long status = first->JoinWith(1, second.get(), 0); status != 1000)
+        return status;
+    return CvTSLibHandOverCurve(*this, first.release(), attributesFrom, out);
+}
+
+long CvNlibObjectToTSLib::ConvertTrimmedCurveOnBlend(unsigned dim, const CvNlib3DTrimmedCurve*,
+                                                     CvStdVector<IwBSplineCurve*>&) {
+    double tol = 0.0;
+    if (const long status = SelectTolerance(dim, tol); status != 1000)
+        return status;
+    return 1001;
+}

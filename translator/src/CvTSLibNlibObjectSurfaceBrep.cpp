@@ -1,0 +1,70 @@
+#include "CvNlibObjectToTSLib.h"
+
+#include "CvCommon.h"
+#include "CvNlibSurface.h"
+#include "CvTSLibShared.h"
+
+#include "IwBrep.h"
+#include "IwSurface.h"
+#include "iwos_ErrorMessage.h"
+
+#include <memory>
+
+namespace {
+
+// The kit's face building refuses a surface it cannot bound.
+constexpr long kCouldNotMakeFaces = 2202;
+
+// 1001 when the surface's pieces do not meet across the knot lines of either direction.
+long CheckPiecesMeet(const IwSurface& surface) {
+    for (const IwSurfParamType direction : {IW_SP_U, IW_SP_V}) {
+        IwContinuityType continuity = IW_CONT_C2;
+        if (const long status = surface.CalculateContinuities(direction, continuity);
+            status != IW_SUCCESS)
+            return status;
+        if (continuity == IW_CONT_BROKEN)
+            return 1001;
+    }
+    return 1000;
+}
+
+} // namespace
+
+long CvNlibObjectToTSLib::ConvertSurface(const CvNlibSurface* source, IwBrep*& out) {
+    if (!source)
+        return 1001;
+    if (const long status =
+            cv_assert2(m_3dTolerance != 0.0, kTSLibNlibObjectSourceFile, __LINE__, 1005);
+        status != 1000)
+        return status;
+    IwSurface* kitSurface = nullptr;
+    if (const long status = ConvertSurface(source, true, kitSurface); status != 1000)
+        return status;
+    IwBrep* brep = nullptr;
+    if (const long status = MakeSingleFaceBrep(kitSurface, brep); status != 1000)
+        return status;
+    return CvTSLibDeliver(
+        brep, out, [&](IwBrep& made) { return ConvertAttributes(source, &made); },
+        kTSLibNlibObjectSourceFile);
+}
+
+long CvNlibObjectToTSLib::MakeSingleFaceBrep(IwSurface* kitSurface, IwBrep*& out) {
+    std::unique_ptr<IwSurface> surface(kitSurface);
+    if (const long status = CheckPiecesMeet(*surface); status != 1000)
+        return status;
+    std::unique_ptr<IwBrep> brep(new (m_context) IwBrep(m_3dTolerance));
+    if (!brep)
+        return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
+    IwFace* face = nullptr;
+    long status = brep->CreateFaceFromSurface(surface.get(), surface->GetNaturalUVDomain(), face);
+    if (status != IW_SUCCESS) {
+        if (status == IW_ERR_GENERAL)
+            status = kCouldNotMakeFaces;
+        iwos_ErrorMessage(status, kTSLibNlibObjectSourceFile, __LINE__,
+                          status == kCouldNotMakeFaces ? "Could not make IwFace(s)" : nullptr);
+        return status;
+    }
+    surface.release();
+    out = brep.release();
+    return 1000;
+}
