@@ -176,7 +176,8 @@ TEST_F(LoopEditTest, SeamEdgesAreRunTwiceAndLieOnTheSeamSlitsOnlyRunTwice) {
     EXPECT_FALSE(bottom->IsSeam(*cylinder, 0.0));
 
     const std::unique_ptr<IwBrep> slit(sx::test::LoopFace(
-        m_context, {Square(0.1, 0.1, 0.8), {IwVector2d(0.3, 0.5), IwVector2d(0.7, 0.5)}}));
+        m_context,
+        {Square(0.1, 0.1, 0.8), sx::test::Polygon({IwVector2d(0.3, 0.5), IwVector2d(0.7, 0.5)})}));
     IwFace* face = OnlyFace(*slit);
     const IwEdge* cut = Uses(*Loops(*face)[1]->GetUpwardLoopuse())[0]->GetEdge();
     EXPECT_EQ(cut->GetNumberFaceOccurances(*face), 2u);

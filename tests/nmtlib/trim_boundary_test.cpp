@@ -140,8 +140,9 @@ TEST_F(FaceBoundaryTest, EveryLoopThatEnclosesSomethingGivesOneClosedBoundary) {
     for (const bool trimCurves : {false, true}) {
         const std::unique_ptr<IwBrep> brep(sx::test::LoopFace(
             m_context,
-            {Square(0.1, 0.1, 0.8), {IwVector2d(0.2, 0.8)}, Square(0.3, 0.3, 0.2, true),
-             {IwVector2d(0.6, 0.7), IwVector2d(0.8, 0.7)}},
+            {Square(0.1, 0.1, 0.8), sx::test::LoneVertex(IwVector2d(0.2, 0.8)),
+             Square(0.3, 0.3, 0.2, true),
+             sx::test::Polygon({IwVector2d(0.6, 0.7), IwVector2d(0.8, 0.7)})},
             trimCurves));
         IwFace& face = *sx::test::OnlyFace(*brep);
         const Boundary oriented = Of(face, 1, 1);

@@ -13,15 +13,27 @@
 
 namespace sx::test {
 
-using UVLoop = std::vector<IwVector2d>;
+// A loop as its straight parameter-space pieces in running order.
+using UVLoop = std::vector<topotest::RecordWriter::Piece>;
+
+// The closed polygon through the corners.
+inline UVLoop Polygon(const std::vector<IwVector2d>& corners) {
+    UVLoop pieces;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        pieces.emplace_back(corners[i], corners[(i + 1) % corners.size()]);
+    return pieces;
+}
 
 // The square of side size with its lower left corner at (x, y), running counterclockwise, or
 // clockwise when reversed.
 inline UVLoop Square(double x, double y, double size, bool reversed = false) {
-    UVLoop corners{{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
-    if (reversed)
-        return {corners[0], corners[3], corners[2], corners[1]};
-    return corners;
+    const IwVector2d a(x, y), b(x + size, y), c(x + size, y + size), d(x, y + size);
+    return reversed ? Polygon({a, d, c, b}) : Polygon({a, b, c, d});
+}
+
+// A lone vertex at uv.
+inline UVLoop LoneVertex(const IwVector2d& uv) {
+    return {{uv, uv}};
 }
 
 // A B-rep of tolerance 1e-6 holding one sheet face over surface's domain with loops, the first

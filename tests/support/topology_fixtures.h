@@ -173,27 +173,31 @@ public:
         return m_data.faces.GetSize() - 1;
     }
 
+    // Straight parameter-space pieces, from first to second.
+    using Piece = std::pair<IwVector2d, IwVector2d>;
+
     // A face over domain of surface (the data takes it) bounded by loops of straight
-    // parameter-space pieces through the corners given, each loop in running order, the first
-    // loop first; a loop of one corner is a lone vertex there. Edges are the surface's images of
-    // the pieces, shared where two pieces have one image (a seam, a slit); with trimCurves every
-    // use gets its piece as its trim curve.
+    // parameter-space pieces, each loop's pieces in running order, the first loop first; a loop
+    // of one piece that starts where it ends is a lone vertex there. Edges are the surface's
+    // images of the pieces, shared where two pieces have one image (a seam, a slit); with
+    // trimCurves every use gets its piece as its trim curve.
     unsigned long FaceWithLoops(IwSurface* surface, const IwExtent2d& domain,
-                                const std::vector<std::vector<IwVector2d>>& loops,
-                                bool trimCurves) {
+                                const std::vector<std::vector<Piece>>& loops, bool trimCurves) {
         IwFaceData face;
         face.surface = m_data.surfaces.GetSize();
         m_data.surfaces.Add(surface);
         face.uvDomain = domain;
         face.firstLoop = m_data.loops.GetSize();
         face.numLoops = loops.size();
-        for (const std::vector<IwVector2d>& corners : loops) {
+        for (const std::vector<Piece>& pieces : loops) {
             IwLoopData loop;
             loop.firstEdgeuse = m_data.edgeuses.GetSize();
-            loop.numEdgeuses = corners.size();
-            if (corners.size() == 1) {
+            loop.numEdgeuses = pieces.size();
+            const bool lone = pieces.size() == 1 && pieces[0].first.DistanceBetween(
+                                                        pieces[0].second) == 0.0;
+            if (lone) {
                 IwVector3d point;
-                surface->EvaluatePoint(corners[0], point);
+                surface->EvaluatePoint(pieces[0].first, point);
                 loop.vertexLoop = true;
                 loop.vertex = Vertex(point);
                 IwEUData use;
@@ -202,10 +206,9 @@ public:
                 use.loop = m_data.loops.GetSize();
                 m_data.edgeuses.Add(use);
             }
-            for (std::size_t i = 0; corners.size() > 1 && i < corners.size(); ++i)
-                m_data.edgeuses.Add(
-                    SurfaceUse(*surface, corners[i], corners[(i + 1) % corners.size()],
-                               m_data.loops.GetSize(), trimCurves));
+            for (std::size_t i = 0; !lone && i < pieces.size(); ++i)
+                m_data.edgeuses.Add(SurfaceUse(*surface, pieces[i].first, pieces[i].second,
+                                               m_data.loops.GetSize(), trimCurves));
             m_data.loops.Add(loop);
         }
         m_data.faces.Add(face);

@@ -78,14 +78,13 @@ public:
     // The parameter-space boundaries of the loops that enclose something, in loop order, as
     // B-spline copies of the upward uses' trim curves (made in context, for the caller to
     // delete): curveCounts receives the number of curves of each boundary, curves the curves,
-    // boundary after boundary. A loop that is a single vertex, or whose edges the face all runs
-    // twice and none along a seam of the surface (a slit), has no boundary. A use without a curve
+    // boundary after boundary. A loop that is a single vertex, or whose edges (vertex uses aside)
+    // the face all runs twice and none along a seam of the surface (a slit), has no boundary. A use without a curve
     // of its own takes its mate's; with dropMissing non-zero, one with neither has its edge
     // dropped into the surface, with zero it makes the call fail with 1001. With oriented
     // non-zero each curve runs as its use does (reversed where the use runs against its edge),
-    // with zero as the edge runs. A loop with nothing to give (vertex uses without curves) has
-    // a count of 0. 1001 for a face without a surface; on any failure the arrays are as they
-    // were.
+    // with zero as the edge runs. 1001 for a face without a surface; on any failure the arrays
+    // are as they were.
     long CreateOrientedTrimBoundary(const IwContext& context, int oriented, int dropMissing,
                                     IwTA<unsigned long>& curveCounts,
                                     IwTA<IwBSplineCurve*>& curves) const;

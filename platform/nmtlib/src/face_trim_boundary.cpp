@@ -26,14 +26,15 @@ public:
     IwTA<IwBSplineCurve*> curves;
 };
 
-// Whether the loop encloses nothing: a lone vertex, or a slit whose edges the face runs twice
-// without one lying on a seam.
+// Whether the loop encloses nothing: a lone vertex, or a slit whose edges (vertex uses aside)
+// the face all runs twice without one lying on a seam.
 bool EnclosesNothing(const IwFace& face, const IwTA<IwTopology*>& uses) {
     if (uses.GetSize() == 1 && static_cast<const IwEdgeuse*>(uses[0])->GetEdge() == nullptr)
         return true;
     for (unsigned long i = 0; i < uses.GetSize(); ++i) {
         const IwEdge* edge = static_cast<const IwEdgeuse*>(uses[i])->GetEdge();
-        if (edge == nullptr || edge->GetNumberFaceOccurances(face) != 2 || edge->IsSeam(face, 0.0))
+        if (edge != nullptr &&
+            (edge->GetNumberFaceOccurances(face) != 2 || edge->IsSeam(face, 0.0)))
             return false;
     }
     return true;
