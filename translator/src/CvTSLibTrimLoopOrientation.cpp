@@ -126,10 +126,8 @@ long CvTSLibTrimmingTools::OrientUVLoops(const IwTA<unsigned long>& curveCounts,
             return status;
         const IwOrTy wrong = loop == 0 ? IW_OT_OPPOSITE : IW_OT_SAME;
         if (orientation == wrong) {
-            for (unsigned long a = first, b = end - 1; a < b; ++a, --b) {
-                curves.Swap(a, b);
-                curveOrientations.Swap(a, b);
-            }
+            ReverseArray(curves, first, end);
+            ReverseArray(curveOrientations, first, end);
             for (unsigned long i = first; i < end; ++i)
                 curveOrientations[i] =
                     curveOrientations[i] == IW_OT_SAME ? IW_OT_OPPOSITE : IW_OT_SAME;
