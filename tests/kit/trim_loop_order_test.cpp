@@ -45,18 +45,6 @@ protected:
         return roles;
     }
 
-    // Whether each loop runs as its role says (a hole whose direction cannot be told passes).
-    static bool RunAsRoles(const IwFace& face, const Roles& roles) {
-        const Roles directions = Directions(face);
-        if (directions.size() != roles.size())
-            return false;
-        for (std::size_t i = 0; i < roles.size(); ++i)
-            if (directions[i] != roles[i] &&
-                !(roles[i] == IW_OT_OPPOSITE && directions[i] == IW_OT_UNSET))
-                return false;
-        return true;
-    }
-
     std::unique_ptr<IwBrep> Face(const std::vector<UVLoop>& loops, bool trimCurves = false) {
         return std::unique_ptr<IwBrep>(LoopFace(context, loops, trimCurves));
     }
@@ -122,7 +110,7 @@ TEST_F(TrimLoopOrderTest, LoopOrderRepairTable) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         nmtlib::ClearErrorReports();
-        const std::unique_ptr<IwBrep> brep = Face(row.loops);
+        const std::unique_ptr<IwBrep> brep = Face(row.loops, true);
         IwFace& face = First(*brep);
         const std::vector<IwLoop*> before = Loops(face);
         int changed = -1;
@@ -138,9 +126,9 @@ TEST_F(TrimLoopOrderTest, LoopOrderRepairTable) {
         EXPECT_EQ(brep->ValidatePointers(), 1000);
         if (row.status != 1000)
             continue;
-        // Every face now runs its loops as their places demand.
-        for (unsigned long f = 0; f < faces.GetSize(); ++f)
-            EXPECT_TRUE(RunAsRoles(*faces[f], faces[f] == &face ? row.roles : Roles{IW_OT_SAME}));
+        // Every face now passes the face check, its report list untouched.
+        EXPECT_EQ(CvTSLibTrimmingTools::CheckFaces(faces, 1e-6), 1000);
+        EXPECT_EQ(nmtlib::ErrorReports().size(), row.reported ? 1u : 0u);
     }
 }
 
