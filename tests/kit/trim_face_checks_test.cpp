@@ -54,7 +54,8 @@ TEST_F(TrimFaceChecksTest, FacesPassWhenTheirLoopsRunAsTheirPlacesDemand) {
         {"outer loop running as a hole", {Square(0.1, 0.1, 0.8, true)}, 1001},
         {"hole running as an outer loop", {outer, Square(0.4, 0.4, 0.2)}, 1001},
         {"slit, whose direction cannot be told",
-         {outer, Polygon({IwVector2d(0.3, 0.5), IwVector2d(0.7, 0.5)})}, 1000},
+         {outer, Polygon({IwVector2d(0.3, 0.5), IwVector2d(0.7, 0.5)})},
+         1000},
     };
     for (const Row& row : rows) {
         const std::unique_ptr<IwBrep> brep = Face(row.loops);
@@ -80,9 +81,9 @@ TEST_F(TrimFaceChecksTest, AnInnerLoopRoundTheSeamPassesWithItsJumpReported) {
 
 TEST_F(TrimFaceChecksTest, ALoopAcrossTheSeamIsReportedAtEachJumpButPasses) {
     const double w = 0.05;
-    const UVLoop across{{At(1 - w, 0.4), At(1, 0.4)},         {At(0, 0.4), At(w, 0.4)},
-                        {At(w, 0.4), At(w, 0.6)},             {At(w, 0.6), At(0, 0.6)},
-                        {At(1, 0.6), At(1 - w, 0.6)},         {At(1 - w, 0.6), At(1 - w, 0.4)}};
+    const UVLoop across{{At(1 - w, 0.4), At(1, 0.4)}, {At(0, 0.4), At(w, 0.4)},
+                        {At(w, 0.4), At(w, 0.6)},     {At(w, 0.6), At(0, 0.6)},
+                        {At(1, 0.6), At(1 - w, 0.6)}, {At(1 - w, 0.6), At(1 - w, 0.4)}};
     const std::unique_ptr<IwBrep> brep =
         Face({Polygon({At(0, 0), At(1, 0), At(1, 1), At(0, 1)}), across}, m_cylinder);
     const std::vector<IwLoop*> loops = Loops(First(*brep));
@@ -131,8 +132,8 @@ TEST_F(TrimFaceChecksTest, FaceListsPassWhenEveryFacePasses) {
 TEST_F(TrimFaceChecksTest, RepairsThenChecksEndToEnd) {
     // Upside down with its holes listed first: the holes run as outer loops, the outer loop as
     // a hole.
-    const std::unique_ptr<IwBrep> brep = Face(
-        {Square(0.2, 0.2, 0.2), Square(0.1, 0.1, 0.8, true), Square(0.6, 0.6, 0.2)});
+    const std::unique_ptr<IwBrep> brep =
+        Face({Square(0.2, 0.2, 0.2), Square(0.1, 0.1, 0.8, true), Square(0.6, 0.6, 0.2)});
     IwFace& face = First(*brep);
     const IwLoop* outer = Loops(face)[1];
     int changed = 0;

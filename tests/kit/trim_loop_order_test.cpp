@@ -63,9 +63,9 @@ protected:
             const IwVector2d& a = corners[i];
             const IwVector2d& b = corners[(i + 1) % corners.size()];
             IwBSplineCurve* line = nullptr;
-            EXPECT_EQ(IwBSplineCurve::CreateLineSegment(context, 2, {a.x, a.y, 0}, {b.x, b.y, 0},
-                                                        line),
-                      1000);
+            EXPECT_EQ(
+                IwBSplineCurve::CreateLineSegment(context, 2, {a.x, a.y, 0}, {b.x, b.y, 0}, line),
+                1000);
             m_curves.emplace_back(line);
             curves.Add(line);
         }
@@ -90,22 +90,54 @@ TEST_F(TrimLoopOrderTest, LoopOrderRepairTable) {
     };
     const Row rows[] = {
         {"a single hole-oriented loop turns the face over",
-         {Square(0.2, 0.2, 0.6, true)}, 1000, 0, 1, 0, {IW_OT_SAME}, 0},
+         {Square(0.2, 0.2, 0.6, true)},
+         1000,
+         0,
+         1,
+         0,
+         {IW_OT_SAME},
+         0},
         {"an outer loop listed second moves to the front",
-         {Square(0.4, 0.4, 0.2, true), Square(0.1, 0.1, 0.8)}, 1000, 1, 1, 1,
-         {IW_OT_SAME, IW_OT_OPPOSITE}, 0},
+         {Square(0.4, 0.4, 0.2, true), Square(0.1, 0.1, 0.8)},
+         1000,
+         1,
+         1,
+         1,
+         {IW_OT_SAME, IW_OT_OPPOSITE},
+         0},
         {"three outer-oriented loops: two split off",
-         {Square(0.1, 0.1, 0.2), Square(0.5, 0.5, 0.2), Square(0.1, 0.6, 0.2)}, 1000, 1, 3, 0,
-         {IW_OT_SAME}, 0},
+         {Square(0.1, 0.1, 0.2), Square(0.5, 0.5, 0.2), Square(0.1, 0.6, 0.2)},
+         1000,
+         1,
+         3,
+         0,
+         {IW_OT_SAME},
+         0},
         {"two holes and no outer loop: reported, turned over, one split off",
-         {Square(0.1, 0.1, 0.2, true), Square(0.5, 0.5, 0.2, true)}, 1000, 1, 2, 0,
-         {IW_OT_SAME}, 1001},
+         {Square(0.1, 0.1, 0.2, true), Square(0.5, 0.5, 0.2, true)},
+         1000,
+         1,
+         2,
+         0,
+         {IW_OT_SAME},
+         1001},
         {"an orientation of 0 is a hole",
-         {Square(0.1, 0.1, 0.8), kSlit}, 1000, 0, 1, 0, {IW_OT_SAME, IW_OT_OPPOSITE}, 0},
+         {Square(0.1, 0.1, 0.8), kSlit},
+         1000,
+         0,
+         1,
+         0,
+         {IW_OT_SAME, IW_OT_OPPOSITE},
+         0},
         {"two outer-oriented and two hole-oriented loops are ambiguous",
          {Square(0.05, 0.05, 0.4), Square(0.55, 0.55, 0.4), Square(0.1, 0.1, 0.1, true),
           Square(0.6, 0.6, 0.1, true)},
-         1005, 0, 1, 0, {IW_OT_SAME, IW_OT_SAME, IW_OT_OPPOSITE, IW_OT_OPPOSITE}, 1005},
+         1005,
+         0,
+         1,
+         0,
+         {IW_OT_SAME, IW_OT_SAME, IW_OT_OPPOSITE, IW_OT_OPPOSITE},
+         1005},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -135,9 +167,9 @@ TEST_F(TrimLoopOrderTest, LoopOrderRepairTable) {
 TEST_F(TrimLoopOrderTest, FaceWithoutLoopsHasNoOrderToRepair) {
     IwBrep brep;
     IwFace* face = nullptr;
-    ASSERT_EQ(brep.CreateFaceFromSurface(BSplineSurface(context, 1, 1, 2, 2,
-                                                        {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}),
-                                         IwExtent2d(IwVector2d(0, 0), IwVector2d(1, 1)), face),
+    ASSERT_EQ(brep.CreateFaceFromSurface(
+                  BSplineSurface(context, 1, 1, 2, 2, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}),
+                  IwExtent2d(IwVector2d(0, 0), IwVector2d(1, 1)), face),
               1000);
     IwLoop* loop = Loops(*face)[0];
     ASSERT_EQ(face->Remove(loop), 1000);
@@ -164,7 +196,7 @@ TEST_F(TrimLoopOrderTest, CurveGroupsTurnByTheirSignedArea) {
         IwOrTy orientation;
     };
     const Group groups[] = {
-        {0, 4, 1000, IW_OT_SAME}, {4, 8, 1000, IW_OT_OPPOSITE}, {8, 9, 1000, IW_OT_UNSET},
+        {0, 4, 1000, IW_OT_SAME},  {4, 8, 1000, IW_OT_OPPOSITE}, {8, 9, 1000, IW_OT_UNSET},
         {2, 2, 1001, IW_OT_UNSET}, {7, 10, 1001, IW_OT_UNSET},
     };
     for (const Group& group : groups) {
@@ -190,8 +222,8 @@ TEST_F(TrimLoopOrderTest, CurveGroupsTurnByTheirSignedArea) {
 
 TEST_F(TrimLoopOrderTest, LoopOrientationsOfAFaceLeaveVertexLoopsAndSlitsAsHoles) {
     const std::unique_ptr<IwBrep> brep =
-        Face({Square(0.1, 0.1, 0.8), LoneVertex(IwVector2d(0.2, 0.8)),
-              Square(0.3, 0.3, 0.1, true), kSlit, Square(0.6, 0.2, 0.1)});
+        Face({Square(0.1, 0.1, 0.8), LoneVertex(IwVector2d(0.2, 0.8)), Square(0.3, 0.3, 0.1, true),
+              kSlit, Square(0.6, 0.2, 0.1)});
     IwTA<IwOrTy> orientations;
     orientations.Add(IW_OT_UNSET);
     ASSERT_EQ(CvTSLibTrimmingTools::ComputeLoopOrientations(First(*brep), orientations), 1000);
@@ -229,8 +261,8 @@ TEST_F(TrimLoopOrderTest, OrientUVLoopsReversesOnlyLoopsRunningAgainstTheirRoles
 
     ASSERT_EQ(CvTSLibTrimmingTools::OrientUVLoops(counts, curves, entries), 1000);
     const unsigned long order[] = {2, 1, 0, 3, 4, 5, 6, 10, 9, 8, 7};
-    const IwOrTy after[] = {IW_OT_SAME,     IW_OT_SAME,     IW_OT_SAME,     IW_OT_SAME,
-                            IW_OT_SAME,     IW_OT_SAME,     IW_OT_SAME,     IW_OT_OPPOSITE,
+    const IwOrTy after[] = {IW_OT_SAME,     IW_OT_SAME,     IW_OT_SAME,    IW_OT_SAME,
+                            IW_OT_SAME,     IW_OT_SAME,     IW_OT_SAME,    IW_OT_OPPOSITE,
                             IW_OT_OPPOSITE, IW_OT_OPPOSITE, IW_OT_OPPOSITE};
     for (unsigned long i = 0; i < curves.GetSize(); ++i) {
         EXPECT_EQ(curves[i], before[order[i]]) << i;
@@ -279,20 +311,20 @@ TEST_F(TrimLoopOrderTest, OneLoopOrientationRepairCountsZeroAsWrong) {
     orientations.Add(IW_OT_SAME);
     orientations.Add(IW_OT_UNSET);
     int changed = 0;
-    ASSERT_EQ(CvTSLibTrimmingTools::FixTrimLoopOrientation(face, 1, *hole, false, orientations,
-                                                           changed),
-              1000);
+    ASSERT_EQ(
+        CvTSLibTrimmingTools::FixTrimLoopOrientation(face, 1, *hole, false, orientations, changed),
+        1000);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(Directions(face), (Roles{IW_OT_SAME, IW_OT_OPPOSITE}));
     EXPECT_EQ(orientations[1], IW_OT_UNSET) << "the entry of an inner loop stays";
 
-    EXPECT_EQ(CvTSLibTrimmingTools::FixTrimLoopOrientation(face, 2, *hole, false, orientations,
-                                                           changed),
-              1001);
+    EXPECT_EQ(
+        CvTSLibTrimmingTools::FixTrimLoopOrientation(face, 2, *hole, false, orientations, changed),
+        1001);
     nmtlib::FailCall("IwLoop::FlipLoopOrientation", 1, 1007);
-    EXPECT_EQ(CvTSLibTrimmingTools::FixTrimLoopOrientation(face, 1, *hole, false, orientations,
-                                                           changed),
-              1007);
+    EXPECT_EQ(
+        CvTSLibTrimmingTools::FixTrimLoopOrientation(face, 1, *hole, false, orientations, changed),
+        1007);
     EXPECT_EQ(changed, 0);
 }
 
@@ -305,9 +337,13 @@ TEST_F(TrimLoopOrderTest, OuterLoopContainmentStopsAtASecondLoopInsideTheFirst) 
     };
     const Row rows[] = {
         {"second inside first, though a third holds the first",
-         {Square(0.3, 0.3, 0.4), Square(0.4, 0.4, 0.1), Square(0.1, 0.1, 0.8)}, 0, 0},
+         {Square(0.3, 0.3, 0.4), Square(0.4, 0.4, 0.1), Square(0.1, 0.1, 0.8)},
+         0,
+         0},
         {"the third holds the first",
-         {Square(0.3, 0.3, 0.1), Square(0.5, 0.5, 0.1), Square(0.1, 0.1, 0.8)}, 1, 2},
+         {Square(0.3, 0.3, 0.1), Square(0.5, 0.5, 0.1), Square(0.1, 0.1, 0.8)},
+         1,
+         2},
         {"none holds the first", {Square(0.3, 0.3, 0.1), Square(0.5, 0.5, 0.1)}, 0, 0},
         {"a single loop", {Square(0.3, 0.3, 0.1)}, 0, 0},
     };
@@ -345,9 +381,7 @@ TEST_F(TrimLoopOrderTest, LoopuseBoxesAndContainment) {
     ASSERT_EQ(CvTSLibTrimmingTools::GetLoopuseUVExtent(*uses[0]->GetMate(), box), 1000);
     EXPECT_NEAR(box.GetMax().y, 0.9, 1e-12);
 
-    const struct {
-        unsigned a, b, relation;
-    } pairs[] = {{0, 1, 1}, {1, 0, 2}, {0, 2, 0}};
+    const struct { unsigned a, b, relation; } pairs[] = {{0, 1, 1}, {1, 0, 2}, {0, 2, 0}};
     for (const auto& pair : pairs) {
         unsigned relation = 9;
         ASSERT_EQ(CvTSLibTrimmingTools::LoopuseContainment(*uses[pair.a], *uses[pair.b], relation),

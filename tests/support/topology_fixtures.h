@@ -194,8 +194,8 @@ public:
             IwLoopData loop;
             loop.firstEdgeuse = m_data.edgeuses.GetSize();
             loop.numEdgeuses = pieces.size();
-            const bool lone = pieces.size() == 1 && pieces[0].first.DistanceBetween(
-                                                        pieces[0].second) == 0.0;
+            const bool lone =
+                pieces.size() == 1 && pieces[0].first.DistanceBetween(pieces[0].second) == 0.0;
             if (lone) {
                 IwVector3d point;
                 surface->EvaluatePoint(pieces[0].first, point);

@@ -180,6 +180,8 @@ public:
     static long GetLoopuseUVExtent(const IwLoopuse& loopuse, IwExtent2d& extent);
     // 1001 when a loop of several edges holds a closed edge shorter than 0.001.
     static long CheckLoopForMiniHourglass(const IwLoop& loop);
+    // The edge uses of loop's upward use, in running order; 1001 for a loop without uses.
+    static long GetLoopEdgeuses(const IwLoop& loop, IwTA<IwEdgeuse*>& uses);
     // Makes loop the first of its face by taking both its uses out of their face uses' lists
     // and putting them in front; 1006 when a use has no face use.
     static long MoveLoopToFront(IwLoop& loop);

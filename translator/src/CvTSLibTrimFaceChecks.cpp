@@ -47,11 +47,8 @@ long CvTSLibTrimmingTools::CheckFace(IwFace& face, double tolerance) {
 
 long CvTSLibTrimmingTools::CheckLoop(const IwSurface& surface, const IwLoop& loop,
                                      double tolerance) {
-    const IwLoopuse* loopuse = loop.GetUpwardLoopuse();
-    if (loopuse == nullptr)
-        return 1001;
     IwTA<IwEdgeuse*> uses;
-    if (const long status = loopuse->GetEdgeuses(uses); status != 1000)
+    if (const long status = GetLoopEdgeuses(loop, uses); status != 1000)
         return status;
     for (unsigned long i = 0; i < uses.GetSize(); ++i) {
         const IwEdgeuse& previous = *uses[i == 0 ? uses.GetSize() - 1 : i - 1];

@@ -26,11 +26,8 @@ struct BoundaryCurves {
 // loop encloses nothing and has no boundary.
 long EnclosesNothing(const IwFace& face, const IwLoop& loop, bool& nothing) {
     nothing = false;
-    const IwLoopuse* loopuse = loop.GetUpwardLoopuse();
     IwTA<IwEdgeuse*> uses;
-    if (loopuse == nullptr)
-        return 1001;
-    if (const long status = loopuse->GetEdgeuses(uses); status != 1000)
+    if (const long status = CvTSLibTrimmingTools::GetLoopEdgeuses(loop, uses); status != 1000)
         return status;
     if (uses.GetSize() == 1 && uses[0]->GetEdge() == nullptr) {
         nothing = true;
@@ -105,8 +102,8 @@ long CvTSLibTrimmingTools::ComputeLoopOrientation(const IwTA<IwCurve*>& curves,
         if (group.Add(curves[i]) != 1000 || directions.Add(direction) != 1000)
             return 1002;
     }
-    return IwCompositeCurve::ComputeProjectedLoopOrientation(group, directions,
-                                                             IwVector3d(0, 0, 1), orientation);
+    return IwCompositeCurve::ComputeProjectedLoopOrientation(group, directions, IwVector3d(0, 0, 1),
+                                                             orientation);
 }
 
 long CvTSLibTrimmingTools::OrientUVLoops(const IwTA<unsigned long>& curveCounts,

@@ -79,9 +79,9 @@ public:
     // B-spline copies of the upward uses' trim curves (made in context, for the caller to
     // delete): curveCounts receives the number of curves of each boundary, curves the curves,
     // boundary after boundary. A loop that is a single vertex, or whose edges (vertex uses aside)
-    // the face all runs twice and none along a seam of the surface (a slit), has no boundary. A use without a curve
-    // of its own takes its mate's; with dropMissing non-zero, one with neither has its edge
-    // dropped into the surface, with zero it makes the call fail with 1001. With oriented
+    // the face all runs twice and none along a seam of the surface (a slit), has no boundary. A use
+    // without a curve of its own takes its mate's; with dropMissing non-zero, one with neither has
+    // its edge dropped into the surface, with zero it makes the call fail with 1001. With oriented
     // non-zero each curve runs as its use does (reversed where the use runs against its edge),
     // with zero as the edge runs. 1001 for a face without a surface; on any failure the arrays
     // are as they were.
