@@ -79,6 +79,10 @@ public:
     }
     IwExtent2d GetNaturalUVDomain() const override { return m_domain; }
     unsigned long GetDegree(IwSurfParamType) const override { return 3; }
+    long Copy(const IwContext& context, IwSurface*& copy) const override {
+        copy = new (context) FunctionSurface(*this);
+        return copy ? IW_SUCCESS : IW_ERR_OUT_OF_MEMORY;
+    }
     long GetKnots(IwSurfParamType direction, IwTA<double>& knots,
                   IwTA<unsigned long>* multiplicities) const override {
         if (direction == IW_SP_V || m_uKnots.empty())
