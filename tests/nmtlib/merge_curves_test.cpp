@@ -33,7 +33,7 @@ protected:
     // The band of the cylinder of radius 2 between heights 0.5 and 2.5, bounded by circles
     // that start away from the seam.
     IwFace* Band() {
-        IwSurface* cylinder = new (m_context) kittest::FunctionSurface(kittest::Cylinder(2, 3));
+        IwSurface* cylinder = new (m_context) kittest::CopyableSurface(kittest::Cylinder(2, 3));
         return sx::test::FaceOfClosedLoops(*m_brep, cylinder,
                                            {{Circle(0.5, 1.0), true}, {Circle(2.5, 2.0), false}});
     }
@@ -125,7 +125,7 @@ TEST_F(MergeCurvesTest, CurveMeetingNoBoundaryIsRefusedOrLeftOut) {
 }
 
 TEST_F(MergeCurvesTest, LineAcrossASquareSplitsEdgesAndFace) {
-    IwFace* square = FaceOver(kittest::UnitSquare());
+    IwFace* square = FaceOver(kittest::UnitSquare(), true);
     m_curves.Add(new (m_context) IwLine(IwVector3d(0.25, -1, 0), IwVector3d(0, 3, 0),
                                         IwExtent1d(0, 1), 1.0, 3));
     ASSERT_EQ(Merge(*square, 0), IW_SUCCESS);
@@ -140,7 +140,7 @@ TEST_F(MergeCurvesTest, FaceIsCutAlongTheCreasesOfAtMostTheContinuityAsked) {
         unsigned long pieces;
     };
     for (const Case& c : {Case{IW_CONT_BROKEN, 0}, Case{IW_CONT_C0, 1}, Case{IW_CONT_C2, 1}}) {
-        IwFace* roof = FaceOver(kittest::Roof());
+        IwFace* roof = FaceOver(kittest::Roof(), true);
         IwTA<IwFace*> pieces;
         ASSERT_EQ(m_brep->SubdivideFaceAtDiscontinuities(roof, pieces, c.continuity),
                   IW_SUCCESS);

@@ -79,10 +79,6 @@ public:
     }
     IwExtent2d GetNaturalUVDomain() const override { return m_domain; }
     unsigned long GetDegree(IwSurfParamType) const override { return 3; }
-    long Copy(const IwContext& context, IwSurface*& copy) const override {
-        copy = new (context) FunctionSurface(*this);
-        return copy ? IW_SUCCESS : IW_ERR_OUT_OF_MEMORY;
-    }
     long GetKnots(IwSurfParamType direction, IwTA<double>& knots,
                   IwTA<unsigned long>* multiplicities) const override {
         if (direction == IW_SP_V || m_uKnots.empty())
@@ -102,6 +98,16 @@ private:
     IwExtent2d m_domain;
     Derivative m_derivative;
     std::vector<double> m_uKnots;
+};
+
+// A function surface that can be copied, as the splitting of faces needs.
+class CopyableSurface : public FunctionSurface {
+public:
+    explicit CopyableSurface(const FunctionSurface& surface) : FunctionSurface(surface) {}
+    long Copy(const IwContext& context, IwSurface*& copy) const override {
+        copy = new (context) CopyableSurface(*this);
+        return copy ? IW_SUCCESS : IW_ERR_OUT_OF_MEMORY;
+    }
 };
 
 // The derivative of order k of (cos a, sin a).
