@@ -89,9 +89,10 @@ public:
                                       const IwVector2d& a, const IwVector2d& b, const IwVector2d& c,
                                       const IwVector2d& isoTolerance, IwVector2d domainMin,
                                       IwVector2d domainMax, int& fixed);
-    // Rotates edgeuses (a loop's, in running order) so that the last use is one that is not a
-    // seam iso-curve of surface and is followed by a seam one or preceded by one. unchanged is 1
-    // (nothing rotated) when no use or every use is a seam iso-curve.
+    // Rotates edgeuses (a loop's, in running order) so that the first change between seam
+    // iso-curves of surface and other uses falls at the array's end: the latest use off the seam
+    // up to that change becomes the last. unchanged is 1 (nothing rotated) when no use or every
+    // use is a seam iso-curve.
     static long EnsureLastEdgeuseUVCorrect(const IwSurface& surface, IwTA<IwEdgeuse*>& edgeuses,
                                            int& unchanged);
 
