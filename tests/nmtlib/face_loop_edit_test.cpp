@@ -126,7 +126,7 @@ TEST_F(FaceLoopEditTest, DeletingAFaceKeepsWhatItsNeighbourUsesAndClosesTheRadia
     }
 }
 
-TEST_F(FaceLoopEditTest, LocalEditsKeepTheShellOfADeletedSheet) {
+TEST_F(FaceLoopEditTest, DeletedSheetTakesItsShellAlongWhateverTheLocalEdits) {
     for (const int localEdits : {0, 1}) {
         IwBrep* brep = new (m_context) IwBrep(1e-6);
         brep->SetLocalEdits(localEdits);
@@ -139,7 +139,7 @@ TEST_F(FaceLoopEditTest, LocalEditsKeepTheShellOfADeletedSheet) {
         EXPECT_EQ(FaceCount(*brep), 0u);
         EXPECT_EQ(EdgeCount(*brep), 0u);
         EXPECT_EQ(VertexCount(*brep), 0u);
-        EXPECT_EQ(ShellCount(*brep), localEdits == 0 ? 0u : 1u) << localEdits;
+        EXPECT_EQ(ShellCount(*brep), 0u) << localEdits;
         EXPECT_EQ(brep->ValidatePointers(), IW_SUCCESS);
         delete brep;
     }

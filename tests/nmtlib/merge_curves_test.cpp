@@ -8,7 +8,7 @@
 #include "IwLine.h"
 #include "IwLoop.h"
 #include "IwLoopuse.h"
-#include "closed_loop_face.h"
+#include "face_of_loops.h"
 
 #include <numbers>
 
@@ -34,8 +34,8 @@ protected:
     // that start away from the seam.
     IwFace* Band() {
         IwSurface* cylinder = new (m_context) kittest::CopyableSurface(kittest::Cylinder(2, 3));
-        return sx::test::FaceOfClosedLoops(*m_brep, cylinder,
-                                           {{Circle(0.5, 1.0), true}, {Circle(2.5, 2.0), false}});
+        return sx::test::FaceOfLoops(*m_brep, cylinder,
+                                     {{{Circle(0.5, 1.0), true}}, {{Circle(2.5, 2.0), false}}});
     }
 
     // The iso-line at u = value of face's surface, kept for the test to delete.

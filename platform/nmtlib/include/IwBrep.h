@@ -45,7 +45,7 @@ public:
 
     // Options the splitting operations read, stored as given (0 by default). Local edits
     // (non-zero) keep face deletion and edge splitting from touching anything else of the
-    // B-rep; make-composites lets curve merging join the pieces it makes into composites.
+    // B-rep (see MakeVertexSplitEdge); make-composites is kept for the callers.
     int GetLocalEdits() const { return m_localEdits; }
     void SetLocalEdits(int localEdits) { m_localEdits = localEdits; }
     int GetMakeComposites() const { return m_makeComposites; }
@@ -105,9 +105,8 @@ public:
     // --- Edits.
 
     // Deletes face with its uses and loops, and the edges and vertices no other face uses; the
-    // neighbours along shared edges stay joined round them. Without local edits a shell left
-    // without uses goes too; with local edits nothing else of the B-rep changes. 1001 for a
-    // face of another B-rep.
+    // neighbours along shared edges stay joined round them; a shell left without uses goes
+    // too. 1001 for a face of another B-rep.
     long DeleteFace(IwFace* face);
     // Splits edge at t (strictly inside its interval) with a new vertex there: the edge keeps
     // the part from its start to the vertex, the new edge (newEdge) runs on to the old end;

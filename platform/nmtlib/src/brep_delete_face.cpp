@@ -85,8 +85,7 @@ long IwBrep::DeleteFace(IwFace* face) {
         if (shell != nullptr)
             shell->Remove(faceuse);
         delete faceuse;
-        if (shell != nullptr && shell->GetNumChildren() == 0 && m_localEdits == 0 &&
-            shell->GetRegion() != nullptr) {
+        if (shell != nullptr && shell->GetNumChildren() == 0 && shell->GetRegion() != nullptr) {
             shell->GetRegion()->Remove(shell);
             delete shell;
         }

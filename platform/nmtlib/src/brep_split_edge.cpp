@@ -92,6 +92,7 @@ long IwBrep::MakeVertexSplitEdge(IwEdge* edge, double t, IwVertex*& vertex, IwEd
     IwTopologyEditor::SetCurve(*parts.edge, parts.curve, IwExtent1d(t, interval.GetMax()));
     IwTopologyEditor::SetCurve(*edge, edge->GetCurve(), IwExtent1d(interval.GetMin(), t));
     parts.edge->SetTolerance(edge->GetTolerance());
+    parts.vertex->SetTolerance(edge->GetTolerance());
     const auto indexOf = [&uses](const IwEdgeuse* use) {
         unsigned long index = 0;
         uses.FindElement(const_cast<IwEdgeuse*>(use), index);
