@@ -6,6 +6,7 @@
 #include "IwFace.h"
 #include "IwLoopuse.h"
 #include "IwSurface.h"
+#include "use_drop.h"
 
 #include <algorithm>
 #include <array>
@@ -37,24 +38,20 @@ long CurvePoints(const IwCurve& curve, std::vector<IwVector2d>& points) {
     return IW_SUCCESS;
 }
 
-// Appends the pieces of a use's edge in the parameter plane, running as the use does. A use that
-// drops as one curve gets it at the seam bound its side keeps; otherwise the drop's pieces.
+// Appends the pieces of a use's edge in the parameter plane, running as the use does: its trim
+// curve when it holds one, else its edge dropped (at the seam bound its side keeps when the
+// edge drops as one piece).
 long UsePieces(const IwEdgeuse& use, const IwSurface& surface, double tolerance,
                std::vector<std::vector<IwVector2d>>& loopPieces) {
     std::vector<std::vector<IwVector2d>> pieces;
-    const IwEdge& edge = *use.GetEdge();
-    IwTA<IwBSplineCurve*> dropped;
-    double deviation = 0.0;
-    IwCurve* whole = nullptr;
     long status = IW_SUCCESS;
-    if (use.CreateUVTrimCurve(&surface, deviation, whole) == IW_SUCCESS) {
+    if (const IwCurve* held = use.GetUVTrimCurvePointer()) {
         pieces.emplace_back();
-        status = CurvePoints(*whole, pieces.back());
-        delete whole;
+        status = CurvePoints(*held, pieces.back());
     } else {
-        status = surface.DropCurve(edge.GetContext(), surface.GetNaturalUVDomain(),
-                                   *edge.GetCurve(), edge.GetInterval(), tolerance, deviation,
-                                   dropped);
+        IwTA<IwBSplineCurve*> dropped;
+        double deviation = 0.0;
+        status = DropUseEdge(use, surface, tolerance, deviation, dropped);
         for (unsigned long i = 0; i < dropped.GetSize(); ++i) {
             if (status == IW_SUCCESS) {
                 pieces.emplace_back();
@@ -72,6 +69,23 @@ long UsePieces(const IwEdgeuse& use, const IwSurface& surface, double tolerance,
     return status;
 }
 
+// The share of the surface's size within which the boundary is traced: the tracing decides only
+// on which side of the boundary points well inside or outside lie.
+constexpr double kTraceShare = 1e-4;
+
+// The diagonal of the box of the surface's points on a 3 x 3 grid over its domain.
+double SurfaceSize(const IwSurface& surface) {
+    const IwExtent2d domain = surface.GetNaturalUVDomain();
+    IwExtent3d box;
+    for (int i = 0; i <= 2; ++i)
+        for (int j = 0; j <= 2; ++j) {
+            IwVector3d point;
+            if (surface.EvaluatePoint(domain.Evaluate(i / 2.0, j / 2.0), point) == IW_SUCCESS)
+                box.AddPoint3d(point);
+        }
+    return box.IsEmpty() ? 0.0 : box.GetDiagonalLength();
+}
+
 } // namespace
 
 long FaceUVTrace::Trace(const IwFace& face, double tolerance) {
@@ -82,6 +96,7 @@ long FaceUVTrace::Trace(const IwFace& face, double tolerance) {
     for (int k = 0; k < 2; ++k)
         if (surface->IsClosed(m_domain, k == 0 ? IW_SP_U : IW_SP_V, &m_period[k]) == 0)
             m_period[k] = 0.0;
+    const double traceTolerance = std::max(tolerance, kTraceShare * SurfaceSize(*surface));
     IwTA<IwLoopuse*> loopuses;
     if (const long status = face.GetUpwardLoopuses(loopuses); status != IW_SUCCESS)
         return status;
@@ -93,7 +108,7 @@ long FaceUVTrace::Trace(const IwFace& face, double tolerance) {
         std::vector<std::vector<IwVector2d>> pieces;
         for (unsigned long u = 0; u < uses.GetSize(); ++u)
             if (uses[u]->GetEdge() != nullptr && uses[u]->GetEdge()->GetCurve() != nullptr)
-                if (const long status = UsePieces(*uses[u], *surface, tolerance, pieces);
+                if (const long status = UsePieces(*uses[u], *surface, traceTolerance, pieces);
                     status != IW_SUCCESS)
                     return status;
         Loop loop;
