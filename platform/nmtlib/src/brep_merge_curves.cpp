@@ -127,13 +127,24 @@ private:
             if (const long status = m_newEdges.Add(second); status != IW_SUCCESS)
                 return status;
         }
+        // Free ends that meet (the two ends of a closed curve starting inside the face) share
+        // one vertex.
+        std::vector<IwVertex*> made;
         for (Piece& piece : pieces)
-            for (PieceEnd& end : piece.ends)
-                if (end.vertex == nullptr)
-                    if (const long status =
-                            IwTopologyEditor::AddVertex(m_brep, end.meeting.point, end.vertex);
-                        status != IW_SUCCESS)
-                        return status;
+            for (PieceEnd& end : piece.ends) {
+                if (end.vertex != nullptr)
+                    continue;
+                for (IwVertex* vertex : made)
+                    if (vertex->GetPoint().DistanceBetween(end.meeting.point) <= m_tolerance)
+                        end.vertex = vertex;
+                if (end.vertex != nullptr)
+                    continue;
+                if (const long status =
+                        IwTopologyEditor::AddVertex(m_brep, end.meeting.point, end.vertex);
+                    status != IW_SUCCESS)
+                    return status;
+                made.push_back(end.vertex);
+            }
         return IW_SUCCESS;
     }
 

@@ -39,22 +39,24 @@ IwCurveClass::IwCurveClass(const IwCurve& curve, const IwExtent1d& interval, dou
 }
 
 long IwCurveClass::CutAt(double t, const IwCurveIntervalEnd& meeting) {
+    // An existing end at the meeting's point takes the stronger meeting, on every piece it
+    // bounds (a closed curve's two ends alike).
+    bool atEnd = false;
+    for (unsigned long i = 0; i < m_intervals.GetSize(); ++i)
+        for (IwCurveIntervalEnd* end : {&m_intervals[i].start, &m_intervals[i].end}) {
+            if (end->point.DistanceBetween(meeting.point) > m_tolerance)
+                continue;
+            atEnd = true;
+            if (Strength(meeting.code) <= Strength(end->code))
+                continue;
+            const IwVector3d point = end->point;
+            *end = meeting;
+            end->point = point;
+        }
+    if (atEnd)
+        return IW_SUCCESS;
     for (unsigned long i = 0; i < m_intervals.GetSize(); ++i) {
         IwCurveInterval& piece = m_intervals[i];
-        IwCurveIntervalEnd* near = nullptr;
-        if (piece.start.point.DistanceBetween(meeting.point) <= m_tolerance)
-            near = &piece.start;
-        else if (piece.end.point.DistanceBetween(meeting.point) <= m_tolerance)
-            near = &piece.end;
-        if (near != nullptr) {
-            // An existing end takes the stronger meeting, on both pieces it bounds.
-            if (Strength(meeting.code) <= Strength(near->code))
-                continue;
-            const IwVector3d point = near->point;
-            *near = meeting;
-            near->point = point;
-            continue;
-        }
         if (t <= piece.interval.GetMin() || t >= piece.interval.GetMax())
             continue;
         IwCurveInterval after = piece;
