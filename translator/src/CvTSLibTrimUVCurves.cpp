@@ -51,8 +51,9 @@ long CvTSLibTrimmingTools::CreateUVTrimCurves(const IwFace* face) {
         return 1000;
     if (status == 1001)
         status = kCannotProject;
+    const CvStdString text = CvLookupErrorMessage(status);
     iwos_ErrorMessage(status, kTSLibTrimSourceFile, __LINE__,
-                      CvLookupErrorMessage(status).c_str());
+                      text.IsOkay() == 1000 ? text.c_str() : nullptr);
     return status;
 }
 
