@@ -24,8 +24,8 @@ class PoleSplitTest : public KitTest {};
 TEST_F(PoleSplitTest, EdgeIsSplitAtTheApexOnlyWhenBothPiecesAndTheFootCount) {
     struct Case {
         const char* name;
-        double apexAt;   // fraction of the line at which it passes the apex
-        double offset;   // distance at which it passes it
+        double apexAt; // fraction of the line at which it passes the apex
+        double offset; // distance at which it passes it
         unsigned long edges;
     };
     const Case cases[] = {{"through the apex", 0.5, 0.0, 3},

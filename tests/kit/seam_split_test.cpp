@@ -30,7 +30,8 @@ IwBSplineSurface* Torus(const IwContext& context) {
     CvNlibStack workspace;
     surface* record = nullptr;
     if (axes.SetSystem(point{0, 0, 0}, point{1, 0, 0}, point{0, 1, 0}) != 1000 ||
-        torus.SetTorus(axes, 3.0, 1.0) != 1000 || torus.MakeNurbs(workspace(), 1e-6, record) != 1000)
+        torus.SetTorus(axes, 3.0, 1.0) != 1000 ||
+        torus.MakeNurbs(workspace(), 1e-6, record) != 1000)
         return nullptr;
     return new (context) IwBSplineSurface(record);
 }
@@ -196,9 +197,9 @@ TEST_F(SeamSplitTest, FaceWhoseSurfaceHasNoOwnerStopsTheSplitBeforeAnyFaceChange
     band->GetLoops(loops);
     EXPECT_EQ(loops.GetSize(), 2u) << "the band is not split";
     square->GetSurface()->SetOwner(square);
-    EXPECT_EQ(Tools::SplitAtSeams(context, kTolerance, static_cast<IwBrep*>(nullptr), m_newFaces,
-                                  0),
-              1001);
+    EXPECT_EQ(
+        Tools::SplitAtSeams(context, kTolerance, static_cast<IwBrep*>(nullptr), m_newFaces, 0),
+        1001);
     EXPECT_EQ(Tools::SplitAtSeamsInternal(context, kTolerance, nullptr, m_newFaces, 0), 1001);
 }
 

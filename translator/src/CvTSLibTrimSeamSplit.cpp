@@ -44,8 +44,7 @@ public:
     long Add(const IwContext& context, const IwSurface& surface, IwSurfParamType direction,
              double value, double tolerance) {
         IwBSplineCurve* curve = nullptr;
-        long status =
-            surface.CreateIsoParametricCurve(context, direction, value, tolerance, curve);
+        long status = surface.CreateIsoParametricCurve(context, direction, value, tolerance, curve);
         if (status != 1000)
             return status;
         IwExtent1d interval = curve->GetNaturalInterval();
@@ -88,13 +87,13 @@ long AddSeams(const IwContext& context, const IwSurface& surface, double toleran
             continue;
         const bool inU = direction == IW_SP_U;
         const IwVector2d low = domain.GetMin();
-        if (const long status = seams.Add(context, surface, direction, inU ? low.x : low.y,
-                                          tolerance);
+        if (const long status =
+                seams.Add(context, surface, direction, inU ? low.x : low.y, tolerance);
             status != 1000)
             return status;
         if (splitAtMiddle)
-            if (const long status = seams.Add(context, surface, direction,
-                                              inU ? middle.x : middle.y, tolerance);
+            if (const long status =
+                    seams.Add(context, surface, direction, inU ? middle.x : middle.y, tolerance);
                 status != 1000)
                 return status;
     }
@@ -237,8 +236,7 @@ long ArrangeLoops(IwFace& face, IwLoop& outer) {
 }
 
 // Imprints the touching seams, then the others, on the face's surface.
-long MergeSeams(IwFace& face, double tolerance, const SeamCurves& seams,
-                IwTA<IwFace*>& newFaces) {
+long MergeSeams(IwFace& face, double tolerance, const SeamCurves& seams, IwTA<IwFace*>& newFaces) {
     IwBrep* brep = face.GetBrep();
     IwTA<IwCurve*> touching;
     IwTA<IwCurve*> others;
@@ -249,8 +247,8 @@ long MergeSeams(IwFace& face, double tolerance, const SeamCurves& seams,
         status = seams.Select(0, others);
     const CvTSLibForcedBrepOptions forced(brep, true);
     if (status == 1000)
-        status = brep->MergeCurvesOnSurface(face.GetSurface(), tolerance, touching, newFaces,
-                                            edges, 0);
+        status =
+            brep->MergeCurvesOnSurface(face.GetSurface(), tolerance, touching, newFaces, edges, 0);
     if (status == 1000)
         status = brep->MergeCurvesOnSurface(face.GetSurface(), tolerance, others, faces, edges, 1);
     for (unsigned long i = 0; status == 1000 && i < faces.GetSize(); ++i)

@@ -20,8 +20,7 @@ namespace {
 constexpr long kCannotProject = 2323;
 
 bool HasUVCurve(const IwEdgeuse& use) {
-    return use.GetUVTrimCurvePointer() ||
-           (use.GetMate() && use.GetMate()->GetUVTrimCurvePointer());
+    return use.GetUVTrimCurvePointer() || (use.GetMate() && use.GetMate()->GetUVTrimCurvePointer());
 }
 
 // Calls visit for each face of brep in order until it answers other than 1000.
@@ -43,9 +42,8 @@ long CvTSLibTrimmingTools::CreateUVTrimCurves(const IwFace* face) {
         unsigned long made = 0, kept = 0, vertexUses = 0;
         double deviation = 0.0, gap = 0.0, vertexDistance = 0.0;
         // The kit writes the curves into the uses; the face itself stays as it is.
-        status = const_cast<IwFace*>(face)->CreateTrimCurves(1, nullptr, nullptr, made, kept,
-                                                             vertexUses, deviation, gap,
-                                                             vertexDistance);
+        status = const_cast<IwFace*>(face)->CreateTrimCurves(
+            1, nullptr, nullptr, made, kept, vertexUses, deviation, gap, vertexDistance);
     }
     if (status == 1000)
         return 1000;
@@ -113,9 +111,9 @@ int CvTSLibTrimmingTools::AreUVCurvesPresent(const IwFace* face) {
 }
 
 int CvTSLibTrimmingTools::AreUVCurvesPresent(const IwBrep* brep) {
-    return ForEachFace(brep, [](const IwFace* face) {
-               return AreUVCurvesPresent(face) ? 1000L : 0L;
-           }) == 1000
+    return ForEachFace(brep,
+                       [](const IwFace* face) { return AreUVCurvesPresent(face) ? 1000L : 0L; }) ==
+                   1000
                ? 1
                : 0;
 }

@@ -126,8 +126,7 @@ public:
     // it or the curves after it); non-zero leaves such a curve out. Each curve is imprinted on
     // the faces made by the curves before it as well. Pieces off the surface are left out.
     long MergeCurvesOnSurface(IwSurface* surface, double tolerance, const IwTA<IwCurve*>& curves,
-                              IwTA<IwFace*>& newFaces, IwTA<IwEdge*>& newEdges,
-                              int allowUntouched);
+                              IwTA<IwFace*>& newFaces, IwTA<IwEdge*>& newEdges, int allowUntouched);
     // Splits face along the knot lines of its surface (both directions) across which the
     // surface has at most continuity, imprinting their iso-lines as MergeCurvesOnSurface does;
     // the faces made are appended to pieces. 1001 for a face of another B-rep or without a

@@ -20,8 +20,8 @@ struct CurveMeeting {
 // Appends the meetings of first over firstInterval with second over secondInterval: the pairs
 // of parameters at which the curves come within tolerance of each other at a local closest
 // approach, found from every pair of chords of the two curves' tessellations that come close.
-long FindCurveMeetings(const IwCurve& first, const IwExtent1d& firstInterval,
-                       const IwCurve& second, const IwExtent1d& secondInterval, double tolerance,
+long FindCurveMeetings(const IwCurve& first, const IwExtent1d& firstInterval, const IwCurve& second,
+                       const IwExtent1d& secondInterval, double tolerance,
                        IwTA<CurveMeeting>& meetings);
 
 } // namespace nmtlib

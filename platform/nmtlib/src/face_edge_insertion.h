@@ -15,8 +15,8 @@ namespace nmtlib {
 // face's loops. The loop use (and, where a vertex is passed more than once, the pass) that gets
 // each end is the one whose corner the edge leaves into. A face split off is appended to faces
 // and newFaces: it gets a copy of the surface, the part of the cut loop lying to the left of
-// the edge, and the face's other loops lying on its side. The edge's uses get no trim curves. 1001 when
-// the edge's ends are in no face, in two faces, or both at one pass of a vertex; 1002 when
+// the edge, and the face's other loops lying on its side. The edge's uses get no trim curves. 1001
+// when the edge's ends are in no face, in two faces, or both at one pass of a vertex; 1002 when
 // memory runs out.
 long InsertEdgeInFaces(IwBrep& brep, IwEdge& edge, double tolerance, IwTA<IwFace*>& faces,
                        IwTA<IwFace*>& newFaces);

@@ -140,9 +140,9 @@ bool FaceUVTrace::Ray(const IwVector2d& uv, int k, double sign, bool& inside) co
             const double level = Coordinate(uv, other);
             if ((a > level) == (b > level))
                 continue;
-            const double at = Coordinate(segment.from, k) + (level - a) / (b - a) *
-                                                                (Coordinate(segment.to, k) -
-                                                                 Coordinate(segment.from, k));
+            const double at =
+                Coordinate(segment.from, k) +
+                (level - a) / (b - a) * (Coordinate(segment.to, k) - Coordinate(segment.from, k));
             double distance = (at - Coordinate(uv, k)) * sign;
             if (distance <= 0.0) {
                 if (period <= 0.0)
