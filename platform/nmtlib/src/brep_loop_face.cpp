@@ -35,6 +35,7 @@ long IwBrep::MakeFaceFromLoopOnFace(IwFace* face, IwLoop* loop, IwFace*& newFace
     if (status == IW_SUCCESS)
         status =
             IwTopologyEditor::AddFaceuse(*other->GetShell(), *made, other->GetOrientation(), down);
+    // Room first, so that moving the loop over cannot fail half-way.
     for (IwOwningTopology* owner :
          {static_cast<IwOwningTopology*>(made), static_cast<IwOwningTopology*>(up),
           static_cast<IwOwningTopology*>(down)})
@@ -51,13 +52,8 @@ long IwBrep::MakeFaceFromLoopOnFace(IwFace* face, IwLoop* loop, IwFace*& newFace
         return status;
     }
     IwTopologyEditor::PairFaceuses(*up, *down);
-    IwLoopuse* mate = loopuse->GetMate();
-    face->Remove(loop);
-    made->PostInsert(loop);
-    upward->Remove(loopuse);
-    up->PostInsert(loopuse);
-    other->Remove(mate);
-    down->PostInsert(mate);
+    IwTopologyEditor::DetachLoop(*face, *loop);
+    IwTopologyEditor::AttachLoop(*made, *loop);
     newFace = made;
     return IW_SUCCESS;
 }
