@@ -64,6 +64,19 @@ TEST_F(TrimFaceChecksTest, FacesPassWhenTheirLoopsRunAsTheirPlacesDemand) {
     }
 }
 
+TEST_F(TrimFaceChecksTest, MissingTrimCurvesAreMadeBeforeTheCheck) {
+    const std::unique_ptr<IwBrep> brep(
+        LoopFace(context, {Square(0.1, 0.1, 0.8), Square(0.4, 0.4, 0.2, true)}));
+    IwFace& face = First(*brep);
+    ASSERT_EQ(CvTSLibTrimmingTools::AreUVCurvesPresent(&face), 0);
+    EXPECT_EQ(CvTSLibTrimmingTools::CheckFace(face, 1e-6), 1000);
+    EXPECT_EQ(CvTSLibTrimmingTools::AreUVCurvesPresent(&face), 1);
+
+    const std::unique_ptr<IwBrep> other(LoopFace(context, {Square(0.1, 0.1, 0.8)}));
+    nmtlib::FailCall("IwFace::CreateTrimCurves", 1, 1001);
+    EXPECT_EQ(CvTSLibTrimmingTools::CheckFace(First(*other), 1e-6), 2323);
+}
+
 TEST_F(TrimFaceChecksTest, AnInnerLoopRoundTheSeamPassesWithItsJumpReported) {
     // A band round the cylinder, its sides joined by the seam edge, and a circle round it at
     // mid-height, which does not close in the parameter plane.

@@ -21,6 +21,9 @@ long CvTSLibTrimmingTools::CheckFaces(const IwTA<IwFace*>& faces, double toleran
 }
 
 long CvTSLibTrimmingTools::CheckFace(IwFace& face, double tolerance) {
+    if (!AreUVCurvesPresent(&face))
+        if (const long status = CreateUVTrimCurves(&face); status != 1000)
+            return status;
     const IwSurface* surface = face.GetSurface();
     IwTA<IwLoop*> loops;
     if (const long status = face.GetLoops(loops); status != 1000)
