@@ -6,6 +6,7 @@
 #include "kit_surfaces.h"
 #include "kit_test.h"
 #include "recording_logger.h"
+#include "surface_agreement.h"
 
 #include "CvNlibObjectAttributes.h"
 #include "CvNlibObjectToTSLib.h"
@@ -29,11 +30,8 @@ constexpr double kReworkTolerance = 0.01 * k3dTolerance;
 // Colours arrive in the kit under this identifier.
 constexpr unsigned long kKitColour = 100;
 
-using Distance = std::function<double(const IwVector3d&)>;
-
-IwVector3d ToKit(const point& p) {
-    return IwVector3d(p.x, p.y, p.z);
-}
+using sx::test::Deviation;
+using sx::test::Distance;
 
 // The wavy bicubic-by-quadratic patch over [0, 2] x [0, 2].
 std::vector<IwVector3d> WavyNet() {
@@ -108,47 +106,6 @@ protected:
         std::unique_ptr<CvNlibSurface> surface(shape.make(workspace()));
         surface->AddAttribute(new CvNlibColor(10, 20, 30));
         return surface;
-    }
-
-    // The largest distance between the kit surface and the object-model surface: from sampled
-    // object-model points to the kit surface, and from the kit surface to the object model
-    // (parameter by parameter when distance is null).
-    static double Deviation(const IwSurface& kit, const CvNlibSurface& model,
-                            const Distance& distance) {
-        double umin = 0;
-        double umax = 0;
-        double vmin = 0;
-        double vmax = 0;
-        EXPECT_EQ(model.GetParameterRange(umin, umax, vmin, vmax), 1000);
-        const IwExtent2d domain = kit.GetNaturalUVDomain();
-        double worst = 0.0;
-        constexpr int kSteps = 6;
-        for (int i = 0; i <= kSteps; ++i) {
-            for (int j = 0; j <= kSteps; ++j) {
-                const double fu = double(i) / kSteps;
-                const double fv = double(j) / kSteps;
-                point p{};
-                EXPECT_EQ(model.Evaluate(umin + fu * (umax - umin), vmin + fv * (vmax - vmin), p),
-                          1000);
-                IwVector3d onKit;
-                if (distance) {
-                    EXPECT_EQ(kit.EvaluatePoint(domain.Evaluate(fu, fv), onKit), IW_SUCCESS);
-                    worst = std::max(worst, distance(onKit));
-                    IwTA<IwSurfaceSolution> feet;
-                    EXPECT_EQ(kit.GlobalPointSolve(domain, IW_SO_PERPENDICULAR_FEET, ToKit(p),
-                                                   1e-10, nullptr, IW_SR_NEAREST, feet),
-                              IW_SUCCESS);
-                    worst = std::max(worst, feet.GetSize() == 1 ? feet[0].distance : 1e30);
-                } else {
-                    EXPECT_EQ(kit.EvaluatePoint(
-                                  IwVector2d(umin + fu * (umax - umin), vmin + fv * (vmax - vmin)),
-                                  onKit),
-                              IW_SUCCESS);
-                    worst = std::max(worst, onKit.DistanceBetween(ToKit(p)));
-                }
-            }
-        }
-        return worst;
     }
 
     CvNlibStack workspace;
