@@ -8,10 +8,12 @@
 #include "recording_logger.h"
 #include "surface_agreement.h"
 
+#include "CvNlibCurveConics.h"
 #include "CvNlibObjectAttributes.h"
 #include "CvNlibObjectToTSLib.h"
 #include "CvNlibSurfaceAnalytic.h"
 #include "CvNlibSurfaceDerived.h"
+#include "CvNlibSurfaceFromCurves.h"
 #include "CvNlibSurfaceSphereTorus.h"
 #include "CvNlibSurfaceWrappers.h"
 
@@ -251,6 +253,37 @@ TEST_F(SurfaceConversionTest, FailuresLeaveNothingBehind) {
         EXPECT_EQ(toKit.ConvertSurface(&offset, true, out), 1234);
         EXPECT_EQ(out, nullptr);
         EXPECT_EQ(context.GetObjectCount(), 0u);
+    }
+}
+
+TEST_F(SurfaceConversionTest, ASimpleConeForModelSpaceTakesItsCurvesExactForms) {
+    CvNlibCircle bottom;
+    CvNlibCircle top;
+    ASSERT_EQ(bottom.SetCircle(point{0, 0, 0}, point{1, 0, 0}, point{0, 1, 0}, 1.0, 0.0, 2 * M_PI),
+              1000);
+    ASSERT_EQ(top.SetCircle(point{0, 0, 1}, point{1, 0, 0}, point{0, 1, 0}, 2.0, 0.0, 2 * M_PI),
+              1000);
+    CvNlibRuledSurface cone;
+    ASSERT_EQ(cone.Create(&bottom, &top, 1, 0), 1000);
+    ASSERT_TRUE(cone.IsSimpleCone());
+    surface* exact = nullptr;
+    surface* general = nullptr;
+    ASSERT_EQ(cone.MakeNurbsMode(workspace(), k3dTolerance, CvNlibCurveNurbsExact, exact), 1000);
+    ASSERT_EQ(cone.MakeNurbs(workspace(), k3dTolerance, general), 1000);
+    const CvNlibSURFACE exactForm(exact, workspace());
+    const CvNlibSURFACE generalForm(general, workspace());
+    const struct {
+        bool keepParameterization;
+        const CvNlibSURFACE& expected;
+        const CvNlibSURFACE& other;
+    } cases[] = {{false, exactForm, generalForm}, {true, generalForm, exactForm}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keepParameterization);
+        IwSurface* out = nullptr;
+        ASSERT_EQ(toKit.ConvertSurface(&cone, c.keepParameterization, out), 1000);
+        const std::unique_ptr<IwSurface> kit(out);
+        EXPECT_LE(Deviation(*kit, c.expected, nullptr), 1e-12);
+        EXPECT_GT(Deviation(*kit, c.other, nullptr), 1e-6) << "the forms must differ";
     }
 }
 
