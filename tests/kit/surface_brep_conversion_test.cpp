@@ -9,10 +9,14 @@
 #include "CvNlibSurfaceAnalytic.h"
 
 #include "IwBrep.h"
+#include "IwCurve.h"
+#include "IwEdge.h"
+#include "IwExtent.h"
 #include "IwFace.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +38,20 @@ protected:
         IwTA<IwFace*> faces;
         EXPECT_EQ(brep.GetFaces(faces), IW_SUCCESS);
         return faces;
+    }
+
+    // The box of the edges round face.
+    static IwExtent3d EdgeBox(const IwFace& face) {
+        IwTA<IwEdge*> edges;
+        EXPECT_EQ(face.GetEdges(edges), IW_SUCCESS);
+        IwExtent3d box;
+        for (unsigned i = 0; i < edges.GetSize(); ++i) {
+            IwExtent3d edgeBox;
+            EXPECT_EQ(edges[i]->GetCurve()->CalculateBoundingBox(edges[i]->GetInterval(), edgeBox),
+                      IW_SUCCESS);
+            box = box.Union(edgeBox);
+        }
+        return box;
     }
 
     CvNlibStack workspace;
@@ -60,6 +78,50 @@ TEST_F(SurfaceBrepConversionTest, ASurfaceBecomesOneFaceCarryingItsAttributes) {
     IwTA<IwEdge*> edges;
     ASSERT_EQ(brep->GetEdges(edges), IW_SUCCESS);
     EXPECT_EQ(edges.GetSize(), 3u) << "two circles and the seam";
+}
+
+TEST_F(SurfaceBrepConversionTest, TheFaceSplitsAtTangentBreaks) {
+    // Degree 1 both ways over nets of 3 x 2 and 3 x 3 points: a roof with its ridge at u = 1, and
+    // a tent creased along u = 1 and v = 1.
+    const struct {
+        const char* name;
+        int nu, nv;
+        std::vector<IwVector3d> net;
+        unsigned faces;
+    } cases[] = {
+        {"roof", 3, 2, {{0, 0, 0}, {0, 1, 0}, {1, 0, 1}, {1, 1, 1}, {2, 0, 0}, {2, 1, 0}}, 2},
+        {"tent",
+         3,
+         3,
+         {{0, 0, 0},
+          {0, 1, 0.5},
+          {0, 2, 0},
+          {1, 0, 0.5},
+          {1, 1, 1},
+          {1, 2, 0.5},
+          {2, 0, 0},
+          {2, 1, 0.5},
+          {2, 2, 0}},
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CvNlibSURFACE creased(sx::test::BSplineRecord(workspace(), 1, 1, c.nu, c.nv, c.net),
+                              workspace());
+        IwBrep* out = nullptr;
+        ASSERT_EQ(toKit.ConvertSurface(&creased, out), 1000);
+        const std::unique_ptr<IwBrep> brep(out);
+        const IwTA<IwFace*> faces = Faces(*brep);
+        ASSERT_EQ(faces.GetSize(), c.faces);
+        for (unsigned i = 0; i < faces.GetSize(); ++i) {
+            // No crease is left inside a face: its edges keep to one side of each crease.
+            const IwExtent3d box = EdgeBox(*faces[i]);
+            const double eps = 1e-9;
+            EXPECT_TRUE((box.GetMax().x <= 1 + eps || box.GetMin().x >= 1 - eps) &&
+                        (c.nv == 2 || box.GetMax().y <= 1 + eps || box.GetMin().y >= 1 - eps))
+                << i;
+        }
+    }
 }
 
 TEST_F(SurfaceBrepConversionTest, AZeroToleranceIsAFailedAssertion) {

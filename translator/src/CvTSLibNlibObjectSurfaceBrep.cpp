@@ -56,6 +56,12 @@ long CvNlibObjectToTSLib::MakeSingleFaceBrep(IwSurface* kitSurface, IwBrep*& out
         return status;
     }
     surface.release();
+    if (continuity == IW_CONT_C0) {
+        IwTA<IwFace*> pieces;
+        if (status = brep->SubdivideFaceAtDiscontinuities(face, pieces, IW_CONT_C0);
+            status != IW_SUCCESS)
+            return status;
+    }
     out = brep.release();
     return 1000;
 }
