@@ -98,6 +98,13 @@ long IwSurface::CalculateContinuities(IwSurfParamType direction,
     for (const double w : across) {
         IwContinuityType along = IW_CONT_C2;
         const IwIsoCurve line(*this, Other(direction), w);
+        // A line collapsed to a point (a pole) has no tangents to compare, only rounding.
+        IwVector3d start;
+        if (const long status = line.EvaluatePoint(line.GetNaturalInterval().GetMin(), start);
+            status != IW_SUCCESS)
+            return status;
+        if (line.IsDegenerate(1e-9 * (1.0 + start.Length())))
+            continue;
         if (const long status = line.CalculateContinuities(along); status != IW_SUCCESS)
             return status;
         lowest = std::min(lowest, along);
