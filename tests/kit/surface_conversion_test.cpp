@@ -54,6 +54,9 @@ struct Shape {
 
 std::vector<Shape> Shapes() {
     const IwVector3d tilt = IwVector3d(0, -1, 1) * (1.0 / std::sqrt(2.0));
+    const Distance onTorus = [](const IwVector3d& p) {
+        return std::abs(std::hypot(std::hypot(p.x, p.y) - 3.0, p.z - 1.0) - 1.0);
+    };
     return {
         {"plane",
          [](stacks*) {
@@ -85,9 +88,16 @@ std::vector<Shape> Shapes() {
              torus->SetTorus(point{0, 0, 1}, point{0, 0, 1}, 3.0, 1.0);
              return torus;
          },
-         [](const IwVector3d& p) {
-             return std::abs(std::hypot(std::hypot(p.x, p.y) - 3.0, p.z - 1.0) - 1.0);
-         }},
+         onTorus},
+        {"inverted torus",
+         [](stacks*) {
+             CvNlibTorus torus;
+             torus.SetTorus(point{0, 0, 1}, point{0, 0, 1}, 3.0, 1.0);
+             auto* inverted = new CvNlibInvertedSurface;
+             inverted->SetBaseSurface(&torus);
+             return inverted;
+         },
+         onTorus},
         {"NURBS patch",
          [](stacks* ws) {
              return new CvNlibSURFACE(sx::test::BSplineRecord(ws, 3, 2, 5, 4, WavyNet()), ws);
