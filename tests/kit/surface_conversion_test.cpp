@@ -6,11 +6,14 @@
 #include "kit_surfaces.h"
 #include "kit_test.h"
 #include "recording_logger.h"
+#include "surface_agreement.h"
 
+#include "CvNlibCurveConics.h"
 #include "CvNlibObjectAttributes.h"
 #include "CvNlibObjectToTSLib.h"
 #include "CvNlibSurfaceAnalytic.h"
 #include "CvNlibSurfaceDerived.h"
+#include "CvNlibSurfaceFromCurves.h"
 #include "CvNlibSurfaceSphereTorus.h"
 #include "CvNlibSurfaceWrappers.h"
 
@@ -29,11 +32,8 @@ constexpr double kReworkTolerance = 0.01 * k3dTolerance;
 // Colours arrive in the kit under this identifier.
 constexpr unsigned long kKitColour = 100;
 
-using Distance = std::function<double(const IwVector3d&)>;
-
-IwVector3d ToKit(const point& p) {
-    return IwVector3d(p.x, p.y, p.z);
-}
+using sx::test::Deviation;
+using sx::test::Distance;
 
 // The wavy bicubic-by-quadratic patch over [0, 2] x [0, 2].
 std::vector<IwVector3d> WavyNet() {
@@ -54,6 +54,9 @@ struct Shape {
 
 std::vector<Shape> Shapes() {
     const IwVector3d tilt = IwVector3d(0, -1, 1) * (1.0 / std::sqrt(2.0));
+    const Distance onTorus = [](const IwVector3d& p) {
+        return std::abs(std::hypot(std::hypot(p.x, p.y) - 3.0, p.z - 1.0) - 1.0);
+    };
     return {
         {"plane",
          [](stacks*) {
@@ -85,9 +88,16 @@ std::vector<Shape> Shapes() {
              torus->SetTorus(point{0, 0, 1}, point{0, 0, 1}, 3.0, 1.0);
              return torus;
          },
-         [](const IwVector3d& p) {
-             return std::abs(std::hypot(std::hypot(p.x, p.y) - 3.0, p.z - 1.0) - 1.0);
-         }},
+         onTorus},
+        {"inverted torus",
+         [](stacks*) {
+             CvNlibTorus torus;
+             torus.SetTorus(point{0, 0, 1}, point{0, 0, 1}, 3.0, 1.0);
+             auto* inverted = new CvNlibInvertedSurface;
+             inverted->SetBaseSurface(&torus);
+             return inverted;
+         },
+         onTorus},
         {"NURBS patch",
          [](stacks* ws) {
              return new CvNlibSURFACE(sx::test::BSplineRecord(ws, 3, 2, 5, 4, WavyNet()), ws);
@@ -108,47 +118,6 @@ protected:
         std::unique_ptr<CvNlibSurface> surface(shape.make(workspace()));
         surface->AddAttribute(new CvNlibColor(10, 20, 30));
         return surface;
-    }
-
-    // The largest distance between the kit surface and the object-model surface: from sampled
-    // object-model points to the kit surface, and from the kit surface to the object model
-    // (parameter by parameter when distance is null).
-    static double Deviation(const IwSurface& kit, const CvNlibSurface& model,
-                            const Distance& distance) {
-        double umin = 0;
-        double umax = 0;
-        double vmin = 0;
-        double vmax = 0;
-        EXPECT_EQ(model.GetParameterRange(umin, umax, vmin, vmax), 1000);
-        const IwExtent2d domain = kit.GetNaturalUVDomain();
-        double worst = 0.0;
-        constexpr int kSteps = 6;
-        for (int i = 0; i <= kSteps; ++i) {
-            for (int j = 0; j <= kSteps; ++j) {
-                const double fu = double(i) / kSteps;
-                const double fv = double(j) / kSteps;
-                point p{};
-                EXPECT_EQ(model.Evaluate(umin + fu * (umax - umin), vmin + fv * (vmax - vmin), p),
-                          1000);
-                IwVector3d onKit;
-                if (distance) {
-                    EXPECT_EQ(kit.EvaluatePoint(domain.Evaluate(fu, fv), onKit), IW_SUCCESS);
-                    worst = std::max(worst, distance(onKit));
-                    IwTA<IwSurfaceSolution> feet;
-                    EXPECT_EQ(kit.GlobalPointSolve(domain, IW_SO_PERPENDICULAR_FEET, ToKit(p),
-                                                   1e-10, nullptr, IW_SR_NEAREST, feet),
-                              IW_SUCCESS);
-                    worst = std::max(worst, feet.GetSize() == 1 ? feet[0].distance : 1e30);
-                } else {
-                    EXPECT_EQ(kit.EvaluatePoint(
-                                  IwVector2d(umin + fu * (umax - umin), vmin + fv * (vmax - vmin)),
-                                  onKit),
-                              IW_SUCCESS);
-                    worst = std::max(worst, onKit.DistanceBetween(ToKit(p)));
-                }
-            }
-        }
-        return worst;
     }
 
     CvNlibStack workspace;
@@ -294,6 +263,37 @@ TEST_F(SurfaceConversionTest, FailuresLeaveNothingBehind) {
         EXPECT_EQ(toKit.ConvertSurface(&offset, true, out), 1234);
         EXPECT_EQ(out, nullptr);
         EXPECT_EQ(context.GetObjectCount(), 0u);
+    }
+}
+
+TEST_F(SurfaceConversionTest, ASimpleConeForModelSpaceTakesItsCurvesExactForms) {
+    CvNlibCircle bottom;
+    CvNlibCircle top;
+    ASSERT_EQ(bottom.SetCircle(point{0, 0, 0}, point{1, 0, 0}, point{0, 1, 0}, 1.0, 0.0, 2 * M_PI),
+              1000);
+    ASSERT_EQ(top.SetCircle(point{0, 0, 1}, point{1, 0, 0}, point{0, 1, 0}, 2.0, 0.0, 2 * M_PI),
+              1000);
+    CvNlibRuledSurface cone;
+    ASSERT_EQ(cone.Create(&bottom, &top, 1, 0), 1000);
+    ASSERT_TRUE(cone.IsSimpleCone());
+    surface* exact = nullptr;
+    surface* general = nullptr;
+    ASSERT_EQ(cone.MakeNurbsMode(workspace(), k3dTolerance, CvNlibCurveNurbsExact, exact), 1000);
+    ASSERT_EQ(cone.MakeNurbs(workspace(), k3dTolerance, general), 1000);
+    const CvNlibSURFACE exactForm(exact, workspace());
+    const CvNlibSURFACE generalForm(general, workspace());
+    const struct {
+        bool keepParameterization;
+        const CvNlibSURFACE& expected;
+        const CvNlibSURFACE& other;
+    } cases[] = {{false, exactForm, generalForm}, {true, generalForm, exactForm}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keepParameterization);
+        IwSurface* out = nullptr;
+        ASSERT_EQ(toKit.ConvertSurface(&cone, c.keepParameterization, out), 1000);
+        const std::unique_ptr<IwSurface> kit(out);
+        EXPECT_LE(Deviation(*kit, c.expected, nullptr), 1e-12);
+        EXPECT_GT(Deviation(*kit, c.other, nullptr), 1e-6) << "the forms must differ";
     }
 }
 

@@ -241,6 +241,22 @@ TEST_F(BSplineSurfaceTest, ClosednessPolesAndContinuity) {
     EXPECT_FALSE(cylinder->IsSingularity(IwVector2d(0.3, 0.0), 1e-9, direction));
 }
 
+TEST_F(BSplineSurfaceTest, PolesDoNotCountAsTangentBreaks) {
+    // Placed away from the origin, the sphere's pole rows evaluate to rounding noise in their
+    // derivatives; the lines through the poles are left out of the continuity.
+    SurfacePtr sphere = Sphere(2);
+    IwAxis2Placement placement;
+    ASSERT_EQ(
+        placement.SetCanonical(IwVector3d(1, 2, 3), IwVector3d(0.6, 0.8, 0), IwVector3d(0, 0, 1)),
+        IW_SUCCESS);
+    ASSERT_EQ(sphere->Transform(placement, nullptr), IW_SUCCESS);
+    for (const IwSurfParamType direction : {IW_SP_U, IW_SP_V}) {
+        IwContinuityType continuity = IW_CONT_BROKEN;
+        ASSERT_EQ(sphere->CalculateContinuities(direction, continuity), IW_SUCCESS);
+        EXPECT_GE(continuity, IW_CONT_G1) << direction;
+    }
+}
+
 TEST_F(BSplineSurfaceTest, PointSolvesOnPatchesAndCylinders) {
     SurfacePtr flat = Flat();
     // Above the patch, across its knot lines: the foot at the exact distance.

@@ -159,6 +159,8 @@ private:
     // The kit B-spline surface of record, checked usable and given the surface's attributes.
     long DeliverNurbsSurface(const surface* record, const CvNlibSurface* attributesOf,
                              IwSurface*& out);
+    // A B-rep with one face over the whole of kitSurface, split along its tangent breaks; it
+    // takes kitSurface, which a failure releases.
     long MakeSingleFaceBrep(IwSurface* kitSurface, IwBrep*& out);
     // ---- end of surfaces ----
 
