@@ -10,6 +10,7 @@
 #include "CvTSLibTrimLoopShared.h"
 
 #include "IwBSplineCurve.h"
+#include "IwSurface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,9 +97,9 @@ long MoveCurveEndsToPoint(IwBSplineCurve* first, IwBSplineCurve* second, const I
     return status;
 }
 
-long CvTSLibTrimLoop2d::TweakCurveEndsTogether(IwBSplineCurve* first, const IwVector3d& end,
-                                               double, IwBSplineCurve* second,
-                                               const IwVector3d& start, double) {
+long CvTSLibTrimLoop2d::TweakCurveEndsTogether(IwBSplineCurve* first, const IwVector3d& end, double,
+                                               IwBSplineCurve* second, const IwVector3d& start,
+                                               double) {
     const long status = m_context.Send(CvSeverityDetail, "    Tweaking curve ends");
     if (status != 1000)
         return status;
@@ -108,8 +109,7 @@ long CvTSLibTrimLoop2d::TweakCurveEndsTogether(IwBSplineCurve* first, const IwVe
 
 long CvTSLibTrimLoop2d::TestTweakCurveEndsTogether(IwBSplineCurve* first, const IwVector3d& end,
                                                    double endParameter, IwBSplineCurve* second,
-                                                   const IwVector3d& start,
-                                                   double startParameter,
+                                                   const IwVector3d& start, double startParameter,
                                                    bool& withinTolerance) {
     withinTolerance = false;
     IwCurve* firstCopy = nullptr;
@@ -120,9 +120,9 @@ long CvTSLibTrimLoop2d::TestTweakCurveEndsTogether(IwBSplineCurve* first, const 
         status = second->Copy(second->GetContext(), secondCopy);
     const OwnedCurve ownedSecond(secondCopy);
     if (status == 1000)
-        status = TweakCurveEndsTogether(static_cast<IwBSplineCurve*>(firstCopy), end, endParameter,
-                                        static_cast<IwBSplineCurve*>(secondCopy), start,
-                                        startParameter);
+        status =
+            TweakCurveEndsTogether(static_cast<IwBSplineCurve*>(firstCopy), end, endParameter,
+                                   static_cast<IwBSplineCurve*>(secondCopy), start, startParameter);
     if (status == 1000)
         status = CurvesWithinTolerance(first, static_cast<IwBSplineCurve*>(firstCopy), 100,
                                        withinTolerance);
@@ -221,14 +221,14 @@ long CvTSLibTrimLoop2d::CloseJoint(unsigned index, double limit) {
             delete line;
             return status;
         }
-        return SendTrimMessage(m_context, CvSeverityDetail, "Inserted curve from (%g, %g) to (%g, %g)",
-                               end.x, end.y, start.x, start.y);
+        return SendTrimMessage(m_context, CvSeverityDetail,
+                               "Inserted curve from (%g, %g) to (%g, %g)", end.x, end.y, start.x,
+                               start.y);
     }
     if (!(gap > 0))
         return 1000;
     if (uvGap <= std::fmax(uvTol, limit))
-        return TweakCurveEndsTogether(previous, end, endParameter, current, start,
-                                      startParameter);
+        return TweakCurveEndsTogether(previous, end, endParameter, current, start, startParameter);
     // The ends meet on the surface although they lie far apart in UV.
     double endToPole = 0.0;
     double startToPole = 0.0;
@@ -277,13 +277,12 @@ long CvTSLibTrimLoop2d::CloseJointByMovingEnds(IwBSplineCurve* previous, const I
     const std::pair<IwVector3d, IwVector3d> moves[3] = {{end, start}, {end, end}, {start, start}};
     for (const auto& [a, b] : moves) {
         bool fits = false;
-        const long status = TestTweakCurveEndsTogether(previous, a, endParameter, current, b,
-                                                       startParameter, fits);
+        const long status =
+            TestTweakCurveEndsTogether(previous, a, endParameter, current, b, startParameter, fits);
         if (status != 1000)
             return status;
         if (fits)
-            return TweakCurveEndsTogether(previous, a, endParameter, current, b,
-                                          startParameter);
+            return TweakCurveEndsTogether(previous, a, endParameter, current, b, startParameter);
     }
     double distance = 0.0;
     long status = m_surface->FindDistanceOnSurface(Uv(end), Uv(start), distance);

@@ -31,10 +31,8 @@ struct LoopPoint {
 
 class IntersectionRemover {
 public:
-    IntersectionRemover(CvTSLibContext& context, Curves& curves, double tolerance,
-                        bool modelSpace)
-        : m_context(context), m_curves(curves), m_tolerance(tolerance),
-          m_modelSpace(modelSpace) {}
+    IntersectionRemover(CvTSLibContext& context, Curves& curves, double tolerance, bool modelSpace)
+        : m_context(context), m_curves(curves), m_tolerance(tolerance), m_modelSpace(modelSpace) {}
 
     long Run() {
         for (;;) {
@@ -58,8 +56,8 @@ public:
                     break;
                 // A crossing may jump over a short curve: its neighbours are tried together.
                 double length = 0.0;
-                status = m_curves[i]->ApproximateLength(m_curves[i]->GetNaturalInterval(), 3,
-                                                        length);
+                status =
+                    m_curves[i]->ApproximateLength(m_curves[i]->GetNaturalInterval(), 3, length);
                 if (status != 1000)
                     return status;
                 if (length < 100.0 * m_tolerance) {
@@ -87,8 +85,8 @@ private:
         for (;;) {
             IwBSplineCurve* curve = m_curves[0];
             IwTA<IwCurveCurveSolution> solutions;
-            long status = curve->GlobalCurveSelfIntersect(curve->GetNaturalInterval(),
-                                                          m_tolerance, solutions);
+            long status = curve->GlobalCurveSelfIntersect(curve->GetNaturalInterval(), m_tolerance,
+                                                          solutions);
             if (status != 1000)
                 return status;
             const long count = static_cast<long>(solutions.GetSize());
@@ -136,14 +134,12 @@ private:
     // A coincident stretch is cut at one of its ends.
     long ResolveOverlap(unsigned a, unsigned b, const IwCurveCurveSolution& stretch,
                         bool& snipped) {
-        const bool atEnd =
-            stretch.start[1] < stretch.start[0] || stretch.end[1] > stretch.end[0];
+        const bool atEnd = stretch.start[1] < stretch.start[0] || stretch.end[1] > stretch.end[0];
         const double* pair = atEnd ? stretch.end : stretch.start;
         return ResolveCrossing({a, pair[0]}, {b, pair[1]}, true, m_modelSpace, snipped);
     }
 
-    long ResolveCrossing(LoopPoint a, LoopPoint b, bool overlap, bool modelSpace,
-                         bool& snipped) {
+    long ResolveCrossing(LoopPoint a, LoopPoint b, bool overlap, bool modelSpace, bool& snipped) {
         snipped = false;
         const bool neighbours = a.curve + 1 == b.curve || b.curve + 1 == a.curve;
         if (neighbours && (IsJointCrossing(a, b) || IsJointCrossing(b, a)))

@@ -4,15 +4,16 @@
 #include "CvTSLibTrimLoop2d.h"
 
 #include "CvCommon.h"
+#include "CvNlibCurve.h"
 #include "CvTSLibLoopSmoothing.h"
 #include "CvTSLibShared.h"
 #include "CvTSLibSurface.h"
 #include "CvTSLibTrimLoopShared.h"
 #include "CvTSLibTrimmingTools.h"
-#include "CvNlibCurve.h"
 
 #include "IwBSplineCurve.h"
 #include "IwIsoCurve.h"
+#include "IwSurface.h"
 #include "nlib/access.h"
 
 #include <cmath>
@@ -85,8 +86,8 @@ long CvTSLibTrimLoop2d::SetupNaturalOuterTrimLoop() {
         if (IwIsoCurve(*m_surface->GetSurface(), side.type, side.value).IsDegenerate(1e-12))
             continue;
         IwBSplineCurve* line = nullptr;
-        status = IwBSplineCurve::CreateLineSegment(m_context.GetContext(), 2, side.from, side.to,
-                                                   line);
+        status =
+            IwBSplineCurve::CreateLineSegment(m_context.GetContext(), 2, side.from, side.to, line);
         if (status != 1000)
             return status;
         m_curves.push_back(line);
@@ -230,10 +231,9 @@ long CvTSLibTrimLoop2d::VerifyLoopOnSurface() {
         return status;
     const IwExtent2d domain = m_surface->GetNaturalUVDomain();
     const double slack = 1e-12;
-    const bool outside = box.GetMax().x + slack < domain.GetMin().x ||
-                         box.GetMax().y + slack < domain.GetMin().y ||
-                         box.GetMin().x - slack > domain.GetMax().x ||
-                         box.GetMin().y - slack > domain.GetMax().y;
+    const bool outside =
+        box.GetMax().x + slack < domain.GetMin().x || box.GetMax().y + slack < domain.GetMin().y ||
+        box.GetMin().x - slack > domain.GetMax().x || box.GetMin().y - slack > domain.GetMax().y;
     return outside ? 2318 : 1000;
 }
 
@@ -306,8 +306,8 @@ long CvTSLibTrimLoop2d::SelectOrientation(CvTTLLoopStatus loopStatus) {
     return 1000;
 }
 
-long CvTSLibTrimLoop2d::TransferLoop(IwTA<unsigned long>& loopSizes,
-                                     IwTA<IwBSplineCurve*>& curves, IwTA<IwOrTy>& orientations) {
+long CvTSLibTrimLoop2d::TransferLoop(IwTA<unsigned long>& loopSizes, IwTA<IwBSplineCurve*>& curves,
+                                     IwTA<IwOrTy>& orientations) {
     long status = cv_assert2(m_setUp && m_ownsCurves, kTSLibTrimSourceFile, __LINE__, 1005);
     if (status == 1000)
         status = m_curves.IsOkay();

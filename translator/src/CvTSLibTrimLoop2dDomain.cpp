@@ -67,8 +67,8 @@ long ClampControlPointsToDomain(IwBSplineCurve& curve, const IwExtent2d& domain)
         const IwVector2d clamped = domain.ClampPoint2d(Uv(data.points[i]));
         data.points[i] = IwVector3d(clamped.x, clamped.y, 0.0);
     }
-    status = curve.SetCanonical(data.dim, data.degree, data.points, data.knots,
-                                data.multiplicities, curve.IsRational() ? &data.weights : nullptr);
+    status = curve.SetCanonical(data.dim, data.degree, data.points, data.knots, data.multiplicities,
+                                curve.IsRational() ? &data.weights : nullptr);
     if (status == 1000 && U_cur3t2(curve.GetGwNurbPointer()) != 0)
         status = 1001;
     return status;
@@ -152,8 +152,8 @@ long ReduceOvershoot(IwBSplineCurve& curve, const IwExtent2d& domain, double& ov
 long CvTSLibTrimLoop2d::CheckForCurvesOutsideUVSpace() {
     long status = m_curves.IsOkay();
     const IwExtent2d domain = m_surface->GetNaturalUVDomain();
-    const double limit = 0.01 * std::fmax(domain.GetUInterval().GetLength(),
-                                          domain.GetVInterval().GetLength());
+    const double limit =
+        0.01 * std::fmax(domain.GetUInterval().GetLength(), domain.GetVInterval().GetLength());
     for (unsigned i = 0; status == 1000 && i < m_curves.size(); ++i)
         status = PullCurveIntoDomain(i, domain, limit);
     return status;
@@ -174,8 +174,8 @@ long CvTSLibTrimLoop2d::PullCurveIntoDomain(unsigned index, const IwExtent2d& do
     for (unsigned long k = 0; k < points.GetSize(); ++k) {
         const double distance = DistanceOutside(domain, points[k]);
         outside = outside || distance > uvTolerance;
-        inside = inside ||
-                 (distance < 1e-12 && !domain.IsPoint2dOnBoundary(Uv(points[k]), uvTolerance));
+        inside =
+            inside || (distance < 1e-12 && !domain.IsPoint2dOnBoundary(Uv(points[k]), uvTolerance));
     }
     if (!outside)
         return 1000;

@@ -1,0 +1,139 @@
+#pragma once
+
+// Surfaces and parameter-space curves for the trim-loop tests: analytic surfaces given by their
+// partial derivatives (cylinder, sphere, collapsing patches), B-spline patches with a pole, and
+// UV curves built from control points.
+
+#include "kit_surfaces.h"
+
+#include "CvStdVector.h"
+
+#include "IwBSplineCurve.h"
+#include "IwSurface.h"
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+namespace sx::test {
+
+// A surface given by derivative(u, v, i, j), the derivative of order i in u and j in v.
+class AnalyticSurface : public IwSurface {
+public:
+    using Derivative = std::function<IwVector3d(double u, double v, unsigned i, unsigned j)>;
+
+    AnalyticSurface(IwExtent2d domain, Derivative derivative)
+        : m_domain(domain), m_derivative(std::move(derivative)) {}
+
+    long Evaluate(const IwVector2d& uv, unsigned long nu, unsigned long nv, int, int, int,
+                  IwVector3d* out) const override {
+        for (unsigned long i = 0; i <= nu; ++i)
+            for (unsigned long j = 0; j <= nv; ++j)
+                out[i * (nv + 1) + j] = m_derivative(uv.x, uv.y, i, j);
+        return 1000;
+    }
+    IwExtent2d GetNaturalUVDomain() const override { return m_domain; }
+    unsigned long GetDegree(IwSurfParamType) const override { return 3; }
+    long CalculateContinuities(IwSurfParamType, IwContinuityType& value) const override {
+        value = IW_CONT_C2;
+        return 1000;
+    }
+
+private:
+    IwExtent2d m_domain;
+    Derivative m_derivative;
+};
+
+// The k-th derivative of cos (sine false) or sin (sine true) at a.
+inline double TrigDerivative(bool sine, double a, unsigned k) {
+    const double c = std::cos(a);
+    const double s = std::sin(a);
+    const double cosines[4] = {c, -s, -c, s};
+    const double sines[4] = {s, c, -s, -c};
+    return sine ? sines[k % 4] : cosines[k % 4];
+}
+
+// The unit cylinder (cos u, sin u, v), u in [0, 2 pi], v in [0, 1]: closed in u.
+inline AnalyticSurface* Cylinder(const IwContext& context) {
+    return new (context) AnalyticSurface(
+        IwExtent2d(IwVector2d(0, 0), IwVector2d(2 * std::numbers::pi, 1)),
+        [](double u, double v, unsigned i, unsigned j) {
+            if (j > 0)
+                return IwVector3d(0, 0, i == 0 && j == 1 ? 1.0 : 0.0);
+            return IwVector3d(TrigDerivative(false, u, i), TrigDerivative(true, u, i),
+                              i == 0 ? v : 0.0);
+        });
+}
+
+// The unit sphere (cos v cos u, cos v sin u, sin v), u in [0, 2 pi], v in [-pi/2, pi/2]: its
+// sides v = -pi/2 and v = pi/2 collapse to the poles.
+inline AnalyticSurface* Sphere(const IwContext& context) {
+    const double h = std::numbers::pi / 2;
+    return new (context)
+        AnalyticSurface(IwExtent2d(IwVector2d(0, -h), IwVector2d(2 * std::numbers::pi, h)),
+                        [](double u, double v, unsigned i, unsigned j) {
+                            const double cv = TrigDerivative(false, v, j);
+                            return IwVector3d(cv * TrigDerivative(false, u, i),
+                                              cv * TrigDerivative(true, u, i),
+                                              i == 0 ? TrigDerivative(true, v, j) : 0.0);
+                        });
+}
+
+// (u (1 - u) (1 - v), 0, 0) over the unit square when threeSides, else the point at the origin:
+// three, or all four, of its sides collapse.
+inline AnalyticSurface* Collapsing(const IwContext& context, bool threeSides) {
+    return new (context) AnalyticSurface(
+        IwExtent2d(IwVector2d(0, 0), IwVector2d(1, 1)),
+        [threeSides](double u, double v, unsigned i, unsigned j) {
+            const double g[3] = {u - u * u, 1 - 2 * u, -2};
+            const double h[2] = {1 - v, -1};
+            const double x = i < 3 && j < 2 ? g[i] * h[j] : 0.0;
+            return IwVector3d(threeSides ? x : 0.0, 0, 0);
+        });
+}
+
+// The B-spline plane patch (10 u, 10 v, 0) over the unit square.
+inline IwBSplineSurface* Plane(const IwContext& context) {
+    return BSplineSurface(context, 1, 1, 2, 2, {{0, 0, 0}, {0, 10, 0}, {10, 0, 0}, {10, 10, 0}});
+}
+
+// A B-spline cone over the unit square whose side v = 0 collapses to its apex at the origin.
+inline IwBSplineSurface* PoleAtVMin(const IwContext& context) {
+    const IwVector3d apex(0, 0, 0);
+    return BSplineSurface(context, 2, 1, 3, 2,
+                          {apex, {4, -4, 4}, apex, {0, 4, 4}, apex, {-4, -4, 4}});
+}
+
+// The clamped B-spline of dimension 2 and degree over the points (z ignored), uniform knots
+// over [0, 1]; of degree 1 it runs through them.
+inline IwBSplineCurve* UvCurve(const IwContext& context, unsigned long degree,
+                               const std::vector<IwVector3d>& points) {
+    IwTA<IwVector3d> control;
+    for (const IwVector3d& p : points)
+        control.Add(IwVector3d(p.x, p.y, 0));
+    IwTA<double> knots;
+    IwTA<unsigned long> multiplicities;
+    const unsigned long spans = points.size() - degree;
+    for (unsigned long i = 0; i <= spans; ++i) {
+        knots.Add(static_cast<double>(i) / static_cast<double>(spans));
+        multiplicities.Add(i == 0 || i == spans ? degree + 1 : 1);
+    }
+    IwBSplineCurve* made = nullptr;
+    IwBSplineCurve::CreateCanonical(context, 2, degree, control, knots, multiplicities, nullptr,
+                                    made);
+    return made;
+}
+
+// The straight UV lines through the corners in turn, the last back to the first.
+inline CvStdVector<IwBSplineCurve*> UvPolygon(const IwContext& context,
+                                              const std::vector<IwVector3d>& corners) {
+    CvStdVector<IwBSplineCurve*> lines;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        lines.push_back(UvCurve(context, 1, {corners[i], corners[(i + 1) % corners.size()]}));
+    lines.IsOkay();
+    return lines;
+}
+
+} // namespace sx::test
