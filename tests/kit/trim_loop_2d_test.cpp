@@ -53,8 +53,10 @@ TEST_F(TrimLoop2dTest, NaturalLoopsLeaveOutTheSidesThatCollapse) {
         std::vector<IwVector3d> starts;
     };
     const std::vector<Case> cases = {
-        {"plane", Plane(context), 1000, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
-        {"pole along v = vmin: right, top, left", PoleAtVMin(context), 1000,
+        {"plane", PlanePatch(context), 1000, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
+        {"pole along v = vmin: right, top, left",
+         PoleAtVMin(context),
+         1000,
          {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
         {"three sides collapsed", Collapsing(context, true), 1001, {{0, 0, 0}}},
         {"four sides collapsed", Collapsing(context, false), 1001, {}},
@@ -84,7 +86,7 @@ TEST_F(TrimLoop2dTest, IsoRectanglesAreAtMostFourIsoLinesWhoseJointsCloseWithout
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CvTSLibSurface wrapper(trimming);
-        ASSERT_EQ(wrapper.SetupSurface(Plane(context)), 1000);
+        ASSERT_EQ(wrapper.SetupSurface(PlanePatch(context)), 1000);
         CvTSLibTrimLoop2d loop(trimming, &wrapper);
         ASSERT_EQ(loop.SetupTrimLoop(UvPolygon(context, c.corners)), 1000);
         EXPECT_EQ(loop.TestForIsoRectangle(), c.expected);
@@ -94,7 +96,7 @@ TEST_F(TrimLoop2dTest, IsoRectanglesAreAtMostFourIsoLinesWhoseJointsCloseWithout
     for (const bool withPole : {false, true}) {
         SCOPED_TRACE(withPole ? "with a pole" : "without poles");
         CvTSLibSurface wrapper(trimming);
-        ASSERT_EQ(wrapper.SetupSurface(withPole ? PoleAtVMin(context) : Plane(context)), 1000);
+        ASSERT_EQ(wrapper.SetupSurface(withPole ? PoleAtVMin(context) : PlanePatch(context)), 1000);
         CvTSLibTrimLoop2d loop(trimming, &wrapper);
         CvStdVector<IwBSplineCurve*> lines;
         lines.push_back(UvCurve(context, 1, {{0, 0, 0}, {1, 0, 0}}));
@@ -111,7 +113,7 @@ TEST_F(TrimLoop2dTest, IsoRectanglesAreAtMostFourIsoLinesWhoseJointsCloseWithout
 }
 
 TEST_F(TrimLoop2dTest, StraightPiecesAreClampedIntoTheDomainWithoutTessellation) {
-    ASSERT_EQ(surface.SetupSurface(Plane(context)), 1000);
+    ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
     CvTSLibTrimLoop2d loop(trimming, &surface);
     CvStdVector<IwBSplineCurve*> curves;
     curves.push_back(UvCurve(context, 1, {{0.2, 0.5, 0}, {1.3, 0.5, 0}, {0.5, -0.2, 0}}));
@@ -148,7 +150,9 @@ TEST_F(TrimLoop2dTest, CurvedPiecesOutsideTheDomainAreRepairedByTheirKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CvTSLibSurface wrapper(trimming);
-        ASSERT_EQ(wrapper.SetupSurface(c.closedSurface ? Cylinder(context) : Plane(context)),
+        ASSERT_EQ(wrapper.SetupSurface(c.closedSurface
+                                           ? static_cast<IwSurface*>(UnitCylinder(context))
+                                           : PlanePatch(context)),
                   1000);
         CvTSLibTrimLoop2d loop(trimming, &wrapper);
         CvStdVector<IwBSplineCurve*> curves;
@@ -174,6 +178,7 @@ TEST_F(TrimLoop2dTest, CurvedPiecesOutsideTheDomainAreRepairedByTheirKind) {
 
 TEST_F(TrimLoop2dTest, DegenerateCurvesAreDeletedWithAMessageEach) {
     ASSERT_EQ(surface.SetupSurface(PoleAtVMin(context)), 1000);
+    logger.calls.clear();
     {
         CvTSLibTrimLoop2d loop(trimming, &surface);
         CvStdVector<IwBSplineCurve*> curves;
@@ -207,7 +212,7 @@ TEST_F(TrimLoop2dTest, DegenerateCurvesAreDeletedWithAMessageEach) {
 }
 
 TEST_F(TrimLoop2dTest, StepsBeforeSetUpFailTheContinuingAssertion) {
-    ASSERT_EQ(surface.SetupSurface(Plane(context)), 1000);
+    ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
     CvTSLibTrimLoop2d loop(trimming, &surface);
     EXPECT_EQ(loop.RemoveDegenerateCurves(), 1005);
     EXPECT_EQ(loop.RemoveIntersectionsFromCurves(), 1005);
@@ -222,7 +227,7 @@ TEST_F(TrimLoop2dTest, StepsBeforeSetUpFailTheContinuingAssertion) {
 }
 
 TEST_F(TrimLoop2dTest, LoopChecksAgainstTheDomainAndTheTolerance) {
-    ASSERT_EQ(surface.SetupSurface(Plane(context)), 1000);
+    ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
     struct Case {
         const char* name;
         std::vector<IwVector3d> corners;
@@ -256,7 +261,7 @@ TEST_F(TrimLoop2dTest, LoopChecksAgainstTheDomainAndTheTolerance) {
 }
 
 TEST_F(TrimLoop2dTest, OrientationIsSelectedAndAReversedLoopTransfersBackwards) {
-    ASSERT_EQ(surface.SetupSurface(Plane(context)), 1000);
+    ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
     CvTSLibTrimLoop2d loop(trimming, &surface);
     ASSERT_EQ(loop.SetupTrimLoop(
                   UvPolygon(context, {{0.2, 0.2, 0}, {0.8, 0.2, 0}, {0.8, 0.8, 0}, {0.2, 0.8, 0}})),
@@ -302,9 +307,9 @@ TEST_F(TrimLoop2dTest, SurfaceWidthIsTestedOverThePartTheLoopsUse) {
 
     // The loop uses a strip 0.1 wide of the 10 wide surface: 0.1 < 15 x 0.01.
     CvTSLibTrimLoop2d loop(trimming, &surface);
-    ASSERT_EQ(loop.SetupTrimLoop(
-                  UvPolygon(context, {{0, 0, 0}, {1, 0, 0}, {1, 0.01, 0}, {0, 0.01, 0}})),
-              1000);
+    ASSERT_EQ(
+        loop.SetupTrimLoop(UvPolygon(context, {{0, 0, 0}, {1, 0, 0}, {1, 0.01, 0}, {0, 0.01, 0}})),
+        1000);
     loops.push_back(&loop);
     ASSERT_EQ(CheckSurfaceWidthUsed(trimming, &surface, loops), 1000);
     EXPECT_NEAR(trimming.GetTolerance3d(), 0.1 / 15, 1e-12);

@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(TrimLoopGapsTest, ClosedLoopIsLeftAlone) {
-    ASSERT_EQ(surface.SetupSurface(Plane(context)), 1000);
+    ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
     CvTSLibTrimLoop2d loop(trimming, &surface);
     ASSERT_EQ(loop.SetupTrimLoop(
                   UvPolygon(context, {{0.2, 0.2, 0}, {0.8, 0.2, 0}, {0.8, 0.8, 0}, {0.2, 0.8, 0}})),
@@ -76,7 +76,7 @@ TEST_F(TrimLoopGapsTest, ClosedLoopIsLeftAlone) {
 }
 
 TEST_F(TrimLoopGapsTest, GapRealOnTheSurfaceGetsALine) {
-    ASSERT_EQ(surface.SetupSurface(Plane(context)), 1000);
+    ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
     CvTSLibTrimLoop2d loop(trimming, &surface);
     ASSERT_EQ(loop.SetupTrimLoop(Pieces({{{0.2, 0.2, 0}, {0.8, 0.2, 0}},
                                          {{0.8, 0.2, 0}, {0.8, 0.8, 0}},
@@ -91,7 +91,7 @@ TEST_F(TrimLoopGapsTest, GapRealOnTheSurfaceGetsALine) {
 }
 
 TEST_F(TrimLoopGapsTest, EndsMeetingOnTheSurfaceMoveToTheirMiddle) {
-    ASSERT_EQ(surface.SetupSurface(Plane(context)), 1000);
+    ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
     CvTSLibTrimLoop2d loop(trimming, &surface);
     // A UV gap of 5e-4, 5e-3 on the surface: within twice the 3D tolerance.
     ASSERT_EQ(loop.SetupTrimLoop(Pieces({{{0.2, 0.2, 0}, {0.8, 0.2, 0}},
@@ -111,8 +111,8 @@ TEST_F(TrimLoopGapsTest, EndsNearAPoleMoveOntoItsLine) {
     ASSERT_NE(surface.BeginSingularities(), surface.EndSingularities());
     logger.calls.clear();
     CvTSLibTrimLoop2d loop(trimming, &surface);
-    ASSERT_EQ(loop.SetupTrimLoop(Pieces({{{0.5, 0.6, 0}, {0.2, 0.0005, 0}},
-                                         {{0.8, 0.0005, 0}, {0.5, 0.6, 0}}})),
+    ASSERT_EQ(loop.SetupTrimLoop(
+                  Pieces({{{0.5, 0.6, 0}, {0.2, 0.0005, 0}}, {{0.8, 0.0005, 0}, {0.5, 0.6, 0}}})),
               1000);
     ASSERT_EQ(loop.FillInGaps(), 1000);
     EXPECT_EQ(logger.calls, Calls(2, "1 Editted end point to close gap"));
@@ -122,14 +122,13 @@ TEST_F(TrimLoopGapsTest, EndsNearAPoleMoveOntoItsLine) {
 }
 
 TEST_F(TrimLoopGapsTest, GapsThatCannotBeClosedEndTheRepair) {
-    // A plane 10000 across: a UV gap within the UV tolerance is half a unit on the surface, and
-    // moving the ends together would carry the curves that far.
-    ASSERT_EQ(surface.SetupSurface(BSplineSurface(
-                  context, 1, 1, 2, 2, {{0, 0, 0}, {0, 1e4, 0}, {1e4, 0, 0}, {1e4, 1e4, 0}})),
-              1000);
+    // Ends on either side of a cylinder's seam meet on the surface but lie the domain's width
+    // apart in UV: no move of the ends keeps the curves in place, and the way between them
+    // across the domain is long.
+    ASSERT_EQ(surface.SetupSurface(UnitCylinder(context)), 1000);
     CvTSLibTrimLoop2d loop(trimming, &surface);
-    ASSERT_EQ(loop.SetupTrimLoop(Pieces({{{0.2, 0.2, 0}, {0.8, 0.2, 0}},
-                                         {{0.8, 0.20005, 0}, {0.2, 0.2, 0}}})),
+    ASSERT_EQ(loop.SetupTrimLoop(
+                  Pieces({{{3, 0.8, 0}, {0.001, 0.5, 0}}, {{6.282, 0.5, 0}, {3, 0.8, 0}}})),
               1000);
     EXPECT_EQ(loop.FillInGaps(), 2307);
 
@@ -147,15 +146,15 @@ TEST_F(TrimLoopGapsTest, GapsThatCannotBeClosedEndTheRepair) {
                   })),
               1000);
     CvTSLibTrimLoop2d mismatched(trimming, &broken);
-    ASSERT_EQ(mismatched.SetupTrimLoop(Pieces({{{bad.x, bad.y, 0}, {0.9, 0.9, 0}},
-                                               {{0.9, 0.9, 0}, {bad.x, bad.y, 0}}})),
+    ASSERT_EQ(mismatched.SetupTrimLoop(
+                  Pieces({{{bad.x, bad.y, 0}, {0.9, 0.9, 0}}, {{0.9, 0.9, 0}, {bad.x, bad.y, 0}}})),
               1000);
     EXPECT_EQ(mismatched.FillInGaps(), 1005);
     EXPECT_TRUE(Reported(1005));
 }
 
 TEST_F(TrimLoopGapsTest, CleanUpLeavesAClosedLoopInsideTheDomain) {
-    ASSERT_EQ(surface.SetupSurface(Plane(context)), 1000);
+    ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
     CvTSLibTrimLoop2d loop(trimming, &surface);
     // Out of the domain at the first corner, a tiny gap, a real gap and a degenerate piece.
     ASSERT_EQ(loop.SetupTrimLoop(Pieces({{{-0.1, 0.2, 0}, {0.8, 0.2, 0}},
@@ -166,9 +165,9 @@ TEST_F(TrimLoopGapsTest, CleanUpLeavesAClosedLoopInsideTheDomain) {
               1000);
     ASSERT_EQ(loop.CleanUp(), 1000);
     ExpectClosed(loop);
-    EXPECT_EQ(logger.calls, (Calls{"1 UV Curve was degenerate -- deleting",
-                                   "1     Tweaking curve ends",
-                                   "1 Inserted curve from (0.3, 0.8) to (0.2, 0.8)"}));
+    EXPECT_EQ(logger.calls,
+              (Calls{"1 UV Curve was degenerate -- deleting", "1     Tweaking curve ends",
+                     "1 Inserted curve from (0.3, 0.8) to (0.2, 0.8)"}));
 }
 
 } // namespace

@@ -22,7 +22,7 @@ class TrimLoopIntersectionsTest : public KitTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        ASSERT_EQ(surface.SetupSurface(Plane(context)), 1000);
+        ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
     }
 
     // A loop of one curve through points.
@@ -51,10 +51,12 @@ TEST_F(TrimLoopIntersectionsTest, OvershootingCornerIsSnippedUnlessACurveIsLong)
         Calls messages;
     };
     const std::vector<Case> cases = {
-        {2, {"1 Snipping loop from segment 0, parameter 0.983607 to segment 1, parameter "
-             "0.0163934"}},
-        {50, {"1 Snipping loop from segment 0, parameter 0.983607 to segment 1, parameter "
-              "0.0163934"}},
+        {2,
+         {"1 Snipping loop from segment 0, parameter 0.983607 to segment 1, parameter "
+          "0.0163934"}},
+        {50,
+         {"1 Snipping loop from segment 0, parameter 0.983607 to segment 1, parameter "
+          "0.0163934"}},
         {51, {}},
     };
     for (const Case& c : cases) {
@@ -77,8 +79,8 @@ TEST_F(TrimLoopIntersectionsTest, OvershootingCornerIsSnippedUnlessACurveIsLong)
             const IwBSplineCurve* a = loop.GetCurves()[k];
             const IwBSplineCurve* b = loop.GetCurves()[(k + 1) % 4];
             IwTA<IwCurveCurveSolution> solutions;
-            ASSERT_EQ(a->GlobalCurveIntersect(a->GetNaturalInterval(), *b,
-                                              b->GetNaturalInterval(), 1e-4, solutions),
+            ASSERT_EQ(a->GlobalCurveIntersect(a->GetNaturalInterval(), *b, b->GetNaturalInterval(),
+                                              1e-4, solutions),
                       1000);
             ASSERT_EQ(solutions.GetSize(), 1u) << "joint after curve " << k;
             EXPECT_NEAR(solutions[0].start[0], a->GetNaturalInterval().GetMax(), 1e-9);
@@ -89,7 +91,8 @@ TEST_F(TrimLoopIntersectionsTest, OvershootingCornerIsSnippedUnlessACurveIsLong)
 
 TEST_F(TrimLoopIntersectionsTest, FigureEightWithEqualLobesIsAnHourglass) {
     CvTSLibTrimLoop2d loop(trimming, &surface);
-    SetupOneCurve(loop, {{0.2, 0.2, 0}, {0.8, 0.8, 0}, {0.8, 0.2, 0}, {0.2, 0.8, 0}, {0.2, 0.2, 0}});
+    SetupOneCurve(loop,
+                  {{0.2, 0.2, 0}, {0.8, 0.8, 0}, {0.8, 0.2, 0}, {0.2, 0.8, 0}, {0.2, 0.2, 0}});
     EXPECT_EQ(loop.CleanUp(), 2321);
     EXPECT_EQ(loop.GetCurves().size(), 1u);
     EXPECT_TRUE(logger.calls.empty());

@@ -1,7 +1,7 @@
 #pragma once
 
 // Surfaces and parameter-space curves for the trim-loop tests: analytic surfaces given by their
-// partial derivatives (cylinder, sphere, collapsing patches), B-spline patches with a pole, and
+// partial derivatives (a cylinder, collapsing patches), B-spline patches with a pole, and
 // UV curves built from control points.
 
 #include "kit_surfaces.h"
@@ -56,46 +56,31 @@ inline double TrigDerivative(bool sine, double a, unsigned k) {
 }
 
 // The unit cylinder (cos u, sin u, v), u in [0, 2 pi], v in [0, 1]: closed in u.
-inline AnalyticSurface* Cylinder(const IwContext& context) {
-    return new (context) AnalyticSurface(
-        IwExtent2d(IwVector2d(0, 0), IwVector2d(2 * std::numbers::pi, 1)),
-        [](double u, double v, unsigned i, unsigned j) {
-            if (j > 0)
-                return IwVector3d(0, 0, i == 0 && j == 1 ? 1.0 : 0.0);
-            return IwVector3d(TrigDerivative(false, u, i), TrigDerivative(true, u, i),
-                              i == 0 ? v : 0.0);
-        });
-}
-
-// The unit sphere (cos v cos u, cos v sin u, sin v), u in [0, 2 pi], v in [-pi/2, pi/2]: its
-// sides v = -pi/2 and v = pi/2 collapse to the poles.
-inline AnalyticSurface* Sphere(const IwContext& context) {
-    const double h = std::numbers::pi / 2;
+inline AnalyticSurface* UnitCylinder(const IwContext& context) {
     return new (context)
-        AnalyticSurface(IwExtent2d(IwVector2d(0, -h), IwVector2d(2 * std::numbers::pi, h)),
+        AnalyticSurface(IwExtent2d(IwVector2d(0, 0), IwVector2d(2 * std::numbers::pi, 1)),
                         [](double u, double v, unsigned i, unsigned j) {
-                            const double cv = TrigDerivative(false, v, j);
-                            return IwVector3d(cv * TrigDerivative(false, u, i),
-                                              cv * TrigDerivative(true, u, i),
-                                              i == 0 ? TrigDerivative(true, v, j) : 0.0);
+                            if (j > 0)
+                                return IwVector3d(0, 0, i == 0 && j == 1 ? 1.0 : 0.0);
+                            return IwVector3d(TrigDerivative(false, u, i),
+                                              TrigDerivative(true, u, i), i == 0 ? v : 0.0);
                         });
 }
 
 // (u (1 - u) (1 - v), 0, 0) over the unit square when threeSides, else the point at the origin:
 // three, or all four, of its sides collapse.
 inline AnalyticSurface* Collapsing(const IwContext& context, bool threeSides) {
-    return new (context) AnalyticSurface(
-        IwExtent2d(IwVector2d(0, 0), IwVector2d(1, 1)),
-        [threeSides](double u, double v, unsigned i, unsigned j) {
-            const double g[3] = {u - u * u, 1 - 2 * u, -2};
-            const double h[2] = {1 - v, -1};
-            const double x = i < 3 && j < 2 ? g[i] * h[j] : 0.0;
-            return IwVector3d(threeSides ? x : 0.0, 0, 0);
-        });
+    return new (context) AnalyticSurface(IwExtent2d(IwVector2d(0, 0), IwVector2d(1, 1)),
+                                         [threeSides](double u, double v, unsigned i, unsigned j) {
+                                             const double g[3] = {u - u * u, 1 - 2 * u, -2};
+                                             const double h[2] = {1 - v, -1};
+                                             const double x = i < 3 && j < 2 ? g[i] * h[j] : 0.0;
+                                             return IwVector3d(threeSides ? x : 0.0, 0, 0);
+                                         });
 }
 
 // The B-spline plane patch (10 u, 10 v, 0) over the unit square.
-inline IwBSplineSurface* Plane(const IwContext& context) {
+inline IwBSplineSurface* PlanePatch(const IwContext& context) {
     return BSplineSurface(context, 1, 1, 2, 2, {{0, 0, 0}, {0, 10, 0}, {10, 0, 0}, {10, 10, 0}});
 }
 
