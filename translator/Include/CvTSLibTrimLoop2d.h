@@ -35,7 +35,7 @@ public:
     // Deletes the curves unless they were transferred.
     ~CvTSLibTrimLoop2d();
 
-    // Takes curves over, in loop order.
+    // Takes curves over, in loop order (deleting them when the loop cannot hold them, 1002).
     long SetupTrimLoop(const CvStdVector<IwBSplineCurve*>& curves);
     // The boundary of the natural domain, counterclockwise from (umin, vmin), leaving out the
     // sides that collapse to a point on the surface; 1001 when fewer than two sides remain.
@@ -109,7 +109,6 @@ private:
                                 double endParameter, IwBSplineCurve* current,
                                 const IwVector3d& start, double startParameter);
     long PullCurveIntoDomain(unsigned index, const IwExtent2d& domain, double limit);
-    long RemoveCurve(unsigned index);
 
     CvTSLibContext& m_context;
     CvTSLibSurface* m_surface;

@@ -23,14 +23,10 @@ struct CurveDeleter {
 };
 using OwnedCurve = std::unique_ptr<IwCurve, CurveDeleter>;
 
-IwVector2d Uv(const IwVector3d& p) {
-    return {p.x, p.y};
-}
-
 // The surface point at uv, taken into the domain first: a curve edited near the boundary may
 // stray out of it by rounding.
 long SurfacePoint(const CvTSLibSurface& surface, const IwVector3d& uv, IwVector3d& point) {
-    return surface.GetSurface()->EvaluatePoint(surface.GetNaturalUVDomain().ClampPoint2d(Uv(uv)),
+    return surface.GetSurface()->EvaluatePoint(surface.GetNaturalUVDomain().ClampPoint2d(UvOf(uv)),
                                                point);
 }
 
@@ -285,7 +281,7 @@ long CvTSLibTrimLoop2d::CloseJointByMovingEnds(IwBSplineCurve* previous, const I
             return TweakCurveEndsTogether(previous, a, endParameter, current, b, startParameter);
     }
     double distance = 0.0;
-    long status = m_surface->FindDistanceOnSurface(Uv(end), Uv(start), distance);
+    long status = m_surface->FindDistanceOnSurface(UvOf(end), UvOf(start), distance);
     if (status != 1000)
         return status;
     if (!(distance < m_context.GetTolerance3d()))
@@ -293,5 +289,5 @@ long CvTSLibTrimLoop2d::CloseJointByMovingEnds(IwBSplineCurve* previous, const I
     status = m_context.Send(CvSeverityInfo, "Unexpected singularity found:");
     if (status != 1000)
         return status;
-    return m_surface->NoteSingularity(Uv(end), Uv(start));
+    return m_surface->NoteSingularity(UvOf(end), UvOf(start));
 }

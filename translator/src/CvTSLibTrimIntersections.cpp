@@ -233,17 +233,11 @@ private:
         return status;
     }
 
-    long RemoveCurve(unsigned index) {
-        delete m_curves[index];
-        m_curves.erase(m_curves.begin() + index);
-        return m_curves.IsOkay();
-    }
-
     // Keeps the part of curve index over [from, to], or removes the curve when that part is not
     // longer than the shortest part kept.
     long KeepPart(unsigned index, double from, double to) {
         if (!(to - from > kShortestPart))
-            return RemoveCurve(index);
+            return DeleteLoopCurve(m_curves, index);
         return m_curves[index]->Trim(IwExtent1d(from, to));
     }
 
@@ -259,12 +253,12 @@ private:
             return SnipWithinCurve(from.curve, from.t, to.t);
         if (from.curve > to.curve) {
             while (status == 1000 && Count() > from.curve + 1)
-                status = RemoveCurve(from.curve + 1);
+                status = DeleteLoopCurve(m_curves, from.curve + 1);
             const IwExtent1d interval = m_curves[from.curve]->GetNaturalInterval();
             if (status == 1000)
                 status = KeepPart(from.curve, interval.GetMin(), from.t);
             for (unsigned k = 0; k < to.curve && status == 1000; ++k)
-                status = RemoveCurve(0);
+                status = DeleteLoopCurve(m_curves, 0);
             if (status != 1000)
                 return status;
             return KeepPart(0, to.t, m_curves[0]->GetNaturalInterval().GetMax());
@@ -278,11 +272,11 @@ private:
         if (status == 1000 && !dropTo)
             status = m_curves[to.curve]->Trim(IwExtent1d(to.t, toInterval.GetMax()));
         for (unsigned k = from.curve + 1; k < to.curve && status == 1000; ++k)
-            status = RemoveCurve(from.curve + 1);
+            status = DeleteLoopCurve(m_curves, from.curve + 1);
         if (status == 1000 && dropTo)
-            status = RemoveCurve(from.curve + 1);
+            status = DeleteLoopCurve(m_curves, from.curve + 1);
         if (status == 1000 && dropFrom)
-            status = RemoveCurve(from.curve);
+            status = DeleteLoopCurve(m_curves, from.curve);
         return status;
     }
 
@@ -293,7 +287,7 @@ private:
         const bool keepHead = from - interval.GetMin() >= kShortestPart;
         const bool keepTail = interval.GetMax() - to >= kShortestPart;
         if (!keepHead && !keepTail)
-            return RemoveCurve(index);
+            return DeleteLoopCurve(m_curves, index);
         if (!keepHead || !keepTail)
             return keepHead ? m_curves[index]->Trim(IwExtent1d(interval.GetMin(), from))
                             : m_curves[index]->Trim(IwExtent1d(to, interval.GetMax()));

@@ -21,11 +21,23 @@
 long AppendLoopCurves(CvStdVector<IwBSplineCurve*>& loop,
                       const CvStdVector<IwBSplineCurve*>& curves) {
     long status = curves.IsOkay();
+    if (status != 1000)
+        return status;
     for (unsigned i = 0; status == 1000 && i < curves.size(); ++i) {
         loop.push_back(curves[i]);
         status = loop.IsOkay();
     }
+    if (status != 1000) {
+        for (IwBSplineCurve* curve : curves)
+            delete curve;
+    }
     return status;
+}
+
+long DeleteLoopCurve(CvStdVector<IwBSplineCurve*>& loop, unsigned index) {
+    delete loop[index];
+    loop.erase(loop.begin() + index);
+    return loop.IsOkay();
 }
 
 long IsCurveDegenerate(const IwBSplineCurve* curve, double tolerance, bool& degenerate) {
@@ -176,12 +188,6 @@ long CvTSLibTrimLoop2d::DetectAndSmoothPiecewiseLinearLoop() {
                                                 m_curves, m_context.GetTolerance2d());
 }
 
-long CvTSLibTrimLoop2d::RemoveCurve(unsigned index) {
-    delete m_curves[index];
-    m_curves.erase(m_curves.begin() + index);
-    return m_curves.IsOkay();
-}
-
 long CvTSLibTrimLoop2d::RemoveDegenerateCurves() {
     long status = RequireSetUp();
     if (status != 1000)
@@ -210,7 +216,7 @@ long CvTSLibTrimLoop2d::RemoveDegenerateCurves() {
         }
         status = m_context.Send(CvSeverityDetail, message);
         if (status == 1000)
-            status = RemoveCurve(i);
+            status = DeleteLoopCurve(m_curves, i);
     }
     if (status != 1000)
         return status;

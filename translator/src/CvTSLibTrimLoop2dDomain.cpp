@@ -8,6 +8,7 @@
 #include "CvNlibStack.h"
 #include "CvTSLibShared.h"
 #include "CvTSLibSurface.h"
+#include "CvTSLibTrimLoopShared.h"
 
 #include "IwBSplineCurve.h"
 #include "nlib/access.h"
@@ -31,12 +32,8 @@ struct Canonical {
     }
 };
 
-IwVector2d Uv(const IwVector3d& p) {
-    return {p.x, p.y};
-}
-
 double DistanceOutside(const IwExtent2d& domain, const IwVector3d& p) {
-    return domain.ClampPoint2d(Uv(p)).DistanceBetween(Uv(p));
+    return domain.ClampPoint2d(UvOf(p)).DistanceBetween(UvOf(p));
 }
 
 double LargestDistanceOutside(const IwExtent2d& domain, const IwTA<IwVector3d>& points) {
@@ -64,7 +61,7 @@ long ClampControlPointsToDomain(IwBSplineCurve& curve, const IwExtent2d& domain)
     if (status != 1000)
         return status;
     for (unsigned long i = 0; i < data.points.GetSize(); ++i) {
-        const IwVector2d clamped = domain.ClampPoint2d(Uv(data.points[i]));
+        const IwVector2d clamped = domain.ClampPoint2d(UvOf(data.points[i]));
         data.points[i] = IwVector3d(clamped.x, clamped.y, 0.0);
     }
     status = curve.SetCanonical(data.dim, data.degree, data.points, data.knots, data.multiplicities,
@@ -174,8 +171,8 @@ long CvTSLibTrimLoop2d::PullCurveIntoDomain(unsigned index, const IwExtent2d& do
     for (unsigned long k = 0; k < points.GetSize(); ++k) {
         const double distance = DistanceOutside(domain, points[k]);
         outside = outside || distance > uvTolerance;
-        inside =
-            inside || (distance < 1e-12 && !domain.IsPoint2dOnBoundary(Uv(points[k]), uvTolerance));
+        inside = inside ||
+                 (distance < 1e-12 && !domain.IsPoint2dOnBoundary(UvOf(points[k]), uvTolerance));
     }
     if (!outside)
         return 1000;
@@ -191,8 +188,8 @@ long CvTSLibTrimLoop2d::PullCurveIntoDomain(unsigned index, const IwExtent2d& do
     }
     // The curve runs only along or outside the boundary: a straight line between its clamped
     // ends takes its place.
-    const IwVector2d from = domain.ClampPoint2d(Uv(points[0]));
-    const IwVector2d to = domain.ClampPoint2d(Uv(points[points.GetSize() - 1]));
+    const IwVector2d from = domain.ClampPoint2d(UvOf(points[0]));
+    const IwVector2d to = domain.ClampPoint2d(UvOf(points[points.GetSize() - 1]));
     IwBSplineCurve* line = nullptr;
     status = IwBSplineCurve::CreateLineSegment(m_context.GetContext(), 2,
                                                IwVector3d(from.x, from.y, 0.0),
@@ -212,7 +209,7 @@ long CvTSLibTrimLoop2d::VerifyLoopInsideUVInterior() const {
         status = JudgedPoints(*m_curves[i], points);
         for (unsigned long k = 0; status == 1000 && k < points.GetSize(); ++k) {
             if (DistanceOutside(domain, points[k]) > 1e-12 ||
-                domain.IsPoint2dOnBoundary(Uv(points[k]), m_context.GetTolerance2d()))
+                domain.IsPoint2dOnBoundary(UvOf(points[k]), m_context.GetTolerance2d()))
                 return 1001;
         }
     }

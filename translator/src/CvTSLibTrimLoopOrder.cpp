@@ -44,7 +44,8 @@ long SortLoops(const IwFace& face, const IwTA<IwLoop*>& loops, int thorough, IwT
     others.RemoveAll();
     for (unsigned long i = 0; i < loops.GetSize(); ++i) {
         IwOrTy orientation = IW_OT_UNSET;
-        if (const long status = face.ComputeLoopOrientation(*loops[i], orientation, nullptr, thorough);
+        if (const long status =
+                face.ComputeLoopOrientation(*loops[i], orientation, nullptr, thorough);
             status != 1000)
             return status;
         if (orientation == IW_OT_UNSET)
@@ -76,9 +77,8 @@ long CvTSLibTrimmingTools::FixTrimLoopOrder(IwFace& face, int& changed) {
             return status;
 
     // Upside down: no loop, or all loops but one, run as an outer boundary.
-    const bool upsideDown =
-        outer.GetSize() != 1 &&
-        (outer.IsEmpty() || (outer.GetSize() >= 2 && others.GetSize() == 1));
+    const bool upsideDown = outer.GetSize() != 1 &&
+                            (outer.IsEmpty() || (outer.GetSize() >= 2 && others.GetSize() == 1));
     if (upsideDown) {
         if (others.GetSize() != 1)
             iwos_ErrorMessage(1001, nullptr, 0, nullptr);
@@ -134,8 +134,7 @@ long CvTSLibTrimmingTools::CheckOuterLoopContainsOthers(IwFace& face, int& chang
             return 1000;
         if (relation != 2)
             continue;
-        if (const long status = SetLoopOrientation(*uses[i]->GetLoop(), IW_OT_SAME);
-            status != 1000)
+        if (const long status = SetLoopOrientation(*uses[i]->GetLoop(), IW_OT_SAME); status != 1000)
             return status;
         if (const long status = SetLoopOrientation(*uses[0]->GetLoop(), IW_OT_OPPOSITE);
             status != 1000)
@@ -156,9 +155,7 @@ long CvTSLibTrimmingTools::LoopuseContainment(const IwLoopuse& first, const IwLo
         return status;
     if (const long status = GetLoopuseUVExtent(second, secondBox); status != 1000)
         return status;
-    relation = secondBox.IsContainedBy(firstBox)   ? 1
-               : firstBox.IsContainedBy(secondBox) ? 2
-                                                   : 0;
+    relation = secondBox.IsContainedBy(firstBox) ? 1 : firstBox.IsContainedBy(secondBox) ? 2 : 0;
     return 1000;
 }
 
@@ -199,7 +196,8 @@ long CvTSLibTrimmingTools::CheckLoopForMiniHourglass(const IwLoop& loop) {
             edge->GetCurve() == nullptr)
             continue;
         double length = 0.0;
-        if (const long status = edge->GetCurve()->ApproximateLength(edge->GetInterval(), 11, length);
+        if (const long status =
+                edge->GetCurve()->ApproximateLength(edge->GetInterval(), 11, length);
             status != 1000)
             return status;
         if (length < 0.001)

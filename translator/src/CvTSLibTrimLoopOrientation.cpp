@@ -105,8 +105,8 @@ long CvTSLibTrimmingTools::ComputeLoopOrientation(const IwTA<IwCurve*>& curves,
         if (group.Add(curves[i]) != 1000 || directions.Add(direction) != 1000)
             return 1002;
     }
-    return IwCompositeCurve::ComputeProjectedLoopOrientation(group, directions,
-                                                             IwVector3d(0, 0, 1), orientation);
+    return IwCompositeCurve::ComputeProjectedLoopOrientation(group, directions, IwVector3d(0, 0, 1),
+                                                             orientation);
 }
 
 long CvTSLibTrimmingTools::OrientUVLoops(const IwTA<unsigned long>& curveCounts,

@@ -6,13 +6,24 @@
 #include "CvStdVector.h"
 #include "CvTSLibContext.h"
 
+#include "IwVector.h"
+
 #include <cstdio>
 
 class IwBSplineCurve;
 
-// Appends curves to loop in order; 1002 as soon as loop cannot grow.
+// Appends curves to loop in order, taking them over: when loop cannot grow (1002) the curves
+// are deleted.
 long AppendLoopCurves(CvStdVector<IwBSplineCurve*>& loop,
                       const CvStdVector<IwBSplineCurve*>& curves);
+
+// Deletes curve index of loop and removes it; 1002 when loop enters its error state.
+long DeleteLoopCurve(CvStdVector<IwBSplineCurve*>& loop, unsigned index);
+
+// The parameter point a UV curve's point stands for.
+inline IwVector2d UvOf(const IwVector3d& p) {
+    return {p.x, p.y};
+}
 
 // Whether curve is degenerate at tolerance: every point within 1e-12 of its start, or its length
 // not above tolerance measured with both 5 and 13 samples.
