@@ -316,35 +316,12 @@ long CvTSLibTrimLoop2d::TransferLoop(IwTA<unsigned long>& loopSizes, IwTA<IwBSpl
                                      IwTA<IwOrTy>& orientations) {
     long status = cv_assert2(m_setUp && m_ownsCurves, kTSLibTrimSourceFile, __LINE__, 1005);
     if (status == 1000)
-        status = m_curves.IsOkay();
-    if (status != 1000)
-        return status;
-    const unsigned count = m_curves.size();
-    if (m_reversed) {
-        status = m_context.Send(CvSeverityDetail, "Using loop in opposite direction");
-        if (status != 1000)
-            return status;
-        for (unsigned i = 0; i < count / 2; ++i)
-            std::swap(m_curves[i], m_curves[count - 1 - i]);
-    }
-    for (unsigned i = 0; status == 1000 && i < count; ++i)
-        status = cv_assert2(CheckDimension(m_curves[i]), kTSLibTrimSourceFile, __LINE__, 1005);
-    // Room first, so that the curves change owner all together or not at all.
+        status =
+            TransferLoopCurves(m_context, m_curves, m_reversed, loopSizes, curves, orientations,
+                               [](const IwBSplineCurve* curve) { return CheckDimension(curve); });
     if (status == 1000)
-        status = loopSizes.SetCapacity(loopSizes.GetSize() + 1);
-    if (status == 1000)
-        status = curves.SetCapacity(curves.GetSize() + count);
-    if (status == 1000)
-        status = orientations.SetCapacity(orientations.GetSize() + count);
-    if (status != 1000)
-        return status;
-    loopSizes.Add(count);
-    for (unsigned i = 0; i < count; ++i) {
-        curves.Add(m_curves[i]);
-        orientations.Add(m_reversed ? IW_OT_OPPOSITE : IW_OT_SAME);
-    }
-    m_ownsCurves = false;
-    return 1000;
+        m_ownsCurves = false;
+    return status;
 }
 
 bool CvTSLibTrimLoop2d::CheckDimension() const {

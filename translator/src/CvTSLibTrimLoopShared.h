@@ -3,12 +3,17 @@
 // What the parameter-space and model-space trim loops share: taking curves over, the test of a
 // curve too small to keep, intersection removal and formatted messages.
 
+#include "CvCommon.h"
 #include "CvStdVector.h"
 #include "CvTSLibContext.h"
+#include "CvTSLibShared.h"
 
+#include "IwTA.h"
+#include "IwTypes.h"
 #include "IwVector.h"
 
 #include <cstdio>
+#include <utility>
 
 class IwBSplineCurve;
 
@@ -42,4 +47,41 @@ long SendTrimMessage(CvTSLibContext& context, CvMessageSeverityClass severity, c
     char text[256];
     std::snprintf(text, sizeof text, format, args...);
     return context.Send(severity, text);
+}
+
+// Hands the curves of loop to the kit arrays: their count to sizes, each curve to curves with
+// orientation 2 when the loop is reversed (then in reverse order, after "Using loop in opposite
+// direction"), else 1. accept must hold for every curve (a continuing assertion, 1005). Room is
+// made first, so that the curves change owner all together or not at all.
+template <class Curve, class Accept>
+long TransferLoopCurves(CvTSLibContext& context, CvStdVector<IwBSplineCurve*>& loop, bool reversed,
+                        IwTA<unsigned long>& sizes, IwTA<Curve*>& curves,
+                        IwTA<IwOrTy>& orientations, Accept&& accept) {
+    long status = loop.IsOkay();
+    if (status != 1000)
+        return status;
+    const unsigned count = loop.size();
+    if (reversed) {
+        status = context.Send(CvSeverityDetail, "Using loop in opposite direction");
+        if (status != 1000)
+            return status;
+        for (unsigned i = 0; i < count / 2; ++i)
+            std::swap(loop[i], loop[count - 1 - i]);
+    }
+    for (unsigned i = 0; status == 1000 && i < count; ++i)
+        status = cv_assert2(accept(loop[i]), kTSLibTrimSourceFile, __LINE__, 1005);
+    if (status == 1000)
+        status = sizes.SetCapacity(sizes.GetSize() + 1);
+    if (status == 1000)
+        status = curves.SetCapacity(curves.GetSize() + count);
+    if (status == 1000)
+        status = orientations.SetCapacity(orientations.GetSize() + count);
+    if (status != 1000)
+        return status;
+    sizes.Add(count);
+    for (unsigned i = 0; i < count; ++i) {
+        curves.Add(loop[i]);
+        orientations.Add(reversed ? IW_OT_OPPOSITE : IW_OT_SAME);
+    }
+    return 1000;
 }
