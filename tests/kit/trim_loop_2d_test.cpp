@@ -88,7 +88,7 @@ TEST_F(TrimLoop2dTest, IsoRectanglesAreAtMostFourIsoLinesWhoseJointsCloseWithout
         CvTSLibSurface wrapper(trimming);
         ASSERT_EQ(wrapper.SetupSurface(PlanePatch(context)), 1000);
         CvTSLibTrimLoop2d loop(trimming, &wrapper);
-        ASSERT_EQ(loop.SetupTrimLoop(UvPolygon(context, c.corners)), 1000);
+        ASSERT_EQ(loop.SetupTrimLoop(PolygonLoop(context, c.corners)), 1000);
         EXPECT_EQ(loop.TestForIsoRectangle(), c.expected);
     }
     // Four iso lines whose last joint is open by 1001 UV tolerances: no rectangle on the plane,
@@ -99,10 +99,10 @@ TEST_F(TrimLoop2dTest, IsoRectanglesAreAtMostFourIsoLinesWhoseJointsCloseWithout
         ASSERT_EQ(wrapper.SetupSurface(withPole ? PoleAtVMin(context) : PlanePatch(context)), 1000);
         CvTSLibTrimLoop2d loop(trimming, &wrapper);
         CvStdVector<IwBSplineCurve*> lines;
-        lines.push_back(UvCurve(context, 1, {{0, 0, 0}, {1, 0, 0}}));
-        lines.push_back(UvCurve(context, 1, {{1, 0, 0}, {1, 1, 0}}));
-        lines.push_back(UvCurve(context, 1, {{1, 1, 0}, {0, 1, 0}}));
-        lines.push_back(UvCurve(context, 1, {{0, 1, 0}, {0, gap, 0}}));
+        lines.push_back(CurveThrough(context, 1, {{0, 0, 0}, {1, 0, 0}}));
+        lines.push_back(CurveThrough(context, 1, {{1, 0, 0}, {1, 1, 0}}));
+        lines.push_back(CurveThrough(context, 1, {{1, 1, 0}, {0, 1, 0}}));
+        lines.push_back(CurveThrough(context, 1, {{0, 1, 0}, {0, gap, 0}}));
         ASSERT_EQ(loop.SetupTrimLoop(lines), 1000);
         EXPECT_EQ(loop.TestForIsoRectangle(), withPole);
         IwExtent2d bounds;
@@ -116,7 +116,7 @@ TEST_F(TrimLoop2dTest, StraightPiecesAreClampedIntoTheDomainWithoutTessellation)
     ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
     CvTSLibTrimLoop2d loop(trimming, &surface);
     CvStdVector<IwBSplineCurve*> curves;
-    curves.push_back(UvCurve(context, 1, {{0.2, 0.5, 0}, {1.3, 0.5, 0}, {0.5, -0.2, 0}}));
+    curves.push_back(CurveThrough(context, 1, {{0.2, 0.5, 0}, {1.3, 0.5, 0}, {0.5, -0.2, 0}}));
     ASSERT_EQ(loop.SetupTrimLoop(curves), 1000);
     nmtlib::FailCall("IwCurve::Tessellate", 1, 1234);
     ASSERT_EQ(loop.CheckForCurvesOutsideUVSpace(), 1000);
@@ -156,7 +156,7 @@ TEST_F(TrimLoop2dTest, CurvedPiecesOutsideTheDomainAreRepairedByTheirKind) {
                   1000);
         CvTSLibTrimLoop2d loop(trimming, &wrapper);
         CvStdVector<IwBSplineCurve*> curves;
-        curves.push_back(UvCurve(context, 2, c.points));
+        curves.push_back(CurveThrough(context, 2, c.points));
         ASSERT_EQ(loop.SetupTrimLoop(curves), 1000);
         EXPECT_EQ(loop.CheckForCurvesOutsideUVSpace(), c.status);
         const IwBSplineCurve* curve = loop.GetCurves()[0];
@@ -183,9 +183,9 @@ TEST_F(TrimLoop2dTest, DegenerateCurvesAreDeletedWithAMessageEach) {
         CvTSLibTrimLoop2d loop(trimming, &surface);
         CvStdVector<IwBSplineCurve*> curves;
         // Short in UV; along the collapsed side; a real curve.
-        curves.push_back(UvCurve(context, 1, {{0.5, 0.5, 0}, {0.5, 0.5 + 1e-4, 0}}));
-        curves.push_back(UvCurve(context, 1, {{0, 0, 0}, {1, 0, 0}}));
-        curves.push_back(UvCurve(context, 1, {{1, 0.5, 0}, {0, 0.5, 0}}));
+        curves.push_back(CurveThrough(context, 1, {{0.5, 0.5, 0}, {0.5, 0.5 + 1e-4, 0}}));
+        curves.push_back(CurveThrough(context, 1, {{0, 0, 0}, {1, 0, 0}}));
+        curves.push_back(CurveThrough(context, 1, {{1, 0.5, 0}, {0, 0.5, 0}}));
         ASSERT_EQ(loop.SetupTrimLoop(curves), 1000);
         EXPECT_EQ(loop.RemoveDegenerateCurves(), 1000);
         EXPECT_EQ(loop.GetCurves().size(), 1u);
@@ -196,7 +196,7 @@ TEST_F(TrimLoop2dTest, DegenerateCurvesAreDeletedWithAMessageEach) {
     CvTSLibTrimLoop2d loop(trimming, &surface);
     CvStdVector<IwBSplineCurve*> curves;
     for (int i = 0; i < 3; ++i)
-        curves.push_back(UvCurve(context, 1, {{0.1 * i, 0.5, 0}, {0.1 * i, 0.5, 0}}));
+        curves.push_back(CurveThrough(context, 1, {{0.1 * i, 0.5, 0}, {0.1 * i, 0.5, 0}}));
     ASSERT_EQ(loop.SetupTrimLoop(curves), 1000);
     EXPECT_EQ(loop.RemoveDegenerateCurves(), 2309);
     EXPECT_EQ(logger.calls, Calls(3, "1 UV Curve was degenerate -- deleting"));
@@ -204,7 +204,7 @@ TEST_F(TrimLoop2dTest, DegenerateCurvesAreDeletedWithAMessageEach) {
     // A logger failure ends the walk before the curve goes.
     CvTSLibTrimLoop2d failing(trimming, &surface);
     curves.clear();
-    curves.push_back(UvCurve(context, 1, {{0.5, 0.5, 0}, {0.5, 0.5, 0}}));
+    curves.push_back(CurveThrough(context, 1, {{0.5, 0.5, 0}, {0.5, 0.5, 0}}));
     ASSERT_EQ(failing.SetupTrimLoop(curves), 1000);
     logger.FailCall(1, 1234);
     EXPECT_EQ(failing.RemoveDegenerateCurves(), 1234);
@@ -242,15 +242,15 @@ TEST_F(TrimLoop2dTest, LoopChecksAgainstTheDomainAndTheTolerance) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CvTSLibTrimLoop2d loop(trimming, &surface);
-        ASSERT_EQ(loop.SetupTrimLoop(UvPolygon(context, c.corners)), 1000);
+        ASSERT_EQ(loop.SetupTrimLoop(PolygonLoop(context, c.corners)), 1000);
         EXPECT_EQ(loop.VerifyLoopInsideUVInterior(), c.inside);
         EXPECT_EQ(loop.VerifyLoopOnSurface(), c.onSurface);
     }
     // The loop's curves span 6 on the surface: the tolerance becomes 6e-5 after its message.
     CvTSLibContext fine(context, logger, 1e-6, 1e-6);
     CvTSLibTrimLoop2d loop(fine, &surface);
-    ASSERT_EQ(loop.SetupTrimLoop(
-                  UvPolygon(context, {{0.2, 0.2, 0}, {0.8, 0.2, 0}, {0.8, 0.8, 0}, {0.2, 0.8, 0}})),
+    ASSERT_EQ(loop.SetupTrimLoop(PolygonLoop(
+                  context, {{0.2, 0.2, 0}, {0.8, 0.2, 0}, {0.8, 0.8, 0}, {0.2, 0.8, 0}})),
               1000);
     EXPECT_EQ(loop.CheckForSmallTolerance(), 1000);
     EXPECT_NEAR(fine.GetTolerance3d(), 6e-5, 1e-15);
@@ -263,8 +263,8 @@ TEST_F(TrimLoop2dTest, LoopChecksAgainstTheDomainAndTheTolerance) {
 TEST_F(TrimLoop2dTest, OrientationIsSelectedAndAReversedLoopTransfersBackwards) {
     ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
     CvTSLibTrimLoop2d loop(trimming, &surface);
-    ASSERT_EQ(loop.SetupTrimLoop(
-                  UvPolygon(context, {{0.2, 0.2, 0}, {0.8, 0.2, 0}, {0.8, 0.8, 0}, {0.2, 0.8, 0}})),
+    ASSERT_EQ(loop.SetupTrimLoop(PolygonLoop(
+                  context, {{0.2, 0.2, 0}, {0.8, 0.2, 0}, {0.8, 0.8, 0}, {0.2, 0.8, 0}})),
               1000);
     const std::vector<const IwBSplineCurve*> original(loop.GetCurves().begin(),
                                                       loop.GetCurves().end());
@@ -307,9 +307,9 @@ TEST_F(TrimLoop2dTest, SurfaceWidthIsTestedOverThePartTheLoopsUse) {
 
     // The loop uses a strip 0.1 wide of the 10 wide surface: 0.1 < 15 x 0.01.
     CvTSLibTrimLoop2d loop(trimming, &surface);
-    ASSERT_EQ(
-        loop.SetupTrimLoop(UvPolygon(context, {{0, 0, 0}, {1, 0, 0}, {1, 0.01, 0}, {0, 0.01, 0}})),
-        1000);
+    ASSERT_EQ(loop.SetupTrimLoop(
+                  PolygonLoop(context, {{0, 0, 0}, {1, 0, 0}, {1, 0.01, 0}, {0, 0.01, 0}})),
+              1000);
     loops.push_back(&loop);
     ASSERT_EQ(CheckSurfaceWidthUsed(trimming, &surface, loops), 1000);
     EXPECT_NEAR(trimming.GetTolerance3d(), 0.1 / 15, 1e-12);

@@ -36,7 +36,7 @@ protected:
     CvStdVector<IwBSplineCurve*> Pieces(const std::vector<std::vector<IwVector3d>>& pieces) {
         CvStdVector<IwBSplineCurve*> curves;
         for (const auto& points : pieces)
-            curves.push_back(UvCurve(context, 1, points));
+            curves.push_back(CurveThrough(context, 1, points));
         curves.IsOkay();
         return curves;
     }
@@ -65,8 +65,8 @@ protected:
 TEST_F(TrimLoopGapsTest, ClosedLoopIsLeftAlone) {
     ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
     CvTSLibTrimLoop2d loop(trimming, &surface);
-    ASSERT_EQ(loop.SetupTrimLoop(
-                  UvPolygon(context, {{0.2, 0.2, 0}, {0.8, 0.2, 0}, {0.8, 0.8, 0}, {0.2, 0.8, 0}})),
+    ASSERT_EQ(loop.SetupTrimLoop(PolygonLoop(
+                  context, {{0.2, 0.2, 0}, {0.8, 0.2, 0}, {0.8, 0.8, 0}, {0.2, 0.8, 0}})),
               1000);
     EXPECT_EQ(loop.FillInGaps(), 1000);
     EXPECT_TRUE(logger.calls.empty());

@@ -28,7 +28,7 @@ protected:
     // A loop of one curve through points.
     void SetupOneCurve(CvTSLibTrimLoop2d& loop, const std::vector<IwVector3d>& points) {
         CvStdVector<IwBSplineCurve*> curves;
-        curves.push_back(UvCurve(context, 1, points));
+        curves.push_back(CurveThrough(context, 1, points));
         ASSERT_EQ(loop.SetupTrimLoop(curves), 1000);
     }
 
@@ -64,10 +64,10 @@ TEST_F(TrimLoopIntersectionsTest, OvershootingCornerIsSnippedUnlessACurveIsLong)
         logger.calls.clear();
         CvTSLibTrimLoop2d loop(trimming, &surface);
         CvStdVector<IwBSplineCurve*> curves;
-        curves.push_back(UvCurve(context, 1, BottomSide(c.bottomPoints)));
-        curves.push_back(UvCurve(context, 1, {{0.8, 0.19, 0}, {0.8, 0.8, 0}}));
-        curves.push_back(UvCurve(context, 1, {{0.8, 0.8, 0}, {0.2, 0.8, 0}}));
-        curves.push_back(UvCurve(context, 1, {{0.2, 0.8, 0}, {0.2, 0.2, 0}}));
+        curves.push_back(CurveThrough(context, 1, BottomSide(c.bottomPoints)));
+        curves.push_back(CurveThrough(context, 1, {{0.8, 0.19, 0}, {0.8, 0.8, 0}}));
+        curves.push_back(CurveThrough(context, 1, {{0.8, 0.8, 0}, {0.2, 0.8, 0}}));
+        curves.push_back(CurveThrough(context, 1, {{0.2, 0.8, 0}, {0.2, 0.2, 0}}));
         ASSERT_EQ(loop.SetupTrimLoop(curves), 1000);
         ASSERT_EQ(loop.RemoveIntersectionsFromCurves(), 1000);
         EXPECT_EQ(logger.calls, c.messages);

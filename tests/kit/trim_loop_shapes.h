@@ -2,7 +2,7 @@
 
 // Surfaces and parameter-space curves for the trim-loop tests: analytic surfaces given by their
 // partial derivatives (a cylinder, collapsing patches), B-spline patches with a pole, and
-// UV curves built from control points.
+// curves built from control points.
 
 #include "kit_surfaces.h"
 
@@ -91,13 +91,13 @@ inline IwBSplineSurface* PoleAtVMin(const IwContext& context) {
                           {apex, {4, -4, 4}, apex, {0, 4, 4}, apex, {-4, -4, 4}});
 }
 
-// The clamped B-spline of dimension 2 and degree over the points (z ignored), uniform knots
-// over [0, 1]; of degree 1 it runs through them.
-inline IwBSplineCurve* UvCurve(const IwContext& context, unsigned long degree,
-                               const std::vector<IwVector3d>& points) {
+// The clamped B-spline of dimension dim and degree over the points (z dropped in 2D), uniform
+// knots over [0, 1]; of degree 1 it runs through them.
+inline IwBSplineCurve* CurveThrough(const IwContext& context, unsigned long degree,
+                                    const std::vector<IwVector3d>& points, unsigned dim = 2) {
     IwTA<IwVector3d> control;
     for (const IwVector3d& p : points)
-        control.Add(IwVector3d(p.x, p.y, 0));
+        control.Add(IwVector3d(p.x, p.y, dim == 2 ? 0.0 : p.z));
     IwTA<double> knots;
     IwTA<unsigned long> multiplicities;
     const unsigned long spans = points.size() - degree;
@@ -106,17 +106,18 @@ inline IwBSplineCurve* UvCurve(const IwContext& context, unsigned long degree,
         multiplicities.Add(i == 0 || i == spans ? degree + 1 : 1);
     }
     IwBSplineCurve* made = nullptr;
-    IwBSplineCurve::CreateCanonical(context, 2, degree, control, knots, multiplicities, nullptr,
+    IwBSplineCurve::CreateCanonical(context, dim, degree, control, knots, multiplicities, nullptr,
                                     made);
     return made;
 }
 
-// The straight UV lines through the corners in turn, the last back to the first.
-inline CvStdVector<IwBSplineCurve*> UvPolygon(const IwContext& context,
-                                              const std::vector<IwVector3d>& corners) {
+// The straight lines of dimension dim through the corners in turn, the last back to the first.
+inline CvStdVector<IwBSplineCurve*>
+PolygonLoop(const IwContext& context, const std::vector<IwVector3d>& corners, unsigned dim = 2) {
     CvStdVector<IwBSplineCurve*> lines;
     for (std::size_t i = 0; i < corners.size(); ++i)
-        lines.push_back(UvCurve(context, 1, {corners[i], corners[(i + 1) % corners.size()]}));
+        lines.push_back(
+            CurveThrough(context, 1, {corners[i], corners[(i + 1) % corners.size()]}, dim));
     lines.IsOkay();
     return lines;
 }
