@@ -1,9 +1,11 @@
-// Repair of a parameter-space trim loop: CleanUp on a loop of many curved pieces (the argument)
-// round a circle on a plane patch, every third joint open by a small gap and the others
-// overshooting each other, so that the intersection removal and the gap filling both work.
+// Repair of trim loops: CleanUp of a parameter-space and of a model-space loop of many curved
+// pieces (the argument) round a circle on a plane patch, every third joint open by a small gap
+// and the others overshooting each other, so that the intersection removal and the gap filling
+// both work.
 #include "CvMessageLogger.h"
 #include "CvTSLibSurface.h"
 #include "CvTSLibTrimLoop2d.h"
+#include "CvTSLibTrimLoop3d.h"
 
 #include "IwBSplineCurve.h"
 #include "IwBSplineSurface.h"
@@ -42,8 +44,9 @@ IwVector3d Corner(long k, long count) {
 }
 
 // Piece k bulges out between corners k and k + 1; its ends are moved along their tangents by
-// shift: back for a gap at the joint (every third), forward for an overshoot.
-IwBSplineCurve* Piece(const IwContext& context, long k, long count) {
+// shift: back for a gap at the joint (every third), forward for an overshoot. In model space
+// (dim 3) it lies where the patch carries it.
+IwBSplineCurve* Piece(const IwContext& context, long k, long count, unsigned dim) {
     const double shift = 0.002;
     const IwVector3d a = Corner(k, count);
     const IwVector3d b = Corner(k + 1, count);
@@ -67,12 +70,16 @@ IwBSplineCurve* Piece(const IwContext& context, long k, long count) {
     IwTA<unsigned long> multiplicities;
     multiplicities.Add(3);
     multiplicities.Add(3);
+    if (dim == 3) {
+        for (unsigned long i = 0; i < points.GetSize(); ++i)
+            points[i] *= 10.0;
+    }
     IwBSplineCurve* piece = nullptr;
-    IwBSplineCurve::CreateCanonical(context, 2, 2, points, knots, multiplicities, nullptr, piece);
+    IwBSplineCurve::CreateCanonical(context, dim, 2, points, knots, multiplicities, nullptr, piece);
     return piece;
 }
 
-void BM_TrimLoop2dCleanUp(benchmark::State& state) {
+template <class Loop, unsigned Dim> void BM_TrimLoopCleanUp(benchmark::State& state) {
     const long count = state.range(0);
     IwContext context(1000, 200, 200, 200);
     CvNullLogger logger;
@@ -83,9 +90,9 @@ void BM_TrimLoop2dCleanUp(benchmark::State& state) {
         surface.SetupSurface(Plane(context));
         CvStdVector<IwBSplineCurve*> curves;
         for (long k = 0; k < count; ++k)
-            curves.push_back(Piece(context, k, count));
+            curves.push_back(Piece(context, k, count, Dim));
         curves.IsOkay();
-        CvTSLibTrimLoop2d loop(trimming, &surface);
+        Loop loop(trimming, &surface);
         loop.SetupTrimLoop(curves);
         state.ResumeTiming();
         const long status = loop.CleanUp();
@@ -98,4 +105,13 @@ void BM_TrimLoop2dCleanUp(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_TrimLoop2dCleanUp)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrimLoopCleanUp<CvTSLibTrimLoop2d, 2>)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrimLoopCleanUp<CvTSLibTrimLoop3d, 3>)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->Unit(benchmark::kMillisecond);

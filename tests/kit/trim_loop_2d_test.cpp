@@ -24,19 +24,6 @@ protected:
     CvTSLibContext trimming{context, logger, 0.01, 1e-4};
     CvTSLibSurface surface{trimming};
 
-    // The start point of every curve of loop.
-    static std::vector<IwVector3d> Starts(const CvTSLibTrimLoop2d& loop) {
-        std::vector<IwVector3d> starts;
-        for (const IwBSplineCurve* curve : loop.GetCurves()) {
-            IwVector3d start, end;
-            double t0 = 0.0;
-            double t1 = 0.0;
-            curve->GetEnds(start, t0, end, t1);
-            starts.push_back(start);
-        }
-        return starts;
-    }
-
     static void ExpectPoints(const std::vector<IwVector3d>& actual,
                              const std::vector<IwVector3d>& expected) {
         ASSERT_EQ(actual.size(), expected.size());
@@ -67,7 +54,7 @@ TEST_F(TrimLoop2dTest, NaturalLoopsLeaveOutTheSidesThatCollapse) {
         ASSERT_EQ(wrapper.SetupSurface(c.kitSurface), 1000);
         CvTSLibTrimLoop2d loop(trimming, &wrapper);
         EXPECT_EQ(loop.SetupNaturalOuterTrimLoop(), c.status);
-        ExpectPoints(Starts(loop), c.starts);
+        ExpectPoints(StartsOf(loop.GetCurves()), c.starts);
     }
 }
 

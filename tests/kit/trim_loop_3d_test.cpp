@@ -36,31 +36,6 @@ protected:
     RecordingLogger logger;
     CvTSLibContext trimming{context, logger, 0.01, 1e-4};
     CvTSLibSurface surface{trimming};
-
-    static std::vector<IwVector3d> Starts(const CvTSLibTrimLoop3d& loop) {
-        std::vector<IwVector3d> starts;
-        for (const IwBSplineCurve* curve : loop.GetCurves()) {
-            IwVector3d start, end;
-            double t0 = 0.0;
-            double t1 = 0.0;
-            curve->GetEnds(start, t0, end, t1);
-            starts.push_back(start);
-        }
-        return starts;
-    }
-
-    // Every curve ends where the next one starts.
-    static void ExpectClosed(const CvTSLibTrimLoop3d& loop, double tolerance) {
-        const auto& curves = loop.GetCurves();
-        for (unsigned k = 0; k < curves.size(); ++k) {
-            IwVector3d start, end, nextStart, nextEnd;
-            double t0 = 0.0;
-            double t1 = 0.0;
-            curves[k]->GetEnds(start, t0, end, t1);
-            curves[(k + 1) % curves.size()]->GetEnds(nextStart, t0, nextEnd, t1);
-            EXPECT_LE(end.DistanceBetween(nextStart), tolerance) << "joint after curve " << k;
-        }
-    }
 };
 
 TEST_F(TrimLoop3dTest, NaturalLoopsSplitAtTangentBreaksAndLeaveOutCollapsedSides) {
@@ -86,11 +61,11 @@ TEST_F(TrimLoop3dTest, NaturalLoopsSplitAtTangentBreaksAndLeaveOutCollapsedSides
         ASSERT_EQ(wrapper.SetupSurface(c.kitSurface), 1000);
         CvTSLibTrimLoop3d loop(trimming, &wrapper);
         ASSERT_EQ(loop.SetupNaturalOuterTrimLoop(), 1000);
-        const std::vector<IwVector3d> starts = Starts(loop);
+        const std::vector<IwVector3d> starts = StartsOf(loop.GetCurves());
         ASSERT_EQ(starts.size(), c.starts.size());
         for (std::size_t i = 0; i < starts.size(); ++i)
             EXPECT_LE(starts[i].DistanceBetween(c.starts[i]), 1e-9) << "curve " << i;
-        ExpectClosed(loop, 1e-9);
+        ExpectLoopClosed(loop.GetCurves(), 1e-9);
     }
 }
 
@@ -131,7 +106,7 @@ TEST_F(TrimLoop3dTest, ToleranceIsFittedToTheLoop) {
         EXPECT_EQ(logger.calls.back(), c.lastMessage);
         if (!c.planarSurface)
             continue;
-        for (const IwVector3d& start : Starts(loop))
+        for (const IwVector3d& start : StartsOf(loop.GetCurves()))
             EXPECT_NEAR(start.z, 0.0, 1e-12);
     }
 
@@ -205,7 +180,7 @@ TEST_F(TrimLoop3dTest, GapsAreClosedByTheirWidth) {
         ASSERT_EQ(loop.SetupTrimLoop(curves), 1000);
         ASSERT_EQ(loop.FillInGaps(), 1000);
         EXPECT_EQ(loop.GetCurves().size(), c.curves);
-        ExpectClosed(loop, 1e-12);
+        ExpectLoopClosed(loop.GetCurves(), 1e-12);
         auto found = logger.calls.begin();
         for (const std::string& message : c.messages) {
             found = std::find(found, logger.calls.end(), message);

@@ -21,11 +21,6 @@ namespace {
 using namespace sx::test;
 using Calls = std::vector<std::string>;
 
-struct Ends {
-    IwVector3d start;
-    IwVector3d end;
-};
-
 class TrimLoopGapsTest : public KitTest {
 protected:
     RecordingLogger logger;
@@ -39,26 +34,6 @@ protected:
             curves.push_back(CurveThrough(context, 1, points));
         curves.IsOkay();
         return curves;
-    }
-
-    static std::vector<Ends> CurveEnds(const CvTSLibTrimLoop2d& loop) {
-        std::vector<Ends> ends;
-        for (const IwBSplineCurve* curve : loop.GetCurves()) {
-            Ends e;
-            double t0 = 0.0;
-            double t1 = 0.0;
-            curve->GetEnds(e.start, t0, e.end, t1);
-            ends.push_back(e);
-        }
-        return ends;
-    }
-
-    // Every curve ends exactly where the next one starts.
-    static void ExpectClosed(const CvTSLibTrimLoop2d& loop) {
-        const std::vector<Ends> ends = CurveEnds(loop);
-        for (std::size_t k = 0; k < ends.size(); ++k)
-            EXPECT_LE(ends[k].end.DistanceBetween(ends[(k + 1) % ends.size()].start), 1e-12)
-                << "joint after curve " << k;
     }
 };
 
@@ -87,7 +62,7 @@ TEST_F(TrimLoopGapsTest, GapRealOnTheSurfaceGetsALine) {
     EXPECT_EQ(logger.calls, Calls{"1 Inserted curve from (0.2, 0.3) to (0.2, 0.2)"});
     ASSERT_EQ(loop.GetCurves().size(), 5u);
     EXPECT_EQ(loop.GetCurves()[0]->GetDegree(), 1u);
-    ExpectClosed(loop);
+    ExpectLoopClosed(loop.GetCurves(), 1e-12);
 }
 
 TEST_F(TrimLoopGapsTest, EndsMeetingOnTheSurfaceMoveToTheirMiddle) {
@@ -99,8 +74,8 @@ TEST_F(TrimLoopGapsTest, EndsMeetingOnTheSurfaceMoveToTheirMiddle) {
               1000);
     ASSERT_EQ(loop.FillInGaps(), 1000);
     EXPECT_EQ(logger.calls, Calls{"1     Tweaking curve ends"});
-    ExpectClosed(loop);
-    EXPECT_LE(CurveEnds(loop)[0].end.DistanceBetween({0.8, 0.20025, 0}), 1e-12);
+    ExpectLoopClosed(loop.GetCurves(), 1e-12);
+    EXPECT_LE(EndsOf(loop.GetCurves())[0].end.DistanceBetween({0.8, 0.20025, 0}), 1e-12);
     // The straight pieces whose ends moved were raised to bend.
     EXPECT_EQ(loop.GetCurves()[0]->GetDegree(), 3u);
     EXPECT_EQ(loop.GetCurves()[1]->GetDegree(), 3u);
@@ -116,7 +91,7 @@ TEST_F(TrimLoopGapsTest, EndsNearAPoleMoveOntoItsLine) {
               1000);
     ASSERT_EQ(loop.FillInGaps(), 1000);
     EXPECT_EQ(logger.calls, Calls(2, "1 Editted end point to close gap"));
-    const std::vector<Ends> ends = CurveEnds(loop);
+    const std::vector<CurveEndPoints> ends = EndsOf(loop.GetCurves());
     EXPECT_LE(ends[0].end.DistanceBetween({0.2, 0, 0}), 1e-12);
     EXPECT_LE(ends[1].start.DistanceBetween({0.8, 0, 0}), 1e-12);
 }
@@ -164,10 +139,42 @@ TEST_F(TrimLoopGapsTest, CleanUpLeavesAClosedLoopInsideTheDomain) {
                                          {{0.2, 0.8, 0}, {0.0, 0.2, 0}}})),
               1000);
     ASSERT_EQ(loop.CleanUp(), 1000);
-    ExpectClosed(loop);
+    ExpectLoopClosed(loop.GetCurves(), 1e-12);
     EXPECT_EQ(logger.calls,
               (Calls{"1 UV Curve was degenerate -- deleting", "1     Tweaking curve ends",
                      "1 Inserted curve from (0.3, 0.8) to (0.2, 0.8)"}));
+}
+
+// Every allocation of CleanUp fails in turn. The kit's shape tests answer a plain yes or no, so
+// a failure inside them cannot be reported and the repair goes on; every other one ends the
+// repair with 1002. No run leaves a kit object behind.
+TEST_F(TrimLoopGapsTest, RunningOutOfMemoryInCleanUpLeavesNothingBehind) {
+    ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
+    const unsigned long before = context.GetObjectCount();
+    unsigned reported = 0;
+    for (unsigned n = 1;; ++n) {
+        long status = 0;
+        {
+            CvTSLibTrimLoop2d loop(trimming, &surface);
+            ASSERT_EQ(loop.SetupTrimLoop(Pieces({{{-0.1, 0.2, 0}, {0.81, 0.2, 0}},
+                                                 {{0.8, 0.19, 0}, {0.8, 0.8, 0}},
+                                                 {{0.8, 0.8, 0}, {0.3, 0.8, 0}},
+                                                 {{0.2, 0.8, 0}, {0.0, 0.2, 0}}})),
+                      1000);
+            AllocationFailure::FailNth(n);
+            status = loop.CleanUp();
+        }
+        const bool fired = AllocationFailure::Fired();
+        AllocationFailure::Disarm();
+        EXPECT_EQ(context.GetObjectCount(), before) << "allocation " << n;
+        if (!fired) {
+            EXPECT_EQ(status, 1000);
+            break;
+        }
+        EXPECT_TRUE(status == 1000 || status == 1002) << "allocation " << n << ": " << status;
+        reported += status == 1002;
+    }
+    EXPECT_GT(reported, 0u);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
-// Surfaces and parameter-space curves for the trim-loop tests: analytic surfaces given by their
-// partial derivatives (a cylinder, collapsing patches), B-spline patches with a pole, and
-// curves built from control points.
+// Surfaces and curves for the trim-loop tests: analytic surfaces given by their partial
+// derivatives (a cylinder, collapsing patches), B-spline patches with a pole, curves built from
+// control points, and the end points of a loop's curves.
 
 #include "kit_surfaces.h"
 
@@ -10,6 +10,8 @@
 
 #include "IwBSplineCurve.h"
 #include "IwSurface.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
@@ -120,6 +122,39 @@ PolygonLoop(const IwContext& context, const std::vector<IwVector3d>& corners, un
             CurveThrough(context, 1, {corners[i], corners[(i + 1) % corners.size()]}, dim));
     lines.IsOkay();
     return lines;
+}
+
+struct CurveEndPoints {
+    IwVector3d start;
+    IwVector3d end;
+};
+
+// The end points of every curve, in loop order.
+inline std::vector<CurveEndPoints> EndsOf(const CvStdVector<IwBSplineCurve*>& curves) {
+    std::vector<CurveEndPoints> ends;
+    for (const IwBSplineCurve* curve : curves) {
+        CurveEndPoints e;
+        double t0 = 0.0;
+        double t1 = 0.0;
+        curve->GetEnds(e.start, t0, e.end, t1);
+        ends.push_back(e);
+    }
+    return ends;
+}
+
+inline std::vector<IwVector3d> StartsOf(const CvStdVector<IwBSplineCurve*>& curves) {
+    std::vector<IwVector3d> starts;
+    for (const CurveEndPoints& e : EndsOf(curves))
+        starts.push_back(e.start);
+    return starts;
+}
+
+// Every curve ends within tolerance of where the next one starts.
+inline void ExpectLoopClosed(const CvStdVector<IwBSplineCurve*>& curves, double tolerance) {
+    const std::vector<CurveEndPoints> ends = EndsOf(curves);
+    for (std::size_t k = 0; k < ends.size(); ++k)
+        EXPECT_LE(ends[k].end.DistanceBetween(ends[(k + 1) % ends.size()].start), tolerance)
+            << "joint after curve " << k;
 }
 
 } // namespace sx::test

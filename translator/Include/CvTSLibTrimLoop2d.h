@@ -90,7 +90,11 @@ public:
     bool IsReversed() const { return m_reversed; }
 
 private:
-    bool CheckDimension() const;
+    // 1000 when every curve, or curve, reads back as two-dimensional; a failure to read it, or
+    // a continuing assertion (1005).
+    long RequireTwoDimensional() const;
+    static long RequireTwoDimensional(const IwBSplineCurve* curve);
+    static long ReadDimension(const IwBSplineCurve* curve, bool& twoDimensional);
     long RequireSetUp() const;
     long TweakCurveEndsTogether(IwBSplineCurve* first, const IwVector3d& end, double endParameter,
                                 IwBSplineCurve* second, const IwVector3d& start,

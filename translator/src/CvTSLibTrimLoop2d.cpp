@@ -27,11 +27,16 @@ long AppendLoopCurves(CvStdVector<IwBSplineCurve*>& loop,
         loop.push_back(curves[i]);
         status = loop.IsOkay();
     }
-    if (status != 1000) {
-        for (IwBSplineCurve* curve : curves)
-            delete curve;
-    }
+    if (status != 1000)
+        DeleteCurves(curves);
     return status;
+}
+
+void DeleteCurves(const CvStdVector<IwBSplineCurve*>& curves) {
+    if (curves.IsOkay() != 1000)
+        return;
+    for (IwBSplineCurve* curve : curves)
+        delete curve;
 }
 
 long DeleteLoopCurve(CvStdVector<IwBSplineCurve*>& loop, unsigned index) {
@@ -55,10 +60,8 @@ long IsCurveDegenerate(const IwBSplineCurve* curve, double tolerance, bool& dege
 }
 
 CvTSLibTrimLoop2d::~CvTSLibTrimLoop2d() {
-    if (!m_ownsCurves || m_curves.IsOkay() != 1000)
-        return;
-    for (IwBSplineCurve* curve : m_curves)
-        delete curve;
+    if (m_ownsCurves)
+        DeleteCurves(m_curves);
 }
 
 long CvTSLibTrimLoop2d::RequireSetUp() const {
@@ -180,7 +183,7 @@ long CvTSLibTrimLoop2d::CleanUp() {
         status = FillInGaps();
     if (status != 1000)
         return status;
-    return cv_assert2(CheckDimension(), kTSLibTrimSourceFile, __LINE__, 1005);
+    return RequireTwoDimensional();
 }
 
 long CvTSLibTrimLoop2d::DetectAndSmoothPiecewiseLinearLoop() {
@@ -316,32 +319,44 @@ long CvTSLibTrimLoop2d::TransferLoop(IwTA<unsigned long>& loopSizes, IwTA<IwBSpl
                                      IwTA<IwOrTy>& orientations) {
     long status = cv_assert2(m_setUp && m_ownsCurves, kTSLibTrimSourceFile, __LINE__, 1005);
     if (status == 1000)
-        status =
-            TransferLoopCurves(m_context, m_curves, m_reversed, loopSizes, curves, orientations,
-                               [](const IwBSplineCurve* curve) { return CheckDimension(curve); });
+        status = TransferLoopCurves(
+            m_context, m_curves, m_reversed, loopSizes, curves, orientations,
+            [](const IwBSplineCurve* curve) { return RequireTwoDimensional(curve); });
     if (status == 1000)
         m_ownsCurves = false;
     return status;
 }
 
-bool CvTSLibTrimLoop2d::CheckDimension() const {
-    m_curves.IsOkay();
-    for (const IwBSplineCurve* curve : m_curves) {
-        if (!CheckDimension(curve))
-            return false;
-    }
-    return true;
+long CvTSLibTrimLoop2d::RequireTwoDimensional() const {
+    long status = m_curves.IsOkay();
+    for (unsigned i = 0; status == 1000 && i < m_curves.size(); ++i)
+        status = RequireTwoDimensional(m_curves[i]);
+    return status;
 }
 
-bool CvTSLibTrimLoop2d::CheckDimension(const IwBSplineCurve* curve) {
+long CvTSLibTrimLoop2d::ReadDimension(const IwBSplineCurve* curve, bool& twoDimensional) {
     unsigned dim = 0;
     unsigned long degree = 0;
     IwTA<IwVector3d> points;
     IwTA<double> knots;
     IwTA<unsigned long> multiplicities;
-    if (curve->GetCanonical(dim, degree, points, knots, multiplicities, nullptr) != 1000)
-        return false;
-    return dim == 2 && U_iscur3(curve->GetGwNurbPointer()) == 0;
+    const long status = curve->GetCanonical(dim, degree, points, knots, multiplicities, nullptr);
+    twoDimensional = status == 1000 && dim == 2 && U_iscur3(curve->GetGwNurbPointer()) == 0;
+    return status;
+}
+
+long CvTSLibTrimLoop2d::RequireTwoDimensional(const IwBSplineCurve* curve) {
+    bool twoDimensional = false;
+    const long status = ReadDimension(curve, twoDimensional);
+    if (status != 1000)
+        return status;
+    return cv_assert2(twoDimensional, kTSLibTrimSourceFile, __LINE__, 1005);
+}
+
+bool CvTSLibTrimLoop2d::CheckDimension(const IwBSplineCurve* curve) {
+    bool twoDimensional = false;
+    ReadDimension(curve, twoDimensional);
+    return twoDimensional;
 }
 
 long CheckSurfaceWidthUsed([[maybe_unused]] CvTSLibContext& context, CvTSLibSurface* surface,

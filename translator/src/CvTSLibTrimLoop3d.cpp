@@ -25,10 +25,8 @@ CvTSLibTrimLoop3d::CvTSLibTrimLoop3d(CvTSLibContext& context, CvTSLibSurface* su
 }
 
 CvTSLibTrimLoop3d::~CvTSLibTrimLoop3d() {
-    if (!m_ownsCurves || m_curves.IsOkay() != 1000)
-        return;
-    for (IwBSplineCurve* curve : m_curves)
-        delete curve;
+    if (m_ownsCurves)
+        DeleteCurves(m_curves);
 }
 
 long CvTSLibTrimLoop3d::RequireSetUp() const {
@@ -138,10 +136,7 @@ long CvTSLibTrimLoop3d::SplitAtTangentBreaks(IwBSplineCurve* curve) {
     delete curve;
     if (status == 1000)
         return AppendLoopCurves(m_curves, pieces);
-    if (pieces.IsOkay() == 1000) {
-        for (IwBSplineCurve* piece : pieces)
-            delete piece;
-    }
+    DeleteCurves(pieces);
     return status;
 }
 
@@ -288,10 +283,7 @@ long CvTSLibTrimLoop3d::FindOrientation(CvTTLLoopStatus& loopStatus) {
             delete image;
     }
     if (status != 1000) {
-        if (images.IsOkay() == 1000) {
-            for (IwBSplineCurve* image : images)
-                delete image;
-        }
+        DeleteCurves(images);
         return status;
     }
     CvTSLibTrimLoop2d image(m_context, m_surface);
@@ -318,7 +310,7 @@ long CvTSLibTrimLoop3d::TransferLoop(IwTA<unsigned long>& loopSizes, IwTA<IwCurv
     long status = cv_assert2(m_setUp && m_ownsCurves, kTSLibTrimSourceFile, __LINE__, 1005);
     if (status == 1000)
         status = TransferLoopCurves(m_context, m_curves, m_reversed, loopSizes, curves,
-                                    orientations, [](const IwBSplineCurve*) { return true; });
+                                    orientations, [](const IwBSplineCurve*) { return 1000L; });
     if (status == 1000)
         m_ownsCurves = false;
     return status;

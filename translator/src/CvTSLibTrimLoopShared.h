@@ -22,6 +22,9 @@ class IwBSplineCurve;
 long AppendLoopCurves(CvStdVector<IwBSplineCurve*>& loop,
                       const CvStdVector<IwBSplineCurve*>& curves);
 
+// Deletes every curve of curves (none when the vector is in its error state).
+void DeleteCurves(const CvStdVector<IwBSplineCurve*>& curves);
+
 // Deletes curve index of loop and removes it; 1002 when loop enters its error state.
 long DeleteLoopCurve(CvStdVector<IwBSplineCurve*>& loop, unsigned index);
 
@@ -51,8 +54,8 @@ long SendTrimMessage(CvTSLibContext& context, CvMessageSeverityClass severity, c
 
 // Hands the curves of loop to the kit arrays: their count to sizes, each curve to curves with
 // orientation 2 when the loop is reversed (then in reverse order, after "Using loop in opposite
-// direction"), else 1. accept must hold for every curve (a continuing assertion, 1005). Room is
-// made first, so that the curves change owner all together or not at all.
+// direction"), else 1. accept(curve) must give 1000 for every curve (it gives a status
+// otherwise). Room is made first, so that the curves change owner all together or not at all.
 template <class Curve, class Accept>
 long TransferLoopCurves(CvTSLibContext& context, CvStdVector<IwBSplineCurve*>& loop, bool reversed,
                         IwTA<unsigned long>& sizes, IwTA<Curve*>& curves,
@@ -69,7 +72,7 @@ long TransferLoopCurves(CvTSLibContext& context, CvStdVector<IwBSplineCurve*>& l
             std::swap(loop[i], loop[count - 1 - i]);
     }
     for (unsigned i = 0; status == 1000 && i < count; ++i)
-        status = cv_assert2(accept(loop[i]), kTSLibTrimSourceFile, __LINE__, 1005);
+        status = accept(loop[i]);
     if (status == 1000)
         status = sizes.SetCapacity(sizes.GetSize() + 1);
     if (status == 1000)
