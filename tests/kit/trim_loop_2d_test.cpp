@@ -255,16 +255,11 @@ TEST_F(TrimLoop2dTest, OrientationIsSelectedAndAReversedLoopTransfersBackwards) 
               1000);
     const std::vector<const IwBSplineCurve*> original(loop.GetCurves().begin(),
                                                       loop.GetCurves().end());
-    CvTTLLoopStatus status = CvTTLInnerLoop;
-    ASSERT_EQ(loop.FindOrientation(status), 1000);
-    EXPECT_EQ(status, CvTTLOuterLoop);
-    // The status it has changes nothing; the other one turns it round, twice back again.
-    ASSERT_EQ(loop.SelectOrientation(CvTTLOuterLoop), 1000);
-    EXPECT_FALSE(loop.IsReversed());
+    ExpectOrientationSelected(loop);
+    // Selected again, the status it has now changes nothing.
     ASSERT_EQ(loop.SelectOrientation(CvTTLInnerLoop), 1000);
     EXPECT_TRUE(loop.IsReversed());
-    ASSERT_EQ(loop.SelectOrientation(CvTTLInnerLoop), 1000);
-    EXPECT_TRUE(loop.IsReversed());
+    CvTTLLoopStatus status = CvTTLOuterLoop;
     ASSERT_EQ(loop.FindOrientation(status), 1000);
     EXPECT_EQ(status, CvTTLInnerLoop);
 

@@ -222,13 +222,7 @@ TEST_F(TrimLoop3dTest, OrientationComesFromTheImageInParameterSpace) {
     const std::vector<IwVector3d> square = {{2, 2, 0}, {8, 2, 0}, {8, 8, 0}, {2, 8, 0}};
     CvTSLibTrimLoop3d loop(trimming, &surface);
     ASSERT_EQ(loop.SetupTrimLoop(PolygonLoop(context, square, 3)), 1000);
-    CvTTLLoopStatus status = CvTTLInnerLoop;
-    ASSERT_EQ(loop.FindOrientation(status), 1000);
-    EXPECT_EQ(status, CvTTLOuterLoop);
-    ASSERT_EQ(loop.SelectOrientation(CvTTLOuterLoop), 1000);
-    EXPECT_FALSE(loop.IsReversed());
-    ASSERT_EQ(loop.SelectOrientation(CvTTLInnerLoop), 1000);
-    EXPECT_TRUE(loop.IsReversed());
+    ExpectOrientationSelected(loop);
 
     // A copy takes the reversal; its curves are its own.
     CvTSLibTrimLoop3d copy(trimming, &surface);

@@ -50,6 +50,19 @@ protected:
         return role == CvTTLOuterLoop ? "1000 outer" : "1000 inner";
     }
 
+    // Repair of the loop made of loopCurve alone.
+    template <class Loop>
+    std::string RepairCurve(Loop& loop, const CvNlibCurve& loopCurve, unsigned dim,
+                            double tolerance) {
+        IwBSplineCurve* kit = KitCurve(loopCurve, dim);
+        if (kit == nullptr)
+            return "no curve";
+        CvStdVector<IwBSplineCurve*> curves;
+        curves.push_back(kit);
+        const long status = loop.SetupTrimLoop(curves);
+        return status == 1000 ? Repair(loop, tolerance) : std::to_string(status);
+    }
+
     RecordingLogger logger;
 };
 
@@ -74,22 +87,12 @@ TEST_F(TrimLoopIgesTest, LoopsOfTheReaderEndClosedAndOrientedInBothSpaces) {
         }
         for (const CvNlibTrimLoop* loop : trimmed.GetTrimLoops()) {
             if (const CvNlibCurve* uv = loop->GetParameterSpaceLoop()) {
-                CvStdVector<IwBSplineCurve*> curves;
-                curves.push_back(KitCurve(*uv, 2));
-                ASSERT_EQ(curves.IsOkay(), 1000);
-                ASSERT_NE(curves[0], nullptr);
                 CvTSLibTrimLoop2d uvLoop(trimming, &wrapper);
-                ASSERT_EQ(uvLoop.SetupTrimLoop(curves), 1000);
-                outcomes.push_back("uv " + Repair(uvLoop, 0.0));
+                outcomes.push_back("uv " + RepairCurve(uvLoop, *uv, 2, 0.0));
             }
             if (const CvNlibCurve* model = loop->GetModelSpaceLoop()) {
-                CvStdVector<IwBSplineCurve*> curves;
-                curves.push_back(KitCurve(*model, 3));
-                ASSERT_EQ(curves.IsOkay(), 1000);
-                ASSERT_NE(curves[0], nullptr);
                 CvTSLibTrimLoop3d modelLoop(trimming, &wrapper);
-                ASSERT_EQ(modelLoop.SetupTrimLoop(curves), 1000);
-                outcomes.push_back("model " + Repair(modelLoop, 1e-9));
+                outcomes.push_back("model " + RepairCurve(modelLoop, *model, 3, 1e-9));
             }
         }
     };

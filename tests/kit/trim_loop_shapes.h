@@ -7,6 +7,7 @@
 #include "kit_surfaces.h"
 
 #include "CvStdVector.h"
+#include "CvTSLibTrimLoop2d.h"
 
 #include "IwBSplineCurve.h"
 #include "IwSurface.h"
@@ -155,6 +156,18 @@ inline void ExpectLoopClosed(const CvStdVector<IwBSplineCurve*>& curves, double 
     for (std::size_t k = 0; k < ends.size(); ++k)
         EXPECT_LE(ends[k].end.DistanceBetween(ends[(k + 1) % ends.size()].start), tolerance)
             << "joint after curve " << k;
+}
+
+// A loop running counterclockwise in UV is an outer loop: selecting that keeps it as it is,
+// selecting an inner loop turns it round.
+template <class Loop> void ExpectOrientationSelected(Loop& loop) {
+    CvTTLLoopStatus status = CvTTLInnerLoop;
+    ASSERT_EQ(loop.FindOrientation(status), 1000);
+    EXPECT_EQ(status, CvTTLOuterLoop);
+    ASSERT_EQ(loop.SelectOrientation(CvTTLOuterLoop), 1000);
+    EXPECT_FALSE(loop.IsReversed());
+    ASSERT_EQ(loop.SelectOrientation(CvTTLInnerLoop), 1000);
+    EXPECT_TRUE(loop.IsReversed());
 }
 
 } // namespace sx::test
