@@ -114,7 +114,7 @@ protected:
                                     .IsContainedBy(domain));
                     ASSERT_EQ(face->GetSurface()->EvaluatePoint({at.x, at.y}, image), 1000);
                     ASSERT_EQ(edge->GetCurve()->EvaluatePoint(t, onEdge), 1000);
-                    EXPECT_LE(image.DistanceBetween(onEdge), 10 * kTolerance);
+                    EXPECT_LE(image.DistanceBetween(onEdge), kTolerance);
                 }
             }
         }

@@ -41,7 +41,8 @@ class IwCurveClass {
 public:
     // Classifies curve over interval (within its natural interval) with tolerance; room is the
     // number of pieces the list is made ready for. Until something is intersected there is one
-    // piece with free ends.
+    // piece with free ends (none when the list could not be allocated: the intersections then
+    // answer 1002).
     IwCurveClass(const IwCurve& curve, const IwExtent1d& interval, double tolerance,
                  unsigned long room);
 

@@ -8,6 +8,7 @@
 #include "IwSurface.h"
 #include "face_edge_insertion.h"
 #include "face_uv_trace.h"
+#include "surface_foot.h"
 #include "topology_editor.h"
 
 #include <algorithm>
@@ -77,15 +78,15 @@ private:
             if (const long status = curve.EvaluatePoint(interval.interval.Evaluate(0.5), middle);
                 status != IW_SUCCESS)
                 return status;
-            IwTA<IwSurfaceSolution> feet;
-            if (const long status = face.GetSurface()->GlobalPointSolve(
-                    face.GetSurface()->GetNaturalUVDomain(), IW_SO_PERPENDICULAR_FEET, middle,
-                    m_tolerance, nullptr, IW_SR_NEAREST, feet);
+            const IwSurface& surface = *face.GetSurface();
+            bool found = false;
+            IwSurfaceSolution foot;
+            if (const long status = nmtlib::NearestFoot(surface, surface.GetNaturalUVDomain(),
+                                                        middle, m_tolerance, found, foot);
                 status != IW_SUCCESS)
                 return status;
             // A piece off the surface lies beyond the face.
-            if (feet.GetSize() == 0 || feet[0].distance > m_tolerance ||
-                !trace.Contains(feet[0].uv))
+            if (!found || foot.distance > m_tolerance || !trace.Contains(foot.uv))
                 continue;
             Piece piece;
             piece.interval = interval.interval;

@@ -76,6 +76,8 @@ long IwCurveClass::IntersectVertices(const IwTA<IwVertex*>& vertices, const IwSu
         return injected;
     if (surface == nullptr || split != 1)
         return IW_ERR_GENERAL;
+    if (m_intervals.IsEmpty())
+        return IW_ERR_OUT_OF_MEMORY;
     const IwExtent1d whole(m_intervals[0].interval.GetMin(),
                            m_intervals[m_intervals.GetSize() - 1].interval.GetMax());
     for (unsigned long i = 0; i < vertices.GetSize(); ++i) {
@@ -118,6 +120,8 @@ long IwCurveClass::IntersectEdges(const IwTA<IwEdge*>& edges, int split) {
         return injected;
     if (split != 1)
         return IW_ERR_GENERAL;
+    if (m_intervals.IsEmpty())
+        return IW_ERR_OUT_OF_MEMORY;
     const IwExtent1d whole(m_intervals[0].interval.GetMin(),
                            m_intervals[m_intervals.GetSize() - 1].interval.GetMax());
     for (unsigned long i = 0; i < edges.GetSize(); ++i) {

@@ -4,6 +4,7 @@
 #include "IwSolution.h"
 #include "IwSurface.h"
 #include "face_uv_trace.h"
+#include "surface_foot.h"
 #include "topology_editor.h"
 
 #include <cmath>
@@ -32,15 +33,15 @@ struct Pass {
 };
 
 long UVAt(const IwSurface& surface, const IwVector3d& point, IwVector2d& uv) {
-    IwTA<IwSurfaceSolution> feet;
+    bool found = false;
+    IwSurfaceSolution foot;
     if (const long status =
-            surface.GlobalPointSolve(surface.GetNaturalUVDomain(), IW_SO_PERPENDICULAR_FEET, point,
-                                     1e-9, nullptr, IW_SR_NEAREST, feet);
+            NearestFoot(surface, surface.GetNaturalUVDomain(), point, 1e-9, found, foot);
         status != IW_SUCCESS)
         return status;
-    if (feet.GetSize() == 0)
+    if (!found)
         return IW_ERR_GENERAL;
-    uv = feet[0].uv;
+    uv = foot.uv;
     return IW_SUCCESS;
 }
 
