@@ -90,7 +90,9 @@ long CvSatData::ReadEntity(CvSatAbstractInput& input, bool& done, CvAbstractMess
     CvStdString tail;
     CvStdString kept;
     status = readStatus == 1002 ? readStatus : input.ReadUnknownData(tail);
-    const long keptStatus = input.TakeKeptText(kept);
+    // The text is only wanted for a record that could not be read.
+    const long keptStatus =
+        readStatus == 1000 ? input.StopKeepingText() : input.TakeKeptText(kept);
     if (status == 1000)
         status = keptStatus;
     if (status == 1000)
