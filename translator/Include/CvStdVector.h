@@ -165,7 +165,7 @@ public:
 
     // Makes room for n elements, so that growing up to n allocates no more.
     void reserve(unsigned n) {
-        if (!InError())
+        if (!InError() && n > capacity())
             Reserve(n);
     }
 

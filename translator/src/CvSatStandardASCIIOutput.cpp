@@ -195,12 +195,8 @@ long CvSatStandardASCIIOutput::WriteNewLine() {
 }
 
 long CvSatStandardASCIIOutput::WriteToken(const char* text, unsigned length) {
-    for (unsigned i = 0; i < length; ++i) {
-        const long status = m_writer.PutChar(text[i]);
-        if (status != 1000)
-            return status;
-    }
-    return m_writer.PutChar(' ');
+    const long status = m_writer.PutChars(text, length);
+    return status == 1000 ? m_writer.PutChar(' ') : status;
 }
 
 long CvSatStandardASCIIOutput::WriteToken(const char* text) {
