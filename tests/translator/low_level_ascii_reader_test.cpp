@@ -254,6 +254,91 @@ TEST_F(LowLevelAsciiReaderTest, OpensFilesByNameAndReadsThemAsStored) {
     EXPECT_TRUE(reader.EndOfFile());
 }
 
+// One read of every kind, in the reader's words: the status and what was read.
+std::string ReadStep(CvLowLevelAsciiReader& reader, unsigned kind) {
+    long status = 0;
+    std::string read;
+    switch (kind) {
+    case 0: {
+        int value = 0;
+        status = reader.ReadInt(value);
+        read = std::to_string(value);
+        break;
+    }
+    case 1: {
+        long value = 0;
+        status = reader.ReadLong(value);
+        read = std::to_string(value);
+        break;
+    }
+    case 2: {
+        double value = 0;
+        status = reader.ReadDouble(value);
+        read = std::to_string(value);
+        break;
+    }
+    case 3: {
+        CvStdString word;
+        status = reader.ReadWord(word);
+        read = CvText(word);
+        break;
+    }
+    case 4:
+        status = reader.SkipWhitespace();
+        break;
+    default: {
+        // A character, put back every other time.
+        char c = 0;
+        status = reader.GetChar(c);
+        read = c;
+        if (status == 1000 && kind % 2 == 0)
+            status = reader.PutBackChar(c);
+        break;
+    }
+    }
+    return std::to_string(status) + " " + read;
+}
+
+// A reader of a file takes whole tokens from blocks of it; whatever the text, it reads exactly
+// what a reader taking one character at a time reads, tokens across two blocks, comments, kept
+// text and the end of input included.
+TEST_F(LowLevelAsciiReaderTest, FileReadInBlocksReadsLikeOneCharacterAtATime) {
+    std::mt19937 random(67);
+    const std::string alphabet = "0123456789+-.eEl/* \t\r\nx;#";
+    for (int round = 0; round < 3; ++round) {
+        std::string text;
+        while (text.size() < 150000)
+            text += alphabet[random() % alphabet.size()];
+        const std::string path = CvWriteTempFile("blocks.sat", text);
+        CvLowLevelAsciiReader file(round != 0);
+        ASSERT_EQ(file.Open(CvStdString(path.c_str())), 1000);
+        TextReader characters(text, round != 0);
+        if (round == 2) {
+            file.AllowWhitespaceInDoubles();
+            characters.reader.AllowWhitespaceInDoubles();
+        }
+        bool keeping = false;
+        for (unsigned step = 0; !characters.reader.EndOfFile(); ++step) {
+            SCOPED_TRACE(step);
+            const unsigned kind = random() % 8;
+            if (step % 50 == 0 && !keeping) {
+                file.KeepText();
+                characters.reader.KeepText();
+                keeping = true;
+            } else if (step % 50 == 25 && keeping) {
+                CvStdString fromFile, fromCharacters;
+                ASSERT_EQ(file.TakeKeptText(fromFile),
+                          characters.reader.TakeKeptText(fromCharacters));
+                ASSERT_EQ(CvText(fromFile), CvText(fromCharacters));
+                keeping = false;
+            }
+            ASSERT_EQ(ReadStep(file, kind), ReadStep(characters.reader, kind));
+            ASSERT_EQ(file.EndOfFile(), characters.reader.EndOfFile());
+        }
+        EXPECT_TRUE(file.EndOfFile());
+    }
+}
+
 TEST_F(LowLevelAsciiReaderTest, OpenFailures) {
     CvLowLevelAsciiReader reader;
     EXPECT_EQ(reader.Open(CvStdString(CvTempPath("missing.sat").c_str())), 1001);

@@ -26,14 +26,13 @@ int FixedTextToInt(const char* first, const char* last) {
 // The length characters of text preceded (left) or followed by fill characters up to width,
 // built in one string.
 CvStdString Padded(const char* text, unsigned length, unsigned width, bool left, char fill) {
-    if (cv_assert2(length <= width, kSourceFile, __LINE__, 1005) != 1000)
-        return CvStdString(text, length);
-    CvStdString result(width, fill);
-    if (result.IsOkay() != 1000) {
+    // One string is returned on every path, so that it is never copied.
+    const bool fits = cv_assert2(length <= width, kSourceFile, __LINE__, 1005) == 1000;
+    CvStdString result = fits ? CvStdString(width, fill) : CvStdString(text, length);
+    if (result.IsOkay() != 1000)
         iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
-        return result;
-    }
-    PutPadded(result.begin(), text, length, width, left, fill);
+    else if (fits)
+        PutPadded(result.begin(), text, length, width, left, fill);
     return result;
 }
 

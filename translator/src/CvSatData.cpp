@@ -91,8 +91,7 @@ long CvSatData::ReadEntity(CvSatAbstractInput& input, bool& done, CvAbstractMess
     CvStdString kept;
     status = readStatus == 1002 ? readStatus : input.ReadUnknownData(tail);
     // The text is only wanted for a record that could not be read.
-    const long keptStatus =
-        readStatus == 1000 ? input.StopKeepingText() : input.TakeKeptText(kept);
+    const long keptStatus = readStatus == 1000 ? input.StopKeepingText() : input.TakeKeptText(kept);
     if (status == 1000)
         status = keptStatus;
     if (status == 1000)
