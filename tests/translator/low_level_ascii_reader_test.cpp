@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
@@ -254,49 +255,41 @@ TEST_F(LowLevelAsciiReaderTest, OpensFilesByNameAndReadsThemAsStored) {
     EXPECT_TRUE(reader.EndOfFile());
 }
 
+// A number read by read, in words: the status and the value, exactly.
+template <class T>
+std::string ReadNumber(CvLowLevelAsciiReader& reader, long (CvLowLevelAsciiReader::*read)(T&)) {
+    T value = 0;
+    const long status = (reader.*read)(value);
+    char text[40];
+    std::snprintf(text, sizeof text, "%ld %.17g", status, static_cast<double>(value));
+    return text;
+}
+
 // One read of every kind, in the reader's words: the status and what was read.
 std::string ReadStep(CvLowLevelAsciiReader& reader, unsigned kind) {
-    long status = 0;
-    std::string read;
     switch (kind) {
-    case 0: {
-        int value = 0;
-        status = reader.ReadInt(value);
-        read = std::to_string(value);
-        break;
-    }
-    case 1: {
-        long value = 0;
-        status = reader.ReadLong(value);
-        read = std::to_string(value);
-        break;
-    }
-    case 2: {
-        double value = 0;
-        status = reader.ReadDouble(value);
-        read = std::to_string(value);
-        break;
-    }
+    case 0:
+        return ReadNumber(reader, &CvLowLevelAsciiReader::ReadInt);
+    case 1:
+        return ReadNumber(reader, &CvLowLevelAsciiReader::ReadLong);
+    case 2:
+        return ReadNumber(reader, &CvLowLevelAsciiReader::ReadDouble);
     case 3: {
         CvStdString word;
-        status = reader.ReadWord(word);
-        read = CvText(word);
-        break;
+        const long status = reader.ReadWord(word);
+        return std::to_string(status) + " " + CvText(word);
     }
     case 4:
-        status = reader.SkipWhitespace();
-        break;
+        return std::to_string(reader.SkipWhitespace());
     default: {
         // A character, put back every other time.
         char c = 0;
-        status = reader.GetChar(c);
-        read = c;
+        long status = reader.GetChar(c);
         if (status == 1000 && kind % 2 == 0)
             status = reader.PutBackChar(c);
-        break;
+        return std::to_string(status) + " " + c;
     }
     }
-    return std::to_string(status) + " " + read;
 }
 
 // A reader of a file takes whole tokens from blocks of it; whatever the text, it reads exactly
