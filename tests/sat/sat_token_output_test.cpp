@@ -3,11 +3,15 @@
 
 #include "CvSatValues.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 using ::testing::ExitedWithCode;
 
@@ -48,6 +52,37 @@ TEST_F(SatTokenOutputTest, RealsWithAFractionKeepSixteenDigitsIntegralOnesAreSho
         SatTextOutput output;
         ASSERT_EQ(output->WriteReal(c.value), 1000);
         EXPECT_EQ(output.Text(), c.text) << c.value;
+    }
+}
+
+// The text of a real as the C library's printf gives it: "%#.16g" for a value with a fraction
+// and "%.6g" for an integral one, each with seventeen digits where it would not read back.
+std::string PrintfReal(double value) {
+    const bool fractional = value != std::ceil(value);
+    char text[64];
+    for (int precision : {fractional ? 16 : 6, 17}) {
+        std::snprintf(text, sizeof text, fractional ? "%#.*g" : "%.*g", precision, value);
+        if (std::strtod(text, nullptr) == value)
+            break;
+    }
+    return std::string(text) + " ";
+}
+
+// Reals of every size and sign, and those whose rounding carries into a new leading digit or sits
+// at the edges of the fixed form, are written exactly as printf writes them.
+TEST_F(SatTokenOutputTest, RealsAreWrittenAsPrintfWritesThem) {
+    std::vector<double> values = {0.5,      -0.5,       9.9999999999999999e-5, 1e-4,   0.00099999,
+                                  0.999999, 9.99999,    99999.99999999999,     1e-5,   -1.25e-3,
+                                  123.456,  1e15 + 0.5, 1e14 + 0.25,           1e-300, 4.9e-324};
+    std::mt19937_64 random(67);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-8, 18);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    for (double value : values) {
+        SatTextOutput output;
+        ASSERT_EQ(output->WriteReal(value), 1000);
+        ASSERT_EQ(output.Text(), PrintfReal(value)) << value;
     }
 }
 
