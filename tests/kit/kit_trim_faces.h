@@ -18,7 +18,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 namespace sx::test {
+
+// A kit object the test owns, deleted through its virtual destructor.
+struct KitDeleter {
+    void operator()(IwObject* object) const { delete object; }
+};
+template <class T> using Owned = std::unique_ptr<T, KitDeleter>;
 
 // S(u, v) = (u, v, 0) over [0, 1] x [0, 1].
 inline IwBSplineSurface* UnitSquare(const IwContext& context) {

@@ -21,6 +21,7 @@ using Tools = CvTSLibTrimmingTools;
 using sx::test::CurveEnds;
 using sx::test::OuterLoopRole;
 using sx::test::OuterUses;
+using sx::test::Owned;
 using sx::test::SetUVLine;
 using Ends = std::pair<IwVector2d, IwVector2d>;
 
@@ -41,8 +42,10 @@ class SeamEdgeRepairTest : public KitTest {
 protected:
     ~SeamEdgeRepairTest() override { delete brep; }
 
-    // Makes the face of shape and reads its domain and uses.
+    // Makes the face of shape in a B-rep of its own and reads its domain and uses.
     void MakeFace(Shape shape) {
+        delete brep;
+        brep = new (context) IwBrep(0.001);
         IwBSplineSurface* surface =
             shape == kSquare ? sx::test::UnitSquare(context) : sx::test::Cylinder(context);
         ASSERT_NE(surface, nullptr);
@@ -104,24 +107,70 @@ protected:
 };
 
 // Either use of the seam edge put at the wrong bound moves back, keeping its v range and its
-// direction, whether the jump shows at its own start or at its predecessor's end; the loop then
-// closes in the parameter plane.
+// direction, whether the jump shows first at its own start or at its predecessor's end, under
+// either repair; the loop then closes in the parameter plane.
 TEST_F(SeamEdgeRepairTest, SeamUseAtTheWrongBoundMovesToTheOther) {
-    for (const Side side : {kRight, kLeft}) {
-        SCOPED_TRACE(side);
-        delete brep;
-        brep = new (context) IwBrep(0.001);
-        ASSERT_NO_FATAL_FAILURE(MakeFace(kCylinder));
-        const Ends placed = CurveEnds(*uses[side]);
-        MirrorInU(side);
-        ASSERT_EQ(OuterLoopRole(*face), IW_OT_UNSET);
-        int changed = 0;
-        ASSERT_EQ(Tools::FixMisplacedEdgeOnSeam(face, changed), 1000);
-        EXPECT_EQ(changed, 1);
-        const Ends moved = CurveEnds(*uses[side]);
-        ExpectNear(moved.first, placed.first, 1e-12);
-        ExpectNear(moved.second, placed.second, 1e-12);
-        EXPECT_EQ(OuterLoopRole(*face), IW_OT_SAME);
+    using Repair = long (*)(IwFace*, int&);
+    const std::pair<const char*, Repair> repairs[] = {
+        {"misplaced", &Tools::FixMisplacedEdgeOnSeam},
+        {"backwards", &Tools::FixBackwardsOuterLoopOnSeam}};
+    for (const auto& [name, repair] : repairs) {
+        for (const Side side : {kRight, kLeft}) {
+            SCOPED_TRACE(testing::Message() << name << " " << side);
+            ASSERT_NO_FATAL_FAILURE(MakeFace(kCylinder));
+            const Ends placed = CurveEnds(*uses[side]);
+            MirrorInU(side);
+            ASSERT_EQ(OuterLoopRole(*face), IW_OT_UNSET);
+            int changed = 0;
+            ASSERT_EQ(repair(face, changed), 1000);
+            EXPECT_EQ(changed, 1);
+            const Ends moved = CurveEnds(*uses[side]);
+            ExpectNear(moved.first, placed.first, 1e-12);
+            ExpectNear(moved.second, placed.second, 1e-12);
+            EXPECT_EQ(OuterLoopRole(*face), IW_OT_SAME);
+        }
+    }
+}
+
+// One seam use checked alone: running from a to b after a jump from c across the seam, it
+// becomes the line at the other bound, its curve running as before; a jump that also moves
+// along the seam is not a seam crossing.
+TEST_F(SeamEdgeRepairTest, OneSeamUseMovesAcrossRunningAsBefore) {
+    ASSERT_NO_FATAL_FAILURE(MakeFace(kBareCylinder));
+    struct Case {
+        const char* name;
+        IwVector2d a, b, c;
+        bool forward;
+        Ends expected;
+    };
+    const Case cases[] = {
+        {"forward", At(0, 0.2), At(0, 0.7), At(1, 0.2), true, {At(1, 0.2), At(1, 0.7)}},
+        {"against the curve", At(0, 0.2), At(0, 0.7), At(1, 0.2), false, {At(1, 0.7), At(1, 0.2)}},
+        {"from the largest u", At(1, 0.7), At(1, 0.2), At(0, 0.7), true, {At(0, 0.7), At(0, 0.2)}},
+        {"a jump along the seam too",
+         At(0, 0.2),
+         At(0, 0.7),
+         At(1, 0.5),
+         true,
+         {At(0, 0.2), At(0, 0.7)}},
+    };
+    const IwVector2d iso = (domain.GetMax() - domain.GetMin()) * 0.001;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const IwVector2d from = c.forward ? c.a : c.b;
+        const IwVector2d to = c.forward ? c.b : c.a;
+        Owned<IwBSplineCurve> curve(sx::test::Line(context, {from.x, from.y, 0}, {to.x, to.y, 0}));
+        int fixed = -1;
+        ASSERT_EQ(Tools::CheckForMisplacedEdge(*face->GetSurface(), *curve, c.forward, 0, c.a, c.b,
+                                               c.c, iso, domain.GetMin(), domain.GetMax(), fixed),
+                  1000);
+        const bool moves = c.expected.first.x != from.x;
+        EXPECT_EQ(fixed, moves ? 1 : 0);
+        IwVector3d start, end;
+        double t0 = 0, t1 = 0;
+        ASSERT_EQ(curve->GetEnds(start, t0, end, t1), 1000);
+        ExpectNear({start.x, start.y}, c.expected.first, 1e-12);
+        ExpectNear({end.x, end.y}, c.expected.second, 1e-12);
     }
 }
 
@@ -169,8 +218,6 @@ TEST_F(SeamEdgeRepairTest, LoopsThatNeedNoRepairStayAsTheyAre) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        delete brep;
-        brep = new (context) IwBrep(0.001);
         ASSERT_NO_FATAL_FAILURE(MakeFace(c.shape));
         c.arrange();
         const std::vector<Ends> before = AllEnds();
@@ -197,8 +244,6 @@ TEST_F(SeamEdgeRepairTest, TinyGapsCloseAtTheirMidpoints) {
                           {kLeft, 5e-7, true},  {kLeft, 2e-6, false},  {kLeft, 0.0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.after << " " << c.gap);
-        delete brep;
-        brep = new (context) IwBrep(0.001);
         ASSERT_NO_FATAL_FAILURE(MakeFace(kSquare));
         // The right use starts off the bottom's end by the gap; the top (running against its
         // edge) ends off the left's start by it.
@@ -235,8 +280,6 @@ TEST_F(SeamEdgeRepairTest, OuterLoopUsesAreTurnedToEndOffTheSeam) {
     for (const Shape shape : {kCylinder, kSquare}) {
         SCOPED_TRACE(shape);
         const bool cylinder = shape == kCylinder;
-        delete brep;
-        brep = new (context) IwBrep(0.001);
         ASSERT_NO_FATAL_FAILURE(MakeFace(shape));
         IwTA<IwEdgeuse*> turned = OuterUses(*face);
         int unchanged = -1;

@@ -13,16 +13,11 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
 
 namespace {
 
 using Tools = CvTSLibTrimmingTools;
-
-struct Deleter {
-    void operator()(IwObject* object) const { delete object; }
-};
-template <class T> using Owned = std::unique_ptr<T, Deleter>;
+using sx::test::Owned;
 
 IwTA<IwEdge*> EdgesOf(const IwBrep& brep) {
     IwTA<IwEdge*> edges;
@@ -149,11 +144,14 @@ public:
 
 // A UV line of length L on the unit square against tolerances on both sides of the two
 // thresholds: above 10 x tolerance the quick 3-point measure settles it, at or below the
-// 7-point measure decides, degenerate when at most the tolerance.
+// 7-point measure decides, degenerate when at most the tolerance (its own measured length
+// included).
 TEST_F(TrimToleranceTest, DegenerateCurvesAgainstBothThresholds) {
     Owned<IwBSplineSurface> plain(sx::test::UnitSquare(context));
     const double length = 0.125;
     Owned<IwBSplineCurve> line(sx::test::Line(context, {0.25, 0.5, 0}, {0.375, 0.5, 0}));
+    double measured = 0;
+    ASSERT_EQ(Tools::ApproximateLengthThroughSurface(*line, *plain, 7, measured), 1000);
     struct Case {
         double tolerance;
         int degenerate;
@@ -161,11 +159,9 @@ TEST_F(TrimToleranceTest, DegenerateCurvesAgainstBothThresholds) {
     };
     const double slightly = 1e-9;
     const Case cases[] = {
-        {length / 10 * (1 - slightly), 0, 3},
-        {length / 10 * (1 + slightly), 0, 10},
-        {length * (1 - slightly), 0, 10},
-        {length * (1 + slightly), 1, 10},
-        {length * 2, 1, 10},
+        {length / 10 * (1 - slightly), 0, 3}, {length / 10 * (1 + slightly), 0, 10},
+        {length * (1 - slightly), 0, 10},     {measured, 1, 10},
+        {length * (1 + slightly), 1, 10},     {length * 2, 1, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tolerance);

@@ -13,9 +13,11 @@ class FaceOnSurfaceTest : public KitTest {
 protected:
     ~FaceOnSurfaceTest() override { delete m_brep; }
 
-    // A face of the B-rep over the whole of a copy of surface.
-    IwFace* FaceOver(const kittest::FunctionSurface& surface) {
-        IwSurface* owned = new (m_context) kittest::FunctionSurface(surface);
+    // A face of the B-rep over the whole of a copy of surface (one that can be copied in turn
+    // when copyable is set).
+    IwFace* FaceOver(const kittest::FunctionSurface& surface, bool copyable = false) {
+        IwSurface* owned = copyable ? new (m_context) kittest::CopyableSurface(surface)
+                                    : new (m_context) kittest::FunctionSurface(surface);
         IwFace* face = nullptr;
         EXPECT_EQ(m_brep->CreateFaceFromSurface(owned, owned->GetNaturalUVDomain(), face),
                   IW_SUCCESS);

@@ -100,6 +100,16 @@ private:
     std::vector<double> m_uKnots;
 };
 
+// A function surface that can be copied, as the splitting of faces needs.
+class CopyableSurface : public FunctionSurface {
+public:
+    explicit CopyableSurface(const FunctionSurface& surface) : FunctionSurface(surface) {}
+    long Copy(const IwContext& context, IwSurface*& copy) const override {
+        copy = new (context) CopyableSurface(*this);
+        return copy ? IW_SUCCESS : IW_ERR_OUT_OF_MEMORY;
+    }
+};
+
 // The derivative of order k of (cos a, sin a).
 inline IwVector3d TurnedCosSin(double a, unsigned long k) {
     const double c = std::cos(a);

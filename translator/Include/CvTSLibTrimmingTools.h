@@ -12,6 +12,7 @@
 
 class IwBSplineCurve;
 class IwBrep;
+class IwContext;
 class IwCurve;
 class IwEdgeuse;
 class IwFace;
@@ -21,6 +22,54 @@ class IwSurface;
 
 class CvTSLibTrimmingTools {
 public:
+    // --- Seam and pole splitting. Faces on closed surfaces are cut along their seams so that
+    // each lies in one period of the parameter plane; edges passing through a pole are split
+    // there. tolerance is a model-space distance; the faces a split makes are appended to
+    // newFaces. While a split works the B-rep's local-edits and make-composites options are 1;
+    // they get their old values back on every path.
+
+    // Checks every face first (a surface owned by its face, else 1001 and nothing split), then
+    // splits each face in B-rep order; the first failing status ends it.
+    static long SplitAtSeams(const IwContext& context, double tolerance, IwBrep* brep,
+                             IwTA<IwFace*>& newFaces, int splitAtMiddle);
+    static long SplitAtSeams(const IwContext& context, double tolerance, IwFace* face,
+                             IwTA<IwFace*>& newFaces, int splitAtMiddle);
+    // Cuts face along the seam iso-lines of its surface (u first, then v; with splitAtMiddle
+    // also along the middle iso-line of each closed direction) with the larger of tolerance and
+    // the face's tolerance. The face's UV trim curves are cleared first and remade (with the new
+    // faces') only when it is split. A face whose seams cross no boundary while a loop is an
+    // outer boundary in the plane (or one loop alone does not close) is left as it is; one with
+    // no such boundary gets the surface's natural boundary as its outer loop first. 1001 for a
+    // face without a surface; a failing kit status is passed on.
+    static long SplitAtSeamsInternal(const IwContext& context, double tolerance, IwFace* face,
+                                     IwTA<IwFace*>& newFaces, int splitAtMiddle);
+    // Splits the edges of every face (after the same check as SplitAtSeams) at the poles of
+    // their surfaces: the middles of the domain's sides where the surface collapses. An edge is
+    // split at the point nearest the pole when that is a foot within 10 times tolerance, lies
+    // strictly inside the edge, and leaves both pieces at least twice tolerance long.
+    static long SplitAtPoles(const IwContext& context, double tolerance, IwBrep* brep);
+    static long SplitAtPoles(const IwContext& context, double tolerance, IwFace* face);
+
+    // --- UV trim curve upkeep.
+
+    // Makes the missing UV trim curves of the face's uses, keeping those it has. A kit 1001 (an
+    // edge that cannot be dropped) becomes 2323; every failure is reported to the kit's error
+    // hook and returned. The B-rep form stops at the first failing face.
+    static long CreateUVTrimCurves(const IwFace* face);
+    static long CreateUVTrimCurves(const IwBrep* brep);
+    // Takes the UV trim curves from every use of every edge of the face (the neighbours' uses
+    // along shared edges too), each curve deleted once.
+    static void ClearUVTrimCurves(const IwFace* face);
+    static void ClearUVTrimCurves(const IwBrep* brep);
+    // Clears, then creates.
+    static long RedropUVTrimCurves(const IwFace* face);
+    static long RedropUVTrimCurves(const IwBrep* brep);
+    // 1 when every edge use of the loop's upward use (or of every loop of the face, of every
+    // face of the B-rep) has a UV trim curve, its own or its mate's.
+    static int AreUVCurvesPresent(const IwLoop* loop);
+    static int AreUVCurvesPresent(const IwFace* face);
+    static int AreUVCurvesPresent(const IwBrep* brep);
+
     // --- Tolerance estimation and adjustment. Distances and lengths are model-space values.
 
     // Raises the B-rep tolerance to a nine-hundredth of the largest edge tolerance when that is
@@ -92,9 +141,10 @@ public:
                                       const IwVector2d& a, const IwVector2d& b, const IwVector2d& c,
                                       const IwVector2d& isoTolerance, IwVector2d domainMin,
                                       IwVector2d domainMax, int& fixed);
-    // Rotates edgeuses (a loop's, in running order) so that the last use is one that is not a
-    // seam iso-curve of surface and is followed by a seam one or preceded by one. unchanged is 1
-    // (nothing rotated) when no use or every use is a seam iso-curve.
+    // Rotates edgeuses (a loop's, in running order) so that the first change between seam
+    // iso-curves of surface and other uses falls at the array's end: the latest use off the seam
+    // up to that change becomes the last. unchanged is 1 (nothing rotated) when no use or every
+    // use is a seam iso-curve.
     static long EnsureLastEdgeuseUVCorrect(const IwSurface& surface, IwTA<IwEdgeuse*>& edgeuses,
                                            int& unchanged);
 

@@ -170,10 +170,17 @@ long CvTSLibTrimmingTools::FixMisplacedEdgeOnSeam(IwFace* face, int& changed) {
     if (status != 1000 || !surface)
         return status;
     const SeamFrame frame(*surface);
-    const auto check = [&](const UseEnds& use, bool forward, const IwVector2d& a,
-                           const IwVector2d& b, const IwVector2d& c, unsigned d, int& fixed) {
-        return CheckForMisplacedEdge(*surface, *use.curve, forward, d, a, b, c, frame.isoTolerance,
-                                     frame.domain.GetMin(), frame.domain.GetMax(), fixed);
+    // Checks one use; true when that ends the look at the joint: the check failed (result) or
+    // fixed the use's curve (noted in loopChanged).
+    const auto settles = [&](const UseEnds& use, bool forward, const IwVector2d& a,
+                             const IwVector2d& b, const IwVector2d& c, unsigned d, int& loopChanged,
+                             long& result) {
+        int fixed = 0;
+        result =
+            CheckForMisplacedEdge(*surface, *use.curve, forward, d, a, b, c, frame.isoTolerance,
+                                  frame.domain.GetMin(), frame.domain.GetMax(), fixed);
+        loopChanged |= fixed;
+        return result != 1000 || fixed;
     };
     return ForEachLoop(*face, changed, [&](const IwLoop& loop, int& loopChanged) {
         IwTA<IwEdgeuse*> uses;
@@ -186,21 +193,13 @@ long CvTSLibTrimmingTools::FixMisplacedEdgeOnSeam(IwFace* face, int& changed) {
             for (unsigned d = 0; d < 2; ++d) {
                 if (!frame.closed[d])
                     continue;
-                int fixed = 0;
-                if (frame.Same(e.start, e.end, d)) {
-                    if (const long s = check(e, e.forward, e.start, e.end, p.end, d, fixed);
-                        s != 1000 || fixed) {
-                        loopChanged |= fixed;
-                        return s;
-                    }
-                }
-                if (frame.Same(p.start, p.end, d)) {
-                    if (const long s = check(p, !p.forward, p.end, p.start, e.start, d, fixed);
-                        s != 1000 || fixed) {
-                        loopChanged |= fixed;
-                        return s;
-                    }
-                }
+                long s = 1000;
+                if (frame.Same(e.start, e.end, d) &&
+                    settles(e, e.forward, e.start, e.end, p.end, d, loopChanged, s))
+                    return s;
+                if (frame.Same(p.start, p.end, d) &&
+                    settles(p, !p.forward, p.end, p.start, e.start, d, loopChanged, s))
+                    return s;
             }
             return 1000L;
         });
@@ -225,10 +224,15 @@ long CvTSLibTrimmingTools::FixBackwardsOuterLoopOnSeam(IwFace* face, int& change
     if (status != 1000 || unchanged)
         return status;
     const SeamFrame frame(*surface);
-    const auto check = [&](const UseEnds& use, const IwVector2d& a, const IwVector2d& b,
-                           const IwVector2d& c, unsigned d, int& fixed) {
-        return CheckForBackwardsEdge(*use.curve, d, a, b, c, frame.isoTolerance,
-                                     frame.domain.GetMin(), frame.domain.GetMax(), fixed);
+    // Checks one use; true when that ends the look at the joint: the check failed (result) or
+    // fixed the use's curve (noted in changed).
+    const auto settles = [&](const UseEnds& use, const IwVector2d& a, const IwVector2d& b,
+                             const IwVector2d& c, unsigned d, long& result) {
+        int fixed = 0;
+        result = CheckForBackwardsEdge(*use.curve, d, a, b, c, frame.isoTolerance,
+                                       frame.domain.GetMin(), frame.domain.GetMax(), fixed);
+        changed |= fixed;
+        return result != 1000 || fixed;
     };
     return ForEachJoint(uses, [&](const UseEnds& p, const UseEnds& e, unsigned long index) {
         if (p.end.DistanceBetween(e.start) <= frame.halfWidth)
@@ -236,30 +240,22 @@ long CvTSLibTrimmingTools::FixBackwardsOuterLoopOnSeam(IwFace* face, int& change
         for (unsigned d = 0; d < 2; ++d) {
             if (!frame.closed[d])
                 continue;
-            int fixed = 0;
-            if (frame.Same(e.start, e.end, d)) {
-                if (const long s = check(e, e.start, e.end, p.end, d, fixed); s != 1000 || fixed) {
-                    changed |= fixed;
-                    return s;
-                }
-            }
+            long s = 1000;
+            if (frame.Same(e.start, e.end, d) && settles(e, e.start, e.end, p.end, d, s))
+                return s;
             // A straight full-period edge whose predecessor ends where it ends runs backwards.
             if (p.end.DistanceBetween(e.end) < frame.halfWidth &&
                 frame.Same(e.start, e.end, 1 - d) && RunsBoundToBound(e, frame, d) &&
                 e.curve->GetNumberControlPoints() == 2) {
                 IwExtent1d interval = e.curve->GetNaturalInterval();
-                const long s = e.curve->ReverseParameterization(interval, interval);
+                s = e.curve->ReverseParameterization(interval, interval);
                 if (s == 1000)
                     changed = 1;
                 return s;
             }
-            if (index != 0 && frame.Same(p.start, p.end, d)) {
-                if (const long s = check(p, p.end, p.start, e.start, d, fixed);
-                    s != 1000 || fixed) {
-                    changed |= fixed;
-                    return s;
-                }
-            }
+            if (index != 0 && frame.Same(p.start, p.end, d) &&
+                settles(p, p.end, p.start, e.start, d, s))
+                return s;
         }
         return 1000L;
     });

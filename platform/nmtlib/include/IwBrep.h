@@ -9,6 +9,7 @@
 
 #include "IwExtent.h"
 #include "IwTopology.h"
+#include "IwTypes.h"
 #include "IwVector.h"
 
 class IwAttribute;
@@ -45,7 +46,7 @@ public:
 
     // Options the splitting operations read, stored as given (0 by default). Local edits
     // (non-zero) keep face deletion and edge splitting from touching anything else of the
-    // B-rep; make-composites lets curve merging join the pieces it makes into composites.
+    // B-rep (see MakeVertexSplitEdge); make-composites is kept for the callers.
     int GetLocalEdits() const { return m_localEdits; }
     void SetLocalEdits(int localEdits) { m_localEdits = localEdits; }
     int GetMakeComposites() const { return m_makeComposites; }
@@ -108,6 +109,38 @@ public:
     // and vertices along. other is left empty for its owner to delete. mergeType 0 is the only
     // one. 1001 for a null or the same B-rep, one of another context or another merge type.
     long MergeBrep(IwBrep* other, long mergeType);
+
+    // --- Edits.
+
+    // Deletes face with its uses and loops, and the edges and vertices no other face uses; the
+    // neighbours along shared edges stay joined round them; a shell left without uses goes
+    // too. 1001 for a face of another B-rep.
+    long DeleteFace(IwFace* face);
+    // Splits edge at t (strictly inside its interval) with a new vertex there: the edge keeps
+    // the part from its start to the vertex, the new edge (newEdge) runs on to the old end;
+    // every use of the edge is followed (or, running against it, preceded) by a use of the new
+    // edge in the same loop use, mated and partnered as the old ones are. Without local edits
+    // the uses' trim curves are cut at t too; with local edits the uses of the two edges are
+    // left without trim curves. 1001 for an edge of another B-rep, one without a curve or a t
+    // not inside the interval; 1002 with nothing changed when memory runs out.
+    long MakeVertexSplitEdge(IwEdge* edge, double t, IwVertex*& vertex, IwEdge*& newEdge);
+    // Imprints curves (model space, each over its natural interval, not taken over) on the face
+    // of surface: edges are split where a curve crosses them, the pieces of a curve inside the
+    // face become edges (a piece ending inside the face, as at a pole, a slit edge), a piece
+    // that joins two loops makes them one, one that cuts a loop in two splits the face (the new
+    // face gets a copy of the surface and the loops lying on its side). Pieces along edges are
+    // left alone. The new faces and edges are appended. With allowUntouched zero every curve
+    // must meet the face's boundary (1001 for one that does not: then nothing was imprinted of
+    // it or the curves after it); non-zero leaves such a curve out. Each curve is imprinted on
+    // the faces made by the curves before it as well. Pieces off the surface are left out.
+    long MergeCurvesOnSurface(IwSurface* surface, double tolerance, const IwTA<IwCurve*>& curves,
+                              IwTA<IwFace*>& newFaces, IwTA<IwEdge*>& newEdges, int allowUntouched);
+    // Splits face along the knot lines of its surface (both directions) across which the
+    // surface has at most continuity, imprinting their iso-lines as MergeCurvesOnSurface does;
+    // the faces made are appended to pieces. 1001 for a face of another B-rep or without a
+    // surface.
+    long SubdivideFaceAtDiscontinuities(IwFace* face, IwTA<IwFace*>& pieces,
+                                        IwContinuityType continuity);
 
     // 1000 when every link of the topology agrees with the links that lead back to it (owners,
     // mates, radial partners, the uses of faces, loops and edges) and every loop use runs

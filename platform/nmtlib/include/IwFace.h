@@ -11,10 +11,12 @@
 class IwBrep;
 class IwBSplineCurve;
 class IwCurve;
+class IwEdge;
 class IwFaceuse;
 class IwLoop;
 class IwLoopuse;
 class IwSurface;
+class IwVertex;
 
 class IwFace : public IwOwningTopology {
 public:
@@ -42,6 +44,20 @@ public:
     // The use of orientation 1, and its loop uses.
     IwFaceuse* GetUpwardFaceuse() const { return m_pUpward; }
     long GetUpwardLoopuses(IwTA<IwLoopuse*>& loopuses) const;
+    // Append the edges and vertices of the face's loops, each once, in loop order (a seam edge
+    // where its first use runs, a vertex where the first use starting there runs); 1002 when
+    // the array cannot grow.
+    long GetEdges(IwTA<IwEdge*>& edges) const;
+    long GetVertices(IwTA<IwVertex*>& vertices) const;
+
+    // Takes loop over with its two loop uses, as the face's last loop: a loop given up by
+    // RemoveLoop, from this face or another face of the same B-rep. The loop use that ran in
+    // its old face's upward use goes into this face's upward use. 1001 for a null loop, one
+    // that still belongs to a face, one without both uses, or one of another B-rep.
+    long InsertLoop(IwLoop* loop);
+    // Gives loop up with its two loop uses (and their edge uses): it belongs to the caller, who
+    // inserts it into a face or deletes it. 1001 for a loop of another face.
+    long RemoveLoop(IwLoop* loop);
 
     // Makes the parameter-space trim curves of the face's uses (IwEdgeuse::CreateUVTrimCurve),
     // held by the uses of the upward face use; a vertex use gets the straight piece of its

@@ -12,6 +12,8 @@ class IwLoop : public IwTopology {
 public:
     IwLoop() = default;
     IwLoop(const IwLoop&) = delete;
+    // A loop that was given up by its face (IwFace::RemoveLoop) deletes its loop uses with it.
+    ~IwLoop() override;
 
     IwType GetType() const override { return IW_LOOP_TYPE; }
     bool IsKindOf(IwType type) const override {
@@ -33,4 +35,6 @@ private:
     friend class IwTopologyEditor;
 
     IwLoopuse* m_pUpward = nullptr;
+    // Set while the loop, given up by its face, holds its loop uses itself.
+    bool m_holdsUses = false;
 };
