@@ -24,3 +24,11 @@ struct IwSurfaceSolution {
     IwVector3d point;
     double distance = 0.0;
 };
+
+// A meeting of a line with a surface: the line's parameter (the point is origin + t ×
+// direction), the surface's parameters and the point.
+struct IwLineSurfaceSolution {
+    double t = 0.0;
+    IwVector2d uv;
+    IwVector3d point;
+};
