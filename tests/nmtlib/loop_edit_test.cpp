@@ -39,8 +39,8 @@ protected:
 
     // A square outer loop with a square hole.
     std::unique_ptr<IwBrep> SquareWithHole() {
-        return std::unique_ptr<IwBrep>(sx::test::LoopFace(
-            m_context, {Square(0.1, 0.1, 0.8), Square(0.4, 0.4, 0.2, true)}));
+        return std::unique_ptr<IwBrep>(
+            sx::test::LoopFace(m_context, {Square(0.1, 0.1, 0.8), Square(0.4, 0.4, 0.2, true)}));
     }
 };
 
@@ -147,7 +147,8 @@ TEST_F(LoopEditTest, TakingALoopOffLeavesTheBrepAsItWasWhenMemoryRunsOut) {
     std::unique_ptr<IwBrep> brep;
     ExpectEachAllocationFailureReported(
         [&](unsigned n) {
-            brep.reset(sx::test::LoopFace(m_context, {Square(0.1, 0.1, 0.2), Square(0.5, 0.5, 0.2)}));
+            brep.reset(
+                sx::test::LoopFace(m_context, {Square(0.1, 0.1, 0.2), Square(0.5, 0.5, 0.2)}));
             IwFace* face = OnlyFace(*brep);
             IwLoop* second = Loops(*face)[1];
             IwFace* made = nullptr;

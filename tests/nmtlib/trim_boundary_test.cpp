@@ -56,7 +56,8 @@ TEST_F(TrimBoundaryTest, ProjectedLoopsTurnRoundTheDirectionTheyAreSeenAlong) {
     const std::vector<IwVector3d> square{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     // Tilted: the square (x, y) -> (x, y cos 60°, y sin 60°), seen along its normal.
     const double c = 0.5, s = std::sqrt(0.75);
-    const std::vector<IwVector3d> tilted{{0, 0, 0}, {2, 0, 0}, {2, 2 * c, 2 * s}, {0, 2 * c, 2 * s}};
+    const std::vector<IwVector3d> tilted{
+        {0, 0, 0}, {2, 0, 0}, {2, 2 * c, 2 * s}, {0, 2 * c, 2 * s}};
     const IwVector3d tiltedNormal(0, -s, c);
     const std::vector<bool> twoBackward{false, true, false, true};
     struct Case {
@@ -114,10 +115,10 @@ protected:
     Boundary Of(const IwFace& face, int oriented, int dropMissing) {
         IwTA<unsigned long> counts;
         IwTA<IwBSplineCurve*> curves;
-        Boundary result{face.CreateOrientedTrimBoundary(m_context, oriented, dropMissing, counts,
-                                                        curves),
-                        {},
-                        {}};
+        Boundary result{
+            face.CreateOrientedTrimBoundary(m_context, oriented, dropMissing, counts, curves),
+            {},
+            {}};
         unsigned long first = 0;
         for (unsigned long i = 0; i < counts.GetSize(); ++i) {
             result.counts.push_back(counts[i]);
@@ -126,7 +127,7 @@ protected:
                 group.Add(curves[k]);
             first += counts[i];
             result.orientations.push_back(group.IsEmpty() ? IW_OT_UNSET
-                                                           : Seen(group, IwVector3d(0, 0, 1)));
+                                                          : Seen(group, IwVector3d(0, 0, 1)));
         }
         EXPECT_EQ(first, curves.GetSize());
         for (unsigned long i = 0; i < curves.GetSize(); ++i)
@@ -138,12 +139,12 @@ protected:
 TEST_F(FaceBoundaryTest, EveryLoopThatEnclosesSomethingGivesOneClosedBoundary) {
     // Outer square, a lone vertex, a clockwise hole, a slit.
     for (const bool trimCurves : {false, true}) {
-        const std::unique_ptr<IwBrep> brep(sx::test::LoopFace(
-            m_context,
-            {Square(0.1, 0.1, 0.8), sx::test::LoneVertex(IwVector2d(0.2, 0.8)),
-             Square(0.3, 0.3, 0.2, true),
-             sx::test::Polygon({IwVector2d(0.6, 0.7), IwVector2d(0.8, 0.7)})},
-            trimCurves));
+        const std::unique_ptr<IwBrep> brep(
+            sx::test::LoopFace(m_context,
+                               {Square(0.1, 0.1, 0.8), sx::test::LoneVertex(IwVector2d(0.2, 0.8)),
+                                Square(0.3, 0.3, 0.2, true),
+                                sx::test::Polygon({IwVector2d(0.6, 0.7), IwVector2d(0.8, 0.7)})},
+                               trimCurves));
         IwFace& face = *sx::test::OnlyFace(*brep);
         const Boundary oriented = Of(face, 1, 1);
         EXPECT_EQ(oriented.status, IW_SUCCESS);
@@ -174,8 +175,8 @@ TEST_F(FaceBoundaryTest, FailuresLeaveTheArraysAsTheyWere) {
     EXPECT_TRUE(failed.counts.empty());
     IwTA<unsigned long> counts;
     IwTA<IwBSplineCurve*> curves;
-    EXPECT_EQ(IwFace().CreateOrientedTrimBoundary(m_context, 1, 1, counts, curves),
-              IW_ERR_GENERAL) << "no surface";
+    EXPECT_EQ(IwFace().CreateOrientedTrimBoundary(m_context, 1, 1, counts, curves), IW_ERR_GENERAL)
+        << "no surface";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // loops of any shape and the links between their edge uses.
 
 #include "IwAxis2Placement.h"
+#include "IwBSplineCurve.h"
 #include "IwBrepData.h"
 #include "IwCurve.h"
 #include "IwLine.h"
@@ -180,7 +181,7 @@ public:
     // parameter-space pieces, each loop's pieces in running order, the first loop first; a loop
     // of one piece that starts where it ends is a lone vertex there. Edges are the surface's
     // images of the pieces, shared where two pieces have one image (a seam, a slit); with
-    // trimCurves every use gets its piece as its trim curve.
+    // trimCurves every use gets its piece as its trim curve, a straight B-spline.
     unsigned long FaceWithLoops(IwSurface* surface, const IwExtent2d& domain,
                                 const std::vector<std::vector<Piece>>& loops, bool trimCurves) {
         IwFaceData face;
@@ -193,8 +194,8 @@ public:
             IwLoopData loop;
             loop.firstEdgeuse = m_data.edgeuses.GetSize();
             loop.numEdgeuses = pieces.size();
-            const bool lone = pieces.size() == 1 && pieces[0].first.DistanceBetween(
-                                                        pieces[0].second) == 0.0;
+            const bool lone =
+                pieces.size() == 1 && pieces[0].first.DistanceBetween(pieces[0].second) == 0.0;
             if (lone) {
                 IwVector3d point;
                 surface->EvaluatePoint(pieces[0].first, point);
@@ -374,10 +375,11 @@ private:
         if (trimCurve) {
             const IwVector2d start = use.sense ? a : b;
             const IwVector2d end = use.sense ? b : a;
+            IwBSplineCurve* line = nullptr;
+            IwBSplineCurve::CreateLineSegment(m_context, 2, IwVector3d(start.x, start.y, 0),
+                                              IwVector3d(end.x, end.y, 0), line);
             use.uvCurve = m_data.curves.GetSize();
-            m_data.curves.Add(new (m_context) IwLine(IwVector3d(start.x, start.y, 0),
-                                                     IwVector3d(end.x - start.x, end.y - start.y, 0),
-                                                     IwExtent1d(0, 1), 1.0, 2));
+            m_data.curves.Add(line);
         }
         return use;
     }

@@ -230,9 +230,28 @@ public:
     static long GetLoopuseUVExtent(const IwLoopuse& loopuse, IwExtent2d& extent);
     // 1001 when a loop of several edges holds a closed edge shorter than 0.001.
     static long CheckLoopForMiniHourglass(const IwLoop& loop);
+    // The edge uses of loop's upward use, in running order; 1001 for a loop without uses.
+    static long GetLoopEdgeuses(const IwLoop& loop, IwTA<IwEdgeuse*>& uses);
     // Makes loop the first of its face by taking both its uses out of their face uses' lists
     // and putting them in front; 1006 when a use has no face use.
     static long MoveLoopToFront(IwLoop& loop);
+
+    // --- Face and loop checks after healing: the loops must close in the parameter space and
+    // run as their roles demand.
+
+    // CheckFace on each face in order; the first status other than 1000.
+    static long CheckFaces(const IwTA<IwFace*>& faces, double tolerance);
+    // Makes the face's UV trim curves when a use lacks one, then fails the face (1001) when it
+    // has no loops, when its first loop does not run as an outer loop or a later one does
+    // (a later loop whose direction cannot be told passes); each loop's closure is checked with
+    // CheckLoop. A loop's direction that contradicts its role is read again with the kit's
+    // thorough face-level test before it fails the face.
+    static long CheckFace(IwFace& face, double tolerance);
+    // Reports to the kit's error hook (1001) every place where consecutive edge uses of the loop
+    // do not meet in the parameter plane: a gap in model space above 3 × tolerance, or a jump
+    // whose straight parameter-space segment is not local on surface (as across a seam). Gaps
+    // are reported, never returned: 1000 unless a kit step fails.
+    static long CheckLoop(const IwSurface& surface, const IwLoop& loop, double tolerance);
 
     // Reverses the elements of array from index first up to (not including) end.
     template <class T>

@@ -182,11 +182,8 @@ long CvTSLibTrimmingTools::GetLoopuseUVExtent(const IwLoopuse& loopuse, IwExtent
 }
 
 long CvTSLibTrimmingTools::CheckLoopForMiniHourglass(const IwLoop& loop) {
-    const IwLoopuse* loopuse = loop.GetUpwardLoopuse();
-    if (loopuse == nullptr)
-        return 1001;
     IwTA<IwEdgeuse*> uses;
-    if (const long status = loopuse->GetEdgeuses(uses); status != 1000)
+    if (const long status = GetLoopEdgeuses(loop, uses); status != 1000)
         return status;
     if (uses.GetSize() < 2)
         return 1000;
@@ -204,6 +201,11 @@ long CvTSLibTrimmingTools::CheckLoopForMiniHourglass(const IwLoop& loop) {
             return 1001;
     }
     return 1000;
+}
+
+long CvTSLibTrimmingTools::GetLoopEdgeuses(const IwLoop& loop, IwTA<IwEdgeuse*>& uses) {
+    const IwLoopuse* loopuse = loop.GetUpwardLoopuse();
+    return loopuse == nullptr ? 1001 : loopuse->GetEdgeuses(uses);
 }
 
 long CvTSLibTrimmingTools::MoveLoopToFront(IwLoop& loop) {

@@ -26,11 +26,8 @@ struct BoundaryCurves {
 // loop encloses nothing and has no boundary.
 long EnclosesNothing(const IwFace& face, const IwLoop& loop, bool& nothing) {
     nothing = false;
-    const IwLoopuse* loopuse = loop.GetUpwardLoopuse();
     IwTA<IwEdgeuse*> uses;
-    if (loopuse == nullptr)
-        return 1001;
-    if (const long status = loopuse->GetEdgeuses(uses); status != 1000)
+    if (const long status = CvTSLibTrimmingTools::GetLoopEdgeuses(loop, uses); status != 1000)
         return status;
     if (uses.GetSize() == 1 && uses[0]->GetEdge() == nullptr) {
         nothing = true;

@@ -95,15 +95,23 @@ public:
     // B-spline copies of the upward uses' trim curves (made in context, for the caller to
     // delete): curveCounts receives the number of curves of each boundary, curves the curves,
     // boundary after boundary. A loop that is a single vertex, or whose edges (vertex uses aside)
-    // the face all runs twice and none along a seam of the surface (a slit), has no boundary. A use without a curve
-    // of its own takes its mate's; with dropMissing non-zero, one with neither has its edge
-    // dropped into the surface, with zero it makes the call fail with 1001. With oriented
+    // the face all runs twice and none along a seam of the surface (a slit), has no boundary. A use
+    // without a curve of its own takes its mate's; with dropMissing non-zero, one with neither has
+    // its edge dropped into the surface, with zero it makes the call fail with 1001. With oriented
     // non-zero each curve runs as its use does (reversed where the use runs against its edge),
     // with zero as the edge runs. 1001 for a face without a surface; on any failure the arrays
     // are as they were.
     long CreateOrientedTrimBoundary(const IwContext& context, int oriented, int dropMissing,
                                     IwTA<unsigned long>& curveCounts,
                                     IwTA<IwBSplineCurve*>& curves) const;
+
+    // Where point lies against the face (within tolerance, the B-rep's when 0 or less):
+    // IW_PC_ON_VERTEX at one of its vertices, IW_PC_ON_EDGE on one of its edges, IW_PC_FREE on
+    // the face inside its boundary, IW_PC_OUTSIDE anywhere else (off the surface or beyond the
+    // boundary). option is accepted for the callers and changes nothing. 1001 for a face without
+    // a surface or an edge that cannot be dropped onto it.
+    long Point3DClassify(const IwVector3d& point, double tolerance, int option,
+                         long& classification) const;
 
 protected:
     bool CanOwn(const IwTopology& child) const override;

@@ -9,14 +9,14 @@ long IwBrep::MakeFaceFromLoopOnFace(IwFace* face, IwLoop* loop, IwFace*& newFace
     if (const long injected = nmtlib::InjectedStatus("IwBrep::MakeFaceFromLoopOnFace");
         injected != IW_SUCCESS)
         return injected;
-    if (face == nullptr || face->GetBrep() != this || loop == nullptr ||
-        loop->GetFace() != face || face->GetNumChildren() < 2 || face->GetSurface() == nullptr)
+    if (face == nullptr || face->GetBrep() != this || loop == nullptr || loop->GetFace() != face ||
+        face->GetNumChildren() < 2 || face->GetSurface() == nullptr)
         return IW_ERR_GENERAL;
     IwFaceuse* upward = face->GetUpwardFaceuse();
     IwLoopuse* loopuse = loop->GetUpwardLoopuse();
-    if (upward == nullptr || upward->GetOtherFaceuse() == nullptr || upward->GetShell() == nullptr ||
-        upward->GetOtherFaceuse()->GetShell() == nullptr || loopuse == nullptr ||
-        loopuse->GetMate() == nullptr)
+    if (upward == nullptr || upward->GetOtherFaceuse() == nullptr ||
+        upward->GetShell() == nullptr || upward->GetOtherFaceuse()->GetShell() == nullptr ||
+        loopuse == nullptr || loopuse->GetMate() == nullptr)
         return IW_ERR_GENERAL;
     IwSurface* surface = nullptr;
     if (const long status = face->GetSurface()->Copy(GetContext(), surface); status != IW_SUCCESS)
@@ -33,11 +33,11 @@ long IwBrep::MakeFaceFromLoopOnFace(IwFace* face, IwLoop* loop, IwFace*& newFace
     IwFaceuse* down = nullptr;
     long status = IwTopologyEditor::AddFaceuse(*upward->GetShell(), *made, IW_OT_SAME, up);
     if (status == IW_SUCCESS)
-        status = IwTopologyEditor::AddFaceuse(*other->GetShell(), *made, other->GetOrientation(),
-                                              down);
-    for (IwOwningTopology* owner : {static_cast<IwOwningTopology*>(made),
-                                    static_cast<IwOwningTopology*>(up),
-                                    static_cast<IwOwningTopology*>(down)})
+        status =
+            IwTopologyEditor::AddFaceuse(*other->GetShell(), *made, other->GetOrientation(), down);
+    for (IwOwningTopology* owner :
+         {static_cast<IwOwningTopology*>(made), static_cast<IwOwningTopology*>(up),
+          static_cast<IwOwningTopology*>(down)})
         if (status == IW_SUCCESS)
             status = IwTopologyEditor::ReserveChildren(*owner, 1);
     if (status != IW_SUCCESS) {

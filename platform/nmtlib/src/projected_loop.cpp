@@ -24,7 +24,8 @@ long ProjectedLoop::AddCurve(const IwCurve& curve, bool forward) {
     for (unsigned k = 0; k <= m_samples; ++k) {
         const double f = static_cast<double>(k) / m_samples;
         IwVector3d point;
-        if (const long status = curve.EvaluatePoint(interval.Evaluate(forward ? f : 1.0 - f), point);
+        if (const long status =
+                curve.EvaluatePoint(interval.Evaluate(forward ? f : 1.0 - f), point);
             status != IW_SUCCESS)
             return status;
         const IwVector2d projected = Project(point);
