@@ -9,6 +9,7 @@
 #include "IwEdge.h"
 #include "IwEllipse.h"
 #include "IwLine.h"
+#include "IwLoop.h"
 #include "IwRegion.h"
 
 #include <initializer_list>
@@ -141,6 +142,8 @@ TEST_F(TrimSurfaceTest, CylinderBandIsSplitAtItsSeamIntoCheckedFaces) {
     TrimLoops<IwCurve> loops;
     loops.Add({Circle(-0.5)});
     loops.Add({Circle(0.5)});
+    // The upper circle runs clockwise seen from above, as the band's boundary does.
+    loops.orientations[1] = IW_OT_OPPOSITE;
     IwBrep* made = nullptr;
     EXPECT_EQ(CvTSLibTrimmingTools::TrimSurfaceWithModelSpaceCurves(
                   context, kTolerance, loops.counts, loops.curves, loops.orientations,
@@ -150,7 +153,11 @@ TEST_F(TrimSurfaceTest, CylinderBandIsSplitAtItsSeamIntoCheckedFaces) {
     Owned<IwBrep> brep(made);
     ASSERT_NE(made, nullptr);
     const IwTA<IwFace*> faces = Faces(*made);
-    EXPECT_GE(faces.GetSize(), 2u);
+    ASSERT_GE(faces.GetSize(), 1u);
+    // Cut along the seam, the band is bounded by one loop: both circles and the seam twice.
+    IwTA<IwLoop*> bounds;
+    ASSERT_EQ(faces[0]->GetLoops(bounds), 1000);
+    EXPECT_EQ(bounds.GetSize(), 1u);
     for (unsigned long i = 0; i < faces.GetSize(); ++i)
         EXPECT_EQ(CvTSLibTrimmingTools::CheckFace(*faces[i], kTolerance), 1000) << i;
 }
