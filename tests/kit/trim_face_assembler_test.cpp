@@ -109,6 +109,23 @@ TEST_F(FaceAssemblerTest, LoopsWithoutOrderOrOrientationAreRefused) {
     EXPECT_EQ(assembler.SetLoops(loops, false, false), 2203);
 }
 
+// A second MakeFace finds the surface handed over already: the trimming fails, the B-rep it
+// made is deleted and the face made before is kept.
+TEST_F(FaceAssemblerTest, FailedTrimmingKeepsThePreviousBrep) {
+    CvTSLibIwFaceAssembler assembler(trimming);
+    CvTSLibSurface* surface = Wrapper(PlanePatch(context));
+    assembler.SetSurface(surface);
+    std::vector<std::unique_ptr<CvTSLibTrimLoop2d>> owner;
+    CvStdVector<CvTSLibTrimLoop2d*> loops =
+        MakeLoops<CvTSLibTrimLoop2d>(surface, {kOuter, kHoleA}, 2, owner);
+    ASSERT_EQ(assembler.SetLoops(loops, true, true), 1000);
+    ASSERT_EQ(assembler.MakeFace(), 1000);
+    IwBrep* first = assembler.GetBrep();
+    EXPECT_EQ(assembler.MakeFace(), 1001);
+    EXPECT_EQ(assembler.GetBrep(), first);
+    EXPECT_EQ(assembler.CheckFace(), 1000);
+}
+
 // Ordered model-space loops whose hole runs the wrong way: on a smooth surface they reach the
 // trimming as they are, on a surface with a tangent break they are oriented here.
 TEST_F(FaceAssemblerTest, OrderedModelSpaceLoopsAreOrientedOnlyOnC0Surfaces) {
