@@ -18,10 +18,81 @@ class IwEdgeuse;
 class IwFace;
 class IwLoop;
 class IwLoopuse;
+class IwRegion;
 class IwSurface;
 
 class CvTSLibTrimmingTools {
 public:
+    // --- Trimming a surface with loops of curves. counts gives the number of curves of each
+    // loop (the outer loop first), the loops' curves follow one another in curves, orientations
+    // says per curve 1 forward, 2 reversed; points, domain and orientation go to the kit's face
+    // maker. The curves and the surface are taken over: every failure before the face is made
+    // deletes them (the curves' entries become null), afterwards they belong to the faces. The
+    // faces stay in the region's B-rep whatever the outcome. 1006 for a missing region or one
+    // without a B-rep.
+
+    // A new B-rep of tolerance, handed out in brep even when trimming fails (1002 and null when
+    // it cannot be made), trimmed on its infinite region as the region form does.
+    static long TrimSurfaceWithModelSpaceCurves(
+        const IwContext& context, double tolerance, const IwTA<unsigned long>& counts,
+        IwTA<IwCurve*>& curves, const IwTA<IwOrTy>& orientations, const IwTA<IwVector3d>& points,
+        IwSurface* surface, const IwExtent2d& domain, IwOrTy orientation, int unused, int repair,
+        int splitSeams, IwBrep*& brep);
+    // Model-space loops: a surface with a tangent break becomes a face per smooth piece when
+    // repair is non-zero and is refused (1001) otherwise. The faces are healed by CleanUpModelTrim
+    // at tolerance, then 10 and 100 times it, until they pass CheckFaces at tolerance; the last
+    // check's status when none passes. With a tolerance of 0 or less no clean-up pass runs. After
+    // a passing check (or none run) the B-rep's tolerances are adjusted.
+    static long TrimSurfaceWithModelSpaceCurves(const IwContext& context, IwRegion* region,
+                                                double tolerance, const IwTA<unsigned long>& counts,
+                                                IwTA<IwCurve*>& curves,
+                                                const IwTA<IwOrTy>& orientations,
+                                                const IwTA<IwVector3d>& points, IwSurface* surface,
+                                                const IwExtent2d& domain, IwOrTy orientation,
+                                                int unused, int repair, int splitSeams);
+    static long TrimSurfaceWithParameterSpaceCurves(
+        const IwContext& context, double tolerance, const IwTA<unsigned long>& counts,
+        IwTA<IwBSplineCurve*>& uvCurves, const IwTA<IwOrTy>& orientations,
+        const IwTA<IwVector3d>& points, IwSurface* surface, const IwExtent2d& domain,
+        IwOrTy orientation, int unused, int keepOrder, IwBrep*& brep);
+    // Parameter-space loops (B-spline curves): curves degenerate on the surface are dropped and
+    // deleted; with keepOrder zero the loops are oriented first and the faces repaired with
+    // FixTrimLoopOrientation, otherwise taken as they come and repaired with FixTrimLoopOrder.
+    // One CheckFaces at tolerance decides; no tolerance escalation.
+    static long TrimSurfaceWithParameterSpaceCurves(
+        const IwContext& context, IwRegion* region, double tolerance,
+        const IwTA<unsigned long>& counts, IwTA<IwBSplineCurve*>& uvCurves,
+        const IwTA<IwOrTy>& orientations, const IwTA<IwVector3d>& points, IwSurface* surface,
+        const IwExtent2d& domain, IwOrTy orientation, int unused, int keepOrder);
+    // One clean-up pass at tolerance over faces: with splitSeams the faces are split at their
+    // seams (new faces appended to faces), the B-rep's edges at poles; then each face gets its
+    // missing UV trim curves and the seam, gap (1e-6) and loop repairs that repair selects.
+    static long CleanUpModelTrim(const IwContext& context, IwBrep* brep, double tolerance,
+                                 int unused, int repair, int splitSeams, IwTA<IwFace*>& faces);
+    // Cuts off a knot span shorter than 1e-7 at either end of each kit B-spline edge curve of
+    // face where it starts or ends the edge (the curve keeps its natural interval), and makes a
+    // rational degree-1 curve of a single span a straight line.
+    static long CleanGeneratedEdgeCurves(IwFace* face);
+    // Cuts curve down to interval, then stretches the piece back over the curve's former
+    // natural interval. 1001 when NLib refuses.
+    static long TrimCurveToInterval(IwBSplineCurve& curve, const IwExtent1d& interval);
+    // Copies each loop's curves that are not degenerate on surface (with their orientations)
+    // and the number kept per loop; the curves dropped are deleted and their entries set to
+    // null. 1001 for a loop left without curves, a missing curve, or counts
+    // that do not add up to the curves.
+    static long CopyNonDegenerate(const IwTA<unsigned long>& counts,
+                                  IwTA<IwBSplineCurve*>& uvCurves, const IwTA<IwOrTy>& orientations,
+                                  const IwSurface& surface, double tolerance,
+                                  IwTA<unsigned long>& keptCounts, IwTA<IwCurve*>& keptCurves,
+                                  IwTA<IwOrTy>& keptOrientations);
+    // smooth 0 when the surface has a tangent break in u or v; 1001 when its pieces do not
+    // even meet.
+    static long SurfaceContinuityCheck(const IwSurface& surface, int& smooth);
+    // Makes curve the three-dimensional straight line from start to end over its own natural
+    // interval: degree 1, not rational.
+    static long ReplaceCurveWithStraight(IwBSplineCurve& curve, const IwVector3d& start,
+                                         const IwVector3d& end);
+
     // --- Seam and pole splitting. Faces on closed surfaces are cut along their seams so that
     // each lies in one period of the parameter plane; edges passing through a pole are split
     // there. tolerance is a model-space distance; the faces a split makes are appended to
@@ -277,4 +348,10 @@ public:
         b = kept;
     }
     static double Min(double a, double b) { return a < b ? a : b; }
+
+private:
+    // Sets curve to the degree-1 line from start to end of dimension dim over its natural
+    // interval.
+    static long SetStraight(IwBSplineCurve& curve, unsigned dim, const IwVector3d& start,
+                            const IwVector3d& end);
 };

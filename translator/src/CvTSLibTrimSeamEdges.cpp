@@ -510,13 +510,25 @@ long CvTSLibTrimmingTools::MirrorCurve(IwBSplineCurve& uvCurve, unsigned directi
 long CvTSLibTrimmingTools::ReplaceCurveWithStraight(IwBSplineCurve& uvCurve,
                                                     const IwVector2d& start,
                                                     const IwVector2d& end) {
-    const IwExtent1d interval = uvCurve.GetNaturalInterval();
+    const long status =
+        SetStraight(uvCurve, 2, IwVector3d(start.x, start.y, 0.0), IwVector3d(end.x, end.y, 0.0));
+    return status == 1000 ? uvCurve.ConvertTo2D() : status;
+}
+
+long CvTSLibTrimmingTools::ReplaceCurveWithStraight(IwBSplineCurve& curve, const IwVector3d& start,
+                                                    const IwVector3d& end) {
+    return SetStraight(curve, 3, start, end);
+}
+
+long CvTSLibTrimmingTools::SetStraight(IwBSplineCurve& curve, unsigned dim, const IwVector3d& start,
+                                       const IwVector3d& end) {
+    const IwExtent1d interval = curve.GetNaturalInterval();
     IwTA<IwVector3d> points;
     IwTA<double> knots;
     IwTA<unsigned long> multiplicities;
-    long status = points.Add(IwVector3d(start.x, start.y, 0.0));
+    long status = points.Add(start);
     if (status == 1000)
-        status = points.Add(IwVector3d(end.x, end.y, 0.0));
+        status = points.Add(end);
     if (status == 1000)
         status = knots.Add(interval.GetMin());
     if (status == 1000)
@@ -526,9 +538,7 @@ long CvTSLibTrimmingTools::ReplaceCurveWithStraight(IwBSplineCurve& uvCurve,
     if (status == 1000)
         status = multiplicities.Add(2);
     if (status == 1000)
-        status = uvCurve.SetCanonical(2, 1, points, knots, multiplicities, nullptr);
-    if (status == 1000)
-        status = uvCurve.ConvertTo2D();
+        status = curve.SetCanonical(dim, 1, points, knots, multiplicities, nullptr);
     return status;
 }
 

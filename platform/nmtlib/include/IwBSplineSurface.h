@@ -49,10 +49,23 @@ public:
     surface* GetGwNurbPointer();
     const surface* GetGwNurbPointer() const;
 
+    // The bilinear patch through four corners over [0, 1] × [0, 1]: p00 at (0, 0), p01 at (0, 1),
+    // p10 at (1, 0), p11 at (1, 1), straight along both parameters. 1001 for a corner that is
+    // not finite, 1002 when memory runs out.
+    static long CreateBilinearSurface(const IwContext& context, const IwVector3d& p00,
+                                      const IwVector3d& p01, const IwVector3d& p10,
+                                      const IwVector3d& p11, IwBSplineSurface*& surface);
+
     long GetCanonical(unsigned long& uDegree, unsigned long& vDegree, IwTA<IwVector3d>& points,
                       IwTA<double>& uKnots, IwTA<unsigned long>& uMultiplicities,
                       IwTA<double>& vKnots, IwTA<unsigned long>& vMultiplicities,
                       IwTA<double>* weights) const;
+
+protected:
+    // Makes the record the bilinear patch through the corners (as CreateBilinearSurface) over
+    // domain; the surface is unchanged on failure.
+    long SetBilinear(const IwVector3d& p00, const IwVector3d& p01, const IwVector3d& p10,
+                     const IwVector3d& p11, const IwExtent2d& domain);
 
 private:
     nmtlib::OwnedRecord<surface> m_record;

@@ -104,6 +104,26 @@ public:
     // failure is passed on, 1002 when memory runs out; on failure nothing changes.
     long MakeFaceFromLoopOnFace(IwFace* face, IwLoop* loop, IwFace*& newFace);
 
+    // A face over domain of surface, a sheet in a shell of its own in region (the infinite
+    // region, the only one sheets are made in), bounded by loops of curves: loopSizes gives the
+    // number of curves of each loop, in the loop order given (the first loop is taken as the outer
+    // one), and orientations whether each curve runs forwards (1) or backwards (2) in its loop.
+    // The curves come either in model space (modelCurves; each is dropped into the parameter
+    // space for its use's trim curve, a curve crossing a seam becoming an edge per piece) or in
+    // parameter space (uvCurves; each is lifted onto the surface for its edge's curve). Each curve
+    // runs over its natural interval; each loop gets a vertex at every curve's start, at
+    // vertexPoints (one per curve) when given, else at the curve's point there. With orientation
+    // 2 the face is turned over against its surface. On success the face takes the surface, the
+    // B-rep every curve (their entries become null). 1001 for bad arguments (both or neither
+    // array of curves, sizes that do not add up to the curves, an empty loop, an owned curve or
+    // surface, a domain beyond the surface's) and for a model curve off the surface; 1002 when
+    // memory runs out; on failure nothing changes and the curves and surface stay the caller's.
+    long MakeFaceWithCurves(IwRegion* region, const IwTA<unsigned long>& loopSizes,
+                            IwTA<IwCurve*>* modelCurves, IwTA<IwCurve*>* uvCurves,
+                            const IwTA<IwOrTy>& orientations, const IwTA<IwVector3d>& vertexPoints,
+                            IwSurface* surface, const IwExtent2d& domain, IwOrTy orientation,
+                            IwFace*& face);
+
     // Moves all of other's topology (not its attributes) into this B-rep, beside what it holds:
     // other's infinite-region shells into the infinite region, its other regions, faces, edges
     // and vertices along. other is left empty for its owner to delete. mergeType 0 is the only

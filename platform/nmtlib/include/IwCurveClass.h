@@ -7,6 +7,7 @@
 
 #include "IwExtent.h"
 #include "IwTA.h"
+#include "IwTypes.h"
 #include "IwVector.h"
 
 class IwCurve;
@@ -14,11 +15,7 @@ class IwEdge;
 class IwSurface;
 class IwVertex;
 
-// What an interval end meets.
-constexpr long IW_PC_FREE = 101;
-constexpr long IW_PC_ON_EDGE = 103;
-constexpr long IW_PC_ON_VERTEX = 104;
-
+// What an interval end meets: IW_PC_FREE, IW_PC_ON_EDGE or IW_PC_ON_VERTEX (IwTypes.h).
 struct IwCurveIntervalEnd {
     long code = IW_PC_FREE;
     IwVector3d point;

@@ -105,6 +105,14 @@ public:
                                     IwTA<unsigned long>& curveCounts,
                                     IwTA<IwBSplineCurve*>& curves) const;
 
+    // Where point lies against the face (within tolerance, the B-rep's when 0 or less):
+    // IW_PC_ON_VERTEX at one of its vertices, IW_PC_ON_EDGE on one of its edges, IW_PC_FREE on
+    // the face inside its boundary, IW_PC_OUTSIDE anywhere else (off the surface or beyond the
+    // boundary). option is accepted for the callers and changes nothing. 1001 for a face without
+    // a surface or an edge that cannot be dropped onto it.
+    long Point3DClassify(const IwVector3d& point, double tolerance, int option,
+                         long& classification) const;
+
 protected:
     bool CanOwn(const IwTopology& child) const override;
 

@@ -37,3 +37,11 @@ struct IwCurveCurveSolution {
     double start[2] = {0.0, 0.0};
     double end[2] = {0.0, 0.0};
 };
+
+// A meeting of a line with a surface: the line's parameter (the point is origin + t ×
+// direction), the surface's parameters and the point.
+struct IwLineSurfaceSolution {
+    double t = 0.0;
+    IwVector2d uv;
+    IwVector3d point;
+};

@@ -95,6 +95,16 @@ public:
                                   const double* maxDistance, IwSolutionRequest request,
                                   IwTA<IwSurfaceSolution>& solutions) const;
 
+    // Every point where the line origin + t × direction meets the surface over domain, within
+    // tolerance, in increasing t, each once (meetings closer than tolerance are one); with
+    // lineInterval only those whose t lies in it. Tangent touchings are found where the surface
+    // comes within tolerance of the line. option is accepted for the callers and changes
+    // nothing. solutions is replaced. 1001 for a null direction, an empty domain or a tolerance
+    // that is not positive.
+    long GlobalLineIntersect(const IwExtent2d& domain, const IwVector3d& origin,
+                             const IwVector3d& direction, const IwExtent1d* lineInterval,
+                             int option, double tolerance,
+                             IwTA<IwLineSurfaceSolution>& solutions) const;
     // Drops curve over interval (model space) into the parameter space over domain: pieces of
     // degree-1 UV curves of dimension 2, running over the curve's own parameters, appended to
     // uvCurves. A piece ends where the curve crosses a seam of a closed direction (at the bound
