@@ -38,9 +38,13 @@ TEST_F(CurveClassTest, PiecesEndOnVerticesAndInsideEdgesOrFree) {
         std::vector<long> codes; // the ends in order: start, then each piece's end
     };
     const Case cases[] = {
-        {"through two corners", {-0.5, -0.5, 0}, {1.5, 1.5, 0},
+        {"through two corners",
+         {-0.5, -0.5, 0},
+         {1.5, 1.5, 0},
          {IW_PC_FREE, IW_PC_ON_VERTEX, IW_PC_ON_VERTEX, IW_PC_FREE}},
-        {"across two edges", {0.25, -1, 0}, {0.25, 2, 0},
+        {"across two edges",
+         {0.25, -1, 0},
+         {0.25, 2, 0},
          {IW_PC_FREE, IW_PC_ON_EDGE, IW_PC_ON_EDGE, IW_PC_FREE}},
         {"from inside to an edge", {0.5, 0.5, 0}, {0.5, 1, 0}, {IW_PC_FREE, IW_PC_ON_EDGE}},
         {"beside the square", {2, 0, 0}, {2, 1, 0}, {IW_PC_FREE, IW_PC_FREE}}};

@@ -26,7 +26,8 @@ unsigned long VertexCount(const IwBrep& brep) {
     return CountOf<IwVertex>([&](IwTA<IwVertex*>& l) { return brep.GetVertices(l); });
 }
 unsigned long ShellCount(const IwBrep& brep) {
-    return CountOf<IwShell>([&](IwTA<IwShell*>& l) { return brep.GetInfiniteRegion()->GetShells(l); });
+    return CountOf<IwShell>(
+        [&](IwTA<IwShell*>& l) { return brep.GetInfiniteRegion()->GetShells(l); });
 }
 
 IwLoop* FirstLoop(const IwFace& face) {

@@ -19,9 +19,9 @@ protected:
             const IwVector3d p = origin + du * u + dv * v;
             return nlib_test::weighted(p.x, p.y, p.z, 1);
         };
-        return SurfacePtr(new (m_context) IwBSplineSurface(nlib_test::makeSurface(
-            m_ws(), 1, 1, {{at(0, 0), at(0, 1)}, {at(1, 0), at(1, 1)}}, {0, 0, 1, 1},
-            {0, 0, 1, 1})));
+        return SurfacePtr(new (m_context) IwBSplineSurface(
+            nlib_test::makeSurface(m_ws(), 1, 1, {{at(0, 0), at(0, 1)}, {at(1, 0), at(1, 1)}},
+                                   {0, 0, 1, 1}, {0, 0, 1, 1})));
     }
     // Radius r from z = z0 to z = z1, u once around from angle 0, v along z.
     SurfacePtr Cylinder(double r, double z0, double z1) {

@@ -41,9 +41,9 @@ protected:
     // The iso-line at u = value of face's surface, kept for the test to delete.
     IwCurve* IsoLine(const IwFace& face, double value) {
         IwBSplineCurve* line = nullptr;
-        EXPECT_EQ(face.GetSurface()->CreateIsoParametricCurve(m_context, IW_SP_U, value, 1e-7,
-                                                              line),
-                  IW_SUCCESS);
+        EXPECT_EQ(
+            face.GetSurface()->CreateIsoParametricCurve(m_context, IW_SP_U, value, 1e-7, line),
+            IW_SUCCESS);
         m_curves.Add(line);
         return line;
     }
@@ -116,8 +116,8 @@ TEST_F(MergeCurvesTest, LineCuttingALoopInTwoSplitsTheFace) {
 
 TEST_F(MergeCurvesTest, CurveMeetingNoBoundaryIsRefusedOrLeftOut) {
     IwFace* square = FaceOver(kittest::UnitSquare());
-    m_curves.Add(new (m_context) IwLine(IwVector3d(2, 0, 0), IwVector3d(0, 1, 0),
-                                        IwExtent1d(0, 1), 1.0, 3));
+    m_curves.Add(new (m_context)
+                     IwLine(IwVector3d(2, 0, 0), IwVector3d(0, 1, 0), IwExtent1d(0, 1), 1.0, 3));
     EXPECT_EQ(Merge(*square, 0), IW_ERR_GENERAL);
     EXPECT_EQ(Merge(*square, 1), IW_SUCCESS);
     EXPECT_EQ(m_newEdges.GetSize(), 0u);
@@ -142,8 +142,7 @@ TEST_F(MergeCurvesTest, FaceIsCutAlongTheCreasesOfAtMostTheContinuityAsked) {
     for (const Case& c : {Case{IW_CONT_BROKEN, 0}, Case{IW_CONT_C0, 1}, Case{IW_CONT_C2, 1}}) {
         IwFace* roof = FaceOver(kittest::Roof(), true);
         IwTA<IwFace*> pieces;
-        ASSERT_EQ(m_brep->SubdivideFaceAtDiscontinuities(roof, pieces, c.continuity),
-                  IW_SUCCESS);
+        ASSERT_EQ(m_brep->SubdivideFaceAtDiscontinuities(roof, pieces, c.continuity), IW_SUCCESS);
         EXPECT_EQ(pieces.GetSize(), c.pieces) << c.continuity;
     }
     ExpectFacesCloseInUV();

@@ -20,8 +20,8 @@ class IwSurface;
 class IwCircularCrossSectionFSG : public IwObject {
 public:
     // The homogeneous control points of the arc about centre from footA to footB (less than
-    // half a circle). 1001 when the feet coincide with each other or the centre, or lie on
-    // opposite sides of it.
+    // half a circle). 1001 when the feet coincide with the centre or lie on one line through
+    // it.
     long CreateSection(const IwVector3d& centre, const IwVector3d& footA, const IwVector3d& footB,
                        hpoint section[3]) const;
 };

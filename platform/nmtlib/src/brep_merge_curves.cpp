@@ -68,8 +68,8 @@ private:
         const IwTA<IwCurveInterval>& intervals = classes.GetIntervals();
         for (unsigned long i = 0; i < intervals.GetSize(); ++i) {
             const IwCurveInterval& interval = intervals[i];
-            touched = touched || interval.start.code != IW_PC_FREE ||
-                      interval.end.code != IW_PC_FREE;
+            touched =
+                touched || interval.start.code != IW_PC_FREE || interval.end.code != IW_PC_FREE;
             if (interval.along != nullptr ||
                 (interval.start.code == IW_PC_FREE && interval.end.code == IW_PC_FREE))
                 continue;
@@ -114,8 +114,7 @@ private:
         for (std::size_t i = 0; i < crossings.size(); ++i) {
             PieceEnd& end = *crossings[i];
             if (i > 0 && crossings[i - 1]->meeting.edge == end.meeting.edge &&
-                crossings[i - 1]->meeting.point.DistanceBetween(end.meeting.point) <=
-                    m_tolerance) {
+                crossings[i - 1]->meeting.point.DistanceBetween(end.meeting.point) <= m_tolerance) {
                 end.vertex = crossings[i - 1]->vertex;
                 continue;
             }
@@ -150,8 +149,7 @@ private:
             return status;
         }
         IwTopologyEditor::SetCurve(*edge, copy, piece.interval);
-        long status =
-            nmtlib::InsertEdgeInFaces(m_brep, *edge, m_tolerance, m_faces, m_newFaces);
+        long status = nmtlib::InsertEdgeInFaces(m_brep, *edge, m_tolerance, m_faces, m_newFaces);
         if (status == IW_SUCCESS)
             status = m_newEdges.Add(edge);
         if (status != IW_SUCCESS) {

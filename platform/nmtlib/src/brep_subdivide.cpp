@@ -31,8 +31,8 @@ long ContinuityAcross(const IwSurface& surface, IwSurfParamType direction, doubl
             return status;
         if (const long status = line.Evaluate(value, 2, 0, above); status != IW_SUCCESS)
             return status;
-        continuity = std::min(continuity,
-                              nmtlib::JointContinuity(below, above, 2, below[0].Length()));
+        continuity =
+            std::min(continuity, nmtlib::JointContinuity(below, above, 2, below[0].Length()));
     }
     return IW_SUCCESS;
 }

@@ -81,10 +81,9 @@ long IwCurveClass::IntersectVertices(const IwTA<IwVertex*>& vertices, const IwSu
         const double reach = std::max(m_tolerance, vertex.GetTolerance());
         IwTA<IwSurfaceSolution> feet;
         const double limit = reach;
-        if (const long status = surface->GlobalPointSolve(surface->GetNaturalUVDomain(),
-                                                          IW_SO_PERPENDICULAR_FEET,
-                                                          vertex.GetPoint(), m_tolerance, &limit,
-                                                          IW_SR_NEAREST, feet);
+        if (const long status = surface->GlobalPointSolve(
+                surface->GetNaturalUVDomain(), IW_SO_PERPENDICULAR_FEET, vertex.GetPoint(),
+                m_tolerance, &limit, IW_SR_NEAREST, feet);
             status != IW_SUCCESS)
             return status;
         if (feet.GetSize() == 0)
@@ -124,9 +123,8 @@ long IwCurveClass::IntersectEdges(const IwTA<IwEdge*>& edges, int split) {
         if (edge->GetCurve() == nullptr)
             continue;
         IwTA<nmtlib::CurveMeeting> meetings;
-        if (const long status = nmtlib::FindCurveMeetings(m_curve, whole, *edge->GetCurve(),
-                                                          edge->GetInterval(), m_tolerance,
-                                                          meetings);
+        if (const long status = nmtlib::FindCurveMeetings(
+                m_curve, whole, *edge->GetCurve(), edge->GetInterval(), m_tolerance, meetings);
             status != IW_SUCCESS)
             return status;
         for (unsigned long k = 0; k < meetings.GetSize(); ++k) {

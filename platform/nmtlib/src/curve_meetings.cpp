@@ -82,8 +82,8 @@ void Refine(const IwCurve& first, const IwExtent1d& firstInterval, const IwCurve
 
 } // namespace
 
-long FindCurveMeetings(const IwCurve& first, const IwExtent1d& firstInterval,
-                       const IwCurve& second, const IwExtent1d& secondInterval, double tolerance,
+long FindCurveMeetings(const IwCurve& first, const IwExtent1d& firstInterval, const IwCurve& second,
+                       const IwExtent1d& secondInterval, double tolerance,
                        IwTA<CurveMeeting>& meetings) {
     Polyline a;
     Polyline b;

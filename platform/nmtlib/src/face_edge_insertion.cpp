@@ -33,9 +33,9 @@ struct Pass {
 
 long UVAt(const IwSurface& surface, const IwVector3d& point, IwVector2d& uv) {
     IwTA<IwSurfaceSolution> feet;
-    if (const long status = surface.GlobalPointSolve(surface.GetNaturalUVDomain(),
-                                                     IW_SO_PERPENDICULAR_FEET, point, 1e-9,
-                                                     nullptr, IW_SR_NEAREST, feet);
+    if (const long status =
+            surface.GlobalPointSolve(surface.GetNaturalUVDomain(), IW_SO_PERPENDICULAR_FEET, point,
+                                     1e-9, nullptr, IW_SR_NEAREST, feet);
         status != IW_SUCCESS)
         return status;
     if (feet.GetSize() == 0)
@@ -77,8 +77,8 @@ class Inserter {
 public:
     Inserter(IwBrep& brep, IwEdge& edge, double tolerance, IwTA<IwFace*>& faces,
              IwTA<IwFace*>& newFaces)
-        : m_brep(brep), m_edge(edge), m_tolerance(tolerance), m_faces(faces),
-          m_newFaces(newFaces) {}
+        : m_brep(brep), m_edge(edge), m_tolerance(tolerance), m_faces(faces), m_newFaces(newFaces) {
+    }
 
     long Run() {
         const IwSurface& surface = *m_faces[0]->GetSurface();
@@ -254,8 +254,7 @@ private:
         given.push_back(m_up[0]);
         IwFace* split = nullptr;
         IwLoopuse* upward = nullptr;
-        if (const long status = MakeFace(face, *start.loopuse, split, upward);
-            status != IW_SUCCESS)
+        if (const long status = MakeFace(face, *start.loopuse, split, upward); status != IW_SUCCESS)
             return status;
         if (const long status = Relink({{start.loopuse, kept}, {upward, given}}, {});
             status != IW_SUCCESS)

@@ -52,9 +52,9 @@ long UsePieces(const IwEdgeuse& use, const IwSurface& surface, double tolerance,
         status = CurvePoints(*whole, pieces.back());
         delete whole;
     } else {
-        status = surface.DropCurve(edge.GetContext(), surface.GetNaturalUVDomain(),
-                                   *edge.GetCurve(), edge.GetInterval(), tolerance, deviation,
-                                   dropped);
+        status =
+            surface.DropCurve(edge.GetContext(), surface.GetNaturalUVDomain(), *edge.GetCurve(),
+                              edge.GetInterval(), tolerance, deviation, dropped);
         for (unsigned long i = 0; i < dropped.GetSize(); ++i) {
             if (status == IW_SUCCESS) {
                 pieces.emplace_back();
@@ -125,9 +125,9 @@ bool FaceUVTrace::Ray(const IwVector2d& uv, int k, double sign, bool& inside) co
             const double level = Coordinate(uv, other);
             if ((a > level) == (b > level))
                 continue;
-            const double at = Coordinate(segment.from, k) + (level - a) / (b - a) *
-                                                                (Coordinate(segment.to, k) -
-                                                                 Coordinate(segment.from, k));
+            const double at =
+                Coordinate(segment.from, k) +
+                (level - a) / (b - a) * (Coordinate(segment.to, k) - Coordinate(segment.from, k));
             double distance = (at - Coordinate(uv, k)) * sign;
             if (distance <= 0.0) {
                 if (period <= 0.0)

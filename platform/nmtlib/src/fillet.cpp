@@ -18,7 +18,7 @@ long IwCircularCrossSectionFSG::CreateSection(const IwVector3d& centre, const Iw
     const double bb = b.Dot(b);
     const double ab = a.Dot(b);
     const double det = aa * bb - ab * ab;
-    if (!(aa > 0) || !(bb > 0) || ab <= 0 || det <= 1e-24 * aa * bb)
+    if (!(aa > 0) || !(bb > 0) || det <= 1e-24 * aa * bb)
         return IW_ERR_GENERAL;
     // The corner where the arc's end tangents meet: (corner - centre) . a = |a|^2, likewise b.
     const double alpha = (aa * bb - ab * bb) / det;
