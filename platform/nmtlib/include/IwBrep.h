@@ -18,6 +18,7 @@ class IwBrepData;
 class IwCurve;
 class IwEdge;
 class IwFace;
+class IwLoop;
 class IwRegion;
 class IwShell;
 class IwSurface;
@@ -95,6 +96,13 @@ public:
     // 1001 for a region of another B-rep.
     long MakeShellVertex(IwRegion* region, const IwVector3d& point, IwShell*& shell,
                          IwVertex*& vertex);
+
+    // Takes loop, one of face's loops but not its only one, off face into a new face (newFace)
+    // on a copy of face's surface over the same domain, with uses in the shells of face's uses
+    // and of their orientations; the loop keeps its uses, edges and trim curves. 1001 for a face
+    // of another B-rep, a loop of another face or the face's only loop; the surface's Copy
+    // failure is passed on, 1002 when memory runs out; on failure nothing changes.
+    long MakeFaceFromLoopOnFace(IwFace* face, IwLoop* loop, IwFace*& newFace);
 
     // Moves all of other's topology (not its attributes) into this B-rep, beside what it holds:
     // other's infinite-region shells into the infinite region, its other regions, faces, edges

@@ -9,6 +9,7 @@
 #include "IwTypes.h"
 
 class IwBrep;
+class IwBSplineCurve;
 class IwCurve;
 class IwEdge;
 class IwFaceuse;
@@ -83,6 +84,26 @@ public:
     // without a surface or an edge that cannot be dropped.
     long ComputeLoopOrientation(const IwLoop& loop, IwOrTy& orientation, IwExtent2d* extent,
                                 int thorough) const;
+
+    // Turns the face over against its surface: its two uses exchange their orientations, so
+    // that the other use becomes the upward one and every loop runs the other way round the
+    // normal in the surface's parameter space (a loop of role 1 stays 1). Surface, curves and
+    // loop order stay. 1001 for a face without its two uses.
+    long FlipFaceOrientation();
+
+    // The parameter-space boundaries of the loops that enclose something, in loop order, as
+    // B-spline copies of the upward uses' trim curves (made in context, for the caller to
+    // delete): curveCounts receives the number of curves of each boundary, curves the curves,
+    // boundary after boundary. A loop that is a single vertex, or whose edges (vertex uses aside)
+    // the face all runs twice and none along a seam of the surface (a slit), has no boundary. A use without a curve
+    // of its own takes its mate's; with dropMissing non-zero, one with neither has its edge
+    // dropped into the surface, with zero it makes the call fail with 1001. With oriented
+    // non-zero each curve runs as its use does (reversed where the use runs against its edge),
+    // with zero as the edge runs. 1001 for a face without a surface; on any failure the arrays
+    // are as they were.
+    long CreateOrientedTrimBoundary(const IwContext& context, int oriented, int dropMissing,
+                                    IwTA<unsigned long>& curveCounts,
+                                    IwTA<IwBSplineCurve*>& curves) const;
 
 protected:
     bool CanOwn(const IwTopology& child) const override;

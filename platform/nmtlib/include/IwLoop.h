@@ -26,6 +26,11 @@ public:
     // Appends the two loop uses, the upward one first; 1002 when the array cannot grow.
     long GetLoopuses(IwTA<IwLoopuse*>& loopuses) const;
 
+    // Reverses the loop's running direction: both of its uses run their edge uses in the
+    // opposite order, each the other way along its edge (trim curves, which run along their
+    // edges, stay as they are). 1001 for a loop without uses.
+    long FlipLoopOrientation();
+
 private:
     friend class IwTopologyEditor;
 

@@ -60,6 +60,18 @@ public:
     // Turns every face use and loop use of the B-rep over (after a mirroring), so that each face
     // use's orientation and its loop uses' running direction agree again.
     static void TurnOver(IwBrep& brep);
+    // Turns a face over: its uses exchange their orientations, so that the other use becomes the
+    // upward one and the loops run the other way round the normal.
+    static void TurnFaceOver(IwFace& face);
+    // Reverses both uses of a loop: their edge uses in the opposite order, each running the
+    // other way along its edge.
+    static void ReverseLoop(IwLoop& loop);
+    // Makes room for count more children of owner; 1002 when it cannot.
+    static long ReserveChildren(IwOwningTopology& owner, unsigned long count) {
+        return owner.m_children.SetCapacity(owner.m_children.GetSize() + count);
+    }
+    // Moves loop, one of face's, to position in its loop order (the last place at most).
+    static void PlaceLoop(IwFace& face, IwLoop& loop, unsigned long position);
 
     // Makes room in owner's list of children for extra more; 1002 when it cannot.
     static long ReserveChildren(IwOwningTopology& owner, unsigned long extra) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// Fixtures of the topology tests: a plane patch that can be copied and moved, and a writer of
-// B-rep data records for boxes, faces and the links between their edge uses.
+// Fixtures of the topology tests: a plane patch that can be copied and moved, a surface's image
+// of a straight parameter-space piece, and a writer of B-rep data records for boxes, faces with
+// loops of any shape and the links between their edge uses.
 
 #include "IwAxis2Placement.h"
 #include "IwBrepData.h"
@@ -67,6 +68,47 @@ private:
     IwVector3d m_v;
 };
 
+// The image on surface (not owned) of the straight parameter-space piece from a to b, over
+// [0, 1].
+class SurfaceSegment : public IwCurve {
+public:
+    SurfaceSegment(const IwSurface& surface, const IwVector2d& a, const IwVector2d& b)
+        : m_surface(surface), m_a(a), m_b(b) {}
+
+    long Evaluate(double t, unsigned long derivatives, int fromBelow,
+                  IwVector3d* out) const override {
+        // Derivative k is the sum over i + j = k of (k choose i) du^i dv^j S_ij.
+        const unsigned long n = std::min<unsigned long>(derivatives, 3);
+        std::vector<IwVector3d> partials((n + 1) * (n + 1));
+        if (const long status = m_surface.Evaluate(m_a + (m_b - m_a) * t, n, n, fromBelow,
+                                                   fromBelow, 0, partials.data());
+            status != IW_SUCCESS)
+            return status;
+        const IwVector2d d = m_b - m_a;
+        for (unsigned long k = 0; k <= derivatives; ++k) {
+            out[k] = IwVector3d();
+            double binomial = 1.0;
+            for (unsigned long i = 0; k <= n && i <= k; ++i) {
+                const double weight = binomial * std::pow(d.x, i) * std::pow(d.y, k - i);
+                out[k] = out[k] + partials[i * (n + 1) + (k - i)] * weight;
+                binomial = binomial * (k - i) / (i + 1);
+            }
+        }
+        return IW_SUCCESS;
+    }
+    IwExtent1d GetNaturalInterval() const override { return {0.0, 1.0}; }
+    unsigned long GetDegree() const override { return 3; }
+    long Copy(const IwContext& context, IwCurve*& copy) const override {
+        copy = new (context) SurfaceSegment(*this);
+        return copy ? IW_SUCCESS : IW_ERR_OUT_OF_MEMORY;
+    }
+
+private:
+    const IwSurface& m_surface;
+    IwVector2d m_a;
+    IwVector2d m_b;
+};
+
 inline IwLine* NewSegment(const IwContext& context, const IwVector3d& from, const IwVector3d& to) {
     return new (context) IwLine(from, to - from, IwExtent1d(0, 1), 1.0, 3);
 }
@@ -129,6 +171,62 @@ public:
         face.numLoops = 1;
         m_data.faces.Add(face);
         return m_data.faces.GetSize() - 1;
+    }
+
+    // Straight parameter-space pieces, from first to second.
+    using Piece = std::pair<IwVector2d, IwVector2d>;
+
+    // A face over domain of surface (the data takes it) bounded by loops of straight
+    // parameter-space pieces, each loop's pieces in running order, the first loop first; a loop
+    // of one piece that starts where it ends is a lone vertex there. Edges are the surface's
+    // images of the pieces, shared where two pieces have one image (a seam, a slit); with
+    // trimCurves every use gets its piece as its trim curve.
+    unsigned long FaceWithLoops(IwSurface* surface, const IwExtent2d& domain,
+                                const std::vector<std::vector<Piece>>& loops, bool trimCurves) {
+        IwFaceData face;
+        face.surface = m_data.surfaces.GetSize();
+        m_data.surfaces.Add(surface);
+        face.uvDomain = domain;
+        face.firstLoop = m_data.loops.GetSize();
+        face.numLoops = loops.size();
+        for (const std::vector<Piece>& pieces : loops) {
+            IwLoopData loop;
+            loop.firstEdgeuse = m_data.edgeuses.GetSize();
+            loop.numEdgeuses = pieces.size();
+            const bool lone = pieces.size() == 1 && pieces[0].first.DistanceBetween(
+                                                        pieces[0].second) == 0.0;
+            if (lone) {
+                IwVector3d point;
+                surface->EvaluatePoint(pieces[0].first, point);
+                loop.vertexLoop = true;
+                loop.vertex = Vertex(point);
+                IwEUData use;
+                use.kind = IW_EU_LONE_VERTEX;
+                use.element = loop.vertex;
+                use.loop = m_data.loops.GetSize();
+                m_data.edgeuses.Add(use);
+            }
+            for (std::size_t i = 0; !lone && i < pieces.size(); ++i)
+                m_data.edgeuses.Add(SurfaceUse(*surface, pieces[i].first, pieces[i].second,
+                                               m_data.loops.GetSize(), trimCurves));
+            m_data.loops.Add(loop);
+        }
+        m_data.faces.Add(face);
+        return m_data.faces.GetSize() - 1;
+    }
+
+    // An open region of one shell holding both uses of each face, its partner links as written.
+    void Sheet(const std::vector<unsigned long>& faces) {
+        IwShellData shell;
+        shell.firstFaceuse = m_data.faceuses.GetSize();
+        for (unsigned long face : faces) {
+            m_data.faceuses.Add(IwFaceuseData{face, true});
+            m_data.faceuses.Add(IwFaceuseData{face, false});
+            shell.numFaceuses += 2;
+        }
+        m_data.shells.Add(shell);
+        Region(m_data.shells.GetSize() - 1, 1, true);
+        PairAsWritten();
     }
 
     // The six faces of the box between min and max, normals pointing out of it.
@@ -240,6 +338,50 @@ public:
     }
 
 private:
+    // The use of the image of the piece from a to b, its edge made once for each image.
+    IwEUData SurfaceUse(const IwSurface& surface, const IwVector2d& a, const IwVector2d& b,
+                        unsigned long loop, bool trimCurve) {
+        IwVector3d pa, pb, quarter, middle;
+        surface.EvaluatePoint(a, pa);
+        surface.EvaluatePoint(b, pb);
+        surface.EvaluatePoint(a + (b - a) * 0.25, quarter);
+        surface.EvaluatePoint(a + (b - a) * 0.5, middle);
+        const unsigned long from = Vertex(pa);
+        const unsigned long to = Vertex(pb);
+        IwEUData use;
+        use.loop = loop;
+        use.element = m_data.edges.GetSize();
+        for (unsigned long e = 0; e < m_data.edges.GetSize(); ++e) {
+            const IwEdgeData& edge = m_data.edges[e];
+            IwVector3d edgeMiddle, edgeQuarter;
+            m_data.curves[edge.curve]->EvaluatePoint(0.5, edgeMiddle);
+            m_data.curves[edge.curve]->EvaluatePoint(0.25, edgeQuarter);
+            if (std::minmax(edge.startVertex, edge.endVertex) == std::minmax(from, to) &&
+                edgeMiddle.DistanceBetween(middle) < 1e-9) {
+                use.element = e;
+                use.sense = edgeQuarter.DistanceBetween(quarter) < 1e-9;
+            }
+        }
+        if (use.element == m_data.edges.GetSize()) {
+            IwEdgeData record;
+            record.curve = m_data.curves.GetSize();
+            m_data.curves.Add(new (m_context) SurfaceSegment(surface, a, b));
+            record.interval = IwExtent1d(0, 1);
+            record.startVertex = from;
+            record.endVertex = to;
+            m_data.edges.Add(record);
+        }
+        if (trimCurve) {
+            const IwVector2d start = use.sense ? a : b;
+            const IwVector2d end = use.sense ? b : a;
+            use.uvCurve = m_data.curves.GetSize();
+            m_data.curves.Add(new (m_context) IwLine(IwVector3d(start.x, start.y, 0),
+                                                     IwVector3d(end.x - start.x, end.y - start.y, 0),
+                                                     IwExtent1d(0, 1), 1.0, 2));
+        }
+        return use;
+    }
+
     void SetLinks(long use, long first, long second) {
         m_data.edgeuses[static_cast<unsigned long>(use)].partners[0] = first;
         m_data.edgeuses[static_cast<unsigned long>(use)].partners[1] = second;
