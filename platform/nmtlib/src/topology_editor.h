@@ -66,10 +66,6 @@ public:
     // Reverses both uses of a loop: their edge uses in the opposite order, each running the
     // other way along its edge.
     static void ReverseLoop(IwLoop& loop);
-    // Makes room for count more children of owner; 1002 when it cannot.
-    static long ReserveChildren(IwOwningTopology& owner, unsigned long count) {
-        return owner.m_children.SetCapacity(owner.m_children.GetSize() + count);
-    }
     // Moves loop, one of face's, to position in its loop order (the last place at most).
     static void PlaceLoop(IwFace& face, IwLoop& loop, unsigned long position);
 
