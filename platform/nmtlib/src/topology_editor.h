@@ -69,6 +69,10 @@ public:
     // Moves loop, one of face's, to position in its loop order (the last place at most).
     static void PlaceLoop(IwFace& face, IwLoop& loop, unsigned long position);
 
+    // Makes room in owner's list of children for extra more; 1002 when it cannot.
+    static long ReserveChildren(IwOwningTopology& owner, unsigned long extra) {
+        return owner.m_children.SetCapacity(owner.m_children.GetSize() + extra);
+    }
     // Puts child (owned by nobody) at position among owner's children, after ReserveChildren.
     static void InsertChild(IwOwningTopology& owner, unsigned long position, IwTopology* child) {
         owner.m_children.InsertAt(position, child);
