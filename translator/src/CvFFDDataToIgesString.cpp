@@ -2,35 +2,12 @@
 
 #include "CvNumberText.h"
 
-#include <charconv>
 #include <cstring>
 
 namespace {
 
 // Significant digits of a real, as "%#.15g" gives them.
 constexpr int kSignificantDigits = 15;
-
-// The value as "%#.15g" writes it in the C locale: fixed notation when the decimal exponent of
-// the rounded value lies in [-4, 15), scientific otherwise, the point always present and the
-// trailing zeros kept. Returns the end of the text written into buffer.
-char* WriteSignificant(char* buffer, char* limit, double value) {
-    std::to_chars_result written =
-        std::to_chars(buffer, limit, value, std::chars_format::scientific, kSignificantDigits - 1);
-    const char* exponentLetter =
-        static_cast<const char*>(std::memchr(buffer, 'e', written.ptr - buffer));
-    // Infinities and NaN have no exponent; they are written as the C library writes them.
-    if (!exponentLetter)
-        return written.ptr;
-    int exponent = 0;
-    std::from_chars(exponentLetter + (exponentLetter[1] == '+' ? 2 : 1), written.ptr, exponent);
-    if (exponent >= -4 && exponent < kSignificantDigits) {
-        written = std::to_chars(buffer, limit, value, std::chars_format::fixed,
-                                kSignificantDigits - 1 - exponent);
-        if (!std::memchr(buffer, '.', written.ptr - buffer))
-            *written.ptr++ = '.';
-    }
-    return written.ptr;
-}
 
 } // namespace
 
@@ -53,8 +30,8 @@ CvStdString CvFFDDataToIgesString::FormatReal(double value) {
         return CvStdString("0.");
     if (value == 1.0)
         return CvStdString("1.");
-    char buffer[64];
-    const char* end = WriteSignificant(buffer, buffer + sizeof buffer - 1, value);
+    CvRealText buffer;
+    const char* end = buffer + CvAlternateGeneralText(value, kSignificantDigits, buffer);
     const char* exponent = static_cast<const char*>(std::memchr(buffer, 'e', end - buffer));
     const char* mantissaEnd = exponent ? exponent : end;
     // Trailing zeros of the mantissa go; the point stays.

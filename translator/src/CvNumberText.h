@@ -58,3 +58,12 @@ template <class T> CvStdString CvIntegerText(T value) {
     const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
     return CvStdString(text, static_cast<unsigned>(written.ptr - text));
 }
+
+// Room for any double written with up to 17 significant digits, in either form.
+using CvRealText = char[32];
+
+// printf's "%#.<precision>g" in the C locale: fixed notation when the decimal exponent of the
+// rounded value lies in [-4, precision), scientific otherwise, the point always written and
+// trailing zeros kept; infinities and NaN as the C library writes them. The precision is taken
+// in [1, 17]. Gives the length of the text, which is not terminated.
+unsigned CvAlternateGeneralText(double value, int precision, CvRealText& text);

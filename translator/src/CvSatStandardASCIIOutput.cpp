@@ -4,72 +4,24 @@
 #include "CvSatValues.h"
 #include "CvStdString.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-constexpr unsigned kRealTextSize = 64;
-
-// printf's "%#.<precision>g" in the C locale, significant trailing zeros kept, for every value
-// whose digits do not all stand before the decimal point. Gives the length of the text.
-unsigned AlternateGeneralText(double value, int precision, char* text) {
-    char scientific[kRealTextSize];
-    const char* const end = std::to_chars(scientific, scientific + kRealTextSize, value,
-                                          std::chars_format::scientific, precision - 1)
-                                .ptr;
-    const auto length = static_cast<unsigned>(end - scientific);
-    const char* const e = static_cast<const char*>(std::memchr(scientific, 'e', length));
-    int exponent = 0;
-    if (e) {
-        for (const char* digit = e + 2; digit != end; ++digit)
-            exponent = 10 * exponent + (*digit - '0');
-        exponent = e[1] == '-' ? -exponent : exponent;
-    }
-    if (!e || exponent < -4 || exponent >= precision) {
-        // Infinite, not a number, or in the exponent form.
-        std::memcpy(text, scientific, length);
-        return length;
-    }
-    // The fixed form has the same digits, rounded at the same place: the point only moves.
-    const char* in = scientific;
-    char* out = text;
-    if (*in == '-')
-        *out++ = *in++;
-    char digits[kRealTextSize];
-    digits[0] = in[0];
-    const char* const rest = in[1] == '.' ? in + 2 : in + 1;
-    const auto fraction = static_cast<unsigned>(e - rest);
-    std::memcpy(digits + 1, rest, fraction);
-    const unsigned count = fraction + 1;
-    if (exponent < 0) {
-        *out++ = '0';
-        *out++ = '.';
-        out = std::fill_n(out, -exponent - 1, '0');
-        out = std::copy_n(digits, count, out);
-    } else {
-        const unsigned whole = static_cast<unsigned>(exponent) + 1;
-        out = std::copy_n(digits, whole, out);
-        if (whole < count) {
-            *out++ = '.';
-            out = std::copy_n(digits + whole, count - whole, out);
-        }
-    }
-    return static_cast<unsigned>(out - text);
-}
+constexpr unsigned kIntegerTextSize = 24;
 
 // printf's "%.<precision>g" in the C locale.
-unsigned GeneralText(double value, int precision, char* text) {
+unsigned GeneralText(double value, int precision, CvRealText& text) {
     const std::to_chars_result written =
-        std::to_chars(text, text + kRealTextSize, value, std::chars_format::general, precision);
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, precision);
     return static_cast<unsigned>(written.ptr - text);
 }
 
 // The decimal text of an integer; gives its length.
 template <class T> unsigned IntegerText(T value, char* text) {
-    return static_cast<unsigned>(std::to_chars(text, text + kRealTextSize, value).ptr - text);
+    return static_cast<unsigned>(std::to_chars(text, text + kIntegerTextSize, value).ptr - text);
 }
 
 bool ReadsBackAs(const char* text, unsigned length, double value) {
@@ -84,28 +36,28 @@ long CvSatStandardASCIIOutput::Open(const CvStdString& fileName) {
 }
 
 long CvSatStandardASCIIOutput::WriteInt(unsigned value) {
-    char text[kRealTextSize];
+    char text[kIntegerTextSize];
     return WriteToken(text, IntegerText(value, text));
 }
 
 long CvSatStandardASCIIOutput::WriteInt(int value) {
-    char text[kRealTextSize];
+    char text[kIntegerTextSize];
     return WriteToken(text, IntegerText(value, text));
 }
 
 long CvSatStandardASCIIOutput::WriteLong(long value) {
-    char text[kRealTextSize];
+    char text[kIntegerTextSize];
     return WriteToken(text, IntegerText(value, text));
 }
 
 long CvSatStandardASCIIOutput::WriteReal(double value) {
-    char text[kRealTextSize];
+    CvRealText text;
     // Sixteen digits do not always tell two doubles apart; seventeen always do.
     const bool fractional = value != std::ceil(value);
     unsigned length =
-        fractional ? AlternateGeneralText(value, 16, text) : GeneralText(value, 6, text);
+        fractional ? CvAlternateGeneralText(value, 16, text) : GeneralText(value, 6, text);
     if (std::isfinite(value) && !ReadsBackAs(text, length, value))
-        length = fractional ? AlternateGeneralText(value, 17, text) : GeneralText(value, 17, text);
+        length = fractional ? CvAlternateGeneralText(value, 17, text) : GeneralText(value, 17, text);
     return WriteToken(text, length);
 }
 
