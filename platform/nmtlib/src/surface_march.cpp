@@ -83,16 +83,26 @@ long SurfaceMeeting::Prepare() {
     return IW_SUCCESS;
 }
 
+long SurfaceMeeting::Evaluate(MeetingPoint& p, Frames& f, IwVector3d& gap) const {
+    if (const long status = m_a.Evaluate1stDerivatives(p.uvA, f.a, f.au, f.av);
+        status != IW_SUCCESS)
+        return status;
+    if (const long status = m_b.Evaluate1stDerivatives(p.uvB, f.b, f.bu, f.bv);
+        status != IW_SUCCESS)
+        return status;
+    p.point = f.a;
+    gap = f.b - f.a;
+    return IW_SUCCESS;
+}
+
 long SurfaceMeeting::Pull(MeetingPoint& p, bool& converged) const {
     converged = false;
     for (int iteration = 0; iteration < kNewtonIterations; ++iteration) {
-        IwVector3d a, au, av, b, bu, bv;
-        if (const long status = m_a.Evaluate1stDerivatives(p.uvA, a, au, av); status != IW_SUCCESS)
+        Frames f;
+        IwVector3d gap;
+        if (const long status = Evaluate(p, f, gap); status != IW_SUCCESS)
             return status;
-        if (const long status = m_b.Evaluate1stDerivatives(p.uvB, b, bu, bv); status != IW_SUCCESS)
-            return status;
-        p.point = a;
-        const IwVector3d gap = b - a;
+        const auto& [a, au, av, b, bu, bv] = f;
         if (gap.Length() <= 1e-11 * m_size) {
             converged = true;
             return IW_SUCCESS;
@@ -120,13 +130,11 @@ long SurfaceMeeting::Correct(const IwVector3d& target, const IwVector3d& directi
                              bool& converged) const {
     converged = false;
     for (int iteration = 0; iteration < kNewtonIterations; ++iteration) {
-        IwVector3d a, au, av, b, bu, bv;
-        if (const long status = m_a.Evaluate1stDerivatives(p.uvA, a, au, av); status != IW_SUCCESS)
+        Frames f;
+        IwVector3d gap;
+        if (const long status = Evaluate(p, f, gap); status != IW_SUCCESS)
             return status;
-        if (const long status = m_b.Evaluate1stDerivatives(p.uvB, b, bu, bv); status != IW_SUCCESS)
-            return status;
-        p.point = a;
-        const IwVector3d gap = b - a;
+        const auto& [a, au, av, b, bu, bv] = f;
         const double plane = direction.Dot(target - a);
         if (gap.Length() <= 1e-11 * m_size && std::abs(plane) <= 1e-11 * m_size) {
             converged = true;
@@ -161,14 +169,14 @@ long SurfaceMeeting::Direction(const MeetingPoint& p, IwVector3d& direction,
 
 long SurfaceMeeting::Step(const MeetingPoint& from, const IwVector3d& direction, double h,
                           MeetingPoint& to, bool& ok) const {
-    IwVector3d a, au, av, b, bu, bv;
-    if (const long status = m_a.Evaluate1stDerivatives(from.uvA, a, au, av); status != IW_SUCCESS)
-        return status;
-    if (const long status = m_b.Evaluate1stDerivatives(from.uvB, b, bu, bv); status != IW_SUCCESS)
+    MeetingPoint at = from;
+    Frames f;
+    IwVector3d gap;
+    if (const long status = Evaluate(at, f, gap); status != IW_SUCCESS)
         return status;
     const IwVector3d move = direction * h;
-    to.uvA = m_domainA.ClampPoint2d(from.uvA + ParameterStep(au, av, move));
-    to.uvB = m_domainB.ClampPoint2d(from.uvB + ParameterStep(bu, bv, move));
+    to.uvA = m_domainA.ClampPoint2d(from.uvA + ParameterStep(f.au, f.av, move));
+    to.uvB = m_domainB.ClampPoint2d(from.uvB + ParameterStep(f.bu, f.bv, move));
     return Correct(from.point + move, direction, to, ok);
 }
 

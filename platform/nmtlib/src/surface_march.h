@@ -37,6 +37,13 @@ public:
     long TraceFrom(const IwVector2d& seedA, const IwVector2d& seedB, MeetingLine& line);
 
 private:
+    // Both surfaces with their first derivatives at a point's parameters.
+    struct Frames {
+        IwVector3d a, au, av, b, bu, bv;
+    };
+    // Evaluates both surfaces at p, moves p.point onto the first and gives the gap from it to
+    // the second.
+    long Evaluate(MeetingPoint& p, Frames& f, IwVector3d& gap) const;
     long Pull(MeetingPoint& p, bool& converged) const;
     long Prepare();
     long Correct(const IwVector3d& target, const IwVector3d& direction, MeetingPoint& p,
