@@ -57,7 +57,8 @@ long CvSatStandardASCIIOutput::WriteReal(double value) {
     unsigned length =
         fractional ? CvAlternateGeneralText(value, 16, text) : GeneralText(value, 6, text);
     if (std::isfinite(value) && !ReadsBackAs(text, length, value))
-        length = fractional ? CvAlternateGeneralText(value, 17, text) : GeneralText(value, 17, text);
+        length =
+            fractional ? CvAlternateGeneralText(value, 17, text) : GeneralText(value, 17, text);
     return WriteToken(text, length);
 }
 
