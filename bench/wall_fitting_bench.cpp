@@ -62,6 +62,6 @@ void BM_FitWallsUnderSawToothRoof(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kWalls);
 }
-BENCHMARK(BM_FitWallsUnderSawToothRoof)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitWallsUnderSawToothRoof)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace

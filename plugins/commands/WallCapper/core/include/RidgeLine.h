@@ -16,5 +16,5 @@ struct RidgeLine {
 };
 
 // One ridge line for every pair i < j of overlapping polygons whose planes
-// meet in a line that both clip.
+// meet in a line that both clip, in ascending order of the pairs.
 std::vector<RidgeLine> BuildRidgeLines(const std::vector<SurfacePolygon>& polygons);

@@ -3,6 +3,7 @@
 // they meet, with the best surface above or below a plan point.
 #pragma once
 
+#include "PlanBoxIndex.h"
 #include "PlanVector.h"
 #include "RidgeLine.h"
 #include "SurfacePolygon.h"
@@ -15,6 +16,8 @@ enum class FitPass { Top, Bottom };
 
 struct SourceSet {
     std::vector<SurfacePolygon> polygons;
+    // The polygons near each plan point.
+    PlanBoxIndex index;
     std::vector<RidgeLine> ridges;
 };
 
@@ -40,3 +43,13 @@ double BottomReference(const SourceSet& sources, double x);
 
 // p lies inside or on the polygon in plan (tolerance 0.00001).
 bool Covers(const SurfacePolygon& polygon, const PlanVector& p);
+// Calls visit(polygon) for every polygon that covers p, in their order, until
+// visit answers false.
+template <class Visit>
+void ForEachCovering(const SourceSet& sources, const PlanVector& p, Visit&& visit) {
+    for (const int32_t i : sources.index.Near(p)) {
+        const SurfacePolygon& polygon = sources.polygons[static_cast<size_t>(i)];
+        if (Covers(polygon, p) && !visit(polygon))
+            return;
+    }
+}

@@ -82,14 +82,12 @@ double LineHeight(const FitWall& w, const std::vector<HeightSample>& samples, do
 
 void MarkCoverage(const PassOn& on) {
     for (HeightSample& sample : on.Samples()) {
-        for (const SurfacePolygon& polygon : on.sources.polygons) {
+        ForEachCovering(on.sources, sample.point, [&](const SurfacePolygon& polygon) {
             const double h = polygon.HeightAt(sample.point);
-            const bool counts = on.Top() ? on.ref <= h + kTol : on.ref >= h + kTol;
-            if (Covers(polygon, sample.point) && counts) {
+            if (on.Top() ? on.ref <= h + kTol : on.ref >= h + kTol)
                 sample.uncovered = false;
-                break;
-            }
-        }
+            return sample.uncovered;
+        });
     }
 }
 
@@ -103,8 +101,12 @@ void AddArcSamples(const PassOn& on, double arcStep) {
         const PlanVector r = w.start - w.centre;
         const PlanVector p = w.centre + PlanVector(r.x * std::cos(turn) - r.y * std::sin(turn),
                                                    r.x * std::sin(turn) + r.y * std::cos(turn));
-        if (std::ranges::any_of(on.sources.polygons,
-                                [&](const SurfacePolygon& polygon) { return Covers(polygon, p); }))
+        bool covered = false;
+        ForEachCovering(on.sources, p, [&](const SurfacePolygon&) {
+            covered = true;
+            return false;
+        });
+        if (covered)
             on.Samples().push_back(w.SampleAt(p));
     }
 }

@@ -1,5 +1,7 @@
 #include "RidgeLine.h"
 
+#include "PlanBoxIndex.h"
+
 namespace {
 
 constexpr double kOverlapTolerance = 0.00001;
@@ -8,17 +10,17 @@ constexpr double kOverlapTolerance = 0.00001;
 
 std::vector<RidgeLine> BuildRidgeLines(const std::vector<SurfacePolygon>& polygons) {
     std::vector<RidgeLine> ridges;
-    for (size_t i = 0; i < polygons.size(); ++i) {
-        for (size_t j = i + 1; j < polygons.size(); ++j) {
-            SpaceSegment line;
-            if (!polygons[i].Overlaps(polygons[j], kOverlapTolerance) ||
-                !polygons[i].IntersectionLine(polygons[j], line))
-                continue;
-            RidgeLine ridge{{}, {}, static_cast<int32_t>(i), static_cast<int32_t>(j)};
-            if (ClipToPolygon(line.ToPlan(), polygons[i], ridge.onFirst) &&
-                ClipToPolygon(line.ToPlan(), polygons[j], ridge.onSecond))
-                ridges.push_back(ridge);
-        }
+    // Polygons whose plan boxes do not meet cannot overlap.
+    for (const auto& [i, j] : PlanBoxIndex(polygons).MeetingPairs()) {
+        const SurfacePolygon& first = polygons[static_cast<size_t>(i)];
+        const SurfacePolygon& second = polygons[static_cast<size_t>(j)];
+        SpaceSegment line;
+        if (!first.Overlaps(second, kOverlapTolerance) || !first.IntersectionLine(second, line))
+            continue;
+        RidgeLine ridge{{}, {}, i, j};
+        if (ClipToPolygon(line.ToPlan(), first, ridge.onFirst) &&
+            ClipToPolygon(line.ToPlan(), second, ridge.onSecond))
+            ridges.push_back(ridge);
     }
     return ridges;
 }

@@ -107,6 +107,7 @@ SourceSet CollectLayerGeometry(intptr_t layer) {
     SourceSet sources;
     const double dz = BaseHeight(layer) - BaseHeight(HostGetActiveLayer(gHostCallback));
     Collector(dz, sources.polygons).CollectMembers(layer);
+    sources.index = PlanBoxIndex(sources.polygons);
     sources.ridges = BuildRidgeLines(sources.polygons);
     return sources;
 }
@@ -114,17 +115,18 @@ SourceSet CollectLayerGeometry(intptr_t layer) {
 std::optional<double> BestSurface(const SourceSet& sources, FitPass pass, const PlanVector& p,
                                   double ref) {
     std::optional<double> best;
-    for (const SurfacePolygon& polygon : sources.polygons) {
+    ForEachCovering(sources, p, [&](const SurfacePolygon& polygon) {
         const bool side =
             pass == FitPass::Top ? polygon.ZMid() + kTol >= ref : polygon.ZMid() + kTol <= ref;
-        if (!side || !Covers(polygon, p))
-            continue;
+        if (!side)
+            return true;
         const double h = polygon.HeightAt(p);
         if (pass == FitPass::Top && h + kTol >= ref)
             best = best ? std::min(*best, h) : h;
         else if (pass == FitPass::Bottom && h + kTol <= ref)
             best = best ? std::max(*best, h) : h;
-    }
+        return true;
+    });
     return best;
 }
 
