@@ -1,5 +1,6 @@
 // The converter end to end: the generated 10 MB IGES exchange file converted to SAT, and that
-// SAT file converted back to IGES, each timed in MB/s of its input.
+// SAT file converted back to IGES, each timed in MB/s of its input; once through the conversion
+// entry point, and once as the sxconvert program run in a process of its own.
 
 #include "bench_files.h"
 #include "generators/exchange_files.h"
@@ -11,7 +12,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <filesystem>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -41,6 +50,47 @@ void Convert(benchmark::State& state, const std::string& input, const std::strin
     state.counters["breps"] = result.read.breps;
     state.counters["brep_faces"] = result.read.brepFaces;
     state.counters["curves"] = result.read.curves;
+    state.counters["surfaces"] = result.read.surfaces;
+    const std::string comesBack = SxComesBackAs(SxFormatOf(output), result.written);
+    if (!comesBack.empty())
+        state.SetLabel("read back: " + comesBack);
+}
+
+// CPU seconds, user and system, of a finished child process.
+double CpuSeconds(const rusage& usage) {
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Runs the converter program on input and output once per iteration, its output and messages
+// discarded: the whole work a user waits for, from the process start to its exit, timed in the
+// CPU time of that process.
+void RunProgram(benchmark::State& state, const std::string& input, const std::string& output) {
+    std::vector<std::string> words{SXCONVERT_PROGRAM, input, output};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = 0;
+        rusage usage{};
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
+            wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the converter program failed");
+            break;
+        }
+        state.SetIterationTime(CpuSeconds(usage));
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(input));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes);
+    state.counters["input_MB"] = static_cast<double>(bytes) / (1 << 20);
 }
 
 const std::string& IgesInput() {
@@ -62,7 +112,18 @@ void ConvertSatToIges(benchmark::State& state) {
     Convert(state, ScratchPath("exchange_10mb.sat"), ScratchPath("exchange_10mb_back.igs"));
 }
 
+void ProgramIgesToSat(benchmark::State& state) {
+    RunProgram(state, IgesInput(), ScratchPath("program_10mb.sat"));
+}
+
+// Reads the SAT file the first program run wrote.
+void ProgramSatToIges(benchmark::State& state) {
+    RunProgram(state, ScratchPath("program_10mb.sat"), ScratchPath("program_10mb_back.igs"));
+}
+
 } // namespace
 
 BENCHMARK(ConvertIgesToSat)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertSatToIges)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProgramIgesToSat)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ProgramSatToIges)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -101,10 +101,12 @@ std::string GenerateIgesExchangeFile(std::size_t targetBytes, unsigned seed,
         }
         const unsigned parameterLoop = builder.Add(102, 0, parameterCurves);
         const unsigned modelLoop = builder.Add(102, 0, modelCurves);
+        // The model-space loop runs through corners of its own, not along the surface, so the
+        // curve on surface says that it is the one to use.
         const unsigned boundary =
             builder.Add(142, 0,
                         {1, static_cast<int>(surface), static_cast<int>(parameterLoop),
-                         static_cast<int>(modelLoop), 1});
+                         static_cast<int>(modelLoop), 2});
         builder.Add(144, 0, {static_cast<int>(surface), 1, 0, static_cast<int>(boundary)});
         if (face % 5 == 0) {
             // Drawn one after the other, so that every compiler gives the same file.

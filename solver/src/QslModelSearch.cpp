@@ -12,12 +12,48 @@
 #include "qsl/QslTicks.h"
 #include "qsl/QslTrackerSolution.h"
 
+namespace {
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t value) {
+    h ^= value + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h *= 0xff51afd7ed558ccdULL;
+    return h ^ (h >> 33);
+}
+
+std::uint64_t Mix(std::uint64_t h, const void* pointer) {
+    return Mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer)));
+}
+
+// What a solution does: its dimension, its kind of move, the degree of freedom and pivot it
+// moves, and how the trackers follow.
+std::uint64_t SolutionKey(const QslDimSolution* solution) {
+    std::uint64_t h = Mix(0, static_cast<std::uint64_t>(solution->GetDimensionIndex()));
+    h = Mix(h, static_cast<std::uint64_t>(solution->mOpCode));
+    h = Mix(h, solution->mpPivot);
+    if (const QslDF* df = solution->GetDF(); df != nullptr) {
+        h = Mix(h, df->mpNode);
+        h = Mix(h, df->mpTracker);
+        h = Mix(h, df->mpGuide);
+    }
+    if (const QslTrackerSolution* follow = solution->mpTrackerSolution; follow != nullptr) {
+        h = Mix(h, static_cast<std::uint64_t>(follow->mKind));
+        h = Mix(h, follow->mpSubject);
+        for (const QslTracker* tracker : follow->mTrackers)
+            h = Mix(h, tracker);
+    }
+    return h;
+}
+
+} // namespace
+
 QslDimension* QslModel::DimensionOf(const QslDimSolution* solution) const {
     return mDimensions[static_cast<std::size_t>(solution->GetDimensionIndex())];
 }
 
 void QslModel::PushSolution(QslDimSolution* solution) {
     mSolutions.push_back(solution);
+    solution->mStackKey = SolutionKey(solution);
+    mStackKey += solution->mStackKey;
     mFreeDimensions.erase(solution->GetDimensionIndex());
     if (mpObserver != nullptr)
         mpObserver->Pushed(*solution);
@@ -26,6 +62,7 @@ void QslModel::PushSolution(QslDimSolution* solution) {
 QslDimSolution* QslModel::PopSolution() {
     QslDimSolution* solution = mSolutions.back();
     mSolutions.pop_back();
+    mStackKey -= solution->mStackKey;
     mFreeDimensions.insert(solution->GetDimensionIndex());
     if (mpObserver != nullptr)
         mpObserver->Popped(*solution);
@@ -65,46 +102,23 @@ void QslModel::ResetSearchEffort() {
     mReachedStacks.clear();
 }
 
-namespace {
-
-std::uint64_t Mix(std::uint64_t h, std::uint64_t value) {
-    h ^= value + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    h *= 0xff51afd7ed558ccdULL;
-    return h ^ (h >> 33);
-}
-
-std::uint64_t Mix(std::uint64_t h, const void* pointer) {
-    return Mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer)));
-}
-
-// What a solution does: its dimension, its kind of move, the degree of freedom and pivot it
-// moves, and how the trackers follow.
-std::uint64_t SolutionKey(const QslDimSolution* solution) {
-    std::uint64_t h = Mix(0, static_cast<std::uint64_t>(solution->GetDimensionIndex()));
-    h = Mix(h, static_cast<std::uint64_t>(solution->mOpCode));
-    h = Mix(h, solution->mpPivot);
-    if (const QslDF* df = solution->GetDF(); df != nullptr) {
-        h = Mix(h, df->mpNode);
-        h = Mix(h, df->mpTracker);
-        h = Mix(h, df->mpGuide);
-    }
-    if (const QslTrackerSolution* follow = solution->mpTrackerSolution; follow != nullptr) {
-        h = Mix(h, static_cast<std::uint64_t>(follow->mKind));
-        h = Mix(h, follow->mpSubject);
-        for (const QslTracker* tracker : follow->mTrackers)
-            h = Mix(h, tracker);
-    }
-    return h;
-}
-
-} // namespace
-
 // Solutions add up, so that stacks holding the same solutions in another order share a key.
 std::uint64_t QslModel::StackKey(const QslDimSolution* next) const {
-    std::uint64_t key = SolutionKey(next);
-    for (const QslDimSolution* solution : mSolutions)
-        key += SolutionKey(solution);
-    return key;
+    return mStackKey + SolutionKey(next);
+}
+
+void QslModel::ReplaceStackKey(QslDimSolution* replaced, QslDimSolution* solution) {
+    mStackKey -= replaced->mStackKey;
+    solution->mStackKey = SolutionKey(solution);
+    mStackKey += solution->mStackKey;
+}
+
+void QslModel::RecomputeStackKey() {
+    mStackKey = 0;
+    for (QslDimSolution* solution : mSolutions) {
+        solution->mStackKey = SolutionKey(solution);
+        mStackKey += solution->mStackKey;
+    }
 }
 
 void QslModel::Restart(int& dimension, QslDF*& df, int& tildes) {
@@ -321,11 +335,14 @@ bool QslModel::ReturnToSavedStack(int& position, QslDF*& df, int& tildes) {
         for (QslDimSolution* solution : mSolutions)
             delete solution;
         mSolutions.clear();
+        RecomputeStackKey();
         return false;
     }
     for (;;) {
-        if (mSolutions.empty())
+        if (mSolutions.empty()) {
+            RecomputeStackKey();
             return false;
+        }
         QslDimSolution* top = mSolutions.back();
         QslDimension* dimension = DimensionOf(top);
         const int code = top->mOpCode;
@@ -341,6 +358,7 @@ bool QslModel::ReturnToSavedStack(int& position, QslDF*& df, int& tildes) {
         if (!passedOver)
             break;
     }
+    RecomputeStackKey();
     ResetGeometryStatus();
     tildes = ReapplyStatuses(true);
     mFreeDimensions.clear();
@@ -443,6 +461,7 @@ void QslModel::RestoreToSingle(int at) {
     auto single = mDoubleSolutions.find(entry->GetDimensionIndex());
     if (single == mDoubleSolutions.end())
         return;
+    ReplaceStackKey(entry, single->second);
     delete entry;
     entry = single->second;
     mDoubleSolutions.erase(single);
@@ -457,6 +476,7 @@ void QslModel::SetDoubleSolution(QslDimSolution* first, QslDimSolution* second, 
         delete slot->second;
         slot->second = top;
     }
+    ReplaceStackKey(top, first);
     top = first;
     first->mClusterIndex = GetNumOfSolutions();
     second->mClusterIndex = GetNumOfSolutions() - 1;

@@ -113,14 +113,15 @@ TEST_F(FixedFieldsTest, FailedTextIsReportedAndReturnedAsItIs) {
         EXPECT_EQ(report.code, 1002);
     nmtlib::ClearErrorReports();
 
-    // The padding or the padded copy failing is reported too.
+    // The padded copy failing, at whichever of its allocations, is reported too.
     const CvStdString text("ab");
     ASSERT_EQ(text.IsOkay(), 1000);
-    for (unsigned n = 1; n <= 2; ++n) {
-        AllocationFailure::FailNth(n);
-        EXPECT_EQ(CvText(PadString(text, 5)), "<error>");
-    }
-    EXPECT_EQ(nmtlib::ErrorReports().size(), 2u);
+    const unsigned failures = sx::test::ForEachAllocationFailure([&](unsigned) {
+        const CvStdString padded = PadString(text, 5);
+        EXPECT_EQ(CvText(padded), AllocationFailure::Fired() ? "<error>" : "ab   ");
+    });
+    EXPECT_GE(failures, 1u);
+    EXPECT_EQ(nmtlib::ErrorReports().size(), failures);
 }
 
 TEST_F(FixedFieldsTest, FieldToIntReadsColumnsAndBlanksPastTheEnd) {

@@ -1,4 +1,4 @@
-#include "../nlib/nurbs_builders.h"
+#include "../platform/nlib/nurbs_builders.h"
 #include "cv_temp_file.h"
 #include "geometry_comparison.h"
 #include "iges_creator_fixture.h"

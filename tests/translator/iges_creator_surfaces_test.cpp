@@ -1,4 +1,4 @@
-#include "../nlib/nurbs_builders.h"
+#include "../platform/nlib/nurbs_builders.h"
 #include "iges_creator_fixture.h"
 
 #include "CvNlibObjectAttributes.h"

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
@@ -252,6 +253,83 @@ TEST_F(LowLevelAsciiReaderTest, OpensFilesByNameAndReadsThemAsStored) {
     EXPECT_FALSE(reader.EndOfFile());
     EXPECT_EQ(reader.SkipWhitespace(), 1000);
     EXPECT_TRUE(reader.EndOfFile());
+}
+
+// A number read by read, in words: the status and the value, exactly.
+template <class T>
+std::string ReadNumber(CvLowLevelAsciiReader& reader, long (CvLowLevelAsciiReader::*read)(T&)) {
+    T value = 0;
+    const long status = (reader.*read)(value);
+    char text[40];
+    std::snprintf(text, sizeof text, "%ld %.17g", status, static_cast<double>(value));
+    return text;
+}
+
+// One read of every kind, in the reader's words: the status and what was read.
+std::string ReadStep(CvLowLevelAsciiReader& reader, unsigned kind) {
+    switch (kind) {
+    case 0:
+        return ReadNumber(reader, &CvLowLevelAsciiReader::ReadInt);
+    case 1:
+        return ReadNumber(reader, &CvLowLevelAsciiReader::ReadLong);
+    case 2:
+        return ReadNumber(reader, &CvLowLevelAsciiReader::ReadDouble);
+    case 3: {
+        CvStdString word;
+        const long status = reader.ReadWord(word);
+        return std::to_string(status) + " " + CvText(word);
+    }
+    case 4:
+        return std::to_string(reader.SkipWhitespace());
+    default: {
+        // A character, put back every other time.
+        char c = 0;
+        long status = reader.GetChar(c);
+        if (status == 1000 && kind % 2 == 0)
+            status = reader.PutBackChar(c);
+        return std::to_string(status) + " " + c;
+    }
+    }
+}
+
+// A reader of a file takes whole tokens from blocks of it; whatever the text, it reads exactly
+// what a reader taking one character at a time reads, tokens across two blocks, comments, kept
+// text and the end of input included.
+TEST_F(LowLevelAsciiReaderTest, FileReadInBlocksReadsLikeOneCharacterAtATime) {
+    std::mt19937 random(67);
+    const std::string alphabet = "0123456789+-.eEl/* \t\r\nx;#";
+    for (int round = 0; round < 3; ++round) {
+        std::string text;
+        while (text.size() < 150000)
+            text += alphabet[random() % alphabet.size()];
+        const std::string path = CvWriteTempFile("blocks.sat", text);
+        CvLowLevelAsciiReader file(round != 0);
+        ASSERT_EQ(file.Open(CvStdString(path.c_str())), 1000);
+        TextReader characters(text, round != 0);
+        if (round == 2) {
+            file.AllowWhitespaceInDoubles();
+            characters.reader.AllowWhitespaceInDoubles();
+        }
+        bool keeping = false;
+        for (unsigned step = 0; !characters.reader.EndOfFile(); ++step) {
+            SCOPED_TRACE(step);
+            const unsigned kind = random() % 8;
+            if (step % 50 == 0 && !keeping) {
+                file.KeepText();
+                characters.reader.KeepText();
+                keeping = true;
+            } else if (step % 50 == 25 && keeping) {
+                CvStdString fromFile, fromCharacters;
+                ASSERT_EQ(file.TakeKeptText(fromFile),
+                          characters.reader.TakeKeptText(fromCharacters));
+                ASSERT_EQ(CvText(fromFile), CvText(fromCharacters));
+                keeping = false;
+            }
+            ASSERT_EQ(ReadStep(file, kind), ReadStep(characters.reader, kind));
+            ASSERT_EQ(file.EndOfFile(), characters.reader.EndOfFile());
+        }
+        EXPECT_TRUE(file.EndOfFile());
+    }
 }
 
 TEST_F(LowLevelAsciiReaderTest, OpenFailures) {

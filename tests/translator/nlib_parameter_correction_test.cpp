@@ -1,4 +1,4 @@
-#include "../nlib/nurbs_builders.h"
+#include "../platform/nlib/nurbs_builders.h"
 #include "cv_test.h"
 #include "nlib_matrices.h"
 #include "trim_loop_samples.h"

@@ -1,4 +1,4 @@
-#include "../nlib/nurbs_builders.h"
+#include "../platform/nlib/nurbs_builders.h"
 #include "counted_attribute.h"
 #include "cv_test.h"
 #include "nlib_matrices.h"

@@ -28,6 +28,13 @@ CvStdString PadStringRightJustified(const CvStdString& text, unsigned width);
 // a continuing assertion and returned whole. A text (or number text) in its error state is
 // reported to the kit's error hook and returned as it is.
 
+// The same fields written into the width columns at field, for a caller that lays out a whole
+// line at once; each gives the end of the field. The text (or number text) must fit the width.
+char* PutFixedInt(char* field, int value, unsigned width, bool zeroFill);
+// The length characters of text after the fill characters (right) or before them.
+char* PutPadded(char* field, const char* text, unsigned length, unsigned width, bool right,
+                char fill);
+
 // FixedStringToInt of the width characters of line from 0-based column start; columns past the
 // end of the line read as blanks.
 int FieldToInt(const CvStdString& line, unsigned start, unsigned width);

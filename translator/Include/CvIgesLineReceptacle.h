@@ -14,11 +14,11 @@ CvStdString MakeIgesLine(const CvStdString& text, char section, unsigned number)
 // number right-justified in 7 columns.
 CvStdString MakeIgesParameterLine(const CvStdString& text, unsigned deNumber, char section,
                                   unsigned number);
-// Writes MakeIgesLine of text and a line end to stream and flushes it: 1000, 1002 when the line
-// cannot be built, 2004 when the stream fails.
+// Writes MakeIgesLine of text and a line end to stream: 1000, 1002 when the line cannot be built,
+// 2004 when the stream fails. The stream's buffer is left to its owner to flush.
 long WriteIgesLine(std::ostream& stream, const CvStdString& text, char section, unsigned number);
-// Writes a line already built and a line end to stream and flushes it: 1000, 1002 when the line
-// is in its error state, 2004 when the stream fails.
+// Writes a line already built and a line end to stream: 1000, 1002 when the line is in its error
+// state, 2004 when the stream fails.
 long WriteIgesCard(std::ostream& stream, const CvStdString& line);
 
 // Writes each global-section line as the next G line of the stream.

@@ -33,6 +33,9 @@ public:
     // Always 1000; at the end of the file (or with no file open) sets the end-of-file flag.
     long GetChar(char& c) override;
     bool EndOfFile() override { return m_endOfFile; }
+    // Up to size characters into buffer, their count; fewer only at the end of the file, which
+    // sets the end-of-file flag.
+    unsigned ReadBlock(char* buffer, unsigned size);
 
 private:
     void Close();

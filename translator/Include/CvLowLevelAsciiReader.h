@@ -1,12 +1,16 @@
 #pragma once
 
 // The token reader under the SAT reader: characters with push-back and optional skipping of
-// C-style comments, and integers, reals and words separated by white space.
+// C-style comments, and integers, reals and words separated by white space. A reader that owns
+// its input (after Open) reads it in blocks and takes whole tokens from the block where it can;
+// one on a caller's input takes a character at a time, so that copies sharing that input read on
+// exactly where the other stopped.
 
 #include "CvCommon.h"
 #include "CvStdVector.h"
 
 class CvLowLevelAsciiInput;
+class CvLowLevelAsciiFileInput;
 class CvStdString;
 
 class CvLowLevelAsciiReader : public CvNewDelete {
@@ -60,12 +64,21 @@ public:
     void KeepText();
     // The text kept since KeepText; keeping stops. 1000, or 1002 when it could not be kept.
     long TakeKeptText(CvStdString& text);
+    // Keeping stops and the kept text goes: 1000, or 1002 when it could not be kept.
+    long StopKeepingText();
 
 private:
     // The next character as stored or pushed back, comments not considered.
     long GetRawChar(char& c);
-    // The first character after white space; 1001 at the end of input.
-    long GetFirstTokenChar(char& c);
+    // The next block of the owned input: 1000, 1001 at its end.
+    long ReadBlock();
+    // Whether the next characters can be scanned in the block: nothing is pushed back.
+    bool InBlock() const { return m_next != m_last && m_pushedBack.size() == 0; }
+    // Takes the characters of the block up to end, keeping them when asked to.
+    void TakeBlockUpTo(const char* end);
+    // Whether a token that stops before c has ended there; a slash may open a comment that the
+    // character-wise path has to skip.
+    bool EndsToken(const char* c) const { return c != m_last && !(m_skipComments && *c == '/'); }
     // Consumes a comment body up to and including its closing star and slash.
     long SkipCommentBody();
     // An integer token converted to T.
@@ -81,4 +94,10 @@ private:
     CvStdVector<char> m_pushedBack;
     bool m_keeping = false;
     CvStdVector<char> m_kept;
+    // The block of an owned input, the characters not yet taken [m_next, m_last), and whether a
+    // read of that input found nothing more.
+    char* m_block = nullptr;
+    const char* m_next = nullptr;
+    const char* m_last = nullptr;
+    bool m_ended = false;
 };

@@ -21,6 +21,8 @@ public:
     long Open(const CvStdString& name);
     // 1000, or 2004 when no file is open or the write fails.
     long PutChar(char c);
+    // The length characters of text; 1000, or 2004 as for PutChar.
+    long PutChars(const char* text, unsigned length);
     // 1000; 2004 when no file is open or the write fails; 1002 for a string in its error state.
     long PutString(const CvStdString& text);
     // A comma and one blank.

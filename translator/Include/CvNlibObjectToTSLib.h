@@ -17,6 +17,7 @@ class CvNlib3DTrimmedCurve;
 class CvNlibAnnotationProperty;
 class CvNlibAttribute;
 class CvNlibBlankedProperty;
+class CvNlibBlendSurface;
 class CvNlibCircle;
 class CvNlibColor;
 class CvNlibCommentProperty;
@@ -154,11 +155,24 @@ public:
     static long ConvertTransformation(const rmatrix& m, IwAxis2Placement& placement, bool& mirrored,
                                       IwVector3d& scale);
 
+    // ---- Blends ----
+    // The rolling-ball fillet of a blend between the one-face B-reps of its supports: a B-rep
+    // coloured (0, 0, 1) with a face per spine piece where the supports' offsets meet. The
+    // support B-reps are released on every exit and the fillet refers to nothing of them.
+    // 1005 for a support that does not give one face, 1001 for crossing spine pieces or
+    // supports whose offsets do not meet.
+    long ConvertSurface(const CvNlibBlendSurface* blend, IwBrep*& out);
+    // The surface of the fillet face nearest to the current vertices (the first face when there
+    // are none), copied into the converter's context.
+    long ConvertSurface(const CvNlibBlendSurface* blend, IwSurface*& out);
+
 private:
     long ConvertOffsetSurface(const CvNlibSurface* surface, IwSurface*& out);
     // The kit B-spline surface of record, checked usable and given the surface's attributes.
     long DeliverNurbsSurface(const surface* record, const CvNlibSurface* attributesOf,
                              IwSurface*& out);
+    // A B-rep with one face over the whole of kitSurface, split along its tangent breaks; it
+    // takes kitSurface, which a failure releases.
     long MakeSingleFaceBrep(IwSurface* kitSurface, IwBrep*& out);
     // ---- end of surfaces ----
 

@@ -63,9 +63,10 @@ public:
     // before or inside it.
     virtual long PeekWord(CvStdString& word) = 0;
     // From now on the text read is kept, so that a record that cannot be read can be kept as it
-    // stood; TakeKeptText hands the text over and stops keeping.
+    // stood; TakeKeptText hands the text over and stops keeping, StopKeepingText only stops.
     virtual void KeepText() = 0;
     virtual long TakeKeptText(CvStdString& text) = 0;
+    virtual long StopKeepingText() = 0;
 
     // An integer when the next word is one (present true), else nothing read (present false).
     long ReadOptionalInt(bool& present, int& value);

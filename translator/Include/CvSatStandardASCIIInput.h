@@ -46,6 +46,7 @@ public:
     long PeekWord(CvStdString& word) override;
     void KeepText() override { m_reader.KeepText(); }
     long TakeKeptText(CvStdString& text) override { return m_reader.TakeKeptText(text); }
+    long StopKeepingText() override { return m_reader.StopKeepingText(); }
 
 private:
     // The next character after white space must be mark (it is consumed either way).

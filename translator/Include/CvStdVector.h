@@ -163,6 +163,12 @@ public:
             m_count += n;
     }
 
+    // Makes room for n elements, so that growing up to n allocates no more.
+    void reserve(unsigned n) {
+        if (!InError() && n > capacity())
+            Reserve(n);
+    }
+
     // New elements are not initialised: they hold what their slots held.
     void resize(unsigned n) {
         m_unchecked = true;

@@ -4,6 +4,7 @@
 
 #include "iwos_ErrorMessage.h"
 
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -22,20 +23,30 @@ int FixedTextToInt(const char* first, const char* last) {
     return CvDecimalPrefixToInteger(first, last, value) ? value : 0;
 }
 
-// The text preceded (left) or followed by fill characters up to width.
+// The length characters of text preceded (left) or followed by fill characters up to width,
+// built in one string.
+CvStdString Padded(const char* text, unsigned length, unsigned width, bool left, char fill) {
+    // One string is returned on every path, so that it is never copied.
+    const bool fits = cv_assert2(length <= width, kSourceFile, __LINE__, 1005) == 1000;
+    CvStdString result = fits ? CvStdString(width, fill) : CvStdString(text, length);
+    if (result.IsOkay() != 1000)
+        iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
+    else if (fits)
+        PutPadded(result.begin(), text, length, width, left, fill);
+    return result;
+}
+
+// The decimal text of value in text; its length.
+unsigned IntegerText(int value, char (&text)[16]) {
+    return static_cast<unsigned>(std::to_chars(text, text + sizeof text, value).ptr - text);
+}
+
 CvStdString Padded(const CvStdString& text, unsigned width, bool left, char fill) {
     if (text.IsOkay() != 1000) {
         iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
         return text;
     }
-    const unsigned length = text.length();
-    if (cv_assert2(length <= width, kSourceFile, __LINE__, 1005) != 1000)
-        return text;
-    const CvStdString padding(width - length, fill);
-    CvStdString result = left ? padding + text : text + padding;
-    if (result.IsOkay() != 1000)
-        iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
-    return result;
+    return Padded(text.begin(), text.length(), width, left, fill);
 }
 
 } // namespace
@@ -72,7 +83,22 @@ bool FixedStringToInt(const CvStdString& field, unsigned width, int& value) {
 }
 
 CvStdString IntToFixedString(int value, unsigned width, bool zeroFill) {
-    return Padded(CvIntegerText(value), width, true, zeroFill ? '0' : ' ');
+    char text[16];
+    return Padded(text, IntegerText(value, text), width, true, zeroFill ? '0' : ' ');
+}
+
+char* PutFixedInt(char* field, int value, unsigned width, bool zeroFill) {
+    char text[16];
+    return PutPadded(field, text, IntegerText(value, text), width, true, zeroFill ? '0' : ' ');
+}
+
+char* PutPadded(char* field, const char* text, unsigned length, unsigned width, bool right,
+                char fill) {
+    const unsigned blanks = width - length;
+    std::memset(right ? field : field + length, fill, blanks);
+    if (length > 0)
+        std::memcpy(right ? field + blanks : field, text, length);
+    return field + width;
 }
 
 CvStdString PadString(const char* text, unsigned width) {

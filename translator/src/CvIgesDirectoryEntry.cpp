@@ -51,12 +51,9 @@ bool FitsText(const CvStdString& text) {
     return text.IsOkay() != 1000 || text.length() <= kFieldWidth;
 }
 
-void AppendField(CvStdString& line, int value) {
-    line += IntToFixedString(value, kFieldWidth, false);
-}
-
-void AppendStatus(CvStdString& line, int value) {
-    line += IntToFixedString(value, kStatusWidth, true);
+// A text field in 8 columns, blank-filled after the text or (right) before it.
+char* PutTextField(char* field, const CvStdString& text, bool right) {
+    return PutPadded(field, text.begin(), text.length(), kFieldWidth, right, ' ');
 }
 
 } // namespace
@@ -131,22 +128,25 @@ long CvIgesDirectoryEntry::CreateStrings(CvStdString& firstLine, CvStdString& se
         return 1002;
     if (!FitsColumns())
         return 1001;
-    CvStdString first;
+    // Each line is laid out in place and made into a string once.
+    char first[kDataColumns];
+    char* at = first;
     for (int value : {entityType, parameterData, structure, lineFontPattern, level, view,
                       transformationMatrix, labelDisplayAssociativity})
-        AppendField(first, value);
+        at = PutFixedInt(at, value, kFieldWidth, false);
     for (int value : {blankStatus, subordinateEntitySwitch, entityUseFlag, hierarchy})
-        AppendStatus(first, value);
+        at = PutFixedInt(at, value, kStatusWidth, true);
 
-    CvStdString second;
+    char second[kDataColumns];
+    at = second;
     for (int value : {entityType, lineWeightNumber, colorNumber, parameterLineCount, formNumber})
-        AppendField(second, value);
-    second += PadString(reserved1, kFieldWidth);
-    second += PadString(reserved2, kFieldWidth);
-    second += PadStringRightJustified(entityLabel, kFieldWidth);
-    AppendField(second, entitySubscriptNumber);
+        at = PutFixedInt(at, value, kFieldWidth, false);
+    at = PutTextField(at, reserved1, false);
+    at = PutTextField(at, reserved2, false);
+    at = PutTextField(at, entityLabel, true);
+    PutFixedInt(at, entitySubscriptNumber, kFieldWidth, false);
 
-    firstLine = first;
-    secondLine = second;
+    firstLine = CvStdString(first, kDataColumns);
+    secondLine = CvStdString(second, kDataColumns);
     return firstLine.IsOkay() == 1000 && secondLine.IsOkay() == 1000 ? 1000 : 1002;
 }

@@ -42,7 +42,6 @@ long WriteIgesCard(std::ostream& stream, const CvStdString& line) {
         return 1002;
     stream.write(line.begin(), line.length());
     stream.put('\n');
-    stream.flush();
     return stream.fail() ? 2004 : 1000;
 }
 

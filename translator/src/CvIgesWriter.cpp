@@ -97,6 +97,9 @@ long CvIgesFileWriter::Write() {
         status = WriteParameterSection();
     if (status == 1000)
         status = WriteTerminateSection();
+    // The lines are buffered: a write the output refuses may only show when they go out.
+    if (status == 1000 && m_stream->flush().fail())
+        status = 2004;
     return status;
 }
 

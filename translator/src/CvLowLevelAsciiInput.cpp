@@ -25,6 +25,13 @@ long CvLowLevelAsciiFileInput::GetChar(char& c) {
     return 1000;
 }
 
+unsigned CvLowLevelAsciiFileInput::ReadBlock(char* buffer, unsigned size) {
+    const std::size_t count = m_file ? std::fread(buffer, 1, size, m_file) : 0;
+    if (count < size)
+        m_endOfFile = true;
+    return static_cast<unsigned>(count);
+}
+
 void CvLowLevelAsciiFileInput::Close() {
     if (m_file)
         std::fclose(m_file);

@@ -6,9 +6,14 @@
 
 #include "iwos_ErrorMessage.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr const char* kSourceFile = ".\\src\\CvLowLevelAsciiReader";
+// Characters read from an owned input at a time.
+constexpr unsigned kBlockSize = 1u << 16;
 
 // White space of the C locale, whatever locale the process runs in.
 bool IsWhitespace(char c) {
@@ -54,6 +59,10 @@ CvLowLevelAsciiReader& CvLowLevelAsciiReader::operator=(CvLowLevelAsciiReader&& 
     m_skipComments = other.m_skipComments;
     m_allowWhitespaceInDoubles = other.m_allowWhitespaceInDoubles;
     m_keeping = other.m_keeping;
+    m_block = other.m_block;
+    m_next = other.m_next;
+    m_last = other.m_last;
+    m_ended = other.m_ended;
     // The moved-from reader is left with empty lists, and this reader's old lists go.
     CvStdVector<char> pushedBack;
     CvStdVector<char> kept;
@@ -64,6 +73,9 @@ CvLowLevelAsciiReader& CvLowLevelAsciiReader::operator=(CvLowLevelAsciiReader&& 
     other.m_input = nullptr;
     other.m_ownsInput = false;
     other.m_keeping = false;
+    other.m_block = nullptr;
+    other.m_next = other.m_last = nullptr;
+    other.m_ended = false;
     return *this;
 }
 
@@ -105,9 +117,16 @@ long CvLowLevelAsciiReader::Open(const CvStdString& name) {
         delete input;
         return status;
     }
+    char* block = static_cast<char*>(CvAllocate(kBlockSize, 1));
+    if (!block) {
+        delete input;
+        iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
+        return 1002;
+    }
     ReleaseInput();
     m_input = input;
     m_ownsInput = true;
+    m_block = block;
     return 1000;
 }
 
@@ -131,6 +150,11 @@ long CvLowLevelAsciiReader::GetChar(char& c) {
 long CvLowLevelAsciiReader::PutBackChar(char c) {
     if (m_keeping && m_kept.IsOkay() == 1000 && m_kept.size() > 0)
         m_kept.pop_back();
+    // The character just taken from the block is taken again from there.
+    if (m_next != m_block && m_next && m_next[-1] == c && m_pushedBack.size() == 0) {
+        --m_next;
+        return 1000;
+    }
     m_pushedBack.push_back(c);
     return m_pushedBack.IsOkay();
 }
@@ -150,7 +174,20 @@ long CvLowLevelAsciiReader::TakeKeptText(CvStdString& text) {
     return text.IsOkay();
 }
 
+long CvLowLevelAsciiReader::StopKeepingText() {
+    m_keeping = false;
+    if (m_kept.IsOkay() != 1000)
+        return 1002;
+    m_kept.clear();
+    return 1000;
+}
+
 long CvLowLevelAsciiReader::SkipWhitespace() {
+    if (InBlock()) {
+        TakeBlockUpTo(std::find_if_not(m_next, m_last, IsWhitespace));
+        if (EndsToken(m_next))
+            return 1000;
+    }
     for (;;) {
         char c = 0;
         const long status = GetChar(c);
@@ -172,8 +209,19 @@ long CvLowLevelAsciiReader::ReadLong(long& value) {
 }
 
 long CvLowLevelAsciiReader::ReadDouble(double& value) {
+    long status = SkipWhitespace();
+    if (status != 1000)
+        return status;
+    if (InBlock() && !m_allowWhitespaceInDoubles && (IsDigit(*m_next) || IsSign(*m_next))) {
+        const char* first = m_next;
+        const char* end = std::find_if_not(first + 1, m_last, IsRealCharacter);
+        if (EndsToken(end)) {
+            TakeBlockUpTo(end);
+            return CvDecimalTextToReal(first, end, value) ? 1000 : 1001;
+        }
+    }
     char c = 0;
-    long status = GetFirstTokenChar(c);
+    status = GetChar(c);
     if (status != 1000)
         return status;
     // A lower-case L where a number begins is taken for the digit one.
@@ -205,6 +253,15 @@ long CvLowLevelAsciiReader::ReadWord(CvStdString& word) {
     long status = SkipWhitespace();
     if (status != 1000)
         return status;
+    if (InBlock()) {
+        const char* first = m_next;
+        const char* end = std::find_if(first, m_last, IsWhitespace);
+        if (end != m_last && !(m_skipComments && std::find(first, end, '/') != end)) {
+            TakeBlockUpTo(end);
+            word = CvStdString(first, static_cast<unsigned>(end - first));
+            return word.IsOkay();
+        }
+    }
     for (;;) {
         char c = 0;
         status = GetChar(c);
@@ -222,7 +279,7 @@ long CvLowLevelAsciiReader::ReadWord(CvStdString& word) {
 
 bool CvLowLevelAsciiReader::EndOfFile() const {
     cv_assert(m_input != nullptr, kSourceFile, __LINE__);
-    return m_input->EndOfFile();
+    return m_ownsInput ? m_ended : m_input->EndOfFile();
 }
 
 long CvLowLevelAsciiReader::GetRawChar(char& c) {
@@ -230,6 +287,10 @@ long CvLowLevelAsciiReader::GetRawChar(char& c) {
     if (m_pushedBack.size() > 0) {
         c = m_pushedBack.back();
         m_pushedBack.pop_back();
+    } else if (m_ownsInput) {
+        if (m_next == m_last && ReadBlock() != 1000)
+            return 1001;
+        c = *m_next++;
     } else {
         if (m_input->EndOfFile())
             return 1001;
@@ -244,9 +305,26 @@ long CvLowLevelAsciiReader::GetRawChar(char& c) {
     return 1000;
 }
 
-long CvLowLevelAsciiReader::GetFirstTokenChar(char& c) {
-    const long status = SkipWhitespace();
-    return status == 1000 ? GetChar(c) : status;
+void CvLowLevelAsciiReader::TakeBlockUpTo(const char* end) {
+    const unsigned count = static_cast<unsigned>(end - m_next);
+    if (m_keeping && count > 0 && m_kept.IsOkay() == 1000) {
+        const unsigned kept = m_kept.size();
+        m_kept.resize(kept + count);
+        if (m_kept.IsOkay() == 1000)
+            std::memcpy(&m_kept[kept], m_next, count);
+    }
+    m_next = end;
+}
+
+long CvLowLevelAsciiReader::ReadBlock() {
+    if (m_ended)
+        return 1001;
+    const unsigned count =
+        static_cast<CvLowLevelAsciiFileInput*>(m_input)->ReadBlock(m_block, kBlockSize);
+    m_next = m_block;
+    m_last = m_block + count;
+    m_ended = count == 0;
+    return m_ended ? 1001 : 1000;
 }
 
 long CvLowLevelAsciiReader::SkipCommentBody() {
@@ -263,8 +341,19 @@ long CvLowLevelAsciiReader::SkipCommentBody() {
 }
 
 template <class T> long CvLowLevelAsciiReader::ReadInteger(T& value) {
+    long status = SkipWhitespace();
+    if (status != 1000)
+        return status;
+    if (InBlock() && (IsDigit(*m_next) || IsSign(*m_next))) {
+        const char* first = m_next;
+        const char* end = std::find_if_not(first + 1, m_last, IsDigit);
+        if (EndsToken(end)) {
+            TakeBlockUpTo(end);
+            return CvDecimalPrefixToInteger(first, end, value) ? 1000 : 1001;
+        }
+    }
     char c = 0;
-    long status = GetFirstTokenChar(c);
+    status = GetChar(c);
     if (status != 1000)
         return status;
     if (!IsDigit(c) && !IsSign(c))
@@ -287,6 +376,10 @@ template <class T> long CvLowLevelAsciiReader::ReadInteger(T& value) {
 void CvLowLevelAsciiReader::ReleaseInput() {
     if (m_ownsInput)
         delete m_input;
+    CvFree(m_block);
     m_input = nullptr;
     m_ownsInput = false;
+    m_block = nullptr;
+    m_next = m_last = nullptr;
+    m_ended = false;
 }

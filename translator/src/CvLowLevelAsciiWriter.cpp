@@ -14,8 +14,15 @@ long CvLowLevelAsciiWriter::Open(const CvStdString& name) {
     return m_file ? 1000 : 2004;
 }
 
+// The file is this writer's alone, so the stream needs no locking per character.
 long CvLowLevelAsciiWriter::PutChar(char c) {
-    if (!m_file || std::fputc(static_cast<unsigned char>(c), m_file) == EOF)
+    if (!m_file || putc_unlocked(static_cast<unsigned char>(c), m_file) == EOF)
+        return 2004;
+    return 1000;
+}
+
+long CvLowLevelAsciiWriter::PutChars(const char* text, unsigned length) {
+    if (!m_file || (length > 0 && fwrite_unlocked(text, 1, length, m_file) != length))
         return 2004;
     return 1000;
 }
@@ -25,10 +32,7 @@ long CvLowLevelAsciiWriter::PutString(const CvStdString& text) {
         return 2004;
     if (text.IsOkay() != 1000)
         return 1002;
-    const unsigned length = text.length();
-    if (length > 0 && std::fwrite(text.begin(), 1, length, m_file) != length)
-        return 2004;
-    return 1000;
+    return PutChars(text.begin(), text.length());
 }
 
 long CvLowLevelAsciiWriter::WriteComma() {

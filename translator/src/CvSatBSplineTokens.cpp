@@ -4,6 +4,7 @@
 #include "CvSatAbstractOutput.h"
 #include "CvStdString.h"
 
+#include <algorithm>
 #include <climits>
 
 long CvSatReadVersionedWord(CvSatAbstractInput& input, CvStdString& word) {
@@ -87,6 +88,8 @@ bool CvSatControlValueCount(long long points, long long stride, unsigned& values
 }
 
 long CvSatReadReals(CvSatAbstractInput& input, unsigned count, CvStdVector<double>& values) {
+    // Room for them in one step; the count comes from the file, so a false one reserves little.
+    values.reserve(values.size() + std::min(count, 1u << 16));
     for (unsigned i = 0; i < count; ++i) {
         double value = 0.0;
         long status = input.ReadReal(value);

@@ -12,6 +12,7 @@
 
 #include "iwos_ErrorMessage.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -90,7 +91,8 @@ long CvSatData::ReadEntity(CvSatAbstractInput& input, bool& done, CvAbstractMess
     CvStdString tail;
     CvStdString kept;
     status = readStatus == 1002 ? readStatus : input.ReadUnknownData(tail);
-    const long keptStatus = input.TakeKeptText(kept);
+    // The text is only wanted for a record that could not be read.
+    const long keptStatus = readStatus == 1000 ? input.StopKeepingText() : input.TakeKeptText(kept);
     if (status == 1000)
         status = keptStatus;
     if (status == 1000)
@@ -226,15 +228,26 @@ long CvSatData::WriteEntity(CvSatAbstractOutput& output, unsigned index,
 }
 
 long CvSatData::RenumberData(const CvSatRenumberer& renumberer) {
-    CvStdMap<unsigned, CvSatEntityBase*> renumbered;
+    // The records under their new indices are put in order first and then into the map, each at
+    // its end, so that no insertion moves the records behind it.
+    CvStdVector<Entry> moved;
+    moved.reserve(m_entities.size());
     for (const Entry& entry : m_entities) {
         int newIndex = 0;
         if (renumberer.LookupMapping(static_cast<int>(entry.first), newIndex) != 1000)
             return 1001;
-        const unsigned key = static_cast<unsigned>(newIndex);
-        if (renumbered.find(key) != renumbered.end())
+        moved.push_back(Entry(static_cast<unsigned>(newIndex), entry.second));
+        const long status = moved.IsOkay();
+        if (status != 1000)
+            return status;
+    }
+    std::sort(moved.begin(), moved.end(),
+              [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    CvStdMap<unsigned, CvSatEntityBase*> renumbered;
+    for (unsigned i = 0; i < moved.size(); ++i) {
+        if (i > 0 && moved[i].first == moved[i - 1].first)
             return 1001;
-        renumbered[key] = entry.second;
+        renumbered[moved[i].first] = moved[i].second;
         const long status = renumbered.IsOkay();
         if (status != 1000)
             return status;
@@ -249,19 +262,19 @@ long CvSatData::RenumberData(const CvSatRenumberer& renumberer) {
 }
 
 long CvSatData::MoveEntitiesUp(const CvStdSet<unsigned>& indices) {
-    CvSatRenumberer renumberer;
-    int next = 0;
     for (unsigned index : indices) {
         if (index > INT_MAX || !EntityPresent(static_cast<int>(index)))
             return 1001;
-        const long status = renumberer.EstablishMap(static_cast<int>(index), next++);
-        if (status != 1000)
-            return status;
     }
+    // The records move up in the order of their indices and the others follow in theirs. The
+    // mappings are made in the order of the old indices, so that each lands at the map's end.
+    CvSatRenumberer renumberer;
+    int nextMoved = 0;
+    int nextOther = static_cast<int>(indices.size());
     for (const Entry& entry : m_entities) {
-        if (indices.find(entry.first) != indices.end())
-            continue;
-        const long status = renumberer.EstablishMap(static_cast<int>(entry.first), next++);
+        const bool moved = indices.find(entry.first) != indices.end();
+        const long status = renumberer.EstablishMap(static_cast<int>(entry.first),
+                                                    moved ? nextMoved++ : nextOther++);
         if (status != 1000)
             return status;
     }

@@ -4,6 +4,7 @@
 #include "CvSatValues.h"
 #include "CvStdString.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -15,18 +16,48 @@ constexpr unsigned kRealTextSize = 64;
 // printf's "%#.<precision>g" in the C locale, significant trailing zeros kept, for every value
 // whose digits do not all stand before the decimal point. Gives the length of the text.
 unsigned AlternateGeneralText(double value, int precision, char* text) {
-    char* const limit = text + kRealTextSize;
-    std::to_chars_result written =
-        std::to_chars(text, limit, value, std::chars_format::scientific, precision - 1);
-    const char* const e = static_cast<const char*>(std::memchr(text, 'e', written.ptr - text));
-    if (!e)
-        return static_cast<unsigned>(written.ptr - text); // infinite or not a number
+    char scientific[kRealTextSize];
+    const char* const end = std::to_chars(scientific, scientific + kRealTextSize, value,
+                                          std::chars_format::scientific, precision - 1)
+                                .ptr;
+    const auto length = static_cast<unsigned>(end - scientific);
+    const char* const e = static_cast<const char*>(std::memchr(scientific, 'e', length));
     int exponent = 0;
-    std::from_chars(e + (e[1] == '+' ? 2 : 1), written.ptr, exponent);
-    if (exponent < -4 || exponent >= precision)
-        return static_cast<unsigned>(written.ptr - text);
-    written = std::to_chars(text, limit, value, std::chars_format::fixed, precision - 1 - exponent);
-    return static_cast<unsigned>(written.ptr - text);
+    if (e) {
+        for (const char* digit = e + 2; digit != end; ++digit)
+            exponent = 10 * exponent + (*digit - '0');
+        exponent = e[1] == '-' ? -exponent : exponent;
+    }
+    if (!e || exponent < -4 || exponent >= precision) {
+        // Infinite, not a number, or in the exponent form.
+        std::memcpy(text, scientific, length);
+        return length;
+    }
+    // The fixed form has the same digits, rounded at the same place: the point only moves.
+    const char* in = scientific;
+    char* out = text;
+    if (*in == '-')
+        *out++ = *in++;
+    char digits[kRealTextSize];
+    digits[0] = in[0];
+    const char* const rest = in[1] == '.' ? in + 2 : in + 1;
+    const auto fraction = static_cast<unsigned>(e - rest);
+    std::memcpy(digits + 1, rest, fraction);
+    const unsigned count = fraction + 1;
+    if (exponent < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, -exponent - 1, '0');
+        out = std::copy_n(digits, count, out);
+    } else {
+        const unsigned whole = static_cast<unsigned>(exponent) + 1;
+        out = std::copy_n(digits, whole, out);
+        if (whole < count) {
+            *out++ = '.';
+            out = std::copy_n(digits + whole, count - whole, out);
+        }
+    }
+    return static_cast<unsigned>(out - text);
 }
 
 // printf's "%.<precision>g" in the C locale.
@@ -195,12 +226,8 @@ long CvSatStandardASCIIOutput::WriteNewLine() {
 }
 
 long CvSatStandardASCIIOutput::WriteToken(const char* text, unsigned length) {
-    for (unsigned i = 0; i < length; ++i) {
-        const long status = m_writer.PutChar(text[i]);
-        if (status != 1000)
-            return status;
-    }
-    return m_writer.PutChar(' ');
+    const long status = m_writer.PutChars(text, length);
+    return status == 1000 ? m_writer.PutChar(' ') : status;
 }
 
 long CvSatStandardASCIIOutput::WriteToken(const char* text) {

@@ -10,6 +10,8 @@
 #include "IwOffsetSurface.h"
 #include "nlib/splitting.h"
 
+#include <algorithm>
+
 namespace {
 
 // Below this squared length a first derivative counts as vanished.
@@ -22,12 +24,9 @@ constexpr short kBothDirections = 3;
 // Whether the kit can work on surface: its continuity is known both ways and neither first
 // derivative vanishes at the middle of its domain (1001 then).
 long CheckSurfaceIsUsable(const IwSurface& surface) {
-    for (const IwSurfParamType direction : {IW_SP_U, IW_SP_V}) {
-        IwContinuityType continuity = IW_CONT_C2;
-        if (const long status = surface.CalculateContinuities(direction, continuity);
-            status != IW_SUCCESS)
-            return status;
-    }
+    IwContinuityType continuity = IW_CONT_C2;
+    if (const long status = CvTSLibLowestContinuity(surface, continuity); status != IW_SUCCESS)
+        return status;
     IwVector3d p;
     IwVector3d du;
     IwVector3d dv;
@@ -52,6 +51,18 @@ bool IsSimpleCone(const CvNlibSurface* source) {
 }
 
 } // namespace
+
+long CvTSLibLowestContinuity(const IwSurface& surface, IwContinuityType& lowest) {
+    lowest = IW_CONT_C2;
+    for (const IwSurfParamType direction : {IW_SP_U, IW_SP_V}) {
+        IwContinuityType continuity = IW_CONT_C2;
+        if (const long status = surface.CalculateContinuities(direction, continuity);
+            status != IW_SUCCESS)
+            return status;
+        lowest = std::min(lowest, continuity);
+    }
+    return IW_SUCCESS;
+}
 
 long CvTSLibNewBSplineSurface(const IwContext& context, const surface* record,
                               IwBSplineSurface*& out, const char* file) {

@@ -15,19 +15,6 @@ namespace {
 // The kit's face building refuses a surface it cannot bound.
 constexpr long kCouldNotMakeFaces = 2202;
 
-// 1001 when the surface's pieces do not meet across the knot lines of either direction.
-long CheckPiecesMeet(const IwSurface& surface) {
-    for (const IwSurfParamType direction : {IW_SP_U, IW_SP_V}) {
-        IwContinuityType continuity = IW_CONT_C2;
-        if (const long status = surface.CalculateContinuities(direction, continuity);
-            status != IW_SUCCESS)
-            return status;
-        if (continuity == IW_CONT_BROKEN)
-            return 1001;
-    }
-    return 1000;
-}
-
 } // namespace
 
 long CvNlibObjectToTSLib::ConvertSurface(const CvNlibSurface* source, IwBrep*& out) {
@@ -50,8 +37,12 @@ long CvNlibObjectToTSLib::ConvertSurface(const CvNlibSurface* source, IwBrep*& o
 
 long CvNlibObjectToTSLib::MakeSingleFaceBrep(IwSurface* kitSurface, IwBrep*& out) {
     std::unique_ptr<IwSurface> surface(kitSurface);
-    if (const long status = CheckPiecesMeet(*surface); status != 1000)
+    // A face cannot span pieces that do not meet.
+    IwContinuityType continuity = IW_CONT_C2;
+    if (const long status = CvTSLibLowestContinuity(*surface, continuity); status != IW_SUCCESS)
         return status;
+    if (continuity == IW_CONT_BROKEN)
+        return 1001;
     std::unique_ptr<IwBrep> brep(new (m_context) IwBrep(m_3dTolerance));
     if (!brep)
         return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
@@ -65,6 +56,12 @@ long CvNlibObjectToTSLib::MakeSingleFaceBrep(IwSurface* kitSurface, IwBrep*& out
         return status;
     }
     surface.release();
+    if (continuity == IW_CONT_C0) {
+        IwTA<IwFace*> pieces;
+        if (status = brep->SubdivideFaceAtDiscontinuities(face, pieces, IW_CONT_C0);
+            status != IW_SUCCESS)
+            return status;
+    }
     out = brep.release();
     return 1000;
 }

@@ -39,6 +39,9 @@ long CvTSLibDeliver(T* made, Out*& out, Fill&& fill, const char* file) {
 long CvTSLibNewBSplineSurface(const IwContext& context, const surface* record,
                               IwBSplineSurface*& out, const char* file);
 
+// The lower of surface's continuities across its knot lines in u and in v; the kit's status.
+long CvTSLibLowestContinuity(const IwSurface& surface, IwContinuityType& lowest);
+
 // A kit attribute T made from args in context, given its payload by fill (CvTSLibDeliver).
 template <class T, class Fill, class... Args>
 long CvTSLibMakeAttribute(const IwContext& context, IwAttribute*& out, Fill&& fill,

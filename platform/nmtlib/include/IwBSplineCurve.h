@@ -30,6 +30,15 @@ public:
                                 const IwTA<unsigned long>& multiplicities,
                                 const IwTA<double>* weights, IwBSplineCurve*& created);
 
+    // The curve projected onto the plane through planePoint with planeNormal, as a new
+    // model-space curve in context: type 0 projects along direction (the normal itself gives the
+    // orthogonal projection). Projection is affine, so the control points are projected and the
+    // knots and weights kept. 1001 for another type, a zero normal or a direction parallel to the
+    // plane.
+    long CreatePlaneProjection(const IwContext& context, int type, const IwVector3d& planePoint,
+                               const IwVector3d& planeNormal, const IwVector3d& direction,
+                               IwCurve*& projection) const;
+
     IwType GetType() const override { return IW_BSPLINE_CURVE_TYPE; }
     bool IsKindOf(IwType type) const override {
         return type == IW_BSPLINE_CURVE_TYPE || IwCurve::IsKindOf(type);

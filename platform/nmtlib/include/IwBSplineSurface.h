@@ -18,6 +18,21 @@ public:
     IwBSplineSurface(const IwBSplineSurface& other);
     IwBSplineSurface& operator=(const IwBSplineSurface&) = delete;
 
+    // Fills the region bounded by the closed chain of B-spline curves (side i runs as given for
+    // orientation 1, reversed for -1; each side's end meets the next one's start within
+    // tolerance) with one patch per side: the ruled surface from the side (v = 0, u running
+    // with the side) to the middle of the sides' starts (v = 1, collapsed). Neighbouring
+    // patches share their straight sides, so the patches meet the curves and one another
+    // exactly; the parameter curves and neighbouring surfaces are checked for count only, as
+    // tangent matching to the neighbours is not attempted. The patches are allocated in context
+    // and appended to patches. 1001 for fewer than two sides, lists of different lengths,
+    // another orientation, sides that are not B-spline curves or do not meet, or a
+    // non-positive tolerance or angle.
+    static long CreateCornerBlend(const IwContext& context, const IwTA<IwCurve*>& curves,
+                                  const IwTA<int>& orientations, const IwTA<IwCurve*>& uvCurves,
+                                  const IwTA<IwSurface*>& surfaces, double tolerance,
+                                  double angleTolerance, IwTA<IwBSplineSurface*>& patches);
+
     IwType GetType() const override { return IW_BSPLINE_SURFACE_TYPE; }
     bool IsKindOf(IwType type) const override {
         return type == IW_BSPLINE_SURFACE_TYPE || IwSurface::IsKindOf(type);
@@ -49,10 +64,23 @@ public:
     surface* GetGwNurbPointer();
     const surface* GetGwNurbPointer() const;
 
+    // The bilinear patch through four corners over [0, 1] × [0, 1]: p00 at (0, 0), p01 at (0, 1),
+    // p10 at (1, 0), p11 at (1, 1), straight along both parameters. 1001 for a corner that is
+    // not finite, 1002 when memory runs out.
+    static long CreateBilinearSurface(const IwContext& context, const IwVector3d& p00,
+                                      const IwVector3d& p01, const IwVector3d& p10,
+                                      const IwVector3d& p11, IwBSplineSurface*& surface);
+
     long GetCanonical(unsigned long& uDegree, unsigned long& vDegree, IwTA<IwVector3d>& points,
                       IwTA<double>& uKnots, IwTA<unsigned long>& uMultiplicities,
                       IwTA<double>& vKnots, IwTA<unsigned long>& vMultiplicities,
                       IwTA<double>* weights) const;
+
+protected:
+    // Makes the record the bilinear patch through the corners (as CreateBilinearSurface) over
+    // domain; the surface is unchanged on failure.
+    long SetBilinear(const IwVector3d& p00, const IwVector3d& p01, const IwVector3d& p10,
+                     const IwVector3d& p11, const IwExtent2d& domain);
 
 private:
     nmtlib::OwnedRecord<surface> m_record;

@@ -9,6 +9,7 @@
 
 #include "IwExtent.h"
 #include "IwTopology.h"
+#include "IwTypes.h"
 #include "IwVector.h"
 
 class IwAttribute;
@@ -17,6 +18,7 @@ class IwBrepData;
 class IwCurve;
 class IwEdge;
 class IwFace;
+class IwLoop;
 class IwRegion;
 class IwShell;
 class IwSurface;
@@ -44,7 +46,7 @@ public:
 
     // Options the splitting operations read, stored as given (0 by default). Local edits
     // (non-zero) keep face deletion and edge splitting from touching anything else of the
-    // B-rep; make-composites lets curve merging join the pieces it makes into composites.
+    // B-rep (see MakeVertexSplitEdge); make-composites is kept for the callers.
     int GetLocalEdits() const { return m_localEdits; }
     void SetLocalEdits(int localEdits) { m_localEdits = localEdits; }
     int GetMakeComposites() const { return m_makeComposites; }
@@ -95,11 +97,70 @@ public:
     long MakeShellVertex(IwRegion* region, const IwVector3d& point, IwShell*& shell,
                          IwVertex*& vertex);
 
+    // Takes loop, one of face's loops but not its only one, off face into a new face (newFace)
+    // on a copy of face's surface over the same domain, with uses in the shells of face's uses
+    // and of their orientations; the loop keeps its uses, edges and trim curves. 1001 for a face
+    // of another B-rep, a loop of another face or the face's only loop; the surface's Copy
+    // failure is passed on, 1002 when memory runs out; on failure nothing changes.
+    long MakeFaceFromLoopOnFace(IwFace* face, IwLoop* loop, IwFace*& newFace);
+
+    // A face over domain of surface, a sheet in a shell of its own in region (the infinite
+    // region, the only one sheets are made in), bounded by loops of curves: loopSizes gives the
+    // number of curves of each loop, in the loop order given (the first loop is taken as the outer
+    // one), and orientations whether each curve runs forwards (1) or backwards (2) in its loop.
+    // The curves come either in model space (modelCurves; each is dropped into the parameter
+    // space for its use's trim curve, a curve crossing a seam becoming an edge per piece) or in
+    // parameter space (uvCurves; each is lifted onto the surface for its edge's curve). Each curve
+    // runs over its natural interval; each loop gets a vertex at every curve's start, at
+    // vertexPoints (one per curve) when given, else at the curve's point there. With orientation
+    // 2 the face is turned over against its surface. On success the face takes the surface, the
+    // B-rep every curve (their entries become null). 1001 for bad arguments (both or neither
+    // array of curves, sizes that do not add up to the curves, an empty loop, an owned curve or
+    // surface, a domain beyond the surface's) and for a model curve off the surface; 1002 when
+    // memory runs out; on failure nothing changes and the curves and surface stay the caller's.
+    long MakeFaceWithCurves(IwRegion* region, const IwTA<unsigned long>& loopSizes,
+                            IwTA<IwCurve*>* modelCurves, IwTA<IwCurve*>* uvCurves,
+                            const IwTA<IwOrTy>& orientations, const IwTA<IwVector3d>& vertexPoints,
+                            IwSurface* surface, const IwExtent2d& domain, IwOrTy orientation,
+                            IwFace*& face);
+
     // Moves all of other's topology (not its attributes) into this B-rep, beside what it holds:
     // other's infinite-region shells into the infinite region, its other regions, faces, edges
     // and vertices along. other is left empty for its owner to delete. mergeType 0 is the only
     // one. 1001 for a null or the same B-rep, one of another context or another merge type.
     long MergeBrep(IwBrep* other, long mergeType);
+
+    // --- Edits.
+
+    // Deletes face with its uses and loops, and the edges and vertices no other face uses; the
+    // neighbours along shared edges stay joined round them; a shell left without uses goes
+    // too. 1001 for a face of another B-rep.
+    long DeleteFace(IwFace* face);
+    // Splits edge at t (strictly inside its interval) with a new vertex there: the edge keeps
+    // the part from its start to the vertex, the new edge (newEdge) runs on to the old end;
+    // every use of the edge is followed (or, running against it, preceded) by a use of the new
+    // edge in the same loop use, mated and partnered as the old ones are. Without local edits
+    // the uses' trim curves are cut at t too; with local edits the uses of the two edges are
+    // left without trim curves. 1001 for an edge of another B-rep, one without a curve or a t
+    // not inside the interval; 1002 with nothing changed when memory runs out.
+    long MakeVertexSplitEdge(IwEdge* edge, double t, IwVertex*& vertex, IwEdge*& newEdge);
+    // Imprints curves (model space, each over its natural interval, not taken over) on the face
+    // of surface: edges are split where a curve crosses them, the pieces of a curve inside the
+    // face become edges (a piece ending inside the face, as at a pole, a slit edge), a piece
+    // that joins two loops makes them one, one that cuts a loop in two splits the face (the new
+    // face gets a copy of the surface and the loops lying on its side). Pieces along edges are
+    // left alone. The new faces and edges are appended. With allowUntouched zero every curve
+    // must meet the face's boundary (1001 for one that does not: then nothing was imprinted of
+    // it or the curves after it); non-zero leaves such a curve out. Each curve is imprinted on
+    // the faces made by the curves before it as well. Pieces off the surface are left out.
+    long MergeCurvesOnSurface(IwSurface* surface, double tolerance, const IwTA<IwCurve*>& curves,
+                              IwTA<IwFace*>& newFaces, IwTA<IwEdge*>& newEdges, int allowUntouched);
+    // Splits face along the knot lines of its surface (both directions) across which the
+    // surface has at most continuity, imprinting their iso-lines as MergeCurvesOnSurface does;
+    // the faces made are appended to pieces. 1001 for a face of another B-rep or without a
+    // surface.
+    long SubdivideFaceAtDiscontinuities(IwFace* face, IwTA<IwFace*>& pieces,
+                                        IwContinuityType continuity);
 
     // 1000 when every link of the topology agrees with the links that lead back to it (owners,
     // mates, radial partners, the uses of faces, loops and edges) and every loop use runs

@@ -68,6 +68,20 @@ public:
                                   IwSolutionRequest request,
                                   IwTA<IwCurveSolution>& solutions) const;
 
+    // Where this curve over interval meets other over otherInterval within tolerance, ordered
+    // along this curve (index 0 of each solution; other is index 1): a point of closest approach
+    // within tolerance, or a stretch of type IW_ST_RANGE_OF_VALUES where the curves run side by
+    // side within tolerance for longer than twice the tolerance. solutions is replaced.
+    long GlobalCurveIntersect(const IwExtent1d& interval, const IwCurve& other,
+                              const IwExtent1d& otherInterval, double tolerance,
+                              IwTA<IwCurveCurveSolution>& solutions) const;
+    // Where the curve over interval comes back within tolerance of itself after leaving the
+    // tolerance round that point (for a closed curve, both ways round), as GlobalCurveIntersect
+    // gives them with the earlier parameter as index 0. The meeting ends of a closed curve are
+    // no intersection.
+    long GlobalCurveSelfIntersect(const IwExtent1d& interval, double tolerance,
+                                  IwTA<IwCurveCurveSolution>& solutions) const;
+
     // Shape tests. A curve is a line when samples points spread over its natural interval lie
     // within tolerance of the chord between its ends (ends apart by more than tolerance).
     virtual bool IsLine(unsigned long samples, double tolerance) const;

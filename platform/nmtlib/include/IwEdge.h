@@ -10,6 +10,7 @@
 class IwBrep;
 class IwCurve;
 class IwEdgeuse;
+class IwFace;
 class IwVertex;
 
 class IwEdge : public IwTopology {
@@ -44,6 +45,13 @@ public:
     // Appends every use of the edge, going round the edge: each use is followed by its mate or
     // by the use it shares a region with; 1002 when the array cannot grow.
     long GetEdgeuses(IwTA<IwEdgeuse*>& edgeuses) const;
+
+    // How many times face's loops run the edge (the uses in the face's upward use).
+    unsigned long GetNumberFaceOccurances(const IwFace& face) const;
+    // Whether the edge lies along a seam of face's surface: the surface is closed in a direction
+    // and the edge's ends and middle lie within tolerance of the iso-line at that direction's
+    // lower bound (tolerance 0: the larger of the edge's and its B-rep's).
+    bool IsSeam(const IwFace& face, double tolerance) const;
 
 private:
     friend class IwTopologyEditor;

@@ -9,11 +9,14 @@
 #include "IwTypes.h"
 
 class IwBrep;
+class IwBSplineCurve;
 class IwCurve;
+class IwEdge;
 class IwFaceuse;
 class IwLoop;
 class IwLoopuse;
 class IwSurface;
+class IwVertex;
 
 class IwFace : public IwOwningTopology {
 public:
@@ -41,6 +44,20 @@ public:
     // The use of orientation 1, and its loop uses.
     IwFaceuse* GetUpwardFaceuse() const { return m_pUpward; }
     long GetUpwardLoopuses(IwTA<IwLoopuse*>& loopuses) const;
+    // Append the edges and vertices of the face's loops, each once, in loop order (a seam edge
+    // where its first use runs, a vertex where the first use starting there runs); 1002 when
+    // the array cannot grow.
+    long GetEdges(IwTA<IwEdge*>& edges) const;
+    long GetVertices(IwTA<IwVertex*>& vertices) const;
+
+    // Takes loop over with its two loop uses, as the face's last loop: a loop given up by
+    // RemoveLoop, from this face or another face of the same B-rep. The loop use that ran in
+    // its old face's upward use goes into this face's upward use. 1001 for a null loop, one
+    // that still belongs to a face, one without both uses, or one of another B-rep.
+    long InsertLoop(IwLoop* loop);
+    // Gives loop up with its two loop uses (and their edge uses): it belongs to the caller, who
+    // inserts it into a face or deletes it. 1001 for a loop of another face.
+    long RemoveLoop(IwLoop* loop);
 
     // Makes the parameter-space trim curves of the face's uses (IwEdgeuse::CreateUVTrimCurve),
     // held by the uses of the upward face use; a vertex use gets the straight piece of its
@@ -67,6 +84,34 @@ public:
     // without a surface or an edge that cannot be dropped.
     long ComputeLoopOrientation(const IwLoop& loop, IwOrTy& orientation, IwExtent2d* extent,
                                 int thorough) const;
+
+    // Turns the face over against its surface: its two uses exchange their orientations, so
+    // that the other use becomes the upward one and every loop runs the other way round the
+    // normal in the surface's parameter space (a loop of role 1 stays 1). Surface, curves and
+    // loop order stay. 1001 for a face without its two uses.
+    long FlipFaceOrientation();
+
+    // The parameter-space boundaries of the loops that enclose something, in loop order, as
+    // B-spline copies of the upward uses' trim curves (made in context, for the caller to
+    // delete): curveCounts receives the number of curves of each boundary, curves the curves,
+    // boundary after boundary. A loop that is a single vertex, or whose edges (vertex uses aside)
+    // the face all runs twice and none along a seam of the surface (a slit), has no boundary. A use
+    // without a curve of its own takes its mate's; with dropMissing non-zero, one with neither has
+    // its edge dropped into the surface, with zero it makes the call fail with 1001. With oriented
+    // non-zero each curve runs as its use does (reversed where the use runs against its edge),
+    // with zero as the edge runs. 1001 for a face without a surface; on any failure the arrays
+    // are as they were.
+    long CreateOrientedTrimBoundary(const IwContext& context, int oriented, int dropMissing,
+                                    IwTA<unsigned long>& curveCounts,
+                                    IwTA<IwBSplineCurve*>& curves) const;
+
+    // Where point lies against the face (within tolerance, the B-rep's when 0 or less):
+    // IW_PC_ON_VERTEX at one of its vertices, IW_PC_ON_EDGE on one of its edges, IW_PC_FREE on
+    // the face inside its boundary, IW_PC_OUTSIDE anywhere else (off the surface or beyond the
+    // boundary). option is accepted for the callers and changes nothing. 1001 for a face without
+    // a surface or an edge that cannot be dropped onto it.
+    long Point3DClassify(const IwVector3d& point, double tolerance, int option,
+                         long& classification) const;
 
 protected:
     bool CanOwn(const IwTopology& child) const override;

@@ -33,6 +33,9 @@ public:
 
 protected:
     bool CanOwn(const IwTopology& child) const override;
+    // A loop use inserted into the face's upward use puts its loop at the same place in the
+    // face's loop order (as PreInsert after Remove makes a loop the face's first).
+    void ChildInserted(unsigned long position, IwTopology& child) override;
 
 private:
     friend class IwTopologyEditor;

@@ -12,6 +12,8 @@ class IwLoop : public IwTopology {
 public:
     IwLoop() = default;
     IwLoop(const IwLoop&) = delete;
+    // A loop that was given up by its face (IwFace::RemoveLoop) deletes its loop uses with it.
+    ~IwLoop() override;
 
     IwType GetType() const override { return IW_LOOP_TYPE; }
     bool IsKindOf(IwType type) const override {
@@ -24,8 +26,15 @@ public:
     // Appends the two loop uses, the upward one first; 1002 when the array cannot grow.
     long GetLoopuses(IwTA<IwLoopuse*>& loopuses) const;
 
+    // Reverses the loop's running direction: both of its uses run their edge uses in the
+    // opposite order, each the other way along its edge (trim curves, which run along their
+    // edges, stay as they are). 1001 for a loop without uses.
+    long FlipLoopOrientation();
+
 private:
     friend class IwTopologyEditor;
 
     IwLoopuse* m_pUpward = nullptr;
+    // Set while the loop, given up by its face, holds its loop uses itself.
+    bool m_holdsUses = false;
 };

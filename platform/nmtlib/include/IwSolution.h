@@ -24,3 +24,24 @@ struct IwSurfaceSolution {
     IwVector3d point;
     double distance = 0.0;
 };
+
+// The kinds of intersection of two curves: a point where they cross or touch, or a stretch along
+// which they run within the tolerance of each other.
+enum IwSolutionType { IW_ST_SINGLE_VALUE = 1, IW_ST_RANGE_OF_VALUES = 2 };
+
+// One intersection of two curves, or of a curve with itself: the parameter on the first curve
+// (index 0) and on the second (index 1) where it starts and where it ends. A point starts where
+// it ends; a stretch runs from start to end along the first curve.
+struct IwCurveCurveSolution {
+    IwSolutionType type = IW_ST_SINGLE_VALUE;
+    double start[2] = {0.0, 0.0};
+    double end[2] = {0.0, 0.0};
+};
+
+// A meeting of a line with a surface: the line's parameter (the point is origin + t ×
+// direction), the surface's parameters and the point.
+struct IwLineSurfaceSolution {
+    double t = 0.0;
+    IwVector2d uv;
+    IwVector3d point;
+};

@@ -95,6 +95,16 @@ public:
                                   const double* maxDistance, IwSolutionRequest request,
                                   IwTA<IwSurfaceSolution>& solutions) const;
 
+    // Every point where the line origin + t × direction meets the surface over domain, within
+    // tolerance, in increasing t, each once (meetings closer than tolerance are one); with
+    // lineInterval only those whose t lies in it. Tangent touchings are found where the surface
+    // comes within tolerance of the line. option is accepted for the callers and changes
+    // nothing. solutions is replaced. 1001 for a null direction, an empty domain or a tolerance
+    // that is not positive.
+    long GlobalLineIntersect(const IwExtent2d& domain, const IwVector3d& origin,
+                             const IwVector3d& direction, const IwExtent1d* lineInterval,
+                             int option, double tolerance,
+                             IwTA<IwLineSurfaceSolution>& solutions) const;
     // Drops curve over interval (model space) into the parameter space over domain: pieces of
     // degree-1 UV curves of dimension 2, running over the curve's own parameters, appended to
     // uvCurves. A piece ends where the curve crosses a seam of a closed direction (at the bound
@@ -104,6 +114,19 @@ public:
     // tolerance. distance receives the largest distance found between the curve and the
     // images. 1001 for bad arguments or a curve point with no foot on the surface over domain;
     // on failure uvCurves is as it was.
+    // The lines where this surface over domain meets other over otherDomain, each traced
+    // within tolerance as a polyline of degree 1 whose parameter is the model-space length
+    // along it. Index i of every list given describes the same line: its model-space curve
+    // (dimension 3), its parameter curves on this surface (when onThis) and on other (when
+    // onOther), both of dimension 2. Lists left null, or whose flag is 0, are not filled.
+    // Surfaces that do not meet give no lines; lines where they touch tangentially end there.
+    // The curves are allocated in context and belong to the caller. 1001 for a non-positive
+    // tolerance or an empty domain.
+    long GlobalSurfaceIntersect(const IwContext& context, const IwExtent2d& domain,
+                                const IwSurface& other, const IwExtent2d& otherDomain, int onThis,
+                                int onOther, double tolerance, IwTA<IwCurve*>* modelCurves,
+                                IwTA<IwCurve*>* uvCurvesThis, IwTA<IwCurve*>* uvCurvesOther) const;
+
     long DropCurve(const IwContext& context, const IwExtent2d& domain, const IwCurve& curve,
                    const IwExtent1d& interval, double tolerance, double& distance,
                    IwTA<IwBSplineCurve*>& uvCurves) const;

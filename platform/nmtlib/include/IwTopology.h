@@ -102,6 +102,8 @@ protected:
 
     // Whether child is of a kind this topology holds.
     virtual bool CanOwn(const IwTopology& child) const = 0;
+    // Called when child has been inserted at position, for owners whose order others follow.
+    virtual void ChildInserted(unsigned long /*position*/, IwTopology& /*child*/) {}
 
 private:
     friend class IwTopologyEditor;

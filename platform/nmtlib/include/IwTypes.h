@@ -56,6 +56,13 @@ enum IwContinuityType {
 // an outer loop has and 2 the one every inner loop has.
 enum IwOrTy { IW_OT_UNSET = 0, IW_OT_SAME = 1, IW_OT_OPPOSITE = 2 };
 
+// Where a point lies against a face or a curve against its boundary: outside the face, free in
+// it, on an edge, at a vertex.
+constexpr long IW_PC_OUTSIDE = 100;
+constexpr long IW_PC_FREE = 101;
+constexpr long IW_PC_ON_EDGE = 103;
+constexpr long IW_PC_ON_VERTEX = 104;
+
 // How an attribute follows its owner through edits. The kit stores it and gives it back; every
 // attribute the translator makes has IW_AB_COPY.
 enum IwAttributeBehaviorType { IW_AB_COPY = 0 };

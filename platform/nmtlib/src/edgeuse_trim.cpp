@@ -9,6 +9,7 @@
 #include "IwFaultInjection.h"
 #include "IwLoopuse.h"
 #include "IwSurface.h"
+#include "use_drop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +79,29 @@ IwFace* IwEdgeuse::GetFace() const {
     return faceuse ? faceuse->GetFace() : nullptr;
 }
 
+long nmtlib::DropUseEdge(const IwEdgeuse& use, const IwSurface& surface, double tolerance,
+                         double& distance, IwTA<IwBSplineCurve*>& pieces) {
+    const IwEdge& edge = *use.GetEdge();
+    const unsigned long first = pieces.GetSize();
+    if (const long status =
+            surface.DropCurve(edge.GetContext(), surface.GetNaturalUVDomain(), *edge.GetCurve(),
+                              edge.GetInterval(), tolerance, distance, pieces);
+        status != IW_SUCCESS)
+        return status;
+    if (pieces.GetSize() != first + 1)
+        return IW_SUCCESS;
+    const IwFaceuse* faceuse = use.GetLoopuse() ? use.GetLoopuse()->GetFaceuse() : nullptr;
+    const double keepLeft =
+        faceuse == nullptr || faceuse->GetOrientation() == IW_OT_SAME ? 1.0 : -1.0;
+    const double alongUse = use.GetOrientation() == IW_OT_OPPOSITE ? -1.0 : 1.0;
+    const long status = PlaceOnSeam(surface, *pieces[first], alongUse, keepLeft);
+    if (status != IW_SUCCESS) {
+        delete pieces[first];
+        pieces.RemoveAt(first);
+    }
+    return status;
+}
+
 long IwEdgeuse::CreateUVTrimCurve(const IwSurface* surface, double& deviation,
                                   IwCurve*& curve) const {
     if (const long injected = nmtlib::InjectedStatus("IwEdgeuse::CreateUVTrimCurve");
@@ -91,19 +115,10 @@ long IwEdgeuse::CreateUVTrimCurve(const IwSurface* surface, double& deviation,
         return IW_ERR_GENERAL;
     IwTA<IwBSplineCurve*> pieces;
     double distance = 0.0;
-    if (const long status = surface->DropCurve(m_pEdge->GetContext(), surface->GetNaturalUVDomain(),
-                                               *m_pEdge->GetCurve(), m_pEdge->GetInterval(),
-                                               DropTolerance(*m_pEdge, face), distance, pieces);
-        status != IW_SUCCESS)
-        return status;
-    long status = pieces.GetSize() == 1 ? IW_SUCCESS : IW_ERR_GENERAL;
-    if (status == IW_SUCCESS) {
-        const IwFaceuse* faceuse = GetLoopuse() ? GetLoopuse()->GetFaceuse() : nullptr;
-        const double keepLeft =
-            faceuse == nullptr || faceuse->GetOrientation() == IW_OT_SAME ? 1.0 : -1.0;
-        const double alongUse = m_orientation == IW_OT_OPPOSITE ? -1.0 : 1.0;
-        status = PlaceOnSeam(*surface, *pieces[0], alongUse, keepLeft);
-    }
+    long status =
+        nmtlib::DropUseEdge(*this, *surface, DropTolerance(*m_pEdge, face), distance, pieces);
+    if (status == IW_SUCCESS && pieces.GetSize() != 1)
+        status = IW_ERR_GENERAL;
     if (status != IW_SUCCESS) {
         for (unsigned long i = 0; i < pieces.GetSize(); ++i)
             delete pieces[i];

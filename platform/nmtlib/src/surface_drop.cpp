@@ -2,6 +2,7 @@
 #include "IwFaultInjection.h"
 #include "IwSurface.h"
 #include "sampling.h"
+#include "surface_foot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,15 +136,15 @@ private:
         IwVector3d point;
         if (const long status = m_curve.EvaluatePoint(t, point); status != IW_SUCCESS)
             return status;
-        IwTA<IwSurfaceSolution> feet;
+        bool found = false;
+        IwSurfaceSolution foot;
         if (const long status =
-                m_surface.GlobalPointSolve(m_domain, IW_SO_PERPENDICULAR_FEET, point, m_tolerance,
-                                           nullptr, IW_SR_NEAREST, feet);
+                nmtlib::NearestFoot(m_surface, m_domain, point, m_tolerance, found, foot);
             status != IW_SUCCESS)
             return status;
-        if (feet.GetSize() == 0)
+        if (!found)
             return IW_ERR_GENERAL;
-        uv = feet[0].uv;
+        uv = foot.uv;
         return IW_SUCCESS;
     }
 

@@ -30,6 +30,24 @@ long AcrossValues(const IwSurface& surface, const IwExtent2d& domain, IwSurfPara
     return IW_SUCCESS;
 }
 
+// Whether line stays within the positional tolerance of its start at evenly spread samples.
+long Collapsed(const IwCurve& line, bool& collapsed) {
+    constexpr int kSamples = 16;
+    const IwExtent1d range = line.GetNaturalInterval();
+    IwVector3d start;
+    if (const long status = line.EvaluatePoint(range.GetMin(), start); status != IW_SUCCESS)
+        return status;
+    collapsed = true;
+    for (int i = 1; i <= kSamples && collapsed; ++i) {
+        IwVector3d p;
+        if (const long status = line.EvaluatePoint(range.Evaluate(double(i) / kSamples), p);
+            status != IW_SUCCESS)
+            return status;
+        collapsed = p.DistanceBetween(start) <= 1e-9 * (1.0 + start.Length());
+    }
+    return IW_SUCCESS;
+}
+
 bool IsFinite(const IwVector3d& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -98,6 +116,12 @@ long IwSurface::CalculateContinuities(IwSurfParamType direction,
     for (const double w : across) {
         IwContinuityType along = IW_CONT_C2;
         const IwIsoCurve line(*this, Other(direction), w);
+        // A line collapsed to a point (a pole) has no tangents to compare, only rounding.
+        bool collapsed = false;
+        if (const long status = Collapsed(line, collapsed); status != IW_SUCCESS)
+            return status;
+        if (collapsed)
+            continue;
         if (const long status = line.CalculateContinuities(along); status != IW_SUCCESS)
             return status;
         lowest = std::min(lowest, along);

@@ -32,6 +32,7 @@ long IwOwningTopology::Insert(unsigned long position, IwTopology* child) {
     if (long status = m_children.InsertAt(position, child); status != IW_SUCCESS)
         return status;
     SetOwnerOf(*child, this);
+    ChildInserted(position, *child);
     return IW_SUCCESS;
 }
 

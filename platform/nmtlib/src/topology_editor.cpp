@@ -3,6 +3,7 @@
 #include "IwCurve.h"
 #include "IwSurface.h"
 
+#include <algorithm>
 #include <utility>
 
 template <class T, class Base, class... Args>
@@ -215,29 +216,55 @@ IwOrTy Opposite(IwOrTy orientation) {
 
 } // namespace
 
+void IwTopologyEditor::TurnFaceOver(IwFace& face) {
+    IwFaceuse* upward = face.m_pUpward;
+    if (upward == nullptr || upward->m_pOther == nullptr)
+        return;
+    upward->m_orientation = IW_OT_OPPOSITE;
+    upward->m_pOther->m_orientation = IW_OT_SAME;
+    face.m_pUpward = upward->m_pOther;
+    for (unsigned long l = 0; l < face.m_children.GetSize(); ++l) {
+        auto* loop = static_cast<IwLoop*>(face.m_children[l]);
+        if (loop->m_pUpward != nullptr && loop->m_pUpward->m_pMate != nullptr)
+            loop->m_pUpward = loop->m_pUpward->m_pMate;
+    }
+}
+
+void IwTopologyEditor::ReverseLoop(IwLoop& loop) {
+    IwLoopuse* upward = loop.m_pUpward;
+    if (upward == nullptr)
+        return;
+    for (IwLoopuse* loopuse : {upward, upward->m_pMate}) {
+        if (loopuse == nullptr)
+            continue;
+        loopuse->m_children.ReverseOrder();
+        for (unsigned long e = 0; e < loopuse->m_children.GetSize(); ++e) {
+            auto* edgeuse = static_cast<IwEdgeuse*>(loopuse->m_children[e]);
+            if (edgeuse->m_pEdge != nullptr)
+                edgeuse->m_orientation = Opposite(edgeuse->m_orientation);
+        }
+    }
+}
+
+void IwTopologyEditor::PlaceLoop(IwFace& face, IwLoop& loop, unsigned long position) {
+    IwTA<IwTopology*>& loops = face.m_children;
+    unsigned long index = 0;
+    if (!loops.FindElement(&loop, index))
+        return;
+    const unsigned long target = std::min(position, loops.GetSize() - 1);
+    for (; index > target; --index)
+        loops.Swap(index, index - 1);
+    for (; index < target; ++index)
+        loops.Swap(index, index + 1);
+}
+
 void IwTopologyEditor::TurnOver(IwBrep& brep) {
     for (unsigned long f = 0; f < brep.m_faces.GetSize(); ++f) {
-        IwFace* face = brep.m_faces[f];
-        IwFaceuse* upward = face->m_pUpward;
-        if (upward == nullptr || upward->m_pOther == nullptr)
+        IwFace& face = *brep.m_faces[f];
+        if (face.m_pUpward == nullptr || face.m_pUpward->m_pOther == nullptr)
             continue;
-        for (IwFaceuse* faceuse : {upward, upward->m_pOther}) {
-            faceuse->m_orientation = Opposite(faceuse->m_orientation);
-            for (unsigned long l = 0; l < faceuse->m_children.GetSize(); ++l) {
-                auto* loopuse = static_cast<IwLoopuse*>(faceuse->m_children[l]);
-                loopuse->m_children.ReverseOrder();
-                for (unsigned long e = 0; e < loopuse->m_children.GetSize(); ++e) {
-                    auto* edgeuse = static_cast<IwEdgeuse*>(loopuse->m_children[e]);
-                    if (edgeuse->m_pEdge != nullptr)
-                        edgeuse->m_orientation = Opposite(edgeuse->m_orientation);
-                }
-            }
-        }
-        face->m_pUpward = upward->m_pOther;
-        for (unsigned long l = 0; l < face->m_children.GetSize(); ++l) {
-            auto* loop = static_cast<IwLoop*>(face->m_children[l]);
-            if (loop->m_pUpward != nullptr && loop->m_pUpward->m_pMate != nullptr)
-                loop->m_pUpward = loop->m_pUpward->m_pMate;
-        }
+        TurnFaceOver(face);
+        for (unsigned long l = 0; l < face.m_children.GetSize(); ++l)
+            ReverseLoop(*static_cast<IwLoop*>(face.m_children[l]));
     }
 }

@@ -60,6 +60,57 @@ public:
     // Turns every face use and loop use of the B-rep over (after a mirroring), so that each face
     // use's orientation and its loop uses' running direction agree again.
     static void TurnOver(IwBrep& brep);
+    // Turns a face over: its uses exchange their orientations, so that the other use becomes the
+    // upward one and the loops run the other way round the normal.
+    static void TurnFaceOver(IwFace& face);
+    // Reverses both uses of a loop: their edge uses in the opposite order, each running the
+    // other way along its edge.
+    static void ReverseLoop(IwLoop& loop);
+    // Moves loop, one of face's, to position in its loop order (the last place at most).
+    static void PlaceLoop(IwFace& face, IwLoop& loop, unsigned long position);
+
+    // Makes room in owner's list of children for extra more; 1002 when it cannot.
+    static long ReserveChildren(IwOwningTopology& owner, unsigned long extra) {
+        return owner.m_children.SetCapacity(owner.m_children.GetSize() + extra);
+    }
+    // Puts child (owned by nobody) at position among owner's children, after ReserveChildren.
+    static void InsertChild(IwOwningTopology& owner, unsigned long position, IwTopology* child) {
+        owner.m_children.InsertAt(position, child);
+        IwTopology::SetOwnerOf(*child, &owner);
+    }
+    // Gives up all of owner's children without deleting them (the list keeps its room).
+    static void ReleaseChildren(IwOwningTopology& owner) {
+        for (unsigned long i = 0; i < owner.m_children.GetSize(); ++i)
+            IwTopology::SetOwnerOf(*owner.m_children[i], nullptr);
+        owner.m_children.RemoveAll();
+    }
+    // Appends child (owned by nobody) to owner's children, which have room.
+    static void AppendChild(IwOwningTopology& owner, IwTopology* child) {
+        InsertChild(owner, owner.m_children.GetSize(), child);
+    }
+    // A loop with its two uses taken out of face (DetachLoop) or put in as its last loop
+    // (AttachLoop, the upward use into the face's upward use; 1002 with nothing changed when
+    // the lists cannot grow).
+    static void DetachLoop(IwFace& face, IwLoop& loop);
+    static long AttachLoop(IwFace& face, IwLoop& loop);
+    static void SetEndVertex(IwEdge& edge, IwVertex* vertex) { edge.m_pEnd = vertex; }
+    static void SetEdgeVertices(IwEdge& edge, IwVertex* start, IwVertex* end) {
+        edge.m_pStart = start;
+        edge.m_pEnd = end;
+    }
+    static void SetEdgeOf(IwEdgeuse& edgeuse, IwEdge* edge, IwOrTy orientation) {
+        edgeuse.m_pEdge = edge;
+        edgeuse.m_orientation = orientation;
+    }
+    // Appends item to list, which has room, with owner as its owner.
+    template <class T> static void Append(IwTA<T*>& list, IwTopology& owner, T* item) {
+        list.Add(item);
+        IwTopology::SetOwnerOf(*item, &owner);
+    }
+    static void SetUpwardLoopuse(IwLoop& loop, IwLoopuse* loopuse) { loop.m_pUpward = loopuse; }
+    static IwTA<IwFace*>& FaceList(IwBrep& brep) { return brep.m_faces; }
+    static IwTA<IwEdge*>& EdgeList(IwBrep& brep) { return brep.m_edges; }
+    static IwTA<IwVertex*>& VertexList(IwBrep& brep) { return brep.m_vertices; }
 
     static const IwTA<IwFace*>& Faces(const IwBrep& brep) { return brep.m_faces; }
     static const IwTA<IwEdge*>& Edges(const IwBrep& brep) { return brep.m_edges; }

@@ -81,6 +81,8 @@ public:
     // The nodes the last application moved.
     QslNode* mpObjectNode = nullptr;
     QslNode* mpOtherObjectNode = nullptr;
+    // Its share of the search's stack key (QslModel::StackKey), taken when it joined the stack.
+    std::uint64_t mStackKey = 0;
 
 private:
     // Moves the node: reported, status 2, recorded as moved (first, then second).

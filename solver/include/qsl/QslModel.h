@@ -374,6 +374,10 @@ private:
     // The search's stack, read as a set of solutions with one more on it, as a key: the order in
     // which the dimensions were solved does not change it.
     std::uint64_t StackKey(const QslDimSolution* next) const;
+    // Gives the solution at the position its share of the stack key in place of the one there.
+    void ReplaceStackKey(QslDimSolution* replaced, QslDimSolution* solution);
+    // Sums the stack key afresh after the stack was swapped or cut back wholesale.
+    void RecomputeStackKey();
     // An attempt starts over: its reorderings and the stacks it reached are forgotten.
     void ResetSearchEffort();
     // Starts the search again at the first dimension with empty levels.
@@ -434,8 +438,10 @@ private:
     bool mbSmartDragging = true;
     bool mbSimpleShift = false;
     int mNumOfReorderings = 0;
-    // The stacks the search reached during the attempt (see StackKey).
+    // The stacks the search reached during the attempt (see StackKey), and the key of the
+    // stack as it stands: the sum of its solutions' shares, kept as they come and go.
     std::unordered_set<std::uint64_t> mReachedStacks;
+    std::uint64_t mStackKey = 0;
     int mMaxReorderings = 333;
     long mStartTicks = 0;
     long mDragTimeLimit = 33;

@@ -1,0 +1,193 @@
+// IwCurveClass: a curve's interval cut where it meets a face's vertices and edges.
+
+#include "IwCurveClass.h"
+
+#include "IwCurve.h"
+#include "IwEdge.h"
+#include "IwFaultInjection.h"
+#include "IwSolution.h"
+#include "IwSurface.h"
+#include "IwVertex.h"
+#include "curve_meetings.h"
+
+#include <algorithm>
+
+namespace {
+
+// A vertex meeting is stronger than an edge meeting, which is stronger than none.
+int Strength(long code) {
+    return code == IW_PC_ON_VERTEX ? 2 : code == IW_PC_ON_EDGE ? 1 : 0;
+}
+
+IwVector3d PointAt(const IwCurve& curve, double t) {
+    IwVector3d point;
+    curve.EvaluatePoint(t, point);
+    return point;
+}
+
+} // namespace
+
+IwCurveClass::IwCurveClass(const IwCurve& curve, const IwExtent1d& interval, double tolerance,
+                           unsigned long room)
+    : m_curve(curve), m_tolerance(tolerance) {
+    m_intervals.SetCapacity(room);
+    IwCurveInterval whole;
+    whole.interval = interval;
+    whole.start.point = PointAt(curve, interval.GetMin());
+    whole.end.point = PointAt(curve, interval.GetMax());
+    m_intervals.Add(whole);
+}
+
+long IwCurveClass::CutAt(double t, const IwCurveIntervalEnd& meeting) {
+    // An existing end at the meeting's point takes the stronger meeting, on every piece it
+    // bounds (a closed curve's two ends alike).
+    bool atEnd = false;
+    for (unsigned long i = 0; i < m_intervals.GetSize(); ++i)
+        for (IwCurveIntervalEnd* end : {&m_intervals[i].start, &m_intervals[i].end}) {
+            if (end->point.DistanceBetween(meeting.point) > m_tolerance)
+                continue;
+            atEnd = true;
+            if (Strength(meeting.code) <= Strength(end->code))
+                continue;
+            const IwVector3d point = end->point;
+            *end = meeting;
+            end->point = point;
+        }
+    if (atEnd)
+        return IW_SUCCESS;
+    for (unsigned long i = 0; i < m_intervals.GetSize(); ++i) {
+        IwCurveInterval& piece = m_intervals[i];
+        if (t <= piece.interval.GetMin() || t >= piece.interval.GetMax())
+            continue;
+        IwCurveInterval after = piece;
+        after.interval = IwExtent1d(t, piece.interval.GetMax());
+        after.start = meeting;
+        piece.interval = IwExtent1d(piece.interval.GetMin(), t);
+        piece.end = meeting;
+        return m_intervals.InsertAt(i + 1, after);
+    }
+    return IW_SUCCESS;
+}
+
+long IwCurveClass::IntersectVertices(const IwTA<IwVertex*>& vertices, const IwSurface* surface,
+                                     int split) {
+    if (const long injected = nmtlib::InjectedStatus("IwCurveClass::IntersectVertices");
+        injected != IW_SUCCESS)
+        return injected;
+    if (surface == nullptr || split != 1)
+        return IW_ERR_GENERAL;
+    if (m_intervals.IsEmpty())
+        return IW_ERR_OUT_OF_MEMORY;
+    const IwExtent1d whole(m_intervals[0].interval.GetMin(),
+                           m_intervals[m_intervals.GetSize() - 1].interval.GetMax());
+    for (unsigned long i = 0; i < vertices.GetSize(); ++i) {
+        const IwVertex& vertex = *vertices[i];
+        const double reach = std::max(m_tolerance, vertex.GetTolerance());
+        IwTA<IwSurfaceSolution> feet;
+        const double limit = reach;
+        if (const long status = surface->GlobalPointSolve(
+                surface->GetNaturalUVDomain(), IW_SO_PERPENDICULAR_FEET, vertex.GetPoint(),
+                m_tolerance, &limit, IW_SR_NEAREST, feet);
+            status != IW_SUCCESS)
+            return status;
+        if (feet.GetSize() == 0)
+            continue;
+        bool found = false;
+        double t = 0.0;
+        double distance = 0.0;
+        if (const long status =
+                m_curve.DropPoint(whole, vertex.GetPoint(), m_tolerance, found, t, distance);
+            status != IW_SUCCESS)
+            return status;
+        IwCurveIntervalEnd meeting;
+        meeting.code = IW_PC_ON_VERTEX;
+        meeting.vertex = vertices[i];
+        // A closed curve passes its start point twice: both ends are tried too.
+        for (const double at : {t, whole.GetMin(), whole.GetMax()}) {
+            meeting.point = PointAt(m_curve, at);
+            if (meeting.point.DistanceBetween(vertex.GetPoint()) > reach)
+                continue;
+            if (const long status = CutAt(at, meeting); status != IW_SUCCESS)
+                return status;
+        }
+    }
+    return IW_SUCCESS;
+}
+
+long IwCurveClass::IntersectEdges(const IwTA<IwEdge*>& edges, int split) {
+    if (const long injected = nmtlib::InjectedStatus("IwCurveClass::IntersectEdges");
+        injected != IW_SUCCESS)
+        return injected;
+    if (split != 1)
+        return IW_ERR_GENERAL;
+    if (m_intervals.IsEmpty())
+        return IW_ERR_OUT_OF_MEMORY;
+    const IwExtent1d whole(m_intervals[0].interval.GetMin(),
+                           m_intervals[m_intervals.GetSize() - 1].interval.GetMax());
+    for (unsigned long i = 0; i < edges.GetSize(); ++i) {
+        IwEdge* edge = edges[i];
+        if (edge->GetCurve() == nullptr)
+            continue;
+        IwTA<nmtlib::CurveMeeting> meetings;
+        if (const long status = nmtlib::FindCurveMeetings(
+                m_curve, whole, *edge->GetCurve(), edge->GetInterval(), m_tolerance, meetings);
+            status != IW_SUCCESS)
+            return status;
+        for (unsigned long k = 0; k < meetings.GetSize(); ++k) {
+            IwCurveIntervalEnd meeting;
+            meeting.code = IW_PC_ON_EDGE;
+            meeting.point = meetings[k].point;
+            meeting.edge = edge;
+            meeting.edgeParameter = meetings[k].second;
+            const bool atVertex =
+                (edge->GetStartVertex() != nullptr &&
+                 edge->GetStartVertex()->GetPoint().DistanceBetween(meeting.point) <=
+                     m_tolerance) ||
+                (edge->GetEndVertex() != nullptr &&
+                 edge->GetEndVertex()->GetPoint().DistanceBetween(meeting.point) <= m_tolerance);
+            if (atVertex)
+                continue;
+            if (const long status = CutAt(meetings[k].first, meeting); status != IW_SUCCESS)
+                return status;
+        }
+    }
+    return MarkAlong(edges);
+}
+
+long IwCurveClass::MarkAlong(const IwTA<IwEdge*>& edges) {
+    for (unsigned long i = 0; i < m_intervals.GetSize(); ++i) {
+        IwCurveInterval& piece = m_intervals[i];
+        for (unsigned long e = 0; piece.along == nullptr && e < edges.GetSize(); ++e) {
+            const IwEdge& edge = *edges[e];
+            if (edge.GetCurve() == nullptr)
+                continue;
+            bool on = true;
+            for (const double fraction : {0.25, 0.5, 0.75}) {
+                bool found = false;
+                double t = 0.0;
+                double distance = 0.0;
+                if (const long status = edge.GetCurve()->DropPoint(
+                        edge.GetInterval(), PointAt(m_curve, piece.interval.Evaluate(fraction)),
+                        m_tolerance, found, t, distance);
+                    status != IW_SUCCESS)
+                    return status;
+                on = on && distance <= m_tolerance;
+            }
+            if (on)
+                piece.along = edges[e];
+        }
+    }
+    // Pieces along one edge make one piece: the cuts between them are not meetings.
+    for (unsigned long i = 1; i < m_intervals.GetSize();) {
+        IwCurveInterval& before = m_intervals[i - 1];
+        const IwCurveInterval& piece = m_intervals[i];
+        if (piece.along == nullptr || piece.along != before.along) {
+            ++i;
+            continue;
+        }
+        before.interval = IwExtent1d(before.interval.GetMin(), piece.interval.GetMax());
+        before.end = piece.end;
+        m_intervals.RemoveAt(i);
+    }
+    return IW_SUCCESS;
+}

@@ -1,0 +1,186 @@
+#include "face_uv_trace.h"
+
+#include "IwBSplineCurve.h"
+#include "IwEdge.h"
+#include "IwEdgeuse.h"
+#include "IwFace.h"
+#include "IwLoopuse.h"
+#include "IwSurface.h"
+#include "use_drop.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace nmtlib {
+namespace {
+
+double Coordinate(const IwVector2d& point, int k) {
+    return k == 0 ? point.x : point.y;
+}
+
+// The points of a UV curve at its knots (the corners of a dropped polyline) and ends.
+long CurvePoints(const IwCurve& curve, std::vector<IwVector2d>& points) {
+    IwTA<double> knots;
+    if (const long status = curve.GetKnots(knots, nullptr); status != IW_SUCCESS)
+        return status;
+    const unsigned long steps = curve.GetDegree() > 1 ? 8 : 1;
+    for (unsigned long i = 0; i < knots.GetSize(); ++i)
+        for (unsigned long s = 0; s < steps && (s == 0 || i + 1 < knots.GetSize()); ++s) {
+            const double t = s == 0 ? knots[i] : knots[i] + (knots[i + 1] - knots[i]) * s / steps;
+            IwVector3d point;
+            if (const long status = curve.EvaluatePoint(t, point); status != IW_SUCCESS)
+                return status;
+            points.emplace_back(point.x, point.y);
+        }
+    return IW_SUCCESS;
+}
+
+// Appends the pieces of a use's edge in the parameter plane, running as the use does: its trim
+// curve when it holds one, else its edge dropped (at the seam bound its side keeps when the
+// edge drops as one piece).
+long UsePieces(const IwEdgeuse& use, const IwSurface& surface, double tolerance,
+               std::vector<std::vector<IwVector2d>>& loopPieces) {
+    std::vector<std::vector<IwVector2d>> pieces;
+    long status = IW_SUCCESS;
+    if (const IwCurve* held = use.GetUVTrimCurvePointer()) {
+        pieces.emplace_back();
+        status = CurvePoints(*held, pieces.back());
+    } else {
+        IwTA<IwBSplineCurve*> dropped;
+        double deviation = 0.0;
+        status = DropUseEdge(use, surface, tolerance, deviation, dropped);
+        for (unsigned long i = 0; i < dropped.GetSize(); ++i) {
+            if (status == IW_SUCCESS) {
+                pieces.emplace_back();
+                status = CurvePoints(*dropped[i], pieces.back());
+            }
+            delete dropped[i];
+        }
+    }
+    if (status == IW_SUCCESS && use.GetOrientation() == IW_OT_OPPOSITE) {
+        std::reverse(pieces.begin(), pieces.end());
+        for (auto& piece : pieces)
+            std::reverse(piece.begin(), piece.end());
+    }
+    loopPieces.insert(loopPieces.end(), pieces.begin(), pieces.end());
+    return status;
+}
+
+// The share of the surface's size within which the boundary is traced: the tracing decides only
+// on which side of the boundary points well inside or outside lie.
+constexpr double kTraceShare = 1e-4;
+
+// The diagonal of the box of the surface's points on a 3 x 3 grid over its domain.
+double SurfaceSize(const IwSurface& surface) {
+    const IwExtent2d domain = surface.GetNaturalUVDomain();
+    IwExtent3d box;
+    for (int i = 0; i <= 2; ++i)
+        for (int j = 0; j <= 2; ++j) {
+            IwVector3d point;
+            if (surface.EvaluatePoint(domain.Evaluate(i / 2.0, j / 2.0), point) == IW_SUCCESS)
+                box.AddPoint3d(point);
+        }
+    return box.IsEmpty() ? 0.0 : box.GetDiagonalLength();
+}
+
+} // namespace
+
+long FaceUVTrace::Trace(const IwFace& face, double tolerance) {
+    const IwSurface* surface = face.GetSurface();
+    if (surface == nullptr)
+        return IW_ERR_GENERAL;
+    m_domain = surface->GetNaturalUVDomain();
+    for (int k = 0; k < 2; ++k)
+        if (surface->IsClosed(m_domain, k == 0 ? IW_SP_U : IW_SP_V, &m_period[k]) == 0)
+            m_period[k] = 0.0;
+    const double traceTolerance = std::max(tolerance, kTraceShare * SurfaceSize(*surface));
+    IwTA<IwLoopuse*> loopuses;
+    if (const long status = face.GetUpwardLoopuses(loopuses); status != IW_SUCCESS)
+        return status;
+    const double slack = 1e-6 * (1.0 + m_domain.GetMax().DistanceBetween(m_domain.GetMin()));
+    for (unsigned long l = 0; l < loopuses.GetSize(); ++l) {
+        IwTA<IwEdgeuse*> uses;
+        if (const long status = loopuses[l]->GetEdgeuses(uses); status != IW_SUCCESS)
+            return status;
+        std::vector<std::vector<IwVector2d>> pieces;
+        for (unsigned long u = 0; u < uses.GetSize(); ++u)
+            if (uses[u]->GetEdge() != nullptr && uses[u]->GetEdge()->GetCurve() != nullptr)
+                if (const long status = UsePieces(*uses[u], *surface, traceTolerance, pieces);
+                    status != IW_SUCCESS)
+                    return status;
+        Loop loop;
+        loop.closed = !pieces.empty();
+        for (std::size_t p = 0; p < pieces.size(); ++p) {
+            const auto& piece = pieces[p];
+            const auto& next = pieces[(p + 1) % pieces.size()];
+            // Pieces of a collapsed side are left out: the straight join stands for it.
+            const double gap = piece.back().DistanceBetween(next.front());
+            loop.closed = loop.closed && gap <= slack;
+            for (std::size_t i = 0; i + 1 < piece.size(); ++i)
+                loop.segments.push_back({piece[i], piece[i + 1]});
+        }
+        for (const Segment& segment : loop.segments)
+            loop.area += 0.5 * (segment.from.x * segment.to.y - segment.to.x * segment.from.y);
+        m_loops.push_back(std::move(loop));
+    }
+    return IW_SUCCESS;
+}
+
+bool FaceUVTrace::Ray(const IwVector2d& uv, int k, double sign, bool& inside) const {
+    const int other = 1 - k;
+    const double period = m_period[k];
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const Loop& loop : m_loops)
+        for (const Segment& segment : loop.segments) {
+            const double a = Coordinate(segment.from, other);
+            const double b = Coordinate(segment.to, other);
+            const double level = Coordinate(uv, other);
+            if ((a > level) == (b > level))
+                continue;
+            const double at =
+                Coordinate(segment.from, k) +
+                (level - a) / (b - a) * (Coordinate(segment.to, k) - Coordinate(segment.from, k));
+            double distance = (at - Coordinate(uv, k)) * sign;
+            if (distance <= 0.0) {
+                if (period <= 0.0)
+                    continue;
+                // Round the seam: a meeting on the far bound comes just after one on the near.
+                distance += period * (1.0 + 1e-12);
+            }
+            if (distance >= nearest)
+                continue;
+            nearest = distance;
+            // The face lies to the left of the boundary's running direction.
+            const double across = b - a;
+            inside = (k == 0 ? across > 0 : across < 0) == (sign > 0);
+        }
+    return nearest < std::numeric_limits<double>::infinity();
+}
+
+bool FaceUVTrace::Contains(const IwVector2d& point) const {
+    IwVector2d uv = point;
+    // Off a seam bound by a little, so that rays along the seam see one side of it.
+    for (int k = 0; k < 2; ++k) {
+        const double period = m_period[k];
+        if (period <= 0.0)
+            continue;
+        const IwExtent1d range = k == 0 ? m_domain.GetUInterval() : m_domain.GetVInterval();
+        double& value = k == 0 ? uv.x : uv.y;
+        const double nudge = 1e-7 * period;
+        value = std::clamp(value, range.GetMin() + nudge, range.GetMax() - nudge);
+    }
+    constexpr std::array<std::pair<int, double>, 4> rays = {
+        {{1, 1.0}, {1, -1.0}, {0, 1.0}, {0, -1.0}}};
+    for (const auto& [k, sign] : rays) {
+        bool inside = false;
+        if (Ray(uv, k, sign, inside))
+            return inside;
+    }
+    return std::none_of(m_loops.begin(), m_loops.end(),
+                        [](const Loop& loop) { return loop.closed && loop.area > 0.0; });
+}
+
+} // namespace nmtlib

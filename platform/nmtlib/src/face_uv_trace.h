@@ -1,0 +1,47 @@
+#pragma once
+
+// The boundary of a face traced in its surface's parameter plane: each upward loop use as the
+// polylines of its uses' dropped edges (cut where an edge crosses a seam), running as the uses
+// do. It answers whether a parameter point lies in the face.
+
+#include "IwExtent.h"
+#include "IwVector.h"
+
+#include <vector>
+
+class IwFace;
+class IwSurface;
+
+namespace nmtlib {
+
+class FaceUVTrace {
+public:
+    // 1001 for a face without a surface or an edge that cannot be dropped onto it.
+    long Trace(const IwFace& face, double tolerance);
+
+    // Whether uv lies in the face. The ray from uv along u or v (both ways, round a closed
+    // direction) that first meets the boundary decides: the face lies to the left of the
+    // boundary where the ray meets it. When no ray meets it, uv lies in the face only if no loop
+    // is an outer boundary closing counterclockwise in the plane.
+    bool Contains(const IwVector2d& uv) const;
+
+private:
+    struct Segment {
+        IwVector2d from;
+        IwVector2d to;
+    };
+    struct Loop {
+        std::vector<Segment> segments;
+        bool closed = false;
+        double area = 0.0;
+    };
+    // The first meeting of the ray from uv along direction k (0 u, 1 v) with sign; true when
+    // there is one, with inside telling which side the face lies on.
+    bool Ray(const IwVector2d& uv, int k, double sign, bool& inside) const;
+
+    std::vector<Loop> m_loops;
+    IwExtent2d m_domain;
+    double m_period[2] = {0.0, 0.0};
+};
+
+} // namespace nmtlib

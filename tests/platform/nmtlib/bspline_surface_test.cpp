@@ -1,0 +1,381 @@
+// B-spline surfaces over the kit's own NLib records: evaluation as NLib evaluates, canonical
+// data, exact iso-curves, closedness, poles, continuity, validity, point solves on many-span
+// patches and cylinders, trims and the exchange of u and v, and the refusal of bad input.
+#include "../nlib/nurbs_builders.h"
+#include "bspline_test.h"
+#include "kit_test.h"
+
+#include "IwAxis2Placement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using bsplinetest::CurvePtr;
+using bsplinetest::ExpectNear;
+using bsplinetest::SurfacePtr;
+using nlib_test::weighted;
+
+using Net = std::vector<std::vector<hpoint>>;
+
+// The plane z = 0 over [0, 3] x [0, 2] as a bicubic with three spans by two, its net at the
+// knot averages so that (u, v) is the point (u, v, 0).
+Net FlatNet(const std::vector<double>& us, const std::vector<double>& vs) {
+    Net net;
+    for (std::size_t i = 0; i + 4 < us.size(); ++i) {
+        net.emplace_back();
+        for (std::size_t j = 0; j + 4 < vs.size(); ++j)
+            net.back().push_back(weighted((us[i + 1] + us[i + 2] + us[i + 3]) / 3,
+                                          (vs[j + 1] + vs[j + 2] + vs[j + 3]) / 3, 0, 1));
+    }
+    return net;
+}
+const std::vector<double> kFlatU = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3};
+const std::vector<double> kFlatV = {0, 0, 0, 0, 1, 2, 2, 2, 2};
+
+// The cylinder of radius r about z from z = 0 to z = h: u around the full circle over [0, 1]
+// (seam at angle 0), v along the axis over [0, 1].
+Net CylinderNet(double r, double h) {
+    Net net;
+    for (const hpoint& c : nlib_test::unitCircle())
+        net.push_back({weighted(r * c.x / c.w, r * c.y / c.w, 0, c.w),
+                       weighted(r * c.x / c.w, r * c.y / c.w, h, c.w)});
+    return net;
+}
+
+// A tube around a unit square, of degree 1 in u: closed, with tangent breaks at the corners.
+Net SquareTubeNet() {
+    const double corners[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    Net net;
+    for (const auto& c : corners)
+        net.push_back({weighted(c[0], c[1], 0, 1), weighted(c[0], c[1], 1, 1)});
+    return net;
+}
+
+class BSplineSurfaceTest : public KitTest {
+protected:
+    SurfacePtr Make(short p, short q, const Net& net, const std::vector<double>& us,
+                    const std::vector<double>& vs) {
+        return SurfacePtr(new (m_context)
+                              IwBSplineSurface(nlib_test::makeSurface(m_ws(), p, q, net, us, vs)));
+    }
+    SurfacePtr Wavy() {
+        return SurfacePtr(new (m_context) IwBSplineSurface(nlib_test::makeWavySurface(m_ws())));
+    }
+    SurfacePtr Sphere(double r) {
+        return SurfacePtr(new (m_context) IwBSplineSurface(nlib_test::makeSphere(m_ws(), r)));
+    }
+    SurfacePtr Flat() { return Make(3, 3, FlatNet(kFlatU, kFlatV), kFlatU, kFlatV); }
+    SurfacePtr Cylinder(double r, double h) {
+        return Make(2, 1, CylinderNet(r, h), nlib_test::circleKnots(), {0, 0, 1, 1});
+    }
+
+    nlib_test::Workspace m_ws;
+};
+
+IwVector3d At(const IwSurface& s, double u, double v) {
+    const IwExtent2d domain = s.GetNaturalUVDomain();
+    IwVector3d p;
+    EXPECT_EQ(
+        s.Evaluate(IwVector2d(u, v), 0, 0, u > domain.GetMin().x, v > domain.GetMin().y, 0, &p),
+        IW_SUCCESS);
+    return p;
+}
+
+IwVector3d At(const IwCurve& c, double t) {
+    IwVector3d p;
+    EXPECT_EQ(c.Evaluate(t, 0, t > c.GetNaturalInterval().GetMin(), &p), IW_SUCCESS);
+    return p;
+}
+
+IwTA<IwSurfaceSolution> Solve(const IwSurface& s, const IwVector3d& point, double tolerance,
+                              IwSolutionRequest request = IW_SR_ALL) {
+    IwTA<IwSurfaceSolution> solutions;
+    EXPECT_EQ(s.GlobalPointSolve(s.GetNaturalUVDomain(), IW_SO_PERPENDICULAR_FEET, point, tolerance,
+                                 nullptr, request, solutions),
+              IW_SUCCESS);
+    return solutions;
+}
+
+} // namespace
+
+TEST_F(BSplineSurfaceTest, EvaluationAndDerivativesAreNLibs) {
+    const surface* record = nlib_test::makeWavySurface(m_ws());
+    SurfacePtr s(new (m_context) IwBSplineSurface(record));
+    EXPECT_EQ(s->GetType(), IW_BSPLINE_SURFACE_TYPE);
+    EXPECT_TRUE(s->IsKindOf(IW_SURFACE_TYPE));
+    EXPECT_TRUE(s->IsRational());
+    EXPECT_EQ(s->GetDegree(IW_SP_U), 3u);
+    EXPECT_EQ(s->GetDegree(IW_SP_V), 2u);
+    const IwExtent2d domain = s->GetNaturalUVDomain();
+    EXPECT_EQ(domain.GetMin().x, 0.0);
+    EXPECT_EQ(domain.GetMax().x, 2.0);
+    EXPECT_EQ(domain.GetMin().y, 1.0);
+    EXPECT_EQ(domain.GetMax().y, 3.0);
+    point cells[3][3];
+    point* rows[3] = {cells[0], cells[1], cells[2]};
+    // Inside, on knot lines from either side, at the corners.
+    for (double u : {0.0, 0.25, 0.4, 1.3, 2.0}) {
+        for (double v : {1.0, 1.5, 2.2, 3.0}) {
+            for (int below : {0, 1}) {
+                ASSERT_EQ(N_surder(record, u, v, below ? 1 : 2, below ? 1 : 2, 0, 2, 2, rows),
+                          NLIB_OK);
+                IwVector3d out[9];
+                ASSERT_EQ(s->Evaluate(IwVector2d(u, v), 2, 2, below, below, 0, out), IW_SUCCESS);
+                for (int i = 0; i <= 2; ++i)
+                    for (int j = 0; j <= 2; ++j) {
+                        const point& e = cells[i][j];
+                        ExpectNear(out[i * 3 + j], IwVector3d(e.x, e.y, e.z),
+                                   1e-12 * (1 + std::hypot(e.x, e.y, e.z)));
+                    }
+            }
+        }
+    }
+    // Mixed derivatives left out: their places are not written.
+    IwVector3d out[4] = {{}, {}, {}, {7, 7, 7}};
+    ASSERT_EQ(s->Evaluate(IwVector2d(0.5, 2), 1, 1, 0, 0, 1, out), IW_SUCCESS);
+    ExpectNear(out[3], IwVector3d(7, 7, 7), 0.0);
+}
+
+TEST_F(BSplineSurfaceTest, CanonicalDataComeUMajorWithWeightsAndKnotsApart) {
+    SurfacePtr s = Wavy();
+    unsigned long p = 0, q = 0;
+    IwTA<IwVector3d> points;
+    IwTA<double> us, vs, weights;
+    IwTA<unsigned long> uCounts, vCounts;
+    ASSERT_EQ(s->GetCanonical(p, q, points, us, uCounts, vs, vCounts, &weights), IW_SUCCESS);
+    EXPECT_EQ(p, 3u);
+    EXPECT_EQ(q, 2u);
+    ASSERT_EQ(points.GetSize(), 20u); // 5 along u by 4 along v
+    ASSERT_EQ(weights.GetSize(), 20u);
+    // Point (i, j) = (i, j, sin(i + 2 j)) with weight 1 + 0.25 ((i + j) mod 3).
+    ExpectNear(points[2 * 4 + 3], IwVector3d(2, 3, std::sin(8.0)), 1e-15);
+    EXPECT_EQ(weights[2 * 4 + 3], 1.5);
+    const double uValues[3] = {0, 0.4, 2};
+    const unsigned long uMultiplicities[3] = {4, 1, 4};
+    ASSERT_EQ(us.GetSize(), 3u);
+    for (unsigned long i = 0; i < 3; ++i) {
+        EXPECT_EQ(us[i], uValues[i]);
+        EXPECT_EQ(uCounts[i], uMultiplicities[i]);
+    }
+    ASSERT_EQ(vs.GetSize(), 3u);
+    EXPECT_EQ(vs[1], 1.5);
+    EXPECT_EQ(vCounts[0], 3u);
+
+    SurfacePtr flat = Flat();
+    ASSERT_EQ(flat->GetCanonical(p, q, points, us, uCounts, vs, vCounts, &weights), IW_SUCCESS);
+    EXPECT_TRUE(weights.IsEmpty());
+}
+
+TEST_F(BSplineSurfaceTest, IsoCurvesAgreeWithTheSurface) {
+    std::vector<SurfacePtr> surfaces;
+    surfaces.push_back(Wavy());
+    surfaces.push_back(Sphere(2));
+    for (const SurfacePtr& s : surfaces) {
+        const IwExtent2d domain = s->GetNaturalUVDomain();
+        for (IwSurfParamType type : {IW_SP_U, IW_SP_V}) {
+            const IwExtent1d fixed =
+                type == IW_SP_U ? domain.GetUInterval() : domain.GetVInterval();
+            for (double f : {0.0, 0.2, 0.5, 1.0}) {
+                const double value = fixed.Evaluate(f);
+                IwBSplineCurve* iso = nullptr;
+                ASSERT_EQ(s->CreateIsoParametricCurve(m_context, type, value, 1e-3, iso),
+                          IW_SUCCESS);
+                CurvePtr owned(iso);
+                const IwExtent1d running = iso->GetNaturalInterval();
+                const IwExtent1d expected =
+                    type == IW_SP_U ? domain.GetVInterval() : domain.GetUInterval();
+                EXPECT_EQ(running.GetMin(), expected.GetMin());
+                EXPECT_EQ(running.GetMax(), expected.GetMax());
+                for (int i = 0; i <= 10; ++i) {
+                    const double t = running.Evaluate(i / 10.0);
+                    const IwVector3d onSurface =
+                        type == IW_SP_U ? At(*s, value, t) : At(*s, t, value);
+                    ExpectNear(At(*iso, t), onSurface, 1e-12 * (1 + onSurface.Length()));
+                }
+            }
+        }
+        IwBSplineCurve* outside = nullptr;
+        EXPECT_EQ(
+            s->CreateIsoParametricCurve(m_context, IW_SP_U, domain.GetMax().x + 1, 1e-3, outside),
+            IW_ERR_GENERAL);
+        EXPECT_EQ(outside, nullptr);
+    }
+}
+
+TEST_F(BSplineSurfaceTest, ClosednessPolesAndContinuity) {
+    SurfacePtr sphere = Sphere(2);
+    SurfacePtr cylinder = Cylinder(2, 3);
+    SurfacePtr tube = Make(1, 1, SquareTubeNet(), {0, 0, 1, 2, 3, 4, 4}, {0, 0, 1, 1});
+    SurfacePtr wavy = Wavy();
+    struct Case {
+        const char* what;
+        const IwBSplineSurface& surface;
+        int closedU, closedV;
+        IwContinuityType continuityU;
+    } cases[] = {
+        {"sphere", *sphere, 1, 0, IW_CONT_C1},
+        {"cylinder", *cylinder, 1, 0, IW_CONT_C1},
+        {"square tube", *tube, 2, 0, IW_CONT_C0},
+        {"wavy", *wavy, 0, 0, IW_CONT_C2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const IwExtent2d domain = k.surface.GetNaturalUVDomain();
+        EXPECT_EQ(k.surface.IsClosed(domain, IW_SP_U, nullptr), k.closedU);
+        EXPECT_EQ(k.surface.IsClosed(domain, IW_SP_V, nullptr), k.closedV);
+        IwContinuityType continuity = IW_CONT_C2;
+        ASSERT_EQ(k.surface.CalculateContinuities(IW_SP_U, continuity), IW_SUCCESS);
+        EXPECT_EQ(continuity, k.continuityU);
+        EXPECT_TRUE(k.surface.PassesValidityCheck(1));
+    }
+    // The sphere's boundaries v = 0 and v = 1 collapse to its poles; its middle does not.
+    IwSurfParamType direction = IW_SP_U;
+    EXPECT_TRUE(sphere->IsSingularity(IwVector2d(0.3, 0.0), 1e-9, direction));
+    EXPECT_EQ(direction, IW_SP_V);
+    EXPECT_TRUE(sphere->IsSingularity(IwVector2d(0.7, 1.0), 1e-9, direction));
+    EXPECT_FALSE(sphere->IsSingularity(IwVector2d(0.3, 0.5), 1e-9, direction));
+    EXPECT_FALSE(cylinder->IsSingularity(IwVector2d(0.3, 0.0), 1e-9, direction));
+}
+
+TEST_F(BSplineSurfaceTest, PolesDoNotCountAsTangentBreaks) {
+    // Placed away from the origin, the sphere's pole rows evaluate to rounding noise in their
+    // derivatives; the lines through the poles are left out of the continuity.
+    SurfacePtr sphere = Sphere(2);
+    IwAxis2Placement placement;
+    ASSERT_EQ(
+        placement.SetCanonical(IwVector3d(1, 2, 3), IwVector3d(0.6, 0.8, 0), IwVector3d(0, 0, 1)),
+        IW_SUCCESS);
+    ASSERT_EQ(sphere->Transform(placement, nullptr), IW_SUCCESS);
+    for (const IwSurfParamType direction : {IW_SP_U, IW_SP_V}) {
+        IwContinuityType continuity = IW_CONT_BROKEN;
+        ASSERT_EQ(sphere->CalculateContinuities(direction, continuity), IW_SUCCESS);
+        EXPECT_GE(continuity, IW_CONT_G1) << direction;
+    }
+}
+
+TEST_F(BSplineSurfaceTest, PointSolvesOnPatchesAndCylinders) {
+    SurfacePtr flat = Flat();
+    // Above the patch, across its knot lines: the foot at the exact distance.
+    for (const IwVector2d at : {IwVector2d(0.3, 0.7), IwVector2d(1.0, 1.0), IwVector2d(2.6, 1.9)}) {
+        const IwTA<IwSurfaceSolution> above =
+            Solve(*flat, IwVector3d(at.x, at.y, 2.5), 1e-6, IW_SR_NEAREST);
+        ASSERT_EQ(above.GetSize(), 1u);
+        EXPECT_NEAR(above[0].uv.x, at.x, 1e-12);
+        EXPECT_NEAR(above[0].uv.y, at.y, 1e-12);
+        EXPECT_NEAR(above[0].distance, 2.5, 1e-12);
+    }
+    // Beyond its edge: none.
+    EXPECT_EQ(Solve(*flat, IwVector3d(3.2, 1, 1), 1e-3).GetSize(), 0u);
+
+    // On the cylinder's seam: the foot at the domain bound.
+    SurfacePtr cylinder = Cylinder(2, 3);
+    const IwTA<IwSurfaceSolution> seam = Solve(*cylinder, IwVector3d(2, 0, 1), 1e-6);
+    ASSERT_GE(seam.GetSize(), 1u);
+    for (unsigned long i = 0; i < seam.GetSize(); ++i) {
+        EXPECT_NEAR(std::min(seam[i].uv.x, 1.0 - seam[i].uv.x), 0.0, 1e-12) << seam[i].uv.x;
+        EXPECT_NEAR(seam[i].uv.y, 1.0 / 3, 1e-12);
+        EXPECT_LE(seam[i].distance, 1e-12);
+    }
+    // Outside it, the nearest foot lies at the cylinder's radius.
+    const IwTA<IwSurfaceSolution> outside =
+        Solve(*cylinder, IwVector3d(0, 5, 2), 1e-6, IW_SR_NEAREST);
+    ASSERT_EQ(outside.GetSize(), 1u);
+    EXPECT_NEAR(outside[0].uv.x, 0.25, 1e-9);
+    EXPECT_NEAR(outside[0].distance, 3.0, 1e-12);
+}
+
+TEST_F(BSplineSurfaceTest, TrimsSwapsAndPlacementsKeepTheShape) {
+    const SurfacePtr reference = Wavy();
+    SurfacePtr trimmed = Wavy();
+    const IwExtent2d part(IwVector2d(0.2, 1.2), IwVector2d(1.7, 2.9));
+    ASSERT_EQ(trimmed->TrimWithDomain(part), IW_SUCCESS);
+    const IwExtent2d domain = trimmed->GetNaturalUVDomain();
+    EXPECT_EQ(domain.GetMin().x, 0.2);
+    EXPECT_EQ(domain.GetMax().y, 2.9);
+    SurfacePtr swapped = Wavy();
+    ASSERT_EQ(swapped->SwapUV(), IW_SUCCESS);
+    EXPECT_EQ(swapped->GetDegree(IW_SP_U), 2u);
+    for (int i = 0; i <= 8; ++i)
+        for (int j = 0; j <= 8; ++j) {
+            const IwVector2d uv = part.Evaluate(i / 8.0, j / 8.0);
+            const IwVector3d expected = At(*reference, uv.x, uv.y);
+            ExpectNear(At(*trimmed, uv.x, uv.y), expected, 1e-12 * (1 + expected.Length()));
+            ExpectNear(At(*swapped, uv.y, uv.x), expected, 1e-12 * (1 + expected.Length()));
+        }
+    // Carried by a placement after a scaling, every point follows.
+    SurfacePtr moved = Wavy();
+    IwAxis2Placement placement;
+    ASSERT_EQ(
+        placement.SetCanonical(IwVector3d(1, 2, 3), IwVector3d(0, 1, 0), IwVector3d(-1, 0, 1)),
+        IW_SUCCESS);
+    const IwVector3d scale(2, 1, 0.5);
+    ASSERT_EQ(moved->Transform(placement, &scale), IW_SUCCESS);
+    for (int i = 0; i <= 4; ++i)
+        for (int j = 0; j <= 4; ++j) {
+            const IwVector2d uv = reference->GetNaturalUVDomain().Evaluate(i / 4.0, j / 4.0);
+            const IwVector3d p = At(*reference, uv.x, uv.y);
+            IwVector3d expected;
+            placement.TransformPoint(IwVector3d(2 * p.x, p.y, 0.5 * p.z), expected);
+            ExpectNear(At(*moved, uv.x, uv.y), expected, 1e-12 * (1 + expected.Length()));
+        }
+    // A copy in another context is the same surface.
+    IwSurface* copy = nullptr;
+    IwContext other(1000, 200, 200, 200);
+    ASSERT_EQ(trimmed->Copy(other, copy), IW_SUCCESS);
+    ExpectNear(At(*copy, 1, 2), At(*trimmed, 1, 2), 0.0);
+    EXPECT_TRUE(copy->IsKindOf(IW_BSPLINE_SURFACE_TYPE));
+}
+
+TEST_F(BSplineSurfaceTest, BadSurfacesAndArgumentsGiveAStatus) {
+    // Malformed records give an empty surface.
+    const struct Fault {
+        const char* what;
+        std::function<void(surface&)> spoil;
+    } faults[] = {
+        {"decreasing knots", [](surface& s) { s.knotsU[4] = 0.1, s.knotsU[5] = 0.05; }},
+        {"degree above the net", [](surface& s) { s.degreeV = 7; }},
+        {"no net", [](surface& s) { s.net = nullptr; }},
+        {"empty", [](surface& s) { U_inisur(&s); }},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        surface* record = nlib_test::makeWavySurface(m_ws());
+        fault.spoil(*record);
+        SurfacePtr s(new (m_context) IwBSplineSurface(record));
+        IwVector3d out[4];
+        IwTA<double> knots;
+        IwBSplineCurve* iso = nullptr;
+        EXPECT_TRUE(s->GetNaturalUVDomain().IsEmpty());
+        EXPECT_EQ(s->Evaluate(IwVector2d(0.5, 2), 1, 1, 0, 0, 0, out), IW_ERR_GENERAL);
+        EXPECT_EQ(s->GetKnots(IW_SP_U, knots, nullptr), IW_ERR_GENERAL);
+        EXPECT_EQ(s->CreateIsoParametricCurve(m_context, IW_SP_U, 0.5, 1e-3, iso), IW_ERR_GENERAL);
+        EXPECT_EQ(s->TrimWithDomain(IwExtent2d(IwVector2d(0, 1), IwVector2d(1, 2))),
+                  IW_ERR_GENERAL);
+        EXPECT_EQ(s->SwapUV(), IW_ERR_GENERAL);
+        EXPECT_FALSE(s->PassesValidityCheck(1));
+    }
+    // A weight that is not positive makes an invalid surface; so does an unknown check type.
+    surface* record = nlib_test::makeWavySurface(m_ws());
+    record->net[1][1].w = -0.5;
+    EXPECT_FALSE(SurfacePtr(new (m_context) IwBSplineSurface(record))->PassesValidityCheck(1));
+    SurfacePtr s = Wavy();
+    EXPECT_FALSE(s->PassesValidityCheck(2));
+    // Reversed and outside domains, a parameter outside.
+    IwVector3d out;
+    EXPECT_EQ(s->TrimWithDomain(IwExtent2d(IwVector2d(1, 1), IwVector2d(0.5, 2))), IW_ERR_GENERAL);
+    EXPECT_EQ(s->TrimWithDomain(IwExtent2d(IwVector2d(0, 1), IwVector2d(5, 2))), IW_ERR_GENERAL);
+    EXPECT_EQ(s->TrimWithDomain(IwExtent2d()), IW_ERR_GENERAL);
+    EXPECT_EQ(s->Evaluate(IwVector2d(2.5, 2), 0, 0, 0, 0, 0, &out), IW_ERR_GENERAL);
+    EXPECT_EQ(s->Evaluate(IwVector2d(1, 2), 0, 0, 0, 0, 0, nullptr), IW_ERR_GENERAL);
+    // A refused allocation and an injected status leave the surface as it was.
+    sx::test::AllocationFailure::FailNth(1);
+    EXPECT_EQ(s->SwapUV(), IW_ERR_OUT_OF_MEMORY);
+    nmtlib::FailCall("IwSurface::TrimWithDomain", 1, 2202);
+    EXPECT_EQ(s->TrimWithDomain(IwExtent2d(IwVector2d(0, 1), IwVector2d(1, 2))), 2202);
+    EXPECT_EQ(s->GetDegree(IW_SP_U), 3u);
+    EXPECT_EQ(s->GetNaturalUVDomain().GetMax().x, 2.0);
+}

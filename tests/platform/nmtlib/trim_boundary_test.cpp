@@ -1,0 +1,182 @@
+// Loops seen along a direction, and the parameter-space boundaries of a face's loops.
+#include "kit_test.h"
+#include "loop_face_fixture.h"
+
+#include "IwBSplineCurve.h"
+#include "IwCompositeCurve.h"
+#include "IwLine.h"
+
+#include <memory>
+
+namespace {
+
+using sx::test::Square;
+
+class TrimBoundaryTest : public KitTest {
+protected:
+    // Straight pieces through the points, closing back to the first unless open; the pieces
+    // marked in backward run from their end to their start. Deleted with the test.
+    IwTA<IwCurve*> Polygon(const std::vector<IwVector3d>& points, bool closed = true,
+                           const std::vector<bool>& backward = {}) {
+        IwTA<IwCurve*> curves;
+        for (std::size_t i = 0; i + 1 < points.size() + (closed ? 1 : 0); ++i) {
+            const IwVector3d& a = points[i];
+            const IwVector3d& b = points[(i + 1) % points.size()];
+            const bool back = i < backward.size() && backward[i];
+            curves.Add(topotest::NewSegment(m_context, back ? b : a, back ? a : b));
+            m_owned.emplace_back(curves[curves.GetSize() - 1]);
+        }
+        return curves;
+    }
+
+    static IwTA<IwOrTy> All(unsigned long count, IwOrTy direction) {
+        IwTA<IwOrTy> directions;
+        directions.ReSize(count, direction);
+        return directions;
+    }
+
+    // The projected orientation of curves, used backward where marked.
+    static IwOrTy Seen(const IwTA<IwCurve*>& curves, const IwVector3d& along,
+                       const std::vector<bool>& backward = {}) {
+        IwTA<IwOrTy> directions = All(curves.GetSize(), IW_OT_SAME);
+        for (std::size_t i = 0; i < backward.size(); ++i)
+            directions[i] = backward[i] ? IW_OT_OPPOSITE : IW_OT_SAME;
+        IwOrTy orientation = IW_OT_UNSET;
+        EXPECT_EQ(IwCompositeCurve::ComputeProjectedLoopOrientation(curves, directions, along,
+                                                                    orientation),
+                  IW_SUCCESS);
+        return orientation;
+    }
+
+    std::vector<std::unique_ptr<IwCurve>> m_owned;
+};
+
+TEST_F(TrimBoundaryTest, ProjectedLoopsTurnRoundTheDirectionTheyAreSeenAlong) {
+    const IwVector3d up(0, 0, 1);
+    const std::vector<IwVector3d> square{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    // Tilted: the square (x, y) -> (x, y cos 60°, y sin 60°), seen along its normal.
+    const double c = 0.5, s = std::sqrt(0.75);
+    const std::vector<IwVector3d> tilted{
+        {0, 0, 0}, {2, 0, 0}, {2, 2 * c, 2 * s}, {0, 2 * c, 2 * s}};
+    const IwVector3d tiltedNormal(0, -s, c);
+    const std::vector<bool> twoBackward{false, true, false, true};
+    struct Case {
+        const char* name;
+        std::vector<IwVector3d> points;
+        bool closed;
+        std::vector<bool> backward; // pieces stored and used backward
+        IwVector3d along;
+        IwOrTy expected;
+    };
+    const Case cases[] = {
+        {"counterclockwise", square, true, {}, up, IW_OT_SAME},
+        {"two pieces stored and used backward", square, true, twoBackward, up, IW_OT_SAME},
+        {"clockwise", {square[0], square[3], square[2], square[1]}, true, {}, up, IW_OT_OPPOSITE},
+        {"seen from below", square, true, {}, -up, IW_OT_OPPOSITE},
+        {"tilted, seen along its normal", tilted, true, {}, tiltedNormal, IW_OT_SAME},
+        {"open: three sides", square, false, {}, up, IW_OT_UNSET},
+        {"no area: out and back", {square[0], square[1]}, true, {}, up, IW_OT_UNSET},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(Seen(Polygon(test.points, test.closed, test.backward), test.along, test.backward),
+                  test.expected)
+            << test.name;
+    // Stored backward but used forward, the pieces do not join.
+    EXPECT_EQ(Seen(Polygon(square, true, twoBackward), up), IW_OT_UNSET);
+}
+
+TEST_F(TrimBoundaryTest, ProjectedOrientationRefusesWhatIsNoLoop) {
+    const IwTA<IwCurve*> square = Polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    const IwVector3d up(0, 0, 1);
+    IwOrTy orientation = IW_OT_SAME;
+    EXPECT_EQ(IwCompositeCurve::ComputeProjectedLoopOrientation(IwTA<IwCurve*>(), IwTA<IwOrTy>(),
+                                                                up, orientation),
+              IW_ERR_GENERAL);
+    EXPECT_EQ(IwCompositeCurve::ComputeProjectedLoopOrientation(square, All(2, IW_OT_SAME), up,
+                                                                orientation),
+              IW_ERR_GENERAL);
+    EXPECT_EQ(IwCompositeCurve::ComputeProjectedLoopOrientation(square, All(3, IW_OT_UNSET), up,
+                                                                orientation),
+              IW_ERR_GENERAL);
+    EXPECT_EQ(IwCompositeCurve::ComputeProjectedLoopOrientation(square, All(3, IW_OT_SAME),
+                                                                IwVector3d(), orientation),
+              IW_ERR_GENERAL);
+    EXPECT_EQ(orientation, IW_OT_SAME);
+}
+
+class FaceBoundaryTest : public TrimBoundaryTest {
+protected:
+    struct Boundary {
+        long status;
+        std::vector<unsigned long> counts;
+        std::vector<IwOrTy> orientations; // of each boundary's curves used forward
+    };
+
+    Boundary Of(const IwFace& face, int oriented, int dropMissing) {
+        IwTA<unsigned long> counts;
+        IwTA<IwBSplineCurve*> curves;
+        Boundary result{
+            face.CreateOrientedTrimBoundary(m_context, oriented, dropMissing, counts, curves),
+            {},
+            {}};
+        unsigned long first = 0;
+        for (unsigned long i = 0; i < counts.GetSize(); ++i) {
+            result.counts.push_back(counts[i]);
+            IwTA<IwCurve*> group;
+            for (unsigned long k = first; k < first + counts[i]; ++k)
+                group.Add(curves[k]);
+            first += counts[i];
+            result.orientations.push_back(group.IsEmpty() ? IW_OT_UNSET
+                                                          : Seen(group, IwVector3d(0, 0, 1)));
+        }
+        EXPECT_EQ(first, curves.GetSize());
+        for (unsigned long i = 0; i < curves.GetSize(); ++i)
+            delete curves[i];
+        return result;
+    }
+};
+
+TEST_F(FaceBoundaryTest, EveryLoopThatEnclosesSomethingGivesOneClosedBoundary) {
+    // Outer square, a lone vertex, a clockwise hole, a slit.
+    for (const bool trimCurves : {false, true}) {
+        const std::unique_ptr<IwBrep> brep(
+            sx::test::LoopFace(m_context,
+                               {Square(0.1, 0.1, 0.8), sx::test::LoneVertex(IwVector2d(0.2, 0.8)),
+                                Square(0.3, 0.3, 0.2, true),
+                                sx::test::Polygon({IwVector2d(0.6, 0.7), IwVector2d(0.8, 0.7)})},
+                               trimCurves));
+        IwFace& face = *sx::test::OnlyFace(*brep);
+        const Boundary oriented = Of(face, 1, 1);
+        EXPECT_EQ(oriented.status, IW_SUCCESS);
+        EXPECT_EQ(oriented.counts, (std::vector<unsigned long>{4, 4}));
+        EXPECT_EQ(oriented.orientations, (std::vector<IwOrTy>{IW_OT_SAME, IW_OT_OPPOSITE}));
+
+        const Boundary strict = Of(face, 1, 0);
+        EXPECT_EQ(strict.status, trimCurves ? IW_SUCCESS : IW_ERR_GENERAL);
+        EXPECT_EQ(strict.counts.size(), trimCurves ? 2u : 0u);
+
+        // Once the hole's uses run against their edges, its curves join only as the uses run.
+        ASSERT_EQ(sx::test::Loops(face)[2]->FlipLoopOrientation(), IW_SUCCESS);
+        EXPECT_EQ(Of(face, 1, 1).orientations, (std::vector<IwOrTy>{IW_OT_SAME, IW_OT_SAME}));
+        EXPECT_EQ(Of(face, 0, 1).orientations, (std::vector<IwOrTy>{IW_OT_SAME, IW_OT_UNSET}));
+    }
+}
+
+TEST_F(FaceBoundaryTest, FailuresLeaveTheArraysAsTheyWere) {
+    const std::unique_ptr<IwBrep> brep(
+        sx::test::LoopFace(m_context, {Square(0.1, 0.1, 0.8), Square(0.3, 0.3, 0.2, true)}));
+    const IwFace& face = *sx::test::OnlyFace(*brep);
+    nmtlib::FailCall("IwFace::CreateOrientedTrimBoundary", 1, 1007);
+    EXPECT_EQ(Of(face, 1, 1).status, 1007);
+    // A drop failing on the hole's first edge, after the outer loop's curves were made.
+    nmtlib::FailCall("IwSurface::DropCurve", 5, 1007);
+    const Boundary failed = Of(face, 1, 1);
+    EXPECT_EQ(failed.status, 1007);
+    EXPECT_TRUE(failed.counts.empty());
+    IwTA<unsigned long> counts;
+    IwTA<IwBSplineCurve*> curves;
+    EXPECT_EQ(IwFace().CreateOrientedTrimBoundary(m_context, 1, 1, counts, curves), IW_ERR_GENERAL)
+        << "no surface";
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+// Seam splitting: faces on closed surfaces cut so that each lies in one period of the
+// parameter plane, the B-rep options kept, and the faces that need no cut left alone.
+
+#include "CvNlibSurfaceSphereTorus.h"
+#include "CvTSLibTrimmingTools.h"
+#include "face_of_loops.h"
+#include "kit_shapes.h"
+#include "kit_test.h"
+#include "kit_trim_faces.h"
+
+#include "IwEdge.h"
+#include "IwEdgeuse.h"
+#include "IwVertex.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Tools = CvTSLibTrimmingTools;
+using sx::test::LoopEdge;
+
+constexpr double kTolerance = 1e-4;
+
+// The object model's torus of major radius 3 and minor radius 1 about z as a kit B-spline:
+// u runs round the axis from x, v round the tube from its outer equator towards z.
+IwBSplineSurface* Torus(const IwContext& context) {
+    CvCoordinateSystem axes;
+    CvNlibTorus torus;
+    CvNlibStack workspace;
+    surface* record = nullptr;
+    if (axes.SetSystem(point{0, 0, 0}, point{1, 0, 0}, point{0, 1, 0}) != 1000 ||
+        torus.SetTorus(axes, 3.0, 1.0) != 1000 ||
+        torus.MakeNurbs(workspace(), 1e-6, record) != 1000)
+        return nullptr;
+    return new (context) IwBSplineSurface(record);
+}
+
+IwVector3d Turned(double degrees, double radius, double z) {
+    const double a = degrees * std::acos(-1.0) / 180.0;
+    return {radius * std::cos(a), radius * std::sin(a), z};
+}
+
+class SeamSplitTest : public KitTest {
+protected:
+    ~SeamSplitTest() override { delete m_brep; }
+
+    // The circle of radius 2 about z at height z, starting at 60 degrees.
+    IwCurve* Circle(double z) {
+        return sx::test::Arc(context, {0, 0, z}, {1, 0, 0}, {0, 1, 0}, 2.0, 60.0, 420.0);
+    }
+
+    // The band of the cylinder between heights -0.5 and 0.5, bounded by two circles that cross
+    // the seam away from their vertices.
+    IwFace* Band() {
+        return sx::test::FaceOfLoops(*m_brep, sx::test::Cylinder(context),
+                                     {{{Circle(-0.5), true}}, {{Circle(0.5), false}}});
+    }
+
+    // The patch of the cylinder between 30 and 90 degrees and heights -0.5 and 0.5.
+    IwFace* PatchAwayFromSeam() {
+        const IwVector3d a = Turned(30, 2, -0.5), b = Turned(90, 2, -0.5);
+        const IwVector3d c = Turned(90, 2, 0.5), d = Turned(30, 2, 0.5);
+        return sx::test::FaceOfLoops(
+            *m_brep, sx::test::Cylinder(context),
+            {{{sx::test::Arc(context, {0, 0, -0.5}, {1, 0, 0}, {0, 1, 0}, 2.0, 30, 90), true},
+              {sx::test::Line(context, b, c), true},
+              {sx::test::Arc(context, {0, 0, 0.5}, {1, 0, 0}, {0, 1, 0}, 2.0, 30, 90), false},
+              {sx::test::Line(context, a, d), false}}});
+    }
+
+    // The patch of the torus within 30 degrees of the point where its two seams cross.
+    IwFace* TorusPatch() {
+        const double sin30 = 0.5, cos30 = std::sqrt(3.0) / 2;
+        const auto tubeArc = [this](double degrees) {
+            const IwVector3d radial = Turned(degrees, 1, 0);
+            return sx::test::Arc(context, Turned(degrees, 3, 0), radial, {0, 0, 1}, 1.0, -30, 30);
+        };
+        const auto ringArc = [&](double z) {
+            return sx::test::Arc(context, {0, 0, z}, {1, 0, 0}, {0, 1, 0}, 3 + cos30, -30, 30);
+        };
+        return sx::test::FaceOfLoops(*m_brep, Torus(context),
+                                     {{{ringArc(-sin30), true},
+                                       {tubeArc(30), true},
+                                       {ringArc(sin30), false},
+                                       {tubeArc(-30), false}}});
+    }
+
+    std::vector<IwFace*> Faces() const {
+        IwTA<IwFace*> faces;
+        m_brep->GetFaces(faces);
+        return std::vector<IwFace*>(faces.GetData(), faces.GetData() + faces.GetSize());
+    }
+
+    // Every face's outer loop closes counterclockwise in its one period, and every edge use's
+    // UV curve lies in the domain with its image on the edge.
+    void ExpectFacesInOnePeriod() const {
+        ASSERT_EQ(m_brep->ValidatePointers(), 1000);
+        for (const IwFace* face : Faces()) {
+            EXPECT_EQ(sx::test::OuterLoopRole(*face), IW_OT_SAME);
+            EXPECT_EQ(Tools::AreUVCurvesPresent(face), 1);
+            const IwExtent2d domain = face->GetSurface()->GetNaturalUVDomain();
+            IwTA<IwEdgeuse*> uses = sx::test::OuterUses(*face);
+            for (unsigned long i = 0; i < uses.GetSize(); ++i) {
+                const IwEdge* edge = uses[i]->GetEdge();
+                const IwCurve* uv = uses[i]->GetUVTrimCurvePointer();
+                if (!edge || !uv)
+                    continue;
+                for (int k = 0; k <= 4; ++k) {
+                    const double t = edge->GetInterval().Evaluate(k / 4.0);
+                    IwVector3d at, image, onEdge;
+                    ASSERT_EQ(uv->EvaluatePoint(t, at), 1000);
+                    EXPECT_TRUE(IwExtent2d(IwVector2d(at.x, at.y), IwVector2d(at.x, at.y))
+                                    .IsContainedBy(domain));
+                    ASSERT_EQ(face->GetSurface()->EvaluatePoint({at.x, at.y}, image), 1000);
+                    ASSERT_EQ(edge->GetCurve()->EvaluatePoint(t, onEdge), 1000);
+                    EXPECT_LE(image.DistanceBetween(onEdge), kTolerance);
+                }
+            }
+        }
+    }
+
+    IwBrep* m_brep = new (context) IwBrep(kTolerance);
+    IwTA<IwFace*> m_newFaces;
+};
+
+TEST_F(SeamSplitTest, BandRoundACylinderIsCutAtItsSeamAndTheOptionsComeBack) {
+    ASSERT_NE(Band(), nullptr);
+    m_brep->SetLocalEdits(3);
+    m_brep->SetMakeComposites(5);
+    ASSERT_EQ(Tools::SplitAtSeams(context, kTolerance, m_brep, m_newFaces, 0), 1000);
+    EXPECT_EQ(m_newFaces.GetSize(), 0u) << "the seam joins the two circles into one loop";
+    EXPECT_EQ(Faces().size(), 1u);
+    ExpectFacesInOnePeriod();
+    EXPECT_EQ(m_brep->GetLocalEdits(), 3);
+    EXPECT_EQ(m_brep->GetMakeComposites(), 5);
+}
+
+TEST_F(SeamSplitTest, SplitAtTheMiddleTooMakesTwoFaces) {
+    ASSERT_NE(Band(), nullptr);
+    ASSERT_EQ(Tools::SplitAtSeams(context, kTolerance, m_brep, m_newFaces, 1), 1000);
+    ASSERT_EQ(m_newFaces.GetSize(), 1u);
+    EXPECT_EQ(Faces().size(), 2u);
+    ExpectFacesInOnePeriod();
+}
+
+TEST_F(SeamSplitTest, FailingMergeKeepsItsStatusAndTheOptions) {
+    IwFace* band = Band();
+    ASSERT_NE(band, nullptr);
+    m_brep->SetLocalEdits(0);
+    m_brep->SetMakeComposites(2);
+    nmtlib::FailCall("IwBrep::MergeCurvesOnSurface", 1, 1002);
+    EXPECT_EQ(Tools::SplitAtSeamsInternal(context, kTolerance, band, m_newFaces, 0), 1002);
+    EXPECT_EQ(m_brep->GetLocalEdits(), 0);
+    EXPECT_EQ(m_brep->GetMakeComposites(), 2);
+}
+
+TEST_F(SeamSplitTest, TorusPatchAcrossBothSeamsIsCutAlongUFirstThenV) {
+    ASSERT_NE(TorusPatch(), nullptr);
+    ASSERT_EQ(Tools::SplitAtSeams(context, kTolerance, m_brep, m_newFaces, 0), 1000);
+    EXPECT_EQ(m_newFaces.GetSize(), 3u);
+    EXPECT_EQ(Faces().size(), 4u);
+    ExpectFacesInOnePeriod();
+    // The u seam came first: the first edges it split are the rings at heights -0.5 and 0.5,
+    // where the v seam would have split the tube arcs at height 0.
+    IwTA<IwEdge*> edges;
+    m_brep->GetEdges(edges);
+    ASSERT_GT(edges.GetSize(), 5u);
+    EXPECT_NEAR(std::abs(edges[4]->GetStartVertex()->GetPoint().z), 0.5, 1e-6);
+    EXPECT_NEAR(std::abs(edges[5]->GetStartVertex()->GetPoint().z), 0.5, 1e-6);
+}
+
+TEST_F(SeamSplitTest, FacesTheSeamsDoNotCrossAreLeftWithTheirTrimCurvesCleared) {
+    const std::vector<std::pair<const char*, IwFace*>> faces = {
+        {"plane", sx::test::FaceOver(*m_brep, sx::test::UnitSquare(context))},
+        {"cylinder patch away from the seam", PatchAwayFromSeam()}};
+    for (const auto& [name, face] : faces) {
+        ASSERT_NE(face, nullptr) << name;
+        ASSERT_EQ(Tools::CreateUVTrimCurves(face), 1000) << name;
+        IwTA<IwFace*> made;
+        EXPECT_EQ(Tools::SplitAtSeamsInternal(context, kTolerance, face, made, 0), 1000) << name;
+        EXPECT_EQ(made.GetSize(), 0u) << name;
+        EXPECT_EQ(Tools::AreUVCurvesPresent(face), 0) << name;
+        EXPECT_EQ(sx::test::OuterUses(*face).GetSize(), 4u) << name;
+    }
+    EXPECT_EQ(Faces().size(), 2u);
+}
+
+TEST_F(SeamSplitTest, FaceWhoseSurfaceHasNoOwnerStopsTheSplitBeforeAnyFaceChanges) {
+    IwFace* band = Band();
+    ASSERT_NE(band, nullptr);
+    IwFace* square = sx::test::FaceOver(*m_brep, sx::test::UnitSquare(context));
+    square->GetSurface()->SetOwner(nullptr);
+    EXPECT_EQ(Tools::SplitAtSeams(context, kTolerance, m_brep, m_newFaces, 0), 1001);
+    EXPECT_EQ(Tools::SplitAtPoles(context, kTolerance, m_brep), 1001);
+    IwTA<IwLoop*> loops;
+    band->GetLoops(loops);
+    EXPECT_EQ(loops.GetSize(), 2u) << "the band is not split";
+    square->GetSurface()->SetOwner(square);
+    EXPECT_EQ(
+        Tools::SplitAtSeams(context, kTolerance, static_cast<IwBrep*>(nullptr), m_newFaces, 0),
+        1001);
+    EXPECT_EQ(Tools::SplitAtSeamsInternal(context, kTolerance, nullptr, m_newFaces, 0), 1001);
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+// Gap filling of the parameter-space loop: lines inserted where the surface shows a real gap,
+// ends moved together where they meet on the surface, ends at a pole moved onto its line, and
+// the gaps that cannot be closed.
+
+#include "kit_test.h"
+#include "recording_logger.h"
+#include "trim_loop_shapes.h"
+
+#include "CvTSLibSurface.h"
+#include "CvTSLibTrimLoop2d.h"
+
+#include "IwBSplineCurve.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace sx::test;
+using Calls = std::vector<std::string>;
+
+class TrimLoopGapsTest : public KitTest {
+protected:
+    RecordingLogger logger;
+    CvTSLibContext trimming{context, logger, 0.01, 1e-4};
+    CvTSLibSurface surface{trimming};
+
+    // The UV polyline pieces from each list's first point to its last, one curve each.
+    CvStdVector<IwBSplineCurve*> Pieces(const std::vector<std::vector<IwVector3d>>& pieces) {
+        CvStdVector<IwBSplineCurve*> curves;
+        for (const auto& points : pieces)
+            curves.push_back(CurveThrough(context, 1, points));
+        curves.IsOkay();
+        return curves;
+    }
+};
+
+TEST_F(TrimLoopGapsTest, ClosedLoopIsLeftAlone) {
+    ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
+    CvTSLibTrimLoop2d loop(trimming, &surface);
+    ASSERT_EQ(loop.SetupTrimLoop(PolygonLoop(
+                  context, {{0.2, 0.2, 0}, {0.8, 0.2, 0}, {0.8, 0.8, 0}, {0.2, 0.8, 0}})),
+              1000);
+    EXPECT_EQ(loop.FillInGaps(), 1000);
+    EXPECT_TRUE(logger.calls.empty());
+    EXPECT_EQ(loop.GetCurves().size(), 4u);
+    for (const IwBSplineCurve* curve : loop.GetCurves())
+        EXPECT_EQ(curve->GetDegree(), 1u);
+}
+
+TEST_F(TrimLoopGapsTest, GapRealOnTheSurfaceGetsALine) {
+    ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
+    CvTSLibTrimLoop2d loop(trimming, &surface);
+    ASSERT_EQ(loop.SetupTrimLoop(Pieces({{{0.2, 0.2, 0}, {0.8, 0.2, 0}},
+                                         {{0.8, 0.2, 0}, {0.8, 0.8, 0}},
+                                         {{0.8, 0.8, 0}, {0.2, 0.8, 0}},
+                                         {{0.2, 0.8, 0}, {0.2, 0.3, 0}}})),
+              1000);
+    ASSERT_EQ(loop.FillInGaps(), 1000);
+    EXPECT_EQ(logger.calls, Calls{"1 Inserted curve from (0.2, 0.3) to (0.2, 0.2)"});
+    ASSERT_EQ(loop.GetCurves().size(), 5u);
+    EXPECT_EQ(loop.GetCurves()[0]->GetDegree(), 1u);
+    ExpectLoopClosed(loop.GetCurves(), 1e-12);
+}
+
+TEST_F(TrimLoopGapsTest, EndsMeetingOnTheSurfaceMoveToTheirMiddle) {
+    ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
+    CvTSLibTrimLoop2d loop(trimming, &surface);
+    // A UV gap of 5e-4, 5e-3 on the surface: within twice the 3D tolerance.
+    ASSERT_EQ(loop.SetupTrimLoop(Pieces({{{0.2, 0.2, 0}, {0.8, 0.2, 0}},
+                                         {{0.8, 0.2005, 0}, {0.5, 0.8, 0}, {0.2, 0.2, 0}}})),
+              1000);
+    ASSERT_EQ(loop.FillInGaps(), 1000);
+    EXPECT_EQ(logger.calls, Calls{"1     Tweaking curve ends"});
+    ExpectLoopClosed(loop.GetCurves(), 1e-12);
+    EXPECT_LE(EndsOf(loop.GetCurves())[0].end.DistanceBetween({0.8, 0.20025, 0}), 1e-12);
+    // The straight pieces whose ends moved were raised to bend.
+    EXPECT_EQ(loop.GetCurves()[0]->GetDegree(), 3u);
+    EXPECT_EQ(loop.GetCurves()[1]->GetDegree(), 3u);
+}
+
+TEST_F(TrimLoopGapsTest, EndsNearAPoleMoveOntoItsLine) {
+    ASSERT_EQ(surface.SetupSurface(PoleAtVMin(context)), 1000);
+    ASSERT_NE(surface.BeginSingularities(), surface.EndSingularities());
+    logger.calls.clear();
+    CvTSLibTrimLoop2d loop(trimming, &surface);
+    ASSERT_EQ(loop.SetupTrimLoop(
+                  Pieces({{{0.5, 0.6, 0}, {0.2, 0.0005, 0}}, {{0.8, 0.0005, 0}, {0.5, 0.6, 0}}})),
+              1000);
+    ASSERT_EQ(loop.FillInGaps(), 1000);
+    EXPECT_EQ(logger.calls, Calls(2, "1 Editted end point to close gap"));
+    const std::vector<CurveEndPoints> ends = EndsOf(loop.GetCurves());
+    EXPECT_LE(ends[0].end.DistanceBetween({0.2, 0, 0}), 1e-12);
+    EXPECT_LE(ends[1].start.DistanceBetween({0.8, 0, 0}), 1e-12);
+}
+
+TEST_F(TrimLoopGapsTest, GapsThatCannotBeClosedEndTheRepair) {
+    // Ends on either side of a cylinder's seam meet on the surface but lie the domain's width
+    // apart in UV: no move of the ends keeps the curves in place, and the way between them
+    // across the domain is long.
+    ASSERT_EQ(surface.SetupSurface(UnitCylinder(context)), 1000);
+    CvTSLibTrimLoop2d loop(trimming, &surface);
+    ASSERT_EQ(loop.SetupTrimLoop(
+                  Pieces({{{3, 0.8, 0}, {0.001, 0.5, 0}}, {{6.282, 0.5, 0}, {3, 0.8, 0}}})),
+              1000);
+    EXPECT_EQ(loop.FillInGaps(), 2307);
+
+    // A surface that gives no proper point where two curves meet exactly in UV: the joint fails
+    // the continuing assertion instead of ending the process.
+    const IwVector2d bad(0.3141, 0.6789);
+    CvTSLibSurface broken(trimming);
+    ASSERT_EQ(broken.SetupSurface(new (context) AnalyticSurface(
+                  IwExtent2d(IwVector2d(0, 0), IwVector2d(1, 1)),
+                  [bad](double u, double v, unsigned i, unsigned j) {
+                      if (u == bad.x && v == bad.y)
+                          return IwVector3d(std::numeric_limits<double>::quiet_NaN(), 0, 0);
+                      return IwVector3d(i == 0 && j == 0 ? u : double(i == 1 && j == 0),
+                                        i == 0 && j == 0 ? v : double(i == 0 && j == 1), 0);
+                  })),
+              1000);
+    CvTSLibTrimLoop2d mismatched(trimming, &broken);
+    ASSERT_EQ(mismatched.SetupTrimLoop(
+                  Pieces({{{bad.x, bad.y, 0}, {0.9, 0.9, 0}}, {{0.9, 0.9, 0}, {bad.x, bad.y, 0}}})),
+              1000);
+    EXPECT_EQ(mismatched.FillInGaps(), 1005);
+    EXPECT_TRUE(Reported(1005));
+}
+
+TEST_F(TrimLoopGapsTest, CleanUpLeavesAClosedLoopInsideTheDomain) {
+    ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
+    CvTSLibTrimLoop2d loop(trimming, &surface);
+    // Out of the domain at the first corner, a tiny gap, a real gap and a degenerate piece.
+    ASSERT_EQ(loop.SetupTrimLoop(Pieces({{{-0.1, 0.2, 0}, {0.8, 0.2, 0}},
+                                         {{0.8, 0.2003, 0}, {0.8, 0.8, 0}},
+                                         {{0.8, 0.8, 0}, {0.8, 0.8, 0}},
+                                         {{0.8, 0.8, 0}, {0.3, 0.8, 0}},
+                                         {{0.2, 0.8, 0}, {0.0, 0.2, 0}}})),
+              1000);
+    ASSERT_EQ(loop.CleanUp(), 1000);
+    ExpectLoopClosed(loop.GetCurves(), 1e-12);
+    EXPECT_EQ(logger.calls,
+              (Calls{"1 UV Curve was degenerate -- deleting", "1     Tweaking curve ends",
+                     "1 Inserted curve from (0.3, 0.8) to (0.2, 0.8)"}));
+}
+
+// Every allocation of CleanUp fails in turn. The kit's shape tests answer a plain yes or no, so
+// a failure inside them cannot be reported and the repair goes on; every other one ends the
+// repair with 1002. No run leaves a kit object behind.
+TEST_F(TrimLoopGapsTest, RunningOutOfMemoryInCleanUpLeavesNothingBehind) {
+    ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
+    const unsigned long before = context.GetObjectCount();
+    unsigned reported = 0;
+    for (unsigned n = 1;; ++n) {
+        long status = 0;
+        {
+            CvTSLibTrimLoop2d loop(trimming, &surface);
+            ASSERT_EQ(loop.SetupTrimLoop(Pieces({{{-0.1, 0.2, 0}, {0.81, 0.2, 0}},
+                                                 {{0.8, 0.19, 0}, {0.8, 0.8, 0}},
+                                                 {{0.8, 0.8, 0}, {0.3, 0.8, 0}},
+                                                 {{0.2, 0.8, 0}, {0.0, 0.2, 0}}})),
+                      1000);
+            AllocationFailure::FailNth(n);
+            status = loop.CleanUp();
+        }
+        const bool fired = AllocationFailure::Fired();
+        AllocationFailure::Disarm();
+        EXPECT_EQ(context.GetObjectCount(), before) << "allocation " << n;
+        if (!fired) {
+            EXPECT_EQ(status, 1000);
+            break;
+        }
+        EXPECT_TRUE(status == 1000 || status == 1002) << "allocation " << n << ": " << status;
+        reported += status == 1002;
+    }
+    EXPECT_GT(reported, 0u);
+}
+
+} // namespace

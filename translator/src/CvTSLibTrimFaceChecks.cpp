@@ -1,0 +1,83 @@
+// CvTSLibTrimmingTools: whether a healed face is acceptable, its loops closed and running as
+// their roles demand.
+
+#include "CvTSLibTrimmingTools.h"
+
+#include "IwEdgeuse.h"
+#include "IwFace.h"
+#include "IwLoop.h"
+#include "IwLoopuse.h"
+#include "IwSurface.h"
+#include "iwos_ErrorMessage.h"
+
+long CvTSLibTrimmingTools::CheckFaces(const IwTA<IwFace*>& faces, double tolerance) {
+    for (unsigned long i = 0; i < faces.GetSize(); ++i) {
+        if (faces[i] == nullptr)
+            return 1001;
+        if (const long status = CheckFace(*faces[i], tolerance); status != 1000)
+            return status;
+    }
+    return 1000;
+}
+
+long CvTSLibTrimmingTools::CheckFace(IwFace& face, double tolerance) {
+    if (!AreUVCurvesPresent(&face))
+        if (const long status = CreateUVTrimCurves(&face); status != 1000)
+            return status;
+    const IwSurface* surface = face.GetSurface();
+    IwTA<IwLoop*> loops;
+    if (const long status = face.GetLoops(loops); status != 1000)
+        return status;
+    if (loops.IsEmpty() || surface == nullptr)
+        return 1001;
+    IwTA<IwOrTy> orientations;
+    if (const long status = ComputeLoopOrientations(face, orientations); status != 1000)
+        return status;
+    for (unsigned long i = 0; i < loops.GetSize(); ++i) {
+        if (const long status = CheckLoop(*surface, *loops[i], tolerance); status != 1000)
+            return status;
+        const IwOrTy required = i == 0 ? IW_OT_SAME : IW_OT_OPPOSITE;
+        IwOrTy orientation = orientations[i];
+        if (orientation != required)
+            if (const long status = face.ComputeLoopOrientation(*loops[i], orientation, nullptr, 1);
+                status != 1000)
+                return status;
+        if ((i == 0) != (orientation == IW_OT_SAME))
+            return 1001;
+    }
+    return 1000;
+}
+
+long CvTSLibTrimmingTools::CheckLoop(const IwSurface& surface, const IwLoop& loop,
+                                     double tolerance) {
+    IwTA<IwEdgeuse*> uses;
+    if (const long status = GetLoopEdgeuses(loop, uses); status != 1000)
+        return status;
+    for (unsigned long i = 0; i < uses.GetSize(); ++i) {
+        const IwEdgeuse& previous = *uses[i == 0 ? uses.GetSize() - 1 : i - 1];
+        IwVector2d unused;
+        IwVector2d previousEnd;
+        IwVector2d start;
+        if (const long status = GetEdgeUVExtremes(previous, unused, previousEnd); status != 1000)
+            return status;
+        if (const long status = GetEdgeUVExtremes(*uses[i], start, unused); status != 1000)
+            return status;
+        if (previousEnd.DistanceBetween(start) <= 1e-10)
+            continue;
+        IwVector3d previousPoint;
+        IwVector3d startPoint;
+        if (const long status = surface.EvaluatePoint(previousEnd, previousPoint); status != 1000)
+            return status;
+        if (const long status = surface.EvaluatePoint(start, startPoint); status != 1000)
+            return status;
+        const bool gap = previousPoint.DistanceBetween(startPoint) > 3 * tolerance;
+        bool local = true;
+        if (!gap)
+            if (const long status = IsUVSegmentLocal(surface, previousEnd, start, tolerance, local);
+                status != 1000)
+                return status;
+        if (gap || !local)
+            iwos_ErrorMessage(1001, nullptr, 0, nullptr);
+    }
+    return 1000;
+}
