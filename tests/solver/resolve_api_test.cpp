@@ -381,6 +381,8 @@ struct NearlyMet {
     Point b, c, d;
 };
 
+void PrintTo(const NearlyMet& start, std::ostream* out) { *out << start.name; }
+
 class NearlyMetRectangleTest : public ResolveApiTest,
                                public testing::WithParamInterface<NearlyMet> {};
 
