@@ -284,6 +284,13 @@ bool QslDimension::IsImplemented() const {
     return IsConditionImplemented();
 }
 
+bool QslDimension::IsExact() const {
+    if (mPrimaryType != QSL_EQUAL)
+        return true;
+    const double value = GetValue(nullptr);
+    return std::fabs(GetImplementedValue() - value) <= kExactTolerance * (1 + std::fabs(value));
+}
+
 void QslDimension::SwitchToEqualence() {
     const double measured = GetImplementedValue();
     const bool secondaryMet =

@@ -52,10 +52,14 @@ bool QslModel::Solve1Step(int& at) {
         break;
     }
     default:
-        if (dimension->IsImplemented())
-            dimension->SetStatus(QSL_FIXED, nullptr);
-        else
+        if (!dimension->IsImplemented()) {
             applied = solution->Adjust(dimension) && Align(solution, dimension);
+        } else if (dimension->IsExact() || !solution->Adjust(dimension) ||
+                   !Align(solution, dimension)) {
+            // Met within the snap tolerance: the solution still carries the nodes onto the
+            // value, and where it cannot the dimension passes as met.
+            dimension->SetStatus(QSL_FIXED, nullptr);
+        }
         break;
     }
     if (mpObserver != nullptr)

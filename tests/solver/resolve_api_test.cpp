@@ -374,4 +374,46 @@ TEST_F(ResolveApiTest, ADragStepKeepsTheRectangle) {
     EXPECT_TRUE(qslIsResolved(model));
 }
 
+// Rectangles drawn so close to their dimensions that each side is already met within the snap
+// tolerance: the resolve still carries every corner exactly onto the values.
+struct NearlyMet {
+    const char* name;
+    Point b, c, d;
+};
+
+void PrintTo(const NearlyMet& start, std::ostream* out) { *out << start.name; }
+
+class NearlyMetRectangleTest : public ResolveApiTest,
+                               public testing::WithParamInterface<NearlyMet> {};
+
+TEST_P(NearlyMetRectangleTest, EveryCornerLandsOnItsValues) {
+    const NearlyMet& start = GetParam();
+    const unsigned long a = Node(0, 0);
+    const unsigned long b = Node(start.b.x, start.b.y);
+    const unsigned long c = Node(start.c.x, start.c.y);
+    const unsigned long d = Node(start.d.x, start.d.y);
+    Length(Side(a, b, QSL_HORIZONTAL), 0, 10);
+    Length(Side(b, c, QSL_VERTICAL), 0, 7);
+    Side(c, d, QSL_HORIZONTAL);
+    Side(d, a, QSL_VERTICAL);
+    Fix(a);
+    ASSERT_TRUE(qslResolve(model)) << "error " << qslGetLastError(model);
+
+    const Point expected[] = {{0, 0}, {10, 0}, {10, 7}, {0, 7}};
+    const unsigned long nodes[] = {a, b, c, d};
+    for (int i = 0; i < 4; ++i) {
+        const Point p = At(nodes[i]);
+        EXPECT_NEAR(p.x, expected[i].x, 1e-9) << "corner " << i;
+        EXPECT_NEAR(p.y, expected[i].y, 1e-9) << "corner " << i;
+    }
+    ExpectReportsMatchTheNodes();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, NearlyMetRectangleTest,
+    testing::Values(NearlyMet{"WidthShort", {9.993, 0}, {9.993, 7}, {0, 7}},
+                    NearlyMet{"BothLong", {10.006, 0}, {10.006, 7.004}, {0, 7.004}},
+                    NearlyMet{"AlsoAskew", {9.998, -0.002}, {9.9996, 7.0038}, {0.001, 7.0038}}),
+    [](const testing::TestParamInfo<NearlyMet>& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -38,6 +38,10 @@ public:
     // An equality holds within the tolerance; a bracket as IsConditionImplemented says. A
     // reference and "==" never count as implemented.
     bool IsImplemented() const override;
+    // True unless an equal dimension is met only within the snap tolerance: its measure then
+    // differs from its value by more than rounding.
+    bool IsExact() const;
+    static constexpr double kExactTolerance = 1e-12;
     // The same kind between the same two entities, in either order.
     virtual bool SameAs(QslDimension* other) const;
     virtual QslEntity* GetStart() const { return mpStart; }
