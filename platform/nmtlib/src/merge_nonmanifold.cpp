@@ -93,16 +93,16 @@ struct EdgeMatch {
 
 // A face of the second B-rep (gone) that is a face of the first (kept). On side 0 of kept lies
 // its upward use, on side 1 the other; side is the one whose radial links are spliced, where
-// the second B-rep's uses round the shared edges join the first's.
+// the second B-rep's uses round the shared edges join the first's. uses pairs kept's and
+// gone's upward uses of each shared edge.
 struct SharedFace {
     IwFace* kept = nullptr;
     IwFace* gone = nullptr;
     int side = 1;
+    int goneUpwardSide = 0;
     IwFaceuse* moved = nullptr; // kept's use on side, when it goes over to target
     IwShell* target = nullptr;
-    std::vector<std::pair<IwEdgeuse*, IwEdgeuse*>> uses; // kept's and gone's upward uses of
-                                                         // each shared edge
-    int goneUpwardSide = 0;                              // the side of gone's upward use
+    std::vector<std::pair<IwEdgeuse*, IwEdgeuse*>> uses;
 };
 
 class NonManifoldJoin {
@@ -253,16 +253,22 @@ long NonManifoldJoin::PlanSharedFace(IwFace& gone) {
         std::swap(goneSides[0], goneSides[1]);
     if (keptSides[1] == nullptr || goneSides[0] == nullptr || goneSides[1] == nullptr)
         return IW_ERR_GENERAL;
+    // The second's uses join the first's on a side where the first lies outside the face and
+    // the second outside its other side; the first's use there goes over to the second's
+    // shell when the second is solid on that side.
+    bool keptOutside[2];
+    bool goneOutside[2];
     for (int side = 0; side < 2; ++side) {
-        const bool keptOutside = InInfiniteRegion(*keptSides[side]);
-        const bool goneOutside = InInfiniteRegion(*goneSides[side]);
-        if (!keptOutside && !goneOutside)
+        keptOutside[side] = InInfiniteRegion(*keptSides[side]);
+        goneOutside[side] = InInfiniteRegion(*goneSides[side]);
+        if (!keptOutside[side] && !goneOutside[side])
             return IW_ERR_GENERAL;
-        if (!keptOutside || goneOutside)
-            continue;
-        if (shared.moved != nullptr)
-            return IW_ERR_GENERAL;
-        shared.side = side;
+    }
+    const int side = keptOutside[1] && goneOutside[0] ? 1 : 0;
+    if (!keptOutside[side] || !goneOutside[1 - side])
+        return IW_ERR_GENERAL;
+    shared.side = side;
+    if (!goneOutside[side]) {
         shared.moved = const_cast<IwFaceuse*>(keptSides[side]);
         shared.target = goneSides[side]->GetShell();
     }

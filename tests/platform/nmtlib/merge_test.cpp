@@ -339,6 +339,35 @@ TEST_F(MergeTest, SheetsSharingAnEdgeBecomeOneSheet) {
     EXPECT_EQ(twoFaced, 1);
 }
 
+// A sheet lying on a solid's face shares it: the face keeps the solid inside and the outside
+// beyond, and the sheet's fin hanging off the face's edge joins the solid's outside there.
+TEST_F(MergeTest, SheetOnASolidsFaceSharesItAndKeepsItsFin) {
+    m_first = Box({0, 0, 0}, {1, 1, 1});
+    m_second = Built([](topotest::RecordWriter& writer, IwBrepData&) {
+        writer.Sheet({writer.Face({0, 0, 0}, IwVector3d(1, 0, 0), IwVector3d(0, 1, 0)),
+                      writer.Face({0, 0, -1}, IwVector3d(1, 0, 0), IwVector3d(0, 0, 1))});
+    });
+    IwMerge merge(m_context, m_first, m_second, 0.001, 0.34906585039886595);
+    ASSERT_EQ(RelateCoincident(merge), 8);
+    IwBrep* result = nullptr;
+
+    ASSERT_EQ(merge.NonManifoldBoolean(IW_BO_MERGE, result), IW_SUCCESS);
+    EXPECT_EQ(m_first->ValidatePointers(), IW_SUCCESS);
+    ExpectRadialPartnersShareRegions(*m_first);
+    const std::vector<IwRegion*> regions = Regions(*m_first);
+    ASSERT_EQ(regions.size(), 2u);
+    ASSERT_EQ(Shells(*regions[0]).size(), 1u);
+    EXPECT_EQ(Faceuses(*Shells(*regions[0])[0]).size(), 8u);
+    EXPECT_EQ(Faces(*m_first).size(), 7u);
+    EXPECT_EQ(Vertices(*m_first).size(), 10u);
+    const std::vector<IwEdge*> edges = Edges(*m_first);
+    ASSERT_EQ(edges.size(), 15u);
+    int threeFaced = 0;
+    for (const IwEdge* edge : edges)
+        threeFaced += Edgeuses(*edge).size() == 6;
+    EXPECT_EQ(threeFaced, 1);
+}
+
 // Relations pair an element of each B-rep that lie together, given in either order.
 TEST_F(MergeTest, RelateAcceptsCoincidentPairsOnly) {
     m_first = Box({0, 0, 0}, {1, 1, 1});
