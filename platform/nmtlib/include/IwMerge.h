@@ -30,18 +30,19 @@ public:
     // Moves the second B-rep's topology into the first (result), the related elements becoming
     // one: each related vertex and edge of the second is replaced by its partner (whose
     // tolerance rises to the larger one; uses moved onto an edge running another way or over
-    // another interval lose their trim curves), and a face of the second whose edges all
-    // became edges of a face of the first is that face: the face then lies between the regions
-    // of both B-reps on its two sides (a face common to two solids between both solids). The
-    // uses round every shared edge make one cycle, and the uses of each region that meet round
-    // edges one shell. The second B-rep is left empty, the relations forgotten. 1001 for
-    // another operation than IW_BO_MERGE, B-reps of different contexts, the same B-rep twice,
-    // related edges whose ends are not related to each other's, an edge used outside faces, a
-    // shared face with solid of both B-reps on one side of it (they would overlap) or without
-    // a side where the first lies outside it and the second outside its other side, a face of
-    // the first shared twice, an edge run twice by a shared face or along two of them, or an
-    // edge related where neither B-rep leaves an outer side; 1002 when memory runs out. On
-    // failure nothing changes.
+    // another interval lose their trim curves; closed edges run the way their curves do), and
+    // a face of the second whose edges all became edges of a face of the first, and whose
+    // surface passes through that face's surface, is that face: the face then lies between the
+    // regions of both B-reps on its two sides (a face common to two solids between both
+    // solids). The uses round every shared edge make one cycle, and the uses of each region
+    // that meet round edges one shell. The second B-rep is left empty, the relations
+    // forgotten. 1001 for another operation than IW_BO_MERGE, B-reps of different contexts,
+    // the same B-rep twice, related edges whose ends are not related to each other's, an edge
+    // used outside faces, a shared face with solid of both B-reps on one side of it (they
+    // would overlap) or without a side where the first lies outside it and the second outside
+    // its other side, a face of the first shared twice, an edge run twice by a shared face or
+    // along two of them, or an edge related where neither B-rep leaves an outer side; 1002 when
+    // memory runs out. On failure nothing changes.
     long NonManifoldBoolean(long operation, IwBrep*& result);
 
     // Adds the second B-rep into the first (result) beside what it holds, as IwBrep::MergeBrep

@@ -5,6 +5,7 @@
 #include "IwBrep.h"
 #include "IwEdge.h"
 #include "IwEdgeuse.h"
+#include "IwEllipse.h"
 #include "IwFace.h"
 #include "IwFaceuse.h"
 #include "IwLoopuse.h"
@@ -14,6 +15,7 @@
 #include "IwVertex.h"
 
 #include <algorithm>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -144,6 +146,44 @@ protected:
                     ++related;
                 }
         return related;
+    }
+
+    // The unit circle round the z axis from (1, 0, 0), running counterclockwise round the axis
+    // or clockwise: a closed edge whose ends are one vertex; its record.
+    unsigned long Circle(IwBrepData& data, topotest::RecordWriter& writer, bool counterclockwise) {
+        IwEdgeData edge;
+        edge.curve = data.curves.GetSize();
+        const IwExtent1d turn(0, 2 * std::numbers::pi);
+        data.curves.Add(new (m_context)
+                            IwEllipse(IwVector3d(0, 0, 0), IwVector3d(1, 0, 0),
+                                      IwVector3d(0, counterclockwise ? 1 : -1, 0), turn, 1, 1, 3));
+        edge.interval = turn;
+        edge.startVertex = edge.endVertex = writer.Vertex({1, 0, 0});
+        data.edges.Add(edge);
+        return data.edges.GetSize() - 1;
+    }
+
+    // A face on the plane at height z (normal up) bounded by the circle, which its loop runs
+    // counterclockwise round the normal; its record.
+    unsigned long Disk(IwBrepData& data, double z, unsigned long circle) {
+        IwEUData use;
+        use.element = circle;
+        use.loop = data.loops.GetSize();
+        IwVector3d quarter;
+        data.curves[data.edges[circle].curve]->EvaluatePoint(std::numbers::pi / 2, quarter);
+        use.sense = quarter.y > 0;
+        data.edges[circle].firstEdgeuse = data.edgeuses.GetSize();
+        data.loops.Add(IwLoopData{data.edgeuses.GetSize(), 1});
+        data.edgeuses.Add(use);
+        IwFaceData face;
+        face.surface = data.surfaces.GetSize();
+        data.surfaces.Add(
+            new (m_context) topotest::Plane({-1, -1, z}, IwVector3d(2, 0, 0), IwVector3d(0, 2, 0)));
+        face.uvDomain = IwExtent2d(IwVector2d(0, 0), IwVector2d(1, 1));
+        face.firstLoop = use.loop;
+        face.numLoops = 1;
+        data.faces.Add(face);
+        return data.faces.GetSize() - 1;
     }
 
     IwBrep* m_first = nullptr;
@@ -366,6 +406,47 @@ TEST_F(MergeTest, SheetOnASolidsFaceSharesItAndKeepsItsFin) {
     for (const IwEdge* edge : edges)
         threeFaced += Edgeuses(*edge).size() == 6;
     EXPECT_EQ(threeFaced, 1);
+}
+
+// A disk sheet shared by a pillow of two faces on its circle, a closed edge whose two ends
+// are one vertex: which way the pillow's circle runs against the sheet's is read off the
+// curves, and either way the sheet's face goes between the outside and the pillow's inside.
+TEST_F(MergeTest, SharedFaceBoundedByAClosedEdgeJoinsWhicheverWayTheEdgesRun) {
+    bool pillowAbove = false; // on the sheet's upward side, as the case without reversal has it
+    for (const bool counterclockwise : {true, false}) {
+        delete m_first;
+        delete m_second;
+        m_first = Built([&](topotest::RecordWriter& writer, IwBrepData& data) {
+            writer.Sheet({Disk(data, 0.0, Circle(data, writer, true))});
+        });
+        m_second = Built([&](topotest::RecordWriter& writer, IwBrepData& data) {
+            const unsigned long circle = Circle(data, writer, counterclockwise);
+            data.faceuses.Add(IwFaceuseData{Disk(data, 0.0, circle), false});
+            data.faceuses.Add(IwFaceuseData{Disk(data, 0.5, circle), true});
+            data.shells.Add(IwShellData{{}, data.faceuses.GetSize() - 2, 2});
+            writer.Region(0, 1, false);
+            data.solid = true;
+            writer.PairAsWritten();
+        });
+        IwMerge merge(m_context, m_first, m_second, 0.001, 0.34906585039886595);
+        ASSERT_EQ(RelateCoincident(merge), 2);
+        IwBrep* result = nullptr;
+
+        ASSERT_EQ(merge.NonManifoldBoolean(IW_BO_MERGE, result), IW_SUCCESS) << counterclockwise;
+        EXPECT_EQ(m_first->ValidatePointers(), IW_SUCCESS) << counterclockwise;
+        ExpectRadialPartnersShareRegions(*m_first);
+        const std::vector<IwFace*> faces = Faces(*m_first);
+        ASSERT_EQ(faces.size(), 2u);
+        ASSERT_EQ(Regions(*m_first).size(), 2u);
+        // The pillow lies on the same side of the sheet's face whichever way its circle runs.
+        const IwFaceuse* upward = faces[0]->GetUpwardFaceuse();
+        const bool upwardOutside = upward->GetShell()->GetRegion()->IsInfinite();
+        EXPECT_NE(upwardOutside, upward->GetOtherFaceuse()->GetShell()->GetRegion()->IsInfinite());
+        if (counterclockwise)
+            pillowAbove = !upwardOutside;
+        else
+            EXPECT_EQ(!upwardOutside, pillowAbove);
+    }
 }
 
 // Relations pair an element of each B-rep that lie together, given in either order.
