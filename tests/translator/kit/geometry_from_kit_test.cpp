@@ -80,6 +80,13 @@ IwBSplineCurve* UnclampedSpline(const IwContext& context) {
     return made;
 }
 
+// curve with its parameterisation reversed.
+IwCurve* Reversed(IwCurve* curve) {
+    IwExtent1d reversed;
+    EXPECT_EQ(curve->ReverseParameterization(curve->GetNaturalInterval(), reversed), IW_SUCCESS);
+    return curve;
+}
+
 // The knot vector of an object-model curve's NURBS form.
 std::vector<double> KnotsOf(const CvNlibCurve& curve) {
     CvNlibStack workspace;
@@ -124,6 +131,12 @@ TEST_F(GeometryFromKitTest, CurvesBecomeTheirObjectModelKindsOverTheInterval) {
          IwExtent1d(0, pi / 2),
          CvNlibCurveMinorCircle,
          IwExtent1d(0, pi / 2),
+         {}},
+        {"part of a reversed circle",
+         KitCurve(Reversed(new (context) IwEllipse(centre, x, y, IwExtent1d(0, 2 * pi), r, r, 3))),
+         IwExtent1d(pi / 6, pi),
+         CvNlibCurveMinorCircle,
+         IwExtent1d(pi / 6, pi),
          {}},
         {"part of a circle",
          KitCurve(new (context) IwEllipse(centre, x, y, IwExtent1d(0, 2 * pi), r, r, 3)),
