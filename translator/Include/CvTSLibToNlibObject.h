@@ -3,8 +3,7 @@
 // The converter from the topology kit back into the object model: it holds the NLib work area
 // that the NURBS data of every converted curve and surface lives in, the object-model assembly
 // made of each kit assembly (so that one used by several instances is converted once), the
-// model-space tolerance, and two switches the caller sets before converting. Here: the converter
-// itself and the carrying of kit attributes back onto object-model objects.
+// model-space tolerance, and two switches the caller sets before converting.
 
 #include "CvStdMap.h"
 #include "CvStdVector.h"
@@ -13,9 +12,13 @@
 
 #include "IwTypes.h"
 
+class CvCoordinateSystem;
 class CvNlibAssembly;
 class CvNlibAttribute;
+class CvNlibCurve;
 class CvNlibObject;
+class CvNlibPoint;
+class CvNlibSurface;
 class CvTSLibDoubleAttribute;
 class CvTSLibIdAttribute;
 class CvTSLibIgesDoublesAttribute;
@@ -26,7 +29,12 @@ class CvTSLibTransformAttribute;
 class IwAObject;
 class IwAssembly;
 class IwAttribute;
+class IwAxis2Placement;
+class IwCurve;
+class IwExtent1d;
 class IwLongAttribute;
+class IwSurface;
+class IwVector3d;
 class IwVector3dAttribute;
 
 class CvTSLibToNlibObject {
@@ -47,6 +55,27 @@ public:
     void SetOutputAnalyticSurfaces() { m_outputAnalyticSurfaces = true; }
     bool OutputsAnalyticSurfaces() const { return m_outputAnalyticSurfaces; }
 
+    // Geometry. Every status but 1000 leaves out null, with nothing made left behind; a null kit
+    // object gives 1001. Curves and surfaces carry the kit object's attributes.
+
+    // A new point at point (no attributes).
+    long ConvertIwPoint(const IwVector3d& point, CvNlibPoint*& out);
+    // The system of the placement's origin, X axis and Y axis; the status of setting it.
+    long ConvertIwSystem(const IwAxis2Placement& placement, CvCoordinateSystem& system);
+    // The curve over interval: a kit line the straight between the points at the interval's ends,
+    // a circular ellipse a circle and any other ellipse a NURBS curve over the interval's part
+    // of it, a B-spline a copy of its NURBS data cut to the interval (ends within 1e-9 relative
+    // of a knot snapped onto it; untouched when the interval is the natural one). Any other
+    // kind fails a continuing assertion (1005); NLib refusing the data gives 1001.
+    long ConvertIwCurve(const IwCurve* curve, const IwExtent1d& interval, CvNlibCurve*& out);
+    // The same over the curve's natural interval.
+    long ConvertIwCurve(const IwCurve* curve, CvNlibCurve*& out);
+    // The surface: with analytic surfaces on, kit planes, spheres, cylinders and cones whose
+    // angle is below 1e-12 that still answer for their analytic forms become the object model's
+    // analytic surfaces (see FinishUpSurfaceConversion); other B-spline kinds a copy of their
+    // NURBS data; an offset surface an offset over the converted base; anything else 1001.
+    long ConvertIwSurface(const IwSurface* surface, CvNlibSurface*& out);
+
     // Attributes. A kit attribute whose identifier has no object-model counterpart gives no
     // attribute and 1000, no attribute, source or target 1001. A generic kit attribute is first
     // rebuilt into the translator's class of its identifier. A kit attribute of the wrong class for
@@ -62,6 +91,14 @@ public:
     long ConvertIwAttributes(const IwAObject* source, CvNlibAttribute*& chain);
 
 private:
+    // Takes surface, the analytic form of kitSurface, and hands it to out: bounded by the kit
+    // surface's box when unbounded, wrapped inverted when its normal opposes the kit surface's
+    // (a plane's normal against the kit plane's placement; otherwise at the middle of the kit
+    // surface's domain), with the kit surface's attributes. An analytic surface that cannot
+    // evaluate, give derivatives or drop points fails a continuing assertion (1005).
+    long FinishUpSurfaceConversion(const IwSurface* kitSurface, CvNlibSurface* surface,
+                                   CvNlibSurface*& out);
+
     // Converts attribute with convert when it is of kit type type.
     template <class T>
     long ConvertAs(const IwAttribute* attribute, IwType type,
