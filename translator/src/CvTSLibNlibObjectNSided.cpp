@@ -56,6 +56,8 @@ long CheckPointsOnBoundaryCurves(const CvNlibNSidedSurface& nsided,
                                  const CvStdVector<IwVector3d>& points, double tol,
                                  bool& onBoundary) {
     onBoundary = false;
+    if (const long status = points.IsOkay(); status != 1000)
+        return status;
     const IwContext context(1000, 200, 200, 200);
     CvNullLogger logger;
     CvNlibObjectToTSLib converter(context, logger);
@@ -67,9 +69,12 @@ long CheckPointsOnBoundaryCurves(const CvNlibNSidedSurface& nsided,
     for (unsigned i = 0; i < nsided.GetNumberSides(); ++i) {
         CvStdVector<IwBSplineCurve*> pieces;
         const long status = converter.ConvertCurve(3, nsided.GetCurve(i), pieces);
-        for (IwBSplineCurve* piece : pieces)
-            if (const long kept = Keep(curves, piece); kept != 1000)
+        for (unsigned p = 0; pieces.IsOkay() == 1000 && p < pieces.size(); ++p)
+            if (const long kept = Keep(curves, pieces[p]); kept != 1000) {
+                for (++p; p < pieces.size(); ++p)
+                    delete pieces[p];
                 return kept;
+            }
         if (status != 1000)
             return status;
     }
