@@ -2,7 +2,6 @@
 #include "CvCommon.h"
 #include "CvNlibObjectToTSLib.h"
 #include "CvNlibSurfaceDerived.h"
-#include "CvNlibSurfaceWrappers.h"
 #include "CvTSLibShared.h"
 
 #include "IwBrep.h"
@@ -219,11 +218,10 @@ long CvNlibObjectToTSLib::ConvertSurface(const CvNlibBlendSurface* blend, IwSurf
 }
 
 long CvNlibObjectToTSLib::ConvertBlendSurface(const CvNlibSurface* source, IwSurface*& out) {
-    const bool inverted = source->GetMinorType() == CvNlibSurfaceMinorInverted;
-    const CvNlibSurface* blend =
-        inverted ? static_cast<const CvNlibInvertedSurface*>(source)->GetBaseSurface() : source;
-    if (const long status = cv_assert2(blend && blend->GetMinorType() == CvNlibSurfaceMinorBlend,
-                                       kTSLibNlibObjectSourceFile, __LINE__, 1005);
+    const CvNlibSurface* blend = nullptr;
+    bool inverted = false;
+    if (const long status =
+            CvTSLibUnwrapInversion(source, CvNlibSurfaceMinorBlend, blend, inverted);
         status != 1000)
         return status;
     IwSurface* made = nullptr;

@@ -148,11 +148,10 @@ long CvNlibObjectToTSLib::ConvertSurface(const CvNlibNSidedSurface* nsided, IwBr
 }
 
 long CvNlibObjectToTSLib::ConvertNSidedBrep(const CvNlibSurface* source, IwBrep*& out) {
-    const bool inverted = source->GetMinorType() == CvNlibSurfaceMinorInverted;
-    const CvNlibSurface* nsided =
-        inverted ? static_cast<const CvNlibInvertedSurface*>(source)->GetBaseSurface() : source;
-    if (const long status = cv_assert2(nsided && nsided->GetMinorType() == CvNlibSurfaceMinorNSided,
-                                       kTSLibNlibObjectSourceFile, __LINE__, 1005);
+    const CvNlibSurface* nsided = nullptr;
+    bool inverted = false;
+    if (const long status =
+            CvTSLibUnwrapInversion(source, CvNlibSurfaceMinorNSided, nsided, inverted);
         status != 1000)
         return status;
     IwBrep* made = nullptr;

@@ -1,5 +1,6 @@
 #include "CvNlibObjectToTSLib.h"
 
+#include "CvCommon.h"
 #include "CvNlibStack.h"
 #include "CvNlibSurfaceDerived.h"
 #include "CvNlibSurfaceFromCurves.h"
@@ -56,6 +57,15 @@ long CvTSLibLowestContinuity(const IwSurface& surface, IwContinuityType& lowest)
         lowest = std::min(lowest, continuity);
     }
     return IW_SUCCESS;
+}
+
+long CvTSLibUnwrapInversion(const CvNlibSurface* source, CvNlibSurfaceMinorType expected,
+                            const CvNlibSurface*& surface, bool& inverted) {
+    inverted = source->GetMinorType() == CvNlibSurfaceMinorInverted;
+    surface =
+        inverted ? static_cast<const CvNlibInvertedSurface*>(source)->GetBaseSurface() : source;
+    return cv_assert2(surface && surface->GetMinorType() == expected, kTSLibNlibObjectSourceFile,
+                      __LINE__, 1005);
 }
 
 long CvTSLibNewBSplineSurface(const IwContext& context, const surface* record,

@@ -4,6 +4,7 @@
 // the making of kit attributes, and the copying of identifiers into attributes.
 
 #include "CvIdentifier.h"
+#include "CvNlibSurface.h"
 
 #include "IwAttribute.h"
 #include "IwBSplineSurface.h"
@@ -42,6 +43,11 @@ long CvTSLibNewBSplineSurface(const IwContext& context, const surface* record,
 
 // The lower of surface's continuities across its knot lines in u and in v; the kit's status.
 long CvTSLibLowestContinuity(const IwSurface& surface, IwContinuityType& lowest);
+
+// The surface an inversion wraps (inverted true), or source itself; 1005 (a continuing
+// assertion) unless that surface is of kind expected.
+long CvTSLibUnwrapInversion(const CvNlibSurface* source, CvNlibSurfaceMinorType expected,
+                            const CvNlibSurface*& surface, bool& inverted);
 
 // A face of brep over the whole of surface, which it takes on success. The kit's refusal (1001)
 // becomes 2202, reported as "Could not make IwFace(s)"; every failure is reported to the kit's

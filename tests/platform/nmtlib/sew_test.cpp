@@ -161,6 +161,24 @@ TEST_F(SewTest, CallbackAndEdgeListKeepEdgesApart) {
     EXPECT_EQ(m_brep->ValidatePointers(), IW_SUCCESS);
 }
 
+TEST_F(SewTest, OnlyTheFacesGivenAreSewn) {
+    AddSquare(0, 0, false);
+    AddSquare(1, 0, false);
+    AddSquare(2, 0, false);
+    IwTA<IwFace*> firstTwo;
+    firstTwo.Add(Face(0));
+    firstTwo.Add(Face(1));
+    const IwSewCallBack callback;
+    ASSERT_EQ(IwSew(callback, kSewTolerance)
+                  .DoSewing(m_brep.get(), &firstTwo, nullptr, m_joinedVertices, m_joinedEdges),
+              IW_SUCCESS);
+    EXPECT_EQ(m_joinedVertices, 2u);
+    EXPECT_EQ(m_joinedEdges, 1u);
+    EXPECT_EQ(Face(0)->GetUpwardFaceuse()->GetShell(), Face(1)->GetUpwardFaceuse()->GetShell());
+    EXPECT_NE(Face(2)->GetUpwardFaceuse()->GetShell(), Face(0)->GetUpwardFaceuse()->GetShell());
+    EXPECT_EQ(m_brep->ValidatePointers(), IW_SUCCESS);
+}
+
 TEST_F(SewTest, BadArgumentsAndFailuresChangeNothing) {
     AddSquare(0, 0, false);
     AddSquare(1, 0, true);
