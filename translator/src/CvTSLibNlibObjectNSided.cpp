@@ -35,11 +35,24 @@ template <class T, class Made> long Keep(CvTSLibKitList<T>& list, Made* made) {
     return 1000;
 }
 
+// The kit curves of an N-sided surface's sides, deleted with the list.
+struct BoundaryCurves {
+    BoundaryCurves() = default;
+    BoundaryCurves(const BoundaryCurves&) = delete;
+    BoundaryCurves& operator=(const BoundaryCurves&) = delete;
+    ~BoundaryCurves() {
+        for (unsigned i = 0; curves.IsOkay() == 1000 && i < curves.size(); ++i)
+            delete curves[i];
+    }
+
+    CvStdVector<IwBSplineCurve*> curves;
+};
+
 // Whether one of curves passes within tol of point.
-long IsPointOnCurves(const IwVector3d& point, const IwTA<IwBSplineCurve*>& curves, double tol,
-                     bool& on) {
+long IsPointOnCurves(const IwVector3d& point, const CvStdVector<IwBSplineCurve*>& curves,
+                     double tol, bool& on) {
     on = false;
-    for (unsigned long i = 0; !on && i < curves.GetSize(); ++i) {
+    for (unsigned i = 0; !on && i < curves.size(); ++i) {
         bool found = false;
         double t = 0.0;
         double distance = 0.0;
@@ -65,22 +78,16 @@ long CheckPointsOnBoundaryCurves(const CvNlibNSidedSurface& nsided,
         return status;
     if (const long status = converter.SetUVTolerance(kBoundaryUVTolerance); status != 1000)
         return status;
-    CvTSLibKitList<IwBSplineCurve> curves;
-    for (unsigned i = 0; i < nsided.GetNumberSides(); ++i) {
-        CvStdVector<IwBSplineCurve*> pieces;
-        const long status = converter.ConvertCurve(3, nsided.GetCurve(i), pieces);
-        for (unsigned p = 0; pieces.IsOkay() == 1000 && p < pieces.size(); ++p)
-            if (const long kept = Keep(curves, pieces[p]); kept != 1000) {
-                for (++p; p < pieces.size(); ++p)
-                    delete pieces[p];
-                return kept;
-            }
-        if (status != 1000)
+    BoundaryCurves boundary;
+    for (unsigned i = 0; i < nsided.GetNumberSides(); ++i)
+        if (const long status = converter.ConvertCurve(3, nsided.GetCurve(i), boundary.curves);
+            status != 1000)
             return status;
-    }
+    if (const long status = boundary.curves.IsOkay(); status != 1000)
+        return status;
     for (const IwVector3d& point : points) {
         bool on = false;
-        if (const long status = IsPointOnCurves(point, curves.items, tol, on); status != 1000)
+        if (const long status = IsPointOnCurves(point, boundary.curves, tol, on); status != 1000)
             return status;
         if (!on)
             return 1000;

@@ -291,7 +291,7 @@ private:
     }
 
     // The largest distance from points along either edge to the other edge.
-    static long Gap(const IwEdge& a, const IwEdge& b, double& gap) {
+    long Gap(const IwEdge& a, const IwEdge& b, double& gap) const {
         gap = 0.0;
         for (const auto& [from, onto] : {std::pair{&a, &b}, std::pair{&b, &a}})
             for (int i = 0; i < kSamples; ++i) {
@@ -308,8 +308,8 @@ private:
 
     // The point of from at share of its interval located on onto: its distance and onto's share
     // of its interval there.
-    static long Drop(const IwEdge& from, double share, const IwEdge& onto, double& distance,
-                     double& ontoShare) {
+    long Drop(const IwEdge& from, double share, const IwEdge& onto, double& distance,
+              double& ontoShare) const {
         IwVector3d point;
         if (const long status =
                 from.GetCurve()->EvaluatePoint(from.GetInterval().Evaluate(share), point);
@@ -321,7 +321,7 @@ private:
         bool found = false;
         double t = 0.0;
         if (const long status = onto.GetCurve()->DropPoint(
-                interval, point, kDropPrecision * interval.GetLength(), found, t, distance);
+                interval, point, kDropPrecision * m_tolerance, found, t, distance);
             status != IW_SUCCESS)
             return status;
         ontoShare = (t - interval.GetMin()) / interval.GetLength();
@@ -330,7 +330,7 @@ private:
 
     // For two closed edges round one vertex: whether joined runs the way kept does, from where
     // a point a quarter along it lies on kept.
-    static long RunTogether(const IwEdge& kept, const IwEdge& joined, bool& sameDirection) {
+    long RunTogether(const IwEdge& kept, const IwEdge& joined, bool& sameDirection) const {
         double distance = 0.0;
         double share = 0.0;
         if (const long status = Drop(joined, 0.25, kept, distance, share); status != IW_SUCCESS)
