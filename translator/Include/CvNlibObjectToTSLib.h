@@ -32,6 +32,7 @@ class CvNlibLabel;
 class CvNlibLevel;
 class CvNlibLineFont;
 class CvNlibLineWeight;
+class CvNlibNSidedSurface;
 class CvNlibNameProperty;
 class CvNlibObject;
 class CvNlibPlaneDisplaySize;
@@ -136,14 +137,16 @@ public:
     // ---- Surfaces ----
     // Object-model surfaces as kit surfaces or one-sheet kit B-reps, allocated in the converter's
     // context and carrying the surface's attributes; object-model transformations as kit
-    // placements. Statuses: 1000; 1001 for no surface, for kinds not converted (blends, N-sided
-    // surfaces) and for refused results; 1002 when a kit object cannot be allocated (reported
+    // placements. Statuses: 1000; 1001 for no surface, for an N-sided surface as one kit surface
+    // and for refused results; 1002 when a kit object cannot be allocated (reported
     // to the kit's error hook); otherwise the failing step's status. out is set only on success
     // and nothing made on the way is left behind.
 
-    // A B-spline surface of the NURBS form, or an offset surface over the kit form of its base.
-    // keepParameterization false lets the NURBS form be reworked within a hundredth of the 3D
-    // tolerance (and simple ruled cones take the form from their curves' exact forms).
+    // A B-spline surface of the NURBS form, or an offset surface over the kit form of its base;
+    // a blend gives the surface of its fillet face nearest to the current vertices, with u and v
+    // exchanged behind an inversion. keepParameterization false lets the NURBS form be reworked
+    // within a hundredth of the 3D tolerance (and simple ruled cones take the form from their
+    // curves' exact forms).
     long ConvertSurface(const CvNlibSurface* surface, bool keepParameterization, IwSurface*& out);
     long ConvertSurface(const CvNlibSurface* surface, IwSurface*& out);
     // parameterizationOwn receives, before converting, whether the surface's parameters are
@@ -151,9 +154,10 @@ public:
     long ConvertSurface(const CvNlibSurface* surface, IwSurface*& out, bool& parameterizationOwn);
     long ConvertSurfaceModelOnly(const CvNlibSurface* surface, IwSurface*& out);
     // A B-rep holding the surface as one trimmed face within its natural outer loop; where that
-    // trimming fails, one face over its natural domain, split along its tangent breaks. 1005
-    // while the 3D tolerance is 0, 1001 for a surface whose pieces do not meet, 2202 when no face
-    // can be made.
+    // trimming fails, one face over its natural domain, split along its tangent breaks. A blend
+    // gives its fillet B-rep, an N-sided surface its sewn corner blends (every face with u and v
+    // exchanged behind an inversion). 1005 while the 3D tolerance is 0, 1001 for a surface whose
+    // pieces do not meet, 2202 when no face can be made.
     long ConvertSurface(const CvNlibSurface* surface, IwBrep*& out);
     // The placement, mirroring and scale of a 4 x 4 matrix of a uniform scale, a rotation (or a
     // reflection) and a translation; an empty matrix gives the default placement. 1001 for a
@@ -171,6 +175,17 @@ public:
     // The surface of the fillet face nearest to the current vertices (the first face when there
     // are none), copied into the converter's context.
     long ConvertSurface(const CvNlibBlendSurface* blend, IwSurface*& out);
+
+    // ---- N-sided surfaces ----
+    // The kit's corner blends of the sides' boundary curves, one face each over its natural
+    // domain, sewn at 5 x the 3D tolerance. 2202 when the kit makes no face of a patch.
+    long ConvertSurface(const CvNlibNSidedSurface* nsided, IwBrep*& out);
+    // Whether every point lies within tol of a boundary curve of surface, an N-sided surface or
+    // an inversion of one; false (1000) for any other surface, true when there are no points.
+    // The curves are converted by a converter of its own, which logs nothing.
+    static long ArePointsOnNSidedBoundary(const CvNlibSurface* surface,
+                                          const CvStdVector<IwVector3d>& points, double tol,
+                                          bool& onBoundary);
 
     // ---- Trimmed surfaces ----
     // A B-rep with one face, the base surface trimmed by the loops: in parameter space or in
@@ -198,7 +213,11 @@ private:
                                                    stacks* nlibStack,
                                                    CvStdAutoPtr<CvNlibTrimmedSurface>& result);
 
-private:
+    // ---- Surfaces ----
+    // A blend, or an inversion of one, as the kit surface of its fillet.
+    long ConvertBlendSurface(const CvNlibSurface* surface, IwSurface*& out);
+    // An N-sided surface, or an inversion of one, as a B-rep of sewn corner blends.
+    long ConvertNSidedBrep(const CvNlibSurface* surface, IwBrep*& out);
     long ConvertOffsetSurface(const CvNlibSurface* surface, IwSurface*& out);
     // The kit B-spline surface of record, checked usable and given the surface's attributes.
     long DeliverNurbsSurface(const surface* record, const CvNlibSurface* attributesOf,

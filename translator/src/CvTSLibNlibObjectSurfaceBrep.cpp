@@ -4,6 +4,8 @@
 #include "CvNlibCollectionTrimmedSurface.h"
 #include "CvNlibStack.h"
 #include "CvNlibSurface.h"
+#include "CvNlibSurfaceDerived.h"
+#include "CvNlibSurfaceWrappers.h"
 #include "CvTSLibShared.h"
 
 #include "IwBrep.h"
@@ -26,6 +28,10 @@ long CvNlibObjectToTSLib::ConvertSurface(const CvNlibSurface* source, IwBrep*& o
             cv_assert2(m_3dTolerance != 0.0, kTSLibNlibObjectSourceFile, __LINE__, 1005);
         status != 1000)
         return status;
+    if (source->GetMinorType() == CvNlibSurfaceMinorBlend)
+        return ConvertSurface(static_cast<const CvNlibBlendSurface*>(source), out);
+    if (GetBaseType(source) == CvNlibSurfaceMinorNSided)
+        return ConvertNSidedBrep(source, out);
     IwBrep* brep = nullptr;
     if (ConvertSurfaceAsTrimmed(source, brep) != 1000) {
         IwSurface* kitSurface = nullptr;
@@ -70,21 +76,26 @@ long CvNlibObjectToTSLib::MakeSingleFaceBrep(IwSurface* kitSurface, IwBrep*& out
     if (!brep)
         return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
     IwFace* face = nullptr;
-    long status = brep->CreateFaceFromSurface(surface.get(), surface->GetNaturalUVDomain(), face);
-    if (status != IW_SUCCESS) {
-        if (status == IW_ERR_GENERAL)
-            status = kCouldNotMakeFaces;
-        iwos_ErrorMessage(status, kTSLibNlibObjectSourceFile, __LINE__,
-                          status == kCouldNotMakeFaces ? "Could not make IwFace(s)" : nullptr);
+    if (const long status = CvTSLibCreateFace(*brep, surface.get(), face); status != 1000)
         return status;
-    }
     surface.release();
     if (continuity == IW_CONT_C0) {
         IwTA<IwFace*> pieces;
-        if (status = brep->SubdivideFaceAtDiscontinuities(face, pieces, IW_CONT_C0);
+        if (const long status = brep->SubdivideFaceAtDiscontinuities(face, pieces, IW_CONT_C0);
             status != IW_SUCCESS)
             return status;
     }
     out = brep.release();
     return 1000;
+}
+
+long CvTSLibCreateFace(IwBrep& brep, IwSurface* surface, IwFace*& face) {
+    long status = brep.CreateFaceFromSurface(surface, surface->GetNaturalUVDomain(), face);
+    if (status == IW_SUCCESS)
+        return 1000;
+    if (status == IW_ERR_GENERAL)
+        status = kCouldNotMakeFaces;
+    iwos_ErrorMessage(status, kTSLibNlibObjectSourceFile, __LINE__,
+                      status == kCouldNotMakeFaces ? "Could not make IwFace(s)" : nullptr);
+    return status;
 }

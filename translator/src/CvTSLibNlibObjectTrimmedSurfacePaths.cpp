@@ -6,6 +6,7 @@
 #include "CvCommon.h"
 #include "CvNlibCollectionParameterCorrection.h"
 #include "CvNlibCollectionTrimmedSurface.h"
+#include "CvNlibCurveComposite.h"
 #include "CvNlibObjectToTSLib.h"
 #include "CvNlibStack.h"
 #include "CvNlibSurfaceAnalytic.h"
@@ -27,6 +28,12 @@
 #include <utility>
 
 namespace {
+
+// The model-space path takes an N-sided surface whole when its loop lies within this many 3D
+// tolerances of the surface's boundary.
+constexpr double kNSidedBoundaryShare = 20.0;
+// A piece of that loop is sampled at this many even steps of its parameter range.
+constexpr double kSamplesPerPiece = 11.0;
 
 // The trim loops of trimmed, ready to read.
 const CvStdVector<CvNlibTrimLoop*>& TrimLoops(const CvNlibTrimmedSurface* trimmed) {
@@ -199,10 +206,45 @@ long MakeBoundedPlane(CvNlibObjectToTSLib& converter, CvTSLibContext& context,
     return 1000;
 }
 
+// Appends points along curve: about ten inside each piece (not of a curve that cannot be
+// evaluated), then the piece's two ends.
+long SampleCurvePoints(const CvNlibCurve* curve, CvStdVector<IwVector3d>& points) {
+    if (curve->GetMinorType() == CvNlibCurveMinorComposite) {
+        const auto* composite = static_cast<const CvNlibCompositeCurve*>(curve);
+        for (const CvNlibCurve* const* member = composite->Begin(); member != composite->End();
+             ++member) {
+            if (const long status = SampleCurvePoints(*member, points); status != 1000)
+                return status;
+        }
+        return 1000;
+    }
+    if (curve->CanEvaluate()) {
+        double t0 = 0.0;
+        double t1 = 0.0;
+        if (const long status = curve->GetParameterRange(t0, t1); status != 1000)
+            return status;
+        if (const long status = cv_assert2(t1 > t0, kTSLibNlibObjectSourceFile, __LINE__, 1005);
+            status != 1000)
+            return status;
+        const double step = (t1 - t0) / kSamplesPerPiece;
+        for (double t = t0 + step; t < t1; t += step) {
+            point p{};
+            if (const long status = curve->Evaluate(t, p); status != 1000)
+                return status;
+            points.push_back(CvConvertPoint(p));
+        }
+    }
+    point ends[2]{};
+    if (const long status = curve->GetEndPoints(ends[0], ends[1]); status != 1000)
+        return status;
+    points.push_back(CvConvertPoint(ends[0]));
+    points.push_back(CvConvertPoint(ends[1]));
+    return points.IsOkay();
+}
+
 // Whether trimmed is an N-sided surface trimmed by nothing but its own boundary: its natural
-// outer loop alone. A single model-space loop along the boundary within tolerance would count
-// too, but the N-sided surfaces' boundary test is not offered yet: such a loop gives 1001.
-long IsUntrimmedNSidedSurface(const CvNlibTrimmedSurface* trimmed, bool& untrimmed) {
+// outer loop alone, or a single model-space loop whose samples lie on the boundary within tol.
+long IsUntrimmedNSidedSurface(const CvNlibTrimmedSurface* trimmed, double tol, bool& untrimmed) {
     untrimmed = false;
     if (GetBaseType(trimmed->GetSurface()) != CvNlibSurfaceMinorNSided)
         return 1000;
@@ -211,9 +253,14 @@ long IsUntrimmedNSidedSurface(const CvNlibTrimmedSurface* trimmed, bool& untrimm
         untrimmed = loops.size() == 0;
         return 1000;
     }
-    if (loops.size() == 1 && loops[0]->GetModelSpaceLoop())
-        return 1001;
-    return 1000;
+    if (loops.size() != 1 || !loops[0]->GetModelSpaceLoop())
+        return 1000;
+    CvStdVector<IwVector3d> points;
+    if (const long status = SampleCurvePoints(loops[0]->GetModelSpaceLoop(), points);
+        status != 1000)
+        return status;
+    return CvNlibObjectToTSLib::ArePointsOnNSidedBoundary(trimmed->GetSurface(), points, tol,
+                                                          untrimmed);
 }
 
 } // namespace
@@ -289,7 +336,9 @@ long CvNlibObjectToTSLib::ConvertTrimmedSurfaceParameterLoops(const CvNlibTrimme
 long CvNlibObjectToTSLib::ConvertTrimmedSurfaceModelLoops(const CvNlibTrimmedSurface* trimmed,
                                                           IwBrep*& out) {
     bool untrimmed = false;
-    if (const long status = IsUntrimmedNSidedSurface(trimmed, untrimmed); status != 1000)
+    if (const long status =
+            IsUntrimmedNSidedSurface(trimmed, kNSidedBoundaryShare * m_3dTolerance, untrimmed);
+        status != 1000)
         return status;
     if (untrimmed)
         return ConvertSurface(trimmed->GetSurface(), out);
