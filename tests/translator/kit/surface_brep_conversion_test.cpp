@@ -181,7 +181,10 @@ TEST_F(SurfaceBrepConversionTest, AFaceTheKitCannotMakeIsReported) {
 
 TEST_F(SurfaceBrepConversionTest, RunningOutOfMemoryLeavesNothingBehind) {
     // A B-rep that finds no memory for its infinite region makes it again when the face is
-    // built, so a few failures are absorbed by the kit and the conversion succeeds.
+    // built, so a few failures are absorbed by the kit and the conversion succeeds. The
+    // conversion's own objects run out of memory in turn; the kit's trimming inside it has its
+    // own tests.
+    const nmtlib::AllocationGate kitGate = nmtlib::SetAllocationGate(nullptr);
     for (unsigned n = 1;; ++n) {
         SCOPED_TRACE(n);
         IwBrep* out = nullptr;
@@ -198,6 +201,7 @@ TEST_F(SurfaceBrepConversionTest, RunningOutOfMemoryLeavesNothingBehind) {
             break;
         }
     }
+    nmtlib::SetAllocationGate(kitGate);
 }
 
 } // namespace

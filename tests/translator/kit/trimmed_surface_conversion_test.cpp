@@ -327,6 +327,36 @@ TEST_F(TrimmedSurfaceConversionTest, FacesAlongASeamAndAtAPole) {
     }
 }
 
+TEST_F(TrimmedSurfaceConversionTest, AnNSidedSurfaceTrimmedByItsBoundaryIsTakenWhole) {
+    // The boundary of the octant x y z > 0 of the sphere of radius 2: three quarter circles.
+    const point axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    CvNlibNSidedSurface nsided;
+    auto* boundary = new CvNlibCompositeCurve;
+    for (int i = 0; i < 3; ++i) {
+        CvNlibCircle side;
+        ASSERT_EQ(
+            side.SetCircle(point{0, 0, 0}, axes[i], axes[(i + 1) % 3], 2.0, 0, std::acos(-1.0) / 2),
+            1000);
+        ASSERT_EQ(nsided.AddSide(&side, nullptr, nullptr), 1000);
+        ASSERT_EQ(boundary->AddCopyOfCurve(&side), 1000);
+    }
+    CvNlibSurface* copy = nullptr;
+    ASSERT_EQ(nsided.MakeCopy(copy), 1000);
+    auto natural = std::make_unique<CvNlibTrimmedSurface>(copy, true);
+    ASSERT_EQ(natural->NaturalOuterTrimLoop(), 1000);
+    ASSERT_EQ(nsided.MakeCopy(copy), 1000);
+    const std::unique_ptr<CvNlibTrimmedSurface> alongBoundary = Trimmed(copy, boundary, nullptr);
+    for (const CvNlibTrimmedSurface* trimmed : {natural.get(), alongBoundary.get()}) {
+        SCOPED_TRACE(trimmed == natural.get() ? "natural outer loop" : "loop along the boundary");
+        IwBrep* out = nullptr;
+        ASSERT_EQ(toKit.ConvertTrimmedSurface(trimmed, out), 1000);
+        const std::unique_ptr<IwBrep> brep(out);
+        IwTA<IwFace*> faces;
+        ASSERT_EQ(brep->GetFaces(faces), 1000);
+        EXPECT_EQ(faces.GetSize(), 3u) << "the corner blends of the whole surface";
+    }
+}
+
 TEST_F(TrimmedSurfaceConversionTest, FailuresLeaveNothingBehind) {
     struct Case {
         const char* name;
