@@ -1,6 +1,8 @@
 #include "CvNlibObjectToTSLib.h"
 
 #include "CvCommon.h"
+#include "CvNlibCollectionTrimmedSurface.h"
+#include "CvNlibStack.h"
 #include "CvNlibSurface.h"
 #include "CvNlibSurfaceDerived.h"
 #include "CvNlibSurfaceWrappers.h"
@@ -30,15 +32,36 @@ long CvNlibObjectToTSLib::ConvertSurface(const CvNlibSurface* source, IwBrep*& o
         return ConvertSurface(static_cast<const CvNlibBlendSurface*>(source), out);
     if (GetBaseType(source) == CvNlibSurfaceMinorNSided)
         return ConvertNSidedBrep(source, out);
-    IwSurface* kitSurface = nullptr;
-    if (const long status = ConvertSurface(source, true, kitSurface); status != 1000)
-        return status;
     IwBrep* brep = nullptr;
-    if (const long status = MakeSingleFaceBrep(kitSurface, brep); status != 1000)
-        return status;
+    if (ConvertSurfaceAsTrimmed(source, brep) != 1000) {
+        IwSurface* kitSurface = nullptr;
+        if (const long status = ConvertSurface(source, true, kitSurface); status != 1000)
+            return status;
+        if (const long status = MakeSingleFaceBrep(kitSurface, brep); status != 1000)
+            return status;
+    }
     return CvTSLibDeliver(
         brep, out, [&](IwBrep& made) { return ConvertAttributes(source, &made); },
         kTSLibNlibObjectSourceFile);
+}
+
+long CvNlibObjectToTSLib::ConvertSurfaceAsTrimmed(const CvNlibSurface* source, IwBrep*& out) {
+    if (source->GetMinorType() == CvNlibSurfaceMinorOffset) {
+        // The trimmed surface only refers to the offset and never changes it.
+        CvNlibTrimmedSurface whole(const_cast<CvNlibSurface*>(source), false);
+        if (const long status = whole.NaturalOuterTrimLoop(); status != 1000)
+            return status;
+        return ConvertTrimmedSurface(&whole, out);
+    }
+    CvNlibStack workspace;
+    surface* record = nullptr;
+    if (const long status = source->MakeNurbs(workspace(), m_3dTolerance, record); status != 1000)
+        return status;
+    CvNlibSURFACE nurbs(record, workspace());
+    CvNlibTrimmedSurface whole(&nurbs, false);
+    if (const long status = whole.NaturalOuterTrimLoop(); status != 1000)
+        return status;
+    return ConvertTrimmedSurface(&whole, out);
 }
 
 long CvNlibObjectToTSLib::MakeSingleFaceBrep(IwSurface* kitSurface, IwBrep*& out) {

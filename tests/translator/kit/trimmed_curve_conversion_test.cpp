@@ -161,4 +161,41 @@ TEST_F(TrimmedCurveConversionTest, TrimsThatCannotBeMadeAreRefused) {
     }
 }
 
+TEST_F(TrimmedCurveConversionTest, ATrimOnABlendRunsAlongItsFillet) {
+    // The floor y = 0 and the wall x = 0 over [0, 10] along z, blended with offsets 2: the
+    // fillet is the quarter cylinder of radius 2 about the line x = y = 2.
+    CvNlibPlane floor;
+    CvNlibPlane wall;
+    ASSERT_EQ(floor.SetPlane(P(0), P(0, 0, 1), P(1), 0, 10, 0, 10), 1000);
+    ASSERT_EQ(wall.SetPlane(P(0), P(0, 1), P(0, 0, 1), 0, 10, 0, 10), 1000);
+    CvNlibBlendSurface blend;
+    ASSERT_EQ(blend.Create(&floor, nullptr, &wall, nullptr, 2, 2), 1000);
+    CvNlibCurveOnSurface onBlend;
+    const CvNlibStraight iso(P(0, 0.5), P(1, 0.5));
+    ASSERT_EQ(onBlend.SetCurveAndSurface(&iso, &blend), 1000);
+    const double d = 2 - std::sqrt(2.0);
+    const point from = P(d, d, 3);
+    const point to = P(d, d, 7);
+    const std::unique_ptr<CvNlib3DTrimmedCurve> trimmed = Trim(onBlend, from, to);
+    CvStdVector<IwVector3d>& vertices = converter.GetCurrentVerticesReference();
+    vertices.push_back(IwVector3d(9, 9, 9));
+    ASSERT_EQ(vertices.IsOkay(), 1000);
+
+    CvStdVector<IwBSplineCurve*> list;
+    ASSERT_EQ(converter.ConvertTrimmedCurveOnBlend(3, trimmed.get(), list), 1000);
+    ASSERT_EQ(list.IsOkay(), 1000);
+    ASSERT_EQ(list.size(), 1u);
+    const std::unique_ptr<IwBSplineCurve> made(list[0]);
+    const IwExtent1d interval = made->GetNaturalInterval();
+    for (const double share : {0.0, 0.5, 1.0}) {
+        IwVector3d p;
+        ASSERT_EQ(made->EvaluatePoint(interval.Evaluate(share), p), 1000);
+        EXPECT_NEAR(std::hypot(p.x - 2, p.y - 2), 2, kTolerance) << share;
+        EXPECT_NEAR(p.z, 3 + 4 * share, 10 * kTolerance) << share;
+    }
+    ASSERT_EQ(vertices.IsOkay(), 1000);
+    ASSERT_EQ(vertices.size(), 1u) << "the face's vertices come back";
+    EXPECT_EQ(vertices[0], IwVector3d(9, 9, 9));
+}
+
 } // namespace
