@@ -55,7 +55,7 @@ private:
     long SimpleContainmentCheck(const CvLoopTree* other, bool& contained);
     // The planar face bounded by this loop alone, built on first use.
     long GetFace(IwFace*& face);
-    long BuildFace(IwBrep& brep);
+    long BuildFace();
 
     bool m_root;
     IwContext& m_context;

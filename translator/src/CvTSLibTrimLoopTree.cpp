@@ -2,6 +2,8 @@
 
 #include "CvTSLibTrimLoopTree.h"
 
+#include "CvTSLibTrimmingTools.h"
+
 #include "IwBSplineCurve.h"
 #include "IwBSplineSurface.h"
 #include "IwBrep.h"
@@ -178,25 +180,16 @@ long CvLoopTree::SimpleContainmentCheck(const CvLoopTree* other, bool& contained
 long CvLoopTree::GetFace(IwFace*& face) {
     if (long status = cv_assert2(!m_root, kSourceFile, __LINE__, 1005); status != 1000)
         return status;
-    if (m_face == nullptr) {
-        auto* brep = new (m_context) IwBrep(m_tolerance);
-        if (brep == nullptr) {
-            iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
-            return 1002;
-        }
-        if (long status = BuildFace(*brep); status != 1000) {
-            delete brep;
+    if (m_face == nullptr)
+        if (long status = BuildFace(); status != 1000)
             return status;
-        }
-        m_brep = brep;
-    }
     face = m_face;
     return 1000;
 }
 
-// A bilinear patch in the plane of the loop's first point over the loop's XY box, bounded by
+// A bilinear patch in the plane of the loop's first point over the loop's XY box, trimmed by
 // copies of the loop's curves.
-long CvLoopTree::BuildFace(IwBrep& brep) {
+long CvLoopTree::BuildFace() {
     IwVector3d start;
     IwVector3d end;
     double t0 = 0.0;
@@ -232,22 +225,25 @@ long CvLoopTree::BuildFace(IwBrep& brep) {
             m_context, IwVector3d(low.x, low.y, start.z), IwVector3d(low.x, high.y, start.z),
             IwVector3d(high.x, low.y, start.z), IwVector3d(high.x, high.y, start.z), patch);
     }
-    IwFace* face = nullptr;
-    if (status == 1000)
-        status = brep.MakeFaceWithCurves(brep.GetInfiniteRegion(), sizes, &copies, nullptr,
-                                         orientations, IwTA<IwVector3d>(), patch,
-                                         patch->GetNaturalUVDomain(), IW_OT_SAME, face);
     if (status != 1000) {
-        delete patch;
         for (unsigned long i = 0; i < copies.GetSize(); ++i)
             delete copies[i];
         return status;
     }
+    // A B-rep left from an earlier attempt that failed is replaced.
+    delete m_brep;
+    m_brep = nullptr;
+    const IwExtent2d domain = patch->GetNaturalUVDomain();
+    if (status = CvTSLibTrimmingTools::TrimSurfaceWithModelSpaceCurves(
+            m_context, m_tolerance, sizes, copies, orientations, IwTA<IwVector3d>(), patch, domain,
+            IW_OT_SAME, 1, 0, 0, m_brep);
+        status != 1000)
+        return status;
     IwTA<IwFace*> faces;
-    if (status = brep.GetFaces(faces); status != 1000)
+    if (status = m_brep->GetFaces(faces); status != 1000)
         return status;
     if (faces.GetSize() != 1)
         return 1001;
-    m_face = face;
+    m_face = faces[0];
     return 1000;
 }
