@@ -3,6 +3,7 @@
 #include "CvTSLibTrimLoopTree.h"
 
 #include "CvTSLibTrimmingTools.h"
+#include "CvXYLoopSupport.h"
 
 #include "IwBSplineCurve.h"
 #include "IwBSplineSurface.h"
@@ -14,6 +15,7 @@
 
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -135,6 +137,83 @@ long CvLoopTree::ReleaseLoops(IwTA<IwBSplineCurve*>& curves, IwTA<unsigned long>
     for (CvLoopTree* child : m_children)
         if (status = child->ReleaseLoops(curves, loopSizes, loopKinds, 2); status != 1000)
             return status;
+    return 1000;
+}
+
+long CvLoopTree::XYProjectLoopsToSurface(IwBSplineSurface* surface, bool farthest,
+                                         IwTA<IwCurve*>& curves, IwTA<unsigned long>& loopSizes) {
+    if (long status = XYProjectToSurface(surface, farthest, true, curves, loopSizes);
+        status != 1000)
+        return status;
+    for (CvLoopTree* hole : m_children)
+        if (long status = hole->XYProjectToSurface(surface, farthest, false, curves, loopSizes);
+            status != 1000)
+            return status;
+    return 1000;
+}
+
+long CvLoopTree::XYProjectToSurface(IwBSplineSurface* surface, bool farthest, bool isOuter,
+                                    IwTA<IwCurve*>& curves, IwTA<unsigned long>& loopSizes) {
+    if (m_root)
+        return 1000;
+    const unsigned long count = m_curves.GetSize();
+    IwTA<IwCurve*> loop;
+    for (unsigned long i = 0; i < count; ++i)
+        if (long status = loop.Add(m_curves[i]); status != 1000)
+            return status;
+    IwOrTy orientation = IW_OT_SAME;
+    if (long status = CvTSLibTrimmingTools::ComputeLoopOrientation(loop, IwTA<IwOrTy>(), 0, count,
+                                                                   orientation);
+        status != 1000)
+        return status;
+    IwVector3d start;
+    IwVector3d end;
+    double t0 = 0.0;
+    double t1 = 0.0;
+    if (long status = m_curves[0]->GetEnds(start, t0, end, t1); status != 1000)
+        return status;
+    bool facesUp = true;
+    if (long status = CvXYLoopSupport::GetSurfaceOrientation(
+            surface, IwVector3d(start.x, start.y, 0.0), m_tolerance, farthest, facesUp);
+        status != 1000)
+        return status;
+    // Seen from below the surface a loop turns the other way.
+    if (!facesUp)
+        orientation = orientation == IW_OT_SAME ? IW_OT_OPPOSITE : IW_OT_SAME;
+    if ((orientation == IW_OT_SAME) != isOuter)
+        if (long status = Reverse(); status != 1000)
+            return status;
+    CvStdVector<IwBSplineCurve*> lifted;
+    long status = 1000;
+    for (unsigned long i = 0; status == 1000 && i < count; ++i)
+        status = CvXYLoopSupport::LiftXYCurveToSurface(m_context, surface, m_curves[i], m_tolerance,
+                                                       farthest, lifted, nullptr);
+    if (status == 1000)
+        status = curves.SetCapacity(curves.GetSize() + lifted.size());
+    if (status == 1000)
+        status = loopSizes.Add(lifted.size());
+    if (status != 1000) {
+        for (IwBSplineCurve* piece : lifted)
+            delete piece;
+        return status;
+    }
+    for (IwBSplineCurve* piece : lifted)
+        curves.Add(piece);
+    return 1000;
+}
+
+// Runs the loop the other way: its curves in reverse order, each reversed.
+long CvLoopTree::Reverse() {
+    const unsigned long count = m_curves.GetSize();
+    for (unsigned long i = 0; i < count / 2; ++i)
+        std::swap(m_curves[i], m_curves[count - 1 - i]);
+    for (unsigned long i = 0; i < count; ++i) {
+        IwExtent1d reversed;
+        if (long status =
+                m_curves[i]->ReverseParameterization(m_curves[i]->GetNaturalInterval(), reversed);
+            status != 1000)
+            return status;
+    }
     return 1000;
 }
 
