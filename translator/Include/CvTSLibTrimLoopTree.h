@@ -62,6 +62,7 @@ private:
     // Empties the subtree into released, descendants before their parent, last child first.
     long ReleaseAllChildren(CvStdVector<CvLoopTree*>& released);
     // Whether other lies inside this loop: its first curve's start against this loop's face.
+    // 1001 when other starts inside but the two loops meet (outlines that cross or touch).
     long SimpleContainmentCheck(const CvLoopTree* other, bool& contained);
     // The planar face bounded by this loop alone, built on first use.
     long GetFace(IwFace*& face);

@@ -24,6 +24,26 @@ unsigned g_nextSerial = 0;
 
 constexpr char kSourceFile[] = "CvTSLibTrimLoopTree.cpp";
 
+// Whether a curve of one loop meets a curve of the other within tolerance.
+long LoopsMeet(const IwTA<IwBSplineCurve*>& one, const IwTA<IwBSplineCurve*>& other,
+               double tolerance, bool& meet) {
+    meet = false;
+    for (unsigned long i = 0; i < one.GetSize(); ++i)
+        for (unsigned long j = 0; j < other.GetSize(); ++j) {
+            IwTA<IwCurveCurveSolution> meetings;
+            if (long status = one[i]->GlobalCurveIntersect(one[i]->GetNaturalInterval(), *other[j],
+                                                           other[j]->GetNaturalInterval(),
+                                                           tolerance, meetings);
+                status != 1000)
+                return status;
+            if (meetings.GetSize() > 0) {
+                meet = true;
+                return 1000;
+            }
+        }
+    return 1000;
+}
+
 } // namespace
 
 CvLoopTree::CvLoopTree(IwContext& context, double tolerance)
@@ -253,7 +273,14 @@ long CvLoopTree::SimpleContainmentCheck(const CvLoopTree* other, bool& contained
     if (long status = face->Point3DClassify(point, m_tolerance, 0, code); status != 1000)
         return status;
     contained = code != IW_PC_OUTSIDE;
-    return 1000;
+    if (!contained)
+        return 1000;
+    // Nesting holds only for loops apart from each other: outlines that cross are neither
+    // inside nor outside one another.
+    bool meet = false;
+    if (long status = LoopsMeet(m_curves, other->m_curves, m_tolerance, meet); status != 1000)
+        return status;
+    return meet ? 1001 : 1000;
 }
 
 long CvLoopTree::GetFace(IwFace*& face) {
