@@ -2,6 +2,7 @@
 
 #include "CvTSLibTrimLoopTree.h"
 
+#include "CvTSLibShared.h"
 #include "CvTSLibTrimmingTools.h"
 #include "CvXYLoopSupport.h"
 
@@ -188,9 +189,7 @@ long CvLoopTree::XYProjectToSurface(IwBSplineSurface* surface, bool farthest, bo
         return status;
     IwVector3d start;
     IwVector3d end;
-    double t0 = 0.0;
-    double t1 = 0.0;
-    if (long status = m_curves[0]->GetEnds(start, t0, end, t1); status != 1000)
+    if (long status = CvTSLibCurveEnds(*m_curves[0], start, end); status != 1000)
         return status;
     bool facesUp = true;
     if (long status = CvXYLoopSupport::GetSurfaceOrientation(
@@ -255,9 +254,7 @@ long CvLoopTree::SimpleContainmentCheck(const CvLoopTree* other, bool& contained
         return status;
     IwVector3d point;
     IwVector3d end;
-    double t0 = 0.0;
-    double t1 = 0.0;
-    if (long status = other->m_curves[0]->GetEnds(point, t0, end, t1); status != 1000)
+    if (long status = CvTSLibCurveEnds(*other->m_curves[0], point, end); status != 1000)
         return status;
     const IwSurface* surface = face->GetSurface();
     const double reach = 100.0 * m_tolerance;
@@ -298,9 +295,7 @@ long CvLoopTree::GetFace(IwFace*& face) {
 long CvLoopTree::BuildFace() {
     IwVector3d start;
     IwVector3d end;
-    double t0 = 0.0;
-    double t1 = 0.0;
-    if (long status = m_curves[0]->GetEnds(start, t0, end, t1); status != 1000)
+    if (long status = CvTSLibCurveEnds(*m_curves[0], start, end); status != 1000)
         return status;
     IwTA<IwCurve*> copies;
     IwTA<IwOrTy> orientations;

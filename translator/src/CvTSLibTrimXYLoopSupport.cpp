@@ -5,6 +5,7 @@
 #include "CvCommon.h"
 #include "CvNlibObject.h"
 #include "CvNlibStack.h"
+#include "CvTSLibShared.h"
 #include "IwBSplineCurve.h"
 #include "IwBSplineSurface.h"
 #include "IwSolution.h"
@@ -58,9 +59,7 @@ long FindXYParametersOfPiece(const IwBSplineCurve* piece, double tolerance, doub
                              double& end, const IwBSplineCurve* xyCurve) {
     IwVector3d first;
     IwVector3d last;
-    double t0 = 0.0;
-    double t1 = 0.0;
-    if (const long status = piece->GetEnds(first, t0, last, t1); status != 1000)
+    if (long status = CvTSLibCurveEnds(*piece, first, last); status != 1000)
         return status;
     if (const long status = FindXYPointParameterOnCurve(xyCurve, first, tolerance, start);
         status != 1000)
@@ -233,9 +232,7 @@ long CvXYLoopSupport::LiftXYCurveToSurface(IwContext& context, const IwBSplineSu
         auto* curve = static_cast<IwBSplineCurve*>(store.projected[i]);
         IwVector3d start;
         IwVector3d end;
-        double t0 = 0.0;
-        double t1 = 0.0;
-        if (const long status = curve->GetEnds(start, t0, end, t1); status != 1000)
+        if (long status = CvTSLibCurveEnds(*curve, start, end); status != 1000)
             return status;
         IwVector3d above;
         if (const long status =
@@ -364,9 +361,7 @@ long CvXYLoopSupport::VerifyXYEndpointsLiftToSurface(const IwBSplineSurface* sur
                                                      const IwBSplineCurve* xyCurve,
                                                      double tolerance, bool farthest) {
     IwVector3d ends[2];
-    double t0 = 0.0;
-    double t1 = 0.0;
-    if (const long status = xyCurve->GetEnds(ends[0], t0, ends[1], t1); status != 1000)
+    if (const long status = CvTSLibCurveEnds(*xyCurve, ends[0], ends[1]); status != 1000)
         return status;
     for (const IwVector3d& end : ends) {
         IwVector3d lifted;
@@ -388,15 +383,13 @@ long CvXYLoopSupport::VerifyLiftedCurvesAgree(const IwBSplineCurve* xyCurve, dou
         return status;
     IwVector3d xyStart;
     IwVector3d xyEnd;
-    double t0 = 0.0;
-    double t1 = 0.0;
-    if (const long status = xyCurve->GetEnds(xyStart, t0, xyEnd, t1); status != 1000)
+    if (long status = CvTSLibCurveEnds(*xyCurve, xyStart, xyEnd); status != 1000)
         return status;
     IwVector3d previousEnd;
     for (unsigned i = first; i < end; ++i) {
         IwVector3d start;
         IwVector3d finish;
-        if (const long status = lifted[i]->GetEnds(start, t0, finish, t1); status != 1000)
+        if (const long status = CvTSLibCurveEnds(*lifted[i], start, finish); status != 1000)
             return status;
         const bool meets = i == first ? XYDistance(start, xyStart) <= tolerance
                                       : previousEnd.DistanceBetween(start) <= tolerance;

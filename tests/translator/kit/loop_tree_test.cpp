@@ -1,7 +1,7 @@
 // Nesting of XY loops by containment.
 
-#include "kit_surfaces.h"
 #include "kit_test.h"
+#include "kit_trim_faces.h"
 #include "recording_logger.h"
 
 #include "CvTSLibContext.h"
@@ -169,27 +169,6 @@ TEST_F(LoopTreeTest, IslandsInHolesAreExtractedAsOuterLoops) {
         delete island;
 }
 
-// The plane z = 0.5 + 0.25 x + 0.1 y over [-1, 11] x [-1, 11], facing up.
-IwBSplineSurface* TiltedPlane(const IwContext& context) {
-    const auto corner = [](double x, double y) {
-        return IwVector3d(x, y, 0.5 + 0.25 * x + 0.1 * y);
-    };
-    IwBSplineSurface* plane = nullptr;
-    IwBSplineSurface::CreateBilinearSurface(context, corner(-1, -1), corner(-1, 11), corner(11, -1),
-                                            corner(11, 11), plane);
-    return plane;
-}
-
-// A trough along x over [0, 4] whose lower sheet (y in (-0.5, 1) at z below 1) faces down.
-IwBSplineSurface* Trough(const IwContext& context) {
-    return BSplineSurface(context, 1, 2, 2, 3,
-                          {{0, 1, 0}, {0, -2, 1}, {0, 1, 2}, {4, 1, 0}, {4, -2, 1}, {4, 1, 2}});
-}
-
-struct Deleter {
-    void operator()(IwObject* object) const { delete object; }
-};
-
 // Lifting an outer loop with its holes: the curves and loop sizes made, deleted at the end.
 struct LiftedLoops {
     ~LiftedLoops() {
@@ -236,7 +215,7 @@ TEST_F(LoopTreeTest, LiftedLoopsRunAsTheirRolesDemandOnTheSurface) {
         ASSERT_EQ(root.AddChild(Loop({{1, 0}, {2, 0}, {2, 0.5}, {1, 0.5}})), IW_SUCCESS);
         ASSERT_EQ(root.SortChildren(), IW_SUCCESS);
         ASSERT_EQ(Shape(root), "0\n  1\n    2\n");
-        std::unique_ptr<IwBSplineSurface, Deleter> surface(c.surface(context));
+        Owned<IwBSplineSurface> surface(c.surface(context));
         LiftedLoops lifted;
         ASSERT_EQ(outline->XYProjectLoopsToSurface(surface.get(), c.farthest, lifted.curves,
                                                    lifted.sizes),
@@ -301,7 +280,7 @@ TEST_F(LoopTreeTest, PlanOutlineWithTwoHolesBecomesOneFaceOnATiltedPlane) {
     ASSERT_EQ(root.AddChild(outline), IW_SUCCESS);
     ASSERT_EQ(root.AddChild(Loop({{6, 1}, {9, 1}, {7.5, 4}})), IW_SUCCESS);
     ASSERT_EQ(root.SortChildren(), IW_SUCCESS);
-    std::unique_ptr<IwBSplineSurface, Deleter> plane(TiltedPlane(context));
+    Owned<IwBSplineSurface> plane(TiltedPlane(context));
     LiftedLoops lifted;
     ASSERT_EQ(outline->XYProjectLoopsToSurface(plane.get(), false, lifted.curves, lifted.sizes),
               IW_SUCCESS);

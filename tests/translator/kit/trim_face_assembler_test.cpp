@@ -62,6 +62,17 @@ protected:
         loops.IsOkay();
         return loops;
     }
+
+    // The face of kOuter with the hole kHoleA on a plane, made by assembler.
+    void MakeSquareWithHole(CvTSLibIwFaceAssembler& assembler,
+                            std::vector<std::unique_ptr<CvTSLibTrimLoop2d>>& owner) {
+        CvTSLibSurface* surface = Wrapper(PlanePatch(context));
+        assembler.SetSurface(surface);
+        CvStdVector<CvTSLibTrimLoop2d*> loops =
+            MakeLoops<CvTSLibTrimLoop2d>(surface, {kOuter, kHoleA}, 2, owner);
+        ASSERT_EQ(assembler.SetLoops(loops, true, true), 1000);
+        ASSERT_EQ(assembler.MakeFace(), 1000);
+    }
 };
 
 TEST_F(FaceAssemblerTest, OrientedParameterSpaceLoopsNeedExactlyOneOuterLoop) {
@@ -113,13 +124,8 @@ TEST_F(FaceAssemblerTest, LoopsWithoutOrderOrOrientationAreRefused) {
 // made is deleted and the face made before is kept.
 TEST_F(FaceAssemblerTest, FailedTrimmingKeepsThePreviousBrep) {
     CvTSLibIwFaceAssembler assembler(trimming);
-    CvTSLibSurface* surface = Wrapper(PlanePatch(context));
-    assembler.SetSurface(surface);
     std::vector<std::unique_ptr<CvTSLibTrimLoop2d>> owner;
-    CvStdVector<CvTSLibTrimLoop2d*> loops =
-        MakeLoops<CvTSLibTrimLoop2d>(surface, {kOuter, kHoleA}, 2, owner);
-    ASSERT_EQ(assembler.SetLoops(loops, true, true), 1000);
-    ASSERT_EQ(assembler.MakeFace(), 1000);
+    ASSERT_NO_FATAL_FAILURE(MakeSquareWithHole(assembler, owner));
     IwBrep* first = assembler.GetBrep();
     EXPECT_EQ(assembler.MakeFace(), 1001);
     EXPECT_EQ(assembler.GetBrep(), first);
@@ -130,13 +136,8 @@ TEST_F(FaceAssemblerTest, FailedTrimmingKeepsThePreviousBrep) {
 // (nothing to split on a plane) does not mend it, and CheckFace gives 2201.
 TEST_F(FaceAssemblerTest, FaceStillFailingAfterTheSeamSplitGives2201) {
     CvTSLibIwFaceAssembler assembler(trimming);
-    CvTSLibSurface* surface = Wrapper(PlanePatch(context));
-    assembler.SetSurface(surface);
     std::vector<std::unique_ptr<CvTSLibTrimLoop2d>> owner;
-    CvStdVector<CvTSLibTrimLoop2d*> loops =
-        MakeLoops<CvTSLibTrimLoop2d>(surface, {kOuter, kHoleA}, 2, owner);
-    ASSERT_EQ(assembler.SetLoops(loops, true, true), 1000);
-    ASSERT_EQ(assembler.MakeFace(), 1000);
+    ASSERT_NO_FATAL_FAILURE(MakeSquareWithHole(assembler, owner));
     IwTA<IwFace*> faces;
     ASSERT_EQ(assembler.GetBrep()->GetFaces(faces), 1000);
     IwTA<IwLoop*> made;

@@ -2,8 +2,8 @@
 // folding over the plane, the pieces of a projection chained in XY order with their overlaps
 // trimmed, and the lifted curves lying on the surface above their XY curves.
 
-#include "kit_surfaces.h"
 #include "kit_test.h"
+#include "kit_trim_faces.h"
 #include "trim_loop_shapes.h"
 
 #include "CvXYLoopSupport.h"
@@ -22,40 +22,13 @@ using namespace sx::test;
 constexpr double kTolerance = 1e-4;
 const double kRoot = 1.0 / std::sqrt(3.0);
 
-struct Deleter {
-    void operator()(IwObject* object) const { delete object; }
-};
-
-// The plane z = 0.5 + 0.25 x + 0.1 y over [-1, 5] x [-1, 5], u along x, v along y.
-double TiltedHeight(double x, double y) {
-    return 0.5 + 0.25 * x + 0.1 * y;
-}
-
-IwBSplineSurface* TiltedPlane(const IwContext& context) {
-    const auto corner = [](double x, double y) { return IwVector3d(x, y, TiltedHeight(x, y)); };
-    IwBSplineSurface* plane = nullptr;
-    IwBSplineSurface::CreateBilinearSurface(context, corner(-1, -1), corner(-1, 5), corner(5, -1),
-                                            corner(5, 5), plane);
-    return plane;
-}
-
-// A trough lying on its side along x over [0, 4]: across it y = 1 - 3z + 1.5z² for z in
-// [0, 2], so a vertical line over y in (-0.5, 1] meets it twice, at y = 0 at z = 1 ± 1/√3.
-IwBSplineSurface* Trough(const IwContext& context) {
-    return BSplineSurface(context, 1, 2, 2, 3,
-                          {{0, 1, 0}, {0, -2, 1}, {0, 1, 2}, {4, 1, 0}, {4, -2, 1}, {4, 1, 2}});
-}
-
 IwBSplineCurve* Segment(const IwContext& context, const IwVector3d& a, const IwVector3d& b) {
     return CurveThrough(context, 1, {a, b}, 3);
 }
 
 class XYLoopSupportTest : public KitTest {
 protected:
-    ~XYLoopSupportTest() override {
-        for (IwBSplineCurve* curve : lifted)
-            delete curve;
-    }
+    ~XYLoopSupportTest() override { Forget(); }
 
     // Every lifted curve lies on the surface (its height that of heightAt) above xyCurve.
     void ExpectOnSurfaceAbove(const IwBSplineCurve& xyCurve, double (*heightAt)(double, double)) {
@@ -74,6 +47,14 @@ protected:
                 EXPECT_LE(distance, 10 * kTolerance);
             }
         }
+    }
+
+    // Deletes what an earlier case lifted.
+    void Forget() {
+        for (IwBSplineCurve* curve : lifted)
+            delete curve;
+        lifted.clear();
+        xyParameters.clear();
     }
 
     CvStdVector<IwBSplineCurve*> lifted;
@@ -96,7 +77,7 @@ TEST_F(XYLoopSupportTest, LiftedPointsTakeTheFartherOrNearerMeeting) {
         {"nearer from above", IwVector3d(2, 0, 1.9), false, 1000, 1 + kRoot, true},
         {"outside the footprint", IwVector3d(2, -0.6, 0), true, 1001, 0, false},
     };
-    std::unique_ptr<IwBSplineSurface, Deleter> trough(Trough(context));
+    Owned<IwBSplineSurface> trough(Trough(context));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         IwVector3d point;
@@ -150,12 +131,9 @@ TEST_F(XYLoopSupportTest, LiftedCurvesLieOnTheSurfaceAboveTheirXYCurves) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (IwBSplineCurve* curve : lifted)
-            delete curve;
-        lifted.clear();
-        xyParameters.clear();
-        std::unique_ptr<IwBSplineSurface, Deleter> surface(c.surface(context));
-        std::unique_ptr<IwBSplineCurve, Deleter> xyCurve(CurveThrough(context, 2, c.points, 3));
+        Forget();
+        Owned<IwBSplineSurface> surface(c.surface(context));
+        Owned<IwBSplineCurve> xyCurve(CurveThrough(context, 2, c.points, 3));
         ASSERT_EQ(CvXYLoopSupport::LiftXYCurveToSurface(context, surface.get(), xyCurve.get(),
                                                         kTolerance, c.farthest, lifted,
                                                         &xyParameters),
@@ -169,8 +147,8 @@ TEST_F(XYLoopSupportTest, LiftedCurvesLieOnTheSurfaceAboveTheirXYCurves) {
 }
 
 TEST_F(XYLoopSupportTest, CurvesWhoseEndsLeaveTheSurfaceAreRefused) {
-    std::unique_ptr<IwBSplineSurface, Deleter> trough(Trough(context));
-    std::unique_ptr<IwBSplineCurve, Deleter> across(Segment(context, {2, 0, 0}, {2, -0.8, 0}));
+    Owned<IwBSplineSurface> trough(Trough(context));
+    Owned<IwBSplineCurve> across(Segment(context, {2, 0, 0}, {2, -0.8, 0}));
     EXPECT_EQ(CvXYLoopSupport::LiftXYCurveToSurface(context, trough.get(), across.get(), kTolerance,
                                                     true, lifted, nullptr),
               1001);
@@ -227,15 +205,12 @@ TEST_F(XYLoopSupportTest, ProjectedPiecesChainInXYOrderWithTheirOverlapsTrimmed)
         {"piece on another sheet left out", 1.0, {{0, 1, 0.5}, {0, 1}}, 1000, {0, 1}},
         {"gap jumped, then refused", 1.0, {{0, 0.4}, {0.6, 1}}, 1001, {0, 0.4}},
     };
-    std::unique_ptr<IwBSplineSurface, Deleter> plane(TiltedPlane(context));
+    Owned<IwBSplineSurface> plane(TiltedPlane(context));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (IwBSplineCurve* curve : lifted)
-            delete curve;
-        lifted.clear();
-        xyParameters.clear();
+        Forget();
         const ScriptedPlane scripted(*plane, c.pieces);
-        std::unique_ptr<IwBSplineCurve, Deleter> line(Segment(context, {0, 0, 0}, {3, 1.5, 0}));
+        Owned<IwBSplineCurve> line(Segment(context, {0, 0, 0}, {3, 1.5, 0}));
         ASSERT_EQ(line->EditParameterization(IwExtent1d(0, c.length)), 1000);
         ASSERT_EQ(CvXYLoopSupport::LiftXYCurveToSurface(context, &scripted, line.get(), kTolerance,
                                                         false, lifted, &xyParameters),
