@@ -11,8 +11,10 @@
 #include "CvStdVector.h"
 #include "IwTA.h"
 #include "IwTypes.h"
+#include "IwVector.h"
 
 class CvTSLibContext;
+class IwContext;
 class CvTSLibSurface;
 class CvTSLibTrimLoop2d;
 class CvTSLibTrimLoop3d;
@@ -77,3 +79,18 @@ private:
     IwTA<IwOrTy> m_orientations;
     IwBrep* m_brep = nullptr;
 };
+
+// One planar face bounded by straight-edged polygons: points holds the corners of every loop,
+// loop after loop (the outer one first), loopSizes the number of corners of each; each loop
+// closes back to its first corner. The plane is fitted through the corners and trimmed with the
+// edges at tolerance; brep receives the B-rep even when trimming fails. 1001 for loops of fewer
+// than three corners, sizes that do not add up to the points, or corners that span no plane.
+long CreateFacetedPlane(const IwContext& context, double tolerance, const IwTA<IwVector3d>& points,
+                        const IwTA<unsigned int>& loopSizes, IwBrep*& brep);
+
+// When a face of brep is narrower than 20 times the B-rep's tolerance, sets the tolerance of the
+// B-rep, its faces, edges and vertices to a twentieth of the narrowest width. A face's width is
+// measured across the line through the two points of its edges farthest apart, as twice the
+// largest distance from it. 1007 (nothing changed) for a face whose edges collapse to a point,
+// 1001 for a null B-rep.
+long AdjustToleranceForLoopWidth(IwBrep* brep);

@@ -10,7 +10,9 @@
 #include "IwTA.h"
 
 class IwBSplineCurve;
+class IwBSplineSurface;
 class IwBrep;
+class IwCurve;
 class IwContext;
 class IwFace;
 
@@ -45,6 +47,14 @@ public:
     // for every node below). The nodes no longer own the curves.
     long ReleaseLoops(IwTA<IwBSplineCurve*>& curves, IwTA<unsigned long>& loopSizes,
                       IwTA<unsigned long>& loopKinds, unsigned kind);
+    // On an outer loop: lifts it and then each of its holes along z onto surface (farthest as
+    // for CvXYLoopSupport), each loop turned where needed so that the outer loop runs as the kit
+    // expects of an outer loop on the surface and every hole the other way. Appends per loop its
+    // lifted curves (the caller's) to curves and their number to loopSizes; the root adds
+    // nothing. The node's own curves may be reversed in place. Stops at the first failure,
+    // whose loop adds nothing.
+    long XYProjectLoopsToSurface(IwBSplineSurface* surface, bool farthest, IwTA<IwCurve*>& curves,
+                                 IwTA<unsigned long>& loopSizes);
     // Writes the serial numbers of the subtree to the standard output, two blanks per level.
     void PrintTree(unsigned depth) const;
 
@@ -52,10 +62,14 @@ private:
     // Empties the subtree into released, descendants before their parent, last child first.
     long ReleaseAllChildren(CvStdVector<CvLoopTree*>& released);
     // Whether other lies inside this loop: its first curve's start against this loop's face.
+    // 1001 when other starts inside but the two loops meet (outlines that cross or touch).
     long SimpleContainmentCheck(const CvLoopTree* other, bool& contained);
     // The planar face bounded by this loop alone, built on first use.
     long GetFace(IwFace*& face);
-    long BuildFace(IwBrep& brep);
+    long BuildFace();
+    long XYProjectToSurface(IwBSplineSurface* surface, bool farthest, bool isOuter,
+                            IwTA<IwCurve*>& curves, IwTA<unsigned long>& loopSizes);
+    long Reverse();
 
     bool m_root;
     IwContext& m_context;

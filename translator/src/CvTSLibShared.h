@@ -7,6 +7,7 @@
 #include "CvNlibSurface.h"
 
 #include "IwAttribute.h"
+#include "IwBSplineCurve.h"
 #include "IwBSplineSurface.h"
 #include "IwBrep.h"
 
@@ -16,6 +17,13 @@
 inline constexpr const char* kTSLibGenericSourceFile = ".\\src\\CvTSLibGeneric";
 inline constexpr const char* kTSLibNlibObjectSourceFile = ".\\src\\CvTSLibNlibObject";
 inline constexpr const char* kTSLibTrimSourceFile = ".\\src\\CvTSLibTrim";
+
+// The points at the ends of curve's natural interval.
+inline long CvTSLibCurveEnds(const IwBSplineCurve& curve, IwVector3d& start, IwVector3d& end) {
+    double t0 = 0.0;
+    double t1 = 0.0;
+    return curve.GetEnds(start, t0, end, t1);
+}
 
 // Reports an allocation that failed at line of file to the kit's error hook; 1002.
 long ReportTSLibOutOfMemory(const char* file, unsigned line);

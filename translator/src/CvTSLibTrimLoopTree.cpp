@@ -2,6 +2,10 @@
 
 #include "CvTSLibTrimLoopTree.h"
 
+#include "CvTSLibShared.h"
+#include "CvTSLibTrimmingTools.h"
+#include "CvXYLoopSupport.h"
+
 #include "IwBSplineCurve.h"
 #include "IwBSplineSurface.h"
 #include "IwBrep.h"
@@ -12,6 +16,7 @@
 
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -19,6 +24,26 @@ namespace {
 unsigned g_nextSerial = 0;
 
 constexpr char kSourceFile[] = "CvTSLibTrimLoopTree.cpp";
+
+// Whether a curve of one loop meets a curve of the other within tolerance.
+long LoopsMeet(const IwTA<IwBSplineCurve*>& one, const IwTA<IwBSplineCurve*>& other,
+               double tolerance, bool& meet) {
+    meet = false;
+    for (unsigned long i = 0; i < one.GetSize(); ++i)
+        for (unsigned long j = 0; j < other.GetSize(); ++j) {
+            IwTA<IwCurveCurveSolution> meetings;
+            if (long status = one[i]->GlobalCurveIntersect(one[i]->GetNaturalInterval(), *other[j],
+                                                           other[j]->GetNaturalInterval(),
+                                                           tolerance, meetings);
+                status != 1000)
+                return status;
+            if (meetings.GetSize() > 0) {
+                meet = true;
+                return 1000;
+            }
+        }
+    return 1000;
+}
 
 } // namespace
 
@@ -136,6 +161,81 @@ long CvLoopTree::ReleaseLoops(IwTA<IwBSplineCurve*>& curves, IwTA<unsigned long>
     return 1000;
 }
 
+long CvLoopTree::XYProjectLoopsToSurface(IwBSplineSurface* surface, bool farthest,
+                                         IwTA<IwCurve*>& curves, IwTA<unsigned long>& loopSizes) {
+    if (long status = XYProjectToSurface(surface, farthest, true, curves, loopSizes);
+        status != 1000)
+        return status;
+    for (CvLoopTree* hole : m_children)
+        if (long status = hole->XYProjectToSurface(surface, farthest, false, curves, loopSizes);
+            status != 1000)
+            return status;
+    return 1000;
+}
+
+long CvLoopTree::XYProjectToSurface(IwBSplineSurface* surface, bool farthest, bool isOuter,
+                                    IwTA<IwCurve*>& curves, IwTA<unsigned long>& loopSizes) {
+    if (m_root)
+        return 1000;
+    const unsigned long count = m_curves.GetSize();
+    IwTA<IwCurve*> loop;
+    for (unsigned long i = 0; i < count; ++i)
+        if (long status = loop.Add(m_curves[i]); status != 1000)
+            return status;
+    IwOrTy orientation = IW_OT_SAME;
+    if (long status = CvTSLibTrimmingTools::ComputeLoopOrientation(loop, IwTA<IwOrTy>(), 0, count,
+                                                                   orientation);
+        status != 1000)
+        return status;
+    IwVector3d start;
+    IwVector3d end;
+    if (long status = CvTSLibCurveEnds(*m_curves[0], start, end); status != 1000)
+        return status;
+    bool facesUp = true;
+    if (long status = CvXYLoopSupport::GetSurfaceOrientation(
+            surface, IwVector3d(start.x, start.y, 0.0), m_tolerance, farthest, facesUp);
+        status != 1000)
+        return status;
+    // Seen from below the surface a loop turns the other way.
+    if (!facesUp)
+        orientation = orientation == IW_OT_SAME ? IW_OT_OPPOSITE : IW_OT_SAME;
+    if ((orientation == IW_OT_SAME) != isOuter)
+        if (long status = Reverse(); status != 1000)
+            return status;
+    CvStdVector<IwBSplineCurve*> lifted;
+    long status = 1000;
+    for (unsigned long i = 0; status == 1000 && i < count; ++i)
+        status = CvXYLoopSupport::LiftXYCurveToSurface(m_context, surface, m_curves[i], m_tolerance,
+                                                       farthest, lifted, nullptr);
+    if (status == 1000)
+        status = curves.SetCapacity(curves.GetSize() + lifted.size());
+    if (status == 1000)
+        status = loopSizes.Add(lifted.size());
+    if (status != 1000) {
+        for (IwBSplineCurve* piece : lifted)
+            delete piece;
+        return status;
+    }
+    for (IwBSplineCurve* piece : lifted)
+        curves.Add(piece);
+    return 1000;
+}
+
+// Runs the loop the other way: its curves in reverse order, each reversed.
+long CvLoopTree::Reverse() {
+    const unsigned long count = m_curves.GetSize();
+    for (unsigned long i = 0; i < count / 2; ++i)
+        std::swap(m_curves[i], m_curves[count - 1 - i]);
+    for (unsigned long i = 0; i < count; ++i) {
+        IwExtent1d reversed;
+        if (long status =
+                m_curves[i]->ReverseParameterization(m_curves[i]->GetNaturalInterval(), reversed);
+            status != 1000)
+            return status;
+    }
+    return 1000;
+}
+
 void CvLoopTree::PrintTree(unsigned depth) const {
     std::cout << std::string(2 * depth, ' ') << m_serial << '\n';
     for (const CvLoopTree* child : m_children)
@@ -154,9 +254,7 @@ long CvLoopTree::SimpleContainmentCheck(const CvLoopTree* other, bool& contained
         return status;
     IwVector3d point;
     IwVector3d end;
-    double t0 = 0.0;
-    double t1 = 0.0;
-    if (long status = other->m_curves[0]->GetEnds(point, t0, end, t1); status != 1000)
+    if (long status = CvTSLibCurveEnds(*other->m_curves[0], point, end); status != 1000)
         return status;
     const IwSurface* surface = face->GetSurface();
     const double reach = 100.0 * m_tolerance;
@@ -172,36 +270,32 @@ long CvLoopTree::SimpleContainmentCheck(const CvLoopTree* other, bool& contained
     if (long status = face->Point3DClassify(point, m_tolerance, 0, code); status != 1000)
         return status;
     contained = code != IW_PC_OUTSIDE;
-    return 1000;
+    if (!contained)
+        return 1000;
+    // Nesting holds only for loops apart from each other: outlines that cross are neither
+    // inside nor outside one another.
+    bool meet = false;
+    if (long status = LoopsMeet(m_curves, other->m_curves, m_tolerance, meet); status != 1000)
+        return status;
+    return meet ? 1001 : 1000;
 }
 
 long CvLoopTree::GetFace(IwFace*& face) {
     if (long status = cv_assert2(!m_root, kSourceFile, __LINE__, 1005); status != 1000)
         return status;
-    if (m_face == nullptr) {
-        auto* brep = new (m_context) IwBrep(m_tolerance);
-        if (brep == nullptr) {
-            iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
-            return 1002;
-        }
-        if (long status = BuildFace(*brep); status != 1000) {
-            delete brep;
+    if (m_face == nullptr)
+        if (long status = BuildFace(); status != 1000)
             return status;
-        }
-        m_brep = brep;
-    }
     face = m_face;
     return 1000;
 }
 
-// A bilinear patch in the plane of the loop's first point over the loop's XY box, bounded by
+// A bilinear patch in the plane of the loop's first point over the loop's XY box, trimmed by
 // copies of the loop's curves.
-long CvLoopTree::BuildFace(IwBrep& brep) {
+long CvLoopTree::BuildFace() {
     IwVector3d start;
     IwVector3d end;
-    double t0 = 0.0;
-    double t1 = 0.0;
-    if (long status = m_curves[0]->GetEnds(start, t0, end, t1); status != 1000)
+    if (long status = CvTSLibCurveEnds(*m_curves[0], start, end); status != 1000)
         return status;
     IwTA<IwCurve*> copies;
     IwTA<IwOrTy> orientations;
@@ -232,22 +326,25 @@ long CvLoopTree::BuildFace(IwBrep& brep) {
             m_context, IwVector3d(low.x, low.y, start.z), IwVector3d(low.x, high.y, start.z),
             IwVector3d(high.x, low.y, start.z), IwVector3d(high.x, high.y, start.z), patch);
     }
-    IwFace* face = nullptr;
-    if (status == 1000)
-        status = brep.MakeFaceWithCurves(brep.GetInfiniteRegion(), sizes, &copies, nullptr,
-                                         orientations, IwTA<IwVector3d>(), patch,
-                                         patch->GetNaturalUVDomain(), IW_OT_SAME, face);
     if (status != 1000) {
-        delete patch;
         for (unsigned long i = 0; i < copies.GetSize(); ++i)
             delete copies[i];
         return status;
     }
+    // A B-rep left from an earlier attempt that failed is replaced.
+    delete m_brep;
+    m_brep = nullptr;
+    const IwExtent2d domain = patch->GetNaturalUVDomain();
+    if (status = CvTSLibTrimmingTools::TrimSurfaceWithModelSpaceCurves(
+            m_context, m_tolerance, sizes, copies, orientations, IwTA<IwVector3d>(), patch, domain,
+            IW_OT_SAME, 1, 0, 0, m_brep);
+        status != 1000)
+        return status;
     IwTA<IwFace*> faces;
-    if (status = brep.GetFaces(faces); status != 1000)
+    if (status = m_brep->GetFaces(faces); status != 1000)
         return status;
     if (faces.GetSize() != 1)
         return 1001;
-    m_face = face;
+    m_face = faces[0];
     return 1000;
 }

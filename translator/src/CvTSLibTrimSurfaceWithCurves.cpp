@@ -41,17 +41,19 @@ long MakeTrimmedFaces(IwBrep& brep, IwRegion* region, const IwTA<unsigned long>&
         surface == nullptr ? 1001 : CvTSLibTrimmingTools::SurfaceContinuityCheck(*surface, smooth);
     if (status == 1000 && smooth == 0 && !allowSplit)
         status = 1001;
-    IwFace* face = nullptr;
-    if (status == 1000)
+    if (status == 1000 && smooth != 0) {
+        IwFace* face = nullptr;
         status = brep.MakeFaceWithCurves(region, counts, modelCurves, uvCurves, orientations,
                                          points, surface, domain, orientation, face);
-    if (status != 1000) {
-        DestroyInput(curves, surface);
-        return status;
+        if (status == 1000)
+            return faces.Add(face);
+    } else if (status == 1000) {
+        status = brep.MakeFacesWithCurves(region, counts, modelCurves, uvCurves, orientations,
+                                          points, surface, domain, orientation, faces);
     }
-    status = faces.Add(face);
-    if (status == 1000 && smooth == 0)
-        status = brep.SubdivideFaceAtDiscontinuities(face, faces, IW_CONT_C0);
+    // Once a face holds the surface the geometry is the B-rep's, whatever went wrong after.
+    if (status != 1000 && (surface == nullptr || surface->GetOwner() == nullptr))
+        DestroyInput(curves, surface);
     return status;
 }
 

@@ -123,6 +123,16 @@ public:
                             const IwTA<IwOrTy>& orientations, const IwTA<IwVector3d>& vertexPoints,
                             IwSurface* surface, const IwExtent2d& domain, IwOrTy orientation,
                             IwFace*& face);
+    // As MakeFaceWithCurves, then the face is cut along the iso-lines of the knot lines across
+    // which the surface has a tangent break or worse (see SubdivideFaceAtDiscontinuities), so
+    // that each face made lies on one smooth piece; the faces are appended to faces, the one
+    // made first leading. A failure of the cutting leaves the faces made so far in the B-rep
+    // (the geometry is then the B-rep's); failures before it are MakeFaceWithCurves' own.
+    long MakeFacesWithCurves(IwRegion* region, const IwTA<unsigned long>& loopSizes,
+                             IwTA<IwCurve*>* modelCurves, IwTA<IwCurve*>* uvCurves,
+                             const IwTA<IwOrTy>& orientations, const IwTA<IwVector3d>& vertexPoints,
+                             IwSurface* surface, const IwExtent2d& domain, IwOrTy orientation,
+                             IwTA<IwFace*>& faces);
 
     // Moves all of other's topology (not its attributes) into this B-rep, beside what it holds:
     // other's infinite-region shells into the infinite region, its other regions, faces, edges

@@ -105,6 +105,22 @@ public:
                              const IwVector3d& direction, const IwExtent1d* lineInterval,
                              int option, double tolerance,
                              IwTA<IwLineSurfaceSolution>& solutions) const;
+    // Projects curve (model space, over its natural interval) along direction onto the surface
+    // over domain: B-spline pieces of degree 1 allocated in context and appended to curves, each
+    // running with the curve over a stretch of its parameters along which the lines through the
+    // curve's points meet one sheet of the surface (a surface folding over the curve gives a
+    // piece per sheet), following the exact projection within *tolerance. A piece ends where the
+    // lines leave its sheet (at the domain's boundary or a fold). angleTolerance and maxLength are
+    // accepted for the callers and change nothing; parameter-space pieces (uvCurves) are not
+    // offered. Virtual so that a surface knowing its projections better may answer. 1001 for a
+    // null direction, an empty domain or curve interval, no positive tolerance or a uvCurves
+    // list; on failure curves is as it was.
+    virtual long CreateParallelProjectionCurves(const IwContext& context, const IwExtent2d& domain,
+                                                const IwCurve& curve, const IwVector3d& direction,
+                                                const double* angleTolerance,
+                                                const double* tolerance, const double* maxLength,
+                                                IwTA<IwCurve*>& curves,
+                                                IwTA<IwCurve*>* uvCurves) const;
     // Drops curve over interval (model space) into the parameter space over domain: pieces of
     // degree-1 UV curves of dimension 2, running over the curve's own parameters, appended to
     // uvCurves. A piece ends where the curve crosses a seam of a closed direction (at the bound

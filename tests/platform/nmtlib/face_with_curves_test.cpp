@@ -134,6 +134,68 @@ TEST_F(FaceMaker, ModelSpaceLoopsBecomeEdgesWithDroppedTrimCurves) {
     }
 }
 
+// On a surface with a tangent break the loops are cut along the break: a face per smooth
+// piece, each on one side of it; a smooth surface keeps one face. The loop is the rectangle
+// over [0.2, 0.8] x [0.2, 0.8] on the surface, its sides across the ridge bent over it.
+TEST_F(FaceMaker, FacesWithCurvesAreCutAtTangentBreaks) {
+    struct Case {
+        const char* name;
+        FunctionSurface shape;
+        double (*height)(double u);
+        unsigned long faces;
+    };
+    const Case cases[] = {
+        {"roof with a ridge at u = 0.5", kittest::Roof(),
+         [](double u) { return std::fabs(u - 0.5); }, 2},
+        {"flat square", kittest::UnitSquare(), [](double) { return 0.0; }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto at = [&](double u, double v) { return IwVector3d(u, v, c.height(u)); };
+        const auto across = [&](double v, bool forward) {
+            const double from = forward ? 0.2 : 0.8;
+            const double to = forward ? 0.8 : 0.2;
+            return new (m_context)
+                kittest::PiecewiseLinear({{at(from, v), at(0.5, v)}, {at(0.5, v), at(to, v)}});
+        };
+        Loops loops(m_context, 3);
+        loops.sizes.Add(4);
+        for (IwCurve* side :
+             {static_cast<IwCurve*>(across(0.2, true)),
+              static_cast<IwCurve*>(new (m_context) IwLine(at(0.8, 0.2), IwVector3d(0, 0.6, 0),
+                                                           IwExtent1d(0, 1), 1.0, 3)),
+              static_cast<IwCurve*>(across(0.8, false)),
+              static_cast<IwCurve*>(new (m_context) IwLine(at(0.2, 0.8), IwVector3d(0, -0.6, 0),
+                                                           IwExtent1d(0, 1), 1.0, 3))}) {
+            loops.curves.Add(side);
+            loops.orientations.Add(IW_OT_SAME);
+        }
+        IwSurface* surface = new (m_context) kittest::CopyableSurface(c.shape);
+        IwTA<IwFace*> faces;
+        const long status = m_brep->MakeFacesWithCurves(
+            m_brep->GetInfiniteRegion(), loops.sizes, &loops.curves, nullptr, loops.orientations,
+            loops.noPoints, surface, surface->GetNaturalUVDomain(), IW_OT_SAME, faces);
+        if (status != IW_SUCCESS)
+            delete surface;
+        ASSERT_EQ(status, IW_SUCCESS);
+        EXPECT_EQ(m_brep->ValidatePointers(), IW_SUCCESS);
+        ASSERT_EQ(faces.GetSize(), c.faces);
+        for (unsigned long i = 0; i < faces.GetSize(); ++i) {
+            IwTA<IwVertex*> vertices;
+            ASSERT_EQ(faces[i]->GetVertices(vertices), IW_SUCCESS);
+            bool left = true;
+            bool right = true;
+            for (unsigned long k = 0; k < vertices.GetSize(); ++k) {
+                left = left && vertices[k]->GetPoint().x <= 0.5 + 1e-9;
+                right = right && vertices[k]->GetPoint().x >= 0.5 - 1e-9;
+            }
+            EXPECT_TRUE(c.faces == 1 || left != right) << "face " << i;
+        }
+        delete m_brep;
+        m_brep = new (m_context) IwBrep(1e-6);
+    }
+}
+
 TEST_F(FaceMaker, ParameterSpaceLoopsAreLiftedIntoEdgeCurves) {
     Loops loops(m_context, 2);
     loops.Add(Square(0.25, 0.75));

@@ -111,4 +111,26 @@ public:
     }
 };
 
+// The height of the plane z = 0.5 + 0.25 x + 0.1 y.
+inline double TiltedHeight(double x, double y) {
+    return 0.5 + 0.25 * x + 0.1 * y;
+}
+
+// That plane over [-1, 11] x [-1, 11], u along x and v along y: it faces up.
+inline IwBSplineSurface* TiltedPlane(const IwContext& context) {
+    const auto corner = [](double x, double y) { return IwVector3d(x, y, TiltedHeight(x, y)); };
+    IwBSplineSurface* plane = nullptr;
+    IwBSplineSurface::CreateBilinearSurface(context, corner(-1, -1), corner(-1, 11), corner(11, -1),
+                                            corner(11, 11), plane);
+    return plane;
+}
+
+// A trough lying on its side along x over [0, 4]: across it y = 1 - 3z + 1.5z² for z in
+// [0, 2], so a vertical line over y in (-0.5, 1) meets it twice, at y = 0 at z = 1 ± 1/√3. Its
+// lower sheet faces down, its upper one up.
+inline IwBSplineSurface* Trough(const IwContext& context) {
+    return BSplineSurface(context, 1, 2, 2, 3,
+                          {{0, 1, 0}, {0, -2, 1}, {0, 1, 2}, {4, 1, 0}, {4, -2, 1}, {4, 1, 2}});
+}
+
 } // namespace sx::test

@@ -1,15 +1,29 @@
 // Nesting of XY loops by containment.
 
 #include "kit_test.h"
+#include "kit_trim_faces.h"
+#include "recording_logger.h"
 
+#include "CvTSLibContext.h"
+#include "CvTSLibIwFaceAssembler.h"
+#include "CvTSLibSurface.h"
+#include "CvTSLibTrimLoop3d.h"
 #include "CvTSLibTrimLoopTree.h"
+#include "CvTSLibTrimmingTools.h"
 #include "IwBSplineCurve.h"
+#include "IwBSplineSurface.h"
+#include "IwBrep.h"
+#include "IwFace.h"
+#include "IwLoop.h"
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace sx::test;
 
 class LoopTreeTest : public KitTest {
 protected:
@@ -153,6 +167,138 @@ TEST_F(LoopTreeTest, IslandsInHolesAreExtractedAsOuterLoops) {
     EXPECT_EQ(order, (std::vector<int>{2, 3}));
     for (CvLoopTree* island : extracted)
         delete island;
+}
+
+// Lifting an outer loop with its holes: the curves and loop sizes made, deleted at the end.
+struct LiftedLoops {
+    ~LiftedLoops() {
+        for (unsigned long i = 0; i < curves.GetSize(); ++i)
+            delete curves[i];
+    }
+
+    // The role orientation of loop i seen from above (1 counterclockwise).
+    IwOrTy Orientation(unsigned long loop) const {
+        unsigned long first = 0;
+        for (unsigned long i = 0; i < loop; ++i)
+            first += sizes[i];
+        IwOrTy orientation = IW_OT_UNSET;
+        EXPECT_EQ(CvTSLibTrimmingTools::ComputeLoopOrientation(curves, IwTA<IwOrTy>(), first,
+                                                               first + sizes[loop], orientation),
+                  1000);
+        return orientation;
+    }
+
+    IwTA<IwCurve*> curves;
+    IwTA<unsigned long> sizes;
+};
+
+// Loops drawn the wrong way round (the outline clockwise, its hole counterclockwise) are turned
+// to run as their roles demand on the surface: seen from above counterclockwise for the outline
+// on a surface facing up, clockwise on one facing down; the hole the other way.
+TEST_F(LoopTreeTest, LiftedLoopsRunAsTheirRolesDemandOnTheSurface) {
+    struct Case {
+        const char* name;
+        IwBSplineSurface* (*surface)(const IwContext&);
+        bool farthest;
+        IwOrTy outline;
+    };
+    const Case cases[] = {
+        {"tilted plane facing up", TiltedPlane, false, IW_OT_SAME},
+        {"trough's lower sheet facing down", Trough, false, IW_OT_OPPOSITE},
+        {"trough's upper sheet facing up", Trough, true, IW_OT_SAME},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CvLoopTree root(context, 1e-6);
+        CvLoopTree* outline = Loop({{0.5, -0.3}, {0.5, 0.8}, {3.5, 0.8}, {3.5, -0.3}});
+        ASSERT_EQ(root.AddChild(outline), IW_SUCCESS);
+        ASSERT_EQ(root.AddChild(Loop({{1, 0}, {2, 0}, {2, 0.5}, {1, 0.5}})), IW_SUCCESS);
+        ASSERT_EQ(root.SortChildren(), IW_SUCCESS);
+        ASSERT_EQ(Shape(root), "0\n  1\n    2\n");
+        Owned<IwBSplineSurface> surface(c.surface(context));
+        LiftedLoops lifted;
+        ASSERT_EQ(outline->XYProjectLoopsToSurface(surface.get(), c.farthest, lifted.curves,
+                                                   lifted.sizes),
+                  IW_SUCCESS);
+        ASSERT_EQ(lifted.sizes.GetSize(), 2u);
+        EXPECT_EQ(lifted.Orientation(0), c.outline);
+        EXPECT_EQ(lifted.Orientation(1), c.outline == IW_OT_SAME ? IW_OT_OPPOSITE : IW_OT_SAME);
+    }
+}
+
+// Hands the lifted loops of an outline (ordered and oriented) with the surface to the face
+// assembler and makes and checks the face: the first status that is not 1000, else 1000 with
+// faces made.
+long AssembleFace(const IwContext& context, LiftedLoops& lifted, IwBSplineSurface* surface,
+                  unsigned long& faces, unsigned long& loopsOfFirst) {
+    RecordingLogger logger;
+    CvTSLibContext trimming(context, logger, 1e-4, 1e-6);
+    auto* wrapper = new CvTSLibSurface(trimming);
+    CvTSLibIwFaceAssembler assembler(trimming);
+    assembler.SetSurface(wrapper);
+    if (long status = wrapper->SetupSurface(surface); status != 1000) {
+        delete surface;
+        return status;
+    }
+    std::vector<std::unique_ptr<CvTSLibTrimLoop3d>> owner;
+    CvStdVector<CvTSLibTrimLoop3d*> loops;
+    for (unsigned long loop = 0, first = 0; loop < lifted.sizes.GetSize(); ++loop) {
+        CvStdVector<IwBSplineCurve*> curves;
+        for (unsigned long i = 0; i < lifted.sizes[loop]; ++i, ++first) {
+            curves.push_back(static_cast<IwBSplineCurve*>(lifted.curves[first]));
+            lifted.curves[first] = nullptr;
+        }
+        EXPECT_EQ(curves.IsOkay(), 1000);
+        owner.push_back(std::make_unique<CvTSLibTrimLoop3d>(trimming, wrapper));
+        if (long status = owner.back()->SetupTrimLoop(curves); status != 1000)
+            return status;
+        loops.push_back(owner.back().get());
+    }
+    EXPECT_EQ(loops.IsOkay(), 1000);
+    long status = assembler.SetLoops(loops, true, true);
+    if (status == 1000)
+        status = assembler.MakeFace();
+    if (status == 1000)
+        status = assembler.CheckFace();
+    IwTA<IwFace*> made;
+    if (status == 1000)
+        status = assembler.GetBrep()->GetFaces(made);
+    IwTA<IwLoop*> madeLoops;
+    if (status == 1000 && made.GetSize() > 0)
+        status = made[0]->GetLoops(madeLoops);
+    faces = made.GetSize();
+    loopsOfFirst = madeLoops.GetSize();
+    return status;
+}
+
+// A plan outline with two holes, nested by the tree, lifted onto a tilted plane and made a face
+// by the face assembler: one face with two inner loops that passes the face check.
+TEST_F(LoopTreeTest, PlanOutlineWithTwoHolesBecomesOneFaceOnATiltedPlane) {
+    CvLoopTree root(context, 1e-6);
+    CvLoopTree* outline = Loop({{0, 0}, {10, 0}, {10, 6}, {4, 6}, {4, 9}, {0, 9}});
+    ASSERT_EQ(root.AddChild(Loop(Square(1, 3))), IW_SUCCESS);
+    ASSERT_EQ(root.AddChild(outline), IW_SUCCESS);
+    ASSERT_EQ(root.AddChild(Loop({{6, 1}, {9, 1}, {7.5, 4}})), IW_SUCCESS);
+    ASSERT_EQ(root.SortChildren(), IW_SUCCESS);
+    Owned<IwBSplineSurface> plane(TiltedPlane(context));
+    LiftedLoops lifted;
+    ASSERT_EQ(outline->XYProjectLoopsToSurface(plane.get(), false, lifted.curves, lifted.sizes),
+              IW_SUCCESS);
+    ASSERT_EQ(lifted.sizes.GetSize(), 3u);
+    unsigned long faces = 0;
+    unsigned long loops = 0;
+    ASSERT_EQ(AssembleFace(context, lifted, plane.release(), faces, loops), 1000);
+    EXPECT_EQ(faces, 1u);
+    EXPECT_EQ(loops, 3u);
+}
+
+// Outlines that cross each other are neither nested nor apart: sorting them gives a status, and
+// every loop keeps an owner (the sanitizers would report a leak).
+TEST_F(LoopTreeTest, CrossingOutlinesGiveAStatus) {
+    CvLoopTree root(context, 1e-6);
+    ASSERT_EQ(root.AddChild(Loop(Square(0, 4))), IW_SUCCESS);
+    ASSERT_EQ(root.AddChild(Loop(Square(2, 6))), IW_SUCCESS);
+    EXPECT_EQ(root.SortChildren(), 1001);
 }
 
 } // namespace

@@ -62,6 +62,17 @@ protected:
         loops.IsOkay();
         return loops;
     }
+
+    // The face of kOuter with the hole kHoleA on a plane, made by assembler.
+    void MakeSquareWithHole(CvTSLibIwFaceAssembler& assembler,
+                            std::vector<std::unique_ptr<CvTSLibTrimLoop2d>>& owner) {
+        CvTSLibSurface* surface = Wrapper(PlanePatch(context));
+        assembler.SetSurface(surface);
+        CvStdVector<CvTSLibTrimLoop2d*> loops =
+            MakeLoops<CvTSLibTrimLoop2d>(surface, {kOuter, kHoleA}, 2, owner);
+        ASSERT_EQ(assembler.SetLoops(loops, true, true), 1000);
+        ASSERT_EQ(assembler.MakeFace(), 1000);
+    }
 };
 
 TEST_F(FaceAssemblerTest, OrientedParameterSpaceLoopsNeedExactlyOneOuterLoop) {
@@ -113,17 +124,30 @@ TEST_F(FaceAssemblerTest, LoopsWithoutOrderOrOrientationAreRefused) {
 // made is deleted and the face made before is kept.
 TEST_F(FaceAssemblerTest, FailedTrimmingKeepsThePreviousBrep) {
     CvTSLibIwFaceAssembler assembler(trimming);
-    CvTSLibSurface* surface = Wrapper(PlanePatch(context));
-    assembler.SetSurface(surface);
     std::vector<std::unique_ptr<CvTSLibTrimLoop2d>> owner;
-    CvStdVector<CvTSLibTrimLoop2d*> loops =
-        MakeLoops<CvTSLibTrimLoop2d>(surface, {kOuter, kHoleA}, 2, owner);
-    ASSERT_EQ(assembler.SetLoops(loops, true, true), 1000);
-    ASSERT_EQ(assembler.MakeFace(), 1000);
+    ASSERT_NO_FATAL_FAILURE(MakeSquareWithHole(assembler, owner));
     IwBrep* first = assembler.GetBrep();
     EXPECT_EQ(assembler.MakeFace(), 1001);
     EXPECT_EQ(assembler.GetBrep(), first);
     EXPECT_EQ(assembler.CheckFace(), 1000);
+}
+
+// A hole turned to run as an outer loop after the face is made: the check fails, the seam split
+// (nothing to split on a plane) does not mend it, and CheckFace gives 2201.
+TEST_F(FaceAssemblerTest, FaceStillFailingAfterTheSeamSplitGives2201) {
+    CvTSLibIwFaceAssembler assembler(trimming);
+    std::vector<std::unique_ptr<CvTSLibTrimLoop2d>> owner;
+    ASSERT_NO_FATAL_FAILURE(MakeSquareWithHole(assembler, owner));
+    IwTA<IwFace*> faces;
+    ASSERT_EQ(assembler.GetBrep()->GetFaces(faces), 1000);
+    IwTA<IwLoop*> made;
+    ASSERT_EQ(faces[0]->GetLoops(made), 1000);
+    ASSERT_EQ(made.GetSize(), 2u);
+    ASSERT_EQ(made[1]->FlipLoopOrientation(), 1000);
+    logger.calls.clear();
+    EXPECT_EQ(assembler.CheckFace(), 2201);
+    EXPECT_EQ(logger.calls, (std::vector<std::string>{"0 Loop orientation is wrong",
+                                                      "0 Loop orientation is wrong"}));
 }
 
 // Ordered model-space loops whose hole runs the wrong way: on a smooth surface they reach the
