@@ -18,6 +18,7 @@ class CvNlibAnnotationProperty;
 class CvNlibAttribute;
 class CvNlibBlankedProperty;
 class CvNlibBlendSurface;
+class CvNlibBrep;
 class CvNlibCircle;
 class CvNlibColor;
 class CvNlibCommentProperty;
@@ -35,12 +36,14 @@ class CvNlibNameProperty;
 class CvNlibObject;
 class CvNlibPlaneDisplaySize;
 class CvNlibStraight;
+class CvStdString;
 class CvNlibTransformProperty;
 class CvNlibSurface;
 class IwAObject;
 class IwAttribute;
 class IwAxis2Placement;
 class IwBrep;
+class IwTopology;
 class IwBSplineCurve;
 class IwCurve;
 class IwSurface;
@@ -166,6 +169,12 @@ public:
     // are none), copied into the converter's context.
     long ConvertSurface(const CvNlibBlendSurface* blend, IwSurface*& out);
 
+    // ---- Solids ----
+    // The B-rep rebuilt as kit topology by a shell convertor and healed (CvTSLibShellConvertor),
+    // its pointers checked; out is a new B-rep of the caller's on 1000 and untouched otherwise.
+    long ConvertBrep(const CvNlibBrep* brep, IwBrep*& out);
+    long ConvertBrep(const CvNlibBrep* brep, IwTopology*& out);
+
 private:
     long ConvertOffsetSurface(const CvNlibSurface* surface, IwSurface*& out);
     // The kit B-spline surface of record, checked usable and given the surface's attributes.
@@ -214,3 +223,7 @@ private:
     double m_uvTolerance = 0.0;
     CvStdVector<IwVector3d> m_currentVertices;
 };
+
+// The text of the object's name property; for an unnamed B-rep of one shell holding one face,
+// that face's. name is left as it is when there is none; 1002 when the string fails.
+long FindObjectName(const CvNlibObject* object, CvStdString& name);
