@@ -45,6 +45,7 @@ class IwAxis2Placement;
 class IwBrep;
 class IwTopology;
 class IwBSplineCurve;
+class IwPolyBrep;
 class IwCurve;
 class IwSurface;
 
@@ -174,6 +175,10 @@ public:
     // its pointers checked; out is a new B-rep of the caller's on 1000 and untouched otherwise.
     long ConvertBrep(const CvNlibBrep* brep, IwBrep*& out);
     long ConvertBrep(const CvNlibBrep* brep, IwTopology*& out);
+    // The B-rep as a polygonal kit B-rep at tolerance 0.001: a poly face per face through its
+    // loops' vertices (uses of vertices alone add nothing), the faces of each shell in one poly
+    // shell, all sewn. out is set only on 1000; the kit's status otherwise.
+    long ConvertPolyBrep(const CvNlibBrep* brep, IwPolyBrep*& out);
 
 private:
     long ConvertOffsetSurface(const CvNlibSurface* surface, IwSurface*& out);
