@@ -6,6 +6,8 @@
 #include "IwPolyShell.h"
 #include "IwPolyVertex.h"
 
+#include "lowest_roots.h"
+
 #include <algorithm>
 #include <map>
 #include <numeric>
@@ -14,27 +16,6 @@
 #include <vector>
 
 namespace {
-
-// Disjoint sets whose representative is always the lowest member, the first-made element.
-class LowestRoots {
-public:
-    explicit LowestRoots(std::size_t size) : m_parent(size) {
-        std::iota(m_parent.begin(), m_parent.end(), std::size_t{0});
-    }
-    std::size_t Root(std::size_t x) {
-        while (m_parent[x] != x)
-            x = m_parent[x] = m_parent[m_parent[x]];
-        return x;
-    }
-    void Join(std::size_t a, std::size_t b) {
-        a = Root(a);
-        b = Root(b);
-        m_parent[std::max(a, b)] = std::min(a, b);
-    }
-
-private:
-    std::vector<std::size_t> m_parent;
-};
 
 // Keeps the elements of list that are their own representatives, deleting the others.
 template <class T, class Keep> unsigned long KeepOnly(IwTA<T*>& list, Keep keep) {
