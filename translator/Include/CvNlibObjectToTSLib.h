@@ -19,6 +19,8 @@ class CvNlibAttribute;
 class CvNlibBlankedProperty;
 class CvNlibBlendSurface;
 class CvNlibBrep;
+class CvNlibNMTBrep;
+class CvNlibSolidComponents;
 class CvNlibCircle;
 class CvNlibColor;
 class CvNlibCommentProperty;
@@ -175,6 +177,13 @@ public:
     // its pointers checked; out is a new B-rep of the caller's on 1000 and untouched otherwise.
     long ConvertBrep(const CvNlibBrep* brep, IwBrep*& out);
     long ConvertBrep(const CvNlibBrep* brep, IwTopology*& out);
+    // The members and the faces of the further shells of a non-manifold B-rep converted apart
+    // and merged in that order into one B-rep, sharing the edges and vertices that come from the
+    // same object-model elements (where that merge fails, the next piece is added beside the
+    // rest). 1001 for a body with nothing to convert; otherwise the first failing conversion's
+    // or merge's status, with nothing left behind.
+    long ConvertNMTBrep(const CvNlibNMTBrep* nmtBrep, IwBrep*& out);
+    long ConvertNMTBrep(const CvNlibNMTBrep* nmtBrep, IwTopology*& out);
     // The B-rep as a polygonal kit B-rep at tolerance 0.001: a poly face per face through its
     // loops' vertices (uses of vertices alone add nothing), the faces of each shell in one poly
     // shell, all sewn. out is set only on 1000; the kit's status otherwise.
@@ -188,6 +197,9 @@ private:
     // A B-rep with one face over the whole of kitSurface, split along its tangent breaks; it
     // takes kitSurface, which a failure releases.
     long MakeSingleFaceBrep(IwSurface* kitSurface, IwBrep*& out);
+    // brep, a B-rep over components, converted with markup and appended to pieces.
+    long ConvertMarkedUp(const CvNlibSolidComponents& components, const CvNlibBrep& brep,
+                         CvStdVector<IwBrep*>& pieces);
     // ---- end of surfaces ----
 
 private:
