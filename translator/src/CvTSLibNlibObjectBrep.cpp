@@ -1,4 +1,5 @@
-// Object-model B-reps as kit B-reps, and the names objects are reported under.
+// Object-model B-reps as kit B-reps (the non-manifold ones and the polygonal form have files of
+// their own), and the names objects are reported under.
 
 #include "CvNlibObjectToTSLib.h"
 
@@ -27,15 +28,16 @@ long CvNlibObjectToTSLib::ConvertBrep(const CvNlibBrep* brep, IwBrep*& out) {
     return 1000;
 }
 
-long CvNlibObjectToTSLib::ConvertBrep(const CvNlibBrep* brep, IwTopology*& out) {
+namespace {
+
+// The B-rep convert makes, handed out as a topology.
+template <class Convert> long AsTopology(Convert&& convert, IwTopology*& out) {
     IwBrep* made = nullptr;
-    if (const long status = ConvertBrep(brep, made); status != 1000)
+    if (const long status = convert(made); status != 1000)
         return status;
     out = made;
     return 1000;
 }
-
-namespace {
 
 // Copies the text of chain's name property into name, when it has one.
 long CopyName(const CvNlibAttribute* chain, CvStdString& name) {
@@ -47,6 +49,14 @@ long CopyName(const CvNlibAttribute* chain, CvStdString& name) {
 }
 
 } // namespace
+
+long CvNlibObjectToTSLib::ConvertBrep(const CvNlibBrep* brep, IwTopology*& out) {
+    return AsTopology([&](IwBrep*& made) { return ConvertBrep(brep, made); }, out);
+}
+
+long CvNlibObjectToTSLib::ConvertNMTBrep(const CvNlibNMTBrep* nmtBrep, IwTopology*& out) {
+    return AsTopology([&](IwBrep*& made) { return ConvertNMTBrep(nmtBrep, made); }, out);
+}
 
 long FindObjectName(const CvNlibObject* object, CvStdString& name) {
     if (!object)

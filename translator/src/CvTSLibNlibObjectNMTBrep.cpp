@@ -201,11 +201,3 @@ long CvNlibObjectToTSLib::ConvertNMTBrep(const CvNlibNMTBrep* nmtBrep, IwBrep*& 
     out = merged.release();
     return 1000;
 }
-
-long CvNlibObjectToTSLib::ConvertNMTBrep(const CvNlibNMTBrep* nmtBrep, IwTopology*& out) {
-    IwBrep* made = nullptr;
-    if (const long status = ConvertNMTBrep(nmtBrep, made); status != 1000)
-        return status;
-    out = made;
-    return 1000;
-}

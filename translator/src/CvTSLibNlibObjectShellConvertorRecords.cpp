@@ -33,12 +33,25 @@ template <class R> struct PendingRecord {
             record.attributeIndices = nullptr;
         return status;
     }
+    // Appends the record as the one of object-model element key: its index goes to
+    // recordIndex and into map.
+    long AppendTo(IwTA<R>& records, CvStdMap<unsigned, unsigned>& map, unsigned key,
+                  unsigned& recordIndex);
 };
 
 // Enters key -> value in map; 1002 when the map cannot grow.
 long Enter(CvStdMap<unsigned, unsigned>& map, unsigned key, unsigned value) {
     map[key] = value;
     return map.IsOkay();
+}
+
+template <class R>
+long PendingRecord<R>::AppendTo(IwTA<R>& records, CvStdMap<unsigned, unsigned>& map, unsigned key,
+                                unsigned& recordIndex) {
+    recordIndex = records.GetSize();
+    if (const long status = Enter(map, key, recordIndex); status != 1000)
+        return status;
+    return AppendTo(records);
 }
 
 // The record index map holds for key, when it holds one.
@@ -202,10 +215,7 @@ long CvTSLibShellConvertor::ConvertFace(unsigned faceIndex, unsigned& recordInde
     }
     if (const long status = ConvertAttributes(face->m_attributes, record); status != 1000)
         return status;
-    recordIndex = m_data->faces.GetSize();
-    if (const long status = Enter(m_faceMap, faceIndex, recordIndex); status != 1000)
-        return status;
-    return pending.AppendTo(m_data->faces);
+    return pending.AppendTo(m_data->faces, m_faceMap, faceIndex, recordIndex);
 }
 
 long CvTSLibShellConvertor::ConvertLoop(unsigned loopIndex, double tolerance) {
@@ -302,10 +312,7 @@ long CvTSLibShellConvertor::ConvertEdge(unsigned edgeIndex, double tolerance,
         if (const long status = Markup(edgeIndex, record); status != 1000)
             return status;
     }
-    recordIndex = m_data->edges.GetSize();
-    if (const long status = Enter(m_edgeMap, edgeIndex, recordIndex); status != 1000)
-        return status;
-    return pending.AppendTo(m_data->edges);
+    return pending.AppendTo(m_data->edges, m_edgeMap, edgeIndex, recordIndex);
 }
 
 long CvTSLibShellConvertor::ConvertVertex(unsigned vertexIndex, double tolerance,
@@ -323,10 +330,7 @@ long CvTSLibShellConvertor::ConvertVertex(unsigned vertexIndex, double tolerance
         if (const long status = Markup(vertexIndex, pending.record); status != 1000)
             return status;
     }
-    recordIndex = m_data->vertices.GetSize();
-    if (const long status = Enter(m_vertexMap, vertexIndex, recordIndex); status != 1000)
-        return status;
-    return pending.AppendTo(m_data->vertices);
+    return pending.AppendTo(m_data->vertices, m_vertexMap, vertexIndex, recordIndex);
 }
 
 void CvTSLibShellConvertor::FixVertexTolerance(unsigned recordIndex, double tolerance) {

@@ -17,20 +17,6 @@
 #include <memory>
 #include <vector>
 
-// The six faces of the box [lo, hi], counterclockwise seen from outside: bottom, top, front,
-// back, left, right.
-inline std::array<Corners, 6> BoxFaces(const point& lo, const point& hi) {
-    const auto P = [&](bool x, bool y, bool z) {
-        return CvMakePoint(x ? hi.x : lo.x, y ? hi.y : lo.y, z ? hi.z : lo.z);
-    };
-    return {{{P(0, 0, 0), P(0, 1, 0), P(1, 1, 0), P(1, 0, 0)},
-             {P(0, 0, 1), P(1, 0, 1), P(1, 1, 1), P(0, 1, 1)},
-             {P(0, 0, 0), P(1, 0, 0), P(1, 0, 1), P(0, 0, 1)},
-             {P(0, 1, 0), P(0, 1, 1), P(1, 1, 1), P(1, 1, 0)},
-             {P(0, 0, 0), P(0, 0, 1), P(0, 1, 1), P(0, 1, 0)},
-             {P(1, 0, 0), P(1, 1, 0), P(1, 1, 1), P(1, 0, 1)}}};
-}
-
 // The plane through the first corner, its X axis towards the second, its Y axis in the plane of
 // the last, its parameters (lengths) spanning the corners.
 inline CvNlibPlane* PlaneOver(const Corners& corners) {
