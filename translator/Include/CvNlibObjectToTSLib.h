@@ -7,6 +7,7 @@
 // of curves and surfaces.
 
 #include "CvAbstractMessageLogger.h"
+#include "CvStdAutoPtr.h"
 #include "CvStdVector.h"
 
 #include "IwContext.h"
@@ -34,6 +35,7 @@ class CvNlibLabel;
 class CvNlibLevel;
 class CvNlibLineFont;
 class CvNlibLineWeight;
+class CvNlibNSidedSurface;
 class CvNlibNameProperty;
 class CvNlibObject;
 class CvNlibPlaneDisplaySize;
@@ -41,6 +43,7 @@ class CvNlibStraight;
 class CvStdString;
 class CvNlibTransformProperty;
 class CvNlibSurface;
+class CvNlibTrimmedSurface;
 class IwAObject;
 class IwAttribute;
 class IwAxis2Placement;
@@ -91,10 +94,10 @@ public:
     // model space (3D kit curves, the 3D tolerance). Kit curves appended to a list or handed out
     // carry the object-model curve's attributes and belong to the caller; those appended before a
     // failure stay, while every kit object made on the way and not handed over is released.
-    // Statuses: 1000; 1001 the curve cannot be converted this way (or needs the blend conversion,
-    // not offered yet); 1002 a kit object that cannot be allocated (reported to the kit's error
-    // hook) or a list in its error state; 1005 a zero tolerance for the dimension (a continuing
-    // assertion); other statuses come unchanged from the object model and the kit.
+    // Statuses: 1000; 1001 the curve cannot be converted this way; 1002 a kit object that cannot be
+    // allocated (reported to the kit's error hook) or a list in its error state; 1005 a zero
+    // tolerance for the dimension (a continuing assertion); other statuses come unchanged from the
+    // object model and the kit.
 
     static bool IsCurveLine(const CvNlibCurve* curve);
     static bool IsCurveCircle(const CvNlibCurve* curve);
@@ -130,30 +133,37 @@ public:
     // order on an open one, a straight segment when they are close apart on one base point.
     long ConvertTrimmedCurve(unsigned dim, const CvNlib3DTrimmedCurve* curve,
                              CvStdVector<IwBSplineCurve*>& out);
-    // Trimmed curves whose base lies on a blend come with the blend conversion: 1001 until then.
+    // A trimmed curve whose base runs along an iso-line of a blend (or of an inverted blend): the
+    // straight parameter line between its ends' feet on the blend's fillet face nearest to them,
+    // lifted onto that face. An infinite blend is bounded (in a copy) round the ends first. 1001
+    // for a base on any other surface, 1005 for a base that is not an iso-line on a blend.
     long ConvertTrimmedCurveOnBlend(unsigned dim, const CvNlib3DTrimmedCurve* curve,
                                     CvStdVector<IwBSplineCurve*>& out);
 
     // ---- Surfaces ----
     // Object-model surfaces as kit surfaces or one-sheet kit B-reps, allocated in the converter's
     // context and carrying the surface's attributes; object-model transformations as kit
-    // placements. Statuses: 1000; 1001 for no surface, for kinds not converted (blends, N-sided
-    // surfaces) and for refused results; 1002 when a kit object cannot be allocated (reported
+    // placements. Statuses: 1000; 1001 for no surface, for an N-sided surface as one kit surface
+    // and for refused results; 1002 when a kit object cannot be allocated (reported
     // to the kit's error hook); otherwise the failing step's status. out is set only on success
     // and nothing made on the way is left behind.
 
-    // A B-spline surface of the NURBS form, or an offset surface over the kit form of its base.
-    // keepParameterization false lets the NURBS form be reworked within a hundredth of the 3D
-    // tolerance (and simple ruled cones take the form from their curves' exact forms).
+    // A B-spline surface of the NURBS form, or an offset surface over the kit form of its base;
+    // a blend gives the surface of its fillet face nearest to the current vertices, with u and v
+    // exchanged behind an inversion. keepParameterization false lets the NURBS form be reworked
+    // within a hundredth of the 3D tolerance (and simple ruled cones take the form from their
+    // curves' exact forms).
     long ConvertSurface(const CvNlibSurface* surface, bool keepParameterization, IwSurface*& out);
     long ConvertSurface(const CvNlibSurface* surface, IwSurface*& out);
     // parameterizationOwn receives, before converting, whether the surface's parameters are
     // those of its NURBS form (for an offset, its base's).
     long ConvertSurface(const CvNlibSurface* surface, IwSurface*& out, bool& parameterizationOwn);
     long ConvertSurfaceModelOnly(const CvNlibSurface* surface, IwSurface*& out);
-    // A B-rep holding the surface as one face over its natural domain, split along its tangent
-    // breaks; 1005 while the 3D tolerance is 0, 1001 for a surface whose pieces do not meet,
-    // 2202 when no face can be made.
+    // A B-rep holding the surface as one trimmed face within its natural outer loop; where that
+    // trimming fails, one face over its natural domain, split along its tangent breaks. A blend
+    // gives its fillet B-rep, an N-sided surface its sewn corner blends (every face with u and v
+    // exchanged behind an inversion). 1005 while the 3D tolerance is 0, 1001 for a surface whose
+    // pieces do not meet, 2202 when no face can be made.
     long ConvertSurface(const CvNlibSurface* surface, IwBrep*& out);
     // The placement, mirroring and scale of a 4 x 4 matrix of a uniform scale, a rotation (or a
     // reflection) and a translation; an empty matrix gives the default placement. 1001 for a
@@ -171,6 +181,29 @@ public:
     // The surface of the fillet face nearest to the current vertices (the first face when there
     // are none), copied into the converter's context.
     long ConvertSurface(const CvNlibBlendSurface* blend, IwSurface*& out);
+
+    // ---- N-sided surfaces ----
+    // The kit's corner blends of the sides' boundary curves, one face each over its natural
+    // domain, sewn at 5 x the 3D tolerance. 2202 when the kit makes no face of a patch.
+    long ConvertSurface(const CvNlibNSidedSurface* nsided, IwBrep*& out);
+    // Whether every point lies within tol of a boundary curve of surface, an N-sided surface or
+    // an inversion of one; false (1000) for any other surface, true when there are no points.
+    // The curves are converted by a converter of its own, which logs nothing.
+    static long ArePointsOnNSidedBoundary(const CvNlibSurface* surface,
+                                          const CvStdVector<IwVector3d>& points, double tol,
+                                          bool& onBoundary);
+
+    // ---- Trimmed surfaces ----
+    // A B-rep with one face, the base surface trimmed by the loops: in parameter space or in
+    // model space as the loops allow and the surface prefers, the other way when the first way
+    // fails (its failure logged). A planar surface trimmed in model space gives way to a plane
+    // bounded by the loops' box; a single rectangle of iso-lines cuts the surface down instead of
+    // trimming it; parameter-space loops alone on a surface whose parameters cannot be used are
+    // carried into model space first. The face carries the trimmed surface's attributes.
+    // Statuses besides those above: 2310 and 2311 a way without loops of its kind, 2312
+    // parameter-space loops on a surface whose parameters cannot be carried onto its NURBS form,
+    // 2313 neither way possible; the trimming's statuses come up unchanged.
+    long ConvertTrimmedSurface(const CvNlibTrimmedSurface* trimmed, IwBrep*& out);
 
     // ---- Solids ----
     // The B-rep rebuilt as kit topology by a shell convertor and healed (CvTSLibShellConvertor),
@@ -190,6 +223,24 @@ public:
     long ConvertPolyBrep(const CvNlibBrep* brep, IwPolyBrep*& out);
 
 private:
+    // ---- Trimmed surfaces ----
+    bool CanUseParameterLoops(const CvNlibTrimmedSurface* trimmed) const;
+    bool CanUseModelLoops(const CvNlibTrimmedSurface* trimmed) const;
+    bool ShouldWePreferParameterLoops(const CvNlibTrimmedSurface* trimmed) const;
+    bool ShouldWePreferParameterLoops(const CvNlibSurface* surface) const;
+    long ConvertTrimmedSurfaceParameterLoops(const CvNlibTrimmedSurface* trimmed, IwBrep*& out);
+    long ConvertTrimmedSurfaceModelLoops(const CvNlibTrimmedSurface* trimmed, IwBrep*& out);
+    // A trimmed surface on a copy of trimmed's surface whose loops are trimmed's parameter-space
+    // loops as curves on that surface, made in nlibStack.
+    long ConvertTrimmedSurfaceFromParameterToModel(const CvNlibTrimmedSurface* trimmed,
+                                                   stacks* nlibStack,
+                                                   CvStdAutoPtr<CvNlibTrimmedSurface>& result);
+
+    // ---- Surfaces ----
+    // A blend, or an inversion of one, as the kit surface of its fillet.
+    long ConvertBlendSurface(const CvNlibSurface* surface, IwSurface*& out);
+    // An N-sided surface, or an inversion of one, as a B-rep of sewn corner blends.
+    long ConvertNSidedBrep(const CvNlibSurface* surface, IwBrep*& out);
     long ConvertOffsetSurface(const CvNlibSurface* surface, IwSurface*& out);
     // The kit B-spline surface of record, checked usable and given the surface's attributes.
     long DeliverNurbsSurface(const surface* record, const CvNlibSurface* attributesOf,
@@ -197,10 +248,15 @@ private:
     // A B-rep with one face over the whole of kitSurface, split along its tangent breaks; it
     // takes kitSurface, which a failure releases.
     long MakeSingleFaceBrep(IwSurface* kitSurface, IwBrep*& out);
+    // The surface (an offset itself, any other kind as its NURBS form) trimmed by its natural
+    // outer loop.
+    long ConvertSurfaceAsTrimmed(const CvNlibSurface* source, IwBrep*& out);
+    // ---- end of surfaces ----
+
+    // ---- Solids ----
     // brep, a B-rep over components, converted with markup and appended to pieces.
     long ConvertMarkedUp(const CvNlibSolidComponents& components, const CvNlibBrep& brep,
                          CvStdVector<IwBrep*>& pieces);
-    // ---- end of surfaces ----
 
 private:
     // ----- Curves -----

@@ -5,6 +5,7 @@
 // with the 3D tolerance lowers that tolerance for the trimmed surface. The trim loops and the
 // face assembler then ask it about its domain, closedness, poles, lengths on it and flatness.
 
+#include "CvCommon.h"
 #include "CvStdVector.h"
 #include "CvTSLibContext.h"
 
@@ -41,7 +42,7 @@ long FindPointSetNormal(const IwTA<IwVector3d>& points, IwVector3d& normal, bool
 // Statuses: 1000 success; 1001 bad input or a failure; 1002 out of memory; 1005 a continuing
 // assertion (reported to the kit's error hook); 1007 an invalid kit surface. Kit and logger
 // statuses are passed up unchanged.
-class CvTSLibSurface {
+class CvTSLibSurface : public CvNewDelete {
 public:
     explicit CvTSLibSurface(CvTSLibContext& context) : m_context(&context) {}
     CvTSLibSurface(const CvTSLibSurface&) = delete;

@@ -5,6 +5,7 @@
 // piecewise-linear chains, self-intersections, gaps), reporting every change to the logger; it
 // then finds its orientation and hands its curves over to the kit arrays a face is made from.
 
+#include "CvCommon.h"
 #include "CvStdVector.h"
 #include "CvTSLibContext.h"
 
@@ -24,7 +25,7 @@ enum CvTTLLoopStatus { CvTTLOuterLoop = 0, CvTTLInnerLoop = 1 };
 // curve degenerate; 2318 the loop not in the surface's parameter space; 2320 the whole loop within
 // tolerance; 2321 a loop crossing itself into two substantial lobes. Kit and logger statuses are
 // passed up unchanged; a logger status other than 1000 ends the operation.
-class CvTSLibTrimLoop2d {
+class CvTSLibTrimLoop2d : public CvNewDelete {
 public:
     // Refers to context and surface without owning them; both tolerances are read from context
     // at every use.

@@ -6,6 +6,7 @@
 // very short curves, raised for one lying a little off the surface, or the loop projected onto
 // a planar surface. Its orientation comes from a rough drop of its curves into parameter space.
 
+#include "CvCommon.h"
 #include "CvStdVector.h"
 #include "CvTSLibContext.h"
 #include "CvTSLibTrimLoop2d.h"
@@ -20,7 +21,7 @@ class IwCurve;
 struct CvPlane;
 
 // Statuses: as the parameter-space loop's; besides, 1006 when the kit gives no curve.
-class CvTSLibTrimLoop3d {
+class CvTSLibTrimLoop3d : public CvNewDelete {
 public:
     // Refers to context and surface (which must not be null) without owning them.
     CvTSLibTrimLoop3d(CvTSLibContext& context, CvTSLibSurface* surface);

@@ -28,15 +28,6 @@ struct ObjectDeleter {
 };
 template <class T> using Owned = std::unique_ptr<T, ObjectDeleter>;
 
-// Kit curves deleted with the list.
-struct CurveList {
-    IwTA<IwCurve*> curves;
-    ~CurveList() {
-        for (unsigned long i = 0; i < curves.GetSize(); ++i)
-            delete curves[i];
-    }
-};
-
 // Holds a support B-rep's local-edits option at 1 while the fillet is built.
 class LocalEditsHeld {
 public:
@@ -94,27 +85,27 @@ long MakeBlendByFillet(const IwContext& context, const IwFace& faceA, const IwFa
     if (!offsetA || !offsetB)
         return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
     const double spineTolerance = 0.001 * (std::abs(dA) + std::abs(dB));
-    CurveList piecesA;
-    CurveList piecesB;
+    CvTSLibKitList<IwCurve> piecesA;
+    CvTSLibKitList<IwCurve> piecesB;
     if (const long status = offsetA->GlobalSurfaceIntersect(
             context, offsetA->GetNaturalUVDomain(), *offsetB, offsetB->GetNaturalUVDomain(), 1, 1,
-            spineTolerance, nullptr, &piecesA.curves, &piecesB.curves);
+            spineTolerance, nullptr, &piecesA.items, &piecesB.items);
         status != IW_SUCCESS)
         return status;
-    if (piecesA.curves.GetSize() == 0)
+    if (piecesA.items.GetSize() == 0)
         return 1000;
-    if (const long status = CheckPiecesApart(piecesA.curves, spineTolerance); status != 1000)
+    if (const long status = CheckPiecesApart(piecesA.items, spineTolerance); status != 1000)
         return status;
     Owned<IwFilletExecutive> executive(new (context) IwFilletExecutive(context, nullptr));
     Owned<IwCircularCrossSectionFSG> generator(new (context) IwCircularCrossSectionFSG());
     if (!executive || !generator)
         return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
-    for (unsigned long i = 0; i < piecesA.curves.GetSize(); ++i) {
+    for (unsigned long i = 0; i < piecesA.items.GetSize(); ++i) {
         IwVector2d seedA;
         IwVector2d seedB;
-        if (const long status = SeedOf(*piecesA.curves[i], seedA); status != IW_SUCCESS)
+        if (const long status = SeedOf(*piecesA.items[i], seedA); status != IW_SUCCESS)
             return status;
-        if (const long status = SeedOf(*piecesB.curves[i], seedB); status != IW_SUCCESS)
+        if (const long status = SeedOf(*piecesB.items[i], seedB); status != IW_SUCCESS)
             return status;
         Owned<IwSurfaceSurfaceFS> solver(new (context) IwSurfaceSurfaceFS(
             tolerance, kTurnAngle, kTangentAngle, std::abs(dA), std::abs(dB), supportA, supportB,
@@ -224,4 +215,23 @@ long CvNlibObjectToTSLib::ConvertSurface(const CvNlibBlendSurface* blend, IwSurf
         }
     }
     return faces[chosen]->GetSurface()->Copy(m_context, out);
+}
+
+long CvNlibObjectToTSLib::ConvertBlendSurface(const CvNlibSurface* source, IwSurface*& out) {
+    const CvNlibSurface* blend = nullptr;
+    bool inverted = false;
+    if (const long status =
+            CvTSLibUnwrapInversion(source, CvNlibSurfaceMinorBlend, blend, inverted);
+        status != 1000)
+        return status;
+    IwSurface* made = nullptr;
+    if (const long status = ConvertSurface(static_cast<const CvNlibBlendSurface*>(blend), made);
+        status != 1000)
+        return status;
+    std::unique_ptr<IwSurface> fillet(made);
+    if (inverted)
+        if (const long status = fillet->SwapUV(); status != IW_SUCCESS)
+            return status;
+    out = fillet.release();
+    return 1000;
 }

@@ -1,11 +1,17 @@
 #include "CvTSLibNlibObjectCurves.h"
 
+#include "CvBoxFunctions.h"
+#include "CvCommon.h"
+#include "CvNlibCurveConstruction.h"
+#include "CvNlibSurfaceDerived.h"
+
 #include "CvNlibCurve.h"
 #include "CvNlibCurveWrappers.h"
 #include "CvNlibSurfaceWrappers.h"
 #include "CvTSLibConvertPoint.h"
 
 #include "IwBSplineCurve.h"
+#include "IwSurface.h"
 #include "iwos_ErrorMessage.h"
 
 #include <cmath>
@@ -20,6 +26,8 @@ constexpr double kSameParameter = 1e-10;
 constexpr double kAtIntervalEnd = 1e-6;
 // Ends closer than this make no segment.
 constexpr double kShortestSegment = 1e-5;
+// The parameter curve of a trimmed curve on a blend runs along an iso-line within this.
+constexpr double kIsoCurveTolerance = 1e-4;
 
 // The parameter t of the point of kitCurve nearest to p, snapped to a nearby knot, and the point
 // there: dropped first, solved globally when the drop finds no foot (1001 when neither does).
@@ -55,6 +63,37 @@ long CopyCurve(const IwBSplineCurve& curve, const IwContext& context,
         iwos_ErrorMessage(1002, kTSLibNlibObjectSourceFile, __LINE__, nullptr);
     return status;
 }
+
+// The parameter point (u, v, 0) of the point of kitSurface nearest to p, solved over the natural
+// domain; 1001 when there is none.
+long ProjectPointOntoSurface(const IwVector3d& p, const IwSurface& kitSurface, double tol,
+                             IwVector3d& uv) {
+    IwTA<IwSurfaceSolution> solutions;
+    if (const long status =
+            kitSurface.GlobalPointSolve(kitSurface.GetNaturalUVDomain(), IW_SO_PERPENDICULAR_FEET,
+                                        p, tol, nullptr, IW_SR_ALL, solutions);
+        status != 1000)
+        return status;
+    if (solutions.GetSize() == 0)
+        return 1001;
+    uv = IwVector3d(solutions[0].uv.x, solutions[0].uv.y, 0.0);
+    return 1000;
+}
+
+// Sets a vertex list aside for its own life, leaving it empty, and puts it back on every exit.
+class CurrentVerticesSetAside {
+public:
+    explicit CurrentVerticesSetAside(CvStdVector<IwVector3d>& vertices) : m_vertices(vertices) {
+        m_saved.CvSwap(m_vertices);
+    }
+    ~CurrentVerticesSetAside() { m_saved.CvSwap(m_vertices); }
+    CurrentVerticesSetAside(const CurrentVerticesSetAside&) = delete;
+    CurrentVerticesSetAside& operator=(const CurrentVerticesSetAside&) = delete;
+
+private:
+    CvStdVector<IwVector3d>& m_vertices;
+    CvStdVector<IwVector3d> m_saved;
+};
 
 bool IsCurveOnBlendSurface(const CvNlibCurve* curve) {
     if (curve->GetMinorType() != CvNlibCurveMinorOnSurface)
@@ -185,10 +224,86 @@ long CvNlibObjectToTSLib::TrimAroundClosedCurve(unsigned, const CvNlibCurve* att
     return CvTSLibHandOverCurve(*this, first.release(), attributesFrom, out);
 }
 
-long CvNlibObjectToTSLib::ConvertTrimmedCurveOnBlend(unsigned dim, const CvNlib3DTrimmedCurve*,
-                                                     CvStdVector<IwBSplineCurve*>&) {
+long CvNlibObjectToTSLib::ConvertTrimmedCurveOnBlend(unsigned dim,
+                                                     const CvNlib3DTrimmedCurve* curve,
+                                                     CvStdVector<IwBSplineCurve*>& out) {
     double tol = 0.0;
     if (const long status = SelectTolerance(dim, tol); status != 1000)
         return status;
-    return 1001;
+    if (!curve || !curve->GetBaseCurve())
+        return 1001;
+    point ends[2]{};
+    if (const long status = curve->GetEndPoints(ends[0], ends[1]); status != 1000)
+        return status;
+    const IwVector3d p0 = CvConvertPoint(ends[0]);
+    const IwVector3d p1 = CvConvertPoint(ends[1]);
+    // The blend's face is chosen by the curve's ends, the vertices of the face being converted
+    // set aside meanwhile.
+    const CurrentVerticesSetAside setAside(m_currentVertices);
+    m_currentVertices.push_back(p0);
+    m_currentVertices.push_back(p1);
+    if (const long status = m_currentVertices.IsOkay(); status != 1000)
+        return status;
+
+    const CvNlibCurve* base = curve->GetBaseCurve();
+    if (const long status =
+            cv_assert2(IsCurveOnBlendSurface(base), kTSLibNlibObjectSourceFile, __LINE__, 1005);
+        status != 1000)
+        return status;
+    const auto* onSurface = static_cast<const CvNlibCurveOnSurface*>(base);
+    const CvNlibSurface* surface = onSurface->GetSurface();
+    if (surface->GetMinorType() == CvNlibSurfaceMinorInverted) {
+        surface = static_cast<const CvNlibInvertedSurface*>(surface)->GetBaseSurface();
+        if (const long status =
+                cv_assert2(surface && surface->GetMinorType() == CvNlibSurfaceMinorBlend,
+                           kTSLibNlibObjectSourceFile, __LINE__, 1005);
+            status != 1000)
+            return status;
+    } else if (surface->GetMinorType() != CvNlibSurfaceMinorBlend) {
+        return 1001;
+    }
+    if (const long status = cv_assert2(CvTestForIsoCurve(onSurface->GetCurve(), kIsoCurveTolerance),
+                                       kTSLibNlibObjectSourceFile, __LINE__, 1005);
+        status != 1000)
+        return status;
+
+    const auto* blend = static_cast<const CvNlibBlendSurface*>(surface);
+    CvStdAutoPtr<CvNlibSurface> bounded;
+    if (blend->IsInfinite()) {
+        // The object model's blend stays as it is: a copy is bounded.
+        CvNlibSurface* copy = nullptr;
+        if (const long status = blend->MakeCopy(copy); status != 1000)
+            return status;
+        bounded.reset(copy);
+        minmaxbox box{};
+        SetBoxToPoint(ends[0], box);
+        AddPointToBox(ends[1], box);
+        WidenBox(box, std::fabs(blend->GetLeftOffset()) + std::fabs(blend->GetRightOffset()));
+        if (const long status = bounded->BoundInfinite(&box); status != 1000)
+            return status;
+        blend = static_cast<const CvNlibBlendSurface*>(bounded.get());
+    }
+    IwSurface* made = nullptr;
+    if (const long status = ConvertSurface(blend, made); status != 1000)
+        return status;
+    const std::unique_ptr<IwSurface> kitSurface(made);
+    IwVector3d a;
+    IwVector3d b;
+    if (const long status = ProjectPointOntoSurface(p0, *kitSurface, tol, a); status != 1000)
+        return status;
+    if (const long status = ProjectPointOntoSurface(p1, *kitSurface, tol, b); status != 1000)
+        return status;
+    IwBSplineCurve* line = nullptr;
+    if (const long status = IwBSplineCurve::CreateLineSegment(m_context, 2, a, b, line);
+        status != 1000)
+        return status;
+    const std::unique_ptr<IwBSplineCurve> segment(line);
+    double achieved = 0.0;
+    IwBSplineCurve* lifted = nullptr;
+    if (const long status =
+            kitSurface->LiftCurve(m_context, kitSurface->GetNaturalUVDomain(), *segment,
+                                  segment->GetNaturalInterval(), tol, achieved, lifted, 0);
+        status != 1000)
+        return status;
+    return CvTSLibAppendCurve(lifted, out);
 }

@@ -1,5 +1,6 @@
 #include "CvNlibObjectToTSLib.h"
 
+#include "CvCommon.h"
 #include "CvNlibStack.h"
 #include "CvNlibSurfaceDerived.h"
 #include "CvNlibSurfaceFromCurves.h"
@@ -39,12 +40,6 @@ long CheckSurfaceIsUsable(const IwSurface& surface) {
     return 1000;
 }
 
-// Blends and N-sided surfaces, also behind an inversion, have no conversion of their own yet.
-bool IsBlendOrNSided(const CvNlibSurface* source) {
-    const CvNlibSurfaceMinorType base = GetBaseType(source);
-    return base == CvNlibSurfaceMinorBlend || base == CvNlibSurfaceMinorNSided;
-}
-
 bool IsSimpleCone(const CvNlibSurface* source) {
     return source->GetMinorType() == CvNlibSurfaceMinorRuled &&
            static_cast<const CvNlibRuledSurface*>(source)->IsSimpleCone();
@@ -62,6 +57,15 @@ long CvTSLibLowestContinuity(const IwSurface& surface, IwContinuityType& lowest)
         lowest = std::min(lowest, continuity);
     }
     return IW_SUCCESS;
+}
+
+long CvTSLibUnwrapInversion(const CvNlibSurface* source, CvNlibSurfaceMinorType expected,
+                            const CvNlibSurface*& surface, bool& inverted) {
+    inverted = source->GetMinorType() == CvNlibSurfaceMinorInverted;
+    surface =
+        inverted ? static_cast<const CvNlibInvertedSurface*>(source)->GetBaseSurface() : source;
+    return cv_assert2(surface && surface->GetMinorType() == expected, kTSLibNlibObjectSourceFile,
+                      __LINE__, 1005);
 }
 
 long CvTSLibNewBSplineSurface(const IwContext& context, const surface* record,
@@ -96,10 +100,16 @@ long CvNlibObjectToTSLib::ConvertSurface(const CvNlibSurface* source, IwSurface*
 
 long CvNlibObjectToTSLib::ConvertSurface(const CvNlibSurface* source, bool keepParameterization,
                                          IwSurface*& out) {
-    if (!source || IsBlendOrNSided(source))
+    if (!source)
         return 1001;
     if (source->GetMinorType() == CvNlibSurfaceMinorOffset)
         return ConvertOffsetSurface(source, out);
+    const CvNlibSurfaceMinorType base = GetBaseType(source);
+    if (base == CvNlibSurfaceMinorBlend)
+        return ConvertBlendSurface(source, out);
+    // An N-sided surface is several corner blends, never one kit surface.
+    if (base == CvNlibSurfaceMinorNSided)
+        return 1001;
     CvNlibStack workspace;
     surface* record = nullptr;
     // A cone between a point and a circle is exact from its curves' exact forms, so it needs no

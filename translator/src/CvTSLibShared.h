@@ -4,9 +4,11 @@
 // the making of kit attributes, and the copying of identifiers into attributes.
 
 #include "CvIdentifier.h"
+#include "CvNlibSurface.h"
 
 #include "IwAttribute.h"
 #include "IwBSplineSurface.h"
+#include "IwBrep.h"
 
 #include <utility>
 
@@ -42,6 +44,16 @@ long CvTSLibNewBSplineSurface(const IwContext& context, const surface* record,
 // The lower of surface's continuities across its knot lines in u and in v; the kit's status.
 long CvTSLibLowestContinuity(const IwSurface& surface, IwContinuityType& lowest);
 
+// The surface an inversion wraps (inverted true), or source itself; 1005 (a continuing
+// assertion) unless that surface is of kind expected.
+long CvTSLibUnwrapInversion(const CvNlibSurface* source, CvNlibSurfaceMinorType expected,
+                            const CvNlibSurface*& surface, bool& inverted);
+
+// A face of brep over the whole of surface, which it takes on success. The kit's refusal (1001)
+// becomes 2202, reported as "Could not make IwFace(s)"; every failure is reported to the kit's
+// error hook.
+long CvTSLibCreateFace(IwBrep& brep, IwSurface* surface, IwFace*& face);
+
 // A kit attribute T made from args in context, given its payload by fill (CvTSLibDeliver).
 template <class T, class Fill, class... Args>
 long CvTSLibMakeAttribute(const IwContext& context, IwAttribute*& out, Fill&& fill,
@@ -49,6 +61,19 @@ long CvTSLibMakeAttribute(const IwContext& context, IwAttribute*& out, Fill&& fi
     return CvTSLibDeliver(new (context) T(std::forward<Args>(args)...), out, fill,
                           kTSLibGenericSourceFile);
 }
+
+// Kit objects deleted with the list; an entry set to null has been handed on.
+template <class T> struct CvTSLibKitList {
+    CvTSLibKitList() = default;
+    CvTSLibKitList(const CvTSLibKitList&) = delete;
+    CvTSLibKitList& operator=(const CvTSLibKitList&) = delete;
+    ~CvTSLibKitList() {
+        for (unsigned long i = 0; i < items.GetSize(); ++i)
+            delete items[i];
+    }
+
+    IwTA<T*> items;
+};
 
 // The fill of an object whose constructor gave it all it holds.
 inline constexpr auto kTSLibNoPayload = [](const auto&) { return 1000L; };

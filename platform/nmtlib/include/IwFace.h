@@ -91,6 +91,14 @@ public:
     // loop order stay. 1001 for a face without its two uses.
     long FlipFaceOrientation();
 
+    // Exchanges the parameters u and v of the face's surface (IwSurface::SwapUV), its domain and
+    // the trim curves of its uses, which keep running along their edges. The exchange turns the
+    // surface's normal round, so the face is turned over against it (as FlipFaceOrientation):
+    // the face keeps its place and its sides in space. 1001 for a face without a surface or
+    // without its two uses, and for a surface that cannot exchange its parameters; a failure
+    // changes nothing.
+    long SwapUV();
+
     // The parameter-space boundaries of the loops that enclose something, in loop order, as
     // B-spline copies of the upward uses' trim curves (made in context, for the caller to
     // delete): curveCounts receives the number of curves of each boundary, curves the curves,

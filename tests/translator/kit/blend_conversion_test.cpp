@@ -7,6 +7,7 @@
 #include "CvNlibObjectToTSLib.h"
 #include "CvNlibSurfaceAnalytic.h"
 #include "CvNlibSurfaceDerived.h"
+#include "CvNlibSurfaceWrappers.h"
 
 #include "IwBrep.h"
 #include "IwFace.h"
@@ -15,6 +16,7 @@
 #include "IwVector3dAttribute.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -81,6 +83,42 @@ TEST_F(BlendConversionTest, PerpendicularPlanesGiveABlueQuarterCylinderTangentTo
         delete fillet;
         EXPECT_EQ(context.GetObjectCount(), 0u);
     }
+}
+
+TEST_F(BlendConversionTest, GeneralConversionsReachTheFilletAlsoBehindAnInversion) {
+    Corner(2, true);
+    const CvNlibSurface* general = &blend;
+    IwBrep* fillet = nullptr;
+    ASSERT_EQ(toKit.ConvertSurface(general, fillet), 1000);
+    EXPECT_NE(fillet->FindAttribute(100), nullptr);
+    EXPECT_EQ(Faces(*fillet).GetSize(), 1u);
+    delete fillet;
+
+    CvStdAutoPtr<CvNlibSurface> inverted;
+    ASSERT_EQ(CvNlibInvertedSurface::MakeInvertedSurface(&blend, inverted), 1000);
+    IwSurface* plainMade = nullptr;
+    IwSurface* swappedMade = nullptr;
+    ASSERT_EQ(toKit.ConvertSurface(general, plainMade), 1000);
+    ASSERT_EQ(toKit.ConvertSurface(inverted.get(), swappedMade), 1000);
+    const std::unique_ptr<IwSurface> plain(plainMade);
+    const std::unique_ptr<IwSurface> swapped(swappedMade);
+    const IwExtent2d domain = plain->GetNaturalUVDomain();
+    for (const double a : {0.0, 0.3, 1.0})
+        for (const double b : {0.0, 0.7, 1.0}) {
+            const IwVector2d uv = domain.Evaluate(a, b);
+            IwVector3d before;
+            IwVector3d after;
+            ASSERT_EQ(plain->EvaluatePoint(uv, before), IW_SUCCESS);
+            ASSERT_EQ(swapped->EvaluatePoint(IwVector2d(uv.y, uv.x), after), IW_SUCCESS);
+            EXPECT_LE(before.DistanceBetween(after), 1e-12);
+        }
+
+    // A failing exchange leaves nothing behind.
+    nmtlib::FailCall("IwSurface::SwapUV", 1, 1234);
+    IwSurface* refused = nullptr;
+    EXPECT_EQ(toKit.ConvertSurface(inverted.get(), refused), 1234);
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_EQ(context.GetObjectCount(), 2u) << "the two surfaces above";
 }
 
 TEST_F(BlendConversionTest, SupportsWhoseOffsetsNeverMeetGiveNoFillet) {

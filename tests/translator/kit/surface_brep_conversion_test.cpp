@@ -1,5 +1,6 @@
 // Object-model surfaces as one-sheet kit B-reps: one face over the surface's natural domain
-// carrying the surface's attributes, the refusals, and failures that leave nothing behind.
+// (trimmed within its natural outer loop, or made over the domain when that fails) carrying the
+// surface's attributes, the refusals, and failures that leave nothing behind.
 #include "kit_surfaces.h"
 #include "kit_test.h"
 #include "recording_logger.h"
@@ -77,7 +78,7 @@ TEST_F(SurfaceBrepConversionTest, ASurfaceBecomesOneFaceCarryingItsAttributes) {
     EXPECT_EQ(domain.GetMax(), natural.GetMax());
     IwTA<IwEdge*> edges;
     ASSERT_EQ(brep->GetEdges(edges), IW_SUCCESS);
-    EXPECT_EQ(edges.GetSize(), 3u) << "two circles and the seam";
+    EXPECT_EQ(edges.GetSize(), 4u) << "two circles and the seam, trimmed along both its sides";
 }
 
 TEST_F(SurfaceBrepConversionTest, TheFaceSplitsAtTangentBreaks) {
@@ -164,6 +165,9 @@ TEST_F(SurfaceBrepConversionTest, AFaceTheKitCannotMakeIsReported) {
     } cases[] = {{1001, 2202, "Could not make IwFace(s)"}, {1002, 1002, "(none)"}};
     for (const auto& c : cases) {
         nmtlib::ClearErrorReports();
+        // Both ways of trimming the face fail their pointer checks, so the face over the natural
+        // domain is tried.
+        nmtlib::FailCall("IwBrep::ValidatePointers", 2, 1001);
         nmtlib::FailCall("IwBrep::CreateFaceFromSurface", 1, c.injected);
         IwBrep* out = nullptr;
         EXPECT_EQ(toKit.ConvertSurface(&cylinder, out), c.expected);

@@ -1,0 +1,411 @@
+// Trimmed surfaces into one-face kit B-reps: the choice between trimming in parameter space and in
+// model space, the shortcuts of a bounded plane and a rectangle of iso-lines, the second way after
+// a failure of the first, faces across a seam and at a pole, and nothing left behind on failure.
+#include "kit_surfaces.h"
+#include "kit_test.h"
+#include "recording_logger.h"
+
+#include "CvNlibCollectionTrimmedSurface.h"
+#include "CvNlibCurveComposite.h"
+#include "CvNlibCurveConics.h"
+#include "CvNlibIgesRead.h"
+#include "CvNlibObjectAttributes.h"
+#include "CvNlibObjectToTSLib.h"
+#include "CvNlibStack.h"
+#include "CvNlibSurfaceAnalytic.h"
+#include "CvNlibSurfaceDerived.h"
+#include "CvNlibSurfaceSphereTorus.h"
+
+#include "IwBrep.h"
+#include "IwCurve.h"
+#include "IwEdge.h"
+#include "IwEdgeuse.h"
+#include "IwFace.h"
+#include "IwLoop.h"
+#include "IwLoopuse.h"
+#include "IwSurface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double k3dTolerance = 0.001;
+constexpr double kUVTolerance = 1e-6;
+constexpr unsigned long kKitColour = 100;
+
+using Corners = std::vector<IwVector2d>;
+
+// The closed polygon through corners as a composite of straights, in the plane z (parameter
+// space when z is 0 and the corners are (u, v)).
+CvNlibCurve* Polygon(const Corners& corners, double z = 0.0) {
+    auto* polygon = new CvNlibCompositeCurve;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const IwVector2d& a = corners[i];
+        const IwVector2d& b = corners[(i + 1) % corners.size()];
+        EXPECT_EQ(polygon->AddCurve(new CvNlibStraight(a.x, a.y, z, b.x, b.y, z)), 1000);
+    }
+    return polygon;
+}
+
+// A rectangle counterclockwise from (u0, v0) to (u1, v1).
+Corners Rectangle(double u0, double v0, double u1, double v1) {
+    return {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+}
+
+// The image of every use's UV trim curve on the face's surface keeps within tol of its edge.
+void ExpectTrimCurvesOnEdges(const IwFace& face, double tol) {
+    IwTA<IwLoop*> loops;
+    face.GetLoops(loops);
+    ASSERT_GT(loops.GetSize(), 0u);
+    for (unsigned long l = 0; l < loops.GetSize(); ++l) {
+        IwTA<IwEdgeuse*> uses;
+        loops[l]->GetUpwardLoopuse()->GetEdgeuses(uses);
+        for (unsigned long i = 0; i < uses.GetSize(); ++i) {
+            const IwCurve* uv = uses[i]->GetUVTrimCurvePointer();
+            ASSERT_NE(uv, nullptr);
+            const IwEdge* edge = uses[i]->GetEdge();
+            const IwExtent1d interval = uv->GetNaturalInterval();
+            for (const double share : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                IwVector3d at;
+                ASSERT_EQ(uv->EvaluatePoint(interval.Evaluate(share), at), 1000);
+                IwVector3d onSurface;
+                ASSERT_EQ(face.GetSurface()->EvaluatePoint(IwVector2d(at.x, at.y), onSurface),
+                          1000);
+                bool found = false;
+                double t = 0.0;
+                double distance = 1e30;
+                ASSERT_EQ(edge->GetCurve()->DropPoint(edge->GetInterval(), onSurface, tol, found, t,
+                                                      distance),
+                          1000);
+                EXPECT_TRUE(found) << "loop " << l << " use " << i << " at " << share;
+                EXPECT_LT(distance, tol) << "loop " << l << " use " << i << " at " << share;
+            }
+        }
+    }
+}
+
+// The model-space box of the face's surface over its natural domain, from a 5 x 5 grid.
+IwExtent3d SurfaceBox(const IwSurface& surface) {
+    const IwExtent2d domain = surface.GetNaturalUVDomain();
+    IwExtent3d box;
+    for (int i = 0; i <= 4; ++i)
+        for (int j = 0; j <= 4; ++j) {
+            IwVector3d p;
+            EXPECT_EQ(surface.EvaluatePoint(domain.Evaluate(i / 4.0, j / 4.0), p), 1000);
+            box.AddPoint3d(p);
+        }
+    return box;
+}
+
+void ExpectNear(const IwExtent3d& box, const IwVector3d& min, const IwVector3d& max, double tol) {
+    EXPECT_LT(box.GetMin().DistanceBetween(min), tol) << box.GetMin().x << " " << box.GetMin().y;
+    EXPECT_LT(box.GetMax().DistanceBetween(max), tol) << box.GetMax().x << " " << box.GetMax().y;
+}
+
+class TrimmedSurfaceConversionTest : public KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        toKit.Set3DTolerance(k3dTolerance);
+        toKit.SetUVTolerance(kUVTolerance);
+        logger.calls.clear();
+    }
+
+    // S(u, v) = (u, v, 0) over [0, 1] x [0, 1], its parameters its NURBS form's.
+    CvNlibSurface* UnitSquare() {
+        return new CvNlibSURFACE(
+            sx::test::BSplineRecord(workspace(), 1, 1, 2, 2,
+                                    {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}),
+            workspace());
+    }
+
+    // An owning trimmed surface on base whose outer loop has the given curves (either null).
+    static std::unique_ptr<CvNlibTrimmedSurface> Trimmed(CvNlibSurface* base, CvNlibCurve* model,
+                                                         CvNlibCurve* uv) {
+        auto trimmed = std::make_unique<CvNlibTrimmedSurface>(base, true);
+        EXPECT_EQ(trimmed->AddOuterTrimLoop(new CvNlibTrimLoop(model, uv, 0, true), true), 1000);
+        return trimmed;
+    }
+
+    // The single face of brep.
+    static IwFace* OnlyFace(const IwBrep& brep) {
+        IwTA<IwFace*> faces;
+        EXPECT_EQ(brep.GetFaces(faces), 1000);
+        EXPECT_EQ(faces.GetSize(), 1u);
+        return faces.GetSize() == 1 ? faces[0] : nullptr;
+    }
+
+    bool Logged(const std::string& line) const {
+        return std::find(logger.calls.begin(), logger.calls.end(), line) != logger.calls.end();
+    }
+    bool LoggedStartingWith(const std::string& start) const {
+        return std::any_of(logger.calls.begin(), logger.calls.end(),
+                           [&](const std::string& call) { return call.rfind(start, 0) == 0; });
+    }
+
+    CvNlibStack workspace;
+    sx::test::RecordingLogger logger;
+    CvNlibObjectToTSLib toKit{context, logger};
+};
+
+TEST_F(TrimmedSurfaceConversionTest, TheLoopsAndTheSurfaceChooseTheWay) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CvNlibTrimmedSurface>()> make;
+        long status;
+        std::vector<std::string> logged;
+        std::function<void(const IwFace&)> check;
+    };
+    const Case cases[] = {
+        {"a plane with model-space loops alone is replaced by a plane bounded by their box",
+         [&] {
+             auto* plane = new CvNlibPlane;
+             EXPECT_EQ(
+                 plane->SetPlane(point{0, 0, 0}, point{1, 0, 0}, point{0, 1, 0}, -10, 10, -10, 10),
+                 1000);
+             return Trimmed(plane, Polygon(Rectangle(1, 1, 3, 2)), nullptr);
+         },
+         1000,
+         {},
+         [](const IwFace& face) {
+             // The loop's box is widened by 0.001 on every side.
+             ExpectNear(SurfaceBox(*face.GetSurface()), {0.999, 0.999, 0}, {3.001, 2.001, 0}, 1e-6);
+         }},
+        {"a single rectangle of iso-lines cuts the surface down",
+         [&] { return Trimmed(UnitSquare(), nullptr, Polygon(Rectangle(0.2, 0.3, 0.6, 0.7))); },
+         1000,
+         {"1 Outer loop was rectangle on iso curves, trimming back surface"},
+         [](const IwFace& face) {
+             ExpectNear(SurfaceBox(*face.GetSurface()), {0.2, 0.3, 0}, {0.6, 0.7, 0}, 1e-9);
+         }},
+        {"a parameter-space loop crossing itself gives way to the model-space loop",
+         [&] {
+             const Corners bowTie = {{0.2, 0.2}, {0.8, 0.8}, {0.8, 0.2}, {0.2, 0.8}};
+             return Trimmed(UnitSquare(), Polygon(Rectangle(0.1, 0.1, 0.9, 0.9)), Polygon(bowTie));
+         },
+         1000,
+         {"0 Trying model space trim"},
+         [](const IwFace& face) {
+             ExpectNear(SurfaceBox(*face.GetSurface()), {0.099, 0.099, 0}, {0.901, 0.901, 0}, 1e-6);
+         }},
+        {"parameter-space loops on a surface that can neither correct them nor evaluate",
+         [&] {
+             return Trimmed(new CvNlibBlendSurface, nullptr,
+                            Polygon(Rectangle(0.2, 0.3, 0.6, 0.7)));
+         },
+         2313,
+         {},
+         nullptr},
+        {"no loop and no natural outer loop",
+         [&] { return std::make_unique<CvNlibTrimmedSurface>(UnitSquare(), true); },
+         1005,
+         {"0 Trying model space trim"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logger.calls.clear();
+        const std::unique_ptr<CvNlibTrimmedSurface> trimmed = c.make();
+        IwBrep* out = nullptr;
+        ASSERT_EQ(toKit.ConvertTrimmedSurface(trimmed.get(), out), c.status);
+        const std::unique_ptr<IwBrep> brep(out);
+        for (const std::string& line : c.logged)
+            EXPECT_TRUE(Logged(line)) << line;
+        if (c.status != 1000) {
+            EXPECT_EQ(out, nullptr);
+            EXPECT_EQ(context.GetObjectCount(), 0u);
+            continue;
+        }
+        EXPECT_EQ(brep->ValidatePointers(), 1000);
+        const IwFace* face = OnlyFace(*brep);
+        ASSERT_NE(face, nullptr);
+        c.check(*face);
+        ExpectTrimCurvesOnEdges(*face, 10 * k3dTolerance);
+    }
+}
+
+TEST_F(TrimmedSurfaceConversionTest, AFailedPreferredWayIsLoggedWithItsReason) {
+    const Corners bowTie = {{0.2, 0.2}, {0.8, 0.8}, {0.8, 0.2}, {0.2, 0.8}};
+    const std::unique_ptr<CvNlibTrimmedSurface> trimmed =
+        Trimmed(UnitSquare(), Polygon(Rectangle(0.1, 0.1, 0.9, 0.9)), Polygon(bowTie));
+    IwBrep* out = nullptr;
+    ASSERT_EQ(toKit.ConvertTrimmedSurface(trimmed.get(), out), 1000);
+    delete out;
+    const auto failed =
+        std::find_if(logger.calls.begin(), logger.calls.end(), [](const std::string& call) {
+            return call.rfind("0 Parameter space trim failed", 0) == 0;
+        });
+    ASSERT_NE(failed, logger.calls.end());
+    const auto trying = std::find(failed, logger.calls.end(), "0 Trying model space trim");
+    EXPECT_NE(trying, logger.calls.end()) << "the second way is announced after the failure";
+}
+
+TEST_F(TrimmedSurfaceConversionTest, TheFaceCarriesTheTrimmedSurfacesAttributes) {
+    const std::unique_ptr<CvNlibTrimmedSurface> trimmed =
+        Trimmed(UnitSquare(), nullptr, Polygon(Rectangle(0.1, 0.1, 0.7, 0.5)));
+    trimmed->AddAttribute(new CvNlibColor(10, 20, 30));
+    IwBrep* out = nullptr;
+    ASSERT_EQ(toKit.ConvertTrimmedSurface(trimmed.get(), out), 1000);
+    const std::unique_ptr<IwBrep> brep(out);
+    EXPECT_NE(brep->FindAttribute(kKitColour), nullptr);
+}
+
+// Closed and collapsing surfaces, as the NURBS forms of the object model's cylinder and sphere.
+TEST_F(TrimmedSurfaceConversionTest, FacesAcrossASeamAndAtAPole) {
+    CvCoordinateSystem axes;
+    ASSERT_EQ(axes.SetSystem(point{0, 0, 0}, point{1, 0, 0}, point{0, 1, 0}), 1000);
+    CvNlibCylinder cylinder;
+    ASSERT_EQ(cylinder.SetCylinder(axes, 2.0, 1.0, 1.0), 1000);
+    CvNlibSphere sphere;
+    ASSERT_EQ(sphere.SetSphere(axes, 2.0), 1000);
+    struct Case {
+        const char* name;
+        const CvNlibSurface* analytic;
+        // The loop's corners as shares of the parameter rectangle; shares beyond 1 run on past
+        // the seam.
+        Corners shares;
+        // The largest y of the face's edges.
+        double yMax;
+    };
+    const Case cases[] = {
+        {"a band of the cylinder across its seam", &cylinder, Rectangle(0.8, 0.25, 1.2, 0.75)},
+        {"a triangle of the sphere with a corner at its pole",
+         &sphere,
+         {{0.2, 0.5}, {0.4, 0.5}, {0.3, 1.0}},
+         2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        surface* record = nullptr;
+        ASSERT_EQ(c.analytic->MakeNurbs(workspace(), 1e-6, record), 1000);
+        auto* nurbs = new CvNlibSURFACE(record, workspace());
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        ASSERT_EQ(nurbs->GetParameterRange(u0, u1, v0, v1), 1000);
+        Corners corners;
+        for (const IwVector2d& s : c.shares)
+            corners.emplace_back(u0 + s.x * (u1 - u0), v0 + s.y * (v1 - v0));
+        const std::unique_ptr<CvNlibTrimmedSurface> trimmed =
+            Trimmed(nurbs, nullptr, Polygon(corners));
+        IwBrep* out = nullptr;
+        ASSERT_EQ(toKit.ConvertTrimmedSurface(trimmed.get(), out), 1000);
+        const std::unique_ptr<IwBrep> brep(out);
+        EXPECT_EQ(brep->ValidatePointers(), 1000);
+        const IwFace* face = OnlyFace(*brep);
+        ASSERT_NE(face, nullptr);
+        ExpectTrimCurvesOnEdges(*face, 10 * k3dTolerance);
+        IwTA<IwEdge*> edges;
+        ASSERT_EQ(face->GetEdges(edges), 1000);
+        IwExtent3d box;
+        for (unsigned long i = 0; i < edges.GetSize(); ++i) {
+            IwExtent3d edgeBox;
+            ASSERT_EQ(edges[i]->GetCurve()->CalculateBoundingBox(edges[i]->GetInterval(), edgeBox),
+                      1000);
+            box = box.Union(edgeBox);
+        }
+        EXPECT_NEAR(box.GetMax().y, c.yMax, 0.01);
+    }
+}
+
+TEST_F(TrimmedSurfaceConversionTest, FailuresLeaveNothingBehind) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CvNlibTrimmedSurface>()> make;
+    };
+    const Case cases[] = {
+        {"parameter space",
+         [&] {
+             return Trimmed(UnitSquare(), nullptr, Polygon({{0.1, 0.1}, {0.7, 0.2}, {0.3, 0.6}}));
+         }},
+        {"model space",
+         [&] {
+             return Trimmed(UnitSquare(), Polygon({{0.1, 0.1}, {0.7, 0.2}, {0.3, 0.6}}), nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* operation :
+             {"IwBrep::ValidatePointers", "IwBrep::MakeFaceWithCurves", "IwFace::CreateTrimCurves",
+              "IwCurve::Copy", "IwBSplineCurve::CreateLineSegment", "IwAObject::AddAttribute"}) {
+            SCOPED_TRACE(operation);
+            const std::unique_ptr<CvNlibTrimmedSurface> trimmed = c.make();
+            trimmed->AddAttribute(new CvNlibColor(10, 20, 30));
+            nmtlib::ClearFailures();
+            nmtlib::FailCall(operation, 1, 1001);
+            IwBrep* out = nullptr;
+            const long status = toKit.ConvertTrimmedSurface(trimmed.get(), out);
+            EXPECT_EQ(status == 1000, out != nullptr) << status;
+            delete out;
+            EXPECT_EQ(context.GetObjectCount(), 0u);
+        }
+        nmtlib::ClearFailures();
+        unsigned failures = 0;
+        for (unsigned n = 1;; ++n) {
+            const std::unique_ptr<CvNlibTrimmedSurface> trimmed = c.make();
+            IwBrep* out = nullptr;
+            sx::test::AllocationFailure::FailNth(n);
+            const long status = toKit.ConvertTrimmedSurface(trimmed.get(), out);
+            const bool fired = sx::test::AllocationFailure::Fired();
+            sx::test::AllocationFailure::Disarm();
+            EXPECT_EQ(status == 1000, out != nullptr) << n << " " << status;
+            delete out;
+            EXPECT_EQ(context.GetObjectCount(), 0u) << n;
+            if (!fired) {
+                EXPECT_EQ(status, 1000);
+                break;
+            }
+            failures += status != 1000;
+        }
+        EXPECT_GT(failures, 0u);
+    }
+}
+
+// End to end: the trimmed surfaces the IGES reader hands over.
+TEST_F(TrimmedSurfaceConversionTest, EveryTrimmedSurfaceReadBecomesOneFace) {
+    for (const char* file : {"iges_read_trimmed.igs", "iges_read_surfaces.igs"}) {
+        SCOPED_TRACE(file);
+        const std::string path = std::string(SX_FIXTURES_DIR) + "/" + file;
+        CvStdVector<CvNlibPoint*> points;
+        CvStdVector<CvNlibCurve*> curves;
+        CvStdVector<CvNlibSurface*> surfaces;
+        CvStdVector<CvNlibTrimmedSurface*> trimmed;
+        double tolerance = 0.0;
+        ASSERT_EQ(CvNlibIgesRead(path.c_str(), workspace(), false, tolerance, points, curves,
+                                 surfaces, trimmed, nullptr),
+                  1000);
+        CvNlibObjectToTSLib reader(context, logger);
+        reader.Set3DTolerance(tolerance);
+        reader.SetUVTolerance(kUVTolerance);
+        trimmed.IsOkay();
+        EXPECT_GT(trimmed.size(), 0u);
+        for (const CvNlibTrimmedSurface* t : trimmed) {
+            IwBrep* out = nullptr;
+            EXPECT_EQ(reader.ConvertTrimmedSurface(t, out), 1000);
+            const std::unique_ptr<IwBrep> brep(out);
+            if (!brep)
+                continue;
+            EXPECT_EQ(brep->ValidatePointers(), 1000);
+            const IwFace* face = OnlyFace(*brep);
+            if (face)
+                ExpectTrimCurvesOnEdges(*face, 10 * tolerance);
+        }
+        points.IsOkay();
+        curves.IsOkay();
+        surfaces.IsOkay();
+        for (CvNlibPoint* p : points)
+            delete p;
+        for (CvNlibCurve* c : curves)
+            delete c;
+        for (CvNlibSurface* s : surfaces)
+            delete s;
+        for (CvNlibTrimmedSurface* t : trimmed)
+            delete t;
+    }
+    EXPECT_EQ(context.GetObjectCount(), 0u);
+}
+
+} // namespace
