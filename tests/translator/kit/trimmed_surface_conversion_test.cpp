@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -255,29 +256,42 @@ TEST_F(TrimmedSurfaceConversionTest, TheFaceCarriesTheTrimmedSurfacesAttributes)
     EXPECT_NE(brep->FindAttribute(kKitColour), nullptr);
 }
 
-// Closed and collapsing surfaces, as the NURBS forms of the object model's cylinder and sphere.
-TEST_F(TrimmedSurfaceConversionTest, FacesAcrossASeamAndAtAPole) {
+// Closed and collapsing surfaces, as the NURBS forms of the object model's cylinder (radius 2,
+// heights -1 to 1) and sphere (radius 2) about z.
+TEST_F(TrimmedSurfaceConversionTest, FacesAlongASeamAndAtAPole) {
     CvCoordinateSystem axes;
     ASSERT_EQ(axes.SetSystem(point{0, 0, 0}, point{1, 0, 0}, point{0, 1, 0}), 1000);
     CvNlibCylinder cylinder;
     ASSERT_EQ(cylinder.SetCylinder(axes, 2.0, 1.0, 1.0), 1000);
     CvNlibSphere sphere;
     ASSERT_EQ(sphere.SetSphere(axes, 2.0), 1000);
+    const double seamSide = 2 * std::sin(0.4 * std::acos(-1.0));
     struct Case {
         const char* name;
         const CvNlibSurface* analytic;
-        // The loop's corners as shares of the parameter rectangle; shares beyond 1 run on past
-        // the seam.
-        Corners shares;
-        // The largest y of the face's edges.
-        double yMax;
+        // The loop's straight pieces in parameter space, their ends as shares of the parameter
+        // rectangle.
+        std::vector<std::pair<IwVector2d, IwVector2d>> pieces;
+        std::function<void(const IwExtent3d&)> checkEdgeBox;
     };
     const Case cases[] = {
-        {"a band of the cylinder across its seam", &cylinder, Rectangle(0.8, 0.25, 1.2, 0.75)},
+        {"a band of the cylinder from 288 degrees up to its seam",
+         &cylinder,
+         {{{0.8, 0.25}, {1.0, 0.25}},
+          {{1.0, 0.25}, {1.0, 0.75}},
+          {{1.0, 0.75}, {0.8, 0.75}},
+          {{0.8, 0.75}, {0.8, 0.25}}},
+         [&](const IwExtent3d& box) {
+             EXPECT_NEAR(box.GetMin().y, -seamSide, 0.01);
+             EXPECT_NEAR(box.GetMax().y, 0.0, 0.01);
+             EXPECT_NEAR(box.GetMax().x, 2.0, 0.01);
+         }},
         {"a triangle of the sphere with a corner at its pole",
          &sphere,
-         {{0.2, 0.5}, {0.4, 0.5}, {0.3, 1.0}},
-         2.0},
+         {{{0.2, 0.5}, {0.4, 0.5}}, {{0.4, 0.5}, {0.3, 1.0}}, {{0.3, 1.0}, {0.2, 0.5}}},
+         [](const IwExtent3d& box) {
+             EXPECT_NEAR(std::max(-box.GetMin().z, box.GetMax().z), 2.0, 1e-3) << "the pole";
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,11 +300,13 @@ TEST_F(TrimmedSurfaceConversionTest, FacesAcrossASeamAndAtAPole) {
         auto* nurbs = new CvNlibSURFACE(record, workspace());
         double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
         ASSERT_EQ(nurbs->GetParameterRange(u0, u1, v0, v1), 1000);
-        Corners corners;
-        for (const IwVector2d& s : c.shares)
-            corners.emplace_back(u0 + s.x * (u1 - u0), v0 + s.y * (v1 - v0));
-        const std::unique_ptr<CvNlibTrimmedSurface> trimmed =
-            Trimmed(nurbs, nullptr, Polygon(corners));
+        auto* loop = new CvNlibCompositeCurve;
+        for (const auto& [a, b] : c.pieces)
+            ASSERT_EQ(
+                loop->AddCurve(new CvNlibStraight(u0 + a.x * (u1 - u0), v0 + a.y * (v1 - v0), 0,
+                                                  u0 + b.x * (u1 - u0), v0 + b.y * (v1 - v0), 0)),
+                1000);
+        const std::unique_ptr<CvNlibTrimmedSurface> trimmed = Trimmed(nurbs, nullptr, loop);
         IwBrep* out = nullptr;
         ASSERT_EQ(toKit.ConvertTrimmedSurface(trimmed.get(), out), 1000);
         const std::unique_ptr<IwBrep> brep(out);
@@ -307,7 +323,7 @@ TEST_F(TrimmedSurfaceConversionTest, FacesAcrossASeamAndAtAPole) {
                       1000);
             box = box.Union(edgeBox);
         }
-        EXPECT_NEAR(box.GetMax().y, c.yMax, 0.01);
+        c.checkEdgeBox(box);
     }
 }
 
@@ -343,6 +359,9 @@ TEST_F(TrimmedSurfaceConversionTest, FailuresLeaveNothingBehind) {
             EXPECT_EQ(context.GetObjectCount(), 0u);
         }
         nmtlib::ClearFailures();
+        // The paths' own objects run out of memory in turn; the kit's trimming inside them has
+        // its own tests.
+        const nmtlib::AllocationGate kitGate = nmtlib::SetAllocationGate(nullptr);
         unsigned failures = 0;
         for (unsigned n = 1;; ++n) {
             const std::unique_ptr<CvNlibTrimmedSurface> trimmed = c.make();
@@ -360,6 +379,7 @@ TEST_F(TrimmedSurfaceConversionTest, FailuresLeaveNothingBehind) {
             }
             failures += status != 1000;
         }
+        nmtlib::SetAllocationGate(kitGate);
         EXPECT_GT(failures, 0u);
     }
 }
