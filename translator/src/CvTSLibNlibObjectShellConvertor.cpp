@@ -181,7 +181,5 @@ long CvTSLibShellConvertor::ConvertSingleFace(const CvNlibBrep* brep, IwBrep*& o
             cv_assert2(surfaces.size() == 1, kTSLibNlibObjectSourceFile, __LINE__, 1005);
         status != 1000)
         return status;
-    static_cast<void>(out);
-    // The trimmed-surface conversion is not part of this converter yet.
-    return 1001;
+    return m_converter.ConvertTrimmedSurface(surfaces[0], out);
 }

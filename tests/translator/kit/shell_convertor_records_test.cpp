@@ -215,4 +215,16 @@ TEST_F(ShellConvertorRecordsTest, MarkupNamesEveryKitEdgeAndVertexByItsObjectMod
     }
 }
 
+TEST_F(ShellConvertorRecordsTest, SingleFaceWithoutLoopsGoesThroughTrimmedSurfaceConversion) {
+    const unsigned face = AddFaceOf(store, HorizontalPlane(0, true, 1), {});
+    ASSERT_EQ(store.GetNumberLoops(), 0u);
+    const auto sheet = Sheet(store, {face});
+    ASSERT_EQ(Convert(*sheet), 1000);
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(Count(*converted).faces, 1u);
+    // No record was written: the trimmed surface made the face.
+    EXPECT_EQ(Records().regions.GetSize(), 0u);
+    EXPECT_EQ(Records().faces.GetSize(), 0u);
+}
+
 } // namespace
