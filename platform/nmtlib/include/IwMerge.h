@@ -37,9 +37,11 @@ public:
     // edges one shell. The second B-rep is left empty, the relations forgotten. 1001 for
     // another operation than IW_BO_MERGE, B-reps of different contexts, the same B-rep twice,
     // related edges whose ends are not related to each other's, an edge used outside faces, a
-    // shared face with solid on both B-reps' sides of it (the solids would overlap), a face of
-    // the first shared twice, an edge along two shared faces, or an edge related where neither
-    // B-rep leaves an outer side; 1002 when memory runs out. On failure nothing changes.
+    // shared face with solid of both B-reps on one side of it (they would overlap) or without
+    // a side where the first lies outside it and the second outside its other side, a face of
+    // the first shared twice, an edge run twice by a shared face or along two of them, or an
+    // edge related where neither B-rep leaves an outer side; 1002 when memory runs out. On
+    // failure nothing changes.
     long NonManifoldBoolean(long operation, IwBrep*& result);
 
     // Adds the second B-rep into the first (result) beside what it holds, as IwBrep::MergeBrep
@@ -50,7 +52,7 @@ public:
                         [[maybe_unused]] long option2, IwBrep*& result);
 
 private:
-    // 1001 unless both B-reps are there, apart and of the merge's context.
+    // 1001 unless both B-reps are there, apart and of one context.
     long CheckBreps() const;
 
     IwBrep* m_pFirst;

@@ -29,6 +29,7 @@ public:
     long Relate(IwTopology* one, IwTopology* other);
 
     const IwTA<Relation>& GetRelations() const { return m_relations; }
+    double GetTolerance() const { return m_tolerance; }
     // Forgets every relation.
     void Clear() { m_relations.RemoveAll(); }
 

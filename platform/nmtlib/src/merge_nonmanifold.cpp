@@ -1,7 +1,10 @@
 // IwMerge::NonManifoldBoolean: two B-reps made one along related edges and vertices.
 
+#include "IwCurve.h"
 #include "IwFaultInjection.h"
 #include "IwMerge.h"
+#include "IwSurface.h"
+#include "surface_foot.h"
 #include "topology_editor.h"
 
 #include "lowest_roots.h"
@@ -41,6 +44,41 @@ bool InInfiniteRegion(const IwFaceuse& faceuse) {
     return shell != nullptr && shell->GetRegion() != nullptr && shell->GetRegion()->IsInfinite();
 }
 
+IwVector3d PointAt(const IwEdge& edge, double fraction) {
+    const IwExtent1d& interval = edge.GetInterval();
+    IwVector3d point;
+    if (edge.GetCurve() != nullptr)
+        edge.GetCurve()->EvaluatePoint(
+            interval.GetMin() + fraction * (interval.GetMax() - interval.GetMin()), point);
+    return point;
+}
+
+// Whether two edges between the same vertices at both ends (closed edges) run the same way:
+// a quarter along the one lies nearer a quarter along the other than three quarters.
+bool RunAlong(const IwEdge& second, const IwEdge& first) {
+    const IwVector3d quarter = PointAt(second, 0.25);
+    return quarter.DistanceBetween(PointAt(first, 0.25)) <=
+           quarter.DistanceBetween(PointAt(first, 0.75));
+}
+
+// Whether two faces with the same edges are one: the middle of the one's surface domain lies on
+// the other's surface (a dome and a disk on one circle are two faces).
+long OnOneSurface(const IwFace& one, const IwFace& other, double tolerance, bool& same) {
+    same = false;
+    IwVector3d middle;
+    if (one.GetSurface() == nullptr || other.GetSurface() == nullptr ||
+        one.GetSurface()->EvaluatePoint(one.GetUVDomain().Evaluate(0.5, 0.5), middle) != IW_SUCCESS)
+        return IW_SUCCESS;
+    bool found = false;
+    IwSurfaceSolution foot;
+    if (long status = nmtlib::NearestFoot(*other.GetSurface(), other.GetUVDomain(), middle,
+                                          tolerance, found, foot);
+        status != IW_SUCCESS && status != IW_ERR_GENERAL)
+        return status;
+    same = found && foot.distance <= tolerance;
+    return IW_SUCCESS;
+}
+
 IwOrTy Flipped(IwOrTy orientation) {
     return orientation == IW_OT_SAME ? IW_OT_OPPOSITE : IW_OT_SAME;
 }
@@ -55,23 +93,23 @@ struct EdgeMatch {
 
 // A face of the second B-rep (gone) that is a face of the first (kept). On side 0 of kept lies
 // its upward use, on side 1 the other; side is the one whose radial links are spliced, where
-// the second B-rep's uses round the shared edges join the first's.
+// the second B-rep's uses round the shared edges join the first's. uses pairs kept's and
+// gone's upward uses of each shared edge.
 struct SharedFace {
     IwFace* kept = nullptr;
     IwFace* gone = nullptr;
     int side = 1;
+    int goneUpwardSide = 0;
     IwFaceuse* moved = nullptr; // kept's use on side, when it goes over to target
     IwShell* target = nullptr;
-    std::vector<std::pair<IwEdgeuse*, IwEdgeuse*>> uses; // kept's and gone's upward uses of
-                                                         // each shared edge
-    int goneUpwardSide = 0;                              // the side of gone's upward use
+    std::vector<std::pair<IwEdgeuse*, IwEdgeuse*>> uses;
 };
 
 class NonManifoldJoin {
 public:
-    NonManifoldJoin(IwBrep& first, IwBrep& second,
-                    const IwTA<IwTopologyIntersector::Relation>& relations)
-        : m_first(first), m_second(second), m_relations(relations) {}
+    NonManifoldJoin(IwBrep& first, IwBrep& second, const IwTopologyIntersector& intersector)
+        : m_first(first), m_second(second), m_relations(intersector.GetRelations()),
+          m_tolerance(intersector.GetTolerance()) {}
 
     long Plan();
     long Reserve();
@@ -89,6 +127,7 @@ private:
     IwBrep& m_first;
     IwBrep& m_second;
     const IwTA<IwTopologyIntersector::Relation>& m_relations;
+    double m_tolerance;
     std::unordered_map<IwVertex*, IwVertex*> m_vertexMap;
     std::vector<EdgeMatch> m_edges;
     std::unordered_map<IwEdge*, std::size_t> m_edgeIndex; // of the second's related edges
@@ -124,12 +163,14 @@ long NonManifoldJoin::MapRelations() {
         const auto end = m_vertexMap.find(second->GetEndVertex());
         if (start == m_vertexMap.end() || end == m_vertexMap.end())
             return IW_ERR_GENERAL;
-        const bool along =
+        bool along =
             start->second == first->GetStartVertex() && end->second == first->GetEndVertex();
         const bool against =
             start->second == first->GetEndVertex() && end->second == first->GetStartVertex();
         if (!along && !against)
             return IW_ERR_GENERAL;
+        if (along && against)
+            along = RunAlong(*second, *first);
         m_edgeIndex[second] = m_edges.size();
         m_edges.push_back(EdgeMatch{second, first, !along, {}});
     }
@@ -167,7 +208,12 @@ long NonManifoldJoin::PlanSharedFace(IwFace& gone) {
         for (const IwEdgeuse* use : uses)
             candidateEdges.push_back(use->GetEdge());
         std::sort(candidateEdges.begin(), candidateEdges.end());
-        if (candidateEdges == edges) {
+        bool same = false;
+        if (candidateEdges == edges)
+            if (long status = OnOneSurface(gone, *candidate, m_tolerance, same);
+                status != IW_SUCCESS)
+                return status;
+        if (same) {
             kept = candidate;
             keptUses = std::move(uses);
         }
@@ -207,16 +253,22 @@ long NonManifoldJoin::PlanSharedFace(IwFace& gone) {
         std::swap(goneSides[0], goneSides[1]);
     if (keptSides[1] == nullptr || goneSides[0] == nullptr || goneSides[1] == nullptr)
         return IW_ERR_GENERAL;
+    // The second's uses join the first's on a side where the first lies outside the face and
+    // the second outside its other side; the first's use there goes over to the second's
+    // shell when the second is solid on that side.
+    bool keptOutside[2];
+    bool goneOutside[2];
     for (int side = 0; side < 2; ++side) {
-        const bool keptOutside = InInfiniteRegion(*keptSides[side]);
-        const bool goneOutside = InInfiniteRegion(*goneSides[side]);
-        if (!keptOutside && !goneOutside)
+        keptOutside[side] = InInfiniteRegion(*keptSides[side]);
+        goneOutside[side] = InInfiniteRegion(*goneSides[side]);
+        if (!keptOutside[side] && !goneOutside[side])
             return IW_ERR_GENERAL;
-        if (!keptOutside || goneOutside)
-            continue;
-        if (shared.moved != nullptr)
-            return IW_ERR_GENERAL;
-        shared.side = side;
+    }
+    const int side = keptOutside[1] && goneOutside[0] ? 1 : 0;
+    if (!keptOutside[side] || !goneOutside[1 - side])
+        return IW_ERR_GENERAL;
+    shared.side = side;
+    if (!goneOutside[side]) {
         shared.moved = const_cast<IwFaceuse*>(keptSides[side]);
         shared.target = goneSides[side]->GetShell();
     }
@@ -496,7 +548,7 @@ long IwMerge::NonManifoldBoolean(long operation, IwBrep*& result) {
         return status;
     if (operation != IW_BO_MERGE)
         return IW_ERR_GENERAL;
-    NonManifoldJoin join(*m_pFirst, *m_pSecond, m_intersector.GetRelations());
+    NonManifoldJoin join(*m_pFirst, *m_pSecond, m_intersector);
     if (long status = join.Plan(); status != IW_SUCCESS)
         return status;
     if (long status = join.Reserve(); status != IW_SUCCESS)

@@ -13,6 +13,7 @@
 #include "IwShell.h"
 #include "IwVertex.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -194,6 +195,99 @@ TEST_F(MergeTest, SolidsSharingAFaceBecomeOneBrepWithTheFaceBetweenThem) {
     EXPECT_EQ(threeFaced, 4);
 }
 
+// Uses of the second B-rep's faces that stay go over to the first's edges; those whose edge ran
+// the other way keep no trim curve (it ran along their old edge), the others keep theirs.
+TEST_F(MergeTest, UsesMovedOntoAnEdgeRunningTheOtherWayLoseTheirTrimCurves) {
+    m_first = Box({0, 0, 0}, {1, 1, 1});
+    // Two of the second box's edges at x = 1 run as the first's do, the other two against.
+    std::vector<std::pair<IwVector3d, IwVector3d>> along;
+    for (const IwEdge* edge : Edges(*m_first))
+        if (edge->GetStartVertex()->GetPoint().x == 1.0 &&
+            edge->GetEndVertex()->GetPoint().x == 1.0 && along.size() < 2)
+            along.emplace_back(edge->GetStartVertex()->GetPoint(),
+                               edge->GetEndVertex()->GetPoint());
+    m_second = Built([&](topotest::RecordWriter& writer, IwBrepData& data) {
+        for (const auto& [start, end] : along)
+            writer.Edge(writer.Vertex(start), writer.Vertex(end));
+        writer.Shell(writer.Box({1, 0, 0}, {2, 1, 1}), false);
+        writer.Region(0, 1, false);
+        data.solid = true;
+        writer.LinkRoundEdges();
+    });
+    IwMerge merge(m_context, m_first, m_second, 0.001, 0.34906585039886595);
+    ASSERT_EQ(RelateCoincident(merge), 8);
+    auto onSharedFace = [](const IwEdgeuse* use) {
+        IwTA<IwVertex*> corners;
+        use->GetFace()->GetVertices(corners);
+        for (unsigned long i = 0; i < corners.GetSize(); ++i)
+            if (corners[i]->GetPoint().x != 1.0)
+                return false;
+        return true;
+    };
+    struct Moved {
+        IwEdgeuse* use;
+        IwEdge* onto;
+        bool keepsCurve;
+    };
+    std::vector<Moved> moved;
+    const IwTA<IwTopologyIntersector::Relation>& relations =
+        merge.GetTopologyIntersector().GetRelations();
+    for (unsigned long i = 0; i < relations.GetSize(); ++i) {
+        auto* first = dynamic_cast<IwEdge*>(relations[i].first);
+        const auto* second = dynamic_cast<IwEdge*>(relations[i].second);
+        if (first == nullptr)
+            continue;
+        const bool along =
+            first->GetStartVertex()->GetPoint() == second->GetStartVertex()->GetPoint();
+        for (IwEdgeuse* use : Edgeuses(*second)) {
+            ASSERT_EQ(use->SetUVTrimCurve(topotest::NewSegment(m_context, {0, 0, 0}, {1, 0, 0})),
+                      IW_SUCCESS);
+            if (!onSharedFace(use))
+                moved.push_back({use, first, along});
+        }
+    }
+    const auto keeping =
+        std::count_if(moved.begin(), moved.end(), [](const Moved& m) { return m.keepsCurve; });
+    ASSERT_GT(keeping, 0);
+    ASSERT_LT(keeping, static_cast<long>(moved.size()));
+    IwBrep* result = nullptr;
+
+    ASSERT_EQ(merge.NonManifoldBoolean(IW_BO_MERGE, result), IW_SUCCESS);
+    EXPECT_EQ(m_first->ValidatePointers(), IW_SUCCESS);
+    for (const Moved& m : moved) {
+        EXPECT_EQ(m.use->GetEdge(), m.onto);
+        EXPECT_EQ(m.use->GetUVTrimCurvePointer() != nullptr, m.keepsCurve);
+    }
+}
+
+// Faces bounded by the same edges are one only where they lie on one surface: a face of the
+// second box moved off the first's face (as a dome and a disk on one circle) stays a face of
+// its own beside it.
+TEST_F(MergeTest, FacesOnTheSameEdgesButApartStayTwoFaces) {
+    m_first = Box({0, 0, 0}, {1, 1, 1});
+    m_second = Built([](topotest::RecordWriter& writer, IwBrepData& data) {
+        const std::vector<unsigned long> faces = writer.Box({1, 0, 0}, {2, 1, 1});
+        // The face at x = 1 bulges to x = 1.5 at its middle.
+        IwSurface*& surface = data.surfaces[data.faces[faces[4]].surface];
+        delete surface;
+        surface = new (data.GetContext())
+            topotest::Plane({1.5, 0, 0}, IwVector3d(0, 0, 1), IwVector3d(0, 1, 0));
+        writer.Shell(faces, false);
+        writer.Region(0, 1, false);
+        data.solid = true;
+        writer.PairAsWritten();
+    });
+    IwMerge merge(m_context, m_first, m_second, 0.001, 0.34906585039886595);
+    ASSERT_EQ(RelateCoincident(merge), 8);
+    IwBrep* result = nullptr;
+
+    ASSERT_EQ(merge.NonManifoldBoolean(IW_BO_MERGE, result), IW_SUCCESS);
+    EXPECT_EQ(m_first->ValidatePointers(), IW_SUCCESS);
+    ExpectRadialPartnersShareRegions(*m_first);
+    EXPECT_EQ(Faces(*m_first).size(), 12u);
+    EXPECT_EQ(Edges(*m_first).size(), 20u);
+}
+
 // Boxes touching along one edge only: the edge's uses of both solids make one cycle, and the
 // outsides of the two solids, meeting round it, one shell.
 TEST_F(MergeTest, SolidsSharingAnEdgeBecomeOneOuterShellRoundIt) {
@@ -243,6 +337,35 @@ TEST_F(MergeTest, SheetsSharingAnEdgeBecomeOneSheet) {
     for (const IwEdge* edge : edges)
         twoFaced += Edgeuses(*edge).size() == 4;
     EXPECT_EQ(twoFaced, 1);
+}
+
+// A sheet lying on a solid's face shares it: the face keeps the solid inside and the outside
+// beyond, and the sheet's fin hanging off the face's edge joins the solid's outside there.
+TEST_F(MergeTest, SheetOnASolidsFaceSharesItAndKeepsItsFin) {
+    m_first = Box({0, 0, 0}, {1, 1, 1});
+    m_second = Built([](topotest::RecordWriter& writer, IwBrepData&) {
+        writer.Sheet({writer.Face({0, 0, 0}, IwVector3d(1, 0, 0), IwVector3d(0, 1, 0)),
+                      writer.Face({0, 0, -1}, IwVector3d(1, 0, 0), IwVector3d(0, 0, 1))});
+    });
+    IwMerge merge(m_context, m_first, m_second, 0.001, 0.34906585039886595);
+    ASSERT_EQ(RelateCoincident(merge), 8);
+    IwBrep* result = nullptr;
+
+    ASSERT_EQ(merge.NonManifoldBoolean(IW_BO_MERGE, result), IW_SUCCESS);
+    EXPECT_EQ(m_first->ValidatePointers(), IW_SUCCESS);
+    ExpectRadialPartnersShareRegions(*m_first);
+    const std::vector<IwRegion*> regions = Regions(*m_first);
+    ASSERT_EQ(regions.size(), 2u);
+    ASSERT_EQ(Shells(*regions[0]).size(), 1u);
+    EXPECT_EQ(Faceuses(*Shells(*regions[0])[0]).size(), 8u);
+    EXPECT_EQ(Faces(*m_first).size(), 7u);
+    EXPECT_EQ(Vertices(*m_first).size(), 10u);
+    const std::vector<IwEdge*> edges = Edges(*m_first);
+    ASSERT_EQ(edges.size(), 15u);
+    int threeFaced = 0;
+    for (const IwEdge* edge : edges)
+        threeFaced += Edgeuses(*edge).size() == 6;
+    EXPECT_EQ(threeFaced, 1);
 }
 
 // Relations pair an element of each B-rep that lie together, given in either order.
