@@ -62,16 +62,23 @@ inline unsigned AddPolygonFace(CvNlibSolidComponents& store, const Corners& corn
     return face;
 }
 
-// The six faces of the cube [x, x + 1] x [0, 1] x [0, 1], counter-clockwise seen from outside:
-// bottom, top, front, back, left, right.
-inline std::array<Corners, 6> CubeFaces(double x = 0) {
-    const auto P = [x](double a, double b, double c) { return CvMakePoint(x + a, b, c); };
+// The six faces of the box [lo, hi], counter-clockwise seen from outside: bottom, top, front,
+// back, left, right.
+inline std::array<Corners, 6> BoxFaces(const point& lo, const point& hi) {
+    const auto P = [&](bool x, bool y, bool z) {
+        return CvMakePoint(x ? hi.x : lo.x, y ? hi.y : lo.y, z ? hi.z : lo.z);
+    };
     return {{{P(0, 0, 0), P(0, 1, 0), P(1, 1, 0), P(1, 0, 0)},
              {P(0, 0, 1), P(1, 0, 1), P(1, 1, 1), P(0, 1, 1)},
              {P(0, 0, 0), P(1, 0, 0), P(1, 0, 1), P(0, 0, 1)},
              {P(0, 1, 0), P(0, 1, 1), P(1, 1, 1), P(1, 1, 0)},
              {P(0, 0, 0), P(0, 0, 1), P(0, 1, 1), P(0, 1, 0)},
              {P(1, 0, 0), P(1, 1, 0), P(1, 1, 1), P(1, 0, 1)}}};
+}
+
+// The six faces of the cube [x, x + 1] x [0, 1] x [0, 1] in the order of BoxFaces.
+inline std::array<Corners, 6> CubeFaces(double x = 0) {
+    return BoxFaces(CvMakePoint(x, 0, 0), CvMakePoint(x + 1, 1, 1));
 }
 
 // The cube's faces added to store, all but the face numbered skip (6 for none).

@@ -19,6 +19,9 @@ class CvNlibAnnotationProperty;
 class CvNlibAttribute;
 class CvNlibBlankedProperty;
 class CvNlibBlendSurface;
+class CvNlibBrep;
+class CvNlibNMTBrep;
+class CvNlibSolidComponents;
 class CvNlibCircle;
 class CvNlibColor;
 class CvNlibCommentProperty;
@@ -37,6 +40,7 @@ class CvNlibNameProperty;
 class CvNlibObject;
 class CvNlibPlaneDisplaySize;
 class CvNlibStraight;
+class CvStdString;
 class CvNlibTransformProperty;
 class CvNlibSurface;
 class CvNlibTrimmedSurface;
@@ -44,7 +48,9 @@ class IwAObject;
 class IwAttribute;
 class IwAxis2Placement;
 class IwBrep;
+class IwTopology;
 class IwBSplineCurve;
+class IwPolyBrep;
 class IwCurve;
 class IwSurface;
 
@@ -199,6 +205,23 @@ public:
     // 2313 neither way possible; the trimming's statuses come up unchanged.
     long ConvertTrimmedSurface(const CvNlibTrimmedSurface* trimmed, IwBrep*& out);
 
+    // ---- Solids ----
+    // The B-rep rebuilt as kit topology by a shell convertor and healed (CvTSLibShellConvertor),
+    // its pointers checked; out is a new B-rep of the caller's on 1000 and untouched otherwise.
+    long ConvertBrep(const CvNlibBrep* brep, IwBrep*& out);
+    long ConvertBrep(const CvNlibBrep* brep, IwTopology*& out);
+    // The members and the faces of the further shells of a non-manifold B-rep converted apart
+    // and merged in that order into one B-rep, sharing the edges and vertices that come from the
+    // same object-model elements (where that merge fails, the next piece is added beside the
+    // rest). 1001 for a body with nothing to convert; otherwise the first failing conversion's
+    // or merge's status, with nothing left behind.
+    long ConvertNMTBrep(const CvNlibNMTBrep* nmtBrep, IwBrep*& out);
+    long ConvertNMTBrep(const CvNlibNMTBrep* nmtBrep, IwTopology*& out);
+    // The B-rep as a polygonal kit B-rep at tolerance 0.001: a poly face per face through its
+    // loops' vertices (uses of vertices alone add nothing), the faces of each shell in one poly
+    // shell, all sewn. out is set only on 1000; the kit's status otherwise.
+    long ConvertPolyBrep(const CvNlibBrep* brep, IwPolyBrep*& out);
+
 private:
     // ---- Trimmed surfaces ----
     bool CanUseParameterLoops(const CvNlibTrimmedSurface* trimmed) const;
@@ -229,6 +252,11 @@ private:
     // outer loop.
     long ConvertSurfaceAsTrimmed(const CvNlibSurface* source, IwBrep*& out);
     // ---- end of surfaces ----
+
+    // ---- Solids ----
+    // brep, a B-rep over components, converted with markup and appended to pieces.
+    long ConvertMarkedUp(const CvNlibSolidComponents& components, const CvNlibBrep& brep,
+                         CvStdVector<IwBrep*>& pieces);
 
 private:
     // ----- Curves -----
@@ -268,3 +296,7 @@ private:
     double m_uvTolerance = 0.0;
     CvStdVector<IwVector3d> m_currentVertices;
 };
+
+// The text of the object's name property; for an unnamed B-rep of one shell holding one face,
+// that face's. name is left as it is when there is none; 1002 when the string fails.
+long FindObjectName(const CvNlibObject* object, CvStdString& name);

@@ -240,6 +240,25 @@ TEST_F(FaceMaker, CircleAcrossTheSeamBecomesAnEdgePerPiece) {
     EXPECT_EQ(edges.GetSize(), 4u);
 }
 
+TEST_F(FaceMaker, LoopOfOneWholeCircleReadsTheSameQuicklyAndThoroughly) {
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "clockwise" : "counterclockwise");
+        Loops loops(m_context, 3);
+        loops.AddCurve(new (m_context) IwEllipse(IwVector3d(0.5, 0.5, 0), IwVector3d(1, 0, 0),
+                                                 IwVector3d(0, turned ? -1 : 1, 0),
+                                                 IwExtent1d(0, 2 * std::numbers::pi), 0.3, 0.3, 3));
+        IwFace* face = nullptr;
+        ASSERT_EQ(Make(loops, false, kittest::UnitSquare(), face), IW_SUCCESS);
+        const std::vector<IwLoop*> made = LoopsOf(*face);
+        ASSERT_EQ(made.size(), 1u);
+        ASSERT_EQ(UpwardUses(*made[0]).size(), 1u);
+        IwOrTy quick = IW_OT_UNSET;
+        ASSERT_EQ(face->ComputeLoopOrientation(*made[0], quick, nullptr, 0), IW_SUCCESS);
+        EXPECT_EQ(quick, turned ? IW_OT_OPPOSITE : IW_OT_SAME);
+        EXPECT_EQ(Orientation(*face, *made[0]), quick);
+    }
+}
+
 TEST_F(FaceMaker, BadArgumentsAndCurvesOffTheSurfaceChangeNothing) {
     struct Case {
         const char* name;
