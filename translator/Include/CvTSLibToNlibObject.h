@@ -4,18 +4,25 @@
 // that the NURBS data of every converted curve and surface lives in, the object-model assembly
 // made of each kit assembly (so that one used by several instances is converted once), the
 // model-space tolerance, and two switches the caller sets before converting. Here: the converter
-// itself and the carrying of kit attributes back onto object-model objects.
+// itself, the carrying of kit attributes back onto object-model objects, and the conversion of
+// kit geometry, faces, B-reps and assemblies.
 
 #include "CvStdMap.h"
+#include "CvStdSet.h"
 #include "CvStdVector.h"
 
 #include "nlib/records.h"
 
 #include "IwTypes.h"
 
+class CvNlibAbstractSolid;
 class CvNlibAssembly;
+class CvNlibAssemblyInstance;
 class CvNlibAttribute;
+class CvNlibCurve;
 class CvNlibObject;
+class CvNlibSurface;
+class CvNlibTrimLoop;
 class CvTSLibDoubleAttribute;
 class CvTSLibIdAttribute;
 class CvTSLibIgesDoublesAttribute;
@@ -25,14 +32,24 @@ class CvTSLibStringAttribute;
 class CvTSLibTransformAttribute;
 class IwAObject;
 class IwAssembly;
+class IwAssemblyInstance;
 class IwAttribute;
+class IwBrep;
+class IwCurve;
+class IwExtent1d;
+class IwFace;
 class IwLongAttribute;
+class IwLoopuse;
+class IwSAGObject;
+class IwSurface;
 class IwVector3dAttribute;
 
 class CvTSLibToNlibObject {
 public:
     // stack is the caller's and must outlive every object converted with it.
     CvTSLibToNlibObject(stacks* stack, double tolerance) : m_stack(stack), m_tolerance(tolerance) {}
+    // Gives up the converter's use of each assembly it made.
+    ~CvTSLibToNlibObject();
     CvTSLibToNlibObject(const CvTSLibToNlibObject&) = delete;
     CvTSLibToNlibObject& operator=(const CvTSLibToNlibObject&) = delete;
 
@@ -61,7 +78,36 @@ public:
     // The same as a new chain, the caller's (null when there is none, and on failure).
     long ConvertIwAttributes(const IwAObject* source, CvNlibAttribute*& chain);
 
+    // Conversions. Each returns 1000 with a new object the caller owns; on any other status out
+    // is null and nothing made is left over. 1001 for a kind that cannot be converted, 1002 when
+    // memory runs out (reported to the kit's error hook), 1005 for a failed continuing assertion;
+    // statuses of the kit and of the object model are passed on.
+
+    // A curve over interval, or over its natural interval.
+    long ConvertIwCurve(const IwCurve* curve, const IwExtent1d& interval, CvNlibCurve*& out);
+    long ConvertIwCurve(const IwCurve* curve, CvNlibCurve*& out);
+    long ConvertIwSurface(const IwSurface* surface, CvNlibSurface*& out);
+    // The loop of the use's edges, reversed when reverse is set: its model-space composite curve
+    // and, with keepUV, the composite of the uses' trim curves (a use's mate's where it has none).
+    long ConvertIwLoop(const IwLoopuse* loopuse, bool reverse, bool keepUV, CvNlibTrimLoop*& out);
+    // A trimmed surface over the face's surface, bounded by its upward loops; parameter-space
+    // loops only where the surface keeps its NURBS parameterization.
+    long ConvertIwFace(const IwFace* face, CvNlibObject*& out);
+    // A B-rep, or a non-manifold B-rep where the kit B-rep is more than one manifold solid.
+    long ConvertIwBrep(const IwBrep* brep, CvNlibAbstractSolid*& out);
+    // The object-model assembly of a kit assembly, made once for the converter's life and shared
+    // by every instance converted with it (it belongs to those instances). An assembly that
+    // holds an instance of itself, at any depth, gives 1001.
+    long ConvertIwAssembly(const IwAssembly* assembly, CvNlibAssembly*& out);
+    // A placed instance of the converted assembly; 1001 for an instance of no assembly.
+    long ConvertIwAssemblyInstance(const IwAssemblyInstance* instance,
+                                   CvNlibAssemblyInstance*& out);
+
 private:
+    // Converts a component of a kit assembly and adds it to assembly: instances as instances,
+    // B-reps marked as standing for a point, a coordinate system or curves as those, other
+    // B-reps as solids; 1001 for anything else.
+    long AddAssemblyComponent(const IwSAGObject* component, CvNlibAssembly* assembly);
     // Converts attribute with convert when it is of kit type type.
     template <class T>
     long ConvertAs(const IwAttribute* attribute, IwType type,
@@ -91,8 +137,11 @@ private:
     long ConvertIwAnnotationAttribute(const IwLongAttribute* attribute, CvNlibAttribute*& out);
 
     stacks* m_stack;
-    // Not owned: each object-model assembly belongs to the instances converted with it.
+    // Each object-model assembly belongs to the instances converted with it; the converter holds
+    // one use of it as well, so that the cache never refers to a deleted assembly.
     CvStdMap<const IwAssembly*, CvNlibAssembly*> m_assemblies;
+    // The kit assemblies whose conversion is under way.
+    CvStdSet<const IwAssembly*> m_assembliesInConversion;
     double m_tolerance;
     bool m_requiresSyncedUVCurves = false;
     bool m_outputAnalyticSurfaces = false;
