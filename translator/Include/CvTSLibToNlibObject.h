@@ -15,12 +15,14 @@
 
 #include "IwTypes.h"
 
+class CvCoordinateSystem;
 class CvNlibAbstractSolid;
 class CvNlibAssembly;
 class CvNlibAssemblyInstance;
 class CvNlibAttribute;
 class CvNlibCurve;
 class CvNlibObject;
+class CvNlibPoint;
 class CvNlibSurface;
 class CvNlibTrimLoop;
 class CvTSLibDoubleAttribute;
@@ -34,6 +36,7 @@ class IwAObject;
 class IwAssembly;
 class IwAssemblyInstance;
 class IwAttribute;
+class IwAxis2Placement;
 class IwBrep;
 class IwCurve;
 class IwExtent1d;
@@ -42,6 +45,7 @@ class IwLongAttribute;
 class IwLoopuse;
 class IwSAGObject;
 class IwSurface;
+class IwVector3d;
 class IwVector3dAttribute;
 
 class CvTSLibToNlibObject {
@@ -64,6 +68,27 @@ public:
     void SetOutputAnalyticSurfaces() { m_outputAnalyticSurfaces = true; }
     bool OutputsAnalyticSurfaces() const { return m_outputAnalyticSurfaces; }
 
+    // Geometry. Every status but 1000 leaves out null, with nothing made left behind; a null kit
+    // object gives 1001. Curves and surfaces carry the kit object's attributes.
+
+    // A new point at point (no attributes).
+    long ConvertIwPoint(const IwVector3d& point, CvNlibPoint*& out);
+    // The system of the placement's origin, X axis and Y axis; the status of setting it.
+    long ConvertIwSystem(const IwAxis2Placement& placement, CvCoordinateSystem& system);
+    // The curve over interval: a kit line the straight between the points at the interval's ends,
+    // a circular ellipse a circle and any other ellipse a NURBS curve over the interval's part
+    // of it, a B-spline a copy of its NURBS data cut to the interval (ends within 1e-9 relative
+    // of a knot snapped onto it; untouched when the interval is the natural one). Any other
+    // kind fails a continuing assertion (1005); NLib refusing the data gives 1001.
+    long ConvertIwCurve(const IwCurve* curve, const IwExtent1d& interval, CvNlibCurve*& out);
+    // The same over the curve's natural interval.
+    long ConvertIwCurve(const IwCurve* curve, CvNlibCurve*& out);
+    // The surface: with analytic surfaces on, kit planes, spheres, cylinders and cones whose
+    // angle is below 1e-12 that still answer for their analytic forms become the object model's
+    // analytic surfaces (see FinishUpSurfaceConversion); other B-spline kinds a copy of their
+    // NURBS data; an offset surface an offset over the converted base; anything else 1001.
+    long ConvertIwSurface(const IwSurface* surface, CvNlibSurface*& out);
+
     // Attributes. A kit attribute whose identifier has no object-model counterpart gives no
     // attribute and 1000, no attribute, source or target 1001. A generic kit attribute is first
     // rebuilt into the translator's class of its identifier. A kit attribute of the wrong class for
@@ -78,15 +103,11 @@ public:
     // The same as a new chain, the caller's (null when there is none, and on failure).
     long ConvertIwAttributes(const IwAObject* source, CvNlibAttribute*& chain);
 
-    // Conversions. Each returns 1000 with a new object the caller owns; on any other status out
-    // is null and nothing made is left over. 1001 for a kind that cannot be converted, 1002 when
-    // memory runs out (reported to the kit's error hook), 1005 for a failed continuing assertion;
-    // statuses of the kit and of the object model are passed on.
+    // Topology and assemblies. Each returns 1000 with a new object the caller owns; on any other
+    // status out is null and nothing made is left over. 1001 for a kind that cannot be converted,
+    // 1002 when memory runs out (reported to the kit's error hook), 1005 for a failed continuing
+    // assertion; statuses of the kit and of the object model are passed on.
 
-    // A curve over interval, or over its natural interval.
-    long ConvertIwCurve(const IwCurve* curve, const IwExtent1d& interval, CvNlibCurve*& out);
-    long ConvertIwCurve(const IwCurve* curve, CvNlibCurve*& out);
-    long ConvertIwSurface(const IwSurface* surface, CvNlibSurface*& out);
     // The loop of the use's edges, reversed when reverse is set: its model-space composite curve
     // and, with keepUV, the composite of the uses' trim curves (a use's mate's where it has none).
     long ConvertIwLoop(const IwLoopuse* loopuse, bool reverse, bool keepUV, CvNlibTrimLoop*& out);
@@ -108,6 +129,15 @@ private:
     // B-reps marked as standing for a point, a coordinate system or curves as those, other
     // B-reps as solids; 1001 for anything else.
     long AddAssemblyComponent(const IwSAGObject* component, CvNlibAssembly* assembly);
+
+    // Takes surface, the analytic form of kitSurface, and hands it to out: bounded by the kit
+    // surface's box when unbounded, wrapped inverted when its normal opposes the kit surface's
+    // (a plane's normal against the kit plane's placement; otherwise at the middle of the kit
+    // surface's domain), with the kit surface's attributes. An analytic surface that cannot
+    // evaluate, give derivatives or drop points fails a continuing assertion (1005).
+    long FinishUpSurfaceConversion(const IwSurface* kitSurface, CvNlibSurface* surface,
+                                   CvNlibSurface*& out);
+
     // Converts attribute with convert when it is of kit type type.
     template <class T>
     long ConvertAs(const IwAttribute* attribute, IwType type,

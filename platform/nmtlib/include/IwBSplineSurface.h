@@ -81,6 +81,9 @@ protected:
     // domain; the surface is unchanged on failure.
     long SetBilinear(const IwVector3d& p00, const IwVector3d& p01, const IwVector3d& p10,
                      const IwVector3d& p11, const IwExtent2d& domain);
+    // Makes the record a copy of record; the surface is unchanged on failure (1001 for a record
+    // NLib refuses, 1002 when memory runs out).
+    long SetRecord(const surface* record);
 
 private:
     nmtlib::OwnedRecord<surface> m_record;

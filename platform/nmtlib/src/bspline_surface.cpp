@@ -167,6 +167,11 @@ long IwBSplineSurface::Transform(const IwAxis2Placement& placement, const IwVect
     });
 }
 
+long IwBSplineSurface::SetRecord(const surface* record) {
+    return m_record.Rebuild(
+        [&](surface* out, stacks* area) { return U_surcop(record, out, area); });
+}
+
 surface* IwBSplineSurface::GetGwNurbPointer() {
     return m_record.get();
 }
