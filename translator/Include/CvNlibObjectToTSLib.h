@@ -18,6 +18,9 @@ class CvNlibAnnotationProperty;
 class CvNlibAttribute;
 class CvNlibBlankedProperty;
 class CvNlibBlendSurface;
+class CvNlibBrep;
+class CvNlibNMTBrep;
+class CvNlibSolidComponents;
 class CvNlibCircle;
 class CvNlibColor;
 class CvNlibCommentProperty;
@@ -35,13 +38,16 @@ class CvNlibNameProperty;
 class CvNlibObject;
 class CvNlibPlaneDisplaySize;
 class CvNlibStraight;
+class CvStdString;
 class CvNlibTransformProperty;
 class CvNlibSurface;
 class IwAObject;
 class IwAttribute;
 class IwAxis2Placement;
 class IwBrep;
+class IwTopology;
 class IwBSplineCurve;
+class IwPolyBrep;
 class IwCurve;
 class IwSurface;
 
@@ -166,6 +172,23 @@ public:
     // are none), copied into the converter's context.
     long ConvertSurface(const CvNlibBlendSurface* blend, IwSurface*& out);
 
+    // ---- Solids ----
+    // The B-rep rebuilt as kit topology by a shell convertor and healed (CvTSLibShellConvertor),
+    // its pointers checked; out is a new B-rep of the caller's on 1000 and untouched otherwise.
+    long ConvertBrep(const CvNlibBrep* brep, IwBrep*& out);
+    long ConvertBrep(const CvNlibBrep* brep, IwTopology*& out);
+    // The members and the faces of the further shells of a non-manifold B-rep converted apart
+    // and merged in that order into one B-rep, sharing the edges and vertices that come from the
+    // same object-model elements (where that merge fails, the next piece is added beside the
+    // rest). 1001 for a body with nothing to convert; otherwise the first failing conversion's
+    // or merge's status, with nothing left behind.
+    long ConvertNMTBrep(const CvNlibNMTBrep* nmtBrep, IwBrep*& out);
+    long ConvertNMTBrep(const CvNlibNMTBrep* nmtBrep, IwTopology*& out);
+    // The B-rep as a polygonal kit B-rep at tolerance 0.001: a poly face per face through its
+    // loops' vertices (uses of vertices alone add nothing), the faces of each shell in one poly
+    // shell, all sewn. out is set only on 1000; the kit's status otherwise.
+    long ConvertPolyBrep(const CvNlibBrep* brep, IwPolyBrep*& out);
+
 private:
     long ConvertOffsetSurface(const CvNlibSurface* surface, IwSurface*& out);
     // The kit B-spline surface of record, checked usable and given the surface's attributes.
@@ -174,6 +197,9 @@ private:
     // A B-rep with one face over the whole of kitSurface, split along its tangent breaks; it
     // takes kitSurface, which a failure releases.
     long MakeSingleFaceBrep(IwSurface* kitSurface, IwBrep*& out);
+    // brep, a B-rep over components, converted with markup and appended to pieces.
+    long ConvertMarkedUp(const CvNlibSolidComponents& components, const CvNlibBrep& brep,
+                         CvStdVector<IwBrep*>& pieces);
     // ---- end of surfaces ----
 
 private:
@@ -214,3 +240,7 @@ private:
     double m_uvTolerance = 0.0;
     CvStdVector<IwVector3d> m_currentVertices;
 };
+
+// The text of the object's name property; for an unnamed B-rep of one shell holding one face,
+// that face's. name is left as it is when there is none; 1002 when the string fails.
+long FindObjectName(const CvNlibObject* object, CvStdString& name);

@@ -21,7 +21,10 @@ long IwFace::ComputeLoopOrientation(const IwLoop& loop, IwOrTy& orientation, IwE
     IwTA<IwEdgeuse*> uses;
     if (const long status = loopuse->GetEdgeuses(uses); status != IW_SUCCESS)
         return status;
-    nmtlib::ProjectedLoop polygon(IwVector3d(0, 0, 1), thorough ? 32 : 2);
+    // The quick reading takes each curve's ends and middle; a loop of one closed curve needs its
+    // quarter points to enclose any area.
+    const unsigned samples = thorough ? 32 : uses.GetSize() == 1 ? 4 : 2;
+    nmtlib::ProjectedLoop polygon(IwVector3d(0, 0, 1), samples);
     for (unsigned long i = 0; i < uses.GetSize(); ++i) {
         std::unique_ptr<IwCurve> dropped;
         const IwCurve* curve = nullptr;

@@ -98,6 +98,7 @@ public:
         edge.m_pStart = start;
         edge.m_pEnd = end;
     }
+    static void SetVertexOf(IwEdgeuse& edgeuse, IwVertex* vertex) { edgeuse.m_pVertex = vertex; }
     static void SetEdgeOf(IwEdgeuse& edgeuse, IwEdge* edge, IwOrTy orientation) {
         edgeuse.m_pEdge = edge;
         edgeuse.m_orientation = orientation;

@@ -1,0 +1,218 @@
+// The shell convertor's records: the working tolerance, face uses of sheets and voids, shared
+// edges and vertices written once at the largest tolerance asking for them, edges used by too
+// many faces, markup; and the kit's reading of them as solids, cavities and sheets.
+#include "converted_brep.h"
+#include "kit_test.h"
+#include "object_solids.h"
+#include "recording_logger.h"
+
+#include "CvNlibObjectToTSLib.h"
+#include "CvTSLibShellConvertor.h"
+
+#include "IwAttribute.h"
+#include "IwBrepData.h"
+#include "IwLongAttribute.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+class ShellConvertorRecordsTest : public KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        toKit.Set3DTolerance(0.001);
+    }
+
+    // Converts brep with a new convertor (markup on when asked); the records stay readable in
+    // the convertor, the B-rep (null on failure) goes to converted.
+    long Convert(const CvNlibBrep& brep, bool markup = false) {
+        convertor = std::make_unique<CvTSLibShellConvertor>(toKit, brep.GetComponents());
+        if (markup)
+            convertor->MarkupEdgesAndVertices();
+        IwBrep* out = nullptr;
+        const long status = convertor->ConvertBrep(&brep, out);
+        converted.reset(out);
+        return status;
+    }
+
+    const IwBrepData& Records() const { return *convertor->GetBrepData(); }
+
+    sx::test::RecordingLogger logger;
+    CvNlibObjectToTSLib toKit{context, logger};
+    CvNlibSolidComponents store;
+    std::unique_ptr<CvTSLibShellConvertor> convertor;
+    std::unique_ptr<IwBrep> converted;
+};
+
+TEST_F(ShellConvertorRecordsTest, WorkingToleranceIsAThousandthOfTheBoxDiagonalAtMost) {
+    struct Case {
+        double tolerance3d;
+        double working;
+    };
+    // A cube whose box diagonal is 100.
+    const double side = 100 / std::sqrt(3.0);
+    for (const Case& c : {Case{0.5, 0.1}, Case{0.01, 0.01}}) {
+        SCOPED_TRACE(c.tolerance3d);
+        CvNlibSolidComponents cubeStore;
+        const auto cube =
+            Solid(cubeStore,
+                  AsStored(AddBox(cubeStore, CvMakePoint(0, 0, 0), CvMakePoint(side, side, side))));
+        toKit.Set3DTolerance(c.tolerance3d);
+        ASSERT_EQ(Convert(*cube), 1000);
+        // The box of the faces may stand a little beyond them.
+        EXPECT_NEAR(Records().tolerance, c.working, 1e-5);
+        EXPECT_TRUE(Records().solid);
+    }
+}
+
+TEST_F(ShellConvertorRecordsTest, CubeIsOneSolidWithEachElementRecordedOnce) {
+    const auto cube =
+        Solid(store, AsStored(AddBox(store, CvMakePoint(0, 0, 0), CvMakePoint(1, 1, 1))));
+    ASSERT_EQ(Convert(*cube), 1000);
+    const IwBrepData& data = Records();
+    EXPECT_EQ(data.vertices.GetSize(), 8u);
+    EXPECT_EQ(data.edges.GetSize(), 12u);
+    EXPECT_EQ(data.edgeuses.GetSize(), 24u);
+    EXPECT_EQ(data.faceuses.GetSize(), 6u);
+    ASSERT_EQ(data.regions.GetSize(), 1u);
+    EXPECT_FALSE(data.regions[0].open);
+    EXPECT_EQ(data.numRegions, 1u);
+    // Each edge's two uses run against each other: the first names its own mate next, the
+    // second the first.
+    for (unsigned long e = 0; e < data.edges.GetSize(); ++e) {
+        const long first = static_cast<long>(data.edges[e].firstEdgeuse);
+        const IwEUData& use = data.edgeuses[first];
+        EXPECT_EQ(use.element, e);
+        EXPECT_EQ(use.partners[0], ~first);
+        const long second = ~use.partners[1];
+        ASSERT_GT(second, first);
+        EXPECT_NE(data.edgeuses[second].sense, use.sense);
+        EXPECT_EQ(data.edgeuses[second].partners[0], first);
+        EXPECT_EQ(data.edgeuses[second].partners[1], second);
+    }
+
+    const BrepCounts counts = Count(*converted);
+    EXPECT_EQ(counts.faces, 6u);
+    EXPECT_EQ(counts.edges, 12u);
+    EXPECT_EQ(counts.vertices, 8u);
+    EXPECT_EQ(counts.shells, (std::vector<unsigned long>{1, 1}));
+    ExpectHealed(*converted);
+}
+
+TEST_F(ShellConvertorRecordsTest, VoidShellListedWithFlagFalseHasEverySenseReversed) {
+    const auto outer = AddBox(store, CvMakePoint(0, 0, 0), CvMakePoint(3, 3, 3));
+    const auto cavity = AddBox(store, CvMakePoint(1, 1, 1), CvMakePoint(2, 2, 2));
+    const auto solid = Solid(store, AsStored(outer), {cavity});
+    ASSERT_EQ(Convert(*solid), 1000);
+    const IwBrepData& data = Records();
+    ASSERT_EQ(data.shells.GetSize(), 2u);
+    ASSERT_EQ(data.faceuses.GetSize(), 12u);
+    for (unsigned long u = 0; u < 12; ++u)
+        EXPECT_EQ(data.faceuses[u].sense, u < 6) << "face use " << u;
+    ASSERT_EQ(data.regions.GetSize(), 1u);
+    EXPECT_EQ(data.regions[0].numShells, 2u);
+
+    // The solid and the cavity inside it beside the infinite region.
+    const BrepCounts counts = Count(*converted);
+    EXPECT_EQ(counts.faces, 12u);
+    EXPECT_EQ(counts.shells, (std::vector<unsigned long>{1, 2, 1}));
+    ExpectHealed(*converted);
+}
+
+TEST_F(ShellConvertorRecordsTest, OpenShellUsesEveryFaceOnBothSides) {
+    const auto box = BoxFaces(CvMakePoint(0, 0, 0), CvMakePoint(1, 1, 1));
+    const auto sheet = Sheet(store, {AddPlanarFace(store, box[0]), AddPlanarFace(store, box[2]),
+                                     AddPlanarFace(store, box[4])});
+    ASSERT_EQ(Convert(*sheet), 1000);
+    const IwBrepData& data = Records();
+    EXPECT_FALSE(data.solid);
+    ASSERT_EQ(data.regions.GetSize(), 1u);
+    EXPECT_TRUE(data.regions[0].open);
+    ASSERT_EQ(data.faceuses.GetSize(), 6u);
+    for (unsigned long pair = 0; pair < 3; ++pair) {
+        const IwFaceuseData& first = data.faceuses[2 * pair];
+        const IwFaceuseData& second = data.faceuses[2 * pair + 1];
+        EXPECT_EQ(first.face, pair);
+        EXPECT_EQ(second.face, pair);
+        EXPECT_TRUE(first.sense);
+        EXPECT_FALSE(second.sense);
+    }
+
+    // One sheet in the infinite region.
+    const BrepCounts counts = Count(*converted);
+    EXPECT_EQ(counts.faces, 3u);
+    EXPECT_EQ(counts.edges, 9u);
+    EXPECT_EQ(counts.shells, (std::vector<unsigned long>{1}));
+    ExpectHealed(*converted);
+}
+
+TEST_F(ShellConvertorRecordsTest, SharedEdgeIsRaisedWithItsVerticesToTheLargerFaceTolerance) {
+    const auto faces = AddBox(store, CvMakePoint(0, 0, 0), CvMakePoint(1, 1, 1));
+    // The front face comes after the bottom face, with which it shares the edge along y = z = 0.
+    store.SetFaceTolerance(faces[2], 0.01);
+    const auto cube = Solid(store, AsStored(faces));
+    ASSERT_EQ(Convert(*cube), 1000);
+    const IwBrepData& data = Records();
+    ASSERT_EQ(data.edges.GetSize(), 12u);
+    const auto at = [&](unsigned long vertex) { return data.vertices[vertex].point; };
+    unsigned raised = 0;
+    for (unsigned long e = 0; e < data.edges.GetSize(); ++e) {
+        const IwEdgeData& edge = data.edges[e];
+        const bool onFront = at(edge.startVertex).y == 0 && at(edge.endVertex).y == 0;
+        EXPECT_DOUBLE_EQ(edge.tolerance, onFront ? 0.01 : 1e-6) << "edge " << e;
+        raised += onFront ? 1 : 0;
+    }
+    EXPECT_EQ(raised, 4u);
+    for (unsigned long v = 0; v < data.vertices.GetSize(); ++v)
+        EXPECT_DOUBLE_EQ(data.vertices[v].tolerance, at(v).y == 0 ? 0.01 : 1e-6) << "vertex " << v;
+    EXPECT_DOUBLE_EQ(data.faces[2].tolerance, 0.01);
+    EXPECT_DOUBLE_EQ(data.faces[0].tolerance, 0.0);
+}
+
+TEST_F(ShellConvertorRecordsTest, EdgeOfThreeFacesFailsBeforeAnyTopologyIsBuilt) {
+    // Three squares hanging from the edge along the x-axis.
+    const point o = CvMakePoint(0, 0, 0);
+    const point x = CvMakePoint(1, 0, 0);
+    const auto sheet = Sheet(
+        store, {AddPlanarFace(store, {o, x, CvMakePoint(1, 1, 0), CvMakePoint(0, 1, 0)}),
+                AddPlanarFace(store, {x, o, CvMakePoint(0, 0, 1), CvMakePoint(1, 0, 1)}),
+                AddPlanarFace(store, {o, x, CvMakePoint(1, -1, -1), CvMakePoint(0, -1, -1)})});
+    nmtlib::FailCall("IwBrep::MakeTopologyFromData", 1, 4242);
+    const unsigned long objects = context.GetObjectCount();
+    EXPECT_EQ(Convert(*sheet), 1001);
+    EXPECT_FALSE(converted);
+    convertor.reset();
+    EXPECT_EQ(context.GetObjectCount(), objects);
+}
+
+TEST_F(ShellConvertorRecordsTest, MarkupNamesEveryKitEdgeAndVertexByItsObjectModelIndex) {
+    const auto cube =
+        Solid(store, AsStored(AddBox(store, CvMakePoint(0, 0, 0), CvMakePoint(1, 1, 1))));
+    ASSERT_EQ(Convert(*cube, true), 1000);
+    IwTA<IwVertex*> vertices;
+    ASSERT_EQ(converted->GetVertices(vertices), IW_SUCCESS);
+    ASSERT_EQ(vertices.GetSize(), 8u);
+    for (unsigned long v = 0; v < vertices.GetSize(); ++v) {
+        const auto* mark =
+            static_cast<const IwLongAttribute*>(vertices[v]->FindAttribute(kCvMarkupAttributeId));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(vertices[v]->GetAttributes().GetSize(), 1u);
+        const point p = store.GetVertex(static_cast<unsigned>(mark->GetValue()));
+        EXPECT_EQ(vertices[v]->GetPoint(), IwVector3d(p.x, p.y, p.z));
+    }
+    IwTA<IwEdge*> edges;
+    ASSERT_EQ(converted->GetEdges(edges), IW_SUCCESS);
+    ASSERT_EQ(edges.GetSize(), 12u);
+    for (unsigned long e = 0; e < edges.GetSize(); ++e) {
+        const auto* mark =
+            static_cast<const IwLongAttribute*>(edges[e]->FindAttribute(kCvMarkupAttributeId));
+        ASSERT_NE(mark, nullptr);
+        const CvNlibSolidEdge& edge = store.GetEdge(static_cast<unsigned>(mark->GetValue()));
+        const point s = store.GetVertex(edge.startVertex);
+        EXPECT_EQ(edges[e]->GetStartVertex()->GetPoint(), IwVector3d(s.x, s.y, s.z));
+    }
+}
+
+} // namespace

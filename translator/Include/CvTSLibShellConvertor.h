@@ -1,0 +1,78 @@
+#pragma once
+
+// The conversion of one object-model B-rep into a kit B-rep: the B-rep is written as the kit's
+// index-linked records (vertices, edges, edge uses, loops, faces, face uses, shells, a region),
+// the kit builds the topology from them at once, and the new B-rep is healed: split at seams
+// and poles, given its parameter-space trim curves, its seam edges and loop order repaired, its
+// faces checked, its tolerance adjusted and its pointers validated, before it takes the
+// object-model B-rep's attributes.
+
+#include "CvNlibCollectionSolidComponents.h"
+#include "CvStdMap.h"
+
+#include "IwTA.h"
+
+class CvNlibAttribute;
+class CvNlibBrep;
+class CvNlibObjectToTSLib;
+class CvNlibShell;
+class IwAttribute;
+class IwBrep;
+class IwBrepData;
+struct IwAttributeData;
+
+// The kit attribute id marking an element with the index of the object-model edge or vertex it
+// came from.
+constexpr unsigned long kCvMarkupAttributeId = 9509;
+
+class CvTSLibShellConvertor {
+public:
+    // The records go into B-rep data allocated in the converter's context; without it every
+    // conversion answers 1002.
+    CvTSLibShellConvertor(CvNlibObjectToTSLib& converter, const CvNlibSolidComponents& components);
+    // Deletes the records with the geometry and attributes no topology took over.
+    ~CvTSLibShellConvertor();
+    CvTSLibShellConvertor(const CvTSLibShellConvertor&) = delete;
+    CvTSLibShellConvertor& operator=(const CvTSLibShellConvertor&) = delete;
+
+    // From now on every vertex and edge record carries an attribute kCvMarkupAttributeId holding
+    // its object-model index, so that separately converted pieces of one store can be matched.
+    void MarkupEdgesAndVertices() { m_markup = true; }
+
+    // The whole conversion; on 1000 out holds a new kit B-rep owned by the caller. A B-rep of one
+    // face in a store without loops goes through the trimmed-surface conversion instead. 1001
+    // for a loop without uses, several closed shells without the outer one first or an edge
+    // used more than twice; 1002 when memory runs out; 1005 when the one face does not give one
+    // trimmed surface; otherwise the status of the failing conversion, kit build or healing step.
+    // A failure after the topology is built deletes it: out is then left as it was.
+    long ConvertBrep(const CvNlibBrep* brep, IwBrep*& out);
+
+    // The records written by ConvertBrep, for inspection (null when they could not be allocated).
+    const IwBrepData* GetBrepData() const { return m_data; }
+
+private:
+    // The records of brep's shells and its region.
+    long ConvertBrep(const CvNlibBrep* brep);
+    long ConvertShell(const CvNlibShell* shell, bool bothSides, bool keepSenses, bool flip);
+    long ConvertFace(unsigned faceIndex, unsigned& recordIndex);
+    long ConvertLoop(unsigned loopIndex, double tolerance);
+    long ConvertEdge(unsigned edgeIndex, double tolerance, unsigned& recordIndex);
+    long ConvertVertex(unsigned vertexIndex, double tolerance, unsigned& recordIndex);
+    void FixVertexTolerance(unsigned recordIndex, double tolerance);
+    long Markup(unsigned index, IwAttributeData& data);
+    long AddAttribute(IwAttribute* attribute, IwAttributeData& data);
+    long ConvertAttributes(const CvNlibAttribute* chain, IwAttributeData& data);
+    // Builds the kit topology from the records and heals it; the new B-rep goes to out.
+    long BuildAndHeal(const CvNlibBrep* brep, IwBrep*& out);
+    // The one-face shortcut through the trimmed-surface conversion.
+    long ConvertSingleFace(const CvNlibBrep* brep, IwBrep*& out);
+
+    CvNlibObjectToTSLib& m_converter;
+    const CvNlibSolidComponents& m_components;
+    IwBrepData* m_data = nullptr;
+    IwTA<IwAttribute*> m_attributes;
+    CvStdMap<unsigned, unsigned> m_faceMap;
+    CvStdMap<unsigned, unsigned> m_edgeMap;
+    CvStdMap<unsigned, unsigned> m_vertexMap;
+    bool m_markup = false;
+};

@@ -1,0 +1,68 @@
+// Object-model B-reps as kit B-reps, and the names objects are reported under.
+
+#include "CvNlibObjectToTSLib.h"
+
+#include "CvNlibCollectionBrep.h"
+#include "CvNlibObjectAttributes.h"
+#include "CvStdString.h"
+#include "CvTSLibShellConvertor.h"
+
+#include "IwBrep.h"
+
+#include <memory>
+
+long CvNlibObjectToTSLib::ConvertBrep(const CvNlibBrep* brep, IwBrep*& out) {
+    if (!brep)
+        return 1001;
+    IwBrep* converted = nullptr;
+    {
+        CvTSLibShellConvertor convertor(*this, brep->GetComponents());
+        if (const long status = convertor.ConvertBrep(brep, converted); status != 1000)
+            return status;
+    }
+    std::unique_ptr<IwBrep> made(converted);
+    if (const long status = made->ValidatePointers(); status != IW_SUCCESS)
+        return status;
+    out = made.release();
+    return 1000;
+}
+
+long CvNlibObjectToTSLib::ConvertBrep(const CvNlibBrep* brep, IwTopology*& out) {
+    IwBrep* made = nullptr;
+    if (const long status = ConvertBrep(brep, made); status != 1000)
+        return status;
+    out = made;
+    return 1000;
+}
+
+namespace {
+
+// Copies the text of chain's name property into name, when it has one.
+long CopyName(const CvNlibAttribute* chain, CvStdString& name) {
+    const CvNlibNameProperty* property = FindAttribute<CvNlibNameProperty>(chain);
+    if (!property)
+        return 1000;
+    name = property->GetName();
+    return name.IsOkay();
+}
+
+} // namespace
+
+long FindObjectName(const CvNlibObject* object, CvStdString& name) {
+    if (!object)
+        return 1001;
+    if (const long status = CopyName(object->GetFirstAttribute(), name); status != 1000)
+        return status;
+    if (const long status = name.IsOkay(); status != 1000)
+        return status;
+    if (name.length() != 0 || object->GetMajorType() != CvNlibMajorBrep)
+        return 1000;
+    const auto* brep = static_cast<const CvNlibBrep*>(object);
+    CvStdVector<const CvNlibShell*> shells;
+    if (const long status = brep->GetShells(shells); status != 1000)
+        return status;
+    if (shells.size() != 1 || shells[0]->CountFaces() != 1)
+        return 1000;
+    const CvNlibSolidFace* face = brep->GetComponents().GetFace(shells[0]->GetFaces()[0].first);
+    return face ? CopyName(face->m_attributes, name) : 1000;
+}

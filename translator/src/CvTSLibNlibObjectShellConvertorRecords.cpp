@@ -1,0 +1,374 @@
+// The shell convertor's records: every object-model element written once into the kit's B-rep
+// data, shared edges and vertices raised to the largest tolerance that asks for them.
+
+#include "CvTSLibShellConvertor.h"
+
+#include "CvNlibCollectionBrep.h"
+#include "CvNlibObjectToTSLib.h"
+#include "CvPointerVectorGuard.h"
+#include "CvStdSet.h"
+#include "CvTSLibConvertPoint.h"
+#include "CvTSLibShared.h"
+
+#include "IwBSplineCurve.h"
+#include "IwBrepData.h"
+#include "IwLongAttribute.h"
+#include "IwSurface.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// A record on its way into the data: its attribute index list goes with it unless it arrives.
+template <class R> struct PendingRecord {
+    R record;
+    PendingRecord() = default;
+    PendingRecord(const PendingRecord&) = delete;
+    PendingRecord& operator=(const PendingRecord&) = delete;
+    ~PendingRecord() { delete record.attributeIndices; }
+    long AppendTo(IwTA<R>& records) {
+        const long status = records.Add(record);
+        if (status == IW_SUCCESS)
+            record.attributeIndices = nullptr;
+        return status;
+    }
+};
+
+// Enters key -> value in map; 1002 when the map cannot grow.
+long Enter(CvStdMap<unsigned, unsigned>& map, unsigned key, unsigned value) {
+    map[key] = value;
+    return map.IsOkay();
+}
+
+// The record index map holds for key, when it holds one.
+bool Lookup(const CvStdMap<unsigned, unsigned>& map, unsigned key, unsigned& value) {
+    const auto* found = map.find(key);
+    if (found == map.end())
+        return false;
+    value = found->second;
+    return true;
+}
+
+// Puts the converter's current vertices aside for a list of the caller's while it lives.
+class CurrentVerticesExchange {
+public:
+    CurrentVerticesExchange(CvNlibObjectToTSLib& converter, CvStdVector<IwVector3d>& replacement)
+        : m_current(converter.GetCurrentVerticesReference()), m_replacement(replacement) {
+        m_current.CvSwap(m_replacement);
+    }
+    ~CurrentVerticesExchange() { m_current.CvSwap(m_replacement); }
+    CurrentVerticesExchange(const CurrentVerticesExchange&) = delete;
+    CurrentVerticesExchange& operator=(const CurrentVerticesExchange&) = delete;
+
+private:
+    CvStdVector<IwVector3d>& m_current;
+    CvStdVector<IwVector3d>& m_replacement;
+};
+
+// Enters value in set; 1002 when the set cannot grow.
+long Enter(CvStdSet<unsigned>& set, unsigned value) {
+    set.insert(value);
+    return set.IsOkay();
+}
+
+// The positions of the vertices the face's loops use, in ascending vertex index order.
+long CollectFaceVertices(const CvNlibSolidComponents& components, const CvNlibSolidFace& face,
+                         CvStdVector<IwVector3d>& points) {
+    CvStdSet<unsigned> vertices;
+    for (const std::uint32_t loopIndex : face.m_loops) {
+        const CvNlibSolidLoop* loop = components.GetLoop(loopIndex);
+        if (!loop)
+            return 1001;
+        for (const CvNlibSolidEdgeUse* use : *loop) {
+            long status = 1000;
+            if (use->m_isEdge) {
+                const CvNlibSolidEdge& edge = components.GetEdge(use->m_index);
+                if ((status = Enter(vertices, edge.startVertex)) == 1000)
+                    status = Enter(vertices, edge.endVertex);
+            } else {
+                status = Enter(vertices, use->m_index);
+            }
+            if (status != 1000)
+                return status;
+        }
+    }
+    for (const unsigned vertex : vertices)
+        points.push_back(CvConvertPoint(components.GetVertex(vertex)));
+    return points.IsOkay();
+}
+
+} // namespace
+
+long CvTSLibShellConvertor::ConvertBrep(const CvNlibBrep* brep) {
+    const unsigned long firstShell = m_data->shells.GetSize();
+    long status = 1000;
+    if (brep->IsOpenShell()) {
+        for (const CvNlibShell* shell : brep->GetOpenShells()) {
+            if ((status = ConvertShell(shell, true, true, false)) != 1000)
+                return status;
+        }
+    } else {
+        const CvNlibShellPairs& shells = brep->GetClosedShells();
+        if (shells.size() > 1 && !brep->IsOuterShellFirst())
+            return 1001;
+        for (const CvStdPair<CvNlibShell*, bool>& pair : shells) {
+            if ((status = ConvertShell(pair.first, false, pair.second, false)) != 1000)
+                return status;
+        }
+    }
+    IwRegionData region;
+    region.firstShell = firstShell;
+    region.numShells = m_data->shells.GetSize() - firstShell;
+    region.open = brep->IsOpenShell();
+    if ((status = m_data->regions.Add(region)) != IW_SUCCESS)
+        return status;
+    ++m_data->numRegions;
+    return 1000;
+}
+
+long CvTSLibShellConvertor::ConvertShell(const CvNlibShell* shell, bool bothSides, bool keepSenses,
+                                         bool flip) {
+    if (!keepSenses)
+        flip = !flip;
+    PendingRecord<IwShellData> pending;
+    pending.record.firstFaceuse = m_data->faceuses.GetSize();
+    for (const CvStdPair<unsigned, bool>& use : shell->GetFaces()) {
+        unsigned face = 0;
+        if (const long status = ConvertFace(use.first, face); status != 1000)
+            return status;
+        IwFaceuseData faceuse;
+        faceuse.face = face;
+        faceuse.sense = flip ? !use.second : use.second;
+        if (const long status = m_data->faceuses.Add(faceuse); status != IW_SUCCESS)
+            return status;
+        if (bothSides) {
+            faceuse.sense = !faceuse.sense;
+            if (const long status = m_data->faceuses.Add(faceuse); status != IW_SUCCESS)
+                return status;
+        }
+    }
+    pending.record.numFaceuses = m_data->faceuses.GetSize() - pending.record.firstFaceuse;
+    if (const long status = ConvertAttributes(shell->GetFirstAttribute(), pending.record);
+        status != 1000)
+        return status;
+    return pending.AppendTo(m_data->shells);
+}
+
+long CvTSLibShellConvertor::ConvertFace(unsigned faceIndex, unsigned& recordIndex) {
+    if (Lookup(m_faceMap, faceIndex, recordIndex))
+        return 1000;
+    const CvNlibSolidFace* face = m_components.GetFace(faceIndex);
+    if (!face)
+        return 1001;
+    CvStdVector<IwVector3d> faceVertices;
+    const CurrentVerticesExchange exchange(m_converter, faceVertices);
+    if (const long status =
+            CollectFaceVertices(m_components, *face, m_converter.GetCurrentVerticesReference());
+        status != 1000)
+        return status;
+
+    IwSurface* made = nullptr;
+    bool parameterizationOwn = false;
+    if (const long status = m_converter.ConvertSurface(face->m_surface, made, parameterizationOwn);
+        status != 1000)
+        return status;
+    std::unique_ptr<IwSurface> surface(made);
+    PendingRecord<IwFaceData> pending;
+    IwFaceData& record = pending.record;
+    record.surface = m_data->surfaces.GetSize();
+    if (const long status = m_data->surfaces.Add(surface.get()); status != IW_SUCCESS)
+        return status;
+    surface.release();
+    record.uvDomain = made->GetNaturalUVDomain();
+    record.tolerance = face->m_tolerance > m_converter.Get3dTolerance() ? face->m_tolerance : 0.0;
+    record.firstLoop = m_data->loops.GetSize();
+
+    CvStdVector<std::uint32_t> loops = face->m_loops;
+    if (const long status = loops.IsOkay(); status != 1000)
+        return status;
+    record.numLoops = loops.size();
+    if (!face->m_firstLoopIsOuter) {
+        const auto edgeLoop = std::find_if(loops.begin(), loops.end(), [this](std::uint32_t loop) {
+            const CvNlibSolidLoop* solidLoop = m_components.GetLoop(loop);
+            return solidLoop && !solidLoop->IsVertexLoop();
+        });
+        if (edgeLoop != loops.end())
+            std::swap(*edgeLoop, loops[0]);
+    }
+    for (const std::uint32_t loop : loops) {
+        if (const long status = ConvertLoop(loop, record.tolerance); status != 1000)
+            return status;
+    }
+    if (const long status = ConvertAttributes(face->m_attributes, record); status != 1000)
+        return status;
+    recordIndex = m_data->faces.GetSize();
+    if (const long status = Enter(m_faceMap, faceIndex, recordIndex); status != 1000)
+        return status;
+    return pending.AppendTo(m_data->faces);
+}
+
+long CvTSLibShellConvertor::ConvertLoop(unsigned loopIndex, double tolerance) {
+    const CvNlibSolidLoop* loop = m_components.GetLoop(loopIndex);
+    if (!loop)
+        return 1001;
+    IwLoopData loopRecord;
+    loopRecord.firstEdgeuse = m_data->edgeuses.GetSize();
+    const unsigned long loopRecordIndex = m_data->loops.GetSize();
+    if (loop->IsVertexLoop()) {
+        unsigned vertex = 0;
+        if (const long status = ConvertVertex((*loop)[0]->m_index, tolerance, vertex);
+            status != 1000)
+            return status;
+        IwEUData use;
+        use.kind = IW_EU_LONE_VERTEX;
+        use.element = vertex;
+        use.loop = loopRecordIndex;
+        use.sense = true;
+        use.uvCurve = IW_NO_RECORD;
+        if (const long status = m_data->edgeuses.Add(use); status != IW_SUCCESS)
+            return status;
+        loopRecord.numEdgeuses = 1;
+        loopRecord.vertexLoop = true;
+        loopRecord.vertex = vertex;
+        return m_data->loops.Add(loopRecord);
+    }
+    loopRecord.numEdgeuses = loop->size();
+    if (const long status = m_data->loops.Add(loopRecord); status != IW_SUCCESS)
+        return status;
+    if (loop->size() == 0)
+        return 1001;
+    for (const CvNlibSolidEdgeUse* solidUse : *loop) {
+        IwEUData use;
+        long status = 1000;
+        if (solidUse->m_isEdge) {
+            unsigned edge = 0;
+            status = ConvertEdge(solidUse->m_index, tolerance, edge);
+            use.kind = IW_EU_EDGE;
+            use.element = edge;
+        } else {
+            unsigned vertex = 0;
+            status = ConvertVertex(solidUse->m_index, tolerance, vertex);
+            use.kind = loop->size() == 1 ? IW_EU_LONE_VERTEX : IW_EU_VERTEX;
+            use.element = vertex;
+        }
+        if (status != 1000)
+            return status;
+        use.loop = loopRecordIndex;
+        use.sense = solidUse->m_forward;
+        use.uvCurve = IW_NO_RECORD;
+        if ((status = m_data->edgeuses.Add(use)) != IW_SUCCESS)
+            return status;
+    }
+    return 1000;
+}
+
+long CvTSLibShellConvertor::ConvertEdge(unsigned edgeIndex, double tolerance,
+                                        unsigned& recordIndex) {
+    if (Lookup(m_edgeMap, edgeIndex, recordIndex)) {
+        IwEdgeData& record = m_data->edges[recordIndex];
+        if (tolerance > record.tolerance) {
+            record.tolerance = tolerance;
+            FixVertexTolerance(record.startVertex, tolerance);
+            FixVertexTolerance(record.endVertex, tolerance);
+        }
+        return 1000;
+    }
+    if (edgeIndex >= m_components.GetNumberEdges())
+        return 1001;
+    const CvNlibSolidEdge& edge = m_components.GetEdge(edgeIndex);
+    IwBSplineCurve* made = nullptr;
+    if (const long status = m_converter.ConvertCurve(3, edge.curve, made); status != 1000)
+        return status;
+    std::unique_ptr<IwBSplineCurve> curve(made);
+    PendingRecord<IwEdgeData> pending;
+    IwEdgeData& record = pending.record;
+    record.tolerance = std::max(edge.tolerance, tolerance);
+    record.curve = m_data->curves.GetSize();
+    if (const long status = m_data->curves.Add(curve.get()); status != IW_SUCCESS)
+        return status;
+    curve.release();
+    record.interval = made->GetNaturalInterval();
+    unsigned start = 0;
+    unsigned end = 0;
+    if (const long status = ConvertVertex(edge.startVertex, record.tolerance, start);
+        status != 1000)
+        return status;
+    if (const long status = ConvertVertex(edge.endVertex, record.tolerance, end); status != 1000)
+        return status;
+    record.startVertex = start;
+    record.endVertex = end;
+    if (m_markup) {
+        if (const long status = Markup(edgeIndex, record); status != 1000)
+            return status;
+    }
+    recordIndex = m_data->edges.GetSize();
+    if (const long status = Enter(m_edgeMap, edgeIndex, recordIndex); status != 1000)
+        return status;
+    return pending.AppendTo(m_data->edges);
+}
+
+long CvTSLibShellConvertor::ConvertVertex(unsigned vertexIndex, double tolerance,
+                                          unsigned& recordIndex) {
+    if (Lookup(m_vertexMap, vertexIndex, recordIndex)) {
+        FixVertexTolerance(recordIndex, tolerance);
+        return 1000;
+    }
+    if (vertexIndex >= m_components.GetNumberVertices())
+        return 1001;
+    PendingRecord<IwVertexData> pending;
+    pending.record.point = CvConvertPoint(m_components.GetVertex(vertexIndex));
+    pending.record.tolerance = tolerance;
+    if (m_markup) {
+        if (const long status = Markup(vertexIndex, pending.record); status != 1000)
+            return status;
+    }
+    recordIndex = m_data->vertices.GetSize();
+    if (const long status = Enter(m_vertexMap, vertexIndex, recordIndex); status != 1000)
+        return status;
+    return pending.AppendTo(m_data->vertices);
+}
+
+void CvTSLibShellConvertor::FixVertexTolerance(unsigned recordIndex, double tolerance) {
+    IwVertexData& record = m_data->vertices[recordIndex];
+    if (tolerance > record.tolerance)
+        record.tolerance = tolerance;
+}
+
+long CvTSLibShellConvertor::Markup(unsigned index, IwAttributeData& data) {
+    IwAttribute* attribute = new (m_converter.GetContext())
+        IwLongAttribute(kCvMarkupAttributeId, IW_AB_COPY, static_cast<long>(index));
+    if (!attribute)
+        return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
+    return AddAttribute(attribute, data);
+}
+
+long CvTSLibShellConvertor::AddAttribute(IwAttribute* attribute, IwAttributeData& data) {
+    const unsigned long position = m_attributes.GetSize();
+    if (const long status = m_attributes.Add(attribute); status != IW_SUCCESS) {
+        delete attribute;
+        return status;
+    }
+    if (!data.attributeIndices) {
+        data.attributeIndices = new (m_converter.GetContext()) IwTA<unsigned long>;
+        if (!data.attributeIndices)
+            return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
+    }
+    return data.attributeIndices->Add(position);
+}
+
+long CvTSLibShellConvertor::ConvertAttributes(const CvNlibAttribute* chain, IwAttributeData& data) {
+    CvStdVector<IwAttribute*> attributes;
+    CvPointerVectorGuard<IwAttribute> guard(attributes);
+    if (const long status = m_converter.ConvertAttributes(chain, attributes); status != 1000)
+        return status;
+    guard.Disarm();
+    for (unsigned i = 0; i < attributes.size(); ++i) {
+        if (const long status = AddAttribute(attributes[i], data); status != 1000) {
+            for (unsigned rest = i + 1; rest < attributes.size(); ++rest)
+                delete attributes[rest];
+            return status;
+        }
+    }
+    return 1000;
+}
