@@ -3,9 +3,7 @@
 // The converter from the topology kit back into the object model: it holds the NLib work area
 // that the NURBS data of every converted curve and surface lives in, the object-model assembly
 // made of each kit assembly (so that one used by several instances is converted once), the
-// model-space tolerance, and two switches the caller sets before converting. Here: the converter
-// itself, the carrying of kit attributes back onto object-model objects, and the conversion of
-// kit geometry, faces, B-reps and assemblies.
+// model-space tolerance, and two switches the caller sets before converting.
 
 #include "CvStdMap.h"
 #include "CvStdSet.h"

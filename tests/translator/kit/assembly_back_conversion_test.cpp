@@ -11,6 +11,7 @@
 #include "CvNlibObjectAttributes.h"
 #include "CvNlibStack.h"
 #include "CvStdAutoPtr.h"
+#include "CvTSLibAttributes.h"
 #include "CvTSLibToNlibObject.h"
 
 #include "IwAssembly.h"
@@ -18,6 +19,7 @@
 #include "IwEdge.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -154,6 +156,28 @@ TEST_F(AssemblyBackConversionTest, MarkedCarriersBecomeWhatTheyStandFor) {
     }
     const CvNlibObject* system = instances[1]->Begin()[0];
     EXPECT_EQ(static_cast<const CvNlibCoordinateSystem*>(system)->GetXAxis().x, 1.0);
+}
+
+// The instance's own name wins over a name its attributes carry; an empty one keeps that.
+TEST_F(AssemblyBackConversionTest, InstanceNameReplacesACarriedNameUnlessEmpty) {
+    auto* assembly = new (context) IwAssembly("part");
+    for (const auto& [own, expected] : {std::pair{"left", "left"}, std::pair{"", "carried"}}) {
+        SCOPED_TRACE(own);
+        kitInstances.emplace_back(Place(assembly, own));
+        auto* carried = new (context) CvTSLibStringAttribute(CvTSLibNameId, IW_AB_COPY);
+        carried->SetValue("carried");
+        kitInstances.back()->AddAttribute(carried);
+        CvNlibAssemblyInstance* out = nullptr;
+        ASSERT_EQ(converter.ConvertIwAssemblyInstance(kitInstances.back().get(), out), 1000);
+        instances.emplace_back(out);
+        unsigned names = 0;
+        for (const CvNlibAttribute* a = out->GetFirstAttribute(); a; a = a->GetNextAttribute())
+            names += a->GetType() == CvNlibNameProperty::kType;
+        EXPECT_EQ(names, 1u);
+        const auto* name = FindAttribute<CvNlibNameProperty>(out->GetFirstAttribute());
+        ASSERT_NE(name, nullptr);
+        EXPECT_TRUE(name->GetName() == expected);
+    }
 }
 
 TEST_F(AssemblyBackConversionTest, InstanceOfNoAssemblyGivesNoInstance) {
