@@ -118,6 +118,8 @@ public:
     void Reset(const CvNlibSolidComponents& other);
     // Replaces the store by a deep copy of it, shared or not; on failure the old store is kept.
     long MakeOwnCopy();
+    // Whether the handle holds a store (one that could not be allocated leaves it without).
+    bool HasStore() const { return m_store != nullptr; }
     // Whether both handles hold the same store.
     bool operator==(const CvNlibSolidComponents& other) const { return m_store == other.m_store; }
     bool operator!=(const CvNlibSolidComponents& other) const { return m_store != other.m_store; }

@@ -6,6 +6,7 @@
 // model-space tolerance, and two switches the caller sets before converting.
 
 #include "CvStdMap.h"
+#include "CvStdSet.h"
 #include "CvStdVector.h"
 
 #include "nlib/records.h"
@@ -13,12 +14,15 @@
 #include "IwTypes.h"
 
 class CvCoordinateSystem;
+class CvNlibAbstractSolid;
 class CvNlibAssembly;
+class CvNlibAssemblyInstance;
 class CvNlibAttribute;
 class CvNlibCurve;
 class CvNlibObject;
 class CvNlibPoint;
 class CvNlibSurface;
+class CvNlibTrimLoop;
 class CvTSLibDoubleAttribute;
 class CvTSLibIdAttribute;
 class CvTSLibIgesDoublesAttribute;
@@ -28,11 +32,16 @@ class CvTSLibStringAttribute;
 class CvTSLibTransformAttribute;
 class IwAObject;
 class IwAssembly;
+class IwAssemblyInstance;
 class IwAttribute;
 class IwAxis2Placement;
+class IwBrep;
 class IwCurve;
 class IwExtent1d;
+class IwFace;
 class IwLongAttribute;
+class IwLoopuse;
+class IwSAGObject;
 class IwSurface;
 class IwVector3d;
 class IwVector3dAttribute;
@@ -41,6 +50,8 @@ class CvTSLibToNlibObject {
 public:
     // stack is the caller's and must outlive every object converted with it.
     CvTSLibToNlibObject(stacks* stack, double tolerance) : m_stack(stack), m_tolerance(tolerance) {}
+    // Gives up the converter's use of each assembly it made.
+    ~CvTSLibToNlibObject();
     CvTSLibToNlibObject(const CvTSLibToNlibObject&) = delete;
     CvTSLibToNlibObject& operator=(const CvTSLibToNlibObject&) = delete;
 
@@ -90,7 +101,33 @@ public:
     // The same as a new chain, the caller's (null when there is none, and on failure).
     long ConvertIwAttributes(const IwAObject* source, CvNlibAttribute*& chain);
 
+    // Topology and assemblies. Each returns 1000 with a new object the caller owns; on any other
+    // status out is null and nothing made is left over. 1001 for a kind that cannot be converted,
+    // 1002 when memory runs out (reported to the kit's error hook), 1005 for a failed continuing
+    // assertion; statuses of the kit and of the object model are passed on.
+
+    // The loop of the use's edges, reversed when reverse is set: its model-space composite curve
+    // and, with keepUV, the composite of the uses' trim curves (a use's mate's where it has none).
+    long ConvertIwLoop(const IwLoopuse* loopuse, bool reverse, bool keepUV, CvNlibTrimLoop*& out);
+    // A trimmed surface over the face's surface, bounded by its upward loops; parameter-space
+    // loops only where the surface keeps its NURBS parameterization.
+    long ConvertIwFace(const IwFace* face, CvNlibObject*& out);
+    // A B-rep, or a non-manifold B-rep where the kit B-rep is more than one manifold solid.
+    long ConvertIwBrep(const IwBrep* brep, CvNlibAbstractSolid*& out);
+    // The object-model assembly of a kit assembly, made once for the converter's life and shared
+    // by every instance converted with it (it belongs to those instances). An assembly that
+    // holds an instance of itself, at any depth, gives 1001.
+    long ConvertIwAssembly(const IwAssembly* assembly, CvNlibAssembly*& out);
+    // A placed instance of the converted assembly; 1001 for an instance of no assembly.
+    long ConvertIwAssemblyInstance(const IwAssemblyInstance* instance,
+                                   CvNlibAssemblyInstance*& out);
+
 private:
+    // Converts a component of a kit assembly and adds it to assembly: instances as instances,
+    // B-reps marked as standing for a point, a coordinate system or curves as those, other
+    // B-reps as solids; 1001 for anything else.
+    long AddAssemblyComponent(const IwSAGObject* component, CvNlibAssembly* assembly);
+
     // Takes surface, the analytic form of kitSurface, and hands it to out: bounded by the kit
     // surface's box when unbounded, wrapped inverted when its normal opposes the kit surface's
     // (a plane's normal against the kit plane's placement; otherwise at the middle of the kit
@@ -128,8 +165,11 @@ private:
     long ConvertIwAnnotationAttribute(const IwLongAttribute* attribute, CvNlibAttribute*& out);
 
     stacks* m_stack;
-    // Not owned: each object-model assembly belongs to the instances converted with it.
+    // Each object-model assembly belongs to the instances converted with it; the converter holds
+    // one use of it as well, so that the cache never refers to a deleted assembly.
     CvStdMap<const IwAssembly*, CvNlibAssembly*> m_assemblies;
+    // The kit assemblies whose conversion is under way.
+    CvStdSet<const IwAssembly*> m_assembliesInConversion;
     double m_tolerance;
     bool m_requiresSyncedUVCurves = false;
     bool m_outputAnalyticSurfaces = false;

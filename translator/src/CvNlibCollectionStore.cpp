@@ -8,12 +8,32 @@
 
 namespace {
 
+// Makes room in list for one more item. A vector that cannot grow drops what it holds, so the
+// growth happens on a copy that replaces the list only once it holds every item: the items
+// (records the store owns) survive a refused allocation.
+template <class T> long MakeRoomForOne(CvStdVector<T>& list) {
+    long status = list.IsOkay();
+    // A vector grows once an item would fill its last slot.
+    if (status != 1000 || list.size() + 1 < list.capacity())
+        return status;
+    CvStdVector<T> grown;
+    grown.reserve(2 * list.size() + 2);
+    for (const T& item : list)
+        grown.push_back(item);
+    if ((status = grown.IsOkay()) == 1000)
+        list.CvSwap(grown);
+    return status;
+}
+
 // Appends item to list and gives its index; when the list cannot take it, discard() deletes what
 // the item owns and the list's status is returned.
 template <class T, class Discard>
 long Append(CvStdVector<T>& list, const T& item, unsigned& index, const Discard& discard) {
-    list.push_back(item);
-    const long status = list.IsOkay();
+    long status = MakeRoomForOne(list);
+    if (status == 1000) {
+        list.push_back(item);
+        status = list.IsOkay();
+    }
     if (status != 1000) {
         discard();
         return status;
@@ -199,8 +219,11 @@ long CvNlibSolidComponentsInternal::AddLoopEdge(unsigned loop, bool isEdge, unsi
         return 1001;
     }
     CvNlibSolidLoop* target = m_loops[loop];
-    target->push_back(use);
-    const long status = target->IsOkay();
+    long status = MakeRoomForOne<CvNlibSolidEdgeUse*>(*target);
+    if (status == 1000) {
+        target->push_back(use);
+        status = target->IsOkay();
+    }
     if (status != 1000)
         delete use;
     return status;

@@ -2,6 +2,8 @@
 
 #include "CvTSLibShared.h"
 
+#include "IwLongAttribute.h"
+
 #include "iwos_ErrorMessage.h"
 #include "iwos_WriteBuffer.h"
 
@@ -32,6 +34,14 @@ void DumpIndexedDoubles(const double* values, unsigned long count) {
 long ReportTSLibOutOfMemory(const char* file, unsigned line) {
     iwos_ErrorMessage(1002, file, line, nullptr);
     return 1002;
+}
+
+bool FindObjectKind(const IwAObject& carrier, long& kind) {
+    const IwAttribute* marker = carrier.FindAttribute(CvTSLibObjectKindId);
+    if (!marker || !marker->IsKindOf(IW_LONG_ATTRIBUTE_TYPE))
+        return false;
+    kind = static_cast<const IwLongAttribute*>(marker)->GetValue();
+    return true;
 }
 
 void CvTSLibStringAttribute::Dump() const {

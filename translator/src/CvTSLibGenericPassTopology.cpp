@@ -59,15 +59,6 @@ private:
     CvStdAutoPtr<CvAbstractIdentifier> m_copy;
 };
 
-// The carrier's object kind, when it carries a marker.
-bool FindObjectKind(const IwBrep& carrier, long& kind) {
-    const IwAttribute* marker = carrier.FindAttribute(CvTSLibObjectKindId);
-    if (!marker || !marker->IsKindOf(IW_LONG_ATTRIBUTE_TYPE))
-        return false;
-    kind = static_cast<const IwLongAttribute*>(marker)->GetValue();
-    return true;
-}
-
 // Replaces target's attributes of each identifier that source carries by a copy of source's.
 long CopyAttributesToObject(IwAObject* target, const IwAObject* source) {
     const IwTA<IwAttribute*>& attributes = source->GetAttributes();

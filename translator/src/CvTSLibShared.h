@@ -28,6 +28,9 @@ inline long CvTSLibCurveEnds(const IwBSplineCurve& curve, IwVector3d& start, IwV
 // Reports an allocation that failed at line of file to the kit's error hook; 1002.
 long ReportTSLibOutOfMemory(const char* file, unsigned line);
 
+// The object-model major type a carrier B-rep stands for, when it carries the object-kind marker.
+bool FindObjectKind(const IwAObject& carrier, long& kind);
+
 // Hands made, an object just allocated (null when the allocation failed), to out once fill
 // (called with it) has given it its payload. A failed allocation (reported for file, 1002) or
 // fill (its status) leaves nothing behind.

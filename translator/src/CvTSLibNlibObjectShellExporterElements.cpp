@@ -1,0 +1,136 @@
+// The shell exporter's faces, loops, edges and vertices: each kit element becomes one record of
+// the shared store, found again through the exporter's maps.
+
+#include "CvTSLibShellExporter.h"
+
+#include "CvNlibCurve.h"
+#include "CvNlibObjectAttributes.h"
+#include "CvNlibSurface.h"
+#include "CvTSLibShared.h"
+#include "CvTSLibToNlibObject.h"
+
+#include "IwEdge.h"
+#include "IwEdgeuse.h"
+#include "IwFace.h"
+#include "IwLoopuse.h"
+#include "IwVertex.h"
+
+namespace {
+
+// Enters index under key; 1002 when the map cannot take it.
+template <class K> long Remember(CvStdMap<K, unsigned>& map, K key, unsigned index) {
+    map[key] = index;
+    return map.IsOkay() == 1000 ? 1000
+                                : ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
+}
+
+// The index already given to key, when there is one.
+template <class K> bool Recall(const CvStdMap<K, unsigned>& map, K key, unsigned& index) {
+    const auto* found = map.find(key);
+    if (found == map.end())
+        return false;
+    index = found->second;
+    return true;
+}
+
+} // namespace
+
+long CvTSLibShellExporter::ConvertFace(const IwFace* face, unsigned& index) {
+    if (Recall(m_faces, face, index))
+        return 1000;
+    CvNlibSurface* surface = nullptr;
+    long status = m_converter.ConvertIwSurface(face->GetSurface(), surface);
+    if (status != 1000)
+        return status;
+    CvStdAutoPtr<CvNlibSurface> owned(surface);
+    IwTA<IwLoopuse*> loopuses;
+    if (face->GetUpwardLoopuses(loopuses) != IW_SUCCESS)
+        return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
+    CvStdVector<unsigned> loops;
+    for (unsigned long i = 0; i < loopuses.GetSize(); ++i) {
+        unsigned loop = 0;
+        if ((status = ConvertLoop(loopuses[i], surface, loop)) != 1000)
+            return status;
+        loops.push_back(loop);
+        if ((status = loops.IsOkay()) != 1000)
+            return status;
+    }
+    CvNlibAttribute* attributes = nullptr;
+    if ((status = m_converter.ConvertIwAttributes(face, attributes)) != 1000)
+        return status;
+    if ((status = m_components.AddNewFace(owned.release(), true, true, loops, face->GetTolerance(),
+                                          attributes, index)) != 1000)
+        return status;
+    return Remember(m_faces, face, index);
+}
+
+long CvTSLibShellExporter::ConvertLoop(const IwLoopuse* loopuse, const CvNlibSurface* surface,
+                                       unsigned& index) {
+    IwTA<IwEdgeuse*> uses;
+    if (loopuse->GetEdgeuses(uses) != IW_SUCCESS)
+        return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
+    long status = m_components.AddLoop(index);
+    const bool keepUV = surface->NurbsParameterizationCorrect();
+    for (unsigned long i = 0; status == 1000 && i < uses.GetSize(); ++i) {
+        const IwEdgeuse* use = uses[i];
+        const bool forward = use->GetOrientation() == 1;
+        // A use without an edge stands for the vertex of a collapsed side.
+        const IwEdge* edge = use->GetEdge();
+        unsigned element = 0;
+        status = edge ? ConvertEdge(edge, element) : ConvertVertex(use->GetStartVertex(), element);
+        if (status != 1000)
+            break;
+        const IwCurve* trim = use->GetUVTrimCurvePointer();
+        if (!trim && use->GetMate())
+            trim = use->GetMate()->GetUVTrimCurvePointer();
+        CvStdVector<CvNlibCurve*> uvCurves;
+        if (keepUV && trim) {
+            CvNlibCurve* converted = nullptr;
+            if ((status = m_converter.ConvertIwCurve(trim, converted)) != 1000)
+                break;
+            // Trim curves run along the edge; the store's run along the use.
+            if (!forward) {
+                CvNlibCurve* reversed = nullptr;
+                status = converted->MakeReversedCopy(reversed);
+                delete converted;
+                converted = reversed;
+                if (status != 1000)
+                    break;
+            }
+            uvCurves.push_back(converted);
+            if ((status = uvCurves.IsOkay()) != 1000) {
+                delete converted;
+                break;
+            }
+        }
+        status = m_components.AddLoopEdge(index, edge != nullptr, element, forward, uvCurves, true);
+    }
+    return status;
+}
+
+long CvTSLibShellExporter::ConvertEdge(const IwEdge* edge, unsigned& index) {
+    if (Recall(m_edges, edge, index))
+        return 1000;
+    CvNlibCurve* converted = nullptr;
+    long status = m_converter.ConvertIwCurve(edge->GetCurve(), edge->GetInterval(), converted);
+    if (status != 1000)
+        return status;
+    CvStdAutoPtr<CvNlibCurve> curve(converted);
+    unsigned start = 0;
+    unsigned end = 0;
+    if ((status = ConvertVertex(edge->GetStartVertex(), start)) != 1000 ||
+        (status = ConvertVertex(edge->GetOtherVertex(edge->GetStartVertex()), end)) != 1000)
+        return status;
+    if ((status = m_components.AddEdge(start, curve.release(), true, end, edge->GetTolerance(),
+                                       index)) != 1000)
+        return status;
+    return Remember(m_edges, edge, index);
+}
+
+long CvTSLibShellExporter::ConvertVertex(const IwVertex* vertex, unsigned& index) {
+    if (Recall(m_vertices, vertex, index))
+        return 1000;
+    const IwVector3d& p = vertex->GetPoint();
+    const long status = m_components.AddVertex({p.x, p.y, p.z}, index);
+    return status == 1000 ? Remember(m_vertices, vertex, index) : status;
+}
