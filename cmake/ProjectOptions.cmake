@@ -11,8 +11,11 @@ if(SX_WERROR)
 endif()
 
 if(SX_SANITIZE)
+  # Line tables only (-g1, after the build type's -g): sanitizer reports keep
+  # their file:line frames, and the full debug info, a large part of compiling
+  # and linking this build, is left out.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer)
+                      -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
