@@ -35,10 +35,13 @@ function(sx_add_subdirectories)
   endforeach()
 endfunction()
 
-# sx_add_test_area(<area> LIBS <targets...>): one GoogleTest binary from every
-# *_test.cpp of the calling folder, registered with ctest under the area's name.
+# sx_add_test_area(<area> [LONG] LIBS <targets...>): one GoogleTest binary from every
+# *_test.cpp of the calling folder, registered with ctest under the area's name. LONG marks the
+# areas that run longest: parallel ctest starts them first (highest COST) even on a fresh
+# machine without the timings of an earlier run, instead of last in declaration order, where
+# they would end the run alone on one core.
 function(sx_add_test_area area)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "LONG" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${area}_tests ${sources})
   target_link_libraries(${area}_tests PRIVATE ${ARG_LIBS} test_support GTest::gmock
@@ -46,6 +49,9 @@ function(sx_add_test_area area)
   add_test(NAME ${area} COMMAND ${area}_tests --gtest_brief=1)
   set_tests_properties(${area} PROPERTIES ENVIRONMENT
                        "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;${SX_LSAN_OPTIONS}")
+  if(ARG_LONG)
+    set_tests_properties(${area} PROPERTIES COST 1000)
+  endif()
 endfunction()
 
 include(Plugins)
