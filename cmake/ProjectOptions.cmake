@@ -5,7 +5,9 @@ option(SX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" 
 option(SX_BUILD_TESTS "Build the GoogleTest suites" ON)
 option(SX_BUILD_BENCH "Build the Google Benchmark programs" OFF)
 
-add_compile_options(-Wall -Wextra)
+# -pipe: the compiler hands its assembly to the assembler through a pipe instead of a
+# temporary file, which saves the writing and reading of those (large) files.
+add_compile_options(-Wall -Wextra -pipe)
 if(SX_WERROR)
   add_compile_options(-Werror)
 endif()
