@@ -5,14 +5,19 @@ option(SX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" 
 option(SX_BUILD_TESTS "Build the GoogleTest suites" ON)
 option(SX_BUILD_BENCH "Build the Google Benchmark programs" OFF)
 
-add_compile_options(-Wall -Wextra)
+# -pipe: the compiler hands its assembly to the assembler through a pipe instead of a
+# temporary file, which saves the writing and reading of those (large) files.
+add_compile_options(-Wall -Wextra -pipe)
 if(SX_WERROR)
   add_compile_options(-Werror)
 endif()
 
 if(SX_SANITIZE)
+  # Line tables only (-g1, after the build type's -g): sanitizer reports keep
+  # their file:line frames, and the full debug info, a large part of compiling
+  # and linking this build, is left out.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer)
+                      -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -32,10 +37,13 @@ function(sx_add_subdirectories)
   endforeach()
 endfunction()
 
-# sx_add_test_area(<area> LIBS <targets...>): one GoogleTest binary from every
-# *_test.cpp of the calling folder, registered with ctest under the area's name.
+# sx_add_test_area(<area> [LONG] LIBS <targets...>): one GoogleTest binary from every
+# *_test.cpp of the calling folder, registered with ctest under the area's name. LONG marks the
+# areas that run longest: parallel ctest starts them first (highest COST) even on a fresh
+# machine without the timings of an earlier run, instead of last in declaration order, where
+# they would end the run alone on one core.
 function(sx_add_test_area area)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "LONG" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${area}_tests ${sources})
   target_link_libraries(${area}_tests PRIVATE ${ARG_LIBS} test_support GTest::gmock
@@ -43,6 +51,9 @@ function(sx_add_test_area area)
   add_test(NAME ${area} COMMAND ${area}_tests --gtest_brief=1)
   set_tests_properties(${area} PROPERTIES ENVIRONMENT
                        "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;${SX_LSAN_OPTIONS}")
+  if(ARG_LONG)
+    set_tests_properties(${area} PROPERTIES COST 1000)
+  endif()
 endfunction()
 
 include(Plugins)
