@@ -127,20 +127,12 @@ private:
                 status != IW_SUCCESS)
                 return status;
         }
-        IwShell* shell = nullptr;
         IwLoop* loop = nullptr;
         IwFaceuse* upward = nullptr;
         IwFaceuse* downward = nullptr;
-        long status =
-            IwTopologyEditor::AddShell(*build.GetInfiniteRegion(), IW_FACEUSE_SHELL, shell);
-        if (status == IW_SUCCESS)
-            status = IwTopologyEditor::AddFace(build, face);
+        long status = IwTopologyEditor::AddSheetFace(build, face, upward, downward);
         if (status == IW_SUCCESS)
             status = IwTopologyEditor::AddLoop(*face, loop);
-        if (status == IW_SUCCESS)
-            status = IwTopologyEditor::AddFaceuse(*shell, *face, IW_OT_SAME, upward);
-        if (status == IW_SUCCESS)
-            status = IwTopologyEditor::AddFaceuse(*shell, *face, IW_OT_OPPOSITE, downward);
         IwLoopuse* upwardLoop = nullptr;
         IwLoopuse* downwardLoop = nullptr;
         if (status == IW_SUCCESS)
@@ -149,7 +141,6 @@ private:
             status = IwTopologyEditor::AddLoopuse(*downward, *loop, IW_OT_SAME, downwardLoop);
         if (status != IW_SUCCESS)
             return status;
-        IwTopologyEditor::PairFaceuses(*upward, *downward);
         IwTopologyEditor::PairLoopuses(*upwardLoop, *downwardLoop);
         return BuildSides(build, vertices, *upwardLoop, *downwardLoop);
     }

@@ -134,20 +134,11 @@ private:
     }
 
     long Build(IwBrep& build, const IwVector3d* startPoints, IwFace*& face) {
-        IwShell* shell = nullptr;
         IwFaceuse* upward = nullptr;
         IwFaceuse* downward = nullptr;
-        long status =
-            IwTopologyEditor::AddShell(*build.GetInfiniteRegion(), IW_FACEUSE_SHELL, shell);
-        if (status == IW_SUCCESS)
-            status = IwTopologyEditor::AddFace(build, face);
-        if (status == IW_SUCCESS)
-            status = IwTopologyEditor::AddFaceuse(*shell, *face, IW_OT_SAME, upward);
-        if (status == IW_SUCCESS)
-            status = IwTopologyEditor::AddFaceuse(*shell, *face, IW_OT_OPPOSITE, downward);
+        long status = IwTopologyEditor::AddSheetFace(build, face, upward, downward);
         if (status != IW_SUCCESS)
             return status;
-        IwTopologyEditor::PairFaceuses(*upward, *downward);
         unsigned long point = 0;
         for (std::size_t i = 0; i < m_loops.size(); ++i) {
             const IwOrTy role = i == 0 ? IW_OT_SAME : IW_OT_OPPOSITE;

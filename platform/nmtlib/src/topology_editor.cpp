@@ -80,6 +80,21 @@ long IwTopologyEditor::AddEdgeuse(IwOwningTopology& owner, IwEdge* edge, IwVerte
     return status;
 }
 
+long IwTopologyEditor::AddSheetFace(IwBrep& brep, IwFace*& face, IwFaceuse*& upward,
+                                    IwFaceuse*& downward) {
+    IwShell* shell = nullptr;
+    long status = AddShell(*brep.GetInfiniteRegion(), IW_FACEUSE_SHELL, shell);
+    if (status == IW_SUCCESS)
+        status = AddFace(brep, face);
+    if (status == IW_SUCCESS)
+        status = AddFaceuse(*shell, *face, IW_OT_SAME, upward);
+    if (status == IW_SUCCESS)
+        status = AddFaceuse(*shell, *face, IW_OT_OPPOSITE, downward);
+    if (status == IW_SUCCESS)
+        PairFaceuses(*upward, *downward);
+    return status;
+}
+
 void IwTopologyEditor::PairFaceuses(IwFaceuse& first, IwFaceuse& second) {
     first.m_pOther = &second;
     second.m_pOther = &first;

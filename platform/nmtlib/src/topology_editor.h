@@ -29,6 +29,8 @@ public:
     static long AddFaceuse(IwShell& shell, IwFace& face, IwOrTy orientation, IwFaceuse*& faceuse);
     static long AddLoopuse(IwFaceuse& faceuse, IwLoop& loop, IwOrTy orientation,
                            IwLoopuse*& loopuse);
+    // A sheet face in a shell of its own in the infinite region, with its two uses paired.
+    static long AddSheetFace(IwBrep& brep, IwFace*& face, IwFaceuse*& upward, IwFaceuse*& downward);
     // An edge use of edge, or (edge null) a vertex use of vertex, in a loop use or wire shell.
     static long AddEdgeuse(IwOwningTopology& owner, IwEdge* edge, IwVertex* vertex,
                            IwOrTy orientation, IwEdgeuse*& edgeuse);
