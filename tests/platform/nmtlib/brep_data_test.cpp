@@ -1,3 +1,4 @@
+#include "kit_lists.h"
 #include "kit_test.h"
 #include "topology_fixtures.h"
 
@@ -12,36 +13,14 @@
 #include "IwShell.h"
 #include "IwVertex.h"
 
-#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
 
 namespace {
 
+using namespace kitlists;
 using topotest::RecordWriter;
-
-template <class T> std::vector<T*> All(const std::function<long(IwTA<T*>&)>& get) {
-    IwTA<T*> list;
-    EXPECT_EQ(get(list), IW_SUCCESS);
-    return std::vector<T*>(list.GetData(), list.GetData() + list.GetSize());
-}
-
-std::vector<IwFace*> Faces(const IwBrep& brep) {
-    return All<IwFace>([&](IwTA<IwFace*>& l) { return brep.GetFaces(l); });
-}
-std::vector<IwRegion*> Regions(const IwBrep& brep) {
-    return All<IwRegion>([&](IwTA<IwRegion*>& l) { return brep.GetRegions(l); });
-}
-std::vector<IwShell*> Shells(const IwRegion& region) {
-    return All<IwShell>([&](IwTA<IwShell*>& l) { return region.GetShells(l); });
-}
-std::vector<IwFaceuse*> Faceuses(const IwShell& shell) {
-    return All<IwFaceuse>([&](IwTA<IwFaceuse*>& l) { return shell.GetFaceuses(l); });
-}
-std::vector<IwEdgeuse*> Edgeuses(const IwEdge& edge) {
-    return All<IwEdgeuse>([&](IwTA<IwEdgeuse*>& l) { return edge.GetEdgeuses(l); });
-}
 
 IwRegion* RegionOf(const IwFaceuse* faceuse) {
     return faceuse->GetShell()->GetRegion();

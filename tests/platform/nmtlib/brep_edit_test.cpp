@@ -1,4 +1,5 @@
 // Copying, merging, moving and mirroring B-reps, and checking their pointers.
+#include "kit_lists.h"
 #include "kit_test.h"
 #include "topology_fixtures.h"
 
@@ -19,24 +20,9 @@
 
 namespace {
 
+using namespace kitlists;
 using topotest::Plane;
 using topotest::RecordWriter;
-
-template <class T> std::vector<T*> List(const IwTA<T*>& list) {
-    return std::vector<T*>(list.GetData(), list.GetData() + list.GetSize());
-}
-
-std::vector<IwFace*> Faces(const IwBrep& brep) {
-    IwTA<IwFace*> faces;
-    brep.GetFaces(faces);
-    return List(faces);
-}
-
-std::vector<IwVertex*> Vertices(const IwBrep& brep) {
-    IwTA<IwVertex*> vertices;
-    brep.GetVertices(vertices);
-    return List(vertices);
-}
 
 IwEdgeuse* FirstUse(const IwFace& face) {
     IwTA<IwLoopuse*> loopuses;

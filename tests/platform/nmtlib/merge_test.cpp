@@ -1,4 +1,5 @@
 #include "alloc_failure_expect.h"
+#include "kit_lists.h"
 #include "kit_test.h"
 #include "topology_fixtures.h"
 
@@ -20,34 +21,7 @@
 
 namespace {
 
-template <class T, class Owner>
-std::vector<T*> Listed(const Owner& owner, long (Owner::*get)(IwTA<T*>&) const) {
-    IwTA<T*> list;
-    EXPECT_EQ((owner.*get)(list), IW_SUCCESS);
-    return std::vector<T*>(list.GetData(), list.GetData() + list.GetSize());
-}
-
-std::vector<IwRegion*> Regions(const IwBrep& b) {
-    return Listed(b, &IwBrep::GetRegions);
-}
-std::vector<IwFace*> Faces(const IwBrep& b) {
-    return Listed(b, &IwBrep::GetFaces);
-}
-std::vector<IwEdge*> Edges(const IwBrep& b) {
-    return Listed(b, &IwBrep::GetEdges);
-}
-std::vector<IwVertex*> Vertices(const IwBrep& b) {
-    return Listed(b, &IwBrep::GetVertices);
-}
-std::vector<IwShell*> Shells(const IwRegion& r) {
-    return Listed(r, &IwRegion::GetShells);
-}
-std::vector<IwFaceuse*> Faceuses(const IwShell& s) {
-    return Listed(s, &IwShell::GetFaceuses);
-}
-std::vector<IwEdgeuse*> Edgeuses(const IwEdge& e) {
-    return Listed(e, &IwEdge::GetEdgeuses);
-}
+using namespace kitlists;
 
 IwRegion* RegionOf(const IwEdgeuse& use) {
     return use.GetLoopuse()->GetFaceuse()->GetShell()->GetRegion();
@@ -577,7 +551,7 @@ TEST_F(MergeTest, PiecewiseMergeAddsTheSecondBrepIntoTheFirst) {
 
     ASSERT_EQ(merge.PiecewiseMerge(&added, 1, 1, result), IW_SUCCESS);
     EXPECT_EQ(result, m_first);
-    EXPECT_EQ(std::vector<IwFace*>(added.GetData(), added.GetData() + added.GetSize()), moved);
+    EXPECT_EQ(AsVector(added), moved);
     EXPECT_EQ(Faces(*m_first).size(), 12u);
     EXPECT_EQ(Regions(*m_first).size(), 3u);
     EXPECT_EQ(Shells(*Regions(*m_first)[0]).size(), 2u);

@@ -1,4 +1,5 @@
 #include "alloc_failure_expect.h"
+#include "kit_lists.h"
 #include "kit_test.h"
 
 #include "IwPolyBrep.h"
@@ -15,12 +16,7 @@
 
 namespace {
 
-template <class T, class Owner>
-std::vector<T*> Listed(const Owner& owner, long (Owner::*get)(IwTA<T*>&) const) {
-    IwTA<T*> list;
-    EXPECT_EQ((owner.*get)(list), IW_SUCCESS);
-    return std::vector<T*>(list.GetData(), list.GetData() + list.GetSize());
-}
+using kitlists::Listed;
 
 std::vector<IwPolyFace*> Faces(const IwPolyBrep& b) {
     return Listed(b, &IwPolyBrep::GetPolyFaces);
