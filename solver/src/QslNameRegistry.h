@@ -1,7 +1,7 @@
 #pragma once
 
-#include <map>
 #include <string>
+#include <unordered_map>
 
 #include "qsl/QSLEntityType.h"
 
@@ -20,7 +20,7 @@ public:
     void Clear();
 
 private:
-    std::map<std::string, unsigned long> mNameToHandle;
-    std::map<unsigned long, std::string> mHandleToName;
+    std::unordered_map<std::string, unsigned long> mNameToHandle;
+    std::unordered_map<unsigned long, std::string> mHandleToName;
     QslNamesManager* mpManager;
 };

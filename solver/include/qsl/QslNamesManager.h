@@ -1,7 +1,7 @@
 #pragma once
 
-#include <map>
 #include <string>
+#include <unordered_map>
 
 #include "qsl/QSLEntityType.h"
 
@@ -58,9 +58,9 @@ private:
     static int st_entNum;
     static int m_counters[29];
 
-    std::map<unsigned long, QslObject*> mObjects;
-    std::map<QslObject*, unsigned long> mHandles;
-    std::map<unsigned long, int> mOrdinals;
-    std::map<unsigned long, int> mSeg2Lines;
+    std::unordered_map<unsigned long, QslObject*> mObjects;
+    std::unordered_map<QslObject*, unsigned long> mHandles;
+    std::unordered_map<unsigned long, int> mOrdinals;
+    std::unordered_map<unsigned long, int> mSeg2Lines;
     QslNameRegistry* mpNames;
 };
