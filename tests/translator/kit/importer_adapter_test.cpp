@@ -13,6 +13,7 @@
 #include "CvNlibCollectionNMTBrep.h"
 #include "CvNlibCollectionTrimLoop.h"
 #include "CvNlibCollectionTrimmedSurface.h"
+#include "CvNlibIgesCollection.h"
 #include "CvNlibObjectAttributes.h"
 #include "CvNlibToTSLib.h"
 #include "CvTSLibAttributes.h"
@@ -580,6 +581,103 @@ TEST_F(ImporterAdapterTest, FailedAssemblyMembersAndInstancesAreLoggedAndReading
     EXPECT_EQ(receptacle.instances.size(), 1u) << "the instance that cannot be placed is dropped";
     ASSERT_FALSE(logger.calls.empty());
     EXPECT_EQ(logger.calls[0], "5 Could not create assembly instance");
+}
+
+} // namespace
+
+namespace {
+
+// The name of the identifier a carrier carries, or "" without one.
+std::string CarriedName(const IwAObject& carrier) {
+    const auto* attribute =
+        dynamic_cast<const CvTSLibIdAttribute*>(carrier.FindAttribute(CvTSLibIdentifierId));
+    if (!attribute || !attribute->GetId())
+        return "";
+    const CvStdString name = attribute->GetId()->GetName();
+    return name.IsOkay() == 1000 ? std::string(name.begin(), name.end()) : "<error>";
+}
+
+std::string CarriedText(const IwAObject& carrier, unsigned long id) {
+    const IwAttribute* attribute = carrier.FindAttribute(id);
+    if (!attribute)
+        return "";
+    return std::string(attribute->GetCharacterElementsAddress(),
+                       attribute->GetNumCharacterElements());
+}
+
+TEST_F(ImporterAdapterTest, CollectionMembersTakeTheCollectionsIdentifierAndAttributes) {
+    auto* identified = Identified(Named(new CvNlibIgesCollection(true), "Set"), 40);
+    ASSERT_EQ(identified->AddObject(3, new CvNlibPoint(1, 1, 1)), 1000);
+    ASSERT_EQ(identified->AddObject(5, Named(new CvNlibStraight(0, 0, 0, 1, 0, 0), "Own")), 1000);
+    auto* anonymous = new CvNlibIgesCollection(true);
+    ASSERT_EQ(anonymous->AddObject(1, new CvNlibPoint(2, 2, 2)), 1000);
+    auto* assembly = new CvNlibAssembly;
+    ASSERT_EQ(assembly->AddObject(identified), 1000);
+    ASSERT_EQ(assembly->AddObject(anonymous), 1000);
+    const auto instance = std::make_unique<CvNlibAssemblyInstance>(assembly);
+    const auto adapter = Adapter();
+    EXPECT_EQ(adapter->PassAssemblyInstance(id, instance.get()), 1000);
+    // A collection without an identifier cannot name its members.
+    EXPECT_TRUE(Logged("5 Could not add object to assembly"));
+    ASSERT_EQ(receptacle.instances.size(), 1u);
+    IwTA<IwSAGObject*> components;
+    ASSERT_EQ(receptacle.instances[0]->GetAssembly()->GetComponents(components), 1000);
+    ASSERT_EQ(components.GetSize(), 2u);
+    EXPECT_EQ(CarriedName(*components[0]), "3 (40)");
+    EXPECT_EQ(CarriedText(*components[0], CvTSLibNameId), "Set");
+    EXPECT_EQ(CarriedName(*components[1]), "5 (40)");
+    EXPECT_EQ(CarriedText(*components[1], CvTSLibNameId), "Set: Own");
+    // The curve met inside the collection counts as found, never as created.
+    EXPECT_EQ(CountLine(*adapter, "Curves:"),
+              "0 Curves:                 1 found       0 created       1 failed");
+}
+
+TEST_F(ImporterAdapterTest, AnAssemblyOutlivesTheInstancesAReceptacleTakesApart) {
+    auto* assembly = new CvNlibAssembly;
+    ASSERT_EQ(assembly->AddObject(new CvNlibPoint(1, 2, 3)), 1000);
+    const auto first = std::make_unique<CvNlibAssemblyInstance>(assembly);
+    const auto second = std::make_unique<CvNlibAssemblyInstance>(assembly);
+    ASSERT_EQ(second->Scale(2.0), 1000);
+    receptacle.disassembleInstances = true;
+    {
+        const auto adapter = Adapter();
+        EXPECT_EQ(adapter->PassAssemblyInstance(id, first.get()), 1000);
+        EXPECT_EQ(adapter->PassAssemblyInstance(id, second.get()), 1000);
+    }
+    ASSERT_EQ(receptacle.points.size(), 2u);
+    EXPECT_LT(receptacle.points[0].DistanceBetween(IwVector3d(1, 2, 3)), 1e-12);
+    EXPECT_LT(receptacle.points[1].DistanceBetween(IwVector3d(2, 4, 6)), 1e-12);
+    receptacle = DriverReceptacle();
+    EXPECT_EQ(context.GetObjectCount(), 0u) << "the driver gives up its use of the assembly";
+}
+
+TEST_F(ImporterAdapterTest, RunningOutOfMemoryGivesAStatusAndLeavesNothingBehind) {
+    auto* assembly = new CvNlibAssembly;
+    CvNlibCoordinateSystem system;
+    ASSERT_EQ(system.SetSystem(P(0, 0, 0), P(1, 0, 0), P(0, 1, 0), P(0, 0, 1)), 1000);
+    ASSERT_EQ(assembly->AddObject(new CvNlibCoordinateSystem(system.GetSystem())), 1000);
+    ASSERT_EQ(assembly->AddObject(new CvNlibStraight(0, 0, 0, 1, 0, 0)), 1000);
+    const auto instance = std::make_unique<CvNlibAssemblyInstance>(assembly);
+    const CvNlibPoint point(1, 2, 3);
+    const unsigned runs = sx::test::ForEachAllocationFailure([&](unsigned n) {
+        receptacle = DriverReceptacle();
+        {
+            CvNlibImporterToTSLibReceptacle adapter(context, logger, receptacle);
+            adapter.PassTolerance(0.001);
+            const long status = adapter.PassAssemblyInstance(id, instance.get());
+            EXPECT_TRUE(status == 1000 || status == 1002) << n << " " << status;
+            const long pointStatus = adapter.PassPoint(id, &point);
+            EXPECT_TRUE(pointStatus == 1000 || pointStatus == 1002) << n << " " << pointStatus;
+        }
+        receptacle = DriverReceptacle();
+        EXPECT_EQ(context.GetObjectCount(), 0u) << n;
+    });
+    EXPECT_GT(runs, 0u);
+    const auto reported = [](const nmtlib::ErrorReport& report) {
+        return report.code == 1002 && report.file == ".\\src\\CvTSLibGeneric";
+    };
+    EXPECT_TRUE(std::any_of(nmtlib::ErrorReports().begin(), nmtlib::ErrorReports().end(), reported))
+        << "kit objects that cannot be allocated are reported to the kit's error hook";
 }
 
 } // namespace
