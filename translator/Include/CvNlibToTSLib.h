@@ -22,6 +22,7 @@
 #include "CvStdVector.h"
 
 #include "IwContext.h"
+#include "IwTA.h"
 
 class CvNlibAbstractSolid;
 class CvNlibAssembly;
@@ -35,14 +36,10 @@ class CvNlibSurface;
 class CvNlibTrimmedSurface;
 class CvNlibVdafsCollection;
 class CvTSLibReceptacleInterface;
+class IwAObject;
 class IwAssembly;
 class IwBrep;
 class IwTopology;
-
-// Attribute id of the marker that holds the object-model major type of a carrier's source.
-inline constexpr unsigned long kObjectKindAttributeId = 9515;
-// Attribute id of the marker (value 0) on every B-rep built face by face from a solid.
-inline constexpr unsigned long kExplodedBrepAttributeId = 9513;
 
 class CvNlibToTSLib {
 public:
@@ -102,7 +99,13 @@ private:
     // "    <name>: On" or "    <name>: Off"; a name of 90 characters or more gives 1005.
     long ReportOnOffOption(const char* name, bool on);
 
+    // Untrimmed surfaces are wanted: as B-reps when the receptacle makes surfaces B-reps, else
+    // as surfaces.
     bool WantsSurfaces() const;
+    // id, else the identifier of object's identifier property, else the shared identifier of
+    // entities without a name.
+    static const CvAbstractIdentifier& ResolveObjectIdentifier(const CvNlibObject* object,
+                                                               const CvAbstractIdentifier* id);
 
     long ConvertObject(const CvNlibObject* object, TopologyList& out);
     long ConvertPoint(const CvNlibPoint* point, TopologyList& out);
@@ -120,32 +123,50 @@ private:
     // attributes, converted and deleted; the first failure.
     template <typename Collection>
     long ConvertMembers(const Collection* collection, TopologyList& out);
+    // The kit assembly of assembly, made once per driver; the driver keeps a use of it.
     long ConvertAssembly(const CvNlibAssembly* assembly, IwAssembly*& out);
+    // The objects member converts into, added to assembly; a failure is logged and skipped.
+    long AddMember(const CvNlibObject* member, IwAssembly& assembly);
     long ConvertAssemblyInstance(const CvNlibAssemblyInstance* instance, TopologyList& out);
     // The solid's faces converted one by one and merged into one B-rep carrying the solid's
     // attributes and the exploded marker; faces that fail are logged and left out. out is null
     // when no face could be made.
-    long CreateExplodedBrep(const CvAbstractIdentifier& id, const CvNlibAbstractSolid* solid,
-                            bool inFallback, IwBrep*& out);
+    long CreateExplodedBrep(const CvNlibAbstractSolid* solid, bool inFallback, IwBrep*& out);
 
-    // The faces of a failed trimmed surface: its base surface and the model-space curves of its
-    // loops, appended to out; their statuses are ignored.
+    // The pieces of a failed trimmed surface, appended to out: its base surface and the
+    // model-space curves of its loops; their statuses are ignored.
     void ConvertComponentsOfFailedTrim(const CvNlibTrimmedSurface* surface, TopologyList& out,
                                        const CvAbstractIdentifier& id);
     // The solid's faces as separate B-reps; the first failure.
     long ConvertSolidFaces(const CvNlibAbstractSolid* solid, TopologyList& out,
                            const CvAbstractIdentifier* id);
-    // Adds the object-kind marker of majorType to brep and appends it; 1002 when either fails.
-    long AppendMarked(IwBrep* brep, int majorType, TopologyList& out);
+    // A solid whose faces are converted one by one (exploded, or non-manifold).
+    long ConvertExplodedSolid(const CvNlibAbstractSolid* solid, TopologyList& out);
+    // The faces of a B-rep that could not be converted, as one B-rep without a kind marker.
+    long ConvertFacesOfFailedBrep(const CvNlibAbstractSolid* solid, TopologyList& out);
+    // A new empty B-rep in the context; null (reported) when it cannot be allocated.
+    IwBrep* NewBrep() const;
+    // Gives brep the kit attributes of attributesOf (when given) and the object-kind marker
+    // majorType, then appends it; brep is deleted on failure.
+    long AppendCarrier(IwBrep* brep, const CvNlibObject* attributesOf, long majorType,
+                       TopologyList& out);
+    // Adds an IwLongAttribute (id, value) to target; 1002 (reported) when it cannot be made.
+    long AddMarker(IwAObject* target, unsigned long id, long value) const;
     // The receptacle's PassException, then the logger's SendEntityNotCreated; the first status
     // other than 1000.
     long ReportNotCreated(const CvAbstractIdentifier& id, CvMessageEntityType type, long status);
+    // On success the converted objects go to the receptacle; otherwise they are deleted and
+    // status returned.
+    long PassConverted(long status, TopologyList& converted);
 
     CvNlibObjectToTSLib m_converter;
     const IwContext& m_context;
     CvAbstractMessageLogger& m_logger;
     CvTSLibReceptacleInterface& m_receptacle;
     CvStdMap<const CvNlibAssembly*, IwAssembly*> m_assemblies;
+    // Every kit assembly made, holding the driver's use of it until the driver goes; kept apart
+    // from the cache, whose failure to grow drops its pairs.
+    IwTA<IwAssembly*> m_keptAssemblies;
     Counts m_counts;
 };
 
@@ -183,7 +204,5 @@ public:
 
 private:
     CvNlibToTSLib m_driver;
-    const IwContext& m_context;
-    CvAbstractMessageLogger& m_logger;
     CvTSLibReceptacleInterface& m_receptacle;
 };
