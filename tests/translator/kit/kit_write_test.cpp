@@ -29,8 +29,10 @@
 
 #include "IwLine.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -173,6 +175,156 @@ TEST_F(KitWriteTest, SatKeepsCountsGeometryAndTheSolid) {
     EXPECT_EQ(read.surfaces.size(), 0u);
     EXPECT_EQ(read.trimmed.size(), 0u);
     ExpectBoxSolid(*read.breps[4], read.tolerance);
+}
+
+// The names in the scratch folder, to see that a failed write leaves nothing behind.
+std::vector<std::string> ScratchNames() {
+    std::vector<std::string> names;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(CvTempPath("x")).parent_path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(KitWriteTest, FailedWriteLeavesNoFileAndAnExistingTargetAsItWas) {
+    const auto line =
+        new (context) IwLine(IwVector3d(0, 0, 0), IwVector3d(1, 1, 0), IwExtent1d(0, 1), 1.0, 3);
+    Keep(curves, line);
+    for (const char* extension : {".igs", ".sat"}) {
+        SCOPED_TRACE(extension);
+        const auto write = [&](const std::string& path) {
+            return IsSat(path) ? WriteSat(path, &surfaces) : WriteIges(path);
+        };
+        const std::string missing = CvTempPath("no_such_folder") + "/out" + extension;
+        EXPECT_EQ(write(missing), 2004);
+        EXPECT_FALSE(std::filesystem::exists(missing));
+
+        const std::string existing = CvWriteTempFile(std::string("kept") + extension, "kept\n");
+        const std::vector<std::string> before = ScratchNames();
+        nmtlib::FailCall("IwCurve::Evaluate", 1, 1007);
+        EXPECT_EQ(write(existing), 1007);
+        EXPECT_EQ(CvReadWholeFile(existing), "kept\n");
+        EXPECT_EQ(ScratchNames(), before);
+    }
+}
+
+TEST_F(KitWriteTest, NoFileNameOrANullSurfaceIsRefused) {
+    CvHeaderInfo header;
+    EXPECT_EQ(CvTSLibIgesWrite(nullptr, logger, CvExportOptions(), header, &points, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr),
+              1001);
+    EXPECT_EQ(CvTSLibSatWrite(nullptr, logger, CvExportOptions(), header, &points, nullptr, nullptr,
+                              nullptr, nullptr, nullptr, nullptr),
+              1001);
+    const std::string path = CvTempPath("null_surface.sat");
+    IwTA<IwSurface*> withNull;
+    withNull.Add(surfaces[0]);
+    withNull.Add(nullptr);
+    EXPECT_EQ(WriteSat(path, &withNull), 1001);
+    EXPECT_TRUE(Reported(1001));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(KitWriteTest, TheModelToleranceReachesTheFile) {
+    struct Case {
+        const char* name;
+        std::optional<double> option;
+        double brepTolerance;
+        double expected;
+    };
+    const Case cases[] = {
+        {"option", 0.01, 0.5, 0.01},
+        {"largest B-rep tolerance", {}, 0.002, 0.002},
+        {"all B-reps at zero", {}, 0.0, 0.00001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (unsigned long i = 0; i < trimmed.GetSize(); ++i)
+            ASSERT_EQ(trimmed[i]->SetTolerance(c.brepTolerance), IW_SUCCESS);
+        ASSERT_EQ(breps[0]->SetTolerance(0.0), IW_SUCCESS);
+        CvExportOptions options;
+        if (c.option)
+            options.tolerance = *c.option;
+        const std::string path = CvTempPath("tolerance.igs");
+        ASSERT_EQ(WriteIges(path, options), 1000);
+        const ReadBack read(path, workspace());
+        ASSERT_EQ(read.status, 1000);
+        EXPECT_DOUBLE_EQ(read.tolerance, c.expected);
+    }
+}
+
+// Reads the object counts of two contexts when the export starts its countdown, while the
+// surfaces' B-reps exist.
+class ContextCountingTracker : public sx::test::RecordingProgressTracker {
+public:
+    ContextCountingTracker(const IwContext& first, const IwContext& second)
+        : m_first(first), m_second(second) {}
+
+    long StartCountdown(unsigned count) override {
+        firstCount = m_first.GetObjectCount();
+        secondCount = m_second.GetObjectCount();
+        return RecordingProgressTracker::StartCountdown(count);
+    }
+
+    unsigned long firstCount = 0;
+    unsigned long secondCount = 0;
+
+private:
+    const IwContext& m_first;
+    const IwContext& m_second;
+};
+
+TEST_F(KitWriteTest, SatSurfacesOfOtherContextsAreCopiedIntoTheFirstSurfacesContext) {
+    const IwContext other(1000, 200, 200, 200);
+    const sx::test::Owned<IwSurface> foreign(sx::test::Trough(other));
+    IwTA<IwSurface*> mixed;
+    mixed.Add(surfaces[0]);
+    mixed.Add(foreign.get());
+    const unsigned long firstBefore = context.GetObjectCount();
+    const unsigned long otherBefore = other.GetObjectCount();
+    ContextCountingTracker tracker(context, other);
+    const std::string path = CvTempPath("mixed_contexts.sat");
+    ASSERT_EQ(WriteSat(path, &mixed, &tracker), 1000);
+    EXPECT_GT(tracker.firstCount, firstBefore + 2);
+    EXPECT_EQ(tracker.secondCount, otherBefore);
+    EXPECT_EQ(context.GetObjectCount(), firstBefore);
+    const ReadBack read(path, workspace());
+    ASSERT_EQ(read.status, 1000);
+    ASSERT_EQ(read.breps.size(), 5u);
+    EXPECT_LE(
+        sx::test::Deviation(*foreign, *read.breps[3]->GetComponents().GetFace(0)->m_surface, {}),
+        1e-9);
+}
+
+TEST_F(KitWriteTest, SatWithoutSurfacesWritesTheCallersBreps) {
+    IwTA<IwSurface*> empty;
+    for (IwTA<IwSurface*>* none : {static_cast<IwTA<IwSurface*>*>(nullptr), &empty}) {
+        SCOPED_TRACE(none ? "empty" : "null");
+        const std::string path = CvTempPath("no_surfaces.sat");
+        ASSERT_EQ(WriteSat(path, none), 1000);
+        const ReadBack read(path, workspace());
+        ASSERT_EQ(read.status, 1000);
+        ASSERT_EQ(read.breps.size(), 3u);
+        EXPECT_EQ(read.breps[2]->CountFaces(), 6u);
+    }
+}
+
+TEST_F(KitWriteTest, SatFaceBrepThatCannotBeAllocatedGives1002AndNoFile) {
+    const std::string path = CvTempPath("no_memory.sat");
+    IwTA<IwSurface*> one;
+    one.Add(surfaces[0]);
+    CvHeaderInfo header;
+    // The B-rep of the surface is the write's first allocation.
+    sx::test::AllocationFailure::FailNth(1);
+    EXPECT_EQ(CvTSLibSatWrite(path.c_str(), logger, CvExportOptions(), header, nullptr, nullptr,
+                              &one, nullptr, nullptr, nullptr, nullptr),
+              1002);
+    EXPECT_TRUE(sx::test::AllocationFailure::Fired());
+    ASSERT_EQ(nmtlib::ErrorReports().size(), 1u);
+    EXPECT_EQ(nmtlib::ErrorReports()[0].code, 1002);
+    EXPECT_EQ(nmtlib::ErrorReports()[0].file, ".\\src\\CvTSLibSat");
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 } // namespace
