@@ -27,6 +27,8 @@
 #include "CvTSLibTrimmingTools.h"
 #include "CvTranslationOptions.h"
 
+#include "IwAssembly.h"
+#include "IwAssemblyInstance.h"
 #include "IwLine.h"
 
 #include <algorithm>
@@ -175,6 +177,43 @@ TEST_F(KitWriteTest, SatKeepsCountsGeometryAndTheSolid) {
     EXPECT_EQ(read.surfaces.size(), 0u);
     EXPECT_EQ(read.trimmed.size(), 0u);
     ExpectBoxSolid(*read.breps[4], read.tolerance);
+}
+
+TEST_F(KitWriteTest, AssemblyInstancesAreWrittenPlaced) {
+    sx::test::KitSolidWriter writer(context);
+    writer.Solid(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1));
+    auto* assembly = new (context) IwAssembly("part");
+    ASSERT_EQ(assembly->PostInsert(writer.Build()), IW_SUCCESS);
+    IwAxis2Placement placement;
+    placement.SetCanonical(IwVector3d(10, 0, 0), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0));
+    IwTA<IwAssemblyInstance*> instances;
+    for (const char* name : {"left", "right"}) {
+        auto* instance =
+            new (context) IwAssemblyInstance(name, assembly, placement, IwVector3d(1, 1, 1), false);
+        owned.emplace_back(instance);
+        instances.Add(instance);
+    }
+    for (const char* extension : {".igs", ".sat"}) {
+        SCOPED_TRACE(extension);
+        const std::string path = CvTempPath(std::string("instances") + extension);
+        CvHeaderInfo header;
+        const long status =
+            IsSat(path) ? CvTSLibSatWrite(path.c_str(), logger, CvExportOptions(), header, nullptr,
+                                          nullptr, nullptr, nullptr, nullptr, &instances, nullptr)
+                        : CvTSLibIgesWrite(path.c_str(), logger, CvExportOptions(), header, nullptr,
+                                           nullptr, nullptr, nullptr, nullptr, &instances, nullptr);
+        ASSERT_EQ(status, 1000);
+        const ReadBack read(path, workspace());
+        ASSERT_EQ(read.status, 1000);
+        ASSERT_EQ(read.breps.size(), 2u);
+        for (const CvNlibBrep* brep : read.breps) {
+            minmaxbox box{};
+            ASSERT_EQ(brep->GetMinMaxBox(box), 1000);
+            // The box of a B-rep is widened by its tolerance on every side: its middle stays.
+            EXPECT_NEAR((box.xmin + box.xmax) / 2, 10.5, 1e-9);
+            EXPECT_NEAR((box.ymin + box.ymax) / 2, 0.5, 1e-9);
+        }
+    }
 }
 
 // The names in the scratch folder, to see that a failed write leaves nothing behind.
