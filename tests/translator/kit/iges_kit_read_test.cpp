@@ -213,19 +213,13 @@ public:
     mutable CvIgesFile file;
 };
 
-// A receptacle that claims to read IGES without being an IGES receptacle.
-class ClaimingReceptacle : public RecordingReceptacle {
-public:
-    CvTranslatorCode GetReceptacleType() const override { return CvTranslatorIges; }
-};
-
 TEST_F(IgesKitReadTest, OnlyARealIgesReceptacleIsAskedForTheFileModel) {
     const std::string cube = FixturePath("iges_cube_solid.igs");
     FileKeepingReceptacle keeping;
     ASSERT_EQ(cviges_ReadIges(context, cube.c_str(), 0, logger, keeping, nullptr), 1000);
     EXPECT_EQ(keeping.file.CountDirectoryEntities(), kCubeEntities);
 
-    ClaimingReceptacle claiming;
+    sx::test::ClaimingReceptacle<CvTranslatorIges> claiming;
     ASSERT_EQ(cviges_ReadIges(context, cube.c_str(), 0, logger, claiming, nullptr), 1000);
     ASSERT_EQ(claiming.breps.size(), 1u);
     EXPECT_EQ(sx::test::FaceCount(*claiming.breps[0]), 6u);

@@ -7,6 +7,7 @@
 #include "curve_agreement.h"
 #include "recording_importer.h"
 #include "recording_logger.h"
+#include "recording_receptacle.h"
 
 #include "CvNlibCollectionBrep.h"
 #include "CvNlibIgesRead.h"
@@ -52,6 +53,13 @@ struct KitReadArrays {
         for (unsigned long i = 0; i < instances.GetSize(); ++i)
             delete instances[i];
     }
+};
+
+// A receptacle that claims to be of the format code names without deriving from that format's
+// receptacle interface.
+template <CvTranslatorCode code> class ClaimingReceptacle : public RecordingReceptacle {
+public:
+    CvTranslatorCode GetReceptacleType() const override { return code; }
 };
 
 inline unsigned long FaceCount(const IwBrep& brep) {

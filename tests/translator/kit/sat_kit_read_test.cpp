@@ -95,12 +95,6 @@ public:
     mutable CvSatFile file;
 };
 
-// A receptacle that claims to read SAT without being a SAT receptacle.
-class ClaimingReceptacle : public RecordingReceptacle {
-public:
-    CvTranslatorCode GetReceptacleType() const override { return CvTranslatorSat; }
-};
-
 TEST_F(SatKitReadTest, OnlyARealSatReceptacleIsAskedForTheFileModel) {
     FileKeepingReceptacle keeping;
     ASSERT_EQ(CvTSLibSatRead(context, cube.c_str(), logger, CvImportOptions(), keeping, nullptr),
@@ -108,7 +102,7 @@ TEST_F(SatKitReadTest, OnlyARealSatReceptacleIsAskedForTheFileModel) {
     EXPECT_EQ(keeping.file.GetVersion(), 700);
     EXPECT_GT(keeping.file.GetNumberEntities(), 0u);
 
-    ClaimingReceptacle claiming;
+    sx::test::ClaimingReceptacle<CvTranslatorSat> claiming;
     ASSERT_EQ(CvTSLibSatRead(context, cube.c_str(), logger, CvImportOptions(), claiming, nullptr),
               1000);
     ASSERT_EQ(claiming.breps.size(), 1u);
