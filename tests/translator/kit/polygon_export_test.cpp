@@ -11,6 +11,7 @@
 #include "CvHeaderInfo.h"
 #include "CvPolygonExport.h"
 #include "CvTSLibAttributes.h"
+#include "CvTSLibIgesRead.h"
 
 #include "IwEllipse.h"
 #include "IwLine.h"
@@ -362,6 +363,19 @@ TEST_F(PolygonExportTest, CountsAndQuestions) {
     EXPECT_EQ(client.results, (std::vector<unsigned>{2, 0, 3, 0}));
     for (const int keep : {0, 2})
         EXPECT_TRUE(Receptacle(0, keep).ShouldAllSolidsBeExploded()) << keep;
+}
+
+TEST_F(PolygonExportTest, ASolidReadFromIgesArrivesAsPolygonsInTheTargetUnits) {
+    // The unit cube of the fixture is in millimetres.
+    Receptacle(0, 1, CvInches);
+    const std::string path = std::string(SX_FIXTURES_DIR) + "/iges_cube_solid.igs";
+    EXPECT_EQ(cviges_ReadIges(context, path.c_str(), 0, logger, *receptacle, nullptr), 1000);
+    EXPECT_NEAR(client.output.area, 6 / (25.4 * 25.4), 1e-12);
+    EXPECT_EQ(client.output.polygons, 12u);
+    EXPECT_EQ(client.Lines("counts"), std::vector<std::string>{"counts 0 1"});
+    EXPECT_EQ(client.Lines("faceting"), std::vector<std::string>{"faceting 6"});
+    receptacle.reset();
+    EXPECT_EQ(client.results, (std::vector<unsigned>{0, 0, 1, 1}));
 }
 
 } // namespace
