@@ -114,9 +114,10 @@ private:
     // Counts, reports, scales and tessellates brep of kind, then releases it (on every path).
     long PassIwBrep(const CvAbstractIdentifier& id, IwBrep* brep, const CvStdString& kind,
                     unsigned& counter);
-    // Streams the polygons of every face of a working copy of brep; faces that fail are
-    // reported and passed over.
-    long ExportBrep(const CvAbstractIdentifier& id, const IwBrep& brep, const CvStdString& kind);
+    // Streams the polygons of every face (faceCount of them) of a working copy of brep; faces
+    // that fail are reported and passed over.
+    long ExportBrep(const CvAbstractIdentifier& id, const IwBrep& brep, unsigned faceCount,
+                    const CvStdString& kind);
     // Reports the face numbered faceIndex that failed with status; the client's answer.
     long ReportError(const CvAbstractIdentifier& id, const IwFace& face, const CvStdString& kind,
                      unsigned faceCount, long status, unsigned faceIndex);

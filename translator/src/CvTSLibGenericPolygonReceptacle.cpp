@@ -35,10 +35,11 @@ private:
     const Element* m_element;
 };
 
-unsigned FaceCount(const IwBrep& brep) {
-    IwTA<IwFace*> faces;
-    brep.GetFaces(faces);
-    return faces.GetSize();
+// The faces of brep; 1002 (reported) when the array cannot hold them.
+long GetFaces(const IwBrep& brep, IwTA<IwFace*>& faces) {
+    if (brep.GetFaces(faces) != IW_SUCCESS)
+        return ReportTSLibOutOfMemory(kTSLibGenericSourceFile, __LINE__);
+    return 1000;
 }
 
 // Appends ", " and the face's name when it carries one.
@@ -129,9 +130,12 @@ long CvPolygonExportingReceptacle::PassIwBrep(const CvAbstractIdentifier& id, Iw
         if (const long status = brep->Transform(IwAxis2Placement(), &scale); status != 1000)
             return status;
     }
-    if (const long status = m_client.ReportFaceting(FaceCount(*brep)); status != 1000)
+    IwTA<IwFace*> faces;
+    if (const long status = GetFaces(*brep, faces); status != 1000)
         return status;
-    const long exported = ExportBrep(id, *brep, kind);
+    if (const long status = m_client.ReportFaceting(faces.GetSize()); status != 1000)
+        return status;
+    const long exported = ExportBrep(id, *brep, faces.GetSize(), kind);
     if (exported == kWriteFailed) {
         m_client.FatalExportingError();
         return kWriteFailed;
@@ -148,7 +152,7 @@ long CvPolygonExportingReceptacle::PassIwBrep(const CvAbstractIdentifier& id, Iw
 }
 
 long CvPolygonExportingReceptacle::ExportBrep(const CvAbstractIdentifier& id, const IwBrep& brep,
-                                              const CvStdString& kind) {
+                                              unsigned faceCount, const CvStdString& kind) {
     const StartEnd<IwBrep> brepScope(m_client, &brep);
     const IwContext& context = brep.GetContext();
     const IwCurveTessDriver curveDriver(0, m_tessSetting1, m_tessSetting2, m_tessSetting3, 0.00001,
@@ -160,14 +164,14 @@ long CvPolygonExportingReceptacle::ExportBrep(const CvAbstractIdentifier& id, co
     const std::unique_ptr<IwBrep> copy(new (context) IwBrep(brep));
     if (!copy)
         return ReportTSLibOutOfMemory(kTSLibGenericSourceFile, __LINE__);
-    const unsigned faceCount = FaceCount(*copy);
+    IwTA<IwFace*> faces;
+    if (const long status = GetFaces(*copy, faces); status != 1000)
+        return status;
     // A copy that could not be completed comes out empty (the kit has reported it).
-    if (faceCount != FaceCount(brep))
+    if (faces.GetSize() != faceCount)
         return 1002;
     if (const long status = tess.Phase1SetupBrep(copy.get()); status != 1000)
         return status;
-    IwTA<IwFace*> faces;
-    copy->GetFaces(faces);
     for (unsigned index = 0; index < faceCount; ++index) {
         IwFace* face = faces[index];
         const StartEnd<IwFace> faceScope(m_client, face);

@@ -365,6 +365,35 @@ TEST_F(PolygonExportTest, CountsAndQuestions) {
         EXPECT_TRUE(Receptacle(0, keep).ShouldAllSolidsBeExploded()) << keep;
 }
 
+TEST_F(PolygonExportTest, EachAllocationFailureEndsThePassOrIsReportedAndPassedOver) {
+    for (unsigned n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        IwBrep* brep = ThreeSquares();
+        client.calls.clear();
+        client.output.Reset();
+        Receptacle();
+        sx::test::AllocationFailure::FailNth(n);
+        const long status = receptacle->PassBrep(id, brep);
+        const bool fired = sx::test::AllocationFailure::Fired();
+        sx::test::AllocationFailure::Disarm();
+        receptacle.reset();
+        if (!fired) {
+            EXPECT_EQ(status, 1000);
+            EXPECT_NEAR(client.output.area, 3.0, 1e-12);
+            EXPECT_GT(n, 5u) << "the pass allocates";
+            break;
+        }
+        if (status == 1002)
+            continue;
+        // The read goes on: a B-rep or face that lost polygons was reported.
+        EXPECT_EQ(status, 1000);
+        if (client.Lines("failed").empty()) {
+            EXPECT_NEAR(client.output.area, 3.0, 1e-12);
+        }
+        EXPECT_EQ(client.Lines("done").size(), 1u);
+    }
+}
+
 TEST_F(PolygonExportTest, ASolidReadFromIgesArrivesAsPolygonsInTheTargetUnits) {
     // The unit cube of the fixture is in millimetres.
     Receptacle(0, 1, CvInches);
