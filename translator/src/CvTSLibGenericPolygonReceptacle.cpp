@@ -135,14 +135,16 @@ long CvPolygonExportingReceptacle::PassIwBrep(const CvAbstractIdentifier& id, Iw
         return status;
     if (const long status = m_client.ReportFaceting(faces.GetSize()); status != 1000)
         return status;
-    const long exported = ExportBrep(id, *brep, faces.GetSize(), kind);
+    bool setUp = false;
+    const long exported = ExportBrep(id, *brep, faces.GetSize(), kind, setUp);
     if (exported == kWriteFailed) {
         m_client.FatalExportingError();
         return kWriteFailed;
     }
-    // A stop asked for between faces ends the read as one asked for after the B-rep.
-    if (exported == kStopRequested)
-        return kStopRequested;
+    // Once the tessellation is set up, any other status is the client's (a stop asked for
+    // between faces, a failing answer to a report) and ends the pass.
+    if (exported != 1000 && setUp)
+        return exported;
     if (exported != 1000)
         if (const long status = m_client.ReportFailedFaceting(); status != 1000)
             return status;
@@ -152,7 +154,8 @@ long CvPolygonExportingReceptacle::PassIwBrep(const CvAbstractIdentifier& id, Iw
 }
 
 long CvPolygonExportingReceptacle::ExportBrep(const CvAbstractIdentifier& id, const IwBrep& brep,
-                                              unsigned faceCount, const CvStdString& kind) {
+                                              unsigned faceCount, const CvStdString& kind,
+                                              bool& setUp) {
     const StartEnd<IwBrep> brepScope(m_client, &brep);
     const IwContext& context = brep.GetContext();
     const IwCurveTessDriver curveDriver(0, m_tessSetting1, m_tessSetting2, m_tessSetting3, 0.00001,
@@ -172,6 +175,7 @@ long CvPolygonExportingReceptacle::ExportBrep(const CvAbstractIdentifier& id, co
         return 1002;
     if (const long status = tess.Phase1SetupBrep(copy.get()); status != 1000)
         return status;
+    setUp = true;
     for (unsigned index = 0; index < faceCount; ++index) {
         IwFace* face = faces[index];
         const StartEnd<IwFace> faceScope(m_client, face);

@@ -111,11 +111,14 @@ public:
     std::vector<unsigned> results;
     unsigned questions = 0;
     unsigned stopAfter = 0;
+    // The report whose line starts with failOn answers failStatus.
+    std::string failOn;
+    long failStatus = 1000;
 
 private:
     long Record(const std::string& line) {
         calls.push_back(line);
-        return 1000;
+        return !failOn.empty() && line.rfind(failOn, 0) == 0 ? failStatus : 1000;
     }
 };
 
@@ -331,6 +334,33 @@ TEST_F(PolygonExportTest, AnOutputThatCannotBeWrittenEndsTheReadWith2004) {
                                         "failed face 3 0", "end face", "end B-rep", "fatal"}));
     EXPECT_EQ(logger.calls, (std::vector<std::string>{"5 Unable to tesselate B-rep (17):",
                                                       "6 Error writing file to disk"}));
+}
+
+TEST_F(PolygonExportTest, TheClientsFailingAnswerEndsThePassWithItsStatus) {
+    struct Case {
+        const char* report;
+        bool blanked;
+        const char* failFace;
+    };
+    const std::vector<Case> cases = {
+        {"entity", false, nullptr},
+        {"skipped blanked", true, nullptr},
+        {"faceting", false, nullptr},
+        {"failed face", false, "IwTess::Phase2CreateFacePolygons"},
+        {"failed", false, "IwTess::Phase1SetupBrep"},
+        {"done", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        client.calls.clear();
+        client.failOn = c.report;
+        client.failStatus = 1234;
+        IwBrep* brep = sx::test::Sheet(context, 0, 0, 1, 0);
+        if (c.failFace)
+            nmtlib::FailCall(c.failFace, 1, 1001);
+        EXPECT_EQ(Receptacle().PassBrep(id, c.blanked ? Blanked(brep) : brep), 1234);
+        EXPECT_EQ(client.Lines("done").empty(), std::string(c.report) != "done");
+    }
 }
 
 TEST_F(PolygonExportTest, TheClientStopsTheReadBetweenFaces) {
