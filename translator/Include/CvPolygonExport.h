@@ -114,9 +114,11 @@ private:
     // Counts, reports, scales and tessellates brep of kind, then releases it (on every path).
     long PassIwBrep(const CvAbstractIdentifier& id, IwBrep* brep, const CvStdString& kind,
                     unsigned& counter);
-    // Streams the polygons of every face of a working copy of brep; faces that fail are
-    // reported and passed over.
-    long ExportBrep(const CvAbstractIdentifier& id, const IwBrep& brep, const CvStdString& kind);
+    // Streams the polygons of every face (faceCount of them) of a working copy of brep; faces
+    // that fail are reported and passed over. setUp tells whether the copy and the
+    // tessellator's set-up were made, so that a later status is the client's or the output's.
+    long ExportBrep(const CvAbstractIdentifier& id, const IwBrep& brep, unsigned faceCount,
+                    const CvStdString& kind, bool& setUp);
     // Reports the face numbered faceIndex that failed with status; the client's answer.
     long ReportError(const CvAbstractIdentifier& id, const IwFace& face, const CvStdString& kind,
                      unsigned faceCount, long status, unsigned faceIndex);

@@ -35,10 +35,11 @@ private:
     const Element* m_element;
 };
 
-unsigned FaceCount(const IwBrep& brep) {
-    IwTA<IwFace*> faces;
-    brep.GetFaces(faces);
-    return faces.GetSize();
+// The faces of brep; 1002 (reported) when the array cannot hold them.
+long GetFaces(const IwBrep& brep, IwTA<IwFace*>& faces) {
+    if (brep.GetFaces(faces) != IW_SUCCESS)
+        return ReportTSLibOutOfMemory(kTSLibGenericSourceFile, __LINE__);
+    return 1000;
 }
 
 // Appends ", " and the face's name when it carries one.
@@ -129,16 +130,21 @@ long CvPolygonExportingReceptacle::PassIwBrep(const CvAbstractIdentifier& id, Iw
         if (const long status = brep->Transform(IwAxis2Placement(), &scale); status != 1000)
             return status;
     }
-    if (const long status = m_client.ReportFaceting(FaceCount(*brep)); status != 1000)
+    IwTA<IwFace*> faces;
+    if (const long status = GetFaces(*brep, faces); status != 1000)
         return status;
-    const long exported = ExportBrep(id, *brep, kind);
+    if (const long status = m_client.ReportFaceting(faces.GetSize()); status != 1000)
+        return status;
+    bool setUp = false;
+    const long exported = ExportBrep(id, *brep, faces.GetSize(), kind, setUp);
     if (exported == kWriteFailed) {
         m_client.FatalExportingError();
         return kWriteFailed;
     }
-    // A stop asked for between faces ends the read as one asked for after the B-rep.
-    if (exported == kStopRequested)
-        return kStopRequested;
+    // Once the tessellation is set up, any other status is the client's (a stop asked for
+    // between faces, a failing answer to a report) and ends the pass.
+    if (exported != 1000 && setUp)
+        return exported;
     if (exported != 1000)
         if (const long status = m_client.ReportFailedFaceting(); status != 1000)
             return status;
@@ -148,7 +154,8 @@ long CvPolygonExportingReceptacle::PassIwBrep(const CvAbstractIdentifier& id, Iw
 }
 
 long CvPolygonExportingReceptacle::ExportBrep(const CvAbstractIdentifier& id, const IwBrep& brep,
-                                              const CvStdString& kind) {
+                                              unsigned faceCount, const CvStdString& kind,
+                                              bool& setUp) {
     const StartEnd<IwBrep> brepScope(m_client, &brep);
     const IwContext& context = brep.GetContext();
     const IwCurveTessDriver curveDriver(0, m_tessSetting1, m_tessSetting2, m_tessSetting3, 0.00001,
@@ -160,14 +167,15 @@ long CvPolygonExportingReceptacle::ExportBrep(const CvAbstractIdentifier& id, co
     const std::unique_ptr<IwBrep> copy(new (context) IwBrep(brep));
     if (!copy)
         return ReportTSLibOutOfMemory(kTSLibGenericSourceFile, __LINE__);
-    const unsigned faceCount = FaceCount(*copy);
+    IwTA<IwFace*> faces;
+    if (const long status = GetFaces(*copy, faces); status != 1000)
+        return status;
     // A copy that could not be completed comes out empty (the kit has reported it).
-    if (faceCount != FaceCount(brep))
+    if (faces.GetSize() != faceCount)
         return 1002;
     if (const long status = tess.Phase1SetupBrep(copy.get()); status != 1000)
         return status;
-    IwTA<IwFace*> faces;
-    copy->GetFaces(faces);
+    setUp = true;
     for (unsigned index = 0; index < faceCount; ++index) {
         IwFace* face = faces[index];
         const StartEnd<IwFace> faceScope(m_client, face);

@@ -84,12 +84,14 @@ public:
     // Makes the polygons of face (replacing any it had): the face's trim loops in its surface's
     // parameter plane through the edges' samples, triangulated with the holes left out, then
     // refined until the surface driver's bounds are met. 1001 for a face that is not of the
-    // set-up B-rep, one without a surface, loops that do not enclose a region, or a use whose
-    // edge cannot be put into the parameter plane; the surface's failure is passed on.
+    // set-up B-rep, one without a surface, loops that do not enclose a region (as loops running
+    // round a closed surface), a use whose edge cannot be put into the parameter plane, or a
+    // face that would need more than 400,000 corners; the surface's failure is passed on.
     long Phase2CreateFacePolygons(IwFace* face);
-    // Hands face's polygons to output, each as a triangle facing the way the face does. The
-    // output's first status other than 1000 ends the call and is returned. 1001 for a face
-    // without polygons.
+    // Hands face's polygons to output, each as a triangle facing the way the face does (away
+    // from a solid it bounds, else the way its loops run round the surface's normal); triangles
+    // with two corners at one point (on a collapsed side) are left out. The output's first
+    // status other than 1000 ends the call and is returned. 1001 for a face without polygons.
     long OutputFacePolygons(IwFace* face, IwPolygonOutputCallback& output);
     // Releases face's polygons; 1001 for a face without polygons.
     long Phase3DeleteFacePolygons(IwFace* face);

@@ -11,6 +11,7 @@
 #include "CvHeaderInfo.h"
 #include "CvPolygonExport.h"
 #include "CvTSLibAttributes.h"
+#include "CvTSLibIgesRead.h"
 
 #include "IwEllipse.h"
 #include "IwLine.h"
@@ -110,11 +111,14 @@ public:
     std::vector<unsigned> results;
     unsigned questions = 0;
     unsigned stopAfter = 0;
+    // The report whose line starts with failOn answers failStatus.
+    std::string failOn;
+    long failStatus = 1000;
 
 private:
     long Record(const std::string& line) {
         calls.push_back(line);
-        return 1000;
+        return !failOn.empty() && line.rfind(failOn, 0) == 0 ? failStatus : 1000;
     }
 };
 
@@ -332,6 +336,33 @@ TEST_F(PolygonExportTest, AnOutputThatCannotBeWrittenEndsTheReadWith2004) {
                                                       "6 Error writing file to disk"}));
 }
 
+TEST_F(PolygonExportTest, TheClientsFailingAnswerEndsThePassWithItsStatus) {
+    struct Case {
+        const char* report;
+        bool blanked;
+        const char* failFace;
+    };
+    const std::vector<Case> cases = {
+        {"entity", false, nullptr},
+        {"skipped blanked", true, nullptr},
+        {"faceting", false, nullptr},
+        {"failed face", false, "IwTess::Phase2CreateFacePolygons"},
+        {"failed", false, "IwTess::Phase1SetupBrep"},
+        {"done", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        client.calls.clear();
+        client.failOn = c.report;
+        client.failStatus = 1234;
+        IwBrep* brep = sx::test::Sheet(context, 0, 0, 1, 0);
+        if (c.failFace)
+            nmtlib::FailCall(c.failFace, 1, 1001);
+        EXPECT_EQ(Receptacle().PassBrep(id, c.blanked ? Blanked(brep) : brep), 1234);
+        EXPECT_EQ(client.Lines("done").empty(), std::string(c.report) != "done");
+    }
+}
+
 TEST_F(PolygonExportTest, TheClientStopsTheReadBetweenFaces) {
     client.stopAfter = 2;
     EXPECT_EQ(Receptacle().PassBrep(id, ThreeSquares()), 2319);
@@ -362,6 +393,48 @@ TEST_F(PolygonExportTest, CountsAndQuestions) {
     EXPECT_EQ(client.results, (std::vector<unsigned>{2, 0, 3, 0}));
     for (const int keep : {0, 2})
         EXPECT_TRUE(Receptacle(0, keep).ShouldAllSolidsBeExploded()) << keep;
+}
+
+TEST_F(PolygonExportTest, EachAllocationFailureEndsThePassOrIsReportedAndPassedOver) {
+    for (unsigned n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        IwBrep* brep = ThreeSquares();
+        client.calls.clear();
+        client.output.Reset();
+        Receptacle();
+        sx::test::AllocationFailure::FailNth(n);
+        const long status = receptacle->PassBrep(id, brep);
+        const bool fired = sx::test::AllocationFailure::Fired();
+        sx::test::AllocationFailure::Disarm();
+        receptacle.reset();
+        if (!fired) {
+            EXPECT_EQ(status, 1000);
+            EXPECT_NEAR(client.output.area, 3.0, 1e-12);
+            EXPECT_GT(n, 5u) << "the pass allocates";
+            break;
+        }
+        if (status == 1002)
+            continue;
+        // The read goes on: a B-rep or face that lost polygons was reported.
+        EXPECT_EQ(status, 1000);
+        if (client.Lines("failed").empty()) {
+            EXPECT_NEAR(client.output.area, 3.0, 1e-12);
+        }
+        EXPECT_EQ(client.Lines("done").size(), 1u);
+    }
+}
+
+TEST_F(PolygonExportTest, ASolidReadFromIgesArrivesAsPolygonsInTheTargetUnits) {
+    // The unit cube of the fixture is in millimetres.
+    Receptacle(0, 1, CvInches);
+    const std::string path = std::string(SX_FIXTURES_DIR) + "/iges_cube_solid.igs";
+    EXPECT_EQ(cviges_ReadIges(context, path.c_str(), 0, logger, *receptacle, nullptr), 1000);
+    EXPECT_NEAR(client.output.area, 6 / (25.4 * 25.4), 1e-12);
+    EXPECT_EQ(client.output.polygons, 12u);
+    EXPECT_EQ(client.Lines("counts"), std::vector<std::string>{"counts 0 1"});
+    EXPECT_EQ(client.Lines("faceting"), std::vector<std::string>{"faceting 6"});
+    receptacle.reset();
+    EXPECT_EQ(client.results, (std::vector<unsigned>{0, 0, 1, 1}));
 }
 
 } // namespace
