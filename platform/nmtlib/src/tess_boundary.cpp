@@ -1,0 +1,220 @@
+#include "tess_boundary.h"
+
+#include "IwBrep.h"
+#include "IwCurve.h"
+#include "IwEdge.h"
+#include "IwEdgeuse.h"
+#include "IwFace.h"
+#include "IwLoopuse.h"
+#include "IwSurface.h"
+#include "IwVertex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace nmtlib {
+namespace {
+
+// Pieces longer than the driver's length are cut into equal parts.
+long SplitLongPieces(const IwCurve& curve, double maxLength, EdgeSamples& samples) {
+    if (!(maxLength > 0))
+        return IW_SUCCESS;
+    EdgeSamples split;
+    for (std::size_t i = 0; i + 1 < samples.points.size(); ++i) {
+        split.parameters.push_back(samples.parameters[i]);
+        split.points.push_back(samples.points[i]);
+        const double length = samples.points[i].DistanceBetween(samples.points[i + 1]);
+        const auto parts = static_cast<long>(std::min(std::ceil(length / maxLength), 1e5));
+        for (long k = 1; k < parts; ++k) {
+            const double t = samples.parameters[i] +
+                             (samples.parameters[i + 1] - samples.parameters[i]) * k / parts;
+            IwVector3d point;
+            if (const long status = curve.EvaluatePoint(t, point); status != IW_SUCCESS)
+                return status;
+            split.parameters.push_back(t);
+            split.points.push_back(point);
+        }
+    }
+    split.parameters.push_back(samples.parameters.back());
+    split.points.push_back(samples.points.back());
+    samples = std::move(split);
+    return IW_SUCCESS;
+}
+
+// The trim curve that puts use into the parameter plane: its own, its mate's, or (into made)
+// the edge dropped onto surface.
+long UseTrimCurve(const IwEdgeuse& use, const IwSurface& surface, const IwCurve*& curve,
+                  std::unique_ptr<IwCurve>& made) {
+    curve = use.GetUVTrimCurvePointer();
+    if (curve == nullptr && use.GetMate() != nullptr)
+        curve = use.GetMate()->GetUVTrimCurvePointer();
+    if (curve != nullptr)
+        return IW_SUCCESS;
+    double deviation = 0.0;
+    IwCurve* dropped = nullptr;
+    const long status = use.CreateUVTrimCurve(&surface, deviation, dropped);
+    made.reset(dropped);
+    curve = dropped;
+    return status;
+}
+
+// Appends the samples of use's edge, put into the plane by its trim curve (which runs along the
+// edge, its interval matched to the edge's), in the use's running order.
+long AppendUse(const IwEdgeuse& use, const IwSurface& surface, const EdgeSamples& samples,
+               std::vector<TessVertex>& loop) {
+    const IwCurve* curve = nullptr;
+    std::unique_ptr<IwCurve> made;
+    if (const long status = UseTrimCurve(use, surface, curve, made); status != IW_SUCCESS)
+        return status;
+    const IwExtent1d edgeInterval = use.GetEdge()->GetInterval();
+    const IwExtent1d curveInterval = curve->GetNaturalInterval();
+    std::vector<TessVertex> points;
+    for (std::size_t i = 0; i < samples.points.size(); ++i) {
+        const double share =
+            (samples.parameters[i] - edgeInterval.GetMin()) / edgeInterval.GetLength();
+        IwVector3d uv;
+        if (const long status = curve->EvaluatePoint(curveInterval.Evaluate(share), uv);
+            status != IW_SUCCESS)
+            return status;
+        points.push_back({{uv.x, uv.y}, samples.points[i], {}});
+    }
+    if (use.GetOrientation() == IW_OT_OPPOSITE)
+        std::reverse(points.begin(), points.end());
+    loop.insert(loop.end(), points.begin(), points.end());
+    return IW_SUCCESS;
+}
+
+// Drops each point that repeats the one before it (cyclically) in the plane.
+void DropRepeats(std::vector<TessVertex>& loop, double slack) {
+    std::vector<TessVertex> kept;
+    for (const TessVertex& vertex : loop)
+        if (kept.empty() || kept.back().uv.DistanceBetween(vertex.uv) > slack)
+            kept.push_back(vertex);
+    while (kept.size() > 1 && kept.back().uv.DistanceBetween(kept.front().uv) <= slack)
+        kept.pop_back();
+    loop = std::move(kept);
+}
+
+// Whether the straight join from a to b in the plane is a collapsed side of the surface: a
+// short join, or one whose ends and middle are one model point.
+long IsCollapsedJoin(const IwSurface& surface, const TessVertex& a, const TessVertex& b,
+                     double slack, double tolerance, bool& collapsed) {
+    collapsed = true;
+    if (a.uv.DistanceBetween(b.uv) <= slack)
+        return IW_SUCCESS;
+    IwVector3d middle;
+    if (const long status = surface.EvaluatePoint((a.uv + b.uv) * 0.5, middle);
+        status != IW_SUCCESS)
+        return status;
+    collapsed = a.point.DistanceBetween(b.point) <= tolerance &&
+                middle.DistanceBetween(a.point) <= tolerance;
+    return IW_SUCCESS;
+}
+
+// The mean length in the plane of the pieces between samples.
+double MeanStep(const std::vector<std::vector<TessVertex>>& runs) {
+    double length = 0.0;
+    std::size_t pieces = 0;
+    for (const auto& run : runs)
+        for (std::size_t i = 0; i + 1 < run.size(); ++i, ++pieces)
+            length += run[i].uv.DistanceBetween(run[i + 1].uv);
+    return pieces > 0 ? length / static_cast<double>(pieces) : 0.0;
+}
+
+// Corners along a collapsed side from end to next (both left out), about step apart in the
+// plane, all at the side's one model point: polygons meeting the side then reach it where
+// they lie, not at one far corner of it.
+void FillCollapsedSide(const TessVertex& end, const TessVertex& next, double step,
+                       std::vector<TessVertex>& loop) {
+    const double length = end.uv.DistanceBetween(next.uv);
+    if (!(step > 0) || !(length > step))
+        return;
+    const auto pieces = static_cast<long>(std::min(std::round(length / step), 1e4));
+    for (long k = 1; k < pieces; ++k)
+        loop.push_back({end.uv + (next.uv - end.uv) * (static_cast<double>(k) / pieces),
+                        end.point,
+                        {},
+                        false});
+}
+
+} // namespace
+
+long SampleEdge(const IwEdge& edge, const IwCurveTessDriver& driver, EdgeSamples& samples) {
+    const IwCurve* curve = edge.GetCurve();
+    const IwExtent1d interval = edge.GetInterval();
+    if (curve == nullptr || !(interval.GetLength() > 0))
+        return IW_ERR_GENERAL;
+    // A closed edge needs corners between its ends to bound anything.
+    const unsigned long minimum = edge.GetStartVertex() == edge.GetEndVertex() ? 3 : 1;
+    IwTA<double> parameters;
+    IwTA<IwVector3d> points;
+    if (const long status =
+            curve->Tessellate(interval, driver.GetChordHeight(), driver.GetAngleDegrees(), minimum,
+                              &parameters, points);
+        status != IW_SUCCESS)
+        return status;
+    samples.parameters.assign(parameters.GetData(), parameters.GetData() + parameters.GetSize());
+    samples.points.assign(points.GetData(), points.GetData() + points.GetSize());
+    if (const long status = SplitLongPieces(*curve, driver.GetMaxLength(), samples);
+        status != IW_SUCCESS)
+        return status;
+    if (edge.GetStartVertex() != nullptr)
+        samples.points.front() = edge.GetStartVertex()->GetPoint();
+    if (edge.GetEndVertex() != nullptr)
+        samples.points.back() = edge.GetEndVertex()->GetPoint();
+    return IW_SUCCESS;
+}
+
+long TraceFaceLoops(const IwFace& face, const std::unordered_map<const IwEdge*, EdgeSamples>& edges,
+                    std::vector<std::vector<TessVertex>>& loops) {
+    const IwSurface* surface = face.GetSurface();
+    if (surface == nullptr)
+        return IW_ERR_GENERAL;
+    const IwExtent2d domain = surface->GetNaturalUVDomain();
+    const double slack = 1e-9 * (1.0 + domain.GetMax().DistanceBetween(domain.GetMin()));
+    const IwBrep* brep = face.GetBrep();
+    const double tolerance =
+        std::max({face.GetTolerance(), brep != nullptr ? brep->GetTolerance() : 0.0, 1e-9});
+    IwTA<IwLoopuse*> loopuses;
+    if (const long status = face.GetUpwardLoopuses(loopuses); status != IW_SUCCESS)
+        return status;
+    for (unsigned long l = 0; l < loopuses.GetSize(); ++l) {
+        IwTA<IwEdgeuse*> uses;
+        if (const long status = loopuses[l]->GetEdgeuses(uses); status != IW_SUCCESS)
+            return status;
+        std::vector<std::vector<TessVertex>> runs;
+        for (unsigned long u = 0; u < uses.GetSize(); ++u) {
+            if (uses[u]->GetEdge() == nullptr)
+                continue;
+            const auto found = edges.find(uses[u]->GetEdge());
+            if (found == edges.end())
+                return IW_ERR_GENERAL;
+            runs.emplace_back();
+            if (const long status = AppendUse(*uses[u], *surface, found->second, runs.back());
+                status != IW_SUCCESS)
+                return status;
+        }
+        std::vector<TessVertex> loop;
+        const double step = MeanStep(runs);
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            loop.insert(loop.end(), runs[r].begin(), runs[r].end());
+            const TessVertex& end = runs[r].back();
+            const TessVertex& next = runs[(r + 1) % runs.size()].front();
+            bool collapsed = true;
+            if (const long status =
+                    IsCollapsedJoin(*surface, end, next, slack, tolerance, collapsed);
+                status != IW_SUCCESS)
+                return status;
+            if (!collapsed)
+                return IW_ERR_GENERAL;
+            FillCollapsedSide(end, next, step, loop);
+        }
+        DropRepeats(loop, slack);
+        if (loop.size() >= 3)
+            loops.push_back(std::move(loop));
+    }
+    return loops.empty() ? IW_ERR_GENERAL : IW_SUCCESS;
+}
+
+} // namespace nmtlib

@@ -1,0 +1,381 @@
+#include "tess_mesh.h"
+
+#include "IwSurface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <unordered_map>
+
+namespace nmtlib {
+namespace {
+
+// The most corners one face may get; beyond it the bounds are out of reach for this face.
+constexpr std::size_t kMaxVertices = 400000;
+
+int NextSide(int i) {
+    return i == 2 ? 0 : i + 1;
+}
+
+int PrevSide(int i) {
+    return i == 0 ? 2 : i - 1;
+}
+
+double Cross(const IwVector2d& a, const IwVector2d& b, const IwVector2d& c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// Positive when d lies inside the circle through a, b, c (counterclockwise), beyond rounding.
+bool InCircle(const IwVector2d& a, const IwVector2d& b, const IwVector2d& c, const IwVector2d& d) {
+    const double adx = a.x - d.x, ady = a.y - d.y;
+    const double bdx = b.x - d.x, bdy = b.y - d.y;
+    const double cdx = c.x - d.x, cdy = c.y - d.y;
+    const double al = adx * adx + ady * ady;
+    const double bl = bdx * bdx + bdy * bdy;
+    const double cl = cdx * cdx + cdy * cdy;
+    const double det =
+        al * (bdx * cdy - cdx * bdy) - bl * (adx * cdy - cdx * ady) + cl * (adx * bdy - bdx * ady);
+    const double scale = al * (std::abs(bdx * cdy) + std::abs(cdx * bdy)) +
+                         bl * (std::abs(adx * cdy) + std::abs(cdx * ady)) +
+                         cl * (std::abs(adx * bdy) + std::abs(bdx * ady));
+    return det > 1e-10 * scale;
+}
+
+} // namespace
+
+TessMesh::TessMesh(const IwSurface& surface, const IwSurfaceTessDriver& driver, double minLength)
+    : m_surface(surface), m_driver(driver), m_minLength(minLength) {}
+
+long TessMesh::Corner(const IwVector2d& uv, TessVertex& vertex) const {
+    vertex.uv = uv;
+    IwVector3d du;
+    IwVector3d dv;
+    if (const long status = m_surface.Evaluate1stDerivatives(uv, vertex.point, du, dv);
+        status != IW_SUCCESS)
+        return status;
+    const IwVector3d normal = du.Cross(dv);
+    const double length = normal.Length();
+    vertex.pole = !(length > 1e-12 * (du.LengthSquared() + dv.LengthSquared()));
+    if (!vertex.pole) {
+        vertex.normal = normal * (1.0 / length);
+        return IW_SUCCESS;
+    }
+    return m_surface.EvaluateNormal(uv, 0, 0, vertex.normal);
+}
+
+long TessMesh::Build(std::vector<TessVertex> vertices,
+                     const std::vector<std::array<int, 3>>& triangles) {
+    m_vertices = std::move(vertices);
+    IwExtent2d box;
+    for (TessVertex& vertex : m_vertices) {
+        TessVertex onSurface;
+        if (const long status = Corner(vertex.uv, onSurface); status != IW_SUCCESS)
+            return status;
+        vertex.normal = onSurface.normal;
+        vertex.pole = onSurface.pole;
+        box.AddPoint2d(vertex.uv);
+    }
+    // The plane is scaled by the surface's mean speeds along u and v, so that shapes judged
+    // there look like the shapes on the surface.
+    double speed[2] = {0.0, 0.0};
+    for (int i = 0; i <= 2; ++i)
+        for (int j = 0; j <= 2; ++j) {
+            IwVector3d point;
+            IwVector3d du;
+            IwVector3d dv;
+            if (const long status =
+                    m_surface.Evaluate1stDerivatives(box.Evaluate(i / 2.0, j / 2.0), point, du, dv);
+                status != IW_SUCCESS)
+                return status;
+            speed[0] += du.Length();
+            speed[1] += dv.Length();
+        }
+    m_scale = {speed[0] > 0 ? speed[0] / 9 : 1.0, speed[1] > 0 ? speed[1] / 9 : 1.0};
+
+    std::unordered_map<std::uint64_t, std::array<int, 2>> sides;
+    const auto key = [](int from, int to) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(from)) << 32) |
+               static_cast<std::uint32_t>(to);
+    };
+    for (const auto& corners : triangles) {
+        if (corners[0] == corners[1] || corners[1] == corners[2] || corners[2] == corners[0])
+            continue;
+        const int t = NewTriangle();
+        m_triangles[t].v = corners;
+        for (int i = 0; i < 3; ++i) {
+            const int from = corners[i];
+            const int to = corners[NextSide(i)];
+            const auto twin = sides.find(key(to, from));
+            if (twin != sides.end() && m_triangles[twin->second[0]].n[twin->second[1]] < 0)
+                Link(t, i, twin->second[0], twin->second[1]);
+            sides.emplace(key(from, to), std::array<int, 2>{t, i});
+        }
+    }
+    std::vector<std::array<int, 2>> inner;
+    for (int t = 0; t < static_cast<int>(m_triangles.size()); ++t)
+        for (int i = 0; i < 3; ++i) {
+            m_triangles[t].fixed[i] = m_triangles[t].n[i] < 0;
+            if (!m_triangles[t].fixed[i])
+                inner.push_back({t, i});
+        }
+    Legalize(std::move(inner));
+    return IW_SUCCESS;
+}
+
+int TessMesh::NewTriangle() {
+    m_triangles.push_back({{-1, -1, -1}, {-1, -1, -1}, {false, false, false}, true});
+    const int t = static_cast<int>(m_triangles.size()) - 1;
+    m_work.push_back(t);
+    return t;
+}
+
+int TessMesh::SideOf(int t, int from, int to) const {
+    const auto& v = m_triangles[t].v;
+    for (int i = 0; i < 3; ++i)
+        if (v[i] == from && v[NextSide(i)] == to)
+            return i;
+    return -1;
+}
+
+TessMesh::Across TessMesh::AcrossSide(int t, int i) const {
+    const Triangle& triangle = m_triangles[t];
+    const int u = triangle.n[i];
+    if (u < 0)
+        return {-1, -1, triangle.fixed[i]};
+    return {u, SideOf(u, triangle.v[NextSide(i)], triangle.v[i]), triangle.fixed[i]};
+}
+
+void TessMesh::Attach(int t, int i, const Across& across) {
+    m_triangles[t].n[i] = across.triangle;
+    m_triangles[t].fixed[i] = across.fixed;
+    if (across.triangle >= 0)
+        m_triangles[across.triangle].n[across.side] = t;
+}
+
+void TessMesh::Link(int t, int i, int u, int j) {
+    m_triangles[t].n[i] = u;
+    m_triangles[t].fixed[i] = false;
+    m_triangles[u].n[j] = t;
+    m_triangles[u].fixed[j] = false;
+}
+
+IwVector2d TessMesh::Scaled(const IwVector2d& uv) const {
+    return {uv.x * m_scale.x, uv.y * m_scale.y};
+}
+
+bool TessMesh::ShouldFlip(int t, int i) const {
+    const Triangle& triangle = m_triangles[t];
+    if (triangle.fixed[i] || triangle.n[i] < 0)
+        return false;
+    const Across across = AcrossSide(t, i);
+    if (across.side < 0)
+        return false;
+    const IwVector2d a = Scaled(m_vertices[triangle.v[i]].uv);
+    const IwVector2d b = Scaled(m_vertices[triangle.v[NextSide(i)]].uv);
+    const IwVector2d c = Scaled(m_vertices[triangle.v[PrevSide(i)]].uv);
+    const IwVector2d d =
+        Scaled(m_vertices[m_triangles[across.triangle].v[PrevSide(across.side)]].uv);
+    // Only a strictly convex quadrilateral can be flipped.
+    if (!(Cross(a, d, c) > 0 && Cross(d, b, c) > 0))
+        return false;
+    return InCircle(a, b, c, d);
+}
+
+void TessMesh::Flip(int t, int i) {
+    const auto v = m_triangles[t].v;
+    const int a = v[i];
+    const int b = v[NextSide(i)];
+    const int c = v[PrevSide(i)];
+    const int w = m_triangles[t].n[i];
+    const int j = SideOf(w, b, a);
+    const int d = m_triangles[w].v[PrevSide(j)];
+    const Across bc = AcrossSide(t, NextSide(i));
+    const Across ca = AcrossSide(t, PrevSide(i));
+    const Across ad = AcrossSide(w, NextSide(j));
+    const Across db = AcrossSide(w, PrevSide(j));
+    m_triangles[t].v = {a, d, c};
+    m_triangles[w].v = {d, b, c};
+    Attach(t, 0, ad);
+    Link(t, 1, w, 2);
+    Attach(t, 2, ca);
+    Attach(w, 0, db);
+    Attach(w, 1, bc);
+    for (const int changed : {t, w}) {
+        m_triangles[changed].dirty = true;
+        m_work.push_back(changed);
+    }
+}
+
+void TessMesh::Legalize(std::vector<std::array<int, 2>> sides) {
+    // Flips end on their own in exact arithmetic; the budget guards against rounding cycles.
+    std::size_t budget = 64 * (m_triangles.size() + sides.size());
+    while (!sides.empty() && budget-- > 0) {
+        const auto [t, i] = sides.back();
+        sides.pop_back();
+        if (!ShouldFlip(t, i))
+            continue;
+        const int w = m_triangles[t].n[i];
+        Flip(t, i);
+        sides.push_back({t, 0});
+        sides.push_back({t, 2});
+        sides.push_back({w, 0});
+        sides.push_back({w, 1});
+    }
+}
+
+void TessMesh::SplitSide(int t, int i, int m) {
+    const auto v = m_triangles[t].v;
+    const int a = v[i];
+    const int b = v[NextSide(i)];
+    const int c = v[PrevSide(i)];
+    const int w = m_triangles[t].n[i];
+    const int j = SideOf(w, b, a);
+    const int d = m_triangles[w].v[PrevSide(j)];
+    const Across bc = AcrossSide(t, NextSide(i));
+    const Across ca = AcrossSide(t, PrevSide(i));
+    const Across ad = AcrossSide(w, NextSide(j));
+    const Across db = AcrossSide(w, PrevSide(j));
+    const int t2 = NewTriangle();
+    const int w2 = NewTriangle();
+    m_triangles[t].v = {a, m, c};
+    m_triangles[t2].v = {m, b, c};
+    m_triangles[w].v = {b, m, d};
+    m_triangles[w2].v = {m, a, d};
+    Link(t, 0, w2, 0);
+    Link(t, 1, t2, 2);
+    Attach(t, 2, ca);
+    Link(t2, 0, w, 0);
+    Attach(t2, 1, bc);
+    Link(w, 1, w2, 2);
+    Attach(w, 2, db);
+    Attach(w2, 1, ad);
+    for (const int changed : {t, w}) {
+        m_triangles[changed].dirty = true;
+        m_work.push_back(changed);
+    }
+    Legalize({{t, 2}, {t2, 1}, {w, 2}, {w2, 1}});
+}
+
+void TessMesh::SplitInside(int t, int m) {
+    const auto v = m_triangles[t].v;
+    const Across ab = AcrossSide(t, 0);
+    const Across bc = AcrossSide(t, 1);
+    const Across ca = AcrossSide(t, 2);
+    const int t2 = NewTriangle();
+    const int t3 = NewTriangle();
+    m_triangles[t].v = {v[0], v[1], m};
+    m_triangles[t2].v = {v[1], v[2], m};
+    m_triangles[t3].v = {v[2], v[0], m};
+    Attach(t, 0, ab);
+    Link(t, 1, t2, 2);
+    Link(t, 2, t3, 1);
+    Attach(t2, 0, bc);
+    Link(t2, 1, t3, 2);
+    Attach(t3, 0, ca);
+    m_triangles[t].dirty = true;
+    m_work.push_back(t);
+    Legalize({{t, 0}, {t2, 0}, {t3, 0}});
+}
+
+long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
+    split = false;
+    const Triangle& triangle = m_triangles[t];
+    const TessVertex* corner[3];
+    for (int i = 0; i < 3; ++i)
+        corner[i] = &m_vertices[triangle.v[i]];
+    double lengths[3];
+    for (int i = 0; i < 3; ++i)
+        lengths[i] = corner[i]->point.DistanceBetween(corner[NextSide(i)]->point);
+    side = static_cast<int>(std::max_element(lengths, lengths + 3) - lengths);
+    const double longest = lengths[side];
+    if (!(longest > m_minLength))
+        return IW_SUCCESS;
+    // A triangle without area in the plane has no inside to put a corner in.
+    const double area = Cross(Scaled(corner[0]->uv), Scaled(corner[1]->uv), Scaled(corner[2]->uv));
+    if (!(area > 1e-12 * longest * longest))
+        return IW_SUCCESS;
+    // A boundary side is kept: the point goes inside instead.
+    if (triangle.fixed[side])
+        side = -1;
+    const double maxLength = m_driver.GetMaxEdgeLength();
+    split = maxLength > 0 && longest > maxLength;
+    const double angle = m_driver.GetAngleDegrees();
+    if (!split && angle > 0) {
+        const double cosine = std::cos(angle * std::numbers::pi / 180.0);
+        for (int i = 0; i < 3 && !split; ++i)
+            split = !corner[i]->pole && !corner[NextSide(i)]->pole &&
+                    corner[i]->normal.Dot(corner[NextSide(i)]->normal) < cosine;
+    }
+    // A triangle turned against the surface (where the surface bends fast) is always split.
+    const IwVector3d facing =
+        (corner[1]->point - corner[0]->point).Cross(corner[2]->point - corner[0]->point);
+    for (int i = 0; i < 3 && !split; ++i)
+        split = !corner[i]->pole && facing.Dot(corner[i]->normal) < 0;
+    const double chord = m_driver.GetChordHeight();
+    if (split || !(chord > 0))
+        return IW_SUCCESS;
+    const auto strays = [&](const IwVector2d& uv, const IwVector3d& flat, bool& away) {
+        IwVector3d point;
+        const long status = m_surface.EvaluatePoint(uv, point);
+        away = status == IW_SUCCESS && point.DistanceBetween(flat) > chord;
+        return status;
+    };
+    if (const long status =
+            strays((corner[0]->uv + corner[1]->uv + corner[2]->uv) * (1.0 / 3),
+                   (corner[0]->point + corner[1]->point + corner[2]->point) * (1.0 / 3), split);
+        status != IW_SUCCESS || split)
+        return status;
+    for (int i = 0; i < 3 && !split; ++i) {
+        if (triangle.fixed[i])
+            continue;
+        const TessVertex& a = *corner[i];
+        const TessVertex& b = *corner[NextSide(i)];
+        if (const long status = strays((a.uv + b.uv) * 0.5, (a.point + b.point) * 0.5, split);
+            status != IW_SUCCESS)
+            return status;
+    }
+    return IW_SUCCESS;
+}
+
+long TessMesh::Refine() {
+    while (!m_work.empty()) {
+        const int t = m_work.back();
+        m_work.pop_back();
+        if (!m_triangles[t].dirty)
+            continue;
+        m_triangles[t].dirty = false;
+        bool split = false;
+        int side = -1;
+        if (const long status = NeedsSplit(t, split, side); status != IW_SUCCESS)
+            return status;
+        if (!split)
+            continue;
+        if (m_vertices.size() >= kMaxVertices)
+            return IW_ERR_GENERAL;
+        const auto& v = m_triangles[t].v;
+        const IwVector2d uv =
+            side >= 0
+                ? (m_vertices[v[side]].uv + m_vertices[v[NextSide(side)]].uv) * 0.5
+                : (m_vertices[v[0]].uv + m_vertices[v[1]].uv + m_vertices[v[2]].uv) * (1.0 / 3);
+        TessVertex corner;
+        if (const long status = Corner(uv, corner); status != IW_SUCCESS)
+            return status;
+        m_vertices.push_back(corner);
+        const int m = static_cast<int>(m_vertices.size()) - 1;
+        if (side >= 0)
+            SplitSide(t, side, m);
+        else
+            SplitInside(t, m);
+    }
+    return IW_SUCCESS;
+}
+
+void TessMesh::Take(FacePolygons& polygons) {
+    polygons.vertices = std::move(m_vertices);
+    polygons.triangles.clear();
+    for (const Triangle& triangle : m_triangles)
+        polygons.triangles.push_back(triangle.v);
+}
+
+} // namespace nmtlib

@@ -1,0 +1,344 @@
+// Faces turned into polygons: covering each face inside its loops within the drivers' bounds,
+// meeting neighbouring faces along shared edges, facing the face's way, and stopping on the
+// output's failure.
+
+#include "face_fixture.h"
+
+#include "IwBSplineCurve.h"
+#include "IwEllipse.h"
+#include "IwLine.h"
+#include "IwPolygonOutputCallback.h"
+#include "IwTess.h"
+#include "face_of_loops.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct Triangle {
+    std::array<IwVector3d, 3> points;
+    std::array<IwVector3d, 3> normals;
+    std::array<IwVector2d, 3> uvs;
+    const IwFace* face;
+
+    double Area() const { return 0.5 * Normal().Length(); }
+    // The area vector: its direction is the one the corners' order turns round.
+    IwVector3d Normal() const { return (points[1] - points[0]).Cross(points[2] - points[0]); }
+};
+
+// Keeps every polygon; answers stopStatus to the polygon numbered stopAt (from 1).
+class Collector : public IwPolygonOutputCallback {
+public:
+    long OutputPolygon(const IwFace& face, const IwTA<IwVector3d>& points,
+                       const IwTA<IwVector3d>& normals, const IwTA<IwVector2d>& uvs) override {
+        EXPECT_EQ(points.GetSize(), 3u);
+        EXPECT_EQ(normals.GetSize(), 3u);
+        EXPECT_EQ(uvs.GetSize(), 3u);
+        triangles.push_back({{points[0], points[1], points[2]},
+                             {normals[0], normals[1], normals[2]},
+                             {uvs[0], uvs[1], uvs[2]},
+                             &face});
+        return triangles.size() == stopAt ? stopStatus : IW_SUCCESS;
+    }
+
+    double Area() const {
+        double area = 0.0;
+        for (const Triangle& triangle : triangles)
+            area += triangle.Area();
+        return area;
+    }
+
+    std::vector<Triangle> triangles;
+    std::size_t stopAt = 0;
+    long stopStatus = IW_SUCCESS;
+};
+
+struct Bounds {
+    double chord;
+    double angle;
+    double length;
+};
+
+class TessTest : public FaceOnSurfaceTest {
+protected:
+    // Tessellates every face of the B-rep into collector; the first failing status.
+    long TessellateAll(const Bounds& bounds, Collector& collector) {
+        IwTess tess(m_context,
+                    IwCurveTessDriver(0, bounds.chord, bounds.angle, bounds.length, 0.00001, 0),
+                    IwSurfaceTessDriver(bounds.chord, bounds.angle, bounds.length, 0.0, 0.001, 0));
+        if (const long status = tess.Phase1SetupBrep(m_brep); status != IW_SUCCESS)
+            return status;
+        IwTA<IwFace*> faces;
+        m_brep->GetFaces(faces);
+        for (unsigned long f = 0; f < faces.GetSize(); ++f) {
+            if (const long status = tess.Phase2CreateFacePolygons(faces[f]); status != IW_SUCCESS)
+                return status;
+            if (const long status = tess.OutputFacePolygons(faces[f], collector);
+                status != IW_SUCCESS)
+                return status;
+            if (const long status = tess.Phase3DeleteFacePolygons(faces[f]); status != IW_SUCCESS)
+                return status;
+        }
+        return IW_SUCCESS;
+    }
+
+    IwCurve* Line(const IwVector3d& from, const IwVector3d& to) {
+        return new (m_context) IwLine(from, to - from, IwExtent1d(0, 1), 1.0, 3);
+    }
+
+    IwCurve* Circle(const IwVector3d& centre, double radius, bool clockwise) {
+        return new (m_context)
+            IwEllipse(centre, IwVector3d(1, 0, 0), IwVector3d(0, clockwise ? -1 : 1, 0),
+                      IwExtent1d(0, 2 * kPi), radius, radius, 3);
+    }
+
+    // The square [low, high]² of the plane z = 0 as a loop of lines, counterclockwise or not.
+    std::vector<IwCurve*> Square(double low, double high, bool clockwise) {
+        std::vector<IwVector3d> corners = {IwVector3d(low, low, 0), IwVector3d(high, low, 0),
+                                           IwVector3d(high, high, 0), IwVector3d(low, high, 0)};
+        if (clockwise)
+            std::reverse(corners.begin(), corners.end());
+        std::vector<IwCurve*> lines;
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            lines.push_back(Line(corners[i], corners[(i + 1) % corners.size()]));
+        return lines;
+    }
+
+    // A face of the unit square bounded by loops of model curves; orientation 2 turns it over.
+    IwFace* PlaneFace(const std::vector<std::vector<IwCurve*>>& loops,
+                      IwOrTy orientation = IW_OT_SAME) {
+        IwTA<unsigned long> sizes;
+        IwTA<IwCurve*> curves;
+        IwTA<IwOrTy> orientations;
+        for (const auto& loop : loops) {
+            sizes.Add(loop.size());
+            for (IwCurve* curve : loop) {
+                curves.Add(curve);
+                orientations.Add(IW_OT_SAME);
+            }
+        }
+        IwSurface* plane = new (m_context) kittest::FunctionSurface(kittest::UnitSquare());
+        IwFace* face = nullptr;
+        EXPECT_EQ(m_brep->MakeFaceWithCurves(m_brep->GetInfiniteRegion(), sizes, &curves, nullptr,
+                                             orientations, IwTA<IwVector3d>(), plane,
+                                             plane->GetNaturalUVDomain(), orientation, face),
+                  IW_SUCCESS);
+        return face;
+    }
+};
+
+TEST_F(TessTest, PolygonsCoverFacesInsideTheirLoopsWithinTheChordHeight) {
+    struct Case {
+        const char* name;
+        double exact;
+        // How far below the exact area polygons inscribed within the chord height may stay,
+        // per unit of chord height.
+        double deficitPerChord;
+    };
+    const double chord = 0.002;
+    const std::vector<Case> cases = {
+        {"square", 1.0, 0.0},
+        {"square with a square hole", 0.36 - 0.04, 0.0},
+        // The hole's polygon lies inside its circle: the ring comes out larger.
+        {"square with a round hole", 1.0 - kPi * 0.09, -2 * kPi * 0.3},
+        {"cylinder band", 2 * kPi * 2 * 3, 2 * kPi * 3},
+        {"cone up to its apex", kPi * std::sqrt(2.0), 2 * kPi * std::sqrt(2.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete m_brep;
+        m_brep = new (m_context) IwBrep(1e-6);
+        const std::string name = c.name;
+        if (name == "square")
+            ASSERT_NE(PlaneFace({Square(0, 1, false)}), nullptr);
+        else if (name == "square with a square hole")
+            ASSERT_NE(PlaneFace({Square(0.2, 0.8, false), Square(0.4, 0.6, true)}), nullptr);
+        else if (name == "square with a round hole")
+            ASSERT_NE(
+                PlaneFace({Square(0, 1, false), {Circle(IwVector3d(0.5, 0.5, 0), 0.3, true)}}),
+                nullptr);
+        else if (name == "cylinder band")
+            ASSERT_NE(FaceOver(kittest::Cylinder(2, 3)), nullptr);
+        else
+            ASSERT_NE(FaceOver(kittest::Cone()), nullptr);
+        Collector collector;
+        ASSERT_EQ(TessellateAll({chord, 0, 0}, collector), IW_SUCCESS);
+        const double deficit = c.exact - collector.Area();
+        if (c.deficitPerChord >= 0) {
+            EXPECT_GE(deficit, -1e-9);
+            EXPECT_LE(deficit, c.deficitPerChord * chord + 1e-9);
+        } else {
+            EXPECT_LE(deficit, 1e-9);
+            EXPECT_GE(deficit, c.deficitPerChord * chord - 1e-9);
+        }
+        for (const Triangle& triangle : collector.triangles)
+            for (const IwVector3d& normal : triangle.normals)
+                EXPECT_GT(normal.Dot(triangle.Normal()), 0.0);
+    }
+}
+
+TEST_F(TessTest, EveryTriangleKeepsToTheSurfaceDriversBounds) {
+    struct Case {
+        const char* name;
+        Bounds bounds;
+    };
+    const std::vector<Case> cases = {
+        {"chord height", {0.01, 0, 0}},
+        {"normal angle", {0, 10, 0}},
+        {"side length", {0, 0, 0.4}},
+        {"all three", {0.05, 20, 0.7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete m_brep;
+        m_brep = new (m_context) IwBrep(1e-6);
+        const kittest::FunctionSurface cylinder = kittest::Cylinder(2, 3);
+        ASSERT_NE(FaceOver(cylinder), nullptr);
+        Collector collector;
+        ASSERT_EQ(TessellateAll(c.bounds, collector), IW_SUCCESS);
+        ASSERT_FALSE(collector.triangles.empty());
+        const double cosine = std::cos(c.bounds.angle * kPi / 180) - 1e-12;
+        for (const Triangle& t : collector.triangles) {
+            for (int i = 0; i < 3; ++i) {
+                const int j = (i + 1) % 3;
+                if (c.bounds.length > 0) {
+                    EXPECT_LE(t.points[i].DistanceBetween(t.points[j]), c.bounds.length + 1e-12);
+                }
+                if (c.bounds.angle > 0) {
+                    EXPECT_GE(t.normals[i].Dot(t.normals[j]), cosine);
+                }
+            }
+            if (c.bounds.chord > 0) {
+                IwVector3d onSurface;
+                cylinder.EvaluatePoint((t.uvs[0] + t.uvs[1] + t.uvs[2]) * (1.0 / 3), onSurface);
+                const IwVector3d flat = (t.points[0] + t.points[1] + t.points[2]) * (1.0 / 3);
+                EXPECT_LE(onSurface.DistanceBetween(flat), c.bounds.chord + 1e-12);
+            }
+        }
+    }
+}
+
+TEST_F(TessTest, NeighbouringFacesShareTheirCornersAlongSharedEdges) {
+    // The cylinder band cut along u = pi: two faces meeting along the cut and along the seam.
+    IwFace* band = FaceOver(kittest::Cylinder(2, 3), true);
+    ASSERT_NE(band, nullptr);
+    IwBSplineCurve* cut = nullptr;
+    ASSERT_EQ(band->GetSurface()->CreateIsoParametricCurve(m_context, IW_SP_U, kPi, 1e-8, cut),
+              IW_SUCCESS);
+    IwTA<IwCurve*> curves;
+    curves.Add(cut);
+    IwTA<IwFace*> newFaces;
+    IwTA<IwEdge*> newEdges;
+    ASSERT_EQ(m_brep->MergeCurvesOnSurface(band->GetSurface(), 1e-6, curves, newFaces, newEdges, 0),
+              IW_SUCCESS);
+    delete cut;
+    IwTA<IwFace*> faces;
+    m_brep->GetFaces(faces);
+    ASSERT_EQ(faces.GetSize(), 2u);
+
+    Collector collector;
+    ASSERT_EQ(TessellateAll({0.01, 15, 0}, collector), IW_SUCCESS);
+    // Every triangle side is met by a side of another triangle running the other way, except
+    // along the band's free rims: a corner of one face lying inside a side of the other would
+    // leave a side unmatched.
+    using Key = std::array<double, 6>;
+    std::map<Key, int> sides;
+    const auto key = [](const IwVector3d& a, const IwVector3d& b) {
+        return Key{a.x, a.y, a.z, b.x, b.y, b.z};
+    };
+    for (const Triangle& t : collector.triangles)
+        for (int i = 0; i < 3; ++i)
+            ++sides[key(t.points[i], t.points[(i + 1) % 3])];
+    std::map<const IwFace*, int> acrossFaces;
+    for (const Triangle& t : collector.triangles)
+        for (int i = 0; i < 3; ++i) {
+            const IwVector3d& a = t.points[i];
+            const IwVector3d& b = t.points[(i + 1) % 3];
+            const bool onRim = (a.z == 0 && b.z == 0) || (a.z == 3 && b.z == 3);
+            EXPECT_EQ(sides[key(b, a)], onRim ? 0 : 1) << a.x << " " << a.y << " " << a.z;
+        }
+    // Both faces were turned into polygons.
+    for (const Triangle& t : collector.triangles)
+        ++acrossFaces[t.face];
+    EXPECT_EQ(acrossFaces.size(), 2u);
+}
+
+TEST_F(TessTest, PolygonsFaceTheWayTheFaceFaces) {
+    for (const IwOrTy orientation : {IW_OT_SAME, IW_OT_OPPOSITE}) {
+        SCOPED_TRACE(orientation);
+        delete m_brep;
+        m_brep = new (m_context) IwBrep(1e-6);
+        ASSERT_NE(PlaneFace({Square(0, 1, false)}, orientation), nullptr);
+        Collector collector;
+        ASSERT_EQ(TessellateAll({0.01, 0, 0.3}, collector), IW_SUCCESS);
+        const double up = orientation == IW_OT_SAME ? 1.0 : -1.0;
+        EXPECT_NEAR(collector.Area(), 1.0, 1e-12);
+        for (const Triangle& t : collector.triangles) {
+            EXPECT_GT(t.Normal().z * up, 0.0);
+            for (const IwVector3d& normal : t.normals)
+                EXPECT_NEAR(normal.z, up, 1e-12);
+        }
+    }
+}
+
+TEST_F(TessTest, AFailingOutputStopsTheFaceWithItsStatus) {
+    ASSERT_NE(FaceOver(kittest::Cylinder(2, 3)), nullptr);
+    Collector collector;
+    collector.stopAt = 3;
+    collector.stopStatus = 2004;
+    EXPECT_EQ(TessellateAll({0.01, 0, 0}, collector), 2004);
+    EXPECT_EQ(collector.triangles.size(), 3u);
+}
+
+TEST_F(TessTest, PhasesRefuseFacesTheyWereNotSetUpFor) {
+    IwFace* face = FaceOver(kittest::UnitSquare());
+    ASSERT_NE(face, nullptr);
+    IwBrep* other = new (m_context) IwBrep(1e-6);
+    IwSurface* otherSurface = new (m_context) kittest::FunctionSurface(kittest::UnitSquare());
+    IwFace* otherFace = nullptr;
+    ASSERT_EQ(
+        other->CreateFaceFromSurface(otherSurface, otherSurface->GetNaturalUVDomain(), otherFace),
+        IW_SUCCESS);
+    IwTess tess(m_context, IwCurveTessDriver(0, 0.01, 0, 0, 0.00001, 0),
+                IwSurfaceTessDriver(0.01, 0, 0, 0.0, 0.001, 0));
+    Collector collector;
+    EXPECT_EQ(tess.Phase2CreateFacePolygons(face), IW_ERR_GENERAL) << "before the set-up";
+    EXPECT_EQ(tess.Phase1SetupBrep(nullptr), IW_ERR_GENERAL);
+    ASSERT_EQ(tess.Phase1SetupBrep(m_brep), IW_SUCCESS);
+    EXPECT_EQ(tess.Phase2CreateFacePolygons(otherFace), IW_ERR_GENERAL) << "another B-rep";
+    EXPECT_EQ(tess.Phase2CreateFacePolygons(nullptr), IW_ERR_GENERAL);
+    EXPECT_EQ(tess.OutputFacePolygons(face, collector), IW_ERR_GENERAL) << "no polygons yet";
+    ASSERT_EQ(tess.Phase2CreateFacePolygons(face), IW_SUCCESS);
+    EXPECT_EQ(tess.Phase3DeleteFacePolygons(face), IW_SUCCESS);
+    EXPECT_EQ(tess.Phase3DeleteFacePolygons(face), IW_ERR_GENERAL) << "already released";
+    EXPECT_EQ(tess.OutputFacePolygons(face, collector), IW_ERR_GENERAL) << "released";
+    EXPECT_TRUE(collector.triangles.empty());
+    delete other;
+
+    nmtlib::FailCall("IwCurve::Tessellate", 2, 1234);
+    EXPECT_EQ(tess.Phase1SetupBrep(m_brep), 1234);
+    EXPECT_EQ(tess.Phase2CreateFacePolygons(face), IW_ERR_GENERAL) << "set-up failed";
+}
+
+TEST_F(TessTest, LoopsRunningRoundAClosedSurfaceAreRefused) {
+    // A band bounded by two circles only: its loops do not close in the parameter plane.
+    IwSurface* cylinder = new (m_context) kittest::FunctionSurface(kittest::Cylinder(2, 3));
+    const auto circle = [this](double z) {
+        return new (m_context) IwEllipse(IwVector3d(0, 0, z), IwVector3d(1, 0, 0),
+                                         IwVector3d(0, 1, 0), IwExtent1d(0, 2 * kPi), 2, 2, 3);
+    };
+    ASSERT_NE(
+        sx::test::FaceOfLoops(*m_brep, cylinder, {{{circle(0.5), true}}, {{circle(2.5), false}}}),
+        nullptr);
+    Collector collector;
+    EXPECT_EQ(TessellateAll({0.01, 0, 0}, collector), IW_ERR_GENERAL);
+    EXPECT_TRUE(collector.triangles.empty());
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// Reading SAT files straight into kit objects: solids, sheets and voids with the object-model
+// read's faces, appended to the caller's arrays; the caller's file model; the receptacle's
+// refusal.
+#include "answering_receptacle.h"
+#include "converted_brep.h"
+#include "kit_read.h"
+#include "kit_test.h"
+#include "recording_receptacle.h"
+
+#include "CvHeaderInfo.h"
+#include "CvSatFile.h"
+#include "CvTSLibSatRead.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using sx::test::FixturePath;
+using sx::test::KitReadArrays;
+using sx::test::RecordingLogger;
+using sx::test::RecordingReceptacle;
+
+namespace {
+
+class SatKitReadTest : public KitTest {
+protected:
+    RecordingLogger logger;
+    CvHeaderInfo header;
+    const std::string cube = FixturePath("sat_cube_v700.sat");
+};
+
+TEST_F(SatKitReadTest, SolidsSheetsAndVoidsKeepTheObjectModelReadsFaces) {
+    struct Case {
+        const char* file;
+        // For each B-rep, the face-use shells of each region, the infinite region first.
+        std::vector<std::vector<unsigned long>> shells;
+    };
+    const Case cases[] = {
+        {"sat_cube_v700.sat", {{1, 1}}},
+        {"sat_cube_open_v700.sat", {{1, 1}, {1}}},
+        {"sat_cube_void_v700.sat", {{1, 2, 1}}},
+    };
+    // Without an instance array, a body placed as an instance arrives as its placed B-reps.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const sx::test::ModelObjects model = sx::test::ReadModel(c.file, true);
+        KitReadArrays arrays;
+        ASSERT_EQ(CvTSLibSatRead(context, FixturePath(c.file).c_str(), logger, CvImportOptions(),
+                                 header, &arrays.points, &arrays.curves, &arrays.surfaces,
+                                 &arrays.breps, nullptr, nullptr),
+                  1000);
+        ASSERT_EQ(arrays.breps.GetSize(), model.faceCounts.size());
+        ASSERT_EQ(arrays.breps.GetSize(), c.shells.size());
+        for (unsigned long i = 0; i < arrays.breps.GetSize(); ++i) {
+            const BrepCounts counts = Count(*arrays.breps[i]);
+            EXPECT_EQ(counts.faces, model.faceCounts[i]);
+            EXPECT_EQ(counts.shells, c.shells[i])
+                << "B-rep " << i << " of " << counts.faces << " faces";
+            ExpectHealed(*arrays.breps[i]);
+        }
+    }
+}
+
+TEST_F(SatKitReadTest, ArrayFormsAppendToWhatTheArraysHold) {
+    const std::unique_ptr<IwBrep> earlier(new (context) IwBrep());
+    KitReadArrays arrays;
+    arrays.points.Add(IwVector3d(9, 9, 9));
+    arrays.breps.Add(earlier.get());
+    ASSERT_EQ(CvTSLibSatRead(context, cube.c_str(), logger, CvImportOptions(), header,
+                             &arrays.points, &arrays.curves, &arrays.surfaces, &arrays.breps,
+                             &arrays.instances, nullptr),
+              1000);
+    CvSatFile file;
+    ASSERT_EQ(CvTSLibSatRead(context, cube.c_str(), logger, CvImportOptions(), file, header,
+                             &arrays.points, &arrays.curves, &arrays.surfaces, &arrays.breps,
+                             nullptr),
+              1000);
+    ASSERT_EQ(CvTSLibSatRead(context, cube.c_str(), header, &arrays.points, &arrays.curves,
+                             &arrays.surfaces, &arrays.breps, 1, 0, nullptr),
+              1000);
+    EXPECT_EQ(arrays.points.GetSize(), 1u);
+    ASSERT_EQ(arrays.breps.GetSize(), 4u);
+    EXPECT_EQ(arrays.breps[0], earlier.get());
+    arrays.breps.RemoveAt(0);
+    for (unsigned long i = 0; i < arrays.breps.GetSize(); ++i)
+        EXPECT_EQ(sx::test::FaceCount(*arrays.breps[i]), 6u);
+    EXPECT_EQ(file.GetVersion(), 700) << "the caller's file model holds the parsed file";
+    EXPECT_GT(file.GetNumberEntities(), 0u);
+}
+
+// A receptacle that keeps the parsed file for itself.
+class FileKeepingReceptacle : public sx::test::AnsweringReceptacle<CvTSLibSatReceptacleInterface> {
+public:
+    CvSatFile* ShouldFillThisSatFile() const override { return &file; }
+    mutable CvSatFile file;
+};
+
+TEST_F(SatKitReadTest, OnlyARealSatReceptacleIsAskedForTheFileModel) {
+    FileKeepingReceptacle keeping;
+    ASSERT_EQ(CvTSLibSatRead(context, cube.c_str(), logger, CvImportOptions(), keeping, nullptr),
+              1000);
+    EXPECT_EQ(keeping.file.GetVersion(), 700);
+    EXPECT_GT(keeping.file.GetNumberEntities(), 0u);
+
+    sx::test::ClaimingReceptacle<CvTranslatorSat> claiming;
+    ASSERT_EQ(CvTSLibSatRead(context, cube.c_str(), logger, CvImportOptions(), claiming, nullptr),
+              1000);
+    ASSERT_EQ(claiming.breps.size(), 1u);
+    EXPECT_EQ(sx::test::FaceCount(*claiming.breps[0]), 6u);
+}
+
+TEST_F(SatKitReadTest, ReceptaclesRefusalEndsTheReadWithItsStatus) {
+    RecordingReceptacle receptacle;
+    // The counts, the header, the counts again, then the B-rep.
+    receptacle.FailCall(4, 2311);
+    EXPECT_EQ(CvTSLibSatRead(context, cube.c_str(), logger, CvImportOptions(), receptacle, nullptr),
+              2311);
+    EXPECT_TRUE(receptacle.calls.back().starts_with("brep ")) << receptacle.calls.back();
+}
+
+TEST_F(SatKitReadTest, NameThatCannotBeCopiedGives1002) {
+    RecordingReceptacle receptacle;
+    KitReadArrays arrays;
+    CvSatFile file;
+    EXPECT_EQ(CvTSLibSatRead(context, nullptr, logger, CvImportOptions(), receptacle, nullptr),
+              1002);
+    EXPECT_EQ(CvTSLibSatRead(context, nullptr, logger, CvImportOptions(), header, nullptr, nullptr,
+                             nullptr, &arrays.breps, nullptr, nullptr),
+              1002);
+    EXPECT_EQ(CvTSLibSatRead(context, nullptr, logger, CvImportOptions(), file, header, nullptr,
+                             nullptr, nullptr, &arrays.breps, nullptr),
+              1002);
+    EXPECT_EQ(CvTSLibSatRead(context, nullptr, header, nullptr, nullptr, nullptr, &arrays.breps, 1,
+                             0, nullptr),
+              1002);
+    EXPECT_EQ(arrays.breps.GetSize(), 0u);
+}
+
+} // namespace
