@@ -35,7 +35,8 @@ class CurveDropper {
 public:
     CurveDropper(const IwSurface& surface, const IwExtent2d& domain, const IwCurve& curve,
                  double tolerance)
-        : m_surface(surface), m_domain(domain), m_curve(curve), m_tolerance(tolerance) {}
+        : m_surface(surface), m_domain(domain), m_curve(curve), m_tolerance(tolerance),
+          m_feet(surface, domain) {}
 
     // The pieces of the curve over interval, seams and poles cut.
     long Drop(const IwExtent1d& interval, std::vector<Piece>& pieces) {
@@ -138,8 +139,7 @@ private:
             return status;
         bool found = false;
         IwSurfaceSolution foot;
-        if (const long status =
-                nmtlib::NearestFoot(m_surface, m_domain, point, m_tolerance, found, foot);
+        if (const long status = m_feet.Nearest(point, m_tolerance, found, foot);
             status != IW_SUCCESS)
             return status;
         if (!found)
@@ -275,6 +275,9 @@ private:
     IwExtent2d m_domain;
     const IwCurve& m_curve;
     double m_tolerance;
+    // Every foot of the curve's points is sought on the same surface and domain: the grid
+    // seeding the searches is evaluated once.
+    mutable nmtlib::FootGrid m_feet;
     double m_period[2] = {0.0, 0.0};
 };
 

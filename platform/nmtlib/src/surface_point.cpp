@@ -1,16 +1,12 @@
 #include "IwFaultInjection.h"
 #include "IwSurface.h"
 #include "sampling.h"
+#include "surface_foot.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-struct Node {
-    IwVector2d uv;
-    double distance;
-};
 
 // The local derivative picture at a parameter point: S - P and the first derivatives.
 struct Local {
@@ -20,6 +16,7 @@ struct Local {
     double distance;
 };
 
+// Refines seeds of one point into the feet of its perpendiculars.
 class FootFinder {
 public:
     FootFinder(const IwSurface& surface, const IwExtent2d& domain, const IwVector3d& target,
@@ -27,12 +24,10 @@ public:
         : m_surface(surface), m_domain(domain), m_target(target),
           m_tolerance(std::max(tolerance, 1e-9 * (1.0 + target.Length()))) {}
 
-    long Find(std::vector<IwSurfaceSolution>& feet) const {
-        std::vector<Node> seeds;
-        if (const long status = Seeds(seeds); status != IW_SUCCESS)
-            return status;
+    long Find(const std::vector<IwSurfaceSolution>& seeds,
+              std::vector<IwSurfaceSolution>& feet) const {
         feet.clear();
-        for (const Node& seed : seeds) {
+        for (const IwSurfaceSolution& seed : seeds) {
             IwSurfaceSolution foot;
             bool isFoot = false;
             if (const long status = Refine(seed.uv, foot, isFoot); status != IW_SUCCESS)
@@ -51,41 +46,6 @@ private:
         const long status = m_surface.Evaluate(uv, 1, 1, 0, 0, 1, out);
         local = {out[0], out[2], out[1], out[0].DistanceBetween(m_target)};
         return status;
-    }
-
-    // Grid points nearer to the target than their eight neighbours, nearest first, at most 32.
-    long Seeds(std::vector<Node>& seeds) const {
-        std::vector<double> us;
-        std::vector<double> vs;
-        if (const long status = nmtlib::SurfaceGrid(m_surface, m_domain, 4, 16, us, vs);
-            status != IW_SUCCESS)
-            return status;
-        std::vector<double> distance(us.size() * vs.size());
-        for (std::size_t i = 0; i < us.size(); ++i) {
-            for (std::size_t j = 0; j < vs.size(); ++j) {
-                IwVector3d point;
-                if (const long status = m_surface.EvaluatePoint(IwVector2d(us[i], vs[j]), point);
-                    status != IW_SUCCESS)
-                    return status;
-                distance[i * vs.size() + j] = point.DistanceBetween(m_target);
-            }
-        }
-        auto at = [&](std::size_t i, std::size_t j) { return distance[i * vs.size() + j]; };
-        for (std::size_t i = 0; i < us.size(); ++i) {
-            for (std::size_t j = 0; j < vs.size(); ++j) {
-                bool lowest = true;
-                for (std::size_t a = i ? i - 1 : 0; a <= std::min(i + 1, us.size() - 1); ++a)
-                    for (std::size_t b = j ? j - 1 : 0; b <= std::min(j + 1, vs.size() - 1); ++b)
-                        lowest = lowest && at(i, j) <= at(a, b);
-                if (lowest)
-                    seeds.push_back({IwVector2d(us[i], vs[j]), at(i, j)});
-            }
-        }
-        std::stable_sort(seeds.begin(), seeds.end(),
-                         [](const Node& a, const Node& b) { return a.distance < b.distance; });
-        if (seeds.size() > 32)
-            seeds.resize(32);
-        return IW_SUCCESS;
     }
 
     // Gauss-Newton on the distance, kept in the domain: a parameter held at a side whose step
@@ -179,6 +139,71 @@ private:
 
 } // namespace
 
+long nmtlib::FootGrid::Build() {
+    if (m_built)
+        return IW_SUCCESS;
+    if (const long status = SurfaceGrid(m_surface, m_domain, 4, 16, m_us, m_vs);
+        status != IW_SUCCESS)
+        return status;
+    m_points.resize(m_us.size() * m_vs.size());
+    for (std::size_t i = 0; i < m_us.size(); ++i) {
+        for (std::size_t j = 0; j < m_vs.size(); ++j) {
+            if (const long status = m_surface.EvaluatePoint(IwVector2d(m_us[i], m_vs[j]),
+                                                            m_points[i * m_vs.size() + j]);
+                status != IW_SUCCESS)
+                return status;
+        }
+    }
+    m_built = true;
+    return IW_SUCCESS;
+}
+
+long nmtlib::FootGrid::Seeds(const IwVector3d& target, std::vector<IwSurfaceSolution>& seeds) {
+    if (const long status = Build(); status != IW_SUCCESS)
+        return status;
+    const std::size_t columns = m_vs.size();
+    std::vector<double> distance(m_points.size());
+    for (std::size_t k = 0; k < m_points.size(); ++k)
+        distance[k] = m_points[k].DistanceBetween(target);
+    auto at = [&](std::size_t i, std::size_t j) { return distance[i * columns + j]; };
+    seeds.clear();
+    for (std::size_t i = 0; i < m_us.size(); ++i) {
+        for (std::size_t j = 0; j < columns; ++j) {
+            bool lowest = true;
+            for (std::size_t a = i ? i - 1 : 0; a <= std::min(i + 1, m_us.size() - 1); ++a)
+                for (std::size_t b = j ? j - 1 : 0; b <= std::min(j + 1, columns - 1); ++b)
+                    lowest = lowest && at(i, j) <= at(a, b);
+            if (lowest)
+                seeds.push_back(
+                    {IwVector2d(m_us[i], m_vs[j]), m_points[i * columns + j], at(i, j)});
+        }
+    }
+    std::stable_sort(seeds.begin(), seeds.end(),
+                     [](const auto& a, const auto& b) { return a.distance < b.distance; });
+    if (seeds.size() > 32)
+        seeds.resize(32);
+    return IW_SUCCESS;
+}
+
+long nmtlib::FootGrid::Feet(const IwVector3d& point, double tolerance,
+                            std::vector<IwSurfaceSolution>& feet) {
+    std::vector<IwSurfaceSolution> seeds;
+    if (const long status = Seeds(point, seeds); status != IW_SUCCESS)
+        return status;
+    return FootFinder(m_surface, m_domain, point, tolerance).Find(seeds, feet);
+}
+
+long nmtlib::FootGrid::Nearest(const IwVector3d& point, double tolerance, bool& found,
+                               IwSurfaceSolution& foot) {
+    std::vector<IwSurfaceSolution> feet;
+    if (const long status = Feet(point, tolerance, feet); status != IW_SUCCESS)
+        return status;
+    found = !feet.empty();
+    if (found)
+        foot = feet.front();
+    return IW_SUCCESS;
+}
+
 long IwSurface::GlobalPointSolve(const IwExtent2d& domain, IwSolverOperationType operation,
                                  const IwVector3d& point, double tolerance,
                                  const double* maxDistance, IwSolutionRequest request,
@@ -189,7 +214,7 @@ long IwSurface::GlobalPointSolve(const IwExtent2d& domain, IwSolverOperationType
     if (operation != IW_SO_PERPENDICULAR_FEET || !(tolerance >= 0) || domain.IsEmpty())
         return IW_ERR_GENERAL;
     std::vector<IwSurfaceSolution> feet;
-    if (const long status = FootFinder(*this, domain, point, tolerance).Find(feet);
+    if (const long status = nmtlib::FootGrid(*this, domain).Feet(point, tolerance, feet);
         status != IW_SUCCESS)
         return status;
     IwTA<IwSurfaceSolution> result;
