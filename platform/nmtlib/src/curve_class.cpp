@@ -163,6 +163,8 @@ long IwCurveClass::MarkAlong(const IwTA<IwEdge*>& edges) {
                 continue;
             bool on = true;
             for (const double fraction : {0.25, 0.5, 0.75}) {
+                if (!on)
+                    break;
                 bool found = false;
                 double t = 0.0;
                 double distance = 0.0;
@@ -171,7 +173,7 @@ long IwCurveClass::MarkAlong(const IwTA<IwEdge*>& edges) {
                         m_tolerance, found, t, distance);
                     status != IW_SUCCESS)
                     return status;
-                on = on && distance <= m_tolerance;
+                on = distance <= m_tolerance;
             }
             if (on)
                 piece.along = edges[e];

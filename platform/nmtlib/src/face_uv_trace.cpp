@@ -6,6 +6,7 @@
 #include "IwFace.h"
 #include "IwLoopuse.h"
 #include "IwSurface.h"
+#include "surface_foot.h"
 #include "use_drop.h"
 
 #include <algorithm>
@@ -101,6 +102,8 @@ long FaceUVTrace::Trace(const IwFace& face, double tolerance) {
     if (const long status = face.GetUpwardLoopuses(loopuses); status != IW_SUCCESS)
         return status;
     const double slack = 1e-6 * (1.0 + m_domain.GetMax().DistanceBetween(m_domain.GetMin()));
+    // The uses drop their edges onto the one surface: their feet share a seeding grid.
+    const SharedFootGrid shared(*surface, m_domain);
     for (unsigned long l = 0; l < loopuses.GetSize(); ++l) {
         IwTA<IwEdgeuse*> uses;
         if (const long status = loopuses[l]->GetEdgeuses(uses); status != IW_SUCCESS)

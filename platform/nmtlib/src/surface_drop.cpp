@@ -36,7 +36,7 @@ public:
     CurveDropper(const IwSurface& surface, const IwExtent2d& domain, const IwCurve& curve,
                  double tolerance)
         : m_surface(surface), m_domain(domain), m_curve(curve), m_tolerance(tolerance),
-          m_feet(surface, domain) {}
+          m_own(surface, domain), m_feet(Shared(surface, domain, m_own)) {}
 
     // The pieces of the curve over interval, seams and poles cut.
     long Drop(const IwExtent1d& interval, std::vector<Piece>& pieces) {
@@ -139,12 +139,14 @@ private:
             return status;
         bool found = false;
         IwSurfaceSolution foot;
-        if (const long status = m_feet.Nearest(point, m_tolerance, found, foot);
+        if (const long status =
+                m_feet.Nearest(point, m_tolerance, m_last ? &*m_last : nullptr, found, foot);
             status != IW_SUCCESS)
             return status;
         if (!found)
             return IW_ERR_GENERAL;
         uv = foot.uv;
+        m_last = uv;
         return IW_SUCCESS;
     }
 
@@ -275,9 +277,20 @@ private:
     IwExtent2d m_domain;
     const IwCurve& m_curve;
     double m_tolerance;
+    // The grid shared by the curves dropped onto the surface in the current operation, else
+    // one's own.
+    static nmtlib::FootGrid& Shared(const IwSurface& surface, const IwExtent2d& domain,
+                                    nmtlib::FootGrid& own) {
+        nmtlib::FootGrid* shared = nmtlib::SharedFootGrid::For(surface, domain);
+        return shared ? *shared : own;
+    }
+
     // Every foot of the curve's points is sought on the same surface and domain: the grid
     // seeding the searches is evaluated once.
-    mutable nmtlib::FootGrid m_feet;
+    nmtlib::FootGrid m_own;
+    nmtlib::FootGrid& m_feet;
+    // The last foot found: the curve's next point is sought from there first.
+    mutable std::optional<IwVector2d> m_last;
     double m_period[2] = {0.0, 0.0};
 };
 

@@ -15,3 +15,26 @@ long nmtlib::NearestFoot(const IwSurface& surface, const IwExtent2d& domain,
         foot = feet[0];
     return IW_SUCCESS;
 }
+
+namespace {
+
+thread_local nmtlib::SharedFootGrid* innermost = nullptr;
+
+} // namespace
+
+nmtlib::SharedFootGrid::SharedFootGrid(const IwSurface& surface, const IwExtent2d& domain)
+    : m_surface(surface), m_domain(domain), m_grid(surface, domain), m_outer(innermost) {
+    innermost = this;
+}
+
+nmtlib::SharedFootGrid::~SharedFootGrid() {
+    innermost = m_outer;
+}
+
+nmtlib::FootGrid* nmtlib::SharedFootGrid::For(const IwSurface& surface, const IwExtent2d& domain) {
+    for (SharedFootGrid* shared = innermost; shared; shared = shared->m_outer)
+        if (&shared->m_surface == &surface && shared->m_domain.GetMin() == domain.GetMin() &&
+            shared->m_domain.GetMax() == domain.GetMax())
+            return &shared->m_grid;
+    return nullptr;
+}

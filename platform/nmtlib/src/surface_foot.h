@@ -22,8 +22,15 @@ public:
 
     // The feet of point, nearest first, as IwSurface::GlobalPointSolve finds them.
     long Feet(const IwVector3d& point, double tolerance, std::vector<IwSurfaceSolution>& feet);
-    // The nearest foot of point; found is false when there is none.
-    long Nearest(const IwVector3d& point, double tolerance, bool& found, IwSurfaceSolution& foot);
+    // The nearest foot of point; found is false when there is none. start, when given, is where
+    // a nearby point had its foot (the previous point along a curve): when the search from there
+    // ends on the point itself (within kOnPoint × tolerance), that foot is the answer and the
+    // grid is not consulted.
+    long Nearest(const IwVector3d& point, double tolerance, const IwVector2d* start, bool& found,
+                 IwSurfaceSolution& foot);
+
+    // The share of the tolerance within which a foot counts as the point itself.
+    static constexpr double kOnPoint = 1e-4;
 
 private:
     long Build();
@@ -36,6 +43,27 @@ private:
     std::vector<double> m_us;
     std::vector<double> m_vs;
     std::vector<IwVector3d> m_points;
+    std::vector<double> m_squared; // scratch of Seeds: the grid points' squared distances
+};
+
+// While alive, every curve dropped on this thread onto surface over domain
+// (IwSurface::DropCurve) seeds its feet from this one grid: for operations that drop many curves
+// onto one surface that does not change meanwhile (the uses of a face). Scopes nest.
+class SharedFootGrid {
+public:
+    SharedFootGrid(const IwSurface& surface, const IwExtent2d& domain);
+    ~SharedFootGrid();
+    SharedFootGrid(const SharedFootGrid&) = delete;
+    SharedFootGrid& operator=(const SharedFootGrid&) = delete;
+
+    // The innermost shared grid of surface over domain, or null.
+    static FootGrid* For(const IwSurface& surface, const IwExtent2d& domain);
+
+private:
+    const IwSurface& m_surface;
+    IwExtent2d m_domain;
+    FootGrid m_grid;
+    SharedFootGrid* m_outer;
 };
 
 // The nearest foot of point on surface over domain (IwSurface::GlobalPointSolve); found is false

@@ -55,12 +55,16 @@ private:
         if (const long status = At(uv, local); status != IW_SUCCESS)
             return status;
         const double size = m_domain.GetMin().DistanceBetween(m_domain.GetMax());
+        // A step that moves the surface point by less than this is rounding noise: the search
+        // has settled.
+        const double settled = 1e-13 * (1.0 + m_target.Length());
         for (int iteration = 0; iteration < 100; ++iteration) {
             const IwVector2d step = Step(uv, local);
-            if (step.Length() <= 1e-15 * (1.0 + size))
+            const double movement = (local.su * step.x + local.sv * step.y).Length();
+            if (step.Length() <= 1e-15 * (1.0 + size) || movement <= settled)
                 break;
             bool moved = false;
-            for (double share = 1.0; share > 1e-9; share *= 0.5) {
+            for (double share = 1.0; share > 1e-9 && share * movement > settled; share *= 0.5) {
                 const IwVector2d next = m_domain.ClampPoint2d(uv + step * share);
                 Local trial;
                 if (const long status = At(next, trial); status != IW_SUCCESS)
@@ -161,23 +165,26 @@ long nmtlib::FootGrid::Build() {
 long nmtlib::FootGrid::Seeds(const IwVector3d& target, std::vector<IwSurfaceSolution>& seeds) {
     if (const long status = Build(); status != IW_SUCCESS)
         return status;
+    const std::size_t rows = m_us.size();
     const std::size_t columns = m_vs.size();
-    std::vector<double> distance(m_points.size());
+    // Squared distances order the grid points as the distances do, without a root each.
+    m_squared.resize(m_points.size());
     for (std::size_t k = 0; k < m_points.size(); ++k)
-        distance[k] = m_points[k].DistanceBetween(target);
-    auto at = [&](std::size_t i, std::size_t j) { return distance[i * columns + j]; };
+        m_squared[k] = (m_points[k] - target).LengthSquared();
+    auto lowest = [&](std::size_t i, std::size_t j) {
+        const double here = m_squared[i * columns + j];
+        for (std::size_t a = i ? i - 1 : 0; a <= std::min(i + 1, rows - 1); ++a)
+            for (std::size_t b = j ? j - 1 : 0; b <= std::min(j + 1, columns - 1); ++b)
+                if (m_squared[a * columns + b] < here)
+                    return false;
+        return true;
+    };
     seeds.clear();
-    for (std::size_t i = 0; i < m_us.size(); ++i) {
-        for (std::size_t j = 0; j < columns; ++j) {
-            bool lowest = true;
-            for (std::size_t a = i ? i - 1 : 0; a <= std::min(i + 1, m_us.size() - 1); ++a)
-                for (std::size_t b = j ? j - 1 : 0; b <= std::min(j + 1, columns - 1); ++b)
-                    lowest = lowest && at(i, j) <= at(a, b);
-            if (lowest)
-                seeds.push_back(
-                    {IwVector2d(m_us[i], m_vs[j]), m_points[i * columns + j], at(i, j)});
-        }
-    }
+    for (std::size_t i = 0; i < rows; ++i)
+        for (std::size_t j = 0; j < columns; ++j)
+            if (lowest(i, j))
+                seeds.push_back({IwVector2d(m_us[i], m_vs[j]), m_points[i * columns + j],
+                                 std::sqrt(m_squared[i * columns + j])});
     std::stable_sort(seeds.begin(), seeds.end(),
                      [](const auto& a, const auto& b) { return a.distance < b.distance; });
     if (seeds.size() > 32)
@@ -193,10 +200,25 @@ long nmtlib::FootGrid::Feet(const IwVector3d& point, double tolerance,
     return FootFinder(m_surface, m_domain, point, tolerance).Find(seeds, feet);
 }
 
-long nmtlib::FootGrid::Nearest(const IwVector3d& point, double tolerance, bool& found,
-                               IwSurfaceSolution& foot) {
+long nmtlib::FootGrid::Nearest(const IwVector3d& point, double tolerance, const IwVector2d* start,
+                               bool& found, IwSurfaceSolution& foot) {
     std::vector<IwSurfaceSolution> feet;
-    if (const long status = Feet(point, tolerance, feet); status != IW_SUCCESS)
+    const FootFinder finder(m_surface, m_domain, point, tolerance);
+    if (start) {
+        if (const long status = finder.Find({IwSurfaceSolution{*start, {}, 0.0}}, feet);
+            status != IW_SUCCESS)
+            return status;
+        // A foot on the point itself leaves no nearer one to look for.
+        if (!feet.empty() && feet.front().distance <= kOnPoint * tolerance) {
+            found = true;
+            foot = feet.front();
+            return IW_SUCCESS;
+        }
+    }
+    std::vector<IwSurfaceSolution> seeds;
+    if (const long status = Seeds(point, seeds); status != IW_SUCCESS)
+        return status;
+    if (const long status = finder.Find(seeds, feet); status != IW_SUCCESS)
         return status;
     found = !feet.empty();
     if (found)
