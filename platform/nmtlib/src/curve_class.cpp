@@ -9,6 +9,7 @@
 #include "IwSurface.h"
 #include "IwVertex.h"
 #include "curve_meetings.h"
+#include "surface_foot.h"
 
 #include <algorithm>
 
@@ -80,6 +81,8 @@ long IwCurveClass::IntersectVertices(const IwTA<IwVertex*>& vertices, const IwSu
         return IW_ERR_OUT_OF_MEMORY;
     const IwExtent1d whole(m_intervals[0].interval.GetMin(),
                            m_intervals[m_intervals.GetSize() - 1].interval.GetMax());
+    // The vertices' feet are all sought on the one surface: they share a seeding grid.
+    const nmtlib::SharedFootGrid shared(*surface, surface->GetNaturalUVDomain());
     for (unsigned long i = 0; i < vertices.GetSize(); ++i) {
         const IwVertex& vertex = *vertices[i];
         const double reach = std::max(m_tolerance, vertex.GetTolerance());

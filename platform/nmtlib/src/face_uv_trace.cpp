@@ -94,16 +94,15 @@ long FaceUVTrace::Trace(const IwFace& face, double tolerance) {
     if (surface == nullptr)
         return IW_ERR_GENERAL;
     m_domain = surface->GetNaturalUVDomain();
-    for (int k = 0; k < 2; ++k)
-        if (surface->IsClosed(m_domain, k == 0 ? IW_SP_U : IW_SP_V, &m_period[k]) == 0)
-            m_period[k] = 0.0;
+    // The uses drop their edges onto the one surface: they share a seeding grid and the
+    // reading of its seams.
+    const SharedFootGrid shared(*surface, m_domain);
+    ClosedPeriods(*surface, m_domain, m_period);
     const double traceTolerance = std::max(tolerance, kTraceShare * SurfaceSize(*surface));
     IwTA<IwLoopuse*> loopuses;
     if (const long status = face.GetUpwardLoopuses(loopuses); status != IW_SUCCESS)
         return status;
     const double slack = 1e-6 * (1.0 + m_domain.GetMax().DistanceBetween(m_domain.GetMin()));
-    // The uses drop their edges onto the one surface: their feet share a seeding grid.
-    const SharedFootGrid shared(*surface, m_domain);
     for (unsigned long l = 0; l < loopuses.GetSize(); ++l) {
         IwTA<IwEdgeuse*> uses;
         if (const long status = loopuses[l]->GetEdgeuses(uses); status != IW_SUCCESS)

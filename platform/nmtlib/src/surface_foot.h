@@ -46,9 +46,16 @@ private:
     std::vector<double> m_squared; // scratch of Seeds: the grid points' squared distances
 };
 
-// While alive, every curve dropped on this thread onto surface over domain
-// (IwSurface::DropCurve) seeds its feet from this one grid: for operations that drop many curves
-// onto one surface that does not change meanwhile (the uses of a face). Scopes nest.
+// The closed directions of surface over domain: period[k] (0 u, 1 v) receives the domain's
+// length in a direction in which the surface is closed (IwSurface::IsClosed), else 0. Read once
+// within a SharedFootGrid scope of the surface and domain.
+void ClosedPeriods(const IwSurface& surface, const IwExtent2d& domain, double period[2]);
+
+// While alive, the point solves and curve drops on this thread onto surface over domain
+// (IwSurface::GlobalPointSolve, IwSurface::DropCurve) share one seeding grid and one reading of
+// the closed directions: for operations that ask many of them of one surface that does not
+// change meanwhile (the uses of a face). Scopes nest; one opened inside a scope of the same
+// surface and domain joins it.
 class SharedFootGrid {
 public:
     SharedFootGrid(const IwSurface& surface, const IwExtent2d& domain);
@@ -56,13 +63,20 @@ public:
     SharedFootGrid(const SharedFootGrid&) = delete;
     SharedFootGrid& operator=(const SharedFootGrid&) = delete;
 
-    // The innermost shared grid of surface over domain, or null.
-    static FootGrid* For(const IwSurface& surface, const IwExtent2d& domain);
+    // The innermost scope of surface over domain, or null.
+    static SharedFootGrid* For(const IwSurface& surface, const IwExtent2d& domain);
+
+    FootGrid& Grid() { return m_joined ? m_joined->Grid() : m_grid; }
+    // The closed directions as ClosedPeriods reads them, read once.
+    void Periods(double period[2]);
 
 private:
     const IwSurface& m_surface;
     IwExtent2d m_domain;
     FootGrid m_grid;
+    bool m_periodsRead = false;
+    double m_periods[2] = {0.0, 0.0};
+    SharedFootGrid* m_joined; // the scope of the same surface and domain this one joined
     SharedFootGrid* m_outer;
 };
 

@@ -236,7 +236,9 @@ long IwSurface::GlobalPointSolve(const IwExtent2d& domain, IwSolverOperationType
     if (operation != IW_SO_PERPENDICULAR_FEET || !(tolerance >= 0) || domain.IsEmpty())
         return IW_ERR_GENERAL;
     std::vector<IwSurfaceSolution> feet;
-    if (const long status = nmtlib::FootGrid(*this, domain).Feet(point, tolerance, feet);
+    nmtlib::FootGrid own(*this, domain);
+    nmtlib::SharedFootGrid* shared = nmtlib::SharedFootGrid::For(*this, domain);
+    if (const long status = (shared ? shared->Grid() : own).Feet(point, tolerance, feet);
         status != IW_SUCCESS)
         return status;
     IwTA<IwSurfaceSolution> result;
