@@ -127,13 +127,13 @@ long IwCurveClass::IntersectEdges(const IwTA<IwEdge*>& edges, int split) {
         return IW_ERR_OUT_OF_MEMORY;
     const IwExtent1d whole(m_intervals[0].interval.GetMin(),
                            m_intervals[m_intervals.GetSize() - 1].interval.GetMax());
+    nmtlib::CurveMeetingFinder finder(m_curve, whole, m_tolerance);
     for (unsigned long i = 0; i < edges.GetSize(); ++i) {
         IwEdge* edge = edges[i];
         if (edge->GetCurve() == nullptr)
             continue;
         IwTA<nmtlib::CurveMeeting> meetings;
-        if (const long status = nmtlib::FindCurveMeetings(
-                m_curve, whole, *edge->GetCurve(), edge->GetInterval(), m_tolerance, meetings);
+        if (const long status = finder.Find(*edge->GetCurve(), edge->GetInterval(), meetings);
             status != IW_SUCCESS)
             return status;
         for (unsigned long k = 0; k < meetings.GetSize(); ++k) {

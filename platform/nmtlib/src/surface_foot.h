@@ -34,12 +34,21 @@ public:
 
 private:
     long Build();
-    // Grid points nearer to target than their eight neighbours, nearest first, at most 32.
+    // Whether the surface is one parallelogram over the domain (degree 1 both ways, not
+    // rational, no knot inside, opposite sides equal): then the distance is convex, every point
+    // has one foot, and its projection onto the parallelogram's plane seeds the search alone.
+    long ReadParallelogram();
+    // Grid points nearer to target than their eight neighbours, nearest first, at most 32; the
+    // projection for a parallelogram.
     long Seeds(const IwVector3d& target, std::vector<IwSurfaceSolution>& seeds);
 
     const IwSurface& m_surface;
     IwExtent2d m_domain;
     bool m_built = false;
+    bool m_parallelogram = false;
+    IwVector3d m_corner; // at the domain's minimum, with the sides along u and v from there
+    IwVector3d m_sideU;
+    IwVector3d m_sideV;
     std::vector<double> m_us;
     std::vector<double> m_vs;
     std::vector<IwVector3d> m_points;

@@ -143,9 +143,46 @@ private:
 
 } // namespace
 
+long nmtlib::FootGrid::ReadParallelogram() {
+    if (m_surface.GetDegree(IW_SP_U) != 1 || m_surface.GetDegree(IW_SP_V) != 1 ||
+        m_surface.IsRational())
+        return IW_SUCCESS;
+    std::vector<double> uBreaks;
+    std::vector<double> vBreaks;
+    if (const long status = SurfaceBreaks(m_surface, IW_SP_U, m_domain.GetUInterval(), uBreaks);
+        status != IW_SUCCESS)
+        return status;
+    if (const long status = SurfaceBreaks(m_surface, IW_SP_V, m_domain.GetVInterval(), vBreaks);
+        status != IW_SUCCESS)
+        return status;
+    if (uBreaks.size() != 2 || vBreaks.size() != 2)
+        return IW_SUCCESS;
+    IwVector3d corners[4];
+    for (int k = 0; k < 4; ++k)
+        if (const long status =
+                m_surface.EvaluatePoint(m_domain.Evaluate(k & 1, k >> 1), corners[k]);
+            status != IW_SUCCESS)
+            return status;
+    m_corner = corners[0];
+    m_sideU = corners[1] - corners[0];
+    m_sideV = corners[2] - corners[0];
+    const double size = m_sideU.Length() + m_sideV.Length();
+    const double area = m_sideU.Cross(m_sideV).Length();
+    m_parallelogram =
+        (corners[3] - corners[2] - m_sideU).Length() <= 1e-12 * (1.0 + size + m_corner.Length()) &&
+        area > 1e-9 * size * size;
+    return IW_SUCCESS;
+}
+
 long nmtlib::FootGrid::Build() {
     if (m_built)
         return IW_SUCCESS;
+    if (const long status = ReadParallelogram(); status != IW_SUCCESS)
+        return status;
+    if (m_parallelogram) {
+        m_built = true;
+        return IW_SUCCESS;
+    }
     if (const long status = SurfaceGrid(m_surface, m_domain, 4, 16, m_us, m_vs);
         status != IW_SUCCESS)
         return status;
@@ -165,6 +202,22 @@ long nmtlib::FootGrid::Build() {
 long nmtlib::FootGrid::Seeds(const IwVector3d& target, std::vector<IwSurfaceSolution>& seeds) {
     if (const long status = Build(); status != IW_SUCCESS)
         return status;
+    seeds.clear();
+    if (m_parallelogram) {
+        // The least-squares coordinates of target along the sides, kept on the parallelogram.
+        const IwVector3d r = target - m_corner;
+        const double a = m_sideU.Dot(m_sideU);
+        const double b = m_sideU.Dot(m_sideV);
+        const double c = m_sideV.Dot(m_sideV);
+        const double g = m_sideU.Dot(r);
+        const double h = m_sideV.Dot(r);
+        const double determinant = a * c - b * b;
+        const double fu = std::clamp((c * g - b * h) / determinant, 0.0, 1.0);
+        const double fv = std::clamp((a * h - b * g) / determinant, 0.0, 1.0);
+        const IwVector3d point = m_corner + m_sideU * fu + m_sideV * fv;
+        seeds.push_back({m_domain.Evaluate(fu, fv), point, point.DistanceBetween(target)});
+        return IW_SUCCESS;
+    }
     const std::size_t rows = m_us.size();
     const std::size_t columns = m_vs.size();
     // Squared distances order the grid points as the distances do, without a root each.
@@ -179,7 +232,6 @@ long nmtlib::FootGrid::Seeds(const IwVector3d& target, std::vector<IwSurfaceSolu
                     return false;
         return true;
     };
-    seeds.clear();
     for (std::size_t i = 0; i < rows; ++i)
         for (std::size_t j = 0; j < columns; ++j)
             if (lowest(i, j))
