@@ -149,10 +149,7 @@ long nmtlib::FootGrid::ReadParallelogram() {
         return IW_SUCCESS;
     std::vector<double> uBreaks;
     std::vector<double> vBreaks;
-    if (const long status = SurfaceBreaks(m_surface, IW_SP_U, m_domain.GetUInterval(), uBreaks);
-        status != IW_SUCCESS)
-        return status;
-    if (const long status = SurfaceBreaks(m_surface, IW_SP_V, m_domain.GetVInterval(), vBreaks);
+    if (const long status = DomainBreaks(m_surface, m_domain, uBreaks, vBreaks);
         status != IW_SUCCESS)
         return status;
     if (uBreaks.size() != 2 || vBreaks.size() != 2)
