@@ -2,6 +2,7 @@
 // Cox-de Boor with the derivative recurrence on its differences).
 #include "basis.h"
 #include "nlib/errors.h"
+#include "small_array.h"
 #include "status.h"
 
 #include <algorithm>
@@ -36,14 +37,17 @@ short nlib::locateParameter(const double* knots, long n, short p, short side, do
 }
 
 void nlib::basisDerivatives(const double* knots, long span, short p, double t, int order,
-                            std::vector<double>& ders) {
+                            double* ders) {
     const int width = p + 1;
-    ders.assign(static_cast<std::size_t>((order + 1) * width), 0.0);
+    std::fill_n(ders, (order + 1) * width, 0.0);
     // ndu holds the basis functions of every degree (upper triangle) and the
     // knot differences (lower triangle).
-    std::vector<double> ndu(static_cast<std::size_t>(width * width));
-    std::vector<double> left(width), right(width);
-    auto at = [width](std::vector<double>& m, int i, int j) -> double& { return m[i * width + j]; };
+    SmallArray<double, 64> ndu(static_cast<std::size_t>(width * width));
+    SmallArray<double, 8> left(width);
+    SmallArray<double, 8> right(width);
+    auto at = [width](SmallArray<double, 64>& m, int i, int j) -> double& {
+        return m[i * width + j];
+    };
     at(ndu, 0, 0) = 1.0;
     for (int j = 1; j <= p; ++j) {
         left[j] = t - knots[span + 1 - j];
@@ -60,7 +64,7 @@ void nlib::basisDerivatives(const double* knots, long span, short p, double t, i
     for (int j = 0; j <= p; ++j)
         ders[j] = at(ndu, j, p);
     const int top = std::min<int>(order, p);
-    std::vector<double> a(2 * static_cast<std::size_t>(width));
+    SmallArray<double, 64> a(2 * static_cast<std::size_t>(width));
     for (int r = 0; r <= p; ++r) {
         int s1 = 0;
         int s2 = 1;

@@ -3,8 +3,6 @@
 // derivatives of the basis functions that are non-zero in that span.
 #pragma once
 
-#include <vector>
-
 namespace nlib {
 
 // Pulls t onto the range [knots[p], knots[n + 1]] when it lies within a
@@ -15,9 +13,9 @@ namespace nlib {
 short locateParameter(const double* knots, long n, short p, short side, double& t, long& span);
 
 // ders[k * (p + 1) + j], k = 0..order, j = 0..p: the k-th derivative at t of
-// the basis function span - p + j. Orders above p are zero.
-void basisDerivatives(const double* knots, long span, short p, double t, int order,
-                      std::vector<double>& ders);
+// the basis function span - p + j. Orders above p are zero. ders holds
+// (order + 1) * (p + 1) values.
+void basisDerivatives(const double* knots, long span, short p, double t, int order, double* ders);
 
 double binomial(int n, int k);
 

@@ -4,6 +4,7 @@
 #include "derivatives.h"
 #include "nlib/evaluation.h"
 #include "record_check.h"
+#include "small_array.h"
 #include "status.h"
 #include "vec.h"
 
@@ -18,9 +19,9 @@ short nlib::curveDerivatives(const curve* c, double t, short side, int order, po
     long span = 0;
     if (short status = locateParameter(c->knots, c->maxPoint, p, side, t, span))
         return status;
-    std::vector<double> basis;
-    basisDerivatives(c->knots, span, p, t, order, basis);
-    std::vector<hpoint> a(static_cast<std::size_t>(order + 1), hpoint{0, 0, 0, 0});
+    SmallArray<double, 32> basis(static_cast<std::size_t>((order + 1) * (p + 1)));
+    basisDerivatives(c->knots, span, p, t, order, basis.data());
+    SmallArray<hpoint, 8> a(static_cast<std::size_t>(order + 1), hpoint{0, 0, 0, 0});
     for (int k = 0; k <= order; ++k) {
         for (int j = 0; j <= p; ++j)
             addScaled(a[k], basis[k * (p + 1) + j], c->points[span - p + j]);

@@ -5,8 +5,6 @@
 
 #include "nlib/records.h"
 
-#include <vector>
-
 namespace nlib {
 
 // Highest derivative order the library computes.
@@ -15,8 +13,9 @@ constexpr int maxDerivativeOrder = 16;
 // ders[0..order] of the curve at t.
 short curveDerivatives(const curve* c, double t, short side, int order, point* ders);
 
-// ders[i * (kv + 1) + j] = d^(i+j) S / du^i dv^j, i <= ku, j <= kv.
+// ders[i * (kv + 1) + j] = d^(i+j) S / du^i dv^j, i <= ku, j <= kv; ders holds
+// (ku + 1) * (kv + 1) points.
 short surfaceDerivatives(const surface* s, double u, double v, short uSide, short vSide, int ku,
-                         int kv, std::vector<point>& ders);
+                         int kv, point* ders);
 
 } // namespace nlib

@@ -16,8 +16,8 @@ short nlib::evaluateFunction(const cfunction* f, double s, short side, double& v
     long span = 0;
     if (short status = locateParameter(f->knots, f->maxPoint, f->degree, side, s, span))
         return status;
-    std::vector<double> ders;
-    basisDerivatives(f->knots, span, f->degree, s, 1, ders);
+    std::vector<double> ders(2 * static_cast<std::size_t>(f->degree + 1));
+    basisDerivatives(f->knots, span, f->degree, s, 1, ders.data());
     value = 0.0;
     slope = 0.0;
     for (int j = 0; j <= f->degree; ++j) {

@@ -20,8 +20,8 @@ short nlib::isoCurve(const surface* s, short dir, double value, short side, Curv
     double t = value;
     if (short status = locateParameter(fixedKnots, fixedN, fixedP, side, t, span))
         return status;
-    std::vector<double> basis;
-    basisDerivatives(fixedKnots, span, fixedP, t, 0, basis);
+    std::vector<double> basis(static_cast<std::size_t>(fixedP + 1));
+    basisDerivatives(fixedKnots, span, fixedP, t, 0, basis.data());
     out = CurveData{};
     out.degree = alongU ? s->degreeU : s->degreeV;
     out.points.assign(static_cast<std::size_t>(runningN + 1), hpoint{0, 0, 0, 0});

@@ -23,8 +23,8 @@ point evaluate(const nlib::CurveData& data, double t) {
     long span = 0;
     if (nlib::locateParameter(data.knots.data(), n, data.degree, 1, t, span) != NLIB_OK)
         return point{NAN, NAN, NAN};
-    std::vector<double> basis;
-    nlib::basisDerivatives(data.knots.data(), span, data.degree, t, 0, basis);
+    std::vector<double> basis(static_cast<std::size_t>(data.degree + 1));
+    nlib::basisDerivatives(data.knots.data(), span, data.degree, t, 0, basis.data());
     hpoint sum{0, 0, 0, 0};
     for (int j = 0; j <= data.degree; ++j) {
         const hpoint& h = data.points[span - data.degree + j];

@@ -4,6 +4,7 @@
 #include "derivatives.h"
 #include "nlib/evaluation.h"
 #include "record_check.h"
+#include "small_array.h"
 #include "status.h"
 #include "vec.h"
 
@@ -11,7 +12,7 @@
 #include <cmath>
 
 short nlib::surfaceDerivatives(const surface* s, double u, double v, short uSide, short vSide,
-                               int ku, int kv, std::vector<point>& ders) {
+                               int ku, int kv, point* ders) {
     if (ku < 0 || kv < 0 || ku > maxDerivativeOrder || kv > maxDerivativeOrder)
         return NLIB_BAD_ARGUMENT;
     if (short status = checkSurface(s))
@@ -24,13 +25,14 @@ short nlib::surfaceDerivatives(const surface* s, double u, double v, short uSide
         return status;
     if (short status = locateParameter(s->knotsV, s->maxPointV, q, vSide, v, vSpan))
         return status;
-    std::vector<double> nu;
-    std::vector<double> nv;
-    basisDerivatives(s->knotsU, uSpan, p, u, ku, nu);
-    basisDerivatives(s->knotsV, vSpan, q, v, kv, nv);
+    SmallArray<double, 32> nu(static_cast<std::size_t>((ku + 1) * (p + 1)));
+    SmallArray<double, 32> nv(static_cast<std::size_t>((kv + 1) * (q + 1)));
+    basisDerivatives(s->knotsU, uSpan, p, u, ku, nu.data());
+    basisDerivatives(s->knotsV, vSpan, q, v, kv, nv.data());
     const int columns = kv + 1;
-    std::vector<hpoint> a(static_cast<std::size_t>((ku + 1) * columns), hpoint{0, 0, 0, 0});
-    std::vector<hpoint> column(static_cast<std::size_t>(q + 1));
+    const int cells = (ku + 1) * columns;
+    SmallArray<hpoint, 16> a(static_cast<std::size_t>(cells), hpoint{0, 0, 0, 0});
+    SmallArray<hpoint, 8> column(static_cast<std::size_t>(q + 1));
     for (int k = 0; k <= ku; ++k) {
         for (int r = 0; r <= q; ++r) {
             column[r] = hpoint{0, 0, 0, 0};
@@ -45,7 +47,7 @@ short nlib::surfaceDerivatives(const surface* s, double u, double v, short uSide
     const double w = a[0].w;
     if (w == 0.0 || !finite(w))
         return NLIB_BAD_WEIGHT;
-    ders.assign(a.size(), point{0, 0, 0});
+    std::fill_n(ders, cells, point{0, 0, 0});
     auto sub = [](point& target, double f, const point& d) {
         target = nlib::sub(target, nlib::scale(d, f));
     };
@@ -74,10 +76,10 @@ short nlib::surfaceDerivatives(const surface* s, double u, double v, short uSide
 short N_surevn(const surface* s, double u, double v, short uSide, short vSide, point* p) {
     if (p == nullptr)
         return nlib::fail(NLIB_BAD_ARGUMENT, "N_SUREVN");
-    std::vector<point> ders;
-    const short status = nlib::surfaceDerivatives(s, u, v, uSide, vSide, 0, 0, ders);
+    point at{};
+    const short status = nlib::surfaceDerivatives(s, u, v, uSide, vSide, 0, 0, &at);
     if (status == NLIB_OK)
-        *p = ders[0];
+        *p = at;
     return nlib::fail(status, "N_SUREVN");
 }
 
@@ -85,8 +87,10 @@ short N_surder(const surface* s, double u, double v, short uSide, short vSide, s
                short ku, short kv, point** ders) {
     if (ders == nullptr || lowest < 0 || lowest > 1)
         return nlib::fail(NLIB_BAD_ARGUMENT, "N_SURDER");
-    std::vector<point> all;
-    const short status = nlib::surfaceDerivatives(s, u, v, uSide, vSide, ku, kv, all);
+    if (ku < 0 || kv < 0 || ku > nlib::maxDerivativeOrder || kv > nlib::maxDerivativeOrder)
+        return nlib::fail(NLIB_BAD_ARGUMENT, "N_SURDER");
+    nlib::SmallArray<point, 16> all(static_cast<std::size_t>((ku + 1) * (kv + 1)));
+    const short status = nlib::surfaceDerivatives(s, u, v, uSide, vSide, ku, kv, all.data());
     if (status != NLIB_OK)
         return nlib::fail(status, "N_SURDER");
     for (int i = 0; i <= ku; ++i)
@@ -100,7 +104,7 @@ short N_surnor(const surface* s, double u, double v, short uSide, short vSide, p
                point* normal) {
     if (p == nullptr || normal == nullptr)
         return nlib::fail(NLIB_BAD_ARGUMENT, "N_SURNOR");
-    std::vector<point> d;
+    point d[4];
     if (short status = nlib::surfaceDerivatives(s, u, v, uSide, vSide, 1, 1, d))
         return nlib::fail(status, "N_SURNOR");
     const point& su = d[2];

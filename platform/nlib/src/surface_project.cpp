@@ -39,7 +39,7 @@ private:
 
     const surface* m_surface;
     Rectangle m_rectangle;
-    std::vector<point> m_ders;
+    point m_ders[9];
 };
 
 // Newton steps on the gradient of |S - p|^2 / 2 from (u, v), kept inside the rectangle, each

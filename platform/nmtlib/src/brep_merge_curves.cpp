@@ -51,6 +51,12 @@ private:
     // The pieces of curve inside face that do not run along an edge and meet the boundary.
     long Classify(const IwFace& face, const IwCurve& curve, bool& touched,
                   std::vector<Piece>& pieces) const {
+        if (face.GetSurface() == nullptr)
+            return IW_ERR_GENERAL;
+        // The vertices' feet, the face's trace and the pieces' feet are all sought on the
+        // face's surface: they share a seeding grid.
+        const nmtlib::SharedFootGrid shared(*face.GetSurface(),
+                                            face.GetSurface()->GetNaturalUVDomain());
         IwCurveClass classes(curve, curve.GetNaturalInterval(), m_tolerance, 20);
         IwTA<IwVertex*> vertices;
         IwTA<IwEdge*> edges;

@@ -26,14 +26,15 @@ long IwBSplineSurface::Evaluate(const IwVector2d& uv, unsigned long uDerivatives
     if (out == nullptr || uDerivatives > nmtlib::kMaxDerivativeOrder ||
         vDerivatives > nmtlib::kMaxDerivativeOrder)
         return IW_ERR_GENERAL;
+    constexpr unsigned long kSide = nmtlib::kMaxDerivativeOrder + 1;
+    point cells[kSide * kSide];
+    point* rows[kSide];
     const unsigned long columns = vDerivatives + 1;
-    std::vector<point> cells((uDerivatives + 1) * columns);
-    std::vector<point*> rows;
     for (unsigned long i = 0; i <= uDerivatives; ++i)
-        rows.push_back(&cells[i * columns]);
-    if (const short status = N_surder(m_record.get(), uv.x, uv.y, uFromBelow ? 1 : 2,
-                                      vFromBelow ? 1 : 2, 0, static_cast<short>(uDerivatives),
-                                      static_cast<short>(vDerivatives), rows.data());
+        rows[i] = &cells[i * columns];
+    if (const short status =
+            N_surder(m_record.get(), uv.x, uv.y, uFromBelow ? 1 : 2, vFromBelow ? 1 : 2, 0,
+                     static_cast<short>(uDerivatives), static_cast<short>(vDerivatives), rows);
         status != NLIB_OK)
         return KitStatus(status);
     for (unsigned long i = 0; i <= uDerivatives; ++i)

@@ -9,6 +9,7 @@
 #include "IwSurface.h"
 #include "IwVertex.h"
 #include "curve_meetings.h"
+#include "surface_foot.h"
 
 #include <algorithm>
 
@@ -80,6 +81,8 @@ long IwCurveClass::IntersectVertices(const IwTA<IwVertex*>& vertices, const IwSu
         return IW_ERR_OUT_OF_MEMORY;
     const IwExtent1d whole(m_intervals[0].interval.GetMin(),
                            m_intervals[m_intervals.GetSize() - 1].interval.GetMax());
+    // The vertices' feet are all sought on the one surface: they share a seeding grid.
+    const nmtlib::SharedFootGrid shared(*surface, surface->GetNaturalUVDomain());
     for (unsigned long i = 0; i < vertices.GetSize(); ++i) {
         const IwVertex& vertex = *vertices[i];
         const double reach = std::max(m_tolerance, vertex.GetTolerance());
@@ -124,13 +127,13 @@ long IwCurveClass::IntersectEdges(const IwTA<IwEdge*>& edges, int split) {
         return IW_ERR_OUT_OF_MEMORY;
     const IwExtent1d whole(m_intervals[0].interval.GetMin(),
                            m_intervals[m_intervals.GetSize() - 1].interval.GetMax());
+    nmtlib::CurveMeetingFinder finder(m_curve, whole, m_tolerance);
     for (unsigned long i = 0; i < edges.GetSize(); ++i) {
         IwEdge* edge = edges[i];
         if (edge->GetCurve() == nullptr)
             continue;
         IwTA<nmtlib::CurveMeeting> meetings;
-        if (const long status = nmtlib::FindCurveMeetings(
-                m_curve, whole, *edge->GetCurve(), edge->GetInterval(), m_tolerance, meetings);
+        if (const long status = finder.Find(*edge->GetCurve(), edge->GetInterval(), meetings);
             status != IW_SUCCESS)
             return status;
         for (unsigned long k = 0; k < meetings.GetSize(); ++k) {
@@ -163,6 +166,8 @@ long IwCurveClass::MarkAlong(const IwTA<IwEdge*>& edges) {
                 continue;
             bool on = true;
             for (const double fraction : {0.25, 0.5, 0.75}) {
+                if (!on)
+                    break;
                 bool found = false;
                 double t = 0.0;
                 double distance = 0.0;
@@ -171,7 +176,7 @@ long IwCurveClass::MarkAlong(const IwTA<IwEdge*>& edges) {
                         m_tolerance, found, t, distance);
                     status != IW_SUCCESS)
                     return status;
-                on = on && distance <= m_tolerance;
+                on = distance <= m_tolerance;
             }
             if (on)
                 piece.along = edges[e];

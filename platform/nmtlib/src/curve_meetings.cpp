@@ -8,15 +8,6 @@
 namespace nmtlib {
 namespace {
 
-struct Polyline {
-    IwTA<double> parameters;
-    IwTA<IwVector3d> points;
-};
-
-long Tessellated(const IwCurve& curve, const IwExtent1d& interval, Polyline& polyline) {
-    return curve.Tessellate(interval, 0.0, 10.0, 16, &polyline.parameters, polyline.points);
-}
-
 // The fractions along segments a0-a1 and b0-b1 of their closest points.
 void ClosestOnSegments(const IwVector3d& a0, const IwVector3d& a1, const IwVector3d& b0,
                        const IwVector3d& b1, double& s, double& t) {
@@ -82,13 +73,23 @@ void Refine(const IwCurve& first, const IwExtent1d& firstInterval, const IwCurve
 
 } // namespace
 
-long FindCurveMeetings(const IwCurve& first, const IwExtent1d& firstInterval, const IwCurve& second,
-                       const IwExtent1d& secondInterval, double tolerance,
-                       IwTA<CurveMeeting>& meetings) {
-    Polyline a;
+long CurveMeetingFinder::Tessellated(const IwCurve& curve, const IwExtent1d& interval,
+                                     Polyline& polyline) {
+    return curve.Tessellate(interval, 0.0, 10.0, 16, &polyline.parameters, polyline.points);
+}
+
+long CurveMeetingFinder::Find(const IwCurve& second, const IwExtent1d& secondInterval,
+                              IwTA<CurveMeeting>& meetings) {
+    const IwCurve& first = m_first;
+    const IwExtent1d& firstInterval = m_firstInterval;
+    const double tolerance = m_tolerance;
+    if (!m_tessellated) {
+        if (const long status = Tessellated(first, firstInterval, m_polyline); status != IW_SUCCESS)
+            return status;
+        m_tessellated = true;
+    }
+    const Polyline& a = m_polyline;
     Polyline b;
-    if (const long status = Tessellated(first, firstInterval, a); status != IW_SUCCESS)
-        return status;
     if (const long status = Tessellated(second, secondInterval, b); status != IW_SUCCESS)
         return status;
     for (unsigned long i = 0; i + 1 < a.points.GetSize(); ++i) {

@@ -17,11 +17,32 @@ struct CurveMeeting {
     IwVector3d point;
 };
 
-// Appends the meetings of first over firstInterval with second over secondInterval: the pairs
-// of parameters at which the curves come within tolerance of each other at a local closest
-// approach, found from every pair of chords of the two curves' tessellations that come close.
-long FindCurveMeetings(const IwCurve& first, const IwExtent1d& firstInterval, const IwCurve& second,
-                       const IwExtent1d& secondInterval, double tolerance,
-                       IwTA<CurveMeeting>& meetings);
+// Finds where first over firstInterval meets other curves: the pairs of parameters at which
+// the curves come within tolerance of each other at a local closest approach, found from every
+// pair of chords of the two curves' tessellations that come close. First is tessellated once,
+// for all the curves it is met with.
+class CurveMeetingFinder {
+public:
+    CurveMeetingFinder(const IwCurve& first, const IwExtent1d& firstInterval, double tolerance)
+        : m_first(first), m_firstInterval(firstInterval), m_tolerance(tolerance) {}
+
+    // Appends the meetings with second over secondInterval.
+    long Find(const IwCurve& second, const IwExtent1d& secondInterval,
+              IwTA<CurveMeeting>& meetings);
+
+private:
+    struct Polyline {
+        IwTA<double> parameters;
+        IwTA<IwVector3d> points;
+    };
+
+    static long Tessellated(const IwCurve& curve, const IwExtent1d& interval, Polyline& polyline);
+
+    const IwCurve& m_first;
+    IwExtent1d m_firstInterval;
+    double m_tolerance;
+    bool m_tessellated = false;
+    Polyline m_polyline;
+};
 
 } // namespace nmtlib

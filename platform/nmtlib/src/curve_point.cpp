@@ -25,16 +25,23 @@ struct Sample {
     double slopeBelow;
 };
 
-long SampleAt(const IwCurve& curve, const IwVector3d& target, double t, Sample& sample) {
+// The sample at t; the tangent from below is evaluated apart only at a knot (atBreak), as
+// everywhere else it is the tangent itself.
+long SampleAt(const IwCurve& curve, const IwVector3d& target, double t, bool atBreak,
+              Sample& sample) {
     IwVector3d tangent;
     sample.t = t;
-    if (const long status = nmtlib::PointAndTangent(curve, t, sample.point, tangent, 1);
-        status != IW_SUCCESS)
-        return status;
-    sample.slopeBelow = (sample.point - target).Dot(tangent);
+    if (atBreak) {
+        if (const long status = nmtlib::PointAndTangent(curve, t, sample.point, tangent, 1);
+            status != IW_SUCCESS)
+            return status;
+        sample.slopeBelow = (sample.point - target).Dot(tangent);
+    }
     const long status = nmtlib::PointAndTangent(curve, t, sample.point, tangent);
     sample.slope = (sample.point - target).Dot(tangent);
     sample.speed = tangent.Length();
+    if (!atBreak)
+        sample.slopeBelow = sample.slope;
     return status;
 }
 
@@ -67,7 +74,9 @@ long FindCandidates(const IwCurve& curve, const IwExtent1d& interval, const IwVe
         nmtlib::SpreadOverSpans(breaks, nmtlib::SamplesPerSpan(breaks, 8, 64));
     std::vector<Sample> samples(parameters.size());
     for (std::size_t i = 0; i < parameters.size(); ++i)
-        if (const long status = SampleAt(curve, target, parameters[i], samples[i]);
+        if (const long status = SampleAt(
+                curve, target, parameters[i],
+                std::binary_search(breaks.begin(), breaks.end(), parameters[i]), samples[i]);
             status != IW_SUCCESS)
             return status;
     candidates.clear();
@@ -76,7 +85,7 @@ long FindCandidates(const IwCurve& curve, const IwExtent1d& interval, const IwVe
     long failure = IW_SUCCESS;
     auto slope = [&](double t, double& value) {
         Sample sample;
-        failure = SampleAt(curve, target, t, sample);
+        failure = SampleAt(curve, target, t, false, sample);
         value = sample.slope;
         return failure == IW_SUCCESS;
     };
@@ -90,7 +99,7 @@ long FindCandidates(const IwCurve& curve, const IwExtent1d& interval, const IwVe
                               samples[i + 1].slopeBelow, t))
             return failure;
         Sample foot;
-        if (const long status = SampleAt(curve, target, t, foot); status != IW_SUCCESS)
+        if (const long status = SampleAt(curve, target, t, false, foot); status != IW_SUCCESS)
             return status;
         candidates.push_back(MakeCandidate(foot, target, true));
     }

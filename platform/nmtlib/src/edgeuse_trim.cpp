@@ -9,6 +9,7 @@
 #include "IwFaultInjection.h"
 #include "IwLoopuse.h"
 #include "IwSurface.h"
+#include "surface_foot.h"
 #include "use_drop.h"
 
 #include <algorithm>
@@ -43,9 +44,11 @@ long PlaceOnSeam(const IwSurface& surface, IwBSplineCurve& uv, double alongUse, 
         status != IW_SUCCESS)
         return status;
     const IwExtent2d domain = surface.GetNaturalUVDomain();
+    double periods[2];
+    nmtlib::ClosedPeriods(surface, domain, periods);
     for (int k = 0; k < 2; ++k) {
-        double period = 0.0;
-        if (surface.IsClosed(domain, k == 0 ? IW_SP_U : IW_SP_V, &period) == 0)
+        const double period = periods[k];
+        if (period <= 0)
             continue;
         const IwExtent1d range = k == 0 ? domain.GetUInterval() : domain.GetVInterval();
         const double slack = 1e-9 * (1.0 + period);

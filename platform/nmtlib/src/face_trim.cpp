@@ -7,6 +7,7 @@
 #include "IwLoopuse.h"
 #include "IwSurface.h"
 #include "IwVertex.h"
+#include "surface_foot.h"
 
 #include <algorithm>
 #include <vector>
@@ -171,6 +172,8 @@ long IwFace::CreateTrimCurves(int keepExisting, IwTA<IwCurve*>* curves, IwTA<IwO
         for (unsigned long j = 0; j < uses.GetSize(); ++j)
             loops[i].push_back(UseCurve{uses[j]});
     }
+    // The uses drop their edges onto the one surface: their feet share a seeding grid.
+    const nmtlib::SharedFootGrid shared(*m_pSurface, m_pSurface->GetNaturalUVDomain());
     TrimCurveMaker maker(*m_pSurface, keepExisting != 0);
     if (const long status = maker.Make(loops); status != IW_SUCCESS) {
         DeleteMade(loops);

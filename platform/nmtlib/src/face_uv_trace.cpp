@@ -6,6 +6,7 @@
 #include "IwFace.h"
 #include "IwLoopuse.h"
 #include "IwSurface.h"
+#include "surface_foot.h"
 #include "use_drop.h"
 
 #include <algorithm>
@@ -93,9 +94,10 @@ long FaceUVTrace::Trace(const IwFace& face, double tolerance) {
     if (surface == nullptr)
         return IW_ERR_GENERAL;
     m_domain = surface->GetNaturalUVDomain();
-    for (int k = 0; k < 2; ++k)
-        if (surface->IsClosed(m_domain, k == 0 ? IW_SP_U : IW_SP_V, &m_period[k]) == 0)
-            m_period[k] = 0.0;
+    // The uses drop their edges onto the one surface: they share a seeding grid and the
+    // reading of its seams.
+    const SharedFootGrid shared(*surface, m_domain);
+    ClosedPeriods(*surface, m_domain, m_period);
     const double traceTolerance = std::max(tolerance, kTraceShare * SurfaceSize(*surface));
     IwTA<IwLoopuse*> loopuses;
     if (const long status = face.GetUpwardLoopuses(loopuses); status != IW_SUCCESS)

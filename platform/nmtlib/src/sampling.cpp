@@ -92,15 +92,19 @@ long PointAndTangent(const IwCurve& curve, double t, IwVector3d& point, IwVector
 
 namespace nmtlib {
 
+long DomainBreaks(const IwSurface& surface, const IwExtent2d& domain, std::vector<double>& uBreaks,
+                  std::vector<double>& vBreaks) {
+    if (const long status = SurfaceBreaks(surface, IW_SP_U, domain.GetUInterval(), uBreaks);
+        status != IW_SUCCESS)
+        return status;
+    return SurfaceBreaks(surface, IW_SP_V, domain.GetVInterval(), vBreaks);
+}
+
 long SurfaceGrid(const IwSurface& surface, const IwExtent2d& domain, unsigned perSpan,
                  unsigned minimumPerDirection, std::vector<double>& us, std::vector<double>& vs) {
     std::vector<double> uBreaks;
     std::vector<double> vBreaks;
-    if (const long status = SurfaceBreaks(surface, IW_SP_U, domain.GetUInterval(), uBreaks);
-        status != IW_SUCCESS)
-        return status;
-    if (const long status = SurfaceBreaks(surface, IW_SP_V, domain.GetVInterval(), vBreaks);
-        status != IW_SUCCESS)
+    if (const long status = DomainBreaks(surface, domain, uBreaks, vBreaks); status != IW_SUCCESS)
         return status;
     us = SpreadOverSpans(uBreaks, SamplesPerSpan(uBreaks, perSpan, minimumPerDirection));
     vs = SpreadOverSpans(vBreaks, SamplesPerSpan(vBreaks, perSpan, minimumPerDirection));

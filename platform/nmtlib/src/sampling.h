@@ -38,6 +38,10 @@ long PointAndTangent(const IwCurve& curve, double t, IwVector3d& point, IwVector
 
 namespace nmtlib {
 
+// The breaks (SurfaceBreaks) of both directions within domain.
+long DomainBreaks(const IwSurface& surface, const IwExtent2d& domain, std::vector<double>& uBreaks,
+                  std::vector<double>& vBreaks);
+
 // A grid of parameter points over domain: every knot span of each direction sampled perSpan
 // times, at least minimumPerDirection times along each direction. us and vs receive the values.
 long SurfaceGrid(const IwSurface& surface, const IwExtent2d& domain, unsigned perSpan,

@@ -35,24 +35,21 @@ class CurveDropper {
 public:
     CurveDropper(const IwSurface& surface, const IwExtent2d& domain, const IwCurve& curve,
                  double tolerance)
-        : m_surface(surface), m_domain(domain), m_curve(curve), m_tolerance(tolerance) {}
+        : m_surface(surface), m_domain(domain), m_curve(curve), m_tolerance(tolerance),
+          m_own(surface, domain), m_feet(Feet(surface, domain, m_own)) {}
 
     // The pieces of the curve over interval, seams and poles cut.
     long Drop(const IwExtent1d& interval, std::vector<Piece>& pieces) {
-        for (int k = 0; k < 2; ++k) {
-            double period = 0.0;
-            if (m_surface.IsClosed(m_domain, k == 0 ? IW_SP_U : IW_SP_V, &period) != 0)
-                m_period[k] = period;
-        }
+        nmtlib::ClosedPeriods(m_surface, m_domain, m_period);
         std::vector<double> breaks;
         if (const long status = nmtlib::CurveBreaks(m_curve, interval, breaks);
             status != IW_SUCCESS)
             return status;
-        std::vector<double> ts =
-            nmtlib::SpreadOverSpans(breaks, nmtlib::SamplesPerSpan(breaks, 4, 16));
         std::vector<std::pair<double, int>> poles;
         if (const long status = FindPoles(interval, poles); status != IW_SUCCESS)
             return status;
+        std::vector<double> ts = nmtlib::SpreadOverSpans(
+            breaks, StraightImages(poles) ? 1 : nmtlib::SamplesPerSpan(breaks, 4, 16));
         for (const auto& [t, free] : poles)
             ts.push_back(t);
         std::sort(ts.begin(), ts.end());
@@ -133,19 +130,36 @@ public:
 private:
     // The nearest foot of the curve point at t; 1001 when it has none over the domain.
     long Foot(double t, IwVector2d& uv) const {
+        IwVector3d onSurface;
+        return Foot(t, uv, onSurface);
+    }
+
+    // The same, with the foot's point on the surface.
+    long Foot(double t, IwVector2d& uv, IwVector3d& onSurface) const {
         IwVector3d point;
         if (const long status = m_curve.EvaluatePoint(t, point); status != IW_SUCCESS)
             return status;
         bool found = false;
         IwSurfaceSolution foot;
         if (const long status =
-                nmtlib::NearestFoot(m_surface, m_domain, point, m_tolerance, found, foot);
+                m_feet.Nearest(point, m_tolerance, m_last ? &*m_last : nullptr, found, foot);
             status != IW_SUCCESS)
             return status;
         if (!found)
             return IW_ERR_GENERAL;
         uv = foot.uv;
+        onSurface = foot.point;
+        m_last = uv;
         return IW_SUCCESS;
+    }
+
+    // Whether the curve's spans are straight and map to straight steps in the parameter plane:
+    // a curve of degree 1 on a surface of degree 1 in u and v without seams or poles (a planar
+    // face). Its breaks alone then start the pieces; refinement still checks every step.
+    bool StraightImages(const std::vector<std::pair<double, int>>& poles) const {
+        return m_curve.GetDegree() == 1 && m_surface.GetDegree(IW_SP_U) == 1 &&
+               m_surface.GetDegree(IW_SP_V) == 1 && m_period[0] <= 0 && m_period[1] <= 0 &&
+               poles.empty();
     }
 
     // The curve parameters where it passes a collapsed side of the domain, each with the
@@ -251,14 +265,12 @@ private:
     long RefineStep(const UvSample& a, const UvSample& b, int depth, Piece& refined) const {
         const UvSample middle{0.5 * (a.t + b.t), Between(a.uv, b.uv, 0.5)};
         IwVector2d foot;
-        if (const long status = Foot(middle.t, foot); status != IW_SUCCESS)
+        IwVector3d nearest;
+        if (const long status = Foot(middle.t, foot, nearest); status != IW_SUCCESS)
             return status;
         Unwrap(foot, middle.uv);
         IwVector3d straight;
-        IwVector3d nearest;
         if (const long status = m_surface.EvaluatePoint(middle.uv, straight); status != IW_SUCCESS)
-            return status;
-        if (const long status = m_surface.EvaluatePoint(foot, nearest); status != IW_SUCCESS)
             return status;
         if (depth < 12 && straight.DistanceBetween(nearest) > m_tolerance &&
             !SeamJump(a.uv, foot) && !SeamJump(foot, b.uv)) {
@@ -275,6 +287,18 @@ private:
     IwExtent2d m_domain;
     const IwCurve& m_curve;
     double m_tolerance;
+    // The grid shared by the curves dropped onto the surface in the current operation, else
+    // one's own, evaluated once for all the curve's points.
+    static nmtlib::FootGrid& Feet(const IwSurface& surface, const IwExtent2d& domain,
+                                  nmtlib::FootGrid& own) {
+        nmtlib::SharedFootGrid* shared = nmtlib::SharedFootGrid::For(surface, domain);
+        return shared ? shared->Grid() : own;
+    }
+
+    nmtlib::FootGrid m_own;
+    nmtlib::FootGrid& m_feet;
+    // The last foot found: the curve's next point is sought from there first.
+    mutable std::optional<IwVector2d> m_last;
     double m_period[2] = {0.0, 0.0};
 };
 

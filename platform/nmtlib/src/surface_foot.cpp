@@ -15,3 +15,57 @@ long nmtlib::NearestFoot(const IwSurface& surface, const IwExtent2d& domain,
         foot = feet[0];
     return IW_SUCCESS;
 }
+
+namespace {
+
+thread_local nmtlib::SharedFootGrid* innermost = nullptr;
+
+void ReadPeriods(const IwSurface& surface, const IwExtent2d& domain, double period[2]) {
+    for (int k = 0; k < 2; ++k) {
+        double length = 0.0;
+        period[k] =
+            surface.IsClosed(domain, k == 0 ? IW_SP_U : IW_SP_V, &length) != 0 ? length : 0.0;
+    }
+}
+
+} // namespace
+
+nmtlib::SharedFootGrid::SharedFootGrid(const IwSurface& surface, const IwExtent2d& domain)
+    : m_surface(surface), m_domain(domain), m_grid(surface, domain), m_joined(For(surface, domain)),
+      m_outer(innermost) {
+    if (!m_joined)
+        innermost = this;
+}
+
+nmtlib::SharedFootGrid::~SharedFootGrid() {
+    if (!m_joined)
+        innermost = m_outer;
+}
+
+nmtlib::SharedFootGrid* nmtlib::SharedFootGrid::For(const IwSurface& surface,
+                                                    const IwExtent2d& domain) {
+    for (SharedFootGrid* shared = innermost; shared; shared = shared->m_outer)
+        if (&shared->m_surface == &surface && shared->m_domain.GetMin() == domain.GetMin() &&
+            shared->m_domain.GetMax() == domain.GetMax())
+            return shared;
+    return nullptr;
+}
+
+void nmtlib::SharedFootGrid::Periods(double period[2]) {
+    if (m_joined) {
+        m_joined->Periods(period);
+        return;
+    }
+    if (!m_periodsRead)
+        ReadPeriods(m_surface, m_domain, m_periods);
+    m_periodsRead = true;
+    period[0] = m_periods[0];
+    period[1] = m_periods[1];
+}
+
+void nmtlib::ClosedPeriods(const IwSurface& surface, const IwExtent2d& domain, double period[2]) {
+    if (SharedFootGrid* shared = SharedFootGrid::For(surface, domain))
+        shared->Periods(period);
+    else
+        ReadPeriods(surface, domain, period);
+}

@@ -1,14 +1,93 @@
 #pragma once
 
-// The nearest perpendicular foot of a point on a surface, as the kit's own operations ask for
-// it.
+// The perpendicular feet of points on a surface, as the kit's own operations ask for them.
 
 #include "IwExtent.h"
 #include "IwSolution.h"
 
+#include <vector>
+
 class IwSurface;
 
 namespace nmtlib {
+
+// The feet of points on one surface over one domain. The grid of surface points that seeds each
+// search is evaluated on first use and serves every point asked after, so a caller asking for
+// many points of the same surface (a curve dropped into its parameter space) pays for it once.
+// The surface must not change while the grid is in use.
+class FootGrid {
+public:
+    FootGrid(const IwSurface& surface, const IwExtent2d& domain)
+        : m_surface(surface), m_domain(domain) {}
+
+    // The feet of point, nearest first, as IwSurface::GlobalPointSolve finds them.
+    long Feet(const IwVector3d& point, double tolerance, std::vector<IwSurfaceSolution>& feet);
+    // The nearest foot of point; found is false when there is none. start, when given, is where
+    // a nearby point had its foot (the previous point along a curve): when the search from there
+    // ends on the point itself (within kOnPoint × tolerance), that foot is the answer and the
+    // grid is not consulted.
+    long Nearest(const IwVector3d& point, double tolerance, const IwVector2d* start, bool& found,
+                 IwSurfaceSolution& foot);
+
+    // The share of the tolerance within which a foot counts as the point itself.
+    static constexpr double kOnPoint = 1e-4;
+
+private:
+    long Build();
+    // Whether the surface is one parallelogram over the domain (degree 1 both ways, not
+    // rational, no knot inside, opposite sides equal): then the distance is convex, every point
+    // has one foot, and its projection onto the parallelogram's plane seeds the search alone.
+    long ReadParallelogram();
+    // Grid points nearer to target than their eight neighbours, nearest first, at most 32; the
+    // projection for a parallelogram.
+    long Seeds(const IwVector3d& target, std::vector<IwSurfaceSolution>& seeds);
+
+    const IwSurface& m_surface;
+    IwExtent2d m_domain;
+    bool m_built = false;
+    bool m_parallelogram = false;
+    IwVector3d m_corner; // at the domain's minimum, with the sides along u and v from there
+    IwVector3d m_sideU;
+    IwVector3d m_sideV;
+    std::vector<double> m_us;
+    std::vector<double> m_vs;
+    std::vector<IwVector3d> m_points;
+    std::vector<double> m_squared; // scratch of Seeds: the grid points' squared distances
+};
+
+// The closed directions of surface over domain: period[k] (0 u, 1 v) receives the domain's
+// length in a direction in which the surface is closed (IwSurface::IsClosed), else 0. Read once
+// within a SharedFootGrid scope of the surface and domain.
+void ClosedPeriods(const IwSurface& surface, const IwExtent2d& domain, double period[2]);
+
+// While alive, the point solves and curve drops on this thread onto surface over domain
+// (IwSurface::GlobalPointSolve, IwSurface::DropCurve) share one seeding grid and one reading of
+// the closed directions: for operations that ask many of them of one surface that does not
+// change meanwhile (the uses of a face). Scopes nest; one opened inside a scope of the same
+// surface and domain joins it.
+class SharedFootGrid {
+public:
+    SharedFootGrid(const IwSurface& surface, const IwExtent2d& domain);
+    ~SharedFootGrid();
+    SharedFootGrid(const SharedFootGrid&) = delete;
+    SharedFootGrid& operator=(const SharedFootGrid&) = delete;
+
+    // The innermost scope of surface over domain, or null.
+    static SharedFootGrid* For(const IwSurface& surface, const IwExtent2d& domain);
+
+    FootGrid& Grid() { return m_joined ? m_joined->Grid() : m_grid; }
+    // The closed directions as ClosedPeriods reads them, read once.
+    void Periods(double period[2]);
+
+private:
+    const IwSurface& m_surface;
+    IwExtent2d m_domain;
+    FootGrid m_grid;
+    bool m_periodsRead = false;
+    double m_periods[2] = {0.0, 0.0};
+    SharedFootGrid* m_joined; // the scope of the same surface and domain this one joined
+    SharedFootGrid* m_outer;
+};
 
 // The nearest foot of point on surface over domain (IwSurface::GlobalPointSolve); found is false
 // when there is none.

@@ -1,16 +1,12 @@
 #include "IwFaultInjection.h"
 #include "IwSurface.h"
 #include "sampling.h"
+#include "surface_foot.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-struct Node {
-    IwVector2d uv;
-    double distance;
-};
 
 // The local derivative picture at a parameter point: S - P and the first derivatives.
 struct Local {
@@ -20,6 +16,7 @@ struct Local {
     double distance;
 };
 
+// Refines seeds of one point into the feet of its perpendiculars.
 class FootFinder {
 public:
     FootFinder(const IwSurface& surface, const IwExtent2d& domain, const IwVector3d& target,
@@ -27,12 +24,10 @@ public:
         : m_surface(surface), m_domain(domain), m_target(target),
           m_tolerance(std::max(tolerance, 1e-9 * (1.0 + target.Length()))) {}
 
-    long Find(std::vector<IwSurfaceSolution>& feet) const {
-        std::vector<Node> seeds;
-        if (const long status = Seeds(seeds); status != IW_SUCCESS)
-            return status;
+    long Find(const std::vector<IwSurfaceSolution>& seeds,
+              std::vector<IwSurfaceSolution>& feet) const {
         feet.clear();
-        for (const Node& seed : seeds) {
+        for (const IwSurfaceSolution& seed : seeds) {
             IwSurfaceSolution foot;
             bool isFoot = false;
             if (const long status = Refine(seed.uv, foot, isFoot); status != IW_SUCCESS)
@@ -53,41 +48,6 @@ private:
         return status;
     }
 
-    // Grid points nearer to the target than their eight neighbours, nearest first, at most 32.
-    long Seeds(std::vector<Node>& seeds) const {
-        std::vector<double> us;
-        std::vector<double> vs;
-        if (const long status = nmtlib::SurfaceGrid(m_surface, m_domain, 4, 16, us, vs);
-            status != IW_SUCCESS)
-            return status;
-        std::vector<double> distance(us.size() * vs.size());
-        for (std::size_t i = 0; i < us.size(); ++i) {
-            for (std::size_t j = 0; j < vs.size(); ++j) {
-                IwVector3d point;
-                if (const long status = m_surface.EvaluatePoint(IwVector2d(us[i], vs[j]), point);
-                    status != IW_SUCCESS)
-                    return status;
-                distance[i * vs.size() + j] = point.DistanceBetween(m_target);
-            }
-        }
-        auto at = [&](std::size_t i, std::size_t j) { return distance[i * vs.size() + j]; };
-        for (std::size_t i = 0; i < us.size(); ++i) {
-            for (std::size_t j = 0; j < vs.size(); ++j) {
-                bool lowest = true;
-                for (std::size_t a = i ? i - 1 : 0; a <= std::min(i + 1, us.size() - 1); ++a)
-                    for (std::size_t b = j ? j - 1 : 0; b <= std::min(j + 1, vs.size() - 1); ++b)
-                        lowest = lowest && at(i, j) <= at(a, b);
-                if (lowest)
-                    seeds.push_back({IwVector2d(us[i], vs[j]), at(i, j)});
-            }
-        }
-        std::stable_sort(seeds.begin(), seeds.end(),
-                         [](const Node& a, const Node& b) { return a.distance < b.distance; });
-        if (seeds.size() > 32)
-            seeds.resize(32);
-        return IW_SUCCESS;
-    }
-
     // Gauss-Newton on the distance, kept in the domain: a parameter held at a side whose step
     // points outward stays there while the other one moves.
     long Refine(IwVector2d uv, IwSurfaceSolution& foot, bool& isFoot) const {
@@ -95,12 +55,16 @@ private:
         if (const long status = At(uv, local); status != IW_SUCCESS)
             return status;
         const double size = m_domain.GetMin().DistanceBetween(m_domain.GetMax());
+        // A step that moves the surface point by less than this is rounding noise: the search
+        // has settled.
+        const double settled = 1e-13 * (1.0 + m_target.Length());
         for (int iteration = 0; iteration < 100; ++iteration) {
             const IwVector2d step = Step(uv, local);
-            if (step.Length() <= 1e-15 * (1.0 + size))
+            const double movement = (local.su * step.x + local.sv * step.y).Length();
+            if (step.Length() <= 1e-15 * (1.0 + size) || movement <= settled)
                 break;
             bool moved = false;
-            for (double share = 1.0; share > 1e-9; share *= 0.5) {
+            for (double share = 1.0; share > 1e-9 && share * movement > settled; share *= 0.5) {
                 const IwVector2d next = m_domain.ClampPoint2d(uv + step * share);
                 Local trial;
                 if (const long status = At(next, trial); status != IW_SUCCESS)
@@ -179,6 +143,138 @@ private:
 
 } // namespace
 
+long nmtlib::FootGrid::ReadParallelogram() {
+    if (m_surface.GetDegree(IW_SP_U) != 1 || m_surface.GetDegree(IW_SP_V) != 1 ||
+        m_surface.IsRational())
+        return IW_SUCCESS;
+    std::vector<double> uBreaks;
+    std::vector<double> vBreaks;
+    if (const long status = DomainBreaks(m_surface, m_domain, uBreaks, vBreaks);
+        status != IW_SUCCESS)
+        return status;
+    if (uBreaks.size() != 2 || vBreaks.size() != 2)
+        return IW_SUCCESS;
+    IwVector3d corners[4];
+    for (int k = 0; k < 4; ++k)
+        if (const long status =
+                m_surface.EvaluatePoint(m_domain.Evaluate(k & 1, k >> 1), corners[k]);
+            status != IW_SUCCESS)
+            return status;
+    m_corner = corners[0];
+    m_sideU = corners[1] - corners[0];
+    m_sideV = corners[2] - corners[0];
+    const double size = m_sideU.Length() + m_sideV.Length();
+    const double area = m_sideU.Cross(m_sideV).Length();
+    m_parallelogram =
+        (corners[3] - corners[2] - m_sideU).Length() <= 1e-12 * (1.0 + size + m_corner.Length()) &&
+        area > 1e-9 * size * size;
+    return IW_SUCCESS;
+}
+
+long nmtlib::FootGrid::Build() {
+    if (m_built)
+        return IW_SUCCESS;
+    if (const long status = ReadParallelogram(); status != IW_SUCCESS)
+        return status;
+    if (m_parallelogram) {
+        m_built = true;
+        return IW_SUCCESS;
+    }
+    if (const long status = SurfaceGrid(m_surface, m_domain, 4, 16, m_us, m_vs);
+        status != IW_SUCCESS)
+        return status;
+    m_points.resize(m_us.size() * m_vs.size());
+    for (std::size_t i = 0; i < m_us.size(); ++i) {
+        for (std::size_t j = 0; j < m_vs.size(); ++j) {
+            if (const long status = m_surface.EvaluatePoint(IwVector2d(m_us[i], m_vs[j]),
+                                                            m_points[i * m_vs.size() + j]);
+                status != IW_SUCCESS)
+                return status;
+        }
+    }
+    m_built = true;
+    return IW_SUCCESS;
+}
+
+long nmtlib::FootGrid::Seeds(const IwVector3d& target, std::vector<IwSurfaceSolution>& seeds) {
+    if (const long status = Build(); status != IW_SUCCESS)
+        return status;
+    seeds.clear();
+    if (m_parallelogram) {
+        // The least-squares coordinates of target along the sides, kept on the parallelogram.
+        const IwVector3d r = target - m_corner;
+        const double a = m_sideU.Dot(m_sideU);
+        const double b = m_sideU.Dot(m_sideV);
+        const double c = m_sideV.Dot(m_sideV);
+        const double g = m_sideU.Dot(r);
+        const double h = m_sideV.Dot(r);
+        const double determinant = a * c - b * b;
+        const double fu = std::clamp((c * g - b * h) / determinant, 0.0, 1.0);
+        const double fv = std::clamp((a * h - b * g) / determinant, 0.0, 1.0);
+        const IwVector3d point = m_corner + m_sideU * fu + m_sideV * fv;
+        seeds.push_back({m_domain.Evaluate(fu, fv), point, point.DistanceBetween(target)});
+        return IW_SUCCESS;
+    }
+    const std::size_t rows = m_us.size();
+    const std::size_t columns = m_vs.size();
+    // Squared distances order the grid points as the distances do, without a root each.
+    m_squared.resize(m_points.size());
+    for (std::size_t k = 0; k < m_points.size(); ++k)
+        m_squared[k] = (m_points[k] - target).LengthSquared();
+    auto lowest = [&](std::size_t i, std::size_t j) {
+        const double here = m_squared[i * columns + j];
+        for (std::size_t a = i ? i - 1 : 0; a <= std::min(i + 1, rows - 1); ++a)
+            for (std::size_t b = j ? j - 1 : 0; b <= std::min(j + 1, columns - 1); ++b)
+                if (m_squared[a * columns + b] < here)
+                    return false;
+        return true;
+    };
+    for (std::size_t i = 0; i < rows; ++i)
+        for (std::size_t j = 0; j < columns; ++j)
+            if (lowest(i, j))
+                seeds.push_back({IwVector2d(m_us[i], m_vs[j]), m_points[i * columns + j],
+                                 std::sqrt(m_squared[i * columns + j])});
+    std::stable_sort(seeds.begin(), seeds.end(),
+                     [](const auto& a, const auto& b) { return a.distance < b.distance; });
+    if (seeds.size() > 32)
+        seeds.resize(32);
+    return IW_SUCCESS;
+}
+
+long nmtlib::FootGrid::Feet(const IwVector3d& point, double tolerance,
+                            std::vector<IwSurfaceSolution>& feet) {
+    std::vector<IwSurfaceSolution> seeds;
+    if (const long status = Seeds(point, seeds); status != IW_SUCCESS)
+        return status;
+    return FootFinder(m_surface, m_domain, point, tolerance).Find(seeds, feet);
+}
+
+long nmtlib::FootGrid::Nearest(const IwVector3d& point, double tolerance, const IwVector2d* start,
+                               bool& found, IwSurfaceSolution& foot) {
+    std::vector<IwSurfaceSolution> feet;
+    const FootFinder finder(m_surface, m_domain, point, tolerance);
+    if (start) {
+        if (const long status = finder.Find({IwSurfaceSolution{*start, {}, 0.0}}, feet);
+            status != IW_SUCCESS)
+            return status;
+        // A foot on the point itself leaves no nearer one to look for.
+        if (!feet.empty() && feet.front().distance <= kOnPoint * tolerance) {
+            found = true;
+            foot = feet.front();
+            return IW_SUCCESS;
+        }
+    }
+    std::vector<IwSurfaceSolution> seeds;
+    if (const long status = Seeds(point, seeds); status != IW_SUCCESS)
+        return status;
+    if (const long status = finder.Find(seeds, feet); status != IW_SUCCESS)
+        return status;
+    found = !feet.empty();
+    if (found)
+        foot = feet.front();
+    return IW_SUCCESS;
+}
+
 long IwSurface::GlobalPointSolve(const IwExtent2d& domain, IwSolverOperationType operation,
                                  const IwVector3d& point, double tolerance,
                                  const double* maxDistance, IwSolutionRequest request,
@@ -189,7 +285,9 @@ long IwSurface::GlobalPointSolve(const IwExtent2d& domain, IwSolverOperationType
     if (operation != IW_SO_PERPENDICULAR_FEET || !(tolerance >= 0) || domain.IsEmpty())
         return IW_ERR_GENERAL;
     std::vector<IwSurfaceSolution> feet;
-    if (const long status = FootFinder(*this, domain, point, tolerance).Find(feet);
+    nmtlib::FootGrid own(*this, domain);
+    nmtlib::SharedFootGrid* shared = nmtlib::SharedFootGrid::For(*this, domain);
+    if (const long status = (shared ? shared->Grid() : own).Feet(point, tolerance, feet);
         status != IW_SUCCESS)
         return status;
     IwTA<IwSurfaceSolution> result;

@@ -48,6 +48,21 @@ long Collapsed(const IwCurve& line, bool& collapsed) {
     return IW_SUCCESS;
 }
 
+// Whether line is certainly longer than length: some chord between its ends and middle is
+// (a curve is never shorter than a chord), answered with three points instead of a measurement.
+long LongerThanChords(const IwCurve& line, double length, bool& longer) {
+    const IwExtent1d range = line.GetNaturalInterval();
+    IwVector3d points[3];
+    for (int i = 0; i < 3; ++i)
+        if (const long status = line.EvaluatePoint(range.Evaluate(0.5 * i), points[i]);
+            status != IW_SUCCESS)
+            return status;
+    longer = points[0].DistanceBetween(points[1]) > length ||
+             points[1].DistanceBetween(points[2]) > length ||
+             points[0].DistanceBetween(points[2]) > length;
+    return IW_SUCCESS;
+}
+
 bool IsFinite(const IwVector3d& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -92,6 +107,9 @@ bool IwSurface::IsSingularity(const IwVector2d& uv, double tolerance,
                               IwSurfParamType& direction) const {
     for (const IwSurfParamType type : {IW_SP_U, IW_SP_V}) {
         const IwIsoCurve line(*this, type, type == IW_SP_U ? uv.x : uv.y);
+        bool longer = false;
+        if (LongerThanChords(line, tolerance, longer) == IW_SUCCESS && longer)
+            continue;
         double length = 0.0;
         if (line.ApproximateLength(line.GetNaturalInterval(), 5, length) == IW_SUCCESS &&
             length <= tolerance) {

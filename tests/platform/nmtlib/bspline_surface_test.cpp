@@ -288,6 +288,37 @@ TEST_F(BSplineSurfaceTest, PointSolvesOnPatchesAndCylinders) {
     EXPECT_NEAR(outside[0].distance, 3.0, 1e-12);
 }
 
+// A skewed parallelogram (x = 4u + v, y = 2v): one foot per point, kept on the patch; a foot
+// beyond a side counts only within the tolerance.
+TEST_F(BSplineSurfaceTest, PointSolvesOnParallelograms) {
+    const Net net = {{weighted(0, 0, 0, 1), weighted(1, 2, 0, 1)},
+                     {weighted(4, 0, 0, 1), weighted(5, 2, 0, 1)}};
+    SurfacePtr patch = Make(1, 1, net, {0, 0, 1, 1}, {0, 0, 1, 1});
+    const struct {
+        IwVector3d point;
+        double tolerance;
+        bool found;
+        IwVector2d uv;
+        double distance;
+    } cases[] = {
+        {{1.5, 1, 3}, 1e-6, true, {0.25, 0.5}, 3},      // above the inside
+        {{2, -1e-4, 0}, 1e-3, true, {0.5, 0}, 1e-4},    // beyond a side, within tolerance
+        {{2, -1e-4, 0}, 1e-5, false, {}, 0},            // beyond a side, farther
+        {{-0.5, -0.5, 0}, 1e-3, false, {}, 0},          // beyond a corner
+        {{5.0 + 1e-4, 2, 0}, 1e-3, true, {1, 1}, 1e-4}, // just beyond a corner
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.point.x << ", " << c.point.y << ", " << c.point.z);
+        const IwTA<IwSurfaceSolution> feet = Solve(*patch, c.point, c.tolerance);
+        ASSERT_EQ(feet.GetSize(), c.found ? 1u : 0u);
+        if (!c.found)
+            continue;
+        EXPECT_NEAR(feet[0].uv.x, c.uv.x, 1e-12);
+        EXPECT_NEAR(feet[0].uv.y, c.uv.y, 1e-12);
+        EXPECT_NEAR(feet[0].distance, c.distance, 1e-12);
+    }
+}
+
 TEST_F(BSplineSurfaceTest, TrimsSwapsAndPlacementsKeepTheShape) {
     const SurfacePtr reference = Wavy();
     SurfacePtr trimmed = Wavy();

@@ -13,6 +13,7 @@
 #include "IwVertex.h"
 #include "alloc_failure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -309,7 +310,8 @@ TEST_F(FaceMaker, RunningOutOfMemoryLeavesTheBrepAndTheCurvesAlone) {
     const unsigned total = sx::test::AllocationFailure::Count();
     ASSERT_EQ(m_brep->DeleteFace(face), IW_SUCCESS);
     unsigned refused = 0;
-    for (unsigned n = 1; n <= total; n += n + 80 > total ? 1 : 97) {
+    // Steps of 97 through the drops, never past the start of the last 80.
+    for (unsigned n = 1; n <= total; n += n + 80 >= total ? 1 : std::min(97u, total - 80 - n)) {
         SCOPED_TRACE(n);
         // A failure the kit can work round still makes the face; any other is refused whole.
         const long status = run(n, face);

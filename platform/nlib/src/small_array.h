@@ -1,0 +1,34 @@
+// Scratch arrays for evaluation: kept inside the object at the usual small degrees, so that
+// evaluating a point allocates nothing; larger ones go to the heap.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace nlib {
+
+// n values of T, each set to fill; inline when n is at most Inline.
+template <class T, std::size_t Inline> class SmallArray {
+public:
+    explicit SmallArray(std::size_t n, const T& fill = T{}) {
+        if (n > Inline) {
+            m_heap.assign(n, fill);
+            m_data = m_heap.data();
+        } else {
+            std::fill_n(m_inline, n, fill);
+        }
+    }
+    SmallArray(const SmallArray&) = delete;
+    SmallArray& operator=(const SmallArray&) = delete;
+
+    T* data() { return m_data; }
+    T& operator[](std::size_t i) { return m_data[i]; }
+
+private:
+    T m_inline[Inline];
+    std::vector<T> m_heap;
+    T* m_data = m_inline;
+};
+
+} // namespace nlib
