@@ -29,14 +29,14 @@ protected:
         toKit.Set3DTolerance(k3dTolerance);
     }
 
-    // The floor y = 0 and the wall x = 0 over [0, size] along z and as far from the corner, each
-    // plane's normal towards the other's side when facing is true.
-    void Corner(double offset, bool facing, double size = 10) {
+    // The floor y = 0 and the wall x = 0 over [0, 10] along z, each plane's normal towards the
+    // other's side when facing is true.
+    void Corner(double offset, bool facing) {
         const double s = facing ? 1 : -1;
-        floor.SetPlane(point{0, 0, 0}, point{0, 0, s}, point{1, 0, 0}, -size * (s < 0),
-                       size * (s > 0), 0, size);
-        wall.SetPlane(point{0, 0, 0}, point{0, s, 0}, point{0, 0, 1}, -size * (s < 0),
-                      size * (s > 0), 0, size);
+        floor.SetPlane(point{0, 0, 0}, point{0, 0, s}, point{1, 0, 0}, -10 * (s < 0), 10 * (s > 0),
+                       0, 10);
+        wall.SetPlane(point{0, 0, 0}, point{0, s, 0}, point{0, 0, 1}, -10 * (s < 0), 10 * (s > 0),
+                      0, 10);
         ASSERT_EQ(blend.Create(&floor, nullptr, &wall, nullptr, offset, offset), 1000);
     }
 
@@ -162,8 +162,7 @@ TEST_F(BlendConversionTest, TheFaceNearestTheCurrentVerticesIsChosen) {
 }
 
 TEST_F(BlendConversionTest, FailuresLeaveNothingBehind) {
-    // A short corner: each run traces the whole spine.
-    Corner(0.5, true, 1);
+    Corner(2, true);
     for (const char* operation :
          {"IwSurface::GlobalSurfaceIntersect", "IwFilletExecutive::LoadFilletSolver",
           "IwFilletExecutive::DoSurfaceFilleting", "IwAObject::AddAttribute"}) {
