@@ -70,6 +70,9 @@ public:
     // Closed in the direction with the tangent continuous across the seam.
     bool IsClosedU() const;
     bool IsClosedV() const;
+    // The period of each direction in which the surface closes on itself (its domain's length in
+    // that direction), 0 for an open direction; both 0 without a surface.
+    IwVector2d GetPeriods() const;
     bool IsBSplineSurface() const;
     bool IsSurfaceNoBetterThanC0Continuous() const { return m_c0; }
     // Whether NoteSingularity added poles after set-up.

@@ -113,7 +113,19 @@ private:
     long CloseJointByMovingEnds(IwBSplineCurve* previous, const IwVector3d& end,
                                 double endParameter, IwBSplineCurve* current,
                                 const IwVector3d& start, double startParameter);
+    // point carried by whole periods of the surface's closed directions as near to target as
+    // they take it.
+    IwVector3d CarriedRoundTowards(const IwVector3d& point, const IwVector3d& target) const;
+    // The joint whose current curve starts at start, whole periods from across, which lies near
+    // the previous curve's end: the ends are moved together in that sense.
+    long CloseJointAcrossSeam(IwBSplineCurve* previous, const IwVector3d& end,
+                              IwBSplineCurve* current, const IwVector3d& start,
+                              const IwVector3d& across);
     long PullCurveIntoDomain(unsigned index, const IwExtent2d& domain, double limit);
+    // Cuts curve index where it crosses a seam when it runs past the domain in a closed direction
+    // by more than limit, and puts the pieces, each carried round by whole periods into the
+    // domain, in its place; pieces: how many curves now stand there.
+    long CutCurveAtSeams(unsigned index, const IwExtent2d& domain, double limit, unsigned& pieces);
 
     CvTSLibContext& m_context;
     CvTSLibSurface* m_surface;
@@ -123,8 +135,11 @@ private:
     bool m_reversed = false;
 };
 
-// Raises curves of degree 1 among first and second to degree 3, then moves the end of first and
-// the start of second to point.
+// Raises curves of degree 1 among first and second to degree 3, then moves the end of first to
+// firstEnd and the start of second to secondStart.
+long MoveCurveEndsToPoints(IwBSplineCurve* first, const IwVector3d& firstEnd,
+                           IwBSplineCurve* second, const IwVector3d& secondStart);
+// The same with both ends moved to point.
 long MoveCurveEndsToPoint(IwBSplineCurve* first, IwBSplineCurve* second, const IwVector3d& point);
 
 // The width test of the surface over the part the loops use: the union of their boxes. With no

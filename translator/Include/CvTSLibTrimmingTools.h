@@ -284,9 +284,11 @@ public:
                                        bool isOuter, IwTA<IwOrTy>& orientations, int& changed);
     // Makes the loop running as an outer boundary the face's first, turning over a face that
     // lies upside down and splitting off into faces of their own further loops that run as
-    // outer boundaries while none runs as a hole; both uses of every loop get its orientation
-    // (0 read as 2). changed is 1 when loops moved or were split off. 1001 for a face without
-    // loops; 1005, reported as a failed assertion, when several loops run each way.
+    // outer boundaries while none runs as a hole; a loop running as an outer boundary inside
+    // another such loop (and inside no hole) is a hole running the wrong way and is turned round
+    // first; both uses of every loop get its orientation (0 read as 2). changed is 1 when loops
+    // moved or were split off. 1001 for a face without loops; 1005, reported as a failed assertion,
+    // when several loops run each way.
     static long FixTrimLoopOrder(IwFace& face, int& changed);
     // When the face's first loop does not hold its second within its parameter-space box, makes
     // the first later loop whose box holds the first one's the outer loop (orientation 1, the

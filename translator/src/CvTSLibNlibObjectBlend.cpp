@@ -196,16 +196,15 @@ long CvNlibObjectToTSLib::ConvertSurface(const CvNlibBlendSurface* blend, IwSurf
             return 1001;
         double sum = 0;
         for (const IwVector3d& vertex : m_currentVertices) {
-            IwTA<IwSurfaceSolution> feet;
-            if (surface->GlobalPointSolve(surface->GetNaturalUVDomain(), IW_SO_PERPENDICULAR_FEET,
-                                          vertex, 10 * m_3dTolerance, nullptr, IW_SR_NEAREST,
-                                          feet) != IW_SUCCESS ||
-                feet.GetSize() == 0) {
+            // A vertex the face's surface has no foot for rules the face out.
+            IwVector3d uv;
+            if (ProjectPointOntoSurface(vertex, *surface, 10 * m_3dTolerance, uv) != 1000) {
                 sum = kNoFaceYet;
                 break;
             }
             IwVector3d foot;
-            if (const long status = surface->EvaluatePoint(feet[0].uv, foot); status != IW_SUCCESS)
+            if (const long status = surface->EvaluatePoint(IwVector2d(uv.x, uv.y), foot);
+                status != IW_SUCCESS)
                 return status;
             sum += foot.DistanceBetween(vertex);
         }

@@ -64,22 +64,6 @@ long CopyCurve(const IwBSplineCurve& curve, const IwContext& context,
     return status;
 }
 
-// The parameter point (u, v, 0) of the point of kitSurface nearest to p, solved over the natural
-// domain; 1001 when there is none.
-long ProjectPointOntoSurface(const IwVector3d& p, const IwSurface& kitSurface, double tol,
-                             IwVector3d& uv) {
-    IwTA<IwSurfaceSolution> solutions;
-    if (const long status =
-            kitSurface.GlobalPointSolve(kitSurface.GetNaturalUVDomain(), IW_SO_PERPENDICULAR_FEET,
-                                        p, tol, nullptr, IW_SR_ALL, solutions);
-        status != 1000)
-        return status;
-    if (solutions.GetSize() == 0)
-        return 1001;
-    uv = IwVector3d(solutions[0].uv.x, solutions[0].uv.y, 0.0);
-    return 1000;
-}
-
 // Sets a vertex list aside for its own life, leaving it empty, and puts it back on every exit.
 class CurrentVerticesSetAside {
 public:
@@ -306,4 +290,18 @@ long CvNlibObjectToTSLib::ConvertTrimmedCurveOnBlend(unsigned dim,
         status != 1000)
         return status;
     return CvTSLibAppendCurve(lifted, out);
+}
+
+long ProjectPointOntoSurface(const IwVector3d& p, const IwSurface& kitSurface, double tol,
+                             IwVector3d& uv) {
+    IwTA<IwSurfaceSolution> solutions;
+    if (const long status =
+            kitSurface.GlobalPointSolve(kitSurface.GetNaturalUVDomain(), IW_SO_PERPENDICULAR_FEET,
+                                        p, tol, nullptr, IW_SR_NEAREST, solutions);
+        status != 1000)
+        return status;
+    if (solutions.GetSize() == 0)
+        return 1001;
+    uv = IwVector3d(solutions[0].uv.x, solutions[0].uv.y, 0.0);
+    return 1000;
 }

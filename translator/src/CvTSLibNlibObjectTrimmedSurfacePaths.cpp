@@ -142,11 +142,20 @@ long RequireLoops(const CvNlibTrimmedSurface* trimmed) {
 }
 
 // Whether the single trim loop of trimmed, made up as loop, is a rectangle of iso-lines in the
-// parameters of the surface's NURBS form.
-bool IsIsoRectangleLoop(const CvNlibTrimmedSurface* trimmed, const CvTSLibTrimLoop2d& loop) {
-    return TrimLoops(trimmed).size() == 1 && !trimmed->IsOuterTrimLoopNatural() &&
-           trimmed->AreTrimLoopsCorrectlyOrdered() && loop.TestForIsoRectangle() &&
-           trimmed->GetSurface()->NurbsParameterizationCorrect();
+// parameters of the surface's NURBS form that lies in the surface's domain (within tol): a
+// rectangle running past a seam is no sub-surface.
+bool IsIsoRectangleLoop(const CvNlibTrimmedSurface* trimmed, const CvTSLibTrimLoop2d& loop,
+                        const CvTSLibSurface& surface, double tol) {
+    if (TrimLoops(trimmed).size() != 1 || trimmed->IsOuterTrimLoopNatural() ||
+        !trimmed->AreTrimLoopsCorrectlyOrdered() || !loop.TestForIsoRectangle() ||
+        !trimmed->GetSurface()->NurbsParameterizationCorrect())
+        return false;
+    IwExtent2d bounds;
+    if (loop.IsoRectangleBounds(bounds) != 1000)
+        return false;
+    const IwExtent2d domain = surface.GetNaturalUVDomain();
+    return domain.ClampPoint2d(bounds.GetMin()).DistanceBetween(bounds.GetMin()) <= tol &&
+           domain.ClampPoint2d(bounds.GetMax()).DistanceBetween(bounds.GetMax()) <= tol;
 }
 
 // The 2D kit curves of the parameter-space curve uv of a loop on surface; when the surface's
@@ -303,7 +312,7 @@ long CvNlibObjectToTSLib::ConvertTrimmedSurfaceParameterLoops(const CvNlibTrimme
             ConvertParameterCurve(*this, base, own, sources[i]->GetParameterSpaceLoop(), curves);
         if (const long status = SetUpLoop(*loop, converted, curves); status != 1000)
             return status;
-        if (i == 0 && IsIsoRectangleLoop(trimmed, *loop)) {
+        if (i == 0 && IsIsoRectangleLoop(trimmed, *loop, *surface, m_uvTolerance)) {
             if (const long status =
                     m_logger.Send(CvSeverityDetail,
                                   "Outer loop was rectangle on iso curves, trimming back surface");

@@ -25,6 +25,11 @@ inline long CvTSLibCurveEnds(const IwBSplineCurve& curve, IwVector3d& start, IwV
     return curve.GetEnds(start, t0, end, t1);
 }
 
+// The parameter point (u, v, 0) of the point of kitSurface nearest to p, solved over the natural
+// domain within tol; 1001 when there is none, or the solver's failure.
+long ProjectPointOntoSurface(const IwVector3d& p, const IwSurface& kitSurface, double tol,
+                             IwVector3d& uv);
+
 // Reports an allocation that failed at line of file to the kit's error hook; 1002.
 long ReportTSLibOutOfMemory(const char* file, unsigned line);
 

@@ -79,7 +79,8 @@ IwVector3d NearestPointOnSingularity(const CvSingularity& pole, const IwVector3d
 
 } // namespace
 
-long MoveCurveEndsToPoint(IwBSplineCurve* first, IwBSplineCurve* second, const IwVector3d& point) {
+long MoveCurveEndsToPoints(IwBSplineCurve* first, const IwVector3d& firstEnd,
+                           IwBSplineCurve* second, const IwVector3d& secondStart) {
     long status = 1000;
     // A straight piece cannot bend to follow its moved end.
     for (IwBSplineCurve* curve : {first, second}) {
@@ -87,10 +88,14 @@ long MoveCurveEndsToPoint(IwBSplineCurve* first, IwBSplineCurve* second, const I
             status = curve->DegreeElevate(3);
     }
     if (status == 1000)
-        status = first->EditEndPoint(false, point);
+        status = first->EditEndPoint(false, firstEnd);
     if (status == 1000)
-        status = second->EditEndPoint(true, point);
+        status = second->EditEndPoint(true, secondStart);
     return status;
+}
+
+long MoveCurveEndsToPoint(IwBSplineCurve* first, IwBSplineCurve* second, const IwVector3d& point) {
+    return MoveCurveEndsToPoints(first, point, second, point);
 }
 
 long CvTSLibTrimLoop2d::TweakCurveEndsTogether(IwBSplineCurve* first, const IwVector3d& end, double,
@@ -225,6 +230,11 @@ long CvTSLibTrimLoop2d::CloseJoint(unsigned index, double limit) {
         return 1000;
     if (uvGap <= std::fmax(uvTol, limit))
         return TweakCurveEndsTogether(previous, end, endParameter, current, start, startParameter);
+    // Ends whole periods apart in a closed direction meet across the seam: the loop runs on
+    // there, and the ends are only brought together in that sense.
+    const IwVector3d across = CarriedRoundTowards(start, end);
+    if (end.DistanceBetween(across) <= std::fmax(uvTol, limit))
+        return CloseJointAcrossSeam(previous, end, current, start, across);
     // The ends meet on the surface although they lie far apart in UV.
     double endToPole = 0.0;
     double startToPole = 0.0;
@@ -236,6 +246,29 @@ long CvTSLibTrimLoop2d::CloseJoint(unsigned index, double limit) {
     if (endToPole < 2.0 * tol && startToPole < 2.0 * tol)
         return CloseJointAtSingularity(previous, end, current, start, surfaceEnd, surfaceStart);
     return CloseJointByMovingEnds(previous, end, endParameter, current, start, startParameter);
+}
+
+IwVector3d CvTSLibTrimLoop2d::CarriedRoundTowards(const IwVector3d& point,
+                                                  const IwVector3d& target) const {
+    const IwVector2d periods = m_surface->GetPeriods();
+    IwVector3d carried = point;
+    if (periods.x > 0)
+        carried.x += periods.x * std::round((target.x - point.x) / periods.x);
+    if (periods.y > 0)
+        carried.y += periods.y * std::round((target.y - point.y) / periods.y);
+    return carried;
+}
+
+long CvTSLibTrimLoop2d::CloseJointAcrossSeam(IwBSplineCurve* previous, const IwVector3d& end,
+                                             IwBSplineCurve* current, const IwVector3d& start,
+                                             const IwVector3d& across) {
+    if (!(end.DistanceBetween(across) > 0))
+        return 1000;
+    const long status = m_context.Send(CvSeverityDetail, "    Tweaking curve ends");
+    if (status != 1000)
+        return status;
+    const IwVector3d middle = (end + across) * 0.5;
+    return MoveCurveEndsToPoints(previous, middle, current, middle + (start - across));
 }
 
 long CvTSLibTrimLoop2d::CloseJointAtSingularity(IwBSplineCurve* previous, const IwVector3d& end,

@@ -1,6 +1,7 @@
-// The parameter-space loop against its surface's domain: curves that stray out of the domain are
-// clamped back into it, refined first when they run out and back in, or replaced by a straight
-// line when they run only along or outside the boundary.
+// The parameter-space loop against its surface's domain: curves that run past the seam of a
+// closed direction are cut there and their pieces carried round by whole periods; curves that
+// stray out of the domain otherwise are clamped back into it, refined first when they run out and
+// back in, or replaced by a straight line when they run only along or outside the boundary.
 
 #include "CvTSLibTrimLoop2d.h"
 
@@ -14,7 +15,9 @@
 #include "nlib/access.h"
 #include "nlib/workspace.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -55,19 +58,123 @@ long JudgedPoints(const IwBSplineCurve& curve, IwTA<IwVector3d>& points) {
     return curve.Tessellate(curve.GetNaturalInterval(), 0.0, 10.0, 0, nullptr, points);
 }
 
-long ClampControlPointsToDomain(IwBSplineCurve& curve, const IwExtent2d& domain) {
+// Replaces every control point p of curve by move(p) and keeps the curve two-dimensional.
+template <class Move> long MoveControlPoints(IwBSplineCurve& curve, Move&& move) {
     Canonical data;
     long status = data.Read(curve);
     if (status != 1000)
         return status;
     for (unsigned long i = 0; i < data.points.GetSize(); ++i) {
-        const IwVector2d clamped = domain.ClampPoint2d(UvOf(data.points[i]));
-        data.points[i] = IwVector3d(clamped.x, clamped.y, 0.0);
+        const IwVector2d moved = move(UvOf(data.points[i]));
+        data.points[i] = IwVector3d(moved.x, moved.y, 0.0);
     }
     status = curve.SetCanonical(data.dim, data.degree, data.points, data.knots, data.multiplicities,
                                 curve.IsRational() ? &data.weights : nullptr);
     if (status == 1000 && U_cur3t2(curve.GetGwNurbPointer()) != 0)
         status = 1001;
+    return status;
+}
+
+long ClampControlPointsToDomain(IwBSplineCurve& curve, const IwExtent2d& domain) {
+    return MoveControlPoints(curve, [&](const IwVector2d& p) { return domain.ClampPoint2d(p); });
+}
+
+// A curve cut at the seams is sampled at this many steps per control point (at least
+// kLeastSeamSamples) to find where it crosses them.
+constexpr unsigned kSeamSamplesPerControlPoint = 8;
+constexpr unsigned kLeastSeamSamples = 32;
+
+// Coordinate direction (0 u, 1 v) of a parameter point.
+double Along(const IwVector2d& p, int direction) {
+    return direction == 0 ? p.x : p.y;
+}
+
+// How far the points reach past the domain in direction.
+double OverrunAlong(const IwExtent2d& domain, const IwTA<IwVector3d>& points, int direction) {
+    const IwExtent1d range = direction == 0 ? domain.GetUInterval() : domain.GetVInterval();
+    double overrun = 0.0;
+    for (unsigned long k = 0; k < points.GetSize(); ++k) {
+        const double value = Along(UvOf(points[k]), direction);
+        overrun = std::fmax(overrun, std::fmax(range.GetMin() - value, value - range.GetMax()));
+    }
+    return overrun;
+}
+
+// The parameters inside curve's interval at which its coordinate in direction crosses a seam
+// line, one period apart from first, appended to cuts: found between samples on either side and
+// closed in on by halving.
+long FindSeamCrossings(const IwBSplineCurve& curve, int direction, double first, double period,
+                       IwTA<double>& cuts) {
+    const IwExtent1d interval = curve.GetNaturalInterval();
+    const unsigned samples =
+        std::max(kLeastSeamSamples, kSeamSamplesPerControlPoint *
+                                        static_cast<unsigned>(curve.GetNumberControlPoints()));
+    // The seam line a value lies beyond: values on a seam line count as beyond it.
+    const auto seamIndex = [&](double value) { return std::floor((value - first) / period); };
+    const auto valueAt = [&](double t, double& value) {
+        IwVector3d p;
+        const long status = curve.EvaluatePoint(t, p);
+        value = Along(UvOf(p), direction);
+        return status;
+    };
+    double previousT = interval.GetMin();
+    double previous = 0.0;
+    long status = valueAt(previousT, previous);
+    for (unsigned k = 1; status == 1000 && k <= samples; ++k) {
+        const double t = interval.Evaluate(static_cast<double>(k) / samples);
+        double value = 0.0;
+        status = valueAt(t, value);
+        if (status != 1000)
+            return status;
+        if (seamIndex(value) != seamIndex(previous)) {
+            // The seam between the two samples that the curve crosses first.
+            const double seam = first + period * std::max(seamIndex(value), seamIndex(previous));
+            double low = previousT;
+            double high = t;
+            const bool rising = value > previous;
+            for (int halving = 0; halving < 60 && status == 1000; ++halving) {
+                const double middle = 0.5 * (low + high);
+                double at = 0.0;
+                status = valueAt(middle, at);
+                ((at < seam) == rising ? low : high) = middle;
+            }
+            const double cut = 0.5 * (low + high);
+            const double margin = 1e-9 * interval.GetLength();
+            if (status == 1000 && cut > interval.GetMin() + margin &&
+                cut < interval.GetMax() - margin)
+                status = cuts.Add(cut);
+        }
+        previousT = t;
+        previous = value;
+    }
+    return status;
+}
+
+// A piece of curve over [from, to], carried by whole periods so that its middle lies in the
+// domain.
+long MakeSeamPiece(const IwBSplineCurve& curve, double from, double to, const IwExtent2d& domain,
+                   const IwVector2d& periods, IwBSplineCurve*& piece) {
+    piece = nullptr;
+    IwCurve* copy = nullptr;
+    long status = curve.Copy(curve.GetContext(), copy);
+    std::unique_ptr<IwCurve> owned(copy);
+    if (status == 1000)
+        status = copy->Trim(IwExtent1d(from, to));
+    IwVector3d middle;
+    if (status == 1000)
+        status = copy->EvaluatePoint(0.5 * (from + to), middle);
+    if (status != 1000)
+        return status;
+    const IwVector2d low = domain.GetMin();
+    IwVector2d shift(0.0, 0.0);
+    if (periods.x > 0)
+        shift.x = -periods.x * std::floor((middle.x - low.x) / periods.x);
+    if (periods.y > 0)
+        shift.y = -periods.y * std::floor((middle.y - low.y) / periods.y);
+    auto* spline = static_cast<IwBSplineCurve*>(copy);
+    status = MoveControlPoints(*spline, [&](const IwVector2d& p) { return p + shift; });
+    if (status == 1000)
+        piece = static_cast<IwBSplineCurve*>(owned.release());
     return status;
 }
 
@@ -151,9 +258,66 @@ long CvTSLibTrimLoop2d::CheckForCurvesOutsideUVSpace() {
     const IwExtent2d domain = m_surface->GetNaturalUVDomain();
     const double limit =
         0.01 * std::fmax(domain.GetUInterval().GetLength(), domain.GetVInterval().GetLength());
-    for (unsigned i = 0; status == 1000 && i < m_curves.size(); ++i)
-        status = PullCurveIntoDomain(i, domain, limit);
+    for (unsigned i = 0; status == 1000 && i < m_curves.size();) {
+        unsigned pieces = 1;
+        status = CutCurveAtSeams(i, domain, limit, pieces);
+        for (const unsigned end = i + pieces; status == 1000 && i < end; ++i)
+            status = PullCurveIntoDomain(i, domain, limit);
+    }
     return status;
+}
+
+long CvTSLibTrimLoop2d::CutCurveAtSeams(unsigned index, const IwExtent2d& domain, double limit,
+                                        unsigned& pieces) {
+    pieces = 1;
+    const IwVector2d periods = m_surface->GetPeriods();
+    const IwBSplineCurve& curve = *m_curves[index];
+    IwTA<IwVector3d> points;
+    long status = JudgedPoints(curve, points);
+    // Cut points, the interval's ends first.
+    IwTA<double> cuts;
+    if (status == 1000)
+        status = cuts.Add(curve.GetNaturalInterval().GetMin());
+    if (status == 1000)
+        status = cuts.Add(curve.GetNaturalInterval().GetMax());
+    bool runsPast = false;
+    for (int direction = 0; status == 1000 && direction < 2; ++direction) {
+        const double period = Along(periods, direction);
+        // Within limit of the domain a curve is taken to stray by noise, not to run round.
+        if (!(period > 0) || !(OverrunAlong(domain, points, direction) > limit))
+            continue;
+        runsPast = true;
+        status =
+            FindSeamCrossings(curve, direction, Along(domain.GetMin(), direction), period, cuts);
+    }
+    if (status != 1000 || !runsPast)
+        return status;
+    std::sort(&cuts[0], &cuts[0] + cuts.GetSize());
+    CvStdVector<IwBSplineCurve*> made;
+    for (unsigned long k = 0; status == 1000 && k + 1 < cuts.GetSize(); ++k) {
+        if (!(cuts[k + 1] > cuts[k]))
+            continue;
+        IwBSplineCurve* piece = nullptr;
+        status = MakeSeamPiece(curve, cuts[k], cuts[k + 1], domain, periods, piece);
+        if (status == 1000) {
+            made.push_back(piece);
+            status = made.IsOkay();
+            if (status != 1000)
+                delete piece;
+        }
+    }
+    if (status == 1000) {
+        m_curves.insert(m_curves.begin() + index + 1, made.begin(), made.end());
+        status = m_curves.IsOkay();
+    }
+    if (status != 1000) {
+        DeleteCurves(made);
+        return status;
+    }
+    pieces = made.size();
+    status = SendTrimMessage(m_context, CvSeverityDetail,
+                             "UV Curve ran past the seam -- carried round in %u pieces", pieces);
+    return status == 1000 ? DeleteLoopCurve(m_curves, index) : status;
 }
 
 long CvTSLibTrimLoop2d::PullCurveIntoDomain(unsigned index, const IwExtent2d& domain,

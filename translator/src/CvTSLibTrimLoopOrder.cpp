@@ -59,6 +59,60 @@ long SortLoops(const IwFace& face, const IwTA<IwLoop*>& loops, int thorough, IwT
     return 1000;
 }
 
+// Whether loop's parameter-space box lies within that of one of the loops other than itself.
+long LiesInsideOneOf(const IwLoop& loop, const IwTA<IwLoop*>& loops, bool& inside) {
+    inside = false;
+    const IwLoopuse* use = loop.GetUpwardLoopuse();
+    for (unsigned long i = 0; use != nullptr && i < loops.GetSize() && !inside; ++i) {
+        const IwLoopuse* around = loops[i]->GetUpwardLoopuse();
+        if (loops[i] == &loop || around == nullptr)
+            continue;
+        unsigned relation = 0;
+        if (const long status = CvTSLibTrimmingTools::LoopuseContainment(*around, *use, relation);
+            status != 1000)
+            return status;
+        inside = relation == 1;
+    }
+    return 1000;
+}
+
+// Outer candidates that lie inside another candidate, and not inside a hole (an island would),
+// are holes running the wrong way: each is turned round to run as a hole and joins the others.
+// Candidates that all lie inside one another (alike boxes) tell nothing and are left alone.
+long TurnEnclosedCandidatesIntoHoles(IwTA<IwLoop*>& outer, IwTA<IwLoop*>& others, int& changed) {
+    if (outer.GetSize() < 2)
+        return 1000;
+    IwTA<IwLoop*> enclosed;
+    for (unsigned long i = 0; i < outer.GetSize(); ++i) {
+        bool inCandidate = false;
+        bool inHole = false;
+        long status = LiesInsideOneOf(*outer[i], outer, inCandidate);
+        if (status == 1000 && inCandidate)
+            status = LiesInsideOneOf(*outer[i], others, inHole);
+        if (status == 1000 && inCandidate && !inHole)
+            status = enclosed.Add(outer[i]);
+        if (status != 1000)
+            return status;
+    }
+    if (enclosed.IsEmpty() || enclosed.GetSize() == outer.GetSize())
+        return 1000;
+    for (unsigned long i = 0; i < enclosed.GetSize(); ++i) {
+        unsigned long at = 0;
+        outer.FindElement(enclosed[i], at);
+        long status = outer.RemoveAt(at);
+        if (status == 1000)
+            status = enclosed[i]->FlipLoopOrientation();
+        if (status == 1000)
+            status = SetLoopOrientation(*enclosed[i], IW_OT_OPPOSITE);
+        if (status == 1000)
+            status = others.Add(enclosed[i]);
+        if (status != 1000)
+            return status;
+    }
+    changed = 1;
+    return 1000;
+}
+
 } // namespace
 
 long CvTSLibTrimmingTools::FixTrimLoopOrder(IwFace& face, int& changed) {
@@ -75,6 +129,8 @@ long CvTSLibTrimmingTools::FixTrimLoopOrder(IwFace& face, int& changed) {
     if (outer.GetSize() != 1 && others.GetSize() != 1)
         if (const long status = SortLoops(face, loops, 1, outer, others); status != 1000)
             return status;
+    if (const long status = TurnEnclosedCandidatesIntoHoles(outer, others, changed); status != 1000)
+        return status;
 
     // Upside down: no loop, or all loops but one, run as an outer boundary.
     const bool upsideDown = outer.GetSize() != 1 &&

@@ -115,6 +115,16 @@ bool CvTSLibSurface::IsClosedV() const {
     return m_surface && m_surface->IsClosed(m_surface->GetNaturalUVDomain(), IW_SP_V, nullptr) == 1;
 }
 
+IwVector2d CvTSLibSurface::GetPeriods() const {
+    if (!m_surface)
+        return {0.0, 0.0};
+    const IwExtent2d domain = m_surface->GetNaturalUVDomain();
+    return {m_surface->IsClosed(domain, IW_SP_U, nullptr) != 0 ? domain.GetUInterval().GetLength()
+                                                               : 0.0,
+            m_surface->IsClosed(domain, IW_SP_V, nullptr) != 0 ? domain.GetVInterval().GetLength()
+                                                               : 0.0};
+}
+
 bool CvTSLibSurface::IsBSplineSurface() const {
     return m_surface && m_surface->IsKindOf(IW_BSPLINE_SURFACE_TYPE);
 }

@@ -57,6 +57,42 @@ long MakeTrimmedFaces(IwBrep& brep, IwRegion* region, const IwTA<unsigned long>&
     return status;
 }
 
+// Splits face at the seams of its surface when one of its loops runs across a seam (it does not
+// close in UV), so that every face lies within one period; the new faces are appended to faces,
+// and every face of the list gets back the UV trim curves it lacks.
+long SplitFaceRunningAcrossSeam(const IwContext& context, double tolerance, IwFace* face,
+                                IwTA<IwFace*>& faces) {
+    const IwSurface* surface = face->GetSurface();
+    if (surface == nullptr)
+        return 1001;
+    const IwExtent2d domain = surface->GetNaturalUVDomain();
+    if (surface->IsClosed(domain, IW_SP_U, nullptr) == 0 &&
+        surface->IsClosed(domain, IW_SP_V, nullptr) == 0)
+        return 1000;
+    if (CvTSLibTrimmingTools::AreUVCurvesPresent(face) == 0)
+        if (const long status = CvTSLibTrimmingTools::CreateUVTrimCurves(face); status != 1000)
+            return status;
+    IwTA<IwOrTy> orientations;
+    if (const long status = CvTSLibTrimmingTools::ComputeLoopOrientations(*face, orientations);
+        status != 1000)
+        return status;
+    unsigned long open = 0;
+    while (open < orientations.GetSize() && orientations[open] != IW_OT_UNSET)
+        ++open;
+    if (open == orientations.GetSize())
+        return 1000;
+    if (const long status =
+            CvTSLibTrimmingTools::SplitAtSeamsInternal(context, tolerance, face, faces, 0);
+        status != 1000)
+        return status;
+    for (unsigned long i = 0; i < faces.GetSize(); ++i)
+        if (CvTSLibTrimmingTools::AreUVCurvesPresent(faces[i]) == 0)
+            if (const long status = CvTSLibTrimmingTools::CreateUVTrimCurves(faces[i]);
+                status != 1000)
+                return status;
+    return 1000;
+}
+
 // A new B-rep of tolerance in brep, or 1002 (null, curves and surface deleted).
 template <class Curve>
 long MakeBrep(const IwContext& context, double tolerance, IwTA<Curve*>& curves, IwSurface* surface,
@@ -121,13 +157,15 @@ long CvTSLibTrimmingTools::CleanUpModelTrim(const IwContext& context, IwBrep* br
                                             IwTA<IwFace*>& faces) {
     if (brep == nullptr)
         return 1001;
-    if (splitSeams != 0) {
-        const unsigned long given = faces.GetSize();
-        for (unsigned long i = 0; i < given; ++i)
-            if (const long status = SplitAtSeamsInternal(context, tolerance, faces[i], faces, 0);
-                status != 1000)
-                return status;
-    }
+    // Without the seam split asked for, a face is still split where a loop runs across a seam:
+    // such a face cannot pass the check.
+    const unsigned long given = faces.GetSize();
+    for (unsigned long i = 0; i < given; ++i)
+        if (const long status =
+                splitSeams != 0 ? SplitAtSeamsInternal(context, tolerance, faces[i], faces, 0)
+                                : SplitFaceRunningAcrossSeam(context, tolerance, faces[i], faces);
+            status != 1000)
+            return status;
     if (const long status = SplitAtPoles(context, tolerance, brep); status != 1000)
         return status;
     for (unsigned long i = 0; i < faces.GetSize(); ++i) {
@@ -171,7 +209,7 @@ long CvTSLibTrimmingTools::TrimSurfaceWithParameterSpaceCurves(
 }
 
 long CvTSLibTrimmingTools::TrimSurfaceWithParameterSpaceCurves(
-    const IwContext&, IwRegion* region, double tolerance, const IwTA<unsigned long>& counts,
+    const IwContext& context, IwRegion* region, double tolerance, const IwTA<unsigned long>& counts,
     IwTA<IwBSplineCurve*>& uvCurves, const IwTA<IwOrTy>& orientations,
     const IwTA<IwVector3d>& points, IwSurface* surface, const IwExtent2d& domain,
     IwOrTy orientation, int, int keepOrder) {
@@ -207,6 +245,8 @@ long CvTSLibTrimmingTools::TrimSurfaceWithParameterSpaceCurves(
             if (status == 1000)
                 status = FixTrimLoopTinyParameterSpaceGaps(faces[i], 1e-6, changed);
         }
+    for (unsigned long i = 0, given = faces.GetSize(); i < given && status == 1000; ++i)
+        status = SplitFaceRunningAcrossSeam(context, tolerance, faces[i], faces);
     for (unsigned long i = 0; i < faces.GetSize() && status == 1000; ++i) {
         status = CleanGeneratedEdgeCurves(faces[i]);
         int changed = 0;

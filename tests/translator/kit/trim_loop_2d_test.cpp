@@ -10,6 +10,9 @@
 
 #include "IwBSplineCurve.h"
 
+#include <cmath>
+#include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -161,6 +164,87 @@ TEST_F(TrimLoop2dTest, CurvedPiecesOutsideTheDomainAreRepairedByTheirKind) {
         EXPECT_LE(start.DistanceBetween({0.2, c.points[0].y == 1.0 ? 1.0 : 0.5, 0}), 1e-12);
         EXPECT_LE(end.DistanceBetween({0.8, c.points[0].y == 1.0 ? 1.0 : 0.5, 0}), 1e-12);
     }
+}
+
+// On a cylinder closed in u (period 2 pi), a curve running past the seam by more than a hundredth
+// of the domain is cut where it crosses the seam and its pieces are carried round by whole
+// periods into the domain, following the same path on the surface; less is clamped as noise.
+TEST_F(TrimLoop2dTest, CurvesRunningPastTheSeamAreCutThereAndCarriedRound) {
+    const double period = 2 * std::numbers::pi;
+    struct Case {
+        const char* name;
+        unsigned long degree;
+        std::vector<IwVector3d> points;
+        unsigned long pieces;
+    };
+    const std::vector<Case> cases = {
+        {"a straight piece across the high seam", 1, {{5.5, 0.2, 0}, {7.0, 0.8, 0}}, 2},
+        {"a straight piece across the low seam", 1, {{0.5, 0.3, 0}, {-0.5, 0.6, 0}}, 2},
+        {"a straight piece wholly beyond the seam", 1, {{7.0, 0.2, 0}, {7.5, 0.8, 0}}, 1},
+        {"a quadratic running past the seam and back",
+         2,
+         {{5.5, 0.2, 0}, {7.5, 0.5, 0}, {5.5, 0.8, 0}},
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logger.calls.clear();
+        CvTSLibSurface wrapper(trimming);
+        ASSERT_EQ(wrapper.SetupSurface(UnitCylinder(context)), 1000);
+        CvTSLibTrimLoop2d loop(trimming, &wrapper);
+        const std::unique_ptr<IwBSplineCurve> original(CurveThrough(context, c.degree, c.points));
+        IwCurve* copy = nullptr;
+        ASSERT_EQ(original->Copy(context, copy), 1000);
+        CvStdVector<IwBSplineCurve*> curves;
+        curves.push_back(static_cast<IwBSplineCurve*>(copy));
+        ASSERT_EQ(loop.SetupTrimLoop(curves), 1000);
+        ASSERT_EQ(loop.CheckForCurvesOutsideUVSpace(), 1000);
+        ASSERT_EQ(loop.GetCurves().size(), c.pieces);
+        EXPECT_EQ(logger.calls, Calls{"1 UV Curve ran past the seam -- carried round in " +
+                                      std::to_string(c.pieces) + " pieces"});
+        const IwExtent2d domain = wrapper.GetNaturalUVDomain();
+        const IwExtent1d whole = original->GetNaturalInterval();
+        for (int k = 0; k <= 40; ++k) {
+            // The piece holding the original's parameter there gives the same surface point.
+            const double t = whole.Evaluate(k / 40.0);
+            IwVector3d uv, onSurface;
+            ASSERT_EQ(original->EvaluatePoint(t, uv), 1000);
+            ASSERT_EQ(wrapper.GetSurface()->EvaluatePoint({uv.x, uv.y}, onSurface), 1000);
+            bool found = false;
+            for (const IwBSplineCurve* piece : loop.GetCurves()) {
+                const IwExtent1d interval = piece->GetNaturalInterval();
+                if (found || t < interval.GetMin() || t > interval.GetMax())
+                    continue;
+                found = true;
+                IwVector3d pieceUV, pieceOnSurface;
+                ASSERT_EQ(piece->EvaluatePoint(t, pieceUV), 1000);
+                EXPECT_LE(domain.ClampPoint2d({pieceUV.x, pieceUV.y})
+                              .DistanceBetween({pieceUV.x, pieceUV.y}),
+                          1e-9)
+                    << "inside the domain at " << t;
+                ASSERT_EQ(
+                    wrapper.GetSurface()->EvaluatePoint({pieceUV.x, pieceUV.y}, pieceOnSurface),
+                    1000);
+                EXPECT_LE(pieceOnSurface.DistanceBetween(onSurface), 1e-9) << t;
+                EXPECT_NEAR(std::remainder(pieceUV.x - uv.x, period), 0.0, 1e-9) << t;
+            }
+            EXPECT_TRUE(found) << t;
+        }
+    }
+    // Within a hundredth of the domain's larger side past the seam: clamped, as noise.
+    CvTSLibSurface wrapper(trimming);
+    ASSERT_EQ(wrapper.SetupSurface(UnitCylinder(context)), 1000);
+    CvTSLibTrimLoop2d loop(trimming, &wrapper);
+    CvStdVector<IwBSplineCurve*> curves;
+    curves.push_back(CurveThrough(context, 1, {{6.0, 0.3, 0}, {period + 0.05, 0.6, 0}}));
+    ASSERT_EQ(loop.SetupTrimLoop(curves), 1000);
+    ASSERT_EQ(loop.CheckForCurvesOutsideUVSpace(), 1000);
+    ASSERT_EQ(loop.GetCurves().size(), 1u);
+    IwVector3d start, end;
+    double t0 = 0.0;
+    double t1 = 0.0;
+    ASSERT_EQ(loop.GetCurves()[0]->GetEnds(start, t0, end, t1), 1000);
+    EXPECT_LE(end.DistanceBetween({period, 0.6, 0}), 1e-12);
 }
 
 TEST_F(TrimLoop2dTest, DegenerateCurvesAreDeletedWithAMessageEach) {

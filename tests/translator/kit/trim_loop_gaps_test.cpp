@@ -1,6 +1,6 @@
 // Gap filling of the parameter-space loop: lines inserted where the surface shows a real gap,
-// ends moved together where they meet on the surface, ends at a pole moved onto its line, and
-// the gaps that cannot be closed.
+// ends moved together where they meet on the surface, ends at a pole moved onto its line, ends
+// meeting across a seam, and the gaps that cannot be closed.
 
 #include "kit_test.h"
 #include "recording_logger.h"
@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -96,14 +97,37 @@ TEST_F(TrimLoopGapsTest, EndsNearAPoleMoveOntoItsLine) {
     EXPECT_LE(ends[1].start.DistanceBetween({0.8, 0, 0}), 1e-12);
 }
 
+// Ends on either side of a cylinder's seam, a period apart in UV, meet on the surface: the loop
+// runs on across the seam. Ends a period apart exactly are left alone; ends nearly so are moved
+// together in that sense, staying a period apart.
+TEST_F(TrimLoopGapsTest, EndsAPeriodApartMeetAcrossTheSeam) {
+    const double period = 2 * std::numbers::pi;
+    for (const double offset : {0.0, 0.0012}) {
+        SCOPED_TRACE(offset);
+        logger.calls.clear();
+        CvTSLibSurface cylinder(trimming);
+        ASSERT_EQ(cylinder.SetupSurface(UnitCylinder(context)), 1000);
+        CvTSLibTrimLoop2d loop(trimming, &cylinder);
+        ASSERT_EQ(loop.SetupTrimLoop(Pieces({{{3, 0.8, 0}, {offset, 0.5, 0}},
+                                             {{period - offset / 2, 0.5, 0}, {3, 0.8, 0}}})),
+                  1000);
+        ASSERT_EQ(loop.FillInGaps(), 1000);
+        ASSERT_EQ(loop.GetCurves().size(), 2u) << "no line across the domain";
+        const std::vector<CurveEndPoints> ends = EndsOf(loop.GetCurves());
+        EXPECT_LE((ends[0].end + IwVector3d(period, 0, 0)).DistanceBetween(ends[1].start), 1e-12);
+        EXPECT_EQ(logger.calls, offset == 0 ? Calls{} : Calls{"1     Tweaking curve ends"});
+    }
+}
+
 TEST_F(TrimLoopGapsTest, GapsThatCannotBeClosedEndTheRepair) {
-    // Ends on either side of a cylinder's seam meet on the surface but lie the domain's width
-    // apart in UV: no move of the ends keeps the curves in place, and the way between them
-    // across the domain is long.
-    ASSERT_EQ(surface.SetupSurface(UnitCylinder(context)), 1000);
+    // A surface winding one and a half times round a cylinder: ends a turn apart meet on the
+    // surface, but the surface does not close there, no move of the ends keeps the curves in
+    // place, and the way between them across the domain is long.
+    ASSERT_EQ(surface.SetupSurface(UnitCylinder(context, 1.5)), 1000);
     CvTSLibTrimLoop2d loop(trimming, &surface);
+    const double turn = 2 * std::numbers::pi;
     ASSERT_EQ(loop.SetupTrimLoop(
-                  Pieces({{{3, 0.8, 0}, {0.001, 0.5, 0}}, {{6.282, 0.5, 0}, {3, 0.8, 0}}})),
+                  Pieces({{{3, 0.8, 0}, {0.5, 0.5, 0}}, {{0.501 + turn, 0.5, 0}, {3, 0.8, 0}}})),
               1000);
     EXPECT_EQ(loop.FillInGaps(), 2307);
 

@@ -58,10 +58,11 @@ inline double TrigDerivative(bool sine, double a, unsigned k) {
     return sine ? sines[k % 4] : cosines[k % 4];
 }
 
-// The unit cylinder (cos u, sin u, v), u in [0, 2 pi], v in [0, 1]: closed in u.
-inline AnalyticSurface* UnitCylinder(const IwContext& context) {
+// The unit cylinder (cos u, sin u, v), u in [0, 2 pi turns], v in [0, 1]: closed in u for one
+// turn.
+inline AnalyticSurface* UnitCylinder(const IwContext& context, double turns = 1.0) {
     return new (context)
-        AnalyticSurface(IwExtent2d(IwVector2d(0, 0), IwVector2d(2 * std::numbers::pi, 1)),
+        AnalyticSurface(IwExtent2d(IwVector2d(0, 0), IwVector2d(turns * 2 * std::numbers::pi, 1)),
                         [](double u, double v, unsigned i, unsigned j) {
                             if (j > 0)
                                 return IwVector3d(0, 0, i == 0 && j == 1 ? 1.0 : 0.0);

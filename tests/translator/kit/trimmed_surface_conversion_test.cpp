@@ -15,6 +15,7 @@
 #include "CvNlibSurfaceAnalytic.h"
 #include "CvNlibSurfaceDerived.h"
 #include "CvNlibSurfaceSphereTorus.h"
+#include "CvTSLibTrimmingTools.h"
 
 #include "IwBrep.h"
 #include "IwCurve.h"
@@ -324,6 +325,128 @@ TEST_F(TrimmedSurfaceConversionTest, FacesAlongASeamAndAtAPole) {
             box = box.Union(edgeBox);
         }
         c.checkEdgeBox(box);
+    }
+}
+
+// The share (u, v) of the parameter rectangle of surface.
+IwVector2d AtShare(const CvNlibSurface& surface, double u, double v) {
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    EXPECT_EQ(surface.GetParameterRange(u0, u1, v0, v1), 1000);
+    return {u0 + u * (u1 - u0), v0 + v * (v1 - v0)};
+}
+
+// The parameter-space loop of straight pieces between shares of surface's parameter rectangle.
+CvNlibCurve* ParameterPieces(const CvNlibSurface& surface,
+                             const std::vector<std::pair<IwVector2d, IwVector2d>>& pieces) {
+    auto* loop = new CvNlibCompositeCurve;
+    for (const auto& [a, b] : pieces) {
+        const IwVector2d from = AtShare(surface, a.x, a.y);
+        const IwVector2d to = AtShare(surface, b.x, b.y);
+        EXPECT_EQ(loop->AddCurve(new CvNlibStraight(from.x, from.y, 0, to.x, to.y, 0)), 1000);
+    }
+    return loop;
+}
+
+// The middle of the box of the face's UV trim curves, on its surface.
+IwVector3d MiddleOfTrimBox(const IwFace& face) {
+    IwTA<IwEdgeuse*> uses;
+    IwTA<IwLoop*> loops;
+    EXPECT_EQ(face.GetLoops(loops), 1000);
+    IwExtent3d box;
+    for (unsigned long l = 0; l < loops.GetSize(); ++l) {
+        loops[l]->GetUpwardLoopuse()->GetEdgeuses(uses);
+        for (unsigned long i = 0; i < uses.GetSize(); ++i) {
+            const IwCurve* uv = uses[i]->GetUVTrimCurvePointer();
+            IwExtent3d curveBox;
+            if (uv && uv->CalculateBoundingBox(uv->GetNaturalInterval(), curveBox) == 1000)
+                box = box.Union(curveBox);
+        }
+    }
+    const IwVector3d middle = (box.GetMin() + box.GetMax()) * 0.5;
+    IwVector3d p;
+    EXPECT_EQ(face.GetSurface()->EvaluatePoint(IwVector2d(middle.x, middle.y), p), 1000);
+    return p;
+}
+
+// A band of the cylinder of radius 2 about z from 270 degrees across its seam (at 0 degrees) to
+// 90 degrees, between the heights -0.6 and 0.6, given three ways: one parameter-space loop
+// running past the parameter rectangle, the same loop in pieces that jump by a period where they
+// meet the seam, and the model-space loop. Every way keeps the whole band: faces on the band's
+// side of the cylinder that together reach both its ends. (A quarter of the NURBS form's
+// parameter range is a quarter turn; v runs from the height -1.2 to 1.2.)
+TEST_F(TrimmedSurfaceConversionTest, ABandAcrossTheSeamIsKeptWhole) {
+    CvCoordinateSystem axes;
+    ASSERT_EQ(axes.SetSystem(point{0, 0, 0}, point{1, 0, 0}, point{0, 1, 0}), 1000);
+    CvNlibCylinder cylinder;
+    ASSERT_EQ(cylinder.SetCylinder(axes, 2.0, 1.0, 1.0), 1000);
+    surface* record = nullptr;
+    ASSERT_EQ(cylinder.MakeNurbs(workspace(), 1e-6, record), 1000);
+    const CvNlibSURFACE nurbs(record, workspace());
+    const auto modelBand = [] {
+        auto* loop = new CvNlibCompositeCurve;
+        CvNlibCircle arcs[2];
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(arcs[i].SetCircle(point{0, 0, 1.2 * i - 0.6}, point{0, -1, 0}, point{1, 0, 0},
+                                        2.0, 0.0, std::acos(-1.0)),
+                      1000);
+        EXPECT_EQ(loop->AddCopyOfCurve(&arcs[0]), 1000);
+        EXPECT_EQ(loop->AddCurve(new CvNlibStraight(0, 2, -0.6, 0, 2, 0.6)), 1000);
+        EXPECT_EQ(loop->AddReversedCopyOfCurve(&arcs[1]), 1000);
+        EXPECT_EQ(loop->AddCurve(new CvNlibStraight(0, -2, 0.6, 0, -2, -0.6)), 1000);
+        return loop;
+    };
+    struct Case {
+        const char* name;
+        std::function<CvNlibCurve*()> model;
+        std::function<CvNlibCurve*()> uv;
+    };
+    const Case cases[] = {
+        {"a parameter-space loop running past the seam", nullptr,
+         [&] {
+             return ParameterPieces(nurbs, {{{0.75, 0.25}, {1.25, 0.25}},
+                                            {{1.25, 0.25}, {1.25, 0.75}},
+                                            {{1.25, 0.75}, {0.75, 0.75}},
+                                            {{0.75, 0.75}, {0.75, 0.25}}});
+         }},
+        {"a parameter-space loop jumping by a period at the seam", nullptr,
+         [&] {
+             return ParameterPieces(nurbs, {{{0.75, 0.25}, {1.0, 0.25}},
+                                            {{0.0, 0.25}, {0.25, 0.25}},
+                                            {{0.25, 0.25}, {0.25, 0.75}},
+                                            {{0.25, 0.75}, {0.0, 0.75}},
+                                            {{1.0, 0.75}, {0.75, 0.75}},
+                                            {{0.75, 0.75}, {0.75, 0.25}}});
+         }},
+        {"a model-space loop across the seam", modelBand, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CvNlibSurface* base = nullptr;
+        ASSERT_EQ(nurbs.MakeCopy(base), 1000);
+        const std::unique_ptr<CvNlibTrimmedSurface> trimmed =
+            Trimmed(base, c.model ? c.model() : nullptr, c.uv ? c.uv() : nullptr);
+        IwBrep* out = nullptr;
+        ASSERT_EQ(toKit.ConvertTrimmedSurface(trimmed.get(), out), 1000);
+        const std::unique_ptr<IwBrep> brep(out);
+        EXPECT_EQ(brep->ValidatePointers(), 1000);
+        IwTA<IwFace*> faces;
+        ASSERT_EQ(brep->GetFaces(faces), 1000);
+        EXPECT_EQ(CvTSLibTrimmingTools::CheckFaces(faces, k3dTolerance), 1000);
+        IwExtent3d box;
+        for (unsigned long f = 0; f < faces.GetSize(); ++f) {
+            ExpectTrimCurvesOnEdges(*faces[f], 10 * k3dTolerance);
+            EXPECT_GT(MiddleOfTrimBox(*faces[f]).x, 0.5) << "face " << f << " off the band";
+            IwTA<IwEdge*> edges;
+            ASSERT_EQ(faces[f]->GetEdges(edges), 1000);
+            for (unsigned long i = 0; i < edges.GetSize(); ++i) {
+                IwExtent3d edgeBox;
+                ASSERT_EQ(
+                    edges[i]->GetCurve()->CalculateBoundingBox(edges[i]->GetInterval(), edgeBox),
+                    1000);
+                box = box.Union(edgeBox);
+            }
+        }
+        ExpectNear(box, {0, -2, -0.6}, {2, 2, 0.6}, 1e-3);
     }
 }
 
