@@ -5,6 +5,12 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,6 +58,52 @@ TEST_F(IgesValueFormatterTest, RealsInIgesForm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(CvText(formatter.FormatReal(c.value)), c.text);
+    }
+}
+
+// printf's "%#.15g" turned into the IGES form: trailing zeros of the mantissa and leading zeros
+// of the exponent go, and the exponent letter is D.
+std::string PrintfIgesReal(double value) {
+    if (value == 0.0)
+        return "0.";
+    char text[64];
+    std::snprintf(text, sizeof text, "%#.15g", value);
+    std::string printed = text;
+    const std::size_t e = printed.find('e');
+    std::string mantissa = printed.substr(0, e);
+    mantissa.erase(mantissa.find_last_not_of('0') + 1);
+    if (e == std::string::npos)
+        return mantissa;
+    const char sign = printed[e + 1];
+    const std::size_t digits = printed.find_first_not_of('0', e + 2);
+    return mantissa + "D" + sign + printed.substr(std::min(digits, printed.size() - 1));
+}
+
+// Powers of two and ten with their neighbours, short decimals and doubles of any bit pattern.
+TEST_F(IgesValueFormatterTest, RealsAreRoundedAsPrintfRoundsThem) {
+    std::vector<double> values;
+    for (int exponent = -1022; exponent <= 1023; ++exponent) {
+        const double power = std::ldexp(1.0, exponent);
+        values.insert(values.end(), {power, std::nextafter(power, 0.0),
+                                     std::nextafter(power, 2 * power), -power * 1.5});
+    }
+    for (int exponent = -300; exponent <= 300; ++exponent) {
+        const double power = std::pow(10.0, exponent);
+        values.insert(values.end(), {power, std::nextafter(power, 0.0), power * 0.9999999999999999,
+                                     power * 0.99999999999999949, power * 1.25});
+    }
+    std::mt19937_64 random(6715);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(i % 2 ? value : static_cast<double>(bits % 2000001) / 1000.0 - 1000.0);
+    }
+    CvFFDDataToIgesString formatter;
+    for (double value : values) {
+        if (!std::isfinite(value))
+            continue;
+        ASSERT_EQ(CvText(formatter.FormatReal(value)), PrintfIgesReal(value)) << value;
     }
 }
 

@@ -249,10 +249,13 @@ long CvLowLevelAsciiReader::ReadDouble(double& value) {
 }
 
 long CvLowLevelAsciiReader::ReadWord(CvStdString& word) {
-    word = "";
     long status = SkipWhitespace();
-    if (status != 1000)
+    if (status != 1000) {
+        word = "";
         return status;
+    }
+    // A word whole in the block replaces the string's text at once; the string is cleared
+    // first only where it is filled character by character.
     if (InBlock()) {
         const char* first = m_next;
         const char* end = std::find_if(first, m_last, IsWhitespace);
@@ -262,6 +265,7 @@ long CvLowLevelAsciiReader::ReadWord(CvStdString& word) {
             return word.IsOkay();
         }
     }
+    word = "";
     for (;;) {
         char c = 0;
         status = GetChar(c);

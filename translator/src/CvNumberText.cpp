@@ -2,45 +2,141 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
-unsigned CvAlternateGeneralText(double value, int precision, CvRealText& text) {
-    precision = std::clamp(precision, 1, 17);
-    // The scientific form holds the digits rounded as the general form rounds them; only the
-    // exponent decides which of the two forms is written.
-    char scientific[sizeof(CvRealText)];
-    const char* const end = std::to_chars(scientific, scientific + sizeof scientific, value,
-                                          std::chars_format::scientific, precision - 1)
-                                .ptr;
-    const auto length = static_cast<std::size_t>(end - scientific);
-    const char* const e = static_cast<const char*>(std::memchr(scientific, 'e', length));
+namespace {
+
+// A scientific text split into its parts: the sign, the significant digits without the point,
+// and the exponent as written ("e+05").
+struct ScientificParts {
+    bool negative = false;
+    char digits[sizeof(CvRealText)] = {};
+    std::size_t count = 0;
+    const char* exponentText = nullptr;
+    const char* end = nullptr;
     int exponent = 0;
-    if (e)
-        std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
-    if (!e || exponent < -4 || exponent >= precision) {
-        // Infinite, not a number, or in the exponent form: printf writes what to_chars wrote.
-        std::memcpy(text, scientific, length);
-        return static_cast<unsigned>(length);
+};
+
+// Splits the text of std::to_chars in the scientific form for a finite value.
+void SplitScientific(const char* text, const char* end, ScientificParts& parts) {
+    const char* const e = static_cast<const char*>(std::memchr(text, 'e', end - text));
+    parts.negative = *text == '-';
+    const char* in = parts.negative ? text + 1 : text;
+    parts.digits[0] = *in;
+    const char* const rest = in[1] == '.' ? in + 2 : in + 1;
+    std::memcpy(parts.digits + 1, rest, static_cast<std::size_t>(e - rest));
+    parts.count = static_cast<std::size_t>(e - rest) + 1;
+    parts.exponentText = e;
+    parts.end = end;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, parts.exponent);
+}
+
+// Whether the shortest digits that read back as value, padded with zeros to precision digits,
+// are also the digits that rounding value to precision digits gives. They are when the spacing
+// of doubles at value is below one unit of the last of those digits: value then lies within half
+// a unit of the shortest digits, and no other number of precision digits lies that close.
+bool ShortestDigitsAreRounded(double value, const ScientificParts& shortest, int precision) {
+    if (std::fpclassify(value) != FP_NORMAL || shortest.count > static_cast<std::size_t>(precision))
+        return false;
+    // Shortest digits of a lone one may stand for a value just below that power of ten, whose
+    // own decimal exponent is one less.
+    const bool powerOfTen = shortest.count == 1 && shortest.digits[0] == '1';
+    const int decimalExponent = shortest.exponent - (powerOfTen ? 1 : 0);
+    const int binaryExponent = std::ilogb(value);
+    // log10 of the spacing against log10 of the unit, with room for the rounding of the product.
+    constexpr double kLog10Of2 = 0.30102999566398119521;
+    return (binaryExponent - 52) * kLog10Of2 < decimalExponent - precision + 1 - 1e-6;
+}
+
+// printf's alternate general form from the parts of a scientific text that holds exactly the
+// significant digits printf rounds to.
+unsigned LayOut(const ScientificParts& parts, int precision, CvRealText& text) {
+    char* out = text;
+    if (parts.negative)
+        *out++ = '-';
+    const int exponent = parts.exponent;
+    if (exponent < -4 || exponent >= precision) {
+        *out++ = parts.digits[0];
+        *out++ = '.';
+        out = std::copy_n(parts.digits + 1, parts.count - 1, out);
+        return static_cast<unsigned>(std::copy(parts.exponentText, parts.end, out) - text);
     }
     // The fixed form: the same digits with the point moved, always written.
-    const char* in = scientific;
-    char* out = text;
-    if (*in == '-')
-        *out++ = *in++;
-    char digits[sizeof(CvRealText)];
-    digits[0] = in[0];
-    const char* const rest = in[1] == '.' ? in + 2 : in + 1;
-    const auto fraction = static_cast<std::size_t>(e - rest);
-    std::memcpy(digits + 1, rest, fraction);
-    const std::size_t count = fraction + 1;
     if (exponent < 0) {
         *out++ = '0';
         *out++ = '.';
         out = std::fill_n(out, -exponent - 1, '0');
-        return static_cast<unsigned>(std::copy_n(digits, count, out) - text);
+        return static_cast<unsigned>(std::copy_n(parts.digits, parts.count, out) - text);
     }
     const auto whole = static_cast<std::size_t>(exponent) + 1;
-    out = std::copy_n(digits, whole, out);
+    out = std::copy_n(parts.digits, whole, out);
     *out++ = '.';
-    return static_cast<unsigned>(std::copy_n(digits + whole, count - whole, out) - text);
+    return static_cast<unsigned>(std::copy_n(parts.digits + whole, parts.count - whole, out) -
+                                 text);
+}
+
+// Pads the shortest digits to precision digits when they are the rounded ones (see above).
+bool PadShortest(double value, int precision, ScientificParts& shortest) {
+    if (!ShortestDigitsAreRounded(value, shortest, precision))
+        return false;
+    std::fill(shortest.digits + shortest.count, shortest.digits + precision, '0');
+    shortest.count = static_cast<std::size_t>(precision);
+    return true;
+}
+
+// The digits of value rounded to precision significant digits, as printf rounds them, in parts
+// that point into scientific.
+void RoundedParts(double value, int precision, CvRealText& scientific, ScientificParts& parts) {
+    const char* const end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                          std::chars_format::scientific, precision - 1)
+                                .ptr;
+    SplitScientific(scientific, end, parts);
+}
+
+// Infinities and NaN as printf writes them, which is as to_chars writes them.
+unsigned NonFiniteText(double value, CvRealText& text) {
+    return static_cast<unsigned>(std::to_chars(text, text + sizeof text, value).ptr - text);
+}
+
+// The shortest digits of a finite value, in parts that point into scientific.
+void ShortestParts(double value, CvRealText& scientific, ScientificParts& parts) {
+    const char* const end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                          std::chars_format::scientific)
+                                .ptr;
+    SplitScientific(scientific, end, parts);
+}
+
+} // namespace
+
+unsigned CvAlternateGeneralText(double value, int precision, CvRealText& text) {
+    precision = std::clamp(precision, 1, 17);
+    if (!std::isfinite(value))
+        return NonFiniteText(value, text);
+    // Shortest digits are found much faster than rounded ones, and usually serve.
+    CvRealText scientific;
+    ScientificParts parts;
+    ShortestParts(value, scientific, parts);
+    if (!PadShortest(value, precision, parts))
+        RoundedParts(value, precision, scientific, parts);
+    return LayOut(parts, precision, text);
+}
+
+unsigned CvRoundTripAlternateGeneralText(double value, int precision, CvRealText& text) {
+    precision = std::clamp(precision, 1, 17);
+    if (!std::isfinite(value))
+        return NonFiniteText(value, text);
+    CvRealText scientific;
+    ScientificParts parts;
+    ShortestParts(value, scientific, parts);
+    if (PadShortest(value, precision, parts))
+        return LayOut(parts, precision, text);
+    // No text of fewer digits than the shortest reads back; seventeen digits always do.
+    for (int digits = std::max(precision, static_cast<int>(parts.count));; ++digits) {
+        RoundedParts(value, digits, scientific, parts);
+        const unsigned length = LayOut(parts, digits, text);
+        double back = 0.0;
+        if (digits >= 17 || (CvDecimalTextToReal(text, text + length, back) && back == value))
+            return length;
+    }
 }

@@ -67,3 +67,6 @@ using CvRealText = char[32];
 // trailing zeros kept; infinities and NaN as the C library writes them. The precision is taken
 // in [1, 17]. Gives the length of the text, which is not terminated.
 unsigned CvAlternateGeneralText(double value, int precision, CvRealText& text);
+// The same form at the fewest digits, precision or more, whose text reads back as value
+// (seventeen digits always do).
+unsigned CvRoundTripAlternateGeneralText(double value, int precision, CvRealText& text);

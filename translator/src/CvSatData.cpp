@@ -32,6 +32,9 @@ long Trimmed(const CvStdString& text, CvStdString& out) {
         ++first;
     while (last != first && IsWhitespace(last[-1]))
         --last;
+    // Most records have no such text: an empty string that is left as it is holds no buffer.
+    if (first == last && out.IsOkay() == 1000 && out.length() == 0)
+        return 1000;
     out = CvStdString(first, static_cast<unsigned>(last - first));
     return out.IsOkay();
 }

@@ -21,9 +21,13 @@ bool CvSatRenumberer::MappingPresent(int oldIndex) const {
 }
 
 long CvSatRenumberer::LookupMapping(int oldIndex, int& newIndex) const {
-    if (!MappingPresent(oldIndex))
+    if (oldIndex < 0)
         return 1001;
-    newIndex = static_cast<int>(m_map.find(static_cast<unsigned>(oldIndex))->second);
+    // One search serves both the test and the value: renumbering looks up every pointer.
+    const auto* mapping = m_map.find(static_cast<unsigned>(oldIndex));
+    if (mapping == m_map.end())
+        return 1001;
+    newIndex = static_cast<int>(mapping->second);
     return 1000;
 }
 

@@ -53,12 +53,14 @@ long CvSatStandardASCIIOutput::WriteLong(long value) {
 long CvSatStandardASCIIOutput::WriteReal(double value) {
     CvRealText text;
     // Sixteen digits do not always tell two doubles apart; seventeen always do.
-    const bool fractional = value != std::ceil(value);
-    unsigned length =
-        fractional ? CvAlternateGeneralText(value, 16, text) : GeneralText(value, 6, text);
+    if (value != std::ceil(value))
+        return WriteToken(text, CvRoundTripAlternateGeneralText(value, 16, text));
+    // An integral value of six digits or fewer is its integer text ("-0" aside).
+    if (std::fabs(value) < 1e6 && !(value == 0.0 && std::signbit(value)))
+        return WriteToken(text, IntegerText(static_cast<long>(value), text));
+    unsigned length = GeneralText(value, 6, text);
     if (std::isfinite(value) && !ReadsBackAs(text, length, value))
-        length =
-            fractional ? CvAlternateGeneralText(value, 17, text) : GeneralText(value, 17, text);
+        length = GeneralText(value, 17, text);
     return WriteToken(text, length);
 }
 

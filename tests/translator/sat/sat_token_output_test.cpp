@@ -3,6 +3,7 @@
 
 #include "CvSatValues.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -84,6 +85,49 @@ TEST_F(SatTokenOutputTest, RealsAreWrittenAsPrintfWritesThem) {
         ASSERT_EQ(output->WriteReal(value), 1000);
         ASSERT_EQ(output.Text(), PrintfReal(value)) << value;
     }
+}
+
+// Values whose shortest digits are few, next to those where the spacing of doubles comes close
+// to a unit of the sixteenth digit: powers of two and of ten and their neighbours, values just
+// below a power of ten, and doubles of any bit pattern.
+std::vector<double> ValuesAtDigitEdges() {
+    std::vector<double> values;
+    for (int exponent = -1074; exponent <= 1023; ++exponent) {
+        const double power = std::ldexp(1.0, exponent);
+        values.insert(values.end(), {power, std::nextafter(power, 0.0),
+                                     std::nextafter(power, 2 * power), power * 1.5, -power});
+    }
+    for (int exponent = -320; exponent <= 308; ++exponent) {
+        const double power = std::pow(10.0, exponent);
+        values.insert(values.end(),
+                      {power, std::nextafter(power, 0.0), std::nextafter(power, 2 * power),
+                       power * 0.99999999999999989, power * 1.25, power * 0.3});
+    }
+    std::mt19937_64 random(6716);
+    for (int i = 0; i < 30000; ++i) {
+        const std::uint64_t bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        // Short decimals such as files hold, and doubles of any pattern.
+        values.push_back(i % 2 ? value : static_cast<double>(bits % 2000001) / 1000.0 - 1000.0);
+    }
+    return values;
+}
+
+TEST_F(SatTokenOutputTest, RealsAtDigitEdgesAreWrittenAsPrintfWritesThem) {
+    SatTextOutput output;
+    std::string expected;
+    for (double value : ValuesAtDigitEdges()) {
+        if (!std::isfinite(value))
+            continue;
+        ASSERT_EQ(output->WriteReal(value), 1000);
+        expected += PrintfReal(value);
+    }
+    const std::string written = output.Text();
+    // The first difference, with the values around it.
+    const auto at = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
+    const auto from = std::max<std::ptrdiff_t>(0, (at.first - written.begin()) - 40);
+    EXPECT_EQ(written.substr(from, 80), expected.substr(from, 80));
 }
 
 TEST_F(SatTokenOutputTest, EveryWrittenRealReadsBackTheSameDouble) {
