@@ -37,23 +37,46 @@ function(sx_add_subdirectories)
   endforeach()
 endfunction()
 
-# sx_add_test_area(<area> [LONG] LIBS <targets...>): one GoogleTest binary from every
-# *_test.cpp of the calling folder, registered with ctest under the area's name. LONG marks the
-# areas that run longest: parallel ctest starts them first (highest COST) even on a fresh
+# Every test source parses the GoogleTest header, a large part of compiling it: SX_TEST_PCH makes
+# each test binary precompile that header once for all its sources. ccache does not cache sources
+# compiled with a precompiled header, so builds through a compiler launcher leave it off.
+option(SX_TEST_PCH "Precompile the GoogleTest header for each test binary" OFF)
+
+# sx_add_test_area(<area> [LONG] [SHARDS <n>] LIBS <targets...>): one GoogleTest binary from
+# every *_test.cpp of the calling folder, registered with ctest under the area's name. LONG marks
+# the areas that run longest: parallel ctest starts them first (highest COST) even on a fresh
 # machine without the timings of an earlier run, instead of last in declaration order, where
-# they would end the run alone on one core.
+# they would end the run alone on one core. SHARDS splits the area into n ctest entries
+# <area>.1 ... <area>.n, each running every n-th test of the binary (GoogleTest's sharding), so
+# that a long area keeps several cores busy instead of one.
 function(sx_add_test_area area)
-  cmake_parse_arguments(ARG "LONG" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "LONG" "SHARDS" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${area}_tests ${sources})
   target_link_libraries(${area}_tests PRIVATE ${ARG_LIBS} test_support GTest::gmock
                         GTest::gtest_main)
-  add_test(NAME ${area} COMMAND ${area}_tests --gtest_brief=1)
-  set_tests_properties(${area} PROPERTIES ENVIRONMENT
-                       "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;${SX_LSAN_OPTIONS}")
-  if(ARG_LONG)
-    set_tests_properties(${area} PROPERTIES COST 1000)
+  if(SX_TEST_PCH)
+    target_precompile_headers(${area}_tests PRIVATE <gtest/gtest.h>)
   endif()
+  set(environment
+      "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;${SX_LSAN_OPTIONS}")
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  foreach(shard RANGE 1 ${ARG_SHARDS})
+    set(test ${area})
+    set(shard_environment ${environment})
+    if(ARG_SHARDS GREATER 1)
+      set(test ${area}.${shard})
+      math(EXPR index "${shard} - 1")
+      list(APPEND shard_environment GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${index})
+    endif()
+    add_test(NAME ${test} COMMAND ${area}_tests --gtest_brief=1)
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${shard_environment}")
+    if(ARG_LONG)
+      set_tests_properties(${test} PROPERTIES COST 1000)
+    endif()
+  endforeach()
 endfunction()
 
 include(Plugins)
@@ -69,5 +92,7 @@ function(sx_check_headers_compile_alone target)
     set(source ${CMAKE_CURRENT_BINARY_DIR}/standalone/${folder}_${name}.cpp)
     file(GENERATE OUTPUT ${source} CONTENT "#include \"${folder}/${name}.h\"\n")
     target_sources(${target} PRIVATE ${source})
+    # A precompiled header would hand the header what it fails to include itself.
+    set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endforeach()
 endfunction()

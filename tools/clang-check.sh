@@ -15,13 +15,14 @@ if [[ -z $commands ]]; then
 fi
 
 # The first word is the compiler; C sources (ending in .c) go to clang, all others to clang++.
-# The output file and -Werror go, -w and -fsyntax-only come.
+# The output file, -Werror and g++'s precompiled header (which clang cannot read; each source
+# includes what it uses itself) go, -w and -fsyntax-only come.
 check() {
   local compiler=clang++
   [[ $1 == *.c ]] && compiler=clang
   local command=${1#* }
   command=${command/ -Werror/}
-  command=$(sed 's/ -o [^ ]*//' <<<"$command")
+  command=$(sed 's/ -o [^ ]*//; s/ -Winvalid-pch//; s/ -include [^ ]*cmake_pch\.hxx//' <<<"$command")
   eval "$compiler $command -w -fsyntax-only"
 }
 export -f check
