@@ -22,7 +22,9 @@
 #include "CvNlibStack.h"
 #include "CvNlibSurface.h"
 #include "CvPointerVectorGuard.h"
+#include "CvTSLibIgesRead.h"
 #include "CvTSLibIgesWrite.h"
+#include "CvTSLibSatRead.h"
 #include "CvTSLibSatWrite.h"
 #include "CvTSLibTrimmingTools.h"
 #include "CvTranslationOptions.h"
@@ -177,6 +179,88 @@ TEST_F(KitWriteTest, SatKeepsCountsGeometryAndTheSolid) {
     EXPECT_EQ(read.surfaces.size(), 0u);
     EXPECT_EQ(read.trimmed.size(), 0u);
     ExpectBoxSolid(*read.breps[4], read.tolerance);
+}
+
+// The largest distance between two kit surfaces at the same parameters over the first's domain.
+double ParameterDeviation(const IwSurface& a, const IwSurface& b) {
+    const IwExtent2d domain = a.GetNaturalUVDomain();
+    double worst = 0.0;
+    for (int i = 0; i <= 6; ++i) {
+        for (int j = 0; j <= 6; ++j) {
+            const IwVector2d uv = domain.Evaluate(i / 6.0, j / 6.0);
+            IwVector3d pa, pb;
+            EXPECT_EQ(a.EvaluatePoint(uv, pa), IW_SUCCESS);
+            EXPECT_EQ(b.EvaluatePoint(uv, pb), IW_SUCCESS);
+            worst = std::max(worst, pa.DistanceBetween(pb));
+        }
+    }
+    return worst;
+}
+
+TEST_F(KitWriteTest, KitReadsGiveBackWhatWasWritten) {
+    for (const char* extension : {".igs", ".sat"}) {
+        SCOPED_TRACE(extension);
+        const std::string path = CvTempPath(std::string("kit_read_back") + extension);
+        ASSERT_EQ(IsSat(path) ? WriteSat(path, &surfaces) : WriteIges(path), 1000);
+        CvHeaderInfo header;
+        CvImportOptions options;
+        options.allSurfacesAsBreps = false;
+        IwTA<IwVector3d> readPoints;
+        IwTA<IwCurve*> readCurves;
+        IwTA<IwSurface*> readSurfaces;
+        IwTA<IwBrep*> readBreps;
+        const long status =
+            IsSat(path)
+                ? CvTSLibSatRead(context, path.c_str(), logger, options, header, &readPoints,
+                                 &readCurves, &readSurfaces, &readBreps, nullptr, nullptr)
+                : CvTSLibIgesRead(context, path.c_str(), logger, options, header, &readPoints,
+                                  &readCurves, &readSurfaces, &readBreps, nullptr, nullptr);
+        for (unsigned long i = 0; i < readCurves.GetSize(); ++i)
+            owned.emplace_back(readCurves[i]);
+        for (unsigned long i = 0; i < readSurfaces.GetSize(); ++i)
+            owned.emplace_back(readSurfaces[i]);
+        for (unsigned long i = 0; i < readBreps.GetSize(); ++i)
+            owned.emplace_back(readBreps[i]);
+        ASSERT_EQ(status, 1000);
+
+        ASSERT_EQ(readPoints.GetSize(), 2u);
+        for (unsigned long i = 0; i < points.GetSize(); ++i)
+            EXPECT_LE(points[i].DistanceBetween(readPoints[i]), 1e-9) << i;
+        ASSERT_EQ(readCurves.GetSize(), 3u);
+        for (unsigned long i = 0; i < curves.GetSize(); ++i) {
+            for (bool atStart : {true, false})
+                EXPECT_LE(sx::test::EndOf(*curves[i], atStart)
+                              .DistanceBetween(sx::test::EndOf(*readCurves[i], atStart)),
+                          1e-9)
+                    << i;
+        }
+        // IGES gives the surfaces back as surfaces, then the trimmed surfaces and the solid as
+        // B-reps; SAT gives everything back as B-reps: the trimmed surfaces' faces, the
+        // surfaces' faces, the solid.
+        std::vector<const IwSurface*> surfacesBack;
+        if (IsSat(path)) {
+            ASSERT_EQ(readSurfaces.GetSize(), 0u);
+            ASSERT_EQ(readBreps.GetSize(), 5u);
+            for (unsigned long i = 2; i < 4; ++i) {
+                IwTA<IwFace*> faces;
+                ASSERT_EQ(readBreps[i]->GetFaces(faces), IW_SUCCESS);
+                ASSERT_EQ(faces.GetSize(), 1u);
+                surfacesBack.push_back(faces[0]->GetSurface());
+            }
+        } else {
+            ASSERT_EQ(readSurfaces.GetSize(), 2u);
+            ASSERT_EQ(readBreps.GetSize(), 3u);
+            surfacesBack.assign(&readSurfaces[0], &readSurfaces[0] + 2);
+        }
+        for (unsigned long i = 0; i < surfaces.GetSize(); ++i)
+            EXPECT_LE(ParameterDeviation(*surfaces[i], *surfacesBack[i]), 1e-9) << i;
+        for (unsigned long i = 0; i + 1 < readBreps.GetSize(); ++i)
+            EXPECT_EQ(sx::test::FaceCount(*readBreps[i]), 1u) << i;
+        IwTA<IwFace*> solidFaces;
+        ASSERT_EQ(readBreps[readBreps.GetSize() - 1]->GetFaces(solidFaces), IW_SUCCESS);
+        EXPECT_EQ(solidFaces.GetSize(), 6u);
+        EXPECT_EQ(CvTSLibTrimmingTools::CheckFaces(solidFaces, 0.001), 1000);
+    }
 }
 
 TEST_F(KitWriteTest, AssemblyInstancesAreWrittenPlaced) {
