@@ -7,8 +7,12 @@
 #
 # Then the translator's share: the converter turns the sample part
 # tests/fixtures/mainjob/sxconvert/part.igs into SAT and that SAT file back into
-# IGES, showing its progress and printing a summary of each conversion; the
-# converted files and their message logs go to <build>/mainjob/sxconvert/.
+# IGES, showing its progress and printing a summary of each conversion. Then
+# the same part goes through the topology kit: part.igs into kit bodies, each
+# B-rep cleaned through the kit, written as part-kit.sat, that file read into
+# the kit again and written as part-kit.igs, which is finally tessellated into
+# polygons. The converted files and their message logs go to
+# <build>/mainjob/sxconvert/.
 #
 # Then the simulated host loads every plug-in built under
 # <build>/plugins and drives it through the life cycle of its kind (see
@@ -50,6 +54,12 @@ mkdir -p "$converted"
 "$converter" --sat-version 700 --log "$converted/part.sat.log" \
   "$root/tests/fixtures/mainjob/sxconvert/part.igs" "$converted/part.sat"
 "$converter" --log "$converted/part.igs.log" "$converted/part.sat" "$converted/part.igs"
+"$converter" --kit --sat-version 700 --log "$converted/part-kit.sat.log" \
+  "$root/tests/fixtures/mainjob/sxconvert/part.igs" "$converted/part-kit.sat"
+"$converter" --kit --log "$converted/part-kit.igs.log" \
+  "$converted/part-kit.sat" "$converted/part-kit.igs"
+"$converter" --kit --polygons --log "$converted/part-kit.polygons.log" \
+  "$converted/part-kit.igs"
 echo "sxconvert: results in $converted"
 
 host="$build/platform/host/simhost"

@@ -173,6 +173,12 @@ SxFormat SxFormatOf(const std::string& path) {
                                      : SxFormat::None;
 }
 
+std::uintmax_t SxFileBytes(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    return error ? 0 : bytes;
+}
+
 long SxWriteFile(const SxConvertModel& model, const std::string& output,
                  const CvExportOptions& options, CvAbstractMessageLogger& log,
                  CvProgressTrackerInterface* tracker, SxObjectCounts& written,
@@ -228,10 +234,7 @@ long SxConvert(const SxConvertRequest& request, SxConvertLog& log,
     if (!SxRequestProblem(request).empty())
         return 1001;
     const auto start = std::chrono::steady_clock::now();
-    std::error_code error;
-    result.inputBytes = std::filesystem::file_size(request.input, error);
-    if (error)
-        result.inputBytes = 0;
+    result.inputBytes = SxFileBytes(request.input);
     const CvStdString input(request.input.c_str());
     long status = input.IsOkay();
     if (status != 1000)

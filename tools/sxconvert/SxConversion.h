@@ -24,6 +24,9 @@ enum class SxFormat { None, Iges, Sat };
 // The format a file name's extension names (".igs", ".iges", ".sat", any case).
 SxFormat SxFormatOf(const std::string& path);
 
+// The size of the file at path in bytes; 0 when it cannot be had.
+std::uintmax_t SxFileBytes(const std::string& path);
+
 struct SxConvertRequest {
     std::string input;
     std::string output;

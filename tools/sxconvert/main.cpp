@@ -3,6 +3,7 @@
 
 #include "SxConversion.h"
 #include "SxConvertLog.h"
+#include "SxKitConversion.h"
 #include "SxProgressDisplay.h"
 
 #include "CvCommon.h"
@@ -26,14 +27,21 @@ extern "C" void RequestStop(int) {
 }
 
 constexpr const char* kUsage =
-    "usage: sxconvert [--sat-version N] [--log FILE] INPUT OUTPUT\n"
+    "usage: sxconvert [--kit] [--sat-version N] [--log FILE] INPUT OUTPUT\n"
+    "       sxconvert --kit --polygons [--log FILE] INPUT\n"
     "Converts INPUT into OUTPUT; each is an IGES (.igs, .iges) or SAT (.sat) file.\n"
+    "  --kit            convert through the topology kit: read into kit bodies, clean\n"
+    "                   each B-rep through the kit and write the kit objects\n"
+    "  --polygons       with --kit: tessellate the B-reps of INPUT and sum up the\n"
+    "                   polygons and their area; nothing is written\n"
     "  --sat-version N  the SAT version written (default 500)\n"
-    "  --log FILE       the message log (default OUTPUT.log)\n";
+    "  --log FILE       the message log (default OUTPUT.log, with --polygons INPUT.log)\n";
 
 struct Arguments {
     SxConvertRequest request;
     std::string log;
+    bool kit = false;
+    bool polygons = false;
 };
 
 // Reads the command line into arguments; false with a message on error for a bad one.
@@ -53,6 +61,10 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments, std::string& er
             arguments.request.options.satVersion = static_cast<int>(version);
         } else if (word == "--log" && hasValue) {
             arguments.log = argv[++i];
+        } else if (word == "--kit") {
+            arguments.kit = true;
+        } else if (word == "--polygons") {
+            arguments.polygons = true;
         } else if (word.rfind("--", 0) == 0 || pathCount == 2) {
             error = "unexpected argument: " + word;
             return false;
@@ -60,14 +72,23 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments, std::string& er
             paths[pathCount++] = word;
         }
     }
-    if (pathCount != 2) {
+    if (arguments.polygons && !arguments.kit) {
+        error = "--polygons needs --kit";
+        return false;
+    }
+    if (arguments.polygons) {
+        if (pathCount != 1) {
+            error = "an input file and no output file are needed with --polygons";
+            return false;
+        }
+    } else if (pathCount != 2) {
         error = "an input and an output file are needed";
         return false;
     }
     arguments.request.input = paths[0];
     arguments.request.output = paths[1];
     if (arguments.log.empty())
-        arguments.log = paths[1] + ".log";
+        arguments.log = paths[pathCount - 1] + ".log";
     return true;
 }
 
@@ -99,13 +120,21 @@ std::string NothingRead(const Arguments& arguments, const SxConvertResult& resul
     return text + "; no output written, messages in " + arguments.log;
 }
 
+// The summary's last two lines.
+void PrintMessagesAndTime(const Arguments& arguments, const SxConvertLog& log,
+                          std::uintmax_t inputBytes, double seconds) {
+    const double megabytes = static_cast<double>(inputBytes) / (1 << 20);
+    const double rate = seconds > 0.0 ? megabytes / seconds : 0.0;
+    char timing[96];
+    std::snprintf(timing, sizeof(timing), "%.3f s, %.2f MB/s of input (%.2f MB)", seconds, rate,
+                  megabytes);
+    std::cout << "messages: " << log.Warnings() << " warnings, " << log.Errors() << " errors in "
+              << arguments.log << '\n'
+              << "time:     " << timing << '\n';
+}
+
 void PrintSummary(const Arguments& arguments, const SxConvertResult& result,
                   const SxConvertLog& log) {
-    const double megabytes = static_cast<double>(result.inputBytes) / (1 << 20);
-    const double rate = result.seconds > 0.0 ? megabytes / result.seconds : 0.0;
-    char timing[96];
-    std::snprintf(timing, sizeof(timing), "%.3f s, %.2f MB/s of input (%.2f MB)", result.seconds,
-                  rate, megabytes);
     std::cout << "read:     " << result.read.Describe() << " from " << arguments.request.input;
     if (result.notCreated > 0)
         std::cout << "; " << NotCreated(result.notCreated);
@@ -118,9 +147,25 @@ void PrintSummary(const Arguments& arguments, const SxConvertResult& result,
     std::cout << '\n';
     if (!result.lost.IsEmpty())
         std::cout << "not given back: " << result.lost.Describe() << '\n';
-    std::cout << "messages: " << log.Warnings() << " warnings, " << log.Errors() << " errors in "
-              << arguments.log << '\n'
-              << "time:     " << timing << '\n';
+    PrintMessagesAndTime(arguments, log, result.inputBytes, result.seconds);
+}
+
+void PrintPolygonSummary(const Arguments& arguments, const SxPolygonResult& result,
+                         const SxConvertLog& log) {
+    char area[48];
+    std::snprintf(area, sizeof(area), "%.6g", result.area);
+    std::cout << "read:     " << result.read.Describe() << " from " << arguments.request.input
+              << '\n'
+              << "polygons: " << result.polygons << " polygons, area " << area << '\n';
+    PrintMessagesAndTime(arguments, log, result.inputBytes, result.seconds);
+}
+
+// The conversion's failure in the log and on the standard error stream; 1.
+int ConversionFailed(const Arguments& arguments, const SxProgressDisplay& display,
+                     SxConvertLog& log, long status) {
+    log.Send(CvSeverityError, ("Conversion failed: " + StatusText(status)).c_str());
+    return Fail(std::string(display.Stopped() ? "interrupted; " : "") + "conversion failed: " +
+                StatusText(status) + "; no output written, messages in " + arguments.log);
 }
 
 } // namespace
@@ -134,20 +179,38 @@ int main(int argc, char** argv) {
     }
     if (!ParseArguments(argc, argv, arguments, error))
         return Fail(error + "\n" + kUsage);
-    if (const std::string problem = SxRequestProblem(arguments.request); !problem.empty())
+    if (arguments.polygons) {
+        if (SxFormatOf(arguments.request.input) == SxFormat::None)
+            return Fail("cannot tell the format of " + arguments.request.input +
+                        " (use .igs, .iges or .sat)");
+    } else if (const std::string problem = SxRequestProblem(arguments.request); !problem.empty()) {
         return Fail(problem);
+    }
 
     CvMessageLogger file(arguments.log.c_str(), false);
     SxProgressDisplay display(std::cerr, isatty(STDERR_FILENO) == 1, g_stopRequested);
     SxConvertLog log(file, &display);
     const std::string banner =
-        "sxconvert " + arguments.request.input + " to " + arguments.request.output;
+        "sxconvert " + arguments.request.input +
+        (arguments.polygons ? " to polygons" : " to " + arguments.request.output);
     if (const long status = log.Send(CvSeverityInfo, banner.c_str()); status != 1000)
         return Fail("cannot write the log " + arguments.log + ": " + StatusText(status));
 
     std::signal(SIGINT, RequestStop);
+    if (arguments.polygons) {
+        SxPolygonResult result;
+        const long status = SxTessellate(arguments.request.input, log, &display, result);
+        std::signal(SIGINT, SIG_DFL);
+        display.Finish();
+        if (status != 1000)
+            return ConversionFailed(arguments, display, log, status);
+        PrintPolygonSummary(arguments, result, log);
+        return 0;
+    }
     SxConvertResult result;
-    const long status = SxConvert(arguments.request, log, &display, result);
+    const long status = arguments.kit
+                            ? SxConvertViaKit(arguments.request, log, &display, std::cout, result)
+                            : SxConvert(arguments.request, log, &display, result);
     std::signal(SIGINT, SIG_DFL);
     display.Finish();
     if (result.nothingRead) {
@@ -155,11 +218,8 @@ int main(int argc, char** argv) {
         log.Send(CvSeverityError, ("Conversion failed: " + text).c_str());
         return Fail(text);
     }
-    if (status != 1000) {
-        log.Send(CvSeverityError, ("Conversion failed: " + StatusText(status)).c_str());
-        return Fail(std::string(display.Stopped() ? "interrupted; " : "") + "conversion failed: " +
-                    StatusText(status) + "; no output written, messages in " + arguments.log);
-    }
+    if (status != 1000)
+        return ConversionFailed(arguments, display, log, status);
     PrintSummary(arguments, result, log);
     return 0;
 }

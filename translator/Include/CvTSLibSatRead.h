@@ -24,24 +24,22 @@ class IwCurve;
 class IwSurface;
 
 // Into the caller's receptacle; a SAT receptacle may supply the file model to fill.
-long CvTSLibSatRead(const IwContext& context, const char* fileName,
-                    CvAbstractMessageLogger& logger, const CvImportOptions& options,
-                    CvTSLibReceptacleInterface& receptacle, CvProgressTrackerInterface* tracker);
+long CvTSLibSatRead(const IwContext& context, const char* fileName, CvAbstractMessageLogger& logger,
+                    const CvImportOptions& options, CvTSLibReceptacleInterface& receptacle,
+                    CvProgressTrackerInterface* tracker);
 
 // Into the arrays, with the header filled and the assembly instances kept whole.
-long CvTSLibSatRead(const IwContext& context, const char* fileName,
-                    CvAbstractMessageLogger& logger, const CvImportOptions& options,
-                    CvHeaderInfo& header, IwTA<IwVector3d>* points, IwTA<IwCurve*>* curves,
-                    IwTA<IwSurface*>* surfaces, IwTA<IwBrep*>* breps,
+long CvTSLibSatRead(const IwContext& context, const char* fileName, CvAbstractMessageLogger& logger,
+                    const CvImportOptions& options, CvHeaderInfo& header, IwTA<IwVector3d>* points,
+                    IwTA<IwCurve*>* curves, IwTA<IwSurface*>* surfaces, IwTA<IwBrep*>* breps,
                     IwTA<IwAssemblyInstance*>* instances, CvProgressTrackerInterface* tracker);
 
 // As above without an instance array (instances arrive as placed B-rep copies); the parsed file
 // model stays in file for the caller.
-long CvTSLibSatRead(const IwContext& context, const char* fileName,
-                    CvAbstractMessageLogger& logger, const CvImportOptions& options,
-                    CvSatFile& file, CvHeaderInfo& header, IwTA<IwVector3d>* points,
-                    IwTA<IwCurve*>* curves, IwTA<IwSurface*>* surfaces, IwTA<IwBrep*>* breps,
-                    CvProgressTrackerInterface* tracker);
+long CvTSLibSatRead(const IwContext& context, const char* fileName, CvAbstractMessageLogger& logger,
+                    const CvImportOptions& options, CvSatFile& file, CvHeaderInfo& header,
+                    IwTA<IwVector3d>* points, IwTA<IwCurve*>* curves, IwTA<IwSurface*>* surfaces,
+                    IwTA<IwBrep*>* breps, CvProgressTrackerInterface* tracker);
 
 // Into the arrays without messages or options; each integer switch is on only when it equals 1.
 long CvTSLibSatRead(const IwContext& context, const char* fileName, CvHeaderInfo& header,

@@ -36,13 +36,14 @@ IgesSwitches SwitchesFromOptions(const CvImportOptions& options) {
     return switches;
 }
 
-// The caller's kit arrays; the instance array only where the entry point keeps instances.
+// The caller's kit arrays; instances are summed up only by the entry point that takes them.
 struct KitArrays {
     IwTA<IwVector3d>* points;
     IwTA<IwCurve*>* curves;
     IwTA<IwSurface*>* surfaces;
     IwTA<IwBrep*>* breps;
     IwTA<IwAssemblyInstance*>* instances;
+    bool takesInstances;
 
     void Empty() const {
         if (points)
@@ -132,7 +133,7 @@ long SendSummary(CvAbstractMessageLogger& logger, const KitArrays& arrays) {
         status = SendCountLine(logger, "IwSurface", arrays.surfaces);
     if (status == 1000)
         status = SendBrepLine(logger, arrays.breps);
-    if (status == 1000 && arrays.instances)
+    if (status == 1000 && arrays.takesInstances)
         status = SendCountLine(logger, "IwAssemblyInstance", arrays.instances);
     return status;
 }
@@ -142,8 +143,8 @@ long ReadIgesIntoArrays(const IwContext& context, const char* fileName, CvIgesFi
                         CvIgesAITEPAHandler* handler, const IgesSwitches& switches,
                         CvAbstractMessageLogger& logger, CvTSLibSimpleReceptacle& receptacle,
                         const KitArrays& arrays, CvProgressTrackerInterface* tracker) {
-    const long status = ReadIgesInto(context, fileName, file, handler, switches, logger,
-                                     receptacle, tracker);
+    const long status =
+        ReadIgesInto(context, fileName, file, handler, switches, logger, receptacle, tracker);
     if (status != 1000)
         return status;
     return SendSummary(logger, arrays);
@@ -174,10 +175,9 @@ long CvTSLibIgesRead(const IwContext& context, const char* fileName,
                      CvHeaderInfo& header, IwTA<IwVector3d>* points, IwTA<IwCurve*>* curves,
                      IwTA<IwSurface*>* surfaces, IwTA<IwBrep*>* breps,
                      IwTA<IwAssemblyInstance*>* instances, CvProgressTrackerInterface* tracker) {
-    const KitArrays arrays{points, curves, surfaces, breps, instances};
+    const KitArrays arrays{points, curves, surfaces, breps, instances, true};
     arrays.Empty();
-    CvTSLibSimpleReceptacle receptacle(options, header, points, curves, surfaces, breps,
-                                       instances);
+    CvTSLibSimpleReceptacle receptacle(options, header, points, curves, surfaces, breps, instances);
     return ReadIgesIntoArrays(context, fileName, nullptr, nullptr, SwitchesFromOptions(options),
                               logger, receptacle, arrays, tracker);
 }
@@ -187,7 +187,7 @@ long CvTSLibIgesRead(const IwContext& context, const char* fileName,
                      CvIgesFile& file, CvIgesAITEPAHandler& handler, CvHeaderInfo& header,
                      IwTA<IwVector3d>* points, IwTA<IwCurve*>* curves, IwTA<IwSurface*>* surfaces,
                      IwTA<IwBrep*>* breps, CvProgressTrackerInterface* tracker) {
-    const KitArrays arrays{points, curves, surfaces, breps, nullptr};
+    const KitArrays arrays{points, curves, surfaces, breps, nullptr, false};
     arrays.Empty();
     CvTSLibSimpleReceptacle receptacle(options, header, points, curves, surfaces, breps, nullptr);
     return ReadIgesIntoArrays(context, fileName, &file, &handler, SwitchesFromOptions(options),
@@ -200,7 +200,7 @@ long CvTSLibIgesRead(const IwContext& context, const char* fileName,
                      int independentCurvesOnly, IwTA<IwSurface*>* surfaces,
                      int independentSurfacesOnly, IwTA<IwBrep*>* breps, int surfacesAsBreps,
                      int mergeBreps, CvProgressTrackerInterface* tracker) {
-    const KitArrays arrays{points, curves, surfaces, breps, nullptr};
+    const KitArrays arrays{points, curves, surfaces, breps, nullptr, false};
     arrays.Empty();
     CvTSLibSimpleReceptacle receptacle(tolerance, surfacesAsBreps == 1, mergeBreps == 1, header,
                                        points, curves, surfaces, breps);

@@ -35,9 +35,9 @@ long ReadSatInto(const IwContext& context, const char* fileName, CvAbstractMessa
 
 } // namespace
 
-long CvTSLibSatRead(const IwContext& context, const char* fileName,
-                    CvAbstractMessageLogger& logger, const CvImportOptions& options,
-                    CvTSLibReceptacleInterface& receptacle, CvProgressTrackerInterface* tracker) {
+long CvTSLibSatRead(const IwContext& context, const char* fileName, CvAbstractMessageLogger& logger,
+                    const CvImportOptions& options, CvTSLibReceptacleInterface& receptacle,
+                    CvProgressTrackerInterface* tracker) {
     CvSatFile* file = nullptr;
     // Only a receptacle that really is a SAT receptacle is asked for the file model, whatever
     // type it claims.
@@ -48,21 +48,18 @@ long CvTSLibSatRead(const IwContext& context, const char* fileName,
     return ReadSatInto(context, fileName, logger, options, receptacle, file, tracker);
 }
 
-long CvTSLibSatRead(const IwContext& context, const char* fileName,
-                    CvAbstractMessageLogger& logger, const CvImportOptions& options,
-                    CvHeaderInfo& header, IwTA<IwVector3d>* points, IwTA<IwCurve*>* curves,
-                    IwTA<IwSurface*>* surfaces, IwTA<IwBrep*>* breps,
+long CvTSLibSatRead(const IwContext& context, const char* fileName, CvAbstractMessageLogger& logger,
+                    const CvImportOptions& options, CvHeaderInfo& header, IwTA<IwVector3d>* points,
+                    IwTA<IwCurve*>* curves, IwTA<IwSurface*>* surfaces, IwTA<IwBrep*>* breps,
                     IwTA<IwAssemblyInstance*>* instances, CvProgressTrackerInterface* tracker) {
-    CvTSLibSimpleReceptacle receptacle(options, header, points, curves, surfaces, breps,
-                                       instances);
+    CvTSLibSimpleReceptacle receptacle(options, header, points, curves, surfaces, breps, instances);
     return ReadSatInto(context, fileName, logger, options, receptacle, nullptr, tracker);
 }
 
-long CvTSLibSatRead(const IwContext& context, const char* fileName,
-                    CvAbstractMessageLogger& logger, const CvImportOptions& options,
-                    CvSatFile& file, CvHeaderInfo& header, IwTA<IwVector3d>* points,
-                    IwTA<IwCurve*>* curves, IwTA<IwSurface*>* surfaces, IwTA<IwBrep*>* breps,
-                    CvProgressTrackerInterface* tracker) {
+long CvTSLibSatRead(const IwContext& context, const char* fileName, CvAbstractMessageLogger& logger,
+                    const CvImportOptions& options, CvSatFile& file, CvHeaderInfo& header,
+                    IwTA<IwVector3d>* points, IwTA<IwCurve*>* curves, IwTA<IwSurface*>* surfaces,
+                    IwTA<IwBrep*>* breps, CvProgressTrackerInterface* tracker) {
     CvTSLibSimpleReceptacle receptacle(options, header, points, curves, surfaces, breps, nullptr);
     return ReadSatInto(context, fileName, logger, options, receptacle, &file, tracker);
 }

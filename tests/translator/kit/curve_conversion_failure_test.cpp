@@ -10,42 +10,11 @@
 #include <vector>
 
 using sx::test::P;
+using sx::test::RefusedNurbsCurve;
 
 namespace {
 
 constexpr double kTolerance = 1e-3;
-
-// A curve whose NURBS form is a record NLib refuses: an empty one.
-class RefusedNurbsCurve : public CvNlibCurve {
-public:
-    using CvNlibCurve::MakeCopy;
-    using CvNlibCurve::MakeSingleNurbs;
-
-    long Transform(const rmatrix*) override { return 1000; }
-    CvNlibCurveMinorType GetMinorType() const override { return CvNlibCurveMinorNurbs; }
-    long GetTypeString(CvStdString& text) const override {
-        text = "refused";
-        return text.IsOkay();
-    }
-    long MakeCopy(CvNlibCurve*& copy) const override {
-        copy = nullptr;
-        return 1001;
-    }
-    long MakeReversedCopy(CvNlibCurve*& copy) const override { return MakeCopy(copy); }
-    long GetParameterRange(double& start, double& end) const override {
-        start = 0.0;
-        end = 1.0;
-        return 1000;
-    }
-    bool NurbsParameterizationCorrect() const override { return true; }
-    long MakeSingleNurbs(stacks* ws, CvNlibCurveNurbsMode, double, double, double,
-                         curve*& out) const override {
-        return MakeRawCurve(ws, out);
-    }
-    long MakeSingleNurbs(stacks* ws, CvNlibCurveNurbsMode, double, curve*& out) const override {
-        return MakeRawCurve(ws, out);
-    }
-};
 
 class CurveConversionFailureTest : public KitTest {
 protected:

@@ -12,6 +12,7 @@
 #include "CvIgesFile.h"
 #include "CvTSLibIgesRead.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,13 +68,13 @@ struct FixtureCase {
 TEST_F(IgesKitReadTest, FixturesArriveAsTheObjectModelReaderPassesThem) {
     const FixtureCase cases[] = {
         {"iges_read_objects.igs",
-         {"0 Created 1 IwPoints", "0 Created 4 IwCurves", "0 Created 0 IwSurfaces",
+         {"0 Created 3 IwPoints", "0 Created 1 IwCurves", "0 Created 0 IwSurfaces",
           "0 Created 0 IwBreps with 0 IwFaces", "0 Created 0 IwAssemblyInstances"}},
         {"iges_read_trimmed.igs",
          {"0 Created 0 IwPoints", "0 Created 0 IwCurves", "0 Created 0 IwSurfaces",
-          "0 Created 2 IwBreps with 2 IwFaces", "0 Created 0 IwAssemblyInstances"}},
+          "0 Created 3 IwBreps with 3 IwFaces", "0 Created 0 IwAssemblyInstances"}},
         {"iges_read_surfaces.igs",
-         {"0 Created 0 IwPoints", "0 Created 0 IwCurves", "0 Created 0 IwSurfaces",
+         {"0 Created 0 IwPoints", "0 Created 0 IwCurves", "0 Created 1 IwSurfaces",
           "0 Created 1 IwBreps with 1 IwFaces", "0 Created 1 IwAssemblyInstances"}},
         {"iges_cube_solid.igs",
          {"0 Created 0 IwPoints", "0 Created 0 IwCurves", "0 Created 0 IwSurfaces",
@@ -179,15 +180,18 @@ TEST_F(IgesKitReadTest, ArrayFormsEmptyTheGivenArraysFirst) {
         KitReadArrays arrays;
         earlier.PlaceIn(arrays);
         arrays.instances.RemoveAll();
-        ASSERT_EQ(CvTSLibIgesRead(context, cube.c_str(), logger, nullptr, 0, header,
-                                  &arrays.points, &arrays.curves, 1, &arrays.surfaces, 1,
-                                  &arrays.breps, 1, 0, nullptr),
+        ASSERT_EQ(CvTSLibIgesRead(context, cube.c_str(), logger, nullptr, 0, header, &arrays.points,
+                                  &arrays.curves, 1, &arrays.surfaces, 1, &arrays.breps, 1, 0,
+                                  nullptr),
                   1000);
         EXPECT_EQ(arrays.points.GetSize(), 0u);
         ASSERT_EQ(arrays.breps.GetSize(), 1u);
         EXPECT_NE(arrays.breps[0], earlier.brep.get());
     }
 }
+
+// The directory entries of the cube fixture.
+constexpr unsigned kCubeEntities = 34;
 
 TEST_F(IgesKitReadTest, CallersFileModelKeepsTheParsedFile) {
     CvIgesFile file;
@@ -197,8 +201,7 @@ TEST_F(IgesKitReadTest, CallersFileModelKeepsTheParsedFile) {
                               CvImportOptions(), file, handler, header, &arrays.points,
                               &arrays.curves, &arrays.surfaces, &arrays.breps, nullptr),
               1000);
-    // 46 directory entries: 6 planes, 12 lines, the shell and B-rep records, loops and faces.
-    EXPECT_EQ(file.CountDirectoryEntities(), 46u);
+    EXPECT_EQ(file.CountDirectoryEntities(), kCubeEntities);
     EXPECT_EQ(arrays.breps.GetSize(), 1u);
     EXPECT_EQ(SummaryLines(logger).size(), 4u) << "no instance line without an instance array";
 }
@@ -210,19 +213,13 @@ public:
     mutable CvIgesFile file;
 };
 
-// A receptacle that claims to read IGES without being an IGES receptacle.
-class ClaimingReceptacle : public RecordingReceptacle {
-public:
-    CvTranslatorCode GetReceptacleType() const override { return CvTranslatorIges; }
-};
-
 TEST_F(IgesKitReadTest, OnlyARealIgesReceptacleIsAskedForTheFileModel) {
     const std::string cube = FixturePath("iges_cube_solid.igs");
     FileKeepingReceptacle keeping;
     ASSERT_EQ(cviges_ReadIges(context, cube.c_str(), 0, logger, keeping, nullptr), 1000);
-    EXPECT_EQ(keeping.file.CountDirectoryEntities(), 46u);
+    EXPECT_EQ(keeping.file.CountDirectoryEntities(), kCubeEntities);
 
-    ClaimingReceptacle claiming;
+    sx::test::ClaimingReceptacle<CvTranslatorIges> claiming;
     ASSERT_EQ(cviges_ReadIges(context, cube.c_str(), 0, logger, claiming, nullptr), 1000);
     ASSERT_EQ(claiming.breps.size(), 1u);
     EXPECT_EQ(sx::test::FaceCount(*claiming.breps[0]), 6u);
@@ -249,9 +246,13 @@ TEST_F(IgesKitReadTest, FailedSummaryLineEndsTheSummary) {
     KitReadArrays first;
     ASSERT_EQ(Read("iges_cube_solid.igs", CvImportOptions(), first), 1000);
     const size_t total = logger.calls.size();
+    // Entity frames are not counted among the calls that can fail.
+    const auto frames =
+        std::count_if(logger.calls.begin(), logger.calls.end(),
+                      [](const auto& call) { return call.starts_with("begin ") || call == "end"; });
     logger.calls.clear();
     // The third of the five summary lines, the surface line, fails.
-    logger.FailCall(static_cast<unsigned>(total) - 2, 2004);
+    logger.FailCall(static_cast<unsigned>(total - frames) - 2, 2004);
     KitReadArrays second;
     EXPECT_EQ(Read("iges_cube_solid.igs", CvImportOptions(), second), 2004);
     ASSERT_EQ(logger.calls.size(), total - 2);
@@ -265,8 +266,8 @@ TEST_F(IgesKitReadTest, NameThatCannotBeCopiedGives1002) {
     EXPECT_EQ(CvTSLibIgesRead(context, nullptr, logger, CvImportOptions(), header, nullptr,
                               &arrays.curves, nullptr, &arrays.breps, nullptr, nullptr),
               1002);
-    EXPECT_EQ(cviges_ReadIges(context, nullptr, &arrays.curves, 1, nullptr, 1, &arrays.breps, 1,
-                              0, nullptr),
+    EXPECT_EQ(cviges_ReadIges(context, nullptr, &arrays.curves, 1, nullptr, 1, &arrays.breps, 1, 0,
+                              nullptr),
               1002);
 }
 
@@ -295,10 +296,9 @@ TEST_F(IgesKitReadTest, IntegerSwitchesAreOnOnlyWhenOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.surfacesAsBreps << " " << c.independentCurvesOnly);
         KitReadArrays arrays;
-        ASSERT_EQ(CvTSLibIgesRead(context, file.c_str(), logger, nullptr, 0, header,
-                                  &arrays.points, &arrays.curves, c.independentCurvesOnly,
-                                  &arrays.surfaces, 1, &arrays.breps, c.surfacesAsBreps, 0,
-                                  nullptr),
+        ASSERT_EQ(CvTSLibIgesRead(context, file.c_str(), logger, nullptr, 0, header, &arrays.points,
+                                  &arrays.curves, c.independentCurvesOnly, &arrays.surfaces, 1,
+                                  &arrays.breps, c.surfacesAsBreps, 0, nullptr),
                   1000);
         EXPECT_EQ(arrays.surfaces.GetSize(), c.surfaces);
         EXPECT_EQ(arrays.breps.GetSize(), c.breps);

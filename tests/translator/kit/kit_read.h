@@ -7,6 +7,7 @@
 #include "curve_agreement.h"
 #include "recording_importer.h"
 #include "recording_logger.h"
+#include "recording_receptacle.h"
 
 #include "CvNlibCollectionBrep.h"
 #include "CvNlibIgesRead.h"
@@ -54,6 +55,13 @@ struct KitReadArrays {
     }
 };
 
+// A receptacle that claims to be of the format code names without deriving from that format's
+// receptacle interface.
+template <CvTranslatorCode code> class ClaimingReceptacle : public RecordingReceptacle {
+public:
+    CvTranslatorCode GetReceptacleType() const override { return code; }
+};
+
 inline unsigned long FaceCount(const IwBrep& brep) {
     IwTA<IwFace*> faces;
     EXPECT_EQ(brep.GetFaces(faces), IW_SUCCESS);
@@ -90,9 +98,9 @@ inline void Sample(const CvNlibObject& object, ModelObjects& model) {
         for (int i = 0; i <= 6; ++i) {
             for (int j = 0; j <= 6; ++j) {
                 point p{};
-                ASSERT_EQ(surface.Evaluate(umin + (umax - umin) * i / 6, vmin + (vmax - vmin) * j / 6,
-                                           p),
-                          1000);
+                ASSERT_EQ(
+                    surface.Evaluate(umin + (umax - umin) * i / 6, vmin + (vmax - vmin) * j / 6, p),
+                    1000);
                 samples.emplace_back(p.x, p.y, p.z);
             }
         }
@@ -113,10 +121,12 @@ inline void Sample(const CvNlibObject& object, ModelObjects& model) {
 }
 
 // The object-model read of an IGES or SAT fixture with the switches the kit reads use by
-// default: dependent curves and surfaces left out, transformations applied.
-inline ModelObjects ReadModel(const std::string& fixture) {
+// default: dependent curves and surfaces left out, transformations applied. Assembly instances
+// are counted, and when reduceAssemblies is set also taken apart into their placed B-reps.
+inline ModelObjects ReadModel(const std::string& fixture, bool reduceAssemblies = false) {
     ModelObjects model;
     RecordingImporter importer;
+    importer.reduceAssemblies = reduceAssemblies;
     importer.inspect = [&model](const CvNlibObject& object) { Sample(object, model); };
     RecordingLogger logger;
     const std::string path = FixturePath(fixture);

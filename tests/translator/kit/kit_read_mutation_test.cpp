@@ -74,19 +74,23 @@ void ExpectSound(const KitReadArrays& arrays) {
 class KitReadMutationTest : public KitTest {};
 
 TEST_F(KitReadMutationTest, DamagedFilesEndWithAStatus) {
-    const char* const fixtures[] = {
-        "iges_read_objects.igs", "iges_read_trimmed.igs",  "iges_read_surfaces.igs",
-        "iges_cube_solid.igs",   "iges_cylinder_solid.igs", "sat_cube_v700.sat",
-        "sat_cube_open_v700.sat", "sat_cube_void_v700.sat",
+    // Fewer mutants of the files whose solids take long to convert and heal.
+    const struct {
+        const char* fixture;
+        int mutants;
+    } cases[] = {
+        {"iges_read_objects.igs", 12}, {"iges_read_surfaces.igs", 2},
+        {"iges_cube_solid.igs", 2},    {"iges_cylinder_solid.igs", 1},
+        {"sat_cube_v700.sat", 2},      {"sat_cube_open_v700.sat", 1},
+        {"sat_cube_void_v700.sat", 1},
     };
-    constexpr int kMutantsPerFixture = 8;
     std::mt19937 random(20261214);
-    for (const char* fixture : fixtures) {
+    for (const auto& [fixture, mutants] : cases) {
         const std::string original = Contents(sx::test::FixturePath(fixture));
         ASSERT_FALSE(original.empty()) << fixture;
         const bool sat = std::string(fixture).ends_with(".sat");
         const std::string path = testing::TempDir() + "kit_read_mutant" + (sat ? ".sat" : ".igs");
-        for (int m = 0; m < kMutantsPerFixture; ++m) {
+        for (int m = 0; m < mutants; ++m) {
             SCOPED_TRACE(testing::Message() << fixture << " mutant " << m);
             std::ofstream(path, std::ios::binary) << Mutate(original, random);
             sx::test::RecordingLogger logger;

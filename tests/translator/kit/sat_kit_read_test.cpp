@@ -32,28 +32,32 @@ protected:
 TEST_F(SatKitReadTest, SolidsSheetsAndVoidsKeepTheObjectModelReadsFaces) {
     struct Case {
         const char* file;
-        // The face-use shells of each region, the infinite region first.
-        std::vector<unsigned long> shells;
+        // For each B-rep, the face-use shells of each region, the infinite region first.
+        std::vector<std::vector<unsigned long>> shells;
     };
     const Case cases[] = {
-        {"sat_cube_v700.sat", {1, 1}},
-        {"sat_cube_open_v700.sat", {1}},
-        {"sat_cube_void_v700.sat", {1, 2, 1}},
+        {"sat_cube_v700.sat", {{1, 1}}},
+        {"sat_cube_open_v700.sat", {{1, 1}, {1}}},
+        {"sat_cube_void_v700.sat", {{1, 2, 1}}},
     };
+    // Without an instance array, a body placed as an instance arrives as its placed B-reps.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const sx::test::ModelObjects model = sx::test::ReadModel(c.file);
+        const sx::test::ModelObjects model = sx::test::ReadModel(c.file, true);
         KitReadArrays arrays;
         ASSERT_EQ(CvTSLibSatRead(context, FixturePath(c.file).c_str(), logger, CvImportOptions(),
                                  header, &arrays.points, &arrays.curves, &arrays.surfaces,
-                                 &arrays.breps, &arrays.instances, nullptr),
+                                 &arrays.breps, nullptr, nullptr),
                   1000);
         ASSERT_EQ(arrays.breps.GetSize(), model.faceCounts.size());
-        ASSERT_EQ(arrays.breps.GetSize(), 1u);
-        const BrepCounts counts = Count(*arrays.breps[0]);
-        EXPECT_EQ(counts.faces, model.faceCounts[0]);
-        EXPECT_EQ(counts.shells, c.shells);
-        ExpectHealed(*arrays.breps[0]);
+        ASSERT_EQ(arrays.breps.GetSize(), c.shells.size());
+        for (unsigned long i = 0; i < arrays.breps.GetSize(); ++i) {
+            const BrepCounts counts = Count(*arrays.breps[i]);
+            EXPECT_EQ(counts.faces, model.faceCounts[i]);
+            EXPECT_EQ(counts.shells, c.shells[i])
+                << "B-rep " << i << " of " << counts.faces << " faces";
+            ExpectHealed(*arrays.breps[i]);
+        }
     }
 }
 
@@ -91,12 +95,6 @@ public:
     mutable CvSatFile file;
 };
 
-// A receptacle that claims to read SAT without being a SAT receptacle.
-class ClaimingReceptacle : public RecordingReceptacle {
-public:
-    CvTranslatorCode GetReceptacleType() const override { return CvTranslatorSat; }
-};
-
 TEST_F(SatKitReadTest, OnlyARealSatReceptacleIsAskedForTheFileModel) {
     FileKeepingReceptacle keeping;
     ASSERT_EQ(CvTSLibSatRead(context, cube.c_str(), logger, CvImportOptions(), keeping, nullptr),
@@ -104,7 +102,7 @@ TEST_F(SatKitReadTest, OnlyARealSatReceptacleIsAskedForTheFileModel) {
     EXPECT_EQ(keeping.file.GetVersion(), 700);
     EXPECT_GT(keeping.file.GetNumberEntities(), 0u);
 
-    ClaimingReceptacle claiming;
+    sx::test::ClaimingReceptacle<CvTranslatorSat> claiming;
     ASSERT_EQ(CvTSLibSatRead(context, cube.c_str(), logger, CvImportOptions(), claiming, nullptr),
               1000);
     ASSERT_EQ(claiming.breps.size(), 1u);
@@ -113,10 +111,9 @@ TEST_F(SatKitReadTest, OnlyARealSatReceptacleIsAskedForTheFileModel) {
 
 TEST_F(SatKitReadTest, ReceptaclesRefusalEndsTheReadWithItsStatus) {
     RecordingReceptacle receptacle;
-    // The header, then the B-rep.
-    receptacle.FailCall(2, 2311);
-    EXPECT_EQ(CvTSLibSatRead(context, cube.c_str(), logger, CvImportOptions(), receptacle,
-                             nullptr),
+    // The counts, the header, the counts again, then the B-rep.
+    receptacle.FailCall(4, 2311);
+    EXPECT_EQ(CvTSLibSatRead(context, cube.c_str(), logger, CvImportOptions(), receptacle, nullptr),
               2311);
     EXPECT_TRUE(receptacle.calls.back().starts_with("brep ")) << receptacle.calls.back();
 }
@@ -127,14 +124,14 @@ TEST_F(SatKitReadTest, NameThatCannotBeCopiedGives1002) {
     CvSatFile file;
     EXPECT_EQ(CvTSLibSatRead(context, nullptr, logger, CvImportOptions(), receptacle, nullptr),
               1002);
-    EXPECT_EQ(CvTSLibSatRead(context, nullptr, logger, CvImportOptions(), header, nullptr,
-                             nullptr, nullptr, &arrays.breps, nullptr, nullptr),
+    EXPECT_EQ(CvTSLibSatRead(context, nullptr, logger, CvImportOptions(), header, nullptr, nullptr,
+                             nullptr, &arrays.breps, nullptr, nullptr),
               1002);
     EXPECT_EQ(CvTSLibSatRead(context, nullptr, logger, CvImportOptions(), file, header, nullptr,
                              nullptr, nullptr, &arrays.breps, nullptr),
               1002);
-    EXPECT_EQ(CvTSLibSatRead(context, nullptr, header, nullptr, nullptr, nullptr, &arrays.breps,
-                             1, 0, nullptr),
+    EXPECT_EQ(CvTSLibSatRead(context, nullptr, header, nullptr, nullptr, nullptr, &arrays.breps, 1,
+                             0, nullptr),
               1002);
     EXPECT_EQ(arrays.breps.GetSize(), 0u);
 }

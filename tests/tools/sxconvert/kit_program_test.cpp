@@ -1,0 +1,93 @@
+// The built sxconvert program converting through the topology kit: the reader's summary lines
+// and the kit objects counted, failures that leave no output, and the tessellated read.
+
+#include "converter_run.h"
+#include "cv_temp_file.h"
+#include "generators/exchange_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using sx::test::kFixtures;
+using sx::test::ProgramRun;
+using sx::test::RunConverter;
+
+bool Shows(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(SxConvertKitProgram, ConvertsThroughTheKitBothWays) {
+    const std::string sat = CvTempPath("kit_cube.sat");
+    const ProgramRun toSat =
+        RunConverter({"--kit", "--sat-version", "700", kFixtures + "iges_cube_solid.igs", sat});
+    ASSERT_EQ(toSat.exitStatus, 0) << toSat.err;
+    EXPECT_TRUE(Shows(toSat.out, "Created 0 IwPoints\nCreated 0 IwCurves\nCreated 0 IwSurfaces\n"
+                                 "Created 1 IwBreps with 6 IwFaces\n"
+                                 "Created 0 IwAssemblyInstances\n"))
+        << toSat.out;
+    EXPECT_TRUE(Shows(toSat.out, "read:     1 B-rep (6 faces) from")) << toSat.out;
+    EXPECT_TRUE(Shows(toSat.out, "written:  1 B-rep (6 faces) to " + sat)) << toSat.out;
+    EXPECT_EQ(CvReadWholeFile(sat).rfind("700 ", 0), 0u);
+    const std::string log = CvReadWholeFile(sat + ".log");
+    EXPECT_TRUE(Shows(log, "Created 1 IwBreps with 6 IwFaces"));
+    EXPECT_TRUE(Shows(log, "Writing " + sat));
+
+    const std::string iges = CvTempPath("kit_cube.igs");
+    const ProgramRun back = RunConverter({"--kit", sat, iges});
+    ASSERT_EQ(back.exitStatus, 0) << back.err;
+    EXPECT_FALSE(Shows(back.out, "Created ")) << "a SAT read sends no summary lines";
+    EXPECT_TRUE(Shows(back.out, "read:     1 B-rep (6 faces) from " + sat)) << back.out;
+    EXPECT_TRUE(Shows(back.out, "written:  1 B-rep (6 faces) to " + iges)) << back.out;
+
+    const ProgramRun again =
+        RunConverter({"--kit", "--polygons", "--log", CvTempPath("kit_cube_polygons.log"), iges});
+    ASSERT_EQ(again.exitStatus, 0) << again.err;
+    EXPECT_TRUE(Shows(again.out, "read:     1 B-rep (6 faces) from " + iges)) << again.out;
+    EXPECT_TRUE(Shows(again.out, "polygons: ")) << again.out;
+}
+
+TEST(SxConvertKitProgram, FailuresExitWithTheStatusTextAndNoOutput) {
+    const std::string garbage = CvWriteTempFile("kit_garbage.igs", "garbage\n");
+    const std::string truncated = CvWriteTempFile(
+        "kit_truncated.sat", CvReadWholeFile(kFixtures + "sat_cube_v700.sat").substr(0, 900));
+    struct Case {
+        std::string input;
+        std::string output;
+        std::string says;
+    };
+    for (const Case& k :
+         {Case{garbage, CvTempPath("kit_from_garbage.sat"), "conversion failed: status "},
+          Case{truncated, CvTempPath("kit_from_truncated.igs"), "nothing could be read from"},
+          Case{kFixtures + "iges_read_objects.igs", CvTempPath("missing/kit_out.sat"),
+               "status 2004 (Error writing file to disk)"}}) {
+        SCOPED_TRACE(k.input);
+        const ProgramRun run = RunConverter({"--kit", k.input, k.output});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_TRUE(Shows(run.err, k.says)) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(k.output)) << k.output;
+    }
+    for (const std::vector<std::string>& misuse :
+         {std::vector<std::string>{"--polygons", kFixtures + "iges_cube_solid.igs"},
+          std::vector<std::string>{"--kit", "--polygons", kFixtures + "iges_cube_solid.igs",
+                                   CvTempPath("kit_extra.sat")}}) {
+        const ProgramRun usage = RunConverter(misuse);
+        EXPECT_EQ(usage.exitStatus, 1);
+        EXPECT_TRUE(Shows(usage.err, "usage: sxconvert")) << usage.err;
+    }
+}
+
+TEST(SxConvertKitProgram, InterruptStopsAndLeavesNoOutput) {
+    const std::string input =
+        CvWriteTempFile("kit_large.igs", sx::bench::GenerateIgesExchangeFile(4u << 20, 7));
+    const std::string output = CvTempPath("kit_large.sat");
+    const ProgramRun run = RunConverter({"--kit", input, output}, "sxconvert: reading");
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_TRUE(Shows(run.err, "interrupted; conversion failed: status ")) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+} // namespace

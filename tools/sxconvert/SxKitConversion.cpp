@@ -1,0 +1,206 @@
+#include "SxKitConversion.h"
+
+#include "SxConvertLog.h"
+#include "SxKitModel.h"
+
+#include "CvPolygonExport.h"
+#include "CvStdString.h"
+#include "CvTSLibClean.h"
+#include "CvTSLibIgesRead.h"
+#include "CvTSLibIgesWrite.h"
+#include "CvTSLibSatRead.h"
+#include "CvTSLibSatWrite.h"
+#include "CvTranslationOptions.h"
+
+#include "IwBrep.h"
+#include "IwContext.h"
+#include "IwPolygonOutputCallback.h"
+
+#include <chrono>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// Hands every message on to the log and copies the IGES reader's summary lines to a stream.
+class SummaryEcho : public CvAbstractMessageLogger {
+public:
+    SummaryEcho(CvAbstractMessageLogger& log, std::ostream& summary)
+        : m_log(log), m_summary(summary) {}
+
+    using CvAbstractMessageLogger::Send;
+    using CvAbstractMessageLogger::SendWithReason;
+    long Send(CvMessageSeverityClass severity, const CvStdString& text) override {
+        if (severity == CvSeverityInfo && text.IsOkay() == 1000 && IsSummaryLine(text.c_str()))
+            m_summary << text.c_str() << '\n';
+        return m_log.Send(severity, text);
+    }
+    long SendWithReason(CvMessageSeverityClass severity, const CvStdString& text,
+                        long reason) override {
+        return m_log.SendWithReason(severity, text, reason);
+    }
+    void SendBeginEntity(CvMessageEntityType type, const CvAbstractIdentifier& id) override {
+        m_log.SendBeginEntity(type, id);
+    }
+    long SendEntityCreated() override { return m_log.SendEntityCreated(); }
+    long SendEntityNotCreated(long reason) override { return m_log.SendEntityNotCreated(reason); }
+    void SendEndEntity() override { m_log.SendEndEntity(); }
+    CvStdString LookupReason(long status) const override { return m_log.LookupReason(status); }
+
+private:
+    static bool IsSummaryLine(const std::string& text) {
+        return text.starts_with("Created ") || text.starts_with("Didn't attempt to create ");
+    }
+
+    CvAbstractMessageLogger& m_log;
+    std::ostream& m_summary;
+};
+
+long ReadKit(const IwContext& context, const std::string& input, CvAbstractMessageLogger& logger,
+             CvProgressTrackerInterface* tracker, SxKitModel& model) {
+    const CvImportOptions options;
+    if (SxFormatOf(input) == SxFormat::Iges)
+        return CvTSLibIgesRead(context, input.c_str(), logger, options, model.header, &model.points,
+                               &model.curves, &model.surfaces, &model.breps, &model.instances,
+                               tracker);
+    return CvTSLibSatRead(context, input.c_str(), logger, options, model.header, &model.points,
+                          &model.curves, &model.surfaces, &model.breps, &model.instances, tracker);
+}
+
+// Replaces each B-rep by its cleaned form; one that cannot be cleaned stays as read, with a
+// warning. Running out of memory ends the cleaning.
+long CleanBreps(const IwContext& context, SxKitModel& model, CvAbstractMessageLogger& log) {
+    for (unsigned long i = 0; i < model.breps.GetSize(); ++i) {
+        IwBrep*& brep = model.breps[i];
+        IwBrep* cleaned = nullptr;
+        const long status = CvTSLibBrepClean(context, brep, brep->GetTolerance(), cleaned);
+        if (status == 1002)
+            return status;
+        if (status != 1000) {
+            const std::string text =
+                "Unable to clean B-rep " + std::to_string(i + 1) + "; it is written as read";
+            if (const long sent = log.SendWithReason(CvSeverityWarning, text.c_str(), status);
+                sent != 1000)
+                return sent;
+            continue;
+        }
+        delete brep;
+        brep = cleaned;
+    }
+    return 1000;
+}
+
+long WriteKit(const std::string& output, const CvExportOptions& options,
+              CvAbstractMessageLogger& log, CvProgressTrackerInterface* tracker,
+              SxKitModel& model) {
+    if (SxFormatOf(output) == SxFormat::Iges)
+        return CvTSLibIgesWrite(output.c_str(), log, options, model.header, &model.points,
+                                &model.curves, &model.surfaces, nullptr, &model.breps,
+                                &model.instances, tracker);
+    return CvTSLibSatWrite(output.c_str(), log, options, model.header, &model.points, &model.curves,
+                           &model.surfaces, nullptr, &model.breps, &model.instances, tracker);
+}
+
+double Seconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Counts the polygons a tessellated read streams and sums their areas; keeps the numbers of
+// trimmed surfaces and B-reps tessellated.
+class PolygonTally : public CvPolygonExportInterface, private IwPolygonOutputCallback {
+public:
+    explicit PolygonTally(SxPolygonResult& result) : m_result(result) {}
+
+    IwPolygonOutputCallback& PolygonOutput() override { return *this; }
+    long SetCurrentEntity(const CvStdString& kind, unsigned) override {
+        m_inBrep = kind == "B-rep";
+        return 1000;
+    }
+    void Start(const IwFace*) override { m_result.read.brepFaces += m_inBrep ? 1 : 0; }
+    using CvPolygonExportInterface::Start;
+    long CompletedOutput() override { return CompletedPolygonOutput(); }
+    void ReportResults(unsigned, unsigned trimmedSurfaces, unsigned, unsigned breps) override {
+        m_result.read.trimmedSurfaces = trimmedSurfaces;
+        m_result.read.breps = breps;
+    }
+
+private:
+    long OutputPolygon(const IwFace&, const IwTA<IwVector3d>& points, const IwTA<IwVector3d>&,
+                       const IwTA<IwVector2d>&) override {
+        IwVector3d twiceArea(0, 0, 0);
+        for (unsigned long i = 0; i < points.GetSize(); ++i)
+            twiceArea = twiceArea + points[i].Cross(points[(i + 1) % points.GetSize()]);
+        ++m_result.polygons;
+        m_result.area += 0.5 * twiceArea.Length();
+        return 1000;
+    }
+
+    SxPolygonResult& m_result;
+    bool m_inBrep = false;
+};
+
+// The tessellation bounds: chord height in model units, normal turn in degrees, no longest
+// side, no surface setting.
+constexpr double kChordHeight = 0.01;
+constexpr double kAngleDegrees = 15.0;
+
+} // namespace
+
+long SxConvertViaKit(const SxConvertRequest& request, SxConvertLog& log,
+                     CvProgressTrackerInterface* tracker, std::ostream& summary,
+                     SxConvertResult& result) {
+    result = SxConvertResult();
+    if (!SxRequestProblem(request).empty())
+        return 1001;
+    const auto start = std::chrono::steady_clock::now();
+    result.inputBytes = SxFileBytes(request.input);
+
+    const IwContext context(1000, 200, 200, 200);
+    SxKitModel model;
+    SummaryEcho echo(log, summary);
+    long status = ReadKit(context, request.input, echo, tracker, model);
+    if (status == 1000)
+        status = log.IncompleteFileStatus();
+    if (status == 1000) {
+        result.read = model.Count();
+        result.notCreated = log.NotCreated();
+        result.nothingRead = result.read.IsEmpty() && result.notCreated > 0;
+        status = result.nothingRead ? 1001 : CleanBreps(context, model, log);
+    }
+    if (status == 1000)
+        status = log.Send(CvSeverityBanner, ("Writing " + request.output).c_str());
+    if (status == 1000)
+        status = WriteKit(request.output, request.options, log, tracker, model);
+    if (status == 1000)
+        result.written = model.Count();
+    result.seconds = Seconds(start);
+    return status;
+}
+
+long SxTessellate(const std::string& input, SxConvertLog& log, CvProgressTrackerInterface* tracker,
+                  SxPolygonResult& result) {
+    result = SxPolygonResult();
+    const SxFormat format = SxFormatOf(input);
+    if (format == SxFormat::None)
+        return 1001;
+    const auto start = std::chrono::steady_clock::now();
+    result.inputBytes = SxFileBytes(input);
+
+    IwContext context(1000, 200, 200, 200);
+    PolygonTally tally(result);
+    long status = 1000;
+    {
+        CvPolygonExportingReceptacle receptacle(context, tally, log, kChordHeight, kAngleDegrees,
+                                                0.0, 0.0, 0, 1, CvNoUnits);
+        status = format == SxFormat::Iges
+                     ? cviges_ReadIges(context, input.c_str(), 0, log, receptacle, tracker)
+                     : CvTSLibSatRead(context, input.c_str(), log, CvImportOptions(), receptacle,
+                                      tracker);
+    }
+    if (status == 1000)
+        status = log.IncompleteFileStatus();
+    if (status == 1000)
+        status = tally.CompletedOutput();
+    result.seconds = Seconds(start);
+    return status;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// Converting a file through the topology kit: the kit-side readers put the file's objects into
+// kit arrays (converted, healed), each B-rep is cleaned through the kit, and the kit-side writers
+// turn the arrays into the output. Also the tessellated read, which streams the B-reps of a file
+// as polygons and sums them up.
+
+#include "SxConversion.h"
+
+#include <iosfwd>
+#include <string>
+
+class CvProgressTrackerInterface;
+class SxConvertLog;
+
+// As SxConvert, through the kit. The IGES reader's summary lines ("Created 3 IwCurves", ...)
+// also go to summary. A B-rep that cannot be cleaned is written as read, with a warning. read
+// and written count the kit objects; trimmed surfaces are among the B-reps.
+long SxConvertViaKit(const SxConvertRequest& request, SxConvertLog& log,
+                     CvProgressTrackerInterface* tracker, std::ostream& summary,
+                     SxConvertResult& result);
+
+struct SxPolygonResult {
+    // The trimmed surfaces and B-reps tessellated.
+    SxObjectCounts read;
+    unsigned long polygons = 0;
+    // The polygons' total area in model units.
+    double area = 0.0;
+    std::uintmax_t inputBytes = 0;
+    double seconds = 0.0;
+};
+
+// Reads input through the kit into the polygon-exporting receptacle, counting the polygons and
+// their area. 1000, or the first failure; 1001 for an input whose format is not known.
+long SxTessellate(const std::string& input, SxConvertLog& log, CvProgressTrackerInterface* tracker,
+                  SxPolygonResult& result);
