@@ -29,6 +29,8 @@ constexpr unsigned kFaces = 1000;
 struct GeneratedFile {
     std::string path;
     std::size_t bytes = 0;
+    // The trimmed surfaces the file holds.
+    unsigned faces = 0;
 };
 
 unsigned CountTrimmedSurfaces(const std::vector<sx::bench::IgesEntity>& entities) {
@@ -48,9 +50,9 @@ const GeneratedFile& File() {
             entities.clear();
             const std::string text =
                 sx::bench::GenerateIgesExchangeFile(bytes, 20261214, &entities);
-            if (CountTrimmedSurfaces(entities) >= kFaces)
-                return GeneratedFile{sx::bench::WriteScratchFile("kit_read.igs", text),
-                                     text.size()};
+            if (const unsigned faces = CountTrimmedSurfaces(entities); faces >= kFaces)
+                return GeneratedFile{sx::bench::WriteScratchFile("kit_read.igs", text), text.size(),
+                                     faces};
             bytes += bytes / 20;
         }
     }();
@@ -63,13 +65,12 @@ template <class T> void DeleteAll(IwTA<T*>& objects) {
     objects.RemoveAll();
 }
 
-void Report(benchmark::State& state, const GeneratedFile& file, unsigned faces,
-            long long peakBytes) {
+void Report(benchmark::State& state, const GeneratedFile& file, long long peakBytes) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes));
-    state.counters["faces"] = faces;
-    state.counters["faces_per_s"] =
-        benchmark::Counter(static_cast<double>(faces) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["faces"] = file.faces;
+    state.counters["faces_per_s"] = benchmark::Counter(static_cast<double>(file.faces) *
+                                                           static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
     state.counters["file_MB"] = static_cast<double>(file.bytes) / (1 << 20);
     state.counters["peak_heap_MB"] = static_cast<double>(peakBytes) / (1 << 20);
 }
@@ -78,7 +79,7 @@ void KitRead(benchmark::State& state) {
     const GeneratedFile& file = File();
     const IwContext context(1000, 200, 200, 200);
     long long peakBytes = 0;
-    unsigned faces = 0;
+    unsigned long madeBreps = 0;
     for (auto _ : state) {
         const long long before = sx::bench::ResetPeakHeap();
         CvNullLogger logger;
@@ -86,34 +87,34 @@ void KitRead(benchmark::State& state) {
         IwTA<IwCurve*> curves;
         IwTA<IwSurface*> surfaces;
         IwTA<IwBrep*> breps;
-        if (CvTSLibIgesRead(context, file.path.c_str(), logger, CvImportOptions(), header,
-                            nullptr, &curves, &surfaces, &breps, nullptr, nullptr) != 1000)
+        if (CvTSLibIgesRead(context, file.path.c_str(), logger, CvImportOptions(), header, nullptr,
+                            &curves, &surfaces, &breps, nullptr, nullptr) != 1000)
             state.SkipWithError("the generated file did not read");
         peakBytes = std::max(peakBytes, sx::bench::PeakHeap() - before);
-        faces = static_cast<unsigned>(breps.GetSize());
+        madeBreps = breps.GetSize();
         DeleteAll(curves);
         DeleteAll(surfaces);
         DeleteAll(breps);
     }
-    Report(state, file, faces, peakBytes);
+    Report(state, file, peakBytes);
+    // A trimmed surface that cannot be trimmed arrives as its pieces.
+    state.counters["breps_made"] = static_cast<double>(madeBreps);
 }
 
 void ObjectModelRead(benchmark::State& state) {
     const GeneratedFile& file = File();
     const CvStdString name(file.path.c_str());
     long long peakBytes = 0;
-    unsigned faces = 0;
     for (auto _ : state) {
         const long long before = sx::bench::ResetPeakHeap();
-        unsigned points = 0, curves = 0, surfaces = 0, breps = 0, brepFaces = 0;
-        faces = 0;
-        CvNlibImporterCounter importer(points, curves, surfaces, faces, breps, brepFaces);
+        unsigned points = 0, curves = 0, surfaces = 0, trimmed = 0, breps = 0, brepFaces = 0;
+        CvNlibImporterCounter importer(points, curves, surfaces, trimmed, breps, brepFaces);
         CvNullLogger logger;
         if (CvNlibIgesRead(name, nullptr, nullptr, false, importer, logger, nullptr) != 1000)
             state.SkipWithError("the generated file did not read");
         peakBytes = std::max(peakBytes, sx::bench::PeakHeap() - before);
     }
-    Report(state, file, faces, peakBytes);
+    Report(state, file, peakBytes);
 }
 
 } // namespace

@@ -363,11 +363,18 @@ TEST_F(PolygonExportTest, TheClientsFailingAnswerEndsThePassWithItsStatus) {
     }
 }
 
-TEST_F(PolygonExportTest, TheClientStopsTheReadBetweenFaces) {
-    client.stopAfter = 2;
-    EXPECT_EQ(Receptacle().PassBrep(id, ThreeSquares()), 2319);
-    EXPECT_EQ(client.Lines("start face").size(), 2u);
-    EXPECT_TRUE(client.Lines("done").empty());
+TEST_F(PolygonExportTest, TheClientStopsTheReadBetweenFacesOrAfterABrep) {
+    // Asked after each face and after the B-rep, the client says stop at its second answer.
+    for (const bool threeFaces : {true, false}) {
+        SCOPED_TRACE(threeFaces ? "between faces" : "after the B-rep");
+        client.calls.clear();
+        client.questions = 0;
+        client.stopAfter = 2;
+        IwBrep* brep = threeFaces ? ThreeSquares() : sx::test::Sheet(context, 0, 0, 1, 0);
+        EXPECT_EQ(Receptacle().PassBrep(id, brep), 2319);
+        EXPECT_EQ(client.Lines("start face").size(), threeFaces ? 2u : 1u);
+        EXPECT_EQ(client.Lines("done").empty(), threeFaces);
+    }
 }
 
 TEST_F(PolygonExportTest, CountsAndQuestions) {
