@@ -63,7 +63,7 @@ public:
     // One object each, handed to the receptacle when it wants that kind. A curve, surface,
     // trimmed surface or B-rep that cannot be converted reaches PassException and
     // SendEntityNotCreated and the read goes on with 1000; a status other than 1000 from the
-    // receptacle or logger is returned.
+    // receptacle or logger is returned. A null object gives 1001.
     long CreatePoint(const CvAbstractIdentifier& id, const CvNlibPoint* point);
     long CreateCoordinateSystem(const CvAbstractIdentifier& id,
                                 const CvNlibCoordinateSystem* system);
@@ -146,10 +146,15 @@ private:
     long ConvertFacesOfFailedBrep(const CvNlibAbstractSolid* solid, TopologyList& out);
     // A new empty B-rep in the context; null (reported) when it cannot be allocated.
     IwBrep* NewBrep() const;
+    // Appends object to out; object is deleted on failure.
+    static long Append(IwTopology* object, TopologyList& out);
     // Gives brep the kit attributes of attributesOf (when given) and the object-kind marker
     // majorType, then appends it; brep is deleted on failure.
     long AppendCarrier(IwBrep* brep, const CvNlibObject* attributesOf, long majorType,
                        TopologyList& out);
+    // A converted object whose entity scope is open: appended as a carrier of majorType,
+    // reported created and counted in created.
+    long AppendCreated(IwBrep* brep, long majorType, TopologyList& out, int& created);
     // Adds an IwLongAttribute (id, value) to target; 1002 (reported) when it cannot be made.
     long AddMarker(IwAObject* target, unsigned long id, long value) const;
     // The receptacle's PassException, then the logger's SendEntityNotCreated; the first status

@@ -141,12 +141,9 @@ long CvNlibToTSLib::ConvertAssemblyInstance(const CvNlibAssemblyInstance* instan
                                                     placement, scale, mirrored);
     if (!made)
         return ReportTSLibOutOfMemory(kTSLibGenericSourceFile, __LINE__);
-    status = m_converter.ConvertAttributes(instance, made);
-    if (status == 1000) {
-        out.push_back(made);
-        status = out.IsOkay();
-    }
-    if (status != 1000)
+    if (status = m_converter.ConvertAttributes(instance, made); status != 1000) {
         delete made;
-    return status;
+        return status;
+    }
+    return Append(made, out);
 }

@@ -53,17 +53,32 @@ long CvNlibToTSLib::AddMarker(IwAObject* target, unsigned long id, long value) c
     return status;
 }
 
+long CvNlibToTSLib::Append(IwTopology* object, TopologyList& out) {
+    out.push_back(object);
+    const long status = out.IsOkay();
+    if (status != 1000)
+        delete object;
+    return status;
+}
+
 long CvNlibToTSLib::AppendCarrier(IwBrep* brep, const CvNlibObject* attributesOf, long majorType,
                                   TopologyList& out) {
     long status = attributesOf ? m_converter.ConvertAttributes(attributesOf, brep) : 1000;
     if (status == 1000)
         status = AddMarker(brep, CvTSLibObjectKindId, majorType);
-    if (status == 1000) {
-        out.push_back(brep);
-        status = out.IsOkay();
-    }
-    if (status != 1000)
+    if (status != 1000) {
         delete brep;
+        return status;
+    }
+    return Append(brep, out);
+}
+
+long CvNlibToTSLib::AppendCreated(IwBrep* brep, long majorType, TopologyList& out, int& created) {
+    long status = AppendCarrier(brep, nullptr, majorType, out);
+    if (status == 1000)
+        status = m_logger.SendEntityCreated();
+    if (status == 1000)
+        ++created;
     return status;
 }
 
@@ -187,14 +202,8 @@ long CvNlibToTSLib::ConvertTrimmedSurface(const CvNlibTrimmedSurface* surface, T
     CvMessageEntityIdentifierWrapper scope(m_logger, CvEntityTrimmedSurface, resolved);
     IwBrep* brep = nullptr;
     long status = m_converter.ConvertTrimmedSurface(surface, brep);
-    if (status == 1000) {
-        status = AppendCarrier(brep, nullptr, CvNlibMajorTrimmedSurface, out);
-        if (status == 1000)
-            status = m_logger.SendEntityCreated();
-        if (status == 1000)
-            ++m_counts.trimmedCreated;
-        return status;
-    }
+    if (status == 1000)
+        return AppendCreated(brep, CvNlibMajorTrimmedSurface, out, m_counts.trimmedCreated);
     if (status = ReportNotCreated(resolved, CvEntityTrimmedSurface, status); status != 1000)
         return status;
     if (m_receptacle.ShouldMakeComponentsOfFailedTrim())

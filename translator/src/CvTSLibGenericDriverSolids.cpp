@@ -62,14 +62,8 @@ long CvNlibToTSLib::ConvertSolid(const CvNlibAbstractSolid* solid, TopologyList&
         return 1001;
     IwBrep* brep = nullptr;
     long status = m_converter.ConvertBrep(static_cast<const CvNlibBrep*>(solid), brep);
-    if (status == 1000) {
-        status = AppendCarrier(brep, nullptr, kind, out);
-        if (status == 1000)
-            status = m_logger.SendEntityCreated();
-        if (status == 1000)
-            ++m_counts.brepsCreated;
-        return status;
-    }
+    if (status == 1000)
+        return AppendCreated(brep, kind, out, m_counts.brepsCreated);
     if (status = ReportNotCreated(resolved, CvEntityBrep, status); status != 1000)
         return status;
     if (!m_receptacle.ShouldMakeFacesOfFailedBrep())
@@ -109,13 +103,10 @@ long CvNlibToTSLib::ConvertFacesOfFailedBrep(const CvNlibAbstractSolid* solid, T
         return status;
     if (!brep)
         return 1000;
-    out.push_back(brep);
-    if (const long status = out.IsOkay(); status != 1000) {
-        delete brep;
-        return status;
-    }
-    ++m_counts.brepsCreated;
-    return 1000;
+    const long status = Append(brep, out);
+    if (status == 1000)
+        ++m_counts.brepsCreated;
+    return status;
 }
 
 long CvNlibToTSLib::CreateExplodedBrep(const CvNlibAbstractSolid* solid, bool inFallback,
