@@ -5,6 +5,7 @@
 // it is passed.
 
 #include "curve_agreement.h"
+#include "kit_shapes.h"
 #include "recording_importer.h"
 #include "recording_logger.h"
 #include "recording_receptacle.h"
@@ -61,12 +62,6 @@ template <CvTranslatorCode code> class ClaimingReceptacle : public RecordingRece
 public:
     CvTranslatorCode GetReceptacleType() const override { return code; }
 };
-
-inline unsigned long FaceCount(const IwBrep& brep) {
-    IwTA<IwFace*> faces;
-    EXPECT_EQ(brep.GetFaces(faces), IW_SUCCESS);
-    return faces.GetSize();
-}
 
 // What the object-model reader passed, in order of arrival.
 struct ModelObjects {
