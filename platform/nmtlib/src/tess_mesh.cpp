@@ -182,18 +182,25 @@ bool TessMesh::ShouldFlip(int t, int i) const {
     return InCircle(a, b, c, d);
 }
 
-void TessMesh::Flip(int t, int i) {
+TessMesh::Diamond TessMesh::DiamondAround(int t, int i) const {
     const auto v = m_triangles[t].v;
     const int a = v[i];
     const int b = v[NextSide(i)];
-    const int c = v[PrevSide(i)];
     const int w = m_triangles[t].n[i];
     const int j = SideOf(w, b, a);
-    const int d = m_triangles[w].v[PrevSide(j)];
-    const Across bc = AcrossSide(t, NextSide(i));
-    const Across ca = AcrossSide(t, PrevSide(i));
-    const Across ad = AcrossSide(w, NextSide(j));
-    const Across db = AcrossSide(w, PrevSide(j));
+    return {a,
+            b,
+            v[PrevSide(i)],
+            m_triangles[w].v[PrevSide(j)],
+            w,
+            AcrossSide(t, NextSide(i)),
+            AcrossSide(t, PrevSide(i)),
+            AcrossSide(w, NextSide(j)),
+            AcrossSide(w, PrevSide(j))};
+}
+
+void TessMesh::Flip(int t, int i) {
+    const auto [a, b, c, d, w, bc, ca, ad, db] = DiamondAround(t, i);
     m_triangles[t].v = {a, d, c};
     m_triangles[w].v = {d, b, c};
     Attach(t, 0, ad);
@@ -225,17 +232,7 @@ void TessMesh::Legalize(std::vector<std::array<int, 2>> sides) {
 }
 
 void TessMesh::SplitSide(int t, int i, int m) {
-    const auto v = m_triangles[t].v;
-    const int a = v[i];
-    const int b = v[NextSide(i)];
-    const int c = v[PrevSide(i)];
-    const int w = m_triangles[t].n[i];
-    const int j = SideOf(w, b, a);
-    const int d = m_triangles[w].v[PrevSide(j)];
-    const Across bc = AcrossSide(t, NextSide(i));
-    const Across ca = AcrossSide(t, PrevSide(i));
-    const Across ad = AcrossSide(w, NextSide(j));
-    const Across db = AcrossSide(w, PrevSide(j));
+    const auto [a, b, c, d, w, bc, ca, ad, db] = DiamondAround(t, i);
     const int t2 = NewTriangle();
     const int w2 = NewTriangle();
     m_triangles[t].v = {a, m, c};

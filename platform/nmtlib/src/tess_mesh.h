@@ -45,6 +45,14 @@ private:
         bool fixed;
     };
 
+    // The two triangles on either side of an inner side of t, as the quadrilateral a d b c:
+    // side i of t runs a to b with c opposite, triangle w lies across it with d opposite, and
+    // the four outer sides' neighbours.
+    struct Diamond {
+        int a, b, c, d, w;
+        Across bc, ca, ad, db;
+    };
+
     long Corner(const IwVector2d& uv, TessVertex& vertex) const;
     int SideOf(int t, int from, int to) const;
     Across AcrossSide(int t, int i) const;
@@ -52,6 +60,7 @@ private:
     void Link(int t, int i, int u, int j);
     int NewTriangle();
     IwVector2d Scaled(const IwVector2d& uv) const;
+    Diamond DiamondAround(int t, int i) const;
     bool ShouldFlip(int t, int i) const;
     void Flip(int t, int i);
     void Legalize(std::vector<std::array<int, 2>> sides);
