@@ -11,21 +11,27 @@
 #include <string>
 #include <system_error>
 
-// The scratch folder of this process, removed with everything in it when the process ends.
+// The scratch folder of this process, removed with everything in it when the process ends. A
+// death test's forked child ends with a copy of it and leaves the folder to the process that
+// made it.
 class CvScratchFolder {
 public:
     CvScratchFolder()
-        : m_path(std::filesystem::temp_directory_path() /
-                 ("cv_text_io_" + std::to_string(::getpid()))) {
+        : m_owner(::getpid()),
+          m_path(std::filesystem::temp_directory_path() /
+                 ("cv_text_io_" + std::to_string(m_owner))) {
         std::filesystem::create_directories(m_path);
     }
     ~CvScratchFolder() {
+        if (::getpid() != m_owner)
+            return;
         std::error_code ignored;
         std::filesystem::remove_all(m_path, ignored);
     }
     const std::filesystem::path& Path() const { return m_path; }
 
 private:
+    pid_t m_owner;
     std::filesystem::path m_path;
 };
 

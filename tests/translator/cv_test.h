@@ -1,8 +1,7 @@
 #pragma once
 
 // Fixture of the translator tests: the translator's and the kit's allocations pass through the
-// allocation-failure injector, the kit's error-hook record starts empty, and death tests run in
-// a fresh process.
+// allocation-failure injector, and the kit's error-hook record starts empty.
 
 #include "alloc_failure.h"
 #include "alloc_failure_expect.h"
@@ -17,7 +16,6 @@
 class CvTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
         nmtlib::ClearErrorReports();
     }
 

@@ -18,7 +18,6 @@
 class KitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
         nmtlib::ClearErrorReports();
         nmtlib::ClearWrittenText();
         nmtlib::ClearFailures();
