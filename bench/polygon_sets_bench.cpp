@@ -4,15 +4,20 @@
 #include <benchmark/benchmark.h>
 #include <clipper.hpp>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <utility>
+#include <vector>
 
 // Common part, union and difference of two outlines of n vertices each, on smooth outlines and
 // on random-spike outlines, the second centred 0.15 R and 0.1 R away from the first. Each run
 // also times the widely used polygon-clipping library on the same whole-unit vertices and
-// reports Geo's time as a ratio to it ("vs_clipper").
+// reports Geo's time as a ratio to it ("vs_clipper"); both are timed in the thread's CPU time,
+// so that other work on the machine does not skew the ratio. The result's outline count, vertex
+// count and area are reported so that a change of the operations that alters their results
+// shows.
 
 namespace {
 
@@ -79,27 +84,31 @@ ClipperLib::ClipType ClipperOp(char op) {
     }
 }
 
-// Mean seconds per operation of the clipping library, over enough runs to take a tenth of a
-// second.
-double ClipperSeconds(const Operands& o, char op) {
-    ClipperLib::Path a = PathOf(o.a);
-    ClipperLib::Path b = PathOf(o.b);
-    int runs = 0;
-    auto start = std::chrono::steady_clock::now();
-    double elapsed = 0;
-    do {
-        ClipperLib::Clipper clipper;
-        clipper.AddPath(a, ClipperLib::ptSubject, true);
-        clipper.AddPath(b, ClipperLib::ptClip, true);
-        ClipperLib::Paths solution;
-        clipper.Execute(ClipperOp(op), solution, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
-        benchmark::DoNotOptimize(solution.data());
-        ++runs;
-        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    } while (elapsed < 0.1);
-    return elapsed / runs;
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
+// Seconds of one run of the clipping library on the same operands.
+double ClipperSeconds(const ClipperLib::Path& a, const ClipperLib::Path& b, char op) {
+    double start = CpuSeconds();
+    ClipperLib::Clipper clipper;
+    clipper.AddPath(a, ClipperLib::ptSubject, true);
+    clipper.AddPath(b, ClipperLib::ptClip, true);
+    ClipperLib::Paths solution;
+    clipper.Execute(ClipperOp(op), solution, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    benchmark::DoNotOptimize(solution.data());
+    return CpuSeconds() - start;
+}
+
+double Median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Each iteration runs Geo and then the clipping library, so that both meet the same state of
+// the machine; the ratio is that of their median times.
 void SetOperation(benchmark::State& state, Shape shape, char op) {
     const Operands& o = OperandsOf(shape, static_cast<int>(state.range(0)));
     outlines::Outline xa = o.a;
@@ -108,24 +117,37 @@ void SetOperation(benchmark::State& state, Shape shape, char op) {
     polygon b;
     a.load(xa.data(), static_cast<short>(outlines::Vertices(xa)));
     b.load(xb.data(), static_cast<short>(outlines::Vertices(xb)));
+    ClipperLib::Path path_a = PathOf(o.a);
+    ClipperLib::Path path_b = PathOf(o.b);
     GeoError() = 0;
-    double seconds = 0;
-    int outlines_found = 0;
+    std::vector<double> geo_seconds;
+    std::vector<double> clipper_seconds;
+    geolist_ref result;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        geolist_ref result = GeoResult(op, a, b);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        outlines_found = result.count();
+        double start = CpuSeconds();
+        result = GeoResult(op, a, b);
+        geo_seconds.push_back(CpuSeconds() - start);
         benchmark::DoNotOptimize(result.count());
+        clipper_seconds.push_back(ClipperSeconds(path_a, path_b, op));
     }
-    state.counters["outlines"] = outlines_found;
+    double area = 0;
+    int vertices = 0;
+    for (short i = 0; i < result.count(); ++i) {
+        polygon outline(result[i]);
+        area += std::fabs(outline.area());
+        vertices += outline.count();
+    }
+    state.counters["outlines"] = result.count();
+    state.counters["vertices"] = vertices;
+    state.counters["area"] = area;
     state.counters["geo_error"] = GeoError();
-    state.counters["vs_clipper"] =
-        seconds / static_cast<double>(state.iterations()) / ClipperSeconds(o, op);
+    state.counters["geo_ms"] = 1e3 * Median(geo_seconds);
+    state.counters["clipper_ms"] = 1e3 * Median(clipper_seconds);
+    state.counters["vs_clipper"] = Median(geo_seconds) / Median(clipper_seconds);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+    b->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK_CAPTURE(SetOperation, smooth_common, Shape::kSmooth, '&')->Apply(Sizes);
@@ -133,5 +155,6 @@ BENCHMARK_CAPTURE(SetOperation, smooth_union, Shape::kSmooth, '|')->Apply(Sizes)
 BENCHMARK_CAPTURE(SetOperation, smooth_difference, Shape::kSmooth, '-')->Apply(Sizes);
 BENCHMARK_CAPTURE(SetOperation, spikes_common, Shape::kSpikes, '&')->Apply(Sizes);
 BENCHMARK_CAPTURE(SetOperation, spikes_union, Shape::kSpikes, '|')->Apply(Sizes);
+BENCHMARK_CAPTURE(SetOperation, spikes_difference, Shape::kSpikes, '-')->Apply(Sizes);
 
 } // namespace
