@@ -21,36 +21,14 @@
 
 namespace {
 
-enum class Shape { kSmooth, kSpikes };
+using outlines::PairShape;
 
-constexpr double kRadius = 1e6;
-
-// Vertices rounded to whole units, so that both libraries see the same outlines.
-outlines::Outline Rounded(outlines::Outline o) {
-    for (double& v : o)
-        v = std::round(v);
-    return o;
-}
-
-struct Operands {
-    outlines::Outline a;
-    outlines::Outline b;
-};
-
-const Operands& OperandsOf(Shape shape, int n) {
-    static std::map<std::pair<Shape, int>, Operands> made;
+const outlines::Pair& OperandsOf(PairShape shape, int n) {
+    static std::map<std::pair<PairShape, int>, outlines::Pair> made;
     auto found = made.find({shape, n});
-    if (found != made.end())
-        return found->second;
-    outlines::Random random(static_cast<std::uint64_t>(n));
-    double dx = 0.15 * kRadius;
-    double dy = 0.1 * kRadius;
-    Operands o = shape == Shape::kSmooth ? Operands{outlines::Smooth(n, 0, 0, kRadius),
-                                                    outlines::Smooth(n, dx, dy, kRadius)}
-                                         : Operands{outlines::Spikes(n, 0, 0, kRadius, random),
-                                                    outlines::Spikes(n, dx, dy, kRadius, random)};
-    return made.emplace(std::make_pair(shape, n), Operands{Rounded(o.a), Rounded(o.b)})
-        .first->second;
+    if (found == made.end())
+        found = made.emplace(std::make_pair(shape, n), outlines::OverlappingPair(shape, n)).first;
+    return found->second;
 }
 
 ClipperLib::Path PathOf(const outlines::Outline& o) {
@@ -109,8 +87,8 @@ double Median(std::vector<double> v) {
 
 // Each iteration runs Geo and then the clipping library, so that both meet the same state of
 // the machine; the ratio is that of their median times.
-void SetOperation(benchmark::State& state, Shape shape, char op) {
-    const Operands& o = OperandsOf(shape, static_cast<int>(state.range(0)));
+void SetOperation(benchmark::State& state, PairShape shape, char op) {
+    const outlines::Pair& o = OperandsOf(shape, static_cast<int>(state.range(0)));
     outlines::Outline xa = o.a;
     outlines::Outline xb = o.b;
     polygon a;
@@ -150,11 +128,11 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(SetOperation, smooth_common, Shape::kSmooth, '&')->Apply(Sizes);
-BENCHMARK_CAPTURE(SetOperation, smooth_union, Shape::kSmooth, '|')->Apply(Sizes);
-BENCHMARK_CAPTURE(SetOperation, smooth_difference, Shape::kSmooth, '-')->Apply(Sizes);
-BENCHMARK_CAPTURE(SetOperation, spikes_common, Shape::kSpikes, '&')->Apply(Sizes);
-BENCHMARK_CAPTURE(SetOperation, spikes_union, Shape::kSpikes, '|')->Apply(Sizes);
-BENCHMARK_CAPTURE(SetOperation, spikes_difference, Shape::kSpikes, '-')->Apply(Sizes);
+BENCHMARK_CAPTURE(SetOperation, smooth_common, PairShape::kSmooth, '&')->Apply(Sizes);
+BENCHMARK_CAPTURE(SetOperation, smooth_union, PairShape::kSmooth, '|')->Apply(Sizes);
+BENCHMARK_CAPTURE(SetOperation, smooth_difference, PairShape::kSmooth, '-')->Apply(Sizes);
+BENCHMARK_CAPTURE(SetOperation, spikes_common, PairShape::kSpikes, '&')->Apply(Sizes);
+BENCHMARK_CAPTURE(SetOperation, spikes_union, PairShape::kSpikes, '|')->Apply(Sizes);
+BENCHMARK_CAPTURE(SetOperation, spikes_difference, PairShape::kSpikes, '-')->Apply(Sizes);
 
 } // namespace
