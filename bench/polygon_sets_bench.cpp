@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <malloc.h>
 #include <map>
 #include <utility>
 #include <vector>
@@ -85,9 +86,17 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// Keeps freed memory in the process, so that neither library's time depends on whether the
+// allocator happened to hand memory back to the system (and fault it in again) in between.
+void KeepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
 // Each iteration runs Geo and then the clipping library, so that both meet the same state of
 // the machine; the ratio is that of their median times.
 void SetOperation(benchmark::State& state, PairShape shape, char op) {
+    KeepFreedMemory();
     const outlines::Pair& o = OperandsOf(shape, static_cast<int>(state.range(0)));
     outlines::Outline xa = o.a;
     outlines::Outline xb = o.b;

@@ -51,15 +51,6 @@ public:
         return EdgesNearBand(-l.ltan, 1.0, l.laxe, margin, visit);
     }
 
-    // The same for every edge whose box holds a point v with |(v - a) x (b - a)| <= reach: the
-    // edges that cross the line of ab or come near it, wherever they lie along it.
-    template <class Visit>
-    bool EdgesNearChord(const G_POINT& a, const G_POINT& b, double reach, Visit visit) const {
-        double dx = b.x - a.x;
-        double dy = b.y - a.y;
-        return EdgesNearBand(-dy, dx, a.y * dx - a.x * dy, reach, visit);
-    }
-
 private:
     static bool BoxesMeet(const EdgeBox& a, const EdgeBox& b) {
         return !(a.xmax < b.xmin || b.xmax < a.xmin || a.ymax < b.ymin || b.ymax < a.ymin);
@@ -167,15 +158,6 @@ template <class Visit> bool EveryEdge(const POLY& poly, Visit visit) {
 template <class Visit> bool EdgesNearBox(const POLY& poly, const EdgeBox& box, Visit visit) {
     const EdgeIndex* index = IndexOfEdges(poly);
     return index != nullptr ? index->EdgesMeetingBox(box, visit) : EveryEdge(poly, visit);
-}
-
-// The same for the edges that may reach within `reach` of the line of ab, measured as the cross
-// product (v - a) x (b - a).
-template <class Visit>
-bool EdgesNearChord(const POLY& poly, const G_POINT& a, const G_POINT& b, double reach,
-                    Visit visit) {
-    const EdgeIndex* index = IndexOfEdges(poly);
-    return index != nullptr ? index->EdgesNearChord(a, b, reach, visit) : EveryEdge(poly, visit);
 }
 
 // The same for the edges that may reach within `margin` of l.

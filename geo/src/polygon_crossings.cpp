@@ -135,6 +135,27 @@ double WidestSpanMiddle(const G_POINT* c, short n) {
     return SpanMiddle(c, widest, false);
 }
 
+// The box within which an edge must lie, at least in part, to cross ab: the segment's box
+// widened by the reach of the crossing parameter beyond its ends (GeoDif of its length), GeoSnap
+// and a bound on the rounding of the crossing point.
+EdgeBox SegmentReach(const G_POINT& a, const G_POINT& b) {
+    double size = std::fmax(std::fmax(std::fabs(a.x), std::fabs(b.x)),
+                            std::fmax(std::fabs(a.y), std::fabs(b.y)));
+    double slack = 2 * GeoSnap() + 1e-12 * size;
+    double wx = GeoDif() * std::fabs(b.x - a.x) + slack;
+    double wy = GeoDif() * std::fabs(b.y - a.y) + slack;
+    return EdgeBox{std::fmin(a.x, b.x) - wx, std::fmin(a.y, b.y) - wy, std::fmax(a.x, b.x) + wx,
+                   std::fmax(a.y, b.y) + wy};
+}
+
+// Whether the edge p->q comes into the box; an edge with a coordinate that is not a number
+// comes into every box.
+bool EdgeMeetsBox(const G_POINT& p, const G_POINT& q, const EdgeBox& box) {
+    return !(std::fmax(p.x, q.x) < box.xmin || std::fmin(p.x, q.x) > box.xmax ||
+             std::fmax(p.y, q.y) < box.ymin || std::fmin(p.y, q.y) > box.ymax) ||
+           std::isnan(p.x + p.y + q.x + q.y);
+}
+
 } // namespace
 
 short CrossLinePoly(const POLY& poly, const LINE& l, G_POINT*& array, short n) {
@@ -148,8 +169,9 @@ short CrossRayPoly(const G_POINT& o, double a, const POLY& poly, G_POINT*& array
 }
 
 // Only an edge with an end within GeoSnap of the line of ab (in the measure of SideOfChord), or
-// with its ends on either side of it, can cross; wherever it lies along the line, since an end
-// that takes the side of the first vertex off the line may put the crossing beyond that end.
+// with its ends on either side of it, can cross, and only where it comes near ab itself: an end
+// that takes the side of the first vertex off the line can put the crossing of the edge's line
+// far beyond the edge, and there the outline does not meet ab.
 short CrossSegmentPoly(const POLY& poly, const G_POINT& a, const G_POINT& b, G_POINT*& array,
                        short n) {
     if (poly.count <= 0 || PointsCoincide(a, b))
@@ -168,9 +190,11 @@ short CrossSegmentPoly(const POLY& poly, const G_POINT& a, const G_POINT& b, G_P
             return 0;
     }
     char on_line = inclusive ? 0 : s0;
+    EdgeBox reach = SegmentReach(a, b);
     short added = 0;
-    bool complete = EdgesNearChord(poly, a, b, GeoSnap(), [&](short j) {
-        if (j < first || SideOfChord(v[j], a, b, on_line) == SideOfChord(v[j - 1], a, b, on_line))
+    bool complete = EdgesNearBox(poly, reach, [&](short j) {
+        if (j < first || !EdgeMeetsBox(v[j - 1], v[j], reach) ||
+            SideOfChord(v[j], a, b, on_line) == SideOfChord(v[j - 1], a, b, on_line))
             return true;
         double ex = v[j - 1].x - v[j].x;
         double ey = v[j - 1].y - v[j].y;
