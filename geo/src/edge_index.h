@@ -24,6 +24,14 @@ struct EdgeBox {
     double ymax;
 };
 
+// The box within which an edge must lie, at least in part, to cross segment ab: the segment's
+// box widened by the reach of a crossing beyond its ends (GeoDif of its length), twice GeoSnap
+// and a bound on the rounding of the crossing point.
+EdgeBox SegmentReach(const G_POINT& a, const G_POINT& b);
+// Whether the edge p->q comes into the box; an edge with a coordinate that is not a number comes
+// into every box.
+bool EdgeMeetsBox(const G_POINT& p, const G_POINT& q, const EdgeBox& box);
+
 class EdgeIndex {
 public:
     // An index that holds nothing (ok() false) when its memory cannot be had.
@@ -159,6 +167,9 @@ template <class Visit> bool EdgesNearBox(const POLY& poly, const EdgeBox& box, V
     const EdgeIndex* index = IndexOfEdges(poly);
     return index != nullptr ? index->EdgesMeetingBox(box, visit) : EveryEdge(poly, visit);
 }
+
+// Whether some edge of poly comes into the box.
+bool AnyEdgeMeetsBox(const POLY& poly, const EdgeBox& box);
 
 // The same for the edges that may reach within `margin` of l.
 template <class Visit>

@@ -225,25 +225,26 @@ short TestCrossings(const LINE& l, const geobject& o, G_POINT*& array) {
 struct Walk {
     geobject& o;
     bool inside;
-    // Whether o is one closed outline.
-    bool closed;
+    // The vertices of o when it is one closed outline; null otherwise.
+    const POLY* outline;
     // The place of the last piece, when it was judged inside or outside and ends at the edge's
     // end.
     bool known = false;
     Place last = Place::kBoth;
 };
 
-bool IsClosedOutline(const geobject& o) {
+const POLY* ClosedOutline(const geobject& o) {
     if (o.type != GEO_POLYGON)
-        return false;
+        return nullptr;
     const POLY& poly = PolyOf(static_cast<const polygon&>(o));
-    return poly.count > 3 && PointsCoincide(poly.vertices[0], poly.vertices[poly.count - 1]);
+    bool closed = poly.count > 3 && PointsCoincide(poly.vertices[0], poly.vertices[poly.count - 1]);
+    return closed ? &poly : nullptr;
 }
 
-// Whether the place known at a carries onto the edge from a, cut into s points: the edge meets
-// o nowhere and starts away from it.
-bool Carries(const Walk& walk, short s, const G_POINT& a) {
-    return s == 2 && walk.closed && !(g_point(a) == walk.o);
+// Whether no edge of the closed outline o comes near the edge a->b: then o neither crosses nor
+// touches it.
+bool IsApart(const Walk& walk, const G_POINT& a, const G_POINT& b) {
+    return walk.outline != nullptr && !AnyEdgeMeetsBox(*walk.outline, SegmentReach(a, b));
 }
 
 // Cuts one edge and adds its kept pieces to the stream; false when the edge's points could not
@@ -254,14 +255,22 @@ bool ClipEdge(PieceStream& out, const G_POINT& a, const G_POINT& b, Walk& walk) 
     walk.known = false;
     if (!LineThroughPoints(a, b, l))
         return true;
-    G_POINT* points = nullptr;
-    short s = EdgePoints(a, b, l, walk.o, points);
-    if (s < 2) {
-        FreeScratch(points);
-        return false;
+    G_POINT ends[2] = {a, b};
+    G_POINT* found = nullptr;
+    G_POINT* points = ends;
+    short s = 2;
+    bool apart = IsApart(walk, a, b);
+    if (!apart) {
+        s = EdgePoints(a, b, l, walk.o, found);
+        if (s < 2) {
+            FreeScratch(found);
+            return false;
+        }
+        s = WithinEdge(found, s, a, b);
+        points = found;
+        // The edge meets o nowhere and starts away from it.
+        carries = carries && s == 2 && walk.outline != nullptr && !(g_point(a) == walk.o);
     }
-    s = WithinEdge(points, s, a, b);
-    carries = carries && Carries(walk, s, a);
     G_POINT* test = nullptr;
     short t = 0;
     LINE test_line = l;
@@ -286,9 +295,9 @@ bool ClipEdge(PieceStream& out, const G_POINT& a, const G_POINT& b, Walk& walk) 
     for (short k = 0; k + 1 < s && !out.failed(); ++k) {
         G_POINT m;
         InterpolatePoint(m, points[k], points[k + 1], 0.5);
-        Place place = g_point(m) == walk.o ? Place::kBoth
-                      : carries            ? carried
-                                           : PlaceAmong(m, test, t, test_line.ltan);
+        Place place = !apart && g_point(m) == walk.o ? Place::kBoth
+                      : carries                      ? carried
+                                                     : PlaceAmong(m, test, t, test_line.ltan);
         walk.last = place;
         walk.known =
             place != Place::kBoth && k + 2 == s && points[k + 1].x == b.x && points[k + 1].y == b.y;
@@ -304,7 +313,7 @@ bool ClipEdge(PieceStream& out, const G_POINT& a, const G_POINT& b, Walk& walk) 
             out.AddSegment(points[k], points[k + 1]);
         }
     }
-    FreeScratch(points);
+    FreeScratch(found);
     FreeScratch(test);
     return true;
 }
@@ -317,7 +326,7 @@ geolist_ref ClipPolygon(const polygon& p, geobject& o, bool inside) {
         return geolist_ref();
     IndexedShapes indexed(o);
     PieceStream out;
-    Walk walk{o, inside, IsClosedOutline(o)};
+    Walk walk{o, inside, ClosedOutline(o)};
     for (short i = 1; i < poly.count && !out.failed(); ++i) {
         if (PointsCoincide(poly.vertices[i - 1], poly.vertices[i])) {
             walk.known = false;

@@ -135,27 +135,6 @@ double WidestSpanMiddle(const G_POINT* c, short n) {
     return SpanMiddle(c, widest, false);
 }
 
-// The box within which an edge must lie, at least in part, to cross ab: the segment's box
-// widened by the reach of the crossing parameter beyond its ends (GeoDif of its length), GeoSnap
-// and a bound on the rounding of the crossing point.
-EdgeBox SegmentReach(const G_POINT& a, const G_POINT& b) {
-    double size = std::fmax(std::fmax(std::fabs(a.x), std::fabs(b.x)),
-                            std::fmax(std::fabs(a.y), std::fabs(b.y)));
-    double slack = 2 * GeoSnap() + 1e-12 * size;
-    double wx = GeoDif() * std::fabs(b.x - a.x) + slack;
-    double wy = GeoDif() * std::fabs(b.y - a.y) + slack;
-    return EdgeBox{std::fmin(a.x, b.x) - wx, std::fmin(a.y, b.y) - wy, std::fmax(a.x, b.x) + wx,
-                   std::fmax(a.y, b.y) + wy};
-}
-
-// Whether the edge p->q comes into the box; an edge with a coordinate that is not a number
-// comes into every box.
-bool EdgeMeetsBox(const G_POINT& p, const G_POINT& q, const EdgeBox& box) {
-    return !(std::fmax(p.x, q.x) < box.xmin || std::fmin(p.x, q.x) > box.xmax ||
-             std::fmax(p.y, q.y) < box.ymin || std::fmin(p.y, q.y) > box.ymax) ||
-           std::isnan(p.x + p.y + q.x + q.y);
-}
-
 } // namespace
 
 short CrossLinePoly(const POLY& poly, const LINE& l, G_POINT*& array, short n) {
