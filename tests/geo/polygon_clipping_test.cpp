@@ -249,6 +249,23 @@ TEST_F(Clipping, TheCommonPartOfOverlappingSquaresIsOneOutline) {
     ExpectPiece(common[0], {{2, 1}, {2, -1}, {1, -1}, {1, 1}, {2, 1}});
 }
 
+// P enters the square through its vertex (1, 0), which lies on the square's side: the edge
+// that starts there lies inside although the edge before it lies outside.
+TEST_F(Clipping, AnOutlineThatEntersThroughAVertexOnTheOtherOutline) {
+    double xy[] = {3, 2, 1, 0, 0, -0.5, 3, -0.5, 3, 2};
+    polygon p;
+    p.load(xy, 5);
+    polygon square(1.0);
+    geolist_ref common = p && square;
+    ASSERT_EQ(common.count(), 1);
+    EXPECT_EQ(common[0].closed(), 1);
+    EXPECT_NEAR(PieceArea(common[0]), 0.25, 1e-12);
+    geolist_ref rest = p - square;
+    ASSERT_EQ(rest.count(), 1);
+    EXPECT_EQ(rest[0].closed(), 1);
+    EXPECT_NEAR(PieceArea(rest[0]), 3.25 - 0.25, 1e-12);
+}
+
 // A square inside P leaves P's own outline (the hole is not part of the answer); a square apart
 // from P leaves P itself.
 TEST_F(Clipping, DifferencesWithNestedAndDisjointSquares) {
