@@ -26,9 +26,20 @@ namespace {
 
 using IgesGeneratedFileTest = CvTest;
 
-unsigned CountType(const std::vector<sx::bench::IgesEntity>& entities, int type) {
-    return static_cast<unsigned>(std::count_if(entities.begin(), entities.end(),
-                                               [type](const auto& e) { return e.type == type; }));
+// A generated exchange file of about bytes bytes written to a temporary file, with the number of
+// trimmed surfaces it holds.
+struct GeneratedFile {
+    std::string path;
+    unsigned trimmed = 0;
+};
+
+GeneratedFile Generate(const char* name, std::size_t bytes, unsigned seed) {
+    std::vector<sx::bench::IgesEntity> written;
+    GeneratedFile file{
+        CvWriteTempFile(name, sx::bench::GenerateIgesExchangeFile(bytes, seed, &written))};
+    file.trimmed = static_cast<unsigned>(
+        std::count_if(written.begin(), written.end(), [](const auto& e) { return e.type == 144; }));
+    return file;
 }
 
 // The largest distance between a model-space curve and the image on surface of a parameter-space
@@ -105,10 +116,7 @@ TEST_F(IgesGeneratedFileTest, AnExchangeFileReadsToExactlyWhatWasWritten) {
 // objects, only the trimmed surfaces and the free curves: a trimmed surface's parts are flagged
 // dependent.
 TEST_F(IgesGeneratedFileTest, TrimLoopsLieOnTheirSurfacesAndOnlyTrimmedSurfacesAreIndependent) {
-    std::vector<sx::bench::IgesEntity> written;
-    const std::string path = CvWriteTempFile(
-        "generated_trims.igs", sx::bench::GenerateIgesExchangeFile(200000, 11, &written));
-    const unsigned trimmed = CountType(written, 144);
+    const auto [path, trimmed] = Generate("generated_trims.igs", 200000, 11);
     ASSERT_GE(trimmed, 4u);
     sx::test::RecordingImporter importer;
     std::vector<double> departures;
@@ -139,10 +147,7 @@ TEST_F(IgesGeneratedFileTest, TrimLoopsLieOnTheirSurfacesAndOnlyTrimmedSurfacesA
 // Read straight into kit objects, every trimmed surface becomes a one-face B-rep by its preferred
 // parameter-space loop, with no second try and no pieces.
 TEST_F(IgesGeneratedFileTest, EveryTrimmedSurfaceReadsIntoTheKitAsOneFace) {
-    std::vector<sx::bench::IgesEntity> written;
-    const std::string path = CvWriteTempFile(
-        "generated_kit.igs", sx::bench::GenerateIgesExchangeFile(100000, 13, &written));
-    const unsigned trimmed = CountType(written, 144);
+    const auto [path, trimmed] = Generate("generated_kit.igs", 100000, 13);
     ASSERT_GE(trimmed, 2u);
     const IwContext context(1000, 200, 200, 200);
     sx::test::RecordingLogger logger;
