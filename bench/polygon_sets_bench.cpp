@@ -4,48 +4,32 @@
 #include <benchmark/benchmark.h>
 #include <clipper.hpp>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <malloc.h>
 #include <map>
 #include <utility>
+#include <vector>
 
 // Common part, union and difference of two outlines of n vertices each, on smooth outlines and
 // on random-spike outlines, the second centred 0.15 R and 0.1 R away from the first. Each run
 // also times the widely used polygon-clipping library on the same whole-unit vertices and
-// reports Geo's time as a ratio to it ("vs_clipper").
+// reports Geo's time as a ratio to it ("vs_clipper"); both are timed in the thread's CPU time,
+// so that other work on the machine does not skew the ratio. The result's outline count, vertex
+// count and area are reported so that a change of the operations that alters their results
+// shows.
 
 namespace {
 
-enum class Shape { kSmooth, kSpikes };
+using outlines::PairShape;
 
-constexpr double kRadius = 1e6;
-
-// Vertices rounded to whole units, so that both libraries see the same outlines.
-outlines::Outline Rounded(outlines::Outline o) {
-    for (double& v : o)
-        v = std::round(v);
-    return o;
-}
-
-struct Operands {
-    outlines::Outline a;
-    outlines::Outline b;
-};
-
-const Operands& OperandsOf(Shape shape, int n) {
-    static std::map<std::pair<Shape, int>, Operands> made;
+const outlines::Pair& OperandsOf(PairShape shape, int n) {
+    static std::map<std::pair<PairShape, int>, outlines::Pair> made;
     auto found = made.find({shape, n});
-    if (found != made.end())
-        return found->second;
-    outlines::Random random(static_cast<std::uint64_t>(n));
-    double dx = 0.15 * kRadius;
-    double dy = 0.1 * kRadius;
-    Operands o = shape == Shape::kSmooth ? Operands{outlines::Smooth(n, 0, 0, kRadius),
-                                                    outlines::Smooth(n, dx, dy, kRadius)}
-                                         : Operands{outlines::Spikes(n, 0, 0, kRadius, random),
-                                                    outlines::Spikes(n, dx, dy, kRadius, random)};
-    return made.emplace(std::make_pair(shape, n), Operands{Rounded(o.a), Rounded(o.b)})
-        .first->second;
+    if (found == made.end())
+        found = made.emplace(std::make_pair(shape, n), outlines::OverlappingPair(shape, n)).first;
+    return found->second;
 }
 
 ClipperLib::Path PathOf(const outlines::Outline& o) {
@@ -79,59 +63,85 @@ ClipperLib::ClipType ClipperOp(char op) {
     }
 }
 
-// Mean seconds per operation of the clipping library, over enough runs to take a tenth of a
-// second.
-double ClipperSeconds(const Operands& o, char op) {
-    ClipperLib::Path a = PathOf(o.a);
-    ClipperLib::Path b = PathOf(o.b);
-    int runs = 0;
-    auto start = std::chrono::steady_clock::now();
-    double elapsed = 0;
-    do {
-        ClipperLib::Clipper clipper;
-        clipper.AddPath(a, ClipperLib::ptSubject, true);
-        clipper.AddPath(b, ClipperLib::ptClip, true);
-        ClipperLib::Paths solution;
-        clipper.Execute(ClipperOp(op), solution, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
-        benchmark::DoNotOptimize(solution.data());
-        ++runs;
-        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    } while (elapsed < 0.1);
-    return elapsed / runs;
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
-void SetOperation(benchmark::State& state, Shape shape, char op) {
-    const Operands& o = OperandsOf(shape, static_cast<int>(state.range(0)));
+// Seconds of one run of the clipping library on the same operands.
+double ClipperSeconds(const ClipperLib::Path& a, const ClipperLib::Path& b, char op) {
+    double start = CpuSeconds();
+    ClipperLib::Clipper clipper;
+    clipper.AddPath(a, ClipperLib::ptSubject, true);
+    clipper.AddPath(b, ClipperLib::ptClip, true);
+    ClipperLib::Paths solution;
+    clipper.Execute(ClipperOp(op), solution, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    benchmark::DoNotOptimize(solution.data());
+    return CpuSeconds() - start;
+}
+
+double Median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Keeps freed memory in the process, so that neither library's time depends on whether the
+// allocator happened to hand memory back to the system (and fault it in again) in between.
+void KeepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
+// Each iteration runs Geo and then the clipping library, so that both meet the same state of
+// the machine; the ratio is that of their median times.
+void SetOperation(benchmark::State& state, PairShape shape, char op) {
+    KeepFreedMemory();
+    const outlines::Pair& o = OperandsOf(shape, static_cast<int>(state.range(0)));
     outlines::Outline xa = o.a;
     outlines::Outline xb = o.b;
     polygon a;
     polygon b;
     a.load(xa.data(), static_cast<short>(outlines::Vertices(xa)));
     b.load(xb.data(), static_cast<short>(outlines::Vertices(xb)));
+    ClipperLib::Path path_a = PathOf(o.a);
+    ClipperLib::Path path_b = PathOf(o.b);
     GeoError() = 0;
-    double seconds = 0;
-    int outlines_found = 0;
+    std::vector<double> geo_seconds;
+    std::vector<double> clipper_seconds;
+    geolist_ref result;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        geolist_ref result = GeoResult(op, a, b);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        outlines_found = result.count();
+        double start = CpuSeconds();
+        result = GeoResult(op, a, b);
+        geo_seconds.push_back(CpuSeconds() - start);
         benchmark::DoNotOptimize(result.count());
+        clipper_seconds.push_back(ClipperSeconds(path_a, path_b, op));
     }
-    state.counters["outlines"] = outlines_found;
+    double area = 0;
+    int vertices = 0;
+    for (short i = 0; i < result.count(); ++i) {
+        polygon outline(result[i]);
+        area += std::fabs(outline.area());
+        vertices += outline.count();
+    }
+    state.counters["outlines"] = result.count();
+    state.counters["vertices"] = vertices;
+    state.counters["area"] = area;
     state.counters["geo_error"] = GeoError();
-    state.counters["vs_clipper"] =
-        seconds / static_cast<double>(state.iterations()) / ClipperSeconds(o, op);
+    state.counters["geo_ms"] = 1e3 * Median(geo_seconds);
+    state.counters["clipper_ms"] = 1e3 * Median(clipper_seconds);
+    state.counters["vs_clipper"] = Median(geo_seconds) / Median(clipper_seconds);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+    b->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(SetOperation, smooth_common, Shape::kSmooth, '&')->Apply(Sizes);
-BENCHMARK_CAPTURE(SetOperation, smooth_union, Shape::kSmooth, '|')->Apply(Sizes);
-BENCHMARK_CAPTURE(SetOperation, smooth_difference, Shape::kSmooth, '-')->Apply(Sizes);
-BENCHMARK_CAPTURE(SetOperation, spikes_common, Shape::kSpikes, '&')->Apply(Sizes);
-BENCHMARK_CAPTURE(SetOperation, spikes_union, Shape::kSpikes, '|')->Apply(Sizes);
+BENCHMARK_CAPTURE(SetOperation, smooth_common, PairShape::kSmooth, '&')->Apply(Sizes);
+BENCHMARK_CAPTURE(SetOperation, smooth_union, PairShape::kSmooth, '|')->Apply(Sizes);
+BENCHMARK_CAPTURE(SetOperation, smooth_difference, PairShape::kSmooth, '-')->Apply(Sizes);
+BENCHMARK_CAPTURE(SetOperation, spikes_common, PairShape::kSpikes, '&')->Apply(Sizes);
+BENCHMARK_CAPTURE(SetOperation, spikes_union, PairShape::kSpikes, '|')->Apply(Sizes);
+BENCHMARK_CAPTURE(SetOperation, spikes_difference, PairShape::kSpikes, '-')->Apply(Sizes);
 
 } // namespace

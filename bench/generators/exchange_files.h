@@ -27,9 +27,10 @@ struct IgesEntity {
 // An IGES file of about targetBytes bytes shaped like an exchange file of a solid model: per face
 // a B-spline surface, a trimmed surface whose boundary is a curve on the surface made of
 // parameter-space and model-space B-spline curves joined end to start in closed composite curves
-// (the parameter-space loop inside the surface's range [0,1]x[0,1]; the model-space loop, which
-// does not follow the surface, is the preferred one), and now and then a free
-// B-spline curve. The entities written are appended to entities when it is not null.
+// (the parameter-space loop four straight sides inside the surface's range [0,1]x[0,1], the
+// preferred one; the model-space loop their exact images on the surface), all but the trimmed
+// surface flagged physically dependent, and now and then a free B-spline curve. The entities
+// written are appended to entities when it is not null.
 std::string GenerateIgesExchangeFile(std::size_t targetBytes, unsigned seed,
                                      std::vector<IgesEntity>* entities = nullptr);
 

@@ -1,12 +1,9 @@
 #include "exchange_files.h"
 #include "iges_builder.h"
-
-#include <array>
+#include "spline_patch.h"
 
 namespace sx::bench {
 namespace {
-
-using Point = std::array<double, 3>;
 
 // A point of the box [low, high) in each coordinate; z is zero for a point of a parameter plane.
 Point RandomPoint(Random& random, double low, double high, bool planar) {
@@ -15,60 +12,62 @@ Point RandomPoint(Random& random, double low, double high, bool planar) {
     return {x, y, planar ? 0.0 : random.Real(low, high)};
 }
 
-// A cubic B-spline curve (126) of n control points from start to end (its first and last control
-// points, so that curves sharing a point join exactly) in space or, with z zero, in a parameter
-// plane; the control points between lie anywhere in the box [low, high).
-unsigned AddCurve(IgesBuilder& builder, int points, const Point& start, const Point& end,
-                  double low, double high, bool planar) {
-    Random& random = builder.random();
-    const int degree = 3;
-    const int upper = points - 1;
-    std::vector<IgesValue> p = {upper, degree, planar ? 1 : 0, 0, 1, 0};
-    const int knots = points + degree + 1;
-    for (int i = 0; i < knots; ++i) {
-        const int interior = i - degree;
-        const double knot = interior <= 0 ? 0.0
-                            : interior >= points - degree
-                                ? 1.0
-                                : static_cast<double>(interior) / (points - degree);
-        p.push_back(knot);
-    }
-    for (int i = 0; i < points; ++i)
+// A polynomial B-spline curve (126) in space or, with z zero, in a parameter plane, with the given
+// status number.
+unsigned AddCurve(IgesBuilder& builder, const SplineCurve& curve, bool planar, int status) {
+    std::vector<IgesValue> p = {
+        static_cast<int>(curve.controls.size()) - 1, curve.degree, planar ? 1 : 0, 0, 1, 0};
+    p.insert(p.end(), curve.knots.begin(), curve.knots.end());
+    for (std::size_t i = 0; i < curve.controls.size(); ++i)
         p.push_back(1.0);
-    for (int i = 0; i < points; ++i) {
-        const Point point = i == 0       ? start
-                            : i == upper ? end
-                                         : RandomPoint(random, low, high, planar);
+    for (const Point& point : curve.controls)
         p.insert(p.end(), point.begin(), point.end());
-    }
     p.insert(p.end(),
              {IgesValue(0.0), IgesValue(1.0), IgesValue(0.0), IgesValue(0.0), IgesValue(1.0)});
-    return builder.Add(126, 0, p);
+    return builder.Add(126, 0, p, status);
 }
 
-// A bicubic B-spline surface (128) of n by n control points.
-unsigned AddSurface(IgesBuilder& builder, int points) {
-    Random& random = builder.random();
-    const int degree = 3;
-    std::vector<IgesValue> p = {points - 1, points - 1, degree, degree, 0, 0, 1, 0, 0};
-    for (int direction = 0; direction < 2; ++direction) {
-        for (int i = 0; i < points + degree + 1; ++i) {
-            const int interior = i - degree;
-            p.push_back(interior <= 0 ? 0.0
-                        : interior >= points - degree
-                            ? 1.0
-                            : static_cast<double>(interior) / (points - degree));
-        }
+// A free cubic curve from start to end whose other control points lie anywhere in the box
+// [low, high).
+SplineCurve RandomCurve(Random& random, int points, const Point& start, const Point& end,
+                        double low, double high) {
+    SplineCurve curve{3, ClampedCubicKnots(points), {start}};
+    for (int i = 1; i + 1 < points; ++i)
+        curve.controls.push_back(RandomPoint(random, low, high, false));
+    curve.controls.push_back(end);
+    return curve;
+}
+
+// The straight cubic curve from a to b of the parameter plane, running at even speed.
+SplineCurve StraightCurve(int points, const Point& a, const Point& b) {
+    SplineCurve curve{3, ClampedCubicKnots(points), {}};
+    for (int i = 0; i < points; ++i) {
+        const double t = i == 0 ? 0.0 : i == points - 1 ? 1.0 : GrevilleAbscissa(curve.knots, i);
+        curve.controls.push_back({(1.0 - t) * a[0] + t * b[0], (1.0 - t) * a[1] + t * b[1], 0.0});
     }
+    return curve;
+}
+
+// A bicubic B-spline surface of n by n control points anywhere in the box [-500, 500).
+SplineSurface RandomSurface(Random& random, int points) {
+    SplineSurface surface{points, ClampedCubicKnots(points), {}};
     for (int i = 0; i < points * points; ++i)
+        surface.controls.push_back(RandomPoint(random, -500.0, 500.0, false));
+    return surface;
+}
+
+// The surface as a B-spline surface entity (128) that only its trimmed surface uses.
+unsigned AddSurface(IgesBuilder& builder, const SplineSurface& surface) {
+    const int upper = surface.points - 1;
+    std::vector<IgesValue> p = {upper, upper, 3, 3, 0, 0, 1, 0, 0};
+    for (int direction = 0; direction < 2; ++direction)
+        p.insert(p.end(), surface.knots.begin(), surface.knots.end());
+    for (std::size_t i = 0; i < surface.controls.size(); ++i)
         p.push_back(1.0);
-    for (int i = 0; i < points * points; ++i) {
-        p.push_back(random.Real(-500.0, 500.0));
-        p.push_back(random.Real(-500.0, 500.0));
-        p.push_back(random.Real(-500.0, 500.0));
-    }
+    for (const Point& point : surface.controls)
+        p.insert(p.end(), point.begin(), point.end());
     p.insert(p.end(), {IgesValue(0.0), IgesValue(1.0), IgesValue(0.0), IgesValue(1.0)});
-    return builder.Add(128, 0, p);
+    return builder.Add(128, 0, p, IgesBuilder::kDependent);
 }
 
 } // namespace
@@ -77,43 +76,46 @@ std::string GenerateIgesExchangeFile(std::size_t targetBytes, unsigned seed,
                                      std::vector<IgesEntity>* entities) {
     IgesBuilder builder(seed, entities);
     for (unsigned face = 0; builder.Size() < targetBytes; ++face) {
-        const unsigned surface = AddSurface(builder, 6 + static_cast<int>(face % 4));
-        // The boundary runs through four corners, one piece per side, closed. In the parameter
-        // plane corner k lies in its own quarter of the surface's range [0,1]x[0,1], going round.
-        std::array<Point, 4> parameterCorners;
-        std::array<Point, 4> modelCorners;
+        const SplineSurface shape = RandomSurface(builder.random(), 6 + static_cast<int>(face % 4));
+        const unsigned surface = AddSurface(builder, shape);
+        // The boundary runs straight through four corners of the parameter plane, one piece per
+        // side, closed; corner k lies in its own quarter of the surface's range [0,1]x[0,1],
+        // going round, so that no two sides cross.
+        std::array<Point, 4> corners;
         for (int corner = 0; corner < 4; ++corner) {
-            Point& parameterCorner = parameterCorners[corner];
-            parameterCorner = RandomPoint(builder.random(), 0.0, 0.5, true);
-            parameterCorner[0] += corner == 1 || corner == 2 ? 0.5 : 0.0;
-            parameterCorner[1] += corner >= 2 ? 0.5 : 0.0;
-            modelCorners[corner] = RandomPoint(builder.random(), -500.0, 500.0, false);
+            Point& at = corners[corner];
+            at = RandomPoint(builder.random(), 0.0, 0.5, true);
+            at[0] += corner == 1 || corner == 2 ? 0.5 : 0.0;
+            at[1] += corner >= 2 ? 0.5 : 0.0;
         }
+        // Everything but the trimmed surface is one of its parts, so physically dependent.
+        const int dependent = IgesBuilder::kDependent;
         std::vector<IgesValue> parameterCurves = {4};
         std::vector<IgesValue> modelCurves = {4};
         for (int side = 0; side < 4; ++side) {
-            const int next = (side + 1) % 4;
-            parameterCurves.push_back(
-                static_cast<int>(AddCurve(builder, 4 + side, parameterCorners[side],
-                                          parameterCorners[next], 0.0, 1.0, true)));
-            modelCurves.push_back(static_cast<int>(AddCurve(
-                builder, 4 + side, modelCorners[side], modelCorners[next], -500.0, 500.0, false)));
+            const Point& a = corners[side];
+            const Point& b = corners[(side + 1) % 4];
+            parameterCurves.push_back(static_cast<int>(
+                AddCurve(builder, StraightCurve(4 + side, a, b), true, dependent)));
+            modelCurves.push_back(
+                static_cast<int>(AddCurve(builder, LineImage(shape, a, b), false, dependent)));
         }
-        const unsigned parameterLoop = builder.Add(102, 0, parameterCurves);
-        const unsigned modelLoop = builder.Add(102, 0, modelCurves);
-        // The model-space loop runs through corners of its own, not along the surface, so the
-        // curve on surface says that it is the one to use.
+        const unsigned parameterLoop = builder.Add(102, 0, parameterCurves, dependent);
+        const unsigned modelLoop = builder.Add(102, 0, modelCurves, dependent);
+        // The model-space loop is the image of the parameter-space one, which is the one made
+        // first, so the curve on surface prefers it.
         const unsigned boundary =
             builder.Add(142, 0,
                         {1, static_cast<int>(surface), static_cast<int>(parameterLoop),
-                         static_cast<int>(modelLoop), 2});
+                         static_cast<int>(modelLoop), 1},
+                        dependent);
         builder.Add(144, 0, {static_cast<int>(surface), 1, 0, static_cast<int>(boundary)});
         if (face % 5 == 0) {
             // Drawn one after the other, so that every compiler gives the same file.
             Random& random = builder.random();
             const Point start = RandomPoint(random, -500.0, 500.0, false);
-            AddCurve(builder, 8, start, RandomPoint(random, -500.0, 500.0, false), -500.0, 500.0,
-                     false);
+            const Point end = RandomPoint(random, -500.0, 500.0, false);
+            AddCurve(builder, RandomCurve(random, 8, start, end, -500.0, 500.0), false, 0);
         }
     }
     return builder.File();

@@ -144,4 +144,30 @@ inline Outline Skyline(int columns, double x, double y, int h, Random& random) {
     return o;
 }
 
+// The operands of the polygon set benchmark: two smooth or two random-spike outlines of n
+// vertices about radius 1e6, the second centred 0.15 R and 0.1 R away from the first, every
+// coordinate rounded to a whole unit so that a library on integer coordinates sees the same
+// outlines.
+enum class PairShape { kSmooth, kSpikes };
+
+struct Pair {
+    Outline a;
+    Outline b;
+};
+
+inline Pair OverlappingPair(PairShape shape, int n) {
+    constexpr double kRadius = 1e6;
+    Random random(static_cast<std::uint64_t>(n));
+    double dx = 0.15 * kRadius;
+    double dy = 0.1 * kRadius;
+    Pair pair = shape == PairShape::kSmooth
+                    ? Pair{Smooth(n, 0, 0, kRadius), Smooth(n, dx, dy, kRadius)}
+                    : Pair{Spikes(n, 0, 0, kRadius, random), Spikes(n, dx, dy, kRadius, random)};
+    for (Outline* o : {&pair.a, &pair.b}) {
+        for (double& v : *o)
+            v = std::round(v);
+    }
+    return pair;
+}
+
 } // namespace outlines

@@ -1,6 +1,7 @@
 #include "edge_index.h"
 
 #include "crossing_walk.h"
+#include "geo/tolerance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,22 @@ EdgeBox EdgeIndex::EdgeBoxOf(int j) const {
     return EdgeBox{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
+EdgeBox SegmentReach(const G_POINT& a, const G_POINT& b) {
+    double size = std::fmax(std::fmax(std::fabs(a.x), std::fabs(b.x)),
+                            std::fmax(std::fabs(a.y), std::fabs(b.y)));
+    double slack = 2 * GeoSnap() + 1e-12 * size;
+    double wx = GeoDif() * std::fabs(b.x - a.x) + slack;
+    double wy = GeoDif() * std::fabs(b.y - a.y) + slack;
+    return EdgeBox{std::fmin(a.x, b.x) - wx, std::fmin(a.y, b.y) - wy, std::fmax(a.x, b.x) + wx,
+                   std::fmax(a.y, b.y) + wy};
+}
+
+bool EdgeMeetsBox(const G_POINT& p, const G_POINT& q, const EdgeBox& box) {
+    return !(std::fmax(p.x, q.x) < box.xmin || std::fmin(p.x, q.x) > box.xmax ||
+             std::fmax(p.y, q.y) < box.ymin || std::fmin(p.y, q.y) > box.ymax) ||
+           std::isnan(p.x + p.y + q.x + q.y);
+}
+
 int& IndexMinimum() {
     static int minimum = 64;
     return minimum;
@@ -122,4 +139,10 @@ const EdgeIndex* IndexOfEdges(const POLY& poly) {
             return *it;
     }
     return nullptr;
+}
+
+bool AnyEdgeMeetsBox(const POLY& poly, const EdgeBox& box) {
+    return !EdgesNearBox(poly, box, [&poly, &box](short j) {
+        return !EdgeMeetsBox(poly.vertices[j - 1], poly.vertices[j], box);
+    });
 }

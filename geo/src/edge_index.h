@@ -24,6 +24,14 @@ struct EdgeBox {
     double ymax;
 };
 
+// The box within which an edge must lie, at least in part, to cross segment ab: the segment's
+// box widened by the reach of a crossing beyond its ends (GeoDif of its length), twice GeoSnap
+// and a bound on the rounding of the crossing point.
+EdgeBox SegmentReach(const G_POINT& a, const G_POINT& b);
+// Whether the edge p->q comes into the box; an edge with a coordinate that is not a number comes
+// into every box.
+bool EdgeMeetsBox(const G_POINT& p, const G_POINT& q, const EdgeBox& box);
+
 class EdgeIndex {
 public:
     // An index that holds nothing (ok() false) when its memory cannot be had.
@@ -49,15 +57,6 @@ public:
         if (IsSteep(l.ltan))
             return EdgesNearBand(1.0, 0.0, l.laxe, margin, visit);
         return EdgesNearBand(-l.ltan, 1.0, l.laxe, margin, visit);
-    }
-
-    // The same for every edge whose box holds a point v with |(v - a) x (b - a)| <= reach: the
-    // edges that cross the line of ab or come near it, wherever they lie along it.
-    template <class Visit>
-    bool EdgesNearChord(const G_POINT& a, const G_POINT& b, double reach, Visit visit) const {
-        double dx = b.x - a.x;
-        double dy = b.y - a.y;
-        return EdgesNearBand(-dy, dx, a.y * dx - a.x * dy, reach, visit);
     }
 
 private:
@@ -169,14 +168,8 @@ template <class Visit> bool EdgesNearBox(const POLY& poly, const EdgeBox& box, V
     return index != nullptr ? index->EdgesMeetingBox(box, visit) : EveryEdge(poly, visit);
 }
 
-// The same for the edges that may reach within `reach` of the line of ab, measured as the cross
-// product (v - a) x (b - a).
-template <class Visit>
-bool EdgesNearChord(const POLY& poly, const G_POINT& a, const G_POINT& b, double reach,
-                    Visit visit) {
-    const EdgeIndex* index = IndexOfEdges(poly);
-    return index != nullptr ? index->EdgesNearChord(a, b, reach, visit) : EveryEdge(poly, visit);
-}
+// Whether some edge of poly comes into the box.
+bool AnyEdgeMeetsBox(const POLY& poly, const EdgeBox& box);
 
 // The same for the edges that may reach within `margin` of l.
 template <class Visit>

@@ -218,40 +218,90 @@ short TestCrossings(const LINE& l, const geobject& o, G_POINT*& array) {
     return LineIntersections(l, o, array, 0);
 }
 
+// What the walk along the outline carries from one edge to the next. Inside a closed outline o
+// the place of a point changes only where the walk crosses o, so an edge that meets o nowhere,
+// starting at the end of a piece judged inside or outside and away from o, lies where that
+// piece lies; only the other edges need the crossings of a test line.
+struct Walk {
+    geobject& o;
+    bool inside;
+    // The vertices of o when it is one closed outline; null otherwise.
+    const POLY* outline;
+    // The place of the last piece, when it was judged inside or outside and ends at the edge's
+    // end.
+    bool known = false;
+    Place last = Place::kBoth;
+};
+
+const POLY* ClosedOutline(const geobject& o) {
+    if (o.type != GEO_POLYGON)
+        return nullptr;
+    const POLY& poly = PolyOf(static_cast<const polygon&>(o));
+    bool closed = poly.count > 3 && PointsCoincide(poly.vertices[0], poly.vertices[poly.count - 1]);
+    return closed ? &poly : nullptr;
+}
+
+// Whether no edge of the closed outline o comes near the edge a->b: then o neither crosses nor
+// touches it.
+bool IsApart(const Walk& walk, const G_POINT& a, const G_POINT& b) {
+    return walk.outline != nullptr && !AnyEdgeMeetsBox(*walk.outline, SegmentReach(a, b));
+}
+
 // Cuts one edge and adds its kept pieces to the stream; false when the edge's points could not
 // be collected (GeoError 2).
-bool ClipEdge(PieceStream& out, const G_POINT& a, const G_POINT& b, geobject& o, bool inside) {
+bool ClipEdge(PieceStream& out, const G_POINT& a, const G_POINT& b, Walk& walk) {
     LINE l{1.0, 0.0};
+    bool carries = walk.known;
+    walk.known = false;
     if (!LineThroughPoints(a, b, l))
         return true;
-    G_POINT* points = nullptr;
-    short s = EdgePoints(a, b, l, o, points);
-    if (s < 2) {
-        FreeScratch(points);
-        return false;
+    G_POINT ends[2] = {a, b};
+    G_POINT* found = nullptr;
+    G_POINT* points = ends;
+    short s = 2;
+    bool apart = IsApart(walk, a, b);
+    if (!apart) {
+        s = EdgePoints(a, b, l, walk.o, found);
+        if (s < 2) {
+            FreeScratch(found);
+            return false;
+        }
+        s = WithinEdge(found, s, a, b);
+        points = found;
+        // The edge meets o nowhere and starts away from it.
+        carries = carries && s == 2 && walk.outline != nullptr && !(g_point(a) == walk.o);
     }
-    s = WithinEdge(points, s, a, b);
     G_POINT* test = nullptr;
-    short t = TestCrossings(l, o, test);
+    short t = 0;
     LINE test_line = l;
-    if (t == 0) {
-        // The edge's line misses o: the perpendicular through the first piece's middle decides.
-        G_POINT m;
-        InterpolatePoint(m, points[0], points[1], 0.5);
-        test_line = LineThroughPointAtAngleTo(l, m, kHalfPi);
-        t = TestCrossings(test_line, o, test);
-        if (t >= 2 && s == 3 && PointDistance(m, test[0]) > GeoSnap() &&
-            PointDistance(m, test[t - 1]) > GeoSnap()) {
-            // The edge only touches o at its one split point.
-            points[1] = points[2];
-            s = 2;
+    if (!carries) {
+        t = TestCrossings(l, walk.o, test);
+        if (t == 0) {
+            // The edge's line misses o: the perpendicular through the first piece's middle
+            // decides.
+            G_POINT m;
+            InterpolatePoint(m, points[0], points[1], 0.5);
+            test_line = LineThroughPointAtAngleTo(l, m, kHalfPi);
+            t = TestCrossings(test_line, walk.o, test);
+            if (t >= 2 && s == 3 && PointDistance(m, test[0]) > GeoSnap() &&
+                PointDistance(m, test[t - 1]) > GeoSnap()) {
+                // The edge only touches o at its one split point.
+                points[1] = points[2];
+                s = 2;
+            }
         }
     }
+    Place carried = walk.last;
     for (short k = 0; k + 1 < s && !out.failed(); ++k) {
         G_POINT m;
         InterpolatePoint(m, points[k], points[k + 1], 0.5);
-        Place place = g_point(m) == o ? Place::kBoth : PlaceAmong(m, test, t, test_line.ltan);
-        if (place != Place::kBoth && (place == Place::kInside) != inside)
+        Place place = !apart && g_point(m) == walk.o ? Place::kBoth
+                      : carries                      ? carried
+                                                     : PlaceAmong(m, test, t, test_line.ltan);
+        walk.last = place;
+        walk.known =
+            place != Place::kBoth && k + 2 == s && points[k + 1].x == b.x && points[k + 1].y == b.y;
+        if (place != Place::kBoth && (place == Place::kInside) != walk.inside)
             continue;
         int last = out.pieces() - 1;
         if (k == 0 && last >= 0 && PointsMatch(a, out.last_point(out.piece(last)))) {
@@ -263,7 +313,7 @@ bool ClipEdge(PieceStream& out, const G_POINT& a, const G_POINT& b, geobject& o,
             out.AddSegment(points[k], points[k + 1]);
         }
     }
-    FreeScratch(points);
+    FreeScratch(found);
     FreeScratch(test);
     return true;
 }
@@ -276,9 +326,13 @@ geolist_ref ClipPolygon(const polygon& p, geobject& o, bool inside) {
         return geolist_ref();
     IndexedShapes indexed(o);
     PieceStream out;
+    Walk walk{o, inside, ClosedOutline(o)};
     for (short i = 1; i < poly.count && !out.failed(); ++i) {
-        if (!PointsCoincide(poly.vertices[i - 1], poly.vertices[i]) &&
-            !ClipEdge(out, poly.vertices[i - 1], poly.vertices[i], o, inside))
+        if (PointsCoincide(poly.vertices[i - 1], poly.vertices[i])) {
+            walk.known = false;
+            continue;
+        }
+        if (!ClipEdge(out, poly.vertices[i - 1], poly.vertices[i], walk))
             break;
     }
     bool wrap = false;

@@ -148,8 +148,9 @@ short CrossRayPoly(const G_POINT& o, double a, const POLY& poly, G_POINT*& array
 }
 
 // Only an edge with an end within GeoSnap of the line of ab (in the measure of SideOfChord), or
-// with its ends on either side of it, can cross; wherever it lies along the line, since an end
-// that takes the side of the first vertex off the line may put the crossing beyond that end.
+// with its ends on either side of it, can cross, and only where it comes near ab itself: an end
+// that takes the side of the first vertex off the line can put the crossing of the edge's line
+// far beyond the edge, and there the outline does not meet ab.
 short CrossSegmentPoly(const POLY& poly, const G_POINT& a, const G_POINT& b, G_POINT*& array,
                        short n) {
     if (poly.count <= 0 || PointsCoincide(a, b))
@@ -168,9 +169,11 @@ short CrossSegmentPoly(const POLY& poly, const G_POINT& a, const G_POINT& b, G_P
             return 0;
     }
     char on_line = inclusive ? 0 : s0;
+    EdgeBox reach = SegmentReach(a, b);
     short added = 0;
-    bool complete = EdgesNearChord(poly, a, b, GeoSnap(), [&](short j) {
-        if (j < first || SideOfChord(v[j], a, b, on_line) == SideOfChord(v[j - 1], a, b, on_line))
+    bool complete = EdgesNearBox(poly, reach, [&](short j) {
+        if (j < first || !EdgeMeetsBox(v[j - 1], v[j], reach) ||
+            SideOfChord(v[j], a, b, on_line) == SideOfChord(v[j - 1], a, b, on_line))
             return true;
         double ex = v[j - 1].x - v[j].x;
         double ey = v[j - 1].y - v[j].y;

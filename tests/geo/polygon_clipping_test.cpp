@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iomanip>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,23 @@ TEST_F(Clipping, TheCommonPartOfOverlappingSquaresIsOneOutline) {
     ExpectPiece(common[0], {{2, 1}, {2, -1}, {1, -1}, {1, 1}, {2, 1}});
 }
 
+// P enters the square through its vertex (1, 0), which lies on the square's side: the edge
+// that starts there lies inside although the edge before it lies outside.
+TEST_F(Clipping, AnOutlineThatEntersThroughAVertexOnTheOtherOutline) {
+    double xy[] = {3, 2, 1, 0, 0, -0.5, 3, -0.5, 3, 2};
+    polygon p;
+    p.load(xy, 5);
+    polygon square(1.0);
+    geolist_ref common = p && square;
+    ASSERT_EQ(common.count(), 1);
+    EXPECT_EQ(common[0].closed(), 1);
+    EXPECT_NEAR(PieceArea(common[0]), 0.25, 1e-12);
+    geolist_ref rest = p - square;
+    ASSERT_EQ(rest.count(), 1);
+    EXPECT_EQ(rest[0].closed(), 1);
+    EXPECT_NEAR(PieceArea(rest[0]), 3.25 - 0.25, 1e-12);
+}
+
 // A square inside P leaves P's own outline (the hole is not part of the answer); a square apart
 // from P leaves P itself.
 TEST_F(Clipping, DifferencesWithNestedAndDisjointSquares) {
@@ -334,6 +352,53 @@ TEST_F(Clipping, ACircleCutByASquare) {
             std::vector<double> v = OwnedValues(arcs[i], 5);
             EXPECT_NEAR(std::remainder(v[4] - v[3], 6.28318530718), sweep, 1e-9) << i;
         }
+    }
+}
+
+// The outlines that the common part, union and difference give on the benchmark's operands:
+// their number, their vertices and their area. The operations must keep these whatever is done
+// to make them faster.
+TEST_F(Clipping, TheBenchmarkOperandsKeepTheirResults) {
+    struct Case {
+        outlines::PairShape shape;
+        int n;
+        char op;
+        int outlines;
+        int vertices;
+        double area;
+    };
+    const Case cases[] = {
+        {outlines::PairShape::kSmooth, 1000, '&', 1, 953, 2773330259660.459},
+        {outlines::PairShape::kSmooth, 1000, '|', 1, 1053, 3549073969538.541},
+        {outlines::PairShape::kSmooth, 1000, '-', 1, 843, 387871854939.04126},
+        {outlines::PairShape::kSpikes, 1000, '&', 17, 1247, 2209477652772.6055},
+        {outlines::PairShape::kSpikes, 1000, '|', 17, 1399, 2902232623968.6831},
+        {outlines::PairShape::kSpikes, 1000, '-', 137, 1457, 349643590958.39355},
+        {outlines::PairShape::kSmooth, 10000, '&', 1, 9500, 2773352078792.0288},
+        {outlines::PairShape::kSmooth, 10000, '|', 1, 10506, 3549102627063.9707},
+        {outlines::PairShape::kSmooth, 10000, '-', 1, 8400, 387875274135.97107},
+    };
+    for (const Case& c : cases) {
+        outlines::Pair pair = outlines::OverlappingPair(c.shape, c.n);
+        polygon a;
+        polygon b;
+        a.load(pair.a.data(), static_cast<short>(outlines::Vertices(pair.a)));
+        b.load(pair.b.data(), static_cast<short>(outlines::Vertices(pair.b)));
+        geolist_ref result = c.op == '&' ? (a && b) : c.op == '|' ? (a || b) : (a - b);
+        int vertices = 0;
+        double area = 0;
+        for (short i = 0; i < result.count(); ++i) {
+            vertices += static_cast<int>(PiecePoints(result[i]).size());
+            area += PieceArea(result[i]);
+        }
+        std::string what =
+            std::string(c.shape == outlines::PairShape::kSmooth ? "smooth " : "spikes ") + c.op +
+            " " + std::to_string(c.n);
+        EXPECT_EQ(GeoError(), 0) << what;
+        EXPECT_EQ(result.count(), c.outlines) << what;
+        EXPECT_EQ(vertices, c.vertices) << what;
+        EXPECT_NEAR(area, c.area, 1e-12 * c.area)
+            << std::setprecision(17) << what << " area " << area;
     }
 }
 

@@ -80,8 +80,13 @@ private:
     long SplitAtTangentBreaks(IwBSplineCurve* curve);
     double GetApproximateLength() const;
     long FindPointDistanceToSurface(const IwVector3d& point, double& distance) const;
-    long FindModelCurveDistanceToSurface(const IwBSplineCurve* curve, double& distance);
-    long FindDistanceFromSurface(double& distance);
+    // The distance of curve from the surface: of three of its points, and when that is more than
+    // twice the tolerance but not above refused, of the whole curve dropped onto the surface.
+    long FindModelCurveDistanceToSurface(const IwBSplineCurve* curve, double refused,
+                                         double& distance);
+    // The largest distance of the loop's curves, measured until it passes both refused and the
+    // tolerance.
+    long FindDistanceFromSurface(double refused, double& distance);
     // A rough UV polyline of curve through the feet of its tessellation points, those near a
     // seam left out; null for fewer than two points.
     long CrudeDropCurve(const IwBSplineCurve* curve, IwBSplineCurve*& uvCurve) const;

@@ -36,9 +36,15 @@ long CvTSLibTrimLoop3d::CheckLoopLengthVersusTolerance() {
 
 long CvTSLibTrimLoop3d::CheckDistanceFromSurface() {
     long status = RequireSetUp();
+    if (status != 1000)
+        return status;
+    // A loop farther from the surface than a tenth of its length is refused, however much closer
+    // a finer measure would find it: the few points of a curve measured first can settle that
+    // before the curve is dropped onto the surface.
+    const double length = GetApproximateLength();
+    const double refused = 0.1 * length;
     double distance = 0.0;
-    if (status == 1000)
-        status = FindDistanceFromSurface(distance);
+    status = FindDistanceFromSurface(refused, distance);
     const double tolerance = m_context.GetTolerance3d();
     if (status != 1000 || distance <= tolerance)
         return status;
@@ -49,8 +55,7 @@ long CvTSLibTrimLoop3d::CheckDistanceFromSurface() {
         return status;
     if (planar)
         return ProjectToPlane(plane);
-    const double length = GetApproximateLength();
-    if (0.1 * length < distance) {
+    if (refused < distance) {
         status = SendTrimMessage(m_context, CvSeverityDetail,
                                  "Loop max distance is %g, but loop length is only %g", distance,
                                  length);
@@ -64,20 +69,22 @@ long CvTSLibTrimLoop3d::CheckDistanceFromSurface() {
     return status;
 }
 
-long CvTSLibTrimLoop3d::FindDistanceFromSurface(double& distance) {
+long CvTSLibTrimLoop3d::FindDistanceFromSurface(double refused, double& distance) {
     distance = 0.0;
     long status = m_context.Send(CvSeverityInfo, "Distance of curves to surface:");
     if (status == 1000)
         status = m_curves.IsOkay();
-    for (unsigned i = 0; status == 1000 && i < m_curves.size(); ++i) {
+    // Past both the refusal distance and the tolerance, the remaining curves change nothing.
+    const double settled = std::fmax(refused, m_context.GetTolerance3d());
+    for (unsigned i = 0; status == 1000 && i < m_curves.size() && distance <= settled; ++i) {
         double curveDistance = 0.0;
-        status = FindModelCurveDistanceToSurface(m_curves[i], curveDistance);
+        status = FindModelCurveDistanceToSurface(m_curves[i], refused, curveDistance);
         distance = std::fmax(distance, curveDistance);
     }
     return status;
 }
 
-long CvTSLibTrimLoop3d::FindModelCurveDistanceToSurface(const IwBSplineCurve* curve,
+long CvTSLibTrimLoop3d::FindModelCurveDistanceToSurface(const IwBSplineCurve* curve, double refused,
                                                         double& distance) {
     IwVector3d start, end, middle;
     double t0 = 0.0;
@@ -96,7 +103,7 @@ long CvTSLibTrimLoop3d::FindModelCurveDistanceToSurface(const IwBSplineCurve* cu
         status = SendTrimMessage(m_context, CvSeverityInfo,
                                  "    Rough distance of curve to surface: %g", rough);
     distance = rough;
-    if (status != 1000 || rough <= 2.0 * m_context.GetTolerance3d())
+    if (status != 1000 || rough <= 2.0 * m_context.GetTolerance3d() || rough > refused)
         return status;
     status = m_context.Send(CvSeverityInfo,
                             "    Rough distance greater than double tolerance.  Getting dropped "

@@ -97,6 +97,22 @@ TEST_F(Crossings, ASegmentCrossesInOrderAlongItself) {
     EXPECT_EQ(CrossSegmentPoly(square.poly, G_POINT{0.5, 0.5}, G_POINT{0.5, 0.5}, array_, 0), 0);
 }
 
+// The edge (5, 0.005)-(10, 0.0106) starts within GeoSnap of the segment's line and ends beyond
+// it, so it takes the line's other side; its own line meets the segment's at x 0.54, but the
+// edge lies four units away from the segment, and the outline does not cross it there.
+TEST_F(Crossings, AnEdgeFarAlongTheSegmentsLineDoesNotCrossIt) {
+    Chain wedge({{-3, -1}, {5, 0.005}, {10, 0.0106}, {10, -1}, {-3, -1}});
+    for (char inclusive : {0, 1}) {
+        GeoInclusiveEnds() = inclusive;
+        EXPECT_EQ(CrossSegmentPoly(wedge.poly, G_POINT{0, 0}, G_POINT{1, 0}, array_, 0), 0);
+        FreeScratch(array_);
+    }
+    GeoInclusiveEnds() = 1;
+    // A segment that reaches the wedge crosses its first edge.
+    ASSERT_EQ(CrossSegmentPoly(wedge.poly, G_POINT{0, 0}, G_POINT{6, 0}, array_, 0), 1);
+    EXPECT_NEAR(array_[0].x, -3 + 8 / 1.005, 1e-9);
+}
+
 // A chain a->b->c whose vertex b lies on the outline: b counts as a crossing only where the
 // chain passes from one side to the other.
 TEST_F(Crossings, AVertexOnTheOutlineCountsOnlyWhereTheChainPassesThrough) {

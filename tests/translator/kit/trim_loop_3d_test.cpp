@@ -82,12 +82,18 @@ TEST_F(TrimLoop3dTest, ToleranceIsFittedToTheLoop) {
         long status;
         double tolerance;
         std::string lastMessage;
+        // Curves measured, and whether any was dropped onto the surface: a loop whose first
+        // curve is already too far for its length is refused without either.
+        long measured;
+        bool dropped;
     };
     const std::vector<Case> cases = {
         {"raised", false, 2.5, 1000, 0.6,
-         "1 Bumping 3D tolerance from 0.1 to 0.6 for this trimmed surface"},
-        {"refused", false, 1.0, 1001, 0.1, "1 Loop max distance is 0.5, but loop length is only 4"},
-        {"projected", true, 2.5, 1000, 0.1, "1 Projecting trimming loop to planar surface"},
+         "1 Bumping 3D tolerance from 0.1 to 0.6 for this trimmed surface", 4, true},
+        {"refused", false, 1.0, 1001, 0.1, "1 Loop max distance is 0.5, but loop length is only 4",
+         1, false},
+        {"projected", true, 2.5, 1000, 0.1, "1 Projecting trimming loop to planar surface", 4,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,6 +110,13 @@ TEST_F(TrimLoop3dTest, ToleranceIsFittedToTheLoop) {
         EXPECT_NEAR(fitted.GetTolerance3d(), c.tolerance, 1e-9);
         ASSERT_FALSE(logger.calls.empty());
         EXPECT_EQ(logger.calls.back(), c.lastMessage);
+        const auto count = [&](const std::string& text) {
+            return std::count_if(
+                logger.calls.begin(), logger.calls.end(),
+                [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        };
+        EXPECT_EQ(count("Rough distance of curve to surface"), c.measured);
+        EXPECT_EQ(count("Getting dropped distance") > 0, c.dropped);
         if (!c.planarSurface)
             continue;
         for (const IwVector3d& start : StartsOf(loop.GetCurves()))
