@@ -1,6 +1,7 @@
 #include "cv_temp_file.h"
 #include "cv_test.h"
 #include "progress_tracker_double.h"
+#include "read_objects.h"
 #include "recording_importer.h"
 #include "recording_logger.h"
 
@@ -13,8 +14,6 @@
 #include "CvNlibIgesRead.h"
 #include "CvNlibObjectAttributes.h"
 #include "CvNlibStack.h"
-#include "CvNlibSurface.h"
-#include "CvPointerVectorGuard.h"
 
 #include "nlib/workspace.h"
 
@@ -133,24 +132,10 @@ TEST_F(IgesReadTest, MissingFileEndsTheRead) {
     EXPECT_TRUE(m_importer.calls.empty());
 }
 
-// The vectors of the vector forms, owning what a read puts in them.
-struct ReadVectors {
-    CvStdVector<CvNlibPoint*> points;
-    CvStdVector<CvNlibCurve*> curves;
-    CvStdVector<CvNlibSurface*> surfaces;
-    CvStdVector<CvNlibTrimmedSurface*> trimmed;
-    CvStdVector<CvNlibBrep*> breps;
-    CvPointerVectorGuard<CvNlibPoint> pointGuard{points};
-    CvPointerVectorGuard<CvNlibCurve> curveGuard{curves};
-    CvPointerVectorGuard<CvNlibSurface> surfaceGuard{surfaces};
-    CvPointerVectorGuard<CvNlibTrimmedSurface> trimmedGuard{trimmed};
-    CvPointerVectorGuard<CvNlibBrep> brepGuard{breps};
-};
-
 TEST_F(IgesReadTest, VectorFormsKeepCopiesTheToleranceAndWhenAskedTheSolids) {
     CvNlibStack ws;
     double tolerance = 0;
-    ReadVectors plain;
+    CvReadObjects plain;
     ASSERT_EQ(CvNlibIgesRead(kObjects.c_str(), ws(), false, tolerance, plain.points, plain.curves,
                              plain.surfaces, plain.trimmed, nullptr),
               1000);
@@ -159,7 +144,7 @@ TEST_F(IgesReadTest, VectorFormsKeepCopiesTheToleranceAndWhenAskedTheSolids) {
     EXPECT_EQ(plain.curves.size(), 1u);
     EXPECT_EQ(plain.surfaces.size(), 0u);
 
-    ReadVectors solids;
+    CvReadObjects solids;
     ASSERT_EQ(CvNlibIgesRead(Fixture("iges_cylinder_solid.igs").c_str(), ws(), false, tolerance,
                              solids.points, solids.curves, solids.surfaces, solids.trimmed,
                              solids.breps, nullptr),

@@ -1,5 +1,6 @@
 #include "cv_temp_file.h"
 #include "geometry_comparison.h"
+#include "read_objects.h"
 #include "shell_samples.h"
 
 #include "CvIgesFile.h"
@@ -195,31 +196,15 @@ TEST(IgesWriteRoundTrip, BrepKindsAndSharedListsSurviveTheRoundTrip) {
 }
 
 // The objects of a file as the vector read gives them, owned.
-struct ReadVectors {
+struct ReadVectors : CvReadObjects {
     explicit ReadVectors(const std::string& path) {
         status = CvNlibIgesRead(path.c_str(), workspace(), false, tolerance, points, curves,
                                 surfaces, trimmed, breps, nullptr);
-    }
-    ~ReadVectors() {
-        DeleteAll(points);
-        DeleteAll(curves);
-        DeleteAll(surfaces);
-        DeleteAll(trimmed);
-        DeleteAll(breps);
-    }
-    template <class T> static void DeleteAll(CvStdVector<T*>& list) {
-        for (unsigned i = 0; i < list.size(); ++i)
-            delete list[i];
     }
 
     CvNlibStack workspace;
     long status = 0;
     double tolerance = 0;
-    CvStdVector<CvNlibPoint*> points;
-    CvStdVector<CvNlibCurve*> curves;
-    CvStdVector<CvNlibSurface*> surfaces;
-    CvStdVector<CvNlibTrimmedSurface*> trimmed;
-    CvStdVector<CvNlibBrep*> breps;
 };
 
 void ExpectSameTrimmedSurface(const CvNlibTrimmedSurface& expected,
@@ -269,13 +254,13 @@ TEST(IgesWriteRoundTrip, FixturesReadWrittenAndReadAgainGiveTheSameObjects) {
             ExpectSamePoints(Vertices(b.GetComponents()), Vertices(a.GetComponents()));
             CvStdVector<CvNlibTrimmedSurface*> facesA;
             CvStdVector<CvNlibTrimmedSurface*> facesB;
+            const CvPointerVectorGuard<CvNlibTrimmedSurface> guardA(facesA);
+            const CvPointerVectorGuard<CvNlibTrimmedSurface> guardB(facesB);
             ASSERT_EQ(a.MakeTrimmedSurfaces(facesA), 1000);
             ASSERT_EQ(b.MakeTrimmedSurfaces(facesB), 1000);
             ASSERT_EQ(facesA.size(), facesB.size());
             for (unsigned f = 0; f < facesA.size(); ++f)
                 ExpectSameTrimmedSurface(*facesA[f], *facesB[f]);
-            ReadVectors::DeleteAll(facesA);
-            ReadVectors::DeleteAll(facesB);
         }
     }
 }

@@ -3,6 +3,7 @@
 // and an existing one as it was.
 
 #include "../cv_temp_file.h"
+#include "../read_objects.h"
 #include "converted_brep.h"
 #include "curve_agreement.h"
 #include "kit_shapes.h"
@@ -21,7 +22,6 @@
 #include "CvNlibSat.h"
 #include "CvNlibStack.h"
 #include "CvNlibSurface.h"
-#include "CvPointerVectorGuard.h"
 #include "CvTSLibIgesRead.h"
 #include "CvTSLibIgesWrite.h"
 #include "CvTSLibSatRead.h"
@@ -48,7 +48,7 @@ bool IsSat(const std::string& path) {
 }
 
 // What the object-model reader of the file's kind gives back, deleted with it.
-struct ReadBack {
+struct ReadBack : CvReadObjects {
     ReadBack(const std::string& path, stacks* workspace) {
         status = IsSat(path) ? CvNlibSatRead(path.c_str(), workspace, CvImportOptions(), tolerance,
                                              points, curves, surfaces, trimmed, breps, nullptr)
@@ -58,16 +58,6 @@ struct ReadBack {
 
     long status = 0;
     double tolerance = 0.0;
-    CvStdVector<CvNlibPoint*> points;
-    CvStdVector<CvNlibCurve*> curves;
-    CvStdVector<CvNlibSurface*> surfaces;
-    CvStdVector<CvNlibTrimmedSurface*> trimmed;
-    CvStdVector<CvNlibBrep*> breps;
-    CvPointerVectorGuard<CvNlibPoint> pointGuard{points};
-    CvPointerVectorGuard<CvNlibCurve> curveGuard{curves};
-    CvPointerVectorGuard<CvNlibSurface> surfaceGuard{surfaces};
-    CvPointerVectorGuard<CvNlibTrimmedSurface> trimmedGuard{trimmed};
-    CvPointerVectorGuard<CvNlibBrep> brepGuard{breps};
 };
 
 class KitWriteTest : public KitTest {
