@@ -56,6 +56,18 @@ protected:
         return breps;
     }
 
+    // The kit B-rep converted from the one B-rep the reader makes of the fixture; null, the
+    // failure reported, when there is none.
+    std::unique_ptr<IwBrep> Convert(const std::string& file) {
+        CvStdVector<CvNlibBrep*> breps = Read(file);
+        const CvPointerVectorGuard<CvNlibBrep> guard(breps);
+        EXPECT_EQ(breps.size(), 1u);
+        IwBrep* out = nullptr;
+        if (breps.size() == 1)
+            EXPECT_EQ(toKit.ConvertBrep(breps[0], out), 1000);
+        return std::unique_ptr<IwBrep>(out);
+    }
+
     CvNlibStack workspace;
     sx::test::RecordingLogger logger;
     CvNlibObjectToTSLib toKit{context, logger};
@@ -70,12 +82,8 @@ TEST_F(BrepFixtureConversionTest, ReadersSolidsAndSheetsConvertHealed) {
     };
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.file);
-        CvStdVector<CvNlibBrep*> breps = Read(fixture.file);
-        const CvPointerVectorGuard<CvNlibBrep> guard(breps);
-        ASSERT_EQ(breps.size(), 1u);
-        IwBrep* out = nullptr;
-        ASSERT_EQ(toKit.ConvertBrep(breps[0], out), 1000);
-        const std::unique_ptr<IwBrep> brep(out);
+        const std::unique_ptr<IwBrep> brep = Convert(fixture.file);
+        ASSERT_TRUE(brep);
         const BrepCounts counts = Count(*brep);
         EXPECT_EQ(counts.faces, fixture.faces);
         EXPECT_EQ(counts.shells, fixture.shells);
@@ -125,13 +133,8 @@ TEST_F(BrepFixtureConversionTest, ReadersSolidsTessellateFacingOutOfTheirMateria
     };
     for (const Solid& solid : solids) {
         SCOPED_TRACE(solid.file);
-        CvStdVector<CvNlibBrep*> breps = Read(solid.file);
-        const CvPointerVectorGuard<CvNlibBrep> guard(breps);
-        ASSERT_EQ(breps.size(), 1u);
-        IwBrep* out = nullptr;
-        ASSERT_EQ(toKit.ConvertBrep(breps[0], out), 1000);
-        const std::unique_ptr<IwBrep> brep(out);
-
+        const std::unique_ptr<IwBrep> brep = Convert(solid.file);
+        ASSERT_TRUE(brep);
         const IwCurveTessDriver curves(0, 0.01, 20, 0, 0, 0);
         const IwSurfaceTessDriver surfaces(0.01, 20, 0, 0, 0.001, 0);
         IwTess tess(context, curves, surfaces);
