@@ -284,7 +284,7 @@ public:
     // Links for any number of faces round an edge, from the geometry: going round the edge,
     // each face is crossed from its side facing back to its side facing on, and each region
     // from the face before it to the face after it. A face's upward side (its use of
-    // orientation 1) lies against its normal.
+    // orientation 1) lies on its normal's side.
     void LinkRoundEdges() {
         for (unsigned long e = 0; e < m_data.edges.GetSize(); ++e) {
             const IwVector3d start = m_data.vertices[m_data.edges[e].startVertex].point;
@@ -319,9 +319,9 @@ public:
                 const long use = static_cast<long>(here.use);
                 const long next = static_cast<long>(after.use);
                 // Code of the use on the side facing on, and of the next face's side facing back.
-                const long on = here.normalFacesOn ? ~use : use;
-                const long back = after.normalFacesOn ? next : ~next;
-                const long crossing = here.normalFacesOn ? use : ~use;
+                const long on = here.normalFacesOn ? use : ~use;
+                const long back = after.normalFacesOn ? ~next : next;
+                const long crossing = here.normalFacesOn ? ~use : use;
                 SetLink(crossing, on);
                 SetLink(on, back);
             }

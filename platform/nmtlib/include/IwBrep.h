@@ -76,7 +76,9 @@ public:
     // that do not make a B-rep, among them a face without a use or with more than two, a face of
     // an open region without both uses, partner links that do not join an edge's uses in one
     // cycle, radial partners facing different regions, a curve, surface or attribute named
-    // twice; 1002 when memory runs out.
+    // twice; 1002 when memory runs out. A loop running the wrong way among loops running right
+    // (IwBrepData.h) is built as it is written, for loop-order repair to turn round; until
+    // then ValidatePointers answers 1001.
     long MakeTopologyFromData(IwBrepData& data, IwTA<IwAttribute*>& attributes, long mergeType,
                               long takeOver);
 

@@ -6,17 +6,21 @@
 // Regions: a closed region record makes a solid region. Its first shell bounds the solid, each
 // further shell bounds a void and makes a cavity region beyond it. A face-use record of a
 // closed region gives the face's side that looks away from the solid (into the enclosing region
-// or the cavity), orientation 1 for sense true; the kit gives the face its use inside the solid,
-// with the other orientation, and adds the outward use unless a second record (of another
-// solid) gives the face's other side. A solid lies in the infinite region unless its record
-// names a void shell of another solid, whose cavity then holds it. An open region record's
-// shells are sheets in the infinite region: its records give both uses of every face.
+// or the cavity), orientation 1 for sense true (the normal pointing out of the solid); the kit
+// gives the face its use inside the solid, with the other orientation, and adds the outward use
+// unless a second record (of another solid) gives the face's other side. A solid lies in the
+// infinite region unless its record names a void shell of another solid, whose cavity then holds
+// it. An open region record's shells are sheets in the infinite region: its records give both uses
+// of every face.
 //
 // Loops run in the face's parameter space; an edge-use record gives the use in the upward face
 // use (IwFace.h), the kit adds its mate. The two partner links of an edge-use record u join the
 // uses of its edge in a cycle round the edge: the first names the use after u, the second the
 // use after u's mate, as v (record v's use) or ~v (its mate); mates stand next to each other in
-// the cycle, and a use's radial partner is its other neighbour.
+// the cycle, and a use's radial partner is its other neighbour. Where an edge's two uses run it
+// the same way on the sides facing one region (one of its loops runs the wrong way in its face),
+// and each of its faces has that loop running wholly so and another loop running right, the
+// uses are paired by the regions their sides face whatever the links say.
 //
 // Shells are rebuilt from the records as the connected sets of uses in each region, so that
 // solids sharing faces or lying in each other's cavities get the shells they bound together.

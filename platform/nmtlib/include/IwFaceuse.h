@@ -1,10 +1,11 @@
 #pragma once
 
 // IwFaceuse: one side of a face, bounding the region of its shell. Its orientation is 1 when
-// the face's surface normal points out of that region and 2 when it points into it; the face's
-// other use has the other value. The use owns one loop use for every loop of the face, in the
-// face's loop order; the loop uses of the use of orientation 1 run as the loops do, the others
-// run the other way.
+// the face's surface normal points into that region (the use on the side the normal points to)
+// and 2 when it points out of it; the face's other use has the other value. A solid whose
+// normals point out of it is bounded by uses of orientation 2, its outside by uses of 1. The use
+// owns one loop use for every loop of the face, in the face's loop order; the loop uses of the use
+// of orientation 1 run as the loops do, the others run the other way.
 
 #include "IwTopology.h"
 #include "IwTypes.h"

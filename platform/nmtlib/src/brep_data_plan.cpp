@@ -33,6 +33,8 @@ long IwBrepDataPlan::Read() {
     if (status == IW_SUCCESS)
         status = ReadEdgeCycles();
     if (status == IW_SUCCESS)
+        status = MendWrongWayLoops();
+    if (status == IW_SUCCESS)
         status = FormShells();
     if (status == IW_SUCCESS)
         status = ReadAttributes();
@@ -250,6 +252,61 @@ long IwBrepDataPlan::ReadEdgeCycle(const std::vector<UseCode>& plains) {
     }
     for (const auto& [from, to] : next)
         radial[from] = to == Mate(from) ? previous[from] : to;
+    return IW_SUCCESS;
+}
+
+unsigned long IwBrepDataPlan::RegionOf(UseCode use) {
+    return faces[m_useFace[RecordOf(use)]].sides[use & 1UL].region;
+}
+
+// An edge of two uses whose links make radial partners of sides facing different regions is
+// run the same way by both faces' outward sides: one of the loops through it runs the wrong way
+// in its face, as files often write an inner loop. Where every such edge lies, in both of its
+// faces, in a loop all of whose edges are such edges, and each of those faces keeps a loop
+// without any, the uses are paired by the regions their sides face instead; the radial
+// partners then run alike until loop-order repair turns the loop round. A face whose every loop
+// runs against its neighbours is turned against them and is refused.
+long IwBrepDataPlan::MendWrongWayLoops() {
+    std::unordered_set<unsigned long> contrary;
+    for (unsigned long e : edges) {
+        const std::vector<UseCode>& uses = m_edgeUses[e];
+        if (uses.size() == 2 && RegionOf(uses[0]) != RegionOf(radial[uses[0]]))
+            contrary.insert(e);
+    }
+    if (contrary.empty())
+        return IW_SUCCESS;
+    // Per loop record: its uses of edges, and how many of them are of contrary edges.
+    std::unordered_map<unsigned long, std::pair<unsigned long, unsigned long>> loopUses;
+    for (const auto& [edge, uses] : m_edgeUses)
+        for (UseCode use : uses) {
+            std::pair<unsigned long, unsigned long>& counts =
+                loopUses[m_data.edgeuses[RecordOf(use)].loop];
+            ++counts.first;
+            counts.second += contrary.count(edge);
+        }
+    auto keepsRightLoop = [this, &loopUses](unsigned long face) {
+        const IwFaceData& data = m_data.faces[faces[face].record];
+        for (unsigned long l = data.firstLoop; l < data.firstLoop + data.numLoops; ++l)
+            if (loopUses.count(l) != 0 && loopUses[l].second == 0)
+                return true;
+        return false;
+    };
+    for (unsigned long e : contrary) {
+        const std::vector<UseCode>& uses = m_edgeUses[e];
+        for (UseCode use : uses) {
+            const std::pair<unsigned long, unsigned long>& counts =
+                loopUses[m_data.edgeuses[RecordOf(use)].loop];
+            if (counts.second != counts.first || !keepsRightLoop(m_useFace[RecordOf(use)]))
+                return IW_ERR_GENERAL;
+        }
+        // The other way of pairing two uses: each with the partner's use it was not with.
+        const UseCode first = uses[0];
+        const UseCode partner = Mate(radial[first]);
+        radial[first] = partner;
+        radial[partner] = first;
+        radial[Mate(first)] = Mate(partner);
+        radial[Mate(partner)] = Mate(first);
+    }
     return IW_SUCCESS;
 }
 

@@ -66,6 +66,8 @@ private:
     long ReadLoop(unsigned long index, unsigned long face);
     long ReadEdgeCycles();
     long ReadEdgeCycle(const std::vector<UseCode>& plains);
+    long MendWrongWayLoops();
+    unsigned long RegionOf(UseCode use);
     long FormShells();
     long ReadAttributes();
     long ClaimCurve(unsigned long index);

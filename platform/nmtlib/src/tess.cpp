@@ -47,13 +47,14 @@ bool BoundsSolid(const IwFaceuse* use) {
 }
 
 // Whether the face faces the way its surface's normal points: where one side of it bounds a
-// solid, away from the solid; otherwise as its loops run in the parameter plane
+// solid, away from the solid, so along the normal when the use on the other side has
+// orientation 1 (IwFaceuse.h); otherwise as its loops run in the parameter plane
 // (counterclockwise round the normal when it faces along it).
 bool FacesAlongNormal(const IwFace& face, bool loopsCounterclockwise) {
     const IwFaceuse* upward = face.GetUpwardFaceuse();
     const IwFaceuse* other = upward != nullptr ? upward->GetOtherFaceuse() : nullptr;
     if (BoundsSolid(upward) != BoundsSolid(other))
-        return (BoundsSolid(upward) ? upward : other)->GetOrientation() == IW_OT_SAME;
+        return (BoundsSolid(upward) ? other : upward)->GetOrientation() == IW_OT_SAME;
     return loopsCounterclockwise;
 }
 

@@ -17,7 +17,7 @@ using topotest::RecordWriter;
 // a trim curve on its first edge use.
 void WriteCube(IwBrepData& data, IwTA<IwAttribute*>& attributes, const IwContext& context) {
     RecordWriter writer(data, context);
-    writer.Shell(writer.Box(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1)), false);
+    writer.Shell(writer.Box(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1)), true);
     writer.Region(0, 1, false);
     data.solid = true;
     writer.PairAsWritten();
@@ -100,7 +100,8 @@ TEST_F(BrepDataFailureTest, RecordsThatDoNotMakeABrepGive1001AndLeaveEverythingA
                      d.edgeuses[u].partners[1] = static_cast<long>(u);
                  }
          }},
-        {"a face turned against its neighbours", [](IwBrepData& d) { d.faceuses[0].sense = true; }},
+        {"a face turned against its neighbours",
+         [](IwBrepData& d) { d.faceuses[0].sense = false; }},
         {"a shell of wires", [](IwBrepData& d) { d.shells[0].shellType = 2; }},
         {"an open region in solid data",
          [](IwBrepData& d) {

@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(BrepDataTest, CubeFromRecordsHasSixFacesTwelveEdgesEightVerticesAndMatedUses) {
-    m_writer.Shell(m_writer.Box(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1)), false);
+    m_writer.Shell(m_writer.Box(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1)), true);
     m_writer.Region(0, 1, false);
     m_data.solid = true;
     m_data.tolerance = 0.0005;
@@ -102,12 +102,12 @@ TEST_F(BrepDataTest, CubeFromRecordsHasSixFacesTwelveEdgesEightVerticesAndMatedU
         EXPECT_EQ(Edgeuses(*edges[e]).size(), 4u) << "two faces, two sides each";
 
     // The solid lies inside, the infinite region outside; the surfaces' normals point out of
-    // the solid, so the uses inside run with their faces.
+    // the solid, so the uses outside run with their faces.
     const std::vector<IwRegion*> regions = Regions(*m_brep);
     ASSERT_EQ(regions.size(), 2u);
     EXPECT_EQ(regions[0], m_brep->GetInfiniteRegion());
     for (const IwFace* face : Faces(*m_brep))
-        EXPECT_EQ(SidesOf(*face), std::make_pair(regions[1], regions[0]));
+        EXPECT_EQ(SidesOf(*face), std::make_pair(regions[0], regions[1]));
     for (const IwRegion* region : regions) {
         ASSERT_EQ(Shells(*region).size(), 1u);
         EXPECT_EQ(Faceuses(*Shells(*region)[0]).size(), 6u);
@@ -127,11 +127,11 @@ TEST_F(BrepDataTest, CubeFromRecordsHasSixFacesTwelveEdgesEightVerticesAndMatedU
 }
 
 TEST_F(BrepDataTest, SolidInAnothersVoidLiesInTheCavityItsRecordNames) {
-    m_writer.Shell(m_writer.Box(IwVector3d(0, 0, 0), IwVector3d(10, 10, 10)), false);
+    m_writer.Shell(m_writer.Box(IwVector3d(0, 0, 0), IwVector3d(10, 10, 10)), true);
     const unsigned long cavity =
-        m_writer.Shell(m_writer.Box(IwVector3d(2, 2, 2), IwVector3d(8, 8, 8)), true);
+        m_writer.Shell(m_writer.Box(IwVector3d(2, 2, 2), IwVector3d(8, 8, 8)), false);
     const unsigned long inner =
-        m_writer.Shell(m_writer.Box(IwVector3d(4, 4, 4), IwVector3d(6, 6, 6)), false);
+        m_writer.Shell(m_writer.Box(IwVector3d(4, 4, 4), IwVector3d(6, 6, 6)), true);
     // The inner solid's record comes first: it may name a cavity of a later record.
     m_writer.Region(inner, 1, false, cavity);
     m_writer.Region(0, 2, false);
@@ -154,7 +154,7 @@ TEST_F(BrepDataTest, SolidInAnothersVoidLiesInTheCavityItsRecordNames) {
     // Outer faces between the outer solid and space, void faces between the cavity and the
     // outer solid (their normals point into the solid), inner faces between it and the cavity.
     const std::set<std::pair<IwRegion*, IwRegion*>> expected{
-        {outerSolid, infinite}, {hollow, outerSolid}, {innerSolid, hollow}};
+        {infinite, outerSolid}, {outerSolid, hollow}, {hollow, innerSolid}};
     EXPECT_EQ(sides, expected);
     EXPECT_EQ(Shells(*infinite).size(), 1u);
     EXPECT_EQ(Shells(*outerSolid).size(), 2u);
@@ -178,9 +178,9 @@ TEST_F(BrepDataTest, TwoSolidsSharingAFaceHaveItBetweenThem) {
                                        m_writer.Face(o, x, z), m_writer.Face(o + y, z, x),
                                        m_writer.Face(o + x, y, z)};
     const unsigned long shared = a[5];
-    m_writer.Shell(a, false);
-    const unsigned long shellB = m_writer.Shell(b, false);
-    m_data.faceuses.Add(IwFaceuseData{shared, true});
+    m_writer.Shell(a, true);
+    const unsigned long shellB = m_writer.Shell(b, true);
+    m_data.faceuses.Add(IwFaceuseData{shared, false});
     ++m_data.shells[shellB].numFaceuses;
     m_writer.Region(0, 1, false);
     m_writer.Region(1, 1, false);

@@ -39,7 +39,7 @@ protected:
     IwBrep* Box(const IwVector3d& min, const IwVector3d& max) {
         IwBrepData data(true);
         RecordWriter writer(data, m_context);
-        writer.Shell(writer.Box(min, max), false);
+        writer.Shell(writer.Box(min, max), true);
         writer.Region(0, 1, false);
         writer.PairAsWritten();
         IwTA<IwAttribute*> attributes;
@@ -55,15 +55,15 @@ protected:
         return brep;
     }
 
-    // The solid side of every face of a box is the upward one exactly when the surface's
+    // The outer side of every face of a box is the upward one exactly when the surface's
     // normal points out of the box, and each upward loop runs counterclockwise round it.
     void ExpectOrientedLikeItsGeometry(const IwBrep& brep, const IwVector3d& centre) {
         for (const IwFace* face : Faces(brep)) {
             const auto& plane = static_cast<const Plane&>(*face->GetSurface());
             const bool outward = plane.Normal().Dot(plane.Centre() - centre) > 0;
             const IwFaceuse* upward = face->GetUpwardFaceuse();
-            const bool upwardInside = !upward->GetShell()->GetRegion()->IsInfinite();
-            EXPECT_EQ(upwardInside, outward);
+            const bool upwardOutside = upward->GetShell()->GetRegion()->IsInfinite();
+            EXPECT_EQ(upwardOutside, outward);
             IwTA<IwLoopuse*> loopuses;
             face->GetUpwardLoopuses(loopuses);
             IwTA<IwEdgeuse*> uses;

@@ -83,7 +83,7 @@ protected:
     // A solid box on its own, its faces' normals pointing out.
     IwBrep* Box(const IwVector3d& min, const IwVector3d& max) {
         return Built([&](topotest::RecordWriter& writer, IwBrepData& data) {
-            writer.Shell(writer.Box(min, max), false);
+            writer.Shell(writer.Box(min, max), true);
             writer.Region(0, 1, false);
             data.solid = true;
             writer.LinkRoundEdges();
@@ -223,7 +223,7 @@ TEST_F(MergeTest, UsesMovedOntoAnEdgeRunningTheOtherWayLoseTheirTrimCurves) {
     m_second = Built([&](topotest::RecordWriter& writer, IwBrepData& data) {
         for (const auto& [start, end] : along)
             writer.Edge(writer.Vertex(start), writer.Vertex(end));
-        writer.Shell(writer.Box({1, 0, 0}, {2, 1, 1}), false);
+        writer.Shell(writer.Box({1, 0, 0}, {2, 1, 1}), true);
         writer.Region(0, 1, false);
         data.solid = true;
         writer.LinkRoundEdges();
@@ -286,7 +286,7 @@ TEST_F(MergeTest, FacesOnTheSameEdgesButApartStayTwoFaces) {
         delete surface;
         surface = new (data.GetContext())
             topotest::Plane({1.5, 0, 0}, IwVector3d(0, 0, 1), IwVector3d(0, 1, 0));
-        writer.Shell(faces, false);
+        writer.Shell(faces, true);
         writer.Region(0, 1, false);
         data.solid = true;
         writer.PairAsWritten();

@@ -1,6 +1,6 @@
 // The B-reps the readers make of the solid fixtures, converted into kit B-reps: their faces
 // (a seam split adds some), solids and voids, healed; the open-shell fallbacks of broken
-// fixtures come out as sheets.
+// fixtures come out as sheets; the solids' polygons face out of their material.
 #include "converted_brep.h"
 #include "kit_test.h"
 #include "recording_logger.h"
@@ -12,6 +12,9 @@
 #include "CvNlibStack.h"
 #include "CvPointerVectorGuard.h"
 #include "CvTranslationOptions.h"
+
+#include "IwPolygonOutputCallback.h"
+#include "IwTess.h"
 
 #include <memory>
 #include <string>
@@ -53,6 +56,18 @@ protected:
         return breps;
     }
 
+    // The kit B-rep converted from the one B-rep the reader makes of the fixture; null, the
+    // failure reported, when there is none.
+    std::unique_ptr<IwBrep> Convert(const std::string& file) {
+        CvStdVector<CvNlibBrep*> breps = Read(file);
+        const CvPointerVectorGuard<CvNlibBrep> guard(breps);
+        EXPECT_EQ(breps.size(), 1u);
+        IwBrep* out = nullptr;
+        if (breps.size() == 1)
+            EXPECT_EQ(toKit.ConvertBrep(breps[0], out), 1000);
+        return std::unique_ptr<IwBrep>(out);
+    }
+
     CvNlibStack workspace;
     sx::test::RecordingLogger logger;
     CvNlibObjectToTSLib toKit{context, logger};
@@ -67,16 +82,73 @@ TEST_F(BrepFixtureConversionTest, ReadersSolidsAndSheetsConvertHealed) {
     };
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.file);
-        CvStdVector<CvNlibBrep*> breps = Read(fixture.file);
-        const CvPointerVectorGuard<CvNlibBrep> guard(breps);
-        ASSERT_EQ(breps.size(), 1u);
-        IwBrep* out = nullptr;
-        ASSERT_EQ(toKit.ConvertBrep(breps[0], out), 1000);
-        const std::unique_ptr<IwBrep> brep(out);
+        const std::unique_ptr<IwBrep> brep = Convert(fixture.file);
+        ASSERT_TRUE(brep);
         const BrepCounts counts = Count(*brep);
         EXPECT_EQ(counts.faces, fixture.faces);
         EXPECT_EQ(counts.shells, fixture.shells);
         ExpectHealed(*brep);
+    }
+}
+
+// Adds up the volume the polygons enclose, each triangle with its cone from a point: positive
+// for a triangle that runs counterclockwise seen from beyond it. Counts the triangles whose
+// given normals point the other way.
+class VolumeOutput : public IwPolygonOutputCallback {
+public:
+    explicit VolumeOutput(const IwVector3d& apex) : m_apex(apex) {}
+
+    long OutputPolygon(const IwFace&, const IwTA<IwVector3d>& points,
+                       const IwTA<IwVector3d>& normals, const IwTA<IwVector2d>&) override {
+        const IwVector3d a = points[0] - m_apex;
+        const IwVector3d b = points[1] - m_apex;
+        const IwVector3d c = points[2] - m_apex;
+        volume += a.Dot(b.Cross(c)) / 6;
+        const IwVector3d winding = (b - a).Cross(c - a);
+        for (unsigned long i = 0; i < normals.GetSize(); ++i)
+            disagreeing += normals[i].Dot(winding) <= 0;
+        return IW_SUCCESS;
+    }
+    long CompletedPolygonOutput() override { return IW_SUCCESS; }
+
+    double volume = 0;
+    unsigned disagreeing = 0;
+
+private:
+    IwVector3d m_apex;
+};
+
+TEST_F(BrepFixtureConversionTest, ReadersSolidsTessellateFacingOutOfTheirMaterial) {
+    struct Solid {
+        const char* file;
+        // A point inside the outer shell off every face, and the material's volume.
+        IwVector3d inside;
+        double volume;
+    };
+    const Solid solids[] = {
+        {"iges_cube_solid.igs", IwVector3d(0.5, 0.5, 0.5), 1.0},
+        {"sat_cube_v700.sat", IwVector3d(5, 5, 5), 1000.0},
+        // The cube [0, 10]^3 less its cavity [3, 7]^3: the void's polygons face into the cavity.
+        {"sat_cube_void_v700.sat", IwVector3d(5, 5, 5), 1000.0 - 64.0},
+    };
+    for (const Solid& solid : solids) {
+        SCOPED_TRACE(solid.file);
+        const std::unique_ptr<IwBrep> brep = Convert(solid.file);
+        ASSERT_TRUE(brep);
+        const IwCurveTessDriver curves(0, 0.01, 20, 0, 0, 0);
+        const IwSurfaceTessDriver surfaces(0.01, 20, 0, 0, 0.001, 0);
+        IwTess tess(context, curves, surfaces);
+        ASSERT_EQ(tess.Phase1SetupBrep(brep.get()), IW_SUCCESS);
+        VolumeOutput output(solid.inside);
+        IwTA<IwFace*> faces;
+        ASSERT_EQ(brep->GetFaces(faces), IW_SUCCESS);
+        for (unsigned long f = 0; f < faces.GetSize(); ++f) {
+            ASSERT_EQ(tess.Phase2CreateFacePolygons(faces[f]), IW_SUCCESS);
+            ASSERT_EQ(tess.OutputFacePolygons(faces[f], output), IW_SUCCESS);
+            ASSERT_EQ(tess.Phase3DeleteFacePolygons(faces[f]), IW_SUCCESS);
+        }
+        EXPECT_NEAR(output.volume, solid.volume, 1e-9 * solid.volume);
+        EXPECT_EQ(output.disagreeing, 0u);
     }
 }
 

@@ -56,12 +56,14 @@ public:
     IwBrepData& Data() { return m_data; }
 
     // A closed region of the box, with further boxes as its voids; its first shell's index.
+    // The boxes' normals point out of them: out of the solid through its outer shell (sense
+    // true), into it through a void's.
     unsigned long Solid(const IwVector3d& min, const IwVector3d& max,
                         const std::vector<std::pair<IwVector3d, IwVector3d>>& voids = {},
                         unsigned long enclosingVoid = IW_NO_RECORD) {
-        const unsigned long first = m_writer.Shell(m_writer.Box(min, max), false);
+        const unsigned long first = m_writer.Shell(m_writer.Box(min, max), true);
         for (const auto& [low, high] : voids)
-            m_writer.Shell(m_writer.Box(low, high), true);
+            m_writer.Shell(m_writer.Box(low, high), false);
         m_writer.Region(first, 1 + voids.size(), false, enclosingVoid);
         return first;
     }

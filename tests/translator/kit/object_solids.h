@@ -169,10 +169,12 @@ inline std::vector<unsigned> AddCylinder(CvNlibSolidComponents& store, double ra
 }
 
 // The box [-size, size]^2 x [-h, h] with a round hole of radius about the z-axis through it.
-// The top face lists the hole's loop first (and does not say its first loop is the outer one);
-// the hole's wall is an outward cylinder used reversed. The faces with their senses.
+// The top face lists the hole's loop first (and does not say its first loop is the outer one),
+// running as a hole, or the wrong way (counterclockwise, as an outer loop) when asked, as some
+// senders write it; the hole's wall is an outward cylinder used reversed. The faces with their
+// senses.
 inline CvNlibShellFaces AddBoxWithHole(CvNlibSolidComponents& store, double size, double h,
-                                       double radius) {
+                                       double radius, bool holeRunsWrongWay = false) {
     const std::array<Corners, 6> box =
         BoxFaces(CvMakePoint(-size, -size, -h), CvMakePoint(size, size, h));
     std::vector<std::pair<unsigned, bool>> faces;
@@ -184,10 +186,11 @@ inline CvNlibShellFaces AddBoxWithHole(CvNlibSolidComponents& store, double size
         AddFaceOf(store, HorizontalPlane(-h, false, size),
                   {AddPolygonLoop(store, box[0]), AddLoopOf(store, {{bottomCircle, true}})}),
         true);
-    faces.emplace_back(
-        AddFaceOf(store, HorizontalPlane(h, true, size),
-                  {AddLoopOf(store, {{topCircle, false}}), AddPolygonLoop(store, box[1])}, false),
-        true);
+    faces.emplace_back(AddFaceOf(store, HorizontalPlane(h, true, size),
+                                 {AddLoopOf(store, {{topCircle, holeRunsWrongWay}}),
+                                  AddPolygonLoop(store, box[1])},
+                                 false),
+                       true);
     faces.emplace_back(AddFaceOf(store, ZCylinder(radius, h),
                                  {AddLoopOf(store, {{bottomCircle, true}}),
                                   AddLoopOf(store, {{topCircle, false}})}),

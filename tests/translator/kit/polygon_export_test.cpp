@@ -434,10 +434,12 @@ TEST_F(PolygonExportTest, EachAllocationFailureEndsThePassOrIsReportedAndPassedO
 TEST_F(PolygonExportTest, ASolidReadFromIgesArrivesAsPolygonsInTheTargetUnits) {
     // The unit cube of the fixture is in millimetres.
     Receptacle(0, 1, CvInches);
+    client.output.centre = IwVector3d(0.5, 0.5, 0.5) * (1 / 25.4);
     const std::string path = std::string(SX_FIXTURES_DIR) + "/iges_cube_solid.igs";
     EXPECT_EQ(cviges_ReadIges(context, path.c_str(), 0, logger, *receptacle, nullptr), 1000);
     EXPECT_NEAR(client.output.area, 6 / (25.4 * 25.4), 1e-12);
     EXPECT_EQ(client.output.polygons, 12u);
+    EXPECT_EQ(client.output.inward, 0u) << "polygons face out of the solid";
     EXPECT_EQ(client.Lines("counts"), std::vector<std::string>{"counts 0 1"});
     EXPECT_EQ(client.Lines("faceting"), std::vector<std::string>{"faceting 6"});
     receptacle.reset();

@@ -28,20 +28,21 @@ protected:
         return std::unique_ptr<IwBrep>(out);
     }
 
-    std::vector<IwVector3d> StoreVertices() const {
+    static std::vector<IwVector3d> StoreVertices(const CvNlibSolidComponents& from) {
         std::vector<IwVector3d> points;
-        for (unsigned v = 0; v < store.GetNumberVertices(); ++v) {
-            const point p = store.GetVertex(v);
+        for (unsigned v = 0; v < from.GetNumberVertices(); ++v) {
+            const point p = from.GetVertex(v);
             points.emplace_back(p.x, p.y, p.z);
         }
         return points;
     }
 
-    // The healed B-rep's trim curves follow their edges and its vertices stay in place.
-    void ExpectFaithful(const IwBrep& brep) {
+    // The healed B-rep's trim curves follow their edges and its vertices stay where they are in
+    // the store it was converted from.
+    static void ExpectFaithful(const IwBrep& brep, const CvNlibSolidComponents& from) {
         ExpectHealed(brep);
         EXPECT_LE(LargestTrimCurveDeviation(brep), brep.GetTolerance());
-        EXPECT_TRUE(VerticesStayAt(brep, StoreVertices(), brep.GetTolerance()));
+        EXPECT_TRUE(VerticesStayAt(brep, StoreVertices(from), brep.GetTolerance()));
     }
 
     sx::test::RecordingLogger logger;
@@ -73,28 +74,40 @@ TEST_F(ShellConvertorHealingTest, CylinderBetweenTwoCirclesComesOutSplitAtItsSea
     IwTA<IwFace*> faces;
     ASSERT_EQ(brep->GetFaces(faces), IW_SUCCESS);
     EXPECT_EQ(LoopSizes(*faces[0]), (std::vector<unsigned long>{4}));
-    ExpectFaithful(*brep);
+    ExpectFaithful(*brep, store);
 }
 
-TEST_F(ShellConvertorHealingTest, HoleLoopListedFirstIsPutBehindTheOuterLoop) {
-    const auto box = Solid(store, AddBoxWithHole(store, 2.0, 1.0, 1.0));
-    const auto brep = Convert(*box);
-    ASSERT_TRUE(brep);
-    const BrepCounts counts = Count(*brep);
-    EXPECT_EQ(counts.shells, (std::vector<unsigned long>{1, 1}));
-    IwTA<IwFace*> faces;
-    ASSERT_EQ(brep->GetFaces(faces), IW_SUCCESS);
-    // Bottom and top: the square first as the outer loop, the circle behind it as a hole.
-    for (const unsigned long f : {4ul, 5ul}) {
-        SCOPED_TRACE(f);
-        EXPECT_EQ(LoopSizes(*faces[f]), (std::vector<unsigned long>{4, 1}));
-        IwTA<IwLoopuse*> loopuses;
-        ASSERT_EQ(faces[f]->GetUpwardLoopuses(loopuses), IW_SUCCESS);
-        ASSERT_EQ(loopuses.GetSize(), 2u);
-        EXPECT_EQ(loopuses[0]->GetOrientation(), IW_OT_SAME);
-        EXPECT_EQ(loopuses[1]->GetOrientation(), IW_OT_OPPOSITE);
+TEST_F(ShellConvertorHealingTest, HoleLoopListedFirstIsPutBehindTheOuterLoopAndRunAsAHole) {
+    for (const bool wrongWay : {false, true}) {
+        SCOPED_TRACE(wrongWay ? "hole running the wrong way" : "hole running as a hole");
+        CvNlibSolidComponents holed;
+        const auto box = Solid(holed, AddBoxWithHole(holed, 2.0, 1.0, 1.0, wrongWay));
+        const auto brep = Convert(*box);
+        ASSERT_TRUE(brep);
+        const BrepCounts counts = Count(*brep);
+        EXPECT_EQ(counts.shells, (std::vector<unsigned long>{1, 1}));
+        IwTA<IwFace*> faces;
+        ASSERT_EQ(brep->GetFaces(faces), IW_SUCCESS);
+        // Bottom and top: the square first as the outer loop, the circle behind it as a hole
+        // running as one round the face's upward side.
+        for (const unsigned long f : {4ul, 5ul}) {
+            SCOPED_TRACE(f);
+            EXPECT_EQ(LoopSizes(*faces[f]), (std::vector<unsigned long>{4, 1}));
+            IwTA<IwLoopuse*> loopuses;
+            ASSERT_EQ(faces[f]->GetUpwardLoopuses(loopuses), IW_SUCCESS);
+            ASSERT_EQ(loopuses.GetSize(), 2u);
+            EXPECT_EQ(loopuses[0]->GetOrientation(), IW_OT_SAME);
+            EXPECT_EQ(loopuses[1]->GetOrientation(), IW_OT_OPPOSITE);
+            for (unsigned long l = 0; l < 2; ++l) {
+                IwOrTy running = IW_OT_UNSET;
+                ASSERT_EQ(
+                    faces[f]->ComputeLoopOrientation(*loopuses[l]->GetLoop(), running, nullptr, 1),
+                    IW_SUCCESS);
+                EXPECT_EQ(running, loopuses[l]->GetOrientation()) << l;
+            }
+        }
+        ExpectFaithful(*brep, holed);
     }
-    ExpectFaithful(*brep);
 }
 
 } // namespace

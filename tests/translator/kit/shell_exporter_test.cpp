@@ -57,9 +57,10 @@ TEST_F(ShellExporterTest, SingleSolidIsOneBrepWithOneOuterShellOverOneRecordPerE
     EXPECT_TRUE(outer.IsClosed());
     EXPECT_TRUE(outer.IsManifold());
     EXPECT_EQ(outer.CountFaces(), 6u);
-    // Seen from inside the solid every face runs with its outward normal.
+    // The shell is listed from inside the solid (flag false), where every face runs against
+    // its outward normal.
     for (const auto& face : outer.GetFaces())
-        EXPECT_TRUE(face.second);
+        EXPECT_FALSE(face.second);
     const CvNlibSolidComponents& store = brep.GetComponents();
     EXPECT_EQ(store.GetNumberFaces(), 6u);
     EXPECT_EQ(store.GetNumberEdges(), 12u);
@@ -107,9 +108,9 @@ TEST_F(ShellExporterTest, SolidsTouchingAtAFaceShareOneFaceRecordUsedWithBothSen
                                        records.Face(o, x, z), records.Face(o + y, z, x),
                                        records.Face(o + x, y, z)};
     const unsigned long shared = a[5];
-    records.Shell(a, false);
-    const unsigned long shellB = records.Shell(b, false);
-    data.faceuses.Add(IwFaceuseData{shared, true});
+    records.Shell(a, true);
+    const unsigned long shellB = records.Shell(b, true);
+    data.faceuses.Add(IwFaceuseData{shared, false});
     ++data.shells[shellB].numFaceuses;
     records.Region(0, 1, false);
     records.Region(1, 1, false);
