@@ -36,8 +36,48 @@ short nlib::locateParameter(const double* knots, long n, short p, short side, do
     return NLIB_OK;
 }
 
+namespace {
+
+// The basis functions' values by the triangular scheme and, when slopes is given, their first
+// derivatives from the functions of degree p - 1 that the last step of the scheme divides by
+// the same knot differences.
+void valuesAndSlopes(const double* knots, long span, short p, double t, double* values,
+                     double* slopes) {
+    nlib::SmallArray<double, 8> left(static_cast<std::size_t>(p + 1));
+    nlib::SmallArray<double, 8> right(static_cast<std::size_t>(p + 1));
+    values[0] = 1.0;
+    for (int j = 1; j <= p; ++j) {
+        left[j] = t - knots[span + 1 - j];
+        right[j] = knots[span + j] - t;
+        double saved = 0.0;
+        double previous = 0.0;
+        for (int r = 0; r < j; ++r) {
+            const double temp = values[r] / (right[r + 1] + left[j - r]);
+            values[r] = saved + right[r + 1] * temp;
+            saved = left[j - r] * temp;
+            if (j == p && slopes != nullptr) {
+                slopes[r] = p * (previous - temp);
+                previous = temp;
+            }
+        }
+        values[j] = saved;
+        if (j == p && slopes != nullptr)
+            slopes[p] = p * previous;
+    }
+}
+
+} // namespace
+
+void nlib::basisValues(const double* knots, long span, short p, double t, double* values) {
+    valuesAndSlopes(knots, span, p, t, values, nullptr);
+}
+
 void nlib::basisDerivatives(const double* knots, long span, short p, double t, int order,
                             double* ders) {
+    if (order <= 1) {
+        valuesAndSlopes(knots, span, p, t, ders, order == 1 ? ders + p + 1 : nullptr);
+        return;
+    }
     const int width = p + 1;
     std::fill_n(ders, (order + 1) * width, 0.0);
     // ndu holds the basis functions of every degree (upper triangle) and the
@@ -97,11 +137,4 @@ void nlib::basisDerivatives(const double* knots, long span, short p, double t, i
             ders[k * width + j] *= factor;
         factor *= p - k;
     }
-}
-
-double nlib::binomial(int n, int k) {
-    double value = 1.0;
-    for (int i = 1; i <= k; ++i)
-        value = value * (n - k + i) / i;
-    return value;
 }

@@ -17,6 +17,15 @@ short locateParameter(const double* knots, long n, short p, short side, double& 
 // (order + 1) * (p + 1) values.
 void basisDerivatives(const double* knots, long span, short p, double t, int order, double* ders);
 
-double binomial(int n, int k);
+// values[j], j = 0..p: the basis function span - p + j at t (order 0 of basisDerivatives without
+// the derivative scheme).
+void basisValues(const double* knots, long span, short p, double t, double* values);
+
+inline double binomial(int n, int k) {
+    double value = 1.0;
+    for (int i = 1; i <= k; ++i)
+        value = value * (n - k + i) / i;
+    return value;
+}
 
 } // namespace nlib

@@ -11,9 +11,15 @@
 #include <cmath>
 
 short nlib::curveDerivatives(const curve* c, double t, short side, int order, point* ders) {
+    if (short status = checkCurve(c))
+        return status;
+    return checkedCurveDerivatives(c, t, side, order, ders);
+}
+
+short nlib::checkedCurveDerivatives(const curve* c, double t, short side, int order, point* ders) {
     if (ders == nullptr || order < 0 || order > maxDerivativeOrder)
         return NLIB_BAD_ARGUMENT;
-    if (short status = checkCurve(c))
+    if (short status = checkCurveShape(c))
         return status;
     const short p = c->degree;
     long span = 0;
@@ -45,4 +51,12 @@ short N_curevn(const curve* c, double t, short side, point* p) {
 
 short N_curder(const curve* c, double t, short side, short k, point* ders) {
     return nlib::fail(nlib::curveDerivatives(c, t, side, k, ders), "N_CURDER");
+}
+
+short nlib_check_curve(const curve* c) {
+    return nlib::checkCurve(c);
+}
+
+short nlib_checked_curder(const curve* c, double t, short side, short k, point* ders) {
+    return nlib::fail(nlib::checkedCurveDerivatives(c, t, side, k, ders), "N_CURDER");
 }

@@ -18,4 +18,10 @@ short curveDerivatives(const curve* c, double t, short side, int order, point* d
 short surfaceDerivatives(const surface* s, double u, double v, short uSide, short vSide, int ku,
                          int kv, point* ders);
 
+// The two above for a record whose knots have passed checkCurve or checkSurface and not changed
+// since: the parameters and the record's sizes are checked, the knots are not scanned again.
+short checkedCurveDerivatives(const curve* c, double t, short side, int order, point* ders);
+short checkedSurfaceDerivatives(const surface* s, double u, double v, short uSide, short vSide,
+                                int ku, int kv, point* ders);
+
 } // namespace nlib

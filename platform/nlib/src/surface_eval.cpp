@@ -11,11 +11,44 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The point alone: the basis values without the derivative scheme, in the order of summation
+// the derivatives use.
+short surfacePoint(const surface* s, double u, double v, long uSpan, long vSpan, point& out) {
+    const short p = s->degreeU;
+    const short q = s->degreeV;
+    double nu[nlib::maxDegree + 1];
+    double nv[nlib::maxDegree + 1];
+    nlib::basisValues(s->knotsU, uSpan, p, u, nu);
+    nlib::basisValues(s->knotsV, vSpan, q, v, nv);
+    hpoint sum{0, 0, 0, 0};
+    for (int r = 0; r <= q; ++r) {
+        hpoint column{0, 0, 0, 0};
+        for (int i = 0; i <= p; ++i)
+            nlib::addScaled(column, nu[i], s->net[uSpan - p + i][vSpan - q + r]);
+        nlib::addScaled(sum, nv[r], column);
+    }
+    if (sum.w == 0.0 || !nlib::finite(sum.w))
+        return NLIB_BAD_WEIGHT;
+    out = point{sum.x / sum.w, sum.y / sum.w, sum.z / sum.w};
+    return nlib::finitePoint(out) ? NLIB_OK : NLIB_BAD_WEIGHT;
+}
+
+} // namespace
+
 short nlib::surfaceDerivatives(const surface* s, double u, double v, short uSide, short vSide,
                                int ku, int kv, point* ders) {
+    if (short status = checkSurface(s))
+        return status;
+    return checkedSurfaceDerivatives(s, u, v, uSide, vSide, ku, kv, ders);
+}
+
+short nlib::checkedSurfaceDerivatives(const surface* s, double u, double v, short uSide,
+                                      short vSide, int ku, int kv, point* ders) {
     if (ku < 0 || kv < 0 || ku > maxDerivativeOrder || kv > maxDerivativeOrder)
         return NLIB_BAD_ARGUMENT;
-    if (short status = checkSurface(s))
+    if (short status = checkSurfaceShape(s))
         return status;
     const short p = s->degreeU;
     const short q = s->degreeV;
@@ -25,6 +58,8 @@ short nlib::surfaceDerivatives(const surface* s, double u, double v, short uSide
         return status;
     if (short status = locateParameter(s->knotsV, s->maxPointV, q, vSide, v, vSpan))
         return status;
+    if (ku == 0 && kv == 0)
+        return surfacePoint(s, u, v, uSpan, vSpan, *ders);
     SmallArray<double, 32> nu(static_cast<std::size_t>((ku + 1) * (p + 1)));
     SmallArray<double, 32> nv(static_cast<std::size_t>((kv + 1) * (q + 1)));
     basisDerivatives(s->knotsU, uSpan, p, u, ku, nu.data());
@@ -98,6 +133,18 @@ short N_surder(const surface* s, double u, double v, short uSide, short vSide, s
             if (i + j >= lowest)
                 ders[i][j] = all[i * (kv + 1) + j];
     return NLIB_OK;
+}
+
+short nlib_check_surface(const surface* s) {
+    return nlib::checkSurface(s);
+}
+
+short nlib_checked_surder(const surface* s, double u, double v, short uSide, short vSide, short ku,
+                          short kv, point* ders) {
+    if (ders == nullptr)
+        return nlib::fail(NLIB_BAD_ARGUMENT, "N_SURDER");
+    return nlib::fail(nlib::checkedSurfaceDerivatives(s, u, v, uSide, vSide, ku, kv, ders),
+                      "N_SURDER");
 }
 
 short N_surnor(const surface* s, double u, double v, short uSide, short vSide, point* p,

@@ -60,7 +60,7 @@ public:
     long ConvertTo2D() override;
 
     // The kit's NLib record. It may be read and changed in place with NLib (a change of its
-    // dimension flag included); it stays the kit's.
+    // dimension flag included) before the curve is next used; it stays the kit's.
     curve* GetGwNurbPointer();
     const curve* GetGwNurbPointer() const;
     // Replaces the curve by a copy of record as a curve of dimension dim (as the constructor);

@@ -60,7 +60,8 @@ public:
     long SwapUV() override;
     long Transform(const IwAxis2Placement& placement, const IwVector3d* scale) override;
 
-    // The kit's NLib record; it may be read and changed in place with NLib, and stays the kit's.
+    // The kit's NLib record; it may be read and changed in place with NLib before the surface is
+    // next used, and stays the kit's.
     surface* GetGwNurbPointer();
     const surface* GetGwNurbPointer() const;
 

@@ -8,6 +8,7 @@
 #include "IwTypes.h"
 #include "nlib/access.h"
 #include "nlib/errors.h"
+#include "nlib/evaluation.h"
 #include "nlib/workspace.h"
 
 #include <utility>
@@ -50,6 +51,12 @@ inline void InitRecord(curve* record) {
 inline void InitRecord(surface* record) {
     U_inisur(record);
 }
+inline short CheckRecord(const curve* record) {
+    return nlib_check_curve(record);
+}
+inline short CheckRecord(const surface* record) {
+    return nlib_check_surface(record);
+}
 inline short CopyRecord(const curve* from, curve* to, stacks* area) {
     return U_curcop(from, to, area);
 }
@@ -58,7 +65,8 @@ inline short CopyRecord(const surface* from, surface* to, stacks* area) {
 }
 
 // A curve or surface record owned by a kit object. A source that NLib cannot copy leaves it
-// empty, which every NLib routine refuses.
+// empty, which every NLib routine refuses. The check of its knots is made once and kept until
+// the record is handed out for change.
 template <class Record> class OwnedRecord {
 public:
     explicit OwnedRecord(const Record* source) {
@@ -69,8 +77,20 @@ public:
     OwnedRecord(const OwnedRecord& other) : OwnedRecord(&other.m_record) {}
     OwnedRecord& operator=(const OwnedRecord&) = delete;
 
-    Record* get() { return &m_record; }
+    Record* get() {
+        m_checked = false;
+        return &m_record;
+    }
     const Record* get() const { return &m_record; }
+
+    // NLib's check of the record (0 when sound), made on the first call after a change.
+    short Check() const {
+        if (!m_checked) {
+            m_check = CheckRecord(&m_record);
+            m_checked = true;
+        }
+        return m_check;
+    }
 
     // Puts the record that make(result, area) writes into fresh storage in place of this one,
     // which stays as it was when make fails. A kit allocation: 1002 when the allocation gate
@@ -85,12 +105,15 @@ public:
             return KitStatus(status);
         m_area = std::move(fresh);
         m_record = result;
+        m_checked = false;
         return IW_SUCCESS;
     }
 
 private:
     NlibArea m_area;
     Record m_record;
+    mutable bool m_checked = false;
+    mutable short m_check = NLIB_OK;
 };
 
 } // namespace nmtlib

@@ -109,8 +109,10 @@ long IwBSplineCurve::Evaluate(double t, unsigned long derivatives, int fromBelow
     if (out == nullptr || derivatives > nmtlib::kMaxDerivativeOrder)
         return IW_ERR_GENERAL;
     point ders[nmtlib::kMaxDerivativeOrder + 1];
-    if (const short status =
-            N_curder(m_record.get(), t, fromBelow ? 1 : 2, static_cast<short>(derivatives), ders);
+    if (const short check = m_record.Check(); check != NLIB_OK)
+        return KitStatus(check);
+    if (const short status = nlib_checked_curder(m_record.get(), t, fromBelow ? 1 : 2,
+                                                 static_cast<short>(derivatives), ders);
         status != NLIB_OK)
         return KitStatus(status);
     for (unsigned long k = 0; k <= derivatives; ++k)

@@ -28,19 +28,18 @@ long IwBSplineSurface::Evaluate(const IwVector2d& uv, unsigned long uDerivatives
         return IW_ERR_GENERAL;
     constexpr unsigned long kSide = nmtlib::kMaxDerivativeOrder + 1;
     point cells[kSide * kSide];
-    point* rows[kSide];
-    const unsigned long columns = vDerivatives + 1;
-    for (unsigned long i = 0; i <= uDerivatives; ++i)
-        rows[i] = &cells[i * columns];
-    if (const short status =
-            N_surder(m_record.get(), uv.x, uv.y, uFromBelow ? 1 : 2, vFromBelow ? 1 : 2, 0,
-                     static_cast<short>(uDerivatives), static_cast<short>(vDerivatives), rows);
+    if (const short check = m_record.Check(); check != NLIB_OK)
+        return KitStatus(check);
+    if (const short status = nlib_checked_surder(
+            m_record.get(), uv.x, uv.y, uFromBelow ? 1 : 2, vFromBelow ? 1 : 2,
+            static_cast<short>(uDerivatives), static_cast<short>(vDerivatives), cells);
         status != NLIB_OK)
         return KitStatus(status);
+    const unsigned long columns = vDerivatives + 1;
     for (unsigned long i = 0; i <= uDerivatives; ++i)
         for (unsigned long j = 0; j < columns; ++j)
             if (noMixed == 0 || i == 0 || j == 0)
-                out[i * columns + j] = nmtlib::InDimension(rows[i][j], 3);
+                out[i * columns + j] = nmtlib::InDimension(cells[i * columns + j], 3);
     return IW_SUCCESS;
 }
 

@@ -27,21 +27,43 @@ public:
 
     // Appends the pieces over [a, b], halving them until each lies within the tolerance of the
     // curve at its quarter points; 1001 when that takes more than the halvings allowed.
-    long Approximate(double a, double b, unsigned depth, std::vector<Piece>& pieces) {
+    long Approximate(double a, double b, std::vector<Piece>& pieces) {
+        Sample start;
+        Sample end;
+        if (const long status = m_curve.Evaluate(a, 1, 0, start.value); status != IW_SUCCESS)
+            return status;
+        if (const long status = m_curve.Evaluate(b, 1, 1, end.value); status != IW_SUCCESS)
+            return status;
+        return Approximate(a, start, b, end, 0, pieces);
+    }
+
+    double Achieved() const { return m_achieved; }
+
+private:
+    // A point of the curve with its first derivative.
+    struct Sample {
+        IwVector3d value[2];
+    };
+
+    // The same with the curve's point and derivative at a (from above) and b (from below)
+    // already known; the middle is taken with its derivative so that the halves can reuse it.
+    // A piece whose middle already misses the tolerance is halved without further checks.
+    long Approximate(double a, const Sample& start, double b, const Sample& end, unsigned depth,
+                     std::vector<Piece>& pieces) {
         Piece piece{a, b, {}};
-        IwVector3d start[2];
-        IwVector3d end[2];
-        if (const long status = m_curve.Evaluate(a, 1, 0, start); status != IW_SUCCESS)
-            return status;
-        if (const long status = m_curve.Evaluate(b, 1, 1, end); status != IW_SUCCESS)
-            return status;
         const double third = (b - a) / 3;
-        piece.control[0] = start[0];
-        piece.control[1] = start[0] + start[1] * third;
-        piece.control[2] = end[0] - end[1] * third;
-        piece.control[3] = end[0];
-        double deviation = 0.0;
-        for (const double s : {0.25, 0.5, 0.75}) {
+        piece.control[0] = start.value[0];
+        piece.control[1] = start.value[0] + start.value[1] * third;
+        piece.control[2] = end.value[0] - end.value[1] * third;
+        piece.control[3] = end.value[0];
+        const double m = 0.5 * (a + b);
+        Sample middle;
+        if (const long status = m_curve.Evaluate(m, 1, 0, middle.value); status != IW_SUCCESS)
+            return status;
+        double deviation = middle.value[0].DistanceBetween(BezierPoint(piece, 0.5));
+        for (const double s : {0.25, 0.75}) {
+            if (deviation > m_tolerance)
+                break;
             IwVector3d point;
             if (const long status = m_curve.EvaluatePoint(a + s * (b - a), point);
                 status != IW_SUCCESS)
@@ -55,15 +77,12 @@ public:
         }
         if (depth >= m_maxHalvings)
             return IW_ERR_GENERAL;
-        if (const long status = Approximate(a, 0.5 * (a + b), depth + 1, pieces);
+        if (const long status = Approximate(a, start, m, middle, depth + 1, pieces);
             status != IW_SUCCESS)
             return status;
-        return Approximate(0.5 * (a + b), b, depth + 1, pieces);
+        return Approximate(m, middle, b, end, depth + 1, pieces);
     }
 
-    double Achieved() const { return m_achieved; }
-
-private:
     const IwCurve& m_curve;
     double m_tolerance;
     unsigned m_maxHalvings;
@@ -114,7 +133,7 @@ long ApproximateByCubics(const IwContext& context, const IwCurve& curve,
     CubicApproximation approximation(curve, tolerance, maxHalvings);
     std::vector<Piece> pieces;
     for (std::size_t i = 0; i + 1 < breaks.size(); ++i)
-        if (const long status = approximation.Approximate(breaks[i], breaks[i + 1], 0, pieces);
+        if (const long status = approximation.Approximate(breaks[i], breaks[i + 1], pieces);
             status != IW_SUCCESS)
             return status;
     if (const long status = MakeCurve(context, curve.GetDim(), pieces, result);

@@ -1,5 +1,6 @@
 #include "IwCurve.h"
 #include "IwFaultInjection.h"
+#include "curve_intersect_quick.h"
 #include "sampling.h"
 
 #include <algorithm>
@@ -354,6 +355,11 @@ long IwCurve::GlobalCurveIntersect(const IwExtent1d& interval, const IwCurve& ot
     if (!(tolerance >= 0) || !std::isfinite(tolerance) || !WithinNaturalInterval(*this, interval) ||
         !WithinNaturalInterval(other, otherInterval))
         return IW_ERR_GENERAL;
+    bool settled = false;
+    if (const long status = nmtlib::QuickCurveIntersect(*this, interval, other, otherInterval,
+                                                        tolerance, settled, solutions);
+        status != IW_SUCCESS || settled)
+        return status;
     Polyline first;
     Polyline second;
     if (const long status = MakePolyline(*this, interval, tolerance, first); status != IW_SUCCESS)

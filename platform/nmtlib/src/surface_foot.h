@@ -37,7 +37,14 @@ private:
     // Whether the surface is one parallelogram over the domain (degree 1 both ways, not
     // rational, no knot inside, opposite sides equal): then the distance is convex, every point
     // has one foot, and its projection onto the parallelogram's plane seeds the search alone.
+    // Read once.
     long ReadParallelogram();
+    // The projection of target onto the parallelogram's plane, kept on the parallelogram;
+    // whether it fell inside, where it is the foot itself.
+    bool Project(const IwVector3d& target, IwSurfaceSolution& projected) const;
+    // The foot of target where the surface is a parallelogram and the projection falls inside;
+    // projected says whether it was found so.
+    long ProjectedFoot(const IwVector3d& target, bool& projected, IwSurfaceSolution& foot);
     // Grid points nearer to target than their eight neighbours, nearest first, at most 32; the
     // projection for a parallelogram.
     long Seeds(const IwVector3d& target, std::vector<IwSurfaceSolution>& seeds);
@@ -45,6 +52,7 @@ private:
     const IwSurface& m_surface;
     IwExtent2d m_domain;
     bool m_built = false;
+    bool m_shapeRead = false;
     bool m_parallelogram = false;
     IwVector3d m_corner; // at the domain's minimum, with the sides along u and v from there
     IwVector3d m_sideU;

@@ -144,16 +144,22 @@ private:
 } // namespace
 
 long nmtlib::FootGrid::ReadParallelogram() {
-    if (m_surface.GetDegree(IW_SP_U) != 1 || m_surface.GetDegree(IW_SP_V) != 1 ||
-        m_surface.IsRational())
+    if (m_shapeRead)
         return IW_SUCCESS;
+    if (m_surface.GetDegree(IW_SP_U) != 1 || m_surface.GetDegree(IW_SP_V) != 1 ||
+        m_surface.IsRational()) {
+        m_shapeRead = true;
+        return IW_SUCCESS;
+    }
     std::vector<double> uBreaks;
     std::vector<double> vBreaks;
     if (const long status = DomainBreaks(m_surface, m_domain, uBreaks, vBreaks);
         status != IW_SUCCESS)
         return status;
-    if (uBreaks.size() != 2 || vBreaks.size() != 2)
+    if (uBreaks.size() != 2 || vBreaks.size() != 2) {
+        m_shapeRead = true;
         return IW_SUCCESS;
+    }
     IwVector3d corners[4];
     for (int k = 0; k < 4; ++k)
         if (const long status =
@@ -168,6 +174,7 @@ long nmtlib::FootGrid::ReadParallelogram() {
     m_parallelogram =
         (corners[3] - corners[2] - m_sideU).Length() <= 1e-12 * (1.0 + size + m_corner.Length()) &&
         area > 1e-9 * size * size;
+    m_shapeRead = true;
     return IW_SUCCESS;
 }
 
@@ -196,23 +203,38 @@ long nmtlib::FootGrid::Build() {
     return IW_SUCCESS;
 }
 
+bool nmtlib::FootGrid::Project(const IwVector3d& target, IwSurfaceSolution& projected) const {
+    // The least-squares coordinates of target along the sides, kept on the parallelogram.
+    const IwVector3d r = target - m_corner;
+    const double a = m_sideU.Dot(m_sideU);
+    const double b = m_sideU.Dot(m_sideV);
+    const double c = m_sideV.Dot(m_sideV);
+    const double g = m_sideU.Dot(r);
+    const double h = m_sideV.Dot(r);
+    const double determinant = a * c - b * b;
+    const double su = (c * g - b * h) / determinant;
+    const double sv = (a * h - b * g) / determinant;
+    const double fu = std::clamp(su, 0.0, 1.0);
+    const double fv = std::clamp(sv, 0.0, 1.0);
+    const IwVector3d point = m_corner + m_sideU * fu + m_sideV * fv;
+    projected = {m_domain.Evaluate(fu, fv), point, point.DistanceBetween(target)};
+    return fu == su && fv == sv;
+}
+
+long nmtlib::FootGrid::ProjectedFoot(const IwVector3d& target, bool& projected,
+                                     IwSurfaceSolution& foot) {
+    const long status = ReadParallelogram();
+    projected = status == IW_SUCCESS && m_parallelogram && Project(target, foot);
+    return status;
+}
+
 long nmtlib::FootGrid::Seeds(const IwVector3d& target, std::vector<IwSurfaceSolution>& seeds) {
     if (const long status = Build(); status != IW_SUCCESS)
         return status;
     seeds.clear();
     if (m_parallelogram) {
-        // The least-squares coordinates of target along the sides, kept on the parallelogram.
-        const IwVector3d r = target - m_corner;
-        const double a = m_sideU.Dot(m_sideU);
-        const double b = m_sideU.Dot(m_sideV);
-        const double c = m_sideV.Dot(m_sideV);
-        const double g = m_sideU.Dot(r);
-        const double h = m_sideV.Dot(r);
-        const double determinant = a * c - b * b;
-        const double fu = std::clamp((c * g - b * h) / determinant, 0.0, 1.0);
-        const double fv = std::clamp((a * h - b * g) / determinant, 0.0, 1.0);
-        const IwVector3d point = m_corner + m_sideU * fu + m_sideV * fv;
-        seeds.push_back({m_domain.Evaluate(fu, fv), point, point.DistanceBetween(target)});
+        seeds.push_back(IwSurfaceSolution{});
+        Project(target, seeds.back());
         return IW_SUCCESS;
     }
     const std::size_t rows = m_us.size();
@@ -243,6 +265,14 @@ long nmtlib::FootGrid::Seeds(const IwVector3d& target, std::vector<IwSurfaceSolu
 
 long nmtlib::FootGrid::Feet(const IwVector3d& point, double tolerance,
                             std::vector<IwSurfaceSolution>& feet) {
+    bool projected = false;
+    IwSurfaceSolution foot;
+    if (const long status = ProjectedFoot(point, projected, foot); status != IW_SUCCESS)
+        return status;
+    if (projected) {
+        feet.assign(1, foot);
+        return IW_SUCCESS;
+    }
     std::vector<IwSurfaceSolution> seeds;
     if (const long status = Seeds(point, seeds); status != IW_SUCCESS)
         return status;
@@ -251,6 +281,8 @@ long nmtlib::FootGrid::Feet(const IwVector3d& point, double tolerance,
 
 long nmtlib::FootGrid::Nearest(const IwVector3d& point, double tolerance, const IwVector2d* start,
                                bool& found, IwSurfaceSolution& foot) {
+    if (const long status = ProjectedFoot(point, found, foot); status != IW_SUCCESS || found)
+        return status;
     std::vector<IwSurfaceSolution> feet;
     const FootFinder finder(m_surface, m_domain, point, tolerance);
     if (start) {

@@ -57,6 +57,18 @@ struct Expected {
     double end[2];
 };
 
+void ExpectSolutions(const IwTA<IwCurveCurveSolution>& solutions,
+                     const std::vector<Expected>& expected) {
+    ASSERT_EQ(solutions.GetSize(), expected.size());
+    for (unsigned long k = 0; k < solutions.GetSize(); ++k) {
+        EXPECT_EQ(solutions[k].type, expected[k].type);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(solutions[k].start[i], expected[k].start[i], 1e-6);
+            EXPECT_NEAR(solutions[k].end[i], expected[k].end[i], 1e-6);
+        }
+    }
+}
+
 struct PairCase {
     const char* name;
     std::vector<IwVector3d> first;
@@ -110,14 +122,69 @@ TEST_F(CurveIntersectTest, PairsOfCurvesMeetAtCrossingsTouchesAndCoincidentStret
         ASSERT_EQ(a->GlobalCurveIntersect(a->GetNaturalInterval(), *b, b->GetNaturalInterval(),
                                           c.tolerance, solutions),
                   IW_SUCCESS);
-        ASSERT_EQ(solutions.GetSize(), c.expected.size());
-        for (unsigned long k = 0; k < solutions.GetSize(); ++k) {
-            EXPECT_EQ(solutions[k].type, c.expected[k].type);
-            for (int i = 0; i < 2; ++i) {
-                EXPECT_NEAR(solutions[k].start[i], c.expected[k].start[i], 1e-6);
-                EXPECT_NEAR(solutions[k].end[i], c.expected[k].end[i], 1e-6);
-            }
-        }
+        ExpectSolutions(solutions, c.expected);
+    }
+}
+
+TEST_F(CurveIntersectTest, StraightCurvesSharingAnEndMeetThereOnly) {
+    struct JointCase {
+        const char* name;
+        unsigned long firstDegree;
+        std::vector<IwVector3d> first;
+        IwExtent1d firstInterval;
+        std::vector<IwVector3d> second;
+        std::vector<Expected> expected;
+    };
+    const std::vector<JointCase> cases = {
+        {"right angle, end to start",
+         1,
+         {{0, 0, 0}, {1, 0, 0}},
+         {0, 1},
+         {{1, 0, 0}, {1, 1, 0}},
+         {{IW_ST_SINGLE_VALUE, {1.0, 0.0}, {1.0, 0.0}}}},
+        {"uneven cubic, start to start",
+         3,
+         {{0, 0, 0}, {0.2, 0, 0}, {0.7, 0, 0}, {1, 0, 0}},
+         {0, 1},
+         {{0, 0, 0}, {0, 1, 0}},
+         {{IW_ST_SINGLE_VALUE, {0.0, 0.0}, {0.0, 0.0}}}},
+        {"obtuse, end to end",
+         1,
+         {{0, 0, 0}, {1, 0, 0}},
+         {0, 1},
+         {{2, 1, 0}, {1, 0, 0}},
+         {{IW_ST_SINGLE_VALUE, {1.0, 1.0}, {1.0, 1.0}}}},
+        {"end of a piece within the curve",
+         1,
+         {{0, 0, 0}, {2, 0, 0}},
+         {0, 0.5},
+         {{1, 0, 0}, {1, 1, 0}},
+         {{IW_ST_SINGLE_VALUE, {0.5, 0.0}, {0.5, 0.0}}}},
+        // Collinear control points that run back: the cubic leaves the joint backwards and
+        // passes through it again at t = (3 - sqrt 3) / 4.
+        {"cubic running back through the joint",
+         3,
+         {{0, 0, 0}, {-1, 0, 0}, {2, 0, 0}, {1, 0, 0}},
+         {0, 1},
+         {{0, 0, 0}, {0, 1, 0}},
+         {{IW_ST_SINGLE_VALUE, {0.0, 0.0}, {0.0, 0.0}},
+          {IW_ST_SINGLE_VALUE, {(3 - std::sqrt(3.0)) / 4, 0.0}, {(3 - std::sqrt(3.0)) / 4, 0.0}}}},
+        {"folded back over each other",
+         1,
+         {{0, 0, 0}, {2, 0, 0}},
+         {0, 1},
+         {{2, 0, 0}, {1, 0, 0}},
+         {{IW_ST_RANGE_OF_VALUES, {0.5, 1.0}, {1.0, 0.0}}}},
+    };
+    for (const JointCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CurvePtr a = Make(2, c.firstDegree, c.first);
+        const CurvePtr b = Make(2, 1, c.second);
+        IwTA<IwCurveCurveSolution> solutions;
+        ASSERT_EQ(
+            a->GlobalCurveIntersect(c.firstInterval, *b, b->GetNaturalInterval(), 1e-6, solutions),
+            IW_SUCCESS);
+        ExpectSolutions(solutions, c.expected);
     }
 }
 

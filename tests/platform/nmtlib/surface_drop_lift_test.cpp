@@ -6,6 +6,7 @@
 #include "test_geometry.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace {
@@ -187,6 +188,65 @@ TEST_F(SurfaceDropLiftTest, LiftedHelixFollowsTheSurfaceAndDropsBackToItsLine) {
                                  1e-5, achieved, none, 0),
               1007);
     EXPECT_EQ(none, nullptr);
+}
+
+// A roof over [0, 1] x [0, 1], z = |u - 0.5| + v^2: its ridge u = 0.5 a knot line where the
+// surface has a kink.
+FunctionSurface Roof() {
+    return FunctionSurface(
+        IwExtent2d(IwVector2d(0, 0), IwVector2d(1, 1)),
+        [](double u, double v, unsigned long i, unsigned long j, bool uFromBelow) {
+            const bool below = u < 0.5 || (u == 0.5 && uFromBelow);
+            if (i == 0 && j == 0)
+                return IwVector3d(u, v, std::abs(u - 0.5) + v * v);
+            if (i == 1 && j == 0)
+                return IwVector3d(1, 0, below ? -1.0 : 1.0);
+            if (i == 0 && j == 1)
+                return IwVector3d(0, 1, 2 * v);
+            return IwVector3d(0, 0, i == 0 && j == 2 ? 2.0 : 0.0);
+        },
+        {0.0, 0.5, 1.0});
+}
+
+TEST_F(SurfaceDropLiftTest, LiftedLinesFollowTheSurfaceAcrossAKinkedKnotLine) {
+    const FunctionSurface roof = Roof();
+    // The straight line from (0, 0.2) to (1, 0.9), once at even speed (its middle on the ridge)
+    // and once as a cubic whose control points crowd towards the start.
+    const IwLine even(IwVector3d(0, 0.2, 0), IwVector3d(1, 0.7, 0), IwExtent1d(0, 1), 1.0, 2);
+    IwTA<IwVector3d> points;
+    for (const double f : {0.0, 0.1, 0.2, 1.0})
+        points.Add(IwVector3d(f, 0.2 + 0.7 * f, 0));
+    IwTA<double> knots;
+    knots.Add(0.0);
+    knots.Add(1.0);
+    IwTA<unsigned long> multiplicities;
+    multiplicities.Add(4);
+    multiplicities.Add(4);
+    IwBSplineCurve* made = nullptr;
+    ASSERT_EQ(IwBSplineCurve::CreateCanonical(m_context, 2, 3, points, knots, multiplicities,
+                                              nullptr, made),
+              IW_SUCCESS);
+    const std::unique_ptr<IwBSplineCurve> uneven(made);
+    for (const IwCurve* uvCurve :
+         {static_cast<const IwCurve*>(&even), static_cast<const IwCurve*>(uneven.get())}) {
+        double achieved = -1.0;
+        IwBSplineCurve* lifted = nullptr;
+        ASSERT_EQ(roof.LiftCurve(m_context, roof.GetNaturalUVDomain(), *uvCurve, IwExtent1d(0, 1),
+                                 1e-6, achieved, lifted, 1),
+                  IW_SUCCESS);
+        const std::unique_ptr<IwBSplineCurve> owned(lifted);
+        EXPECT_GE(achieved, 0.0);
+        EXPECT_LE(achieved, 1e-6);
+        for (int k = 0; k <= 400; ++k) {
+            IwVector3d uv;
+            IwVector3d onCurve;
+            IwVector3d onSurface;
+            ASSERT_EQ(uvCurve->EvaluatePoint(k / 400.0, uv), IW_SUCCESS);
+            ASSERT_EQ(lifted->EvaluatePoint(k / 400.0, onCurve), IW_SUCCESS);
+            ASSERT_EQ(roof.EvaluatePoint(IwVector2d(uv.x, uv.y), onSurface), IW_SUCCESS);
+            EXPECT_LE(onCurve.DistanceBetween(onSurface), 1e-6) << k;
+        }
+    }
 }
 
 } // namespace

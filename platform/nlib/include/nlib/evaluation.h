@@ -20,6 +20,18 @@ short N_surevn(const surface* s, double u, double v, short uSide, short vSide, p
  * lowest is 0 or 1 (1 leaves ders[0][0] alone). */
 short N_surder(const surface* s, double u, double v, short uSide, short vSide, short lowest,
                short ku, short kv, point** ders);
+/* The checks of the record that N_curder and N_surder make on every call, made once: 0 for a
+ * sound record, else the status those routines would answer for it. */
+short nlib_check_curve(const curve* c);
+short nlib_check_surface(const surface* s);
+/* N_curder and N_surder for a record that has passed nlib_check_curve or nlib_check_surface
+ * and whose knots have not changed since: the parameters and the record's sizes are checked,
+ * the knot vectors are not scanned again. The surface's derivatives come in one array,
+ * ders[i * (kv + 1) + j] = d^(i+j) S / du^i dv^j. */
+short nlib_checked_curder(const curve* c, double t, short side, short k, point* ders);
+short nlib_checked_surder(const surface* s, double u, double v, short uSide, short vSide, short ku,
+                          short kv, point* ders);
+
 /* The point and the unit normal Su x Sv; refused where the normal vanishes. */
 short N_surnor(const surface* s, double u, double v, short uSide, short vSide, point* p,
                point* normal);
