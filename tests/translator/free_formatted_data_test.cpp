@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -242,6 +243,51 @@ TEST_F(FreeFormattedDataTest, DiscardedListsGiveBackOnlyBlocksNoListUses) {
     check();
     for (CvFreeFormattedData* list : lists)
         CvFFDBlocks::DiscardList(list);
+}
+
+// A set that grows to tens of megabytes (a large file's records) moves on to large blocks: every
+// piece keeps its own bytes, one larger than a block gets a block of its own, a block the
+// allocator refuses fails that piece alone, and the blocks go back as their pieces are released
+// (the sanitizers see a piece outside its block, or a block given back too early).
+TEST_F(FreeFormattedDataTest, LargeSetsKeepEveryPieceApart) {
+    CvFFDBlocks blocks;
+    struct Piece {
+        unsigned char* room;
+        std::size_t bytes;
+    };
+    std::vector<Piece> pieces;
+    const auto take = [&](std::size_t bytes) {
+        auto* room = static_cast<unsigned char*>(blocks.Take(bytes));
+        ASSERT_NE(room, nullptr);
+        std::fill_n(room, bytes, static_cast<unsigned char>(pieces.size()));
+        pieces.push_back({room, bytes});
+    };
+    const auto check = [&] {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (!pieces[i].room)
+                continue;
+            const auto value = static_cast<unsigned char>(i);
+            EXPECT_EQ(std::count(pieces[i].room, pieces[i].room + pieces[i].bytes, value),
+                      static_cast<long>(pieces[i].bytes))
+                << i;
+        }
+    };
+    for (int i = 0; pieces.size() < 6000; ++i)
+        take(static_cast<std::size_t>(1000 + i % 7 * 1000));
+    take(std::size_t{5} << 20);
+    take(24);
+    AllocationFailure::FailNth(1);
+    EXPECT_EQ(blocks.Take(std::size_t{3} << 20), nullptr);
+    AllocationFailure::Disarm();
+    take(64);
+    check();
+    for (std::size_t i = 0; i < pieces.size(); i += 2) {
+        blocks.Release(pieces[i].room);
+        pieces[i].room = nullptr;
+    }
+    check();
+    for (const Piece& piece : pieces)
+        blocks.Release(piece.room);
 }
 
 TEST_F(FreeFormattedDataTest, EqualityComparesValuesByTagAndOrderOnlyCounts) {

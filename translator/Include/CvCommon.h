@@ -25,7 +25,13 @@ CvFatalExitHook CvSetFatalExitHook(CvFatalExitHook hook);
 
 // A block of a times b bytes, uninitialised, or null when the memory cannot be had.
 void* CvAllocate(unsigned a, unsigned b);
-// Releases a block from CvAllocate or CvStringReserve; null is ignored.
+// A block of at least bytes bytes for a store filled in one go, aligned to the system's large
+// pages and advised to use them, so that its first touch costs one page fault per 2 MB instead
+// of one per 4 KB; kLargeBlockBytes divides its size. Uninitialised; null when the memory cannot
+// be had. Released with CvFree.
+constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 21;
+void* CvAllocateLarge(std::size_t bytes);
+// Releases a block from CvAllocate, CvAllocateLarge or CvStringReserve; null is ignored.
 void CvFree(void* p);
 // A copy of the zero-terminated text s (not null) from CvAllocate, or null.
 char* CvStrDup(const char* s);

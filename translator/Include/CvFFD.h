@@ -61,10 +61,11 @@ class CvFFDDataToString;
 class CvFFDStringReceptacle;
 class CvFreeFormattedData;
 
-// Large blocks of memory from which many lists take the room for their values and string texts.
-// A file model keeps its parameter records in one set, so reading a file does not allocate per
-// record. Each block counts the pieces of room taken from it that are still in use and is given
-// back as soon as none is (unless it is the block being filled); the rest go with the set.
+// Large blocks of memory from which many lists take the room for their values and string texts
+// (and other small objects their room). A file model keeps its parameter records in one set and
+// its directory entries in another, so reading a file does not allocate per entity. Each block
+// counts the pieces of room taken from it that are still in use and is given back as soon as none
+// is (unless it is the block being filled); the rest go with the set.
 class CvFFDBlocks : public CvNewDelete {
 public:
     CvFFDBlocks() = default;
@@ -91,8 +92,10 @@ private:
         std::size_t size;
         std::size_t pieces;
     };
-    // Makes the block being filled a new one of size bytes; false when memory runs out.
-    bool AddBlock(std::size_t size);
+    // Makes the block being filled a new one of at least bytes bytes; false when memory runs out.
+    bool AddBlock(std::size_t bytes);
+    // Whether the set has grown to take large blocks.
+    bool LargeBlocks() const;
     // The block that holds room (a fatal assertion when none does).
     Block& Holder(const void* room);
 
@@ -104,6 +107,8 @@ private:
     char* m_current = nullptr;
     char* m_next = nullptr;
     std::size_t m_left = 0;
+    // The bytes of every block made so far, released ones included.
+    std::size_t m_made = 0;
 };
 
 // A list of tagged values that owns the text of its strings.

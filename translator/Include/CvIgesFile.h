@@ -86,9 +86,14 @@ public:
 private:
     // The largest DE number of either map; 0 when both are empty.
     unsigned LastDE() const;
+    // Makes an entry from arguments in the directory blocks and stores it under de.
+    template <class... Arguments> long StoreEntry(unsigned de, const Arguments&... arguments);
 
     CvStdVector<CvStdString> m_startLines;
     CvIgesGlobalSection m_global;
+    // Where the directory entries live, so that a file of many entities allocates none of its
+    // own for each.
+    CvFFDBlocks m_directoryBlocks;
     DirectoryMap m_directory;
     // Where the records of NewParameterRecord live.
     CvFFDBlocks m_parameterBlocks;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 
 namespace {
 
@@ -123,6 +124,20 @@ void* CvAllocate(unsigned a, unsigned b) {
     // The product is taken in 64 bits so that a large count cannot wrap into a short block.
     const std::size_t bytes = static_cast<std::size_t>(a) * b;
     return std::malloc(bytes ? bytes : 1);
+}
+
+void* CvAllocateLarge(std::size_t bytes) {
+    if (g_allocationGate && !g_allocationGate())
+        return nullptr;
+    if (bytes > SIZE_MAX - kLargeBlockBytes)
+        return nullptr;
+    bytes =
+        bytes == 0 ? kLargeBlockBytes : (bytes + kLargeBlockBytes - 1) & ~(kLargeBlockBytes - 1);
+    void* block = std::aligned_alloc(kLargeBlockBytes, bytes);
+    // The advice is only a hint: without large pages the block serves as it is.
+    if (block)
+        madvise(block, bytes, MADV_HUGEPAGE);
+    return block;
 }
 
 void CvFree(void* p) {

@@ -44,15 +44,22 @@ long BreakString(CvStdString& text, unsigned maximumLength, CvStdString& line,
 
 } // namespace
 
+bool CvFFDBlocks::LargeBlocks() const {
+    // A set of a few megabytes (a file of moderate size) takes small blocks, which the allocator
+    // serves from its heap and reuses for the next, and which are given back one by one as the
+    // records in them are released; a set that has grown past that takes large blocks, whose
+    // memory is touched first at a fraction of the cost.
+    constexpr std::size_t kSmallSetBytes = std::size_t{8} << 20;
+    return m_made >= kSmallSetBytes;
+}
+
 CvFFDBlocks::~CvFFDBlocks() {
     for (unsigned i = 0; i < m_count; ++i)
         CvFree(m_blocks[i].start);
     CvFree(m_blocks);
 }
 
-bool CvFFDBlocks::AddBlock(std::size_t size) {
-    if (size > UINT32_MAX)
-        return false;
+bool CvFFDBlocks::AddBlock(std::size_t bytes) {
     if (m_count == m_capacity) {
         const unsigned capacity = m_capacity ? 2 * m_capacity : 16;
         auto* grown = static_cast<Block*>(CvAllocate(capacity, sizeof(Block)));
@@ -64,9 +71,18 @@ bool CvFFDBlocks::AddBlock(std::size_t size) {
         m_blocks = grown;
         m_capacity = capacity;
     }
-    char* start = static_cast<char*>(CvAllocate(static_cast<unsigned>(size), 1));
+    constexpr std::size_t kSmallBlockBytes = std::size_t{1} << 16;
+    const bool large = LargeBlocks();
+    std::size_t size = large ? kLargeBlockBytes : kSmallBlockBytes;
+    if (size < bytes)
+        size = large ? (bytes + size - 1) / size * size : bytes;
+    if (size > UINT32_MAX)
+        return false;
+    char* start = static_cast<char*>(large ? CvAllocateLarge(size)
+                                           : CvAllocate(static_cast<unsigned>(size), 1));
     if (!start)
         return false;
+    m_made += size;
     unsigned at = m_count;
     while (at > 0 && m_blocks[at - 1].start > start) {
         m_blocks[at] = m_blocks[at - 1];
@@ -82,12 +98,9 @@ bool CvFFDBlocks::AddBlock(std::size_t size) {
 
 void* CvFFDBlocks::Take(std::size_t bytes) {
     constexpr std::size_t kAlignment = 8;
-    // Small enough for the allocator to serve blocks from its heap and reuse them for the next
-    // file, instead of mapping and unmapping memory for each block.
-    constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
     // Every piece takes some room, so that it lies inside its block.
     bytes = bytes == 0 ? kAlignment : (bytes + kAlignment - 1) & ~(kAlignment - 1);
-    if (bytes > m_left && !AddBlock(bytes > kBlockBytes ? bytes : kBlockBytes))
+    if (bytes > m_left && !AddBlock(bytes))
         return nullptr;
     void* room = m_next;
     m_next += bytes;

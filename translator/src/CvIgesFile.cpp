@@ -2,37 +2,47 @@
 
 #include "iwos_ErrorMessage.h"
 
+#include <new>
+
 namespace {
 
 constexpr const char* kSourceFile = ".\\src\\CvIges";
 
-void Discard(CvIgesDirectoryEntry* entry) {
-    delete entry;
-}
+// Ends an entry that the file made in its directory blocks.
+struct EntryDiscarder {
+    CvFFDBlocks& blocks;
+    void operator()(CvIgesDirectoryEntry* entry) const {
+        if (!entry)
+            return;
+        entry->~CvIgesDirectoryEntry();
+        blocks.Release(entry);
+    }
+};
 
-// A record may sit in the file's shared blocks.
-void Discard(CvFreeFormattedData* values) {
-    CvFFDBlocks::DiscardList(values);
-}
+// Ends a record, which may sit in the file's parameter blocks.
+struct RecordDiscarder {
+    void operator()(CvFreeFormattedData* values) const { CvFFDBlocks::DiscardList(values); }
+};
 
 // Stores object under de in map, discarding the object it replaces; discards object instead when
 // the map cannot take it. 1000 or 1002.
-template <class T> long Store(CvStdMap<unsigned, T*>& map, unsigned de, T* object) {
+template <class T, class Discarder>
+long Store(CvStdMap<unsigned, T*>& map, unsigned de, T* object, Discarder discard) {
     if (!object) {
         iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
         return 1002;
     }
     const long status = object->IsOkay();
     if (status != 1000) {
-        Discard(object);
+        discard(object);
         return status;
     }
     T*& slot = map[de];
     if (CvMapIsOkay(map) != 1000) {
-        Discard(object);
+        discard(object);
         return 1002;
     }
-    Discard(slot);
+    discard(slot);
     slot = object;
     return 1000;
 }
@@ -50,41 +60,42 @@ template <class T> T& Lookup(const CvStdMap<unsigned, T*>& map, unsigned de) {
 }
 
 // Discards and removes the object under de.
-template <class T> long Remove(CvStdMap<unsigned, T*>& map, unsigned de) {
-    Discard(map.find(de)->second);
+template <class T, class Discarder>
+long Remove(CvStdMap<unsigned, T*>& map, unsigned de, Discarder discard) {
+    discard(map.find(de)->second);
     map.erase(de);
     return CvMapIsOkay(map);
 }
 
 // Discards and removes every object under an odd number for which matched is false. Only numbers
 // that the map holds can be stragglers, so the map is walked instead of every odd number.
-template <class T, class Matched>
-long RemoveUnmatched(CvStdMap<unsigned, T*>& map, Matched matched) {
+template <class T, class Matched, class Discarder>
+long RemoveUnmatched(CvStdMap<unsigned, T*>& map, Matched matched, Discarder discard) {
     for (unsigned i = 0; i < map.size();) {
         const unsigned de = map.begin()[i].first;
         if (de % 2 == 0 || matched(de)) {
             ++i;
             continue;
         }
-        const long status = Remove(map, de);
+        const long status = Remove(map, de, discard);
         if (status != 1000)
             return status;
     }
     return 1000;
 }
 
-template <class T> void DeleteAll(CvStdMap<unsigned, T*>& map) {
+template <class T, class Discarder> void DeleteAll(CvStdMap<unsigned, T*>& map, Discarder discard) {
     if (CvMapIsOkay(map) != 1000)
         return;
     for (auto& pair : map)
-        Discard(pair.second);
+        discard(pair.second);
 }
 
 } // namespace
 
 CvIgesFile::~CvIgesFile() {
-    DeleteAll(m_directory);
-    DeleteAll(m_parameters);
+    DeleteAll(m_directory, EntryDiscarder{m_directoryBlocks});
+    DeleteAll(m_parameters, RecordDiscarder{});
 }
 
 long CvIgesFile::AddStartLine(const CvStdString& line) {
@@ -101,15 +112,22 @@ long CvIgesFile::SetGlobalData(const CvIgesGlobalSection& global) {
 
 long CvIgesFile::SetDirectoryData(unsigned de, const CvStdString& firstLine,
                                   const CvStdString& secondLine) {
-    return Store(m_directory, de, new CvIgesDirectoryEntry(firstLine, secondLine));
+    return StoreEntry(de, firstLine, secondLine);
 }
 
 long CvIgesFile::SetDirectoryData(unsigned de, const char* firstLine, const char* secondLine) {
-    return Store(m_directory, de, new CvIgesDirectoryEntry(firstLine, secondLine));
+    return StoreEntry(de, firstLine, secondLine);
 }
 
 long CvIgesFile::SetDirectoryData(unsigned de, const CvIgesDirectoryEntry& entry) {
-    return Store(m_directory, de, new CvIgesDirectoryEntry(entry));
+    return StoreEntry(de, entry);
+}
+
+template <class... Arguments>
+long CvIgesFile::StoreEntry(unsigned de, const Arguments&... arguments) {
+    void* room = m_directoryBlocks.Take(sizeof(CvIgesDirectoryEntry));
+    CvIgesDirectoryEntry* entry = room ? ::new (room) CvIgesDirectoryEntry(arguments...) : nullptr;
+    return Store(m_directory, de, entry, EntryDiscarder{m_directoryBlocks});
 }
 
 long CvIgesFile::SetParameterData(unsigned de, const CvFreeFormattedData& values) {
@@ -117,7 +135,7 @@ long CvIgesFile::SetParameterData(unsigned de, const CvFreeFormattedData& values
 }
 
 long CvIgesFile::AdoptParameterData(unsigned de, CvFreeFormattedData* values) {
-    return Store(m_parameters, de, values);
+    return Store(m_parameters, de, values, RecordDiscarder{});
 }
 
 const CvIgesDirectoryEntry& CvIgesFile::GetDirectory(unsigned de) const {
@@ -148,7 +166,7 @@ void CvIgesFile::ReleaseParameters(unsigned de) {
     auto* pair = m_parameters.find(de);
     if (pair == m_parameters.end())
         return;
-    Discard(pair->second);
+    RecordDiscarder{}(pair->second);
     pair->second = nullptr;
 }
 
@@ -169,11 +187,13 @@ unsigned CvIgesFile::LastDE() const {
 }
 
 long CvIgesFile::RemoveStragglers() {
-    const long status =
-        RemoveUnmatched(m_directory, [this](unsigned de) { return ParametersPresent(de); });
+    const long status = RemoveUnmatched(
+        m_directory, [this](unsigned de) { return ParametersPresent(de); },
+        EntryDiscarder{m_directoryBlocks});
     if (status != 1000)
         return status;
-    return RemoveUnmatched(m_parameters, [this](unsigned de) { return DirectoryPresent(de); });
+    return RemoveUnmatched(
+        m_parameters, [this](unsigned de) { return DirectoryPresent(de); }, RecordDiscarder{});
 }
 
 long CvIgesFile::Pad() {
