@@ -14,12 +14,16 @@ using ::testing::ElementsAre;
 
 namespace {
 
-std::vector<std::string> Lines(const CvStdVector<CvStdString>& lines) {
-    std::vector<std::string> texts;
-    if (lines.IsOkay() != 1000)
+// The prepared P text cut into its lines; a last line without its line end shows as such.
+std::vector<std::string> Lines(const CvStdString& prepared) {
+    if (prepared.IsOkay() != 1000)
         return {"<error>"};
-    for (const CvStdString& line : lines)
-        texts.push_back(CvText(line));
+    std::vector<std::string> texts;
+    std::string text = CvText(prepared);
+    for (std::size_t end; (end = text.find('\n')) != std::string::npos; text.erase(0, end + 1))
+        texts.push_back(text.substr(0, end));
+    if (!text.empty())
+        texts.push_back(text + "<no line end>");
     return texts;
 }
 
@@ -36,7 +40,7 @@ TEST_F(IgesLineReceptacleTest, CardLayouts) {
 }
 
 TEST_F(IgesLineReceptacleTest, ParameterLinesCarryTheirEntityAndRunningNumbers) {
-    CvStdVector<CvStdString> prepared;
+    CvStdString prepared;
     unsigned next = 1;
     CvFreeFormattedData line;
     ASSERT_EQ(line.AddInteger(110), 1000);
@@ -63,17 +67,18 @@ TEST_F(IgesLineReceptacleTest, ParameterLinesCarryTheirEntityAndRunningNumbers) 
 TEST_F(IgesLineReceptacleTest, ParameterLineThatCannotBeKeptGivesOutOfMemory) {
     const unsigned allocations = sx::test::ForEachAllocationFailure([](unsigned n) {
         SCOPED_TRACE(n);
-        CvStdVector<CvStdString> prepared;
+        CvStdString prepared;
         unsigned next = 5;
         CvParameterLineReceptacle receiver(prepared, next, 7);
         const CvStdString text("1;");
         const long status = receiver.PassString(text);
         const bool failed = AllocationFailure::Fired();
         EXPECT_EQ(status, failed ? 1002 : 1000);
+        EXPECT_EQ(prepared.IsOkay(), failed ? 1002 : 1000);
         EXPECT_EQ(receiver.GetLineCount(), failed ? 0u : 1u);
         EXPECT_EQ(next, 6u);
     });
-    EXPECT_GE(allocations, 3u);
+    EXPECT_GE(allocations, 1u);
 }
 
 TEST_F(IgesLineReceptacleTest, GlobalLinesAreWrittenAtOnce) {

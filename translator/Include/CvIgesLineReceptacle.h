@@ -36,21 +36,21 @@ private:
 };
 
 // Makes each parameter line of one entity into a P line carrying the entity's DE number and
-// appends it to the prepared lines.
+// appends it, with its line end, to the prepared text of the parameter section.
 class CvParameterLineReceptacle : public CvFFDStringReceptacle {
 public:
     // nextNumber is the sequence number of the next P line and is advanced by each line.
-    CvParameterLineReceptacle(CvStdVector<CvStdString>& lines, unsigned& nextNumber,
-                              unsigned deNumber)
+    CvParameterLineReceptacle(CvStdString& lines, unsigned& nextNumber, unsigned deNumber)
         : m_lines(&lines), m_nextNumber(&nextNumber), m_deNumber(deNumber) {}
 
-    // 1000, or 1002 when the line cannot be built or kept.
+    // 1000, or 1002 when the line cannot be built or kept (the prepared text is then in its
+    // error state).
     long PassString(const CvStdString& line) override;
     // The lines made for this entity.
     unsigned GetLineCount() const { return m_lineCount; }
 
 private:
-    CvStdVector<CvStdString>* m_lines;
+    CvStdString* m_lines;
     unsigned* m_nextNumber;
     unsigned m_deNumber;
     unsigned m_lineCount = 0;

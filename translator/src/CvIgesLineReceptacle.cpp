@@ -27,17 +27,25 @@ void AppendSequence(CvStdString& line, char section, unsigned number) {
     line += IntToFixedString(static_cast<int>(number), kSequenceColumns, false);
 }
 
+// A laid-out card and room for its line end.
+using Card = char[kLineColumns + 1];
+
 // The card of text padded to textColumns, then the fields that follow it, laid out in one
-// buffer: one string is made instead of one per field.
-CvStdString CardInPlace(const CvStdString& text, unsigned textColumns, const unsigned* deNumber,
-                        char section, unsigned number) {
-    char card[kLineColumns];
+// buffer rather than made as a string per field. Gives its length.
+unsigned CardChars(const CvStdString& text, unsigned textColumns, const unsigned* deNumber,
+                   char section, unsigned number, Card& card) {
     char* field = PutPadded(card, text.begin(), text.length(), textColumns, false, ' ');
     if (deNumber)
         field = PutFixedInt(field, static_cast<int>(*deNumber), kDeNumberColumns, false);
     *field++ = section;
     field = PutFixedInt(field, static_cast<int>(number), kSequenceColumns, false);
-    return CvStdString(card, static_cast<unsigned>(field - card));
+    return static_cast<unsigned>(field - card);
+}
+
+CvStdString CardInPlace(const CvStdString& text, unsigned textColumns, const unsigned* deNumber,
+                        char section, unsigned number) {
+    Card card;
+    return CvStdString(card, CardChars(text, textColumns, deNumber, section, number, card));
 }
 
 // Whether a card fits its columns, so that it can be laid out in place; one that does not (or
@@ -70,7 +78,13 @@ CvStdString MakeIgesParameterLine(const CvStdString& text, unsigned deNumber, ch
 }
 
 long WriteIgesLine(std::ostream& stream, const CvStdString& text, char section, unsigned number) {
-    return WriteIgesCard(stream, MakeIgesLine(text, section, number));
+    if (!FitsCard(text, kTextColumns, nullptr, number))
+        return WriteIgesCard(stream, MakeIgesLine(text, section, number));
+    Card card;
+    unsigned length = CardChars(text, kTextColumns, nullptr, section, number, card);
+    card[length++] = '\n';
+    stream.write(card, length);
+    return stream.fail() ? 2004 : 1000;
 }
 
 long WriteIgesCard(std::ostream& stream, const CvStdString& line) {
@@ -87,12 +101,17 @@ long CvGlobalLineReceptacle::PassString(const CvStdString& line) {
 
 long CvParameterLineReceptacle::PassString(const CvStdString& line) {
     const unsigned number = (*m_nextNumber)++;
-    const CvStdString parameterLine = MakeIgesParameterLine(line, m_deNumber, 'P', number);
-    if (parameterLine.IsOkay() != 1000)
+    if (FitsCard(line, kParameterTextColumns, &m_deNumber, number)) {
+        Card card;
+        unsigned length = CardChars(line, kParameterTextColumns, &m_deNumber, 'P', number, card);
+        card[length++] = '\n';
+        *m_lines += CvStdString(card, length);
+    } else {
+        *m_lines += MakeIgesParameterLine(line, m_deNumber, 'P', number);
+        *m_lines += '\n';
+    }
+    if (m_lines->IsOkay() != 1000)
         return 1002;
-    m_lines->push_back(parameterLine);
-    const long status = m_lines->IsOkay();
-    if (status == 1000)
-        ++m_lineCount;
-    return status;
+    ++m_lineCount;
+    return 1000;
 }

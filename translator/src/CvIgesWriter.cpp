@@ -140,6 +140,7 @@ long CvIgesFileWriter::PrepareToWrite() {
         if (nextLine - 1 > kLargestSequenceNumber)
             return 1001;
     }
+    m_preparedCount = nextLine - 1;
     return 1000;
 }
 
@@ -176,11 +177,12 @@ long CvIgesFileWriter::WriteGlobalSection() {
 
 long CvIgesFileWriter::WriteDirectorySection() {
     long status = 1000;
+    // The two texts keep their room from entry to entry.
+    CvStdString first, second;
     for (auto* pair = m_file.BeginDirectory(); pair != m_file.EndDirectory(); ++pair) {
         const unsigned de = pair->first;
         if (de >= kLargestSequenceNumber)
             return 1001;
-        CvStdString first, second;
         if ((status = pair->second->CreateStrings(first, second)) != 1000 ||
             (status = WriteLine(first, 'D', de)) != 1000 ||
             (status = WriteLine(second, 'D', de + 1)) != 1000)
@@ -193,13 +195,14 @@ long CvIgesFileWriter::WriteDirectorySection() {
 long CvIgesFileWriter::WriteParameterSection() {
     if (!m_stream)
         return 2004;
-    long status = m_parameterLines.IsOkay();
-    for (const CvStdString& line : m_parameterLines) {
-        if ((status = WriteIgesCard(*m_stream, line)) != 1000)
-            return status;
-        ++m_parameterCount;
-    }
-    return status;
+    const long status = m_parameterLines.IsOkay();
+    if (status != 1000)
+        return status;
+    m_stream->write(m_parameterLines.begin(), m_parameterLines.length());
+    if (m_stream->fail())
+        return 2004;
+    m_parameterCount = m_preparedCount;
+    return 1000;
 }
 
 long CvIgesFileWriter::WriteTerminateSection() {
