@@ -14,17 +14,19 @@ using ::testing::ElementsAre;
 
 namespace {
 
-// The prepared P text cut into its lines; a last line without its line end shows as such.
-std::vector<std::string> Lines(const CvStdString& prepared) {
+// The prepared P texts cut into their lines; a text that does not end its last line shows so.
+std::vector<std::string> Lines(const CvStdVector<CvStdString>& prepared) {
     if (prepared.IsOkay() != 1000)
         return {"<error>"};
-    std::vector<std::string> texts;
-    std::string text = CvText(prepared);
-    for (std::size_t end; (end = text.find('\n')) != std::string::npos; text.erase(0, end + 1))
-        texts.push_back(text.substr(0, end));
-    if (!text.empty())
-        texts.push_back(text + "<no line end>");
-    return texts;
+    std::vector<std::string> lines;
+    for (const CvStdString& text : prepared) {
+        std::string rest = CvText(text);
+        for (std::size_t end; (end = rest.find('\n')) != std::string::npos; rest.erase(0, end + 1))
+            lines.push_back(rest.substr(0, end));
+        if (!rest.empty())
+            lines.push_back(rest + "<no line end>");
+    }
+    return lines;
 }
 
 using IgesLineReceptacleTest = CvTest;
@@ -40,7 +42,7 @@ TEST_F(IgesLineReceptacleTest, CardLayouts) {
 }
 
 TEST_F(IgesLineReceptacleTest, ParameterLinesCarryTheirEntityAndRunningNumbers) {
-    CvStdString prepared;
+    CvStdVector<CvStdString> prepared;
     unsigned next = 1;
     CvFreeFormattedData line;
     ASSERT_EQ(line.AddInteger(110), 1000);
@@ -64,21 +66,38 @@ TEST_F(IgesLineReceptacleTest, ParameterLinesCarryTheirEntityAndRunningNumbers) 
                             std::string(13, 'n') + ";" + blanks.substr(14) + "       3P      3"));
 }
 
+// Enough lines to fill several prepared texts: they read back whole, in order and numbered on.
+TEST_F(IgesLineReceptacleTest, ManyParameterLinesStayWholeAndInOrder) {
+    CvStdVector<CvStdString> prepared;
+    unsigned next = 1;
+    CvParameterLineReceptacle receiver(prepared, next, 9);
+    constexpr unsigned kLines = 3000;
+    for (unsigned i = 0; i < kLines; ++i)
+        ASSERT_EQ(receiver.PassString(CvStdString(std::to_string(i).c_str())), 1000);
+    EXPECT_EQ(receiver.GetLineCount(), kLines);
+    const std::vector<std::string> lines = Lines(prepared);
+    ASSERT_EQ(lines.size(), kLines);
+    for (unsigned i = 0; i < kLines; i += 997) {
+        const std::string number = std::to_string(i + 1);
+        EXPECT_EQ(lines[i], std::to_string(i) + std::string(64 - std::to_string(i).size(), ' ') +
+                                "       9P" + std::string(7 - number.size(), ' ') + number);
+    }
+}
+
 TEST_F(IgesLineReceptacleTest, ParameterLineThatCannotBeKeptGivesOutOfMemory) {
     const unsigned allocations = sx::test::ForEachAllocationFailure([](unsigned n) {
         SCOPED_TRACE(n);
-        CvStdString prepared;
+        CvStdVector<CvStdString> prepared;
         unsigned next = 5;
         CvParameterLineReceptacle receiver(prepared, next, 7);
         const CvStdString text("1;");
         const long status = receiver.PassString(text);
         const bool failed = AllocationFailure::Fired();
         EXPECT_EQ(status, failed ? 1002 : 1000);
-        EXPECT_EQ(prepared.IsOkay(), failed ? 1002 : 1000);
         EXPECT_EQ(receiver.GetLineCount(), failed ? 0u : 1u);
         EXPECT_EQ(next, 6u);
     });
-    EXPECT_GE(allocations, 1u);
+    EXPECT_GE(allocations, 3u);
 }
 
 TEST_F(IgesLineReceptacleTest, GlobalLinesAreWrittenAtOnce) {

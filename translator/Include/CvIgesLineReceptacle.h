@@ -36,21 +36,22 @@ private:
 };
 
 // Makes each parameter line of one entity into a P line carrying the entity's DE number and
-// appends it, with its line end, to the prepared text of the parameter section.
+// appends it, with its line end, to the prepared texts of the parameter section, each of which
+// holds many lines.
 class CvParameterLineReceptacle : public CvFFDStringReceptacle {
 public:
     // nextNumber is the sequence number of the next P line and is advanced by each line.
-    CvParameterLineReceptacle(CvStdString& lines, unsigned& nextNumber, unsigned deNumber)
+    CvParameterLineReceptacle(CvStdVector<CvStdString>& lines, unsigned& nextNumber,
+                              unsigned deNumber)
         : m_lines(&lines), m_nextNumber(&nextNumber), m_deNumber(deNumber) {}
 
-    // 1000, or 1002 when the line cannot be built or kept (the prepared text is then in its
-    // error state).
+    // 1000, or 1002 when the line cannot be built or kept.
     long PassString(const CvStdString& line) override;
     // The lines made for this entity.
     unsigned GetLineCount() const { return m_lineCount; }
 
 private:
-    CvStdString* m_lines;
+    CvStdVector<CvStdString>* m_lines;
     unsigned* m_nextNumber;
     unsigned m_deNumber;
     unsigned m_lineCount = 0;

@@ -12,6 +12,8 @@ constexpr unsigned kDeNumberColumns = 8;
 constexpr unsigned kSequenceColumns = 7;
 
 constexpr unsigned kLineColumns = 80;
+// The most characters of P lines one prepared text holds.
+constexpr unsigned kLinesPerText = 60000;
 
 // Whether a number is written in width columns without widening its field.
 bool FitsColumns(unsigned number, unsigned width) {
@@ -55,6 +57,19 @@ bool FitsCard(const CvStdString& text, unsigned textColumns, const unsigned* deN
     return text.IsOkay() == 1000 && text.length() <= textColumns &&
            (!deNumber || FitsColumns(*deNumber, kDeNumberColumns)) &&
            FitsColumns(number, kSequenceColumns);
+}
+
+// The P line of text with its line end.
+CvStdString ParameterCard(const CvStdString& text, unsigned deNumber, unsigned number) {
+    if (!FitsCard(text, kParameterTextColumns, &deNumber, number)) {
+        CvStdString card = MakeIgesParameterLine(text, deNumber, 'P', number);
+        card += '\n';
+        return card;
+    }
+    Card chars;
+    unsigned length = CardChars(text, kParameterTextColumns, &deNumber, 'P', number, chars);
+    chars[length++] = '\n';
+    return CvStdString(chars, length);
 }
 
 } // namespace
@@ -101,17 +116,25 @@ long CvGlobalLineReceptacle::PassString(const CvStdString& line) {
 
 long CvParameterLineReceptacle::PassString(const CvStdString& line) {
     const unsigned number = (*m_nextNumber)++;
-    if (FitsCard(line, kParameterTextColumns, &m_deNumber, number)) {
-        Card card;
-        unsigned length = CardChars(line, kParameterTextColumns, &m_deNumber, 'P', number, card);
-        card[length++] = '\n';
-        *m_lines += CvStdString(card, length);
-    } else {
-        *m_lines += MakeIgesParameterLine(line, m_deNumber, 'P', number);
-        *m_lines += '\n';
+    long status = m_lines->IsOkay();
+    if (status != 1000)
+        return status;
+    const CvStdString card = ParameterCard(line, m_deNumber, number);
+    if ((status = card.IsOkay()) != 1000)
+        return status;
+    // Lines are gathered into texts of a bounded size: fewer strings than one per line, and no
+    // text so large that its room is taken fresh from the system on every write.
+    if (m_lines->size() == 0 || m_lines->back().length() + card.length() > kLinesPerText) {
+        m_lines->push_back(CvStdString());
+        if ((status = m_lines->IsOkay()) != 1000)
+            return status;
     }
-    if (m_lines->IsOkay() != 1000)
-        return 1002;
+    CvStdString& text = m_lines->back();
+    text += card;
+    if ((status = text.IsOkay()) != 1000) {
+        m_lines->MarkInError();
+        return status;
+    }
     ++m_lineCount;
     return 1000;
 }

@@ -18,6 +18,8 @@ constexpr unsigned kParameterTextColumns = 64;
 constexpr unsigned kCountColumns = 7;
 constexpr unsigned kLargestSequenceNumber = 9999999;
 constexpr unsigned kTerminateFill = 40;
+// The texts of P lines made room for before the parameter section is formatted.
+constexpr unsigned kPreparedTexts = 4096;
 
 // Whether a global delimiter parameter agrees with the delimiter written: empty, or that one
 // character.
@@ -121,6 +123,11 @@ long CvIgesFileWriter::PrepareToWrite() {
     long status = m_file.IsOkay();
     if (status != 1000)
         return status;
+    // The prepared texts are copied whenever their list grows: room for those of a parameter
+    // section of a few hundred megabytes is made at once.
+    m_parameterLines.reserve(kPreparedTexts);
+    if ((status = m_parameterLines.IsOkay()) != 1000)
+        return status;
     unsigned nextLine = 1;
     for (auto* pair = m_file.BeginParameters(); pair != m_file.EndParameters(); ++pair) {
         const unsigned de = pair->first;
@@ -198,9 +205,12 @@ long CvIgesFileWriter::WriteParameterSection() {
     const long status = m_parameterLines.IsOkay();
     if (status != 1000)
         return status;
-    m_stream->write(m_parameterLines.begin(), m_parameterLines.length());
-    if (m_stream->fail())
-        return 2004;
+    for (const CvStdString& lines : m_parameterLines) {
+        if (lines.IsOkay() != 1000)
+            return 1002;
+        if (m_stream->write(lines.begin(), lines.length()).fail())
+            return 2004;
+    }
     m_parameterCount = m_preparedCount;
     return 1000;
 }
