@@ -84,6 +84,18 @@ TEST_F(IgesLineReceptacleTest, ManyParameterLinesStayWholeAndInOrder) {
     }
 }
 
+TEST_F(IgesLineReceptacleTest, ParameterLineKeepsAZeroByteOfItsText) {
+    CvStdVector<CvStdString> prepared;
+    unsigned next = 1;
+    CvParameterLineReceptacle receiver(prepared, next, 1);
+    const char text[] = {'1', 'H', '\0', ';'};
+    ASSERT_EQ(receiver.PassString(CvStdString(text, sizeof text)), 1000);
+    ASSERT_EQ(receiver.PassString(CvStdString("2;")), 1000);
+    EXPECT_THAT(Lines(prepared), ElementsAre(std::string(text, sizeof text) + std::string(60, ' ') +
+                                                 "       1P      1",
+                                             "2;" + std::string(62, ' ') + "       1P      2"));
+}
+
 TEST_F(IgesLineReceptacleTest, ParameterLineThatCannotBeKeptGivesOutOfMemory) {
     const unsigned allocations = sx::test::ForEachAllocationFailure([](unsigned n) {
         SCOPED_TRACE(n);
@@ -97,7 +109,7 @@ TEST_F(IgesLineReceptacleTest, ParameterLineThatCannotBeKeptGivesOutOfMemory) {
         EXPECT_EQ(receiver.GetLineCount(), failed ? 0u : 1u);
         EXPECT_EQ(next, 6u);
     });
-    EXPECT_GE(allocations, 3u);
+    EXPECT_GE(allocations, 2u);
 }
 
 TEST_F(IgesLineReceptacleTest, GlobalLinesAreWrittenAtOnce) {

@@ -2,6 +2,7 @@
 
 #include "CvFixedFields.h"
 
+#include <cstring>
 #include <ostream>
 
 namespace {
@@ -29,8 +30,8 @@ void AppendSequence(CvStdString& line, char section, unsigned number) {
     line += IntToFixedString(static_cast<int>(number), kSequenceColumns, false);
 }
 
-// A laid-out card and room for its line end.
-using Card = char[kLineColumns + 1];
+// A laid-out card and room for its line end and a terminating zero.
+using Card = char[kLineColumns + 2];
 
 // The card of text padded to textColumns, then the fields that follow it, laid out in one
 // buffer rather than made as a string per field. Gives its length.
@@ -57,19 +58,6 @@ bool FitsCard(const CvStdString& text, unsigned textColumns, const unsigned* deN
     return text.IsOkay() == 1000 && text.length() <= textColumns &&
            (!deNumber || FitsColumns(*deNumber, kDeNumberColumns)) &&
            FitsColumns(number, kSequenceColumns);
-}
-
-// The P line of text with its line end.
-CvStdString ParameterCard(const CvStdString& text, unsigned deNumber, unsigned number) {
-    if (!FitsCard(text, kParameterTextColumns, &deNumber, number)) {
-        CvStdString card = MakeIgesParameterLine(text, deNumber, 'P', number);
-        card += '\n';
-        return card;
-    }
-    Card chars;
-    unsigned length = CardChars(text, kParameterTextColumns, &deNumber, 'P', number, chars);
-    chars[length++] = '\n';
-    return CvStdString(chars, length);
 }
 
 } // namespace
@@ -119,18 +107,37 @@ long CvParameterLineReceptacle::PassString(const CvStdString& line) {
     long status = m_lines->IsOkay();
     if (status != 1000)
         return status;
-    const CvStdString card = ParameterCard(line, m_deNumber, number);
-    if ((status = card.IsOkay()) != 1000)
-        return status;
+    // The card is laid out on the stack and appended as a terminated text. A card too wide for
+    // its columns, or one whose text holds a zero byte (which a terminated text would cut), is
+    // made as a string.
+    const bool laidOut = FitsCard(line, kParameterTextColumns, &m_deNumber, number) &&
+                         !(line.length() > 0 && std::memchr(line.begin(), '\0', line.length()));
+    Card chars;
+    CvStdString wide;
+    unsigned length = 0;
+    if (laidOut) {
+        length = CardChars(line, kParameterTextColumns, &m_deNumber, 'P', number, chars);
+        chars[length++] = '\n';
+        chars[length] = '\0';
+    } else {
+        wide = MakeIgesParameterLine(line, m_deNumber, 'P', number);
+        wide += '\n';
+        if ((status = wide.IsOkay()) != 1000)
+            return status;
+        length = wide.length();
+    }
     // Lines are gathered into texts of a bounded size: fewer strings than one per line, and no
     // text so large that its room is taken fresh from the system on every write.
-    if (m_lines->size() == 0 || m_lines->back().length() + card.length() > kLinesPerText) {
+    if (m_lines->size() == 0 || m_lines->back().length() + length > kLinesPerText) {
         m_lines->push_back(CvStdString());
         if ((status = m_lines->IsOkay()) != 1000)
             return status;
     }
     CvStdString& text = m_lines->back();
-    text += card;
+    if (laidOut)
+        text += chars;
+    else
+        text += wide;
     if ((status = text.IsOkay()) != 1000) {
         m_lines->MarkInError();
         return status;
