@@ -124,10 +124,12 @@ void ConvertSatToIges(benchmark::State& state) {
     const SxObjectCounts& iges = IgesRead();
     if (read.breps != iges.breps + iges.surfaces + iges.trimmedSurfaces)
         return;
-    state.SetLabel("B-reps read: " + std::to_string(iges.surfaces) + " surfaces and " +
-                   std::to_string(iges.trimmedSurfaces) +
-                   " trimmed surfaces of the IGES file as one-face sheet bodies, " +
-                   std::to_string(iges.breps) + " B-reps as B-reps");
+    std::string label = "B-reps read: " + std::to_string(iges.surfaces) + " surfaces and " +
+                        std::to_string(iges.trimmedSurfaces) +
+                        " trimmed surfaces of the IGES file as one-face sheet bodies";
+    if (iges.breps > 0)
+        label += ", " + std::to_string(iges.breps) + " B-reps as B-reps";
+    state.SetLabel(label);
 }
 
 void ProgramIgesToSat(benchmark::State& state) {
