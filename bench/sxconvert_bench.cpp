@@ -24,8 +24,10 @@ extern char** environ;
 
 namespace {
 
-// Converts input into output once per iteration; the input's size counts as processed.
-void Convert(benchmark::State& state, const std::string& input, const std::string& output) {
+// Converts input into output once per iteration; the input's size counts as processed. Gives
+// what the last conversion read.
+SxObjectCounts Convert(benchmark::State& state, const std::string& input,
+                       const std::string& output) {
     SxConvertRequest request;
     request.input = input;
     request.output = output;
@@ -35,7 +37,7 @@ void Convert(benchmark::State& state, const std::string& input, const std::strin
         SxConvertLog log(logger, nullptr);
         if (SxConvert(request, log, nullptr, result) != 1000) {
             state.SkipWithError("the conversion failed");
-            return;
+            return result.read;
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * result.inputBytes));
@@ -54,6 +56,13 @@ void Convert(benchmark::State& state, const std::string& input, const std::strin
     const std::string comesBack = SxComesBackAs(SxFormatOf(output), result.written);
     if (!comesBack.empty())
         state.SetLabel("read back: " + comesBack);
+    return result.read;
+}
+
+// What the IGES to SAT conversion read, which the SAT to IGES conversion reads back.
+SxObjectCounts& IgesRead() {
+    static SxObjectCounts counts;
+    return counts;
 }
 
 // CPU seconds, user and system, of a finished child process.
@@ -104,12 +113,23 @@ std::string ScratchPath(const char* name) {
 }
 
 void ConvertIgesToSat(benchmark::State& state) {
-    Convert(state, IgesInput(), ScratchPath("exchange_10mb.sat"));
+    IgesRead() = Convert(state, IgesInput(), ScratchPath("exchange_10mb.sat"));
 }
 
-// Reads the SAT file the first benchmark wrote.
+// Reads the SAT file the first benchmark wrote, in which the IGES file's surfaces and trimmed
+// surfaces are one-face sheet bodies: its label says how many of its B-reps were which.
 void ConvertSatToIges(benchmark::State& state) {
-    Convert(state, ScratchPath("exchange_10mb.sat"), ScratchPath("exchange_10mb_back.igs"));
+    const SxObjectCounts read =
+        Convert(state, ScratchPath("exchange_10mb.sat"), ScratchPath("exchange_10mb_back.igs"));
+    const SxObjectCounts& iges = IgesRead();
+    if (read.breps != iges.breps + iges.surfaces + iges.trimmedSurfaces)
+        return;
+    std::string label = "B-reps read: " + std::to_string(iges.surfaces) + " surfaces and " +
+                        std::to_string(iges.trimmedSurfaces) +
+                        " trimmed surfaces of the IGES file as one-face sheet bodies";
+    if (iges.breps > 0)
+        label += ", " + std::to_string(iges.breps) + " B-reps as B-reps";
+    state.SetLabel(label);
 }
 
 void ProgramIgesToSat(benchmark::State& state) {

@@ -14,13 +14,19 @@ using ::testing::ElementsAre;
 
 namespace {
 
-std::vector<std::string> Lines(const CvStdVector<CvStdString>& lines) {
-    std::vector<std::string> texts;
-    if (lines.IsOkay() != 1000)
+// The prepared P texts cut into their lines; a text that does not end its last line shows so.
+std::vector<std::string> Lines(const CvStdVector<CvStdString>& prepared) {
+    if (prepared.IsOkay() != 1000)
         return {"<error>"};
-    for (const CvStdString& line : lines)
-        texts.push_back(CvText(line));
-    return texts;
+    std::vector<std::string> lines;
+    for (const CvStdString& text : prepared) {
+        std::string rest = CvText(text);
+        for (std::size_t end; (end = rest.find('\n')) != std::string::npos; rest.erase(0, end + 1))
+            lines.push_back(rest.substr(0, end));
+        if (!rest.empty())
+            lines.push_back(rest + "<no line end>");
+    }
+    return lines;
 }
 
 using IgesLineReceptacleTest = CvTest;
@@ -60,6 +66,36 @@ TEST_F(IgesLineReceptacleTest, ParameterLinesCarryTheirEntityAndRunningNumbers) 
                             std::string(13, 'n') + ";" + blanks.substr(14) + "       3P      3"));
 }
 
+// Enough lines to fill several prepared texts: they read back whole, in order and numbered on.
+TEST_F(IgesLineReceptacleTest, ManyParameterLinesStayWholeAndInOrder) {
+    CvStdVector<CvStdString> prepared;
+    unsigned next = 1;
+    CvParameterLineReceptacle receiver(prepared, next, 9);
+    constexpr unsigned kLines = 3000;
+    for (unsigned i = 0; i < kLines; ++i)
+        ASSERT_EQ(receiver.PassString(CvStdString(std::to_string(i).c_str())), 1000);
+    EXPECT_EQ(receiver.GetLineCount(), kLines);
+    const std::vector<std::string> lines = Lines(prepared);
+    ASSERT_EQ(lines.size(), kLines);
+    for (unsigned i = 0; i < kLines; i += 997) {
+        const std::string number = std::to_string(i + 1);
+        EXPECT_EQ(lines[i], std::to_string(i) + std::string(64 - std::to_string(i).size(), ' ') +
+                                "       9P" + std::string(7 - number.size(), ' ') + number);
+    }
+}
+
+TEST_F(IgesLineReceptacleTest, ParameterLineKeepsAZeroByteOfItsText) {
+    CvStdVector<CvStdString> prepared;
+    unsigned next = 1;
+    CvParameterLineReceptacle receiver(prepared, next, 1);
+    const char text[] = {'1', 'H', '\0', ';'};
+    ASSERT_EQ(receiver.PassString(CvStdString(text, sizeof text)), 1000);
+    ASSERT_EQ(receiver.PassString(CvStdString("2;")), 1000);
+    EXPECT_THAT(Lines(prepared), ElementsAre(std::string(text, sizeof text) + std::string(60, ' ') +
+                                                 "       1P      1",
+                                             "2;" + std::string(62, ' ') + "       1P      2"));
+}
+
 TEST_F(IgesLineReceptacleTest, ParameterLineThatCannotBeKeptGivesOutOfMemory) {
     const unsigned allocations = sx::test::ForEachAllocationFailure([](unsigned n) {
         SCOPED_TRACE(n);
@@ -73,7 +109,7 @@ TEST_F(IgesLineReceptacleTest, ParameterLineThatCannotBeKeptGivesOutOfMemory) {
         EXPECT_EQ(receiver.GetLineCount(), failed ? 0u : 1u);
         EXPECT_EQ(next, 6u);
     });
-    EXPECT_GE(allocations, 3u);
+    EXPECT_GE(allocations, 2u);
 }
 
 TEST_F(IgesLineReceptacleTest, GlobalLinesAreWrittenAtOnce) {

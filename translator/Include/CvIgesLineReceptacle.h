@@ -36,7 +36,8 @@ private:
 };
 
 // Makes each parameter line of one entity into a P line carrying the entity's DE number and
-// appends it to the prepared lines.
+// appends it, with its line end, to the prepared texts of the parameter section, each of which
+// holds many lines.
 class CvParameterLineReceptacle : public CvFFDStringReceptacle {
 public:
     // nextNumber is the sequence number of the next P line and is advanced by each line.

@@ -59,8 +59,10 @@ private:
     bool m_ownsStream;
     char m_parameterDelimiter = ',';
     char m_recordDelimiter = ';';
-    // The complete P lines, made before the directory that points at them is written.
+    // The complete P lines, each with its line end, made before the directory that points at
+    // them is written; kept in texts of many lines, each of which goes out in one write.
     CvStdVector<CvStdString> m_parameterLines;
+    unsigned m_preparedCount = 0;
     unsigned m_startCount = 0;
     unsigned m_globalCount = 0;
     unsigned m_lastDirectoryLine = 0;

@@ -302,8 +302,9 @@ long CvFreeFormattedData::CreateStrings(const CvStdString& prefix, CvFFDDataToSt
     if (status != 1000)
         return status;
     const unsigned count = Size();
+    // One text serves every value, so that its room is taken once per list.
+    CvStdString text;
     for (unsigned i = 0; i < count; ++i) {
-        CvStdString text;
         bool isString = false;
         status = formatter.Make(GetTag(i), m_values[i], text, isString);
         if (status != 1000)

@@ -2,12 +2,58 @@
 
 #include "CvNumberText.h"
 
+#include <charconv>
 #include <cstring>
 
 namespace {
 
 // Significant digits of a real, as "%#.15g" gives them.
 constexpr int kSignificantDigits = 15;
+
+// Room for the IGES text of any real or integer and a terminating zero.
+using ValueText = char[40];
+
+// Writes the IGES text of a real, zero-terminated, into text; gives its length. The value is
+// formatted once into a buffer on the stack, so that no string is made per value.
+unsigned RealChars(double value, ValueText& text) {
+    if (value == 0.0 || value == 1.0) {
+        text[0] = value == 0.0 ? '0' : '1';
+        text[1] = '.';
+        text[2] = '\0';
+        return 2;
+    }
+    CvRealText buffer;
+    const char* end = buffer + CvAlternateGeneralText(value, kSignificantDigits, buffer);
+    const char* exponent = static_cast<const char*>(std::memchr(buffer, 'e', end - buffer));
+    const char* mantissaEnd = exponent ? exponent : end;
+    // Trailing zeros of the mantissa go; the point stays.
+    if (std::memchr(buffer, '.', mantissaEnd - buffer)) {
+        while (mantissaEnd[-1] == '0')
+            --mantissaEnd;
+    }
+    char* out = text;
+    std::memcpy(out, buffer, mantissaEnd - buffer);
+    out += mantissaEnd - buffer;
+    if (exponent) {
+        *out++ = 'D';
+        const char* digits = exponent + 1;
+        if (*digits == '+' || *digits == '-')
+            *out++ = *digits++;
+        while (digits + 1 < end && *digits == '0')
+            ++digits;
+        std::memcpy(out, digits, end - digits);
+        out += end - digits;
+    }
+    *out = '\0';
+    return static_cast<unsigned>(out - text);
+}
+
+// Writes "%d" of value, zero-terminated, into text; gives its length.
+unsigned IntegerChars(int value, ValueText& text) {
+    char* end = std::to_chars(text, text + sizeof text - 1, value).ptr;
+    *end = '\0';
+    return static_cast<unsigned>(end - text);
+}
 
 } // namespace
 
@@ -22,39 +68,36 @@ CvStdString CvFFDDataToIgesString::FormatString(const char* text) {
 }
 
 CvStdString CvFFDDataToIgesString::FormatInteger(int value) {
-    return CvIntegerText(value);
+    ValueText text;
+    return CvStdString(text, IntegerChars(value, text));
 }
 
 CvStdString CvFFDDataToIgesString::FormatReal(double value) {
-    if (value == 0.0)
-        return CvStdString("0.");
-    if (value == 1.0)
-        return CvStdString("1.");
-    CvRealText buffer;
-    const char* end = buffer + CvAlternateGeneralText(value, kSignificantDigits, buffer);
-    const char* exponent = static_cast<const char*>(std::memchr(buffer, 'e', end - buffer));
-    const char* mantissaEnd = exponent ? exponent : end;
-    // Trailing zeros of the mantissa go; the point stays.
-    if (std::memchr(buffer, '.', mantissaEnd - buffer)) {
-        while (mantissaEnd[-1] == '0')
-            --mantissaEnd;
-    }
-    CvStdString result(buffer, static_cast<unsigned>(mantissaEnd - buffer));
-    if (!exponent)
-        return result;
-    result += 'D';
-    const char* digits = exponent + 1;
-    if (*digits == '+' || *digits == '-')
-        result += *digits++;
-    while (digits + 1 < end && *digits == '0')
-        ++digits;
-    result += CvStdString(digits, static_cast<unsigned>(end - digits));
-    return result;
+    ValueText text;
+    return CvStdString(text, RealChars(value, text));
 }
 
 long CvFFDDataToIgesString::Make(CvFFDTaggedDataType tag, const CvFFDData& value, CvStdString& text,
                                  bool& isString) {
-    const long status = CvFFDDataToString::Make(tag, value, text, isString);
+    // Numbers are written straight into the caller's text, whose room is kept from value to
+    // value; the other kinds take the base's way.
+    ValueText chars;
+    long status = 1000;
+    switch (tag) {
+    case CvFFDReal:
+        RealChars(value.GetReal(), chars);
+        text = chars;
+        status = text.IsOkay();
+        break;
+    case CvFFDInteger:
+        IntegerChars(value.GetInteger(), chars);
+        text = chars;
+        status = text.IsOkay();
+        break;
+    default:
+        status = CvFFDDataToString::Make(tag, value, text, isString);
+        break;
+    }
     isString = tag == CvFFDString;
     return status;
 }

@@ -88,8 +88,24 @@ CvStdString IntToFixedString(int value, unsigned width, bool zeroFill) {
 }
 
 char* PutFixedInt(char* field, int value, unsigned width, bool zeroFill) {
+    const char fill = zeroFill ? '0' : ' ';
+    if (value >= 0 && width > 0) {
+        // The digits go straight into the field from its right end: the usual field of a
+        // directory entry or a sequence number is written without a text in between.
+        char* const end = field + width;
+        char* digit = end;
+        auto rest = static_cast<unsigned>(value);
+        do {
+            *--digit = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0 && digit != field);
+        if (rest == 0) {
+            std::memset(field, fill, static_cast<std::size_t>(digit - field));
+            return end;
+        }
+    }
     char text[16];
-    return PutPadded(field, text, IntegerText(value, text), width, true, zeroFill ? '0' : ' ');
+    return PutPadded(field, text, IntegerText(value, text), width, true, fill);
 }
 
 char* PutPadded(char* field, const char* text, unsigned length, unsigned width, bool right,

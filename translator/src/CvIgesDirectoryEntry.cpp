@@ -3,6 +3,7 @@
 #include "CvFixedFields.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -129,7 +130,7 @@ long CvIgesDirectoryEntry::CreateStrings(CvStdString& firstLine, CvStdString& se
     if (!FitsColumns())
         return 1001;
     // Each line is laid out in place and made into a string once.
-    char first[kDataColumns];
+    char first[kDataColumns + 1];
     char* at = first;
     for (int value : {entityType, parameterData, structure, lineFontPattern, level, view,
                       transformationMatrix, labelDisplayAssociativity})
@@ -137,7 +138,7 @@ long CvIgesDirectoryEntry::CreateStrings(CvStdString& firstLine, CvStdString& se
     for (int value : {blankStatus, subordinateEntitySwitch, entityUseFlag, hierarchy})
         at = PutFixedInt(at, value, kStatusWidth, true);
 
-    char second[kDataColumns];
+    char second[kDataColumns + 1];
     at = second;
     for (int value : {entityType, lineWeightNumber, colorNumber, parameterLineCount, formNumber})
         at = PutFixedInt(at, value, kFieldWidth, false);
@@ -146,7 +147,14 @@ long CvIgesDirectoryEntry::CreateStrings(CvStdString& firstLine, CvStdString& se
     at = PutTextField(at, entityLabel, true);
     PutFixedInt(at, entitySubscriptNumber, kFieldWidth, false);
 
-    firstLine = CvStdString(first, kDataColumns);
-    secondLine = CvStdString(second, kDataColumns);
+    // Assigned as terminated texts, the lines keep the room they have; a text field holding a
+    // zero byte makes the second line at its length instead.
+    first[kDataColumns] = '\0';
+    second[kDataColumns] = '\0';
+    firstLine = first;
+    if (std::memchr(second, '\0', kDataColumns))
+        secondLine = CvStdString(second, kDataColumns);
+    else
+        secondLine = second;
     return firstLine.IsOkay() == 1000 && secondLine.IsOkay() == 1000 ? 1000 : 1002;
 }

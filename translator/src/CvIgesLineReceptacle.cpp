@@ -2,6 +2,7 @@
 
 #include "CvFixedFields.h"
 
+#include <cstring>
 #include <ostream>
 
 namespace {
@@ -12,6 +13,8 @@ constexpr unsigned kDeNumberColumns = 8;
 constexpr unsigned kSequenceColumns = 7;
 
 constexpr unsigned kLineColumns = 80;
+// The most characters of P lines one prepared text holds.
+constexpr unsigned kLinesPerText = 60000;
 
 // Whether a number is written in width columns without widening its field.
 bool FitsColumns(unsigned number, unsigned width) {
@@ -27,17 +30,25 @@ void AppendSequence(CvStdString& line, char section, unsigned number) {
     line += IntToFixedString(static_cast<int>(number), kSequenceColumns, false);
 }
 
+// A laid-out card and room for its line end and a terminating zero.
+using Card = char[kLineColumns + 2];
+
 // The card of text padded to textColumns, then the fields that follow it, laid out in one
-// buffer: one string is made instead of one per field.
-CvStdString CardInPlace(const CvStdString& text, unsigned textColumns, const unsigned* deNumber,
-                        char section, unsigned number) {
-    char card[kLineColumns];
+// buffer rather than made as a string per field. Gives its length.
+unsigned CardChars(const CvStdString& text, unsigned textColumns, const unsigned* deNumber,
+                   char section, unsigned number, Card& card) {
     char* field = PutPadded(card, text.begin(), text.length(), textColumns, false, ' ');
     if (deNumber)
         field = PutFixedInt(field, static_cast<int>(*deNumber), kDeNumberColumns, false);
     *field++ = section;
     field = PutFixedInt(field, static_cast<int>(number), kSequenceColumns, false);
-    return CvStdString(card, static_cast<unsigned>(field - card));
+    return static_cast<unsigned>(field - card);
+}
+
+CvStdString CardInPlace(const CvStdString& text, unsigned textColumns, const unsigned* deNumber,
+                        char section, unsigned number) {
+    Card card;
+    return CvStdString(card, CardChars(text, textColumns, deNumber, section, number, card));
 }
 
 // Whether a card fits its columns, so that it can be laid out in place; one that does not (or
@@ -70,7 +81,13 @@ CvStdString MakeIgesParameterLine(const CvStdString& text, unsigned deNumber, ch
 }
 
 long WriteIgesLine(std::ostream& stream, const CvStdString& text, char section, unsigned number) {
-    return WriteIgesCard(stream, MakeIgesLine(text, section, number));
+    if (!FitsCard(text, kTextColumns, nullptr, number))
+        return WriteIgesCard(stream, MakeIgesLine(text, section, number));
+    Card card;
+    unsigned length = CardChars(text, kTextColumns, nullptr, section, number, card);
+    card[length++] = '\n';
+    stream.write(card, length);
+    return stream.fail() ? 2004 : 1000;
 }
 
 long WriteIgesCard(std::ostream& stream, const CvStdString& line) {
@@ -87,12 +104,44 @@ long CvGlobalLineReceptacle::PassString(const CvStdString& line) {
 
 long CvParameterLineReceptacle::PassString(const CvStdString& line) {
     const unsigned number = (*m_nextNumber)++;
-    const CvStdString parameterLine = MakeIgesParameterLine(line, m_deNumber, 'P', number);
-    if (parameterLine.IsOkay() != 1000)
-        return 1002;
-    m_lines->push_back(parameterLine);
-    const long status = m_lines->IsOkay();
-    if (status == 1000)
-        ++m_lineCount;
-    return status;
+    long status = m_lines->IsOkay();
+    if (status != 1000)
+        return status;
+    // The card is laid out on the stack and appended as a terminated text. A card too wide for
+    // its columns, or one whose text holds a zero byte (which a terminated text would cut), is
+    // made as a string.
+    const bool laidOut = FitsCard(line, kParameterTextColumns, &m_deNumber, number) &&
+                         !(line.length() > 0 && std::memchr(line.begin(), '\0', line.length()));
+    Card chars;
+    CvStdString wide;
+    unsigned length = 0;
+    if (laidOut) {
+        length = CardChars(line, kParameterTextColumns, &m_deNumber, 'P', number, chars);
+        chars[length++] = '\n';
+        chars[length] = '\0';
+    } else {
+        wide = MakeIgesParameterLine(line, m_deNumber, 'P', number);
+        wide += '\n';
+        if ((status = wide.IsOkay()) != 1000)
+            return status;
+        length = wide.length();
+    }
+    // Lines are gathered into texts of a bounded size: fewer strings than one per line, and no
+    // text so large that its room is taken fresh from the system on every write.
+    if (m_lines->size() == 0 || m_lines->back().length() + length > kLinesPerText) {
+        m_lines->push_back(CvStdString());
+        if ((status = m_lines->IsOkay()) != 1000)
+            return status;
+    }
+    CvStdString& text = m_lines->back();
+    if (laidOut)
+        text += chars;
+    else
+        text += wide;
+    if ((status = text.IsOkay()) != 1000) {
+        m_lines->MarkInError();
+        return status;
+    }
+    ++m_lineCount;
+    return 1000;
 }

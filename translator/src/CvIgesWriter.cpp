@@ -18,6 +18,8 @@ constexpr unsigned kParameterTextColumns = 64;
 constexpr unsigned kCountColumns = 7;
 constexpr unsigned kLargestSequenceNumber = 9999999;
 constexpr unsigned kTerminateFill = 40;
+// The texts of P lines made room for before the parameter section is formatted.
+constexpr unsigned kPreparedTexts = 4096;
 
 // Whether a global delimiter parameter agrees with the delimiter written: empty, or that one
 // character.
@@ -121,6 +123,11 @@ long CvIgesFileWriter::PrepareToWrite() {
     long status = m_file.IsOkay();
     if (status != 1000)
         return status;
+    // The prepared texts are copied whenever their list grows: room for those of a parameter
+    // section of a few hundred megabytes is made at once.
+    m_parameterLines.reserve(kPreparedTexts);
+    if ((status = m_parameterLines.IsOkay()) != 1000)
+        return status;
     unsigned nextLine = 1;
     for (auto* pair = m_file.BeginParameters(); pair != m_file.EndParameters(); ++pair) {
         const unsigned de = pair->first;
@@ -140,6 +147,7 @@ long CvIgesFileWriter::PrepareToWrite() {
         if (nextLine - 1 > kLargestSequenceNumber)
             return 1001;
     }
+    m_preparedCount = nextLine - 1;
     return 1000;
 }
 
@@ -176,11 +184,12 @@ long CvIgesFileWriter::WriteGlobalSection() {
 
 long CvIgesFileWriter::WriteDirectorySection() {
     long status = 1000;
+    // The two texts keep their room from entry to entry.
+    CvStdString first, second;
     for (auto* pair = m_file.BeginDirectory(); pair != m_file.EndDirectory(); ++pair) {
         const unsigned de = pair->first;
         if (de >= kLargestSequenceNumber)
             return 1001;
-        CvStdString first, second;
         if ((status = pair->second->CreateStrings(first, second)) != 1000 ||
             (status = WriteLine(first, 'D', de)) != 1000 ||
             (status = WriteLine(second, 'D', de + 1)) != 1000)
@@ -193,13 +202,17 @@ long CvIgesFileWriter::WriteDirectorySection() {
 long CvIgesFileWriter::WriteParameterSection() {
     if (!m_stream)
         return 2004;
-    long status = m_parameterLines.IsOkay();
-    for (const CvStdString& line : m_parameterLines) {
-        if ((status = WriteIgesCard(*m_stream, line)) != 1000)
-            return status;
-        ++m_parameterCount;
+    const long status = m_parameterLines.IsOkay();
+    if (status != 1000)
+        return status;
+    for (const CvStdString& lines : m_parameterLines) {
+        if (lines.IsOkay() != 1000)
+            return 1002;
+        if (m_stream->write(lines.begin(), lines.length()).fail())
+            return 2004;
     }
-    return status;
+    m_parameterCount = m_preparedCount;
+    return 1000;
 }
 
 long CvIgesFileWriter::WriteTerminateSection() {
