@@ -181,3 +181,34 @@ TEST(SurfaceEvaluation, RefusesBadArgumentsAndDegenerateNormals) {
     EXPECT_EQ(N_surnor(s, 0.3, 0.0, 1, 2, &p, &n), NLIB_DEGENERATE);
     EXPECT_EQ(N_surnor(s, 0.3, 1.0, 1, 1, &p, &n), NLIB_DEGENERATE);
 }
+
+TEST(SurfaceEvaluation, LowOrdersAndCheckedRecordsAgreeWithTheFullScheme) {
+    Workspace ws;
+    surface* s = makeWavySurface(ws());
+    point** full = S_getp2d(2, 2, ws());
+    point** low = S_getp2d(1, 1, ws());
+    ASSERT_EQ(nlib_check_surface(s), 0);
+    // Inside, on knot lines from either side, at the corners.
+    for (double u : {0.0, 0.25, 0.4, 1.3, 2.0})
+        for (double v : {1.0, 1.2, 1.5, 2.2, 3.0})
+            for (short side : {1, 2}) {
+                ASSERT_EQ(N_surder(s, u, v, side, side, 0, 2, 2, full), 0);
+                ASSERT_EQ(N_surder(s, u, v, side, side, 0, 1, 1, low), 0);
+                point flat[4];
+                ASSERT_EQ(nlib_checked_surder(s, u, v, side, side, 1, 1, flat), 0);
+                point only{};
+                ASSERT_EQ(N_surevn(s, u, v, side, side, &only), 0);
+                expectNear(only, full[0][0], exact);
+                for (int i = 0; i <= 1; ++i)
+                    for (int j = 0; j <= 1; ++j) {
+                        expectNear(low[i][j], full[i][j], exact * 100);
+                        expectNear(flat[i * 2 + j], low[i][j], 0.0);
+                    }
+            }
+    // The checked form still refuses what it can see without the knots.
+    point flat[4];
+    EXPECT_EQ(nlib_checked_surder(s, 2.5, 2, 1, 1, 1, 1, flat), NLIB_OUT_OF_RANGE);
+    EXPECT_EQ(nlib_checked_surder(s, 1, 2, 1, 1, 1, 1, nullptr), NLIB_BAD_ARGUMENT);
+    s->degreeV = 9;
+    EXPECT_NE(nlib_checked_surder(s, 1, 2, 1, 1, 1, 1, flat), 0);
+}

@@ -120,6 +120,18 @@ TEST_F(BSplineCurveTest, TheKitOwnsItsRecord) {
     }
 }
 
+TEST_F(BSplineCurveTest, KnotsChangedThroughTheHandedOutRecordAreCheckedAgain) {
+    CurvePtr c = Wavy();
+    IwVector3d out[2];
+    ASSERT_EQ(c->Evaluate(0.5, 1, 0, out), IW_SUCCESS);
+    curve* own = c->GetGwNurbPointer();
+    const double kept = own->knots[4];
+    own->knots[4] = own->knots[5] + 1;
+    EXPECT_EQ(c->Evaluate(0.5, 1, 0, out), IW_ERR_GENERAL);
+    c->GetGwNurbPointer()->knots[4] = kept;
+    EXPECT_EQ(c->Evaluate(0.5, 1, 0, out), IW_SUCCESS);
+}
+
 TEST_F(BSplineCurveTest, ParameterSpaceCurvesDropZ) {
     CurvePtr c = Make(3, WavyPoints(), kWavyKnots, 2);
     EXPECT_EQ(c->GetDim(), 2u);

@@ -140,6 +140,18 @@ TEST_F(BSplineSurfaceTest, EvaluationAndDerivativesAreNLibs) {
     ExpectNear(out[3], IwVector3d(7, 7, 7), 0.0);
 }
 
+TEST_F(BSplineSurfaceTest, KnotsChangedThroughTheHandedOutRecordAreCheckedAgain) {
+    SurfacePtr s = Wavy();
+    IwVector3d out[4];
+    ASSERT_EQ(s->Evaluate(IwVector2d(0.5, 2), 1, 1, 0, 0, 0, out), IW_SUCCESS);
+    surface* own = s->GetGwNurbPointer();
+    const double kept = own->knotsV[3];
+    own->knotsV[3] = own->knotsV[4] + 1;
+    EXPECT_EQ(s->Evaluate(IwVector2d(0.5, 2), 1, 1, 0, 0, 0, out), IW_ERR_GENERAL);
+    s->GetGwNurbPointer()->knotsV[3] = kept;
+    EXPECT_EQ(s->Evaluate(IwVector2d(0.5, 2), 1, 1, 0, 0, 0, out), IW_SUCCESS);
+}
+
 TEST_F(BSplineSurfaceTest, CanonicalDataComeUMajorWithWeightsAndKnotsApart) {
     SurfacePtr s = Wavy();
     unsigned long p = 0, q = 0;
