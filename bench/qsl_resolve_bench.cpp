@@ -1,7 +1,7 @@
 // The constraint solver through its C API: models of N distorted rectangles (horizontal and
 // vertical sides, a width and a height, one fixed corner each) and a chain of fixed-length
 // segments, resolved from their distorted start; one drag step on a solved model; and the
-// building of the rectangle models on their own.
+// building (with the deletion) and the deletion of the rectangle models on their own.
 #include "generators/qsl_rectangles.h"
 #include "qsl/qsl.h"
 
@@ -55,7 +55,12 @@ void BM_ResolveRectangles(benchmark::State& state) {
     }
     ReportPerItem(state, count, "per_rectangle");
 }
-BENCHMARK(BM_ResolveRectangles)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResolveRectangles)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ResolveChain(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -103,5 +108,18 @@ void BM_BuildRectangles(benchmark::State& state) {
     ReportPerItem(state, count, "per_rectangle");
 }
 BENCHMARK(BM_BuildRectangles)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The deletion of a built model on its own.
+void BM_DeleteRectangles(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Built built = MakeQslRectangles(count);
+        state.ResumeTiming();
+        qslDeleteModel(built.model);
+    }
+    ReportPerItem(state, count, "per_rectangle");
+}
+BENCHMARK(BM_DeleteRectangles)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "geo/geolist.h"
 
 #include "QslLiesOn.h"
+#include "QslListCopy.h"
 #include "geo/distance.h"
 #include "geo/tolerance.h"
 #include "qsl/QslCircle.h"
@@ -108,7 +109,7 @@ void QslCirTracker::UpdateStatus(QSLStatusType status, QslNode* node, bool) {
     }
     if (node->IsUnique(mClamps, QslNode::ClampIterator{}))
         Advance(node);
-    mClamps.emplace_back(node, false);
+    AddClamp(QslClamp(node, false));
 }
 
 void QslCirTracker::Advance(QslNode* node) {
@@ -170,7 +171,7 @@ void QslCirTracker::UpdateStatus(QSLStatusType status, QslDimension* dimension, 
     default:
         break;
     }
-    mClamps.emplace_back(dimension, flag);
+    AddClamp(QslClamp(dimension, flag));
 }
 
 template <typename Match> void QslCirTracker::Release(Match match) {
@@ -232,7 +233,8 @@ bool QslCirTracker::Devour(QslTracker* other) {
         ring->RemovePrimitive(primitive);
         AddPrimitive(primitive);
     }
-    mColinears.insert(mColinears.end(), ring->mColinears.begin(), ring->mColinears.end());
+    for (QslColinear* colinear : ring->mColinears)
+        AddColinear(colinear);
     for (QslNode* node : ring->mCoincidents) {
         if (node->AddTracker(this))
             AddNode(node);
@@ -391,7 +393,7 @@ bool QslCirTracker::Refit(QslNode* node) {
     } else {
         mCircle = (first->GetPoint() & second->GetPoint()) & node->GetPoint();
     }
-    for (QslNode* other : std::vector<QslNode*>(mNodes)) {
+    for (QslNode* other : QslListCopy<QslNode>(mNodes)) {
         if (other == node || QslLiesOn(other->GetPoint(), mCircle))
             continue;
         if (!other->IsMovable() || (other->GetStatus() == QSL_FIXED && !other->Align(this))) {
@@ -455,7 +457,7 @@ bool QslCirTracker::Adjust() {
         return false;
     if (!mpCenter->AdjustTrackers(this))
         return false;
-    for (QslNode* node : std::vector<QslNode*>(mNodes)) {
+    for (QslNode* node : QslListCopy<QslNode>(mNodes)) {
         if (!QslLiesOn(node->GetPoint(), mCircle) && !node->Adjust(this))
             return false;
     }

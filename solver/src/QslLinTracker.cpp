@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "QslLiesOn.h"
+#include "QslListCopy.h"
 #include "geo/circle.h"
 #include "geo/distance.h"
 #include "geo/geoitem.h"
@@ -147,7 +148,7 @@ void QslLinTracker::RemoveParallel(QslParallel* parallel) {
 bool QslLinTracker::IsParallelConstrained(QslLinTracker* other) {
     if (mParallels.empty() || other->mParallels.empty())
         return false;
-    for (QslParallel* parallel : std::vector<QslParallel*>(mParallels)) {
+    for (QslParallel* parallel : QslListCopy<QslParallel>(mParallels)) {
         if (parallel->IsChecked())
             continue;
         parallel->SetChecked(true);
@@ -294,7 +295,7 @@ void QslLinTracker::UpdateStatus(QSLStatusType status, QslNode* node, bool direc
         }));
         return;
     }
-    mClamps.emplace_back(node, directionOnly);
+    AddClamp(QslClamp(node, directionOnly));
     switch (mStatus) {
     case QSL_PIVOTED:
         if (node != mpPivot)
@@ -327,7 +328,7 @@ void QslLinTracker::UpdateStatus(QSLStatusType status, QslDimension* dimension,
             [dimension](const QslClamp& clamp) { return clamp.mpDimension == dimension; }));
         return;
     }
-    mClamps.emplace_back(dimension, directionOnly);
+    AddClamp(QslClamp(dimension, directionOnly));
     if (mStatus == QSL_PIVOTED)
         mStatus = QSL_FIXED;
     else if (mStatus == QSL_FREE || mStatus == QSL_DIRECTION_FIXED)
@@ -390,7 +391,8 @@ bool QslLinTracker::Devour(QslTracker* other) {
         lin->RemovePrimitive(primitive);
         AddPrimitive(primitive);
     }
-    mColinears.insert(mColinears.end(), lin->mColinears.begin(), lin->mColinears.end());
+    for (QslColinear* colinear : lin->mColinears)
+        AddColinear(colinear);
     for (QslParallel* parallel : lin->mParallels) {
         AddParallel(parallel);
         parallel->Update(nullptr, nullptr);
@@ -489,7 +491,7 @@ bool QslLinTracker::Refit() {
     QslNode* on1 = nullptr;
     QslNode* on2 = nullptr;
     QslNode* off = nullptr;
-    for (QslNode* node : std::vector<QslNode*>(mNodes)) {
+    for (QslNode* node : QslListCopy<QslNode>(mNodes)) {
         if (QslLiesOn(node->GetPoint(), mLine)) {
             if (on1 == nullptr) {
                 on1 = node;
@@ -621,7 +623,7 @@ bool QslLinTracker::Refit(QslNode* node) {
 QslLinTracker::PassResult
 QslLinTracker::RealignFixedNodes(QslNode* node, QslNode* pivot,
                                  std::set<QslTracker*, QslSerialOrder>& contacts) {
-    for (QslNode* other : std::vector<QslNode*>(mNodes)) {
+    for (QslNode* other : QslListCopy<QslNode>(mNodes)) {
         if (other == node || other == pivot || other->GetStatus() != QSL_FIXED)
             continue;
         const bool aligned = other->Align(this);

@@ -90,7 +90,7 @@ unsigned long QslNamesManager::CreateObject(void* object) {
     const unsigned long handle = static_cast<unsigned long>(st_entNum);
     mObjects.emplace(handle, qslObject);
     mHandles.emplace(qslObject, handle);
-    GetName(handle, qslObject->GetType());
+    mpNames->Name(handle, qslObject->GetType());
     ++st_entNum;
     return handle;
 }
@@ -144,9 +144,16 @@ std::string QslNamesManager::GetName(QSLEntityType type) const {
 }
 
 std::string QslNamesManager::newName(QSLEntityType type) {
-    const int n = ValidSlot(type) ? ++m_counters[type] : 0;
+    return AutoName(type, NextNumber(type));
+}
+
+int QslNamesManager::NextNumber(QSLEntityType type) {
+    return ValidSlot(type) ? ++m_counters[type] : 0;
+}
+
+std::string QslNamesManager::AutoName(QSLEntityType type, int number) const {
     const bool oneLetter = type >= QSL_DISTANCE && type <= QSL_ANGLE;
-    return GetName(type).substr(0, oneLetter ? 1 : 3) + std::to_string(n);
+    return GetName(type).substr(0, oneLetter ? 1 : 3) + std::to_string(number);
 }
 
 unsigned long QslNamesManager::GetObjectHandle(std::string& name, unsigned long handle) {

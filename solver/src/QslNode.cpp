@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "QslLiesOn.h"
+#include "QslListCopy.h"
 #include "geo/circle.h"
 #include "geo/distance.h"
 #include "geo/tolerance.h"
@@ -16,7 +17,7 @@
 #include "qsl/QslSegment.h"
 #include "qsl/QslTracker.h"
 
-std::set<QslTracker*, QslSerialOrder> QslNode::mFixedTrackers;
+QslSerialSet<QslTracker> QslNode::mFixedTrackers;
 bool QslNode::mbRepeatAlignment = false;
 
 QslNode::QslNode() {
@@ -35,7 +36,7 @@ QslNode::~QslNode() {
         if (mPrimitives.size() == before)
             mPrimitives.pop_back();
     }
-    for (QslTracker* tracker : std::vector<QslTracker*>(mTrackers)) {
+    for (QslTracker* tracker : QslListCopy<QslTracker>(mTrackers)) {
         if (tracker->GetModel() == mpModel)
             tracker->RemoveNode(this);
     }
@@ -281,9 +282,9 @@ void QslNode::UpdateStatus(QSLStatusType status, QslNode* other, QslTracker* tra
         mTrackers.front()->UpdateStatus(status, this, false);
         return;
     }
-    for (QslTracker* each : std::vector<QslTracker*>(mTrackers)) {
+    for (QslTracker* each : QslListCopy<QslTracker>(mTrackers)) {
         bool parallel = false;
-        for (QslDF* df : std::vector<QslDF*>(mDFs)) {
+        for (QslDF* df : QslListCopy<QslDF>(mDFs)) {
             if (df->mpTracker != each)
                 continue;
             if (each == tracker && each->GetAlignment() != QSL_EMPTY && other != nullptr) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "QslLiesOn.h"
+#include "QslListCopy.h"
 #include "geo/angle.h"
 #include "geo/circle.h"
 #include "geo/distance.h"
@@ -417,7 +418,7 @@ bool QslNode::AdjustOnMany(QslTracker* moved) {
         if (!guide->Adjust(this))
             return false;
     }
-    for (QslTracker* tracker : std::vector<QslTracker*>(mTrackers)) {
+    for (QslTracker* tracker : QslListCopy<QslTracker>(mTrackers)) {
         if (tracker == moved || tracker == guide)
             continue;
         const bool followed =
@@ -451,7 +452,7 @@ bool QslNode::Adjust(QslTracker* moved, QslTracker* other, QslDimSolution* solut
             return false;
     }
     if (mTrackers.size() > 2) {
-        for (QslTracker* tracker : std::vector<QslTracker*>(mTrackers)) {
+        for (QslTracker* tracker : QslListCopy<QslTracker>(mTrackers)) {
             if (tracker == moved || tracker == other)
                 continue;
             if (tracker->GetStatus() == QSL_FIXED || !tracker->Adjust(this))
@@ -463,7 +464,7 @@ bool QslNode::Adjust(QslTracker* moved, QslTracker* other, QslDimSolution* solut
 }
 
 bool QslNode::AdjustTrackers(QslTracker* except) {
-    for (QslTracker* tracker : std::vector<QslTracker*>(mTrackers)) {
+    for (QslTracker* tracker : QslListCopy<QslTracker>(mTrackers)) {
         if (tracker == except)
             continue;
         const bool centre = tracker->GetCenter() == this;
@@ -487,7 +488,7 @@ bool QslNode::AddAdjustmentTrackers(QslTracker* except) {
 
 bool QslNode::UnCollapse(QslTracker* tracker) {
     tracker->UnCollapse(mPosition, false);
-    for (QslTracker* other : std::vector<QslTracker*>(mTrackers)) {
+    for (QslTracker* other : QslListCopy<QslTracker>(mTrackers)) {
         if (other != tracker && !other->Adjust(this)) {
             tracker->UnCollapse(mPosition, true);
             return false;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "QslListCopy.h"
 #include "geo/circle.h"
 #include "qsl/QslDimaint.h"
 #include "qsl/QslModel.h"
@@ -20,7 +21,7 @@ QslPrimitive::~QslPrimitive() {
 }
 
 void QslPrimitive::UpdateDimaints(QslNode* oldNode, QslNode* newNode) {
-    for (QslDimaint* dimaint : std::vector<QslDimaint*>(mDimaints))
+    for (QslDimaint* dimaint : QslListCopy<QslDimaint>(mDimaints))
         dimaint->Update(oldNode, newNode);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "QslLiesOn.h"
+#include "QslListCopy.h"
 #include "geo/distance.h"
 #include "qsl/QslDimSolution.h"
 #include "qsl/QslModel.h"
@@ -11,7 +12,7 @@
 #include "qsl/QslPrimitive.h"
 #include "qsl/QslTrackerSolution.h"
 
-std::set<QslNode*, QslSerialOrder> QslTracker::mFixedNodes;
+QslSerialSet<QslNode> QslTracker::mFixedNodes;
 
 namespace {
 
@@ -31,9 +32,6 @@ template <typename T> T* At(const std::vector<T*>& list, short index) {
 
 QslTracker::QslTracker(QslModel* model) {
     mNodes.reserve(5);
-    mClamps.reserve(4);
-    mColinears.reserve(3);
-    mCoincidents.reserve(3);
     mpModel = model;
     model->AddTracker(this);
 }
@@ -65,7 +63,7 @@ void QslTracker::ResetStatus(bool full) {
     mStatus = QSL_FREE;
     if (!full)
         return;
-    for (QslNode* node : std::vector<QslNode*>(mNodes)) {
+    for (QslNode* node : QslListCopy<QslNode>(mNodes)) {
         if (!node->IsMovable() && QslLiesOn(node->GetPoint(), GetGeometry()))
             UpdateStatus(QSL_FIXED, node, false);
     }
@@ -285,7 +283,7 @@ bool QslTracker::AlignNodes(QslDimSolution* solution) {
 // reported, the adjustments are.
 bool QslTracker::RealignNodes(QslDimSolution* solution) {
     QslTrackerSolution* followers = solution->mpTrackerSolution;
-    const std::vector<QslNode*> nodes(mNodes);
+    const QslListCopy<QslNode> nodes(mNodes);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         QslNode* node = nodes[i];
         if (node == solution->mpPivot || !node->IsMovable() || solution->IsUpdatedObjectNode(node))

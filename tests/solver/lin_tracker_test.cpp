@@ -680,7 +680,8 @@ TEST_F(LinTrackerSolveTest, MovingTheLineWhileTwoNodesSlideAlongTheirGuides) {
     ASSERT_NE(solution, nullptr);
     EXPECT_EQ(solution->mKind, 14);
     EXPECT_EQ(solution->mTrackers, (std::vector<QslTracker*>{&guide, &follower}));
-    EXPECT_EQ(QslNode::mFixedTrackers,
+    EXPECT_EQ((std::set<QslTracker*, QslSerialOrder>(QslNode::mFixedTrackers.begin(),
+                                                     QslNode::mFixedTrackers.end())),
               (std::set<QslTracker*, QslSerialOrder>{line, &guide, &follower}));
 
     line->UpdateStatus(QSL_FIXED, b, false);

@@ -141,6 +141,36 @@ TEST_F(NamesManagerTest, AnAutomaticNameLeavesAnEarlierScriptBindingAlone) {
     EXPECT_EQ(names.GetObjectHandle(taken, 0), 40u);
 }
 
+// An automatic name is found by its text; after the other manager restarted the numbering under
+// a kept name, a new handle below the kept one gets the same name, and the first one made keeps
+// answering to it until a script name takes it over.
+TEST_F(NamesManagerTest, AutomaticNamesAreLookedUpAfterTheNumberingRestarted) {
+    QslNamesManager second;
+    Kind segments[4] = {Kind(QSL_SEGMENT), Kind(QSL_SEGMENT), Kind(QSL_SEGMENT), Kind(QSL_SEGMENT)};
+    for (Kind& segment : segments)
+        second.CreateObject(&segment); // 1 to 4
+    const unsigned long kept = names.CreateObject(&node);
+    ASSERT_EQ(kept, 5u);
+    std::string first = "Nod1";
+    EXPECT_EQ(names.GetObjectHandle(first, 0), kept);
+
+    names.RemoveObject(kept);
+    second.init();
+    const unsigned long low = names.CreateObject(&otherNode);
+    ASSERT_EQ(low, 1u);
+    EXPECT_EQ(names.GetName(low), "Nod1");
+    EXPECT_EQ(names.GetName(kept), "Nod1");
+    EXPECT_EQ(names.GetObjectHandle(first, 0), kept) << "the first one made keeps the name";
+    Kind segment(QSL_SEGMENT);
+    const unsigned long next = names.CreateObject(&segment);
+    EXPECT_EQ(names.GetName(next), "Seg1");
+    std::string seg = "Seg1";
+    EXPECT_EQ(names.GetObjectHandle(seg, 0), next);
+
+    names.GetObjectHandle(first, low);
+    EXPECT_EQ(names.GetObjectHandle(first, 0), low) << "a script name wins";
+}
+
 TEST_F(NamesManagerTest, OrdinalsAreSetOnceUntilCleaned) {
     EXPECT_EQ(names.GetOrdinal(3), 0);
     EXPECT_TRUE(names.CreateOrdinal(3, 7));

@@ -238,12 +238,12 @@ TEST_F(NodeTest, FixedTrackersAreKeptProcessWide) {
     FakeLinTracker b(model);
     FakeLinTracker c(model);
     QslNode::SetFixedTrackers(&a, nullptr, &c);
-    EXPECT_EQ(QslNode::mFixedTrackers, (std::set<QslTracker*, QslSerialOrder>{&a, &c}));
+    EXPECT_EQ(QslNode::mFixedTrackers.entities(), (std::vector<QslTracker*>{&a, &c}));
     Join(n, &a);
     Join(n, &b);
     QslNode::SetFixedTrackers(nullptr, nullptr, nullptr);
     n->SetFixedTrackers(nullptr, &a);
-    EXPECT_EQ(QslNode::mFixedTrackers, (std::set<QslTracker*, QslSerialOrder>{&b}));
+    EXPECT_EQ(QslNode::mFixedTrackers.entities(), (std::vector<QslTracker*>{&b}));
     n->QslEntity::SetMovable(false);
     QslNode::SetFixedTrackers(nullptr, nullptr, nullptr);
     n->SetFixedTrackers(nullptr, nullptr);

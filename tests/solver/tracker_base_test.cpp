@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "model_doubles.h"
 #include "qsl/QslDF.h"
@@ -183,8 +184,14 @@ TEST_F(TrackerBaseTest, ConsistencyAndClosenessFollowTheGeometry) {
 TEST_F(TrackerBaseTest, FixedNodesNeedTheirFirstNode) {
     QslNode* a = NewNode(0, 0);
     QslNode* b = NewNode(1, 0);
+    QslTracker::SetFixedNodes(b, a);
+    EXPECT_EQ(QslTracker::mFixedNodes.entities(), (std::vector<QslNode*>{a, b}))
+        << "kept in their order of creation";
+    EXPECT_EQ(QslTracker::mFixedNodes.count(a), 1u);
+    EXPECT_FALSE(QslTracker::mFixedNodes.insert(a)) << "a member goes in once";
+    EXPECT_EQ(QslTracker::mFixedNodes.erase(b), 1u);
+    EXPECT_EQ(QslTracker::mFixedNodes.entities(), (std::vector<QslNode*>{a}));
     QslTracker::SetFixedNodes(a, b);
-    EXPECT_EQ(QslTracker::mFixedNodes, (std::set<QslNode*, QslSerialOrder>{a, b}));
     QslTracker::SetFixedNodes(nullptr, b);
     EXPECT_TRUE(QslTracker::mFixedNodes.empty());
 }

@@ -40,6 +40,10 @@ public:
     // The type's name; empty for the slot after the last type and for values out of range.
     std::string GetName(QSLEntityType type) const;
     std::string newName(QSLEntityType type);
+    // The next number of the type's counter (0 for a value out of range) and the automatic name
+    // that a number of the type spells: "D3", "Nod12".
+    int NextNumber(QSLEntityType type);
+    std::string AutoName(QSLEntityType type, int number) const;
 
     // Handle 0: the handle bound to the name, or 0. Otherwise binds the name to the handle (the
     // handle keeps a name it already had) and returns the handle.

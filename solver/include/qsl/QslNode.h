@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <set>
 #include <vector>
 
 #include "geo/g_point.h"
@@ -9,7 +8,7 @@
 #include "qsl/QslClamp.h"
 #include "qsl/QslEntity.h"
 #include "qsl/QslIntersectionAttribute.h"
-#include "qsl/QslSerialOrder.h"
+#include "qsl/QslSerialSet.h"
 
 class QslCirTracker;
 class QslDF;
@@ -104,7 +103,7 @@ public:
     void UpdateStatus(QSLStatusType status, QslNode* other, QslTracker* tracker);
 
     // Trackers that must not move during the current solving step.
-    static std::set<QslTracker*, QslSerialOrder> mFixedTrackers;
+    static QslSerialSet<QslTracker> mFixedTrackers;
     // Set while the model retries an alignment after restoring the geometry.
     static bool mbRepeatAlignment;
     static void SetFixedTrackers(QslTracker* a, QslTracker* b, QslTracker* c);

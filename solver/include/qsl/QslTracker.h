@@ -9,6 +9,7 @@
 #include "qsl/QslClamp.h"
 #include "qsl/QslEntity.h"
 #include "qsl/QslSerialOrder.h"
+#include "qsl/QslSerialSet.h"
 
 class QslColinear;
 class QslDF;
@@ -92,14 +93,20 @@ public:
     bool RemovePrimitive(QslPrimitive* primitive);
     QslPrimitive* GetPrimitive(short index) const;
     int GetNumOfPrimitives() const { return static_cast<int>(mPrimitives.size()); }
-    void AddColinear(QslColinear* colinear) { mColinears.push_back(colinear); }
+    void AddColinear(QslColinear* colinear) {
+        ReserveOnFirstEntry(mColinears, 3);
+        mColinears.push_back(colinear);
+    }
     void RemoveColinear(QslColinear* colinear);
     // The index must be below the count.
     QslColinear* GetColinear(int index) const {
         return mColinears[static_cast<std::size_t>(index)];
     }
     int GetNumOfColinears() const { return static_cast<int>(mColinears.size()); }
-    void AddCoincident(QslNode* node) { mCoincidents.push_back(node); }
+    void AddCoincident(QslNode* node) {
+        ReserveOnFirstEntry(mCoincidents, 3);
+        mCoincidents.push_back(node);
+    }
     void RemoveCoincident(QslNode* node);
     // Replaces the centre, or else the node in its place; a new node listed already stays listed
     // once.
@@ -124,7 +131,7 @@ public:
     void ResetRay() { mpRay = nullptr; }
 
     // Nodes that must not move during the current alignment or solving step.
-    static std::set<QslNode*, QslSerialOrder> mFixedNodes;
+    static QslSerialSet<QslNode> mFixedNodes;
     // Empties the set, then holds a and b; b alone is never held.
     static void SetFixedNodes(QslNode* a, QslNode* b);
 
@@ -136,6 +143,17 @@ public:
     bool IsCloseToPrimitives(QslNode* node) const;
 
 protected:
+    // Most trackers never hold a clamp, a colinear or a coincident node: those lists take their
+    // room when their first entry comes, not with the tracker.
+    template <typename T> static void ReserveOnFirstEntry(std::vector<T>& list, std::size_t room) {
+        if (list.capacity() == 0)
+            list.reserve(room);
+    }
+    void AddClamp(const QslClamp& clamp) {
+        ReserveOnFirstEntry(mClamps, 4);
+        mClamps.push_back(clamp);
+    }
+
     explicit QslTracker(QslModel* model);
     // The node keeps the tracker where it is: the pivot of a pivoted tracker, or one of the two
     // fixed nodes of a tracker held by two.
