@@ -20,10 +20,9 @@ CvSatSubtypeData::~CvSatSubtypeData() {
 }
 
 long CvSatSubtypeData::AddSubtype(CvSatSubtype* subtype) {
-    long status = CvSatMakeRoomForOneMore(
-        m_subtypes, [](CvStdVector<CvSatSubtype*>& grown, CvSatSubtype* kept) {
-            grown.push_back(kept);
-        });
+    long status =
+        CvSatMakeRoomForOneMore(m_subtypes, [](CvStdVector<CvSatSubtype*>& grown,
+                                               CvSatSubtype* kept) { grown.push_back(kept); });
     if (status == 1000) {
         m_subtypes.push_back(subtype);
         status = m_subtypes.IsOkay();
