@@ -62,6 +62,9 @@ private:
     // Stores the record under index, deleting a record stored there before; the table takes
     // the record in every case.
     long AddEntity(int index, CvSatEntityBase* record);
+    // Makes room for one more record without risking those the table holds: 1000, or 1002 with
+    // the table as it was.
+    long MakeRoomForEntity();
     // Stores a plain entity record under index.
     long AddPlaceholder(int index);
     long WriteEntity(CvSatAbstractOutput& output, unsigned index,

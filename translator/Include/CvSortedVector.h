@@ -30,6 +30,11 @@ public:
         return m_items.size();
     }
 
+    // The items the container holds before it must grow; reserve makes room for n of them.
+    // A failed growth puts the container in its error state, which drops the items it held.
+    unsigned capacity() const { return m_items.capacity(); }
+    void reserve(unsigned n) { m_items.reserve(n); }
+
     // Iteration visits the keys in ascending order.
     Item* begin() {
         cv_assert(NotDirty(), Kind::kSourceFile, __LINE__);

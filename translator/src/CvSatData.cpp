@@ -7,6 +7,7 @@
 #include "CvSatEntityBase.h"
 #include "CvSatEntityUnreadable.h"
 #include "CvSatNameCounts.h"
+#include "CvSatOwnedList.h"
 #include "CvSatRenumberer.h"
 #include "CvStdString.h"
 
@@ -161,6 +162,12 @@ long CvSatData::AddEntity(int index, CvSatEntityBase* record) {
         delete record;
         return status;
     }
+    if (!EntityPresent(index))
+        status = MakeRoomForEntity();
+    if (status != 1000) {
+        delete record;
+        return status;
+    }
     CvSatEntityBase*& slot = m_entities[static_cast<unsigned>(index)];
     status = m_entities.IsOkay();
     if (status != 1000) {
@@ -172,6 +179,13 @@ long CvSatData::AddEntity(int index, CvSatEntityBase* record) {
         delete slot;
     slot = record;
     return 1000;
+}
+
+long CvSatData::MakeRoomForEntity() {
+    // Each entry goes at the end of the copy, within the room it already has.
+    return CvSatMakeRoomForOneMore(m_entities,
+                                   [](CvStdMap<unsigned, CvSatEntityBase*>& grown,
+                                      const Entry& entry) { grown[entry.first] = entry.second; });
 }
 
 long CvSatData::AddEntity(CvSatEntityBase* record, int& index) {

@@ -2,6 +2,7 @@
 
 #include "CvSatAbstractInput.h"
 #include "CvSatNameCounts.h"
+#include "CvSatOwnedList.h"
 #include "CvSatSubtype.h"
 #include "CvStdString.h"
 
@@ -19,8 +20,13 @@ CvSatSubtypeData::~CvSatSubtypeData() {
 }
 
 long CvSatSubtypeData::AddSubtype(CvSatSubtype* subtype) {
-    m_subtypes.push_back(subtype);
-    const long status = m_subtypes.IsOkay();
+    long status =
+        CvSatMakeRoomForOneMore(m_subtypes, [](CvStdVector<CvSatSubtype*>& grown,
+                                               CvSatSubtype* kept) { grown.push_back(kept); });
+    if (status == 1000) {
+        m_subtypes.push_back(subtype);
+        status = m_subtypes.IsOkay();
+    }
     if (status != 1000)
         delete subtype;
     return status;

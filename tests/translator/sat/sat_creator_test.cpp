@@ -1,3 +1,5 @@
+#include "alloc_failure.h"
+#include "injected_allocation_gates.h"
 #include "nurbs_builders.h"
 #include "sat_text.h"
 #include "shell_samples.h"
@@ -30,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -441,4 +444,34 @@ TEST(SatCreatorTopology, WireBodyRecordSequenceByVersion) {
     CvNlibCURVE circle(nlib_test::makeCircle(ws(), 1.0), ws());
     ASSERT_EQ(c.creator.WriteCurve(&circle), 1000);
     EXPECT_EQ(Records<CvSatEntityVertex>(c.file).size(), 2u);
+}
+
+TEST(SatCreatorAllocation, EveryFailedAllocationInBodiesAndWiresIsReported) {
+    // The cube makes more records and subtypes than the file's tables first hold, so both grow
+    // on the way: a failure anywhere, a table's growth or an edge's text included, is reported
+    // and leaves what was made with the file, which frees it (the leak check sees to that).
+    const sx::test::InjectedAllocationGates gates;
+    const auto cube = NewCube();
+    CvNlibStraight line(0, 0, 0, 1, 1, 1);
+    struct Case {
+        const char* what;
+        std::function<long(CvNlibSatCreator&)> write;
+    };
+    const Case cases[] = {
+        {"cube", [&](CvNlibSatCreator& creator) { return creator.WriteBrep(cube.get()); }},
+        {"line", [&](CvNlibSatCreator& creator) { return creator.WriteCurve(&line); }},
+    };
+    for (const Case& test : cases) {
+        const unsigned runs = sx::test::ForEachAllocationFailure([&](unsigned n) {
+            sx::test::AllocationFailure::Disarm();
+            Creator c;
+            sx::test::AllocationFailure::FailNth(n);
+            const long status = test.write(c.creator);
+            if (sx::test::AllocationFailure::Fired())
+                EXPECT_EQ(status, 1002) << test.what << " run " << n;
+            else
+                EXPECT_EQ(status, 1000) << test.what;
+        });
+        EXPECT_GT(runs, 20u) << test.what;
+    }
 }
