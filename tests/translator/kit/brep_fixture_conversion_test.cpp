@@ -63,8 +63,9 @@ protected:
         const CvPointerVectorGuard<CvNlibBrep> guard(breps);
         EXPECT_EQ(breps.size(), 1u);
         IwBrep* out = nullptr;
-        if (breps.size() == 1)
+        if (breps.size() == 1) {
             EXPECT_EQ(toKit.ConvertBrep(breps[0], out), 1000);
+        }
         return std::unique_ptr<IwBrep>(out);
     }
 
