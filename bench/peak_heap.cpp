@@ -17,6 +17,7 @@ namespace {
 
 std::atomic<long long> g_inUse{0};
 std::atomic<long long> g_peak{0};
+std::atomic<long long> g_blocks{0};
 
 void Count(long long change) {
     const long long now = g_inUse.fetch_add(change) + change;
@@ -30,6 +31,8 @@ long long SizeOf(void* block) {
 }
 
 void* Counted(void* block) {
+    if (block)
+        ++g_blocks;
     Count(SizeOf(block));
     return block;
 }
@@ -88,6 +91,10 @@ long long ResetPeakHeap() {
 
 long long PeakHeap() {
     return g_peak.load();
+}
+
+long long HeapBlocks() {
+    return g_blocks.load();
 }
 
 } // namespace sx::bench

@@ -9,5 +9,7 @@ namespace sx::bench {
 long long ResetPeakHeap();
 // The most bytes in use at once since the last reset.
 long long PeakHeap();
+// The blocks handed out since the program started.
+long long HeapBlocks();
 
 } // namespace sx::bench

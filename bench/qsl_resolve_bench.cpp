@@ -1,8 +1,10 @@
 // The constraint solver through its C API: models of N distorted rectangles (horizontal and
 // vertical sides, a width and a height, one fixed corner each) and a chain of fixed-length
 // segments, resolved from their distorted start; one drag step on a solved model; and the
-// building (with the deletion) and the deletion of the rectangle models on their own.
+// building (with the deletion) and the deletion of the rectangle models on their own. The
+// building and the resolve also report the heap blocks they take per rectangle.
 #include "generators/qsl_rectangles.h"
+#include "peak_heap.h"
 #include "qsl/qsl.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +13,7 @@
 
 namespace {
 
+using sx::bench::HeapBlocks;
 using sx::bench::kRectangleHeight;
 using sx::bench::kRectangleSpacing;
 using sx::bench::kRectangleWidth;
@@ -41,19 +44,29 @@ void ReportPerItem(benchmark::State& state, int items, const char* name) {
                                                   benchmark::Counter::kInvert);
 }
 
+// The heap blocks taken in the timed work, per rectangle and iteration.
+void ReportHeapBlocks(benchmark::State& state, long long blocks, int rectangles) {
+    state.counters["heap_blocks_per_rectangle"] = benchmark::Counter(
+        static_cast<double>(blocks) / rectangles, benchmark::Counter::kAvgIterations);
+}
+
 void BM_ResolveRectangles(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
+    long long blocks = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Built built = MakeQslRectangles(count);
+        const long long before = HeapBlocks();
         state.ResumeTiming();
         if (!qslResolve(built.model))
             state.SkipWithError("the rectangles did not resolve");
         state.PauseTiming();
+        blocks += HeapBlocks() - before;
         qslDeleteModel(built.model);
         state.ResumeTiming();
     }
     ReportPerItem(state, count, "per_rectangle");
+    ReportHeapBlocks(state, blocks, count);
 }
 BENCHMARK(BM_ResolveRectangles)
     ->Arg(100)
@@ -101,11 +114,15 @@ BENCHMARK(BM_DragStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_BuildRectangles(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
+    long long blocks = 0;
     for (auto _ : state) {
+        const long long before = HeapBlocks();
         Built built = MakeQslRectangles(count);
+        blocks += HeapBlocks() - before;
         qslDeleteModel(built.model);
     }
     ReportPerItem(state, count, "per_rectangle");
+    ReportHeapBlocks(state, blocks, count);
 }
 BENCHMARK(BM_BuildRectangles)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -13,7 +13,7 @@ QslDimaint::~QslDimaint() {
         if (mEntities.size() == before)
             mEntities.pop_back();
     }
-    std::vector<QslEntity*>().swap(mEntities);
+    QslVector<QslEntity*>().swap(mEntities);
     if (mpModel != nullptr && mWeight != 0)
         mpModel->RemoveWeighted(this);
 }

@@ -89,5 +89,5 @@ void QslEntity::KillDependants() {
         const std::size_t index = std::min(step, mDimaints.size()) - 1;
         delete mDimaints[index];
     }
-    std::vector<QslDimaint*>().swap(mDimaints);
+    QslVector<QslDimaint*>().swap(mDimaints);
 }

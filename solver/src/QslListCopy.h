@@ -10,7 +10,7 @@
 // itself, so the hot walks of a resolve allocate nothing; longer ones go to the heap.
 template <typename T> class QslListCopy {
 public:
-    explicit QslListCopy(const std::vector<T*>& list) : mSize(list.size()) {
+    template <typename List> explicit QslListCopy(const List& list) : mSize(list.size()) {
         if (mSize > kInline)
             mSpill.assign(list.begin(), list.end());
         else

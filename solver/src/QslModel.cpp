@@ -54,7 +54,8 @@ QslModel::~QslModel() {
 }
 
 void QslModel::Clear() {
-    // Everything listed goes: the indexes need no removal one by one.
+    // Everything listed goes: the handles and indexes need no removal one by one.
+    mNamesManager.init();
     mPrimitiveIndex.Clear();
     mDimensionIndex.Clear();
     ClearTempSolutions();
@@ -80,7 +81,6 @@ void QslModel::Clear() {
     mbRequireIntersectionAttributes = false;
     mbAligned = false;
     mbSolved = true;
-    mNamesManager.init();
     ClearBackupGeometry();
     ResetSearchEffort();
     mReorderIndex = -1;

@@ -5,6 +5,9 @@
 #include "journal/QslFlightRecorder.h"
 #include "qsl/QslModel.h"
 
+QslModelCall::QslModelCall(QslModel* model)
+    : mpModel(model), mScope(model != nullptr ? model->GetPool() : QslPool::Current()) {}
+
 unsigned long QslModelHandle(const QslModel* model) {
     return reinterpret_cast<unsigned long>(model);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "qsl/QSLErrorType.h"
+#include "qsl/QslPool.h"
 
 class QslModel;
 
@@ -32,3 +33,19 @@ private:
 
 // The handle that the function interface hands out for a model.
 unsigned long QslModelHandle(const QslModel* model);
+
+// A model found for one call of the function interface (null when none was): while it lives,
+// the objects that the call makes are allocated from the model's pool.
+class QslModelCall {
+public:
+    explicit QslModelCall(QslModel* model);
+    QslModelCall(const QslModelCall&) = delete;
+    QslModelCall& operator=(const QslModelCall&) = delete;
+
+    operator QslModel*() const { return mpModel; }
+    QslModel* operator->() const { return mpModel; }
+
+private:
+    QslModel* mpModel;
+    QslPool::Scope mScope;
+};

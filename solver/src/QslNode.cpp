@@ -455,11 +455,11 @@ bool QslNode::Merge(QslNode*& other) {
         AddPrimitive(primitive);
         other->mPrimitives.erase(other->mPrimitives.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    const std::vector<QslDimaint*> dimaints = other->mDimaints;
+    const std::vector<QslDimaint*> dimaints(other->mDimaints.begin(), other->mDimaints.end());
     for (auto it = dimaints.rbegin(); it != dimaints.rend(); ++it)
         (*it)->ReplaceEntity(other, this);
     // A tracker taken over here lists this node in the other's place.
-    for (QslTracker* tracker : std::vector<QslTracker*>(other->mTrackers)) {
+    for (QslTracker* tracker : QslVector<QslTracker*>(other->mTrackers)) {
         if (AddTracker(tracker))
             tracker->ReplaceNode(other, this);
     }

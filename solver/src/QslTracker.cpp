@@ -16,13 +16,13 @@ QslSerialSet<QslNode> QslTracker::mFixedNodes;
 
 namespace {
 
-template <typename T> void EraseFirst(std::vector<T*>& list, T* item) {
+template <typename List, typename T> void EraseFirst(List& list, T* item) {
     auto found = std::find(list.begin(), list.end(), item);
     if (found != list.end())
         list.erase(found);
 }
 
-template <typename T> T* At(const std::vector<T*>& list, short index) {
+template <typename List> auto At(const List& list, short index) -> typename List::value_type {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size())
         return nullptr;
     return list[static_cast<std::size_t>(index)];
@@ -37,7 +37,7 @@ QslTracker::QslTracker(QslModel* model) {
 }
 
 QslTracker::~QslTracker() {
-    const std::vector<QslNode*> nodes(mNodes);
+    const std::vector<QslNode*> nodes(mNodes.begin(), mNodes.end());
     for (QslNode* node : nodes)
         node->RemoveTracker(this);
     if (mpModel != nullptr)

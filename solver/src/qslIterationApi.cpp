@@ -14,12 +14,12 @@ QslModelRegistry& Models() {
 
 void qslRewind(unsigned long handle) {
     QslFlightRecord::Write(21, handle);
-    if (QslModel* model = Models().Find(handle))
+    if (const QslModelCall model{Models().Find(handle)})
         model->Rewind();
 }
 
 unsigned long qslGetNextNode(unsigned long handle, double& x, double& y) {
-    QslModel* model = Models().Lookup(handle);
+    const QslModelCall model(Models().Lookup(handle));
     QslNode* node = model != nullptr ? model->GetNextNode() : nullptr;
     if (node == nullptr) {
         Models().SetLastError(QSL_UNKNOWN_MODEL);
@@ -31,18 +31,18 @@ unsigned long qslGetNextNode(unsigned long handle, double& x, double& y) {
 }
 
 unsigned long qslGetNextPrimitive(unsigned long handle, QSLEntityType& type, unsigned long* nodes) {
-    QslModel* model = Models().Lookup(handle);
+    const QslModelCall model(Models().Lookup(handle));
     return model != nullptr ? model->GetNextPrimitive(type, nodes) : 0;
 }
 
 unsigned long qslGetNextConstraint(unsigned long handle, QSLEntityType& type, unsigned long& e1,
                                    unsigned long& e2, unsigned long& e3) {
-    QslModel* model = Models().Lookup(handle);
+    const QslModelCall model(Models().Lookup(handle));
     return model != nullptr ? model->GetNextConstraint(type, e1, e2, e3) : 0;
 }
 
 unsigned long qslGetNextDimension(unsigned long handle, QSLEntityType& type, unsigned long& start,
                                   unsigned long& end) {
-    QslModel* model = Models().Lookup(handle);
+    const QslModelCall model(Models().Lookup(handle));
     return model != nullptr ? model->GetNextDimension(type, start, end) : 0;
 }

@@ -12,32 +12,32 @@ QslModel* Lookup(unsigned long handle) {
 } // namespace
 
 bool qslStartCapture(unsigned long handle, const char* name) {
-    QslModel* model = Lookup(handle);
+    const QslModelCall model(Lookup(handle));
     return model != nullptr && model->captureInit(name);
 }
 
 bool qslEndCapture(unsigned long handle) {
-    QslModel* model = Lookup(handle);
+    const QslModelCall model(Lookup(handle));
     return model != nullptr && model->captureClose();
 }
 
 bool qslStartPlayback(unsigned long handle, const char* name) {
-    QslModel* model = Lookup(handle);
+    const QslModelCall model(Lookup(handle));
     return model != nullptr && model->playbackStart(name);
 }
 
 bool qslStartPlaybackFromString(unsigned long handle, std::string& text) {
-    QslModel* model = Lookup(handle);
+    const QslModelCall model(Lookup(handle));
     return model != nullptr && model->playbackStartFromString(text);
 }
 
 bool qslDump2ScriptFile(unsigned long handle, const char* name) {
-    QslModel* model = Lookup(handle);
+    const QslModelCall model(Lookup(handle));
     return model != nullptr && model->Dump2ScriptFile(name, false);
 }
 
 int qslDump2String(unsigned long handle, std::string* text) {
-    QslModel* model = QslModelRegistry::instance().Find(handle);
+    const QslModelCall model(QslModelRegistry::instance().Find(handle));
     if (model == nullptr || text == nullptr)
         return 0;
     QslCaptureVCR writer;

@@ -49,7 +49,7 @@ const char* qslGetVersion() {
 
 bool qslClear(unsigned long handle) {
     QslFlightRecord::Write(25, handle);
-    QslModel* model = Models().Lookup(handle);
+    const QslModelCall model(Models().Lookup(handle));
     if (model == nullptr)
         return false;
     model->Clear();
@@ -58,19 +58,19 @@ bool qslClear(unsigned long handle) {
 
 bool qslResolve(unsigned long handle) {
     QslFlightRecord::Write(19, handle);
-    QslModel* model = Models().Lookup(handle);
+    const QslModelCall model(Models().Lookup(handle));
     return model != nullptr && model->Resolve();
 }
 
 bool qslIsResolved(unsigned long handle) {
     QslFlightRecord::Write(22, handle);
-    QslModel* model = Models().Lookup(handle);
+    const QslModelCall model(Models().Lookup(handle));
     return model != nullptr && model->IsResolved();
 }
 
 unsigned long qslGetFirstNotImplemented(unsigned long handle) {
     QslFlightRecord::Write(23, handle);
-    QslModel* model = Models().Find(handle);
+    const QslModelCall model(Models().Find(handle));
     if (model == nullptr)
         return 0;
     if (QslDimaint* unresolved = model->GetUnresolved())
@@ -79,33 +79,33 @@ unsigned long qslGetFirstNotImplemented(unsigned long handle) {
 }
 
 int qslGetNumOfDimensions(unsigned long handle) {
-    QslModel* model = Models().Lookup(handle);
+    const QslModelCall model(Models().Lookup(handle));
     return model != nullptr ? model->GetNumOfDimensions() : 0;
 }
 
 int qslGetNumOfReorderings(unsigned long handle) {
-    QslModel* model = Models().Find(handle);
+    const QslModelCall model(Models().Find(handle));
     return model != nullptr ? model->GetNumOfReorderings() : 0;
 }
 
 std::string qslGetEntityName(unsigned long handle, unsigned long object) {
     QslFlightRecord::Write(2, handle, object);
-    QslModel* model = Models().Lookup(handle);
+    const QslModelCall model(Models().Lookup(handle));
     return model != nullptr ? model->GetEntityName(object) : "Unknown";
 }
 
 void qslSetDrag(unsigned long handle, bool drag) {
-    if (QslModel* model = Models().Find(handle))
+    if (const QslModelCall model{Models().Find(handle)})
         model->SetDrag(drag);
 }
 
 void qslSetSmartDragging(unsigned long handle, bool smart) {
-    if (QslModel* model = Models().Find(handle))
+    if (const QslModelCall model{Models().Find(handle)})
         model->SetSmartDragging(smart);
 }
 
 void qslSetBoundedSupport(unsigned long handle, bool bounded) {
     QslFlightRecord::Write(27, handle, bounded);
-    if (QslModel* model = Models().Find(handle))
+    if (const QslModelCall model{Models().Find(handle)})
         model->SetBoundedSupport(bounded);
 }

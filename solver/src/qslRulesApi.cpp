@@ -16,7 +16,7 @@ QslModelRegistry& Models() {
 template <typename Value, typename Getter>
 Value Get(unsigned long handle, unsigned long object, Getter getter) {
     Value value{};
-    QslModel* model = Models().Lookup(handle);
+    const QslModelCall model(Models().Lookup(handle));
     if (model != nullptr && getter(*model, object, value))
         return value;
     Models().SetLastError(QSL_UNKNOWN_MODEL);
@@ -28,21 +28,21 @@ Value Get(unsigned long handle, unsigned long object, Getter getter) {
 unsigned long qslAddDistance(unsigned long handle, unsigned long first, unsigned long second,
                              QSLEntityType type, int weight) {
     QslFlightRecord::Write(8, handle, first, second, type, weight);
-    QslModel* model = Models().Lookup(handle);
+    const QslModelCall model(Models().Lookup(handle));
     return model != nullptr ? model->CreateDistance(first, second, type, weight) : 0;
 }
 
 unsigned long qslAddConstraint(unsigned long handle, unsigned long first, unsigned long second,
                                unsigned long third, QSLEntityType type, int weight) {
     QslFlightRecord::Write(9, handle, first, second, third, type, weight);
-    QslModel* model = Models().Lookup(handle);
+    const QslModelCall model(Models().Lookup(handle));
     return model != nullptr ? model->CreateConstraint(type, first, second, third, weight) : 0;
 }
 
 unsigned long qslAddAngular(unsigned long handle, unsigned long first, unsigned long second,
                             unsigned long third, unsigned long fourth, int weight) {
     QslFlightRecord::Write(1, handle, first, second, third, fourth, weight);
-    QslModel* model = Models().Lookup(handle);
+    const QslModelCall model(Models().Lookup(handle));
     if (model == nullptr)
         return 0;
     if (second == 0)
@@ -52,26 +52,26 @@ unsigned long qslAddAngular(unsigned long handle, unsigned long first, unsigned 
 
 unsigned long qslAddRadial(unsigned long handle, unsigned long circle, int weight) {
     QslFlightRecord::Write(10, handle, circle, weight);
-    QslModel* model = Models().Lookup(handle);
+    const QslModelCall model(Models().Lookup(handle));
     return model != nullptr ? model->CreateRadial(circle, weight) : 0;
 }
 
 bool qslSetDimensionValue(unsigned long handle, unsigned long dimension, double value,
                           QSLDimensionType type) {
     QslFlightRecord::Write(12, handle, dimension, value, type);
-    QslModel* model = Models().Lookup(handle);
+    const QslModelCall model(Models().Lookup(handle));
     return model != nullptr && model->SetDimensionValue(dimension, value, type);
 }
 
 bool qslSetDimensionValue(unsigned long handle, unsigned long dimension, std::string& text) {
     QslFlightRecord::Write(13, handle, dimension, text);
-    QslModel* model = Models().Lookup(handle);
+    const QslModelCall model(Models().Lookup(handle));
     return model != nullptr && model->SetDimensionValue(dimension, text);
 }
 
 bool qslSetDimensionValue(unsigned long handle, unsigned long dimension, unsigned long source) {
     QslFlightRecord::Write(14, handle, dimension, source);
-    QslModel* model = Models().Lookup(handle);
+    const QslModelCall model(Models().Lookup(handle));
     return model != nullptr && model->SetDimensionValue(dimension, source);
 }
 
@@ -90,7 +90,7 @@ std::string qslGetDimensionValueString(unsigned long handle, unsigned long dimen
 
 void qslSetWeight(unsigned long handle, unsigned long dimaint, int weight) {
     QslFlightRecord::Write(29, handle, dimaint, weight);
-    if (QslModel* model = Models().Lookup(handle))
+    if (const QslModelCall model{Models().Lookup(handle)})
         model->SetWeight(dimaint, weight);
 }
 

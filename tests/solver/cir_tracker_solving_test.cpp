@@ -231,12 +231,12 @@ TEST_F(CirRadiusSolveTest, NodesSlideAlongTheirLinesAndAtMostTwoStay) {
     EXPECT_EQ(solution->mKind, 8);
     EXPECT_EQ(solution->mpSubject, nullptr);
     EXPECT_EQ(solution->mTrackers,
-              (std::vector<QslTracker*>{lines[0].get(), lines[1].get(), lines[2].get()}));
+              (QslVector<QslTracker*>{lines[0].get(), lines[1].get(), lines[2].get()}));
     a->SetMovable(false);
     b->SetMovable(false);
     solution.reset(ring->Solve());
     ASSERT_NE(solution, nullptr);
-    EXPECT_EQ(solution->mTrackers, (std::vector<QslTracker*>{nullptr, nullptr, lines[2].get()}));
+    EXPECT_EQ(solution->mTrackers, (QslVector<QslTracker*>{nullptr, nullptr, lines[2].get()}));
     d->SetMovable(false);
     EXPECT_EQ(ring->Solve(), nullptr);
     d->SetMovable(true);
@@ -272,7 +272,7 @@ TEST_F(CirRadiusSolveTest, BothDistanceNodesOnTheCircle) {
     std::unique_ptr<QslTrackerSolution> solution(ring->Solve(b, &first, &second));
     ASSERT_NE(solution, nullptr);
     EXPECT_EQ(solution->mKind, 0);
-    EXPECT_EQ(solution->mTrackers, (std::vector<QslTracker*>{nullptr, nullptr, &shared}));
+    EXPECT_EQ(solution->mTrackers, (QslVector<QslTracker*>{nullptr, nullptr, &shared}));
     EXPECT_EQ(QslTracker::mFixedNodes.count(a), 1u);
     EXPECT_EQ(QslTracker::mFixedNodes.count(far), 1u);
     EXPECT_EQ(QslNode::mFixedTrackers.count(&shared), 1u);

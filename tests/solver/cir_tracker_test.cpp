@@ -380,7 +380,7 @@ TEST_F(CirTrackerTest, SolvingForAMovedNodeFollowsOrReSolvesTheCircle) {
     std::unique_ptr<QslTrackerSolution> follow(ring->Solve(&distance, &df, false));
     ASSERT_NE(follow, nullptr);
     EXPECT_EQ(follow->mKind, 0);
-    EXPECT_EQ(follow->mTrackers, (std::vector<QslTracker*>{&guide, nullptr}))
+    EXPECT_EQ(follow->mTrackers, (QslVector<QslTracker*>{&guide, nullptr}))
         << "n slides along its guide, m lies on the circle only";
 
     centre->SetLock(&holder, true);

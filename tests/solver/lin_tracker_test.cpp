@@ -600,7 +600,7 @@ TEST_F(LinTrackerSolveTest, EachNodeIsReplacedOnATrackerOrTheLineTurnsAboutOne) 
     ASSERT_NE(follow, nullptr);
     EXPECT_EQ(follow->mKind, 0);
     EXPECT_EQ(follow->mpSubject, a);
-    EXPECT_EQ(follow->mTrackers, (std::vector<QslTracker*>{&guide, &follower}));
+    EXPECT_EQ(follow->mTrackers, (QslVector<QslTracker*>{&guide, &follower}));
     EXPECT_EQ(line->GetSubject(b, follow.get()), &follower);
     EXPECT_EQ(line->GetSubject(Node(1, 1), follow.get()), nullptr);
 
@@ -626,7 +626,7 @@ TEST_F(LinTrackerSolveTest, TurningAndShiftingTheLine) {
     std::unique_ptr<QslTrackerSolution> turn(line->Solve(a, &guide, a));
     ASSERT_NE(turn, nullptr);
     EXPECT_EQ(turn->mKind, 1);
-    EXPECT_EQ(turn->mTrackers, (std::vector<QslTracker*>{nullptr, &follower}));
+    EXPECT_EQ(turn->mTrackers, (QslVector<QslTracker*>{nullptr, &follower}));
     line->SetStatus(QSL_FIXED);
     EXPECT_EQ(line->Solve(a, &guide, a), nullptr) << "a held line does not turn";
     line->SetStatus(QSL_FREE);
@@ -634,7 +634,7 @@ TEST_F(LinTrackerSolveTest, TurningAndShiftingTheLine) {
     std::unique_ptr<QslTrackerSolution> shift(line->Solve(&guide, a, false));
     ASSERT_NE(shift, nullptr);
     EXPECT_EQ(shift->mKind, 1) << "a node given";
-    EXPECT_EQ(shift->mTrackers, (std::vector<QslTracker*>{nullptr, &follower}));
+    EXPECT_EQ(shift->mTrackers, (QslVector<QslTracker*>{nullptr, &follower}));
     EXPECT_EQ(line->GetPivot(), a);
     b->SetMovable(false);
     EXPECT_EQ(line->Solve(&guide, nullptr, false), nullptr) << "b stays and no pivot allowed";
@@ -649,7 +649,7 @@ TEST_F(LinTrackerSolveTest, MovingTheLineBetweenHeldTrackers) {
     ASSERT_NE(two, nullptr);
     EXPECT_EQ(two->mKind, 11);
     EXPECT_EQ(two->mpSubject, nullptr);
-    EXPECT_EQ(two->mTrackers, (std::vector<QslTracker*>{&guide, &follower}));
+    EXPECT_EQ(two->mTrackers, (QslVector<QslTracker*>{&guide, &follower}));
     EXPECT_EQ(QslNode::mFixedTrackers.size(), 2u);
 
     FakeLinTracker third{model, g_point(9, -1), g_point(9, 1)};
@@ -664,7 +664,7 @@ TEST_F(LinTrackerSolveTest, MovingTheLineBetweenHeldTrackers) {
     ASSERT_EQ(line->GetStatus(), QSL_PIVOTED);
     std::unique_ptr<QslTrackerSolution> pivoted(line->Solve(&guide, nullptr, nullptr));
     ASSERT_NE(pivoted, nullptr) << "the line turns about b";
-    EXPECT_EQ(pivoted->mTrackers, (std::vector<QslTracker*>{&guide, nullptr}));
+    EXPECT_EQ(pivoted->mTrackers, (QslVector<QslTracker*>{&guide, nullptr}));
 
     QslNode* c = Node(1, 1);
     QslNode* d = Node(2, 2);
@@ -672,14 +672,14 @@ TEST_F(LinTrackerSolveTest, MovingTheLineBetweenHeldTrackers) {
         LineOf(Segment(c, d))->Solve(&guide, nullptr, nullptr));
     ASSERT_NE(lone, nullptr);
     EXPECT_EQ(lone->mKind, 11);
-    EXPECT_EQ(lone->mTrackers, (std::vector<QslTracker*>{nullptr, nullptr}));
+    EXPECT_EQ(lone->mTrackers, (QslVector<QslTracker*>{nullptr, nullptr}));
 }
 
 TEST_F(LinTrackerSolveTest, MovingTheLineWhileTwoNodesSlideAlongTheirGuides) {
     std::unique_ptr<QslTrackerSolution> solution(line->Solve(a, &guide, b, &follower));
     ASSERT_NE(solution, nullptr);
     EXPECT_EQ(solution->mKind, 14);
-    EXPECT_EQ(solution->mTrackers, (std::vector<QslTracker*>{&guide, &follower}));
+    EXPECT_EQ(solution->mTrackers, (QslVector<QslTracker*>{&guide, &follower}));
     EXPECT_EQ((std::set<QslTracker*, QslSerialOrder>(QslNode::mFixedTrackers.begin(),
                                                      QslNode::mFixedTrackers.end())),
               (std::set<QslTracker*, QslSerialOrder>{line, &guide, &follower}));

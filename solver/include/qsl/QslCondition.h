@@ -1,12 +1,14 @@
 #pragma once
 
+#include "qsl/QslPool.h"
+
 class QslDimension;
 class QslModel;
 
 // A condition that the resolve satisfies through an auxiliary implementation dimension; a second
 // base of the constraints and distances that carry one. The model's condition pass asks whether
 // it holds, creates or updates the implementation, solves it and adds it to the dimensions.
-class QslCondition {
+class QslCondition : public QslPooled {
 public:
     explicit QslCondition(QslDimension* owner = nullptr) : mpOwner(owner) {}
     QslCondition(const QslCondition&) = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qsl/QslPool.h"
+
 class QslDimension;
 class QslNode;
 class QslTracker;
@@ -8,7 +10,7 @@ class QslTrackerSolution;
 // One way in which a node can move: the node slides along the guide (along nothing when the guide
 // is null) while the tracker, when set, is re-solved to keep passing through it. The dimensions
 // enumerate these when they look for a way to satisfy themselves.
-class QslDF {
+class QslDF : public QslPooled {
 public:
     QslDF(QslNode* node, QslTracker* tracker, QslTracker* guide)
         : mpNode(node), mpTracker(tracker), mpGuide(guide) {}

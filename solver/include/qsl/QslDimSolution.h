@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "qsl/QslPool.h"
+
 class QslDF;
 class QslDimension;
 class QslNode;
@@ -40,7 +42,7 @@ enum OpCode : std::int32_t {
 // How one dimension is to be satisfied: which degree of freedom moves, how the trackers follow
 // (the owned tracker solution, null for most codes) and by which kind of move. Applying it moves
 // the geometry; the nodes it moved are recorded for the alignment that follows.
-class QslDimSolution {
+class QslDimSolution : public QslPooled {
 public:
     // The pivot is the DF's tracker's when the tracker solution turns it (kind 1).
     QslDimSolution(QslDF* df, QslTrackerSolution* trackerSolution, OpCode code);

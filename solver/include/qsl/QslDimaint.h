@@ -43,7 +43,7 @@ protected:
     QslDimaint(const QslDimaint&) = default;
     QslDimaint& operator=(const QslDimaint&) = default;
 
-    std::vector<QslEntity*> mEntities;
+    QslVector<QslEntity*> mEntities;
     int mWeight = 0;
     bool mbEnabled = false;
 };

@@ -42,6 +42,6 @@ protected:
     // Deletes every attached dimaint, the last attached first.
     void KillDependants();
 
-    std::vector<QslDimaint*> mDimaints;
+    QslVector<QslDimaint*> mDimaints;
     bool mbMovable = true;
 };

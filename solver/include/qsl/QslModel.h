@@ -23,6 +23,7 @@
 #include "qsl/QslNamesManager.h"
 #include "qsl/QslNode.h"
 #include "qsl/QslPairIndex.h"
+#include "qsl/QslPool.h"
 
 class QslCondition;
 class QslEqualDimCondition;
@@ -220,6 +221,8 @@ public:
     double& LinearPlay() { return mLinearPlay; }
     angle& AngularPlay() { return mAngularPlay; }
     QslNamesManager* GetNamesManager() { return &mNamesManager; }
+    // The storage of the model's objects (see QslPool::Scope).
+    QslPool* GetPool() { return &mPool; }
     unsigned long GetHandle(QslObject* object) const;
     std::string GetEntityName(unsigned long handle) const;
     void SetSearchObserver(QslSearchObserver* observer) { mpObserver = observer; }
@@ -389,6 +392,8 @@ private:
     // Sets the status of the stack's dimensions to solved and counts the "~" ones.
     int ReapplyStatuses(bool restoreDFs);
 
+    // Declared first, so that it outlives every object the model holds.
+    QslPool mPool;
     QSLErrorType mError = QSL_NO_ERROR;
     bool mbAligned = false;
     bool mbSolved = true;

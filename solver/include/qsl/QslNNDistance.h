@@ -88,7 +88,7 @@ private:
     double mDY = 0;
     QslSegment* mpSegment = nullptr;
     // Position of the enumeration of the nodes' degrees of freedom.
-    std::vector<QslDF*>::iterator mDFCursor;
+    QslVector<QslDF*>::iterator mDFCursor;
     QslDF* mpDoubleNodeDF = nullptr;
     QslDF* mpFirstDF = nullptr;
     QslDF* mpSecondDF = nullptr;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "qsl/QSLEntityType.h"
+#include "qsl/QslPool.h"
 
 class QslNameRegistry;
 class QslObject;
@@ -62,8 +63,8 @@ private:
     static int st_entNum;
     static int m_counters[29];
 
-    std::unordered_map<unsigned long, QslObject*> mObjects;
-    std::unordered_map<QslObject*, unsigned long> mHandles;
+    QslHashMap<unsigned long, QslObject*> mObjects;
+    QslHashMap<QslObject*, unsigned long> mHandles;
     std::unordered_map<unsigned long, int> mOrdinals;
     std::unordered_map<unsigned long, int> mSeg2Lines;
     QslNameRegistry* mpNames;

@@ -26,8 +26,8 @@ using QslPositionCallback = void (*)(unsigned long handle, double x, double y);
 // move beyond the geometric tolerance through the host's callback.
 class QslNode : public QslEntity {
 public:
-    using DFIterator = std::vector<QslDF*>::iterator;
-    using TrackerIterator = std::vector<QslTracker*>::const_iterator;
+    using DFIterator = QslVector<QslDF*>::iterator;
+    using TrackerIterator = QslVector<QslTracker*>::const_iterator;
     using ClampIterator = std::vector<QslClamp>::iterator;
 
     QslNode();
@@ -190,12 +190,12 @@ private:
 
     g_point mRegisteredPosition;
     QslPositionCallback mpCallback = nullptr;
-    std::vector<QslPrimitive*> mPrimitives;
-    std::vector<QslTracker*> mTrackers;
+    QslVector<QslPrimitive*> mPrimitives;
+    QslVector<QslTracker*> mTrackers;
     QSLStatusType mStatus = QSL_FREE;
-    std::vector<QslDF*> mDFs;
-    std::vector<short> mLocks;
-    std::vector<QslPrimitive*> mCoincidents;
+    QslVector<QslDF*> mDFs;
+    QslVector<short> mLocks;
+    QslVector<QslPrimitive*> mCoincidents;
     QslTracker* mpIntersectionTracker = nullptr;
     // Set while the node's own alignment is under way.
     bool mbAligning = false;

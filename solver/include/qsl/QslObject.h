@@ -3,11 +3,12 @@
 #include <cstdint>
 
 #include "qsl/QSLEntityType.h"
+#include "qsl/QslPool.h"
 
 class QslModel;
 
 // Root of every object a constraint model holds: it knows its model and reports its kind.
-class QslObject {
+class QslObject : public QslPooled {
 public:
     virtual ~QslObject() = default;
     virtual QSLEntityType GetType() const = 0;

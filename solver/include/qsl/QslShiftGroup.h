@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "qsl/QslPool.h"
 #include "qsl/QslSerialOrder.h"
 
 class QslDimaint;
@@ -12,7 +13,7 @@ class QslTracker;
 // The nodes and trackers that move rigidly with a node when a node-node distance is met by
 // shifting them as one block. Grown from the node through its trackers and the other ends of its
 // dimaints; the excluded node, tracker or dimaint stops the growth.
-class QslShiftGroup {
+class QslShiftGroup : public QslPooled {
 public:
     QslShiftGroup(QslNode* node, QslNode* excludedNode, QslTracker* excludedTracker,
                   QslDimaint* excludedDimaint)

@@ -145,7 +145,7 @@ public:
 protected:
     // Most trackers never hold a clamp, a colinear or a coincident node: those lists take their
     // room when their first entry comes, not with the tracker.
-    template <typename T> static void ReserveOnFirstEntry(std::vector<T>& list, std::size_t room) {
+    template <typename List> static void ReserveOnFirstEntry(List& list, std::size_t room) {
         if (list.capacity() == 0)
             list.reserve(room);
     }
@@ -161,15 +161,15 @@ protected:
     QslTracker(const QslTracker&) = default;
     QslTracker& operator=(const QslTracker&) = default;
 
-    std::vector<QslPrimitive*> mPrimitives;
-    std::vector<QslNode*> mNodes;
+    QslVector<QslPrimitive*> mPrimitives;
+    QslVector<QslNode*> mNodes;
     QSLStatusType mStatus = QSL_FREE;
     std::vector<QslClamp> mClamps;
     QSLEntityType mAlignment = QSL_EMPTY;
     QslNode* mpPivot = nullptr;
     QslNode* mpClamp = nullptr;
-    std::vector<QslColinear*> mColinears;
-    std::vector<QslNode*> mCoincidents;
+    QslVector<QslColinear*> mColinears;
+    QslVector<QslNode*> mCoincidents;
     QslNode* mpRay = nullptr;
 
 private:

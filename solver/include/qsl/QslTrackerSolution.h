@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "qsl/QslPool.h"
+
 class QslNode;
 class QslTracker;
 
@@ -9,7 +11,7 @@ class QslTracker;
 // the tracker that node is to be re-placed on (null where the node stays or slides along), with
 // the case that produced it (0 an ordinary follow, 1 a line turning about its pivot, 8 a circle's
 // own re-solve, ...).
-class QslTrackerSolution {
+class QslTrackerSolution : public QslPooled {
 public:
     QslTrackerSolution(short count, QslNode* subject, int kind) : mKind(kind), mpSubject(subject) {
         if (count >= 0)
@@ -21,5 +23,5 @@ public:
     int mKind;
     // The node the solution was computed for; null when the tracker solved for no DF.
     QslNode* mpSubject;
-    std::vector<QslTracker*> mTrackers;
+    QslVector<QslTracker*> mTrackers;
 };

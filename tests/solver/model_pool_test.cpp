@@ -1,0 +1,163 @@
+// The storage of a model's objects: blocks of the current pool, reused by size, poisoned while
+// free under the address sanitizer; and models whose calls nest (a position callback that builds
+// in another model) each keep their objects in their own pool, whichever is deleted first.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "qsl/QslPool.h"
+#include "qsl/qsl.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define POOL_TEST_POISONING 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define POOL_TEST_POISONING 1
+#endif
+#ifdef POOL_TEST_POISONING
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+
+bool Poisoned(void* block) {
+#ifdef POOL_TEST_POISONING
+    return __asan_address_is_poisoned(block) != 0;
+#else
+    (void)block;
+    return false;
+#endif
+}
+
+constexpr bool kPoisons =
+#ifdef POOL_TEST_POISONING
+    true;
+#else
+    false;
+#endif
+
+TEST(QslPool, FreedBlocksServeTheNextBlockOfTheirSizeOnly) {
+    QslPool pool;
+    const QslPool::Scope scope(&pool);
+    void* small = QslPool::Allocate(40);
+    void* other = QslPool::Allocate(40);
+    ASSERT_NE(small, nullptr);
+    EXPECT_NE(small, other);
+    QslPool::Free(small);
+    EXPECT_EQ(Poisoned(small), kPoisons);
+
+    void* larger = QslPool::Allocate(200);
+    EXPECT_NE(larger, small);
+    void* again = QslPool::Allocate(33);
+    EXPECT_EQ(again, small);
+    EXPECT_FALSE(Poisoned(again));
+
+    // Beyond the pool's block sizes the heap serves, and takes the block back.
+    void* huge = QslPool::Allocate(100000);
+    ASSERT_NE(huge, nullptr);
+    static_cast<char*>(huge)[99999] = 1;
+    for (void* block : {other, larger, again, huge})
+        QslPool::Free(block);
+}
+
+TEST(QslPool, ScopesNestAndRestoreThePreviousPool) {
+    EXPECT_EQ(QslPool::Current(), nullptr);
+    QslPool outer;
+    QslPool inner;
+    {
+        const QslPool::Scope first(&outer);
+        {
+            const QslPool::Scope second(&inner);
+            EXPECT_EQ(QslPool::Current(), &inner);
+        }
+        EXPECT_EQ(QslPool::Current(), &outer);
+    }
+    EXPECT_EQ(QslPool::Current(), nullptr);
+    // Without a pool a block comes from the heap and goes back there.
+    void* block = QslPool::Allocate(24);
+    ASSERT_NE(block, nullptr);
+    QslPool::Free(block);
+}
+
+// While the main model resolves, every reported move adds a node and a segment to the side model.
+unsigned long gSide = 0;
+
+void BuildInSide(unsigned long, double x, double y) {
+    if (gSide == 0)
+        return;
+    const unsigned long a = qslAddNode(gSide, x, y, nullptr);
+    const unsigned long b = qslAddNode(gSide, x + 1, y + 1, nullptr);
+    qslAddSegment(gSide, a, b);
+}
+
+int CountNodes(unsigned long model) {
+    qslRewind(model);
+    int count = 0;
+    double x = 0;
+    double y = 0;
+    while (qslGetNextNode(model, x, y) != 0)
+        ++count;
+    return count;
+}
+
+// A distorted rectangle with a fixed corner, a width of 10 and a height of 7; returns the corner
+// opposite the fixed one.
+unsigned long Rectangle(unsigned long model, void (*callback)(unsigned long, double, double)) {
+    const unsigned long a = qslAddNode(model, 0, 0, callback);
+    const unsigned long b = qslAddNode(model, 11, 1.5, callback);
+    const unsigned long c = qslAddNode(model, 9.5, 8.7, callback);
+    const unsigned long d = qslAddNode(model, 1.2, 6.9, callback);
+    const unsigned long sides[4] = {qslAddSegment(model, a, b), qslAddSegment(model, b, c),
+                                    qslAddSegment(model, c, d), qslAddSegment(model, d, a)};
+    for (int i = 0; i < 4; ++i)
+        qslAddConstraint(model, sides[i], 0, 0, i % 2 == 0 ? QSL_HORIZONTAL : QSL_VERTICAL, 0);
+    qslAddConstraint(model, a, 0, 0, QSL_UNMOVABLE, 0);
+    qslSetDimensionValue(model, qslAddDistance(model, sides[0], 0, QSL_DISTANCE, 0), 10, QSL_EQUAL);
+    qslSetDimensionValue(model, qslAddDistance(model, sides[1], 0, QSL_DISTANCE, 0), 7, QSL_EQUAL);
+    return c;
+}
+
+void ExpectCorner(unsigned long model, unsigned long corner, double x, double y) {
+    qslRewind(model);
+    double cx = 0;
+    double cy = 0;
+    unsigned long found = 0;
+    while ((found = qslGetNextNode(model, cx, cy)) != 0 && found != corner) {
+    }
+    ASSERT_EQ(found, corner);
+    EXPECT_NEAR(cx, x, 1e-6);
+    EXPECT_NEAR(cy, y, 1e-6);
+}
+
+TEST(ModelPool, ModelsBuiltFromAnotherModelsCallbackKeepTheirOwnObjects) {
+    for (const bool sideGoesFirst : {true, false}) {
+        SCOPED_TRACE(sideGoesFirst ? "side model deleted first" : "main model deleted first");
+        gSide = qslCreateModel();
+        const unsigned long main = qslCreateModel();
+        const unsigned long corner = Rectangle(main, BuildInSide);
+        ASSERT_TRUE(qslResolve(main));
+        const int sideNodes = CountNodes(gSide);
+        EXPECT_GT(sideNodes, 0);
+
+        const unsigned long side = gSide;
+        gSide = 0;
+        const unsigned long survivor = sideGoesFirst ? main : side;
+        EXPECT_TRUE(qslDeleteModel(sideGoesFirst ? side : main));
+
+        // The survivor is built on, resolved and emptied: its objects must all be alive.
+        const unsigned long moved = Rectangle(survivor, nullptr);
+        ASSERT_TRUE(qslResolve(survivor));
+        ExpectCorner(survivor, moved, 10, 7);
+        if (sideGoesFirst)
+            ExpectCorner(survivor, corner, 10, 7);
+        else
+            EXPECT_EQ(CountNodes(survivor), sideNodes + 4);
+        EXPECT_TRUE(qslClear(survivor));
+        EXPECT_EQ(CountNodes(survivor), 0);
+        EXPECT_TRUE(qslDeleteModel(survivor));
+    }
+}
+
+} // namespace
