@@ -49,6 +49,9 @@ const QslNameRegistry::AutoName* QslNameRegistry::FindAuto(unsigned long handle)
         auto found = mAutoPositions.find(handle);
         return found == mAutoPositions.end() ? nullptr : &mAutoNames[found->second];
     }
+    // A handle past the last one named, as every new object's is, has no name yet.
+    if (mAutoNames.empty() || mAutoNames.back().handle < handle)
+        return nullptr;
     auto found = std::lower_bound(
         mAutoNames.begin(), mAutoNames.end(), handle,
         [](const AutoName& name, unsigned long wanted) { return name.handle < wanted; });

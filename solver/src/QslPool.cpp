@@ -39,7 +39,9 @@ struct alignas(std::max_align_t) QslPool::Chunk {
 
 namespace {
 
-thread_local QslPool* tCurrent = nullptr;
+// Read on every allocation: the initial-exec model spares the lookup of the library's thread
+// storage.
+[[gnu::tls_model("initial-exec")]] thread_local QslPool* tCurrent = nullptr;
 
 constexpr std::size_t kFirstChunk = std::size_t{16} << 10;
 constexpr std::size_t kLargestChunk = std::size_t{1} << 20;
