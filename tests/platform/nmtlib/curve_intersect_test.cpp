@@ -14,24 +14,8 @@ namespace {
 
 class CurveIntersectTest : public KitTest {
 protected:
-    // The clamped B-spline of degree through points (as control points), uniform knots over
-    // [0, 1]; of degree 1 it runs through them, point i at i / (n - 1).
     CurvePtr Make(unsigned dim, unsigned long degree, const std::vector<IwVector3d>& points) {
-        IwTA<IwVector3d> control;
-        for (const IwVector3d& p : points)
-            control.Add(p);
-        IwTA<double> knots;
-        IwTA<unsigned long> multiplicities;
-        const unsigned long spans = points.size() - degree;
-        for (unsigned long i = 0; i <= spans; ++i) {
-            knots.Add(static_cast<double>(i) / static_cast<double>(spans));
-            multiplicities.Add(i == 0 || i == spans ? degree + 1 : 1);
-        }
-        IwBSplineCurve* made = nullptr;
-        EXPECT_EQ(IwBSplineCurve::CreateCanonical(m_context, dim, degree, control, knots,
-                                                  multiplicities, nullptr, made),
-                  IW_SUCCESS);
-        return CurvePtr(made);
+        return bsplinetest::ClampedUniform(m_context, dim, degree, points);
     }
 };
 
