@@ -41,6 +41,8 @@ void Refine(const IwCurve& first, const IwExtent1d& firstInterval, const IwCurve
             return;
         const IwVector3d gap = p[0] - q[0];
         distance = gap.Length();
+        if (distance == 0.0)
+            return;
         const double a = p[1].Dot(p[1]);
         const double b = -p[1].Dot(q[1]);
         const double d = q[1].Dot(q[1]);
@@ -58,6 +60,9 @@ void Refine(const IwCurve& first, const IwExtent1d& firstInterval, const IwCurve
         double nextT = t;
         double nextDistance = distance;
         for (int halving = 0; halving < 30 && !(nextDistance < distance); ++halving) {
+            if (std::abs(ds) <= 1e-14 * (1.0 + std::abs(s)) &&
+                std::abs(dt) <= 1e-14 * (1.0 + std::abs(t)))
+                return;
             nextS = std::clamp(s + ds, firstInterval.GetMin(), firstInterval.GetMax());
             nextT = std::clamp(t + dt, secondInterval.GetMin(), secondInterval.GetMax());
             IwVector3d nextP;
