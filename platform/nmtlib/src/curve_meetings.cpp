@@ -2,33 +2,13 @@
 
 #include "IwBSplineCurve.h"
 #include "IwCurve.h"
+#include "segment_nearest.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace nmtlib {
 namespace {
-
-// The fractions along segments a0-a1 and b0-b1 of their closest points.
-void ClosestOnSegments(const IwVector3d& a0, const IwVector3d& a1, const IwVector3d& b0,
-                       const IwVector3d& b1, double& s, double& t) {
-    const IwVector3d d1 = a1 - a0;
-    const IwVector3d d2 = b1 - b0;
-    const IwVector3d r = a0 - b0;
-    const double a = d1.Dot(d1);
-    const double e = d2.Dot(d2);
-    const double f = d2.Dot(r);
-    const double c = d1.Dot(r);
-    const double b = d1.Dot(d2);
-    const double denominator = a * e - b * b;
-    s = denominator > 1e-30 * (1.0 + a * e) ? std::clamp((b * f - c * e) / denominator, 0.0, 1.0)
-                                            : 0.0;
-    t = e > 0.0 ? (b * s + f) / e : 0.0;
-    if (t < 0.0 || t > 1.0) {
-        t = std::clamp(t, 0.0, 1.0);
-        s = a > 0.0 ? std::clamp((b * t - c) / a, 0.0, 1.0) : 0.0;
-    }
-}
 
 // Damped Gauss-Newton steps towards the closest approach of the curves from (s, t); the pair
 // keeps the closest approach met on the way.
@@ -221,7 +201,7 @@ long CurveMeetingFinder::SearchFlatPair(const IwCurve& second, const IwExtent1d&
     // The chords' closest points start a search; nearly parallel pieces may cross twice, so
     // there each end of the first, with the nearest point of the second's chord, starts one too.
     std::vector<std::pair<double, double>> starts(1);
-    ClosestOnSegments(a.start, a.end, b.start, b.end, starts[0].first, starts[0].second);
+    SegmentDistance(a.start, a.end, b.start, b.end, starts[0].first, starts[0].second);
     const IwVector3d da = a.end - a.start;
     const IwVector3d db = b.end - b.start;
     if (da.Cross(db).Length() <= 0.25 * da.Length() * db.Length()) {
@@ -305,7 +285,7 @@ long CurveMeetingFinder::FindByTessellation(const IwCurve& second, const IwExten
             const double lengthB = b.points[j].DistanceBetween(b.points[j + 1]);
             double s = 0.0;
             double t = 0.0;
-            ClosestOnSegments(a.points[i], a.points[i + 1], b.points[j], b.points[j + 1], s, t);
+            SegmentDistance(a.points[i], a.points[i + 1], b.points[j], b.points[j + 1], s, t);
             const IwVector3d onA = a.points[i] + (a.points[i + 1] - a.points[i]) * s;
             const IwVector3d onB = b.points[j] + (b.points[j + 1] - b.points[j]) * t;
             // Chords stray from their arcs by a little of their length at the turning bound.
