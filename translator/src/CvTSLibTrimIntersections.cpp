@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,13 @@ constexpr double kShortestPart = 1e-6;
 struct LoopPoint {
     unsigned curve;
     double t;
+};
+
+// A part of a loop curve: the curve and the parameters it runs between.
+struct LoopPart {
+    unsigned curve;
+    double from;
+    double to;
 };
 
 class IntersectionRemover {
@@ -55,12 +63,11 @@ public:
                 if (changed)
                     break;
                 // A crossing may jump over a short curve: its neighbours are tried together.
-                double length = 0.0;
-                status =
-                    m_curves[i]->ApproximateLength(m_curves[i]->GetNaturalInterval(), 3, length);
+                bool isShort = false;
+                status = IsShorter(*m_curves[i], 100.0 * m_tolerance, isShort);
                 if (status != 1000)
                     return status;
-                if (length < 100.0 * m_tolerance) {
+                if (isShort) {
                     status = RemoveCurvePairIntersection(previous, next);
                     if (status != 1000)
                         return status;
@@ -73,6 +80,23 @@ public:
     }
 
 private:
+    // Whether curve is shorter than bound: a curve whose ends lie that far apart is not.
+    static long IsShorter(const IwBSplineCurve& curve, double bound, bool& isShort) {
+        IwVector3d start;
+        IwVector3d end;
+        double t0 = 0.0;
+        double t1 = 0.0;
+        if (const long status = curve.GetEnds(start, t0, end, t1); status != 1000)
+            return status;
+        double length = start.DistanceBetween(end);
+        if (length < bound)
+            if (const long status = curve.ApproximateLength(IwExtent1d(t0, t1), 3, length);
+                status != 1000)
+                return status;
+        isShort = length < bound;
+        return 1000;
+    }
+
     unsigned Count() const {
         m_curves.IsOkay();
         return m_curves.size();
@@ -179,57 +203,84 @@ private:
 
     // The length of curve over [from, to]; a bound outside the curve's interval is reported
     // and the part counts as empty.
-    long PartLength(unsigned index, double from, double to, double& length) const {
-        const IwBSplineCurve* curve = m_curves[index];
+    long PartLength(const LoopPart& part, double& length) const {
+        const IwBSplineCurve* curve = m_curves[part.curve];
         const IwExtent1d interval = curve->GetNaturalInterval();
-        if (!interval.Contains(from) || !interval.Contains(to)) {
+        if (!interval.Contains(part.from) || !interval.Contains(part.to)) {
             iwos_ErrorMessage(1001, kTSLibTrimSourceFile, __LINE__,
                               "Loop parameter outside its curve");
             return 1000;
         }
-        if (!(to > from))
+        if (!(part.to > part.from))
             return 1000;
-        double part = 0.0;
-        const long status = curve->ApproximateLength(IwExtent1d(from, to), 7, part);
-        length += part;
+        double piece = 0.0;
+        const long status = curve->ApproximateLength(IwExtent1d(part.from, part.to), 7, piece);
+        length += piece;
         return status;
     }
 
-    // forward: the length of the loop from a on to b; back: from b on to a.
+    // The length of a run of loop parts, summed only as far as a caller needs.
+    class RunLength {
+    public:
+        RunLength(const IntersectionRemover& remover, std::vector<LoopPart> parts)
+            : m_remover(remover), m_parts(std::move(parts)) {}
+        // Adds parts until the length reaches at least bound or every part is in.
+        long Reach(double bound) {
+            for (; m_next < m_parts.size() && !(m_length >= bound); ++m_next)
+                if (const long status = m_remover.PartLength(m_parts[m_next], m_length);
+                    status != 1000)
+                    return status;
+            return 1000;
+        }
+        double Length() const { return m_length; }
+
+    private:
+        const IntersectionRemover& m_remover;
+        std::vector<LoopPart> m_parts;
+        std::size_t m_next = 0;
+        double m_length = 0.0;
+    };
+
+    // forward: the length of the loop from a on to b; back: from b on to a. A crossing at a
+    // joint or a touching point leaves one of them (nearly) empty: the other is then measured
+    // only as far as telling whether the loop is longer than the tolerance.
     long LoopPieceLengths(LoopPoint a, LoopPoint b, double& forward, double& back) const {
         const bool swapped = b.curve < a.curve || (b.curve == a.curve && b.t < a.t);
         const LoopPoint first = swapped ? b : a;
         const LoopPoint last = swapped ? a : b;
-        double between = 0.0;
-        double rest = 0.0;
+        std::vector<LoopPart> between;
+        std::vector<LoopPart> rest;
         const unsigned count = Count();
-        long status = 1000;
-        for (unsigned k = 0; k < count && status == 1000; ++k) {
+        for (unsigned k = 0; k < count; ++k) {
             const IwExtent1d interval = m_curves[k]->GetNaturalInterval();
             const double start = interval.GetMin();
             const double end = interval.GetMax();
             if (k < first.curve || k > last.curve) {
-                status = PartLength(k, start, end, rest);
-            } else if (k == first.curve && k == last.curve) {
-                status = PartLength(k, first.t, last.t, between);
-                if (status == 1000)
-                    status = PartLength(k, start, first.t, rest);
-                if (status == 1000)
-                    status = PartLength(k, last.t, end, rest);
-            } else if (k == first.curve) {
-                status = PartLength(k, first.t, end, between);
-                if (status == 1000)
-                    status = PartLength(k, start, first.t, rest);
-            } else if (k == last.curve) {
-                status = PartLength(k, start, last.t, between);
-                if (status == 1000)
-                    status = PartLength(k, last.t, end, rest);
-            } else {
-                status = PartLength(k, start, end, between);
+                rest.push_back({k, start, end});
+                continue;
             }
+            between.push_back(
+                {k, k == first.curve ? first.t : start, k == last.curve ? last.t : end});
+            if (k == first.curve)
+                rest.push_back({k, start, first.t});
+            if (k == last.curve)
+                rest.push_back({k, last.t, end});
         }
-        forward = swapped ? rest : between;
-        back = swapped ? between : rest;
+        RunLength inside(*this, std::move(between));
+        RunLength outside(*this, std::move(rest));
+        const double empty = 0.01 * m_tolerance;
+        long status = inside.Reach(empty);
+        if (status == 1000)
+            status = outside.Reach(empty);
+        const bool emptyInside = inside.Length() < empty;
+        const bool emptyOutside = outside.Length() < empty;
+        const double bound = emptyInside || emptyOutside ? m_tolerance : HUGE_VAL;
+        if (status == 1000 && !emptyOutside)
+            status = inside.Reach(bound);
+        if (status == 1000 && !emptyInside)
+            status = outside.Reach(bound);
+        forward = swapped ? outside.Length() : inside.Length();
+        back = swapped ? inside.Length() : outside.Length();
         return status;
     }
 

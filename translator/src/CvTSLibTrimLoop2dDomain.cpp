@@ -270,7 +270,10 @@ long CvTSLibTrimLoop2d::CheckForCurvesOutsideUVSpace() {
 long CvTSLibTrimLoop2d::CutCurveAtSeams(unsigned index, const IwExtent2d& domain, double limit,
                                         unsigned& pieces) {
     pieces = 1;
-    const IwVector2d periods = m_surface->GetPeriods();
+    // The periods cost a closedness test of the surface: they are asked for only once the
+    // curve runs past the domain.
+    IwVector2d periods;
+    bool periodsKnown = false;
     const IwBSplineCurve& curve = *m_curves[index];
     IwTA<IwVector3d> points;
     long status = JudgedPoints(curve, points);
@@ -282,9 +285,14 @@ long CvTSLibTrimLoop2d::CutCurveAtSeams(unsigned index, const IwExtent2d& domain
         status = cuts.Add(curve.GetNaturalInterval().GetMax());
     bool runsPast = false;
     for (int direction = 0; status == 1000 && direction < 2; ++direction) {
-        const double period = Along(periods, direction);
         // Within limit of the domain a curve is taken to stray by noise, not to run round.
-        if (!(period > 0) || !(OverrunAlong(domain, points, direction) > limit))
+        if (!(OverrunAlong(domain, points, direction) > limit))
+            continue;
+        if (!periodsKnown)
+            periods = m_surface->GetPeriods();
+        periodsKnown = true;
+        const double period = Along(periods, direction);
+        if (!(period > 0))
             continue;
         runsPast = true;
         status =

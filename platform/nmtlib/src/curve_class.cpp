@@ -12,6 +12,7 @@
 #include "surface_foot.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -158,6 +159,18 @@ long IwCurveClass::IntersectEdges(const IwTA<IwEdge*>& edges, int split) {
 }
 
 long IwCurveClass::MarkAlong(const IwTA<IwEdge*>& edges) {
+    // A point outside an edge curve's box (with the tolerance round it) is not on the edge.
+    struct Hull {
+        bool known = false;
+        IwExtent3d box;
+    };
+    std::vector<Hull> hulls(edges.GetSize());
+    for (unsigned long e = 0; e < edges.GetSize(); ++e)
+        if (edges[e]->GetCurve() != nullptr)
+            if (const long status = nmtlib::HullBox(*edges[e]->GetCurve(), edges[e]->GetInterval(),
+                                                    hulls[e].known, hulls[e].box);
+                status != IW_SUCCESS)
+                return status;
     for (unsigned long i = 0; i < m_intervals.GetSize(); ++i) {
         IwCurveInterval& piece = m_intervals[i];
         for (unsigned long e = 0; piece.along == nullptr && e < edges.GetSize(); ++e) {
@@ -168,12 +181,16 @@ long IwCurveClass::MarkAlong(const IwTA<IwEdge*>& edges) {
             for (const double fraction : {0.25, 0.5, 0.75}) {
                 if (!on)
                     break;
+                const IwVector3d point = PointAt(m_curve, piece.interval.Evaluate(fraction));
+                if (hulls[e].known && !hulls[e].box.Contains(point, m_tolerance)) {
+                    on = false;
+                    break;
+                }
                 bool found = false;
                 double t = 0.0;
                 double distance = 0.0;
-                if (const long status = edge.GetCurve()->DropPoint(
-                        edge.GetInterval(), PointAt(m_curve, piece.interval.Evaluate(fraction)),
-                        m_tolerance, found, t, distance);
+                if (const long status = edge.GetCurve()->DropPoint(edge.GetInterval(), point,
+                                                                   m_tolerance, found, t, distance);
                     status != IW_SUCCESS)
                     return status;
                 on = distance <= m_tolerance;

@@ -2,6 +2,7 @@
 #include "IwFaultInjection.h"
 #include "curve_intersect_quick.h"
 #include "sampling.h"
+#include "segment_nearest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,43 +40,6 @@ long MakePolyline(const IwCurve& curve, const IwExtent1d& interval, double toler
         polyline.points.push_back(points[i]);
     }
     return IW_SUCCESS;
-}
-
-// The nearest points of the segments p0 p1 and q0 q1, as fractions a and b along them; their
-// distance.
-double SegmentDistance(const IwVector3d& p0, const IwVector3d& p1, const IwVector3d& q0,
-                       const IwVector3d& q1, double& a, double& b) {
-    const IwVector3d d1 = p1 - p0;
-    const IwVector3d d2 = q1 - q0;
-    const IwVector3d r = p0 - q0;
-    const double aa = d1.Dot(d1);
-    const double ee = d2.Dot(d2);
-    const double f = d2.Dot(r);
-    if (aa <= 0 && ee <= 0) {
-        a = b = 0.0;
-    } else if (aa <= 0) {
-        a = 0.0;
-        b = std::clamp(f / ee, 0.0, 1.0);
-    } else {
-        const double c = d1.Dot(r);
-        if (ee <= 0) {
-            b = 0.0;
-            a = std::clamp(-c / aa, 0.0, 1.0);
-        } else {
-            const double bb = d1.Dot(d2);
-            const double denominator = aa * ee - bb * bb;
-            a = denominator > 0 ? std::clamp((bb * f - c * ee) / denominator, 0.0, 1.0) : 0.0;
-            b = (bb * a + f) / ee;
-            if (b < 0) {
-                b = 0.0;
-                a = std::clamp(-c / aa, 0.0, 1.0);
-            } else if (b > 1) {
-                b = 1.0;
-                a = std::clamp((bb - c) / aa, 0.0, 1.0);
-            }
-        }
-    }
-    return (p0 + d1 * a).DistanceBetween(q0 + d2 * b);
 }
 
 // The two curves searched, each over its interval.
@@ -256,6 +220,12 @@ struct Meeting {
     double t;
 };
 
+// The length of curve from s0 to s1 (none when they coincide).
+long PartLength(const IwCurve& curve, double s0, double s1, double& length) {
+    length = 0.0;
+    return s1 > s0 ? curve.ApproximateLength({s0, s1}, 5, length) : IW_SUCCESS;
+}
+
 long Intersect(const CurvePair& pair, const Polyline& first, const Polyline& second,
                double tolerance, bool self, bool closed, IwTA<IwCurveCurveSolution>& solutions) {
     // A segment pair may hide a meeting when it comes within the tolerance plus both polylines'
@@ -266,8 +236,8 @@ long Intersect(const CurvePair& pair, const Polyline& first, const Polyline& sec
         for (std::size_t j = self ? i + 2 : 0; j + 1 < second.t.size(); ++j) {
             double a = 0.0;
             double b = 0.0;
-            if (SegmentDistance(first.points[i], first.points[i + 1], second.points[j],
-                                second.points[j + 1], a, b) > reach)
+            if (nmtlib::SegmentDistance(first.points[i], first.points[i + 1], second.points[j],
+                                        second.points[j + 1], a, b) > reach)
                 continue;
             double s = first.t[i] + a * (first.t[i + 1] - first.t[i]);
             double t = second.t[j] + b * (second.t[j + 1] - second.t[j]);
@@ -311,17 +281,19 @@ long Intersect(const CurvePair& pair, const Polyline& first, const Polyline& sec
             return status;
         if (const long status = Spread(pair, first, tolerance, 1, s1, t1); status != IW_SUCCESS)
             return status;
-        double length = 0.0;
-        if (const long status = pair.First().ApproximateLength({s0, s1}, 5, length);
+        double before = 0.0;
+        double after = 0.0;
+        if (const long status = PartLength(pair.First(), s0, meeting.s, before);
+            status != IW_SUCCESS)
+            return status;
+        if (const long status = PartLength(pair.First(), meeting.s, s1, after);
             status != IW_SUCCESS)
             return status;
         double sine = 0.0;
         if (const long status = pair.Sine(meeting.s, meeting.t, sine); status != IW_SUCCESS)
             return status;
-        // Curves crossing at an angle part by sine x (the way from the crossing): over a stretch
-        // within tolerance they part by the whole tolerance, curves running side by side hardly.
         IwCurveCurveSolution solution;
-        if (length > 2.0 * tolerance && sine * 0.5 * length < 0.5 * tolerance) {
+        if (nmtlib::IsCoincidentStretch(sine, before, after, tolerance)) {
             solution.type = IW_ST_RANGE_OF_VALUES;
             solution.start[0] = s0, solution.start[1] = t0;
             solution.end[0] = s1, solution.end[1] = t1;

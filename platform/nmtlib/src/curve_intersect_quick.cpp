@@ -1,6 +1,8 @@
 #include "curve_intersect_quick.h"
 
 #include "IwBSplineCurve.h"
+#include "root_find.h"
+#include "segment_nearest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,40 +78,130 @@ bool IsStraight(const ControlPolygon& polygon) {
     return true;
 }
 
-// The end of a piece: its parameter, its point and the point of its other end.
-struct PieceEnd {
-    double t;
-    IwVector3d point;
-    IwVector3d far;
-};
-
-long PieceEnds(const IwCurve& curve, const IwExtent1d& interval, PieceEnd ends[2]) {
+// A straight piece: its interval, the points at its ends and the curve to map fractions of the
+// segment between them back to parameters.
+struct StraightPiece {
+    const IwCurve* curve;
+    IwExtent1d interval;
     IwVector3d start;
     IwVector3d end;
-    if (const long status = curve.EvaluatePoint(interval.GetMin(), start); status != IW_SUCCESS)
+
+    IwVector3d At(double fraction) const { return start + (end - start) * fraction; }
+
+    // The parameter at which the curve reaches the fraction of its segment: the curve runs one
+    // way along the segment, so its projection onto it is monotone.
+    long Parameter(double fraction, double& t) const {
+        const IwVector3d chord = end - start;
+        const double squared = chord.Dot(chord);
+        const auto along = [&](double at, double& value) {
+            IwVector3d point;
+            if (curve->EvaluatePoint(at, point) != IW_SUCCESS)
+                return false;
+            value = (point - start).Dot(chord) / squared - fraction;
+            return true;
+        };
+        if (fraction <= 0.0 || fraction >= 1.0) {
+            t = fraction <= 0.0 ? interval.GetMin() : interval.GetMax();
+            return IW_SUCCESS;
+        }
+        return nmtlib::FindRoot(along, interval.GetMin(), interval.GetMax(), -fraction,
+                                1.0 - fraction, t)
+                   ? IW_SUCCESS
+                   : IW_ERR_GENERAL;
+    }
+};
+
+long MakeStraightPiece(const IwCurve& curve, const IwExtent1d& interval, StraightPiece& piece) {
+    piece.curve = &curve;
+    piece.interval = interval;
+    if (const long status = curve.EvaluatePoint(interval.GetMin(), piece.start);
+        status != IW_SUCCESS)
         return status;
-    if (const long status = curve.EvaluatePoint(interval.GetMax(), end); status != IW_SUCCESS)
-        return status;
-    ends[0] = {interval.GetMin(), start, end};
-    ends[1] = {interval.GetMax(), end, start};
-    return IW_SUCCESS;
+    return curve.EvaluatePoint(interval.GetMax(), piece.end);
 }
 
-// Whether two straight pieces from one shared point meet only round it: longer than twice the
-// tolerance, and at an angle of at least 30 degrees, so that they stay within tolerance of
-// each other over less than twice the tolerance from it.
-bool PartFromJoint(const PieceEnd& a, const PieceEnd& b, double tolerance) {
-    const IwVector3d u = a.far - a.point;
-    const IwVector3d w = b.far - b.point;
+// The fraction along segment b of its point nearest to point.
+double NearestFraction(const StraightPiece& b, const IwVector3d& point) {
+    const IwVector3d chord = b.end - b.start;
+    const double squared = chord.Dot(chord);
+    return squared > 0.0 ? std::clamp((point - b.start).Dot(chord) / squared, 0.0, 1.0) : 0.0;
+}
+
+double DistanceToSegment(const StraightPiece& b, const IwVector3d& point) {
+    return point.DistanceBetween(b.At(NearestFraction(b, point)));
+}
+
+// The fractions x of segment a nearest to segment b, the first of them where the distance
+// falls to within tolerance below and the last one above: the distance from a point running
+// along a to a segment is convex, so each edge is found by bisection.
+struct Stretch {
+    double low;
+    double nearest;
+    double high;
+};
+
+Stretch WithinTolerance(const StraightPiece& a, const StraightPiece& b, double nearest,
+                        double tolerance) {
+    const auto edge = [&](double outside) {
+        double inside = nearest;
+        if (DistanceToSegment(b, a.At(outside)) <= tolerance)
+            return outside;
+        for (int halving = 0; halving < 60; ++halving) {
+            const double middle = 0.5 * (inside + outside);
+            if (middle == inside || middle == outside)
+                break;
+            (DistanceToSegment(b, a.At(middle)) <= tolerance ? inside : outside) = middle;
+        }
+        return inside;
+    };
+    return {edge(0.0), nearest, edge(1.0)};
+}
+
+// The meetings of two straight pieces: none when they stay further apart than tolerance,
+// otherwise the stretch of the first within tolerance of the second, which is one meeting at
+// their nearest points unless it runs on further than their angle explains.
+long StraightMeetings(const StraightPiece& a, const StraightPiece& b, double tolerance,
+                      IwTA<IwCurveCurveSolution>& solutions) {
+    solutions.RemoveAll();
+    const IwVector3d u = a.end - a.start;
+    const IwVector3d w = b.end - b.start;
     const double lengths = u.Length() * w.Length();
-    if (!(u.Length() > 2.0 * tolerance && w.Length() > 2.0 * tolerance))
-        return false;
-    return u.Dot(w) <= 0 || u.Cross(w).Length() >= 0.5 * lengths;
+    double x = 0.0;
+    double y = 0.0;
+    const double best = nmtlib::SegmentDistance(a.start, a.end, b.start, b.end, x, y);
+    if (best > tolerance)
+        return IW_SUCCESS;
+    const Stretch stretch = WithinTolerance(a, b, x, tolerance);
+    const double length = u.Length();
+    const double sine = lengths > 0.0 ? u.Cross(w).Length() / lengths : 0.0;
+    IwCurveCurveSolution solution;
+    const bool coincident =
+        nmtlib::IsCoincidentStretch(sine, (stretch.nearest - stretch.low) * length,
+                                    (stretch.high - stretch.nearest) * length, tolerance);
+    const double from = coincident ? stretch.low : stretch.nearest;
+    const double to = coincident ? stretch.high : stretch.nearest;
+    if (coincident)
+        solution.type = IW_ST_RANGE_OF_VALUES;
+    if (const long status = a.Parameter(from, solution.start[0]); status != IW_SUCCESS)
+        return status;
+    if (const long status = b.Parameter(NearestFraction(b, a.At(from)), solution.start[1]);
+        status != IW_SUCCESS)
+        return status;
+    if (const long status = a.Parameter(to, solution.end[0]); status != IW_SUCCESS)
+        return status;
+    if (const long status = b.Parameter(NearestFraction(b, a.At(to)), solution.end[1]);
+        status != IW_SUCCESS)
+        return status;
+    return solutions.Add(solution);
 }
 
 } // namespace
 
 namespace nmtlib {
+
+bool IsCoincidentStretch(double sine, double before, double after, double tolerance) {
+    return before + after > 2.0 * tolerance && sine * std::max(before, after) < 0.5 * tolerance;
+}
 
 long QuickCurveIntersect(const IwCurve& first, const IwExtent1d& firstInterval,
                          const IwCurve& second, const IwExtent1d& secondInterval, double tolerance,
@@ -130,32 +222,20 @@ long QuickCurveIntersect(const IwCurve& first, const IwExtent1d& firstInterval,
     }
     if (!IsStraight(a) || !IsStraight(b))
         return IW_SUCCESS;
-    PieceEnd endsA[2];
-    PieceEnd endsB[2];
-    if (const long status = PieceEnds(first, firstInterval, endsA); status != IW_SUCCESS)
+    StraightPiece pieceA;
+    StraightPiece pieceB;
+    if (const long status = MakeStraightPiece(first, firstInterval, pieceA); status != IW_SUCCESS)
         return status;
-    if (const long status = PieceEnds(second, secondInterval, endsB); status != IW_SUCCESS)
+    if (const long status = MakeStraightPiece(second, secondInterval, pieceB); status != IW_SUCCESS)
         return status;
-    const double scale = 1.0 + endsA[0].point.DistanceBetween(endsA[1].point) +
-                         endsB[0].point.DistanceBetween(endsB[1].point);
-    const PieceEnd* sharedA = nullptr;
-    const PieceEnd* sharedB = nullptr;
-    int shared = 0;
-    for (const PieceEnd& endA : endsA)
-        for (const PieceEnd& endB : endsB)
-            if (endA.point.DistanceBetween(endB.point) <= 1e-12 * scale) {
-                sharedA = &endA;
-                sharedB = &endB;
-                ++shared;
-            }
-    if (shared != 1 || !PartFromJoint(*sharedA, *sharedB, tolerance))
+    if (!(pieceA.start.DistanceBetween(pieceA.end) > 0.0) ||
+        !(pieceB.start.DistanceBetween(pieceB.end) > 0.0))
         return IW_SUCCESS;
-    IwCurveCurveSolution solution;
-    solution.start[0] = solution.end[0] = sharedA->t;
-    solution.start[1] = solution.end[1] = sharedB->t;
-    solutions.RemoveAll();
-    if (const long status = solutions.Add(solution); status != IW_SUCCESS)
+    IwTA<IwCurveCurveSolution> found;
+    if (const long status = StraightMeetings(pieceA, pieceB, tolerance, found);
+        status != IW_SUCCESS)
         return status;
+    solutions = std::move(found);
     settled = true;
     return IW_SUCCESS;
 }

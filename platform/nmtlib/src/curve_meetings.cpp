@@ -1,33 +1,14 @@
 #include "curve_meetings.h"
 
+#include "IwBSplineCurve.h"
 #include "IwCurve.h"
+#include "segment_nearest.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace nmtlib {
 namespace {
-
-// The fractions along segments a0-a1 and b0-b1 of their closest points.
-void ClosestOnSegments(const IwVector3d& a0, const IwVector3d& a1, const IwVector3d& b0,
-                       const IwVector3d& b1, double& s, double& t) {
-    const IwVector3d d1 = a1 - a0;
-    const IwVector3d d2 = b1 - b0;
-    const IwVector3d r = a0 - b0;
-    const double a = d1.Dot(d1);
-    const double e = d2.Dot(d2);
-    const double f = d2.Dot(r);
-    const double c = d1.Dot(r);
-    const double b = d1.Dot(d2);
-    const double denominator = a * e - b * b;
-    s = denominator > 1e-30 * (1.0 + a * e) ? std::clamp((b * f - c * e) / denominator, 0.0, 1.0)
-                                            : 0.0;
-    t = e > 0.0 ? (b * s + f) / e : 0.0;
-    if (t < 0.0 || t > 1.0) {
-        t = std::clamp(t, 0.0, 1.0);
-        s = a > 0.0 ? std::clamp((b * t - c) / a, 0.0, 1.0) : 0.0;
-    }
-}
 
 // Damped Gauss-Newton steps towards the closest approach of the curves from (s, t); the pair
 // keeps the closest approach met on the way.
@@ -40,6 +21,8 @@ void Refine(const IwCurve& first, const IwExtent1d& firstInterval, const IwCurve
             return;
         const IwVector3d gap = p[0] - q[0];
         distance = gap.Length();
+        if (distance == 0.0)
+            return;
         const double a = p[1].Dot(p[1]);
         const double b = -p[1].Dot(q[1]);
         const double d = q[1].Dot(q[1]);
@@ -49,17 +32,29 @@ void Refine(const IwCurve& first, const IwExtent1d& firstInterval, const IwCurve
         const double determinant = (a + damping) * (d + damping) - b * b;
         if (!(determinant > 0.0))
             return;
-        const double ds = -((d + damping) * g1 - b * g2) / determinant;
-        const double dt = -((a + damping) * g2 - b * g1) / determinant;
-        const double nextS = std::clamp(s + ds, firstInterval.GetMin(), firstInterval.GetMax());
-        const double nextT = std::clamp(t + dt, secondInterval.GetMin(), secondInterval.GetMax());
-        IwVector3d nextP;
-        IwVector3d nextQ;
-        if (first.EvaluatePoint(nextS, nextP) != IW_SUCCESS ||
-            second.EvaluatePoint(nextT, nextQ) != IW_SUCCESS)
-            return;
-        const double nextDistance = nextP.DistanceBetween(nextQ);
-        if (nextDistance >= distance)
+        double ds = -((d + damping) * g1 - b * g2) / determinant;
+        double dt = -((a + damping) * g2 - b * g1) / determinant;
+        // Near a touch the tangents run parallel and the full step overshoots: it is halved
+        // until it brings the curves closer.
+        double nextS = s;
+        double nextT = t;
+        double nextDistance = distance;
+        for (int halving = 0; halving < 30 && !(nextDistance < distance); ++halving) {
+            if (std::abs(ds) <= 1e-14 * (1.0 + std::abs(s)) &&
+                std::abs(dt) <= 1e-14 * (1.0 + std::abs(t)))
+                return;
+            nextS = std::clamp(s + ds, firstInterval.GetMin(), firstInterval.GetMax());
+            nextT = std::clamp(t + dt, secondInterval.GetMin(), secondInterval.GetMax());
+            IwVector3d nextP;
+            IwVector3d nextQ;
+            if (first.EvaluatePoint(nextS, nextP) != IW_SUCCESS ||
+                second.EvaluatePoint(nextT, nextQ) != IW_SUCCESS)
+                return;
+            nextDistance = nextP.DistanceBetween(nextQ);
+            ds *= 0.5;
+            dt *= 0.5;
+        }
+        if (!(nextDistance < distance))
             return;
         const bool settled = std::abs(nextS - s) <= 1e-14 * (1.0 + std::abs(s)) &&
                              std::abs(nextT - t) <= 1e-14 * (1.0 + std::abs(t));
@@ -71,7 +66,106 @@ void Refine(const IwCurve& first, const IwExtent1d& firstInterval, const IwCurve
     }
 }
 
+using Piece = CurveMeetingFinder::Piece;
+
+// A piece deeper than this is taken as straight: the search from it settles what is left.
+constexpr int kDeepest = 30;
+
+// The fraction along the segment a b of its point nearest to p.
+double SegmentFraction(const IwVector3d& p, const IwVector3d& a, const IwVector3d& b) {
+    const IwVector3d ab = b - a;
+    const double squared = ab.Dot(ab);
+    return squared > 0.0 ? std::clamp((p - a).Dot(ab) / squared, 0.0, 1.0) : 0.0;
+}
+
+IwExtent3d PolygonBox(const IwTA<IwVector3d>& polygon) {
+    IwExtent3d box;
+    for (unsigned long i = 0; i < polygon.GetSize(); ++i)
+        box.AddPoint3d(polygon[i]);
+    return box;
+}
+
+long MakePiece(const IwBSplineCurve& curve, const IwExtent1d& interval, int depth, Piece& piece) {
+    IwTA<IwVector3d> polygon;
+    if (const long status = curve.GetPolygon(interval, polygon); status != IW_SUCCESS)
+        return status;
+    if (polygon.IsEmpty())
+        return IW_ERR_GENERAL;
+    piece.interval = interval;
+    piece.depth = depth;
+    piece.start = polygon[0];
+    piece.end = polygon[polygon.GetSize() - 1];
+    piece.box = PolygonBox(polygon);
+    double bulge = 0.0;
+    for (unsigned long i = 0; i < polygon.GetSize(); ++i) {
+        const double along = SegmentFraction(polygon[i], piece.start, piece.end);
+        bulge = std::max(
+            bulge, polygon[i].DistanceBetween(piece.start + (piece.end - piece.start) * along));
+    }
+    piece.flat = bulge <= 0.05 * piece.start.DistanceBetween(piece.end) || depth >= kDeepest;
+    return IW_SUCCESS;
+}
+
+// The curve's knot spans within interval, as pieces.
+long SpanPieces(const IwBSplineCurve& curve, const IwExtent1d& interval,
+                std::vector<Piece>& pieces) {
+    IwTA<double> knots;
+    if (const long status = curve.GetKnots(knots, nullptr); status != IW_SUCCESS)
+        return status;
+    std::vector<double> breaks{interval.GetMin()};
+    for (unsigned long i = 0; i < knots.GetSize(); ++i)
+        if (knots[i] > interval.GetMin() && knots[i] < interval.GetMax())
+            breaks.push_back(knots[i]);
+    breaks.push_back(interval.GetMax());
+    for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
+        Piece piece;
+        if (const long status = MakePiece(curve, {breaks[i], breaks[i + 1]}, 0, piece);
+            status != IW_SUCCESS)
+            return status;
+        pieces.push_back(piece);
+    }
+    return IW_SUCCESS;
+}
+
+// How far apart two boxes lie (0 when they overlap).
+double BoxGap(const IwExtent3d& a, const IwExtent3d& b) {
+    const auto gap = [](double aMin, double aMax, double bMin, double bMax) {
+        return std::max({0.0, aMin - bMax, bMin - aMax});
+    };
+    const double x = gap(a.GetMin().x, a.GetMax().x, b.GetMin().x, b.GetMax().x);
+    const double y = gap(a.GetMin().y, a.GetMax().y, b.GetMin().y, b.GetMax().y);
+    const double z = gap(a.GetMin().z, a.GetMax().z, b.GetMin().z, b.GetMax().z);
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+long Halves(const IwBSplineCurve& curve, const Piece& piece, Piece& low, Piece& high) {
+    const double middle = piece.interval.Evaluate(0.5);
+    if (const long status =
+            MakePiece(curve, {piece.interval.GetMin(), middle}, piece.depth + 1, low);
+        status != IW_SUCCESS)
+        return status;
+    return MakePiece(curve, {middle, piece.interval.GetMax()}, piece.depth + 1, high);
+}
+
+bool IsBSpline(const IwCurve& curve) {
+    return curve.GetType() == IW_BSPLINE_CURVE_TYPE;
+}
+
 } // namespace
+
+long HullBox(const IwCurve& curve, const IwExtent1d& interval, bool& known, IwExtent3d& box) {
+    known = IsBSpline(curve);
+    if (!known)
+        return IW_SUCCESS;
+    IwTA<IwVector3d> polygon;
+    if (const long status = static_cast<const IwBSplineCurve&>(curve).GetPolygon(interval, polygon);
+        status != IW_SUCCESS)
+        return status;
+    known = !polygon.IsEmpty();
+    if (known)
+        box = PolygonBox(polygon);
+    return IW_SUCCESS;
+}
 
 long CurveMeetingFinder::Tessellated(const IwCurve& curve, const IwExtent1d& interval,
                                      Polyline& polyline) {
@@ -80,6 +174,99 @@ long CurveMeetingFinder::Tessellated(const IwCurve& curve, const IwExtent1d& int
 
 long CurveMeetingFinder::Find(const IwCurve& second, const IwExtent1d& secondInterval,
                               IwTA<CurveMeeting>& meetings) {
+    if (IsBSpline(m_first) && IsBSpline(second))
+        return FindBySpans(second, secondInterval, meetings);
+    return FindByTessellation(second, secondInterval, meetings);
+}
+
+long CurveMeetingFinder::AddMeeting(const IwCurve& second, const IwExtent1d& secondInterval,
+                                    double s, double t, double distance,
+                                    IwTA<CurveMeeting>& meetings) const {
+    CurveMeeting meeting;
+    meeting.first = s;
+    meeting.second = t;
+    Refine(m_first, m_firstInterval, second, secondInterval, meeting.first, meeting.second,
+           distance);
+    if (distance > m_tolerance)
+        return IW_SUCCESS;
+    if (const long status = m_first.EvaluatePoint(meeting.first, meeting.point);
+        status != IW_SUCCESS)
+        return status;
+    return meetings.Add(meeting);
+}
+
+long CurveMeetingFinder::SearchFlatPair(const IwCurve& second, const IwExtent1d& secondInterval,
+                                        const Piece& a, const Piece& b,
+                                        IwTA<CurveMeeting>& meetings) const {
+    // The chords' closest points start a search; nearly parallel pieces may cross twice, so
+    // there each end of the first, with the nearest point of the second's chord, starts one too.
+    std::vector<std::pair<double, double>> starts(1);
+    SegmentDistance(a.start, a.end, b.start, b.end, starts[0].first, starts[0].second);
+    const IwVector3d da = a.end - a.start;
+    const IwVector3d db = b.end - b.start;
+    if (da.Cross(db).Length() <= 0.25 * da.Length() * db.Length()) {
+        starts.emplace_back(0.0, SegmentFraction(a.start, b.start, b.end));
+        starts.emplace_back(1.0, SegmentFraction(a.end, b.start, b.end));
+    }
+    for (const auto& [s, t] : starts) {
+        const double gap = (a.start + da * s).DistanceBetween(b.start + db * t);
+        if (const long status =
+                AddMeeting(second, secondInterval, a.interval.Evaluate(s), b.interval.Evaluate(t),
+                           gap + 2.0 * m_tolerance + 1.0, meetings);
+            status != IW_SUCCESS)
+            return status;
+    }
+    return IW_SUCCESS;
+}
+
+long CurveMeetingFinder::FindBySpans(const IwCurve& second, const IwExtent1d& secondInterval,
+                                     IwTA<CurveMeeting>& meetings) {
+    const auto& first = static_cast<const IwBSplineCurve&>(m_first);
+    const auto& other = static_cast<const IwBSplineCurve&>(second);
+    if (!m_cut) {
+        if (const long status = SpanPieces(first, m_firstInterval, m_spans); status != IW_SUCCESS)
+            return status;
+        m_cut = true;
+    }
+    std::vector<Piece> spans;
+    if (const long status = SpanPieces(other, secondInterval, spans); status != IW_SUCCESS)
+        return status;
+    std::vector<std::pair<Piece, Piece>> pending;
+    for (const Piece& a : m_spans)
+        for (const Piece& b : spans)
+            pending.emplace_back(a, b);
+    while (!pending.empty()) {
+        const auto [a, b] = pending.back();
+        pending.pop_back();
+        if (BoxGap(a.box, b.box) > m_tolerance)
+            continue;
+        if (a.flat && b.flat) {
+            if (const long status = SearchFlatPair(second, secondInterval, a, b, meetings);
+                status != IW_SUCCESS)
+                return status;
+            continue;
+        }
+        // The bent piece with the larger box is halved.
+        const bool splitFirst =
+            !a.flat && (b.flat || a.box.GetDiagonalLength() >= b.box.GetDiagonalLength());
+        Piece low;
+        Piece high;
+        if (const long status = Halves(splitFirst ? first : other, splitFirst ? a : b, low, high);
+            status != IW_SUCCESS)
+            return status;
+        if (splitFirst) {
+            pending.emplace_back(low, b);
+            pending.emplace_back(high, b);
+        } else {
+            pending.emplace_back(a, low);
+            pending.emplace_back(a, high);
+        }
+    }
+    return IW_SUCCESS;
+}
+
+long CurveMeetingFinder::FindByTessellation(const IwCurve& second, const IwExtent1d& secondInterval,
+                                            IwTA<CurveMeeting>& meetings) {
     const IwCurve& first = m_first;
     const IwExtent1d& firstInterval = m_firstInterval;
     const double tolerance = m_tolerance;
@@ -98,24 +285,18 @@ long CurveMeetingFinder::Find(const IwCurve& second, const IwExtent1d& secondInt
             const double lengthB = b.points[j].DistanceBetween(b.points[j + 1]);
             double s = 0.0;
             double t = 0.0;
-            ClosestOnSegments(a.points[i], a.points[i + 1], b.points[j], b.points[j + 1], s, t);
+            SegmentDistance(a.points[i], a.points[i + 1], b.points[j], b.points[j + 1], s, t);
             const IwVector3d onA = a.points[i] + (a.points[i + 1] - a.points[i]) * s;
             const IwVector3d onB = b.points[j] + (b.points[j + 1] - b.points[j]) * t;
             // Chords stray from their arcs by a little of their length at the turning bound.
             if (onA.DistanceBetween(onB) > tolerance + 0.05 * (lengthA + lengthB))
                 continue;
-            CurveMeeting meeting;
-            meeting.first = a.parameters[i] + (a.parameters[i + 1] - a.parameters[i]) * s;
-            meeting.second = b.parameters[j] + (b.parameters[j + 1] - b.parameters[j]) * t;
-            double distance = onA.DistanceBetween(onB) + 2.0 * tolerance + 1.0;
-            Refine(first, firstInterval, second, secondInterval, meeting.first, meeting.second,
-                   distance);
-            if (distance > tolerance)
-                continue;
-            if (const long status = first.EvaluatePoint(meeting.first, meeting.point);
+            if (const long status =
+                    AddMeeting(second, secondInterval,
+                               a.parameters[i] + (a.parameters[i + 1] - a.parameters[i]) * s,
+                               b.parameters[j] + (b.parameters[j + 1] - b.parameters[j]) * t,
+                               onA.DistanceBetween(onB) + 2.0 * tolerance + 1.0, meetings);
                 status != IW_SUCCESS)
-                return status;
-            if (const long status = meetings.Add(meeting); status != IW_SUCCESS)
                 return status;
         }
     }

@@ -7,9 +7,15 @@
 #include "IwTA.h"
 #include "IwVector.h"
 
+#include <vector>
+
 class IwCurve;
 
 namespace nmtlib {
+
+// A box holding curve over interval, from the control polygon of that piece: known is false
+// (and box untouched) for curves other than B-splines.
+long HullBox(const IwCurve& curve, const IwExtent1d& interval, bool& known, IwExtent3d& box);
 
 struct CurveMeeting {
     double first = 0.0;
@@ -18,9 +24,11 @@ struct CurveMeeting {
 };
 
 // Finds where first over firstInterval meets other curves: the pairs of parameters at which
-// the curves come within tolerance of each other at a local closest approach, found from every
-// pair of chords of the two curves' tessellations that come close. First is tessellated once,
-// for all the curves it is met with.
+// the curves come within tolerance of each other at a local closest approach. Two B-spline
+// curves are cut into pieces whose control polygons' boxes come within tolerance until both
+// pieces are nearly straight, each such pair giving a start for the search; other curves are
+// tessellated, every pair of chords that come close giving one. First is cut into its knot
+// spans (or tessellated) once, for all the curves it is met with.
 class CurveMeetingFinder {
 public:
     CurveMeetingFinder(const IwCurve& first, const IwExtent1d& firstInterval, double tolerance)
@@ -30,6 +38,17 @@ public:
     long Find(const IwCurve& second, const IwExtent1d& secondInterval,
               IwTA<CurveMeeting>& meetings);
 
+    // A piece of a B-spline curve with the box of its control polygon, which holds it.
+    struct Piece {
+        IwExtent1d interval;
+        IwExtent3d box;
+        IwVector3d start;
+        IwVector3d end;
+        // The polygon strays from its chord by at most a twentieth of the chord's length.
+        bool flat = false;
+        int depth = 0;
+    };
+
 private:
     struct Polyline {
         IwTA<double> parameters;
@@ -37,12 +56,23 @@ private:
     };
 
     static long Tessellated(const IwCurve& curve, const IwExtent1d& interval, Polyline& polyline);
+    long FindByTessellation(const IwCurve& second, const IwExtent1d& secondInterval,
+                            IwTA<CurveMeeting>& meetings);
+    long FindBySpans(const IwCurve& second, const IwExtent1d& secondInterval,
+                     IwTA<CurveMeeting>& meetings);
+    long SearchFlatPair(const IwCurve& second, const IwExtent1d& secondInterval, const Piece& a,
+                        const Piece& b, IwTA<CurveMeeting>& meetings) const;
+    // Appends the meeting searched from (s, t) when it lies within tolerance.
+    long AddMeeting(const IwCurve& second, const IwExtent1d& secondInterval, double s, double t,
+                    double distance, IwTA<CurveMeeting>& meetings) const;
 
     const IwCurve& m_first;
     IwExtent1d m_firstInterval;
     double m_tolerance;
     bool m_tessellated = false;
     Polyline m_polyline;
+    bool m_cut = false;
+    std::vector<Piece> m_spans;
 };
 
 } // namespace nmtlib

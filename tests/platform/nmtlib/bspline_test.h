@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace bsplinetest {
 
@@ -17,6 +18,27 @@ struct Deleter {
 };
 using CurvePtr = std::unique_ptr<IwBSplineCurve, Deleter>;
 using SurfacePtr = std::unique_ptr<IwBSplineSurface, Deleter>;
+
+// The clamped B-spline of degree with points as control points and uniform knots over [0, 1];
+// of degree 1 it runs through them, point i at i / (n - 1). Null when the kit refuses it.
+inline CurvePtr ClampedUniform(const IwContext& context, unsigned dim, unsigned long degree,
+                               const std::vector<IwVector3d>& points) {
+    IwTA<IwVector3d> control;
+    for (const IwVector3d& p : points)
+        control.Add(p);
+    IwTA<double> knots;
+    IwTA<unsigned long> multiplicities;
+    const unsigned long spans = points.size() - degree;
+    for (unsigned long i = 0; i <= spans; ++i) {
+        knots.Add(static_cast<double>(i) / static_cast<double>(spans));
+        multiplicities.Add(i == 0 || i == spans ? degree + 1 : 1);
+    }
+    IwBSplineCurve* made = nullptr;
+    EXPECT_EQ(IwBSplineCurve::CreateCanonical(context, dim, degree, control, knots, multiplicities,
+                                              nullptr, made),
+              IW_SUCCESS);
+    return CurvePtr(made);
+}
 
 inline void ExpectNear(const IwVector3d& a, const IwVector3d& b, double tolerance) {
     EXPECT_LE(a.DistanceBetween(b), tolerance)

@@ -1,9 +1,13 @@
 // A curve's pieces against a face's vertices and edges.
+#include "bspline_test.h"
 #include "face_fixture.h"
 
 #include "IwCurveClass.h"
 #include "IwEdge.h"
 #include "IwLine.h"
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -11,8 +15,12 @@ class CurveClassTest : public FaceOnSurfaceTest {
 protected:
     // The pieces of the line from a to b against the unit square's vertices and edges.
     std::vector<IwCurveInterval> Classify(const IwVector3d& a, const IwVector3d& b) {
-        const IwLine line(a, b - a, IwExtent1d(0, 1), 1.0, 3);
-        IwCurveClass classes(line, line.GetNaturalInterval(), 1e-6, 20);
+        return Classify(IwLine(a, b - a, IwExtent1d(0, 1), 1.0, 3));
+    }
+
+    // The pieces of curve against the unit square's vertices and edges.
+    std::vector<IwCurveInterval> Classify(const IwCurve& curve) {
+        IwCurveClass classes(curve, curve.GetNaturalInterval(), 1e-6, 20);
         IwTA<IwVertex*> vertices;
         m_square->GetVertices(vertices);
         EXPECT_EQ(classes.IntersectVertices(vertices, m_square->GetSurface(), 1), IW_SUCCESS);
@@ -62,6 +70,50 @@ TEST_F(CurveClassTest, PiecesEndOnVerticesAndInsideEdgesOrFree) {
     EXPECT_EQ(across[0].end.edge, m_edges[0]);
     EXPECT_NEAR(across[0].end.edgeParameter, 0.25, 1e-9);
     EXPECT_NEAR(across[0].interval.GetMax(), 1.0 / 3.0, 1e-9);
+}
+
+// B-spline curves against the square's B-spline edges are met span by span; each crossing
+// is an end, nearly parallel crossings close together and touches within tolerance too.
+TEST_F(CurveClassTest, CurvedSplinesAreCutWhereTheyMeetStraightSplineEdges) {
+    struct Case {
+        const char* name;
+        std::vector<IwVector3d> control; // of a quadratic
+        std::vector<long> codes;
+        std::vector<double> edgeParameters; // along the bottom edge, at each edge meeting
+    };
+    const double first = 0.5 - std::sqrt(0.125);
+    const double second = 0.5 + std::sqrt(0.125);
+    const Case cases[] = {
+        // Nearly straight and nearly along the bottom edge: it dips under it twice.
+        {"crossing the bottom edge twice",
+         {{0.1, -0.005, 0}, {0.5, 0.015, 0}, {0.9, -0.005, 0}},
+         {IW_PC_FREE, IW_PC_ON_EDGE, IW_PC_ON_EDGE, IW_PC_FREE},
+         {0.1 + 0.8 * first, 0.1 + 0.8 * second}},
+        {"touching the bottom edge within tolerance",
+         {{0.2, -0.5, 0}, {0.5, 0.5 - 2e-7, 0}, {0.8, -0.5, 0}},
+         {IW_PC_FREE, IW_PC_ON_EDGE, IW_PC_FREE},
+         {0.5}},
+        {"bowing past the bottom edge",
+         {{0.2, -0.5, 0}, {0.5, 0.4, 0}, {0.8, -0.5, 0}},
+         {IW_PC_FREE, IW_PC_FREE},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bsplinetest::CurvePtr curve = bsplinetest::ClampedUniform(m_context, 3, 2, c.control);
+        const std::vector<IwCurveInterval> pieces = Classify(*curve);
+        ASSERT_EQ(pieces.size() + 1, c.codes.size());
+        EXPECT_EQ(pieces[0].start.code, c.codes[0]);
+        std::size_t meeting = 0;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_EQ(pieces[i].end.code, c.codes[i + 1]) << i;
+            if (pieces[i].end.code != IW_PC_ON_EDGE)
+                continue;
+            ASSERT_LT(meeting, c.edgeParameters.size());
+            EXPECT_EQ(pieces[i].end.edge, m_edges[0]);
+            EXPECT_NEAR(pieces[i].end.edgeParameter, c.edgeParameters[meeting++], 1e-6);
+        }
+    }
 }
 
 TEST_F(CurveClassTest, PieceRunningAlongAnEdgeNamesIt) {

@@ -3,9 +3,12 @@
 #include "test_geometry.h"
 
 #include "IwBSplineCurve.h"
+#include "IwLine.h"
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <utility>
 #include <vector>
 
 using bsplinetest::CurvePtr;
@@ -14,24 +17,8 @@ namespace {
 
 class CurveIntersectTest : public KitTest {
 protected:
-    // The clamped B-spline of degree through points (as control points), uniform knots over
-    // [0, 1]; of degree 1 it runs through them, point i at i / (n - 1).
     CurvePtr Make(unsigned dim, unsigned long degree, const std::vector<IwVector3d>& points) {
-        IwTA<IwVector3d> control;
-        for (const IwVector3d& p : points)
-            control.Add(p);
-        IwTA<double> knots;
-        IwTA<unsigned long> multiplicities;
-        const unsigned long spans = points.size() - degree;
-        for (unsigned long i = 0; i <= spans; ++i) {
-            knots.Add(static_cast<double>(i) / static_cast<double>(spans));
-            multiplicities.Add(i == 0 || i == spans ? degree + 1 : 1);
-        }
-        IwBSplineCurve* made = nullptr;
-        EXPECT_EQ(IwBSplineCurve::CreateCanonical(m_context, dim, degree, control, knots,
-                                                  multiplicities, nullptr, made),
-                  IW_SUCCESS);
-        return CurvePtr(made);
+        return bsplinetest::ClampedUniform(m_context, dim, degree, points);
     }
 };
 
@@ -188,6 +175,66 @@ TEST_F(CurveIntersectTest, StraightCurvesSharingAnEndMeetThereOnly) {
     }
 }
 
+// Straight pieces meet once wherever they cross or share an end, at any angle; only pieces
+// running along each other meet over a stretch. Each pair is met as B-splines (solved in
+// closed form) and as lines (searched).
+TEST_F(CurveIntersectTest, StraightPairsMeetOnceUnlessTheyRunAlongEachOther) {
+    struct StraightCase {
+        std::string name;
+        IwVector3d start;
+        IwVector3d end;
+        std::vector<Expected> expected; // against the segment (0, 0) to (1, 0)
+    };
+    const double tolerance = 1e-6;
+    std::vector<StraightCase> cases;
+    for (const double degrees : {1.0, 5.0, 10.0, 20.0, 30.0, 45.0, 60.0, 90.0}) {
+        const double angle = degrees * std::numbers::pi / 180;
+        const IwVector3d turned(std::cos(angle), std::sin(angle), 0);
+        const std::string at = std::to_string(static_cast<int>(degrees)) + " degrees";
+        cases.push_back({"folding back from the end at " + at,
+                         {1, 0, 0},
+                         IwVector3d(1, 0, 0) - turned,
+                         {{IW_ST_SINGLE_VALUE, {1.0, 0.0}, {1.0, 0.0}}}});
+        cases.push_back({"leaving the start at " + at,
+                         {0, 0, 0},
+                         turned,
+                         {{IW_ST_SINGLE_VALUE, {0.0, 0.0}, {0.0, 0.0}}}});
+        cases.push_back({"crossing the middle at " + at,
+                         IwVector3d(0.5, 0, 0) - turned * 0.5,
+                         IwVector3d(0.5, 0, 0) + turned * 0.5,
+                         {{IW_ST_SINGLE_VALUE, {0.5, 0.5}, {0.5, 0.5}}}});
+    }
+    cases.push_back({"overlapping the second half",
+                     {0.5, 0, 0},
+                     {1.5, 0, 0},
+                     {{IW_ST_RANGE_OF_VALUES, {0.5 - tolerance, 0.0}, {1.0, 0.5}}}});
+    cases.push_back({"running back over the first half",
+                     {0.5, 0, 0},
+                     {-0.5, 0, 0},
+                     {{IW_ST_RANGE_OF_VALUES, {0.0, 0.5}, {0.5 + tolerance, 0.0}}}});
+    cases.push_back({"nearly parallel within tolerance",
+                     {0.5, 2e-7, 0},
+                     {1.5, 4e-7, 0},
+                     {{IW_ST_RANGE_OF_VALUES, {0.5 - tolerance, 0.0}, {1.0, 0.5}}}});
+    cases.push_back({"parallel beyond tolerance", {0, 1e-5, 0}, {1, 1e-5, 0}, {}});
+    cases.push_back({"in line beyond the end", {1.1, 0, 0}, {2, 0, 0}, {}});
+    const IwLine first(IwVector3d(0, 0, 0), IwVector3d(1, 0, 0), IwExtent1d(0, 1), 1.0, 2);
+    const CurvePtr firstSpline = Make(2, 1, {{0, 0, 0}, {1, 0, 0}});
+    for (const StraightCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const IwLine second(c.start, c.end - c.start, IwExtent1d(0, 1), 1.0, 2);
+        const CurvePtr secondSpline = Make(2, 1, {c.start, c.end});
+        for (const auto& [a, b] :
+             {std::pair<const IwCurve*, const IwCurve*>{firstSpline.get(), secondSpline.get()},
+              {&first, &second}}) {
+            IwTA<IwCurveCurveSolution> solutions;
+            ASSERT_EQ(a->GlobalCurveIntersect({0, 1}, *b, {0, 1}, tolerance, solutions),
+                      IW_SUCCESS);
+            ExpectSolutions(solutions, c.expected);
+        }
+    }
+}
+
 TEST_F(CurveIntersectTest, CurvedCurvesAreSolvedToTheirOwnPoints) {
     const Circle circle;
     const CurvePtr line = Make(2, 1, {{-2, 0.5, 0}, {2, 0.5, 0}});
@@ -263,8 +310,10 @@ TEST_F(CurveIntersectTest, BadArgumentsAndInjectedFailures) {
     EXPECT_EQ(a->GlobalCurveSelfIntersect({-1, 1}, 1e-6, solutions), IW_ERR_GENERAL);
     nmtlib::FailCall("IwCurve::GlobalCurveSelfIntersect", 1, 1234);
     EXPECT_EQ(a->GlobalCurveSelfIntersect({0, 1}, 1e-6, solutions), 1234);
+    // Straight pieces are solved without tessellating: a bent one is searched.
+    const CurvePtr bent = Make(2, 2, {{0, 0, 0}, {0.5, 1, 0}, {1, 0, 0}});
     nmtlib::FailCall("IwCurve::Tessellate", 2, 1235);
-    EXPECT_EQ(a->GlobalCurveIntersect({0, 1}, *a, {0, 1}, 1e-6, solutions), 1235);
+    EXPECT_EQ(a->GlobalCurveIntersect({0, 1}, *bent, {0, 1}, 1e-6, solutions), 1235);
 }
 
 TEST_F(CurveIntersectTest, PlaneProjectionMovesTheCurveAlongTheDirectionOntoThePlane) {

@@ -89,6 +89,34 @@ TEST_F(TrimLoopIntersectionsTest, OvershootingCornerIsSnippedUnlessACurveIsLong)
     }
 }
 
+// Neighbours meeting at their joint only are left alone however long the rest of the loop
+// is; a loop shorter than the tolerance cannot be made simple.
+TEST_F(TrimLoopIntersectionsTest, JointsAreLeftAloneAndTooShortALoopIsRefused) {
+    struct Case {
+        const char* name;
+        double size;
+        long status;
+    };
+    const Case cases[] = {{"a square", 0.5, 1000},
+                          {"a square shorter than the tolerance", 1e-5, 2320}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logger.calls.clear();
+        CvTSLibTrimLoop2d loop(trimming, &surface);
+        const double low = 0.2;
+        const double high = 0.2 + c.size;
+        CvStdVector<IwBSplineCurve*> curves;
+        curves.push_back(CurveThrough(context, 1, {{low, low, 0}, {high, low, 0}}));
+        curves.push_back(CurveThrough(context, 1, {{high, low, 0}, {high, high, 0}}));
+        curves.push_back(CurveThrough(context, 1, {{high, high, 0}, {low, high, 0}}));
+        curves.push_back(CurveThrough(context, 1, {{low, high, 0}, {low, low, 0}}));
+        ASSERT_EQ(loop.SetupTrimLoop(curves), 1000);
+        EXPECT_EQ(loop.RemoveIntersectionsFromCurves(), c.status);
+        EXPECT_EQ(loop.GetCurves().size(), 4u);
+        EXPECT_TRUE(logger.calls.empty());
+    }
+}
+
 TEST_F(TrimLoopIntersectionsTest, FigureEightWithEqualLobesIsAnHourglass) {
     CvTSLibTrimLoop2d loop(trimming, &surface);
     SetupOneCurve(loop,
