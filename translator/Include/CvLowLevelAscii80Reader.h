@@ -5,6 +5,7 @@
 
 #include "CvCommon.h"
 
+#include <cstddef>
 #include <cstdio>
 
 class CvStdString;
@@ -27,6 +28,9 @@ public:
     // the read buffer is handed out in place).
     long ReadLine(const char*& data, unsigned& length);
     bool EndOfFile() const { return m_endOfFile; }
+    // The bytes of the file after the lines read so far; 0 when it did not open or its size is
+    // unknown.
+    std::size_t RemainingBytes() const;
 
     // Whether columns first to last - 1 (0-based) of line hold a right-justified unsigned number:
     // blanks, then at least one digit and only digits up to the last column. first < last.
@@ -61,6 +65,7 @@ private:
     bool TakeBufferedLine(const char*& data, unsigned& count);
 
     std::FILE* m_file = nullptr;
+    std::size_t m_fileBytes = 0;
     char m_buffer[kBufferSize];
     // A line that the buffer does not hold whole, put together here.
     char m_line[kRecordLength + 1];

@@ -285,6 +285,8 @@ long CvIgesFileReader::ReadDirectorySection() {
 long CvIgesFileReader::ReadParameterSection() {
     if (GetLineSection() != 'P')
         return Send(CvSeverityError, "No parameter section");
+    // The current line starts the section, which runs to about the end of the file.
+    m_file.ExpectParameterText(m_lineLength + m_source.RemainingBytes());
     CvProgressTrackerCountdownWrapper countdown(m_tracker);
     long status = countdown.StartCountdown(m_file.CountDirectoryEntities());
     while (status == 1000 && GetLineSection() == 'P') {
