@@ -37,6 +37,10 @@ public:
     static bool HasProperLineNumber(const CvStdString& line, unsigned first, unsigned last);
     static bool HasProperLineNumber(const char* line, unsigned length, unsigned first,
                                     unsigned last);
+    // The same, giving the value of the digits in number when they form a proper line number
+    // (wrapping around past the largest unsigned long long).
+    static bool TakeProperLineNumber(const char* line, unsigned length, unsigned first,
+                                     unsigned last, unsigned long long& number);
 
 private:
     static constexpr unsigned kRecordLength = 80;

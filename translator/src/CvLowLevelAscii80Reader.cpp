@@ -86,6 +86,13 @@ bool CvLowLevelAscii80Reader::HasProperLineNumber(const CvStdString& line, unsig
 
 bool CvLowLevelAscii80Reader::HasProperLineNumber(const char* text, unsigned length, unsigned first,
                                                   unsigned last) {
+    unsigned long long number = 0;
+    return TakeProperLineNumber(text, length, first, last, number);
+}
+
+bool CvLowLevelAscii80Reader::TakeProperLineNumber(const char* text, unsigned length,
+                                                   unsigned first, unsigned last,
+                                                   unsigned long long& number) {
     cv_assert(first < last, kSourceFile, __LINE__);
     if (length < last)
         return false;
@@ -94,10 +101,13 @@ bool CvLowLevelAscii80Reader::HasProperLineNumber(const char* text, unsigned len
         ++i;
     if (i == last)
         return false;
+    unsigned long long value = 0;
     for (; i < last; ++i) {
         if (text[i] < '0' || text[i] > '9')
             return false;
+        value = 10 * value + static_cast<unsigned>(text[i] - '0');
     }
+    number = value;
     return true;
 }
 
