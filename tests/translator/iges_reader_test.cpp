@@ -502,6 +502,18 @@ TEST(IgesFreeFormattedParserTest, NumbersEndingAtADelimiterReadAsTheCharacterWal
         "1.5-3",
         "12345678901234567890123456789012345678901234567890123456789012.5",
         "123456789012345678901234567890123456789012345678901234567890123.5E1",
+        // Runs of digits read eight at a time, broken by characters next to the digits in the
+        // code table, or by bytes past 127, at either side of an eight-digit boundary.
+        "12345678:5",
+        "1234567/89",
+        "123456789012345:67",
+        "1234567890123456/7",
+        "1234567\xFA"
+        "8",
+        "12345678\xFF"
+        "9012345678",
+        "0.33333333333333331D+02",
+        "-1234567890123456.7890123456789012D-15",
     };
     for (const char* number : numbers) {
         const std::string ended = std::string(number) + ",1;";

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -184,6 +185,28 @@ TEST_F(LowLevelAscii80ReaderTest, FileWithoutLineEndsIsReadRecordByRecord) {
     records.push_back("tail");
     bytes += "tail";
     EXPECT_EQ(ReadAllLines(CvWriteTempFile("unbroken.igs", bytes)), records);
+}
+
+// After each line, the bytes left are those of the lines not read yet, with their line ends,
+// also across refills of the read buffer and in a file without line ends.
+TEST_F(LowLevelAscii80ReaderTest, RemainingBytesAreThoseAfterTheLinesRead) {
+    const std::vector<std::string> lines(2000, std::string(72, 'p') + "P      1");
+    for (const char* lineEnd : {"\n", "\r\n", ""}) {
+        SCOPED_TRACE(std::string("line end of ") + std::to_string(std::strlen(lineEnd)));
+        const std::string bytes = Joined(lines, lineEnd);
+        const std::string path = CvWriteTempFile("remaining.igs", bytes);
+        CvLowLevelAscii80Reader reader{CvStdString(path.c_str())};
+        EXPECT_EQ(reader.RemainingBytes(), bytes.size());
+        const std::size_t card = 80 + std::strlen(lineEnd);
+        const char* data = nullptr;
+        unsigned length = 0;
+        for (std::size_t read = 1; read <= lines.size(); ++read) {
+            ASSERT_EQ(reader.ReadLine(data, length), 1000);
+            ASSERT_EQ(reader.RemainingBytes(), bytes.size() - read * card) << read;
+        }
+    }
+    CvLowLevelAscii80Reader missing{CvStdString(CvTempPath("missing.igs").c_str())};
+    EXPECT_EQ(missing.RemainingBytes(), 0u);
 }
 
 TEST_F(LowLevelAscii80ReaderTest, MissingFileEndsAtOnceAndEmptyFileAtTheFirstRead) {

@@ -81,6 +81,9 @@ public:
     // A new empty list placed in the blocks that takes all its room from them; null when memory
     // runs out. It is ended with DiscardList, never deleted.
     CvFreeFormattedData* NewList();
+    // Readies the set to hold about bytes in all: one expected to grow large takes large blocks
+    // from the start instead of small ones first.
+    void Expect(std::size_t bytes) { m_expected = bytes; }
     // Whether list was made by NewList of some blocks.
     static bool IsBlockList(const CvFreeFormattedData* list);
     // Ends a list of NewList (its room given back to its blocks) or deletes a list made with new.
@@ -109,6 +112,8 @@ private:
     std::size_t m_left = 0;
     // The bytes of every block made so far, released ones included.
     std::size_t m_made = 0;
+    // The bytes the set is expected to hold in all.
+    std::size_t m_expected = 0;
 };
 
 // A list of tagged values that owns the text of its strings.

@@ -46,6 +46,10 @@ public:
     // out. One that is not adopted is ended with CvFFDBlocks::DiscardList.
     CvFreeFormattedData* NewParameterRecord() { return m_parameterBlocks.NewList(); }
 
+    // Readies the model for the records of a parameter section of about bytes of text: those of
+    // a large section take large blocks of memory from the start.
+    void ExpectParameterText(std::size_t bytes) { m_parameterBlocks.Expect(bytes); }
+
     // The entry or record of de, which must be present (a fatal assertion otherwise).
     const CvIgesDirectoryEntry& GetDirectory(unsigned de) const;
     CvIgesDirectoryEntry& GetDirectory(unsigned de);

@@ -50,7 +50,11 @@ private:
     long ReadTerminateSection();
     // Reads lines until a valid one; 2010 + section at the end of the file.
     long ReadNextValidLine(CvIgesSectionNumber section);
-    bool ValidateLine() const;
+    // Reads the next line of the file.
+    long ReadLine();
+    // Whether the current line is an 80-column line of a section with a proper line number,
+    // which it then takes as the current line's number.
+    bool ValidateLine();
 
     // The 72 data columns of the current line.
     CvStdString GetLineData() const;
@@ -59,7 +63,8 @@ private:
     // Appends the parameter data columns of the current line to m_parameterText.
     long AppendLineParameterData();
     int GetLineParameterDE() const;
-    int GetLineNumber() const;
+    // The number of the current line once it is validated, else 0.
+    int GetLineNumber() const { return m_lineNumber; }
     char GetLineSection() const;
     bool WeHadToSkip() const { return m_skipped; }
 
@@ -76,6 +81,7 @@ private:
     // The current line as the line reader hands it out, valid until the next line is read.
     const char* m_line = "";
     unsigned m_lineLength = 0;
+    int m_lineNumber = 0;
     // The parameter text of the entity being read; its buffer serves every entity in turn.
     CvStdVector<char> m_parameterText;
     bool m_skipped = false;

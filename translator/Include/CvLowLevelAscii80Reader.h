@@ -5,6 +5,7 @@
 
 #include "CvCommon.h"
 
+#include <cstddef>
 #include <cstdio>
 
 class CvStdString;
@@ -27,12 +28,19 @@ public:
     // the read buffer is handed out in place).
     long ReadLine(const char*& data, unsigned& length);
     bool EndOfFile() const { return m_endOfFile; }
+    // The bytes of the file after the lines read so far; 0 when it did not open or its size is
+    // unknown.
+    std::size_t RemainingBytes() const;
 
     // Whether columns first to last - 1 (0-based) of line hold a right-justified unsigned number:
     // blanks, then at least one digit and only digits up to the last column. first < last.
     static bool HasProperLineNumber(const CvStdString& line, unsigned first, unsigned last);
     static bool HasProperLineNumber(const char* line, unsigned length, unsigned first,
                                     unsigned last);
+    // The same, giving the value of the digits in number when they form a proper line number
+    // (wrapping around past the largest unsigned long long).
+    static bool TakeProperLineNumber(const char* line, unsigned length, unsigned first,
+                                     unsigned last, unsigned long long& number);
 
 private:
     static constexpr unsigned kRecordLength = 80;
@@ -61,6 +69,7 @@ private:
     bool TakeBufferedLine(const char*& data, unsigned& count);
 
     std::FILE* m_file = nullptr;
+    std::size_t m_fileBytes = 0;
     char m_buffer[kBufferSize];
     // A line that the buffer does not hold whole, put together here.
     char m_line[kRecordLength + 1];

@@ -134,9 +134,14 @@ void* CvAllocateLarge(std::size_t bytes) {
     bytes =
         bytes == 0 ? kLargeBlockBytes : (bytes + kLargeBlockBytes - 1) & ~(kLargeBlockBytes - 1);
     void* block = std::aligned_alloc(kLargeBlockBytes, bytes);
+    if (!block)
+        return nullptr;
+    // The allocator may keep room past the block for the alignment; shrinking the block to its
+    // size gives that back. Should the allocator move it instead, only the alignment is lost.
+    if (void* trimmed = std::realloc(block, bytes))
+        block = trimmed;
     // The advice is only a hint: without large pages the block serves as it is.
-    if (block)
-        madvise(block, bytes, MADV_HUGEPAGE);
+    madvise(block, bytes, MADV_HUGEPAGE);
     return block;
 }
 

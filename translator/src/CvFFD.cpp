@@ -48,9 +48,10 @@ bool CvFFDBlocks::LargeBlocks() const {
     // A set of a few megabytes (a file of moderate size) takes small blocks, which the allocator
     // serves from its heap and reuses for the next, and which are given back one by one as the
     // records in them are released; a set that has grown past that takes large blocks, whose
-    // memory is touched first at a fraction of the cost.
+    // memory is touched first at a fraction of the cost. A set expected to grow that far takes
+    // them from the start.
     constexpr std::size_t kSmallSetBytes = std::size_t{8} << 20;
-    return m_made >= kSmallSetBytes;
+    return m_made >= kSmallSetBytes || m_expected >= kSmallSetBytes;
 }
 
 CvFFDBlocks::~CvFFDBlocks() {

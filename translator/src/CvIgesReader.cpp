@@ -19,7 +19,6 @@ constexpr unsigned kDataColumns = 72;
 constexpr unsigned kParameterDataColumns = 64;
 constexpr unsigned kSectionColumn = 72;
 constexpr unsigned kNumberColumn = 73;
-constexpr unsigned kNumberWidth = 7;
 constexpr unsigned kParameterDEColumn = 64;
 constexpr unsigned kParameterDEWidth = 8;
 
@@ -136,7 +135,7 @@ long CvIgesFileReader::ReadInternal() {
 }
 
 long CvIgesFileReader::ReadToStartSection() {
-    long status = m_source.ReadLine(m_line, m_lineLength);
+    long status = ReadLine();
     bool garbage = false;
     while (status == 1000 && !m_source.EndOfFile()) {
         if (ValidateLine()) {
@@ -149,7 +148,7 @@ long CvIgesFileReader::ReadToStartSection() {
             return status != 1000 ? status : 2002;
         }
         garbage = true;
-        status = m_source.ReadLine(m_line, m_lineLength);
+        status = ReadLine();
     }
     if (status != 1000)
         return status;
@@ -285,6 +284,8 @@ long CvIgesFileReader::ReadDirectorySection() {
 long CvIgesFileReader::ReadParameterSection() {
     if (GetLineSection() != 'P')
         return Send(CvSeverityError, "No parameter section");
+    // The current line starts the section, which runs to about the end of the file.
+    m_file.ExpectParameterText(m_lineLength + m_source.RemainingBytes());
     CvProgressTrackerCountdownWrapper countdown(m_tracker);
     long status = countdown.StartCountdown(m_file.CountDirectoryEntities());
     while (status == 1000 && GetLineSection() == 'P') {
@@ -335,7 +336,16 @@ long CvIgesFileReader::ReadParameterEntry() {
 
     m_parameterText.clear();
     long readStatus = 1000;
-    while (GetLineSection() == 'P' && GetLineParameterDE() == dePointer) {
+    // The lines of the record repeat the pointer field of its first line, which is compared as
+    // text before it is read as a number.
+    char pointerField[kParameterDEWidth];
+    std::memcpy(pointerField, m_line + kParameterDEColumn, kParameterDEWidth);
+    const auto sameRecord = [&] {
+        return GetLineSection() == 'P' &&
+               (std::memcmp(m_line + kParameterDEColumn, pointerField, kParameterDEWidth) == 0 ||
+                GetLineParameterDE() == dePointer);
+    };
+    while (sameRecord()) {
         const int number = GetLineNumber();
         if (trusted) {
             if (number == expected)
@@ -387,7 +397,7 @@ long CvIgesFileReader::ReadTerminateSection() {
 long CvIgesFileReader::ReadNextValidLine(CvIgesSectionNumber section) {
     m_skipped = false;
     for (;;) {
-        const long status = m_source.ReadLine(m_line, m_lineLength);
+        const long status = ReadLine();
         if (status != 1000)
             return status;
         if (m_source.EndOfFile())
@@ -398,7 +408,12 @@ long CvIgesFileReader::ReadNextValidLine(CvIgesSectionNumber section) {
     }
 }
 
-bool CvIgesFileReader::ValidateLine() const {
+long CvIgesFileReader::ReadLine() {
+    m_lineNumber = 0;
+    return m_source.ReadLine(m_line, m_lineLength);
+}
+
+bool CvIgesFileReader::ValidateLine() {
     if (m_lineLength != kLineLength)
         return false;
     switch (m_line[kSectionColumn]) {
@@ -408,11 +423,17 @@ bool CvIgesFileReader::ValidateLine() const {
     case 'P':
     case 'S':
     case 'T':
-        return CvLowLevelAscii80Reader::HasProperLineNumber(m_line, m_lineLength, kNumberColumn,
-                                                            kLineLength);
+        break;
     default:
         return false;
     }
+    // Seven columns of digits cannot overflow the number.
+    unsigned long long number = 0;
+    if (!CvLowLevelAscii80Reader::TakeProperLineNumber(m_line, m_lineLength, kNumberColumn,
+                                                       kLineLength, number))
+        return false;
+    m_lineNumber = static_cast<int>(number);
+    return true;
 }
 
 CvStdString CvIgesFileReader::GetLineData() const {
@@ -435,10 +456,6 @@ long CvIgesFileReader::AppendLineParameterData() {
 
 int CvIgesFileReader::GetLineParameterDE() const {
     return GetLineField(kParameterDEColumn, kParameterDEWidth);
-}
-
-int CvIgesFileReader::GetLineNumber() const {
-    return GetLineField(kNumberColumn, kNumberWidth);
 }
 
 char CvIgesFileReader::GetLineSection() const {

@@ -4,6 +4,8 @@
 #include "CvNumberText.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -15,6 +17,47 @@ bool IsDigit(char c) {
 
 bool IsExponentMark(char c) {
     return c == 'D' || c == 'd' || c == 'E' || c == 'e';
+}
+
+// The index of the first character of text at or after i that is not a digit (length when
+// none). Eight characters are tested at once while the text holds them: a byte is a digit when
+// its high nibble is 3 and stays 3 after adding 6 (a byte that would carry into the next one has
+// a high nibble of F, so the test of its own byte already fails).
+unsigned SkipDigits(const char* text, unsigned length, unsigned i) {
+    constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0u;
+    constexpr std::uint64_t kSixes = 0x0606060606060606u;
+    constexpr std::uint64_t kThrees = 0x3333333333333333u;
+    while (length - i >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + i, 8);
+        if (((word & kHighNibbles) | (((word + kSixes) & kHighNibbles) >> 4)) != kThrees)
+            break;
+        i += 8;
+    }
+    while (i < length && IsDigit(text[i]))
+        ++i;
+    return i;
+}
+
+// The number of times delimiter occurs in text, eight characters at a time while the text holds
+// them: the bytes equal to the delimiter become zero bytes, each of which is marked by its high
+// bit (no carry crosses a byte), and the marks are summed by one multiplication.
+unsigned CountDelimiters(const char* text, unsigned length, char delimiter) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(delimiter);
+    unsigned count = 0;
+    unsigned i = 0;
+    for (; length - i >= 8; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + i, 8);
+        const std::uint64_t x = word ^ pattern;
+        const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x) & ~kLow7;
+        count += static_cast<unsigned>(((zeros >> 7) * kOnes) >> 56);
+    }
+    for (; i < length; ++i)
+        count += text[i] == delimiter;
+    return count;
 }
 
 } // namespace
@@ -102,7 +145,9 @@ long CvIgesFreeFormattedParser::Parse(const char* text, unsigned length) {
         case kStart:
             // Blanks between values are dropped (unless the file made the blank a delimiter).
             if (c == ' ' && !IsDelimiter(c)) {
-                ++i;
+                do
+                    ++i;
+                while (i < length && text[i] == ' ');
                 continue;
             }
             if ((IsDigit(c) || c == '+' || c == '-' || c == '.') &&
@@ -170,11 +215,7 @@ long CvIgesFreeFormattedParser::Parse(const char* text, unsigned length) {
 
 bool CvIgesFreeFormattedParser::TakePlainNumber(const char* text, unsigned length, unsigned& i,
                                                 long& status) {
-    const auto skipDigits = [&](unsigned j) {
-        while (j < length && IsDigit(text[j]))
-            ++j;
-        return j;
-    };
+    const auto skipDigits = [&](unsigned j) { return SkipDigits(text, length, j); };
     unsigned j = i;
     if (text[j] == '+' || text[j] == '-')
         ++j;
@@ -299,8 +340,7 @@ long ParseIgesFFDText(const char* text, unsigned length, char parameterDelimiter
     // Each value but the last ends at a parameter delimiter: their count bounds the values, so
     // the list is sized once.
     const long status =
-        out.Reserve(out.Size() + 1 +
-                    static_cast<unsigned>(std::count(text, text + length, parameterDelimiter)));
+        out.Reserve(out.Size() + 1 + CountDelimiters(text, length, parameterDelimiter));
     if (status != 1000)
         return status;
     CvIgesFreeFormattedParser parser(out, parameterDelimiter, recordDelimiter, miscounted);

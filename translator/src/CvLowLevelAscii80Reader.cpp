@@ -3,6 +3,7 @@
 #include "CvStdString.h"
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,12 +34,23 @@ CvLowLevelAscii80Reader::CvLowLevelAscii80Reader(const CvStdString& name) {
         m_endOfFile = true;
         return;
     }
+    struct stat status {};
+    if (fstat(fileno(m_file), &status) == 0 && S_ISREG(status.st_mode))
+        m_fileBytes = static_cast<std::size_t>(status.st_size);
     Inspect();
 }
 
 CvLowLevelAscii80Reader::~CvLowLevelAscii80Reader() {
     if (m_file)
         std::fclose(m_file);
+}
+
+std::size_t CvLowLevelAscii80Reader::RemainingBytes() const {
+    const long position = m_file ? std::ftell(m_file) : -1;
+    if (position < 0)
+        return 0;
+    const std::size_t consumed = static_cast<std::size_t>(position) - (m_filled - m_next);
+    return consumed < m_fileBytes ? m_fileBytes - consumed : 0;
 }
 
 long CvLowLevelAscii80Reader::ReadLine(CvStdString& line) {
@@ -74,6 +86,13 @@ bool CvLowLevelAscii80Reader::HasProperLineNumber(const CvStdString& line, unsig
 
 bool CvLowLevelAscii80Reader::HasProperLineNumber(const char* text, unsigned length, unsigned first,
                                                   unsigned last) {
+    unsigned long long number = 0;
+    return TakeProperLineNumber(text, length, first, last, number);
+}
+
+bool CvLowLevelAscii80Reader::TakeProperLineNumber(const char* text, unsigned length,
+                                                   unsigned first, unsigned last,
+                                                   unsigned long long& number) {
     cv_assert(first < last, kSourceFile, __LINE__);
     if (length < last)
         return false;
@@ -82,10 +101,13 @@ bool CvLowLevelAscii80Reader::HasProperLineNumber(const char* text, unsigned len
         ++i;
     if (i == last)
         return false;
+    unsigned long long value = 0;
     for (; i < last; ++i) {
         if (text[i] < '0' || text[i] > '9')
             return false;
+        value = 10 * value + static_cast<unsigned>(text[i] - '0');
     }
+    number = value;
     return true;
 }
 
