@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 #include <utility>
 
 namespace nmtlib {
@@ -45,6 +46,14 @@ BezierInterpolation::BezierInterpolation(unsigned degree)
             }
         }
     }
+}
+
+const BezierInterpolation& BezierInterpolation::OfDegree(unsigned degree) {
+    static std::array<BezierInterpolation, kMaxBezierDegree> interpolations;
+    static std::array<std::once_flag, kMaxBezierDegree> made;
+    std::call_once(made[degree - 1],
+                   [degree] { interpolations[degree - 1] = BezierInterpolation(degree); });
+    return interpolations[degree - 1];
 }
 
 void BezierInterpolation::ControlPoints(const IwVector3d* values, IwVector3d* controls) const {

@@ -13,18 +13,21 @@ constexpr unsigned kMaxBezierDegree = 15;
 
 class BezierInterpolation {
 public:
-    // For polynomials of degree 1 to kMaxBezierDegree, known at the degree + 1 parameters i /
-    // degree of [0, 1].
-    explicit BezierInterpolation(unsigned degree);
+    // The interpolation for polynomials of degree 1 to kMaxBezierDegree, known at the degree + 1
+    // parameters i / degree of [0, 1]; worked out on first use.
+    static const BezierInterpolation& OfDegree(unsigned degree);
 
-    unsigned Degree() const { return m_degree; }
+    // Empty until assigned one of those.
+    BezierInterpolation() = default;
 
     // The degree + 1 control points of the polynomial through values; the end points are the
     // end values themselves, so that pieces made from shared end values join exactly.
     void ControlPoints(const IwVector3d* values, IwVector3d* controls) const;
 
 private:
-    unsigned m_degree;
+    explicit BezierInterpolation(unsigned degree);
+
+    unsigned m_degree = 0;
     // The inverse of the Bernstein collocation matrix, row by row.
     std::vector<double> m_inverse;
 };

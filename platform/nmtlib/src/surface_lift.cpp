@@ -269,7 +269,7 @@ long LiftExactly(const IwContext& context, const IwSurface& surface, const IwExt
     if (degree > nmtlib::kMaxBezierDegree)
         return IW_SUCCESS;
     const unsigned d = static_cast<unsigned>(degree);
-    const nmtlib::BezierInterpolation interpolation(d);
+    const nmtlib::BezierInterpolation& interpolation = nmtlib::BezierInterpolation::OfDegree(d);
     const double check = (d / 2 + 0.5) / d;
     IwTA<IwVector3d> points;
     IwTA<double> knots;
