@@ -10,6 +10,11 @@
 
 namespace {
 
+// Whether a parameter point of the curve lies in domain, within rounding.
+bool InDomain(const IwExtent2d& domain, const IwVector2d& at) {
+    return domain.Contains(at, 1e-12 * (1.0 + at.Length()));
+}
+
 // A parameter where the parameter-space curve crosses a knot line of the surface: coordinate 0
 // (u) or 1 (v) takes the knot value there.
 struct KnotCrossing {
@@ -42,7 +47,7 @@ public:
         for (auto crossing = first; crossing != m_crossings.end() && crossing->t == t; ++crossing)
             (crossing->coordinate == 0 ? uv[0].x : uv[0].y) = crossing->value;
         const IwVector2d at(uv[0].x, uv[0].y);
-        if (!m_domain.Contains(at, 1e-12 * (1.0 + at.Length())))
+        if (!InDomain(m_domain, at))
             return IW_ERR_GENERAL;
         // At a knot line the surface is taken from the side the curve comes from.
         const int uFromBelow = derivatives == 1 && (fromBelow != 0) == (uv[1].x > 0);
@@ -171,7 +176,7 @@ long BreakPoints(const IwCurve& uvCurve, const IwExtent2d& domain,
             if (crossing->t == t)
                 (crossing->coordinate == 0 ? uv.x : uv.y) = crossing->value;
         const IwVector2d at(uv.x, uv.y);
-        if (!domain.Contains(at, 1e-12 * (1.0 + at.Length())))
+        if (!InDomain(domain, at))
             return IW_ERR_GENERAL;
         points.push_back(domain.ClampPoint2d(at));
     }
@@ -247,7 +252,7 @@ long ImagePoint(const IwSurface& surface, const IwExtent2d& domain, const IwCurv
     if (const long status = uvCurve.EvaluatePoint(t, uv); status != IW_SUCCESS)
         return status;
     const IwVector2d at(uv.x, uv.y);
-    if (!domain.Contains(at, 1e-12 * (1.0 + at.Length())))
+    if (!InDomain(domain, at))
         return IW_ERR_GENERAL;
     return surface.EvaluatePoint(domain.ClampPoint2d(at), image);
 }
