@@ -122,4 +122,12 @@ private:
     bool m_setUp = false;
     CvStdVector<CvSingularity> m_singularities;
     bool m_lateSingularities = false;
+    // The periods as last worked out and the domain they were worked out over: the surface the
+    // wrapper holds keeps its periods while its domain stays (a new surface forgets them).
+    struct KnownPeriods {
+        bool known = false;
+        IwExtent2d domain;
+        IwVector2d periods;
+    };
+    mutable KnownPeriods m_knownPeriods;
 };

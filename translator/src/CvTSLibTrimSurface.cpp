@@ -46,6 +46,7 @@ long CvTSLibSurface::SetupSurface(IwSurface* surface) {
         delete m_surface;
     m_surface = surface;
     m_setUp = false;
+    m_knownPeriods.known = false;
 
     IwContinuityType continuity[2] = {IW_CONT_C2, IW_CONT_C2};
     for (IwSurfParamType direction : {IW_SP_U, IW_SP_V}) {
@@ -75,6 +76,7 @@ long CvTSLibSurface::SetupSurface(const CvTSLibSurface& other) {
         return status;
     delete m_surface;
     m_surface = copy;
+    m_knownPeriods.known = false;
     m_c0 = other.m_c0;
     // Counted first: other may be this wrapper.
     const unsigned count = other.m_singularities.size();
@@ -92,6 +94,7 @@ long CvTSLibSurface::SetupSurface(const CvTSLibSurface& other) {
 IwSurface* CvTSLibSurface::ReleaseSurface() {
     IwSurface* surface = m_surface;
     m_surface = nullptr;
+    m_knownPeriods.known = false;
     return surface;
 }
 
@@ -119,10 +122,16 @@ IwVector2d CvTSLibSurface::GetPeriods() const {
     if (!m_surface)
         return {0.0, 0.0};
     const IwExtent2d domain = m_surface->GetNaturalUVDomain();
-    return {m_surface->IsClosed(domain, IW_SP_U, nullptr) != 0 ? domain.GetUInterval().GetLength()
-                                                               : 0.0,
-            m_surface->IsClosed(domain, IW_SP_V, nullptr) != 0 ? domain.GetVInterval().GetLength()
-                                                               : 0.0};
+    if (m_knownPeriods.known && m_knownPeriods.domain.GetMin() == domain.GetMin() &&
+        m_knownPeriods.domain.GetMax() == domain.GetMax())
+        return m_knownPeriods.periods;
+    const IwVector2d periods(
+        m_surface->IsClosed(domain, IW_SP_U, nullptr) != 0 ? domain.GetUInterval().GetLength()
+                                                           : 0.0,
+        m_surface->IsClosed(domain, IW_SP_V, nullptr) != 0 ? domain.GetVInterval().GetLength()
+                                                           : 0.0);
+    m_knownPeriods = {true, domain, periods};
+    return periods;
 }
 
 bool CvTSLibSurface::IsBSplineSurface() const {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -26,11 +27,29 @@ long ReadCanonical(const IwSurface& surface, IwTA<IwVector3d>& points, IwTA<doub
         uDegree, vDegree, points, uKnots, uMultiplicities, vKnots, vMultiplicities, nullptr);
 }
 
-// Length of the iso-line of surface at fixed u (atFixedU) or v = value over [from, to].
-long IsoLength(const IwSurface& surface, bool atFixedU, double value, double from, double to,
-               unsigned long samples, double& length) {
-    const IwIsoCurve iso(surface, atFixedU ? IW_SP_U : IW_SP_V, value);
-    return iso.ApproximateLength(IwExtent1d(from, to), samples, length);
+// The iso-line of the wrapper's surface at fixed u (atFixedU) or v = value. On a B-spline surface
+// it is taken out once as the B-spline it is (the surface's knots, so that lengths take the same
+// quadrature), which evaluates far cheaper than the surface along it.
+long IsoLine(const CvTSLibSurface& wrapper, CvTSLibContext& context, bool atFixedU, double value,
+             std::unique_ptr<IwCurve>& line) {
+    const IwSurfParamType type = atFixedU ? IW_SP_U : IW_SP_V;
+    if (wrapper.IsBSplineSurface()) {
+        IwBSplineCurve* made = nullptr;
+        const long status = wrapper.CreateIsoParametricCurve(type, value, made);
+        line.reset(made);
+        return status;
+    }
+    line.reset(new (context.GetContext()) IwIsoCurve(*wrapper.GetSurface(), type, value));
+    return line ? 1000 : ReportTSLibOutOfMemory(kTSLibTrimSourceFile, __LINE__);
+}
+
+// Length of that iso-line over [from, to].
+long IsoLength(const CvTSLibSurface& wrapper, CvTSLibContext& context, bool atFixedU, double value,
+               double from, double to, unsigned long samples, double& length) {
+    std::unique_ptr<IwCurve> line;
+    if (const long status = IsoLine(wrapper, context, atFixedU, value, line); status != 1000)
+        return status;
+    return line->ApproximateLength(IwExtent1d(from, to), samples, length);
 }
 
 // Sends format filled with the two values.
@@ -124,7 +143,7 @@ long CvTSLibSurface::FindWidth(bool alongU, double ladderValue, double from, dou
         return 1001;
     }
     double length = 0.0;
-    const long status = IsoLength(*m_surface, !alongU, ladderValue, from, to, 13, length);
+    const long status = IsoLength(*this, *m_context, !alongU, ladderValue, from, to, 13, length);
     if (status == 1000)
         maxWidth = std::fmax(maxWidth, length);
     return status;
@@ -147,8 +166,10 @@ long CvTSLibSurface::CheckAndImproveSingularity(bool atFixedU, double value,
     const unsigned long count = ladder.GetSize();
     if (count < 2)
         return 1001;
-    const IwIsoCurve boundary(*m_surface, atFixedU ? IW_SP_U : IW_SP_V, value);
-    const bool degenerate = boundary.IsDegenerate(1e-12);
+    std::unique_ptr<IwCurve> boundary;
+    if (const long status = IsoLine(*this, *m_context, atFixedU, value, boundary); status != 1000)
+        return status;
+    const bool degenerate = boundary->IsDegenerate(1e-12);
     const double tolerance = m_context->GetTolerance3d();
     CvStdVector<unsigned char> collapsed;
     collapsed.resize(static_cast<unsigned>(count - 1));
@@ -158,9 +179,9 @@ long CvTSLibSurface::CheckAndImproveSingularity(bool atFixedU, double value,
         if (!isCollapsed) {
             const IwExtent1d span(ladder[k - 1], ladder[k]);
             double length = 0.0;
-            status = boundary.ApproximateLength(span, 5, length);
+            status = boundary->ApproximateLength(span, 5, length);
             if (status == 1000 && length <= tolerance)
-                status = boundary.ApproximateLength(span, 13, length);
+                status = boundary->ApproximateLength(span, 13, length);
             isCollapsed = status == 1000 && length <= tolerance;
         }
         collapsed[k - 1] = isCollapsed;
@@ -187,7 +208,7 @@ long CvTSLibSurface::NoteAndImproveSingularity(bool atFixedU, double value, doub
     const double lo = std::fmin(from, to);
     const double hi = std::fmax(from, to);
     double width = 0.0;
-    long status = IsoLength(*m_surface, atFixedU, value, lo, hi, 13, width);
+    long status = IsoLength(*this, *m_context, atFixedU, value, lo, hi, 13, width);
     if (status != 1000)
         return status;
     char text[200];

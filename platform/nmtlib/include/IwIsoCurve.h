@@ -19,6 +19,8 @@ public:
     unsigned long GetDegree() const override;
     bool IsRational() const override { return m_pSurface->IsRational(); }
     long Copy(const IwContext& context, IwCurve*& copy) const override;
+    // On a B-spline surface a line whose interior knots all leave it C2 answers so at once.
+    long CalculateContinuities(IwContinuityType& continuity) const override;
 
     const IwSurface& GetSurface() const { return *m_pSurface; }
     IwSurfParamType GetParamType() const { return m_type; }

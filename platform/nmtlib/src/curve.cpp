@@ -24,8 +24,8 @@ long IwCurve::ApproximateLength(const IwExtent1d& interval, unsigned long sample
     std::vector<double> breaks;
     if (const long status = nmtlib::CurveBreaks(*this, interval, breaks); status != IW_SUCCESS)
         return status;
-    const nmtlib::QuadratureRule rule =
-        nmtlib::GaussLegendre(static_cast<unsigned>(std::clamp<unsigned long>(samples, 1, 64)));
+    const nmtlib::QuadratureRule& rule = nmtlib::GaussLegendre(
+        static_cast<unsigned>(std::clamp<unsigned long>(samples, 1, nmtlib::kMaxQuadraturePoints)));
     double sum = 0.0;
     for (std::size_t span = 0; span + 1 < breaks.size(); ++span) {
         const double half = 0.5 * (breaks[span + 1] - breaks[span]);

@@ -1,12 +1,14 @@
 #include "gauss_legendre.h"
 
+#include <array>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
-namespace nmtlib {
+namespace {
 
-QuadratureRule GaussLegendre(unsigned n) {
-    QuadratureRule rule{std::vector<double>(n), std::vector<double>(n)};
+nmtlib::QuadratureRule Rule(unsigned n) {
+    nmtlib::QuadratureRule rule{std::vector<double>(n), std::vector<double>(n)};
     for (unsigned i = 0; i < n; ++i) {
         // Newton's method on the Legendre polynomial from the Chebyshev-like first guess.
         double x = std::cos(std::numbers::pi * (i + 0.75) / (n + 0.5));
@@ -29,6 +31,17 @@ QuadratureRule GaussLegendre(unsigned n) {
         rule.weights[i] = 2.0 / ((1.0 - x * x) * derivative * derivative);
     }
     return rule;
+}
+
+} // namespace
+
+namespace nmtlib {
+
+const QuadratureRule& GaussLegendre(unsigned n) {
+    static std::array<QuadratureRule, kMaxQuadraturePoints> rules;
+    static std::array<std::once_flag, kMaxQuadraturePoints> made;
+    std::call_once(made[n - 1], [n] { rules[n - 1] = Rule(n); });
+    return rules[n - 1];
 }
 
 } // namespace nmtlib

@@ -11,7 +11,10 @@ struct QuadratureRule {
     std::vector<double> weights;
 };
 
-// The n-point rule (n at least 1).
-QuadratureRule GaussLegendre(unsigned n);
+// The most points a rule has.
+constexpr unsigned kMaxQuadraturePoints = 64;
+
+// The n-point rule (n from 1 to kMaxQuadraturePoints), worked out on first use.
+const QuadratureRule& GaussLegendre(unsigned n);
 
 } // namespace nmtlib

@@ -1,3 +1,4 @@
+#include "IwFaultInjection.h"
 #include "IwIsoCurve.h"
 #include "copy_curve.h"
 
@@ -36,4 +37,29 @@ long IwIsoCurve::EvaluateOwn(double s, unsigned long derivatives, int fromBelow,
 
 long IwIsoCurve::GetOwnKnots(IwTA<double>& knots, IwTA<unsigned long>* multiplicities) const {
     return m_pSurface->GetKnots(RunningDirection(m_type), knots, multiplicities);
+}
+
+long IwIsoCurve::CalculateContinuities(IwContinuityType& continuity) const {
+    // A B-spline is p - m times continuously differentiable across a knot of multiplicity m, and
+    // so is each of its surface's iso-lines: knots of multiplicity at most p - 2 keep the line C2
+    // (all the surface's knots of the running direction are looked at, those the line covers
+    // among them).
+    bool smooth = m_pSurface->IsKindOf(IW_BSPLINE_SURFACE_TYPE);
+    if (smooth) {
+        IwTA<double> knots;
+        IwTA<unsigned long> multiplicities;
+        if (const long status = GetOwnKnots(knots, &multiplicities); status != IW_SUCCESS)
+            return status;
+        const unsigned long degree = GetDegree();
+        smooth = multiplicities.GetSize() == knots.GetSize();
+        for (unsigned long i = 1; smooth && i + 1 < knots.GetSize(); ++i)
+            smooth = multiplicities[i] + 2 <= degree;
+    }
+    if (!smooth)
+        return IwCurve::CalculateContinuities(continuity);
+    if (const long injected = nmtlib::InjectedStatus("IwCurve::CalculateContinuities");
+        injected != IW_SUCCESS)
+        return injected;
+    continuity = IW_CONT_C2;
+    return IW_SUCCESS;
 }

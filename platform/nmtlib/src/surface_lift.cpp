@@ -1,6 +1,7 @@
 #include "IwBSplineCurve.h"
 #include "IwFaultInjection.h"
 #include "IwSurface.h"
+#include "bezier_interpolation.h"
 #include "cubic_approximation.h"
 #include "sampling.h"
 
@@ -8,6 +9,11 @@
 #include <cmath>
 
 namespace {
+
+// Whether a parameter point of the curve lies in domain, within rounding.
+bool InDomain(const IwExtent2d& domain, const IwVector2d& at) {
+    return domain.Contains(at, 1e-12 * (1.0 + at.Length()));
+}
 
 // A parameter where the parameter-space curve crosses a knot line of the surface: coordinate 0
 // (u) or 1 (v) takes the knot value there.
@@ -41,7 +47,7 @@ public:
         for (auto crossing = first; crossing != m_crossings.end() && crossing->t == t; ++crossing)
             (crossing->coordinate == 0 ? uv[0].x : uv[0].y) = crossing->value;
         const IwVector2d at(uv[0].x, uv[0].y);
-        if (!m_domain.Contains(at, 1e-12 * (1.0 + at.Length())))
+        if (!InDomain(m_domain, at))
             return IW_ERR_GENERAL;
         // At a knot line the surface is taken from the side the curve comes from.
         const int uFromBelow = derivatives == 1 && (fromBelow != 0) == (uv[1].x > 0);
@@ -102,7 +108,6 @@ long Crossing(const IwCurve& uvCurve, int coordinate, double value, double a, do
 }
 
 // The curve's own breaks within interval together with the parameters where it crosses the
-// The curve's own breaks within interval together with the parameters where it crosses the
 // surface's interior knot lines: the image is smooth between them, so that its cubic pieces
 // need few halvings.
 long LiftBreaks(const IwSurface& surface, const IwExtent2d& domain, const IwCurve& uvCurve,
@@ -157,6 +162,168 @@ long LiftBreaks(const IwSurface& surface, const IwExtent2d& domain, const IwCurv
     return IW_SUCCESS;
 }
 
+// The parameter point of uvCurve at each break, a knot crossing put on its knot line; 1001 for
+// one outside domain, else clamped into it.
+long BreakPoints(const IwCurve& uvCurve, const IwExtent2d& domain,
+                 const std::vector<double>& breaks, const std::vector<KnotCrossing>& crossings,
+                 std::vector<IwVector2d>& points) {
+    auto crossing = crossings.begin();
+    for (const double t : breaks) {
+        IwVector3d uv;
+        if (const long status = uvCurve.EvaluatePoint(t, uv); status != IW_SUCCESS)
+            return status;
+        for (; crossing != crossings.end() && crossing->t <= t; ++crossing)
+            if (crossing->t == t)
+                (crossing->coordinate == 0 ? uv.x : uv.y) = crossing->value;
+        const IwVector2d at(uv.x, uv.y);
+        if (!InDomain(domain, at))
+            return IW_ERR_GENERAL;
+        points.push_back(domain.ClampPoint2d(at));
+    }
+    return IW_SUCCESS;
+}
+
+// Whether a polynomial B-spline curve runs straight at even speed between its knots: it is of
+// degree 1, or its control points lie where a straight line of its parameter puts the knots'
+// running averages (which is where a B-spline must place them to reproduce that line), within
+// rounding of its length.
+bool RunsStraightBetweenKnots(const IwBSplineCurve& curve) {
+    unsigned dim = 0;
+    unsigned long degree = 0;
+    IwTA<IwVector3d> points;
+    IwTA<double> distinct;
+    IwTA<unsigned long> multiplicities;
+    if (curve.IsRational() ||
+        curve.GetCanonical(dim, degree, points, distinct, multiplicities, nullptr) != IW_SUCCESS)
+        return false;
+    if (degree == 1)
+        return true;
+    std::vector<double> knots;
+    for (unsigned long i = 0; i < distinct.GetSize(); ++i)
+        knots.insert(knots.end(), multiplicities[i], distinct[i]);
+    const unsigned long last = points.GetSize() - 1;
+    if (knots.size() != points.GetSize() + degree + 1)
+        return false;
+    const auto average = [&](unsigned long i) {
+        double sum = 0.0;
+        for (unsigned long k = 1; k <= degree; ++k)
+            sum += knots[i + k];
+        return sum / static_cast<double>(degree);
+    };
+    const double first = average(0);
+    const double span = average(last) - first;
+    const IwVector3d chord = points[last] - points[0];
+    if (!(span > 0))
+        return false;
+    const double rounding = 1e-10 * chord.Length() + 1e-14;
+    for (unsigned long i = 1; i < last; ++i)
+        if (points[i].DistanceBetween(points[0] + chord * ((average(i) - first) / span)) > rounding)
+            return false;
+    return true;
+}
+
+// Whether the image of uvCurve on surface is a polynomial between its breaks (the curve's own
+// breaks and the surface's knot lines): the curve straight at even speed, the surface a
+// polynomial B-spline.
+bool IsImagePolynomial(const IwSurface& surface, const IwCurve& uvCurve) {
+    if (!surface.IsKindOf(IW_BSPLINE_SURFACE_TYPE) || surface.IsRational())
+        return false;
+    if (uvCurve.IsKindOf(IW_LINE_TYPE))
+        return true;
+    return uvCurve.IsKindOf(IW_BSPLINE_CURVE_TYPE) &&
+           RunsStraightBetweenKnots(static_cast<const IwBSplineCurve&>(uvCurve));
+}
+
+// The degree of the image of the straight pieces between points: along a piece the surface is a
+// polynomial of its degree in each direction the piece moves in, their sum where it moves in both.
+unsigned long ImageDegree(const IwSurface& surface, const std::vector<IwVector2d>& points) {
+    unsigned long degree = 1;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        degree =
+            std::max(degree, (points[i].x != points[i + 1].x ? surface.GetDegree(IW_SP_U) : 0) +
+                                 (points[i].y != points[i + 1].y ? surface.GetDegree(IW_SP_V) : 0));
+    return degree;
+}
+
+// The image on surface of the point of uvCurve at t; 1001 for one outside domain.
+long ImagePoint(const IwSurface& surface, const IwExtent2d& domain, const IwCurve& uvCurve,
+                double t, IwVector3d& image) {
+    IwVector3d uv;
+    if (const long status = uvCurve.EvaluatePoint(t, uv); status != IW_SUCCESS)
+        return status;
+    const IwVector2d at(uv.x, uv.y);
+    if (!InDomain(domain, at))
+        return IW_ERR_GENERAL;
+    return surface.EvaluatePoint(domain.ClampPoint2d(at), image);
+}
+
+// The exact image of a straight parameter-space curve whose image is polynomial between breaks:
+// one Bezier piece per span, interpolated through degree + 1 evenly spaced points of the image,
+// each checked at one more point of the curve's own image. exact is false (and nothing made) when
+// the image is of too high a degree or a check point misses it by more than tolerance.
+long LiftExactly(const IwContext& context, const IwSurface& surface, const IwExtent2d& domain,
+                 const IwCurve& uvCurve, const std::vector<double>& breaks,
+                 const std::vector<KnotCrossing>& crossings, double tolerance, double& achieved,
+                 IwBSplineCurve*& result, bool& exact) {
+    exact = false;
+    std::vector<IwVector2d> uv;
+    if (const long status = BreakPoints(uvCurve, domain, breaks, crossings, uv);
+        status != IW_SUCCESS)
+        return status;
+    const unsigned long degree = ImageDegree(surface, uv);
+    if (degree > nmtlib::kMaxBezierDegree)
+        return IW_SUCCESS;
+    const unsigned d = static_cast<unsigned>(degree);
+    const nmtlib::BezierInterpolation& interpolation = nmtlib::BezierInterpolation::OfDegree(d);
+    const double check = (d / 2 + 0.5) / d;
+    IwTA<IwVector3d> points;
+    IwTA<double> knots;
+    IwTA<unsigned long> multiplicities;
+    IwVector3d values[nmtlib::kMaxBezierDegree + 1];
+    IwVector3d controls[nmtlib::kMaxBezierDegree + 1];
+    if (const long status = surface.EvaluatePoint(uv[0], values[d]); status != IW_SUCCESS)
+        return status;
+    double deviation = 0.0;
+    long status = IW_SUCCESS;
+    for (std::size_t span = 0; status == IW_SUCCESS && span + 1 < uv.size(); ++span) {
+        values[0] = values[d];
+        const IwVector2d step = (uv[span + 1] - uv[span]) * (1.0 / d);
+        for (unsigned i = 1; i < d && status == IW_SUCCESS; ++i)
+            status = surface.EvaluatePoint(uv[span] + step * i, values[i]);
+        if (status == IW_SUCCESS)
+            status = surface.EvaluatePoint(uv[span + 1], values[d]);
+        IwVector3d checked;
+        if (status == IW_SUCCESS)
+            status = ImagePoint(surface, domain, uvCurve,
+                                breaks[span] + (breaks[span + 1] - breaks[span]) * check, checked);
+        if (status != IW_SUCCESS)
+            break;
+        interpolation.ControlPoints(values, controls);
+        deviation =
+            std::max(deviation, checked.DistanceBetween(nmtlib::BezierPoint(controls, d, check)));
+        if (deviation > tolerance)
+            return IW_SUCCESS;
+        for (unsigned i = span == 0 ? 0 : 1; i <= d && status == IW_SUCCESS; ++i)
+            status = points.Add(controls[i]);
+        if (status == IW_SUCCESS)
+            status = knots.Add(breaks[span]);
+        if (status == IW_SUCCESS)
+            status = multiplicities.Add(span == 0 ? d + 1 : d);
+    }
+    if (status == IW_SUCCESS)
+        status = knots.Add(breaks.back());
+    if (status == IW_SUCCESS)
+        status = multiplicities.Add(d + 1);
+    if (status == IW_SUCCESS)
+        status = IwBSplineCurve::CreateCanonical(context, 3, d, points, knots, multiplicities,
+                                                 nullptr, result);
+    if (status != IW_SUCCESS)
+        return status;
+    achieved = deviation;
+    exact = true;
+    return IW_SUCCESS;
+}
+
 } // namespace
 
 long IwSurface::LiftCurve(const IwContext& context, const IwExtent2d& domain,
@@ -175,6 +342,13 @@ long IwSurface::LiftCurve(const IwContext& context, const IwExtent2d& domain,
     if (const long status = LiftBreaks(*this, domain, uvCurve, interval, breaks, crossings);
         status != IW_SUCCESS)
         return status;
+    if (IsImagePolynomial(*this, uvCurve)) {
+        bool exact = false;
+        if (const long status = LiftExactly(context, *this, domain, uvCurve, breaks, crossings,
+                                            tolerance, achieved, result, exact);
+            status != IW_SUCCESS || exact)
+            return status;
+    }
     const CurveOnSurface image(*this, domain, uvCurve, crossings);
     return nmtlib::ApproximateByCubics(context, image, breaks, 12, tolerance, result, &achieved);
 }
