@@ -6,8 +6,10 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using sx::test::AllocationFailure;
 using ::testing::ElementsAre;
@@ -81,6 +83,66 @@ TEST_F(IgesLineReceptacleTest, ManyParameterLinesStayWholeAndInOrder) {
         const std::string number = std::to_string(i + 1);
         EXPECT_EQ(lines[i], std::to_string(i) + std::string(64 - std::to_string(i).size(), ' ') +
                                 "       9P" + std::string(7 - number.size(), ' ') + number);
+    }
+}
+
+// Lists of numbers and default fields are laid out without the general formatter: the lines,
+// their numbers and the statuses must be the general formatter's, at every line break.
+TEST_F(IgesLineReceptacleTest, NumberListsAreLaidOutAsTheGeneralFormatterLaysThemOut) {
+    struct Case {
+        const char* name;
+        std::vector<double> reals; // NaN marks a default field, a whole number an integer
+        char delimiter;
+        char terminator;
+        unsigned deNumber;
+    };
+    std::vector<double> mixed;
+    for (int i = 0; i < 300; ++i) {
+        // Integers of every width, reals from 1e-300 to 1e300, zero, one and defaults.
+        const double magnitude = std::pow(10.0, (i * 37) % 601 - 300) * (1 + i % 7 / 3.0);
+        const double values[] = {static_cast<double>(i * 12345 % 100003 - 5000),
+                                 magnitude,
+                                 -magnitude / 3,
+                                 0.0,
+                                 1.0,
+                                 std::nan("")};
+        mixed.push_back(values[i % 6]);
+    }
+    const Case cases[] = {
+        {"no values", {}, ',', ';', 1},
+        {"one integer", {110}, ',', ';', 1},
+        {"defaults only", {std::nan(""), std::nan("")}, ',', ';', 3},
+        {"extreme integers", {2147483647.0, -2147483648.0, 0, -1}, ',', ';', 5},
+        {"many values", mixed, ',', ';', 9999999},
+        {"other delimiters", mixed, '/', '!', 11},
+        {"no terminator", mixed, ',', '\0', 13},
+        {"DE number too wide", {116, 1.5}, ',', ';', 123456789},
+    };
+    const auto fill = [](const std::vector<double>& reals, CvFreeFormattedData& values) {
+        for (double value : reals) {
+            const long status =
+                std::isnan(value) ? values.AddDefault()
+                : value == std::trunc(value) && value >= -2147483648.0 && value <= 2147483647.0
+                    ? values.AddInteger(static_cast<int>(value))
+                    : values.AddReal(value);
+            ASSERT_EQ(status, 1000);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CvFreeFormattedData values;
+        fill(c.reals, values);
+        CvStdVector<CvStdString> general;
+        CvStdVector<CvStdString> laidOut;
+        unsigned generalNext = 7;
+        unsigned laidOutNext = 7;
+        CvParameterLineReceptacle generalReceiver(general, generalNext, c.deNumber);
+        CvParameterLineReceptacle laidOutReceiver(laidOut, laidOutNext, c.deNumber);
+        EXPECT_EQ(CreateIgesParameterLines(values, c.delimiter, c.terminator, laidOutReceiver),
+                  CreateIgesFFDStrings(values, 64, c.delimiter, c.terminator, generalReceiver));
+        EXPECT_EQ(Lines(laidOut), Lines(general));
+        EXPECT_EQ(laidOutNext, generalNext);
+        EXPECT_EQ(laidOutReceiver.GetLineCount(), generalReceiver.GetLineCount());
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -237,6 +238,34 @@ TEST_F(IgesWriterTest, ModelsTheLayoutCannotHoldAreRefused) {
         long status = 0;
         WriteToText(model, status);
         EXPECT_EQ(status, c.status) << c.name;
+    }
+}
+
+// Directory cards go to the stream many entries at a time: every entry before one that cannot be
+// written still is, numbered in order, across the boundaries of those writes.
+TEST_F(IgesWriterTest, DirectoryEntriesBeforeARefusedOneAreWritten) {
+    for (const unsigned refused : {0u, 64u, 129u, 200u}) {
+        SCOPED_TRACE(refused);
+        CvIgesFile model;
+        for (unsigned i = 0; i < 200; ++i) {
+            CvIgesDirectoryEntry entry;
+            entry.entityType = 116;
+            entry.level = i == refused ? 123456789 : static_cast<int>(i);
+            ASSERT_EQ(model.SetDirectoryData(2 * i + 1, entry), 1000);
+        }
+        long status = 0;
+        const std::vector<std::string> lines = Section(Lines(WriteToText(model, status)), 'D');
+        EXPECT_EQ(status, refused < 200 ? 1001 : 1000);
+        ASSERT_EQ(lines.size(), 2 * std::min(refused, 200u));
+        for (unsigned i = 0; i < lines.size(); ++i) {
+            const std::string number = std::to_string(i + 1);
+            EXPECT_EQ(lines[i].substr(72), "D" + std::string(7 - number.size(), ' ') + number);
+        }
+        if (!lines.empty()) {
+            const std::string level = std::to_string(refused - 1);
+            EXPECT_EQ(lines[lines.size() - 2].substr(32, 8),
+                      std::string(8 - level.size(), ' ') + level);
+        }
     }
 }
 

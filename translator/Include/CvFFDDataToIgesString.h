@@ -19,6 +19,13 @@ public:
               bool& isString) override;
 };
 
+// Room for the IGES text of any real or integer and a terminating zero.
+using CvIgesValueText = char[40];
+// The IGES text of a real (as FormatReal gives it) or of an integer, zero-terminated, written
+// into text on the caller's stack so that no string is made per value; gives its length.
+unsigned CvIgesRealChars(double value, CvIgesValueText& text);
+unsigned CvIgesIntegerChars(int value, CvIgesValueText& text);
+
 // Formats values into IGES lines of at most maximumLength characters with an empty prefix and
 // passes each to receiver; the status of CvFreeFormattedData::CreateStrings.
 long CreateIgesFFDStrings(const CvFreeFormattedData& values, unsigned maximumLength,

@@ -34,6 +34,9 @@ public:
     // outside -9999999..99999999, a status outside -9..99, a text longer than 8 characters),
     // 1002 when a line cannot be built, else 1000.
     long CreateStrings(CvStdString& firstLine, CvStdString& secondLine) const;
+    // The same columns laid out into first and second, kDataColumns characters each, with the
+    // same statuses; nothing is made when a value does not fit.
+    long CreateColumns(char* first, char* second) const;
 
     int entityType = 0;
     int parameterData = 0;

@@ -47,12 +47,22 @@ public:
 
     // 1000, or 1002 when the line cannot be built or kept.
     long PassString(const CvStdString& line) override;
+    // The same for a line given as length characters, laid out in place when it fits.
+    long PassChars(const char* text, unsigned length);
     // The lines made for this entity.
     unsigned GetLineCount() const { return m_lineCount; }
 
 private:
+    // Appends a finished card of length characters, its line end included, to the last text.
+    template <class Text> long Keep(const Text& card, unsigned length);
+
     CvStdVector<CvStdString>* m_lines;
     unsigned* m_nextNumber;
     unsigned m_deNumber;
     unsigned m_lineCount = 0;
 };
+
+// The P lines of one entity's values, as CreateIgesFFDStrings makes them in 64 columns, passed to
+// receiver; lists of numbers and default fields are laid out without a string per value.
+long CreateIgesParameterLines(const CvFreeFormattedData& values, char parameterDelimiter,
+                              char recordDelimiter, CvParameterLineReceptacle& receiver);

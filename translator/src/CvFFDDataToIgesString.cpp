@@ -10,12 +10,9 @@ namespace {
 // Significant digits of a real, as "%#.15g" gives them.
 constexpr int kSignificantDigits = 15;
 
-// Room for the IGES text of any real or integer and a terminating zero.
-using ValueText = char[40];
+} // namespace
 
-// Writes the IGES text of a real, zero-terminated, into text; gives its length. The value is
-// formatted once into a buffer on the stack, so that no string is made per value.
-unsigned RealChars(double value, ValueText& text) {
+unsigned CvIgesRealChars(double value, CvIgesValueText& text) {
     if (value == 0.0 || value == 1.0) {
         text[0] = value == 0.0 ? '0' : '1';
         text[1] = '.';
@@ -48,14 +45,11 @@ unsigned RealChars(double value, ValueText& text) {
     return static_cast<unsigned>(out - text);
 }
 
-// Writes "%d" of value, zero-terminated, into text; gives its length.
-unsigned IntegerChars(int value, ValueText& text) {
+unsigned CvIgesIntegerChars(int value, CvIgesValueText& text) {
     char* end = std::to_chars(text, text + sizeof text - 1, value).ptr;
     *end = '\0';
     return static_cast<unsigned>(end - text);
 }
-
-} // namespace
 
 CvStdString CvFFDDataToIgesString::FormatString(const char* text) {
     const unsigned length = static_cast<unsigned>(std::strlen(text));
@@ -68,29 +62,29 @@ CvStdString CvFFDDataToIgesString::FormatString(const char* text) {
 }
 
 CvStdString CvFFDDataToIgesString::FormatInteger(int value) {
-    ValueText text;
-    return CvStdString(text, IntegerChars(value, text));
+    CvIgesValueText text;
+    return CvStdString(text, CvIgesIntegerChars(value, text));
 }
 
 CvStdString CvFFDDataToIgesString::FormatReal(double value) {
-    ValueText text;
-    return CvStdString(text, RealChars(value, text));
+    CvIgesValueText text;
+    return CvStdString(text, CvIgesRealChars(value, text));
 }
 
 long CvFFDDataToIgesString::Make(CvFFDTaggedDataType tag, const CvFFDData& value, CvStdString& text,
                                  bool& isString) {
     // Numbers are written straight into the caller's text, whose room is kept from value to
     // value; the other kinds take the base's way.
-    ValueText chars;
+    CvIgesValueText chars;
     long status = 1000;
     switch (tag) {
     case CvFFDReal:
-        RealChars(value.GetReal(), chars);
+        CvIgesRealChars(value.GetReal(), chars);
         text = chars;
         status = text.IsOkay();
         break;
     case CvFFDInteger:
-        IntegerChars(value.GetInteger(), chars);
+        CvIgesIntegerChars(value.GetInteger(), chars);
         text = chars;
         status = text.IsOkay();
         break;

@@ -124,13 +124,11 @@ bool CvIgesDirectoryEntry::FitsColumns() const {
     return FitsText(reserved1) && FitsText(reserved2) && FitsText(entityLabel);
 }
 
-long CvIgesDirectoryEntry::CreateStrings(CvStdString& firstLine, CvStdString& secondLine) const {
+long CvIgesDirectoryEntry::CreateColumns(char* first, char* second) const {
     if (IsOkay() != 1000)
         return 1002;
     if (!FitsColumns())
         return 1001;
-    // Each line is laid out in place and made into a string once.
-    char first[kDataColumns + 1];
     char* at = first;
     for (int value : {entityType, parameterData, structure, lineFontPattern, level, view,
                       transformationMatrix, labelDisplayAssociativity})
@@ -138,7 +136,6 @@ long CvIgesDirectoryEntry::CreateStrings(CvStdString& firstLine, CvStdString& se
     for (int value : {blankStatus, subordinateEntitySwitch, entityUseFlag, hierarchy})
         at = PutFixedInt(at, value, kStatusWidth, true);
 
-    char second[kDataColumns + 1];
     at = second;
     for (int value : {entityType, lineWeightNumber, colorNumber, parameterLineCount, formNumber})
         at = PutFixedInt(at, value, kFieldWidth, false);
@@ -146,7 +143,16 @@ long CvIgesDirectoryEntry::CreateStrings(CvStdString& firstLine, CvStdString& se
     at = PutTextField(at, reserved2, false);
     at = PutTextField(at, entityLabel, true);
     PutFixedInt(at, entitySubscriptNumber, kFieldWidth, false);
+    return 1000;
+}
 
+long CvIgesDirectoryEntry::CreateStrings(CvStdString& firstLine, CvStdString& secondLine) const {
+    // Each line is laid out in place and made into a string once.
+    char first[kDataColumns + 1];
+    char second[kDataColumns + 1];
+    const long status = CreateColumns(first, second);
+    if (status != 1000)
+        return status;
     // Assigned as terminated texts, the lines keep the room they have; a text field holding a
     // zero byte makes the second line at its length instead.
     first[kDataColumns] = '\0';

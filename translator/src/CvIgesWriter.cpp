@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* kSourceFile = ".\\src\\CvIgesWriter";
 constexpr unsigned kTextColumns = 72;
-constexpr unsigned kParameterTextColumns = 64;
 constexpr unsigned kCountColumns = 7;
 constexpr unsigned kLargestSequenceNumber = 9999999;
 constexpr unsigned kTerminateFill = 40;
@@ -139,9 +138,8 @@ long CvIgesFileWriter::PrepareToWrite() {
         CvIgesDirectoryEntry& entry = m_file.GetDirectory(de);
         entry.parameterData = static_cast<int>(nextLine);
         CvParameterLineReceptacle receiver(m_parameterLines, nextLine, de);
-        if ((status = CreateIgesFFDStrings(*pair->second, kParameterTextColumns,
-                                           m_parameterDelimiter, m_recordDelimiter, receiver)) !=
-            1000)
+        if ((status = CreateIgesParameterLines(*pair->second, m_parameterDelimiter,
+                                               m_recordDelimiter, receiver)) != 1000)
             return status;
         entry.parameterLineCount = static_cast<int>(receiver.GetLineCount());
         if (nextLine - 1 > kLargestSequenceNumber)
@@ -183,20 +181,41 @@ long CvIgesFileWriter::WriteGlobalSection() {
 }
 
 long CvIgesFileWriter::WriteDirectorySection() {
+    if (!m_stream)
+        return 2004;
+    // The two cards of each entry are laid out in place, and those of many entries go to the
+    // stream together; what was laid out before a failing entry is still written.
+    constexpr unsigned kCardChars = kTextColumns + 1 + kCountColumns + 1;
+    constexpr unsigned kEntriesPerWrite = 64;
+    char cards[kEntriesPerWrite * 2 * kCardChars];
+    unsigned used = 0;
     long status = 1000;
-    // The two texts keep their room from entry to entry.
-    CvStdString first, second;
     for (auto* pair = m_file.BeginDirectory(); pair != m_file.EndDirectory(); ++pair) {
         const unsigned de = pair->first;
-        if (de >= kLargestSequenceNumber)
-            return 1001;
-        if ((status = pair->second->CreateStrings(first, second)) != 1000 ||
-            (status = WriteLine(first, 'D', de)) != 1000 ||
-            (status = WriteLine(second, 'D', de + 1)) != 1000)
-            return status;
+        if (de >= kLargestSequenceNumber) {
+            status = 1001;
+            break;
+        }
+        char* first = cards + used;
+        char* second = first + kCardChars;
+        if ((status = pair->second->CreateColumns(first, second)) != 1000)
+            break;
+        for (unsigned line = 0; line < 2; ++line) {
+            char* field = first + line * kCardChars + kTextColumns;
+            *field++ = 'D';
+            *PutFixedInt(field, static_cast<int>(de + line), kCountColumns, false) = '\n';
+        }
+        used += 2 * kCardChars;
+        if (used == sizeof cards) {
+            if (m_stream->write(cards, used).fail())
+                return 2004;
+            used = 0;
+        }
         m_lastDirectoryLine = de + 1;
     }
-    return 1000;
+    if (used > 0 && m_stream->write(cards, used).fail())
+        return 2004;
+    return status;
 }
 
 long CvIgesFileWriter::WriteParameterSection() {
