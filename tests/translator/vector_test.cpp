@@ -1,10 +1,13 @@
 #include "cv_test.h"
 
+#include "CvStdPair.h"
 #include "CvStdVector.h"
 
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 using sx::test::AllocationFailure;
@@ -123,6 +126,123 @@ TEST_F(VectorTest, InsertEraseAndAssignKeepOrder) {
     x.clear();
     EXPECT_TRUE(x.NotDirty());
     EXPECT_EQ(x.size(), 0u);
+}
+
+// An element that moves its value out and leaves -1 behind, so that a moved-from element left
+// among the contents shows as a lost value; it counts its live objects.
+struct Token {
+    Token() { ++s_live; }
+    explicit Token(int v) : value(v) { ++s_live; }
+    Token(const Token& other) : value(other.value) { ++s_live; }
+    Token(Token&& other) noexcept : value(std::exchange(other.value, -1)) { ++s_live; }
+    Token& operator=(const Token&) = default;
+    Token& operator=(Token&& other) noexcept {
+        value = std::exchange(other.value, -1);
+        return *this;
+    }
+    ~Token() { --s_live; }
+
+    int value = -1;
+    static inline int s_live = 0;
+};
+
+using Numbers = CvStdPair<unsigned, unsigned>;
+static_assert(std::is_trivially_copyable_v<Numbers>);
+static_assert(!std::is_trivially_copyable_v<Token>);
+
+template <class T> T ElementOf(int i) {
+    if constexpr (std::is_same_v<T, Numbers>)
+        return Numbers(static_cast<unsigned>(i), 7u * static_cast<unsigned>(i));
+    else
+        return T(i);
+}
+
+int ValueOf(int element) {
+    return element;
+}
+int ValueOf(const Numbers& element) {
+    EXPECT_EQ(element.second, 7 * element.first);
+    return static_cast<int>(element.first);
+}
+int ValueOf(const Token& element) {
+    return element.value;
+}
+
+enum class Change { InsertOne, InsertOwn, InsertRange, Erase };
+
+struct ShiftCase {
+    const char* name;
+    int size;
+    Change change;
+    int position;
+};
+
+// Applies the case to a vector of 0 .. size-1 and to a std::vector as reference; the vector must
+// hold the reference's values, each once, in order.
+template <class T> void RunShiftCase(const ShiftCase& c) {
+    CvStdVector<T> v;
+    std::vector<int> expected;
+    for (int i = 0; i < c.size; ++i) {
+        v.push_back(ElementOf<T>(i));
+        expected.push_back(i);
+    }
+    ASSERT_EQ(v.IsOkay(), 1000);
+    const T range[] = {ElementOf<T>(100), ElementOf<T>(101), ElementOf<T>(102)};
+    switch (c.change) {
+    case Change::InsertOne:
+        v.insert(v.begin() + c.position, ElementOf<T>(100));
+        expected.insert(expected.begin() + c.position, 100);
+        break;
+    case Change::InsertOwn: {
+        const int source = c.size - 1 - c.position / 2;
+        v.insert(v.begin() + c.position, v[static_cast<unsigned>(source)]);
+        expected.insert(expected.begin() + c.position, expected[static_cast<size_t>(source)]);
+        break;
+    }
+    case Change::InsertRange:
+        v.insert(v.begin() + c.position, range, range + 3);
+        expected.insert(expected.begin() + c.position, {100, 101, 102});
+        break;
+    case Change::Erase:
+        v.erase(v.begin() + c.position);
+        expected.erase(expected.begin() + c.position);
+        break;
+    }
+    ASSERT_EQ(v.IsOkay(), 1000);
+    std::vector<int> values;
+    for (const T& element : v)
+        values.push_back(ValueOf(element));
+    EXPECT_EQ(values, expected);
+}
+
+TEST_F(VectorTest, InsertAndEraseShiftEveryElementOnceWhateverTheElementKind) {
+    // Sizes 16 and 15 make the insertions grow the buffer while they shift.
+    const ShiftCase cases[] = {
+        {"insert into empty", 0, Change::InsertOne, 0},
+        {"insert at front", 5, Change::InsertOne, 0},
+        {"insert in middle", 5, Change::InsertOne, 2},
+        {"insert at end", 5, Change::InsertOne, 5},
+        {"insert at front of full buffer", 16, Change::InsertOne, 0},
+        {"insert in middle of full buffer", 16, Change::InsertOne, 9},
+        {"insert own element before it", 40, Change::InsertOwn, 3},
+        {"insert own element after it", 5, Change::InsertOwn, 5},
+        {"insert own element growing", 16, Change::InsertOwn, 4},
+        {"insert range at front", 5, Change::InsertRange, 0},
+        {"insert range in middle, growing", 15, Change::InsertRange, 7},
+        {"insert range at end", 40, Change::InsertRange, 40},
+        {"erase first", 5, Change::Erase, 0},
+        {"erase middle", 40, Change::Erase, 17},
+        {"erase last", 5, Change::Erase, 4},
+        {"erase only", 1, Change::Erase, 0},
+    };
+    for (const ShiftCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunShiftCase<int>(c);
+        RunShiftCase<Numbers>(c);
+        Token::s_live = 0;
+        RunShiftCase<Token>(c);
+        EXPECT_EQ(Token::s_live, 0);
+    }
 }
 
 TEST_F(VectorTest, AssigningAVectorToItselfChangesNothing) {

@@ -5,12 +5,18 @@
 #include "CvIsOkay.h"
 
 #include <functional>
+#include <type_traits>
 
 template <class A, class B> class CvStdPair {
 public:
     CvStdPair() = default;
     CvStdPair(const A& a, const B& b) : first(a), second(b) {}
     CvStdPair(const CvStdPair&) = default;
+
+    // Pairs of plain members copy as plain bytes, so that containers move them in blocks.
+    CvStdPair& operator=(const CvStdPair&) requires std::is_trivially_copy_assignable_v<A> &&
+        std::is_trivially_copy_assignable_v<B>
+    = default;
 
     CvStdPair& operator=(const CvStdPair& other) {
         if (this != &other) {

@@ -7,6 +7,8 @@
 #include "CvCommon.h"
 #include "CvIsOkay.h"
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <type_traits>
@@ -135,7 +137,7 @@ public:
         Reserve(m_count + 1);
         if (InError())
             return;
-        Copy(m_items + index + 1, m_items + index, m_count - index);
+        Move(m_items + index + 1, m_items + index, m_count - index);
         if (InError())
             return;
         if (source < m_count && source >= index)
@@ -156,7 +158,7 @@ public:
         Reserve(m_count + n);
         if (InError())
             return;
-        Copy(m_items + index + n, m_items + index, m_count - index);
+        Move(m_items + index + n, m_items + index, m_count - index);
         for (unsigned i = 0; i < n && !InError(); ++i)
             Assign(index + i, first[i]);
         if (!InError())
@@ -183,7 +185,7 @@ public:
     void erase(T* position) {
         T* first = begin();
         cv_assert(first <= position && position < first + m_count, kSourceFile, __LINE__);
-        Copy(position, position + 1, static_cast<unsigned>(first + m_count - position - 1));
+        Move(position, position + 1, static_cast<unsigned>(first + m_count - position - 1));
         if (!InError())
             --m_count;
     }
@@ -206,6 +208,8 @@ private:
     // slots with a destructor stay live until their buffer goes, past the count included.
     static constexpr bool kConstructSlots = !std::is_trivially_default_constructible_v<T>;
     static constexpr bool kDestroySlots = !std::is_trivially_destructible_v<T>;
+    // Elements whose copy is a copy of their bytes move as whole blocks.
+    static constexpr bool kRawCopy = std::is_trivially_copyable_v<T>;
 
     // The index of the element at p, or kNowhere when p is not an element of this vector.
     unsigned IndexOf(const T* p) const {
@@ -240,7 +244,7 @@ private:
             for (unsigned i = 0; i < capacity; ++i)
                 new (items + i) T();
         }
-        Copy(items, m_items, m_count);
+        Move(items, m_items, m_count);
         if (InError()) {
             ReleaseBuffer(items, capacity);
             return;
@@ -250,18 +254,45 @@ private:
         m_capacity = capacity;
     }
 
-    // Copies n elements by assignment, back to front when the ranges overlap that way; each
-    // copied element is checked, and a failed check puts the vector in error and stops.
+    // Copies n elements of another buffer by assignment, then checks them.
     void Copy(T* destination, const T* source, unsigned n) {
+        m_unchecked = true;
+        if constexpr (kRawCopy) {
+            if (n > 0)
+                std::memcpy(static_cast<void*>(destination), source, n * sizeof(T));
+        } else {
+            std::copy(source, source + n, destination);
+        }
+        CheckElements(destination, n, false);
+    }
+
+    // Moves n elements in one block, within the buffer (the ranges may overlap) or out of a
+    // buffer about to be released, then checks them.
+    void Move(T* destination, T* source, unsigned n) {
         m_unchecked = true;
         const std::less<const T*> before;
         const bool backwards = before(source, destination) && before(destination, source + n);
-        for (unsigned k = 0; k < n; ++k) {
-            const unsigned i = backwards ? n - 1 - k : k;
-            destination[i] = source[i];
-            if (CvCheckElement(destination[i]) != 1000) {
-                MarkInError();
-                return;
+        if constexpr (kRawCopy) {
+            if (n > 0)
+                std::memmove(static_cast<void*>(destination), source, n * sizeof(T));
+        } else if (backwards) {
+            std::move_backward(source, source + n, destination + n);
+        } else {
+            std::move(source, source + n, destination);
+        }
+        CheckElements(destination, n, backwards);
+    }
+
+    // Checks n elements, back to front when they were moved that way; the first failed check
+    // puts the vector in error and stops, as if the elements had been copied one by one.
+    void CheckElements(const T* items, unsigned n, bool backwards) {
+        if constexpr (CvHasElementCheck<T>) {
+            for (unsigned k = 0; k < n; ++k) {
+                const unsigned i = backwards ? n - 1 - k : k;
+                if (CvCheckElement(items[i]) != 1000) {
+                    MarkInError();
+                    return;
+                }
             }
         }
     }
