@@ -1,4 +1,5 @@
-// SAT read and write of a generated file of 200,000 records with spline subtypes.
+// SAT read (here and as the first work of a fresh process) and write of a generated file of
+// 200,000 records with spline subtypes.
 
 #include "bench_files.h"
 #include "generators/exchange_files.h"
