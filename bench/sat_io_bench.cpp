@@ -1,4 +1,5 @@
-// SAT read and write of a generated file of 200,000 records with spline subtypes.
+// SAT read (here and as the first work of a fresh process) and write of a generated file of
+// 200,000 records with spline subtypes.
 
 #include "bench_files.h"
 #include "generators/exchange_files.h"
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -47,6 +49,29 @@ void SatRead(benchmark::State& state) {
     state.counters["peak_heap_MB"] = static_cast<double>(peakBytes) / (1 << 20);
 }
 
+// Runs sat_read_once on the file once per iteration, timed in the CPU seconds that the child
+// reports for its read alone (process start and exit left out).
+void SatReadFreshProcess(benchmark::State& state) {
+    const SatInput& input = SatFile();
+    const std::string command = std::string(SAT_READ_ONCE) + " '" + input.path + "'";
+    long long peakBytes = 0;
+    for (auto _ : state) {
+        std::FILE* child = popen(command.c_str(), "r");
+        double seconds = 0.0;
+        long long peak = 0;
+        const bool reported = child && std::fscanf(child, "%lf %lld", &seconds, &peak) == 2;
+        if (!child || pclose(child) != 0 || !reported) {
+            state.SkipWithError("the read in a fresh process failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        peakBytes = std::max(peakBytes, peak);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes));
+    state.counters["file_MB"] = static_cast<double>(input.bytes) / (1 << 20);
+    state.counters["peak_heap_MB"] = static_cast<double>(peakBytes) / (1 << 20);
+}
+
 void SatWrite(benchmark::State& state) {
     const SatInput& input = SatFile();
     CvSatStandardASCIIInput in;
@@ -71,4 +96,5 @@ void SatWrite(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(SatRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(SatReadFreshProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SatWrite)->Unit(benchmark::kMillisecond);

@@ -53,6 +53,8 @@ public:
     long ReportUnknownEntityTypes() const;
 
 private:
+    // The entry of index, or null when the table has none.
+    const Entry* Find(int index) const;
     long ReadEntity(CvSatAbstractInput& input, bool& done, CvAbstractMessageLogger* logger);
     // Stores an unreadable record of the name with its text under index, with the subtypes that
     // reading it defined (those of numbers from firstSubtype on).

@@ -1,5 +1,6 @@
 #include "CvCommon.h"
 
+#include "CvLargePageHeap.h"
 #include "CvStdString.h"
 
 #include "iwos_ErrorMessage.h"
@@ -123,7 +124,9 @@ void* CvAllocate(unsigned a, unsigned b) {
         return nullptr;
     // The product is taken in 64 bits so that a large count cannot wrap into a short block.
     const std::size_t bytes = static_cast<std::size_t>(a) * b;
-    return std::malloc(bytes ? bytes : 1);
+    void* block = std::malloc(bytes ? bytes : 1);
+    CvLargePageHeap::AfterAllocation();
+    return block;
 }
 
 void* CvAllocateLarge(std::size_t bytes) {

@@ -49,6 +49,19 @@ bool ShortestDigitsAreRounded(double value, const ScientificParts& shortest, int
     return (binaryExponent - 52) * kLog10Of2 < decimalExponent - precision + 1 - 1e-6;
 }
 
+// Whether the shortest digits, when there are precision of them or more, are also the digits that
+// rounding value to their count gives, so that printf's text at that count reads back and no
+// shorter one does. Of the texts of that count that read back, to_chars gives the one nearest the
+// value; the rounded digits lie nearer still and read back too, since the doubles on either side
+// of value lie equally far, except at a power of two, where those below lie closer.
+bool ShortestDigitsAreTheFewestRounded(double value, const ScientificParts& shortest,
+                                       int precision) {
+    int binaryExponent = 0;
+    return shortest.count >= static_cast<std::size_t>(precision) &&
+           std::fpclassify(value) == FP_NORMAL &&
+           std::fabs(std::frexp(value, &binaryExponent)) != 0.5;
+}
+
 // printf's alternate general form from the parts of a scientific text that holds exactly the
 // significant digits printf rounds to.
 unsigned LayOut(const ScientificParts& parts, int precision, CvRealText& text) {
@@ -131,6 +144,8 @@ unsigned CvRoundTripAlternateGeneralText(double value, int precision, CvRealText
     ShortestParts(value, scientific, parts);
     if (PadShortest(value, precision, parts))
         return LayOut(parts, precision, text);
+    if (ShortestDigitsAreTheFewestRounded(value, parts, precision))
+        return LayOut(parts, static_cast<int>(parts.count), text);
     // No text of fewer digits than the shortest reads back; seventeen digits always do.
     for (int digits = std::max(precision, static_cast<int>(parts.count));; ++digits) {
         RoundedParts(value, digits, scientific, parts);

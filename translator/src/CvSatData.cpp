@@ -6,6 +6,7 @@
 #include "CvSatAbstractOutput.h"
 #include "CvSatEntityBase.h"
 #include "CvSatEntityUnreadable.h"
+#include "CvSatIndexLookup.h"
 #include "CvSatNameCounts.h"
 #include "CvSatOwnedList.h"
 #include "CvSatRenumberer.h"
@@ -209,18 +210,24 @@ void CvSatData::RemoveEntitiesFrom(unsigned first) {
     }
 }
 
+const CvSatData::Entry* CvSatData::Find(int index) const {
+    return index >= 0 ? CvSatFindIndex(m_entities, static_cast<unsigned>(index)) : nullptr;
+}
+
 bool CvSatData::EntityPresent(int index) const {
-    return index >= 0 && m_entities.find(static_cast<unsigned>(index)) != m_entities.end();
+    return Find(index) != nullptr;
 }
 
 const CvSatEntityBase* CvSatData::GetEntity(int index) const {
-    cv_assert(EntityPresent(index), kSourceFile, __LINE__);
-    return m_entities.find(static_cast<unsigned>(index))->second;
+    const Entry* entry = Find(index);
+    cv_assert(entry != nullptr, kSourceFile, __LINE__);
+    return entry->second;
 }
 
 CvSatEntityBase* CvSatData::GetEntity(int index) {
-    cv_assert(EntityPresent(index), kSourceFile, __LINE__);
-    return m_entities.find(static_cast<unsigned>(index))->second;
+    const Entry* entry = Find(index);
+    cv_assert(entry != nullptr, kSourceFile, __LINE__);
+    return entry->second;
 }
 
 long CvSatData::Write(CvSatAbstractOutput& output) const {

@@ -1,10 +1,13 @@
 #include "CvSatFile.h"
 
+#include "CvLargePageHeap.h"
 #include "CvSatAbstractInput.h"
 #include "CvSatAbstractOutput.h"
 #include "CvStdString.h"
 
 long CvSatFile::Read(CvSatAbstractInput& input, CvAbstractMessageLogger* logger) {
+    // A large file becomes a great many small records, subtypes and lists.
+    const CvLargePageHeap largePages;
     const long status = m_header.Read(input);
     if (status != 1000)
         return status;

@@ -1,5 +1,7 @@
 #include "CvSatRenumberer.h"
 
+#include "CvSatIndexLookup.h"
+
 namespace {
 
 constexpr const char* kSourceFile = ".\\src\\CvSat";
@@ -17,15 +19,15 @@ long CvSatRenumberer::EstablishMap(int oldIndex, int newIndex) {
 }
 
 bool CvSatRenumberer::MappingPresent(int oldIndex) const {
-    return oldIndex >= 0 && m_map.find(static_cast<unsigned>(oldIndex)) != m_map.end();
+    return oldIndex >= 0 && CvSatFindIndex(m_map, static_cast<unsigned>(oldIndex));
 }
 
 long CvSatRenumberer::LookupMapping(int oldIndex, int& newIndex) const {
     if (oldIndex < 0)
         return 1001;
     // One search serves both the test and the value: renumbering looks up every pointer.
-    const auto* mapping = m_map.find(static_cast<unsigned>(oldIndex));
-    if (mapping == m_map.end())
+    const auto* mapping = CvSatFindIndex(m_map, static_cast<unsigned>(oldIndex));
+    if (!mapping)
         return 1001;
     newIndex = static_cast<int>(mapping->second);
     return 1000;

@@ -1,0 +1,22 @@
+#pragma once
+
+// Large pages for work that fills the heap with many small blocks, such as the read of a large
+// file into its model: the first touch of a fresh page is what such work spends most on, one page
+// fault per 4 KB.
+
+// While an object of this class lives, once the heap has grown 8 MB past where it stood at the
+// object's start, the allocator takes further room from the system in steps of 64 MB, and each
+// step is advised to use 2 MB pages. Smaller work stays on small pages, which it fills. The
+// allocator's usual step returns when the object goes. Objects may nest; the outermost one
+// rules. The advice is a hint: where large pages or the allocator's heap are not to be had (under
+// a memory checker, say), nothing changes.
+class CvLargePageHeap {
+public:
+    CvLargePageHeap();
+    ~CvLargePageHeap();
+    CvLargePageHeap(const CvLargePageHeap&) = delete;
+    CvLargePageHeap& operator=(const CvLargePageHeap&) = delete;
+
+    // Called after each allocation of the translator: advises the room the heap has grown by.
+    static void AfterAllocation();
+};

@@ -1,0 +1,76 @@
+#include "CvLargePageHeap.h"
+
+#include "CvCommon.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::ptrdiff_t kSmallWorkBytes = std::ptrdiff_t{8} << 20;
+constexpr int kLargeStepBytes = 64 << 20;
+// The allocator's documented step.
+constexpr int kUsualStepBytes = 128 * 1024;
+
+// Live objects; where the heap stood when the outermost began; the end of the heap advised so
+// far, null while the work is still small.
+std::atomic<unsigned> g_depth{0};
+std::atomic<char*> g_start{nullptr};
+std::atomic<char*> g_advisedTo{nullptr};
+
+char* HeapEnd() {
+    return static_cast<char*>(sbrk(0));
+}
+
+char* PageUp(char* at) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    return reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(at) + page - 1) & ~(page - 1));
+}
+
+} // namespace
+
+CvLargePageHeap::CvLargePageHeap() {
+    if (g_depth.fetch_add(1) == 0) {
+        g_advisedTo = nullptr;
+        g_start = HeapEnd();
+    }
+}
+
+CvLargePageHeap::~CvLargePageHeap() {
+    if (g_depth.fetch_sub(1) != 1)
+        return;
+    g_start = nullptr;
+    if (g_advisedTo.exchange(nullptr))
+        mallopt(M_TOP_PAD, kUsualStepBytes);
+}
+
+void CvLargePageHeap::AfterAllocation() {
+    char* const start = g_start.load(std::memory_order_relaxed);
+    if (!start)
+        return;
+    char* const end = HeapEnd();
+    char* advised = g_advisedTo.load(std::memory_order_relaxed);
+    if (!advised) {
+        if (end - start < kSmallWorkBytes)
+            return;
+        // From here on the heap grows in large steps; the step that brought it here stays on
+        // small pages.
+        mallopt(M_TOP_PAD, kLargeStepBytes);
+        g_advisedTo = end;
+        return;
+    }
+    if (end <= advised) {
+        // A heap given back in part is advised again as it grows back.
+        if (end < advised)
+            g_advisedTo = end;
+        return;
+    }
+    char* const from = PageUp(advised);
+    if (end > from)
+        madvise(from, static_cast<std::size_t>(end - from), MADV_HUGEPAGE);
+    g_advisedTo = end;
+}
