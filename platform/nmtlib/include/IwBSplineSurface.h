@@ -46,6 +46,10 @@ public:
     long GetKnots(IwSurfParamType direction, IwTA<double>& knots,
                   IwTA<unsigned long>* multiplicities) const override;
     bool IsRational() const override;
+    // The base's answer, kept for the record as it is: healing a face asks it of the same
+    // surface and domain many times over.
+    int IsClosed(const IwExtent2d& domain, IwSurfParamType direction,
+                 double* period) const override;
     long Copy(const IwContext& context, IwSurface*& copy) const override;
 
     // Check type 1: the record is one NLib accepts, its control points are finite and its
@@ -87,5 +91,19 @@ protected:
     long SetRecord(const surface* record);
 
 private:
+    // An answer of IsClosed and what it was asked of.
+    struct ClosedAnswer {
+        bool asked;
+        unsigned long changes;
+        IwVector2d low;
+        IwVector2d high;
+        IwSurfParamType direction;
+        int closed;
+        double period;
+    };
+
     nmtlib::OwnedRecord<surface> m_record;
+    // The latest answers, the oldest replaced first.
+    mutable ClosedAnswer m_closed[4] = {};
+    mutable unsigned m_closedNext = 0;
 };

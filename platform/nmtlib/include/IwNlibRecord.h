@@ -66,7 +66,8 @@ inline short CopyRecord(const surface* from, surface* to, stacks* area) {
 
 // A curve or surface record owned by a kit object. A source that NLib cannot copy leaves it
 // empty, which every NLib routine refuses. The check of its knots is made once and kept until
-// the record is handed out for change.
+// the record is handed out for change; Changes() counts those occasions, so that owners may keep
+// other readings of the record while it stays the same.
 template <class Record> class OwnedRecord {
 public:
     explicit OwnedRecord(const Record* source) {
@@ -79,9 +80,13 @@ public:
 
     Record* get() {
         m_checked = false;
+        ++m_changes;
         return &m_record;
     }
     const Record* get() const { return &m_record; }
+
+    // How often the record was rebuilt or handed out for change.
+    unsigned long Changes() const { return m_changes; }
 
     // NLib's check of the record (0 when sound), made on the first call after a change.
     short Check() const {
@@ -106,6 +111,7 @@ public:
         m_area = std::move(fresh);
         m_record = result;
         m_checked = false;
+        ++m_changes;
         return IW_SUCCESS;
     }
 
@@ -114,6 +120,7 @@ private:
     Record m_record;
     mutable bool m_checked = false;
     mutable short m_check = NLIB_OK;
+    unsigned long m_changes = 0;
 };
 
 } // namespace nmtlib

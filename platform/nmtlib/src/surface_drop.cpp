@@ -11,10 +11,14 @@
 
 namespace {
 
-// A curve parameter with its point in the surface's parameter space.
+// A curve parameter with its point in the surface's parameter space, and what is known of the
+// distance between the curve and the surface's image: at the sample itself, and at the middle of
+// the straight step from the sample before (both negative while unknown).
 struct UvSample {
     double t;
     IwVector2d uv;
+    double distance = -1.0;
+    double stepDistance = -1.0;
 };
 
 using Piece = std::vector<UvSample>;
@@ -59,13 +63,14 @@ public:
         pieces.emplace_back();
         for (std::size_t i = 0; i < ts.size(); ++i) {
             UvSample sample{ts[i], {}};
-            if (const long status = Foot(ts[i], sample.uv); status != IW_SUCCESS)
+            if (const long status = Foot(ts[i], sample); status != IW_SUCCESS)
                 return status;
             const auto pole = std::find_if(poles.begin(), poles.end(),
                                            [&](const auto& p) { return p.first == ts[i]; });
             if (pole != poles.end()) {
                 // The free parameter follows the curve on either side of the pole.
                 const int free = pole->second;
+                sample.distance = -1.0;
                 if (previous) {
                     Coordinate(sample.uv, free) = Coordinate(previous->uv, free);
                     Unwrap(sample.uv, previous->uv);
@@ -105,7 +110,8 @@ public:
         return IW_SUCCESS;
     }
 
-    // The largest distance between the curve and the image of piece, at its points and between.
+    // The largest distance between the curve and the image of piece, at its points and between,
+    // measured where refinement has not measured it already.
     long Distance(const Piece& piece, double& distance) const {
         for (std::size_t i = 0; i < piece.size(); ++i) {
             for (const double f : {0.0, 0.5}) {
@@ -113,6 +119,11 @@ public:
                     break;
                 const UvSample& a = piece[i];
                 const UvSample& b = f > 0 ? piece[i + 1] : a;
+                const double known = f > 0 ? b.stepDistance : a.distance;
+                if (known >= 0) {
+                    distance = std::max(distance, known);
+                    continue;
+                }
                 IwVector3d onCurve;
                 IwVector3d onSurface;
                 if (const long status = m_curve.EvaluatePoint(a.t + f * (b.t - a.t), onCurve);
@@ -130,13 +141,23 @@ public:
 private:
     // The nearest foot of the curve point at t; 1001 when it has none over the domain.
     long Foot(double t, IwVector2d& uv) const {
+        IwVector3d point;
         IwVector3d onSurface;
-        return Foot(t, uv, onSurface);
+        return Foot(t, uv, point, onSurface);
     }
 
-    // The same, with the foot's point on the surface.
-    long Foot(double t, IwVector2d& uv, IwVector3d& onSurface) const {
+    // The same as a sample at t, with its distance.
+    long Foot(double t, UvSample& sample) const {
         IwVector3d point;
+        IwVector3d onSurface;
+        sample.t = t;
+        const long status = Foot(t, sample.uv, point, onSurface);
+        sample.distance = point.DistanceBetween(onSurface);
+        return status;
+    }
+
+    // The same, with the curve's point and the foot's point on the surface.
+    long Foot(double t, IwVector2d& uv, IwVector3d& point, IwVector3d& onSurface) const {
         if (const long status = m_curve.EvaluatePoint(t, point); status != IW_SUCCESS)
             return status;
         bool found = false;
@@ -165,24 +186,20 @@ private:
     // The curve parameters where it passes a collapsed side of the domain, each with the
     // parameter left free there (0 u, 1 v).
     long FindPoles(const IwExtent1d& interval, std::vector<std::pair<double, int>>& poles) const {
-        const IwVector2d sides[4] = {{0, 0.5}, {1, 0.5}, {0.5, 0}, {0.5, 1}};
-        for (const IwVector2d& side : sides) {
-            const IwVector2d uv = m_domain.Evaluate(side.x, side.y);
-            IwSurfParamType collapsed = IW_SP_U;
-            if (!m_surface.IsSingularity(uv, m_tolerance, collapsed))
-                continue;
-            IwVector3d pole;
-            if (const long status = m_surface.EvaluatePoint(uv, pole); status != IW_SUCCESS)
-                return status;
+        std::vector<nmtlib::CollapsedSide> sides;
+        if (const long status = nmtlib::CollapsedSides(m_surface, m_domain, m_tolerance, sides);
+            status != IW_SUCCESS)
+            return status;
+        for (const nmtlib::CollapsedSide& side : sides) {
             bool found = false;
             double t = 0.0;
             double distance = 0.0;
             if (const long status =
-                    m_curve.DropPoint(interval, pole, m_tolerance, found, t, distance);
+                    m_curve.DropPoint(interval, side.point, m_tolerance, found, t, distance);
                 status != IW_SUCCESS)
                 return status;
             if (distance <= m_tolerance)
-                poles.emplace_back(t, collapsed == IW_SP_U ? 1 : 0);
+                poles.emplace_back(t, side.direction == IW_SP_U ? 1 : 0);
         }
         return IW_SUCCESS;
     }
@@ -265,8 +282,9 @@ private:
     long RefineStep(const UvSample& a, const UvSample& b, int depth, Piece& refined) const {
         const UvSample middle{0.5 * (a.t + b.t), Between(a.uv, b.uv, 0.5)};
         IwVector2d foot;
+        IwVector3d onCurve;
         IwVector3d nearest;
-        if (const long status = Foot(middle.t, foot, nearest); status != IW_SUCCESS)
+        if (const long status = Foot(middle.t, foot, onCurve, nearest); status != IW_SUCCESS)
             return status;
         Unwrap(foot, middle.uv);
         IwVector3d straight;
@@ -274,12 +292,13 @@ private:
             return status;
         if (depth < 12 && straight.DistanceBetween(nearest) > m_tolerance &&
             !SeamJump(a.uv, foot) && !SeamJump(foot, b.uv)) {
-            const UvSample added{middle.t, foot};
+            const UvSample added{middle.t, foot, onCurve.DistanceBetween(nearest)};
             if (const long status = RefineStep(a, added, depth + 1, refined); status != IW_SUCCESS)
                 return status;
             return RefineStep(added, b, depth + 1, refined);
         }
         refined.push_back(b);
+        refined.back().stepDistance = onCurve.DistanceBetween(straight);
         return IW_SUCCESS;
     }
 

@@ -28,6 +28,21 @@ void ReadPeriods(const IwSurface& surface, const IwExtent2d& domain, double peri
     }
 }
 
+long ReadSides(const IwSurface& surface, const IwExtent2d& domain, double tolerance,
+               std::vector<nmtlib::CollapsedSide>& sides) {
+    sides.clear();
+    const IwVector2d middles[4] = {{0, 0.5}, {1, 0.5}, {0.5, 0}, {0.5, 1}};
+    for (const IwVector2d& middle : middles) {
+        nmtlib::CollapsedSide side{domain.Evaluate(middle.x, middle.y), IW_SP_U, {}};
+        if (!surface.IsSingularity(side.uv, tolerance, side.direction))
+            continue;
+        if (const long status = surface.EvaluatePoint(side.uv, side.point); status != IW_SUCCESS)
+            return status;
+        sides.push_back(side);
+    }
+    return IW_SUCCESS;
+}
+
 } // namespace
 
 nmtlib::SharedFootGrid::SharedFootGrid(const IwSurface& surface, const IwExtent2d& domain)
@@ -61,6 +76,28 @@ void nmtlib::SharedFootGrid::Periods(double period[2]) {
     m_periodsRead = true;
     period[0] = m_periods[0];
     period[1] = m_periods[1];
+}
+
+long nmtlib::SharedFootGrid::Sides(double tolerance, std::vector<CollapsedSide>& sides) {
+    if (m_joined)
+        return m_joined->Sides(tolerance, sides);
+    if (!m_sidesRead || m_sidesTolerance != tolerance) {
+        m_sidesRead = false;
+        if (const long status = ReadSides(m_surface, m_domain, tolerance, m_sides);
+            status != IW_SUCCESS)
+            return status;
+        m_sidesRead = true;
+        m_sidesTolerance = tolerance;
+    }
+    sides = m_sides;
+    return IW_SUCCESS;
+}
+
+long nmtlib::CollapsedSides(const IwSurface& surface, const IwExtent2d& domain, double tolerance,
+                            std::vector<CollapsedSide>& sides) {
+    if (SharedFootGrid* shared = SharedFootGrid::For(surface, domain))
+        return shared->Sides(tolerance, sides);
+    return ReadSides(surface, domain, tolerance, sides);
 }
 
 void nmtlib::ClosedPeriods(const IwSurface& surface, const IwExtent2d& domain, double period[2]) {

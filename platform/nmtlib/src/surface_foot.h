@@ -4,6 +4,7 @@
 
 #include "IwExtent.h"
 #include "IwSolution.h"
+#include "cylinder_patch.h"
 
 #include <vector>
 
@@ -22,10 +23,11 @@ public:
 
     // The feet of point, nearest first, as IwSurface::GlobalPointSolve finds them.
     long Feet(const IwVector3d& point, double tolerance, std::vector<IwSurfaceSolution>& feet);
-    // The nearest foot of point; found is false when there is none. start, when given, is where
-    // a nearby point had its foot (the previous point along a curve): when the search from there
-    // ends on the point itself (within kOnPoint × tolerance), that foot is the answer and the
-    // grid is not consulted.
+    // The nearest foot of point; found is false when there is none. On a cylinder wall the
+    // nearest point in closed form is the answer when it lies within the domain. Else start, when
+    // given, is where a nearby point had its foot (the previous point along a curve): when the
+    // search from there ends on the point itself (within kOnPoint × tolerance), that foot is the
+    // answer and the grid is not consulted.
     long Nearest(const IwVector3d& point, double tolerance, const IwVector2d* start, bool& found,
                  IwSurfaceSolution& foot);
 
@@ -37,8 +39,8 @@ private:
     // Whether the surface is one parallelogram over the domain (degree 1 both ways, not
     // rational, no knot inside, opposite sides equal): then the distance is convex, every point
     // has one foot, and its projection onto the parallelogram's plane seeds the search alone.
-    // Read once.
-    long ReadParallelogram();
+    // Else whether it is a cylinder wall. Read once.
+    long ReadShape();
     // The projection of target onto the parallelogram's plane, kept on the parallelogram;
     // whether it fell inside, where it is the foot itself.
     bool Project(const IwVector3d& target, IwSurfaceSolution& projected) const;
@@ -54,6 +56,8 @@ private:
     bool m_built = false;
     bool m_shapeRead = false;
     bool m_parallelogram = false;
+    bool m_cylindrical = false;
+    CylinderPatch m_cylinder;
     IwVector3d m_corner; // at the domain's minimum, with the sides along u and v from there
     IwVector3d m_sideU;
     IwVector3d m_sideV;
@@ -67,6 +71,19 @@ private:
 // length in a direction in which the surface is closed (IwSurface::IsClosed), else 0. Read once
 // within a SharedFootGrid scope of the surface and domain.
 void ClosedPeriods(const IwSurface& surface, const IwExtent2d& domain, double period[2]);
+
+// A side of a domain along which the surface collapses to a point (IwSurface::IsSingularity at
+// the side's middle): that middle, the direction that collapses there, and the point.
+struct CollapsedSide {
+    IwVector2d uv;
+    IwSurfParamType direction;
+    IwVector3d point;
+};
+
+// The collapsed sides of surface over domain at tolerance. Read once within a SharedFootGrid
+// scope of the surface and domain for the tolerance asked last.
+long CollapsedSides(const IwSurface& surface, const IwExtent2d& domain, double tolerance,
+                    std::vector<CollapsedSide>& sides);
 
 // While alive, the point solves and curve drops on this thread onto surface over domain
 // (IwSurface::GlobalPointSolve, IwSurface::DropCurve) share one seeding grid and one reading of
@@ -86,6 +103,8 @@ public:
     FootGrid& Grid() { return m_joined ? m_joined->Grid() : m_grid; }
     // The closed directions as ClosedPeriods reads them, read once.
     void Periods(double period[2]);
+    // The collapsed sides as CollapsedSides reads them, read once for each tolerance in turn.
+    long Sides(double tolerance, std::vector<CollapsedSide>& sides);
 
 private:
     const IwSurface& m_surface;
@@ -93,6 +112,9 @@ private:
     FootGrid m_grid;
     bool m_periodsRead = false;
     double m_periods[2] = {0.0, 0.0};
+    bool m_sidesRead = false;
+    double m_sidesTolerance = 0.0;
+    std::vector<CollapsedSide> m_sides;
     SharedFootGrid* m_joined; // the scope of the same surface and domain this one joined
     SharedFootGrid* m_outer;
 };

@@ -143,11 +143,12 @@ private:
 
 } // namespace
 
-long nmtlib::FootGrid::ReadParallelogram() {
+long nmtlib::FootGrid::ReadShape() {
     if (m_shapeRead)
         return IW_SUCCESS;
     if (m_surface.GetDegree(IW_SP_U) != 1 || m_surface.GetDegree(IW_SP_V) != 1 ||
         m_surface.IsRational()) {
+        m_cylindrical = m_cylinder.Read(m_surface);
         m_shapeRead = true;
         return IW_SUCCESS;
     }
@@ -181,7 +182,7 @@ long nmtlib::FootGrid::ReadParallelogram() {
 long nmtlib::FootGrid::Build() {
     if (m_built)
         return IW_SUCCESS;
-    if (const long status = ReadParallelogram(); status != IW_SUCCESS)
+    if (const long status = ReadShape(); status != IW_SUCCESS)
         return status;
     if (m_parallelogram) {
         m_built = true;
@@ -223,7 +224,7 @@ bool nmtlib::FootGrid::Project(const IwVector3d& target, IwSurfaceSolution& proj
 
 long nmtlib::FootGrid::ProjectedFoot(const IwVector3d& target, bool& projected,
                                      IwSurfaceSolution& foot) {
-    const long status = ReadParallelogram();
+    const long status = ReadShape();
     projected = status == IW_SUCCESS && m_parallelogram && Project(target, foot);
     return status;
 }
@@ -285,6 +286,15 @@ long nmtlib::FootGrid::Nearest(const IwVector3d& point, double tolerance, const 
         return status;
     std::vector<IwSurfaceSolution> feet;
     const FootFinder finder(m_surface, m_domain, point, tolerance);
+    if (IwVector2d closest; m_cylindrical && m_cylinder.Nearest(point, m_domain, closest)) {
+        // Within the domain the nearest point of the cylinder is the nearest foot.
+        IwVector3d onSurface;
+        if (const long status = m_surface.EvaluatePoint(closest, onSurface); status != IW_SUCCESS)
+            return status;
+        found = true;
+        foot = {closest, onSurface, onSurface.DistanceBetween(point)};
+        return IW_SUCCESS;
+    }
     if (start) {
         if (const long status = finder.Find({IwSurfaceSolution{*start, {}, 0.0}}, feet);
             status != IW_SUCCESS)
@@ -319,9 +329,18 @@ long IwSurface::GlobalPointSolve(const IwExtent2d& domain, IwSolverOperationType
     std::vector<IwSurfaceSolution> feet;
     nmtlib::FootGrid own(*this, domain);
     nmtlib::SharedFootGrid* shared = nmtlib::SharedFootGrid::For(*this, domain);
-    if (const long status = (shared ? shared->Grid() : own).Feet(point, tolerance, feet);
-        status != IW_SUCCESS)
+    nmtlib::FootGrid& grid = shared ? shared->Grid() : own;
+    if (request == IW_SR_NEAREST) {
+        bool found = false;
+        IwSurfaceSolution nearest;
+        if (const long status = grid.Nearest(point, tolerance, nullptr, found, nearest);
+            status != IW_SUCCESS)
+            return status;
+        if (found)
+            feet.push_back(nearest);
+    } else if (const long status = grid.Feet(point, tolerance, feet); status != IW_SUCCESS) {
         return status;
+    }
     IwTA<IwSurfaceSolution> result;
     for (const IwSurfaceSolution& foot : feet) {
         if (maxDistance && foot.distance > *maxDistance)

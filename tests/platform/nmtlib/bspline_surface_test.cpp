@@ -152,6 +152,36 @@ TEST_F(BSplineSurfaceTest, KnotsChangedThroughTheHandedOutRecordAreCheckedAgain)
     EXPECT_EQ(s->Evaluate(IwVector2d(0.5, 2), 1, 1, 0, 0, 0, out), IW_SUCCESS);
 }
 
+// Closedness is read once for the record as it is: every way of changing the record, and every
+// other domain, gets a fresh answer.
+TEST_F(BSplineSurfaceTest, ClosednessFollowsTheRecordsChanges) {
+    SurfacePtr s = Cylinder(2, 3);
+    const IwExtent2d whole = s->GetNaturalUVDomain();
+    const IwExtent2d half(IwVector2d(0, 0), IwVector2d(0.5, 1));
+    double period = 0.0;
+    EXPECT_EQ(s->IsClosed(whole, IW_SP_U, &period), 1);
+    EXPECT_DOUBLE_EQ(period, 1.0);
+    EXPECT_EQ(s->IsClosed(half, IW_SP_U, nullptr), 0);
+    EXPECT_EQ(s->IsClosed(whole, IW_SP_U, &period), 1);
+
+    // The seam's last control point moved in place through the handed-out record opens it.
+    surface* own = s->GetGwNurbPointer();
+    hpoint& last = own->net[own->maxPointU][0];
+    const hpoint kept = last;
+    last.x += 0.5 * last.w;
+    EXPECT_EQ(s->IsClosed(whole, IW_SP_U, nullptr), 0);
+    s->GetGwNurbPointer()->net[own->maxPointU][0] = kept;
+    EXPECT_EQ(s->IsClosed(whole, IW_SP_U, nullptr), 1);
+
+    // u and v exchanged: closed along v now.
+    ASSERT_EQ(s->SwapUV(), IW_SUCCESS);
+    const IwExtent2d swapped = s->GetNaturalUVDomain();
+    EXPECT_EQ(s->IsClosed(swapped, IW_SP_U, nullptr), 0);
+    EXPECT_EQ(s->IsClosed(swapped, IW_SP_V, nullptr), 1);
+    ASSERT_EQ(s->TrimWithDomain(IwExtent2d(IwVector2d(0, 0), IwVector2d(1, 0.5))), IW_SUCCESS);
+    EXPECT_EQ(s->IsClosed(s->GetNaturalUVDomain(), IW_SP_V, nullptr), 0);
+}
+
 TEST_F(BSplineSurfaceTest, CanonicalDataComeUMajorWithWeightsAndKnotsApart) {
     SurfacePtr s = Wavy();
     unsigned long p = 0, q = 0;
