@@ -53,4 +53,4 @@ void BM_ResolveParallelPairs(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ResolveParallelPairs)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResolveParallelPairs)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -110,4 +110,4 @@ void BM_ResolveSlots(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ResolveSlots)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResolveSlots)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
+#include "qsl/QslCirTracker.h"
 #include "qsl/QslCondition.h"
 #include "qsl/QslConstraint.h"
 #include "qsl/QslDimension.h"
+#include "qsl/QslEqualDimCondition.h"
+#include "qsl/QslLinTracker.h"
 #include "qsl/QslNode.h"
 #include "qsl/QslPrimitive.h"
 #include "qsl/QslTracker.h"
@@ -75,6 +79,7 @@ void QslModel::Clear() {
     while (!mConditions.empty()) {
         QslCondition* condition = mConditions.back();
         mConditions.pop_back();
+        std::erase(mEqualChains, condition);
         delete condition;
     }
     mNodeCursor = mPrimitiveCursor = mConstraintCursor = mDimensionCursor = kNotStarted;
@@ -89,6 +94,7 @@ void QslModel::Clear() {
 void QslModel::RemoveNode(QslNode* node) {
     if (!EraseListed(mNodes, node))
         return;
+    ++mGeometryListEdits;
     mAlignmentOrder.clear();
     mNamesManager.RemoveAddress(node);
     DiscardSolutionsAndWeighting();
@@ -123,6 +129,7 @@ void QslModel::SetSmartDragging(bool smart) {
 
 unsigned long QslModel::AddNode(QslNode* node, bool issueHandle) {
     mNodes.push_back(node);
+    ++mGeometryListEdits;
     if (!issueHandle)
         return 1;
     const unsigned long handle = mNamesManager.CreateObject(node);
@@ -216,28 +223,43 @@ unsigned long QslModel::AddDimension(QslDimension* dimension) {
 
 void QslModel::AddTracker(QslTracker* tracker) {
     mTrackers.push_back(tracker);
+    ++mGeometryListEdits;
 }
 
 void QslModel::RemoveTracker(QslTracker* tracker) {
     std::erase(mAdjustmentTrackers, tracker);
-    if (EraseListed(mTrackers, tracker))
+    if (EraseListed(mTrackers, tracker)) {
+        if (EraseListed(mCircularTrackers, tracker) || EraseListed(mLinearTrackers, tracker))
+            --mSortedTrackers;
+        ++mGeometryListEdits;
         DiscardSolutionsAndWeighting();
+    }
 }
 
+// Every dimaint that may hold the tracker hears of it once, in the order of the lists: the
+// dimensions, the extra rules, then the dimaints of the tracker's nodes.
 void QslModel::ForgetTracker(QslTracker* tracker, const std::vector<QslNode*>& nodes) {
-    std::vector<QslDimaint*> users;
-    std::set<QslDimaint*> seen;
-    auto add = [&](QslDimaint* dimaint) {
-        if (dimaint != nullptr && seen.insert(dimaint).second)
-            users.push_back(dimaint);
-    };
-    for (QslDimension* dimension : mDimensions)
-        add(dimension);
-    for (QslDimension* rule : mExtraRules)
-        add(rule);
+    std::vector<QslDimaint*> listed;
+    listed.reserve(mDimensions.size() + mExtraRules.size());
+    listed.insert(listed.end(), mDimensions.begin(), mDimensions.end());
+    listed.insert(listed.end(), mExtraRules.begin(), mExtraRules.end());
     for (QslNode* node : nodes) {
         for (int i = 0; i < node->GetNumOfDimaints(); ++i)
-            add(node->GetDimaint(i));
+            listed.push_back(node->GetDimaint(i));
+    }
+    std::vector<QslDimaint*> sorted(listed);
+    std::sort(sorted.begin(), sorted.end(), std::less<>());
+    std::vector<bool> heard(sorted.size(), false);
+    std::vector<QslDimaint*> users;
+    users.reserve(listed.size());
+    for (QslDimaint* dimaint : listed) {
+        const auto at = static_cast<std::size_t>(
+            std::lower_bound(sorted.begin(), sorted.end(), dimaint, std::less<>()) -
+            sorted.begin());
+        if (dimaint == nullptr || heard[at])
+            continue;
+        heard[at] = true;
+        users.push_back(dimaint);
     }
     for (QslDimaint* user : users)
         user->ForgetTracker(tracker);
@@ -245,9 +267,12 @@ void QslModel::ForgetTracker(QslTracker* tracker, const std::vector<QslNode*>& n
 
 void QslModel::AddCondition(QslCondition* condition) {
     mConditions.push_back(condition);
+    if (auto* chain = dynamic_cast<QslEqualDimCondition*>(condition))
+        mEqualChains.push_back(chain);
 }
 
 bool QslModel::RemoveCondition(QslCondition* condition) {
+    std::erase(mEqualChains, condition);
     return EraseFirst(mConditions, condition);
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "qsl/QslCondition.h"
 #include "qsl/QslDimSolution.h"
@@ -15,10 +16,18 @@ bool QslModel::IsSolvedCondition() const {
 bool QslModel::SolveOnTheSpot(QslCondition* condition, QslDimension* implementation,
                               QslDimSolution*& kept) {
     QslDF* df = nullptr;
+    bool saved = false;
+    std::uint64_t savedLists = 0;
     while (QslDimSolution* solution = implementation->Solve(df)) {
         mAdjustmentTrackers.clear();
         ClearFixed();
-        SavePreStepGeometry();
+        // A failed attempt puts the geometry back as it was saved, so the snapshot is taken
+        // again only when nodes or trackers came or went since.
+        if (!saved || savedLists != mGeometryListEdits) {
+            SavePreStepGeometry();
+            saved = true;
+            savedLists = mGeometryListEdits;
+        }
         if (solution->Adjust(implementation) && Align(solution, implementation) &&
             condition->IsConditionImplemented()) {
             kept = solution;

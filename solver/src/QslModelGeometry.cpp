@@ -8,40 +8,45 @@
 #include "qsl/QslNode.h"
 #include "qsl/QslSymmetry.h"
 
+void QslModel::SortTrackerKinds() {
+    for (; mSortedTrackers < mTrackers.size(); ++mSortedTrackers) {
+        QslTracker* tracker = mTrackers[mSortedTrackers];
+        if (auto* circular = dynamic_cast<QslCirTracker*>(tracker))
+            mCircularTrackers.push_back(circular);
+        else if (auto* linear = dynamic_cast<QslLinTracker*>(tracker))
+            mLinearTrackers.push_back(linear);
+    }
+}
+
 void QslModel::Save(Snapshot& snapshot) {
+    SortTrackerKinds();
     snapshot.nodes.clear();
     snapshot.lines.clear();
     snapshot.circles.clear();
     snapshot.nodes.reserve(mNodes.size());
-    snapshot.lines.reserve(mTrackers.size());
-    snapshot.circles.reserve(mTrackers.size());
+    snapshot.lines.reserve(mLinearTrackers.size());
+    snapshot.circles.reserve(mCircularTrackers.size());
     for (QslNode* node : mNodes)
         snapshot.nodes.push_back(node->GetPoint());
-    for (QslTracker* tracker : mTrackers) {
-        if (auto* circular = dynamic_cast<QslCirTracker*>(tracker))
-            snapshot.circles.push_back(static_cast<circle&>(circular->GetGeometry()));
-        else if (auto* linear = dynamic_cast<QslLinTracker*>(tracker))
-            snapshot.lines.push_back(linear->GetLine());
-    }
+    for (QslCirTracker* circular : mCircularTrackers)
+        snapshot.circles.push_back(static_cast<circle&>(circular->GetGeometry()));
+    for (QslLinTracker* linear : mLinearTrackers)
+        snapshot.lines.push_back(linear->GetLine());
 }
 
 // Positions and loci go back without any report or invalidation. A snapshot shorter than the
 // model's lists leaves the later nodes and trackers as they are.
 void QslModel::Restore(const Snapshot& snapshot) {
+    SortTrackerKinds();
     const std::size_t nodes = std::min(snapshot.nodes.size(), mNodes.size());
     for (std::size_t i = 0; i < nodes; ++i)
         mNodes[i]->GetPoint() = snapshot.nodes[i];
-    std::size_t nextLine = 0;
-    std::size_t nextCircle = 0;
-    for (QslTracker* tracker : mTrackers) {
-        if (auto* circular = dynamic_cast<QslCirTracker*>(tracker)) {
-            if (nextCircle < snapshot.circles.size())
-                static_cast<circle&>(circular->GetGeometry()) = snapshot.circles[nextCircle++];
-        } else if (auto* linear = dynamic_cast<QslLinTracker*>(tracker)) {
-            if (nextLine < snapshot.lines.size())
-                linear->GetLine() = snapshot.lines[nextLine++];
-        }
-    }
+    const std::size_t circles = std::min(snapshot.circles.size(), mCircularTrackers.size());
+    for (std::size_t i = 0; i < circles; ++i)
+        static_cast<circle&>(mCircularTrackers[i]->GetGeometry()) = snapshot.circles[i];
+    const std::size_t lines = std::min(snapshot.lines.size(), mLinearTrackers.size());
+    for (std::size_t i = 0; i < lines; ++i)
+        mLinearTrackers[i]->GetLine() = snapshot.lines[i];
 }
 
 void QslModel::SavePreAdjustmentGeometry() {

@@ -123,9 +123,8 @@ QslDimaint* QslModel::GetUnresolved() const {
 }
 
 QslEqualDimCondition* QslModel::GetEqualDimensionChain(const QslDimension* dimension) const {
-    for (QslCondition* condition : mConditions) {
-        auto* chain = dynamic_cast<QslEqualDimCondition*>(condition);
-        if (chain != nullptr && chain->Contains(const_cast<QslDimension*>(dimension)))
+    for (QslEqualDimCondition* chain : mEqualChains) {
+        if (chain->Contains(const_cast<QslDimension*>(dimension)))
             return chain;
     }
     return nullptr;

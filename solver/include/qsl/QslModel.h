@@ -25,6 +25,7 @@
 #include "qsl/QslPairIndex.h"
 #include "qsl/QslPool.h"
 
+class QslCirTracker;
 class QslCondition;
 class QslEqualDimCondition;
 class QslConstraint;
@@ -355,6 +356,7 @@ private:
     // The dimension's position in the solving order; -1 when it is not listed.
     int PositionOf(const QslDimension* dimension) const;
     void RefreshPositions() const;
+    void SortTrackerKinds();
     void Save(Snapshot& snapshot);
     void Restore(const Snapshot& snapshot);
     // Applies a solution found for a condition's implementation on the spot.
@@ -425,11 +427,21 @@ private:
     double mLinearPlay = 0.1;
     std::map<int, QslDimSolution*> mDoubleSolutions;
     std::vector<QslCondition*> mConditions;
+    // The equal-dimension chains among the conditions, in the same order.
+    std::vector<QslEqualDimCondition*> mEqualChains;
     std::vector<QslDimension*> mExtraRules;
     bool mbChangedPrimitives = false;
     Snapshot mPreAdjust;
     Snapshot mPreAlign;
     Snapshot mPreStep;
+    // Counts the nodes and trackers added to or removed from the model's lists.
+    std::uint64_t mGeometryListEdits = 0;
+    // The circular and the linear trackers in the model's order, for the snapshots: the first
+    // mSortedTrackers entries of mTrackers are sorted into them, trackers added since are sorted
+    // when a snapshot is taken or restored.
+    std::vector<QslCirTracker*> mCircularTrackers;
+    std::vector<QslLinTracker*> mLinearTrackers;
+    std::size_t mSortedTrackers = 0;
     std::multimap<int, QslNode*> mAlignmentOrder;
     bool mbBoundedSupport = true;
     bool mbFallbackSolution = false;
