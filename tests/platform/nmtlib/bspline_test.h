@@ -18,7 +18,7 @@ struct Deleter {
 using CurvePtr = std::unique_ptr<IwBSplineCurve, Deleter>;
 using SurfacePtr = std::unique_ptr<IwBSplineSurface, Deleter>;
 
-inline void ExpectNear(const IwVector3d& a, const IwVector3d& b, double tolerance) {
+inline void ExpectNear(const IwVector3d& a, const IwVector3d& b, double tolerance = 1e-12) {
     EXPECT_LE(a.DistanceBetween(b), tolerance)
         << "(" << a.x << ", " << a.y << ", " << a.z << ") against (" << b.x << ", " << b.y << ", "
         << b.z << ")";
