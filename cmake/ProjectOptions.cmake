@@ -37,26 +37,33 @@ function(sx_add_subdirectories)
   endforeach()
 endfunction()
 
-# Every test source parses the GoogleTest header, a large part of compiling it: SX_TEST_PCH makes
-# each test binary precompile that header once for all its sources. ccache does not cache sources
-# compiled with a precompiled header, so builds through a compiler launcher leave it off.
-option(SX_TEST_PCH "Precompile the GoogleTest header for each test binary" OFF)
+# A test source is short next to the headers it parses (GoogleTest, the simulated host, the kit),
+# so most of compiling a test binary is parsing the same headers again for every source.
+# SX_TEST_UNITY compiles each binary's sources in batches of eight, one compiler run per batch:
+# file-local names must then differ between the test sources of one binary.
+option(SX_TEST_UNITY "Compile each test binary's sources in batches" ON)
 
-# sx_add_test_area(<area> [LONG] [SHARDS <n>] LIBS <targets...>): one GoogleTest binary from
-# every *_test.cpp of the calling folder, registered with ctest under the area's name. LONG marks
+# sx_add_test_area(<area> [LONG] [SHARDS <n>] [SEPARATE_SOURCES] LIBS <targets...>): one
+# GoogleTest binary from every *_test.cpp of the calling folder, registered with ctest under the
+# area's name. LONG marks
 # the areas that run longest: parallel ctest starts them first (highest COST) even on a fresh
 # machine without the timings of an earlier run, instead of last in declaration order, where
 # they would end the run alone on one core. SHARDS splits the area into n ctest entries
 # <area>.1 ... <area>.n, each running every n-th test of the binary (GoogleTest's sharding), so
-# that a long area keeps several cores busy instead of one.
+# that a long area keeps several cores busy instead of one. SEPARATE_SOURCES compiles the area's
+# sources one by one even under SX_TEST_UNITY, for areas whose sources still share file-local
+# names.
 function(sx_add_test_area area)
-  cmake_parse_arguments(ARG "LONG" "SHARDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "LONG;SEPARATE_SOURCES" "SHARDS" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${area}_tests ${sources})
   target_link_libraries(${area}_tests PRIVATE ${ARG_LIBS} test_support GTest::gmock
                         GTest::gtest_main)
-  if(SX_TEST_PCH)
-    target_precompile_headers(${area}_tests PRIVATE <gtest/gtest.h>)
+  if(SX_TEST_UNITY AND NOT ARG_SEPARATE_SOURCES)
+    set_target_properties(${area}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A batch includes the test sources, so GCC takes their file-local fixtures for types of a
+    # header and warns when a test derives from one.
+    target_compile_options(${area}_tests PRIVATE -Wno-subobject-linkage)
   endif()
   set(environment
       "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;${SX_LSAN_OPTIONS}")
@@ -92,7 +99,7 @@ function(sx_check_headers_compile_alone target)
     set(source ${CMAKE_CURRENT_BINARY_DIR}/standalone/${folder}_${name}.cpp)
     file(GENERATE OUTPUT ${source} CONTENT "#include \"${folder}/${name}.h\"\n")
     target_sources(${target} PRIVATE ${source})
-    # A precompiled header would hand the header what it fails to include itself.
-    set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    # In a batch, the sources before it would hand the header what it fails to include itself.
+    set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
 endfunction()

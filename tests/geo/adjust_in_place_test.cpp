@@ -1,12 +1,11 @@
 #include "geo/Geo.h"
+#include "vertical_slope.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-const double kVertical = 100001.0;
 
 void ExpectPoint(g_point& p, double x, double y, double tol = 1e-9) {
     EXPECT_NEAR(p.x(), x, tol);

@@ -1,16 +1,16 @@
 #include "geo/Geo.h"
+#include "vertical_slope.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 namespace {
 
-const double kPi = 3.141592653589793;
-const double kDegree = kPi / 180;
-const double kVertical = 100001.0;
+const double kDegree = std::numbers::pi / 180;
 
 double Distance(const G_POINT& a, const G_POINT& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -154,7 +154,7 @@ std::vector<G_POINT> OnCircleSolutions(const CIRCLE& c, const G_POINT& p1, const
                        c.center.y + c.radius * std::sin(phi)};
     };
     double a = std::acos(std::cos(degrees * kDegree));
-    return SignChanges(0.1234, 0.1234 + 2 * kPi, at,
+    return SignChanges(0.1234, 0.1234 + 2 * std::numbers::pi, at,
                        [&](const G_POINT& x) { return SeenAngle(p1, x, p2) - a; });
 }
 
@@ -264,7 +264,7 @@ TEST_P(AdjustDoubleRotateMove_, PointsAtTheRadiusThatTheMoveTakesOntoTheTrack) {
         auto moved = [&](const G_POINT& x) {
             return side(G_POINT{x.x + sense * c.offset * u.x, x.y + sense * c.offset * u.y});
         };
-        for (const G_POINT& x : SignChanges(0.1234, 0.1234 + 2 * kPi, at, moved))
+        for (const G_POINT& x : SignChanges(0.1234, 0.1234 + 2 * std::numbers::pi, at, moved))
             expected.push_back(x);
     }
     ExpectSameSets(out, n, expected, 1e-3);

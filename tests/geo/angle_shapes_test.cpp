@@ -2,10 +2,9 @@
 #include "shape_expect.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-const double kPi = 3.141592653589793;
 
 using AngleShapes = ListTest;
 
@@ -14,14 +13,14 @@ TEST_F(AngleShapes, InteriorAngleAtAPolygonVertex) {
     polygon triangle = PolygonOf({{0, 0}, {4, 0}, {0, 3}, {0, 0}});
     poly_member corner = triangle[0];
     poly_member sharp = triangle[1];
-    EXPECT_NEAR(angle(corner).rad(), kPi / 2, 1e-9);
+    EXPECT_NEAR(angle(corner).rad(), std::numbers::pi / 2, 1e-9);
     EXPECT_NEAR(angle(sharp).rad(), std::atan2(3.0, 4.0), 1e-9);
 
     polygon l_shape = PolygonOf({{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}, {0, 0}});
     poly_member reflex = l_shape[3];
     angle a;
     a = reflex;
-    EXPECT_NEAR(a.rad(), 3 * kPi / 2, 1e-9);
+    EXPECT_NEAR(a.rad(), 3 * std::numbers::pi / 2, 1e-9);
 
     // A member of no polygon has no vertex angle.
     poly_member none;

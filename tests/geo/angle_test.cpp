@@ -1,14 +1,14 @@
 #include "geo/Geo.h"
+#include "vertical_slope.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-const double kPi = 3.141592653589793;
 const double kTurn = 6.28318530718;
-const double kVertical = 100001.0;
 
 class Angle : public ::testing::Test {
 protected:
@@ -29,20 +29,25 @@ TEST_P(AngleUnits, ConstructorsKeepTheSignAndReduceByWholeTurns) {
     EXPECT_NEAR(angle(c.v, c.unit).rad(), c.radians, 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, AngleUnits,
-    ::testing::Values(UnitCase{-90.0, 'd', -kPi / 2}, UnitCase{450.0, 'd', kPi / 2},
-                      UnitCase{-400.0, 'x', -40 * kPi / 180}, UnitCase{7.0, 'r', 7.0 - kTurn},
-                      UnitCase{-7.0, 'r', -7.0 + kTurn}, UnitCase{1.0, 'q', kPi / 4},
-                      UnitCase{1.9, 'q', kPi / 4}, UnitCase{0.0, 'q', 3 * kPi / 4},
-                      UnitCase{-5.0, 'q', 3 * kPi / 4}, UnitCase{2.0, 'q', -3 * kPi / 4},
-                      UnitCase{3.0, 'q', -kPi / 4}, UnitCase{9.0, 'q', -kPi / 4}));
+INSTANTIATE_TEST_SUITE_P(Table, AngleUnits,
+                         ::testing::Values(UnitCase{-90.0, 'd', -std::numbers::pi / 2},
+                                           UnitCase{450.0, 'd', std::numbers::pi / 2},
+                                           UnitCase{-400.0, 'x', -40 * std::numbers::pi / 180},
+                                           UnitCase{7.0, 'r', 7.0 - kTurn},
+                                           UnitCase{-7.0, 'r', -7.0 + kTurn},
+                                           UnitCase{1.0, 'q', std::numbers::pi / 4},
+                                           UnitCase{1.9, 'q', std::numbers::pi / 4},
+                                           UnitCase{0.0, 'q', 3 * std::numbers::pi / 4},
+                                           UnitCase{-5.0, 'q', 3 * std::numbers::pi / 4},
+                                           UnitCase{2.0, 'q', -3 * std::numbers::pi / 4},
+                                           UnitCase{3.0, 'q', -std::numbers::pi / 4},
+                                           UnitCase{9.0, 'q', -std::numbers::pi / 4}));
 
 TEST_F(Angle, DegreesMinutesAndSeconds) {
     EXPECT_EQ(angle().type, GEO_ANGLE);
     EXPECT_EQ(angle().rad(), 0.0);
-    EXPECT_NEAR(angle(-90.0).rad(), -kPi / 2, 1e-15);
-    EXPECT_NEAR(angle(450.0).rad(), kPi / 2, 1e-10);
+    EXPECT_NEAR(angle(-90.0).rad(), -std::numbers::pi / 2, 1e-15);
+    EXPECT_NEAR(angle(450.0).rad(), std::numbers::pi / 2, 1e-10);
     EXPECT_NEAR(angle(10.0, 30.0).deg(), 10.5, 1e-12);
     EXPECT_NEAR(angle(10.0, 30.0, 36.0).deg(), 10.51, 1e-12);
     angle a;
@@ -54,35 +59,35 @@ TEST_F(Angle, DegreesMinutesAndSeconds) {
 
 TEST_F(Angle, QuadrantOfTheValue) {
     EXPECT_EQ(angle(1.0, 'q').quadrant(), 0);
-    EXPECT_EQ(angle(kPi / 2, 'r').quadrant(), 0);
+    EXPECT_EQ(angle(std::numbers::pi / 2, 'r').quadrant(), 0);
     EXPECT_EQ(angle(100.0).quadrant(), 1);
     EXPECT_EQ(angle(-100.0).quadrant(), 2);
-    EXPECT_EQ(angle(-kPi / 2, 'r').quadrant(), 3);
+    EXPECT_EQ(angle(-std::numbers::pi / 2, 'r').quadrant(), 3);
     EXPECT_EQ(angle(0.0).quadrant(), 3);
 }
 
 TEST_F(Angle, FromPoints) {
     g_point origin(0, 0);
     g_point corner(1, 1);
-    EXPECT_NEAR(angle(corner).rad(), kPi / 4, 1e-15);
+    EXPECT_NEAR(angle(corner).rad(), std::numbers::pi / 4, 1e-15);
     EXPECT_EQ(GeoError(), 0);
     g_point tiny(0.005, 0.005);
     angle none(tiny);
     EXPECT_EQ(GeoError(), 2);
 
     g_point almost_up(0.005, 3);
-    EXPECT_EQ(angle(origin, almost_up).rad(), kPi / 2);
+    EXPECT_EQ(angle(origin, almost_up).rad(), std::numbers::pi / 2);
     g_point same(0.001, -0.001);
     EXPECT_EQ(angle(origin, same).rad(), 0.0);
     g_point left(-3, -3);
-    EXPECT_NEAR(angle(origin, left).rad(), -3 * kPi / 4, 1e-15);
+    EXPECT_NEAR(angle(origin, left).rad(), -3 * std::numbers::pi / 4, 1e-15);
 
     g_point a(2, 0);
     g_point b(0, 0);
     g_point c(0, 5);
-    EXPECT_NEAR(angle(a, b, c).rad(), kPi / 2, 1e-15);
+    EXPECT_NEAR(angle(a, b, c).rad(), std::numbers::pi / 2, 1e-15);
     g_point straight(-1, 0);
-    EXPECT_NEAR(angle(a, b, straight).rad(), kPi, 1e-15);
+    EXPECT_NEAR(angle(a, b, straight).rad(), std::numbers::pi, 1e-15);
 }
 
 TEST_F(Angle, AtAVertexWithoutASideHasNone) {
@@ -98,18 +103,18 @@ TEST_F(Angle, FromLines) {
     line falling(-1, 3);
     line level(0, 2);
     line vertical(kVertical, 4);
-    EXPECT_NEAR(angle(diagonal).rad(), kPi / 4, 1e-15);
-    EXPECT_NEAR(angle(falling).rad(), -kPi / 4, 1e-15);
-    EXPECT_EQ(angle(vertical).rad(), kPi / 2);
+    EXPECT_NEAR(angle(diagonal).rad(), std::numbers::pi / 4, 1e-15);
+    EXPECT_NEAR(angle(falling).rad(), -std::numbers::pi / 4, 1e-15);
+    EXPECT_EQ(angle(vertical).rad(), std::numbers::pi / 2);
     angle a;
     a = level;
     EXPECT_EQ(a.rad(), 0.0);
 
-    EXPECT_NEAR(angle(diagonal, falling).rad(), kPi / 2, 1e-15);
-    EXPECT_NEAR(angle(level, diagonal).rad(), kPi / 4, 1e-15);
+    EXPECT_NEAR(angle(diagonal, falling).rad(), std::numbers::pi / 2, 1e-15);
+    EXPECT_NEAR(angle(level, diagonal).rad(), std::numbers::pi / 4, 1e-15);
     // Directed: the falling line taken upwards points to 3pi/4, the diagonal downwards to -3pi/4.
-    EXPECT_NEAR(angle(diagonal, 1, falling, 1).rad(), kPi / 2, 1e-12);
-    EXPECT_NEAR(angle(falling, 1, diagonal, 0).rad(), kTurn - 3 * kPi / 2, 1e-12);
+    EXPECT_NEAR(angle(diagonal, 1, falling, 1).rad(), std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(angle(falling, 1, diagonal, 0).rad(), kTurn - 3 * std::numbers::pi / 2, 1e-12);
 }
 
 TEST_F(Angle, FromTwoObjects) {
@@ -117,16 +122,16 @@ TEST_F(Angle, FromTwoObjects) {
     circle c(g_point(1, 4), 2);
     line level(0, 3);
     line diagonal(1, 0);
-    EXPECT_NEAR(angle(p, static_cast<geobject&>(c)).rad(), kPi / 2, 1e-15);
-    EXPECT_NEAR(angle(static_cast<geobject&>(c), p).rad(), -kPi / 2, 1e-15);
+    EXPECT_NEAR(angle(p, static_cast<geobject&>(c)).rad(), std::numbers::pi / 2, 1e-15);
+    EXPECT_NEAR(angle(static_cast<geobject&>(c), p).rad(), -std::numbers::pi / 2, 1e-15);
     // From the position to its foot on the line, either way round; the direction upwards comes
     // out a full turn below pi/2.
-    EXPECT_NEAR(angle(static_cast<geobject&>(p), static_cast<geobject&>(level)).rad(), -3 * kPi / 2,
-                1e-15);
-    EXPECT_NEAR(angle(static_cast<geobject&>(level), static_cast<geobject&>(c)).rad(), -kPi / 2,
-                1e-15);
+    EXPECT_NEAR(angle(static_cast<geobject&>(p), static_cast<geobject&>(level)).rad(),
+                -3 * std::numbers::pi / 2, 1e-15);
+    EXPECT_NEAR(angle(static_cast<geobject&>(level), static_cast<geobject&>(c)).rad(),
+                -std::numbers::pi / 2, 1e-15);
     EXPECT_NEAR(angle(static_cast<geobject&>(level), static_cast<geobject&>(diagonal)).rad(),
-                kPi / 4, 1e-15);
+                std::numbers::pi / 4, 1e-15);
     EXPECT_EQ(GeoError(), 0);
 
     angle on_line(static_cast<geobject&>(p), static_cast<geobject&>(diagonal));
@@ -201,7 +206,7 @@ TEST_F(Angle, TransformsTurnTheDirection) {
     a.scale(2.0);
     EXPECT_NEAR(a.deg(), 30.0, 1e-12);
 
-    a.rotate(kPi, centre);
+    a.rotate(std::numbers::pi, centre);
     EXPECT_NEAR(a.deg(), -150.0, 1e-9);
     a.rotate(centre, angle(-60.0));
     EXPECT_NEAR(a.deg(), 150.0, 1e-9);

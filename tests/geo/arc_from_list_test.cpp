@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace {
 
-const double kPi = std::acos(-1.0);
 const double kRoot3 = std::sqrt(3.0);
 
 // One construction with a known arc: the list is built and assigned inside run; the arc starts
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   geolist l = c1 & c2;
                                   return a = l;
                               },
-                              {{{0, 0}, 2}, -kPi / 3, kPi / 3},
+                              {{{0, 0}, 2}, -std::numbers::pi / 3, std::numbers::pi / 3},
                               0},
                       ArcCase{"CirclesThatDoNotMeetFail",
                               [](arc& a) {
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   geolist l = c & p & q;
                                   return a = l;
                               },
-                              {{{0, 0}, 2}, 0, kPi / 2},
+                              {{{0, 0}, 2}, 0, std::numbers::pi / 2},
                               0},
                       ArcCase{"CentreOnAPointFails",
                               [](arc& a) {
@@ -95,20 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ArcCase{"ChordAndPositiveSweepRunsFromTheFirstPoint",
                               [](arc& a) {
                                   g_point p(1, 0), q(-1, 0);
-                                  angle s = Radians(kPi);
+                                  angle s = Radians(std::numbers::pi);
                                   geolist l = p & q & s;
                                   return a = l;
                               },
-                              {{{0, 0}, 1}, 0, kPi},
+                              {{{0, 0}, 1}, 0, std::numbers::pi},
                               0},
                       ArcCase{"ChordAndNegativeSweepRunsFromTheSecondPoint",
                               [](arc& a) {
                                   g_point p(1, 0), q(-1, 0);
-                                  angle s = Radians(-kPi);
+                                  angle s = Radians(-std::numbers::pi);
                                   geolist l = p & q & s;
                                   return a = l;
                               },
-                              {{{0, 0}, 1}, kPi, 0},
+                              {{{0, 0}, 1}, std::numbers::pi, 0},
                               0},
                       ArcCase{"TwoPointsAndANumberIsNoForm",
                               [](arc& a) {
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   geolist l = c & p & s;
                                   return a = l;
                               },
-                              {{{0, 0}, 2}, kPi / 2, kPi / 2 + 0.5},
+                              {{{0, 0}, 2}, std::numbers::pi / 2, std::numbers::pi / 2 + 0.5},
                               0},
                       ArcCase{"CircleBetweenTwoPoints",
                               [](arc& a) {
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   geolist l = c & p & q;
                                   return a = l;
                               },
-                              {{{0, 0}, 1}, 0, -kPi / 2},
+                              {{{0, 0}, 1}, 0, -std::numbers::pi / 2},
                               0},
                       ArcCase{"CircleLineAndPointFromTheTouchingPointWhenTheCentreIsOnTheLeft",
                 [](arc& a) {
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                     geolist l = c & m & p;
                     return a = l;
                 },
-                {{{2, -1.5}, 1.5}, std::atan2(0.9, -1.2), -kPi / 2},
+                {{{2, -1.5}, 1.5}, std::atan2(0.9, -1.2), -std::numbers::pi / 2},
                 0},
         ArcCase{"CentreAnglesAndRadius",
                               [](arc& a) {
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   geolist l = p & q & std::sqrt(2.0) & "RADIUS";
                                   return a = l;
                               },
-                              {{{1, 1}, std::sqrt(2.0)}, -3 * kPi / 4, -kPi / 4},
+                              {{{1, 1}, std::sqrt(2.0)}, -3 * std::numbers::pi / 4, -std::numbers::pi / 4},
                               0},
                       ArcCase{"RadiusTooSmallForTheChordFails",
                               [](arc& a) {
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   geolist l = x & y & p & 1.0;
                                   return a = l;
                               },
-                              {{{1, 1}, 1}, kPi, -kPi / 2},
+                              {{{1, 1}, 1}, std::numbers::pi, -std::numbers::pi / 2},
                               0},
                       ArcCase{"ParallelLinesWithRadiusFail",
                               [](arc& a) {
@@ -250,7 +250,7 @@ TEST(ArcFromListConstructor, StartsFromZeroAndReportsTheForm) {
     geolist l = c & p & q;
     arc a(l);
     EXPECT_EQ(GeoError(), 0);
-    ExpectArc(a.rec, {{{1, 2}, 5}, std::atan2(4.0, 3.0), kPi / 2});
+    ExpectArc(a.rec, {{{1, 2}, 5}, std::atan2(4.0, 3.0), std::numbers::pi / 2});
     geolist bad = c & p;
     arc b(bad);
     EXPECT_EQ(GeoError(), 3);

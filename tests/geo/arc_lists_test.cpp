@@ -1,25 +1,21 @@
 #include "list_fixture.h"
+#include "shape_expect.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
 
-const double kPi = 3.141592653589793;
 const double kH = std::sqrt(0.75);
 
 // The upper half of the unit circle, from 0 to pi.
 class ArcCut : public ListTest {
 protected:
-    ARC upper_rec_{{{0, 0}, 1}, 0, kPi};
+    ARC upper_rec_{{{0, 0}, 1}, 0, std::numbers::pi};
     arc upper_{upper_rec_};
 };
-
-arc ArcOf(double cx, double cy, double r, double start, double end) {
-    ARC rec{{{cx, cy}, r}, start, end};
-    return arc(rec);
-}
 
 // The points of a result list, ordered by x.
 std::vector<G_POINT> PointsByX(const geolist_ref& points) {
@@ -47,8 +43,8 @@ TEST_F(ArcCut, IntersectionPointsLieOnTheArc) {
     EXPECT_EQ((upper_ % low).count(), 0);
 
     // Two arcs that cross twice, and an arc and a circle that touch.
-    arc right = ArcOf(0, 0, 1, -kPi / 2, kPi / 2);
-    arc left = ArcOf(1, 0, 1, kPi / 2, 3 * kPi / 2);
+    arc right = ArcOf(0, 0, 1, -std::numbers::pi / 2, std::numbers::pi / 2);
+    arc left = ArcOf(1, 0, 1, std::numbers::pi / 2, 3 * std::numbers::pi / 2);
     points = PointsByX(right % left);
     ASSERT_EQ(points.size(), 2u);
     EXPECT_NEAR(points[0].x, 0.5, 1e-9);
@@ -68,10 +64,10 @@ TEST_F(ArcCut, ACircleThatCrossesOnceSplitsTheArcInTwo) {
     circle right(1.0, g_point(1, 0));
     geolist_ref inside = upper_ << right;
     ASSERT_EQ(inside.count(), 1);
-    ExpectArc(inside[0], 0, 0, 1, 0, kPi / 3);
+    ExpectArc(inside[0], 0, 0, 1, 0, std::numbers::pi / 3);
     geolist_ref outside = upper_ >> right;
     ASSERT_EQ(outside.count(), 1);
-    ExpectArc(outside[0], 0, 0, 1, kPi / 3, kPi);
+    ExpectArc(outside[0], 0, 0, 1, std::numbers::pi / 3, std::numbers::pi);
 }
 
 TEST_F(ArcCut, APolygonCutsTheArcAtEachEdge) {
@@ -85,18 +81,18 @@ TEST_F(ArcCut, APolygonCutsTheArcAtEachEdge) {
     geolist_ref outside = upper_ >> band;
     ASSERT_EQ(outside.count(), 2);
     ExpectArc(outside[0], 0, 0, 1, 0, a1);
-    ExpectArc(outside[1], 0, 0, 1, a2, kPi);
+    ExpectArc(outside[1], 0, 0, 1, a2, std::numbers::pi);
 }
 
 // The three-quarter arc from 0 round to -pi/2 lies in a square with a notch cut at its gap; the
 // middle of its own span, not the short way between its ends, decides where it lies.
 TEST_F(ArcCut, AnArcOfMoreThanHalfATurnIsJudgedOnItself) {
-    arc three_quarters = ArcOf(0, 0, 1, 0, -kPi / 2);
+    arc three_quarters = ArcOf(0, 0, 1, 0, -std::numbers::pi / 2);
     polygon notched =
         PolygonOf({{-2, -2}, {-2, 2}, {2, 2}, {2, -0.3}, {0.3, -0.3}, {0.3, -2}, {-2, -2}});
     geolist_ref inside = three_quarters << notched;
     ASSERT_EQ(inside.count(), 1);
-    ExpectArc(inside[0], 0, 0, 1, 0, -kPi / 2);
+    ExpectArc(inside[0], 0, 0, 1, 0, -std::numbers::pi / 2);
     EXPECT_EQ((three_quarters >> notched).count(), 0);
     EXPECT_TRUE(three_quarters < notched);
 }
@@ -108,7 +104,7 @@ TEST_F(ArcCut, OnlyShapesThatEncloseSomethingCutIntoPieces) {
     circle far(1.0, g_point(5, 0));
     geolist_ref whole = upper_ >> far;
     ASSERT_EQ(whole.count(), 1);
-    ExpectArc(whole[0], 0, 0, 1, 0, kPi);
+    ExpectArc(whole[0], 0, 0, 1, 0, std::numbers::pi);
     EXPECT_EQ((upper_ << far).count(), 0);
 }
 

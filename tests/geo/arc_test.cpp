@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace {
 
-const double kPi = 3.141592653589793;
 const double kFullTurn = 6.28318530718;
 
 void ExpectArc(const arc& a, double cx, double cy, double r, double start, double end,
@@ -18,11 +18,6 @@ void ExpectArc(const arc& a, double cx, double cy, double r, double start, doubl
     EXPECT_NEAR(a.rec.end, end, tol);
 }
 
-arc ArcOf(double cx, double cy, double r, double start, double end) {
-    ARC rec{{{cx, cy}, r}, start, end};
-    return arc(rec);
-}
-
 using Arc = GeoShapeTest;
 
 TEST_F(Arc, FromACentreAndTwoPoints) {
@@ -31,21 +26,21 @@ TEST_F(Arc, FromACentreAndTwoPoints) {
     g_point p(3, 1);
     g_point q(1, 4);
     arc a(c, p, q);
-    ExpectArc(a, 1, 1, 2, 0, kPi / 2);
-    ExpectArc(arc(a), 1, 1, 2, 0, kPi / 2);
+    ExpectArc(a, 1, 1, 2, 0, std::numbers::pi / 2);
+    ExpectArc(arc(a), 1, 1, 2, 0, std::numbers::pi / 2);
 
     // A point at the centre gives the direction 0.
     g_point left(-1, 1);
     EXPECT_EQ(a.move(c, left, c), &a);
-    ExpectArc(a, 1, 1, 2, kPi, 0);
+    ExpectArc(a, 1, 1, 2, std::numbers::pi, 0);
     arc assigned;
     assigned = a;
-    ExpectArc(assigned, 1, 1, 2, kPi, 0);
+    ExpectArc(assigned, 1, 1, 2, std::numbers::pi, 0);
     EXPECT_EQ(GeoError(), 0);
 }
 
 TEST_F(Arc, PointsAndMeasures) {
-    arc a = ArcOf(1, 1, 2, 0, kPi / 2);
+    arc a = ArcOf(1, 1, 2, 0, std::numbers::pi / 2);
     EXPECT_EQ(a.rad(), 2);
     g_point centre = a.center();
     g_point s = a.start();
@@ -55,7 +50,7 @@ TEST_F(Arc, PointsAndMeasures) {
     EXPECT_NEAR(s.y(), 1, 1e-12);
     EXPECT_NEAR(e.x(), 1, 1e-12);
     EXPECT_NEAR(e.y(), 3, 1e-12);
-    EXPECT_DOUBLE_EQ(a.perimeter(), kPi);
+    EXPECT_DOUBLE_EQ(a.perimeter(), std::numbers::pi);
 
     // Equal start and end make a full turn.
     g_point c(0, 0);
@@ -65,10 +60,10 @@ TEST_F(Arc, PointsAndMeasures) {
 }
 
 TEST_F(Arc, NegationTakesTheComplement) {
-    arc a = ArcOf(0, 0, 1, 0, kPi / 2);
+    arc a = ArcOf(0, 0, 1, 0, std::numbers::pi / 2);
     EXPECT_EQ(&-a, &a);
-    ExpectArc(a, 0, 0, 1, kPi / 2, 0);
-    EXPECT_DOUBLE_EQ(a.perimeter(), kFullTurn - kPi / 2);
+    ExpectArc(a, 0, 0, 1, std::numbers::pi / 2, 0);
+    EXPECT_DOUBLE_EQ(a.perimeter(), kFullTurn - std::numbers::pi / 2);
 }
 
 TEST_F(Arc, AssignmentsOfCentreAndRadius) {
@@ -81,9 +76,9 @@ TEST_F(Arc, AssignmentsOfCentreAndRadius) {
 }
 
 TEST_F(Arc, EqualityComparesTheStoredAngles) {
-    arc a = ArcOf(0, 0, 1, -kPi, 0);
-    arc b = ArcOf(0, 0, 1, kPi, 0);
-    arc near = ArcOf(0.005, 0, 1.005, -kPi + 0.005, 0.005);
+    arc a = ArcOf(0, 0, 1, -std::numbers::pi, 0);
+    arc b = ArcOf(0, 0, 1, std::numbers::pi, 0);
+    arc near = ArcOf(0.005, 0, 1.005, -std::numbers::pi + 0.005, 0.005);
     EXPECT_FALSE(a == b);
     EXPECT_TRUE(a != b);
     EXPECT_TRUE(a == near);
@@ -115,53 +110,57 @@ class ArcTransform : public Arc, public ::testing::WithParamInterface<ArcTransfo
 // Every transform starts from the quarter of radius 2 about (1, 0) from 0 to pi / 2.
 TEST_P(ArcTransform, MovesTheCentreAndTurnsTheRange) {
     const ArcTransformCase& c = GetParam();
-    arc a = ArcOf(1, 0, 2, 0, kPi / 2);
+    arc a = ArcOf(1, 0, 2, 0, std::numbers::pi / 2);
     EXPECT_EQ(c.apply(a), &a);
     ExpectArc(a, c.cx, c.cy, c.r, c.start, c.end);
 }
 
-g_point origin;
-
 INSTANTIATE_TEST_SUITE_P(
     Arc, ArcTransform,
-    ::testing::Values(
-        ArcTransformCase{"offset", [](arc& a) { return a.offset(1); }, 1, 0, 3, 0, kPi / 2},
-        ArcTransformCase{"scaleEachAxis", [](arc& a) { return a.scale(2, 4); }, 2, 0, 6, 0,
-                         kPi / 2},
-        ArcTransformCase{"scaleByZero", [](arc& a) { return a.scale(0, 0); }, 1, 0, 2, 0, kPi / 2},
-        ArcTransformCase{"scale", [](arc& a) { return a.scale(3); }, 3, 0, 6, 0, kPi / 2},
-        ArcTransformCase{"moveBy", [](arc& a) { return a.move(1.0, 2.0); }, 2, 2, 2, 0, kPi / 2},
-        ArcTransformCase{"moveOriginTo",
-                         [](arc& a) {
-                             g_point p(1, 1);
-                             return a.move(p);
-                         },
-                         0, -1, 2, 0, kPi / 2},
-        // 3 pi / 2 is wrapped to -pi / 2 first.
-        ArcTransformCase{"rotateAboutCentre", [](arc& a) { return a.rotate(origin, 3 * kPi / 2); },
-                         0, -1, 2, -kPi / 2, 0},
-        ArcTransformCase{"rotateByAngleFirst", [](arc& a) { return a.rotate(kPi, origin); }, -1, 0,
-                         2, kPi, -kPi / 2},
-        ArcTransformCase{"mirrorInLevelLine",
-                         [](arc& a) {
-                             line level(0, 0);
-                             return a.mirror(level);
-                         },
-                         1, 0, 2, -kPi / 2, 0},
-        ArcTransformCase{"mirrorInVerticalLine",
-                         [](arc& a) {
-                             line vertical(100001.0, 0);
-                             return a.mirror(vertical);
-                         },
-                         -1, 0, 2, kPi / 2, kPi},
-        ArcTransformCase{"mirrorInTwoPoints",
-                         [](arc& a) {
-                             g_point q(0, 1);
-                             return a.mirror(origin, q);
-                         },
-                         -1, 0, 2, kPi / 2, kPi},
-        ArcTransformCase{"mirrorInPoint", [](arc& a) { return a.mirror(origin); }, -1, 0, 2, kPi,
-                         -kPi / 2}),
+    ::testing::Values(ArcTransformCase{"offset", [](arc& a) { return a.offset(1); }, 1, 0, 3, 0,
+                                       std::numbers::pi / 2},
+                      ArcTransformCase{"scaleEachAxis", [](arc& a) { return a.scale(2, 4); }, 2, 0,
+                                       6, 0, std::numbers::pi / 2},
+                      ArcTransformCase{"scaleByZero", [](arc& a) { return a.scale(0, 0); }, 1, 0, 2,
+                                       0, std::numbers::pi / 2},
+                      ArcTransformCase{"scale", [](arc& a) { return a.scale(3); }, 3, 0, 6, 0,
+                                       std::numbers::pi / 2},
+                      ArcTransformCase{"moveBy", [](arc& a) { return a.move(1.0, 2.0); }, 2, 2, 2,
+                                       0, std::numbers::pi / 2},
+                      ArcTransformCase{"moveOriginTo",
+                                       [](arc& a) {
+                                           g_point p(1, 1);
+                                           return a.move(p);
+                                       },
+                                       0, -1, 2, 0, std::numbers::pi / 2},
+                      // 3 pi / 2 is wrapped to -pi / 2 first.
+                      ArcTransformCase{
+                          "rotateAboutCentre",
+                          [](arc& a) { return a.rotate(origin, 3 * std::numbers::pi / 2); }, 0, -1,
+                          2, -std::numbers::pi / 2, 0},
+                      ArcTransformCase{"rotateByAngleFirst",
+                                       [](arc& a) { return a.rotate(std::numbers::pi, origin); },
+                                       -1, 0, 2, std::numbers::pi, -std::numbers::pi / 2},
+                      ArcTransformCase{"mirrorInLevelLine",
+                                       [](arc& a) {
+                                           line level(0, 0);
+                                           return a.mirror(level);
+                                       },
+                                       1, 0, 2, -std::numbers::pi / 2, 0},
+                      ArcTransformCase{"mirrorInVerticalLine",
+                                       [](arc& a) {
+                                           line vertical(100001.0, 0);
+                                           return a.mirror(vertical);
+                                       },
+                                       -1, 0, 2, std::numbers::pi / 2, std::numbers::pi},
+                      ArcTransformCase{"mirrorInTwoPoints",
+                                       [](arc& a) {
+                                           g_point q(0, 1);
+                                           return a.mirror(origin, q);
+                                       },
+                                       -1, 0, 2, std::numbers::pi / 2, std::numbers::pi},
+                      ArcTransformCase{"mirrorInPoint", [](arc& a) { return a.mirror(origin); }, -1,
+                                       0, 2, std::numbers::pi, -std::numbers::pi / 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

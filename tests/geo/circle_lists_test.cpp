@@ -1,12 +1,11 @@
 #include "list_fixture.h"
+#include "vertical_slope.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
-
-const double kPi = 3.141592653589793;
-const double kVertical = 100001.0;
 
 using Types = std::vector<int>;
 
@@ -24,7 +23,7 @@ TEST_F(CircleCut, ALineCutByACircleGivesTheChordInsideAndTwoRaysOutside) {
 
     geolist_ref outside = axis >> unit_;
     ASSERT_EQ(CellTypes(outside), (Types{-GEO_RAY, -GEO_RAY}));
-    ExpectValues(outside[0], {-1, 0, kPi});
+    ExpectValues(outside[0], {-1, 0, std::numbers::pi});
     ExpectValues(outside[1], {1, 0, 0});
 
     line upright(kVertical, 0.5);
@@ -32,8 +31,8 @@ TEST_F(CircleCut, ALineCutByACircleGivesTheChordInsideAndTwoRaysOutside) {
     ExpectValues((upright << unit_)[0], {0.5, -h, 0.5, h});
     geolist_ref away = upright >> unit_;
     ASSERT_EQ(CellTypes(away), (Types{-GEO_RAY, -GEO_RAY}));
-    ExpectValues(away[0], {0.5, -h, -kPi / 2});
-    ExpectValues(away[1], {0.5, h, kPi / 2});
+    ExpectValues(away[0], {0.5, -h, -std::numbers::pi / 2});
+    ExpectValues(away[1], {0.5, h, std::numbers::pi / 2});
 }
 
 // A tangent line meets the circle once: no chord, and the line stays whole outside it.
@@ -94,12 +93,12 @@ TEST_F(CircleCut, ACrossingCircleSplitsItIntoTheArcInsideAndTheArcOutside) {
     circle shifted(1.0, g_point(1, 0));
     geolist_ref inside = unit_ << shifted;
     ASSERT_EQ(inside.count(), 1);
-    ExpectArc(inside[0], 0, 0, 1, -kPi / 3, kPi / 3);
+    ExpectArc(inside[0], 0, 0, 1, -std::numbers::pi / 3, std::numbers::pi / 3);
     EXPECT_EQ(inside.body->pool_units, 3);
 
     geolist_ref outside = unit_ >> shifted;
     ASSERT_EQ(outside.count(), 1);
-    ExpectArc(outside[0], 0, 0, 1, kPi / 3, -kPi / 3);
+    ExpectArc(outside[0], 0, 0, 1, std::numbers::pi / 3, -std::numbers::pi / 3);
 }
 
 // The band between y = -0.5 and y = 0.5 counts as inside: its crossings with every vertical
@@ -128,14 +127,14 @@ TEST_F(CircleCut, FourCrossingsPairIntoArcsFromTheEndOfTheList) {
     band + high + low;
     geolist_ref outside = unit_ >> band;
     ASSERT_EQ(outside.count(), 2);
-    ExpectArc(outside[0], 0, 0, 1, kPi / 6, 5 * kPi / 6);
-    ExpectArc(outside[1], 0, 0, 1, -5 * kPi / 6, -kPi / 6);
+    ExpectArc(outside[0], 0, 0, 1, std::numbers::pi / 6, 5 * std::numbers::pi / 6);
+    ExpectArc(outside[1], 0, 0, 1, -5 * std::numbers::pi / 6, -std::numbers::pi / 6);
     EXPECT_EQ(outside.body->pool_units, 6);
 
     geolist_ref inside = unit_ << band;
     ASSERT_EQ(inside.count(), 2);
-    ExpectArc(inside[0], 0, 0, 1, 5 * kPi / 6, -5 * kPi / 6);
-    ExpectArc(inside[1], 0, 0, 1, -kPi / 6, kPi / 6);
+    ExpectArc(inside[0], 0, 0, 1, 5 * std::numbers::pi / 6, -5 * std::numbers::pi / 6);
+    ExpectArc(inside[1], 0, 0, 1, -std::numbers::pi / 6, std::numbers::pi / 6);
 }
 
 } // namespace

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-const double kPi = 3.141592653589793;
 
 void ExpectCircle(const circle& c, double x, double y, double r, double tol = 1e-12) {
     EXPECT_EQ(c.type, GEO_CIRCLE);
@@ -142,10 +141,10 @@ TEST_F(Circle, RotatesTheCentreAboutAPoint) {
     circle c(1, g_point(2, 1));
     geobject& o = c;
     g_point pivot(1, 1);
-    EXPECT_EQ(o.rotate(pivot, kPi / 2), &c);
+    EXPECT_EQ(o.rotate(pivot, std::numbers::pi / 2), &c);
     ExpectCircle(c, 1, 2, 1);
     // Radians are wrapped first: a quarter turn plus a full turn is a quarter turn.
-    o.rotate(kPi / 2 + 2 * kPi, pivot);
+    o.rotate(std::numbers::pi / 2 + 2 * std::numbers::pi, pivot);
     ExpectCircle(c, 0, 1, 1, 1e-9);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace {
 
@@ -47,8 +48,6 @@ TEST_F(Distance, MissingObjectIsAnError) {
     EXPECT_EQ(GeoError(), 3);
 }
 
-const double kPi = 3.141592653589793;
-
 struct PairCase {
     const char* name;
     std::function<double()> measure;
@@ -73,7 +72,7 @@ segment SegmentOf(double x1, double y1, double x2, double y2) {
 }
 
 arc QuarterArc() {
-    ARC rec{{{0, 0}, 2}, 0, kPi / 2};
+    ARC rec{{{0, 0}, 2}, 0, std::numbers::pi / 2};
     return arc(rec);
 }
 

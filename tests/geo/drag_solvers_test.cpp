@@ -1,14 +1,13 @@
 #include "geo/Geo.h"
+#include "vertical_slope.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
-
-const double kPi = 3.141592653589793;
-const double kVertical = 100001.0;
 
 void ExpectPoint(g_point& p, double x, double y, double tol = 1e-9) {
     EXPECT_NEAR(p.x(), x, tol);
@@ -94,12 +93,12 @@ TEST_P(DirectionFlag_, UpperHalfPlaneAndTheTurnAgree) {
     line out(5, 5);
     ASSERT_TRUE(AdjustRotateAngle(o, to, false, 0, &turned, &out));
     EXPECT_EQ(turned, c.up);
-    EXPECT_NEAR(std::remainder(ReadBack(out, turned) - ray, 2 * kPi), 0, 1e-9);
+    EXPECT_NEAR(std::remainder(ReadBack(out, turned) - ray, 2 * std::numbers::pi), 0, 1e-9);
     turned = !c.up;
     out = line(5, 5);
     ASSERT_TRUE(AdjustRotateAngle(o, away, true, 180, &turned, &out));
     EXPECT_EQ(turned, c.up);
-    EXPECT_NEAR(std::remainder(ReadBack(out, turned) - ray, 2 * kPi), 0, 1e-9);
+    EXPECT_NEAR(std::remainder(ReadBack(out, turned) - ray, 2 * std::numbers::pi), 0, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,8 +120,8 @@ TEST(GetDirectionFlag, ReadsBackOnALevelLine) {
     line upright(kVertical, 1);
     angle from_up_to_right(upright, 1, level, GetDirectionFlag(o, right) ? 1 : 0);
     angle from_up_to_left(upright, 1, level, GetDirectionFlag(o, left) ? 1 : 0);
-    EXPECT_NEAR(from_up_to_right.rad(), 3 * kPi / 2, 1e-12);
-    EXPECT_NEAR(from_up_to_left.rad(), kPi / 2, 1e-12);
+    EXPECT_NEAR(from_up_to_right.rad(), 3 * std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(from_up_to_left.rad(), std::numbers::pi / 2, 1e-12);
 }
 
 struct SlideCase {
@@ -227,8 +226,8 @@ std::vector<G_POINT> TurningSolutions(const G_POINT& pivot, const LINE& first, c
         return Distance(Meet(pivot, b, first), Meet(pivot, b, second)) - d;
     };
     for (int i = 0; i < steps; ++i) {
-        double a = kPi * i / steps;
-        double b = kPi * (i + 1) / steps;
+        double a = std::numbers::pi * i / steps;
+        double b = std::numbers::pi * (i + 1) / steps;
         if ((f(a) < 0) == (f(b) < 0) || std::fabs(f(a) - f(b)) > 1)
             continue;
         double psi = (a + b) / 2;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace {
 
-const double kPi = 3.141592653589793;
 const double kRoot = std::sqrt(0.5);
 
 struct FrameCase {
@@ -22,11 +22,6 @@ template <typename Shape> std::function<segment()> FrameOf(std::function<Shape()
         geobject& base = shape;
         return base.frame();
     };
-}
-
-arc ArcOf(double cx, double cy, double r, double start, double end) {
-    ARC rec{{{cx, cy}, r}, start, end};
-    return arc(rec);
 }
 
 class Frame : public GeoShapeTest, public ::testing::WithParamInterface<FrameCase> {};
@@ -59,12 +54,18 @@ INSTANTIATE_TEST_SUITE_P(
                   }),
                   {2, -1},
                   {2, -1}},
-        FrameCase{
-            "upperHalfArc", FrameOf<arc>([] { return ArcOf(0, 0, 1, 0, kPi); }), {-1, 0}, {1, 1}},
-        FrameCase{
-            "quarterArc", FrameOf<arc>([] { return ArcOf(1, 1, 2, 0, kPi / 2); }), {1, 1}, {3, 3}},
+        FrameCase{"upperHalfArc",
+                  FrameOf<arc>([] { return ArcOf(0, 0, 1, 0, std::numbers::pi); }),
+                  {-1, 0},
+                  {1, 1}},
+        FrameCase{"quarterArc",
+                  FrameOf<arc>([] { return ArcOf(1, 1, 2, 0, std::numbers::pi / 2); }),
+                  {1, 1},
+                  {3, 3}},
         FrameCase{"arcThroughPi",
-                  FrameOf<arc>([] { return ArcOf(0, 0, 1, 3 * kPi / 4, -3 * kPi / 4); }),
+                  FrameOf<arc>([] {
+                      return ArcOf(0, 0, 1, 3 * std::numbers::pi / 4, -3 * std::numbers::pi / 4);
+                  }),
                   {-1, -kRoot},
                   {-kRoot, kRoot}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-const double kPi = 3.141592653589793;
 
 void ExpectAt(g_point& p, double x, double y, double tol = 1e-12) {
     EXPECT_NEAR(p.x(), x, tol);
@@ -101,15 +100,15 @@ TEST(GPoint, ScalesAboutTheOrigin) {
 TEST(GPoint, RotatesCounterClockwiseAboutACentre) {
     g_point p(1, 0);
     g_point centre(1, 1);
-    p.rotate(centre, kPi / 2);
+    p.rotate(centre, std::numbers::pi / 2);
     ExpectAt(p, 2, 1);
 
     g_point q(1, 0);
-    q.rotate(kPi / 2, centre);
+    q.rotate(std::numbers::pi / 2, centre);
     ExpectAt(q, 2, 1);
 
     g_point about_origin(1, 0);
-    about_origin.rotate(kPi / 2);
+    about_origin.rotate(std::numbers::pi / 2);
     ExpectAt(about_origin, 0, 1);
 }
 
@@ -118,7 +117,7 @@ TEST(GPoint, RotationByRadiansWrapsTheAngleFirst) {
     g_point a(2, 1);
     g_point b(2, 1);
     a.rotate(origin, 7.0);
-    b.rotate(origin, 7.0 - 2 * kPi);
+    b.rotate(origin, 7.0 - 2 * std::numbers::pi);
     ExpectAt(a, b.x(), b.y(), 1e-9);
 }
 
@@ -149,7 +148,7 @@ TEST(GPoint, MirrorsThroughAPointAndInALineThroughTwoPoints) {
 TEST(GPoint, TransformMovesThenTurnsClockwise) {
     g_point p(1, 0);
     g_point centre(0, 0);
-    p.Transform(0, 0, centre, std::cos(kPi / 2), std::sin(kPi / 2));
+    p.Transform(0, 0, centre, std::cos(std::numbers::pi / 2), std::sin(std::numbers::pi / 2));
     ExpectAt(p, 0, -1);
 
     g_point q(1, 1);

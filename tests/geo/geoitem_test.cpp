@@ -1,12 +1,11 @@
 #include "list_fixture.h"
+#include "vertical_slope.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
-
-const double kPi = 3.141592653589793;
-const double kVertical = 100001.0;
 
 class ListItem : public ListTest {};
 
@@ -85,44 +84,51 @@ TEST_F(ListItem, AnOwnedPointIsMovedButCutsNothing) {
 }
 
 TEST_F(ListItem, RotatingAnArcTurnsItsCentreAndRange) {
-    geolist list = OwnedBody().Arc(1, 0, 2, 0, kPi / 2).Ray(1, 0, 3.0).List();
+    geolist list = OwnedBody().Arc(1, 0, 2, 0, std::numbers::pi / 2).Ray(1, 0, 3.0).List();
     g_point origin;
     // A full turn more is wrapped away before the rotation.
-    list.rotate(origin, kPi / 2 + 6.28318530718);
-    ExpectValues(list[0], {0, 1, 2, kPi / 2, kPi}, 1e-9);
-    ExpectValues(list[1], {0, 1, 3.0 + kPi / 2 - 2 * kPi}, 1e-9);
+    list.rotate(origin, std::numbers::pi / 2 + 6.28318530718);
+    ExpectValues(list[0], {0, 1, 2, std::numbers::pi / 2, std::numbers::pi}, 1e-9);
+    ExpectValues(list[1], {0, 1, 3.0 + std::numbers::pi / 2 - 2 * std::numbers::pi}, 1e-9);
 }
 
 TEST_F(ListItem, MirroringReflectsPointsAndDirections) {
-    geolist list =
-        OwnedBody().Ray(1, 1, kPi / 4).Arc(1, 1, 1, 0, kPi / 2).Segment(0, 1, 2, 3).List();
+    geolist list = OwnedBody()
+                       .Ray(1, 1, std::numbers::pi / 4)
+                       .Arc(1, 1, 1, 0, std::numbers::pi / 2)
+                       .Segment(0, 1, 2, 3)
+                       .List();
     line axis(0.0, 0.0);
     list.mirror(axis);
-    ExpectValues(list[0], {1, -1, -kPi / 4});
-    ExpectValues(list[1], {1, -1, 1, -kPi / 2, 0});
+    ExpectValues(list[0], {1, -1, -std::numbers::pi / 4});
+    ExpectValues(list[1], {1, -1, 1, -std::numbers::pi / 2, 0});
     ExpectValues(list[2], {0, -1, 2, -3});
 
     line upright(kVertical, 0.0);
     list.mirror(upright);
-    ExpectValues(list[1], {-1, -1, 1, kPi, 3 * kPi / 2 - 2 * kPi});
+    ExpectValues(list[1],
+                 {-1, -1, 1, std::numbers::pi, 3 * std::numbers::pi / 2 - 2 * std::numbers::pi});
 
     g_point centre(0, 0);
     list.mirror(centre);
-    ExpectValues(list[0], {1, 1, kPi / 4});
+    ExpectValues(list[0], {1, 1, std::numbers::pi / 4});
 
     // Through two points: the line through them; nothing when they coincide.
     g_point a(0, 0);
     g_point b(2, 0);
     list.mirror(a, b);
-    ExpectValues(list[0], {1, -1, -kPi / 4});
+    ExpectValues(list[0], {1, -1, -std::numbers::pi / 4});
     list.mirror(a, a);
-    ExpectValues(list[0], {1, -1, -kPi / 4});
+    ExpectValues(list[0], {1, -1, -std::numbers::pi / 4});
 }
 
 TEST_F(ListItem, ScalingStretchesAnglesAndAveragesTheRadius) {
-    geolist list = OwnedBody().Arc(1, 1, 2, kPi / 4, kPi / 2).Ray(1, 1, kPi / 4).List();
+    geolist list = OwnedBody()
+                       .Arc(1, 1, 2, std::numbers::pi / 4, std::numbers::pi / 2)
+                       .Ray(1, 1, std::numbers::pi / 4)
+                       .List();
     list.scale(1.0, 3.0);
-    ExpectValues(list[0], {1, 3, 4, std::atan2(3.0, 1.0), kPi / 2}, 1e-12);
+    ExpectValues(list[0], {1, 3, 4, std::atan2(3.0, 1.0), std::numbers::pi / 2}, 1e-12);
     ExpectValues(list[1], {1, 3, std::atan2(3.0, 1.0)}, 1e-12);
 
     geolist flat = OwnedBody().Arc(1, 1, 2, 0.5, 1.0).Ray(1, 1, 0.5).List();

@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace {
-
-const double kPi = std::acos(-1.0);
 
 // One construction: the list is built and assigned inside run; the line starts as
 // y = 3x + 7 so that what a form leaves alone shows.
@@ -74,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"ThroughAPointAtAnAngle",
                                [](line& l) {
                                    g_point p(0, 0);
-                                   return l = (p & (kPi / 4));
+                                   return l = (p & (std::numbers::pi / 4));
                                },
                                1, 0, 0},
                       LineCase{"TangentFromAPoint",

@@ -1,12 +1,11 @@
 #include "list_fixture.h"
+#include "vertical_slope.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
-
-const double kPi = 3.141592653589793;
-const double kVertical = 100001.0;
 
 using Types = std::vector<int>;
 
@@ -79,14 +78,14 @@ TEST_F(LineCut, OutsideGivesRaysAtBothEndsAndSegmentsBetween) {
     geolist cut = Cutters({1, 3, 5, 7});
     geolist_ref outside = axis_ >> cut;
     ASSERT_EQ(CellTypes(outside), (Types{-GEO_RAY, -GEO_SEGMENT, -GEO_RAY}));
-    ExpectValues(outside[0], {1, 0, kPi});
+    ExpectValues(outside[0], {1, 0, std::numbers::pi});
     ExpectValues(outside[1], {3, 0, 5, 0});
     ExpectValues(outside[2], {7, 0, 0});
 
     geolist pair = Cutters({1, 3});
     geolist_ref two = axis_ >> pair;
     ASSERT_EQ(CellTypes(two), (Types{-GEO_RAY, -GEO_RAY}));
-    ExpectValues(two[0], {1, 0, kPi});
+    ExpectValues(two[0], {1, 0, std::numbers::pi});
     ExpectValues(two[1], {3, 0, 0});
 
     // With an odd count the last crossing starts no piece.
@@ -104,8 +103,8 @@ TEST_F(LineCut, OutsideOfAVerticalLineRunsUpAndDown) {
     cut + high + low;
     geolist_ref outside = upright >> cut;
     ASSERT_EQ(outside.count(), 2);
-    ExpectValues(outside[0], {0, -1, -kPi / 2});
-    ExpectValues(outside[1], {0, 4, kPi / 2});
+    ExpectValues(outside[0], {0, -1, -std::numbers::pi / 2});
+    ExpectValues(outside[1], {0, 4, std::numbers::pi / 2});
 }
 
 TEST_F(LineCut, OutsideWithoutTwoCrossingsIsTheWholeLine) {
@@ -139,7 +138,7 @@ TEST_F(LineCut, OwnedArcsGiveCrossingsInTheirRange) {
     ExpectPoints(axis_ % arcs, {{1, 0}});
     // A tangent touching the top of an upper half circle.
     line top(0.0, 1.0);
-    geolist upper = OwnedBody().Arc(0, 0, 1, 0, kPi).List();
+    geolist upper = OwnedBody().Arc(0, 0, 1, 0, std::numbers::pi).List();
     ExpectPoints(top % upper, {{0, 1}});
     geolist segments = OwnedBody().Segment(2, -1, 2, 1).Number(4).Point(7, 0).List();
     ExpectPoints(axis_ % segments, {{2, 0}});

@@ -1,13 +1,12 @@
 #include "geo/Geo.h"
+#include "vertical_slope.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-const double kPi = 3.141592653589793;
-const double kVertical = 100001.0;
 
 void ExpectLine(line& l, double slope, double intercept, double tol = 1e-12) {
     EXPECT_NEAR(l.ltan(), slope, tol);
@@ -168,7 +167,7 @@ TEST(Line, MovesRotatesAndMirrors) {
 
     line level(0, 1);
     g_point centre(0, 1);
-    level.rotate(centre, kPi / 2);
+    level.rotate(centre, std::numbers::pi / 2);
     ExpectLine(level, kVertical, 0);
 
     line diagonal(1, 0);

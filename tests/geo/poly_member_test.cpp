@@ -1,10 +1,9 @@
 #include "list_fixture.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-const double kPi = 3.141592653589793;
 
 class PolyMember : public ListTest {};
 
@@ -64,7 +63,7 @@ TEST_F(PolyMember, TransformsReturnThePointAndMoveTheVertex) {
     m.move(1.0, 1.0);
     EXPECT_DOUBLE_EQ(square.body->poly.vertices[2].x, -3);
     g_point origin(0, 0);
-    m.rotate(origin, kPi);
+    m.rotate(origin, std::numbers::pi);
     EXPECT_NEAR(square.body->poly.vertices[2].x, 3, 1e-12);
     EXPECT_EQ(m.offset(5.0), &m);
     EXPECT_EQ((m % square).count(), 0);

@@ -1,13 +1,12 @@
 #include "list_fixture.h"
+#include "vertical_slope.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 namespace {
-
-const double kPi = 3.141592653589793;
-const double kVertical = 100001.0;
 
 using Points = std::vector<G_POINT>;
 
@@ -61,7 +60,7 @@ TEST_F(Polygon, TheRingAboutACircleIsOneOutline) {
     polygon ring(c, 0.5);
     ASSERT_GT(ring.count(), 30);
     EXPECT_EQ(ring.closed(), 1);
-    double annulus = kPi * (2.5 * 2.5 - 1.5 * 1.5);
+    double annulus = std::numbers::pi * (2.5 * 2.5 - 1.5 * 1.5);
     EXPECT_NEAR(ring.area(), annulus, 0.05 * annulus);
     g_point hole(1, 1);
     g_point band(1, 3);
@@ -169,7 +168,7 @@ TEST_F(Polygon, ConstructionFromLists) {
     polygon around(outside);
     ASSERT_EQ(around.count(), 18);
     EXPECT_NEAR(std::hypot(around.body->poly.vertices[3].x, around.body->poly.vertices[3].y),
-                1 / std::cos(kPi / 17), 1e-9);
+                1 / std::cos(std::numbers::pi / 17), 1e-9);
 
     g_point a(0, 0);
     g_point b(2, 1);
@@ -212,7 +211,7 @@ TEST_F(Polygon, TransformsMoveEveryVertex) {
     p.mirror(axis);
     ExpectVertices(p, {{5, 5}, {4, 0}});
     g_point origin(0, 0);
-    p.rotate(origin, kPi / 2);
+    p.rotate(origin, std::numbers::pi / 2);
     ExpectVertices(p, {{-5, 5}, {0, 4}}, 1e-12);
     p.scale(2.0, 3.0);
     ExpectVertices(p, {{-10, 15}, {0, 12}}, 1e-12);

@@ -4,10 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace {
 
-const double kPi = 3.141592653589793;
 const double kEmpty = std::numeric_limits<double>::max();
 
 struct Lin1Case {
@@ -30,18 +30,19 @@ TEST_P(UpdateLin1ClampRadial_, RaisesTheLowerBoundOrEmpties) {
     EXPECT_EQ(hi, c.hi);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UpdateLin1ClampRadial_,
-                         ::testing::Values(Lin1Case{0.5, 3, 2, kPi / 2, 1, true},
-                                           Lin1Case{2, 3, 2, kPi / 2, 2, true},
-                                           Lin1Case{0.5, 3, 2, 0, 2, true},
-                                           // The radius reaches the upper bound: nothing is left.
-                                           Lin1Case{0.5, 3, 10, kPi / 2, kEmpty, false},
-                                           // Facing away from the line: no radius reaches it.
-                                           Lin1Case{0.5, 3, 2, 3 * kPi / 2 + 0.005, kEmpty, false},
-                                           Lin1Case{0.5, 3, 2, 3 * kPi / 2 - 0.009, kEmpty, false},
-                                           // Already empty: unchanged.
-                                           Lin1Case{3, 3, 2, kPi / 2, 3, false},
-                                           Lin1Case{4, 3, 2, kPi / 2, 4, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, UpdateLin1ClampRadial_,
+    ::testing::Values(Lin1Case{0.5, 3, 2, std::numbers::pi / 2, 1, true},
+                      Lin1Case{2, 3, 2, std::numbers::pi / 2, 2, true},
+                      Lin1Case{0.5, 3, 2, 0, 2, true},
+                      // The radius reaches the upper bound: nothing is left.
+                      Lin1Case{0.5, 3, 10, std::numbers::pi / 2, kEmpty, false},
+                      // Facing away from the line: no radius reaches it.
+                      Lin1Case{0.5, 3, 2, 3 * std::numbers::pi / 2 + 0.005, kEmpty, false},
+                      Lin1Case{0.5, 3, 2, 3 * std::numbers::pi / 2 - 0.009, kEmpty, false},
+                      // Already empty: unchanged.
+                      Lin1Case{3, 3, 2, std::numbers::pi / 2, 3, false},
+                      Lin1Case{4, 3, 2, std::numbers::pi / 2, 4, false}));
 
 TEST(UpdateCir1ClampRadial, BothBoundsFromTheCircle) {
     // a = 5, b = 3: r1 = 16 / (2 (5 cos + 3)), r2 = 16 / (2 (5 cos - 3)).
@@ -54,14 +55,14 @@ TEST(UpdateCir1ClampRadial, BothBoundsFromTheCircle) {
     // A negative r2 leaves the upper bound.
     lo = 0.5;
     hi = 10;
-    EXPECT_TRUE(UpdateCir1ClampRadial(&lo, &hi, 5, 3, kPi / 2));
+    EXPECT_TRUE(UpdateCir1ClampRadial(&lo, &hi, 5, 3, std::numbers::pi / 2));
     EXPECT_NEAR(lo, 16.0 / 6, 1e-12);
     EXPECT_EQ(hi, 10);
 
     // r1 not positive: empty, and the upper bound is not touched.
     lo = 0.5;
     hi = 10;
-    EXPECT_FALSE(UpdateCir1ClampRadial(&lo, &hi, 5, 3, kPi));
+    EXPECT_FALSE(UpdateCir1ClampRadial(&lo, &hi, 5, 3, std::numbers::pi));
     EXPECT_EQ(lo, kEmpty);
     EXPECT_EQ(hi, 10);
 }
@@ -82,7 +83,7 @@ TEST(UpdateCir1ClampRadial, EmptyCases) {
     // An infinite r1 (a cos + b = 0) empties too.
     lo = 0.5;
     hi = 10;
-    EXPECT_FALSE(UpdateCir1ClampRadial(&lo, &hi, 6, 3, 2 * kPi / 3));
+    EXPECT_FALSE(UpdateCir1ClampRadial(&lo, &hi, 6, 3, 2 * std::numbers::pi / 3));
     EXPECT_EQ(lo, kEmpty);
 
     // r2 below the lower bound empties the interval through the upper bound.

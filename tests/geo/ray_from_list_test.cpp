@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace {
-
-const double kPi = std::acos(-1.0);
 
 // One construction: the list is built and assigned inside run; the ray starts at (9, 9) along 1,
 // so that a failure that leaves it alone shows.
@@ -57,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RayFromList,
                                                        geolist l = p & 90.0;
                                                        return r = l;
                                                    },
-                                                   1, 2, kPi / 2, 0},
+                                                   1, 2, std::numbers::pi / 2, 0},
                                            RayCase{"PointAndPointIsNoForm",
                                                    [](ray& r) {
                                                        g_point p(1, 2), q(3, 4);
@@ -67,20 +66,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, RayFromList,
                                                    9, 9, 1, 3},
                                            RayCase{"ArcCentreAtAFractionOfTheRange",
                                                    [](ray& r) {
-                                                       ARC v{{{1, 1}, 2}, 0, kPi / 2};
+                                                       ARC v{{{1, 1}, 2}, 0, std::numbers::pi / 2};
                                                        arc a(v);
                                                        geolist l = a & 0.25;
                                                        return r = l;
                                                    },
-                                                   1, 1, kPi / 8, 0},
+                                                   1, 1, std::numbers::pi / 8, 0},
                                            RayCase{"ParallelToTheRight",
                                                    [](ray& r) {
                                                        g_point o(0, 0);
-                                                       ray q(o, kPi / 2);
+                                                       ray q(o, std::numbers::pi / 2);
                                                        geolist l = q & 2.0;
                                                        return r = l;
                                                    },
-                                                   2, 0, kPi / 2, 0},
+                                                   2, 0, std::numbers::pi / 2, 0},
                                            RayCase{"SameDirectionFromAPoint",
                                                    [](ray& r) {
                                                        g_point o(0, 0), p(3, 4);
@@ -104,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RayFromList,
                                                        geolist l = p0 & p1 & p2;
                                                        return r = l;
                                                    },
-                                                   0, 0, kPi / 4, 0},
+                                                   0, 0, std::numbers::pi / 4, 0},
                                            RayCase{"CornerWithCoincidentPointsFails",
                                                    [](ray& r) {
                                                        g_point p0(0, 0), p1(0, 0), p2(0, 2);
@@ -120,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RayFromList,
                                                        geolist l = x & y & a & b;
                                                        return r = l;
                                                    },
-                                                   0, 0, -kPi / 4, 0},
+                                                   0, 0, -std::numbers::pi / 4, 0},
                                            RayCase{"PointAtTheCrossingFails",
                                                    [](ray& r) {
                                                        line x = Through(0, 0, 1, 0),
@@ -144,7 +143,7 @@ TEST(RayFromListConstructor, StartsAtTheOriginAlongZero) {
     geolist l = p & 180.0;
     ray r(l);
     EXPECT_EQ(GeoError(), 0);
-    EXPECT_NEAR(std::fabs(r.direction), kPi, 1e-9);
+    EXPECT_NEAR(std::fabs(r.direction), std::numbers::pi, 1e-9);
     geolist empty;
     ray z(empty);
     EXPECT_EQ(GeoError(), 3);

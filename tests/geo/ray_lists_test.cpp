@@ -1,12 +1,11 @@
 #include "list_fixture.h"
+#include "vertical_slope.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
-
-const double kPi = 3.141592653589793;
-const double kVertical = 100001.0;
 
 using Types = std::vector<int>;
 
@@ -38,7 +37,7 @@ TEST_F(RayCut, CrossingPointsAheadOfTheOriginInOrderAlongTheLine) {
     ExpectValues(points[0], {-1, 0});
     ExpectValues(points[1], {1, 0});
     // A ray running the other way lists them in the same order.
-    points = RayFrom(3, 0, kPi) % unit_;
+    points = RayFrom(3, 0, std::numbers::pi) % unit_;
     ASSERT_EQ(points.count(), 2);
     ExpectValues(points[0], {-1, 0});
     EXPECT_EQ((RayFrom(3, 0, 0) % unit_).count(), 0);
@@ -59,7 +58,7 @@ TEST_P(RayCrossesShapes, OnlyAhead) {
     ray r = RayFrom(0, 0, GetParam().direction);
     line upright(kVertical, 1.0);
     segment across(g_point(0, 1), g_point(2, 1));
-    ray up = RayFrom(1, -3, kPi / 2);
+    ray up = RayFrom(1, -3, std::numbers::pi / 2);
     polygon wall = PolygonOf({{1, 0}, {1, 3}});
     for (geobject* o : std::vector<geobject*>{&upright, &across, &up, &wall}) {
         geolist_ref points = r % *o;
@@ -70,17 +69,17 @@ TEST_P(RayCrossesShapes, OnlyAhead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ray, RayCrossesShapes,
-                         ::testing::Values(CrossingCase{"Forward", kPi / 4, 1},
-                                           CrossingCase{"Backward", -3 * kPi / 4, 0}),
+                         ::testing::Values(CrossingCase{"Forward", std::numbers::pi / 4, 1},
+                                           CrossingCase{"Backward", -3 * std::numbers::pi / 4, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Every owned shape of a list is crossed; numbers are not.
 TEST_F(RayCut, CrossingPointsWithTheOwnedShapesOfAList) {
     geolist list = OwnedBody()
                        .Segment(-3, -1, -3, 1)
-                       .Arc(0, 0, 1, -kPi / 2, kPi / 2)
+                       .Arc(0, 0, 1, -std::numbers::pi / 2, std::numbers::pi / 2)
                        .Polygon({-2, -2, -2, 2, 2, 2, 2, -2, -2, -2})
-                       .Ray(4, -1, kPi / 2)
+                       .Ray(4, -1, std::numbers::pi / 2)
                        .Number(2)
                        .List();
     geolist_ref points = RayFrom(-5, 0, 0) % list;
@@ -94,10 +93,10 @@ TEST_F(RayCut, PiecesInsideRunFromTheOriginWhenItLiesInside) {
     geolist_ref inside = RayFrom(0, 0, 0) << unit_;
     ASSERT_EQ(inside.count(), 1);
     ExpectSegment(inside[0], 0, 0, 1, 0);
-    inside = RayFrom(0, 0, kPi) << unit_;
+    inside = RayFrom(0, 0, std::numbers::pi) << unit_;
     ASSERT_EQ(inside.count(), 1);
     ExpectSegment(inside[0], -1, 0, 0, 0);
-    inside = RayFrom(3, 0, kPi) << unit_;
+    inside = RayFrom(3, 0, std::numbers::pi) << unit_;
     ASSERT_EQ(inside.count(), 1);
     ExpectSegment(inside[0], -1, 0, 1, 0);
 
@@ -117,14 +116,14 @@ TEST_F(RayCut, PiecesOutsideEndInARayBeyondTheLastCrossing) {
     ExpectSegment(outside[0], -3, 0, -1, 0);
     ExpectRay(outside[1], 1, 0, 0);
 
-    outside = RayFrom(3, 0, kPi) >> unit_;
+    outside = RayFrom(3, 0, std::numbers::pi) >> unit_;
     ASSERT_EQ(outside.count(), 2);
-    ExpectRay(outside[0], -1, 0, kPi);
+    ExpectRay(outside[0], -1, 0, std::numbers::pi);
     ExpectSegment(outside[1], 1, 0, 3, 0);
 
-    outside = RayFrom(0, 0, kPi / 2) >> unit_;
+    outside = RayFrom(0, 0, std::numbers::pi / 2) >> unit_;
     ASSERT_EQ(outside.count(), 1);
-    ExpectRay(outside[0], 0, 1, kPi / 2);
+    ExpectRay(outside[0], 0, 1, std::numbers::pi / 2);
 }
 
 // From inside the U's left arm towards +x the ray leaves, crosses the notch and leaves again:
@@ -135,9 +134,9 @@ TEST_F(RayCut, PiecesOutsideOfARayLeavingAShapeSeveralTimes) {
     ExpectSegment(outside[0], 1, 2, 2, 2);
     ExpectRay(outside[1], 3, 2, 0);
 
-    outside = RayFrom(2.5, 2, kPi) >> u_;
+    outside = RayFrom(2.5, 2, std::numbers::pi) >> u_;
     ASSERT_EQ(outside.count(), 2);
-    ExpectRay(outside[0], 0, 2, kPi);
+    ExpectRay(outside[0], 0, 2, std::numbers::pi);
     ExpectSegment(outside[1], 1, 2, 2, 2);
 }
 
@@ -164,13 +163,13 @@ TEST_F(RayCut, OwnedRaysOfAResultListAreCutToo) {
     circle above(1.0, g_point(0, 5));
     geolist_ref outside = rays >> above;
     ASSERT_EQ(outside.count(), 2);
-    ExpectRay(outside[0], -1, 0, kPi);
+    ExpectRay(outside[0], -1, 0, std::numbers::pi);
     ExpectRay(outside[1], 1, 0, 0);
 
     circle right(1.0, g_point(4, 0));
     outside = rays >> right;
     ASSERT_EQ(outside.count(), 3);
-    ExpectRay(outside[0], -1, 0, kPi);
+    ExpectRay(outside[0], -1, 0, std::numbers::pi);
     ExpectSegment(outside[1], 1, 0, 3, 0);
     ExpectRay(outside[2], 5, 0, 0);
 }

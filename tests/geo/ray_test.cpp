@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace {
 
-const double kPi = 3.141592653589793;
 const double kFullTurn = 6.28318530718;
 
 void ExpectRay(const ray& r, double x, double y, double direction, double tol = 1e-12) {
@@ -33,12 +33,12 @@ TEST_F(Ray, ConstructionWrapsTheDirection) {
 // The bisector halves the short turn from start to end, so that of a range wider than pi points
 // away from the arc.
 TEST_F(Ray, FromAnArcAlongItsBisector) {
-    ARC quarter{{{1, 1}, 2}, 0, kPi / 2};
+    ARC quarter{{{1, 1}, 2}, 0, std::numbers::pi / 2};
     arc a(quarter);
-    ExpectRay(ray(a), 1, 1, kPi / 4);
-    ARC wide{{{1, 1}, 2}, 0, 3 * kPi / 2};
+    ExpectRay(ray(a), 1, 1, std::numbers::pi / 4);
+    ARC wide{{{1, 1}, 2}, 0, 3 * std::numbers::pi / 2};
     arc b(wide);
-    ExpectRay(ray(b), 1, 1, -kPi / 4);
+    ExpectRay(ray(b), 1, 1, -std::numbers::pi / 4);
 }
 
 struct RayEqualityCase {
@@ -80,75 +80,79 @@ class RayTransform : public Ray, public ::testing::WithParamInterface<RayTransfo
 TEST_P(RayTransform, MovesTheOriginAndTurnsTheDirection) {
     const RayTransformCase& c = GetParam();
     g_point start(1, 0);
-    ray r(start, kPi / 4);
+    ray r(start, std::numbers::pi / 4);
     EXPECT_EQ(c.apply(r), &r);
     ExpectRay(r, c.origin.x, c.origin.y, c.direction);
 }
 
-g_point origin;
-
 INSTANTIATE_TEST_SUITE_P(
     Ray, RayTransform,
     ::testing::Values(
-        RayTransformCase{
-            "offsetToTheRight", [](ray& r) { return r.offset(std::sqrt(2.0)); }, {2, -1}, kPi / 4},
+        RayTransformCase{"offsetToTheRight",
+                         [](ray& r) { return r.offset(std::sqrt(2.0)); },
+                         {2, -1},
+                         std::numbers::pi / 4},
         RayTransformCase{
             "scaleEachAxis", [](ray& r) { return r.scale(1, 2); }, {1, 0}, std::atan(2.0)},
-        RayTransformCase{"scaleByZero", [](ray& r) { return r.scale(0, 0); }, {0, 0}, kPi / 4},
-        RayTransformCase{"scale", [](ray& r) { return r.scale(3); }, {3, 0}, kPi / 4},
-        RayTransformCase{"moveBy", [](ray& r) { return r.move(1.0, 2.0); }, {2, 2}, kPi / 4},
+        RayTransformCase{
+            "scaleByZero", [](ray& r) { return r.scale(0, 0); }, {0, 0}, std::numbers::pi / 4},
+        RayTransformCase{"scale", [](ray& r) { return r.scale(3); }, {3, 0}, std::numbers::pi / 4},
+        RayTransformCase{
+            "moveBy", [](ray& r) { return r.move(1.0, 2.0); }, {2, 2}, std::numbers::pi / 4},
         RayTransformCase{"moveOriginTo",
                          [](ray& r) {
                              g_point p(1, 1);
                              return r.move(p);
                          },
                          {0, -1},
-                         kPi / 4},
+                         std::numbers::pi / 4},
         RayTransformCase{"rotateAboutCentre",
-                         [](ray& r) { return r.rotate(origin, kPi / 2); },
+                         [](ray& r) { return r.rotate(origin, std::numbers::pi / 2); },
                          {0, 1},
-                         3 * kPi / 4},
+                         3 * std::numbers::pi / 4},
         RayTransformCase{"rotateByAngleFirst",
-                         [](ray& r) { return r.rotate(3 * kPi / 2, origin); },
+                         [](ray& r) { return r.rotate(3 * std::numbers::pi / 2, origin); },
                          {0, -1},
-                         -kPi / 4},
+                         -std::numbers::pi / 4},
         RayTransformCase{"mirrorInVerticalLine",
                          [](ray& r) {
                              line vertical(100001.0, 0);
                              return r.mirror(vertical);
                          },
                          {-1, 0},
-                         3 * kPi / 4},
+                         3 * std::numbers::pi / 4},
         RayTransformCase{"mirrorInLevelLine",
                          [](ray& r) {
                              line level(0, 0);
                              return r.mirror(level);
                          },
                          {1, 0},
-                         -kPi / 4},
+                         -std::numbers::pi / 4},
         RayTransformCase{"mirrorInItsOwnDirection",
                          [](ray& r) {
                              line diagonal(1, 0);
                              return r.mirror(diagonal);
                          },
                          {0, 1},
-                         kPi / 4},
+                         std::numbers::pi / 4},
         RayTransformCase{"mirrorInTwoPoints",
                          [](ray& r) {
                              g_point q(0, 1);
                              return r.mirror(origin, q);
                          },
                          {-1, 0},
-                         3 * kPi / 4},
+                         3 * std::numbers::pi / 4},
         RayTransformCase{"mirrorInCoincidingPoints",
                          [](ray& r) {
                              g_point q(0, 0.001);
                              return r.mirror(origin, q);
                          },
                          {1, 0},
-                         kPi / 4},
-        RayTransformCase{
-            "mirrorInPoint", [](ray& r) { return r.mirror(origin); }, {-1, 0}, -3 * kPi / 4}),
+                         std::numbers::pi / 4},
+        RayTransformCase{"mirrorInPoint",
+                         [](ray& r) { return r.mirror(origin); },
+                         {-1, 0},
+                         -3 * std::numbers::pi / 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Ray, LiesNeitherInsideNorOutsideAnything) {

@@ -1,12 +1,12 @@
 #include "list_fixture.h"
+#include "vertical_slope.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
 
-const double kPi = 3.141592653589793;
-const double kVertical = 100001.0;
 const double kH = std::sqrt(0.75);
 
 using Types = std::vector<int>;
@@ -106,7 +106,7 @@ TEST_F(SegmentCut, IntersectionPointsWithEachKindOfShape) {
     ExpectValues(points[1], {0.5, 0});
     ExpectValues(points[2], {1, 0});
 
-    ARC upper_half{{{0, 0}, 1}, 0, kPi};
+    ARC upper_half{{{0, 0}, 1}, 0, std::numbers::pi};
     arc upper(upper_half);
     segment vertical(g_point(0, -2), g_point(0, 2));
     points = vertical % upper;
@@ -114,8 +114,8 @@ TEST_F(SegmentCut, IntersectionPointsWithEachKindOfShape) {
     ExpectValues(points[0], {0, 1});
 
     g_point below(0, -1);
-    ray up(kPi / 2, below);
-    ray down(-kPi / 2, below);
+    ray up(std::numbers::pi / 2, below);
+    ray down(-std::numbers::pi / 2, below);
     segment short_one(g_point(-1, 0), g_point(1, 0));
     points = short_one % up;
     ASSERT_EQ(points.count(), 1);

@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace {
-
-const double kPi = 3.141592653589793;
 
 class Segment : public GeoShapeTest {
 protected:
@@ -260,8 +259,6 @@ TEST_P(SegmentTransform, MovesBothEnds) {
     ExpectFlags(s, c.vertical, c.horizontal);
 }
 
-g_point origin;
-
 INSTANTIATE_TEST_SUITE_P(
     Segment, SegmentTransform,
     ::testing::Values(
@@ -282,13 +279,13 @@ INSTANTIATE_TEST_SUITE_P(
                       1},
         // 3 pi / 2 is wrapped to -pi / 2 first (by the library's rounded full turn).
         TransformCase{"rotateAboutCentre",
-                      [](segment& s) { return s.rotate(origin, 3 * kPi / 2); },
+                      [](segment& s) { return s.rotate(origin, 3 * std::numbers::pi / 2); },
                       {0, -1},
                       {0, -3},
                       1,
                       0},
         TransformCase{"rotateByAngleFirst",
-                      [](segment& s) { return s.rotate(kPi / 2, origin); },
+                      [](segment& s) { return s.rotate(std::numbers::pi / 2, origin); },
                       {0, 1},
                       {0, 3},
                       1,

@@ -26,3 +26,12 @@ protected:
     void SetUp() override { GeoError() = 0; }
     void TearDown() override { GeoError() = 0; }
 };
+
+// The arc of the given centre, radius and start and end angles.
+inline arc ArcOf(double cx, double cy, double r, double start, double end) {
+    ARC rec{{{cx, cy}, r}, start, end};
+    return arc(rec);
+}
+
+// The origin, for the moves that take their centre by reference.
+inline g_point origin;

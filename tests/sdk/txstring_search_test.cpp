@@ -2,6 +2,7 @@
 // substrings, trimming, replacing, line ends and iterators.
 #include "TXString.h"
 #include "TXStringIterator.h"
+#include "txstring_text.h"
 
 #include "win/CodePage.h"
 
@@ -10,10 +11,6 @@
 #include <string>
 
 namespace {
-
-std::string Text(const TXString& s) {
-    return std::string(s.GetCString(), s.GetLength());
-}
 
 // Runs a test under a double-byte code page (Shift JIS), then restores the
 // western one.

@@ -1,6 +1,7 @@
 // TXString's buffer layout, growth and capacity, editing, conversion,
 // comparison and formatting.
 #include "TXString.h"
+#include "txstring_text.h"
 
 #include "PString.h"
 
@@ -11,10 +12,6 @@
 #include <string>
 
 namespace {
-
-std::string Text(const TXString& s) {
-    return std::string(s.GetCString(), s.GetLength());
-}
 
 // The invariants every operation keeps.
 void ExpectWellFormed(const TXString& s) {

@@ -32,9 +32,9 @@ Shape DFsOf(QslNode* node) {
 }
 
 // A rule over two entities, joined through the constraint base.
-class Rule : public QslConstraint {
+class PairRule : public QslConstraint {
 public:
-    explicit Rule(QslModel& model, QslEntity* a, QslEntity* b = nullptr) {
+    explicit PairRule(QslModel& model, QslEntity* a, QslEntity* b = nullptr) {
         Create(&model, a, b, nullptr, true);
     }
     QSLEntityType GetType() const override { return QSL_COINCIDENT; }
@@ -370,7 +370,7 @@ TEST_F(NodeTest, MergingTakesTheOtherNodesDimaintsCallbackAndFixing) {
     QslNode* m = new FakeNode(model, 8, 8, true, &log, "other");
     FakeNode* third = new FakeNode(model, 1, 1);
     QslNode* quiet = NewNode(0, 0, nullptr);
-    Rule* rule = new Rule(model, m, third);
+    PairRule* rule = new PairRule(model, m, third);
     m->QslEntity::SetMovable(false);
 
     EXPECT_TRUE(quiet->Merge(m));
@@ -399,7 +399,7 @@ TEST_F(NodeTest, MergingIsRefusedForNoNodeItselfOrANodeSharingADimaint) {
     EXPECT_FALSE(n->Merge(self));
     EXPECT_EQ(self, n);
     QslNode* m = NewNode(1, 1);
-    new Rule(model, n, m);
+    new PairRule(model, n, m);
     QslNode* kept = m;
     EXPECT_FALSE(n->Merge(kept));
     EXPECT_EQ(kept, m);

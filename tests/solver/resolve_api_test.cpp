@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "api_fixture.h"
 #include "geo/tolerance.h"
 #include "model_doubles.h"
 #include "qsl/QslSegment.h"
@@ -12,11 +13,6 @@
 #include "qsl/qsl.h"
 
 namespace {
-
-struct Point {
-    double x;
-    double y;
-};
 
 // Models built and resolved through the C API alone; the test looks inside only to see which
 // dimensions a resolve switched off and to count the search's pushes.

@@ -1,3 +1,4 @@
+#include "cv_string_text.h"
 #include "cv_test.h"
 
 #include "CvHeaderInfo.h"
@@ -47,10 +48,6 @@ std::vector<int> TagsOf(const CvHeaderInfo& header) {
     for (const CvGenericNote* note : notes)
         tags.push_back(static_cast<const TestNote*>(note)->Tag());
     return tags;
-}
-
-std::string Text(const CvStdString& s) {
-    return s.IsOkay() == 1000 ? s.c_str() : "<error>";
 }
 
 class HeaderInfoTest : public CvTest {

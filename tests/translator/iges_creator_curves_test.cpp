@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <numbers>
 
 using nlib_test::makeCurve;
 using nlib_test::weighted;
@@ -15,8 +16,6 @@ using ::testing::ElementsAre;
 using ::testing::Pair;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // A NURBS curve whose conversion gives the pieces it was made with, and which records the
 // tolerance it was asked for.
@@ -74,7 +73,7 @@ TEST_F(IgesCreatorCurvesTest, ArcIsWrittenInItsOwnPlaneAndPlacedByAFrame) {
     EXPECT_THAT(Entities(), ElementsAre(Pair(124, 0), Pair(100, 0)));
     EXPECT_EQ(de, 3u);
     ExpectValuesNear(Values(1), {124, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 5});
-    ExpectValuesNear(Values(3), {100, 0, 0, 0, 2, 0, 2 * std::cos(kPi / 2), 2});
+    ExpectValuesNear(Values(3), {100, 0, 0, 0, 2, 0, 2 * std::cos(std::numbers::pi / 2), 2});
     EXPECT_EQ(Entry(3).transformationMatrix, 1);
     EXPECT_EQ(Entry(1).transformationMatrix, 0);
 

@@ -17,6 +17,7 @@
 #include "CvNlibSurfaceSphereTorus.h"
 
 #include <cmath>
+#include <numbers>
 #include <sstream>
 
 using nlib_test::makeCurve;
@@ -24,8 +25,6 @@ using nlib_test::weighted;
 using sx::test::RecordingLogger;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // Knots, weights and Euclidean control points of an NLib curve.
 struct NurbsData {
@@ -214,7 +213,7 @@ TEST_F(IgesCreatorRoundTripTest, PointsAndQuarterArcReadBack) {
     point end{};
     ASSERT_EQ(readArc->GetEndPoints(start, end), 1000);
     ExpectNear(start, point{2, 0, 5});
-    ExpectNear(end, point{2 * std::cos(kPi / 2), 2, 5});
+    ExpectNear(end, point{2 * std::cos(std::numbers::pi / 2), 2, 5});
 }
 
 TEST_F(IgesCreatorRoundTripTest, EverySurfaceKindReadsBackEqual) {
@@ -226,7 +225,7 @@ TEST_F(IgesCreatorRoundTripTest, EverySurfaceKindReadsBackEqual) {
     CvNlibCylinder cylinder;
     ASSERT_EQ(cylinder.SetCylinder(raised, 3, 3, 5, 1), 1000);
     CvNlibCone cone;
-    ASSERT_EQ(cone.SetCone(raised, 1, kPi / 6, -1, 1, 1), 1000);
+    ASSERT_EQ(cone.SetCone(raised, 1, std::numbers::pi / 6, -1, 1, 1), 1000);
     CvNlibSphere sphere;
     ASSERT_EQ(sphere.SetSphere(raised, 4), 1000);
     CvNlibTorus torus;

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <numbers>
 
 using nlib_test::makeSurface;
 using nlib_test::weighted;
@@ -17,8 +18,6 @@ using ::testing::ElementsAre;
 using ::testing::Pair;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 CvCoordinateSystem System(point origin, point x, point y) {
     CvCoordinateSystem system;
@@ -91,11 +90,11 @@ TEST_F(IgesCreatorSurfacesTest, AnalyticWritersFallBackToNurbsWhereTheFormCannot
     CvNlibCylinder oval;
     ASSERT_EQ(oval.SetCylinder(kRaised, 3, 2, 5, 1), 1000);
     CvNlibCone cone;
-    ASSERT_EQ(cone.SetCone(kRaised, 1, kPi / 6, -1, 1, 1), 1000);
+    ASSERT_EQ(cone.SetCone(kRaised, 1, std::numbers::pi / 6, -1, 1, 1), 1000);
     CvNlibCone flat;
     ASSERT_EQ(flat.SetCone(kRaised, 1, 0.0, -1, 1, 1), 1000);
     CvNlibCone narrowing;
-    ASSERT_EQ(narrowing.SetCone(kRaised, 1, -kPi / 6, -1, 1, 1), 1000);
+    ASSERT_EQ(narrowing.SetCone(kRaised, 1, -std::numbers::pi / 6, -1, 1, 1), 1000);
     CvNlibSphere ball;
     ASSERT_EQ(ball.SetSphere(kRaised, 4), 1000);
     CvNlibTorus ring;

@@ -1,4 +1,5 @@
 #include "cv_test.h"
+#include "geometry_comparison.h"
 #include "iges_entity_builder.h"
 #include "recording_logger.h"
 
@@ -26,12 +27,6 @@ using ::testing::Contains;
 using ::testing::Not;
 
 namespace {
-
-void ExpectNear(const point& a, const point& b, double tolerance = 1e-12) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 class IgesCurveEntitiesTest : public CvTest {
 protected:

@@ -1,3 +1,4 @@
+#include "cv_string_text.h"
 #include "cv_test.h"
 
 #include "CvIgesDirectoryEntry.h"
@@ -5,10 +6,6 @@
 #include <string>
 
 namespace {
-
-std::string Text(const CvStdString& s) {
-    return s.IsOkay() == 1000 ? std::string(s.begin(), s.end()) : "<error>";
-}
 
 // The data columns of a pair of D lines for a B-spline surface with a label, a negative colour
 // and status 01 00 00 01.

@@ -1,3 +1,4 @@
+#include "cv_string_text.h"
 #include "cv_test.h"
 
 #include "CvGTIgesIdentifier.h"
@@ -19,10 +20,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-std::string Text(const CvStdString& s) {
-    return s.IsOkay() == 1000 ? std::string(s.begin(), s.end()) : "<error>";
-}
 
 // A record of integers; the first is the entity type.
 CvFreeFormattedData Record(std::initializer_list<int> values) {

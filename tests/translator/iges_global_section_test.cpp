@@ -1,3 +1,4 @@
+#include "cv_string_text.h"
 #include "cv_test.h"
 
 #include "CvFFD.h"
@@ -7,10 +8,6 @@
 #include <string>
 
 namespace {
-
-std::string Text(const CvStdString& s) {
-    return s.IsOkay() == 1000 ? std::string(s.begin(), s.end()) : "<error>";
-}
 
 using IgesGlobalSectionTest = CvTest;
 

@@ -1,3 +1,4 @@
+#include "cv_string_text.h"
 #include "cv_temp_file.h"
 #include "cv_test.h"
 #include "progress_tracker_double.h"
@@ -29,10 +30,6 @@ using ::testing::Not;
 namespace {
 
 const std::string kFixture = std::string(SX_FIXTURES_DIR) + "/iges_small_part.igs";
-
-std::string Text(const CvStdString& s) {
-    return s.IsOkay() == 1000 ? std::string(s.begin(), s.end()) : "<error>";
-}
 
 std::vector<std::string> Lines(const std::string& text);
 

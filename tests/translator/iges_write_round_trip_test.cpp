@@ -266,7 +266,7 @@ TEST(IgesWriteRoundTrip, FixturesReadWrittenAndReadAgainGiveTheSameObjects) {
 }
 
 // Receives the placed points of an instance.
-class PointReceptacle : public CvNlibAssemblyEntityReceptacle {
+class PlacedPointReceptacle : public CvNlibAssemblyEntityReceptacle {
 public:
     bool KeepsEntities() const override { return false; }
     long ReceiveEntity(CvNlibObject* entity) override {
@@ -280,7 +280,7 @@ public:
 };
 
 std::vector<point> PlacedPoints(const CvNlibAssemblyInstance& instance) {
-    PointReceptacle receptacle;
+    PlacedPointReceptacle receptacle;
     EXPECT_EQ(DisassembleAssemblyInstance(instance, receptacle), 1000);
     return receptacle.points;
 }

@@ -14,12 +14,11 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
 using NlibAnalyticSurfaceTest = CvTest;
-
-constexpr double kPi = 3.14159265358979323846;
 
 TEST_F(NlibAnalyticSurfaceTest, PlaneEquationsGiveAPointAndAnOrientedNormal) {
     CvNlibPlane plane;
@@ -160,7 +159,7 @@ TEST_F(NlibAnalyticSurfaceTest, ConeFromTwoRadiiAndAHeight) {
     ASSERT_EQ(cone.SetCone(P(0, 0, 0), CvMakeVector(1, 0, 0), CvMakeVector(0, 1, 0),
                            CvMakeVector(0, 0, 1), 1, 2, 1),
               1000);
-    EXPECT_DOUBLE_EQ(cone.GetSemiAngle(), kPi / 4);
+    EXPECT_DOUBLE_EQ(cone.GetSemiAngle(), std::numbers::pi / 4);
     double u0 = 0, u1 = 0, v0 = 1, v1 = 0;
     cone.GetParameterRange(u0, u1, v0, v1);
     EXPECT_EQ(v0, 0.0);
@@ -182,7 +181,7 @@ TEST_F(NlibAnalyticSurfaceTest, ConeNurbsKeepsTheLongerNappe) {
     const Case cases[] = {{-2, 1, -1, 1}, {-3, 1, -3, -1}, {0, 2, 0, 2}};
     for (const Case& c : cases) {
         CvNlibCone cone;
-        ASSERT_EQ(cone.SetCone(global, 1, kPi / 4, c.vmin, c.vmax, 1), 1000);
+        ASSERT_EQ(cone.SetCone(global, 1, std::numbers::pi / 4, c.vmin, c.vmax, 1), 1000);
         CvNlibStack ws;
         surface* s = nullptr;
         ASSERT_EQ(cone.MakeNurbs(ws(), 0.001, s), 1000);

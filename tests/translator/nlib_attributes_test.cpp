@@ -1,4 +1,5 @@
 #include "counted_attribute.h"
+#include "cv_string_text.h"
 #include "cv_test.h"
 #include "nlib_matrices.h"
 #include "test_identifier.h"
@@ -52,10 +53,6 @@ CvNlibAttribute* Chain(std::initializer_list<CvNlibAttribute*> attributes) {
 }
 
 // The text of a string just handed out, which is still unchecked.
-std::string Text(const CvStdString& text) {
-    return text.IsOkay() == 1000 ? text.c_str() : "<error>";
-}
-
 std::string NameOf(const CvNlibAttribute* chain) {
     const CvNlibNameProperty* name = FindAttribute<CvNlibNameProperty>(chain);
     return name ? name->GetName().c_str() : "<none>";

@@ -1,6 +1,7 @@
 #include "counted_attribute.h"
 #include "cv_test.h"
 #include "nlib_matrices.h"
+#include "test_point.h"
 
 #include "CvNlibCurveComposite.h"
 #include "CvNlibCurveConics.h"
@@ -19,10 +20,6 @@
 namespace {
 
 using NlibCompositeTest = CvTest;
-
-point P(double x, double y = 0, double z = 0) {
-    return CvMakePoint(x, y, z);
-}
 
 CvNlibStraight* Line(const point& a, const point& b) {
     return new CvNlibStraight(a, b);

@@ -13,14 +13,13 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
 using NlibConicsTest = CvTest;
 using ::testing::ExitedWithCode;
 using ::testing::HasSubstr;
-
-constexpr double kPi = 3.14159265358979323846;
 
 point At(const CvNlibCurve& c, double t) {
     point p{};
@@ -107,22 +106,22 @@ TEST_F(NlibConicsTest, CircleAnglesAreNormalized) {
     ASSERT_EQ(circle.SetCircle(0, 0, 0, 1, 0, 1, 0), 1000);
     Range(circle, s, e);
     EXPECT_EQ(s, 0.0);
-    EXPECT_DOUBLE_EQ(e, 2 * kPi);
+    EXPECT_DOUBLE_EQ(e, 2 * std::numbers::pi);
 
     ASSERT_EQ(circle.SetCircle(0, 0, 0, 1, -1e-13, 0, 1), 1000);
     Range(circle, s, e);
     EXPECT_EQ(s, 0.0);
-    EXPECT_DOUBLE_EQ(e, kPi / 2 + 1e-13);
+    EXPECT_DOUBLE_EQ(e, std::numbers::pi / 2 + 1e-13);
 
     CvCoordinateSystem global;
     global.SetStandardGlobalSystem();
-    ASSERT_EQ(circle.SetCircle(global, 2, 3 * kPi / 2, kPi / 2), 1000);
+    ASSERT_EQ(circle.SetCircle(global, 2, 3 * std::numbers::pi / 2, std::numbers::pi / 2), 1000);
     Range(circle, s, e);
-    EXPECT_DOUBLE_EQ(s, 3 * kPi / 2);
-    EXPECT_DOUBLE_EQ(e, 5 * kPi / 2);
-    ASSERT_EQ(circle.SetCircle(global, 2, -kPi / 2, 7.0), 1000);
+    EXPECT_DOUBLE_EQ(s, 3 * std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(e, 5 * std::numbers::pi / 2);
+    ASSERT_EQ(circle.SetCircle(global, 2, -std::numbers::pi / 2, 7.0), 1000);
     Range(circle, s, e);
-    EXPECT_DOUBLE_EQ(s, 3 * kPi / 2);
+    EXPECT_DOUBLE_EQ(s, 3 * std::numbers::pi / 2);
     EXPECT_DOUBLE_EQ(e, 7.0);
 
     // Points that make no system leave the circle as it was.
@@ -136,22 +135,22 @@ TEST_F(NlibConicsTest, ReversedCircleRunsBackThroughTheSamePoints) {
     CvNlibCircle circle;
     CvCoordinateSystem global;
     global.SetStandardGlobalSystem();
-    ASSERT_EQ(circle.SetCircle(global, 1, 0, kPi / 2), 1000);
+    ASSERT_EQ(circle.SetCircle(global, 1, 0, std::numbers::pi / 2), 1000);
     CvNlibCurve* reversed = nullptr;
     ASSERT_EQ(circle.MakeReversedCopy(reversed), 1000);
     auto owned = Owned(reversed);
     double s = 0, e = 0;
     Range(*reversed, s, e);
-    EXPECT_DOUBLE_EQ(s, 3 * kPi / 2);
-    EXPECT_DOUBLE_EQ(e, 2 * kPi);
-    ExpectPointNear(At(*reversed, 3 * kPi / 2), At(circle, kPi / 2));
+    EXPECT_DOUBLE_EQ(s, 3 * std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(e, 2 * std::numbers::pi);
+    ExpectPointNear(At(*reversed, 3 * std::numbers::pi / 2), At(circle, std::numbers::pi / 2));
 
     CvNlibCircle tilted;
     ASSERT_EQ(tilted.SetCircle(TiltedSystem(), 2, 0.5, 4.0), 1000);
     ASSERT_EQ(tilted.MakeReversedCopy(reversed), 1000);
     owned.reset(reversed);
     for (double t : {0.5, 1.0, 3.0, 4.0})
-        ExpectPointNear(At(*reversed, 2 * kPi - t), At(tilted, t));
+        ExpectPointNear(At(*reversed, 2 * std::numbers::pi - t), At(tilted, t));
 }
 
 TEST_F(NlibConicsTest, CircleNurbsFormsFollowTheCircle) {
@@ -251,7 +250,7 @@ TEST_F(NlibConicsTest, EllipseNurbsLiesOnTheEllipse) {
     ASSERT_EQ(ellipse.MakeReversedCopy(reversed), 1000);
     auto owned = Owned(reversed);
     for (double t : {0.5, 2.0, 5.5})
-        ExpectPointNear(At(*reversed, 2 * kPi - t), At(ellipse, t));
+        ExpectPointNear(At(*reversed, 2 * std::numbers::pi - t), At(ellipse, t));
 
     CvNlibStack matrices;
     CvNlibEllipse flat;
@@ -259,7 +258,7 @@ TEST_F(NlibConicsTest, EllipseNurbsLiesOnTheEllipse) {
     global.SetStandardGlobalSystem();
     ASSERT_EQ(flat.SetEllipse(global, 2, 1, 0, 1), 1000);
     ASSERT_EQ(flat.Transform(MakeScale(matrices(), 2, 3, 1)), 1000);
-    ExpectPointNear(At(flat, kPi / 2), CvMakePoint(0, 3, 0));
+    ExpectPointNear(At(flat, std::numbers::pi / 2), CvMakePoint(0, 3, 0));
     ExpectPointNear(At(flat, 0), CvMakePoint(4, 0, 0));
 }
 
@@ -269,16 +268,16 @@ TEST_F(NlibConicsTest, EllipseArcsAroundAWholeTurn) {
     global.SetStandardGlobalSystem();
     CvNlibStack ws;
     curve* c = nullptr;
-    ASSERT_EQ(ellipse.SetEllipse(global, 2, 1, 0, 2 * kPi + 0.05), 1000);
+    ASSERT_EQ(ellipse.SetEllipse(global, 2, 1, 0, 2 * std::numbers::pi + 0.05), 1000);
     EXPECT_EQ(ellipse.MakeSingleNurbs(ws(), CvNlibCurveNurbsExact, 1e-6, c), 1005);
     ASSERT_EQ(nmtlib::ErrorReports().size(), 1u);
     EXPECT_EQ(nmtlib::ErrorReports()[0].code, 1005);
 
     // Slightly more than a turn is taken as one whole turn from the start.
-    ASSERT_EQ(ellipse.SetEllipse(global, 2, 1, 1e-11, 2 * kPi + 0.0001), 1000);
+    ASSERT_EQ(ellipse.SetEllipse(global, 2, 1, 1e-11, 2 * std::numbers::pi + 0.0001), 1000);
     ASSERT_EQ(ellipse.MakeSingleNurbs(ws(), CvNlibCurveNurbsExact, 1e-6, c), 1000);
     ExpectPointNear(AtNurbs(c, 1e-11), CvMakePoint(2, 0, 0), 1e-9);
-    ExpectPointNear(AtNurbs(c, 2 * kPi + 0.0001), CvMakePoint(2, 0, 0), 1e-9);
+    ExpectPointNear(AtNurbs(c, 2 * std::numbers::pi + 0.0001), CvMakePoint(2, 0, 0), 1e-9);
 }
 
 TEST_F(NlibConicsTest, MakeEllipseRefusesNullAxes) {
@@ -362,9 +361,9 @@ TEST_F(NlibConicsTest, ConicRangesFollowTheStandardPosition) {
     const double k = 2; // 1 / sqrt(F / C) of the hyperbola below
     const Case cases[] = {
         // Ellipse x^2/4 + y^2 = 1 from (0, -1) to (2, 0): 3 pi / 2 to 2 pi.
-        {0.25, 1, 0, 0, -1, 0, -1, 2, 0, 3 * kPi / 2, 2 * kPi},
+        {0.25, 1, 0, 0, -1, 0, -1, 2, 0, 3 * std::numbers::pi / 2, 2 * std::numbers::pi},
         // The same point twice: the whole ellipse.
-        {0.25, 1, 0, 0, -1, 2, 0, 2, 0, 0, 2 * kPi},
+        {0.25, 1, 0, 0, -1, 2, 0, 2, 0, 0, 2 * std::numbers::pi},
         // Hyperbola -x^2 + 4 y^2 + 1 = 0 (A F < 0, C F > 0): atan(k y).
         {-1, 4, 0, 0, 1, 1, 0.5, 1, -0.25, std::atan(-0.25 * k), std::atan(0.5 * k)},
         // Parabola x^2 - y = 0 with X1 = 2, X2 = -1.

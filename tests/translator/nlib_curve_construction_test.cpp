@@ -1,5 +1,6 @@
 #include "cv_test.h"
 #include "nlib_matrices.h"
+#include "test_point.h"
 
 #include "CvNlibCurveComposite.h"
 #include "CvNlibCurveConics.h"
@@ -14,16 +15,11 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
 using NlibCurveConstructionTest = CvTest;
-
-constexpr double kPi = 3.141592653589793;
-
-point P(double x, double y = 0, double z = 0) {
-    return CvMakePoint(x, y, z);
-}
 
 CvCoordinateSystem Global() {
     CvCoordinateSystem global;
@@ -73,7 +69,8 @@ TEST_F(NlibCurveConstructionTest, EllipseAnglesAreOrderedAsTheFormatsMeanThem) {
               1000);
     std::unique_ptr<CvNlibCurve> full(out);
     EXPECT_EQ(full->GetMinorType(), CvNlibCurveMinorEllipse);
-    ExpectRange(*full, kPi / 2.0, kPi / 2.0 + 2.0 * kPi, 1e-12);
+    ExpectRange(*full, std::numbers::pi / 2.0, std::numbers::pi / 2.0 + 2.0 * std::numbers::pi,
+                1e-12);
     ExpectEnds(*full, P(0, 1), P(0, 1), 1e-9);
 
     // Degrees: from 350 over zero to 10, running in degrees.
@@ -82,7 +79,7 @@ TEST_F(NlibCurveConstructionTest, EllipseAnglesAreOrderedAsTheFormatsMeanThem) {
     std::unique_ptr<CvNlibCurve> degrees(out);
     EXPECT_EQ(degrees->GetMinorType(), CvNlibCurveMinorReparameterized);
     ExpectRange(*degrees, 350.0, 370.0, 1e-9);
-    const double a = 10.0 * kPi / 180.0;
+    const double a = 10.0 * std::numbers::pi / 180.0;
     ExpectEnds(*degrees, P(2.0 * std::cos(a), -std::sin(a)), P(2.0 * std::cos(a), std::sin(a)),
                1e-9);
 
@@ -195,7 +192,7 @@ TEST_F(NlibCurveConstructionTest, TrimmedCopyByPointsCopiesOrTrims) {
 
     // A curve whose parameters do not carry onto its NURBS form and that cannot evaluate.
     CvNlibCircle circle;
-    ASSERT_EQ(circle.SetCircle(Global(), 1.0, 0.0, kPi), 1000);
+    ASSERT_EQ(circle.SetCircle(Global(), 1.0, 0.0, std::numbers::pi), 1000);
     CvNlibReparameterizedCurve degrees;
     ASSERT_EQ(degrees.Create(&circle, 0.0, 180.0), 1000);
     EXPECT_EQ(

@@ -1,6 +1,7 @@
 #include "counted_attribute.h"
 #include "cv_test.h"
 #include "nlib_matrices.h"
+#include "test_point.h"
 
 #include "CvNlibCurveConics.h"
 #include "CvNlibCurveWrappers.h"
@@ -14,20 +15,16 @@
 #include "nlib/surfaces.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 namespace {
 
 using NlibCurveWrappersTest = CvTest;
 
-constexpr double kPi = 3.141592653589793;
-
-point P(double x, double y = 0, double z = 0) {
-    return CvMakePoint(x, y, z);
-}
-
 point OnUnitCircle(double degrees) {
-    return P(std::cos(degrees * kPi / 180.0), std::sin(degrees * kPi / 180.0));
+    return P(std::cos(degrees * std::numbers::pi / 180.0),
+             std::sin(degrees * std::numbers::pi / 180.0));
 }
 
 CvCoordinateSystem Global() {
@@ -92,7 +89,7 @@ public:
 
 TEST_F(NlibCurveWrappersTest, ReparameterizedCurveRelabelsItsBaseInDegrees) {
     CvNlibCircle quarter;
-    ASSERT_EQ(quarter.SetCircle(Global(), 1.0, 0.0, kPi / 2.0), 1000);
+    ASSERT_EQ(quarter.SetCircle(Global(), 1.0, 0.0, std::numbers::pi / 2.0), 1000);
     CvNlibReparameterizedCurve degrees;
     ASSERT_EQ(degrees.Create(&quarter, 0.0, 90.0), 1000);
     EXPECT_EQ(degrees.GetMinorType(), CvNlibCurveMinorReparameterized);
@@ -180,7 +177,7 @@ struct Helix {
         EXPECT_EQ(lifted.SetCurveAndSurface(&uv, &cylinder), 1000);
     }
     static point At(double t) {
-        const double a = t * kPi / 2.0;
+        const double a = t * std::numbers::pi / 2.0;
         return P(2.0 * std::cos(a), 2.0 * std::sin(a), t);
     }
     CvNlibCylinder cylinder;
@@ -314,7 +311,7 @@ TEST_F(NlibCurveWrappersTest, CurveOnSurfaceThatCannotEvaluateFallsBack) {
 
 // The unit circle about the origin, starting on the x axis.
 struct FullCircle : CvNlibCircle {
-    FullCircle() { SetCircle(Global(), 1.0, 0.0, 2.0 * kPi); }
+    FullCircle() { SetCircle(Global(), 1.0, 0.0, 2.0 * std::numbers::pi); }
 };
 
 TEST_F(NlibCurveWrappersTest, TrimAtTheBaseEndsIsTheBaseNurbs) {

@@ -1,6 +1,7 @@
 #include "../platform/nlib/nurbs_builders.h"
 #include "cv_test.h"
 #include "nlib_matrices.h"
+#include "test_point.h"
 #include "trim_loop_samples.h"
 
 #include "CvNlibCollectionParameterCorrection.h"
@@ -18,10 +19,6 @@
 namespace {
 
 using NlibParameterCorrectionTest = CvTest;
-
-point P(double x, double y, double z = 0) {
-    return CvMakePoint(x, y, z);
-}
 
 // A surface whose NURBS parameters are (u^2, v + u / 2) of its own; it counts the mappings and
 // can be told to fail them.

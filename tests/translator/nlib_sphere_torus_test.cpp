@@ -11,12 +11,11 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
 using NlibSphereTorusTest = CvTest;
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The local coordinates of p in system.
 point Local(const CvCoordinateSystem& system, const point& p) {
@@ -29,10 +28,10 @@ TEST_F(NlibSphereTorusTest, SphereEvaluatesProjectsAndMeasuresDistance) {
     CvNlibSphere sphere;
     const point centre = P(1, 2, 3);
     ASSERT_EQ(sphere.SetSphere(centre, 2), 1000);
-    ExpectPointNear(At(sphere, 0, kPi / 2), P(1, 2, 5));
+    ExpectPointNear(At(sphere, 0, std::numbers::pi / 2), P(1, 2, 5));
     double u = 0, v = 0;
     ASSERT_EQ(sphere.ProjectToSphere(P(1, -1, 3), u, v), 1000);
-    EXPECT_NEAR(u, 3 * kPi / 2, 1e-12);
+    EXPECT_NEAR(u, 3 * std::numbers::pi / 2, 1e-12);
     EXPECT_NEAR(v, 0, 1e-12);
     ASSERT_EQ(sphere.DropPoint(P(4, 5, 6), u, v), 1000);
     ExpectPointNear(At(sphere, u, v),
@@ -50,9 +49,9 @@ TEST_F(NlibSphereTorusTest, SphereEvaluatesProjectsAndMeasuresDistance) {
     ExpectDerivativesMatchDifferences(sphere, 4.0, 1.1);
     double umin = 0, umax = 0, vmin = 0, vmax = 0;
     ASSERT_EQ(sphere.GetParameterRange(umin, umax, vmin, vmax), 1000);
-    EXPECT_EQ(umax, 2 * kPi);
-    EXPECT_EQ(vmin, -kPi / 2);
-    EXPECT_EQ(vmax, kPi / 2);
+    EXPECT_EQ(umax, 2 * std::numbers::pi);
+    EXPECT_EQ(vmin, -std::numbers::pi / 2);
+    EXPECT_EQ(vmax, std::numbers::pi / 2);
 }
 
 TEST_F(NlibSphereTorusTest, SphereNurbsIsTheSphereWithAnOutwardNormal) {
@@ -95,7 +94,7 @@ TEST_F(NlibSphereTorusTest, SphereRealignsTheMiddleOfARectangleOntoX) {
     ASSERT_EQ(sphere.ProjectToSphere(other, u, v), 1000);
     ExpectPointNear(At(sphere, u, v), other, 1e-12);
     // At a pole the turned axes are dependent.
-    EXPECT_NE(sphere.Realign(0, 0, kPi / 2, kPi / 2), 1000);
+    EXPECT_NE(sphere.Realign(0, 0, std::numbers::pi / 2, std::numbers::pi / 2), 1000);
 }
 
 TEST_F(NlibSphereTorusTest, TransformsNeedAUniformScaleAndCopiesKeepEverything) {
@@ -144,14 +143,15 @@ TEST_F(NlibSphereTorusTest, TorusSetOperationsAcceptOrRefuseDegenerateTori) {
     struct {
         bool outer;
         double vmin, vmax;
-    } const sheets[] = {{true, -2 * kPi / 3, 2 * kPi / 3}, {false, 2 * kPi / 3, 4 * kPi / 3}};
+    } const sheets[] = {{true, -2 * std::numbers::pi / 3, 2 * std::numbers::pi / 3},
+                        {false, 2 * std::numbers::pi / 3, 4 * std::numbers::pi / 3}};
     for (const auto& sheet : sheets) {
         ASSERT_EQ(torus.SetDegenerateTorus(o, x, y, z, 1, 2, sheet.outer), 1000);
         EXPECT_TRUE(torus.IsDegenerate());
         double umin = 0, umax = 0, vmin = 0, vmax = 0;
         ASSERT_EQ(torus.GetParameterRange(umin, umax, vmin, vmax), 1000);
         EXPECT_EQ(umin, 0);
-        EXPECT_EQ(umax, 2 * kPi);
+        EXPECT_EQ(umax, 2 * std::numbers::pi);
         EXPECT_NEAR(vmin, sheet.vmin, 1e-12);
         EXPECT_NEAR(vmax, sheet.vmax, 1e-12);
     }
@@ -165,7 +165,7 @@ TEST_F(NlibSphereTorusTest, TorusSetOperationsAcceptOrRefuseDegenerateTori) {
     double umin = 0, umax = 0, vmin = 0, vmax = 0;
     ASSERT_EQ(torus.GetParameterRange(umin, umax, vmin, vmax), 1000);
     EXPECT_EQ(vmin, 0);
-    EXPECT_EQ(vmax, 2 * kPi);
+    EXPECT_EQ(vmax, 2 * std::numbers::pi);
     // What a torus does not offer.
     point du{}, dv{}, duv{};
     double u = 0, v = 0, d = 0;
@@ -186,8 +186,9 @@ TEST_F(NlibSphereTorusTest, TorusProjectsOntoItsSheetAndRealigns) {
         double major;
         bool outer;
         double u, v;
-    } const cases[] = {{1, true, kPi, 0},    {1, true, 1.0, -1.5}, {1, false, 0, kPi},
-                       {1, false, 2.0, 2.5}, {3, false, kPi, 0},   {3, false, 0.5, 4.0}};
+    } const cases[] = {{1, true, std::numbers::pi, 0},  {1, true, 1.0, -1.5},
+                       {1, false, 0, std::numbers::pi}, {1, false, 2.0, 2.5},
+                       {3, false, std::numbers::pi, 0}, {3, false, 0.5, 4.0}};
     for (const auto& c : cases) {
         if (c.major < 2)
             ASSERT_EQ(torus.SetDegenerateTorus(o, x, y, z, c.major, 2, c.outer), 1000);

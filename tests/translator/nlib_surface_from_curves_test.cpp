@@ -9,12 +9,11 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
 using NlibSurfaceFromCurvesTest = CvTest;
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The arc of radius r about (0, 0, z) from 0.3 to 2.5 radians.
 std::unique_ptr<CvNlibCircle> Arc(double r, double z, double offAxis = 0) {
@@ -73,10 +72,12 @@ TEST_F(NlibSurfaceFromCurvesTest, RuledSurfaceBetweenCoaxialCirclesIsASimpleCone
 TEST_F(NlibSurfaceFromCurvesTest, RevolutionEvaluatesAndMatchesItsNurbsForm) {
     const CvNlibStraight generatrix(2, 0, 0, 3, 0, 4);
     CvNlibSurfaceOfRevolution revolution;
-    ASSERT_EQ(revolution.Create(P(0, 0, 0), P(0, 0, 2), &generatrix, 1e-9, 2 * kPi - 1e-9), 1000);
+    ASSERT_EQ(
+        revolution.Create(P(0, 0, 0), P(0, 0, 2), &generatrix, 1e-9, 2 * std::numbers::pi - 1e-9),
+        1000);
     EXPECT_EQ(revolution.GetStartAngle(), 0);
-    EXPECT_EQ(revolution.GetEndAngle(), 2 * kPi);
-    ExpectPointNear(At(revolution, 0.5, kPi / 2), P(0, 2.5, 2));
+    EXPECT_EQ(revolution.GetEndAngle(), 2 * std::numbers::pi);
+    ExpectPointNear(At(revolution, 0.5, std::numbers::pi / 2), P(0, 2.5, 2));
     ExpectDerivativesMatchDifferences(revolution, 0.3, 1.1);
 
     ASSERT_EQ(revolution.Create(P(1, 1, 0), P(0.3, 0, 1), &generatrix, 0.2, 4.0), 1000);
@@ -100,10 +101,10 @@ TEST_F(NlibSurfaceFromCurvesTest, NearlyWholeTurnClosesWithinTheTolerance) {
     // The generatrix's middle lies 0.01 from the axis.
     const CvNlibStraight generatrix(0.01, 0, -1, 0.01, 0, 1);
     CvNlibSurfaceOfRevolution revolution;
-    const double end = 359.9 * kPi / 180;
+    const double end = 359.9 * std::numbers::pi / 180;
     ASSERT_EQ(revolution.Create(P(0, 0, 0), P(0, 0, 1), &generatrix, 0, end), 1000);
     CvNlibStack ws;
-    const double gap = 0.01 * 0.1 * kPi / 180;
+    const double gap = 0.01 * 0.1 * std::numbers::pi / 180;
     for (const double tolerance : {gap * 1.01, gap * 0.99}) {
         surface* nurbs = nullptr;
         ASSERT_EQ(revolution.MakeNurbs(ws(), tolerance, nurbs), 1000);
@@ -189,7 +190,7 @@ TEST_F(NlibSurfaceFromCurvesTest, PipeAboutASpineHasItsRadiusAndAnOutwardNormal)
     EXPECT_DOUBLE_EQ(static_cast<CvNlibPipeSurface*>(copy)->GetRadius(), 2.0);
     double umin = 0, umax = 0, vmin = 0, vmax = 0;
     ASSERT_EQ(copy->GetParameterRange(umin, umax, vmin, vmax), 1000);
-    EXPECT_EQ(vmax, 2 * kPi);
+    EXPECT_EQ(vmax, 2 * std::numbers::pi);
     EXPECT_EQ(pipe.MakeNurbs(ws(), tolerance, 0, 1, 0, 1, nurbs), 1001);
 }
 

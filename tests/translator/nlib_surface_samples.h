@@ -4,6 +4,7 @@
 // analytic derivatives against differences of points.
 
 #include "nlib_matrices.h"
+#include "test_point.h"
 
 #include "CvCoordinateSystem.h"
 #include "CvNlibSurface.h"
@@ -13,10 +14,6 @@
 #include "nlib/evaluation.h"
 
 #include <gtest/gtest.h>
-
-inline point P(double x, double y, double z) {
-    return CvMakePoint(x, y, z);
-}
 
 inline point At(const CvNlibSurface& s, double u, double v) {
     point p{};

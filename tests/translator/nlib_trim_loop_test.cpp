@@ -1,6 +1,7 @@
 #include "counted_attribute.h"
 #include "cv_test.h"
 #include "nlib_matrices.h"
+#include "test_point.h"
 #include "trim_loop_samples.h"
 
 #include "CvNlibCollectionTrimLoop.h"
@@ -14,10 +15,6 @@ namespace {
 using NlibTrimLoopTest = CvTest;
 using sx::test::AllocationFailure;
 using sx::test::ForEachAllocationFailure;
-
-point P(double x, double y, double z = 0) {
-    return CvMakePoint(x, y, z);
-}
 
 // A loop that refers to curves the test keeps.
 struct SharedCurves {

@@ -1,6 +1,7 @@
 #include "counted_attribute.h"
 #include "cv_test.h"
 #include "nlib_matrices.h"
+#include "test_point.h"
 #include "trim_loop_samples.h"
 
 #include "CvNlibCollectionTrimmedSurface.h"
@@ -18,10 +19,6 @@ namespace {
 using NlibTrimmedSurfaceTest = CvTest;
 using sx::test::AllocationFailure;
 
-point P(double x, double y, double z = 0) {
-    return CvMakePoint(x, y, z);
-}
-
 point At(const CvNlibSurface* s, double u, double v) {
     point p{};
     EXPECT_EQ(s->Evaluate(u, v, p), 1000);
@@ -29,7 +26,7 @@ point At(const CvNlibSurface* s, double u, double v) {
 }
 
 // The plane z = 1 over [0, 2] x [0, 1] (bounded) or without bounds.
-std::unique_ptr<CvNlibPlane> Plane(bool bounded) {
+std::unique_ptr<CvNlibPlane> RaisedPlane(bool bounded) {
     auto plane = std::make_unique<CvNlibPlane>();
     if (bounded)
         EXPECT_EQ(plane->SetPlane(P(0, 0, 1), P(1, 0, 0), P(0, 1, 0), 0, 2, 0, 1), 1000);
@@ -48,7 +45,7 @@ std::unique_ptr<CvNlibTrimLoop> Loop(double x0, double x1, double y0, double y1)
 // A surface, two loops and a trimmed surface that refers to the surface and the first loop,
 // all held by the test as their owner.
 struct SharedFace {
-    std::unique_ptr<CvNlibPlane> plane = Plane(true);
+    std::unique_ptr<CvNlibPlane> plane = RaisedPlane(true);
     std::unique_ptr<CvNlibTrimLoop> first = Loop(0.5, 1.5, 0.25, 0.75);
     std::unique_ptr<CvNlibTrimLoop> second = Loop(0.1, 0.2, 0.1, 0.2);
     CvNlibTrimmedSurface face{plane.get(), false};
@@ -100,7 +97,7 @@ TEST_F(NlibTrimmedSurfaceTest, FourWaysOfAddingALoop) {
         {false, false, true, false},
     };
     for (const Case& c : cases) {
-        auto plane = Plane(true);
+        auto plane = RaisedPlane(true);
         CvNlibPlane* base = c.owner ? plane.release() : plane.get();
         CvNlibTrimmedSurface face(base, c.owner);
         auto loop = Loop(0, 1, 0, 1);
@@ -167,7 +164,7 @@ TEST_F(NlibTrimmedSurfaceTest, FailedOwnershipLeavesEverythingAsItWas) {
 }
 
 TEST_F(NlibTrimmedSurfaceTest, OwnerKeepsACopyOfALoopItIsNotGiven) {
-    CvNlibTrimmedSurface face(Plane(true).release(), true);
+    CvNlibTrimmedSurface face(RaisedPlane(true).release(), true);
     auto loop = Loop(0, 1, 0, 1);
     unsigned n = 1;
     for (;; ++n) {
@@ -189,7 +186,7 @@ TEST_F(NlibTrimmedSurfaceTest, OwnerKeepsACopyOfALoopItIsNotGiven) {
 }
 
 TEST_F(NlibTrimmedSurfaceTest, LoopOrderIsKnownOrEvident) {
-    CvNlibTrimmedSurface empty(Plane(true).release(), true);
+    CvNlibTrimmedSurface empty(RaisedPlane(true).release(), true);
     EXPECT_TRUE(empty.AreTrimLoopsCorrectlyOrdered());
     EXPECT_TRUE(empty.HasModelSpaceLoops());
     EXPECT_TRUE(empty.HasParameterSpaceLoops());
@@ -197,7 +194,7 @@ TEST_F(NlibTrimmedSurfaceTest, LoopOrderIsKnownOrEvident) {
     EXPECT_TRUE(empty.AreAllParameterCurvesIsoCurves());
 
     // One loop is the outer one on an open surface, not on one closed in u.
-    CvNlibTrimmedSurface open(Plane(true).release(), true);
+    CvNlibTrimmedSurface open(RaisedPlane(true).release(), true);
     ASSERT_EQ(open.AddTrimLoop(Loop(0, 1, 0, 1).release(), true), 1000);
     EXPECT_TRUE(open.AreTrimLoopsCorrectlyOrdered());
     CvCoordinateSystem axes;
@@ -313,7 +310,7 @@ TEST_F(NlibTrimmedSurfaceTest, NaturalLoopOfASplinePatchRunsAroundItsRectangle) 
 
 TEST_F(NlibTrimmedSurfaceTest, PlaneBoundFromItsLoopsGetsANaturalLoopAroundThem) {
     SharedFace shared;
-    shared.plane = Plane(false);
+    shared.plane = RaisedPlane(false);
     CvNlibTrimmedSurface face(shared.plane.get(), false);
     EXPECT_EQ(face.BindInfiniteSurface(), 1001);
     ASSERT_EQ(face.AddTrimLoop(shared.first.get(), false), 1000);
@@ -337,7 +334,7 @@ TEST_F(NlibTrimmedSurfaceTest, PlaneBoundFromItsLoopsGetsANaturalLoopAroundThem)
 
     // A bounded surface is not bound again; a loop without a model-space curve gives no box.
     EXPECT_EQ(face.BindInfiniteSurface(), 1005);
-    CvNlibTrimmedSurface noModel(Plane(false).release(), true);
+    CvNlibTrimmedSurface noModel(RaisedPlane(false).release(), true);
     ASSERT_EQ(noModel.AddTrimLoop(new CvNlibTrimLoop(nullptr, Square(0, 1, 0, 1),
                                                      CvNlibTrimLoopPreferenceParameterSpace, true),
                                   true),

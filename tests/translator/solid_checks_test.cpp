@@ -1,5 +1,6 @@
 #include "cv_test.h"
 #include "solid_samples.h"
+#include "test_point.h"
 
 #include "CvNlibCollectionChecks.h"
 #include "CvNlibCollectionDumps.h"
@@ -13,10 +14,6 @@
 namespace {
 
 using SolidChecksTest = CvTest;
-
-point P(double x, double y, double z = 0) {
-    return CvMakePoint(x, y, z);
-}
 
 // A store with the vertices (0, 0, z) and (1, 0, z) and one straight edge between the given ends.
 struct OneEdge {

@@ -2,6 +2,7 @@
 #include "cv_test.h"
 #include "nlib_matrices.h"
 #include "solid_samples.h"
+#include "test_point.h"
 
 #include "CvNlibCollectionSolidComponents.h"
 #include "CvNlibCurveConics.h"
@@ -13,10 +14,6 @@ namespace {
 
 using SolidComponentsTest = CvTest;
 using sx::test::AllocationFailure;
-
-point P(double x, double y, double z = 0) {
-    return CvMakePoint(x, y, z);
-}
 
 TEST_F(SolidComponentsTest, VertexIndexFindsItsOwnVerticesStrictlyWithinTheTolerance) {
     CvNlibSolidComponents store;

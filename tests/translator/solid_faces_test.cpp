@@ -1,6 +1,7 @@
 #include "counted_attribute.h"
 #include "cv_test.h"
 #include "solid_samples.h"
+#include "test_point.h"
 #include "trim_loop_samples.h"
 
 #include "CvNlibCollectionSolidComponents.h"
@@ -9,16 +10,11 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
 using SolidFacesTest = CvTest;
-
-constexpr double kPi = 3.141592653589793;
-
-point P(double x, double y, double z = 0) {
-    return CvMakePoint(x, y, z);
-}
 
 // A new loop with the uses of loop, each (but use skip) given a copy of its own line in the
 // parameter plane (x and y of its vertices), started off by shift; its index.
@@ -215,7 +211,8 @@ TEST_F(SolidFacesTest, SphereFaceIsTurnedSoThatItsLoopKeepsAwayFromTheSeam) {
     CvNlibSolidComponents store;
     // A loop of one edge: the arc of the equator of a sphere of radius 2 across its seam, from
     // -40 to 60 degrees.
-    const ArcLoop arc = AddArcLoop(store, 2, -40 * kPi / 180, 60 * kPi / 180);
+    const ArcLoop arc =
+        AddArcLoop(store, 2, -40 * std::numbers::pi / 180, 60 * std::numbers::pi / 180);
     const unsigned edge = arc.edge;
     const unsigned loop = arc.loop;
     unsigned face = 0;
@@ -225,8 +222,8 @@ TEST_F(SolidFacesTest, SphereFaceIsTurnedSoThatItsLoopKeepsAwayFromTheSeam) {
     ASSERT_EQ(FindSphereLoopBox(sphere, store.GetEdge(edge).curve, before[0], before[1], before[2],
                                 before[3]),
               1000);
-    EXPECT_NEAR(before[0], 320 * kPi / 180, 1e-9);
-    EXPECT_NEAR(before[1], 420 * kPi / 180, 1e-9);
+    EXPECT_NEAR(before[0], 320 * std::numbers::pi / 180, 1e-9);
+    EXPECT_NEAR(before[1], 420 * std::numbers::pi / 180, 1e-9);
     CvStdVector<unsigned> loops;
     loops.push_back(loop);
     ASSERT_EQ(loops.IsOkay(), 1000);
@@ -238,8 +235,8 @@ TEST_F(SolidFacesTest, SphereFaceIsTurnedSoThatItsLoopKeepsAwayFromTheSeam) {
                                 after[3]),
               1000);
     // The loop now lies half a turn from the seam, within [0, 2 pi].
-    EXPECT_NEAR(after[0], kPi - 50 * kPi / 180, 1e-9);
-    EXPECT_NEAR(after[1], kPi + 50 * kPi / 180, 1e-9);
+    EXPECT_NEAR(after[0], std::numbers::pi - 50 * std::numbers::pi / 180, 1e-9);
+    EXPECT_NEAR(after[1], std::numbers::pi + 50 * std::numbers::pi / 180, 1e-9);
     EXPECT_NEAR(after[2], 0, 1e-9);
     EXPECT_NEAR(after[3], 0, 1e-9);
 }
@@ -251,10 +248,10 @@ TEST_F(SolidFacesTest, ShortestAngularRange) {
         double end;
     };
     const Case cases[] = {
-        {{}, kPi / 180, kPi / 180},
-        {{0.1, 6.2}, 6.2, 0.1 + 2 * kPi},
+        {{}, std::numbers::pi / 180, std::numbers::pi / 180},
+        {{0.1, 6.2}, 6.2, 0.1 + 2 * std::numbers::pi},
         {{3, 1, 2}, 1, 3},
-        {{5.5, 0.5, 2}, 5.5, 2 + 2 * kPi},
+        {{5.5, 0.5, 2}, 5.5, 2 + 2 * std::numbers::pi},
     };
     for (const Case& c : cases) {
         CvStdVector<double> angles;

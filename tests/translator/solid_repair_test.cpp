@@ -1,6 +1,7 @@
 #include "cv_test.h"
 #include "nlib_matrices.h"
 #include "solid_samples.h"
+#include "test_point.h"
 
 #include "CvNlibCollectionSolidComponents.h"
 #include "CvNlibCurveConics.h"
@@ -12,10 +13,6 @@
 namespace {
 
 using SolidRepairTest = CvTest;
-
-point P(double x, double y, double z = 0) {
-    return CvMakePoint(x, y, z);
-}
 
 // A face of two uses (an edge there and an edge back) whose parameter-space curves are the given
 // straights, on surface (adopted).

@@ -1,3 +1,4 @@
+#include "cv_string_text.h"
 #include "cv_test.h"
 
 #include "CvOptional.h"
@@ -19,12 +20,6 @@ using ::testing::HasSubstr;
 namespace {
 
 // The text of a string after its owner has checked it; "<error>" in the error state.
-std::string Text(const CvStdString& s) {
-    if (s.IsOkay() != 1000)
-        return "<error>";
-    return std::string(s.begin(), s.end());
-}
-
 class StringTest : public CvTest {};
 
 TEST_F(StringTest, ConstructionCopiesOrEntersTheErrorState) {

@@ -1,5 +1,6 @@
 #include "cv_test.h"
 #include "solid_samples.h"
+#include "test_point.h"
 
 #include "CvNlibCollectionSolidComponents.h"
 #include "CvTopology.h"
@@ -10,10 +11,6 @@
 namespace {
 
 using TopologyAnalyzerTest = CvTest;
-
-point P(double x, double y, double z = 0) {
-    return CvMakePoint(x, y, z);
-}
 
 CvTopologyAnalyzer::SensedFaceList Faces(unsigned count, unsigned reversed = ~0u) {
     CvTopologyAnalyzer::SensedFaceList faces;

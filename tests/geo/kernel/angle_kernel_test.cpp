@@ -1,20 +1,20 @@
 #include "angle_kernel.h"
+#include "geo_constants.h"
 #include "geo_state.h"
 #include "kernel_fixture.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 namespace {
 
-const double kPi = 3.141592653589793;
 const double kFullTurn = 6.28318530718;
-const double kVertical = 100001.0;
 
 TEST(AngleKernel, WrapBringsAnglesIntoHalfTurns) {
     EXPECT_DOUBLE_EQ(WrapAngle(4.0), 4.0 - kFullTurn);
-    EXPECT_DOUBLE_EQ(WrapAngle(-kPi), -kPi);
+    EXPECT_DOUBLE_EQ(WrapAngle(-std::numbers::pi), -std::numbers::pi);
     EXPECT_DOUBLE_EQ(WrapAngle(-4.0), -4.0 + kFullTurn);
     EXPECT_DOUBLE_EQ(WrapAngle(7.0), 7.0 - kFullTurn);
     EXPECT_DOUBLE_EQ(WrapAngle(1.0), 1.0);
@@ -36,22 +36,23 @@ TEST_P(DirectionTable, SnapsToTheAxesWithinGeoSnap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DirectionTable,
-                         ::testing::Values(DirectionCase{{0.005, 3}, true, kPi / 2},
-                                           DirectionCase{{0.005, -3}, true, -kPi / 2},
-                                           DirectionCase{{-3, 0.005}, true, kPi},
+                         ::testing::Values(DirectionCase{{0.005, 3}, true, std::numbers::pi / 2},
+                                           DirectionCase{{0.005, -3}, true, -std::numbers::pi / 2},
+                                           DirectionCase{{-3, 0.005}, true, std::numbers::pi},
                                            DirectionCase{{3, -0.005}, true, 0.0},
-                                           DirectionCase{{1, 1}, true, kPi / 4},
+                                           DirectionCase{{1, 1}, true, std::numbers::pi / 4},
                                            DirectionCase{{0.005, -0.005}, false, 0.0}));
 
 TEST(AngleKernel, LineDirection) {
     EXPECT_EQ(LineAngle(LINE{0.0005, 3}), 0.0);
-    EXPECT_DOUBLE_EQ(LineAngle(LINE{-1, 0}), -kPi / 4);
-    EXPECT_DOUBLE_EQ(LineAngle(LINE{kVertical, 2}), kPi / 2);
+    EXPECT_DOUBLE_EQ(LineAngle(LINE{-1, 0}), -std::numbers::pi / 4);
+    EXPECT_DOUBLE_EQ(LineAngle(LINE{kVerticalSlope, 2}), std::numbers::pi / 2);
 }
 
 TEST(AngleKernel, SweepIsCounterClockwise) {
-    EXPECT_DOUBLE_EQ(ArcSweep(ARC{{{0, 0}, 1}, 0, kPi / 2}), kPi / 2);
-    EXPECT_DOUBLE_EQ(ArcSweep(ARC{{{0, 0}, 1}, kPi / 2, 0}), kFullTurn - kPi / 2);
+    EXPECT_DOUBLE_EQ(ArcSweep(ARC{{{0, 0}, 1}, 0, std::numbers::pi / 2}), std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(ArcSweep(ARC{{{0, 0}, 1}, std::numbers::pi / 2, 0}),
+                     kFullTurn - std::numbers::pi / 2);
     EXPECT_DOUBLE_EQ(ArcSweep(ARC{{{0, 0}, 1}, 1, 1}), kFullTurn);
 }
 
@@ -64,18 +65,18 @@ TEST(AngleKernel, RangeTestIsWidenedAndPassesThroughZero) {
 }
 
 TEST(AngleKernel, DirectedLineAngles) {
-    EXPECT_DOUBLE_EQ(DirectedLineAngle(LINE{-1, 0}, true), 3 * kPi / 4);
-    EXPECT_DOUBLE_EQ(DirectedLineAngle(LINE{-1, 0}, false), -kPi / 4);
-    EXPECT_DOUBLE_EQ(DirectedLineAngle(LINE{1, 0}, true), kPi / 4);
-    EXPECT_DOUBLE_EQ(DirectedLineAngle(LINE{1, 0}, false), kPi / 4 - kPi);
-    EXPECT_DOUBLE_EQ(DirectedLineAngle(LINE{0, 5}, true), kPi);
+    EXPECT_DOUBLE_EQ(DirectedLineAngle(LINE{-1, 0}, true), 3 * std::numbers::pi / 4);
+    EXPECT_DOUBLE_EQ(DirectedLineAngle(LINE{-1, 0}, false), -std::numbers::pi / 4);
+    EXPECT_DOUBLE_EQ(DirectedLineAngle(LINE{1, 0}, true), std::numbers::pi / 4);
+    EXPECT_DOUBLE_EQ(DirectedLineAngle(LINE{1, 0}, false), std::numbers::pi / 4 - std::numbers::pi);
+    EXPECT_DOUBLE_EQ(DirectedLineAngle(LINE{0, 5}, true), std::numbers::pi);
     EXPECT_DOUBLE_EQ(DirectedLineAngle(LINE{0, 5}, false), 0.0);
-    EXPECT_DOUBLE_EQ(DirectedLineAngle(LINE{kVertical, 5}, false), -kPi / 2);
+    EXPECT_DOUBLE_EQ(DirectedLineAngle(LINE{kVerticalSlope, 5}, false), -std::numbers::pi / 2);
 
-    EXPECT_DOUBLE_EQ(AngleBetweenDirectedLines(LINE{0, 0}, false, LINE{kVertical, 0}, true),
-                     kPi / 2);
-    EXPECT_DOUBLE_EQ(AngleBetweenDirectedLines(LINE{0, 0}, true, LINE{kVertical, 0}, true),
-                     kPi / 2 - kPi + kFullTurn);
+    EXPECT_DOUBLE_EQ(AngleBetweenDirectedLines(LINE{0, 0}, false, LINE{kVerticalSlope, 0}, true),
+                     std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(AngleBetweenDirectedLines(LINE{0, 0}, true, LINE{kVerticalSlope, 0}, true),
+                     std::numbers::pi / 2 - std::numbers::pi + kFullTurn);
 }
 
 struct SlopesCase {
@@ -91,65 +92,69 @@ TEST_P(SlopesTable, AngleFromTheFirstLineToTheSecond) {
     EXPECT_DOUBLE_EQ(AngleBetweenSlopes(LINE{c.m1, 0}, LINE{c.m2, 0}), c.angle);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SlopesTable,
-    ::testing::Values(SlopesCase{1, -1, kPi / 2}, SlopesCase{0, kVertical, kPi / 2},
-                      SlopesCase{kVertical, 0.0005, kPi / 2}, SlopesCase{kVertical, kVertical, 0.0},
-                      SlopesCase{kVertical, 1, -kPi / 4}, SlopesCase{1, kVertical, kPi / 4},
-                      SlopesCase{0, 1, kPi / 4}, SlopesCase{1, 0, -kPi / 4}));
+INSTANTIATE_TEST_SUITE_P(Table, SlopesTable,
+                         ::testing::Values(SlopesCase{1, -1, std::numbers::pi / 2},
+                                           SlopesCase{0, kVerticalSlope, std::numbers::pi / 2},
+                                           SlopesCase{kVerticalSlope, 0.0005, std::numbers::pi / 2},
+                                           SlopesCase{kVerticalSlope, kVerticalSlope, 0.0},
+                                           SlopesCase{kVerticalSlope, 1, -std::numbers::pi / 4},
+                                           SlopesCase{1, kVerticalSlope, std::numbers::pi / 4},
+                                           SlopesCase{0, 1, std::numbers::pi / 4},
+                                           SlopesCase{1, 0, -std::numbers::pi / 4}));
 
 TEST(AngleKernel, PerpendicularDirectionPointsToTheFoot) {
     double out = 0.0;
     ASSERT_TRUE(PerpendicularDirection(LINE{0, 0}, G_POINT{2, -1}, out));
-    EXPECT_DOUBLE_EQ(out, -3 * kPi / 2); // not wrapped
+    EXPECT_DOUBLE_EQ(out, -3 * std::numbers::pi / 2); // not wrapped
     ASSERT_TRUE(PerpendicularDirection(LINE{0, 0}, G_POINT{2, 1}, out));
-    EXPECT_DOUBLE_EQ(out, -kPi / 2);
-    ASSERT_TRUE(PerpendicularDirection(LINE{kVertical, 0}, G_POINT{1, 0}, out));
-    EXPECT_DOUBLE_EQ(out, kPi);
-    ASSERT_TRUE(PerpendicularDirection(LINE{kVertical, 0}, G_POINT{-1, 0}, out));
+    EXPECT_DOUBLE_EQ(out, -std::numbers::pi / 2);
+    ASSERT_TRUE(PerpendicularDirection(LINE{kVerticalSlope, 0}, G_POINT{1, 0}, out));
+    EXPECT_DOUBLE_EQ(out, std::numbers::pi);
+    ASSERT_TRUE(PerpendicularDirection(LINE{kVerticalSlope, 0}, G_POINT{-1, 0}, out));
     EXPECT_DOUBLE_EQ(out, 0.0);
     EXPECT_FALSE(PerpendicularDirection(LINE{0, 0}, G_POINT{2, 0.005}, out));
 }
 
 TEST(AngleKernel, VertexAngle) {
-    EXPECT_DOUBLE_EQ(VertexAngle(G_POINT{1, 0}, G_POINT{0, 0}, G_POINT{0, 1}), kPi / 2);
-    EXPECT_DOUBLE_EQ(VertexAngle(G_POINT{-1, 0}, G_POINT{0, 0}, G_POINT{1, 0}), kPi);
+    EXPECT_DOUBLE_EQ(VertexAngle(G_POINT{1, 0}, G_POINT{0, 0}, G_POINT{0, 1}),
+                     std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(VertexAngle(G_POINT{-1, 0}, G_POINT{0, 0}, G_POINT{1, 0}), std::numbers::pi);
     EXPECT_EQ(VertexAngle(G_POINT{0.005, 0}, G_POINT{0, 0}, G_POINT{1, 0}), 0.0);
     // Three points on one line whose cosine rounds to just below -1 still give pi.
     EXPECT_DOUBLE_EQ(VertexAngle(G_POINT{0, 0}, G_POINT{3.3108502625425666, 2.3175951837797966},
                                  G_POINT{22.963805278125594, 16.074663694687917}),
-                     kPi);
+                     std::numbers::pi);
 }
 
 TEST(AngleKernel, CircleLineAngles) {
     CIRCLE unit{{0, 0}, 1};
     double out[2] = {9, 9};
     ASSERT_EQ(CircleLineAngles(unit, LINE{0, 1.005}, out), 1);
-    EXPECT_DOUBLE_EQ(out[0], kPi / 2);
+    EXPECT_DOUBLE_EQ(out[0], std::numbers::pi / 2);
     EXPECT_EQ(CircleLineAngles(unit, LINE{0, 1.02}, out), 0);
 
     ASSERT_EQ(CircleLineAngles(unit, LINE{0, 0.5}, out), 2);
-    EXPECT_NEAR(out[0], kPi / 6, 1e-12);
-    EXPECT_NEAR(out[1], 5 * kPi / 6, 1e-12);
+    EXPECT_NEAR(out[0], std::numbers::pi / 6, 1e-12);
+    EXPECT_NEAR(out[1], 5 * std::numbers::pi / 6, 1e-12);
 
     // Through the centre.
     ASSERT_EQ(CircleLineAngles(unit, LINE{0, 0}, out), 2);
-    EXPECT_NEAR(out[0], -kPi, 1e-12);
+    EXPECT_NEAR(out[0], -std::numbers::pi, 1e-12);
     EXPECT_NEAR(out[1], 0.0, 1e-12);
-    ASSERT_EQ(CircleLineAngles(unit, LINE{kVertical, 0}, out), 2);
-    EXPECT_NEAR(out[0], -kPi / 2, 1e-12);
-    EXPECT_NEAR(out[1], kPi / 2, 1e-12);
+    ASSERT_EQ(CircleLineAngles(unit, LINE{kVerticalSlope, 0}, out), 2);
+    EXPECT_NEAR(out[0], -std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(out[1], std::numbers::pi / 2, 1e-12);
 }
 
 TEST(AngleKernel, CircleCircleAngles) {
     double out[2] = {9, 9};
     // A circle inside another, touching it on the far side.
     ASSERT_EQ(CircleCircleAngles(CIRCLE{{0, 0}, 1}, CIRCLE{{2, 0}, 3}, out), 1);
-    EXPECT_NEAR(out[0], kPi, 1e-12);
+    EXPECT_NEAR(out[0], std::numbers::pi, 1e-12);
 
     ASSERT_EQ(CircleCircleAngles(CIRCLE{{0, 0}, 1}, CIRCLE{{1, 0}, 1}, out), 2);
-    EXPECT_NEAR(out[0], -kPi / 3, 1e-12);
-    EXPECT_NEAR(out[1], kPi / 3, 1e-12);
+    EXPECT_NEAR(out[0], -std::numbers::pi / 3, 1e-12);
+    EXPECT_NEAR(out[1], std::numbers::pi / 3, 1e-12);
 
     ASSERT_EQ(CircleCircleAngles(CIRCLE{{0, 0}, 1}, CIRCLE{{2, 0}, 1}, out), 1);
     EXPECT_NEAR(out[0], 0.0, 1e-12);
@@ -174,15 +179,15 @@ TEST_F(ScratchAngles, PolygonCrossingsWithinEachEdge) {
     G_POINT chord[2] = {{-2, 0.5}, {2, 0.5}};
     CIRCLE unit{{0, 0}, 1};
     ASSERT_EQ(CirclePolyAngles(POLY{2, 2, chord}, unit, scratch, 0), 2);
-    EXPECT_NEAR(scratch[0], kPi / 6, 1e-12);
-    EXPECT_NEAR(scratch[1], 5 * kPi / 6, 1e-12);
+    EXPECT_NEAR(scratch[0], std::numbers::pi / 6, 1e-12);
+    EXPECT_NEAR(scratch[1], 5 * std::numbers::pi / 6, 1e-12);
 
     // An arc keeps only the crossings in its own range; they are inserted in order among the
     // angles already present.
-    ARC quarter{unit, 0, kPi / 2};
+    ARC quarter{unit, 0, std::numbers::pi / 2};
     ASSERT_EQ(ArcPolyAngles(POLY{2, 2, chord}, quarter, scratch, 2), 1);
-    EXPECT_NEAR(scratch[1], kPi / 6, 1e-12);
-    EXPECT_NEAR(scratch[2], 5 * kPi / 6, 1e-12);
+    EXPECT_NEAR(scratch[1], std::numbers::pi / 6, 1e-12);
+    EXPECT_NEAR(scratch[2], 5 * std::numbers::pi / 6, 1e-12);
 }
 
 // The edge from (3, 0.5) to (2, 0.5) lies on a line that cuts the circle, but the edge itself
@@ -200,7 +205,7 @@ TEST_F(ScratchAngles, EdgesThroughTheCentreCrossOnlyWhereTheyReachTheCircle) {
     EXPECT_EQ(CirclePolyAngles(POLY{2, 2, radial}, CIRCLE{{0, 0}, 1}, scratch, 0), 0);
     G_POINT across[2] = {{-2, 0}, {0.5, 0}};
     ASSERT_EQ(CirclePolyAngles(POLY{2, 2, across}, CIRCLE{{0, 0}, 1}, scratch, 0), 1);
-    EXPECT_NEAR(std::fabs(scratch[0]), kPi, 1e-12);
+    EXPECT_NEAR(std::fabs(scratch[0]), std::numbers::pi, 1e-12);
 }
 
 } // namespace

@@ -10,13 +10,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 namespace {
 
-const double kPi = 3.141592653589793;
 // The upper half of the unit circle.
-const ARC kUpper{{{0, 0}, 1}, 0, kPi};
+const ARC kUpper{{{0, 0}, 1}, 0, std::numbers::pi};
 
 class ArcCrossings : public ScratchAngles {
 protected:
@@ -59,29 +59,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ShapeCase{"lineThroughTheRange",
                   Crossing<line>([] { return line(0, 0.5); }),
-                  {kPi / 6, 5 * kPi / 6}},
+                  {std::numbers::pi / 6, 5 * std::numbers::pi / 6}},
         ShapeCase{"lineOutsideTheRange", Crossing<line>([] { return line(0, -0.5); }), {}},
         // A line that touches the arc gives nothing.
         ShapeCase{"touchingLine", Crossing<line>([] { return line(0, 1); }), {}},
         ShapeCase{"circleOnceInTheRange",
                   Crossing<circle>([] { return circle(1, g_point(1, 0)); }),
-                  {kPi / 3}},
-        ShapeCase{
-            "touchingCircle", Crossing<circle>([] { return circle(1, g_point(0, 2)); }), {kPi / 2}},
+                  {std::numbers::pi / 3}},
+        ShapeCase{"touchingCircle",
+                  Crossing<circle>([] { return circle(1, g_point(0, 2)); }),
+                  {std::numbers::pi / 2}},
         ShapeCase{"segmentAcross",
                   Crossing<segment>([] { return segment(g_point(-2, 0.5), g_point(2, 0.5)); }),
-                  {5 * kPi / 6, kPi / 6}},
+                  {5 * std::numbers::pi / 6, std::numbers::pi / 6}},
         ShapeCase{"segmentFromInside",
                   Crossing<segment>([] { return segment(g_point(0, 0.5), g_point(2, 0.5)); }),
-                  {kPi / 6}},
+                  {std::numbers::pi / 6}},
         ShapeCase{"arcAcross",
                   Crossing<arc>([] {
-                      ARC lower{{{0, 1}, 1}, -kPi, 0};
+                      ARC lower{{{0, 1}, 1}, -std::numbers::pi, 0};
                       return arc(lower);
                   }),
-                  {kPi / 6, 5 * kPi / 6}},
-        ShapeCase{"rayFromInside", Crossing<ray>([] { return RayFrom(0, 0.5, 0); }), {kPi / 6}},
-        ShapeCase{"touchingRay", Crossing<ray>([] { return RayFrom(-2, 1, 0); }), {kPi / 2}},
+                  {std::numbers::pi / 6, 5 * std::numbers::pi / 6}},
+        ShapeCase{"rayFromInside",
+                  Crossing<ray>([] { return RayFrom(0, 0.5, 0); }),
+                  {std::numbers::pi / 6}},
+        ShapeCase{
+            "touchingRay", Crossing<ray>([] { return RayFrom(-2, 1, 0); }), {std::numbers::pi / 2}},
         // Behind the origin nothing counts, even where the directions to the points share the
         // sign of the ray's direction.
         ShapeCase{"rayPointingAway", Crossing<ray>([] { return RayFrom(2, 0.5, 0.1); }), {}},
@@ -98,7 +102,8 @@ TEST_F(ArcCrossings, CrossingsLandBetweenStartAndEnd) {
     scratch[1] = kUpper.end;
     line level(0, 0.5);
     ASSERT_EQ(GeoArcCrossings(kUpper, level, scratch, 2), 2);
-    std::vector<double> expected{0, kPi / 6, 5 * kPi / 6, kPi};
+    std::vector<double> expected{0, std::numbers::pi / 6, 5 * std::numbers::pi / 6,
+                                 std::numbers::pi};
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_NEAR(scratch[i], expected[i], 1e-9) << "angle " << i;
 }
@@ -120,8 +125,9 @@ TEST_F(ArcCrossings, CellsCrossTheirObjectsOrTheirOwnedValues) {
 
     EXPECT_EQ(CellArcCrossings(kUpper, number, scratch, 0), 0);
     EXPECT_EQ(CellArcCrossings(kUpper, empty_object, scratch, 0), 0);
-    ExpectAngles(CellArcCrossings(kUpper, owned, scratch, 0), {kPi / 6});
-    ExpectAngles(CellArcCrossings(kUpper, object, scratch, 0), {kPi / 6, 5 * kPi / 6});
+    ExpectAngles(CellArcCrossings(kUpper, owned, scratch, 0), {std::numbers::pi / 6});
+    ExpectAngles(CellArcCrossings(kUpper, object, scratch, 0),
+                 {std::numbers::pi / 6, 5 * std::numbers::pi / 6});
 }
 
 } // namespace

@@ -6,11 +6,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 namespace {
 
-const double kPi = 3.141592653589793;
 const CIRCLE kUnit{{0, 0}, 1};
 
 class CircleCrossings : public ScratchAngles {
@@ -40,15 +40,16 @@ protected:
 
 TEST_F(CircleCrossings, LinesAndCirclesGiveTheirCrossingAngles) {
     line level(0, 0);
-    ExpectAngles(GeoCircleCrossings(kUnit, level, scratch, 0), {-kPi, 0});
+    ExpectAngles(GeoCircleCrossings(kUnit, level, scratch, 0), {-std::numbers::pi, 0});
     std::free(scratch);
     scratch = nullptr;
     GeoScratchCount() = 0;
 
     line tangent(0, 1);
-    ExpectAngles(GeoCircleCrossings(kUnit, tangent, scratch, 0), {kPi / 2});
+    ExpectAngles(GeoCircleCrossings(kUnit, tangent, scratch, 0), {std::numbers::pi / 2});
     circle right(1, g_point(1, 0));
-    ExpectAngles(GeoCircleCrossings(kUnit, right, scratch, 1), {kPi / 2, -kPi / 3, kPi / 3}, 1);
+    ExpectAngles(GeoCircleCrossings(kUnit, right, scratch, 1),
+                 {std::numbers::pi / 2, -std::numbers::pi / 3, std::numbers::pi / 3}, 1);
     circle far(1, g_point(5, 0));
     EXPECT_EQ(GeoCircleCrossings(kUnit, far, scratch, 3), 0);
     g_point p(1, 0);
@@ -65,15 +66,17 @@ TEST_F(CircleCrossings, ObjectCellsCrossTheirObjects) {
     number.data.number = 1.0;
     EXPECT_EQ(CellCircleCrossings(kUnit, point_cell, scratch, 0), 0);
     EXPECT_EQ(CellCircleCrossings(kUnit, number, scratch, 0), 0);
-    ExpectAngles(CellCircleCrossings(kUnit, line_cell, scratch, 0), {kPi / 6, 5 * kPi / 6});
+    ExpectAngles(CellCircleCrossings(kUnit, line_cell, scratch, 0),
+                 {std::numbers::pi / 6, 5 * std::numbers::pi / 6});
 }
 
 TEST_F(CircleCrossings, OwnedSegmentKeepsCrossingsWithinIt) {
     std::vector<G_POINT> through{{-2, 0.5}, {2, 0.5}};
     ExpectAngles(CellCircleCrossings(kUnit, Owned(GEO_SEGMENT, through), scratch, 0),
-                 {5 * kPi / 6, kPi / 6});
+                 {5 * std::numbers::pi / 6, std::numbers::pi / 6});
     std::vector<G_POINT> half{{0, 0.5}, {2, 0.5}};
-    ExpectAngles(CellCircleCrossings(kUnit, Owned(GEO_SEGMENT, half), scratch, 0), {kPi / 6});
+    ExpectAngles(CellCircleCrossings(kUnit, Owned(GEO_SEGMENT, half), scratch, 0),
+                 {std::numbers::pi / 6});
 }
 
 struct RayCase {
@@ -98,11 +101,14 @@ TEST_P(OwnedRay, CountsCrossingsAheadOfTheOrigin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OwnedRay,
-    ::testing::Values(RayCase{"along 0 through", {-2, 0.5}, 0, {5 * kPi / 6, kPi / 6}},
-                      RayCase{"along pi through", {2, 0.5}, kPi, {5 * kPi / 6, kPi / 6}},
-                      RayCase{"from inside", {0, 0.5}, 0, {kPi / 6}},
-                      RayCase{"pointing away", {2, 0.5}, 0, {}},
-                      RayCase{"tangent", {-2, 1}, 0, {}}));
+    ::testing::Values(
+        RayCase{"along 0 through", {-2, 0.5}, 0, {5 * std::numbers::pi / 6, std::numbers::pi / 6}},
+        RayCase{"along pi through",
+                {2, 0.5},
+                std::numbers::pi,
+                {5 * std::numbers::pi / 6, std::numbers::pi / 6}},
+        RayCase{"from inside", {0, 0.5}, 0, {std::numbers::pi / 6}},
+        RayCase{"pointing away", {2, 0.5}, 0, {}}, RayCase{"tangent", {-2, 1}, 0, {}}));
 
 // The crossings with the arc's circle count only where they lie in the arc's range as seen from
 // the arc's own centre.
@@ -111,12 +117,14 @@ TEST_F(CircleCrossings, OwnedArcJudgesItsRangeFromItsOwnCentre) {
         // Centre (1, 0), radius 1, then the start and end angles.
         return std::vector<G_POINT>{{1, 0}, {1, start}, {end, 0}};
     };
-    std::vector<G_POINT> left = arc_units(kPi / 2, -kPi / 2);
-    ExpectAngles(CellCircleCrossings(kUnit, Owned(GEO_ARC, left), scratch, 0), {-kPi / 3, kPi / 3});
-    std::vector<G_POINT> right = arc_units(-kPi / 2, kPi / 2);
+    std::vector<G_POINT> left = arc_units(std::numbers::pi / 2, -std::numbers::pi / 2);
+    ExpectAngles(CellCircleCrossings(kUnit, Owned(GEO_ARC, left), scratch, 0),
+                 {-std::numbers::pi / 3, std::numbers::pi / 3});
+    std::vector<G_POINT> right = arc_units(-std::numbers::pi / 2, std::numbers::pi / 2);
     EXPECT_EQ(CellCircleCrossings(kUnit, Owned(GEO_ARC, right), scratch, 2), 0);
-    std::vector<G_POINT> upper = arc_units(0, kPi);
-    ExpectAngles(CellCircleCrossings(kUnit, Owned(GEO_ARC, upper), scratch, 0), {kPi / 3});
+    std::vector<G_POINT> upper = arc_units(0, std::numbers::pi);
+    ExpectAngles(CellCircleCrossings(kUnit, Owned(GEO_ARC, upper), scratch, 0),
+                 {std::numbers::pi / 3});
 }
 
 TEST_F(CircleCrossings, OwnedPolygonGivesItsCrossingsInAngularOrder) {
@@ -130,7 +138,8 @@ TEST_F(CircleCrossings, OwnedPolygonGivesItsCrossingsInAngularOrder) {
     for (int i = 0; i < n; ++i)
         backwards += angles[(i + 1) % n] < angles[i];
     EXPECT_EQ(backwards, 1);
-    for (double a : {-5 * kPi / 6, -kPi / 6, kPi / 6, 5 * kPi / 6}) {
+    for (double a : {-5 * std::numbers::pi / 6, -std::numbers::pi / 6, std::numbers::pi / 6,
+                     5 * std::numbers::pi / 6}) {
         bool found = false;
         for (double g : angles)
             found = found || std::fabs(g - a) < 1e-9;

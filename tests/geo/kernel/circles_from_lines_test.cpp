@@ -2,12 +2,9 @@
 #include "kernel_fixture.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-const double kPi = 3.141592653589793;
-const LINE kXAxis{0.0, 0.0};
-const LINE kYAxis{100001.0, 0.0};
 
 void ExpectCircle(const CIRCLE& c, double x, double y, double r, double tol = 1e-9) {
     ExpectPoint(c.center, x, y, tol);
@@ -102,7 +99,7 @@ TEST_F(KernelTest, CircleCentreOnLineTwoLinesMeetsTheBisector) {
 
 TEST_F(KernelTest, CircleLinePointAngleTakesTheSideFromTheAngle) {
     CIRCLE out{};
-    ASSERT_GT(CircleLinePointAngle(out, kXAxis, G_POINT{0, 1}, -kPi / 2, 2.0), 0);
+    ASSERT_GT(CircleLinePointAngle(out, kXAxis, G_POINT{0, 1}, -std::numbers::pi / 2, 2.0), 0);
     EXPECT_NEAR(out.center.y, 2.0, 1e-9);
     EXPECT_NEAR(std::hypot(out.center.x, out.center.y - 1), 2.0, 1e-9);
 }

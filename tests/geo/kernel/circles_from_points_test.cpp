@@ -2,10 +2,9 @@
 #include "kernel_fixture.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-const double kPi = 3.141592653589793;
 
 struct ChordCase {
     double sweep;
@@ -23,17 +22,18 @@ TEST_P(CircleChordAngleTable, PutsTheCentreBySweep) {
     EXPECT_NEAR(out.radius, c.radius, 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CircleChordAngleTable,
-                         ::testing::Values(ChordCase{kPi, {1, 0}, 1},
-                                           ChordCase{kPi / 2, {1, 1}, std::sqrt(2.0)},
-                                           ChordCase{-kPi / 2, {1, -1}, std::sqrt(2.0)},
-                                           ChordCase{3 * kPi / 2, {1, -1}, std::sqrt(2.0)}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, CircleChordAngleTable,
+    ::testing::Values(ChordCase{std::numbers::pi, {1, 0}, 1},
+                      ChordCase{std::numbers::pi / 2, {1, 1}, std::sqrt(2.0)},
+                      ChordCase{-std::numbers::pi / 2, {1, -1}, std::sqrt(2.0)},
+                      ChordCase{3 * std::numbers::pi / 2, {1, -1}, std::sqrt(2.0)}));
 
 TEST_F(KernelTest, CircleChordAngleRefusesDegenerateInput) {
     CIRCLE out{};
     EXPECT_FALSE(CircleChordAngle(out, G_POINT{0, 0}, G_POINT{2, 0}, 0.005));
     EXPECT_FALSE(CircleChordAngle(out, G_POINT{0, 0}, G_POINT{2, 0}, 7.0));
-    EXPECT_FALSE(CircleChordAngle(out, G_POINT{1, 1}, G_POINT{1.005, 1}, kPi));
+    EXPECT_FALSE(CircleChordAngle(out, G_POINT{1, 1}, G_POINT{1.005, 1}, std::numbers::pi));
 }
 
 } // namespace

@@ -6,9 +6,6 @@
 
 namespace {
 
-const LINE kXAxis{0.0, 0.0};
-const LINE kYAxis{100001.0, 0.0};
-
 LINE Vertical(double x) {
     return LINE{100001.0, x};
 }

@@ -5,8 +5,6 @@
 
 namespace {
 
-const LINE kXAxis{0.0, 0.0};
-
 double Gap(const G_POINT& a, const G_POINT& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }

@@ -1,12 +1,12 @@
 #include "distance_kernel.h"
+#include "geo_constants.h"
 #include "intersection_kernel.h"
 #include "kernel_fixture.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-const double kPi = 3.141592653589793;
 
 TEST(DistanceKernel, PointDistanceIsExactAlongAnAxis) {
     EXPECT_EQ(PointDistance(G_POINT{0, 0}, G_POINT{0.005, 3}), 3.0);
@@ -37,21 +37,19 @@ INSTANTIATE_TEST_SUITE_P(Table, SegmentParameterTable,
                                            ParameterCase{{4, 4}, {1, 1}, {1.005, 1}, 0.0}));
 
 TEST(DistanceKernel, ArcParameterMeasuresFromTheStart) {
-    ARC quarter{{{0, 0}, 1}, 0, kPi / 2};
+    ARC quarter{{{0, 0}, 1}, 0, std::numbers::pi / 2};
     EXPECT_NEAR(ArcParameter(G_POINT{std::sqrt(0.5), std::sqrt(0.5)}, quarter), 0.5, 1e-9);
     EXPECT_NEAR(ArcParameter(G_POINT{0, 1}, quarter), 1.0, 1e-9);
     // An arc that runs through angle 0 from a start above it: the point at angle 0 lies 3/4 of
     // a turn along a sweep of 7/8 of a turn.
-    ARC long_arc{{{0, 0}, 2}, kPi / 2, kPi / 4};
+    ARC long_arc{{{0, 0}, 2}, std::numbers::pi / 2, std::numbers::pi / 4};
     EXPECT_NEAR(ArcParameter(G_POINT{2, 0}, long_arc), 6.0 / 7.0, 1e-9);
 }
-
-const double kVertical = 100001.0;
 
 TEST(DistanceKernel, PointAndLine) {
     EXPECT_EQ(PointLineSignedDistance(LINE{0, 0}, G_POINT{0, 1}), 1.0);
     EXPECT_EQ(PointLineSignedDistance(LINE{0, 0}, G_POINT{0, -1}), -1.0);
-    EXPECT_EQ(PointLineSignedDistance(LINE{kVertical, 1}, G_POINT{3, 0}), 2.0);
+    EXPECT_EQ(PointLineSignedDistance(LINE{kVerticalSlope, 1}, G_POINT{3, 0}), 2.0);
     EXPECT_DOUBLE_EQ(PointLineSignedDistance(LINE{1, 0}, G_POINT{0, 2}), std::sqrt(2.0));
     EXPECT_DOUBLE_EQ(PointLineDistance(LINE{1, 0}, G_POINT{2, 0}), std::sqrt(2.0));
     EXPECT_DOUBLE_EQ(DirectedLineSide(G_POINT{0, 0}, G_POINT{10, 0}, G_POINT{3, 2}), 2);
@@ -61,15 +59,15 @@ TEST(DistanceKernel, PointAndLine) {
 
 TEST(DistanceKernel, BetweenLinesAndAlongThem) {
     EXPECT_DOUBLE_EQ(LinesDistance(LINE{1, 0}, LINE{1, 2}), std::sqrt(2.0));
-    EXPECT_EQ(LinesDistance(LINE{kVertical, 1}, LINE{kVertical, 4}), 3.0);
+    EXPECT_EQ(LinesDistance(LINE{kVerticalSlope, 1}, LINE{kVerticalSlope, 4}), 3.0);
     EXPECT_EQ(LinesDistance(LINE{0, 0}, LINE{0.0005, 3}), 3.0);
     EXPECT_EQ(LinesDistance(LINE{1, 0}, LINE{2, 2}), 0.0);
 
     EXPECT_EQ(LineYAt(LINE{2, 1}, 3), 7.0);
-    EXPECT_EQ(LineYAt(LINE{kVertical, 1}, 3), 0.0);
+    EXPECT_EQ(LineYAt(LINE{kVerticalSlope, 1}, 3), 0.0);
     EXPECT_EQ(LineXAt(LINE{2, 1}, 5), 2.0);
     EXPECT_EQ(LineXAt(LINE{0.005, 1}, 5), 0.0);
-    EXPECT_EQ(LineXAt(LINE{kVertical, 4}, 5), 4.0);
+    EXPECT_EQ(LineXAt(LINE{kVerticalSlope, 4}, 5), 4.0);
 }
 
 TEST(DistanceKernel, SegmentsMeasureToTheirNearestPoint) {
@@ -87,19 +85,19 @@ TEST(DistanceKernel, SegmentsMeasureToTheirNearestPoint) {
 }
 
 TEST(DistanceKernel, PointAndArc) {
-    ARC quarter{{{0, 0}, 1}, 0, kPi / 2};
+    ARC quarter{{{0, 0}, 1}, 0, std::numbers::pi / 2};
     EXPECT_NEAR(PointArcDistance(G_POINT{2, 2}, quarter), 2 * std::sqrt(2.0) - 1, 1e-12);
     // The crossing through the centre lies behind; the nearer end counts.
     EXPECT_NEAR(PointArcDistance(G_POINT{-2, 0}, quarter), std::sqrt(5.0), 1e-12);
     EXPECT_NEAR(PointArcDistance(G_POINT{3, 0}, quarter), 2, 1e-12);
     EXPECT_EQ(PointArcDistance(G_POINT{0, 0}, quarter), 0.0);
-    ARC wide{{{0, 0}, 1}, 0, 3 * kPi / 2};
+    ARC wide{{{0, 0}, 1}, 0, 3 * std::numbers::pi / 2};
     EXPECT_NEAR(PointArcDistance(G_POINT{0.3, 0.3}, wide), 1 - 0.3 * std::sqrt(2.0), 1e-12);
     EXPECT_NEAR(SegmentArcDistance(G_POINT{2, -5}, G_POINT{2, 5}, quarter), 1, 1e-12);
 }
 
 TEST(DistanceKernel, LineMeetsArcWithinItsRange) {
-    ARC quarter{{{0, 0}, 1}, 0, kPi / 2};
+    ARC quarter{{{0, 0}, 1}, 0, std::numbers::pi / 2};
     G_POINT out[2];
     ASSERT_EQ(IntersectLineArc(quarter, LINE{0, 0.5}, out), 1);
     EXPECT_NEAR(out[0].x, std::sqrt(0.75), 1e-12);
@@ -107,7 +105,9 @@ TEST(DistanceKernel, LineMeetsArcWithinItsRange) {
     // A touching line keeps its single point and reports it as a touch.
     ASSERT_EQ(IntersectLineArc(quarter, LINE{0, 1}, out), 3);
     EXPECT_NEAR(out[0].y, 1, 1e-12);
-    EXPECT_EQ(IntersectLineArc(ARC{{{0, 0}, 1}, kPi, 3 * kPi / 2}, LINE{0, 1}, out), 0);
+    EXPECT_EQ(IntersectLineArc(ARC{{{0, 0}, 1}, std::numbers::pi, 3 * std::numbers::pi / 2},
+                               LINE{0, 1}, out),
+              0);
 }
 
 struct RadiusCase {

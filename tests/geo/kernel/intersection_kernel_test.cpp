@@ -1,13 +1,13 @@
+#include "geo_constants.h"
 #include "intersection_kernel.h"
 #include "kernel_fixture.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
 
-const double kPi = 3.141592653589793;
-const double kVertical = 100001.0;
 const double kRoot3Half = std::sqrt(3.0) / 2;
 const double kRoot2Half = std::sqrt(2.0) / 2;
 
@@ -110,11 +110,11 @@ TEST_P(IntersectLineCircleTable, UnitCircle) {
 INSTANTIATE_TEST_SUITE_P(
     Table, IntersectLineCircleTable,
     ::testing::Values(
-        LineCircleCase{"vertical tangent", {kVertical, 1}, {1, {{1, 0}}}},
+        LineCircleCase{"vertical tangent", {kVerticalSlope, 1}, {1, {{1, 0}}}},
         LineCircleCase{"vertical: upper first",
-                       {kVertical, 0.5},
+                       {kVerticalSlope, 0.5},
                        {2, {{0.5, kRoot3Half}, {0.5, -kRoot3Half}}}},
-        LineCircleCase{"vertical beside", {kVertical, 1.5}, {0, {}}},
+        LineCircleCase{"vertical beside", {kVerticalSlope, 1.5}, {0, {}}},
         // A slope below GeoDif is taken as level: the left crossing comes first.
         LineCircleCase{"nearly level", {0.0005, 0.5}, {2, {{-kRoot3Half, 0.5}, {kRoot3Half, 0.5}}}},
         LineCircleCase{"level tangent", {0, -1.005}, {1, {{0, -1.005}}}},
@@ -292,17 +292,28 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"along 0 through", {-2, 0}, 0, {2, {{-1, 0}, {1, 0}}}},
         RayCase{"along 0 from the centre: second alone", {0, 0}, 0, {1, {{1, 0}}}},
         RayCase{"along 0 beyond", {2, 0}, 0, {0, {}}},
-        RayCase{"along pi through", {2, 0}, kPi, {2, {{-1, 0}, {1, 0}}}},
-        RayCase{"upwards", {0.5, -2}, kPi / 2, {2, {{0.5, kRoot3Half}, {0.5, -kRoot3Half}}}},
+        RayCase{"along pi through", {2, 0}, std::numbers::pi, {2, {{-1, 0}, {1, 0}}}},
+        RayCase{"upwards",
+                {0.5, -2},
+                std::numbers::pi / 2,
+                {2, {{0.5, kRoot3Half}, {0.5, -kRoot3Half}}}},
         RayCase{"tangent", {-2, 1}, 0, {3, {{0, 1}}}},
-        RayCase{"from the centre: first alone", {0, 0}, kPi / 4, {3, {{kRoot2Half, kRoot2Half}}}},
-        RayCase{
-            "from the centre backwards", {0, 0}, -3 * kPi / 4, {1, {{-kRoot2Half, -kRoot2Half}}}},
+        RayCase{"from the centre: first alone",
+                {0, 0},
+                std::numbers::pi / 4,
+                {3, {{kRoot2Half, kRoot2Half}}}},
+        RayCase{"from the centre backwards",
+                {0, 0},
+                -3 * std::numbers::pi / 4,
+                {1, {{-kRoot2Half, -kRoot2Half}}}},
         // An unwrapped direction: the crossing ahead is kept, the one behind is not.
-        RayCase{"unwrapped direction", {0, 0}, kPi / 4 + 2 * kPi, {3, {{kRoot2Half, kRoot2Half}}}},
-        RayCase{"origin on the circle", {1, 0}, kPi, {3, {{-1, 0}}}}));
+        RayCase{"unwrapped direction",
+                {0, 0},
+                std::numbers::pi / 4 + 2 * std::numbers::pi,
+                {3, {{kRoot2Half, kRoot2Half}}}},
+        RayCase{"origin on the circle", {1, 0}, std::numbers::pi, {3, {{-1, 0}}}}));
 
-const ARC kUpperHalf{{{0, 0}, 1}, 0, kPi};
+const ARC kUpperHalf{{{0, 0}, 1}, 0, std::numbers::pi};
 
 TEST_F(KernelTest, SegmentArcKeepsCrossingsInTheRange) {
     G_POINT out[2];
@@ -319,9 +330,10 @@ TEST_F(KernelTest, SegmentArcKeepsCrossingsInTheRange) {
 TEST_F(KernelTest, RayArcKeepsCrossingsAheadAndInTheRange) {
     G_POINT out[2];
     // The line meets the arc once (its other crossing is outside the range): kept, that is 3.
-    ExpectPoints(IntersectRayArc({0, -2}, kPi / 2, kUpperHalf, out), out, {3, {{0, 1}}});
+    ExpectPoints(IntersectRayArc({0, -2}, std::numbers::pi / 2, kUpperHalf, out), out,
+                 {3, {{0, 1}}});
     ExpectPoints(IntersectRayArc({-2, 1}, 0, kUpperHalf, out), out, {3, {{0, 1}}});
-    EXPECT_EQ(IntersectRayArc({0, 2}, kPi / 2, kUpperHalf, out), 0);
+    EXPECT_EQ(IntersectRayArc({0, 2}, std::numbers::pi / 2, kUpperHalf, out), 0);
     ExpectPoints(IntersectRayArc({-2, 0.5}, 0, kUpperHalf, out), out,
                  {2, {{kRoot3Half, 0.5}, {-kRoot3Half, 0.5}}});
     ExpectPoints(IntersectRayArc({0, 0.5}, 0, kUpperHalf, out), out, {1, {{kRoot3Half, 0.5}}});
@@ -331,12 +343,15 @@ TEST_F(KernelTest, ArcCircleAndArcs) {
     G_POINT out[2];
     const CIRCLE right{{1, 0}, 1};
     ExpectPoints(IntersectArcCircle(kUpperHalf, right, out), out, {1, {{0.5, kRoot3Half}}});
-    ExpectPoints(IntersectArcCircle(ARC{{{0, 0}, 1}, -kPi, kPi}, right, out), out,
-                 {2, {{0.5, kRoot3Half}, {0.5, -kRoot3Half}}});
-    EXPECT_EQ(IntersectArcCircle(ARC{{{0, 0}, 1}, kPi, 3 * kPi / 2}, right, out), 0);
+    ExpectPoints(
+        IntersectArcCircle(ARC{{{0, 0}, 1}, -std::numbers::pi, std::numbers::pi}, right, out), out,
+        {2, {{0.5, kRoot3Half}, {0.5, -kRoot3Half}}});
+    EXPECT_EQ(IntersectArcCircle(ARC{{{0, 0}, 1}, std::numbers::pi, 3 * std::numbers::pi / 2},
+                                 right, out),
+              0);
 
-    const ARC left_half{{{1, 0}, 1}, kPi / 2, -kPi / 2};
-    const ARC right_half{{{1, 0}, 1}, -kPi / 2, kPi / 2};
+    const ARC left_half{{{1, 0}, 1}, std::numbers::pi / 2, -std::numbers::pi / 2};
+    const ARC right_half{{{1, 0}, 1}, -std::numbers::pi / 2, std::numbers::pi / 2};
     ExpectPoints(IntersectArcs(kUpperHalf, left_half, out), out, {1, {{0.5, kRoot3Half}}});
     EXPECT_EQ(IntersectArcs(kUpperHalf, right_half, out), 0);
     // Touching arcs write the touching point once.
@@ -367,9 +382,9 @@ TEST_F(KernelTest, LineOffsetPointMeasuresAlongTheFirstLine) {
     ExpectPoint(LineOffsetPoint(out, LINE{0, 0}, rising, falling, 2), 1, 1);
     ExpectPoint(LineOffsetPoint(out, LINE{0, 5}, rising, falling, 2), 3, 3);
     // Vertical measuring line left of the crossing: measured up and down.
-    ExpectPoint(LineOffsetPoint(out, LINE{kVertical, 0}, rising, falling, 2), 1, 1);
+    ExpectPoint(LineOffsetPoint(out, LINE{kVerticalSlope, 0}, rising, falling, 2), 1, 1);
     // A vertical second line: its own case, scaled by the third line's slope.
-    ExpectPoint(LineOffsetPoint(out, LINE{0, 0}, LINE{kVertical, 2}, falling, 2), 2,
+    ExpectPoint(LineOffsetPoint(out, LINE{0, 0}, LINE{kVerticalSlope, 2}, falling, 2), 2,
                 2 - std::sqrt(2.0));
     ExpectPoint(LineOffsetPoint(out, LINE{0, 0}, rising, rising, 2), 0, 0);
 }

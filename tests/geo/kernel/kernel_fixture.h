@@ -2,6 +2,7 @@
 
 #include "geo/records.h"
 #include "geo/tolerance.h"
+#include "geo_constants.h"
 #include "geo_state.h"
 
 #include <gtest/gtest.h>
@@ -36,3 +37,7 @@ inline void ExpectPoint(const G_POINT& p, double x, double y, double tol = 1e-12
     EXPECT_NEAR(p.x, x, tol);
     EXPECT_NEAR(p.y, y, tol);
 }
+
+// The axes as line records; the y axis is vertical, so it keeps its x in the intercept.
+inline const LINE kXAxis{0.0, 0.0};
+inline const LINE kYAxis{kVerticalSlope, 0.0};

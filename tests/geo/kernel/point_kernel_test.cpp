@@ -1,13 +1,12 @@
 #include "geo/g_point.h"
+#include "geo_constants.h"
 #include "kernel_fixture.h"
 #include "point_kernel.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-const double kPi = 3.141592653589793;
-const double kVertical = 100001.0;
 
 using PointKernel = KernelTest;
 
@@ -15,7 +14,7 @@ TEST_F(PointKernel, PointsFromOffsetsFractionsAndDirections) {
     G_POINT out;
     ExpectPoint(OffsetPoint(out, G_POINT{1, 2}, 3, -4), 4, -2);
     ExpectPoint(InterpolatePoint(out, G_POINT{0, 0}, G_POINT{2, 4}, 2.0), 4, 8);
-    ExpectPoint(PolarPoint(out, G_POINT{1, 1}, kPi / 2, 2.0), 1, 3);
+    ExpectPoint(PolarPoint(out, G_POINT{1, 1}, std::numbers::pi / 2, 2.0), 1, 3);
 
     // The output may be one of the inputs.
     G_POINT p{1, 1};
@@ -53,7 +52,7 @@ TEST_P(PointAlongLineTable, MovesTowardsIncreasingX) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PointAlongLineTable,
-                         ::testing::Values(AlongCase{LINE{kVertical, 0}, 2, 0, 2},
+                         ::testing::Values(AlongCase{LINE{kVerticalSlope, 0}, 2, 0, 2},
                                            AlongCase{LINE{0.0005, 0}, 2, 2, 0},
                                            AlongCase{LINE{1, 0}, std::sqrt(2.0), 1, 1},
                                            AlongCase{LINE{-1, 0}, -std::sqrt(2.0), -1, 1}));
@@ -82,17 +81,17 @@ INSTANTIATE_TEST_SUITE_P(
     Table, IntersectLinesTable,
     ::testing::Values(CrossingCase{LINE{1.0, 0}, LINE{1.0005, 1}, false, 0, 0},
                       CrossingCase{LINE{1.0, 0}, LINE{1.002, 1}, true, -500, -500},
-                      CrossingCase{LINE{kVertical, 2}, LINE{3, 1}, true, 2, 7},
-                      CrossingCase{LINE{3, 1}, LINE{kVertical, 2}, true, 2, 7},
-                      CrossingCase{LINE{kVertical, 2}, LINE{kVertical, 5}, false, 0, 0},
-                      CrossingCase{LINE{0, 4}, LINE{kVertical, -1}, true, -1, 4}));
+                      CrossingCase{LINE{kVerticalSlope, 2}, LINE{3, 1}, true, 2, 7},
+                      CrossingCase{LINE{3, 1}, LINE{kVerticalSlope, 2}, true, 2, 7},
+                      CrossingCase{LINE{kVerticalSlope, 2}, LINE{kVerticalSlope, 5}, false, 0, 0},
+                      CrossingCase{LINE{0, 4}, LINE{kVerticalSlope, -1}, true, -1, 4}));
 
 TEST_F(PointKernel, OnLineMeasuresTheVerticalOffset) {
     LINE steep{3, 0};
     EXPECT_TRUE(IsOnLine(G_POINT{1, 3.005}, steep));
     EXPECT_TRUE(IsOnLine(G_POINT{1.002, 3}, steep)); // vertical offset 0.006
     EXPECT_FALSE(IsOnLine(G_POINT{1, 3.02}, steep));
-    LINE vertical{kVertical, 2};
+    LINE vertical{kVerticalSlope, 2};
     EXPECT_TRUE(IsOnLine(G_POINT{2.005, 90}, vertical));
     EXPECT_FALSE(IsOnLine(G_POINT{2.02, 0}, vertical));
 }
@@ -148,7 +147,7 @@ TEST_F(PointKernel, SegmentBoxWidensOrNarrowsByGeoSnap) {
 
 TEST_F(PointKernel, SegmentMeetsLineInsideItsBox) {
     G_POINT out;
-    LINE x_is_5{kVertical, 5};
+    LINE x_is_5{kVerticalSlope, 5};
     ASSERT_TRUE(IntersectSegmentLine(G_POINT{0, 0}, G_POINT{10, 10}, x_is_5, out));
     ExpectPoint(out, 5, 5);
     EXPECT_FALSE(IntersectSegmentLine(G_POINT{0, 0}, G_POINT{4, 4}, x_is_5, out));
@@ -156,7 +155,7 @@ TEST_F(PointKernel, SegmentMeetsLineInsideItsBox) {
     EXPECT_FALSE(IntersectSegmentLine(G_POINT{0, 0}, G_POINT{10, 10}, LINE{1, 3}, out));
 
     // Crossing at an end point counts only under the inclusive rule.
-    LINE x_is_10{kVertical, 10};
+    LINE x_is_10{kVerticalSlope, 10};
     EXPECT_TRUE(IntersectSegmentLine(G_POINT{0, 0}, G_POINT{10, 10}, x_is_10, out));
     GeoInclusiveEnds() = 0;
     EXPECT_FALSE(IntersectSegmentLine(G_POINT{0, 0}, G_POINT{10, 10}, x_is_10, out));
@@ -195,7 +194,7 @@ TEST_F(PointKernel, SideOfLineKeepsTheFallbackWithinGeoSnap) {
     EXPECT_EQ(SideOfLine(level, G_POINT{3, 0.005}, 7), 7);
     EXPECT_EQ(SideOfLine(level, G_POINT{3, 1}, 7), 1);
     EXPECT_EQ(SideOfLine(level, G_POINT{3, -1}, 7), 2);
-    LINE vertical{kVertical, 2};
+    LINE vertical{kVerticalSlope, 2};
     EXPECT_EQ(SideOfLine(vertical, G_POINT{3, 0}, 0), 1);
     EXPECT_EQ(SideOfLine(vertical, G_POINT{1, 0}, 0), 2);
     EXPECT_EQ(SideOfLine(vertical, G_POINT{2.005, 0}, 0), 0);
@@ -204,7 +203,7 @@ TEST_F(PointKernel, SideOfLineKeepsTheFallbackWithinGeoSnap) {
 TEST_F(PointKernel, FootOfThePerpendicular) {
     G_POINT out;
     ExpectPoint(FootOnLine(out, LINE{1, 0}, G_POINT{0, 5}), 2.5, 2.5);
-    ExpectPoint(FootOnLine(out, LINE{kVertical, 3}, G_POINT{0, 5}), 3, 5);
+    ExpectPoint(FootOnLine(out, LINE{kVerticalSlope, 3}, G_POINT{0, 5}), 3, 5);
     ExpectPoint(FootOnLine(out, LINE{0, 2}, G_POINT{7, 9}), 7, 2);
     ExpectPoint(FootOnLine(out, LINE{2, 1}, G_POINT{-3, 2}), -0.2, 0.6, 1e-9);
     // A point already on the line is its own foot.
@@ -232,9 +231,9 @@ TEST_F(PointKernel, NearestPointOfACircle) {
 
 TEST_F(PointKernel, RotationIsCounterClockwise) {
     G_POINT p{1, 0};
-    RotatePoint(p, G_POINT{1, 1}, kPi / 2);
+    RotatePoint(p, G_POINT{1, 1}, std::numbers::pi / 2);
     ExpectPoint(p, 2, 1);
-    RotatePoint(p, G_POINT{0, 0}, -kPi);
+    RotatePoint(p, G_POINT{0, 0}, -std::numbers::pi);
     ExpectPoint(p, -2, -1);
 }
 
@@ -258,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MirrorTable,
                          ::testing::Values(MirrorCase{{1, 2}, {0, 0}, 1, -2},
                                            // Slopes up to GeoSnap are reflected as if level.
                                            MirrorCase{{1, 1}, {0.005, 0}, 1, -1},
-                                           MirrorCase{{1, 5}, {kVertical, 3}, 5, 5},
+                                           MirrorCase{{1, 5}, {kVerticalSlope, 3}, 5, 5},
                                            MirrorCase{{1, 0}, {1, 0}, 0, 1},
                                            MirrorCase{{0, 0}, {1, 1}, -1, 1},
                                            MirrorCase{{0, 0}, {-2, 4}, 3.2, 1.6}));
@@ -305,14 +304,14 @@ TEST_F(PointKernel, ItemSegmentReadsOwnedSegments) {
 }
 
 TEST_F(PointKernel, OnArcWithinRadiusAndRange) {
-    ARC quarter{{{0, 0}, 1}, 0, kPi / 2};
+    ARC quarter{{{0, 0}, 1}, 0, std::numbers::pi / 2};
     EXPECT_TRUE(IsOnArc(G_POINT{std::sqrt(0.5), std::sqrt(0.5)}, quarter));
     EXPECT_TRUE(IsOnArc(G_POINT{1.005, 0}, quarter));
     EXPECT_FALSE(IsOnArc(G_POINT{-1, 0}, quarter));
     EXPECT_FALSE(IsOnArc(G_POINT{0.5, 0.5}, quarter));
-    EXPECT_FALSE(IsOnArc(G_POINT{0, 0}, ARC{{{0, 0}, 0}, 0, kPi / 2}));
+    EXPECT_FALSE(IsOnArc(G_POINT{0, 0}, ARC{{{0, 0}, 0}, 0, std::numbers::pi / 2}));
     // A range that passes through angle 0.
-    ARC through_zero{{{0, 0}, 2}, -kPi / 4, kPi / 4};
+    ARC through_zero{{{0, 0}, 2}, -std::numbers::pi / 4, std::numbers::pi / 4};
     EXPECT_TRUE(IsOnArc(G_POINT{2, 0}, through_zero));
     EXPECT_FALSE(IsOnArc(G_POINT{-2, 0}, through_zero));
 }
@@ -335,8 +334,8 @@ TEST_F(PointKernel, OnRayAheadOfItsOriginOnly) {
     EXPECT_TRUE(IsOnRay(G_POINT{5, 1}, origin, 0.0));
     EXPECT_TRUE(IsOnRay(G_POINT{1.005, 1}, origin, 0.0));
     EXPECT_FALSE(IsOnRay(G_POINT{-5, 1}, origin, 0.0));
-    EXPECT_TRUE(IsOnRay(G_POINT{3, 3}, origin, kPi / 4));
-    EXPECT_FALSE(IsOnRay(G_POINT{3, 3.5}, origin, kPi / 4));
+    EXPECT_TRUE(IsOnRay(G_POINT{3, 3}, origin, std::numbers::pi / 4));
+    EXPECT_FALSE(IsOnRay(G_POINT{3, 3.5}, origin, std::numbers::pi / 4));
 }
 
 } // namespace

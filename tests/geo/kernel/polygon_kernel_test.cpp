@@ -7,11 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 namespace {
-
-const double kPi = 3.141592653589793;
 
 // A vertex record over a vector the test owns.
 struct Chain {
@@ -83,7 +82,7 @@ TEST_F(Crossings, ARayKeepsTheCrossingsAheadOfItsOrigin) {
     ASSERT_EQ(CrossRayPoly(G_POINT{0.5, 0.5}, 0.0, square.poly, array_, 0), 1);
     ExpectPoint(array_[0], 1, 0.5);
     FreeScratch(array_);
-    EXPECT_EQ(CrossRayPoly(G_POINT{-1, 0.5}, kPi / 2, square.poly, array_, 0), 0);
+    EXPECT_EQ(CrossRayPoly(G_POINT{-1, 0.5}, std::numbers::pi / 2, square.poly, array_, 0), 0);
     EXPECT_EQ(CrossRayPoly(G_POINT{-1, 0.5}, 0.0, square.poly, array_, 0), 2);
 }
 
@@ -253,20 +252,21 @@ TEST_F(OwnedRecord, CircleOutlinesInscribedAndCircumscribed) {
     ASSERT_EQ(CirclePoly(unit, kPolyOutside, poly_), 18);
     for (short i = 0; i < poly_.count; ++i)
         EXPECT_NEAR(std::hypot(poly_.vertices[i].x - 1, poly_.vertices[i].y - 2),
-                    1 / std::cos(kPi / 17), 1e-9);
+                    1 / std::cos(std::numbers::pi / 17), 1e-9);
     EXPECT_EQ(CirclePoly(CIRCLE{{0, 0}, 0.001}, 0, poly_), 0);
     EXPECT_EQ(CirclePoly(CIRCLE{{0, 0}, -1}, 0, poly_), 0);
 }
 
 TEST_F(OwnedRecord, ArcChainsEndAtTheArcsEndPoint) {
-    ARC quarter{{{0, 0}, 1}, 0, kPi / 2};
+    ARC quarter{{{0, 0}, 1}, 0, std::numbers::pi / 2};
     // 17 sides for the whole circle, so ceil(17 / 2) = 9 steps for a quarter.
     ASSERT_EQ(ArcPoly(quarter, 0, poly_), 10);
     EXPECT_EQ(poly_.capacity, 11);
     ExpectPoint(poly_.vertices[0], 1, 0);
     ExpectPoint(poly_.vertices[9], 0, 1, 1e-12);
     ASSERT_EQ(ArcPoly(quarter, kPolyOutside, poly_), 10);
-    EXPECT_NEAR(std::hypot(poly_.vertices[1].x, poly_.vertices[1].y), 1 / std::cos(kPi / 36), 1e-9);
+    EXPECT_NEAR(std::hypot(poly_.vertices[1].x, poly_.vertices[1].y),
+                1 / std::cos(std::numbers::pi / 36), 1e-9);
     ExpectPoint(poly_.vertices[9], 0, 1, 1e-12);
 }
 
@@ -305,7 +305,7 @@ TEST_F(OwnedRecord, OffsetMovesEveryEdgeOutward) {
 
 TEST_F(KernelTest, RotationAndReflectionOfEveryVertex) {
     Chain chain({{1, 0}, {2, 0}});
-    RotatePoly(chain.poly, G_POINT{0, 0}, kPi / 2);
+    RotatePoly(chain.poly, G_POINT{0, 0}, std::numbers::pi / 2);
     ExpectPoint(chain.points[0], 0, 1, 1e-12);
     ExpectPoint(chain.points[1], 0, 2, 1e-12);
     MirrorPolyInLine(chain.poly, LINE{kVerticalSlope, 3});
@@ -340,31 +340,31 @@ TEST_F(KernelTest, EndMatchesAndJoinedRuns) {
 
 TEST_F(KernelTest, AngleAtAVertexInsideAndOutside) {
     Chain square = UnitSquare();
-    EXPECT_NEAR(PolyVertexAngle(square.poly, 0, false), kPi / 2, 1e-12);
-    EXPECT_NEAR(PolyVertexAngle(square.poly, 2, true), 3 * kPi / 2, 1e-12);
+    EXPECT_NEAR(PolyVertexAngle(square.poly, 0, false), std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(PolyVertexAngle(square.poly, 2, true), 3 * std::numbers::pi / 2, 1e-12);
     // The inner corners of the U turn the other way.
     Chain u = UShape();
-    EXPECT_NEAR(PolyVertexAngle(u.poly, 4, false), 3 * kPi / 2, 1e-12);
-    EXPECT_NEAR(PolyVertexAngle(u.poly, 1, false), kPi / 2, 1e-12);
+    EXPECT_NEAR(PolyVertexAngle(u.poly, 4, false), 3 * std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(PolyVertexAngle(u.poly, 1, false), std::numbers::pi / 2, 1e-12);
     EXPECT_EQ(GeoScratchCount(), 0);
 }
 
 TEST_F(KernelTest, SettingTheAngleAtAVertex) {
     Chain apex({{0, 0}, {1, 1}, {2, 0}});
-    ASSERT_TRUE(SetVertexAngle(apex.poly, 1, kPi / 2));
+    ASSERT_TRUE(SetVertexAngle(apex.poly, 1, std::numbers::pi / 2));
     ExpectPoint(apex.points[1], 1, 1, 1e-12);
-    ASSERT_TRUE(SetVertexAngle(apex.poly, 1, kPi / 3));
+    ASSERT_TRUE(SetVertexAngle(apex.poly, 1, std::numbers::pi / 3));
     ExpectPoint(apex.points[1], 1, std::sqrt(3.0), 1e-12);
     // On a closed outline the first vertex and its repeat move together.
     Chain square = UnitSquare();
-    ASSERT_TRUE(SetVertexAngle(square.poly, 0, kPi / 3));
+    ASSERT_TRUE(SetVertexAngle(square.poly, 0, std::numbers::pi / 3));
     ExpectPoint(square.points[4], square.points[0].x, square.points[0].y);
-    EXPECT_NEAR(PolyVertexAngle(square.poly, 0, false), kPi / 3, 1e-9);
+    EXPECT_NEAR(PolyVertexAngle(square.poly, 0, false), std::numbers::pi / 3, 1e-9);
     Chain flat({{0, 0}, {0, 0}, {2, 0}});
-    EXPECT_FALSE(SetVertexAngle(flat.poly, 1, kPi / 3));
+    EXPECT_FALSE(SetVertexAngle(flat.poly, 1, std::numbers::pi / 3));
     ExpectPoint(flat.points[1], 0, 0);
     POLY empty{0, 0, nullptr};
-    EXPECT_FALSE(SetVertexAngle(empty, 0, kPi / 3));
+    EXPECT_FALSE(SetVertexAngle(empty, 0, std::numbers::pi / 3));
 }
 
 } // namespace

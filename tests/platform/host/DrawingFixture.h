@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace simhost::testing {
+namespace simhost::fixtures {
 
 inline std::string DrawingPath(const std::string& name) {
     return std::string(DRAWING_FIXTURES) + "/" + name;
@@ -47,4 +47,4 @@ template <class T> intptr_t AddressOf(T* value) {
     return reinterpret_cast<intptr_t>(value);
 }
 
-} // namespace simhost::testing
+} // namespace simhost::fixtures

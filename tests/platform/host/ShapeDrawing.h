@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace simhost::testing {
+namespace simhost::fixtures {
 
 inline nlohmann::json LineJson(double x1, double y1, double x2, double y2) {
     return {{"type", 2},
@@ -100,4 +100,4 @@ inline std::string DescribeShape(SimHost& host, intptr_t object) {
     }
 }
 
-} // namespace simhost::testing
+} // namespace simhost::fixtures

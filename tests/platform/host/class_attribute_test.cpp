@@ -10,7 +10,7 @@
 #include "Rect2D.h"
 
 using namespace simhost;
-using namespace simhost::testing;
+using namespace simhost::fixtures;
 
 namespace {
 

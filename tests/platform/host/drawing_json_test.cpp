@@ -16,7 +16,7 @@
 #include <vector>
 
 using namespace simhost;
-using namespace simhost::testing;
+using namespace simhost::fixtures;
 using nlohmann::json;
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 using namespace simhost;
-using namespace simhost::testing;
+using namespace simhost::fixtures;
 using ::testing::ElementsAre;
 
 namespace {

@@ -18,7 +18,7 @@
 #include <numbers>
 
 using namespace simhost;
-using namespace simhost::testing;
+using namespace simhost::fixtures;
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <cstring>
 
 using namespace simhost;
-using namespace simhost::testing;
+using namespace simhost::fixtures;
 
 namespace {
 
-char* BlockOf(intptr_t handle) {
+char* CharsOf(intptr_t handle) {
     return *reinterpret_cast<char**>(handle);
 }
 
@@ -28,15 +28,15 @@ TEST_F(MemoryRoutinesTest, HandleStaysValidAcrossAResizeThatMovesItsBlock) {
     const intptr_t handle = HostAllocateHandle(cb, 6);
     ASSERT_NE(handle, 0);
     EXPECT_LT(static_cast<uintptr_t>(handle), uintptr_t{1} << 32);
-    std::memcpy(BlockOf(handle), "kept!", 6);
+    std::memcpy(CharsOf(handle), "kept!", 6);
     // A neighbour keeps the block from growing where it is.
     const intptr_t neighbour = HostAllocateBlock(cb, 64);
     ASSERT_NE(neighbour, 0);
-    const char* before = BlockOf(handle);
+    const char* before = CharsOf(handle);
 
     ASSERT_TRUE(HostSetHandleSize(cb, handle, 100000));
-    EXPECT_NE(BlockOf(handle), before);
-    EXPECT_STREQ(BlockOf(handle), "kept!");
+    EXPECT_NE(CharsOf(handle), before);
+    EXPECT_STREQ(CharsOf(handle), "kept!");
     uint32_t size = 0;
     HostGetHandleSize(cb, handle, AddressOf(&size));
     EXPECT_EQ(size, 100000u);
@@ -44,7 +44,7 @@ TEST_F(MemoryRoutinesTest, HandleStaysValidAcrossAResizeThatMovesItsBlock) {
     HostResizeHandle(cb, handle, 3);
     HostGetHandleSize(cb, handle, AddressOf(&size));
     EXPECT_EQ(size, 3u);
-    EXPECT_EQ(std::string(BlockOf(handle), 3), "kep");
+    EXPECT_EQ(std::string(CharsOf(handle), 3), "kep");
     HostFreeHandle(cb, handle);
     HostFreeBlock(cb, neighbour);
     EXPECT_FALSE(host.Memory().IsHandle(handle));

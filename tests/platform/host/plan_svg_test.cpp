@@ -19,7 +19,7 @@
 #include <string>
 
 using namespace simhost;
-using namespace simhost::testing;
+using namespace simhost::fixtures;
 using ::testing::HasSubstr;
 
 namespace {

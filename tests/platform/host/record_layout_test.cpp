@@ -12,7 +12,7 @@
 #include <sstream>
 
 using namespace simhost;
-using namespace simhost::testing;
+using namespace simhost::fixtures;
 
 namespace {
 

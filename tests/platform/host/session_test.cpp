@@ -16,7 +16,7 @@
 #include <fstream>
 
 using namespace simhost;
-using namespace simhost::testing;
+using namespace simhost::fixtures;
 using nlohmann::json;
 using ::testing::ElementsAre;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace simhost;
-using namespace simhost::testing;
+using namespace simhost::fixtures;
 
 namespace {
 

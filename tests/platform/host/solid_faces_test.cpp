@@ -11,7 +11,7 @@
 #include <cmath>
 
 using namespace simhost;
-using namespace simhost::testing;
+using namespace simhost::fixtures;
 using nlohmann::json;
 
 namespace {

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 using namespace simhost;
-using namespace simhost::testing;
+using namespace simhost::fixtures;
 using ::testing::ElementsAre;
 
 namespace {

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-namespace simhost::testing {
+namespace simhost::fixtures {
 namespace {
 
 // The 48-byte block of the request and the reply.
@@ -120,4 +120,4 @@ TEST_F(TextLayoutTest, OnlyTextsAreLaidOutAndEarlierArraysAreTheHosts) {
 }
 
 } // namespace
-} // namespace simhost::testing
+} // namespace simhost::fixtures

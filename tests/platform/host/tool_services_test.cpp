@@ -20,15 +20,15 @@
 #include <vector>
 
 using namespace simhost;
-using namespace simhost::testing;
+using namespace simhost::fixtures;
 
 namespace {
 
-using Points = std::vector<std::pair<double, double>>;
+using Corners = std::vector<std::pair<double, double>>;
 
 class ToolServicesTest : public DrawingTest {
 protected:
-    intptr_t Polygon(const Points& points, bool closed) {
+    intptr_t Polygon(const Corners& points, bool closed) {
         const intptr_t polygon = HostCreatePolygon(cb);
         for (const auto& [x, y] : points) {
             Vector2D p(x, y);
@@ -55,8 +55,8 @@ protected:
         return made;
     }
 
-    Points Vertices(intptr_t object) {
-        Points out;
+    Corners Vertices(intptr_t object) {
+        Corners out;
         for (const XY& p : Outline(host.Doc(), object).points)
             out.emplace_back(p.x, p.y);
         return out;
@@ -64,15 +64,15 @@ protected:
 };
 
 TEST_F(ToolServicesTest, OffsetHandleMovesAwayFromTheEnclosedArea) {
-    const Points anticlockwise = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-    const Points clockwise = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
-    const Points u = {{0, 10}, {0, 0}, {10, 0}, {10, 10}};
+    const Corners anticlockwise = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const Corners clockwise = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+    const Corners u = {{0, 10}, {0, 0}, {10, 0}, {10, 10}};
     const struct {
         const char* name;
-        Points points;
+        Corners points;
         bool closed;
         double distance;
-        Points expected;
+        Corners expected;
     } cases[] = {
         {"anticlockwise, out", anticlockwise, true, 1, {{-1, -1}, {11, -1}, {11, 11}, {-1, 11}}},
         {"clockwise, out", clockwise, true, 1, {{-1, -1}, {-1, 11}, {11, 11}, {11, -1}}},

@@ -13,7 +13,7 @@
 #include <gmock/gmock.h>
 
 using namespace simhost;
-using namespace simhost::testing;
+using namespace simhost::fixtures;
 using ::testing::HasSubstr;
 
 namespace {

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 using namespace simhost;
-using namespace simhost::testing;
+using namespace simhost::fixtures;
 using nlohmann::json;
 
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 using namespace simhost;
-using namespace simhost::testing;
+using namespace simhost::fixtures;
 
 namespace {
 

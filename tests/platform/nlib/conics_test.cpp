@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace {
 
 using namespace nlib_test;
-
-constexpr double kPi = 3.14159265358979323846;
 
 point at(const curve* c, double t) {
     point p{};
@@ -45,7 +44,7 @@ TEST_P(CircularArc, FollowsTheArcLayout) {
     EXPECT_EQ(degree, 2);
     EXPECT_EQ(n + 1, arc.controlPoints);
     const long sectors = (n) / 2;
-    const double s = (arc.a1 - arc.a0) / sectors * kPi / 180.0;
+    const double s = (arc.a1 - arc.a0) / sectors * std::numbers::pi / 180.0;
     for (long k = 0; k < sectors; ++k) {
         EXPECT_NEAR(cp[2 * k + 1].w, std::cos(s / 2), 1e-15);
         EXPECT_EQ(cp[2 * k].w, 1.0);
@@ -55,7 +54,7 @@ TEST_P(CircularArc, FollowsTheArcLayout) {
         }
     }
     expectOnCircle(c, centre, 2.0);
-    const double a0 = arc.a0 * kPi / 180, a1 = arc.a1 * kPi / 180;
+    const double a0 = arc.a0 * std::numbers::pi / 180, a1 = arc.a1 * std::numbers::pi / 180;
     expectNear(at(c, 0.0), point{1 + 2 * std::cos(a0), 2 + 2 * std::sin(a0), 3}, 1e-12);
     expectNear(at(c, 1.0), point{1 + 2 * std::cos(a1), 2 + 2 * std::sin(a1), 3}, 1e-12);
     // The middle of the first sector is the point at the middle angle.
@@ -88,12 +87,12 @@ TEST(ConicSplit, HalvesKeepTheArc) {
     hpoint q{}, s{}, r{};
     ASSERT_EQ(B_splcon(&p0, &p1, &p2, &q, &s, &r), NLIB_OK);
     EXPECT_DOUBLE_EQ(s.w, 1.0);
-    EXPECT_NEAR(s.x, std::cos(kPi / 4), 1e-15);
-    EXPECT_NEAR(s.y, std::sin(kPi / 4), 1e-15);
+    EXPECT_NEAR(s.x, std::cos(std::numbers::pi / 4), 1e-15);
+    EXPECT_NEAR(s.y, std::sin(std::numbers::pi / 4), 1e-15);
     // The halves are eighth arcs: middle weight cos(22.5 degrees).
-    EXPECT_NEAR(q.w, std::cos(kPi / 8), 1e-15);
-    EXPECT_NEAR(r.w, std::cos(kPi / 8), 1e-15);
-    EXPECT_NEAR(std::hypot(q.x / q.w, q.y / q.w), 1 / std::cos(kPi / 8), 1e-14);
+    EXPECT_NEAR(q.w, std::cos(std::numbers::pi / 8), 1e-15);
+    EXPECT_NEAR(r.w, std::cos(std::numbers::pi / 8), 1e-15);
+    EXPECT_NEAR(std::hypot(q.x / q.w, q.y / q.w), 1 / std::cos(std::numbers::pi / 8), 1e-14);
     const hpoint bad{w, w, 0, -1};
     EXPECT_NE(B_splcon(&p0, &bad, &p2, &q, &s, &r), NLIB_OK);
 }
@@ -133,7 +132,7 @@ TEST(OpenConic, WideEllipticArcUsesFourSegments) {
     // 300 degrees of the unit circle: the tangents meet behind the centre (negative weight).
     Workspace ws;
     curve* c = S_getcus(ws());
-    const double a1 = 300 * kPi / 180, am = 150 * kPi / 180;
+    const double a1 = 300 * std::numbers::pi / 180, am = 150 * std::numbers::pi / 180;
     const point p0{1, 0, 0}, t0{0, 1, 0};
     const point p2{std::cos(a1), std::sin(a1), 0}, t2{-std::sin(a1), std::cos(a1), 0};
     const point p{std::cos(am), std::sin(am), 0};
@@ -187,7 +186,9 @@ TEST(ArcApproximation, NonRationalWithinTolerance) {
         U_curpar(c, &s, &e);
         EXPECT_EQ(s, 0.0);
         EXPECT_EQ(e, 1.0);
-        expectNear(at(c, 0.0), point{3 * std::cos(kPi / 6), 3 * std::sin(kPi / 6), 1}, 1e-12);
+        expectNear(at(c, 0.0),
+                   point{3 * std::cos(std::numbers::pi / 6), 3 * std::sin(std::numbers::pi / 6), 1},
+                   1e-12);
         for (int i = 0; i <= 200; ++i) {
             const point q = at(c, i / 200.0);
             EXPECT_NEAR(std::hypot(q.x, q.y), 3.0, tolerance);
@@ -215,7 +216,10 @@ TEST(EllipticArc, SquashedCircleFollowsTheEllipse) {
         const double u = (p.y - 1) / 3.0, v = (p.z - 1) / 1.5;
         EXPECT_NEAR(u * u + v * v, 1.0, 1e-12);
     }
-    expectNear(at(c, 0.0), point{1, 1 + 3 * std::cos(kPi / 6), 1 + 1.5 * std::sin(kPi / 6)}, 1e-12);
+    expectNear(
+        at(c, 0.0),
+        point{1, 1 + 3 * std::cos(std::numbers::pi / 6), 1 + 1.5 * std::sin(std::numbers::pi / 6)},
+        1e-12);
     EXPECT_NE(N_conell(&centre, &x, &y, 0.0, 1.5, 0, 90, 2, c, ws()), NLIB_OK);
     EXPECT_NE(N_conell(&centre, &x, &y, 1.0, NAN, 0, 90, 2, c, ws()), NLIB_OK);
 }

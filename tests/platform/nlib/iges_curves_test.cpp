@@ -1,12 +1,11 @@
 #include "nurbs_builders.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
 using namespace nlib_test;
-
-constexpr double kPi = 3.14159265358979323846;
 
 TEST(IgesLine, DegreeOneOverUnitRange) {
     Workspace ws;
@@ -88,7 +87,7 @@ TEST(IgesComposite, JoinsPiecesOfMixedDegreeAndWeights) {
     curve* arc = S_getcus(ws());
     const point o{0, 0, 0}, x{1, 0, 0}, y{0, 1, 0};
     ASSERT_EQ(N_concir(&o, &x, &y, 1, 0, 180, 2, arc, ws()), NLIB_OK);
-    U_curkts(arc, 0, kPi); // length pi
+    U_curkts(arc, 0, std::numbers::pi); // length pi
     curve* pieces[2] = {line, arc};
     curve* out = S_getcus(ws());
     ASSERT_EQ(N_igs102(1, pieces, 6, 1e-6, out, ws(), ws()), NLIB_OK);
@@ -96,15 +95,15 @@ TEST(IgesComposite, JoinsPiecesOfMixedDegreeAndWeights) {
     double s = 0, e = 0;
     U_curpar(out, &s, &e);
     EXPECT_EQ(s, 0.0);
-    EXPECT_NEAR(e, 2 + kPi, 1e-15);
+    EXPECT_NEAR(e, 2 + std::numbers::pi, 1e-15);
     for (double t : {0.0, 0.5, 1.0, 2.0}) {
         point expected{};
         N_curevn(line, 5 + t, t < 2 ? 1 : 2, &expected);
         expectNear(pointAt(out, t), expected, 1e-12);
     }
-    for (double t : {0.3, 1.0, 2.5, kPi}) {
+    for (double t : {0.3, 1.0, 2.5, std::numbers::pi}) {
         point expected{};
-        N_curevn(arc, t, t < kPi ? 1 : 2, &expected);
+        N_curevn(arc, t, t < std::numbers::pi ? 1 : 2, &expected);
         expectNear(pointAt(out, 2 + t), expected, 1e-12);
     }
 }

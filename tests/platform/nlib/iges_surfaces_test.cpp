@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 using namespace nlib_test;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 TEST(IgesSurfacesTest, RuledSurfaceJoinsCurvesOfDifferentDegrees) {
     Workspace ws;
@@ -65,9 +64,13 @@ TEST(IgesSurfacesTest, RevolutionRunsItsAngleInDegreesAlongV) {
         }
     }
     // The ends and the sector boundaries are the angles themselves.
-    expectNear(surfaceAt(s, 0, 30), point{2 * std::cos(kPi / 6), 2 * std::sin(kPi / 6), 0}, 1e-12);
-    expectNear(surfaceAt(s, 1, 300), point{2 * std::cos(5 * kPi / 3), 2 * std::sin(5 * kPi / 3), 3},
+    expectNear(surfaceAt(s, 0, 30),
+               point{2 * std::cos(std::numbers::pi / 6), 2 * std::sin(std::numbers::pi / 6), 0},
                1e-12);
+    expectNear(
+        surfaceAt(s, 1, 300),
+        point{2 * std::cos(5 * std::numbers::pi / 3), 2 * std::sin(5 * std::numbers::pi / 3), 3},
+        1e-12);
     EXPECT_NE(N_igs120(&a, &a, segment, 0, 90, s, ws()), NLIB_OK);
     EXPECT_NE(N_igs120(&a, &a2, segment, 90, 90, s, ws()), NLIB_OK);
 }

@@ -5,14 +5,13 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
 using namespace nlib_test;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // count + 1 points on the arc of radius r from angle a0 to a1.
 std::vector<point> arcPoints(double r, double a0, double a1, int count) {
@@ -60,7 +59,7 @@ point tangentAt(const curve* c, double t, short side) {
 TEST(PointFit, RunsThroughAQuarterCircleStayWithinToleranceAndJoin) {
     Workspace ws;
     const double tolerance = 1e-3;
-    const std::vector<point> points = arcPoints(10.0, 0.0, kPi / 2, 20);
+    const std::vector<point> points = arcPoints(10.0, 0.0, std::numbers::pi / 2, 20);
     // Two runs sharing point 10: each is counted by its highest index.
     curve* first = S_getcus(ws());
     curve* second = S_getcus(ws());
@@ -92,7 +91,7 @@ TEST(PointFit, AClosedRunTurnsSmoothlyAcrossItsSeam) {
     Workspace ws;
     const double tolerance = 1e-2;
     // 16 points around the circle, the last repeating the first.
-    const std::vector<point> points = arcPoints(5.0, 0.0, 2 * kPi, 16);
+    const std::vector<point> points = arcPoints(5.0, 0.0, 2 * std::numbers::pi, 16);
     struct Case {
         short closed;
         double least, greatest; // bounds of the angle between the tangents at the two ends

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 using namespace nlib_test;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The segment from (2, 0, 0) to (3, 0, 4): turned about Z it is a frustum of a cone.
 curve* slantedSegment(stacks* ws) {
@@ -51,7 +50,7 @@ TEST_P(Revolution, TurnsEveryPointOfTheProfileAboutTheAxis) {
         }
     }
     // The ends of the angular direction are the start and end of the turn, right-handed.
-    const double end = turn.angle * kPi / 180.0;
+    const double end = turn.angle * std::numbers::pi / 180.0;
     expectNear(surfaceAt(s, 1.0, 0.0), point{2 * std::cos(end), 2 * std::sin(end), 0}, 1e-12);
     expectNear(surfaceAt(s, 0.0, 1.0), point{3, 0, 4}, 1e-12);
 }

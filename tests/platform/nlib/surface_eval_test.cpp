@@ -27,7 +27,7 @@ double offPlane(const point& p) {
     return p.z - (0.5 * p.x + 2.0 * p.y / 3.0 - 1.0);
 }
 
-surface* bilinear(stacks* ws, double w11 = 1.0) {
+surface* bilinearPatch(stacks* ws, double w11 = 1.0) {
     std::vector<std::vector<hpoint>> net(2);
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j) {
@@ -41,7 +41,7 @@ surface* bilinear(stacks* ws, double w11 = 1.0) {
 
 TEST(SurfaceEvaluation, BilinearPatchMatchesItsClosedForm) {
     Workspace ws;
-    surface* s = bilinear(ws());
+    surface* s = bilinearPatch(ws());
     ASSERT_NE(s, nullptr);
     point** ders = S_getp2d(1, 1, ws());
     ASSERT_NE(ders, nullptr);
@@ -70,7 +70,7 @@ TEST(SurfaceEvaluation, BilinearPatchMatchesItsClosedForm) {
 
 TEST(SurfaceEvaluation, RationalPlanarPatchStaysOnItsPlaneWithThePlaneNormal) {
     Workspace ws;
-    surface* s = bilinear(ws(), 3.0);
+    surface* s = bilinearPatch(ws(), 3.0);
     ASSERT_NE(s, nullptr);
     const double length = std::sqrt(0.25 + 4.0 / 9.0 + 1.0);
     for (double u : {0.0, 0.2, 0.7, 1.0})
@@ -133,7 +133,7 @@ TEST(SurfaceEvaluation, DerivativesMatchFiniteDifferences) {
 
 TEST(SurfaceEvaluation, LowestOrderOneLeavesThePointAlone) {
     Workspace ws;
-    surface* s = bilinear(ws());
+    surface* s = bilinearPatch(ws());
     point** d = S_getp2d(1, 1, ws());
     d[0][0] = point{7, 7, 7};
     ASSERT_EQ(N_surder(s, 0.5, 0.5, 1, 1, 1, 1, 1, d), 0);

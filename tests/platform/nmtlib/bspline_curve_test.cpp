@@ -37,7 +37,7 @@ protected:
     nlib_test::Workspace m_ws;
 };
 
-IwVector3d PointAt(const IwCurve& c, double t) {
+IwVector3d LeftPointAt(const IwCurve& c, double t) {
     IwVector3d p;
     EXPECT_EQ(c.Evaluate(t, 0, t > c.GetNaturalInterval().GetMin(), &p), IW_SUCCESS);
     return p;
@@ -49,7 +49,7 @@ void ExpectSamePoints(const IwCurve& curve, const IwCurve& reference, double a, 
                       const std::function<double(double)>& map, double tolerance) {
     for (int i = 0; i <= 40; ++i) {
         const double t = a + (b - a) * i / 40.0;
-        ExpectNear(PointAt(curve, t), PointAt(reference, map(t)), tolerance);
+        ExpectNear(LeftPointAt(curve, t), LeftPointAt(reference, map(t)), tolerance);
     }
 }
 
@@ -98,16 +98,16 @@ TEST_F(BSplineCurveTest, EvaluationAndDerivativesAreNLibs) {
 TEST_F(BSplineCurveTest, TheKitOwnsItsRecord) {
     curve* record = nlib_test::makeCurve(m_ws(), 3, WavyPoints(), kWavyKnots);
     CurvePtr c(new (m_context) IwBSplineCurve(3, record));
-    const IwVector3d before = PointAt(*c, 0.5);
+    const IwVector3d before = LeftPointAt(*c, 0.5);
     record->points[2].x += 10;
-    ExpectNear(PointAt(*c, 0.5), before, 0.0);
+    ExpectNear(LeftPointAt(*c, 0.5), before, 0.0);
     EXPECT_NE(c->GetGwNurbPointer(), record);
 
     // The record handed out is the curve: NLib routines work on it in place, and accept it.
     curve* own = c->GetGwNurbPointer();
     ASSERT_EQ(U_curkts(own, 1, 3), NLIB_OK);
     EXPECT_EQ(c->GetNaturalInterval().GetMin(), 1.0);
-    ExpectNear(PointAt(*c, 1.5), before, 1e-12);
+    ExpectNear(LeftPointAt(*c, 1.5), before, 1e-12);
 
     // A copy in another context is independent and dies with it.
     IwCurve* copy = nullptr;
@@ -136,20 +136,20 @@ TEST_F(BSplineCurveTest, ParameterSpaceCurvesDropZ) {
     CurvePtr c = Make(3, WavyPoints(), kWavyKnots, 2);
     EXPECT_EQ(c->GetDim(), 2u);
     EXPECT_EQ(U_iscur3(c->GetGwNurbPointer()), 0);
-    EXPECT_EQ(PointAt(*c, 0.9).z, 0.0);
+    EXPECT_EQ(LeftPointAt(*c, 0.9).z, 0.0);
 
     CurvePtr model = Wavy();
-    EXPECT_NE(PointAt(*model, 0.9).z, 0.0);
+    EXPECT_NE(LeftPointAt(*model, 0.9).z, 0.0);
     ASSERT_EQ(model->ConvertTo2D(), IW_SUCCESS);
     EXPECT_EQ(model->GetDim(), 2u);
-    EXPECT_EQ(PointAt(*model, 0.9).z, 0.0);
+    EXPECT_EQ(LeftPointAt(*model, 0.9).z, 0.0);
 
     // Loaded back as a model-space curve.
     ASSERT_EQ(model->SetFromGwNurb(3, nlib_test::makeCurve(m_ws(), 3, WavyPoints(), kWavyKnots)),
               IW_SUCCESS);
     EXPECT_EQ(model->GetDim(), 3u);
     EXPECT_EQ(U_iscur3(model->GetGwNurbPointer()), 1);
-    EXPECT_NE(PointAt(*model, 0.9).z, 0.0);
+    EXPECT_NE(LeftPointAt(*model, 0.9).z, 0.0);
 }
 
 TEST_F(BSplineCurveTest, CanonicalDataHoldPlainPointsWithWeightsAndKnotsApart) {
@@ -204,8 +204,8 @@ TEST_F(BSplineCurveTest, CanonicalPolylinesAndSegments) {
               IW_SUCCESS);
     CurvePtr owned(polyline);
     for (int i = 0; i < 4; ++i)
-        ExpectNear(PointAt(*polyline, i), corners[i], 0.0);
-    ExpectNear(PointAt(*polyline, 1.5), IwVector3d(1, 1, 0), 1e-15);
+        ExpectNear(LeftPointAt(*polyline, i), corners[i], 0.0);
+    ExpectNear(LeftPointAt(*polyline, 1.5), IwVector3d(1, 1, 0), 1e-15);
 
     IwBSplineCurve* segment = nullptr;
     ASSERT_EQ(IwBSplineCurve::CreateLineSegment(m_context, 3, IwVector3d(1, 2, 3),
@@ -224,7 +224,7 @@ TEST_F(BSplineCurveTest, CanonicalPolylinesAndSegments) {
 
 TEST_F(BSplineCurveTest, BadCanonicalDataAreRefusedAndChangeNothing) {
     CurvePtr c = Wavy();
-    const IwVector3d before = PointAt(*c, 0.5);
+    const IwVector3d before = LeftPointAt(*c, 0.5);
     struct Data {
         unsigned dim = 3;
         unsigned long degree = 1;
@@ -286,7 +286,7 @@ TEST_F(BSplineCurveTest, BadCanonicalDataAreRefusedAndChangeNothing) {
             << k.what;
         EXPECT_EQ(made, nullptr) << k.what;
     }
-    ExpectNear(PointAt(*c, 0.5), before, 0.0);
+    ExpectNear(LeftPointAt(*c, 0.5), before, 0.0);
     EXPECT_EQ(m_context.GetObjectCount(), 1u);
 }
 
@@ -359,10 +359,10 @@ TEST_F(BSplineCurveTest, TransformCarriesEveryPoint) {
     const IwVector3d scale(2, 1, 0.5);
     ASSERT_EQ(c->Transform(placement, &scale), IW_SUCCESS);
     for (int i = 0; i <= 20; ++i) {
-        const IwVector3d p = PointAt(*reference, i / 10.0);
+        const IwVector3d p = LeftPointAt(*reference, i / 10.0);
         IwVector3d expected;
         placement.TransformPoint(IwVector3d(2 * p.x, p.y, 0.5 * p.z), expected);
-        ExpectNear(PointAt(*c, i / 10.0), expected, 1e-12 * (1 + expected.Length()));
+        ExpectNear(LeftPointAt(*c, i / 10.0), expected, 1e-12 * (1 + expected.Length()));
     }
     const IwVector3d bad(1, NAN, 1);
     EXPECT_EQ(c->Transform(placement, &bad), IW_ERR_GENERAL);
@@ -383,7 +383,7 @@ TEST_F(BSplineCurveTest, JoinAppendsTheSecondCurveAfterTheFirst) {
     // A straight segment appended to the cubic: the degree is the higher one, the segment's
     // interval length follows the cubic's end.
     IwBSplineCurve* segment = nullptr;
-    ASSERT_EQ(IwBSplineCurve::CreateLineSegment(m_context, 3, PointAt(*reference, 2),
+    ASSERT_EQ(IwBSplineCurve::CreateLineSegment(m_context, 3, LeftPointAt(*reference, 2),
                                                 IwVector3d(9, 9, 9), segment),
               IW_SUCCESS);
     CurvePtr ownedSegment(segment);
@@ -399,7 +399,7 @@ TEST_F(BSplineCurveTest, JoinAppendsTheSecondCurveAfterTheFirst) {
     CurvePtr gap = Make(1, {weighted(0, 0, 0, 1), weighted(1, 0, 0, 1)}, {0, 0, 1, 1});
     CurvePtr after = Make(1, {weighted(1, 0.2, 0, 1), weighted(2, 0, 0, 1)}, {0, 0, 1, 1});
     ASSERT_EQ(gap->JoinWith(1, after.get(), 0), IW_SUCCESS);
-    ExpectNear(PointAt(*gap, 1), IwVector3d(1, 0.1, 0), 1e-15);
+    ExpectNear(LeftPointAt(*gap, 1), IwVector3d(1, 0.1, 0), 1e-15);
 }
 
 TEST_F(BSplineCurveTest, AnEndPointEditMovesThatEndOnly) {
@@ -415,13 +415,14 @@ TEST_F(BSplineCurveTest, AnEndPointEditMovesThatEndOnly) {
                            weighted(3, 1, 0, 1), weighted(4, 0, 0, 1), weighted(5, 1, 0, 1),
                            weighted(6, 0, 0, 1)},
                           {0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4});
-        const IwVector3d target = PointAt(*reference, atStart ? 0 : 4) + IwVector3d(0, 0.05, 0.02);
+        const IwVector3d target =
+            LeftPointAt(*reference, atStart ? 0 : 4) + IwVector3d(0, 0.05, 0.02);
         ASSERT_EQ(c->EditEndPoint(atStart, target), IW_SUCCESS);
         IwVector3d start, end;
         double t0 = 0, t1 = 0;
         ASSERT_EQ(c->GetEnds(start, t0, end, t1), IW_SUCCESS);
         ExpectNear(atStart ? start : end, target, 1e-15);
-        ExpectNear(atStart ? end : start, PointAt(*reference, atStart ? 4 : 0), 0.0);
+        ExpectNear(atStart ? end : start, LeftPointAt(*reference, atStart ? 4 : 0), 0.0);
         // The far half of the curve is untouched.
         const double far0 = atStart ? 2.5 : 0.0;
         ExpectSamePoints(*c, *reference, far0, far0 + 1.5, Same, 1e-15);
@@ -429,8 +430,8 @@ TEST_F(BSplineCurveTest, AnEndPointEditMovesThatEndOnly) {
     // A degree-1 segment moves its end only.
     CurvePtr line = Make(1, {weighted(0, 0, 0, 1), weighted(1, 0, 0, 1)}, {0, 0, 1, 1});
     ASSERT_EQ(line->EditEndPoint(false, IwVector3d(1, 1, 0)), IW_SUCCESS);
-    ExpectNear(PointAt(*line, 0), IwVector3d(0, 0, 0), 0.0);
-    ExpectNear(PointAt(*line, 1), IwVector3d(1, 1, 0), 0.0);
+    ExpectNear(LeftPointAt(*line, 0), IwVector3d(0, 0, 0), 0.0);
+    ExpectNear(LeftPointAt(*line, 1), IwVector3d(1, 1, 0), 0.0);
 }
 
 TEST_F(BSplineCurveTest, PolygonsOverTheWholeCurveAndOverAPart) {
@@ -440,8 +441,8 @@ TEST_F(BSplineCurveTest, PolygonsOverTheWholeCurveAndOverAPart) {
     ASSERT_EQ(polygon.GetSize(), 6u);
     ExpectNear(polygon[1], IwVector3d(1, 2, 0), 1e-15);
     ASSERT_EQ(c->GetPolygon(IwExtent1d(0.5, 1.5), polygon), IW_SUCCESS);
-    ExpectNear(polygon[0], PointAt(*c, 0.5), 1e-12);
-    ExpectNear(polygon[polygon.GetSize() - 1], PointAt(*c, 1.5), 1e-12);
+    ExpectNear(polygon[0], LeftPointAt(*c, 0.5), 1e-12);
+    ExpectNear(polygon[polygon.GetSize() - 1], LeftPointAt(*c, 1.5), 1e-12);
 }
 
 TEST_F(BSplineCurveTest, ContinuityAndClosedness) {

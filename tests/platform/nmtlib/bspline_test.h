@@ -40,7 +40,7 @@ inline CurvePtr ClampedUniform(const IwContext& context, unsigned dim, unsigned 
     return CurvePtr(made);
 }
 
-inline void ExpectNear(const IwVector3d& a, const IwVector3d& b, double tolerance) {
+inline void ExpectNear(const IwVector3d& a, const IwVector3d& b, double tolerance = 1e-12) {
     EXPECT_LE(a.DistanceBetween(b), tolerance)
         << "(" << a.x << ", " << a.y << ", " << a.z << ") against (" << b.x << ", " << b.y << ", "
         << b.z << ")";

@@ -12,7 +12,6 @@ namespace {
 
 using CurveApproximateTest = KitTest;
 using kittest::PiecewiseLinear;
-constexpr double kPi = std::numbers::pi;
 
 IwTA<double> Knots(std::initializer_list<double> values) {
     IwTA<double> knots;
@@ -39,7 +38,7 @@ double LargestDeviation(const IwCurve& curve, const IwCurve& approximation) {
 
 TEST_F(CurveApproximateTest, FollowsAnyCurveWithinToleranceKeepingTheKnotsGiven) {
     const IwEllipse circle(IwVector3d(1, 2, 3), IwVector3d(1, 0, 0), IwVector3d(0, 0.6, 0.8),
-                           IwExtent1d(0, 2 * kPi), 5, 5, 3);
+                           IwExtent1d(0, 2 * std::numbers::pi), 5, 5, 3);
     const IwEllipse flat(IwVector3d(), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0),
                          IwExtent1d(0.5, 2.5), 4, 1, 2);
     // A right-angled kink at t = 1.
@@ -52,8 +51,8 @@ TEST_F(CurveApproximateTest, FollowsAnyCurveWithinToleranceKeepingTheKnotsGiven)
         double tolerance;
     };
     const Case cases[] = {
-        {"circle from its ends", circle, Knots({0, 2 * kPi}), 1e-4},
-        {"circle, interior knot", circle, Knots({0, 1, 2 * kPi}), 1e-6},
+        {"circle from its ends", circle, Knots({0, 2 * std::numbers::pi}), 1e-4},
+        {"circle, interior knot", circle, Knots({0, 1, 2 * std::numbers::pi}), 1e-6},
         {"two-dimensional ellipse, no knots", flat, Knots({}), 1e-5},
         {"kink announced", kinked, Knots({0, 1, 2}), 1e-6},
         {"kink found by halving", kinked, Knots({0, 2}), 1e-3},
@@ -84,7 +83,7 @@ TEST_F(CurveApproximateTest, FollowsAnyCurveWithinToleranceKeepingTheKnotsGiven)
 
 TEST_F(CurveApproximateTest, SmoothCurvesGiveTangentContinuousResults) {
     const IwEllipse circle(IwVector3d(), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0),
-                           IwExtent1d(0, 2 * kPi), 3, 3, 3);
+                           IwExtent1d(0, 2 * std::numbers::pi), 3, 3, 3);
     double achieved = 0;
     IwBSplineCurve* result = nullptr;
     ASSERT_EQ(circle.ApproximateCurve(m_context, 0, Knots({}), 1e-7, achieved, result, 0),

@@ -11,7 +11,6 @@ namespace {
 
 using CurveGenericTest = KitTest;
 using kittest::PiecewiseLinear;
-constexpr double kPi = std::numbers::pi;
 
 IwEllipse Circle(double from, double to) {
     return IwEllipse(IwVector3d(), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0), IwExtent1d(from, to),
@@ -25,18 +24,18 @@ PiecewiseLinear Kinked() {
 }
 
 TEST_F(CurveGenericTest, LengthBoxAndTessellationFollowTheCurve) {
-    const IwEllipse half = Circle(0, kPi);
+    const IwEllipse half = Circle(0, std::numbers::pi);
     double length = 0;
     ASSERT_EQ(half.ApproximateLength(half.GetNaturalInterval(), 17, length), IW_SUCCESS);
-    EXPECT_NEAR(length, 2 * kPi, 1e-12);
+    EXPECT_NEAR(length, 2 * std::numbers::pi, 1e-12);
     const PiecewiseLinear kinked = Kinked();
     ASSERT_EQ(kinked.ApproximateLength(IwExtent1d(0.5, 1.5), 2, length), IW_SUCCESS);
     EXPECT_NEAR(length, 1.0, 1e-15);
 
     IwExtent3d box;
-    ASSERT_EQ(half.CalculateBoundingBox(IwExtent1d(0.1, kPi - 0.1), box), IW_SUCCESS);
+    ASSERT_EQ(half.CalculateBoundingBox(IwExtent1d(0.1, std::numbers::pi - 0.1), box), IW_SUCCESS);
     EXPECT_NEAR(box.GetMax().y, 2.0, 1e-12);
-    EXPECT_NEAR(box.GetMin().x, 2 * std::cos(kPi - 0.1), 1e-12);
+    EXPECT_NEAR(box.GetMin().x, 2 * std::cos(std::numbers::pi - 0.1), 1e-12);
     EXPECT_NEAR(box.GetMin().y, 2 * std::sin(0.1), 1e-12);
 
     IwTA<IwVector3d> points;
@@ -46,9 +45,9 @@ TEST_F(CurveGenericTest, LengthBoxAndTessellationFollowTheCurve) {
     EXPECT_GE(points.GetSize(), 19u);
     EXPECT_EQ(points.GetSize(), parameters.GetSize());
     EXPECT_EQ(parameters[0], 0.0);
-    EXPECT_EQ(parameters[parameters.GetSize() - 1], kPi);
+    EXPECT_EQ(parameters[parameters.GetSize() - 1], std::numbers::pi);
     for (unsigned long i = 0; i + 1 < parameters.GetSize(); ++i)
-        EXPECT_LE(parameters[i + 1] - parameters[i], 10.0 * kPi / 180 + 1e-15);
+        EXPECT_LE(parameters[i + 1] - parameters[i], 10.0 * std::numbers::pi / 180 + 1e-15);
     ASSERT_EQ(half.Tessellate(half.GetNaturalInterval(), 0.01, 0.0, 0, nullptr, points),
               IW_SUCCESS);
     for (unsigned long i = 0; i + 1 < points.GetSize(); ++i) // sagitta of each chord
@@ -64,7 +63,7 @@ TEST_F(CurveGenericTest, LengthBoxAndTessellationFollowTheCurve) {
 TEST_F(CurveGenericTest, PointSolveGivesFeetInTheIntervalNearestFirst) {
     const IwLine line(IwVector3d(), IwVector3d(1, 0, 0), IwExtent1d(0, 1), 1.0, 3);
     const IwEllipse ellipse(IwVector3d(), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0),
-                            IwExtent1d(0, 2 * kPi), 3, 1, 3);
+                            IwExtent1d(0, 2 * std::numbers::pi), 3, 1, 3);
     struct Case {
         const char* name;
         const IwCurve& curve;
@@ -79,8 +78,8 @@ TEST_F(CurveGenericTest, PointSolveGivesFeetInTheIntervalNearestFirst) {
          ellipse,
          IwVector3d(0, 0, 0.5),
          IW_SR_ALL,
-         {kPi / 2, 3 * kPi / 2}},
-        {"only the nearest", ellipse, IwVector3d(0, 0.1, 0), IW_SR_NEAREST, {kPi / 2}},
+         {std::numbers::pi / 2, 3 * std::numbers::pi / 2}},
+        {"only the nearest", ellipse, IwVector3d(0, 0.1, 0), IW_SR_NEAREST, {std::numbers::pi / 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +103,7 @@ TEST_F(CurveGenericTest, PointSolveGivesFeetInTheIntervalNearestFirst) {
 }
 
 TEST_F(CurveGenericTest, DropPointFindsTheNearestPointAndSaysWhetherItIsAFoot) {
-    const IwEllipse quarter = Circle(0, kPi / 2);
+    const IwEllipse quarter = Circle(0, std::numbers::pi / 2);
     bool found = false;
     double t = 0;
     double distance = 0;
@@ -112,7 +111,7 @@ TEST_F(CurveGenericTest, DropPointFindsTheNearestPointAndSaysWhetherItIsAFoot) {
                                 distance),
               IW_SUCCESS);
     EXPECT_TRUE(found);
-    EXPECT_NEAR(t, kPi / 4, 1e-12);
+    EXPECT_NEAR(t, std::numbers::pi / 4, 1e-12);
     EXPECT_NEAR(distance, 3 * std::sqrt(2.0) - 2, 1e-12);
     // Past the start of the arc the nearest point is its start, which is no foot.
     ASSERT_EQ(quarter.DropPoint(quarter.GetNaturalInterval(), IwVector3d(2, -1, 0), 1e-6, found, t,
@@ -155,7 +154,8 @@ TEST_F(CurveGenericTest, ShapeTests) {
     const PiecewiseLinear teardrop({{IwVector3d(0, 0, 0), IwVector3d(1, 0, 0)},
                                     {IwVector3d(1, 0, 0), IwVector3d(0, 1, 0)},
                                     {IwVector3d(0, 1, 0), IwVector3d(0, 0, 0)}});
-    EXPECT_EQ(Circle(0, 2 * kPi).IsClosed(IwExtent1d(0, 2 * kPi), 0.0), 1);
+    EXPECT_EQ(Circle(0, 2 * std::numbers::pi).IsClosed(IwExtent1d(0, 2 * std::numbers::pi), 0.0),
+              1);
     EXPECT_EQ(teardrop.IsClosed(teardrop.GetNaturalInterval(), 0.0), 2);
     EXPECT_EQ(Circle(0, 6).IsClosed(IwExtent1d(0, 6), 1e-3), 0);
     EXPECT_EQ(Circle(0, 6).IsClosed(IwExtent1d(0, 6), 1.0), 2);

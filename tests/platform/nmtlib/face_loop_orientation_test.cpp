@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 class FaceLoopOrientationTest : public FaceOnSurfaceTest {
 protected:
     static IwLoop* FirstLoop(const IwFace& face) {

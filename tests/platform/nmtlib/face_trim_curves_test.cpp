@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 IwVector3d At(const IwCurve& curve, double t) {
     IwVector3d point;
     EXPECT_EQ(curve.EvaluatePoint(t, point), IW_SUCCESS);
@@ -93,7 +91,7 @@ TEST_F(FaceTrimCurvesTest, SeamUsesGetTheirImagesAtTheTwoBoundsAndTheLoopClosesI
     ASSERT_EQ(uses[1]->GetEdge(), uses[3]->GetEdge());
     const IwExtent1d seam = uses[1]->GetEdge()->GetInterval();
     for (const double t : {seam.GetMin(), seam.GetMax()}) {
-        EXPECT_EQ(At(*uses[1]->GetUVTrimCurvePointer(), t).x, 2 * kPi);
+        EXPECT_EQ(At(*uses[1]->GetUVTrimCurvePointer(), t).x, 2 * std::numbers::pi);
         EXPECT_EQ(At(*uses[3]->GetUVTrimCurvePointer(), t).x, 0.0);
     }
     ExpectCurvesFollowEdges(*face, 1e-6);
@@ -102,7 +100,7 @@ TEST_F(FaceTrimCurvesTest, SeamUsesGetTheirImagesAtTheTwoBoundsAndTheLoopClosesI
     double deviation = -1.0;
     IwCurve* mateCurve = nullptr;
     ASSERT_EQ(uses[1]->GetMate()->CreateUVTrimCurve(nullptr, deviation, mateCurve), IW_SUCCESS);
-    EXPECT_EQ(At(*mateCurve, seam.GetMin()).x, 2 * kPi);
+    EXPECT_EQ(At(*mateCurve, seam.GetMin()).x, 2 * std::numbers::pi);
     EXPECT_LE(deviation, 1e-6);
     delete mateCurve;
 }
@@ -123,7 +121,7 @@ TEST_F(FaceTrimCurvesTest, CollapsedSideGetsItsPieceOfTheSingularLine) {
         const IwExtent1d interval = apex.GetNaturalInterval();
         EXPECT_NEAR(At(apex, interval.GetMin()).y, 0.0, 1e-9);
         EXPECT_NEAR(At(apex, interval.GetMin()).x, 0.0, 1e-9);
-        EXPECT_NEAR(At(apex, interval.GetMax()).x, 2 * kPi, 1e-9);
+        EXPECT_NEAR(At(apex, interval.GetMax()).x, 2 * std::numbers::pi, 1e-9);
     }
     ExpectCurvesFollowEdges(*face, 1e-6);
 }
@@ -164,10 +162,10 @@ TEST_F(FaceTrimCurvesTest, EdgesThatCannotBeDroppedAsOneCurveAreRefused) {
     const kittest::FunctionSurface square = kittest::UnitSquare();
     EXPECT_EQ(uses[0]->CreateUVTrimCurve(&square, deviation, curve), IW_ERR_GENERAL);
     const kittest::FunctionSurface turned(
-        IwExtent2d(IwVector2d(0, 0), IwVector2d(2 * kPi, 3)),
+        IwExtent2d(IwVector2d(0, 0), IwVector2d(2 * std::numbers::pi, 3)),
         [](double u, double v, unsigned long i, unsigned long j, bool) {
             if (j == 0)
-                return kittest::TurnedCosSin(u + kPi / 2, i) * 2 +
+                return kittest::TurnedCosSin(u + std::numbers::pi / 2, i) * 2 +
                        IwVector3d(0, 0, i == 0 ? v : 0.0);
             return i == 0 && j == 1 ? IwVector3d(0, 0, 1) : IwVector3d();
         });

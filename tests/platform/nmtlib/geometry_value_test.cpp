@@ -1,3 +1,4 @@
+#include "bspline_test.h"
 #include "kit_test.h"
 
 #include "IwAxis2Placement.h"
@@ -7,11 +8,7 @@ namespace {
 
 using GeometryValueTest = KitTest;
 
-void ExpectNear(const IwVector3d& a, const IwVector3d& b, double tolerance = 1e-12) {
-    EXPECT_LE(a.DistanceBetween(b), tolerance)
-        << "(" << a.x << ", " << a.y << ", " << a.z << ") against (" << b.x << ", " << b.y << ", "
-        << b.z << ")";
-}
+using bsplinetest::ExpectNear;
 
 TEST_F(GeometryValueTest, NullVectorsDoNotUnitize) {
     IwVector3d null(0, 0, 1e-13);

@@ -1,4 +1,5 @@
 #include "kit_test.h"
+#include "meeting_surfaces.h"
 
 #include "IwAxis2Placement.h"
 #include "IwEllipse.h"
@@ -15,13 +16,8 @@
 namespace {
 
 using KitCurveTest = KitTest;
-constexpr double kPi = std::numbers::pi;
 
-IwVector3d PointAt(const IwCurve& curve, double t) {
-    IwVector3d point;
-    EXPECT_EQ(curve.EvaluatePoint(t, point), IW_SUCCESS);
-    return point;
-}
+using meetingtest::PointAt;
 
 // The points at nine evenly spread parameters, in the direction of the curve.
 std::vector<IwVector3d> Samples(const IwCurve& curve) {
@@ -39,7 +35,7 @@ void ExpectSamePoints(const std::vector<IwVector3d>& a, const std::vector<IwVect
 
 IwEllipse QuarterCircle() {
     return IwEllipse(IwVector3d(1, 1, 0), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0),
-                     IwExtent1d(0, kPi / 2), 2, 2, 3);
+                     IwExtent1d(0, std::numbers::pi / 2), 2, 2, 3);
 }
 
 TEST_F(KitCurveTest, LineRunsFromStartToEndOverItsInterval) {
@@ -60,7 +56,7 @@ TEST_F(KitCurveTest, LineRunsFromStartToEndOverItsInterval) {
 
 TEST_F(KitCurveTest, EllipseRunsOverItsRadiansAndReportsDegrees) {
     const IwEllipse arc = QuarterCircle();
-    EXPECT_LE(PointAt(arc, kPi / 2).DistanceBetween(IwVector3d(1, 3, 0)), 1e-15);
+    EXPECT_LE(PointAt(arc, std::numbers::pi / 2).DistanceBetween(IwVector3d(1, 3, 0)), 1e-15);
     EXPECT_DOUBLE_EQ(arc.GetStartAngle(), 0.0);
     EXPECT_DOUBLE_EQ(arc.GetEndAngle(), 90.0);
     EXPECT_TRUE(arc.IsCircle());
@@ -109,7 +105,7 @@ TEST_F(KitCurveTest, TrimReverseAndReparameterisationLeaveTheShapeInPlace) {
 
 TEST_F(KitCurveTest, ReversedAndTrimmedEllipseKeepsAscendingAnglesInItsCanonicalFrame) {
     IwEllipse arc = QuarterCircle();
-    ASSERT_EQ(arc.Trim(IwExtent1d(kPi / 6, kPi / 2)), IW_SUCCESS);
+    ASSERT_EQ(arc.Trim(IwExtent1d(std::numbers::pi / 6, std::numbers::pi / 2)), IW_SUCCESS);
     EXPECT_NEAR(arc.GetStartAngle(), 30.0, 1e-12);
     IwExtent1d reversed;
     ASSERT_EQ(arc.ReverseParameterization(arc.GetNaturalInterval(), reversed), IW_SUCCESS);
@@ -122,7 +118,7 @@ TEST_F(KitCurveTest, ReversedAndTrimmedEllipseKeepsAscendingAnglesInItsCanonical
     const double angles[2] = {arc.GetStartAngle(), arc.GetEndAngle()};
     const double ends[2] = {reversed.GetMin(), reversed.GetMax()};
     for (int k = 0; k < 2; ++k) {
-        const double a = angles[k] * kPi / 180;
+        const double a = angles[k] * std::numbers::pi / 180;
         IwVector3d canonical;
         frame.TransformPoint(IwVector3d(xRadius * std::cos(a), yRadius * std::sin(a), 0),
                              canonical);

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 class MergeCurvesTest : public FaceOnSurfaceTest {
 protected:
     ~MergeCurvesTest() override {
@@ -27,7 +25,7 @@ protected:
     IwCurve* Circle(double z, double start) {
         return new (m_context)
             IwEllipse(IwVector3d(0, 0, z), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0),
-                      IwExtent1d(start, start + 2 * kPi), 2, 2, 3);
+                      IwExtent1d(start, start + 2 * std::numbers::pi), 2, 2, 3);
     }
 
     // The band of the cylinder of radius 2 between heights 0.5 and 2.5, bounded by circles
@@ -106,7 +104,7 @@ TEST_F(MergeCurvesTest, LineCuttingALoopInTwoSplitsTheFace) {
     IwFace* band = Band();
     ASSERT_NE(band, nullptr);
     IsoLine(*band, 0.0);
-    IsoLine(*band, kPi);
+    IsoLine(*band, std::numbers::pi);
     ASSERT_EQ(Merge(*band, 0), IW_SUCCESS);
     ASSERT_EQ(m_newFaces.GetSize(), 1u);
     EXPECT_EQ(CountOf(*m_brep), 2u);

@@ -15,14 +15,13 @@ namespace {
 
 using bsplinetest::ExpectNear;
 
-constexpr double kPi = std::numbers::pi;
-
 // The sphere R (cos v cos u, cos v sin u, sin v) over [0, 2 pi] x [-pi / 2, pi / 2], its normal
 // Su x Sv pointing outwards: offsetting it by d gives the sphere of radius R + d over the same
 // parameters, every derivative scaled by (R + d) / R.
 kittest::FunctionSurface Sphere(double r) {
     return kittest::FunctionSurface(
-        IwExtent2d(IwVector2d(0, -kPi / 2), IwVector2d(2 * kPi, kPi / 2)),
+        IwExtent2d(IwVector2d(0, -std::numbers::pi / 2),
+                   IwVector2d(2 * std::numbers::pi, std::numbers::pi / 2)),
         [r](double u, double v, unsigned long i, unsigned long j, bool) {
             const IwVector3d around = kittest::TurnedCosSin(u, i);
             const IwVector3d up = kittest::TurnedCosSin(v, j);
@@ -80,10 +79,11 @@ TEST_F(OffsetSurfaceTest, APoleTakesTheNormalFromInsideAndHasNoDerivatives) {
     auto base = Sphere(2.0);
     const IwOffsetSurface offset(1.0, &base, false);
     IwVector3d point;
-    ASSERT_EQ(offset.EvaluatePoint(IwVector2d(1.0, kPi / 2), point), IW_SUCCESS);
+    ASSERT_EQ(offset.EvaluatePoint(IwVector2d(1.0, std::numbers::pi / 2), point), IW_SUCCESS);
     ExpectNear(point, IwVector3d(0, 0, 3), 1e-8);
     IwVector3d out[4];
-    EXPECT_EQ(offset.Evaluate(IwVector2d(1.0, kPi / 2), 1, 1, 0, 0, 1, out), IW_ERR_GENERAL);
+    EXPECT_EQ(offset.Evaluate(IwVector2d(1.0, std::numbers::pi / 2), 1, 1, 0, 0, 1, out),
+              IW_ERR_GENERAL);
 }
 
 TEST_F(OffsetSurfaceTest, AnOwnedBaseGoesWithTheOffsetAndACopyOwnsItsOwnBase) {

@@ -13,12 +13,12 @@ namespace {
 
 using SurfaceDropLiftTest = KitTest;
 using kittest::FunctionSurface;
-constexpr double kPi = std::numbers::pi;
 
 // The unit sphere (cos v cos u, cos v sin u, sin v), u in [0, 2 pi], v in [-pi/2, pi/2]: poles
 // at both v sides.
 FunctionSurface Sphere() {
-    return FunctionSurface(IwExtent2d(IwVector2d(0, -kPi / 2), IwVector2d(2 * kPi, kPi / 2)),
+    return FunctionSurface(IwExtent2d(IwVector2d(0, -std::numbers::pi / 2),
+                                      IwVector2d(2 * std::numbers::pi, std::numbers::pi / 2)),
                            [](double u, double v, unsigned long i, unsigned long j, bool) {
                                const IwVector3d around = kittest::TurnedCosSin(u, i);
                                const IwVector3d up = kittest::TurnedCosSin(v, j);
@@ -70,20 +70,20 @@ TEST_F(SurfaceDropLiftTest, CircleRoundCylinderIsCutAtTheSeamIntoPiecesAtBothBou
     const FunctionSurface cylinder = kittest::Cylinder(2, 3);
     // From angle pi/2 once round: crosses the seam at angle 2 pi.
     const IwEllipse circle(IwVector3d(0, 0, 1), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0),
-                           IwExtent1d(kPi / 2, 5 * kPi / 2), 2, 2, 3);
+                           IwExtent1d(std::numbers::pi / 2, 5 * std::numbers::pi / 2), 2, 2, 3);
     Dropped dropped;
     ASSERT_EQ(Drop(m_context, cylinder, circle, 1e-6, dropped), IW_SUCCESS);
     ASSERT_EQ(dropped.curves.GetSize(), 2u);
     EXPECT_LE(dropped.distance, 1e-6);
     const IwExtent1d first = dropped.curves[0]->GetNaturalInterval();
     const IwExtent1d second = dropped.curves[1]->GetNaturalInterval();
-    EXPECT_EQ(first.GetMin(), kPi / 2);
-    EXPECT_NEAR(first.GetMax(), 2 * kPi, 1e-9);
+    EXPECT_EQ(first.GetMin(), std::numbers::pi / 2);
+    EXPECT_NEAR(first.GetMax(), 2 * std::numbers::pi, 1e-9);
     EXPECT_EQ(second.GetMin(), first.GetMax());
-    EXPECT_EQ(second.GetMax(), 5 * kPi / 2);
-    EXPECT_EQ(UvAt(*dropped.curves[0], first.GetMax()).x, 2 * kPi);
+    EXPECT_EQ(second.GetMax(), 5 * std::numbers::pi / 2);
+    EXPECT_EQ(UvAt(*dropped.curves[0], first.GetMax()).x, 2 * std::numbers::pi);
     EXPECT_EQ(UvAt(*dropped.curves[1], second.GetMin()).x, 0.0);
-    EXPECT_NEAR(UvAt(*dropped.curves[1], second.GetMax()).x, kPi / 2, 1e-9);
+    EXPECT_NEAR(UvAt(*dropped.curves[1], second.GetMax()).x, std::numbers::pi / 2, 1e-9);
     EXPECT_NEAR(UvAt(*dropped.curves[0], first.GetMin()).y, 1.0, 1e-9);
     ExpectPiecesFollowCurve(cylinder, circle, dropped.curves, 1e-6);
 }
@@ -92,17 +92,17 @@ TEST_F(SurfaceDropLiftTest, CurvesThroughPolesStopAtTheSingularLine) {
     // A meridian over the sphere's north pole: u = 0 up to the pole, u = pi down again.
     const FunctionSurface sphere = Sphere();
     const IwEllipse meridian(IwVector3d(0, 0, 0), IwVector3d(1, 0, 0), IwVector3d(0, 0, 1),
-                             IwExtent1d(0, kPi), 1, 1, 3);
+                             IwExtent1d(0, std::numbers::pi), 1, 1, 3);
     Dropped over;
     ASSERT_EQ(Drop(m_context, sphere, meridian, 1e-6, over), IW_SUCCESS);
     ASSERT_EQ(over.curves.GetSize(), 2u);
-    EXPECT_NEAR(over.curves[0]->GetNaturalInterval().GetMax(), kPi / 2, 1e-9);
+    EXPECT_NEAR(over.curves[0]->GetNaturalInterval().GetMax(), std::numbers::pi / 2, 1e-9);
     const IwVector2d up = UvAt(*over.curves[0], over.curves[0]->GetNaturalInterval().GetMax());
     const IwVector2d down = UvAt(*over.curves[1], over.curves[1]->GetNaturalInterval().GetMin());
     EXPECT_NEAR(up.x, 0.0, 1e-9);
-    EXPECT_NEAR(down.x, kPi, 1e-9);
-    EXPECT_NEAR(up.y, kPi / 2, 1e-6);
-    EXPECT_NEAR(down.y, kPi / 2, 1e-6);
+    EXPECT_NEAR(down.x, std::numbers::pi, 1e-9);
+    EXPECT_NEAR(up.y, std::numbers::pi / 2, 1e-6);
+    EXPECT_NEAR(down.y, std::numbers::pi / 2, 1e-6);
     ExpectPiecesFollowCurve(sphere, meridian, over.curves, 1e-6);
 
     // A cone generator ending at the apex keeps its u there.
@@ -112,7 +112,7 @@ TEST_F(SurfaceDropLiftTest, CurvesThroughPolesStopAtTheSingularLine) {
     ASSERT_EQ(Drop(m_context, cone, generator, 1e-6, toApex), IW_SUCCESS);
     ASSERT_EQ(toApex.curves.GetSize(), 1u);
     const IwVector2d apex = UvAt(*toApex.curves[0], 1.0);
-    EXPECT_NEAR(apex.x, kPi / 2, 1e-9);
+    EXPECT_NEAR(apex.x, std::numbers::pi / 2, 1e-9);
     EXPECT_NEAR(apex.y, 0.0, 1e-9);
 }
 
@@ -143,7 +143,8 @@ TEST_F(SurfaceDropLiftTest, DistanceOfACurveOffTheSurfaceIsFoundAndBadInputRefus
 
 TEST_F(SurfaceDropLiftTest, LiftedHelixFollowsTheSurfaceAndDropsBackToItsLine) {
     const FunctionSurface cylinder = kittest::Cylinder(2, 3);
-    const IwLine uvLine(IwVector3d(0, 1, 0), IwVector3d(2 * kPi, 1, 0), IwExtent1d(0, 1), 1.0, 2);
+    const IwLine uvLine(IwVector3d(0, 1, 0), IwVector3d(2 * std::numbers::pi, 1, 0),
+                        IwExtent1d(0, 1), 1.0, 2);
     double achieved = -1.0;
     IwBSplineCurve* helix = nullptr;
     ASSERT_EQ(cylinder.LiftCurve(m_context, cylinder.GetNaturalUVDomain(), uvLine, IwExtent1d(0, 1),
@@ -159,7 +160,8 @@ TEST_F(SurfaceDropLiftTest, LiftedHelixFollowsTheSurfaceAndDropsBackToItsLine) {
         IwVector3d lifted;
         IwVector3d image;
         ASSERT_EQ(helix->EvaluatePoint(k / 20.0, lifted), IW_SUCCESS);
-        ASSERT_EQ(cylinder.EvaluatePoint(IwVector2d(2 * kPi * k / 20.0, 1 + k / 20.0), image),
+        ASSERT_EQ(cylinder.EvaluatePoint(IwVector2d(2 * std::numbers::pi * k / 20.0, 1 + k / 20.0),
+                                         image),
                   IW_SUCCESS);
         EXPECT_LE(lifted.DistanceBetween(image), 1e-5) << k;
     }
@@ -170,7 +172,7 @@ TEST_F(SurfaceDropLiftTest, LiftedHelixFollowsTheSurfaceAndDropsBackToItsLine) {
     ASSERT_EQ(dropped.curves.GetSize(), 1u);
     EXPECT_LE(dropped.distance, 2e-5);
     EXPECT_NEAR(UvAt(*dropped.curves[0], 0.0).x, 0.0, 1e-6);
-    EXPECT_NEAR(UvAt(*dropped.curves[0], 1.0).x, 2 * kPi, 1e-6);
+    EXPECT_NEAR(UvAt(*dropped.curves[0], 1.0).x, 2 * std::numbers::pi, 1e-6);
     EXPECT_NEAR(UvAt(*dropped.curves[0], 0.5).y, 1.5, 1e-5);
     delete helix;
 

@@ -11,7 +11,6 @@ namespace {
 
 using SurfaceGenericTest = KitTest;
 using kittest::FunctionSurface;
-constexpr double kPi = std::numbers::pi;
 
 IwTA<IwSurfaceSolution> Solve(const IwSurface& surface, const IwVector3d& point, double tolerance,
                               IwSolutionRequest request = IW_SR_ALL,
@@ -48,7 +47,7 @@ TEST_F(SurfaceGenericTest, PointOnCylinderSeamSolvesToTheFootAtTheDomainBound) {
     const IwTA<IwSurfaceSolution> seam = Solve(cylinder, IwVector3d(2, 0, 1), 1e-6);
     ASSERT_GE(seam.GetSize(), 1u);
     for (unsigned long i = 0; i < seam.GetSize(); ++i) {
-        EXPECT_TRUE(seam[i].uv.x == 0.0 || seam[i].uv.x == 2 * kPi) << seam[i].uv.x;
+        EXPECT_TRUE(seam[i].uv.x == 0.0 || seam[i].uv.x == 2 * std::numbers::pi) << seam[i].uv.x;
         EXPECT_NEAR(seam[i].uv.y, 1.0, 1e-12);
         EXPECT_LE(seam[i].distance, 1e-12);
     }
@@ -56,11 +55,11 @@ TEST_F(SurfaceGenericTest, PointOnCylinderSeamSolvesToTheFootAtTheDomainBound) {
     const IwTA<IwSurfaceSolution> outside =
         Solve(cylinder, IwVector3d(0, 5, 2), 1e-6, IW_SR_NEAREST);
     ASSERT_EQ(outside.GetSize(), 1u);
-    EXPECT_NEAR(outside[0].uv.x, kPi / 2, 1e-9);
+    EXPECT_NEAR(outside[0].uv.x, std::numbers::pi / 2, 1e-9);
     EXPECT_NEAR(outside[0].distance, 3.0, 1e-12);
     const IwTA<IwSurfaceSolution> inside = Solve(cylinder, IwVector3d(-1, 0, 2), 1e-6);
     ASSERT_EQ(inside.GetSize(), 1u);
-    EXPECT_NEAR(inside[0].uv.x, kPi, 1e-9);
+    EXPECT_NEAR(inside[0].uv.x, std::numbers::pi, 1e-9);
     EXPECT_NEAR(inside[0].distance, 1.0, 1e-12);
 }
 
@@ -70,10 +69,11 @@ TEST_F(SurfaceGenericTest, ClosednessSingularityAndContinuity) {
     const FunctionSurface roof = kittest::Roof();
     double period = 0;
     EXPECT_EQ(cylinder.IsClosed(cylinder.GetNaturalUVDomain(), IW_SP_U, &period), 1);
-    EXPECT_DOUBLE_EQ(period, 2 * kPi);
+    EXPECT_DOUBLE_EQ(period, 2 * std::numbers::pi);
     EXPECT_EQ(cylinder.IsClosed(cylinder.GetNaturalUVDomain(), IW_SP_V, nullptr), 0);
     // Half the cylinder is open; a roof folded shut over its ridge closes with a tangent break.
-    EXPECT_EQ(cylinder.IsClosed(IwExtent2d(IwVector2d(0, 0), IwVector2d(kPi, 3)), IW_SP_U, nullptr),
+    EXPECT_EQ(cylinder.IsClosed(IwExtent2d(IwVector2d(0, 0), IwVector2d(std::numbers::pi, 3)),
+                                IW_SP_U, nullptr),
               0);
     const FunctionSurface tent(IwExtent2d(IwVector2d(0, 0), IwVector2d(2, 1)),
                                [](double u, double v, unsigned long i, unsigned long j, bool) {
@@ -103,7 +103,8 @@ TEST_F(SurfaceGenericTest, NormalsBoxesAndValidity) {
     const FunctionSurface cylinder = kittest::Cylinder(2, 3);
     const FunctionSurface cone = kittest::Cone();
     IwVector3d normal;
-    ASSERT_EQ(cylinder.EvaluateNormal(IwVector2d(kPi / 2, 1), 1, 1, normal), IW_SUCCESS);
+    ASSERT_EQ(cylinder.EvaluateNormal(IwVector2d(std::numbers::pi / 2, 1), 1, 1, normal),
+              IW_SUCCESS);
     EXPECT_LE(normal.DistanceBetween(IwVector3d(0, 1, 0)), 1e-15);
     // At the apex Su vanishes; the normal is taken just inside.
     ASSERT_EQ(cone.EvaluateNormal(IwVector2d(0, 0), 1, 1, normal), IW_SUCCESS);

@@ -15,7 +15,7 @@ namespace {
 
 using bsplinetest::ExpectNear;
 
-constexpr double kTolerance = 1e-4;
+constexpr double kProjectionTolerance = 1e-4;
 const IwVector3d kUp(0, 0, 1);
 
 // The tube (v, cos u, 0.5 + sin u) along x: a vertical line over |y| < 1 meets it twice.
@@ -40,8 +40,8 @@ protected:
 
     long Project(const IwSurface& surface, const IwCurve& curve) {
         return surface.CreateParallelProjectionCurves(m_context, surface.GetNaturalUVDomain(),
-                                                      curve, kUp, nullptr, &kTolerance, nullptr,
-                                                      pieces, nullptr);
+                                                      curve, kUp, nullptr, &kProjectionTolerance,
+                                                      nullptr, pieces, nullptr);
     }
 
     // Every piece runs with curve: at each parameter it lies straight above the curve's point,
@@ -55,9 +55,12 @@ protected:
                 IwVector3d below;
                 ASSERT_EQ(pieces[i]->EvaluatePoint(t, above), IW_SUCCESS);
                 ASSERT_EQ(curve.EvaluatePoint(t, below), IW_SUCCESS);
-                EXPECT_NEAR(above.x, below.x, 2 * kTolerance) << "piece " << i << " at " << t;
-                EXPECT_NEAR(above.y, below.y, 2 * kTolerance) << "piece " << i << " at " << t;
-                EXPECT_LE(onSurface(above), 2 * kTolerance) << "piece " << i << " at " << t;
+                EXPECT_NEAR(above.x, below.x, 2 * kProjectionTolerance)
+                    << "piece " << i << " at " << t;
+                EXPECT_NEAR(above.y, below.y, 2 * kProjectionTolerance)
+                    << "piece " << i << " at " << t;
+                EXPECT_LE(onSurface(above), 2 * kProjectionTolerance)
+                    << "piece " << i << " at " << t;
             }
         }
     }
@@ -87,7 +90,7 @@ TEST_F(SurfaceProjectionTest, ACurveOverAFoldGivesAPiecePerSheetCutWhereItLeaves
         EXPECT_NEAR(interval.GetMax(), 0.75, 1e-3);
         IwVector3d middle;
         ASSERT_EQ(pieces[i]->EvaluatePoint(0.5, middle), IW_SUCCESS);
-        ExpectNear(middle, IwVector3d(2, 0, middle.z > 0.5 ? 1.5 : -0.5), 2 * kTolerance);
+        ExpectNear(middle, IwVector3d(2, 0, middle.z > 0.5 ? 1.5 : -0.5), 2 * kProjectionTolerance);
         upper += middle.z > 0.5;
     }
     EXPECT_EQ(upper, 1);
@@ -115,8 +118,8 @@ TEST_F(SurfaceProjectionTest, PiecesFollowTheCurveAndStopAtTheDomainsSide) {
         const kittest::PiecewiseLinear line({{c.start, c.end}});
         ASSERT_EQ(Project(square, line), IW_SUCCESS);
         ASSERT_EQ(pieces.GetSize(), 1u);
-        EXPECT_NEAR(pieces[0]->GetNaturalInterval().GetMin(), c.from, kTolerance);
-        EXPECT_NEAR(pieces[0]->GetNaturalInterval().GetMax(), c.to, kTolerance);
+        EXPECT_NEAR(pieces[0]->GetNaturalInterval().GetMin(), c.from, kProjectionTolerance);
+        EXPECT_NEAR(pieces[0]->GetNaturalInterval().GetMax(), c.to, kProjectionTolerance);
         ExpectAboveCurve(line, OffSquare);
     }
 }
@@ -134,7 +137,8 @@ TEST_F(SurfaceProjectionTest, BadArgumentsAreRefusedAndLeaveTheListAlone) {
     const double none = 0.0;
     IwTA<IwCurve*> uv;
     EXPECT_EQ(square.CreateParallelProjectionCurves(m_context, domain, line, IwVector3d(), nullptr,
-                                                    &kTolerance, nullptr, pieces, nullptr),
+                                                    &kProjectionTolerance, nullptr, pieces,
+                                                    nullptr),
               IW_ERR_GENERAL);
     EXPECT_EQ(square.CreateParallelProjectionCurves(m_context, domain, line, kUp, nullptr, &none,
                                                     nullptr, pieces, nullptr),
@@ -143,7 +147,7 @@ TEST_F(SurfaceProjectionTest, BadArgumentsAreRefusedAndLeaveTheListAlone) {
                                                     nullptr, pieces, nullptr),
               IW_ERR_GENERAL);
     EXPECT_EQ(square.CreateParallelProjectionCurves(m_context, domain, line, kUp, nullptr,
-                                                    &kTolerance, nullptr, pieces, &uv),
+                                                    &kProjectionTolerance, nullptr, pieces, &uv),
               IW_ERR_GENERAL);
     nmtlib::FailCall("IwSurface::GlobalLineIntersect", 2, IW_ERR_OUT_OF_MEMORY);
     EXPECT_EQ(Project(square, line), IW_ERR_OUT_OF_MEMORY);

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 struct Triangle {
     std::array<IwVector3d, 3> points;
     std::array<IwVector3d, 3> normals;
@@ -95,7 +93,7 @@ protected:
     IwCurve* Circle(const IwVector3d& centre, double radius, bool clockwise) {
         return new (m_context)
             IwEllipse(centre, IwVector3d(1, 0, 0), IwVector3d(0, clockwise ? -1 : 1, 0),
-                      IwExtent1d(0, 2 * kPi), radius, radius, 3);
+                      IwExtent1d(0, 2 * std::numbers::pi), radius, radius, 3);
     }
 
     // The square [low, high]² of the plane z = 0 as a loop of lines, counterclockwise or not.
@@ -146,9 +144,10 @@ TEST_F(TessTest, PolygonsCoverFacesInsideTheirLoopsWithinTheChordHeight) {
         {"square", 1.0, 0.0},
         {"square with a square hole", 0.36 - 0.04, 0.0},
         // The hole's polygon lies inside its circle: the ring comes out larger.
-        {"square with a round hole", 1.0 - kPi * 0.09, -2 * kPi * 0.3},
-        {"cylinder band", 2 * kPi * 2 * 3, 2 * kPi * 3},
-        {"cone up to its apex", kPi * std::sqrt(2.0), 2 * kPi * std::sqrt(2.0)},
+        {"square with a round hole", 1.0 - std::numbers::pi * 0.09, -2 * std::numbers::pi * 0.3},
+        {"cylinder band", 2 * std::numbers::pi * 2 * 3, 2 * std::numbers::pi * 3},
+        {"cone up to its apex", std::numbers::pi * std::sqrt(2.0),
+         2 * std::numbers::pi * std::sqrt(2.0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,7 +202,7 @@ TEST_F(TessTest, EveryTriangleKeepsToTheSurfaceDriversBounds) {
         Collector collector;
         ASSERT_EQ(TessellateAll(c.bounds, collector), IW_SUCCESS);
         ASSERT_FALSE(collector.triangles.empty());
-        const double cosine = std::cos(c.bounds.angle * kPi / 180) - 1e-12;
+        const double cosine = std::cos(c.bounds.angle * std::numbers::pi / 180) - 1e-12;
         for (const Triangle& t : collector.triangles) {
             for (int i = 0; i < 3; ++i) {
                 const int j = (i + 1) % 3;
@@ -229,7 +228,8 @@ TEST_F(TessTest, NeighbouringFacesShareTheirCornersAlongSharedEdges) {
     IwFace* band = FaceOver(kittest::Cylinder(2, 3), true);
     ASSERT_NE(band, nullptr);
     IwBSplineCurve* cut = nullptr;
-    ASSERT_EQ(band->GetSurface()->CreateIsoParametricCurve(m_context, IW_SP_U, kPi, 1e-8, cut),
+    ASSERT_EQ(band->GetSurface()->CreateIsoParametricCurve(m_context, IW_SP_U, std::numbers::pi,
+                                                           1e-8, cut),
               IW_SUCCESS);
     IwTA<IwCurve*> curves;
     curves.Add(cut);
@@ -330,8 +330,9 @@ TEST_F(TessTest, LoopsRunningRoundAClosedSurfaceAreRefused) {
     // A band bounded by two circles only: its loops do not close in the parameter plane.
     IwSurface* cylinder = new (m_context) kittest::FunctionSurface(kittest::Cylinder(2, 3));
     const auto circle = [this](double z) {
-        return new (m_context) IwEllipse(IwVector3d(0, 0, z), IwVector3d(1, 0, 0),
-                                         IwVector3d(0, 1, 0), IwExtent1d(0, 2 * kPi), 2, 2, 3);
+        return new (m_context)
+            IwEllipse(IwVector3d(0, 0, z), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0),
+                      IwExtent1d(0, 2 * std::numbers::pi), 2, 2, 3);
     };
     ASSERT_NE(
         sx::test::FaceOfLoops(*m_brep, cylinder, {{{circle(0.5), true}}, {{circle(2.5), false}}}),

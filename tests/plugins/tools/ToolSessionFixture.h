@@ -30,7 +30,7 @@ protected:
                         bool keepHost = false) {
         if (!keepHost)
             host.emplace();
-        simhost::testing::LoadShapeDrawing(*host, List(objects));
+        simhost::fixtures::LoadShapeDrawing(*host, List(objects));
         return PlayLoaded(session);
     }
 
@@ -54,7 +54,7 @@ protected:
     std::vector<std::string> Layer() {
         std::vector<std::string> out;
         for (const intptr_t object : LayerHandles())
-            out.push_back(simhost::testing::DescribeShape(*host, object));
+            out.push_back(simhost::fixtures::DescribeShape(*host, object));
         return out;
     }
 

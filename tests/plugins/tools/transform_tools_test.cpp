@@ -18,13 +18,13 @@
 
 using namespace simhost;
 using nlohmann::json;
-using simhost::testing::ArcJson;
-using simhost::testing::BoxJson;
-using simhost::testing::DescribeShape;
-using simhost::testing::LineJson;
-using simhost::testing::LoadShapeDrawing;
-using simhost::testing::PointText;
-using simhost::testing::PolygonJson;
+using simhost::fixtures::ArcJson;
+using simhost::fixtures::BoxJson;
+using simhost::fixtures::DescribeShape;
+using simhost::fixtures::LineJson;
+using simhost::fixtures::LoadShapeDrawing;
+using simhost::fixtures::PointText;
+using simhost::fixtures::PolygonJson;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "brep_topology.h"
 #include "converted_files.h"
+#include "converter_run.h"
 #include "cv_temp_file.h"
 #include "progress_tracker_double.h"
 #include "recording_logger.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-const std::string kFixtures = SX_FIXTURES_DIR "/";
+using sx::test::kFixtures;
 
 // The one B-rep of a file.
 BrepTopology OnlyBrep(const std::string& path) {

@@ -4,6 +4,7 @@
 // through SAT and back, and the log says what was read on its own or left out.
 
 #include "brep_topology.h"
+#include "converter_run.h"
 #include "cv_temp_file.h"
 #include "nlib_matrices.h"
 #include "recording_importer.h"
@@ -29,7 +30,7 @@ namespace {
 
 using ::testing::Contains;
 
-const std::string kFixtures = SX_FIXTURES_DIR "/";
+using sx::test::kFixtures;
 
 // The shape of a read: every face-bearing object (B-rep or trimmed surface, inside assembly
 // instances too) as its face count and box, every curve as its ends, every B-rep's topology.

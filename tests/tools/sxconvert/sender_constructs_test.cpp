@@ -3,6 +3,7 @@
 
 #include "brep_topology.h"
 #include "converted_files.h"
+#include "converter_run.h"
 #include "cv_temp_file.h"
 #include "recording_logger.h"
 
@@ -27,7 +28,7 @@ using ::testing::Contains;
 
 namespace {
 
-const std::string kFixtures = SX_FIXTURES_DIR "/";
+using sx::test::kFixtures;
 
 // Each fixture converted into the other format and back: both files hold one B-rep of the
 // fixture's faces, its edges in the fixture's box within the file's resolution.

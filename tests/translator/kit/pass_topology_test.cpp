@@ -26,8 +26,6 @@ using ::testing::IsEmpty;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 class PassTopologyTest : public KitTest {
 protected:
     // A carrier of kind with content fitting the kind: shell vertices, wire edges or faces.
@@ -250,10 +248,13 @@ TEST_F(PassCurveTest, OnlyTrueLinesAndArcsPassAsSuch) {
     };
     const std::vector<Case> cases = {
         {"line", sx::test::Line(context, IwVector3d(0, 0, 0), IwVector3d(3, 4, 0)), "line", 0},
-        {"quarter arc", sx::test::Arc(context, centre, x, y, 2.0, 0, 90), "circle", kPi / 2},
-        {"half circle", sx::test::Arc(context, centre, x, y, 2.0, 30, 210), "circle", kPi},
-        {"full circle", sx::test::Arc(context, centre, x, y, 2.0, 0, 360), "circle", 2 * kPi},
-        {"arc with a knot near its end", lifted(0.0), "circle", 5 * kPi / 3},
+        {"quarter arc", sx::test::Arc(context, centre, x, y, 2.0, 0, 90), "circle",
+         std::numbers::pi / 2},
+        {"half circle", sx::test::Arc(context, centre, x, y, 2.0, 30, 210), "circle",
+         std::numbers::pi},
+        {"full circle", sx::test::Arc(context, centre, x, y, 2.0, 0, 360), "circle",
+         2 * std::numbers::pi},
+        {"arc with a knot near its end", lifted(0.0), "circle", 5 * std::numbers::pi / 3},
         {"end above the plane", lifted(1e-4), "curves", 0},
         {"end below the plane", lifted(-1e-4), "curves", 0},
         {"free curve",

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kChord = 0.001;
 
 // Sums the polygons' areas and checks each faces away from centre (when given); answers
@@ -154,7 +153,7 @@ protected:
         sizes.Add(corners.size());
         curves.Add(new (context)
                        IwEllipse(IwVector3d(0.5, 0.5, 0), IwVector3d(1, 0, 0), IwVector3d(0, -1, 0),
-                                 IwExtent1d(0, 2 * kPi), 0.25, 0.25, 2));
+                                 IwExtent1d(0, 2 * std::numbers::pi), 0.25, 0.25, 2));
         orientations.Add(IW_OT_SAME);
         sizes.Add(1);
         auto* brep = new (context) IwBrep(1e-6);
@@ -208,7 +207,8 @@ TEST_F(PolygonExportTest, PolygonsCoverEachFaceWithinTheChordHeight) {
     };
     const std::vector<Case> cases = {
         {"square sheet", 1, 1.0, 0.0},
-        {"square with a round hole", 1, 1.0 - kPi / 16, kChord * 2 * kPi * 0.25},
+        {"square with a round hole", 1, 1.0 - std::numbers::pi / 16,
+         kChord * 2 * std::numbers::pi * 0.25},
         {"box solid", 6, 6 * 4.0, 0.0},
     };
     for (const Case& c : cases) {

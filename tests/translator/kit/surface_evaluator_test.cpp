@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 IwVector3d ToKit(const point& p) {
     return IwVector3d(p.x, p.y, p.z);
 }
@@ -131,7 +129,7 @@ TEST_F(SurfaceEvaluatorTest, TheKitWorksOnItAndDeletingItLeavesTheSurface) {
                                           IwVector3d(1, 2, 10), 1e-9, nullptr, IW_SR_NEAREST, feet),
               IW_SUCCESS);
     ASSERT_EQ(feet.GetSize(), 1u);
-    EXPECT_NEAR(feet[0].uv.y, kPi / 2, 1e-6);
+    EXPECT_NEAR(feet[0].uv.y, std::numbers::pi / 2, 1e-6);
 
     const CvTSLibSurfaceInternalNlib copy(*evaluator);
     delete evaluator;

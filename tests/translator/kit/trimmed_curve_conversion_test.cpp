@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 using sx::test::P;
@@ -17,7 +18,6 @@ using sx::test::P;
 namespace {
 
 constexpr double kTolerance = 1e-3;
-constexpr double kPi = M_PI;
 
 class TrimmedCurveConversionTest : public KitTest {
 protected:
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(TrimmedCurveConversionTest, TrimsGiveOneCurveOverTheirPartOfTheBase) {
     CvNlibCircle full;
-    ASSERT_EQ(full.SetCircle(P(0), P(1, 0, 0), P(0, 1, 0), 2.0, 0.0, 2 * kPi), 1000);
+    ASSERT_EQ(full.SetCircle(P(0), P(1, 0, 0), P(0, 1, 0), 2.0, 0.0, 2 * std::numbers::pi), 1000);
     const auto arc = sx::test::EllipticArc();
     const CvNlibStraight straight(P(0), P(4));
     struct Case {
@@ -72,8 +72,9 @@ TEST_F(TrimmedCurveConversionTest, TrimsGiveOneCurveOverTheirPartOfTheBase) {
         double length;
     };
     Case cases[] = {
-        {"across the seam of a full circle", Trim(full, 5.5, 0.8), 2.0 * (2 * kPi - 5.5 + 0.8)},
-        {"a full circle from a point off its seam", Trim(full, 1.0, 1.0), 4 * kPi},
+        {"across the seam of a full circle", Trim(full, 5.5, 0.8),
+         2.0 * (2 * std::numbers::pi - 5.5 + 0.8)},
+        {"a full circle from a point off its seam", Trim(full, 1.0, 1.0), 4 * std::numbers::pi},
         {"reversed on an open base", Trim(*arc, 2.0, 0.7), 0.0},
         {"ends on one point of an open base, close apart",
          Trim(straight, P(2, kTolerance), P(2, -kTolerance)), 2 * kTolerance},

@@ -11,12 +11,11 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace {
 
 using SatProcessorGeometryTest = CvTest;
-
-constexpr double kPi = 3.14159265358979323846;
 
 // A file of the given version holding one record per line of records (each line is the text
 // after the record name's usual common fields, which are added here).
@@ -177,7 +176,7 @@ TEST_F(SatProcessorGeometryTest, ConeAndCylinderAreSwappedDegreeWrappersInverted
         ASSERT_NE(surface, nullptr);
         EXPECT_EQ(surface->GetMinorType(), c.outer) << c.angles;
         // u runs along the axis and v is the angle in radians: at height 0 the base ellipse.
-        for (double angle : {0.0, kPi / 2, 2.0}) {
+        for (double angle : {0.0, std::numbers::pi / 2, 2.0}) {
             point p{};
             ASSERT_EQ(surface->Evaluate(0.0, angle, p), 1000);
             EXPECT_NEAR(p.x, 3.0 * std::cos(angle), 1e-9) << c.angles;

@@ -1,6 +1,7 @@
 // The solar position command run in the simulated host: its settings record,
 // the dialog's live displays, checks and pop-ups, and the light it aims.
 #include "PluginSession.h"
+#include "SolarPosition.h"
 
 #include "simhost/DocumentJson.h"
 
@@ -20,8 +21,6 @@ using nlohmann::json;
 namespace {
 
 constexpr uint32_t kTag = 0x417A456C; // 'AzEl'
-constexpr double kDegree = 0.017453292522222223;
-constexpr double kHalfTurn = 3.141592654;
 // The sun on January 31 at 12:00 at 40 degrees north on the meridian of the
 // time zone, 75 degrees west (the defaults of a new record).
 constexpr double kDefaultAzimuth = 3.0764778603400464;
@@ -115,8 +114,8 @@ TEST_F(SolarAnglesTest, AMissingRecordIsCreatedWithDefaultsAndShownLive) {
     EXPECT_TRUE(std::all_of(r, r + 36, [](std::byte b) { return b == std::byte{0}; }));
     EXPECT_EQ(At<uint8_t>(r, 36), 2);
     EXPECT_EQ(At<uint8_t>(r, 37), 3);
-    EXPECT_NEAR(At<double>(r, 38), 40 * kDegree, 1e-12);
-    EXPECT_NEAR(At<double>(r, 46), 75 * kDegree, 1e-12);
+    EXPECT_NEAR(At<double>(r, 38), 40 * kRadiansPerDegree, 1e-12);
+    EXPECT_NEAR(At<double>(r, 46), 75 * kRadiansPerDegree, 1e-12);
     EXPECT_EQ(At<double>(r, 54), 0.0);
     EXPECT_EQ(At<int16_t>(r, 62), 1);
     EXPECT_EQ(At<int16_t>(r, 64), 31);
@@ -144,24 +143,24 @@ TEST_F(SolarAnglesTest, RecordsOfAnotherVersionAreReplacedAndForeignByteOrderSwa
         bytes[i] = static_cast<uint8_t>(0xA0 + i);
     bytes[36] = 1;
     bytes[37] = 3;
-    PutBigEndian(bytes, 38, 10 * kDegree);
-    PutBigEndian(bytes, 46, -20 * kDegree);
-    PutBigEndian(bytes, 54, 45 * kDegree);
+    PutBigEndian(bytes, 38, 10 * kRadiansPerDegree);
+    PutBigEndian(bytes, 46, -20 * kRadiansPerDegree);
+    PutBigEndian(bytes, 54, 45 * kRadiansPerDegree);
     PutBigEndian<int16_t>(bytes, 62, 6);
     PutBigEndian<int16_t>(bytes, 64, 15);
     PutBigEndian<int16_t>(bytes, 66, 14);
     PutBigEndian<int16_t>(bytes, 68, 30);
     bytes[70] = 1;
-    PutBigEndian(bytes, 72, -30 * kDegree);
+    PutBigEndian(bytes, 72, -30 * kRadiansPerDegree);
     RunDialog({"cancel"}, Drawing("", R"({"tag": "AzEl", "data": ")" + Hex(bytes) + R"("})"));
     const std::byte* r = Record();
     ASSERT_NE(r, nullptr);
     for (size_t i = 0; i < 36; ++i)
         EXPECT_EQ(At<uint8_t>(r, i), bytes[i]) << i;
     EXPECT_EQ(At<uint8_t>(r, 36), 2);
-    EXPECT_NEAR(At<double>(r, 38), 10 * kDegree, 1e-12);
-    EXPECT_NEAR(At<double>(r, 54), 45 * kDegree, 1e-12);
-    EXPECT_NEAR(At<double>(r, 72), -30 * kDegree, 1e-12);
+    EXPECT_NEAR(At<double>(r, 38), 10 * kRadiansPerDegree, 1e-12);
+    EXPECT_NEAR(At<double>(r, 54), 45 * kRadiansPerDegree, 1e-12);
+    EXPECT_NEAR(At<double>(r, 72), -30 * kRadiansPerDegree, 1e-12);
     EXPECT_EQ(At<int16_t>(r, 62), 6);
     EXPECT_EQ(At<int16_t>(r, 66), 14);
     EXPECT_EQ(At<uint8_t>(r, 70), 1);
@@ -191,8 +190,9 @@ TEST_F(SolarAnglesTest, RecordsOfAnotherVersionAreReplacedAndForeignByteOrderSwa
 // A stored zone meridian that names no entry of the time-zone list, or no
 // number at all, selects the nearer end of the list.
 TEST_F(SolarAnglesTest, AStoredMeridianOutsideTheListSelectsItsNearerEnd) {
-    const std::pair<double, int16_t> cases[] = {
-        {std::numeric_limits<double>::quiet_NaN(), 0}, {-200 * kDegree, 0}, {200 * kDegree, 24}};
+    const std::pair<double, int16_t> cases[] = {{std::numeric_limits<double>::quiet_NaN(), 0},
+                                                {-200 * kRadiansPerDegree, 0},
+                                                {200 * kRadiansPerDegree, 24}};
     for (const auto& [meridian, zone] : cases) {
         SCOPED_TRACE(meridian);
         host.emplace();
@@ -296,8 +296,9 @@ TEST_F(SolarAnglesTest, TheSelectedLightOrANewOneAtTheViewCentreGetsTheSun) {
     // The drawing's north turns the azimuth.
     host.emplace();
     RunDialog({{{"type", {18, "90"}}}, "ok"});
-    EXPECT_NEAR(Variable(Lights().back(), 57), kHalfTurn - (90 * kDegree + kDefaultAzimuth), 1e-9);
-    EXPECT_NEAR(At<double>(Record(), 54), 90 * kDegree, 1e-12);
+    EXPECT_NEAR(Variable(Lights().back(), 57),
+                kHalfTurn - (90 * kRadiansPerDegree + kDefaultAzimuth), 1e-9);
+    EXPECT_NEAR(At<double>(Record(), 54), 90 * kRadiansPerDegree, 1e-12);
 }
 
 TEST_F(SolarAnglesTest, TheDayPopupOffersTheMonthsDays) {

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr double kDegree = 0.017453292522222223;
-
 struct Case {
     const char* what;
     int32_t month, day;
@@ -40,9 +38,9 @@ SolarMoment MomentOf(const Case& c) {
     SolarMoment m;
     m.dayNumber = DaysBeforeMonth(c.month) + c.day;
     m.clockHours = c.clockHours;
-    m.latitude = c.latitude * kDegree;
-    m.longitude = c.longitude * kDegree;
-    m.zoneMeridian = c.zoneMeridian * kDegree;
+    m.latitude = c.latitude * kRadiansPerDegree;
+    m.longitude = c.longitude * kRadiansPerDegree;
+    m.zoneMeridian = c.zoneMeridian * kRadiansPerDegree;
     m.daylightSaving = c.daylightSaving;
     return m;
 }
@@ -74,9 +72,9 @@ TEST(SolarPositionTest, PositionIsDefinedEverywhere) {
         for (int day = 1; day <= 365; day += 73) {
             for (int quarter = 0; quarter < 96; ++quarter) {
                 SolarMoment m;
-                m.latitude = latitude * kDegree;
-                m.longitude = 100 * kDegree;
-                m.zoneMeridian = 90 * kDegree;
+                m.latitude = latitude * kRadiansPerDegree;
+                m.longitude = 100 * kRadiansPerDegree;
+                m.zoneMeridian = 90 * kRadiansPerDegree;
                 m.dayNumber = day;
                 m.clockHours = quarter / 4.0;
                 const double solarTime = SolarTime(m);

@@ -25,7 +25,7 @@ using nlohmann::json;
 
 namespace {
 
-json Face(const std::vector<std::array<double, 3>>& points) {
+json JsonFace(const std::vector<std::array<double, 3>>& points) {
     json out = json::array();
     for (const auto& [x, y, z] : points)
         out.push_back({{"x", x}, {"y", y}, {"z", z}});
@@ -34,7 +34,7 @@ json Face(const std::vector<std::array<double, 3>>& points) {
 
 // A flat face over x0..x1 by -1000..1000 at height z.
 json FlatFace(double x0, double x1, double z) {
-    return Face({{x0, -1000, z}, {x1, -1000, z}, {x1, 1000, z}, {x0, 1000, z}});
+    return JsonFace({{x0, -1000, z}, {x1, -1000, z}, {x1, 1000, z}, {x0, 1000, z}});
 }
 
 // A selected straight wall 0..3000 high and 200 thick.
@@ -125,9 +125,9 @@ void ExpectPeaks(const Fitted& fitted, const std::vector<std::pair<double, doubl
 TEST_F(WallFittingTest, GableEndWallGetsOnePeakUnderTheRidge) {
     // Faces rising 0.5 per unit from the eaves at y = -500 and 10500 to the
     // ridge at y = 5000; the wall runs across them along x = 0.
-    const json south =
-        Face({{-1000, -500, 3000}, {11000, -500, 3000}, {11000, 5000, 5750}, {-1000, 5000, 5750}});
-    const json north = Face(
+    const json south = JsonFace(
+        {{-1000, -500, 3000}, {11000, -500, 3000}, {11000, 5000, 5750}, {-1000, 5000, 5750}});
+    const json north = JsonFace(
         {{-1000, 5000, 5750}, {11000, 5000, 5750}, {11000, 10500, 3000}, {-1000, 10500, 3000}});
     Load(Wall(0, 0, 0, 10000), json::array({south, north}));
     const Fitted fitted = FitTopsOf();
@@ -177,7 +177,7 @@ TEST_F(WallFittingTest, FlatRoofOverTheWholeWallSetsTheEndsOnly) {
 TEST_F(WallFittingTest, FaceChoiceAndLayerBaseHeightMoveTheFittedLine) {
     // z = 3000 + 0.5 y over the wall, which runs along +x: its left face
     // lies at y = +100, its right face at y = -100.
-    const json slope = Face(
+    const json slope = JsonFace(
         {{-1000, -1000, 2500}, {11000, -1000, 2500}, {11000, 1000, 3500}, {-1000, 1000, 3500}});
     const struct {
         const char* name;
@@ -222,7 +222,7 @@ TEST_F(WallFittingTest, RoofObjectsAreSourcesByTheirFaces) {
 // inward as variable 570 says: under z = 3000 + 0.5 x the start of a quarter
 // of radius 5000 about the origin, at (5000, 0), moves 100 along x.
 TEST_F(WallFittingTest, FaceChoiceOnARoundWallFollowsVariable570) {
-    const json slope = Face(
+    const json slope = JsonFace(
         {{-1000, -1000, 2500}, {11000, -1000, 8500}, {11000, 11000, 8500}, {-1000, 11000, 2500}});
     const struct {
         const char* name;
@@ -256,7 +256,7 @@ TEST_F(WallFittingTest, FaceChoiceOnARoundWallFollowsVariable570) {
 TEST_F(WallFittingTest, SymbolsCountAsTheyArePlaced) {
     json canopy = {{"type", 16}, {"name", "Canopy"}};
     canopy["members"] = json::array(
-        {Face({{0, -500, 3000}, {6000, -500, 3000}, {6000, 500, 3000}, {0, 500, 3000}})});
+        {JsonFace({{0, -500, 3000}, {6000, -500, 3000}, {6000, 500, 3000}, {0, 500, 3000}})});
     json symbol = {{"type", 15},
                    {"definition", "Canopy"},
                    {"matrix", {0, 1, 0, -1, 0, 0, 0, 0, 1, 5000, -1000, 0}}};
@@ -289,10 +289,10 @@ TEST_F(WallFittingTest, RoundWallGetsAPeakEveryArcStep) {
     wall["type"] = 89;
     wall["shape"]["radiusX"] = 5000;
     wall["shape"]["sweepAngle"] = 90;
-    Load(wall, json::array({Face({{-1000, -1000, 3000},
-                                  {11000, -1000, 3000},
-                                  {11000, 11000, 3000},
-                                  {-1000, 11000, 3000}})}));
+    Load(wall, json::array({JsonFace({{-1000, -1000, 3000},
+                                      {11000, -1000, 3000},
+                                      {11000, 11000, 3000},
+                                      {-1000, 11000, 3000}})}));
     const Fitted fitted = FitTopsOf();
     std::vector<std::pair<double, double>> peaks;
     for (int k = 1; k <= 15; ++k)
@@ -355,7 +355,7 @@ TEST_F(WallFittingTest, ATaperedSolidIsASourceByItsFaces) {
     const json frustum = {{"type", 113},
                           {"shape", {{"height", 1000.0}, {"taper", 45.0}}},
                           {"members",
-                           {simhost::testing::PolygonJson(
+                           {simhost::fixtures::PolygonJson(
                                {{2000, -3000}, {8000, -3000}, {8000, 3000}, {2000, 3000}}, true)}}};
     Load(Wall(2500, 0, 7500, 0), json::array({frustum}), -2000);
     const Fitted fitted = FitBottomsOf();

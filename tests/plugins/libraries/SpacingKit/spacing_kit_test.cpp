@@ -22,7 +22,7 @@ constexpr int32_t kSpace = 1;
 
 json Box(const std::string& name, double left, double bottom, double right, double top,
          bool locked = false) {
-    json box = simhost::testing::BoxJson(3, top, left, bottom, right);
+    json box = simhost::fixtures::BoxJson(3, top, left, bottom, right);
     box["name"] = name;
     box["selected"] = true;
     box["locked"] = locked;
@@ -97,7 +97,7 @@ TEST_F(SpacingKitTest, EveryReferenceAndModeMovesThePlanBoxesToTheirPlaces) {
          {0, 13, 36}},
     };
     for (const Case& c : cases) {
-        simhost::testing::LoadShapeDrawing(*host, Diagonal());
+        simhost::fixtures::LoadShapeDrawing(*host, Diagonal());
         const uint32_t token = NewState();
         std::vector<UserAction> script = c.script;
         script.push_back(UserAction::OK());
@@ -117,16 +117,16 @@ TEST_F(SpacingKitTest, LockedObjectsAndASingleReferenceObjectBecomeTheReference)
     const std::vector<UserAction> alignLeft = {UserAction::Hit(20), UserAction::Hit(15),
                                                UserAction::OK()};
     // One locked object: the others align to it and it stays.
-    simhost::testing::LoadShapeDrawing(
+    simhost::fixtures::LoadShapeDrawing(
         *host, {Box("A", 0, 0, 10, 10), Box("B", 12, 12, 32, 32, true), Box("C", 36, 36, 46, 46)});
     Run(kPlan, NewState(), alignLeft);
     EXPECT_EQ(Lefts(), (std::vector<double>{12, 12, 12}));
 
     // Two locked objects: their union; the unlocked one after them does not
     // widen it.
-    simhost::testing::LoadShapeDrawing(*host,
-                                       {Box("A", 0, 0, 10, 10), Box("B", 12, 12, 32, 32, true),
-                                        Box("C", 36, 36, 46, 46, true), Box("D", -50, 0, -40, 5)});
+    simhost::fixtures::LoadShapeDrawing(*host,
+                                        {Box("A", 0, 0, 10, 10), Box("B", 12, 12, 32, 32, true),
+                                         Box("C", 36, 36, 46, 46, true), Box("D", -50, 0, -40, 5)});
     Run(kPlan, NewState(), alignLeft);
     EXPECT_EQ(Lefts(), (std::vector<double>{12, 12, 36}));
     EXPECT_EQ(Object("D").bounds.left, 12);
@@ -139,7 +139,7 @@ TEST_F(SpacingKitTest, LockedObjectsAndASingleReferenceObjectBecomeTheReference)
                   {"bounds", {50, 100, 50, 100}}};
     json objects = {Box("A", 0, 0, 10, 10), Box("B", 12, 12, 32, 32, true), locus,
                     Box("C", 36, 36, 46, 46)};
-    simhost::testing::LoadShapeDrawing(*host, objects);
+    simhost::fixtures::LoadShapeDrawing(*host, objects);
     Run(kPlan, NewState(), alignLeft);
     EXPECT_EQ(Lefts(), (std::vector<double>{100, 12, 100}));
 }
@@ -153,8 +153,8 @@ TEST_F(SpacingKitTest, EqualSortValuesFollowTheSelectionsDiagonal) {
         double pLeft;
     };
     for (const Case& c : {Case{40, 20, 0}, Case{-40, -20, 0}}) {
-        simhost::testing::LoadShapeDrawing(*host, {Box("P", 0, -5, 10, 5), Box("Q", 0, 45, 10, 55),
-                                                   Box("R", c.rLeft, 95, c.rLeft + 10, 105)});
+        simhost::fixtures::LoadShapeDrawing(*host, {Box("P", 0, -5, 10, 5), Box("Q", 0, 45, 10, 55),
+                                                    Box("R", c.rLeft, 95, c.rLeft + 10, 105)});
         Run(kPlan, NewState(), {UserAction::Hit(21), UserAction::Hit(15), UserAction::OK()});
         EXPECT_EQ(Object("Q").bounds.left, c.qLeft) << c.rLeft;
         EXPECT_EQ(Object("P").bounds.left, c.pLeft) << c.rLeft;
@@ -162,7 +162,7 @@ TEST_F(SpacingKitTest, EqualSortValuesFollowTheSelectionsDiagonal) {
 }
 
 TEST_F(SpacingKitTest, DialogItemsAndPictureFollowEachEvent) {
-    simhost::testing::LoadShapeDrawing(*host, Diagonal());
+    simhost::fixtures::LoadShapeDrawing(*host, Diagonal());
     const uint32_t token = NewState();
     // x aligned left, y spaced by centres.
     Run(kPlan, token,
@@ -198,7 +198,7 @@ TEST_F(SpacingKitTest, DialogItemsAndPictureFollowEachEvent) {
 }
 
 TEST_F(SpacingKitTest, CancelKeepsThePreviousSettingsAndThe3DDefaultsServeThePlan) {
-    simhost::testing::LoadShapeDrawing(*host, Diagonal());
+    simhost::fixtures::LoadShapeDrawing(*host, Diagonal());
     uint32_t token = NewState();
     Run(kPlan, token, {UserAction::Hit(21), UserAction::Hit(17), UserAction::OK()});
     EXPECT_EQ(Lefts(), (std::vector<double>{0, 8, 36}));
@@ -226,7 +226,7 @@ TEST_F(SpacingKitTest, CancelKeepsThePreviousSettingsAndThe3DDefaultsServeThePla
 TEST_F(SpacingKitTest, TheSpaceFunctionWorksInTheCurrentTransformsAxes) {
     // The current transform turns x onto y: aligning the working x low edges
     // aligns the world bottoms and leaves x alone.
-    simhost::testing::LoadShapeDrawing(*host, Diagonal());
+    simhost::fixtures::LoadShapeDrawing(*host, Diagonal());
     host->Doc().Find(host->Doc().ActiveLayer())->layer.transform = {0, 1, 0, -1, 0, 0,
                                                                     0, 0, 1, 0,  0, 0};
     const uint32_t token = NewState();
@@ -238,7 +238,7 @@ TEST_F(SpacingKitTest, TheSpaceFunctionWorksInTheCurrentTransformsAxes) {
     EXPECT_EQ(host->Undo().Events().back().name, "Align and Space in 3D");
 
     // World axes: the same choice aligns the left edges.
-    simhost::testing::LoadShapeDrawing(*host, Diagonal());
+    simhost::fixtures::LoadShapeDrawing(*host, Diagonal());
     Run(kSpace, token, {UserAction::Hit(4), UserAction::OK()});
     EXPECT_EQ(Item(27).text, "X");
     EXPECT_EQ(Lefts(), (std::vector<double>{0, 0, 0}));
@@ -261,7 +261,7 @@ TEST_F(SpacingKitTest, TheSpaceFunctionAlignsHeightsAndLeavesMarkedObjectsOut) {
     marked["variables"]["651"] = {{"bool", true}};
     json kept = poly("N", 200, 10);
     kept["variables"]["651"] = {{"bool", false}};
-    simhost::testing::LoadShapeDrawing(
+    simhost::fixtures::LoadShapeDrawing(
         *host, {poly("A", 0, 10), poly("B", 30, 20), poly("C", 100, 5), marked, kept});
     // z: align the tops.
     Run(kSpace, NewState(), {UserAction::Hit(20), UserAction::Hit(24), UserAction::OK()});
@@ -296,7 +296,7 @@ TEST_F(SpacingKitTest, ObjectsWithoutExtentKeepTheirPlace) {
         {{UserAction::Hit(20), UserAction::Hit(17), UserAction::OK()}, {36, 26, 36}},
     };
     for (const Case& c : cases) {
-        simhost::testing::LoadShapeDrawing(*host, objects);
+        simhost::fixtures::LoadShapeDrawing(*host, objects);
         host->Doc().Find(host->Doc().FindByName("E"))->bounds = {0, 30, 5, 20};
         Run(kPlan, NewState(), c.script);
         EXPECT_EQ(Lefts(), c.lefts);
@@ -305,18 +305,18 @@ TEST_F(SpacingKitTest, ObjectsWithoutExtentKeepTheirPlace) {
     // A state that ran before on wider objects: its old reference box plays
     // no part when the first object of the next run has no extent.
     const uint32_t token = NewState();
-    simhost::testing::LoadShapeDrawing(*host,
-                                       {Box("A", 100, 0, 110, 10), Box("B", 150, 0, 200, 10)});
+    simhost::fixtures::LoadShapeDrawing(*host,
+                                        {Box("A", 100, 0, 110, 10), Box("B", 150, 0, 200, 10)});
     Run(kPlan, token, {UserAction::Hit(20), UserAction::Hit(17), UserAction::OK()});
     ASSERT_EQ(Object("A").bounds.right, 200);
-    simhost::testing::LoadShapeDrawing(*host, objects);
+    simhost::fixtures::LoadShapeDrawing(*host, objects);
     host->Doc().Find(host->Doc().FindByName("E"))->bounds = {0, 30, 5, 20};
     Run(kPlan, token, {UserAction::OK()});
     EXPECT_EQ(Lefts(), (std::vector<double>{36, 26, 36}));
 }
 
 TEST_F(SpacingKitTest, ARunThatMovesNothingLeavesNoUndoEvent) {
-    simhost::testing::LoadShapeDrawing(*host, {Box("A", 0, 0, 10, 10), Box("B", 0, 20, 10, 30)});
+    simhost::fixtures::LoadShapeDrawing(*host, {Box("A", 0, 0, 10, 10), Box("B", 0, 20, 10, 30)});
     const size_t before = host->Undo().Events().size();
     Run(kPlan, NewState(), {UserAction::Hit(20), UserAction::Hit(15), UserAction::OK()});
     ASSERT_EQ(host->Undo().Events().size(), before + 1);
@@ -324,7 +324,7 @@ TEST_F(SpacingKitTest, ARunThatMovesNothingLeavesNoUndoEvent) {
 }
 
 TEST_F(SpacingKitTest, TokensAndSlotsGuardTheState) {
-    simhost::testing::LoadShapeDrawing(*host, Diagonal());
+    simhost::fixtures::LoadShapeDrawing(*host, Diagonal());
     EXPECT_EQ(initResult, 0);
     // Slot 0 becomes a 32-bit integer on every call; nothing else happens
     // without a variable in slot 1.
@@ -365,7 +365,7 @@ TEST_F(SpacingKitTest, TokensAndSlotsGuardTheState) {
     EXPECT_TRUE(host->User().Runs().empty());
 
     // One selected object shows no dialog.
-    simhost::testing::LoadShapeDrawing(*host, json::array({Box("A", 0, 0, 10, 10)}));
+    simhost::fixtures::LoadShapeDrawing(*host, json::array({Box("A", 0, 0, 10, 10)}));
     Run(kPlan, NewState(), {UserAction::OK()});
     EXPECT_TRUE(host->User().Runs().empty());
     EXPECT_EQ(CallWithoutBlock(kPlan), 0);

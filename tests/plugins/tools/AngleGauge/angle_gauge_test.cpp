@@ -15,10 +15,10 @@
 
 using namespace simhost;
 using nlohmann::json;
-using simhost::testing::BoxJson;
-using simhost::testing::LineJson;
-using simhost::testing::LoadShapeDrawing;
-using simhost::testing::PolygonJson;
+using simhost::fixtures::BoxJson;
+using simhost::fixtures::LineJson;
+using simhost::fixtures::LoadShapeDrawing;
+using simhost::fixtures::PolygonJson;
 
 namespace {
 

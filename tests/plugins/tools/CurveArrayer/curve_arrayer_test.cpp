@@ -18,10 +18,10 @@
 #include <vector>
 
 using nlohmann::json;
-using simhost::testing::BoxJson;
-using simhost::testing::LineJson;
-using simhost::testing::PolygonJson;
-using simhost::testing::RoundedText;
+using simhost::fixtures::BoxJson;
+using simhost::fixtures::LineJson;
+using simhost::fixtures::PolygonJson;
+using simhost::fixtures::RoundedText;
 
 namespace {
 
@@ -270,7 +270,7 @@ TEST_F(CurveArrayerTest, APickedShapesPolygonIsGoneAfterTheGesture) {
     }
     // Every 200 round the 1600 of the rectangle's outline.
     EXPECT_GE(copies, 8u);
-    EXPECT_EQ(simhost::testing::DescribeShape(*host, LayerHandles().back()),
+    EXPECT_EQ(simhost::fixtures::DescribeShape(*host, LayerHandles().back()),
               "rectangle 0,400 400,0");
 }
 

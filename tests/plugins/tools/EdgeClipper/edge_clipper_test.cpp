@@ -16,10 +16,10 @@
 
 using namespace simhost;
 using nlohmann::json;
-using simhost::testing::DescribeShape;
-using simhost::testing::LineJson;
-using simhost::testing::LoadShapeDrawing;
-using simhost::testing::PolygonJson;
+using simhost::fixtures::DescribeShape;
+using simhost::fixtures::LineJson;
+using simhost::fixtures::LoadShapeDrawing;
+using simhost::fixtures::PolygonJson;
 
 namespace {
 

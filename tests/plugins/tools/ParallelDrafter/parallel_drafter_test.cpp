@@ -13,11 +13,11 @@
 #include <vector>
 
 using nlohmann::json;
-using simhost::testing::ArcJson;
-using simhost::testing::BoxJson;
-using simhost::testing::LineJson;
-using simhost::testing::PolygonJson;
-using simhost::testing::RoundedText;
+using simhost::fixtures::ArcJson;
+using simhost::fixtures::BoxJson;
+using simhost::fixtures::LineJson;
+using simhost::fixtures::PolygonJson;
+using simhost::fixtures::RoundedText;
 
 namespace {
 
@@ -77,7 +77,7 @@ protected:
             return "arc r" + RoundedText(o.shape.radiusX) + " " + RoundedText(o.shape.startAngle) +
                    " " + RoundedText(o.shape.sweepAngle);
         default:
-            return simhost::testing::DescribeShape(*host, LayerHandles().at(index));
+            return simhost::fixtures::DescribeShape(*host, LayerHandles().at(index));
         }
     }
 };
