@@ -39,9 +39,12 @@ public:
     // reference and "==" never count as implemented.
     bool IsImplemented() const override;
     // True unless an equal dimension is met only within the snap tolerance: its measure then
-    // differs from its value by more than rounding.
+    // differs from its value by more than rounding. Rounding is allowed 1e-10 of the value (and
+    // 1e-10 below 1): the positions of a large model carry errors of 1e-12 of its extent, and a
+    // dimension carried again and again onto a value it cannot meet closer keeps the search
+    // from ending.
     bool IsExact() const;
-    static constexpr double kExactTolerance = 1e-12;
+    static constexpr double kExactTolerance = 1e-10;
     // The same kind between the same two entities, in either order.
     virtual bool SameAs(QslDimension* other) const;
     virtual QslEntity* GetStart() const { return mpStart; }
