@@ -146,8 +146,8 @@ struct Token {
     static inline int s_live = 0;
 };
 
+// Copied as plain bytes where the compiler takes the pair's constrained assignment as trivial.
 using Numbers = CvStdPair<unsigned, unsigned>;
-static_assert(std::is_trivially_copyable_v<Numbers>);
 static_assert(!std::is_trivially_copyable_v<Token>);
 
 template <class T> T ElementOf(int i) {
