@@ -2,6 +2,7 @@
 // over generated exchange files of 10 and 100 MB: repeated in this process, and once in a fresh
 // process per iteration (iges_parse_once), where every page the parse uses is touched first.
 
+#include "fresh_process.h"
 #include "bench_files.h"
 #include "generators/exchange_files.h"
 #include "peak_heap.h"
@@ -52,28 +53,12 @@ void IgesParse(benchmark::State& state) {
     state.counters["peak_heap_MB"] = static_cast<double>(peakBytes) / (1 << 20);
 }
 
-// Runs iges_parse_once on the file once per iteration, timed in the CPU seconds that the child
-// reports for its parse alone (process start and exit left out).
+// The parse of the file in a fresh process (iges_parse_once).
 void IgesParseFreshProcess(benchmark::State& state) {
     std::size_t bytes = 0;
-    const std::string command = std::string(IGES_PARSE_ONCE) + " '" +
-                                IgesFile(static_cast<int>(state.range(0)), bytes) + "'";
-    long long peakBytes = 0;
-    for (auto _ : state) {
-        std::FILE* child = popen(command.c_str(), "r");
-        double seconds = 0.0;
-        long long peak = 0;
-        const bool reported = child && std::fscanf(child, "%lf %lld", &seconds, &peak) == 2;
-        if (!child || pclose(child) != 0 || !reported) {
-            state.SkipWithError("the parse in a fresh process failed");
-            break;
-        }
-        state.SetIterationTime(seconds);
-        peakBytes = std::max(peakBytes, peak);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-    state.counters["file_MB"] = static_cast<double>(bytes) / (1 << 20);
-    state.counters["peak_heap_MB"] = static_cast<double>(peakBytes) / (1 << 20);
+    const std::string path = IgesFile(static_cast<int>(state.range(0)), bytes);
+    sx::bench::TimeInFreshProcess(state, std::string(IGES_PARSE_ONCE) + " '" + path + "'", bytes,
+                                  "the parse in a fresh process failed");
 }
 
 } // namespace

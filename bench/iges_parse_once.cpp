@@ -1,41 +1,21 @@
-// Parses one IGES file into the file model as the first work of a fresh process, so that the
-// time includes the first touch of every page the parse takes from the system. Prints the CPU
-// seconds (user and system) of the parse, from the reader's start to the file model's end, and
-// the peak heap in bytes; exits with 1 when the file does not read.
+// Parses one IGES file into the file model as the first work of a fresh process and reports the
+// parse's CPU seconds, from the reader's start to the file model's end, and its peak heap; exits
+// with 1 when the file does not read.
 
-#include "peak_heap.h"
+#include "fresh_process.h"
 
 #include "CvIgesFile.h"
 #include "CvIgesReader.h"
 #include "CvMessageLogger.h"
 
-#include <cstdio>
-#include <ctime>
-
-namespace {
-
-double CpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     if (argc != 2)
         return 2;
-    const double start = CpuSeconds();
-    const long long before = sx::bench::ResetPeakHeap();
-    long status = 0;
-    {
-        const CvStdString name(argv[1]);
+    return sx::bench::ReportWork([path = argv[1]] {
+        const CvStdString name(path);
         CvIgesFile file;
         CvNullLogger logger;
         CvIgesFileReader reader(file, name, logger, nullptr);
-        status = reader.Read();
-    }
-    const double seconds = CpuSeconds() - start;
-    std::printf("%.9f %lld\n", seconds, sx::bench::PeakHeap() - before);
-    return status == 1000 ? 0 : 1;
+        return reader.Read();
+    });
 }

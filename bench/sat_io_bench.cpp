@@ -1,6 +1,7 @@
 // SAT read (here and as the first work of a fresh process) and write of a generated file of
 // 200,000 records with spline subtypes.
 
+#include "fresh_process.h"
 #include "bench_files.h"
 #include "generators/exchange_files.h"
 #include "peak_heap.h"
@@ -49,27 +50,11 @@ void SatRead(benchmark::State& state) {
     state.counters["peak_heap_MB"] = static_cast<double>(peakBytes) / (1 << 20);
 }
 
-// Runs sat_read_once on the file once per iteration, timed in the CPU seconds that the child
-// reports for its read alone (process start and exit left out).
+// The read of the file in a fresh process (sat_read_once).
 void SatReadFreshProcess(benchmark::State& state) {
     const SatInput& input = SatFile();
-    const std::string command = std::string(SAT_READ_ONCE) + " '" + input.path + "'";
-    long long peakBytes = 0;
-    for (auto _ : state) {
-        std::FILE* child = popen(command.c_str(), "r");
-        double seconds = 0.0;
-        long long peak = 0;
-        const bool reported = child && std::fscanf(child, "%lf %lld", &seconds, &peak) == 2;
-        if (!child || pclose(child) != 0 || !reported) {
-            state.SkipWithError("the read in a fresh process failed");
-            break;
-        }
-        state.SetIterationTime(seconds);
-        peakBytes = std::max(peakBytes, peak);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes));
-    state.counters["file_MB"] = static_cast<double>(input.bytes) / (1 << 20);
-    state.counters["peak_heap_MB"] = static_cast<double>(peakBytes) / (1 << 20);
+    sx::bench::TimeInFreshProcess(state, std::string(SAT_READ_ONCE) + " '" + input.path + "'",
+                                  input.bytes, "the read in a fresh process failed");
 }
 
 void SatWrite(benchmark::State& state) {
