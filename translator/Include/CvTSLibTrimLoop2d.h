@@ -121,11 +121,15 @@ private:
     long CloseJointAcrossSeam(IwBSplineCurve* previous, const IwVector3d& end,
                               IwBSplineCurve* current, const IwVector3d& start,
                               const IwVector3d& across);
-    long PullCurveIntoDomain(unsigned index, const IwExtent2d& domain, double limit);
+    // judged: the points by which curve index is judged, when they are known already.
+    long PullCurveIntoDomain(unsigned index, const IwExtent2d& domain, double limit,
+                             const IwTA<IwVector3d>* judged);
     // Cuts curve index where it crosses a seam when it runs past the domain in a closed direction
     // by more than limit, and puts the pieces, each carried round by whole periods into the
-    // domain, in its place; pieces: how many curves now stand there.
-    long CutCurveAtSeams(unsigned index, const IwExtent2d& domain, double limit, unsigned& pieces);
+    // domain, in its place; pieces: how many curves now stand there. judged: the points by which
+    // the curve was judged, emptied when it was cut.
+    long CutCurveAtSeams(unsigned index, const IwExtent2d& domain, double limit, unsigned& pieces,
+                         IwTA<IwVector3d>& judged);
 
     CvTSLibContext& m_context;
     CvTSLibSurface* m_surface;

@@ -50,10 +50,11 @@ long IsCurveDegenerate(const IwBSplineCurve* curve, double tolerance, bool& dege
     if (degenerate)
         return 1000;
     const IwExtent1d interval = curve->GetNaturalInterval();
+    // The finer length is taken only when the coarse one leaves the curve within tolerance.
     double coarse = 0.0;
     double fine = 0.0;
     long status = curve->ApproximateLength(interval, 5, coarse);
-    if (status == 1000)
+    if (status == 1000 && coarse <= tolerance)
         status = curve->ApproximateLength(interval, 13, fine);
     degenerate = status == 1000 && coarse <= tolerance && fine <= tolerance;
     return status;

@@ -260,22 +260,23 @@ long CvTSLibTrimLoop2d::CheckForCurvesOutsideUVSpace() {
         0.01 * std::fmax(domain.GetUInterval().GetLength(), domain.GetVInterval().GetLength());
     for (unsigned i = 0; status == 1000 && i < m_curves.size();) {
         unsigned pieces = 1;
-        status = CutCurveAtSeams(i, domain, limit, pieces);
+        IwTA<IwVector3d> judged;
+        status = CutCurveAtSeams(i, domain, limit, pieces, judged);
         for (const unsigned end = i + pieces; status == 1000 && i < end; ++i)
-            status = PullCurveIntoDomain(i, domain, limit);
+            status = PullCurveIntoDomain(i, domain, limit, judged.IsEmpty() ? nullptr : &judged);
     }
     return status;
 }
 
 long CvTSLibTrimLoop2d::CutCurveAtSeams(unsigned index, const IwExtent2d& domain, double limit,
-                                        unsigned& pieces) {
+                                        unsigned& pieces, IwTA<IwVector3d>& judged) {
     pieces = 1;
     // The periods cost a closedness test of the surface: they are asked for only once the
     // curve runs past the domain.
     IwVector2d periods;
     bool periodsKnown = false;
     const IwBSplineCurve& curve = *m_curves[index];
-    IwTA<IwVector3d> points;
+    IwTA<IwVector3d>& points = judged;
     long status = JudgedPoints(curve, points);
     // Cut points, the interval's ends first.
     IwTA<double> cuts;
@@ -300,6 +301,7 @@ long CvTSLibTrimLoop2d::CutCurveAtSeams(unsigned index, const IwExtent2d& domain
     }
     if (status != 1000 || !runsPast)
         return status;
+    points.RemoveAll();
     std::sort(&cuts[0], &cuts[0] + cuts.GetSize());
     CvStdVector<IwBSplineCurve*> made;
     for (unsigned long k = 0; status == 1000 && k + 1 < cuts.GetSize(); ++k) {
@@ -329,14 +331,15 @@ long CvTSLibTrimLoop2d::CutCurveAtSeams(unsigned index, const IwExtent2d& domain
 }
 
 long CvTSLibTrimLoop2d::PullCurveIntoDomain(unsigned index, const IwExtent2d& domain,
-                                            double limit) {
+                                            double limit, const IwTA<IwVector3d>* judged) {
     IwBSplineCurve& curve = *m_curves[index];
     if (curve.GetDegree() == 1)
         return ClampControlPointsToDomain(curve, domain);
-    IwTA<IwVector3d> points;
-    long status = JudgedPoints(curve, points);
+    IwTA<IwVector3d> own;
+    long status = judged != nullptr ? 1000 : JudgedPoints(curve, own);
     if (status != 1000)
         return status;
+    const IwTA<IwVector3d>& points = judged != nullptr ? *judged : own;
     const double uvTolerance = m_context.GetTolerance2d();
     bool outside = false;
     bool inside = false;

@@ -23,6 +23,14 @@ void MatchDimension(curve* record, unsigned dim) {
         U_cur2t3(record);
 }
 
+// The view of a record, NLib's check of it made once per change of the record.
+long ReadRecord(const nmtlib::OwnedRecord<curve>& record, nmtlib::CurveView& view) {
+    if (record.Check() != NLIB_OK)
+        return view.Read(record.get());
+    view.ReadSound(record.get());
+    return IW_SUCCESS;
+}
+
 bool ValidDimension(unsigned dim) {
     return dim == 2 || dim == 3;
 }
@@ -121,11 +129,10 @@ long IwBSplineCurve::Evaluate(double t, unsigned long derivatives, int fromBelow
 }
 
 IwExtent1d IwBSplineCurve::GetNaturalInterval() const {
-    double start = 0.0;
-    double end = 0.0;
-    if (U_curpar(m_record.get(), &start, &end) != NLIB_OK)
+    nmtlib::CurveView view;
+    if (ReadRecord(m_record, view) != IW_SUCCESS)
         return IwExtent1d();
-    return IwExtent1d(start, end);
+    return IwExtent1d(view.knots[view.degree], view.knots[view.maxPoint + 1]);
 }
 
 unsigned long IwBSplineCurve::GetDegree() const {
@@ -135,7 +142,7 @@ unsigned long IwBSplineCurve::GetDegree() const {
 
 long IwBSplineCurve::GetKnots(IwTA<double>& knots, IwTA<unsigned long>* multiplicities) const {
     nmtlib::CurveView view;
-    if (const long status = view.Read(m_record.get()); status != IW_SUCCESS)
+    if (const long status = ReadRecord(m_record, view); status != IW_SUCCESS)
         return status;
     return nmtlib::DistinctKnots(view.knots, view.maxKnot, knots, multiplicities);
 }
@@ -190,7 +197,7 @@ long IwBSplineCurve::GetCanonical(unsigned& dim, unsigned long& degree, IwTA<IwV
         injected != IW_SUCCESS)
         return injected;
     nmtlib::CurveView view;
-    if (const long status = view.Read(m_record.get()); status != IW_SUCCESS)
+    if (const long status = ReadRecord(m_record, view); status != IW_SUCCESS)
         return status;
     IwTA<IwVector3d> plain;
     IwTA<double> weightList;
@@ -238,7 +245,7 @@ long IwBSplineCurve::SetCanonical(unsigned dim, unsigned long degree,
 
 unsigned long IwBSplineCurve::GetNumberControlPoints() const {
     nmtlib::CurveView view;
-    return view.Read(m_record.get()) == IW_SUCCESS ? static_cast<unsigned long>(view.maxPoint + 1)
+    return ReadRecord(m_record, view) == IW_SUCCESS ? static_cast<unsigned long>(view.maxPoint + 1)
                                                    : 0;
 }
 

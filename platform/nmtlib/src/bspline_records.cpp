@@ -23,13 +23,17 @@ bool IsFinitePoint(const IwVector3d& v) {
 long CurveView::Read(const curve* record) {
     if (U_curpar(record, nullptr, nullptr) != NLIB_OK)
         return IW_ERR_GENERAL;
+    ReadSound(record);
+    return IW_SUCCESS;
+}
+
+void CurveView::ReadSound(const curve* record) {
     hpoint* p = nullptr;
     double* k = nullptr;
     // NLib hands its data out for writing; the view only reads it.
     U_curbre(const_cast<curve*>(record), &maxPoint, &p, &degree, &maxKnot, &k);
     points = p;
     knots = k;
-    return IW_SUCCESS;
 }
 
 long SurfaceView::Read(const surface* record) {
@@ -55,17 +59,28 @@ short SizeCurve(curve* out, short p, long n, stacks* area, hpoint*& points, doub
 
 long DistinctKnots(const double* knots, long maxKnot, IwTA<double>& values,
                    IwTA<unsigned long>* multiplicities) {
+    unsigned long count = 0;
+    for (long i = 0; i <= maxKnot; ++i)
+        if (i == 0 || knots[i] != knots[i - 1])
+            ++count;
     IwTA<double> distinct;
     IwTA<unsigned long> counts;
+    if (const long status = distinct.SetCapacity(count); status != IW_SUCCESS)
+        return status;
+    if (multiplicities != nullptr)
+        if (const long status = counts.SetCapacity(count); status != IW_SUCCESS)
+            return status;
+    // Both arrays have their room: adding cannot fail.
     for (long i = 0; i <= maxKnot; ++i) {
-        if (i > 0 && knots[i] == knots[i - 1]) {
-            ++counts[counts.GetSize() - 1];
-            continue;
+        const bool repeated = i > 0 && knots[i] == knots[i - 1];
+        if (!repeated)
+            distinct.Add(knots[i]);
+        if (multiplicities != nullptr) {
+            if (repeated)
+                ++counts[counts.GetSize() - 1];
+            else
+                counts.Add(1);
         }
-        if (const long status = distinct.Add(knots[i]); status != IW_SUCCESS)
-            return status;
-        if (const long status = counts.Add(1); status != IW_SUCCESS)
-            return status;
     }
     values = std::move(distinct);
     if (multiplicities != nullptr)

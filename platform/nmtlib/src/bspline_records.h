@@ -29,6 +29,8 @@ struct CurveView {
     const double* knots = nullptr;
 
     long Read(const curve* record);
+    // The same for a record known to pass NLib's check: nothing is checked again.
+    void ReadSound(const curve* record);
 };
 
 // The same for a surface record; the net is indexed [u][v].

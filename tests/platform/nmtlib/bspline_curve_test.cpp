@@ -127,9 +127,15 @@ TEST_F(BSplineCurveTest, KnotsChangedThroughTheHandedOutRecordAreCheckedAgain) {
     curve* own = c->GetGwNurbPointer();
     const double kept = own->knots[4];
     own->knots[4] = own->knots[5] + 1;
+    IwTA<double> knots;
     EXPECT_EQ(c->Evaluate(0.5, 1, 0, out), IW_ERR_GENERAL);
+    EXPECT_TRUE(c->GetNaturalInterval().IsEmpty());
+    EXPECT_EQ(c->GetKnots(knots, nullptr), IW_ERR_GENERAL);
+    EXPECT_EQ(c->GetNumberControlPoints(), 0u);
     c->GetGwNurbPointer()->knots[4] = kept;
     EXPECT_EQ(c->Evaluate(0.5, 1, 0, out), IW_SUCCESS);
+    EXPECT_FALSE(c->GetNaturalInterval().IsEmpty());
+    EXPECT_EQ(c->GetKnots(knots, nullptr), IW_SUCCESS);
 }
 
 TEST_F(BSplineCurveTest, ParameterSpaceCurvesDropZ) {
