@@ -46,10 +46,12 @@ public:
     long GetKnots(IwSurfParamType direction, IwTA<double>& knots,
                   IwTA<unsigned long>* multiplicities) const override;
     bool IsRational() const override;
-    // The base's answer, kept for the record as it is: healing a face asks it of the same
-    // surface and domain many times over.
+    // The base's answers, kept for the record as it is: healing a face asks them of the same
+    // surface (and domain) many times over.
     int IsClosed(const IwExtent2d& domain, IwSurfParamType direction,
                  double* period) const override;
+    long CalculateContinuities(IwSurfParamType direction,
+                               IwContinuityType& continuity) const override;
     long Copy(const IwContext& context, IwSurface*& copy) const override;
 
     // Check type 1: the record is one NLib accepts, its control points are finite and its
@@ -102,8 +104,17 @@ private:
         double period;
     };
 
+    // A successful answer of CalculateContinuities for one direction.
+    struct ContinuityAnswer {
+        bool asked;
+        unsigned long changes;
+        IwContinuityType continuity;
+    };
+
     nmtlib::OwnedRecord<surface> m_record;
     // The latest answers, the oldest replaced first.
     mutable ClosedAnswer m_closed[4] = {};
     mutable unsigned m_closedNext = 0;
+    // Indexed by direction.
+    mutable ContinuityAnswer m_continuity[2] = {};
 };

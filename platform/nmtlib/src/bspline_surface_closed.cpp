@@ -1,7 +1,9 @@
-// Whether a B-spline surface closes on itself, read once for each domain and direction while its
-// record stays the same.
+// Whether a B-spline surface closes on itself and how smooth it is across its knot lines, read
+// once (for each domain and direction) while its record stays the same.
 
 #include "IwBSplineSurface.h"
+#include "IwFaultInjection.h"
+#include "surface_shape.h"
 
 int IwBSplineSurface::IsClosed(const IwExtent2d& domain, IwSurfParamType direction,
                                double* period) const {
@@ -23,4 +25,26 @@ int IwBSplineSurface::IsClosed(const IwExtent2d& domain, IwSurfParamType directi
     if (period && closed != 0)
         *period = length;
     return closed;
+}
+
+long IwBSplineSurface::CalculateContinuities(IwSurfParamType direction,
+                                             IwContinuityType& continuity) const {
+    if (const long injected = nmtlib::InjectedStatus("IwSurface::CalculateContinuities");
+        injected != IW_SUCCESS)
+        return injected;
+    if (direction != IW_SP_U && direction != IW_SP_V)
+        return nmtlib::SurfaceContinuities(*this, direction, continuity);
+    ContinuityAnswer& answer = m_continuity[direction];
+    const unsigned long changes = m_record.Changes();
+    if (answer.asked && answer.changes == changes) {
+        continuity = answer.continuity;
+        return IW_SUCCESS;
+    }
+    IwContinuityType found = IW_CONT_C2;
+    if (const long status = nmtlib::SurfaceContinuities(*this, direction, found);
+        status != IW_SUCCESS)
+        return status;
+    answer = ContinuityAnswer{true, changes, found};
+    continuity = found;
+    return IW_SUCCESS;
 }

@@ -1,3 +1,4 @@
+#include "surface_shape.h"
 #include "IwFaultInjection.h"
 #include "IwIsoCurve.h"
 #include "IwSurface.h"
@@ -120,20 +121,17 @@ bool IwSurface::IsSingularity(const IwVector2d& uv, double tolerance,
     return false;
 }
 
-long IwSurface::CalculateContinuities(IwSurfParamType direction,
-                                      IwContinuityType& continuity) const {
-    if (const long injected = nmtlib::InjectedStatus("IwSurface::CalculateContinuities");
-        injected != IW_SUCCESS)
-        return injected;
-    const IwExtent2d domain = GetNaturalUVDomain();
+long nmtlib::SurfaceContinuities(const IwSurface& surface, IwSurfParamType direction,
+                                 IwContinuityType& continuity) {
+    const IwExtent2d domain = surface.GetNaturalUVDomain();
     std::vector<double> across;
-    if (const long status = AcrossValues(*this, domain, direction, across); status != IW_SUCCESS)
+    if (const long status = AcrossValues(surface, domain, direction, across); status != IW_SUCCESS)
         return status;
     // Across the knot lines of direction, along the iso-lines that run in it.
     IwContinuityType lowest = IW_CONT_C2;
     for (const double w : across) {
         IwContinuityType along = IW_CONT_C2;
-        const IwIsoCurve line(*this, Other(direction), w);
+        const IwIsoCurve line(surface, Other(direction), w);
         // A line collapsed to a point (a pole) has no tangents to compare, only rounding.
         bool collapsed = false;
         if (const long status = Collapsed(line, collapsed); status != IW_SUCCESS)
@@ -146,6 +144,14 @@ long IwSurface::CalculateContinuities(IwSurfParamType direction,
     }
     continuity = lowest;
     return IW_SUCCESS;
+}
+
+long IwSurface::CalculateContinuities(IwSurfParamType direction,
+                                      IwContinuityType& continuity) const {
+    if (const long injected = nmtlib::InjectedStatus("IwSurface::CalculateContinuities");
+        injected != IW_SUCCESS)
+        return injected;
+    return nmtlib::SurfaceContinuities(*this, direction, continuity);
 }
 
 bool IwSurface::PassesValidityCheck(int checkType) const {

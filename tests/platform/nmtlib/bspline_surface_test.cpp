@@ -182,6 +182,40 @@ TEST_F(BSplineSurfaceTest, ClosednessFollowsTheRecordsChanges) {
     EXPECT_EQ(s->IsClosed(s->GetNaturalUVDomain(), IW_SP_V, nullptr), 0);
 }
 
+// Continuity too is read once for the record as it is, and read again once it changes; a fault
+// injected into the call is answered even when the answer is known.
+TEST_F(BSplineSurfaceTest, ContinuityFollowsTheRecordsChanges) {
+    SurfacePtr tube = Make(1, 1, SquareTubeNet(), {0, 0, 1, 2, 3, 4, 4}, {0, 0, 1, 1});
+    const auto continuity = [&](IwSurfParamType direction) {
+        IwContinuityType found = IW_CONT_BROKEN;
+        EXPECT_EQ(tube->CalculateContinuities(direction, found), IW_SUCCESS);
+        return found;
+    };
+    EXPECT_EQ(continuity(IW_SP_U), IW_CONT_C0);
+    EXPECT_EQ(continuity(IW_SP_U), IW_CONT_C0);
+
+    // The corners straightened in place through the handed-out record: a straight strip.
+    surface* own = tube->GetGwNurbPointer();
+    const Net kept = SquareTubeNet();
+    for (long i = 0; i <= own->maxPointU; ++i)
+        for (long j = 0; j <= own->maxPointV; ++j)
+            own->net[i][j] = weighted(double(i), double(i), double(j), 1);
+    EXPECT_EQ(continuity(IW_SP_U), IW_CONT_C2);
+    for (long i = 0; i <= own->maxPointU; ++i)
+        for (long j = 0; j <= own->maxPointV; ++j)
+            tube->GetGwNurbPointer()->net[i][j] = kept[i][j];
+    EXPECT_EQ(continuity(IW_SP_U), IW_CONT_C0);
+
+    ASSERT_EQ(tube->SwapUV(), IW_SUCCESS);
+    EXPECT_EQ(continuity(IW_SP_U), IW_CONT_C2);
+    EXPECT_EQ(continuity(IW_SP_V), IW_CONT_C0);
+
+    nmtlib::FailCall("IwSurface::CalculateContinuities", 1, 2203);
+    IwContinuityType found = IW_CONT_BROKEN;
+    EXPECT_EQ(tube->CalculateContinuities(IW_SP_V, found), 2203);
+    EXPECT_EQ(continuity(IW_SP_V), IW_CONT_C0);
+}
+
 TEST_F(BSplineSurfaceTest, CanonicalDataComeUMajorWithWeightsAndKnotsApart) {
     SurfacePtr s = Wavy();
     unsigned long p = 0, q = 0;
