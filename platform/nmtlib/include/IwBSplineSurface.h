@@ -52,6 +52,8 @@ public:
                  double* period) const override;
     long CalculateContinuities(IwSurfParamType direction,
                                IwContinuityType& continuity) const override;
+    bool IsSingularity(const IwVector2d& uv, double tolerance,
+                       IwSurfParamType& direction) const override;
     long Copy(const IwContext& context, IwSurface*& copy) const override;
 
     // Check type 1: the record is one NLib accepts, its control points are finite and its
@@ -104,6 +106,15 @@ private:
         double period;
     };
 
+    // An answer of IsSingularity and what it was asked of.
+    struct SingularityAnswer {
+        bool asked;
+        unsigned long changes;
+        IwVector2d uv;
+        double tolerance;
+        bool singular;
+        IwSurfParamType direction;
+    };
     // A successful answer of CalculateContinuities for one direction.
     struct ContinuityAnswer {
         bool asked;
@@ -117,4 +128,8 @@ private:
     mutable unsigned m_closedNext = 0;
     // Indexed by direction.
     mutable ContinuityAnswer m_continuity[2] = {};
+    // The latest answers (the middles of the four sides, asked with one or two tolerances), the
+    // oldest replaced first.
+    mutable SingularityAnswer m_singular[8] = {};
+    mutable unsigned m_singularNext = 0;
 };

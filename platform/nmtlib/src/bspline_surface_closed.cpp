@@ -1,5 +1,6 @@
-// Whether a B-spline surface closes on itself and how smooth it is across its knot lines, read
-// once (for each domain and direction) while its record stays the same.
+// Whether a B-spline surface closes on itself, where it collapses to poles and how smooth it is
+// across its knot lines, read once (for each domain, point and direction) while its record stays
+// the same.
 
 #include "IwBSplineSurface.h"
 #include "IwFaultInjection.h"
@@ -47,4 +48,25 @@ long IwBSplineSurface::CalculateContinuities(IwSurfParamType direction,
     answer = ContinuityAnswer{true, changes, found};
     continuity = found;
     return IW_SUCCESS;
+}
+
+bool IwBSplineSurface::IsSingularity(const IwVector2d& uv, double tolerance,
+                                     IwSurfParamType& direction) const {
+    constexpr unsigned kKept = sizeof(m_singular) / sizeof(m_singular[0]);
+    const unsigned long changes = m_record.Changes();
+    for (const SingularityAnswer& answer : m_singular) {
+        if (answer.asked && answer.changes == changes && answer.uv == uv &&
+            answer.tolerance == tolerance) {
+            if (answer.singular)
+                direction = answer.direction;
+            return answer.singular;
+        }
+    }
+    IwSurfParamType found = direction;
+    const bool singular = IwSurface::IsSingularity(uv, tolerance, found);
+    m_singular[m_singularNext] = SingularityAnswer{true, changes, uv, tolerance, singular, found};
+    m_singularNext = (m_singularNext + 1) % kKept;
+    if (singular)
+        direction = found;
+    return singular;
 }

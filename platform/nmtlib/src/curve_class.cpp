@@ -9,6 +9,7 @@
 #include "IwSurface.h"
 #include "IwVertex.h"
 #include "curve_meetings.h"
+#include "curve_point.h"
 #include "surface_foot.h"
 
 #include <algorithm>
@@ -96,11 +97,10 @@ long IwCurveClass::IntersectVertices(const IwTA<IwVertex*>& vertices, const IwSu
             return status;
         if (feet.GetSize() == 0)
             continue;
-        bool found = false;
         double t = 0.0;
         double distance = 0.0;
         if (const long status =
-                m_curve.DropPoint(whole, vertex.GetPoint(), m_tolerance, found, t, distance);
+                nmtlib::PointOnCurve(m_curve, whole, vertex.GetPoint(), m_tolerance, t, distance);
             status != IW_SUCCESS)
             return status;
         IwCurveIntervalEnd meeting;
@@ -186,11 +186,10 @@ long IwCurveClass::MarkAlong(const IwTA<IwEdge*>& edges) {
                     on = false;
                     break;
                 }
-                bool found = false;
                 double t = 0.0;
                 double distance = 0.0;
-                if (const long status = edge.GetCurve()->DropPoint(edge.GetInterval(), point,
-                                                                   m_tolerance, found, t, distance);
+                if (const long status = nmtlib::PointOnCurve(*edge.GetCurve(), edge.GetInterval(),
+                                                             point, m_tolerance, t, distance);
                     status != IW_SUCCESS)
                     return status;
                 on = distance <= m_tolerance;

@@ -2,6 +2,9 @@
 
 #include "IwBSplineCurve.h"
 #include "IwCurve.h"
+#include "IwNlibRecord.h"
+#include "bspline_records.h"
+#include "nlib/splitting.h"
 #include "segment_nearest.h"
 
 #include <algorithm>
@@ -85,12 +88,15 @@ IwExtent3d PolygonBox(const IwTA<IwVector3d>& polygon) {
     return box;
 }
 
-long MakePiece(const IwBSplineCurve& curve, const IwExtent1d& interval, int depth, Piece& piece) {
-    IwTA<IwVector3d> polygon;
-    if (const long status = curve.GetPolygon(interval, polygon); status != IW_SUCCESS)
-        return status;
-    if (polygon.IsEmpty())
+// Fills the piece from its homogeneous polygon (already in place): ends, box and flatness.
+long Describe(unsigned dim, const IwExtent1d& interval, int depth, Piece& piece) {
+    if (piece.polygon.empty())
         return IW_ERR_GENERAL;
+    IwTA<IwVector3d> polygon;
+    if (const long status = nmtlib::SplitWeights(
+            piece.polygon.data(), static_cast<long>(piece.polygon.size()), dim, polygon, nullptr);
+        status != IW_SUCCESS)
+        return status;
     piece.interval = interval;
     piece.depth = depth;
     piece.start = polygon[0];
@@ -104,6 +110,21 @@ long MakePiece(const IwBSplineCurve& curve, const IwExtent1d& interval, int dept
     }
     piece.flat = bulge <= 0.05 * piece.start.DistanceBetween(piece.end) || depth >= kDeepest;
     return IW_SUCCESS;
+}
+
+// The piece of curve over interval, its polygon cut out of the curve's record.
+long MakePiece(const IwBSplineCurve& curve, const IwExtent1d& interval, int depth, Piece& piece) {
+    if (!(interval.GetMin() < interval.GetMax()))
+        return IW_ERR_GENERAL;
+    NlibArea area;
+    ::curve cut;
+    InitRecord(&cut);
+    if (const short status = N_toocsg(curve.GetGwNurbPointer(), interval.GetMin(),
+                                      interval.GetMax(), &cut, area.get(), area.get());
+        status != NLIB_OK)
+        return KitStatus(status);
+    piece.polygon.assign(cut.points, cut.points + cut.maxPoint + 1);
+    return Describe(curve.GetDim(), interval, depth, piece);
 }
 
 // The curve's knot spans within interval, as pieces.
@@ -138,13 +159,33 @@ double BoxGap(const IwExtent3d& a, const IwExtent3d& b) {
     return std::sqrt(x * x + y * y + z * z);
 }
 
+// The halves of a piece: its polygon, a Bezier polygon as the piece lies within one span, is
+// subdivided at the middle (de Casteljau's construction in homogeneous form).
 long Halves(const IwBSplineCurve& curve, const Piece& piece, Piece& low, Piece& high) {
     const double middle = piece.interval.Evaluate(0.5);
+    const std::size_t n = piece.polygon.size();
+    if (n != static_cast<std::size_t>(curve.GetDegree()) + 1) {
+        if (const long status =
+                MakePiece(curve, {piece.interval.GetMin(), middle}, piece.depth + 1, low);
+            status != IW_SUCCESS)
+            return status;
+        return MakePiece(curve, {middle, piece.interval.GetMax()}, piece.depth + 1, high);
+    }
+    std::vector<hpoint> work = piece.polygon;
+    low.polygon.resize(n);
+    high.polygon.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        low.polygon[k] = work[0];
+        high.polygon[n - 1 - k] = work[n - 1 - k];
+        for (std::size_t i = 0; i + 1 < n - k; ++i)
+            work[i] = {0.5 * (work[i].x + work[i + 1].x), 0.5 * (work[i].y + work[i + 1].y),
+                       0.5 * (work[i].z + work[i + 1].z), 0.5 * (work[i].w + work[i + 1].w)};
+    }
     if (const long status =
-            MakePiece(curve, {piece.interval.GetMin(), middle}, piece.depth + 1, low);
+            Describe(curve.GetDim(), {piece.interval.GetMin(), middle}, piece.depth + 1, low);
         status != IW_SUCCESS)
         return status;
-    return MakePiece(curve, {middle, piece.interval.GetMax()}, piece.depth + 1, high);
+    return Describe(curve.GetDim(), {middle, piece.interval.GetMax()}, piece.depth + 1, high);
 }
 
 bool IsBSpline(const IwCurve& curve) {
@@ -236,7 +277,7 @@ long CurveMeetingFinder::FindBySpans(const IwCurve& second, const IwExtent1d& se
         for (const Piece& b : spans)
             pending.emplace_back(a, b);
     while (!pending.empty()) {
-        const auto [a, b] = pending.back();
+        const auto [a, b] = std::move(pending.back());
         pending.pop_back();
         if (BoxGap(a.box, b.box) > m_tolerance)
             continue;

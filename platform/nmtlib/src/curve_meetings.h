@@ -6,6 +6,7 @@
 #include "IwExtent.h"
 #include "IwTA.h"
 #include "IwVector.h"
+#include "nlib/records.h"
 
 #include <vector>
 
@@ -38,9 +39,12 @@ public:
     long Find(const IwCurve& second, const IwExtent1d& secondInterval,
               IwTA<CurveMeeting>& meetings);
 
-    // A piece of a B-spline curve with the box of its control polygon, which holds it.
+    // A piece of a B-spline curve within one knot span with the box of its control polygon,
+    // which holds it. The polygon is kept in homogeneous form (x w, y w, z w, w), so that the
+    // halves of a piece come from it by subdivision.
     struct Piece {
         IwExtent1d interval;
+        std::vector<hpoint> polygon;
         IwExtent3d box;
         IwVector3d start;
         IwVector3d end;

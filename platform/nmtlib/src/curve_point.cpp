@@ -1,3 +1,5 @@
+#include "curve_point.h"
+
 #include "IwCurve.h"
 #include "IwFaultInjection.h"
 #include "root_find.h"
@@ -126,6 +128,48 @@ long FindCandidates(const IwCurve& curve, const IwExtent1d& interval, const IwVe
     return IW_SUCCESS;
 }
 
+// A foot on curve over interval near the sample nearest target, found by Gauss-Newton steps
+// (exact for a point on the curve, where the residual vanishes): the nearest point met on the
+// way, its parameter and distance.
+long NearbyFoot(const IwCurve& curve, const IwExtent1d& interval, const IwVector3d& target,
+                double& t, double& distance) {
+    constexpr int kSteps = 8;
+    std::vector<double> breaks;
+    if (const long status = nmtlib::CurveBreaks(curve, interval, breaks); status != IW_SUCCESS)
+        return status;
+    distance = -1.0;
+    const auto keep = [&](double at, const IwVector3d& p) {
+        if (distance < 0 || p.DistanceBetween(target) < distance) {
+            distance = p.DistanceBetween(target);
+            t = at;
+        }
+    };
+    for (const double s : nmtlib::SpreadOverSpans(breaks, 2)) {
+        IwVector3d p;
+        if (const long status = curve.EvaluatePoint(s, p); status != IW_SUCCESS)
+            return status;
+        keep(s, p);
+    }
+    double at = t;
+    for (int step = 0; step < kSteps; ++step) {
+        IwVector3d p;
+        IwVector3d tangent;
+        if (const long status = nmtlib::PointAndTangent(curve, at, p, tangent);
+            status != IW_SUCCESS)
+            return status;
+        keep(at, p);
+        const double speed = tangent.Dot(tangent);
+        if (!(speed > 0))
+            break;
+        const double next = std::clamp(at - (p - target).Dot(tangent) / speed, interval.GetMin(),
+                                       interval.GetMax());
+        if (next == at)
+            break;
+        at = next;
+    }
+    return IW_SUCCESS;
+}
+
 } // namespace
 
 long IwCurve::DropPoint(const IwExtent1d& interval, const IwVector3d& point, double tolerance,
@@ -167,4 +211,12 @@ long IwCurve::GlobalPointSolve(const IwExtent1d& interval, IwSolverOperationType
     }
     solutions = std::move(feet);
     return IW_SUCCESS;
+}
+
+long nmtlib::PointOnCurve(const IwCurve& curve, const IwExtent1d& interval, const IwVector3d& point,
+                          double tolerance, double& t, double& distance) {
+    if (NearbyFoot(curve, interval, point, t, distance) == IW_SUCCESS && distance <= tolerance)
+        return IW_SUCCESS;
+    bool found = false;
+    return curve.DropPoint(interval, point, tolerance, found, t, distance);
 }

@@ -5,6 +5,7 @@
 #include "IwEdge.h"
 #include "IwIsoCurve.h"
 #include "IwSurface.h"
+#include "curve_point.h"
 #include "topology_editor.h"
 
 #include <algorithm>
@@ -34,10 +35,9 @@ bool OnSeamLine(const IwSurface& surface, const IwExtent2d& domain, IwSurfParamT
     const bool fixedU = direction == IW_SP_U;
     const IwIsoCurve seam(surface, direction, fixedU ? domain.GetMin().x : domain.GetMin().y);
     const IwExtent1d along = fixedU ? domain.GetVInterval() : domain.GetUInterval();
-    bool found = false;
     double t = 0.0;
     double distance = 0.0;
-    return seam.DropPoint(along, point, tolerance, found, t, distance) == IW_SUCCESS &&
+    return nmtlib::PointOnCurve(seam, along, point, tolerance, t, distance) == IW_SUCCESS &&
            distance <= tolerance;
 }
 

@@ -79,26 +79,35 @@ int IwSurface::IsClosed(const IwExtent2d& domain, IwSurfParamType direction, dou
     const IwExtent1d range = Range(domain, direction);
     std::vector<IwVector3d> starts;
     std::vector<IwVector3d> ends;
-    bool smooth = true;
     IwExtent3d box;
     double magnitude = 0.0;
     for (const double w : across) {
         const IwIsoCurve line(*this, isoType, w);
-        IwVector3d start[2];
-        IwVector3d end[2];
-        if (line.Evaluate(range.GetMin(), 1, 0, start) != IW_SUCCESS ||
-            line.Evaluate(range.GetMax(), 1, 1, end) != IW_SUCCESS)
+        IwVector3d start;
+        IwVector3d end;
+        if (line.Evaluate(range.GetMin(), 0, 0, &start) != IW_SUCCESS ||
+            line.Evaluate(range.GetMax(), 0, 1, &end) != IW_SUCCESS)
             return 0;
-        starts.push_back(start[0]);
-        ends.push_back(end[0]);
-        box.AddPoint3d(start[0]);
-        magnitude = std::max({magnitude, start[0].Length(), end[0].Length()});
-        smooth = smooth && nmtlib::TangentsAgree(end[1], start[1]);
+        starts.push_back(start);
+        ends.push_back(end);
+        box.AddPoint3d(start);
+        magnitude = std::max({magnitude, start.Length(), end.Length()});
     }
     const double margin = 1e-8 * box.GetDiagonalLength() + 1e-12 * (1.0 + magnitude);
     for (std::size_t i = 0; i < starts.size(); ++i)
         if (starts[i].DistanceBetween(ends[i]) > margin)
             return 0;
+    // The sides coincide: the tangents across the seam tell how smoothly.
+    bool smooth = true;
+    for (std::size_t i = 0; smooth && i < across.size(); ++i) {
+        const IwIsoCurve line(*this, isoType, across[i]);
+        IwVector3d start[2];
+        IwVector3d end[2];
+        if (line.Evaluate(range.GetMin(), 1, 0, start) != IW_SUCCESS ||
+            line.Evaluate(range.GetMax(), 1, 1, end) != IW_SUCCESS)
+            return 0;
+        smooth = nmtlib::TangentsAgree(end[1], start[1]);
+    }
     if (period)
         *period = range.GetLength();
     return smooth ? 1 : 2;

@@ -216,6 +216,32 @@ TEST_F(BSplineSurfaceTest, ContinuityFollowsTheRecordsChanges) {
     EXPECT_EQ(continuity(IW_SP_V), IW_CONT_C0);
 }
 
+// Poles too are read once for the record, point and tolerance as they are.
+TEST_F(BSplineSurfaceTest, PolesFollowTheRecordsChanges) {
+    SurfacePtr sphere = Sphere(2);
+    IwSurfParamType direction = IW_SP_U;
+    EXPECT_TRUE(sphere->IsSingularity(IwVector2d(0.3, 0.0), 1e-9, direction));
+    EXPECT_EQ(direction, IW_SP_V);
+    // The middle line is no pole, except for a tolerance longer than it.
+    EXPECT_FALSE(sphere->IsSingularity(IwVector2d(0.3, 0.5), 1e-9, direction));
+    EXPECT_TRUE(sphere->IsSingularity(IwVector2d(0.3, 0.5), 100.0, direction));
+    EXPECT_FALSE(sphere->IsSingularity(IwVector2d(0.3, 0.5), 1e-9, direction));
+
+    // The pole's control points spread apart in place through the handed-out record.
+    surface* own = sphere->GetGwNurbPointer();
+    std::vector<hpoint> kept;
+    for (long i = 0; i <= own->maxPointU; ++i) {
+        kept.push_back(own->net[i][0]);
+        own->net[i][0].x += 0.1 * i * own->net[i][0].w;
+    }
+    EXPECT_FALSE(sphere->IsSingularity(IwVector2d(0.3, 0.0), 1e-9, direction));
+    for (long i = 0; i <= own->maxPointU; ++i)
+        sphere->GetGwNurbPointer()->net[i][0] = kept[i];
+    direction = IW_SP_U;
+    EXPECT_TRUE(sphere->IsSingularity(IwVector2d(0.3, 0.0), 1e-9, direction));
+    EXPECT_EQ(direction, IW_SP_V);
+}
+
 TEST_F(BSplineSurfaceTest, CanonicalDataComeUMajorWithWeightsAndKnotsApart) {
     SurfacePtr s = Wavy();
     unsigned long p = 0, q = 0;

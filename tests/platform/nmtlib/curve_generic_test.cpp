@@ -1,4 +1,5 @@
 #include "kit_test.h"
+#include "src/curve_point.h"
 
 #include "IwEllipse.h"
 #include "IwLine.h"
@@ -100,6 +101,63 @@ TEST_F(CurveGenericTest, PointSolveGivesFeetInTheIntervalNearestFirst) {
     EXPECT_EQ(line.GlobalPointSolve(line.GetNaturalInterval(), IwSolverOperationType(2),
                                     IwVector3d(), 0.1, IW_SR_ALL, solutions),
               IW_ERR_GENERAL);
+}
+
+// The quick point on a curve is the full search's nearest point for points within the
+// tolerance, and the full search answers the others: points on the curve, just off it either
+// side of the tolerance, past the interval's ends and far away.
+TEST_F(CurveGenericTest, PointOnCurveAgreesWithTheNearestPoint) {
+    const IwEllipse arc = Circle(0, 1.5 * std::numbers::pi);
+    const PiecewiseLinear kinked = Kinked();
+    const double tolerance = 1e-4;
+    struct Case {
+        const char* what;
+        const IwCurve& curve;
+        IwExtent1d interval;
+        double at;  // the parameter the point is taken at
+        double off; // how far off the curve it lies, along offset
+        IwVector3d offset;
+        bool on;
+    } cases[] = {
+        {"on the arc", arc, arc.GetNaturalInterval(), 2.0, 0, IwVector3d(), true},
+        {"just outside the arc", arc, arc.GetNaturalInterval(), 2.0, 0.9e-4,
+         IwVector3d(std::cos(2.0), std::sin(2.0), 0), true},
+        {"beyond the tolerance outside", arc, arc.GetNaturalInterval(), 2.0, 1.1e-4,
+         IwVector3d(std::cos(2.0), std::sin(2.0), 0), false},
+        {"beyond the tolerance inside", arc, arc.GetNaturalInterval(), 0.3, -1.1e-4,
+         IwVector3d(std::cos(0.3), std::sin(0.3), 0), false},
+        {"on the arc past the interval", arc, IwExtent1d(0.5, 2.5), 3.0, 0, IwVector3d(), false},
+        {"on the arc at the interval's end", arc, IwExtent1d(0.5, 2.5), 2.5, 0, IwVector3d(), true},
+        {"the centre", arc, arc.GetNaturalInterval(), 1.0, -2.0,
+         IwVector3d(std::cos(1.0), std::sin(1.0), 0), false},
+        {"beside the kink", kinked, kinked.GetNaturalInterval(), 1.0, 0.9e-4,
+         IwVector3d(1, -1, 0) * (1 / std::sqrt(2.0)), true},
+        {"off the second piece", kinked, kinked.GetNaturalInterval(), 1.6, 3e-4,
+         IwVector3d(-1, 0, 0), false},
+        {"on the second piece", kinked, IwExtent1d(0.2, 1.9), 1.6, 0, IwVector3d(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IwVector3d point;
+        ASSERT_EQ(c.curve.EvaluatePoint(c.at, point), IW_SUCCESS);
+        point = point + c.offset * c.off;
+        double t = 0;
+        double distance = 0;
+        ASSERT_EQ(nmtlib::PointOnCurve(c.curve, c.interval, point, tolerance, t, distance),
+                  IW_SUCCESS);
+        EXPECT_EQ(distance <= tolerance, c.on);
+        bool found = false;
+        double nearestT = 0;
+        double nearest = 0;
+        ASSERT_EQ(c.curve.DropPoint(c.interval, point, tolerance, found, nearestT, nearest),
+                  IW_SUCCESS);
+        EXPECT_EQ(nearest <= tolerance, c.on);
+        EXPECT_TRUE(c.interval.Contains(t, 0.0));
+        if (c.on)
+            EXPECT_NEAR(t, nearestT, 1e-6);
+        else
+            EXPECT_DOUBLE_EQ(distance, nearest);
+    }
 }
 
 TEST_F(CurveGenericTest, DropPointFindsTheNearestPointAndSaysWhetherItIsAFoot) {
