@@ -211,7 +211,7 @@ unsigned long QslModel::AddDimension(QslDimension* dimension) {
     }
     if (mDimensions.size() == 1)
         mbPositionsStale = true;
-    mbListenersStale = true;
+    mbListenersStale = mbListenersStale || dimension->HearsOfTrackers();
     mDimensionIndex.Add(dimension);
     if (dimension->GetWeight() != 0)
         AddWeighted(dimension);
@@ -312,7 +312,7 @@ void QslModel::RemoveDimension(QslDimension* dimension) {
         mDimensions.erase(entry);
         mbPositionsStale = true;
     }
-    mbListenersStale = true;
+    mbListenersStale = mbListenersStale || dimension->HearsOfTrackers();
     mDimensionIndex.Remove(dimension);
     mNamesManager.RemoveAddress(dimension);
     if (dimension->GetWeight() != 0)

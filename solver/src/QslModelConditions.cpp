@@ -99,7 +99,7 @@ bool QslModel::ResolveConditions(bool* ok) {
                 PushSolution(solution);
                 mDimensions.push_back(implementation);
                 mbPositionsStale = true;
-                mbListenersStale = true;
+                mbListenersStale = mbListenersStale || implementation->HearsOfTrackers();
                 mDimensionIndex.Add(implementation);
                 mNamesManager.CreateObject(implementation);
                 RemoveExtraRule(implementation);
