@@ -23,8 +23,8 @@ QslCirTracker::QslCirTracker(QslModel* model, QslCircle* primitive)
     if (mpCenter == nullptr)
         return;
     mAttributes.reserve(3);
-    mCircle.set(mpCenter->GetPoint(),
-                GeoDistance(mpCenter->GetPoint(), primitive->GetStart()->GetPoint()));
+    GetCircle().set(mpCenter->GetPoint(),
+                    GeoDistance(mpCenter->GetPoint(), primitive->GetStart()->GetPoint()));
     AddPrimitive(primitive);
 }
 
@@ -33,10 +33,11 @@ QslCirTracker::QslCirTracker(QslModel* model, QslNode* center, double radius)
     if (mpCenter == nullptr)
         return;
     mAttributes.reserve(3);
-    mCircle.set(mpCenter->GetPoint(), radius);
+    GetCircle().set(mpCenter->GetPoint(), radius);
 }
 
 QslCirTracker::~QslCirTracker() {
+    QslUndoList::Forget(this);
     if (mpModel != nullptr)
         mpModel->RemoveTracker(this);
 }
@@ -49,18 +50,18 @@ double QslCirTracker::GetRadius() const {
 
 void QslCirTracker::Update() {
     if (mpCenter != nullptr)
-        mCircle.set(mpCenter->GetPoint(), GetRadius());
+        GetCircle().set(mpCenter->GetPoint(), GetRadius());
 }
 
 bool QslCirTracker::IsConsistent() {
     if (!QslTracker::IsConsistent())
         return false;
-    return mpCenter == nullptr || mpCenter->GetPoint() == mCircle.center();
+    return mpCenter == nullptr || mpCenter->GetPoint() == GetCircle().center();
 }
 
 void QslCirTracker::SetPosition(double x, double y) {
     g_point through(x, y);
-    g_point centre = mpCenter != nullptr ? mpCenter->GetPoint() : mCircle.center();
+    g_point centre = mpCenter != nullptr ? mpCenter->GetPoint() : GetCircle().center();
     for (QslPrimitive* primitive : mPrimitives) {
         auto* radius = static_cast<QslDimension*>(primitive->GetDimaint(QSL_RADIUS, nullptr));
         if (radius == nullptr)
@@ -71,7 +72,7 @@ void QslCirTracker::SetPosition(double x, double y) {
             mpCenter->GetPoint() = centre;
         break;
     }
-    mCircle.set(centre, GeoDistance(centre, through));
+    GetCircle().set(centre, GeoDistance(centre, through));
 }
 
 QslPrimitive* QslCirTracker::GetPrimitive(QslNode* start, QslNode* end) {
@@ -302,20 +303,20 @@ bool Replaces(QslNode* held, QslNode* candidate) {
 } // namespace
 
 void QslCirTracker::Through(QslNode* node) {
-    mCircle = mpCenter->GetPoint() & node->GetPoint();
+    GetCircle() = mpCenter->GetPoint() & node->GetPoint();
 }
 
 // The node (on the circle, or the centre) has just been placed: the circle is reshaped as far as
 // its status allows so that the node lies where it is.
 bool QslCirTracker::Align(QslNode* node) {
     if (!mbMovable)
-        return node == mpCenter ? node->GetPoint() == mCircle.center()
-                                : QslLiesOn(node->GetPoint(), mCircle);
+        return node == mpCenter ? node->GetPoint() == GetCircle().center()
+                                : QslLiesOn(node->GetPoint(), GetCircle());
     switch (mStatus) {
     case QSL_FREE:
         mpClamp = nullptr;
         if (node == mpCenter) {
-            mCircle = node->GetPoint();
+            GetCircle() = node->GetPoint();
             mpPivot = nullptr;
             mStatus = QSL_CENTER_FIXED;
         } else {
@@ -326,14 +327,14 @@ bool QslCirTracker::Align(QslNode* node) {
         return true;
     case QSL_PIVOTED:
         if (node == mpCenter) {
-            mCircle = node->GetPoint() & mpPivot->GetPoint();
+            GetCircle() = node->GetPoint() & mpPivot->GetPoint();
             mStatus = QSL_FIXED;
         } else if (!IsAt(node, mpPivot)) {
             mpClamp = node;
             const double radius =
-                std::max(mCircle.rad(), GeoDistance(node->GetPoint(), mpPivot->GetPoint()) / 2);
-            mCircle = (mpPivot->GetPoint() & node->GetPoint()) & mpCenter->GetPoint() & radius;
-            mpCenter->GetPoint() = mCircle.center();
+                std::max(GetCircle().rad(), GeoDistance(node->GetPoint(), mpPivot->GetPoint()) / 2);
+            GetCircle() = (mpPivot->GetPoint() & node->GetPoint()) & mpCenter->GetPoint() & radius;
+            mpCenter->GetPoint() = GetCircle().center();
             mStatus = QSL_TWO_NODES_FIXED;
         }
         return true;
@@ -344,14 +345,14 @@ bool QslCirTracker::Align(QslNode* node) {
         return true;
     case QSL_TWO_NODES_FIXED:
         if (node == mpCenter) {
-            if (node->GetPoint() != mCircle.center()) {
-                mCircle = node->GetPoint() & mpPivot->GetPoint();
+            if (node->GetPoint() != GetCircle().center()) {
+                GetCircle() = node->GetPoint() & mpPivot->GetPoint();
                 if (!mpClamp->Align(this))
                     return false;
             }
         } else if (!IsAt(node, mpPivot) && !IsAt(node, mpClamp)) {
-            mCircle = (mpPivot->GetPoint() & mpClamp->GetPoint()) & node->GetPoint();
-            mpCenter->GetPoint() = mCircle.center();
+            GetCircle() = (mpPivot->GetPoint() & mpClamp->GetPoint()) & node->GetPoint();
+            mpCenter->GetPoint() = GetCircle().center();
         }
         mStatus = QSL_FIXED;
         return true;
@@ -375,7 +376,7 @@ bool QslCirTracker::Refit(QslNode* node) {
         else if (!other->IsMovable())
             return false;
     }
-    const circle before = mCircle;
+    const circle before = GetCircle();
     if (!mpCenter->IsMovable()) {
         if (first == nullptr || !first->IsMovable() || (second != nullptr && !second->IsMovable()))
             return false;
@@ -384,20 +385,21 @@ bool QslCirTracker::Refit(QslNode* node) {
         if (first == nullptr) {
             Through(node);
         } else {
-            const double radius = mCircle.rad();
-            if (!(mCircle = (first->GetPoint() & node->GetPoint()) & mpCenter->GetPoint() & radius))
-                mCircle = (first->GetPoint() & node->GetPoint()) & "FIT";
+            const double radius = GetCircle().rad();
+            if (!(GetCircle() =
+                      (first->GetPoint() & node->GetPoint()) & mpCenter->GetPoint() & radius))
+                GetCircle() = (first->GetPoint() & node->GetPoint()) & "FIT";
             if (!mpCenter->Align(this))
                 Through(node);
         }
     } else {
-        mCircle = (first->GetPoint() & second->GetPoint()) & node->GetPoint();
+        GetCircle() = (first->GetPoint() & second->GetPoint()) & node->GetPoint();
     }
     for (QslNode* other : QslListCopy<QslNode>(mNodes)) {
-        if (other == node || QslLiesOn(other->GetPoint(), mCircle))
+        if (other == node || QslLiesOn(other->GetPoint(), GetCircle()))
             continue;
         if (!other->IsMovable() || (other->GetStatus() == QSL_FIXED && !other->Align(this))) {
-            mCircle = before;
+            GetCircle() = before;
             return false;
         }
     }
@@ -439,9 +441,9 @@ bool QslCirTracker::HoldsFixedNodes() const {
 
 bool QslCirTracker::Adjust(QslNode* node) {
     if (!mbMovable || mStatus == QSL_FIXED)
-        return QslLiesOn(node->GetPoint(), mCircle);
-    const bool off = node == mpCenter ? node->GetPoint() != mCircle.center()
-                                      : !QslLiesOn(node->GetPoint(), mCircle);
+        return QslLiesOn(node->GetPoint(), GetCircle());
+    const bool off = node == mpCenter ? node->GetPoint() != GetCircle().center()
+                                      : !QslLiesOn(node->GetPoint(), GetCircle());
     if (off)
         mpModel->AddAdjustmentTracker(this);
     return true;
@@ -453,15 +455,15 @@ bool QslCirTracker::Adjust() {
     if (!mbMovable || QslNode::mFixedTrackers.count(this) != 0)
         return IsConsistent();
     const bool radiusFixed = mStatus == QSL_RADIUS_FIXED || mStatus == QSL_RADIUS_AND_NODE_FIXED;
-    if (!Update(radiusFixed ? mCircle.rad() : 0))
+    if (!Update(radiusFixed ? GetCircle().rad() : 0))
         return false;
     if (!mpCenter->AdjustTrackers(this))
         return false;
     for (QslNode* node : QslListCopy<QslNode>(mNodes)) {
-        if (!QslLiesOn(node->GetPoint(), mCircle) && !node->Adjust(this))
+        if (!QslLiesOn(node->GetPoint(), GetCircle()) && !node->Adjust(this))
             return false;
     }
-    if (mpCenter->GetPoint() != mCircle.center())
+    if (mpCenter->GetPoint() != GetCircle().center())
         return false;
     QslNode::AddFixedTracker(this);
     return true;

@@ -75,7 +75,7 @@ QslTrackerSolution* QslCirTracker::Solve() {
 }
 
 bool QslCirTracker::AlignNodes(QslDimSolution* solution) {
-    mpCenter->GetPoint() = mCircle.center();
+    mpCenter->GetPoint() = GetCircle().center();
     return mpCenter->AdjustTrackers(this) && QslTracker::AlignNodes(solution);
 }
 
@@ -87,27 +87,27 @@ bool QslCirTracker::AdjustBetween(g_point& target, QslNode* other) {
     QslTracker* holder = CenterHolder();
     if (holder == nullptr) {
         g_point middle(target, other->GetPoint());
-        return mCircle = middle & other->GetPoint();
+        return GetCircle() = middle & other->GetPoint();
     }
     line through(target, other->GetPoint());
     geolist_ref crossings = through % holder->GetGeometry();
     g_point& centre = mpCenter->GetPoint();
     if (!(centre = crossings))
         return false;
-    mCircle.set(centre, GeoDistance(centre, target));
+    GetCircle().set(centre, GeoDistance(centre, target));
     return true;
 }
 
 bool QslCirTracker::AdjustSized(g_point& target, QslNode* moved, QslNode* other) {
-    const double radius = mCircle.rad();
+    const double radius = GetCircle().rad();
     g_point& centre = mpCenter->GetPoint();
     if (IsOnCircle(other)) {
         if (GeoDistance(target, other->GetPoint()) / 2 > radius || IsCenterHeld())
             return false;
-        return mCircle = (target & other->GetPoint()) & centre & radius;
+        return GetCircle() = (target & other->GetPoint()) & centre & radius;
     }
     if (moved == mpCenter)
-        return mCircle = target & radius;
+        return GetCircle() = target & radius;
     if (QslTracker* holder = CenterHolder()) {
         circle reach(target, radius);
         geolist_ref crossings = reach % holder->GetGeometry();
@@ -117,7 +117,7 @@ bool QslCirTracker::AdjustSized(g_point& target, QslNode* moved, QslNode* other)
         angle away(moved->GetPoint(), centre);
         centre = g_point(target & away & radius);
     }
-    mCircle = centre & target;
+    GetCircle() = centre & target;
     return true;
 }
 
@@ -129,33 +129,34 @@ bool QslCirTracker::Adjust(g_point& target, QslNode* moved, QslNode* other) {
     switch (mStatus) {
     case QSL_FREE:
         if (moved == mpCenter && !otherOn) {
-            mCircle = target;
+            GetCircle() = target;
             return true;
         }
         if (moved == mpCenter)
-            return mCircle = target & other->GetPoint();
+            return GetCircle() = target & other->GetPoint();
         if (otherOn)
             return AdjustBetween(target, other);
-        return mCircle = centre & target;
+        return GetCircle() = centre & target;
     case QSL_PIVOTED: {
         if (moved == mpCenter)
-            return mCircle = target & mpPivot->GetPoint();
+            return GetCircle() = target & mpPivot->GetPoint();
         if (otherOn && other != mpPivot)
-            return mCircle = (target & mpPivot->GetPoint()) & other->GetPoint();
-        const double radius = std::max(mCircle.rad(), GeoDistance(target, mpPivot->GetPoint()) / 2);
-        return mCircle = (target & mpPivot->GetPoint()) & centre & radius;
+            return GetCircle() = (target & mpPivot->GetPoint()) & other->GetPoint();
+        const double radius =
+            std::max(GetCircle().rad(), GeoDistance(target, mpPivot->GetPoint()) / 2);
+        return GetCircle() = (target & mpPivot->GetPoint()) & centre & radius;
     }
     case QSL_CENTER_FIXED:
-        return mCircle = centre & target;
+        return GetCircle() = centre & target;
     case QSL_TWO_NODES_FIXED:
-        return mCircle = (target & mpPivot->GetPoint()) & mpClamp->GetPoint();
+        return GetCircle() = (target & mpPivot->GetPoint()) & mpClamp->GetPoint();
     case QSL_RADIUS_FIXED:
         return AdjustSized(target, moved, other);
     case QSL_RADIUS_AND_NODE_FIXED: {
-        const double radius = mCircle.rad();
+        const double radius = GetCircle().rad();
         if (GeoDistance(target, mpPivot->GetPoint()) > radius)
             return false;
-        return mCircle = (target & mpPivot->GetPoint()) & centre & radius;
+        return GetCircle() = (target & mpPivot->GetPoint()) & centre & radius;
     }
     default:
         return false;

@@ -22,7 +22,7 @@ bool QslCirTracker::Adjust(line& l1, line& l2, g_point& hint) {
     if (!mbMovable)
         return false;
     g_point& centre = mpCenter->GetPoint();
-    const double radius = mCircle.rad();
+    const double radius = GetCircle().rad();
     switch (mStatus) {
     case QSL_FREE: {
         line bisector(l1 & l2 & centre);
@@ -30,17 +30,17 @@ bool QslCirTracker::Adjust(line& l1, line& l2, g_point& hint) {
             geolist_ref crossings = bisector % holder->GetGeometry();
             if (!(centre = crossings) && !QslLiesOn(centre, bisector))
                 return false;
-            mCircle = centre;
+            GetCircle() = centre;
         } else if (l1.IsParallel(l2)) {
             centre = bisector;
-            mCircle.set(centre, GeoDistance(l1, l2) / 2);
+            GetCircle().set(centre, GeoDistance(l1, l2) / 2);
         } else {
-            mCircle = l1 & l2 & hint & radius;
+            GetCircle() = l1 & l2 & hint & radius;
         }
         return true;
     }
     case QSL_PIVOTED:
-        return mCircle = l1 & l2 & mpPivot->GetPoint() & hint;
+        return GetCircle() = l1 & l2 & mpPivot->GetPoint() & hint;
     case QSL_TWO_NODES_FIXED: {
         line bisector(l1 & l2 & centre);
         line chord(mpPivot->GetPoint(), mpClamp->GetPoint());
@@ -49,11 +49,11 @@ bool QslCirTracker::Adjust(line& l1, line& l2, g_point& hint) {
         geolist_ref crossings = bisector % across;
         if (!(centre = crossings))
             return false;
-        mCircle.set(centre, GeoDistance(centre, l1));
+        GetCircle().set(centre, GeoDistance(centre, l1));
         return true;
     }
     case QSL_RADIUS_FIXED:
-        return !IsCenterHeld() && (mCircle = l1 & l2 & hint & radius);
+        return !IsCenterHeld() && (GetCircle() = l1 & l2 & hint & radius);
     default:
         return true;
     }
@@ -64,21 +64,21 @@ bool QslCirTracker::Adjust(circle& c1, const char* k1, circle& c2, const char* k
     if (!mbMovable)
         return false;
     g_point& centre = mpCenter->GetPoint();
-    const double radius = mCircle.rad();
+    const double radius = GetCircle().rad();
     QslTracker* holder = CenterHolder();
     if (mStatus == QSL_FREE && holder != nullptr)
-        return mCircle = c1 & c2 & holder->GetGeometry() & centre & k1 & k2 & "CENTER";
+        return GetCircle() = c1 & c2 & holder->GetGeometry() & centre & k1 & k2 & "CENTER";
     if (holder != nullptr)
         return false;
     switch (mStatus) {
     case QSL_FREE:
-        if (IsOutside(k1) && IsOutside(k2) && (mCircle = c1 & c2 & centre & radius & k1 & k2))
+        if (IsOutside(k1) && IsOutside(k2) && (GetCircle() = c1 & c2 & centre & radius & k1 & k2))
             return true;
-        return mCircle = c1 & c2 & centre & k1 & k2;
+        return GetCircle() = c1 & c2 & centre & k1 & k2;
     case QSL_PIVOTED:
-        return mCircle = c1 & c2 & mpPivot->GetPoint() & centre & k1 & k2;
+        return GetCircle() = c1 & c2 & mpPivot->GetPoint() & centre & k1 & k2;
     case QSL_RADIUS_FIXED:
-        return mCircle = c1 & c2 & centre & radius & k1 & k2;
+        return GetCircle() = c1 & c2 & centre & radius & k1 & k2;
     default:
         return false;
     }
@@ -90,23 +90,23 @@ bool QslCirTracker::Adjust(circle& c, const char* kc, line& l, const char* kl) {
     if (!mbMovable)
         return false;
     g_point& centre = mpCenter->GetPoint();
-    const double radius = mCircle.rad();
+    const double radius = GetCircle().rad();
     QslTracker* holder = CenterHolder();
     if (mStatus == QSL_FREE && holder != nullptr)
-        return mCircle = c & l & holder->GetGeometry() & "CENTER" & kc & kl;
+        return GetCircle() = c & l & holder->GetGeometry() & "CENTER" & kc & kl;
     if (holder != nullptr)
         return false;
     switch (mStatus) {
     case QSL_FREE: {
         g_point middle = c.center();
         if (GeoDistance(middle, l) < radius)
-            return mCircle = c & l & radius & kl & kc;
-        return mCircle = c & l;
+            return GetCircle() = c & l & radius & kl & kc;
+        return GetCircle() = c & l;
     }
     case QSL_PIVOTED:
-        return mCircle = c & l & mpPivot->GetPoint() & centre & kc;
+        return GetCircle() = c & l & mpPivot->GetPoint() & centre & kc;
     case QSL_RADIUS_FIXED:
-        return mCircle = c & l & radius & kl & kc;
+        return GetCircle() = c & l & radius & kl & kc;
     default:
         return false;
     }
@@ -115,20 +115,20 @@ bool QslCirTracker::Adjust(circle& c, const char* kc, line& l, const char* kl) {
 // One inside the other, the circle touches the other from inside, or encloses it touching it;
 // apart, it touches it from outside. The radius never goes negative.
 bool QslCirTracker::UpdateCircle4Xme(circle& other) {
-    g_point centre = mCircle.center();
+    g_point centre = GetCircle().center();
     g_point otherCentre = other.center();
     if (centre == otherCentre)
         return false;
     const double d = GeoDistance(centre, otherCentre);
     const double big = other.rad();
-    const double r = mCircle.rad();
+    const double r = GetCircle().rad();
     if (big + r > d && std::fabs(big - r) < d)
         return true;
     if (big + r > d && big > r)
-        mCircle.rad() = big - d;
+        GetCircle().rad() = big - d;
     else if (big + r > d && d < big)
-        mCircle.rad() = big + d;
+        GetCircle().rad() = big + d;
     else
-        mCircle.rad() = d - big;
+        GetCircle().rad() = d - big;
     return true;
 }

@@ -71,7 +71,7 @@ g_point NearestOnPiece(geoitem item, g_point& from) {
 
 void QslCirTracker::MoveCentre(const g_point& to) {
     mpCenter->GetPoint() = to;
-    mCircle = mpCenter->GetPoint();
+    GetCircle() = mpCenter->GetPoint();
 }
 
 bool QslCirTracker::SetupClamps(QslNode*& a, QslNode*& b, QslNode*& c, CrossingSet& s) {
@@ -104,7 +104,7 @@ bool QslCirTracker::SetupClamps(QslNode*& a, QslNode*& b, QslNode*& c, CrossingS
 
 bool QslCirTracker::Intersects(const CrossingSet& s) {
     return std::all_of(s.begin(), s.end(), [this](QslTracker* tracker) {
-        return (mCircle % tracker->GetGeometry()).count() > 0;
+        return (GetCircle() % tracker->GetGeometry()).count() > 0;
     });
 }
 
@@ -122,18 +122,18 @@ bool QslCirTracker::Update(double radius) {
     const bool given = radius > GeoSnap();
     const bool centreFixed = mStatus == QSL_CENTER_FIXED || !mpCenter->IsAdjustable(this);
     QslTracker* holder = centreFixed ? nullptr : mpCenter->GetUnmovableTracker(this, nullptr, true);
-    const circle before = mCircle;
+    const circle before = GetCircle();
     const g_point centreBefore = mpCenter->GetPoint();
     // A given radius with three clamps, or with two and a held centre, leaves nothing to choose.
     bool decided = given && (c != nullptr || (centreFixed && b != nullptr));
     bool placed = decided;
     if (!decided && c != nullptr) {
-        circle through = mCircle;
+        circle through = GetCircle();
         if (through = (a->GetPoint() & b->GetPoint()) & c->GetPoint()) {
-            mCircle = through;
+            GetCircle() = through;
             placed = s.empty() || Intersects(s);
             if (placed)
-                mpCenter->GetPoint() = mCircle.center();
+                mpCenter->GetPoint() = GetCircle().center();
             decided = true;
         }
     }
@@ -147,11 +147,11 @@ bool QslCirTracker::Update(double radius) {
     }
     const bool throughClamps =
         std::all_of(std::begin(clamps), std::end(clamps), [this](QslNode* n) {
-            return n == nullptr || QslLiesOn(n->GetPoint(), mCircle);
+            return n == nullptr || QslLiesOn(n->GetPoint(), GetCircle());
         });
-    if (placed && IsFinite(mCircle) && throughClamps && (s.empty() || Intersects(s)))
+    if (placed && IsFinite(GetCircle()) && throughClamps && (s.empty() || Intersects(s)))
         return true;
-    mCircle = before;
+    GetCircle() = before;
     mpCenter->GetPoint() = centreBefore;
     return false;
 }
@@ -160,17 +160,17 @@ bool QslCirTracker::UpdateTwoClamps(double radius, bool centreFixed, QslTracker*
                                     QslNode* b, const CrossingSet& s) {
     g_point& centre = mpCenter->GetPoint();
     if (radius > GeoSnap()) {
-        if (!(mCircle = (a->GetPoint() & b->GetPoint()) & centre & radius))
+        if (!(GetCircle() = (a->GetPoint() & b->GetPoint()) & centre & radius))
             return false;
         if (s.empty() || Intersects(s)) {
-            centre = mCircle.center();
+            centre = GetCircle().center();
             return true;
         }
         g_point mirrored = centre;
         line chord(a->GetPoint(), b->GetPoint());
         mirrored.mirror(chord);
-        if ((mCircle = (a->GetPoint() & b->GetPoint()) & mirrored & radius) && Intersects(s)) {
-            centre = mCircle.center();
+        if ((GetCircle() = (a->GetPoint() & b->GetPoint()) & mirrored & radius) && Intersects(s)) {
+            centre = GetCircle().center();
             return true;
         }
         return false;
@@ -179,15 +179,15 @@ bool QslCirTracker::UpdateTwoClamps(double radius, bool centreFixed, QslTracker*
         const double toA = GeoDistance(centre, a->GetPoint());
         if (!GeoEQ(toA, GeoDistance(centre, b->GetPoint())))
             return false;
-        mCircle.set(centre, toA);
+        GetCircle().set(centre, toA);
         return true;
     }
     if (holder != nullptr) {
-        circle trial = mCircle;
+        circle trial = GetCircle();
         if (trial = (holder->GetGeometry() & a->GetPoint()) & b->GetPoint() & "center") {
-            mCircle = trial;
+            GetCircle() = trial;
             if (s.empty() || Intersects(s)) {
-                centre = mCircle.center();
+                centre = GetCircle().center();
                 return true;
             }
         }
@@ -204,16 +204,16 @@ bool QslCirTracker::UpdateHeldCentre(double radius, QslNode* a, const CrossingSe
         for (QslTracker* tracker : s)
             r = std::max(r, SingleDistance(centre, tracker->GetGeometry()));
         if (r > snap)
-            mCircle.set(centre, r);
+            GetCircle().set(centre, r);
         else
-            mCircle = centre;
+            GetCircle() = centre;
         return true;
     }
     if (a != nullptr) {
-        if (radius > snap || !(mCircle = centre & a->GetPoint()))
+        if (radius > snap || !(GetCircle() = centre & a->GetPoint()))
             return false;
     } else {
-        mCircle.set(centre, radius);
+        GetCircle().set(centre, radius);
     }
     return s.empty() || Intersects(s);
 }
@@ -227,27 +227,27 @@ bool QslCirTracker::UpdateFreeCentre(double radius, QslTracker* holder, QslNode*
     g_point& centre = mpCenter->GetPoint();
     const bool given = radius > snap;
     if (given)
-        mCircle.rad() = radius;
+        GetCircle().rad() = radius;
     if (holder != nullptr && a != nullptr) {
-        circle around(a->GetPoint(), mCircle.rad());
+        circle around(a->GetPoint(), GetCircle().rad());
         geolist_ref crossings = around % holder->GetGeometry();
         if (crossings.count() > 0) {
             centre = crossings;
-            mCircle = centre & a->GetPoint();
+            GetCircle() = centre & a->GetPoint();
             return true;
         }
         if (given)
             return false;
         centre = holder->GetGeometry();
-        return mCircle = centre & a->GetPoint();
+        return GetCircle() = centre & a->GetPoint();
     }
     if (holder != nullptr) {
         centre = holder->GetGeometry();
-        mCircle = centre;
+        GetCircle() = centre;
     } else if (a != nullptr) {
-        circle around(a->GetPoint(), mCircle.rad());
+        circle around(a->GetPoint(), GetCircle().rad());
         centre = static_cast<geobject&>(around);
-        mCircle = centre;
+        GetCircle() = centre;
     }
     return true;
 }
@@ -267,7 +267,7 @@ bool QslCirTracker::UpdateSizedRegion(double radius, QslTracker* holder, QslNode
         if (!tracker->UpdateCenterRegion4XCircle(radius + 2 * GeoSnap(), region))
             return false;
     }
-    mCircle.rad() = radius;
+    GetCircle().rad() = radius;
     if (choices.count() > 0) {
         centre = choices;
         if (!(centre < region)) {
@@ -288,9 +288,9 @@ bool QslCirTracker::UpdateSizedRegion(double radius, QslTracker* holder, QslNode
         if (!onPiece)
             centre = NearestOnPiece(pieces[0], centre);
     } else if (!(centre < region)) {
-        centre = region.GetInsidePoint(mCircle.center());
+        centre = region.GetInsidePoint(GetCircle().center());
     }
-    mCircle = centre;
+    GetCircle() = centre;
     return true;
 }
 
@@ -319,7 +319,7 @@ bool QslCirTracker::UpdateFreeRegion(QslTracker* holder, QslNode* a, QslNode* b,
         double r = 0;
         for (QslTracker* tracker : s)
             r = std::max(r, SingleDistance(centre, tracker->GetGeometry()));
-        mCircle.set(centre, r);
+        GetCircle().set(centre, r);
         return true;
     }
     if (circular.size() == 1)
@@ -380,7 +380,7 @@ bool QslCirTracker::UpdatePolarRegion(QslTracker* holder, QslNode* a, const Cros
             double distance = 0;
             g_point nearest;
             if (cut.IsHit(centre, 1e-6F, distance, nearest)) {
-                mCircle = centre & anchor;
+                GetCircle() = centre & anchor;
                 return true;
             }
             if (distance < best) {
@@ -393,7 +393,7 @@ bool QslCirTracker::UpdatePolarRegion(QslTracker* holder, QslNode* a, const Cros
     if (!found)
         return false;
     mpCenter->SetPosition(kept.x(), kept.y(), true);
-    mCircle = centre & anchor;
+    GetCircle() = centre & anchor;
     return true;
 }
 
@@ -408,21 +408,21 @@ void QslCirTracker::MoveCenter2Region(g_point& a, g_point& b, double* lo, double
         ny = -ny;
     }
     const double length = std::hypot(nx, ny);
-    const double radius = static_cast<float>(mCircle.rad());
-    circle trial = mCircle;
+    const double radius = static_cast<float>(GetCircle().rad());
+    circle trial = GetCircle();
     if (trial = (a & b) & centre & radius) {
         g_point placed = trial.center();
         const double offset = (placed.rec.x - middle.x()) * nx + (placed.rec.y - middle.y()) * ny;
         const int side = offset > 0 ? 0 : 1;
         const double rho = static_cast<float>(GeoDistance(placed, middle));
         if (lo[side] < rho && rho < hi[side]) {
-            mCircle = trial;
-            centre = mCircle.center();
+            GetCircle() = trial;
+            centre = GetCircle().center();
             return;
         }
     }
     if ((lo[0] <= 0 && 0 < hi[0]) || (lo[1] <= 0 && 0 < hi[1]) || length == 0) {
-        mCircle.set(middle, GeoDistance(a, b) / 2);
+        GetCircle().set(middle, GeoDistance(a, b) / 2);
         centre = middle;
         return;
     }
@@ -432,7 +432,7 @@ void QslCirTracker::MoveCenter2Region(g_point& a, g_point& b, double* lo, double
     const double sign = side == 0 ? 1.0 : -1.0;
     centre = g_point(middle.x() + sign * distance * nx / length,
                      middle.y() + sign * distance * ny / length);
-    mCircle = centre & a;
+    GetCircle() = centre & a;
 }
 
 void QslCirTracker::MoveCenter2Region(QslNode* a, double* lo, double* hi) {
@@ -451,7 +451,7 @@ void QslCirTracker::MoveCenter2Region(QslNode* a, double* lo, double* hi) {
         double uy = 0;
         QslSectorVector(QslSectorDirection(j, count), ux, uy);
         centre = g_point(anchor.x() + distance * ux, anchor.y() + distance * uy);
-        mCircle = centre & anchor;
+        GetCircle() = centre & anchor;
     };
     auto inside = [&](int j) {
         return hi[j] < kEmpty ? lo[j] + (hi[j] - lo[j]) * 0.1 : lo[j] * 1.1;
@@ -503,9 +503,9 @@ bool QslCirTracker::UpdateUnsized1Cir(std::vector<QslTracker*>& others,
         if (!(half > best))
             continue;
         best = half;
-        if (!tracker->UpdateCircle4Xme(inner, partnerLine, mCircle))
+        if (!tracker->UpdateCircle4Xme(inner, partnerLine, GetCircle()))
             return false;
-        mpCenter->GetPoint() = mCircle.center();
+        mpCenter->GetPoint() = GetCircle().center();
     }
     return true;
 }
@@ -529,7 +529,7 @@ bool QslCirTracker::UpdateUnsized2Cir(std::vector<QslTracker*>& others,
         if (farthest < (d + r1 + r2) / 2) {
             const double small = (d - r1 + r2) / 2;
             if (farthest <= small) {
-                mCircle.set(middle, small);
+                GetCircle().set(middle, small);
                 mpCenter->GetPoint() = middle;
             }
             return true;
@@ -546,7 +546,7 @@ bool QslCirTracker::UpdateUnsized2Cir(std::vector<QslTracker*>& others,
 }
 
 bool QslCirTracker::UpdateCenterRegion4XCircle(double radius, polygon& region) {
-    return QslKeepWithin(region, polygon(mCircle, radius));
+    return QslKeepWithin(region, polygon(GetCircle(), radius));
 }
 
 bool QslCirTracker::UpdateCenterRegion4XCircle(g_point& a, g_point& b, double* lo, double* hi) {
@@ -561,7 +561,7 @@ bool QslCirTracker::UpdateCenterRegion4XCircle(g_point& a, g_point& b, double* l
     if (k1 < 0)
         sn = -sn;
     const float u = static_cast<float>(dx * cs - dy * sn);
-    return UpdateCir2ClampRadial(lo, hi, GeoDistance(a, b) / 2, u, mCircle.rad());
+    return UpdateCir2ClampRadial(lo, hi, GeoDistance(a, b) / 2, u, GetCircle().rad());
 }
 
 // A circle through the node, centred at distance r in direction phi, meets this circle when the
@@ -572,7 +572,7 @@ bool QslCirTracker::UpdateCenterRegion4XCircle(g_point& a, g_point& b, double* l
 bool QslCirTracker::UpdateCenterRegion4XCircle(QslNode* node, double* lo, double* hi, int count) {
     g_point& from = node->GetPoint();
     g_point& centre = mpCenter->GetPoint();
-    const double big = mCircle.rad();
+    const double big = GetCircle().rad();
     const double d = GeoDistance(from, centre);
     const double psi = std::atan2(centre.y() - from.y(), centre.x() - from.x());
     if (std::fabs(d - big) < GeoSnap())

@@ -24,7 +24,8 @@ QslEntity* CentreOf(QslEntity* entity) {
 QslEntity::QslEntity() = default;
 
 QslEntity::QslEntity(const QslEntity& other)
-    : QslObject(other), mDimaints(other.mDimaints), mbMovable(other.mbMovable) {}
+    : QslObject(other), mDimaints(other.mDimaints), mbMovable(other.mbMovable),
+      mUndoStamp(QslUndoList::Stamp()) {}
 
 QslEntity& QslEntity::operator=(const QslEntity& other) {
     QslObject::operator=(other);

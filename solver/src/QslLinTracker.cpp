@@ -23,7 +23,7 @@
 #include "qsl/QslTrackerSolution.h"
 
 QslLinTracker::QslLinTracker(QslModel* model, QslSegment* segment) : QslTracker(model) {
-    mLine = segment->GetStart()->GetPoint() & segment->GetEnd()->GetPoint();
+    GetLine() = segment->GetStart()->GetPoint() & segment->GetEnd()->GetPoint();
     mAlignment = segment->GetAlignment();
     auto* old = dynamic_cast<QslLinTracker*>(segment->GetTracker());
     AddPrimitive(segment);
@@ -48,7 +48,7 @@ QslLinTracker::QslLinTracker(QslModel* model, QslSegment* segment) : QslTracker(
 }
 
 QslLinTracker::QslLinTracker(QslModel* model, QslNode* a, QslNode* b) : QslTracker(model) {
-    mLine = a->GetPoint() & b->GetPoint();
+    GetLine() = a->GetPoint() & b->GetPoint();
     Carry(a);
     Carry(b);
 }
@@ -60,23 +60,24 @@ QslLinTracker::QslLinTracker(QslModel* model, QslNode* node) : QslTracker(model)
 QslLinTracker::QslLinTracker(QslModel* model, QslNode* node, QSLEntityType alignment)
     : QslTracker(model) {
     if (alignment == QSL_VERTICAL)
-        mLine.SetVertical(node->x());
+        GetLine().SetVertical(node->x());
     else
-        mLine.SetHorizontal(node->y());
+        GetLine().SetHorizontal(node->y());
     mAlignment = alignment;
     Carry(node);
 }
 
 QslLinTracker::QslLinTracker(QslModel* model, QslNode* node, QslLinTracker* other)
     : QslTracker(model) {
-    mLine = other->mLine;
-    mLine = node->GetPoint();
+    GetLine() = other->GetLine();
+    GetLine() = node->GetPoint();
     if (other->mAlignment != QSL_EMPTY)
         mAlignment = other->mAlignment;
     Carry(node);
 }
 
 QslLinTracker::~QslLinTracker() {
+    QslUndoList::Forget(this);
     // Last first; a parallel listed twice (both of its lines merged into this one) goes once.
     while (!mParallels.empty()) {
         QslParallel* parallel = mParallels.back();
@@ -128,9 +129,9 @@ QSLEntityType QslLinTracker::FindAlignment(double tolerance) {
 
 bool QslLinTracker::IsGeoAligned(QSLEntityType alignment) {
     if (alignment == QSL_VERTICAL)
-        return mLine.IsVertical();
+        return GetLine().IsVertical();
     if (alignment == QSL_HORIZONTAL)
-        return std::fabs(mLine.ltan()) <= GeoDif();
+        return std::fabs(GetLine().ltan()) <= GeoDif();
     return false;
 }
 
@@ -173,7 +174,7 @@ bool QslLinTracker::IsGeoParallel(QslLinTracker* other, angle tolerance) {
         return mAlignment == other->mAlignment;
     if (tolerance.value < 0)
         tolerance = angle(GeoDif());
-    const angle between(mLine, other->GetGeometry());
+    const angle between(GetLine(), other->GetGeometry());
     return between.value > -tolerance.value && between.value < tolerance.value;
 }
 
@@ -183,7 +184,7 @@ bool QslLinTracker::IsGeoColinear(QslTracker* other, double distance, angle tole
         return false;
     if (distance < 0)
         distance = GeoSnap();
-    if (std::fabs(mLine.laxe() - lin->mLine.laxe()) < distance)
+    if (std::fabs(GetLine().laxe() - lin->GetLine().laxe()) < distance)
         return true;
     return GetCommonNode(other) != nullptr;
 }
@@ -262,17 +263,17 @@ bool QslLinTracker::GetNorthEast(QslNode* node) {
 }
 
 void QslLinTracker::SetPosition(double x, double y) {
-    mLine = g_point(x, y);
+    GetLine() = g_point(x, y);
 }
 
 void QslLinTracker::Update() {
     if (!mNodes.empty())
-        mLine = mNodes.front()->GetPoint();
+        GetLine() = mNodes.front()->GetPoint();
 }
 
 void QslLinTracker::UnCollapse(g_point& point, bool back) {
     const double step = 10 * mpModel->LinearPlay();
-    point = g_point(mLine, point, back ? -step : step);
+    point = g_point(GetLine(), point, back ? -step : step);
 }
 
 bool QslLinTracker::WillBeUnmovable(QslNode* node) {
@@ -426,22 +427,22 @@ bool QslLinTracker::Devour(QslTracker* other) {
 // is left to the adjustments after the step.
 bool QslLinTracker::Adjust(QslNode* node) {
     if (!mbMovable || mStatus == QSL_FIXED)
-        return QslLiesOn(node->GetPoint(), mLine);
+        return QslLiesOn(node->GetPoint(), GetLine());
     if (mNodes.size() == 1) {
-        mLine = node->GetPoint();
+        GetLine() = node->GetPoint();
         return true;
     }
-    if (QslLiesOn(node->GetPoint(), mLine))
+    if (QslLiesOn(node->GetPoint(), GetLine()))
         return true;
     if (mAlignment != QSL_EMPTY || mStatus == QSL_DIRECTION_FIXED || mNodes.size() > 2) {
         mpModel->AddAdjustmentTracker(this);
         if (mStatus == QSL_PIVOTED)
-            mLine = node->GetPoint() & mpPivot->GetPoint();
+            GetLine() = node->GetPoint() & mpPivot->GetPoint();
         else
-            mLine = node->GetPoint();
+            GetLine() = node->GetPoint();
         return true;
     }
-    mLine = mNodes[0]->GetPoint() & mNodes[1]->GetPoint();
+    GetLine() = mNodes[0]->GetPoint() & mNodes[1]->GetPoint();
     return true;
 }
 
@@ -471,13 +472,13 @@ bool QslLinTracker::IsAdjustable(QslNode* node) {
 bool QslLinTracker::Adjust() {
     if (!mbMovable || QslNode::mFixedTrackers.count(this) != 0) {
         return std::all_of(mNodes.begin(), mNodes.end(), [this](QslNode* node) {
-            return QslLiesOn(node->GetPoint(), mLine) || node->Adjust(this);
+            return QslLiesOn(node->GetPoint(), GetLine()) || node->Adjust(this);
         });
     }
     if (mNodes.size() == 2 && mAlignment == QSL_EMPTY && mStatus != QSL_DIRECTION_FIXED)
-        mLine = mNodes[0]->GetPoint() & mNodes[1]->GetPoint();
+        GetLine() = mNodes[0]->GetPoint() & mNodes[1]->GetPoint();
     else if (mNodes.size() == 1)
-        mLine = mNodes[0]->GetPoint();
+        GetLine() = mNodes[0]->GetPoint();
     else if (!Refit())
         return false;
     QslNode::AddFixedTracker(this);
@@ -492,7 +493,7 @@ bool QslLinTracker::Refit() {
     QslNode* on2 = nullptr;
     QslNode* off = nullptr;
     for (QslNode* node : QslListCopy<QslNode>(mNodes)) {
-        if (QslLiesOn(node->GetPoint(), mLine)) {
+        if (QslLiesOn(node->GetPoint(), GetLine())) {
             if (on1 == nullptr) {
                 on1 = node;
             } else if (off == nullptr) {
@@ -507,7 +508,7 @@ bool QslLinTracker::Refit() {
         }
         const short trackers = node->GetNumOfTrackers();
         if (trackers == 1) {
-            node->GetPoint() = mLine;
+            node->GetPoint() = GetLine();
             continue;
         }
         const bool follows = trackers == 2 || mAlignment != QSL_EMPTY ||
@@ -520,9 +521,9 @@ bool QslLinTracker::Refit() {
     if (off == nullptr)
         return true;
     if (on1 != nullptr)
-        mLine = on1->GetPoint() & off->GetPoint();
+        GetLine() = on1->GetPoint() & off->GetPoint();
     else
-        mLine = off->GetPoint();
+        GetLine() = off->GetPoint();
     return std::all_of(mNodes.begin(), mNodes.end(), [&](QslNode* node) {
         return node == on1 || node == off || node->Adjust(this);
     });
@@ -532,19 +533,19 @@ bool QslLinTracker::Refit() {
 // that stays, and the fixed nodes on it are put back onto it.
 bool QslLinTracker::Align(QslNode* node) {
     if (!mbMovable)
-        return QslLiesOn(node->GetPoint(), mLine);
+        return QslLiesOn(node->GetPoint(), GetLine());
     switch (mStatus) {
     case QSL_PIVOTED:
         if (GeoDistance(node->GetPoint(), mpPivot->GetPoint()) < GeoSnap())
             return true;
-        mLine = node->GetPoint() & mpPivot->GetPoint();
+        GetLine() = node->GetPoint() & mpPivot->GetPoint();
         mStatus = QSL_FIXED;
         return true;
     case QSL_FREE:
         if (mAlignment == QSL_EMPTY) {
             mpPivot = node;
             mStatus = QSL_PIVOTED;
-            mLine = node->GetPoint();
+            GetLine() = node->GetPoint();
             return true;
         }
         AlignThrough(node);
@@ -560,9 +561,9 @@ bool QslLinTracker::Align(QslNode* node) {
 
 void QslLinTracker::AlignThrough(QslNode* node) {
     if (mAlignment == QSL_VERTICAL)
-        mLine.SetVertical(node->x());
+        GetLine().SetVertical(node->x());
     else
-        mLine.SetHorizontal(node->y());
+        GetLine().SetHorizontal(node->y());
 }
 
 // Re-fits a held line through the node: about a node that stays (an immovable one, else the
@@ -585,16 +586,16 @@ bool QslLinTracker::Refit(QslNode* node) {
             pivot = other;
         }
     }
-    const line before = mLine;
+    const line before = GetLine();
     if (mAlignment != QSL_EMPTY) {
         if (pivotStays)
             return false;
         pivot = nullptr;
         AlignThrough(node);
     } else if (pivot != nullptr) {
-        mLine = node->GetPoint() & pivot->GetPoint();
+        GetLine() = node->GetPoint() & pivot->GetPoint();
     } else {
-        mLine = node->GetPoint();
+        GetLine() = node->GetPoint();
     }
     std::set<QslTracker*, QslSerialOrder> contacts;
     for (std::size_t next = 1;; ++next) {
@@ -605,17 +606,17 @@ bool QslLinTracker::Refit(QslNode* node) {
             if (next < saved.size()) {
                 pivot = saved[next].first;
                 pivot->GetPoint() = saved[next].second;
-                mLine = node->GetPoint() & pivot->GetPoint();
+                GetLine() = node->GetPoint() & pivot->GetPoint();
                 continue;
             }
             if (next == saved.size() && contacts.size() >= 2) {
                 pivot = nullptr;
                 g_point centre = GetSafeCenter(contacts);
-                mLine = node->GetPoint() & centre;
+                GetLine() = node->GetPoint() & centre;
                 continue;
             }
         }
-        mLine = before;
+        GetLine() = before;
         return false;
     }
 }
@@ -669,7 +670,7 @@ g_point QslLinTracker::GetSafeCenter(std::set<QslTracker*, QslSerialOrder>& cont
 void QslLinTracker::SetupVirtualRays(QslNode* origin, QslNode* reference, bool flag) {
     mpRay = origin;
     mNorthEast.clear();
-    const bool vertical = mLine.IsVertical();
+    const bool vertical = GetLine().IsVertical();
     auto along = [&](QslNode* node) {
         return (vertical ? node->y() : node->x()) - (vertical ? origin->y() : origin->x());
     };
@@ -693,8 +694,8 @@ g_point QslLinTracker::GetPointOnRay(QslNode* node, g_point* from) {
     g_point point = from != nullptr ? *from : node->GetPoint();
     g_point origin = mpRay->GetPoint();
     const double distance = GeoDistance(origin, point);
-    point = mLine;
-    origin = mLine;
+    point = GetLine();
+    origin = GetLine();
     const double dy = point.y() - origin.y();
     const double snap = GeoSnap();
     const bool northEast = GetNorthEast(node);
@@ -702,7 +703,7 @@ g_point QslLinTracker::GetPointOnRay(QslNode* node, g_point* from) {
         return point;
     point = g_point(2 * origin.x() - point.x(), 2 * origin.y() - point.y());
     if (std::fabs(point.x() - origin.x()) < snap)
-        return g_point((mLine & origin) & point & distance);
+        return g_point((GetLine() & origin) & point & distance);
     return g_point((origin & point) & distance);
 }
 
@@ -723,7 +724,7 @@ bool QslLinTracker::GetSafeRegion(std::set<QslTracker*, QslSerialOrder>& contact
     auto& first = static_cast<circle&>((*it)->GetGeometry());
     g_point centre = first.center();
     angle square(90.0);
-    line normal((mLine & centre) & square);
+    line normal((GetLine() & centre) & square);
     angle up(normal);
     angle down = up - 180.0;
     a = centre;
@@ -785,7 +786,7 @@ g_point QslLinTracker::GetPivot(g_point& from, double distance) {
         return GetSafeCenter(contacts);
     }
     circle around(from, distance);
-    geolist_ref crossings = around % mLine;
+    geolist_ref crossings = around % GetLine();
     if (crossings.count() == 2) {
         g_point p0(crossings[0]);
         g_point p1(crossings[1]);

@@ -21,7 +21,7 @@ constexpr double kHalfPi = 1.5707963267948966;
 } // namespace
 
 bool QslLinTracker::UpdateCenterRegion4XCircle(double radius, polygon& region) {
-    return QslKeepWithin(region, polygon(mLine, radius));
+    return QslKeepWithin(region, polygon(GetLine(), radius));
 }
 
 bool QslLinTracker::UpdateCenterRegion4XCircle(g_point& a, g_point& b, double* lo, double* hi) {
@@ -29,11 +29,11 @@ bool QslLinTracker::UpdateCenterRegion4XCircle(g_point& a, g_point& b, double* l
     line chord(a, b);
     const double k1 = chord.ltan();
     const double h = GeoDistance(a, b) / 2;
-    const double k = mLine.ltan();
+    const double k = GetLine().ltan();
     const float t = static_cast<float>((k1 + k) / (k1 * k + 1));
     const float e1 = static_cast<float>(kHalfPi - std::atan(k));
     const float e2 = static_cast<float>(std::atan(k1) - kHalfPi);
-    const double v = mLine.laxe() * middle.x() + middle.y();
+    const double v = GetLine().laxe() * middle.x() + middle.y();
     const float s = static_cast<float>(std::sin(e1) * v / std::cos(static_cast<float>(e1 + e2)));
     return UpdateLin2ClampRadial(lo, hi, h, s / t, std::sqrt(1 / (t * t + 1)));
 }
@@ -45,7 +45,7 @@ bool QslLinTracker::UpdateCenterRegion4XCircle(g_point& a, g_point& b, double* l
 bool QslLinTracker::UpdateCenterRegion4XCircle(QslNode* node, double* lo, double* hi, int count) {
     g_point& from = node->GetPoint();
     g_point foot = from;
-    foot = mLine;
+    foot = GetLine();
     const double d = GeoDistance(from, foot);
     if (d < GeoSnap())
         return QslNarrowSectors(lo, hi, count, [](double*, double*, double) {});
@@ -61,9 +61,9 @@ bool QslLinTracker::UpdateCenterRegion4XCircle(QslNode* node, double* lo, double
 // this line. With the other line parallel to this one (or missing) the perpendicular is this
 // line's own, and the circle is centred midway between c and its foot; none when c lies on it.
 bool QslLinTracker::UpdateCircle4Xme(g_point& c, line* other, circle& x) {
-    if (other == nullptr || other->IsParallel(mLine)) {
+    if (other == nullptr || other->IsParallel(GetLine())) {
         g_point foot = c;
-        foot = mLine;
+        foot = GetLine();
         if (c == foot)
             return false;
         x.set(g_point(c, foot), GeoDistance(c, foot) / 2);
@@ -71,8 +71,8 @@ bool QslLinTracker::UpdateCircle4Xme(g_point& c, line* other, circle& x) {
     }
     line normal(*other, c);
     g_point p4 = normal & *other;
-    g_point p3 = normal & mLine;
-    const float tn = static_cast<float>(mLine.ltan(*other));
+    g_point p3 = normal & GetLine();
+    const float tn = static_cast<float>(GetLine().ltan(*other));
     const float cs = static_cast<float>(1 / std::sqrt(static_cast<float>(tn * tn + 1)));
     const double d = (GeoDistance(p4, c) - cs * GeoDistance(p4, p3)) / (1 - cs);
     g_point q(normal, p4, d);

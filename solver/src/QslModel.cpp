@@ -94,7 +94,6 @@ void QslModel::Clear() {
 void QslModel::RemoveNode(QslNode* node) {
     if (!EraseListed(mNodes, node))
         return;
-    ++mGeometryListEdits;
     mAlignmentOrder.clear();
     mNamesManager.RemoveAddress(node);
     DiscardSolutionsAndWeighting();
@@ -129,7 +128,6 @@ void QslModel::SetSmartDragging(bool smart) {
 
 unsigned long QslModel::AddNode(QslNode* node, bool issueHandle) {
     mNodes.push_back(node);
-    ++mGeometryListEdits;
     if (!issueHandle)
         return 1;
     const unsigned long handle = mNamesManager.CreateObject(node);
@@ -213,6 +211,7 @@ unsigned long QslModel::AddDimension(QslDimension* dimension) {
     }
     if (mDimensions.size() == 1)
         mbPositionsStale = true;
+    mbListenersStale = mbListenersStale || dimension->HearsOfTrackers();
     mDimensionIndex.Add(dimension);
     if (dimension->GetWeight() != 0)
         AddWeighted(dimension);
@@ -223,7 +222,6 @@ unsigned long QslModel::AddDimension(QslDimension* dimension) {
 
 void QslModel::AddTracker(QslTracker* tracker) {
     mTrackers.push_back(tracker);
-    ++mGeometryListEdits;
 }
 
 void QslModel::RemoveTracker(QslTracker* tracker) {
@@ -231,21 +229,33 @@ void QslModel::RemoveTracker(QslTracker* tracker) {
     if (EraseListed(mTrackers, tracker)) {
         if (EraseListed(mCircularTrackers, tracker) || EraseListed(mLinearTrackers, tracker))
             --mSortedTrackers;
-        ++mGeometryListEdits;
         DiscardSolutionsAndWeighting();
     }
 }
 
 // Every dimaint that may hold the tracker hears of it once, in the order of the lists: the
-// dimensions, the extra rules, then the dimaints of the tracker's nodes.
+// dimensions, the extra rules, then the dimaints of the tracker's nodes. Only the dimaints that
+// take a new locus in place of a lost one have anything to do, so the others are passed over,
+// and those among the dimensions are kept listed until the dimensions change.
 void QslModel::ForgetTracker(QslTracker* tracker, const std::vector<QslNode*>& nodes) {
-    std::vector<QslDimaint*> listed;
-    listed.reserve(mDimensions.size() + mExtraRules.size());
-    listed.insert(listed.end(), mDimensions.begin(), mDimensions.end());
-    listed.insert(listed.end(), mExtraRules.begin(), mExtraRules.end());
+    if (mbListenersStale) {
+        mTrackerListeners.clear();
+        for (QslDimension* dimension : mDimensions) {
+            if (dimension != nullptr && dimension->HearsOfTrackers())
+                mTrackerListeners.push_back(dimension);
+        }
+        mbListenersStale = false;
+    }
+    std::vector<QslDimaint*> listed(mTrackerListeners);
+    auto listen = [&listed](QslDimaint* dimaint) {
+        if (dimaint != nullptr && dimaint->HearsOfTrackers())
+            listed.push_back(dimaint);
+    };
+    for (QslDimension* rule : mExtraRules)
+        listen(rule);
     for (QslNode* node : nodes) {
         for (int i = 0; i < node->GetNumOfDimaints(); ++i)
-            listed.push_back(node->GetDimaint(i));
+            listen(node->GetDimaint(i));
     }
     std::vector<QslDimaint*> sorted(listed);
     std::sort(sorted.begin(), sorted.end(), std::less<>());
@@ -256,7 +266,7 @@ void QslModel::ForgetTracker(QslTracker* tracker, const std::vector<QslNode*>& n
         const auto at = static_cast<std::size_t>(
             std::lower_bound(sorted.begin(), sorted.end(), dimaint, std::less<>()) -
             sorted.begin());
-        if (dimaint == nullptr || heard[at])
+        if (heard[at])
             continue;
         heard[at] = true;
         users.push_back(dimaint);
@@ -302,6 +312,7 @@ void QslModel::RemoveDimension(QslDimension* dimension) {
         mDimensions.erase(entry);
         mbPositionsStale = true;
     }
+    mbListenersStale = mbListenersStale || dimension->HearsOfTrackers();
     mDimensionIndex.Remove(dimension);
     mNamesManager.RemoveAddress(dimension);
     if (dimension->GetWeight() != 0)
@@ -328,6 +339,7 @@ void QslModel::DeleteDimensions() {
     mbDeletingDimensions = false;
     mDimensions.clear();
     mDimensionPositions.clear();
+    mbListenersStale = true;
     mbPositionsStale = true;
 }
 

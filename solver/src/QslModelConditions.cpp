@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdint>
 
 #include "qsl/QslCondition.h"
 #include "qsl/QslDimSolution.h"
@@ -16,24 +15,18 @@ bool QslModel::IsSolvedCondition() const {
 bool QslModel::SolveOnTheSpot(QslCondition* condition, QslDimension* implementation,
                               QslDimSolution*& kept) {
     QslDF* df = nullptr;
-    bool saved = false;
-    std::uint64_t savedLists = 0;
     while (QslDimSolution* solution = implementation->Solve(df)) {
         mAdjustmentTrackers.clear();
         ClearFixed();
-        // A failed attempt puts the geometry back as it was saved, so the snapshot is taken
-        // again only when nodes or trackers came or went since.
-        if (!saved || savedLists != mGeometryListEdits) {
-            SavePreStepGeometry();
-            saved = true;
-            savedLists = mGeometryListEdits;
-        }
+        // A failed attempt takes back what it moved, and only that.
+        mStepUndo.Begin();
         if (solution->Adjust(implementation) && Align(solution, implementation) &&
             condition->IsConditionImplemented()) {
+            mStepUndo.Stop();
             kept = solution;
             return true;
         }
-        RestorePreStepGeometry();
+        mStepUndo.Undo();
         df = solution->GetDF();
         delete solution;
     }
@@ -106,6 +99,7 @@ bool QslModel::ResolveConditions(bool* ok) {
                 PushSolution(solution);
                 mDimensions.push_back(implementation);
                 mbPositionsStale = true;
+                mbListenersStale = mbListenersStale || implementation->HearsOfTrackers();
                 mDimensionIndex.Add(implementation);
                 mNamesManager.CreateObject(implementation);
                 RemoveExtraRule(implementation);

@@ -53,10 +53,6 @@ void QslModel::SavePreAdjustmentGeometry() {
     Save(mPreAdjust);
 }
 
-void QslModel::SavePreStepGeometry() {
-    Save(mPreStep);
-}
-
 void QslModel::RestorePreAlignmentGeometry() {
     if (mPreAlign.nodes.empty())
         return;
@@ -73,13 +69,8 @@ void QslModel::RestorePreAdjustmentGeometry() {
         Restore(mPreAdjust);
 }
 
-void QslModel::RestorePreStepGeometry() {
-    if (!mPreStep.nodes.empty())
-        Restore(mPreStep);
-}
-
 void QslModel::ClearBackupGeometry() {
-    for (Snapshot* snapshot : {&mPreAdjust, &mPreAlign, &mPreStep})
+    for (Snapshot* snapshot : {&mPreAdjust, &mPreAlign})
         *snapshot = Snapshot();
 }
 

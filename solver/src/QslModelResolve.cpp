@@ -268,6 +268,7 @@ bool QslModel::ReorderDimensions() {
             order.insert(order.end(), rest->begin(), rest->end());
         mDimensions.swap(order);
         mbPositionsStale = true;
+        mbListenersStale = true;
     }
     --mReorderIndex;
     return true;

@@ -27,6 +27,7 @@ QslNode::QslNode() {
 }
 
 QslNode::~QslNode() {
+    QslUndoList::Forget(this);
     // The rules on the node go first, while the node is whole: some of them hand the node back
     // its freedom or take it off a tracker as they go.
     KillDependants();
@@ -49,7 +50,7 @@ QslNode::~QslNode() {
 
 unsigned long QslNode::Create(QslModel* model, double x, double y, QslPositionCallback callback,
                               bool issueHandle) {
-    mPosition = g_point(x, y);
+    GetPoint() = g_point(x, y);
     mRegisteredPosition = mPosition;
     mpCallback = callback;
     mpModel = model;
@@ -57,7 +58,7 @@ unsigned long QslNode::Create(QslModel* model, double x, double y, QslPositionCa
 }
 
 void QslNode::SetPosition(double x, double y, bool invalidate) {
-    mPosition = g_point(x, y);
+    GetPoint() = g_point(x, y);
     RegisterChange();
     if (invalidate)
         mpModel->Invalidate(false);
@@ -409,10 +410,10 @@ bool QslNode::IsConsistent() {
     for (QslTracker* tracker : mTrackers) {
         if (tracker->GetCenter() == this) {
             auto* ring = dynamic_cast<circle*>(&tracker->GetGeometry());
-            if (ring != nullptr && mPosition != ring->center())
+            if (ring != nullptr && GetPoint() != ring->center())
                 return false;
         } else if (tracker->GetNumOfPrimitives() > 0 &&
-                   !QslLiesOn(mPosition, tracker->GetGeometry())) {
+                   !QslLiesOn(GetPoint(), tracker->GetGeometry())) {
             return false;
         }
     }
@@ -421,7 +422,7 @@ bool QslNode::IsConsistent() {
 
 bool QslNode::IsCloseToPrimitives(g_point& point) const {
     QslNode probe;
-    probe.mPosition = point;
+    probe.GetPoint() = point;
     return std::any_of(mTrackers.begin(), mTrackers.end(),
                        [&probe](QslTracker* t) { return t->IsCloseToPrimitives(&probe); });
 }
@@ -465,7 +466,7 @@ bool QslNode::Merge(QslNode*& other) {
     }
     if (mbMovable && !other->mbMovable) {
         mbMovable = false;
-        mPosition = other->mPosition;
+        GetPoint() = other->GetPoint();
     }
     if (mpCallback == nullptr)
         mpCallback = other->mpCallback;

@@ -66,11 +66,11 @@ QslIntersectionAttribute QslNode::CalculateIntersectionAttribute(QslCirTracker* 
     geolist_ref crossings = ring % other->GetGeometry();
     g_point reference;
     if (crossings.count() == 2)
-        reference = mPosition;
+        reference = GetPoint();
     if (other->GetType() == QSL_LINEAR_TRACKER && crossings.count() != 2) {
         if (crossings.count() > 0)
             return QSL_NEAR_FAR_END;
-        reference = g_point(ring & mPosition);
+        reference = g_point(ring & GetPoint());
         line parallel(other->GetGeometry() & reference);
         crossings = ring % parallel;
     }
@@ -100,11 +100,11 @@ QslIntersectionAttribute QslNode::CalculateIntersectionAttribute(QslCirTracker* 
 
 void QslNode::MoveToCentreOf(QslTracker* tracker) {
     if (auto* ring = dynamic_cast<circle*>(&tracker->GetGeometry()))
-        mPosition = ring->center();
+        GetPoint() = ring->center();
 }
 
 void QslNode::ProjectOnto(QslTracker* tracker) {
-    mPosition = tracker->GetGeometry();
+    GetPoint() = tracker->GetGeometry();
 }
 
 // Two lines within the angular play are taken as parallel: their crossing would lie too far off.
@@ -129,7 +129,7 @@ bool QslNode::CalculatePosition(QslTracker* a, QslTracker* b) {
         return true;
     }
     if (count != 2)
-        return mPosition = crossings;
+        return GetPoint() = crossings;
     QslTracker* ring = a->GetCenter() != nullptr ? a : b->GetCenter() != nullptr ? b : nullptr;
     QslTracker* other = ring == a ? b : a;
     const QslIntersectionAttribute attribute =
@@ -140,11 +140,11 @@ bool QslNode::CalculatePosition(QslTracker* a, QslTracker* b) {
     if (attribute == QSL_UPPER || attribute == QSL_LOWER) {
         const bool firstHigher = p0.y() > p1.y();
         const bool takeFirst = attribute == QSL_UPPER ? firstHigher : p0.y() < p1.y();
-        mPosition = takeFirst ? p0 : p1;
+        GetPoint() = takeFirst ? p0 : p1;
         return true;
     }
     if (attribute == QSL_NEAREST)
-        return mPosition = crossings;
+        return GetPoint() = crossings;
     QslPrimitive* carrier = nullptr;
     for (QslPrimitive* primitive : mPrimitives) {
         if (primitive->GetTracker() == other) {
@@ -154,11 +154,11 @@ bool QslNode::CalculatePosition(QslTracker* a, QslTracker* b) {
     }
     QslNode* farEnd = carrier == nullptr ? nullptr : FarEnd(carrier, this);
     if (farEnd == nullptr)
-        return mPosition = crossings;
+        return GetPoint() = crossings;
     const bool secondFarther =
         GeoDistance(p1, farEnd->GetPoint()) > GeoDistance(p0, farEnd->GetPoint());
     const bool takeFirst = (attribute == QSL_NEAR_FAR_END) == secondFarther;
-    mPosition = takeFirst ? p0 : p1;
+    GetPoint() = takeFirst ? p0 : p1;
     return true;
 }
 
@@ -223,7 +223,7 @@ void QslNode::AlignOnOne(QslTracker* a, std::vector<QslTracker*>& follow) {
         return;
     }
     if (mbRepeatAlignment && follow.size() == 1) {
-        if (!MoveToNearestCrossing(mPosition, a->GetGeometry(), follow.front()->GetGeometry()))
+        if (!MoveToNearestCrossing(GetPoint(), a->GetGeometry(), follow.front()->GetGeometry()))
             ProjectOnto(a);
         return;
     }
@@ -260,13 +260,13 @@ bool QslNode::AlignOnTwo(QslTracker* caller, QslTracker* a, QslTracker* b,
         return Follow(a, caller, follow) && Follow(b, caller, follow);
     const bool aMoves = a->IsMovable() && a != caller;
     if (b->IsMovable() && b != caller) {
-        const g_point before = mPosition;
+        const g_point before = GetPoint();
         ProjectOnto(a);
         if (b->Align(this))
             return true;
         if (!aMoves)
             return false;
-        mPosition = before;
+        GetPoint() = before;
     }
     if (!aMoves)
         return false;
@@ -433,12 +433,12 @@ bool QslNode::AdjustOnMany(QslTracker* moved) {
 // moved tracker's ray; without a crossing it is projected onto the moved tracker and the other
 // must follow, unless that one is fixed or the node is the one the solution was computed for.
 bool QslNode::Adjust(QslTracker* moved, QslTracker* other, QslDimSolution* solution) {
-    g_point before = mPosition;
+    g_point before = GetPoint();
     if (CalculatePosition(other, moved)) {
         if (other->IsMovable() && other->GetStatus() != QSL_FIXED && moved->GetRay() != nullptr) {
             const g_point onRay = moved->GetPointOnRay(this, &before);
             if (onRay != before) {
-                mPosition = onRay;
+                GetPoint() = onRay;
                 other->Adjust(this);
             }
         }
@@ -487,10 +487,10 @@ bool QslNode::AddAdjustmentTrackers(QslTracker* except) {
 }
 
 bool QslNode::UnCollapse(QslTracker* tracker) {
-    tracker->UnCollapse(mPosition, false);
+    tracker->UnCollapse(GetPoint(), false);
     for (QslTracker* other : QslListCopy<QslTracker>(mTrackers)) {
         if (other != tracker && !other->Adjust(this)) {
-            tracker->UnCollapse(mPosition, true);
+            tracker->UnCollapse(GetPoint(), true);
             return false;
         }
     }

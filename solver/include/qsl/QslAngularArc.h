@@ -10,7 +10,7 @@ class QslLinTracker;
 // its own); turning a ray moves its end node along the arc's circle.
 class QslAngularArc : public QslAngular {
 public:
-    QslAngularArc() = default;
+    QslAngularArc() { mbHearsOfTrackers = true; }
     QslAngularArc(const QslAngularArc&) = default;
     QslAngularArc& operator=(const QslAngularArc&) = default;
     // Leaves the model and deletes the lines it made.

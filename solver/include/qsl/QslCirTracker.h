@@ -23,7 +23,13 @@ public:
     ~QslCirTracker() override;
 
     QSLEntityType GetType() const override { return QSL_CIRCULAR_TRACKER; }
-    geobject& GetGeometry() override { return mCircle; }
+    geobject& GetGeometry() override { return GetCircle(); }
+    // The circle, handed out for a change: a recording undo list lists the tracker first.
+    circle& GetCircle() {
+        if (IsUnlisted())
+            QslUndoList::Keep(this, mCircle);
+        return mCircle;
+    }
 
     // The circle passes through the point: about the same centre, or, when a primitive carries a
     // radius dimension, with that radius and the centre moved toward the point.
@@ -93,7 +99,7 @@ public:
     // The distance from the centre node to the first node on the circle; 0 without either.
     double GetRadius() const;
     // The circle's own radius; the nodes follow at the next alignment.
-    void SetRadius(double radius) { mCircle.rad() = radius; }
+    void SetRadius(double radius) { GetCircle().rad() = radius; }
     // The crossing the node keeps with its other tracker: by the other's ray when it has one,
     // else as recorded, else the nearest.
     QslIntersectionAttribute GetAttribute(QslNode* node, QslTracker* other) const;

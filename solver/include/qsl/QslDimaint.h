@@ -32,6 +32,9 @@ public:
     // The first attached entity other than the given one.
     QslEntity* GetOtherEntity(QslEntity* entity) const;
 
+    // Whether ForgetTracker does anything: the dimaints that hold loci of their own or take
+    // another locus when theirs goes.
+    bool HearsOfTrackers() const { return mbHearsOfTrackers; }
     bool IsEnabled() const { return mbEnabled; }
     // 0 means unweighted; a weighted dimaint may be switched off when the model has no solution.
     int GetWeight() const { return mWeight; }
@@ -46,4 +49,5 @@ protected:
     QslVector<QslEntity*> mEntities;
     int mWeight = 0;
     bool mbEnabled = false;
+    bool mbHearsOfTrackers = false;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "qsl/QslObject.h"
+#include "qsl/QslUndoList.h"
 
 class QslDimaint;
 class QslNode;
@@ -42,6 +43,18 @@ protected:
     // Deletes every attached dimaint, the last attached first.
     void KillDependants();
 
+    // Whether the step an undo list records has not listed this entity yet: its geometry is
+    // about to be handed out for a change.
+    bool IsUnlisted() const {
+        const std::uint64_t stamp = QslUndoList::Stamp();
+        return stamp != 0 && mUndoStamp != stamp;
+    }
+
     QslVector<QslDimaint*> mDimaints;
     bool mbMovable = true;
+
+private:
+    friend class QslUndoList;
+    // The step that listed the entity, or in which it was made.
+    std::uint64_t mUndoStamp = QslUndoList::Stamp();
 };

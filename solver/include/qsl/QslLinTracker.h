@@ -35,8 +35,13 @@ public:
     ~QslLinTracker() override;
 
     QSLEntityType GetType() const override { return QSL_LINEAR_TRACKER; }
-    geobject& GetGeometry() override { return mLine; }
-    line& GetLine() { return mLine; }
+    geobject& GetGeometry() override { return GetLine(); }
+    // The line, handed out for a change: a recording undo list lists the tracker first.
+    line& GetLine() {
+        if (IsUnlisted())
+            QslUndoList::Keep(this, mLine);
+        return mLine;
+    }
 
     // Drops the alignment once no carried primitive asks for one.
     void ResetAlignment() override;

@@ -24,6 +24,7 @@
 #include "qsl/QslNode.h"
 #include "qsl/QslPairIndex.h"
 #include "qsl/QslPool.h"
+#include "qsl/QslUndoList.h"
 
 class QslCirTracker;
 class QslCondition;
@@ -292,10 +293,8 @@ protected:
 
     // Snapshots, status reset and the alignment pass.
     void SavePreAdjustmentGeometry();
-    void SavePreStepGeometry();
     void RestorePreAlignmentGeometry();
     void RestorePreAdjustmentGeometry();
-    void RestorePreStepGeometry();
     void ClearBackupGeometry();
     bool RestoreGeometry();
     void ResetGeometryStatus();
@@ -433,9 +432,8 @@ private:
     bool mbChangedPrimitives = false;
     Snapshot mPreAdjust;
     Snapshot mPreAlign;
-    Snapshot mPreStep;
-    // Counts the nodes and trackers added to or removed from the model's lists.
-    std::uint64_t mGeometryListEdits = 0;
+    // What the condition pass's attempt on the spot moved, to take a failed attempt back.
+    QslUndoList mStepUndo;
     // The circular and the linear trackers in the model's order, for the snapshots: the first
     // mSortedTrackers entries of mTrackers are sorted into them, trackers added since are sorted
     // when a snapshot is taken or restored.
@@ -473,6 +471,10 @@ private:
     mutable QslPairIndex<QslDimension> mDimensionIndex;
     mutable std::unordered_map<const QslDimension*, int> mDimensionPositions;
     mutable bool mbPositionsStale = true;
+    // The dimensions that take a new locus when one they use is destroyed, in the list's order;
+    // listed again after the dimensions change.
+    std::vector<QslDimaint*> mTrackerListeners;
+    bool mbListenersStale = true;
     bool mbDeletingDimensions = false;
     bool mbSwitchingWeighted = false;
     // The positions of the dimensions that have no solution on the stack.

@@ -13,7 +13,7 @@ class QslSegment;
 // share, one of them extended to the other, or a line of its own.
 class QslNNDistance : public QslDimension {
 public:
-    QslNNDistance() = default;
+    QslNNDistance() { mbHearsOfTrackers = true; }
     QslNNDistance(const QslNNDistance&) = default;
     QslNNDistance& operator=(const QslNNDistance&) = default;
     // Leaves the model and deletes its own line and degrees of freedom.

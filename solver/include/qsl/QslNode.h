@@ -37,15 +37,21 @@ public:
     ~QslNode() override;
 
     QSLEntityType GetType() const override { return QSL_NODE; }
-    geobject& GetGeometry() override { return mPosition; }
+    geobject& GetGeometry() override { return GetPoint(); }
 
     // Places the node and lists it in the model; the handle, or 1 when none is issued.
     unsigned long Create(QslModel* model, double x, double y, QslPositionCallback callback,
                          bool issueHandle);
 
-    g_point& GetPoint() { return mPosition; }
-    double& x() { return mPosition.x(); }
-    double& y() { return mPosition.y(); }
+    // The position, handed out for a change: a recording undo list lists the node first.
+    g_point& GetPoint() {
+        if (IsUnlisted())
+            QslUndoList::Keep(this, mPosition);
+        return mPosition;
+    }
+    const g_point& GetPoint() const { return mPosition; }
+    double& x() { return GetPoint().x(); }
+    double& y() { return GetPoint().y(); }
     // Moves the node and reports the move; invalidate also drops the model's alignment.
     void SetPosition(double x, double y, bool invalidate);
     // The position minus the one last reported to the host.
@@ -170,10 +176,9 @@ public:
     // changed, for no node, this node, or a node with which this one shares a dimaint.
     bool Merge(QslNode*& other);
 
-protected:
+private:
     g_point mPosition;
 
-private:
     // Reports the position when it left the last reported one by more than the tolerance.
     void RegisterChange();
     bool AlignOnLoci(QslTracker* caller);

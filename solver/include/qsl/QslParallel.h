@@ -86,7 +86,7 @@ protected:
 // segment, between two trackers, listed by neither tracker.
 class QslNormal : public QslParallel {
 public:
-    QslNormal() = default;
+    QslNormal() { mbHearsOfTrackers = true; }
     QslNormal(const QslNormal&) = default;
     QslNormal& operator=(const QslNormal&) = default;
 

@@ -38,7 +38,7 @@ protected:
 // The condition base serves only as the owner of those dimensions.
 class QslNNSymmetry : public QslSymmetry, public QslCondition {
 public:
-    QslNNSymmetry() = default;
+    QslNNSymmetry() { mbHearsOfTrackers = true; }
     // Shares the parts; neither copy registers anything.
     QslNNSymmetry(const QslNNSymmetry&) = default;
     QslNNSymmetry& operator=(const QslNNSymmetry&) = default;
