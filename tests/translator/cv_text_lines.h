@@ -1,12 +1,13 @@
 #pragma once
 
-// Texts of translator strings for comparisons in tests, and a line receiver that keeps every
-// line it is passed.
+// Texts of translator strings for comparisons in tests, texts cut into lines and joined from
+// them, the calls a recording double saw, and a line receiver that keeps every line it is passed.
 
 #include "CvFFD.h"
 #include "CvStdString.h"
 
 #include <cstddef>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,27 @@
 inline std::string CvText(const CvStdString& s) {
     return s.IsOkay() == 1000 ? std::string(s.begin(), s.end()) : "<error>";
 }
+
+// The lines of a text, without their ends.
+inline std::vector<std::string> TextLines(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The lines, each followed by lineEnd.
+inline std::string JoinedLines(const std::vector<std::string>& lines,
+                               const std::string& lineEnd = "\n") {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + lineEnd;
+    return text;
+}
+
+// The calls a recording double saw, one text per call.
+using Calls = std::vector<std::string>;
 
 // Keeps every line; answers failStatus from line number failAt (1-based) on.
 class CvLineCollector : public CvFFDStringReceptacle {

@@ -1,4 +1,5 @@
 #include "cv_test.h"
+#include "cv_text_lines.h"
 #include "nlib_matrices.h"
 #include "nlib_object_samples.h"
 #include "progress_tracker_double.h"
@@ -21,8 +22,6 @@
 #include <vector>
 
 namespace {
-
-using Calls = std::vector<std::string>;
 
 std::string Number(double value) {
     char text[32];

@@ -15,7 +15,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-std::string NameOf(const CvAbstractIdentifier& id) {
+std::string IdentifierName(const CvAbstractIdentifier& id) {
     const CvStdString name = id.GetName();
     return name.IsOkay() == 1000 ? name.c_str() : "<error>";
 }
@@ -42,10 +42,10 @@ protected:
 
 TEST_F(IdentifierTest, OwnersRunFromTheOutermostAndNameFromTheNearest) {
     EXPECT_THAT(OwnersOf(m_seventeen), ElementsAre(3u, 12u));
-    EXPECT_EQ(NameOf(m_seventeen), "17 (12 3)");
-    EXPECT_EQ(NameOf(m_twelve), "12 (3)");
-    EXPECT_EQ(NameOf(m_three), "3");
-    EXPECT_EQ(NameOf(TestIdentifier(4294967295u)), "4294967295");
+    EXPECT_EQ(IdentifierName(m_seventeen), "17 (12 3)");
+    EXPECT_EQ(IdentifierName(m_twelve), "12 (3)");
+    EXPECT_EQ(IdentifierName(m_three), "3");
+    EXPECT_EQ(IdentifierName(TestIdentifier(4294967295u)), "4294967295");
 
     // A second owner goes outside the ones already recorded.
     TestIdentifier forty(40);
@@ -74,13 +74,13 @@ TEST_F(IdentifierTest, ConstructionAndCopiesKeepNumberAndOwners) {
     const TestIdentifier built(30, owners);
     EXPECT_EQ(built.GetDE(), 30u);
     EXPECT_THAT(OwnersOf(built), ElementsAre(5u, 9u));
-    EXPECT_EQ(NameOf(built), "30 (9 5)");
+    EXPECT_EQ(IdentifierName(built), "30 (9 5)");
 
     const TestIdentifier copied(m_seventeen);
-    EXPECT_EQ(NameOf(copied), "17 (12 3)");
+    EXPECT_EQ(IdentifierName(copied), "17 (12 3)");
     TestIdentifier assigned(1);
     assigned = built;
-    EXPECT_EQ(NameOf(assigned), "30 (9 5)");
+    EXPECT_EQ(IdentifierName(assigned), "30 (9 5)");
     EXPECT_EQ(TestIdentifier().GetDE(), 0u);
 }
 
@@ -89,16 +89,16 @@ TEST_F(IdentifierTest, CopiesAndNewIdsAreOfTheSameConcreteType) {
     ASSERT_EQ(m_seventeen.MakeCopy(made), 1000);
     CvStdAutoPtr<CvAbstractIdentifier> copy(made);
     EXPECT_NE(dynamic_cast<TestIdentifier*>(copy.get()), nullptr);
-    EXPECT_EQ(NameOf(*copy), "17 (12 3)");
+    EXPECT_EQ(IdentifierName(*copy), "17 (12 3)");
     // The copy is independent of its original.
     ASSERT_EQ(m_seventeen.SetAsOwner(&m_three), 1000);
-    EXPECT_EQ(NameOf(*copy), "17 (12 3)");
+    EXPECT_EQ(IdentifierName(*copy), "17 (12 3)");
 
     made = nullptr;
     ASSERT_EQ(m_seventeen.MakeSameTypeNewId(99u, made), 1000);
     CvStdAutoPtr<CvAbstractIdentifier> numbered(made);
     EXPECT_EQ(numbered->GetConcreteType(), CvTranslatorIges);
-    EXPECT_EQ(NameOf(*numbered), "99");
+    EXPECT_EQ(IdentifierName(*numbered), "99");
 
     made = nullptr;
     EXPECT_EQ(m_seventeen.MakeSameTypeNewId(CvStdString("name"), made), 1001);
@@ -141,7 +141,7 @@ TEST_F(IdentifierTest, AllocationFailuresLeaveNothingBehind) {
 TEST_F(IdentifierTest, NoIdentifierHasNoNameAndNoOwners) {
     const CvNoIdentifier& none = CvNoIdentifier::Shared();
     EXPECT_EQ(&none, &CvNoIdentifier::Shared());
-    EXPECT_EQ(NameOf(none), "No name available");
+    EXPECT_EQ(IdentifierName(none), "No name available");
     EXPECT_EQ(none.GetConcreteType(), CvTranslatorNone);
     CvNoIdentifier other;
     EXPECT_EQ(other.SetAsOwner(&m_seventeen), 1000);

@@ -27,7 +27,7 @@ unsigned FaceDe(unsigned face) {
     return kFirstFace + 2 * face;
 }
 
-void AddCube(IgesFileBuilder& builder) {
+void AddCubeEntities(IgesFileBuilder& builder) {
     const double v[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
                             {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
     std::vector<IgesValue> vertexValues{8};
@@ -92,7 +92,7 @@ protected:
 };
 
 TEST_F(IgesBrepTopologyTest, ClosedCubeBecomesAClosedManifoldBrep) {
-    AddCube(builder);
+    AddCubeEntities(builder);
     AddShell(builder, 65, {0, 1, 2, 3, 4, 5});
     builder.Entity(67, 186, {65, 1, 0});
     Process();
@@ -110,7 +110,7 @@ TEST_F(IgesBrepTopologyTest, ClosedCubeBecomesAClosedManifoldBrep) {
 }
 
 TEST_F(IgesBrepTopologyTest, ShellInTwoPiecesFallsBackToOneShellPerFace) {
-    AddCube(builder);
+    AddCubeEntities(builder);
     AddShell(builder, 65, {0, 1});
     Process();
     bool exploded = false;
@@ -125,7 +125,7 @@ TEST_F(IgesBrepTopologyTest, ShellInTwoPiecesFallsBackToOneShellPerFace) {
 }
 
 TEST_F(IgesBrepTopologyTest, SolidWithAnOpenOuterShellFallsBackToItsFaces) {
-    AddCube(builder);
+    AddCubeEntities(builder);
     AddShell(builder, 65, {0, 1, 2, 3, 4});
     builder.Entity(67, 186, {65, 1, 0});
     Process();
@@ -155,7 +155,7 @@ TEST_F(IgesBrepTopologyTest, EachAllocationFailureOfAFallbackIsReported) {
     for (const auto& [what, faces] : cases) {
         SCOPED_TRACE(what);
         IgesFileBuilder file;
-        AddCube(file);
+        AddCubeEntities(file);
         AddShell(file, 65, faces);
         if (faces.size() > 2)
             file.Entity(67, 186, {65, 1, 0});
@@ -170,7 +170,7 @@ TEST_F(IgesBrepTopologyTest, EachAllocationFailureOfAFallbackIsReported) {
 }
 
 TEST_F(IgesBrepTopologyTest, OpenVoidShellIsSkippedWithTwoWarnings) {
-    AddCube(builder);
+    AddCubeEntities(builder);
     AddShell(builder, 65, {0, 1, 2, 3, 4, 5});
     AddShell(builder, 69, {0, 1, 2});
     builder.Entity(67, 186, {65, 1, 1, 69, 1});
@@ -186,7 +186,7 @@ TEST_F(IgesBrepTopologyTest, OpenVoidShellIsSkippedWithTwoWarnings) {
 }
 
 TEST_F(IgesBrepTopologyTest, MissingPiecesFailOnlyWhatUsesThem) {
-    AddCube(builder);
+    AddCubeEntities(builder);
     // The curve of edge 3 fails; the loop of the last face names an edge the list lacks.
     builder.Entity(7, 110, {"x"});
     builder.Entity(51, 508, {1, 0, int(kEdges), 13, 1, 0});
@@ -204,7 +204,7 @@ TEST_F(IgesBrepTopologyTest, MissingPiecesFailOnlyWhatUsesThem) {
 // A loop use names its list by kind: an edge use (type 0) an edge list, a vertex use a vertex
 // list. A use naming the other kind fails its loop instead of taking an edge for a vertex.
 TEST_F(IgesBrepTopologyTest, LoopUsesNamingTheOtherKindOfListFailTheirLoops) {
-    AddCube(builder);
+    AddCubeEntities(builder);
     // The top face's loop with its first use a vertex of the edge list; the front face's with its
     // first use an edge of the vertex list.
     builder.Entity(43, 508,
@@ -224,7 +224,7 @@ TEST_F(IgesBrepTopologyTest, LoopUsesNamingTheOtherKindOfListFailTheirLoops) {
 }
 
 TEST_F(IgesBrepTopologyTest, OpenShellsBrepSubfigureIsABrepOfItsShells) {
-    AddCube(builder);
+    AddCubeEntities(builder);
     AddShell(builder, 65, {0, 2});
     AddShell(builder, 69, {1, 3});
     builder.Entity(71, 308, {0, "CV Open Shells Brep", 2, 65, 69});
@@ -242,7 +242,7 @@ TEST_F(IgesBrepTopologyTest, OpenShellsBrepSubfigureIsABrepOfItsShells) {
 }
 
 TEST_F(IgesBrepTopologyTest, NonManifoldSubfiguresJoinShellsAndBreps) {
-    AddCube(builder);
+    AddCubeEntities(builder);
     AddShell(builder, 65, {0, 1, 2, 3, 4, 5});
     builder.Entity(67, 186, {65, 1, 0});
     AddShell(builder, 69, {0, 2});

@@ -16,7 +16,7 @@ namespace {
 
 using Chain = std::vector<CvNlibAttribute*>;
 
-CvNlibAttribute* Name(const char* text) {
+CvNlibAttribute* NameAttribute(const char* text) {
     auto* a = new CvNlibNameProperty;
     EXPECT_EQ(a->SetName(CvStdString(text)), 1000);
     return a;
@@ -28,7 +28,7 @@ CvNlibAttribute* Comment(const char* text) {
     return a;
 }
 
-CvNlibAttribute* Levels(std::initializer_list<long> numbers) {
+CvNlibAttribute* LevelsAttribute(std::initializer_list<long> numbers) {
     CvStdVector<long> list;
     for (long n : numbers)
         list.push_back(n);
@@ -56,7 +56,7 @@ CvNlibAttribute* LabelAttribute(const char* text, long number) {
     return a;
 }
 
-CvNlibAttribute* Doubles(unsigned tag, std::initializer_list<double> values) {
+CvNlibAttribute* DoublesAttribute(unsigned tag, std::initializer_list<double> values) {
     CvStdVector<double> list;
     for (double v : values)
         list.push_back(v);
@@ -114,19 +114,23 @@ TEST_F(IgesCreatorTest, AttributeChainsBecomeDirectoryFieldsAndEntities) {
          {{314, 0}},
          {.color = 4},
          {}},
-        {"one level", [] { return Chain{Levels({7})}; }, {}, {.level = 7}, {}},
+        {"one level", [] { return Chain{LevelsAttribute({7})}; }, {}, {.level = 7}, {}},
         {"two levels",
          [] {
-             return Chain{Levels({7, 9})};
+             return Chain{LevelsAttribute({7, 9})};
          },
          {{406, 1}},
          {.level = -1},
          {}},
-        {"negative level", [] { return Chain{Levels({-3})}; }, {{406, 1}}, {.level = -1}, {}},
-        {"no level", [] { return Chain{Levels({})}; }, {}, {}, {}},
+        {"negative level",
+         [] { return Chain{LevelsAttribute({-3})}; },
+         {{406, 1}},
+         {.level = -1},
+         {}},
+        {"no level", [] { return Chain{LevelsAttribute({})}; }, {}, {}, {}},
         {"last level wins",
          [] {
-             return Chain{Levels({4, 5}), Levels({8})};
+             return Chain{LevelsAttribute({4, 5}), LevelsAttribute({8})};
          },
          {{406, 1}},
          {.level = 8},
@@ -156,21 +160,22 @@ TEST_F(IgesCreatorTest, AttributeChainsBecomeDirectoryFieldsAndEntities) {
          {}},
         {"names and comment",
          [] {
-             return Chain{Name("bolt"), Comment("steel"), Name("M8")};
+             return Chain{NameAttribute("bolt"), Comment("steel"), NameAttribute("M8")};
          },
          {{406, 15}, {406, 7222}, {406, 15}},
          {},
          {0, 3, 1, 3, 5}},
         {"doubles",
          [] {
-             return Chain{Doubles(5001, {1.5, 2.5})};
+             return Chain{DoublesAttribute(5001, {1.5, 2.5})};
          },
          {{406, 5001}},
          {},
          {0, 1, 1}},
         {"directory entities first",
          [] {
-             return Chain{Name("n"), new CvNlibColor(10, 20, 30), Move(0, 0, 1), Levels({1, 2})};
+             return Chain{NameAttribute("n"), new CvNlibColor(10, 20, 30), Move(0, 0, 1),
+                          LevelsAttribute({1, 2})};
          },
          {{314, 0}, {124, 0}, {406, 1}, {406, 15}},
          {.color = -1, .level = -5, .transform = 3},
@@ -220,8 +225,8 @@ TEST_F(IgesCreatorTest, AttributeChainsBecomeDirectoryFieldsAndEntities) {
 
 TEST_F(IgesCreatorTest, AttributeEntitiesCarryTheirValues) {
     const std::unique_ptr<CvNlibAttribute> chain =
-        Link({new CvNlibColor(50, 25, 75), Levels({7, -9}), Move(4, 5, 6), Name("bolt"),
-              Comment("steel"), Doubles(5002, {0.5})});
+        Link({new CvNlibColor(50, 25, 75), LevelsAttribute({7, -9}), Move(4, 5, 6),
+              NameAttribute("bolt"), Comment("steel"), DoublesAttribute(5002, {0.5})});
     creator.SetColor(6);
     const point p{0, 0, 0};
     unsigned de = 0;

@@ -11,19 +11,19 @@
 
 namespace {
 
-enum class Base { Plane, InvertedPlane, Nurbs };
+enum class BaseSurface { Plane, InvertedPlane, Nurbs };
 
 // Trimmed surfaces over a plane or a NURBS surface of the fixture's workspace.
 class IgesCreatorTrimsTest : public IgesCreatorTest {
 protected:
-    CvNlibSurface* NewBase(Base kind) {
-        if (kind == Base::Nurbs)
+    CvNlibSurface* NewBase(BaseSurface kind) {
+        if (kind == BaseSurface::Nurbs)
             return new CvNlibSURFACE(nlib_test::makeWavySurface(ws()), ws());
         auto* plane = new CvNlibPlane;
         EXPECT_EQ(plane->SetPlane(CvMakePoint(0, 0, 0), CvMakeVector(1, 0, 0),
                                   CvMakeVector(0, 1, 0), 0, 10, 0, 10),
                   1000);
-        if (kind == Base::Plane)
+        if (kind == BaseSurface::Plane)
             return plane;
         std::unique_ptr<CvNlibPlane> owned(plane);
         CvNlibSurface* inverted = nullptr;
@@ -40,7 +40,7 @@ protected:
     }
 
     // A square and a hole inside it, with only the marks asked for.
-    std::unique_ptr<CvNlibTrimmedSurface> NewTrimmed(Base kind, bool oriented, bool ordered,
+    std::unique_ptr<CvNlibTrimmedSurface> NewTrimmed(BaseSurface kind, bool oriented, bool ordered,
                                                      bool holeHasParameterCurve = true) {
         auto trimmed = std::make_unique<CvNlibTrimmedSurface>(NewBase(kind), true);
         EXPECT_EQ(
@@ -71,16 +71,19 @@ protected:
 
 TEST_F(IgesCreatorTrimsTest, MarksAndSurfaceKindChooseTheEntity) {
     struct Case {
-        Base base;
+        BaseSurface base;
         bool oriented;
         bool ordered;
         long status;
         int type;
     } cases[] = {
-        {Base::Plane, true, false, 1000, 143},        {Base::Plane, true, true, 1000, 143},
-        {Base::InvertedPlane, true, true, 1000, 143}, {Base::Nurbs, true, true, 1000, 144},
-        {Base::Nurbs, false, true, 1000, 144},        {Base::Nurbs, true, false, 1000, 143},
-        {Base::Plane, false, false, 1001, 0},
+        {BaseSurface::Plane, true, false, 1000, 143},
+        {BaseSurface::Plane, true, true, 1000, 143},
+        {BaseSurface::InvertedPlane, true, true, 1000, 143},
+        {BaseSurface::Nurbs, true, true, 1000, 144},
+        {BaseSurface::Nurbs, false, true, 1000, 144},
+        {BaseSurface::Nurbs, true, false, 1000, 143},
+        {BaseSurface::Plane, false, false, 1001, 0},
     };
     for (const Case& c : cases) {
         CvIgesFile model;
@@ -99,7 +102,7 @@ TEST_F(IgesCreatorTrimsTest, MarksAndSurfaceKindChooseTheEntity) {
 
 TEST_F(IgesCreatorTrimsTest, BoundedSurfaceCarriesBoundariesWithSwappedPreference) {
     // A NURBS base with parameter-space curves on every loop: TYPE 1 and K 1.
-    auto trimmed = NewTrimmed(Base::Nurbs, true, false);
+    auto trimmed = NewTrimmed(BaseSurface::Nurbs, true, false);
     unsigned de = 0;
     ASSERT_EQ(creator.Write143(trimmed.get(), 0, 0, de), 1000);
     const std::vector<unsigned> boundaries = DEsOf(141);
@@ -127,7 +130,7 @@ TEST_F(IgesCreatorTrimsTest, BoundedSurfaceCarriesBoundariesWithSwappedPreferenc
     CvIgesFile model;
     CvNlibIgesCreator writer(model, kTolerance);
     ASSERT_EQ(writer.Prelude(CvStdString("t.igs")), 1000);
-    auto partial = NewTrimmed(Base::Nurbs, true, false, false);
+    auto partial = NewTrimmed(BaseSurface::Nurbs, true, false, false);
     ASSERT_EQ(writer.Write143(partial.get(), 0, 0, de), 1000);
     EXPECT_EQ(model.GetParameters(de).GetInteger(1), 0);
     for (unsigned i = 0; i < 2; ++i) {
@@ -138,7 +141,7 @@ TEST_F(IgesCreatorTrimsTest, BoundedSurfaceCarriesBoundariesWithSwappedPreferenc
 }
 
 TEST_F(IgesCreatorTrimsTest, TrimmedSurfaceListsOuterAndInnerBoundaries) {
-    auto trimmed = NewTrimmed(Base::Nurbs, false, true);
+    auto trimmed = NewTrimmed(BaseSurface::Nurbs, false, true);
     unsigned de = 0;
     ASSERT_EQ(creator.Write144(trimmed.get(), 0, 0, de), 1000);
     std::vector<unsigned> curves = DEsOf(142);
@@ -181,7 +184,7 @@ TEST_F(IgesCreatorTrimsTest, LoopSwitchesChooseTheCurvesOfEachBoundary) {
         ASSERT_EQ(writer.Prelude(CvStdString("t.igs")), 1000);
         writer.SetModelSpaceLoopsOnly(c.modelOnly);
         writer.SetParameterSpaceLoopsOnly(c.parameterOnly);
-        auto ordered = NewTrimmed(Base::Nurbs, false, true);
+        auto ordered = NewTrimmed(BaseSurface::Nurbs, false, true);
         unsigned de = 0;
         ASSERT_EQ(writer.Write144(ordered.get(), 0, 0, de), c.status);
         if (c.status != 1000)
@@ -192,7 +195,7 @@ TEST_F(IgesCreatorTrimsTest, LoopSwitchesChooseTheCurvesOfEachBoundary) {
         EXPECT_EQ(values.GetInteger(4) != 0, c.cptr);
         EXPECT_EQ(values.GetInteger(5), 1);
 
-        auto oriented = NewTrimmed(Base::Nurbs, true, false);
+        auto oriented = NewTrimmed(BaseSurface::Nurbs, true, false);
         ASSERT_EQ(writer.Write143(oriented.get(), 0, 0, de), 1000);
         const unsigned boundary = static_cast<unsigned>(model.GetParameters(de).GetInteger(4));
         const CvFreeFormattedData& boundaryValues = model.GetParameters(boundary);
@@ -204,7 +207,7 @@ TEST_F(IgesCreatorTrimsTest, LoopSwitchesChooseTheCurvesOfEachBoundary) {
 
     // A loop without a parameter-space curve keeps its model-space curve.
     creator.SetParameterSpaceLoopsOnly(true);
-    auto partial = NewTrimmed(Base::Nurbs, false, true, false);
+    auto partial = NewTrimmed(BaseSurface::Nurbs, false, true, false);
     unsigned de = 0;
     ASSERT_EQ(creator.Write144(partial.get(), 0, 0, de), 1000);
     const unsigned hole = static_cast<unsigned>(file.GetParameters(de).GetInteger(5));
@@ -231,7 +234,7 @@ TEST_F(IgesCreatorTrimsTest, OnlyLoopsClosedInModelSpaceGetAClosingFiller) {
                              CvMakePoint(10, 10, 0), CvMakePoint(0, 10, 0), CvMakePoint(0, 0, 0)});
         auto* uv = chain({CvMakePoint(0.01, 0, 0), CvMakePoint(1, 0, 0), CvMakePoint(1, 1, 0),
                           CvMakePoint(0, 1, 0), CvMakePoint(0, 0, 0)});
-        auto trimmed = std::make_unique<CvNlibTrimmedSurface>(NewBase(Base::Nurbs), true);
+        auto trimmed = std::make_unique<CvNlibTrimmedSurface>(NewBase(BaseSurface::Nurbs), true);
         ASSERT_EQ(trimmed->AddOuterTrimLoop(new CvNlibTrimLoop(model, uv, 3, true), true), 1000);
         unsigned de = 0;
         ASSERT_EQ(creator.Write144(trimmed.get(), 0, 0, de), 1000);

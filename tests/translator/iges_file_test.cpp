@@ -1,3 +1,4 @@
+#include "container_samples.h"
 #include "cv_string_text.h"
 #include "cv_test.h"
 
@@ -46,11 +47,6 @@ std::vector<unsigned> Keys(const CvIgesFile& file, bool directory) {
             keys.push_back(p->first);
     }
     return keys;
-}
-
-std::vector<unsigned> Values(const CvStdVector<unsigned>& v) {
-    EXPECT_EQ(v.IsOkay(), 1000);
-    return std::vector<unsigned>(v.begin(), v.end());
 }
 
 class IgesFileTest : public CvTest {
@@ -222,7 +218,7 @@ TEST_F(IgesFileTest, EffectiveDirectoryTakesAttributesFromTheFirstOwnerWithHiera
     EXPECT_EQ(out.colorNumber, 1);
 }
 
-std::vector<int> Levels(const CvIgesFile& file, int level, long expected) {
+std::vector<int> LookedUpLevels(const CvIgesFile& file, int level, long expected) {
     CvStdVector<int> levels;
     EXPECT_EQ(CvIgesLookupLevel(file, level, levels), expected) << level;
     EXPECT_EQ(levels.IsOkay(), 1000);
@@ -233,12 +229,12 @@ TEST_F(IgesFileTest, LevelLookupReadsDefinitionLevelsProperties) {
     ASSERT_EQ(file.SetParameterData(11, Record({406, 3, 2, 4, 6})), 1000);
     ASSERT_EQ(file.SetParameterData(13, Record({406, 5, 1})), 1000);
     ASSERT_EQ(file.SetParameterData(15, Record({406, -2})), 1000);
-    EXPECT_THAT(Levels(file, 5, 1000), ElementsAre(5));
-    EXPECT_THAT(Levels(file, -11, 1000), ElementsAre(2, 4, 6));
-    EXPECT_THAT(Levels(file, -13, 1001), ElementsAre(1));
-    EXPECT_THAT(Levels(file, -15, 2021), IsEmpty());
-    EXPECT_THAT(Levels(file, -17, 1001), IsEmpty());
-    EXPECT_THAT(Levels(file, -2147483647 - 1, 1001), IsEmpty());
+    EXPECT_THAT(LookedUpLevels(file, 5, 1000), ElementsAre(5));
+    EXPECT_THAT(LookedUpLevels(file, -11, 1000), ElementsAre(2, 4, 6));
+    EXPECT_THAT(LookedUpLevels(file, -13, 1001), ElementsAre(1));
+    EXPECT_THAT(LookedUpLevels(file, -15, 2021), IsEmpty());
+    EXPECT_THAT(LookedUpLevels(file, -17, 1001), IsEmpty());
+    EXPECT_THAT(LookedUpLevels(file, -2147483647 - 1, 1001), IsEmpty());
 }
 
 TEST_F(IgesFileTest, ColorDefinitionGivesComponentsAndName) {
@@ -285,8 +281,8 @@ TEST(IgesAITEPATest, TrailingGroupsAreReadAndKeptOncePerEntity) {
         CvFFDIterator it(c.record);
         CvIgesAITEPAInfo info;
         EXPECT_EQ(info.CreateFromParameterData(it), c.status) << c.name;
-        EXPECT_EQ(Values(info.backPointers), c.back) << c.name;
-        EXPECT_EQ(Values(info.propertyPointers), c.properties) << c.name;
+        EXPECT_EQ(Contents(info.backPointers), c.back) << c.name;
+        EXPECT_EQ(Contents(info.propertyPointers), c.properties) << c.name;
     }
 
     CvIgesAITEPAHandler handler;
@@ -303,7 +299,7 @@ TEST(IgesAITEPATest, TrailingGroupsAreReadAndKeptOncePerEntity) {
     EXPECT_EQ(handler.ScanParameterData(3, secondIt), 1001);
     ASSERT_EQ(CvMapIsOkay(handler.GetInfos()), 1000);
     ASSERT_EQ(handler.GetInfos().size(), 1u);
-    EXPECT_THAT(Values(handler.GetInfos().find(3)->second.backPointers), ElementsAre(21));
+    EXPECT_THAT(Contents(handler.GetInfos().find(3)->second.backPointers), ElementsAre(21));
 }
 
 TEST(IgesNoteTest, CopiesCarryTheTextAndTheIgesTag) {

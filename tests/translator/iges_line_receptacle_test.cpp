@@ -17,7 +17,7 @@ using ::testing::ElementsAre;
 namespace {
 
 // The prepared P texts cut into their lines; a text that does not end its last line shows so.
-std::vector<std::string> Lines(const CvStdVector<CvStdString>& prepared) {
+std::vector<std::string> PreparedLines(const CvStdVector<CvStdString>& prepared) {
     if (prepared.IsOkay() != 1000)
         return {"<error>"};
     std::vector<std::string> lines;
@@ -62,7 +62,7 @@ TEST_F(IgesLineReceptacleTest, ParameterLinesCarryTheirEntityAndRunningNumbers) 
     EXPECT_EQ(second.GetLineCount(), 2u);
     EXPECT_EQ(next, 4u);
     const std::string blanks(64, ' ');
-    EXPECT_THAT(Lines(prepared),
+    EXPECT_THAT(PreparedLines(prepared),
                 ElementsAre("110,0.;" + blanks.substr(7) + "       1P      1",
                             "406,70H" + std::string(57, 'n') + "       3P      2",
                             std::string(13, 'n') + ";" + blanks.substr(14) + "       3P      3"));
@@ -77,7 +77,7 @@ TEST_F(IgesLineReceptacleTest, ManyParameterLinesStayWholeAndInOrder) {
     for (unsigned i = 0; i < kLines; ++i)
         ASSERT_EQ(receiver.PassString(CvStdString(std::to_string(i).c_str())), 1000);
     EXPECT_EQ(receiver.GetLineCount(), kLines);
-    const std::vector<std::string> lines = Lines(prepared);
+    const std::vector<std::string> lines = PreparedLines(prepared);
     ASSERT_EQ(lines.size(), kLines);
     for (unsigned i = 0; i < kLines; i += 997) {
         const std::string number = std::to_string(i + 1);
@@ -140,7 +140,7 @@ TEST_F(IgesLineReceptacleTest, NumberListsAreLaidOutAsTheGeneralFormatterLaysThe
         CvParameterLineReceptacle laidOutReceiver(laidOut, laidOutNext, c.deNumber);
         EXPECT_EQ(CreateIgesParameterLines(values, c.delimiter, c.terminator, laidOutReceiver),
                   CreateIgesFFDStrings(values, 64, c.delimiter, c.terminator, generalReceiver));
-        EXPECT_EQ(Lines(laidOut), Lines(general));
+        EXPECT_EQ(PreparedLines(laidOut), PreparedLines(general));
         EXPECT_EQ(laidOutNext, generalNext);
         EXPECT_EQ(laidOutReceiver.GetLineCount(), generalReceiver.GetLineCount());
     }
@@ -153,9 +153,10 @@ TEST_F(IgesLineReceptacleTest, ParameterLineKeepsAZeroByteOfItsText) {
     const char text[] = {'1', 'H', '\0', ';'};
     ASSERT_EQ(receiver.PassString(CvStdString(text, sizeof text)), 1000);
     ASSERT_EQ(receiver.PassString(CvStdString("2;")), 1000);
-    EXPECT_THAT(Lines(prepared), ElementsAre(std::string(text, sizeof text) + std::string(60, ' ') +
-                                                 "       1P      1",
-                                             "2;" + std::string(62, ' ') + "       1P      2"));
+    EXPECT_THAT(
+        PreparedLines(prepared),
+        ElementsAre(std::string(text, sizeof text) + std::string(60, ' ') + "       1P      1",
+                    "2;" + std::string(62, ' ') + "       1P      2"));
 }
 
 TEST_F(IgesLineReceptacleTest, ParameterLineThatCannotBeKeptGivesOutOfMemory) {

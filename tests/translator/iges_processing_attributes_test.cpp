@@ -29,7 +29,7 @@ std::vector<unsigned> Types(const CvNlibAttribute* chain) {
     return types;
 }
 
-std::vector<std::uint32_t> Levels(const CvNlibAttribute* chain) {
+std::vector<std::uint32_t> LevelsOf(const CvNlibAttribute* chain) {
     std::vector<std::uint32_t> levels;
     for (const CvNlibAttribute* a = chain; a; a = a->GetNextAttribute()) {
         if (a->GetType() == CvNlibLevel::kType) {
@@ -103,7 +103,7 @@ TEST_F(IgesProcessingAttributesTest, DirectoryFieldsBecomeAttributesInOrder) {
     EXPECT_EQ(color->GetRed(), 0);
     EXPECT_EQ(color->GetGreen(), 100);
     EXPECT_EQ(color->GetBlue(), 0);
-    EXPECT_THAT(Levels(chain.get()), ElementsAre(12u));
+    EXPECT_THAT(LevelsOf(chain.get()), ElementsAre(12u));
     EXPECT_DOUBLE_EQ(FindAttribute<CvNlibLineWeight>(chain.get())->GetLineWeight(), 0.04);
     EXPECT_EQ(FindAttribute<CvNlibLineFont>(chain.get())->GetLineFont(), 3);
 }
@@ -201,7 +201,7 @@ TEST_F(IgesProcessingAttributesTest, PointedColoursAndLevelsAreCopiedFromTheirEn
     EXPECT_THAT(Types(chain.get()), ElementsAre(kId, kColor, kLevel));
     const auto* color = FindAttribute<CvNlibColor>(chain.get());
     EXPECT_EQ(color->GetBlue(), 30.5);
-    EXPECT_THAT(Levels(chain.get()), ElementsAre(4294967295u, 4u, 2000000000u));
+    EXPECT_THAT(LevelsOf(chain.get()), ElementsAre(4294967295u, 4u, 2000000000u));
     // The recorded chains stay the context's.
     CvNlibAttribute* recorded = nullptr;
     ASSERT_EQ(context.GetAttribute(25, recorded), 1000);
@@ -243,7 +243,7 @@ TEST_F(IgesProcessingAttributesTest, PropertyFormsMakeTheirAttributes) {
     EXPECT_EQ(recorded(7), nullptr);
     EXPECT_EQ(recorded(9), nullptr);
     EXPECT_EQ(recorded(11), nullptr);
-    EXPECT_THAT(Levels(recorded(13)), ElementsAre(5u, 6u));
+    EXPECT_THAT(LevelsOf(recorded(13)), ElementsAre(5u, 6u));
     EXPECT_EQ(context.GetState(7), CvNlibIges::kDone);
     EXPECT_EQ(context.GetState(9), CvNlibIges::kFailed);
     EXPECT_THAT(logger.calls, ElementsAre("5 Error creating entity 9 (type 406, form 5001)",
@@ -325,9 +325,9 @@ TEST_F(IgesProcessingAttributesTest, LayerGroupsPutTheirLevelOnUnrequestedMember
     ASSERT_EQ(context.GetObjectNoProcess(3, withLevel), 1000);
     ASSERT_EQ(context.GetObjectNoProcess(5, plain), 1000);
     ASSERT_EQ(context.GetObjectNoProcess(7, requested), 1000);
-    EXPECT_THAT(Levels(withLevel->GetFirstAttribute()), ElementsAre(12u, 100000007u));
-    EXPECT_THAT(Levels(plain->GetFirstAttribute()), ElementsAre(100000007u));
-    EXPECT_THAT(Levels(requested->GetFirstAttribute()), IsEmpty());
+    EXPECT_THAT(LevelsOf(withLevel->GetFirstAttribute()), ElementsAre(12u, 100000007u));
+    EXPECT_THAT(LevelsOf(plain->GetFirstAttribute()), ElementsAre(100000007u));
+    EXPECT_THAT(LevelsOf(requested->GetFirstAttribute()), IsEmpty());
     EXPECT_EQ(builder.file.GetDirectory(3).subordinateEntitySwitch, 0);
     EXPECT_EQ(builder.file.GetDirectory(7).subordinateEntitySwitch, 1);
     EXPECT_THAT(logger.calls, ElementsAre("0 Marking unused dependent entity 3 independent",

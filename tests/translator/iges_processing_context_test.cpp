@@ -181,4 +181,6 @@ TEST_F(IgesProcessingContextTest, BadGeneralNotesAreLeftOut) {
     }
 }
 
+#undef NOTE_STRING
+
 } // namespace

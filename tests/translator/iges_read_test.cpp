@@ -1,5 +1,7 @@
 #include "cv_temp_file.h"
 #include "cv_test.h"
+#include "cv_text_lines.h"
+#include "fixture_files.h"
 #include "progress_tracker_double.h"
 #include "read_objects.h"
 #include "recording_importer.h"
@@ -27,15 +29,10 @@
 namespace {
 
 using sx::test::RecordingImporter;
-using Calls = std::vector<std::string>;
 
 // A line, a point, two copious points, a readable and an unreadable general note and a
 // physically dependent line (DE 11).
 const std::string kObjects = std::string(SX_FIXTURES_DIR) + "/iges_read_objects.igs";
-
-std::string Fixture(const char* name) {
-    return std::string(SX_FIXTURES_DIR) + "/" + name;
-}
 
 // The fixture with its minimum resolution (global parameter 19, written "0.001") replaced by
 // text of the same length.
@@ -145,7 +142,7 @@ TEST_F(IgesReadTest, VectorFormsKeepCopiesTheToleranceAndWhenAskedTheSolids) {
     EXPECT_EQ(plain.surfaces.size(), 0u);
 
     CvReadObjects solids;
-    ASSERT_EQ(CvNlibIgesRead(Fixture("iges_cylinder_solid.igs").c_str(), ws(), false, tolerance,
+    ASSERT_EQ(CvNlibIgesRead(FixtureFile("iges_cylinder_solid.igs").c_str(), ws(), false, tolerance,
                              solids.points, solids.curves, solids.surfaces, solids.trimmed,
                              solids.breps, nullptr),
               1000);
@@ -167,7 +164,7 @@ TEST_F(IgesReadTest, OwnWorkspaceFormEndsWithTheRefusalWhereverItComes) {
         {kImporter, 1}, {kImporter, 2}, {kImporter, 3}, {kImporter, 4}, {kLogger, 1},
         {kLogger, 3},   {kLogger, 6},   {kTracker, 1},  {kTracker, 5},  {kTracker, 20},
     };
-    const CvStdString cube(Fixture("iges_cube_pcurves.igs").c_str());
+    const CvStdString cube(FixtureFile("iges_cube_pcurves.igs").c_str());
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.refuser) + " " + std::to_string(c.call));
         RecordingImporter importer;
@@ -220,8 +217,8 @@ TEST_F(IgesReadTest, CountOfAProcessedContext) {
         std::vector<unsigned> counts;
     } cases[] = {
         {kObjects, {3, 1, 0, 0, 0, 0}},
-        {Fixture("iges_cube_pcurves.igs"), {0, 0, 0, 0, 1, 6}},
-        {Fixture("iges_read_trimmed.igs"), {0, 0, 0, 3, 0, 0}},
+        {FixtureFile("iges_cube_pcurves.igs"), {0, 0, 0, 0, 1, 6}},
+        {FixtureFile("iges_read_trimmed.igs"), {0, 0, 0, 3, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -364,8 +361,8 @@ TEST_F(IgesReadTest, ClosedSolidsArriveAsClosedManifoldBrepsWithTheirFaceAttribu
         RecordingImporter importer;
         BrepSeen seen;
         WatchBreps(importer, seen);
-        ASSERT_EQ(CvNlibIgesRead(CvStdString(Fixture(c.fixture).c_str()), nullptr, nullptr, false,
-                                 importer, m_quiet, nullptr),
+        ASSERT_EQ(CvNlibIgesRead(CvStdString(FixtureFile(c.fixture).c_str()), nullptr, nullptr,
+                                 false, importer, m_quiet, nullptr),
                   1000);
         EXPECT_EQ(importer.calls, (Calls{"header", c.counts, "tolerance 0.001", c.brep}));
         EXPECT_EQ(seen.passed, 1u);
@@ -408,8 +405,8 @@ TEST_F(IgesReadTest, BrokenSolidsReportWhatFailedAndKeepTheFacesTheyCan) {
         BrepSeen seen;
         WatchBreps(importer, seen);
         sx::test::RecordingLogger logger;
-        ASSERT_EQ(CvNlibIgesRead(CvStdString(Fixture(c.fixture).c_str()), nullptr, nullptr, false,
-                                 importer, logger, nullptr),
+        ASSERT_EQ(CvNlibIgesRead(CvStdString(FixtureFile(c.fixture).c_str()), nullptr, nullptr,
+                                 false, importer, logger, nullptr),
                   1000);
         ASSERT_FALSE(importer.calls.empty());
         EXPECT_EQ(importer.calls.back(), c.brep);
@@ -447,7 +444,7 @@ TEST_F(IgesReadTest, TrimmedSurfacesOfBothKindsAreBoundedAndKeepTheirOuterLoops)
             1000);
         seen.push_back(s);
     };
-    ASSERT_EQ(Read(Fixture("iges_read_trimmed.igs"), true, m_quiet), 1000);
+    ASSERT_EQ(Read(FixtureFile("iges_read_trimmed.igs"), true, m_quiet), 1000);
     EXPECT_EQ(m_importer.calls,
               (Calls{"header", "counts 0 0 0 3 0 0", "tolerance 0.001", "trimmed surface 17",
                      "trimmed surface 23", "trimmed surface 39"}));
@@ -472,8 +469,8 @@ TEST_F(IgesReadTest, DamagedFilesEndWithAStatus) {
     std::mt19937 random(20260101);
     unsigned reads = 0;
     for (const std::string& fixture :
-         {kObjects, kSurfaces, kCube, Fixture("iges_cube_pcurves.igs"),
-          Fixture("iges_cylinder_solid.igs"), Fixture("iges_read_trimmed.igs")}) {
+         {kObjects, kSurfaces, kCube, FixtureFile("iges_cube_pcurves.igs"),
+          FixtureFile("iges_cylinder_solid.igs"), FixtureFile("iges_read_trimmed.igs")}) {
         const std::string original = CvReadWholeFile(fixture);
         for (int round = 0; round < 150; ++round) {
             std::string text = original;
@@ -516,7 +513,7 @@ TEST_F(IgesReadTest, DamagedFilesEndWithAStatus) {
 // that is read again (a solid's shell pointing at a loop or a face processed before it) must
 // stay. The same read into a caller's file model, which keeps every record, is the reference.
 TEST_F(IgesReadTest, ReadingItsOwnFileModelGivesWhatReadingTheCallersGives) {
-    const std::string voids = CvReadWholeFile(Fixture("iges_cube_open_void.igs"));
+    const std::string voids = CvReadWholeFile(FixtureFile("iges_cube_open_void.igs"));
     const auto solid = [&](const char* name, const std::string& record) {
         std::string text = voids;
         const std::size_t at = text.find("186,65,1,1,67,1;");
@@ -525,9 +522,9 @@ TEST_F(IgesReadTest, ReadingItsOwnFileModelGivesWhatReadingTheCallersGives) {
         return CvWriteTempFile(name, text);
     };
     for (const std::string& path :
-         {kObjects, kSurfaces, kCube, Fixture("iges_cube_pcurves.igs"),
-          Fixture("iges_cube_bad_loop.igs"), Fixture("iges_read_trimmed.igs"),
-          Fixture("iges_small_part.igs"), Fixture("iges_cylinder_solid.igs"),
+         {kObjects, kSurfaces, kCube, FixtureFile("iges_cube_pcurves.igs"),
+          FixtureFile("iges_cube_bad_loop.igs"), FixtureFile("iges_read_trimmed.igs"),
+          FixtureFile("iges_small_part.igs"), FixtureFile("iges_cylinder_solid.igs"),
           solid("void_is_a_loop.igs", "186,65,1,1,41,1;"),
           solid("outer_is_a_face.igs", "186,53,1,1,67,1;")}) {
         RecordingImporter ownImporter;

@@ -4,6 +4,8 @@
 
 #include "brep_topology.h"
 #include "cv_temp_file.h"
+#include "cv_text_lines.h"
+#include "fixture_files.h"
 #include "nlib_matrices.h"
 #include "recording_importer.h"
 #include "recording_logger.h"
@@ -24,11 +26,6 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using Calls = std::vector<std::string>;
-
-std::string Fixture(const char* name) {
-    return std::string(SX_FIXTURES_DIR) + "/" + name;
-}
 
 // What a read handed on: the importer's calls, the log, and the box and (for B-reps) the
 // topology of every object passed, in order.
@@ -86,7 +83,7 @@ std::string Edited(std::string text,
 // edge is used once each way and the cube arrives as one closed solid of 6 faces and 12 edges.
 // So it does when the sender wrote those loops for the shell instead, round the outward normals.
 TEST(IgesReadWhole, ClosedSolidWithReversedShellFacesStaysClosed) {
-    const std::string original = CvReadWholeFile(Fixture("iges_cube_reversed_faces.igs"));
+    const std::string original = CvReadWholeFile(FixtureFile("iges_cube_reversed_faces.igs"));
     const struct {
         const char* what;
         std::string text;
@@ -119,7 +116,7 @@ TEST(IgesReadWhole, ClosedSolidWithReversedShellFacesStaysClosed) {
 // A solid flagged independent that a definition lists arrives only through the definition's two
 // instances, placed by each, after one warning.
 TEST(IgesReadWhole, SolidListedByASubfigureArrivesThroughItsInstancesOnly) {
-    const WholeRead read(Fixture("iges_cube_subfigure.igs"));
+    const WholeRead read(FixtureFile("iges_cube_subfigure.igs"));
     ASSERT_EQ(read.status, 1000);
     EXPECT_EQ(read.importer.calls,
               (Calls{"header", "counts 0 0 0 0 2 12", "tolerance 0.001", "assembly instance 71",
@@ -138,7 +135,7 @@ TEST(IgesReadWhole, SolidListedByASubfigureArrivesThroughItsInstancesOnly) {
 // arrive as the curve each prefers: the parameter-space line on the surface (not the model-space
 // line at z = 5), and the model-space line. Each with a warning.
 TEST(IgesReadWhole, FaceAndCurvesOnSurfaceThatNothingUsesArriveOnTheirOwn) {
-    const WholeRead face(Fixture("iges_unused_face.igs"));
+    const WholeRead face(FixtureFile("iges_unused_face.igs"));
     ASSERT_EQ(face.status, 1000);
     EXPECT_EQ(face.importer.calls,
               (Calls{"header", "counts 0 0 0 0 0 0", "tolerance 0.001", "trimmed surface 17"}));
@@ -155,7 +152,7 @@ TEST(IgesReadWhole, FaceAndCurvesOnSurfaceThatNothingUsesArriveOnTheirOwn) {
         ends.insert(ends.end(), {start, end});
     };
     RecordingLogger logger;
-    ASSERT_EQ(CvNlibIgesRead(CvStdString(Fixture("iges_free_curves_on_surface.igs").c_str()),
+    ASSERT_EQ(CvNlibIgesRead(CvStdString(FixtureFile("iges_free_curves_on_surface.igs").c_str()),
                              nullptr, nullptr, true, true, false, importer, logger, nullptr),
               1000);
     EXPECT_EQ(importer.calls,
@@ -192,11 +189,11 @@ TEST(IgesReadWhole, GeometryLeftOutIsCountedByKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + (c.skipDependent ? " skipping" : ""));
-        const WholeRead read(Fixture(c.fixture), c.skipDependent);
+        const WholeRead read(FixtureFile(c.fixture), c.skipDependent);
         ASSERT_EQ(read.status, 1000);
         EXPECT_EQ(read.Warnings(), c.warnings);
     }
-    const WholeRead read(Fixture("iges_construction_geometry.igs"));
+    const WholeRead read(FixtureFile("iges_construction_geometry.igs"));
     EXPECT_EQ(read.importer.calls,
               (Calls{"header", "counts 0 1 0 0 0 0", "tolerance 0.001", "curve 1"}));
 }

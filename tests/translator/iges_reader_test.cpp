@@ -1,6 +1,8 @@
 #include "cv_string_text.h"
 #include "cv_temp_file.h"
 #include "cv_test.h"
+#include "cv_text_lines.h"
+#include "fixture_files.h"
 #include "progress_tracker_double.h"
 #include "recording_logger.h"
 
@@ -29,27 +31,8 @@ using ::testing::Not;
 
 namespace {
 
-const std::string kFixture = std::string(SX_FIXTURES_DIR) + "/iges_small_part.igs";
-
-std::vector<std::string> Lines(const std::string& text);
-
 std::vector<std::string> FixtureLines() {
-    return Lines(CvReadWholeFile(kFixture));
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
+    return TextLines(CvReadWholeFile(kSmallPartIges));
 }
 
 // The fixture's line that starts the given section letter and number.
@@ -64,7 +47,7 @@ std::size_t IndexOf(const std::vector<std::string>& lines, char section, int num
 }
 
 // 80 columns: text padded to 72, the section letter and the number.
-std::string Line(const std::string& text, char section, int number) {
+std::string SectionLine(const std::string& text, char section, int number) {
     std::string number7 = std::to_string(number);
     return text + std::string(72 - text.size(), ' ') + section +
            std::string(7 - number7.size(), ' ') + number7;
@@ -73,14 +56,14 @@ std::string Line(const std::string& text, char section, int number) {
 // A P line with its DE pointer.
 std::string ParameterLine(const std::string& text, int de, int number) {
     std::string pointer = std::to_string(de);
-    return Line(text + std::string(64 - text.size(), ' ') + std::string(8 - pointer.size(), ' ') +
-                    pointer,
-                'P', number);
+    return SectionLine(text + std::string(64 - text.size(), ' ') +
+                           std::string(8 - pointer.size(), ' ') + pointer,
+                       'P', number);
 }
 
 // Reads lines written as a scratch file into model, logging to log.
 long ReadLines(const std::vector<std::string>& lines, CvIgesFile& model, RecordingLogger& log) {
-    const std::string path = CvWriteTempFile("lines.igs", Joined(lines));
+    const std::string path = CvWriteTempFile("lines.igs", JoinedLines(lines));
     const CvStdString name(path.c_str());
     CvIgesFileReader reader(model, name, log, nullptr);
     return reader.Read();
@@ -128,9 +111,10 @@ private:
 };
 
 TEST_F(IgesReaderTest, ReadsTheWholeFixture) {
-    const ReadResult result = ReadPath(kFixture);
+    const ReadResult result = ReadPath(kSmallPartIges);
     ASSERT_EQ(result.status, 1000);
-    EXPECT_THAT(result.messages, ElementsAre("0 Reading " + kFixture, "0 File completely read"));
+    EXPECT_THAT(result.messages,
+                ElementsAre("0 Reading " + kSmallPartIges, "0 File completely read"));
 
     const CvStdVector<CvStdString>& start = file.GetStartLines();
     ASSERT_EQ(start.IsOkay(), 1000);
@@ -166,7 +150,7 @@ TEST_F(IgesReaderTest, ReadsTheWholeFixture) {
 
 TEST_F(IgesReaderTest, RefusalsOfLoggerAndTrackerEndTheRead) {
     // Each call of the logger and of the tracker in turn answers 1001; the read returns it.
-    const ReadResult whole = ReadPath(kFixture);
+    const ReadResult whole = ReadPath(kSmallPartIges);
     ASSERT_EQ(whole.status, 1000);
     const unsigned sends = static_cast<unsigned>(whole.messages.size());
     const unsigned trackerCalls = static_cast<unsigned>(tracker.calls.size());
@@ -178,7 +162,7 @@ TEST_F(IgesReaderTest, RefusalsOfLoggerAndTrackerEndTheRead) {
             log.FailCall(n, 1001);
         else
             progress.FailCall(n - sends, 1001);
-        const CvStdString name(kFixture.c_str());
+        const CvStdString name(kSmallPartIges.c_str());
         CvIgesFileReader reader(model, name, log, &progress);
         // The end of the countdown is told, and its answer is not used.
         const bool ignored = n > sends && tracker.calls[n - sends - 1] == "end";
@@ -189,7 +173,7 @@ TEST_F(IgesReaderTest, RefusalsOfLoggerAndTrackerEndTheRead) {
 
 TEST_F(IgesReaderTest, HeaderOnlyReadGivesTheGlobalSection) {
     CvIgesGlobalSection global;
-    ASSERT_EQ(CvIgesReadGlobal(CvStdString(kFixture.c_str()), global), 1000);
+    ASSERT_EQ(CvIgesReadGlobal(CvStdString(kSmallPartIges.c_str()), global), 1000);
     EXPECT_EQ(Text(global.fileName), "test.igs");
     EXPECT_EQ(global.versionFlag, 11);
 
@@ -218,8 +202,9 @@ TEST_F(IgesReaderTest, DamagedFilesReadWithTheirStatusAndMessage) {
              l.insert(l.begin(), {"junk", "more junk"});
          },
          1000, "4 Garbage at beginning of file"},
-        {"compressed form", [](std::vector<std::string>& l) { l[0] = Line("compressed", 'C', 1); },
-         2002, "5 File is IGES compressed format"},
+        {"compressed form",
+         [](std::vector<std::string>& l) { l[0] = SectionLine("compressed", 'C', 1); }, 2002,
+         "5 File is IGES compressed format"},
         {"no IGES line",
          [](std::vector<std::string>& l) {
              l = {"text", "more text"};
@@ -227,8 +212,9 @@ TEST_F(IgesReaderTest, DamagedFilesReadWithTheirStatusAndMessage) {
          2003, "5 File is not an IGES file"},
         {"no start section", [](std::vector<std::string>& l) { l.erase(l.begin(), l.begin() + 2); },
          1000, "4 No start section"},
-        {"start numbering", [](std::vector<std::string>& l) { l[1] = Line("Second", 'S', 5); },
-         1000, "5 Line numbers not in sequence in start section"},
+        {"start numbering",
+         [](std::vector<std::string>& l) { l[1] = SectionLine("Second", 'S', 5); }, 1000,
+         "5 Line numbers not in sequence in start section"},
         {"damaged start line", [](std::vector<std::string>& l) { l[1].resize(79); }, 1000,
          "5 Damanged lines in start section"},
         {"no global section",
@@ -256,8 +242,9 @@ TEST_F(IgesReaderTest, DamagedFilesReadWithTheirStatusAndMessage) {
          1000, "6 File ended in directory section"},
         {"no terminate line", [](std::vector<std::string>& l) { l.pop_back(); }, 1000,
          "6 File ended in parameter section"},
-        {"terminate replaced", [](std::vector<std::string>& l) { l.back() = Line("", 'S', 9); },
-         1000, "5 Missing terminate section"},
+        {"terminate replaced",
+         [](std::vector<std::string>& l) { l.back() = SectionLine("", 'S', 9); }, 1000,
+         "5 Missing terminate section"},
         {"wrong type",
          [](std::vector<std::string>& l) {
              l[IndexOf(l, 'P', 2)] = ParameterLine("110,1.5,2.5,3.5,0;", 3, 2);
@@ -290,7 +277,7 @@ TEST_F(IgesReaderTest, MissingFileGives2001) {
 TEST_F(IgesReaderTest, TruncatedDirectoryKeepsEveryCompletePair) {
     std::vector<std::string> lines = FixtureLines();
     lines.resize(IndexOf(lines, 'P', 1));
-    ASSERT_EQ(ReadText(Joined(lines)).status, 1000);
+    ASSERT_EQ(ReadText(JoinedLines(lines)).status, 1000);
     EXPECT_THAT(DirectoryKeys(), ElementsAre(1, 3, 5, 7));
     EXPECT_THAT(ParameterKeys(), IsEmpty());
 }
@@ -298,7 +285,7 @@ TEST_F(IgesReaderTest, TruncatedDirectoryKeepsEveryCompletePair) {
 TEST_F(IgesReaderTest, MissingDirectoryLineDropsOnlyItsEntry) {
     std::vector<std::string> lines = FixtureLines();
     Erase(lines, 'D', 4);
-    ASSERT_EQ(ReadText(Joined(lines)).status, 1000);
+    ASSERT_EQ(ReadText(JoinedLines(lines)).status, 1000);
     EXPECT_THAT(DirectoryKeys(), ElementsAre(1, 5, 7));
     // The record of the dropped entry names no entry and its first value is not 0.
     EXPECT_THAT(ParameterKeys(), ElementsAre(1, 5, 7));
@@ -307,7 +294,7 @@ TEST_F(IgesReaderTest, MissingDirectoryLineDropsOnlyItsEntry) {
 TEST_F(IgesReaderTest, LastEntityIsKeptWhenTheFileEndsInsideIt) {
     std::vector<std::string> lines = FixtureLines();
     lines.pop_back();
-    ASSERT_EQ(ReadText(Joined(lines)).status, 1000);
+    ASSERT_EQ(ReadText(JoinedLines(lines)).status, 1000);
     EXPECT_THAT(ParameterKeys(), ElementsAre(1, 3, 5, 7));
 }
 
@@ -320,7 +307,7 @@ TEST_F(IgesReaderTest, RecordWithMissingLinesIsDropped) {
     lines.insert(lines.end() - 1,
                  {ParameterLine("110,0.,0.,", 1, 1), ParameterLine("0.,10.,", 1, 2),
                   ParameterLine("5.25,-2.5D1;", 1, 4)});
-    const ReadResult result = ReadText(Joined(lines));
+    const ReadResult result = ReadText(JoinedLines(lines));
     ASSERT_EQ(result.status, 1000);
     EXPECT_THAT(result.messages, Contains("5 Missing lines in parameter data for DE 1"));
     EXPECT_THAT(ParameterKeys(), IsEmpty());
@@ -332,7 +319,7 @@ TEST_F(IgesReaderTest, LinesAfterTheAnnouncedLastLineKeepTheRecord) {
     lines.erase(lines.begin() + static_cast<long>(first), lines.end() - 1);
     lines.insert(lines.end() - 1,
                  {ParameterLine("110,0.,0.,0.,10.,5.25,", 1, 1), ParameterLine("-2.5D1;", 1, 3)});
-    const ReadResult result = ReadText(Joined(lines));
+    const ReadResult result = ReadText(JoinedLines(lines));
     ASSERT_EQ(result.status, 1000);
     EXPECT_THAT(result.messages, Contains("5 Missing lines in parameter data, DE unknown"));
     EXPECT_THAT(ParameterKeys(), ElementsAre(1));
@@ -343,7 +330,7 @@ TEST_F(IgesReaderTest, RecordsOfUnknownEntitiesAreKeptOnlyAsNullEntities) {
     std::vector<std::string> lines = FixtureLines();
     lines.insert(lines.end() - 1, {ParameterLine("0;", 9, 5), ParameterLine("116,1.,2.,3.;", 11, 6),
                                    ParameterLine("0;", -3, 7)});
-    const ReadResult result = ReadText(Joined(lines));
+    const ReadResult result = ReadText(JoinedLines(lines));
     ASSERT_EQ(result.status, 1000);
     EXPECT_THAT(ParameterKeys(), ElementsAre(1, 3, 5, 7, 9));
     EXPECT_THAT(result.messages, Contains(HasSubstr("for DE 11 is not the type")));
@@ -367,9 +354,10 @@ TEST_F(IgesReaderTest, MiscountedGlobalStringsEndAtTheNextDelimiter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileField);
         std::vector<std::string> lines = FixtureLines();
-        lines[IndexOf(lines, 'G', 1)] = Line(std::string("1H,,1H;,4HTEST,") + c.fileField +
-                                                 ",16HHand Test System,5H0.9.1,32,38,6,308,15,",
-                                             'G', 1);
+        lines[IndexOf(lines, 'G', 1)] =
+            SectionLine(std::string("1H,,1H;,4HTEST,") + c.fileField +
+                            ",16HHand Test System,5H0.9.1,32,38,6,308,15,",
+                        'G', 1);
         CvIgesFile model;
         RecordingLogger log;
         ASSERT_EQ(ReadLines(lines, model, log), 1000);
@@ -407,8 +395,9 @@ TEST_F(IgesReaderTest, GlobalDelimitersComeFromTheFirstTwoFields) {
         {",X,;", 2020, "", "", ""},
     };
     for (const Case& c : cases) {
-        const std::vector<std::string> lines = {Line("start", 'S', 1), Line(c.global, 'G', 1),
-                                                Line("S      1G      1", 'T', 1)};
+        const std::vector<std::string> lines = {SectionLine("start", 'S', 1),
+                                                SectionLine(c.global, 'G', 1),
+                                                SectionLine("S      1G      1", 'T', 1)};
         CvIgesFile model;
         RecordingLogger log;
         EXPECT_EQ(ReadLines(lines, model, log), c.status) << c.global;
@@ -587,7 +576,7 @@ TEST_F(IgesReaderTest, RandomlyDamagedFilesReadSoundlyAndWriteBackIdentical) {
             continue;
         CvIgesFile back;
         RecordingLogger backLog;
-        ASSERT_EQ(ReadLines(Lines(first), back, backLog), 1000) << round;
+        ASSERT_EQ(ReadLines(TextLines(first), back, backLog), 1000) << round;
         EXPECT_EQ(backLog.calls.back(), "0 File completely read") << round;
         EXPECT_EQ(WriteToText(back, written), first) << round;
         ++rewritten;

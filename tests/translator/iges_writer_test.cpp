@@ -1,5 +1,7 @@
 #include "cv_temp_file.h"
 #include "cv_test.h"
+#include "cv_text_lines.h"
+#include "fixture_files.h"
 #include "recording_logger.h"
 
 #include "CvIgesFile.h"
@@ -21,16 +23,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
-
-const std::string kFixture = std::string(SX_FIXTURES_DIR) + "/iges_small_part.igs";
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // The lines of one section: letter in column 73.
 std::vector<std::string> Section(const std::vector<std::string>& lines, char letter) {
@@ -83,7 +75,7 @@ TEST_F(IgesWriterTest, WritesEverySectionWithItsNumbersAndCounts) {
     AddEntity(model, next, 116, [](CvIgesWritingAid& a) { ASSERT_EQ(a.AddReal(1.0), 1000); });
     AddEntity(model, next, 116, [](CvIgesWritingAid& a) { ASSERT_EQ(a.AddReal(2.0), 1000); });
     long status = 0;
-    const std::vector<std::string> lines = Lines(WriteToText(model, status));
+    const std::vector<std::string> lines = TextLines(WriteToText(model, status));
     ASSERT_EQ(status, 1000);
     for (const std::string& line : lines)
         EXPECT_EQ(line.size(), 80u) << line;
@@ -122,7 +114,7 @@ TEST_F(IgesWriterTest, ParameterLinesBreakBetweenValuesAndFillSplitStrings) {
     long status = 0;
     const std::string text = WriteToText(model, status);
     ASSERT_EQ(status, 1000);
-    const std::vector<std::string> parameters = Section(Lines(text), 'P');
+    const std::vector<std::string> parameters = Section(TextLines(text), 'P');
     std::string joined;
     for (const std::string& line : parameters) {
         const std::string data = line.substr(0, 64);
@@ -149,7 +141,7 @@ TEST_F(IgesWriterTest, WrittenFileReadsBackIdentical) {
     CvIgesFile original;
     {
         RecordingLogger log;
-        const CvStdString name(kFixture.c_str());
+        const CvStdString name(kSmallPartIges.c_str());
         CvIgesFileReader reader(original, name, log, nullptr);
         ASSERT_EQ(reader.Read(), 1000);
     }
@@ -254,7 +246,7 @@ TEST_F(IgesWriterTest, DirectoryEntriesBeforeARefusedOneAreWritten) {
             ASSERT_EQ(model.SetDirectoryData(2 * i + 1, entry), 1000);
         }
         long status = 0;
-        const std::vector<std::string> lines = Section(Lines(WriteToText(model, status)), 'D');
+        const std::vector<std::string> lines = Section(TextLines(WriteToText(model, status)), 'D');
         EXPECT_EQ(status, refused < 200 ? 1001 : 1000);
         ASSERT_EQ(lines.size(), 2 * std::min(refused, 200u));
         for (unsigned i = 0; i < lines.size(); ++i) {
@@ -284,7 +276,7 @@ TEST_F(IgesWriterTest, OutputFailuresGive2004) {
         EXPECT_EQ(writer.SetFile(CvStdString(path.c_str())), 1005);
         ASSERT_EQ(writer.Write(), 1000);
     }
-    EXPECT_EQ(Section(Lines(CvReadWholeFile(CvTempPath("owned.igs"))), 'S').size(), 1u);
+    EXPECT_EQ(Section(TextLines(CvReadWholeFile(CvTempPath("owned.igs"))), 'S').size(), 1u);
     std::ostringstream broken;
     broken.setstate(std::ios::badbit);
     CvIgesFileWriter writer(model, broken, logger);

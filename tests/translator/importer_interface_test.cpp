@@ -1,4 +1,5 @@
 #include "cv_test.h"
+#include "cv_text_lines.h"
 #include "nlib_matrices.h"
 #include "nlib_object_samples.h"
 #include "recording_importer.h"
@@ -24,7 +25,6 @@
 namespace {
 
 using sx::test::RecordingImporter;
-using Calls = std::vector<std::string>;
 
 // The cube as faces 0 to 5 and two triangles that meet badly as faces 6 and 7.
 class SolidStore {

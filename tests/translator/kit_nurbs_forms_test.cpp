@@ -1,5 +1,7 @@
 // The object model's NURBS forms handed to the kit's B-splines: they evaluate as NLib evaluates
 // the forms, and the records the kit gives back are records NLib works on.
+#include "nlib_systems.h"
+
 #include "CvCoordinateSystem.h"
 #include "CvNlibCurve.h"
 #include "CvNlibCurveConics.h"
@@ -23,7 +25,7 @@ struct Deleter {
     void operator()(IwObject* object) const { delete object; }
 };
 
-void ExpectNear(const IwVector3d& a, const point& b, double tolerance) {
+void ExpectKitPointNear(const IwVector3d& a, const point& b, double tolerance) {
     EXPECT_LE(std::hypot(a.x - b.x, a.y - b.y, a.z - b.z), tolerance)
         << "(" << a.x << ", " << a.y << ", " << a.z << ") against (" << b.x << ", " << b.y << ", "
         << b.z << ")";
@@ -31,13 +33,6 @@ void ExpectNear(const IwVector3d& a, const point& b, double tolerance) {
 
 double Size(const point& p) {
     return 1.0 + std::hypot(p.x, p.y, p.z);
-}
-
-// A system turned away from the global axes, off the origin.
-CvCoordinateSystem Tilted() {
-    CvCoordinateSystem system;
-    EXPECT_EQ(system.SetSystem(point{1, -2, 3}, point{1, 1, 0}, point{-1, 1, 1}), 1000);
-    return system;
 }
 
 // The kit curve over an NLib curve evaluates with its derivatives as NLib does, and hands back
@@ -56,7 +51,7 @@ void ExpectKitCurveIsNLibs(const IwContext& context, const curve* record) {
         IwVector3d out[3];
         ASSERT_EQ(kit->Evaluate(t, 2, i < 32, out), IW_SUCCESS);
         for (int k = 0; k <= 2; ++k)
-            ExpectNear(out[k], expected[k], 1e-12 * Size(expected[k]));
+            ExpectKitPointNear(out[k], expected[k], 1e-12 * Size(expected[k]));
     }
     CvNlibStack ws;
     curve* copy = S_getcus(ws());
@@ -68,7 +63,7 @@ void ExpectKitCurveIsNLibs(const IwContext& context, const curve* record) {
     ASSERT_EQ(N_curevn(piece, middle, 1, &p), NLIB_OK);
     IwVector3d q;
     ASSERT_EQ(kit->EvaluatePoint(middle, q), IW_SUCCESS);
-    ExpectNear(q, p, 1e-12 * Size(p));
+    ExpectKitPointNear(q, p, 1e-12 * Size(p));
 }
 
 } // namespace
@@ -78,12 +73,12 @@ TEST(KitNurbsForms, CurvesEvaluateAsNLibDoes) {
     CvNlibStack ws;
     // A circular arc: its single NURBS form.
     CvNlibCircle arc;
-    ASSERT_EQ(arc.SetCircle(Tilted(), 2.5, 0.5, 5.0), 1000);
+    ASSERT_EQ(arc.SetCircle(TiltedSystem(), 2.5, 0.5, 5.0), 1000);
     curve* single = nullptr;
     ASSERT_EQ(arc.MakeSingleNurbs(ws(), CvNlibCurveNurbsExact, 0.001, single), 1000);
     ExpectKitCurveIsNLibs(context, single);
     std::unique_ptr<IwBSplineCurve, Deleter> kitArc(new (context) IwBSplineCurve(3, single));
-    const CvCoordinateSystem system = Tilted();
+    const CvCoordinateSystem system = TiltedSystem();
     for (int i = 0; i <= 16; ++i) {
         IwVector3d p;
         ASSERT_EQ(kitArc->EvaluatePoint(kitArc->GetNaturalInterval().Evaluate(i / 16.0), p),
@@ -117,7 +112,7 @@ TEST(KitNurbsForms, CylinderEvaluatesAsNLibDoesAtItsRadius) {
     IwContext context(1000, 200, 200, 200);
     CvNlibStack ws;
     CvNlibCylinder cylinder;
-    const CvCoordinateSystem system = Tilted();
+    const CvCoordinateSystem system = TiltedSystem();
     ASSERT_EQ(cylinder.SetCylinder(system, 2.5, 4, 1), 1000);
     surface* record = nullptr;
     ASSERT_EQ(cylinder.MakeNurbs(ws(), 0.001, record), 1000);
@@ -136,7 +131,7 @@ TEST(KitNurbsForms, CylinderEvaluatesAsNLibDoesAtItsRadius) {
             IwVector3d out[4];
             ASSERT_EQ(kit->Evaluate(uv, 1, 1, i < 12, j < 6, 0, out), IW_SUCCESS);
             for (int k = 0; k < 4; ++k)
-                ExpectNear(out[k], cells[k / 2][k % 2], 1e-12 * Size(cells[k / 2][k % 2]));
+                ExpectKitPointNear(out[k], cells[k / 2][k % 2], 1e-12 * Size(cells[k / 2][k % 2]));
             double x = 0, y = 0, z = 0;
             ASSERT_EQ(system.GlobalToLocal(point{out[0].x, out[0].y, out[0].z}, x, y, z), 1000);
             EXPECT_NEAR(std::hypot(x, y), 2.5, 1e-9);
@@ -150,5 +145,5 @@ TEST(KitNurbsForms, CylinderEvaluatesAsNLibDoesAtItsRadius) {
     ASSERT_EQ(N_surevn(copy, uv.x, uv.y, 1, 1, &p), NLIB_OK);
     IwVector3d q;
     ASSERT_EQ(kit->EvaluatePoint(uv, q), IW_SUCCESS);
-    ExpectNear(q, p, 1e-12 * Size(p));
+    ExpectKitPointNear(q, p, 1e-12 * Size(p));
 }

@@ -1,6 +1,7 @@
 #include "cv_temp_file.h"
 #include "cv_test.h"
 #include "cv_text_lines.h"
+#include "fixture_files.h"
 
 #include "CvLowLevelAscii80Reader.h"
 #include "CvStdString.h"
@@ -41,22 +42,11 @@ std::vector<std::string> ReadAllLines(const std::string& path) {
     return lines;
 }
 
-std::string Fixture(const char* name) {
-    return std::string(SX_FIXTURES_DIR) + "/" + name;
-}
-
-std::string Joined(const std::vector<std::string>& lines, const std::string& lineEnd) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + lineEnd;
-    return text;
-}
-
 using LowLevelAscii80ReaderTest = CvTest;
 
 TEST_F(LowLevelAscii80ReaderTest, LfAndCrLfCardFilesReadAsTheSameCards) {
-    const std::vector<std::string> lf = ReadAllLines(Fixture("cards_lf.igs"));
-    const std::vector<std::string> crlf = ReadAllLines(Fixture("cards_crlf.igs"));
+    const std::vector<std::string> lf = ReadAllLines(FixtureFile("cards_lf.igs"));
+    const std::vector<std::string> crlf = ReadAllLines(FixtureFile("cards_crlf.igs"));
     ASSERT_EQ(lf.size(), 7u);
     EXPECT_EQ(crlf, lf);
     std::string sections;
@@ -81,10 +71,10 @@ TEST_F(LowLevelAscii80ReaderTest, EveryLineEndConventionGivesTheSameLines) {
         std::string bytes;
     };
     const Case cases[] = {
-        {"lf", Joined(lines, "\n")},
-        {"crlf", Joined(lines, "\r\n")},
-        {"cr", Joined(lines, "\r")},
-        {"doubled lf", Joined(lines, "\n\n")},
+        {"lf", JoinedLines(lines, "\n")},
+        {"crlf", JoinedLines(lines, "\r\n")},
+        {"cr", JoinedLines(lines, "\r")},
+        {"doubled lf", JoinedLines(lines, "\n\n")},
         {"lf, last line without a line end", card1 + "\n" + shortLine + "\n" + card2},
         {"crlf, last line without a line end", card1 + "\r\n" + shortLine + "\r\n" + card2},
         {"blank lines between", "\n" + card1 + "\n\n\n" + shortLine + "\r\n\r\n" + card2 + "\n\n"},
@@ -162,7 +152,7 @@ TEST_F(LowLevelAscii80ReaderTest, LinesAcrossReadBufferRefillsReadWhole) {
         SCOPED_TRACE(lineEnd == std::string("\n")   ? "lf"
                      : lineEnd == std::string("\r") ? "cr"
                                                     : "crlf");
-        const std::string path = CvWriteTempFile("buffers.igs", Joined(lines, lineEnd));
+        const std::string path = CvWriteTempFile("buffers.igs", JoinedLines(lines, lineEnd));
         EXPECT_EQ(ReadAllLines(path), expected);
         CvLowLevelAscii80Reader reader{CvStdString(path.c_str())};
         std::vector<std::string> viewed;
@@ -193,7 +183,7 @@ TEST_F(LowLevelAscii80ReaderTest, RemainingBytesAreThoseAfterTheLinesRead) {
     const std::vector<std::string> lines(2000, std::string(72, 'p') + "P      1");
     for (const char* lineEnd : {"\n", "\r\n", ""}) {
         SCOPED_TRACE(std::string("line end of ") + std::to_string(std::strlen(lineEnd)));
-        const std::string bytes = Joined(lines, lineEnd);
+        const std::string bytes = JoinedLines(lines, lineEnd);
         const std::string path = CvWriteTempFile("remaining.igs", bytes);
         CvLowLevelAscii80Reader reader{CvStdString(path.c_str())};
         EXPECT_EQ(reader.RemainingBytes(), bytes.size());
@@ -226,7 +216,7 @@ TEST_F(LowLevelAscii80ReaderTest, MissingFileEndsAtOnceAndEmptyFileAtTheFirstRea
 }
 
 TEST_F(LowLevelAscii80ReaderTest, LineThatCannotBeHeldGivesOutOfMemory) {
-    CvLowLevelAscii80Reader reader{CvStdString(Fixture("cards_lf.igs").c_str())};
+    CvLowLevelAscii80Reader reader{CvStdString(FixtureFile("cards_lf.igs").c_str())};
     CvStdString line;
     AllocationFailure::FailNth(1);
     EXPECT_EQ(reader.ReadLine(line), 1002);

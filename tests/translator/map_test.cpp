@@ -19,9 +19,9 @@ using ::testing::Pair;
 
 namespace {
 
-using Numbers = CvStdMap<unsigned, unsigned>;
+using NumberMap = CvStdMap<unsigned, unsigned>;
 
-static_assert(!std::is_copy_constructible_v<Numbers> && !std::is_copy_assignable_v<Numbers>,
+static_assert(!std::is_copy_constructible_v<NumberMap> && !std::is_copy_assignable_v<NumberMap>,
               "a map is never copied");
 
 // Entries of a checked map, in iteration order.
@@ -41,7 +41,7 @@ template <class K, class V> long Enter(CvStdMap<K, V>& map, const K& key, const 
 class MapTest : public CvTest {};
 
 TEST_F(MapTest, KeepsKeysInAscendingOrderAndFindsThem) {
-    Numbers map;
+    NumberMap map;
     EXPECT_EQ(map.find(4), map.end());
     EXPECT_EQ(map.size(), 0u);
     for (unsigned key : {5u, 1u, 3u})
@@ -53,7 +53,7 @@ TEST_F(MapTest, KeepsKeysInAscendingOrderAndFindsThem) {
     EXPECT_EQ(map.lower_bound(4)->first, 5u);
     EXPECT_EQ(map.lower_bound(6), map.end());
     EXPECT_EQ(map.back().first, 5u);
-    const Numbers& constant = map;
+    const NumberMap& constant = map;
     EXPECT_EQ(constant[1], 10u);
 
     map.erase(3);
@@ -64,7 +64,7 @@ TEST_F(MapTest, KeepsKeysInAscendingOrderAndFindsThem) {
 }
 
 TEST_F(MapTest, MissingKeyGivesAValueInitialisedEntry) {
-    Numbers map;
+    NumberMap map;
     EXPECT_EQ(map[7], 0u);
     ASSERT_EQ(map.IsOkay(), 1000);
     CvStdMap<unsigned, const int*> pointers;
@@ -110,8 +110,8 @@ TEST_F(MapTest, PairKeysOrderLeftToRight) {
 }
 
 TEST_F(MapTest, SwapExchangesEntriesAndFlags) {
-    Numbers a;
-    Numbers b;
+    NumberMap a;
+    NumberMap b;
     ASSERT_EQ(Enter(a, 1u, 1u), 1000);
     b[2] = 2;
     a.CvSwap(b);
@@ -124,30 +124,30 @@ TEST_F(MapTest, ProgrammingErrorsEndTheProcess) {
     const std::pair<const char*, std::function<void()>> cases[] = {
         {"find on an unchecked map",
          [] {
-             Numbers map;
+             NumberMap map;
              map[1] = 1;
              (void)map.find(1);
          }},
         {"second entry without a check",
          [] {
-             Numbers map;
+             NumberMap map;
              map[1] = 1;
              map[2] = 2;
          }},
         {"erase of an absent key",
          [] {
-             Numbers map;
+             NumberMap map;
              (void)Enter(map, 1u, 1u);
              map.erase(2);
          }},
         {"constant lookup of an absent key",
          [] {
-             const Numbers map;
+             const NumberMap map;
              (void)map[3];
          }},
         {"size of an unchecked map",
          [] {
-             Numbers map;
+             NumberMap map;
              map[1] = 1;
              (void)map.size();
          }},
@@ -160,7 +160,7 @@ TEST_F(MapTest, ProgrammingErrorsEndTheProcess) {
 }
 
 TEST_F(MapTest, AllocationFailureLeavesTheMapInItsErrorState) {
-    Numbers map;
+    NumberMap map;
     AllocationFailure::FailNth(1);
     map[4] = 40;
     EXPECT_EQ(CvMapIsOkay(map), 1002);

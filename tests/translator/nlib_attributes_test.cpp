@@ -41,7 +41,7 @@ CvNlibAttribute* Id(unsigned number) {
 }
 
 // A chain of the given attributes, in order.
-CvNlibAttribute* Chain(std::initializer_list<CvNlibAttribute*> attributes) {
+CvNlibAttribute* Chained(std::initializer_list<CvNlibAttribute*> attributes) {
     CvNlibAttribute* head = nullptr;
     for (CvNlibAttribute* a : attributes) {
         if (head)
@@ -110,7 +110,7 @@ TEST_F(NlibAttributesTest, ChainMisuseEndsTheProcess) {
 }
 
 TEST_F(NlibAttributesTest, CopiedChainsAreEqualAndIndependent) {
-    CvNlibAttribute* chain = Chain({new CvNlibColor(1, 0.5, 0.25), Name("A"), Level(3)});
+    CvNlibAttribute* chain = Chained({new CvNlibColor(1, 0.5, 0.25), Name("A"), Level(3)});
     CvNlibAttribute* copy = nullptr;
     ASSERT_EQ(chain->MakeCopyChain(copy), 1000);
     EXPECT_EQ(ChainTypes(copy), (std::vector<unsigned>{1, 2, 5}));
@@ -146,10 +146,10 @@ TEST_F(NlibAttributesTest, EveryPropertyCopiesWithItsValues) {
     CvNlibPlaneDisplaySize* size = new CvNlibPlaneDisplaySize;
     size->SetPlaneDisplaySize(12.5);
     CvNlibAttribute* chain =
-        Chain({new CvNlibColor(0.1, 0.2, 0.3), Name("N"), comment,
-               new CvNlibTransformProperty(orientation, position), Level(8), doubles, label, weight,
-               font, new CvNlibBlankedProperty, Id(17), size, new CvNlibExplodedProperty,
-               new CvNlibAnnotationProperty, new CvNlibIdProperty});
+        Chained({new CvNlibColor(0.1, 0.2, 0.3), Name("N"), comment,
+                 new CvNlibTransformProperty(orientation, position), Level(8), doubles, label,
+                 weight, font, new CvNlibBlankedProperty, Id(17), size, new CvNlibExplodedProperty,
+                 new CvNlibAnnotationProperty, new CvNlibIdProperty});
 
     CvNlibAttribute* copy = nullptr;
     ASSERT_EQ(chain->MakeCopyChain(copy), 1000);
@@ -324,7 +324,7 @@ TEST_F(NlibAttributesTest, ObjectChainOperations) {
 }
 
 TEST_F(NlibAttributesTest, FailedMimicryLeavesTheObjectAsItWas) {
-    CvNlibAttribute* source = Chain({Name("A"), Name("B")});
+    CvNlibAttribute* source = Chained({Name("A"), Name("B")});
     CvNlibPoint p(0, 0, 0);
     p.AddAttribute(Name("old"));
     sx::test::ForEachAllocationFailure([&](unsigned n) {
@@ -349,8 +349,8 @@ TEST_F(NlibAttributesTest, FailedMimicryLeavesTheObjectAsItWas) {
 TEST_F(NlibAttributesTest, ListToArrayTakesTheChainApart) {
     int deletions = 0;
     CvNlibAttribute* chain =
-        Chain({new CountedAttribute(deletions, 1), new CountedAttribute(deletions, 2),
-               new CountedAttribute(deletions, 3)});
+        Chained({new CountedAttribute(deletions, 1), new CountedAttribute(deletions, 2),
+                 new CountedAttribute(deletions, 3)});
     CvStdVector<CvNlibAttribute*> out;
     out.push_back(nullptr);
     ASSERT_EQ(AttributeListToArray(chain, out), 1000);
@@ -363,7 +363,7 @@ TEST_F(NlibAttributesTest, ListToArrayTakesTheChainApart) {
     EXPECT_EQ(deletions, 3);
 
     // A vector that cannot grow leaves the chain whole.
-    chain = Chain({new CountedAttribute(deletions, 1), new CountedAttribute(deletions, 2)});
+    chain = Chained({new CountedAttribute(deletions, 1), new CountedAttribute(deletions, 2)});
     CvStdVector<CvNlibAttribute*> failing;
     sx::test::AllocationFailure::FailNth(1);
     EXPECT_EQ(AttributeListToArray(chain, failing), 1002);
@@ -372,7 +372,7 @@ TEST_F(NlibAttributesTest, ListToArrayTakesTheChainApart) {
 }
 
 TEST_F(NlibAttributesTest, FindAttributeGivesTheFirstOfItsType) {
-    CvNlibAttribute* chain = Chain({Level(1), Name("X"), Id(4), Name("Y")});
+    CvNlibAttribute* chain = Chained({Level(1), Name("X"), Id(4), Name("Y")});
     EXPECT_EQ(NameOf(chain), "X");
     EXPECT_EQ(IdOf(chain), "4");
     EXPECT_EQ(FindAttribute<CvNlibColor>(chain), nullptr);
@@ -381,8 +381,8 @@ TEST_F(NlibAttributesTest, FindAttributeGivesTheFirstOfItsType) {
 }
 
 TEST_F(NlibAttributesTest, MergeKeepsOneAttributePerTypeInTypeOrder) {
-    CvNlibAttribute* first = Chain({new CvNlibColor(1, 0, 0), Name("A")});
-    CvNlibAttribute* second = Chain({Name("B"), new CvNlibColor(0, 0, 1), Level(3)});
+    CvNlibAttribute* first = Chained({new CvNlibColor(1, 0, 0), Name("A")});
+    CvNlibAttribute* second = Chained({Name("B"), new CvNlibColor(0, 0, 1), Level(3)});
     struct Case {
         bool preferFirst;
         double red;
@@ -405,7 +405,7 @@ TEST_F(NlibAttributesTest, MergeKeepsOneAttributePerTypeInTypeOrder) {
 }
 
 TEST_F(NlibAttributesTest, MergeTakesTheLastOfATypeAndRecordsOwnership) {
-    CvNlibAttribute* names = Chain({Name("X"), Name("Y")});
+    CvNlibAttribute* names = Chained({Name("X"), Name("Y")});
     CvNlibAttribute* merged = reinterpret_cast<CvNlibAttribute*>(1);
     ASSERT_EQ(MergeAttributeLists(names, nullptr, true, merged), 1000);
     EXPECT_EQ(ChainTypes(merged), (std::vector<unsigned>{2}));
@@ -415,8 +415,8 @@ TEST_F(NlibAttributesTest, MergeTakesTheLastOfATypeAndRecordsOwnership) {
     ASSERT_EQ(MergeAttributeLists(nullptr, nullptr, false, merged), 1000);
     EXPECT_EQ(merged, nullptr);
 
-    CvNlibAttribute* solid = Chain({Id(12), new CvNlibBlankedProperty});
-    CvNlibAttribute* face = Chain({Id(30)});
+    CvNlibAttribute* solid = Chained({Id(12), new CvNlibBlankedProperty});
+    CvNlibAttribute* face = Chained({Id(30)});
     ASSERT_EQ(MergeAttributeLists(solid, face, false, merged), 1000);
     EXPECT_EQ(ChainTypes(merged), (std::vector<unsigned>{10, 11}));
     EXPECT_EQ(IdOf(merged), "30 (12)");
@@ -432,8 +432,8 @@ TEST_F(NlibAttributesTest, MergeTakesTheLastOfATypeAndRecordsOwnership) {
 }
 
 TEST_F(NlibAttributesTest, FailedMergeLeavesNothingBehind) {
-    CvNlibAttribute* first = Chain({new CvNlibColor(1, 0, 0), Name("A"), Id(1)});
-    CvNlibAttribute* second = Chain({Name("B"), Level(3), Id(2)});
+    CvNlibAttribute* first = Chained({new CvNlibColor(1, 0, 0), Name("A"), Id(1)});
+    CvNlibAttribute* second = Chained({Name("B"), Level(3), Id(2)});
     const unsigned failures = sx::test::ForEachAllocationFailure([&](unsigned n) {
         CvNlibAttribute* merged = reinterpret_cast<CvNlibAttribute*>(1);
         const long status = MergeAttributeLists(first, second, true, merged);

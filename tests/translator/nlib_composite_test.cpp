@@ -1,5 +1,6 @@
 #include "counted_attribute.h"
 #include "cv_test.h"
+#include "nlib_curve_samples.h"
 #include "nlib_matrices.h"
 #include "test_point.h"
 
@@ -21,11 +22,11 @@ namespace {
 
 using NlibCompositeTest = CvTest;
 
-CvNlibStraight* Line(const point& a, const point& b) {
+CvNlibStraight* NewStraight(const point& a, const point& b) {
     return new CvNlibStraight(a, b);
 }
 
-CvNlibCircle* Arc(double radius, double start, double end) {
+CvNlibCircle* NewArcAboutOrigin(double radius, double start, double end) {
     CvCoordinateSystem global;
     global.SetStandardGlobalSystem();
     auto* c = new CvNlibCircle;
@@ -48,19 +49,11 @@ void ExpectMember(const std::pair<point, point>& member, const point& s, const p
     ExpectPointNear(member.second, e);
 }
 
-point AtNurbs(const curve* c, double t) {
-    double a = 0, b = 0;
-    U_curpar(c, &a, &b);
-    point p{};
-    EXPECT_EQ(N_curevn(c, t, t < b ? 1 : 2, &p), 0);
-    return p;
-}
-
 TEST_F(NlibCompositeTest, FixupReversesOnlyTheMembersThatRunTheWrongWay) {
     CvNlibCompositeCurve chain;
-    ASSERT_EQ(chain.AddCurve(Line(P(0), P(1))), 1000);
-    ASSERT_EQ(chain.AddCurve(Line(P(2), P(1))), 1000);
-    ASSERT_EQ(chain.AddCurve(Line(P(2), P(3))), 1000);
+    ASSERT_EQ(chain.AddCurve(NewStraight(P(0), P(1))), 1000);
+    ASSERT_EQ(chain.AddCurve(NewStraight(P(2), P(1))), 1000);
+    ASSERT_EQ(chain.AddCurve(NewStraight(P(2), P(3))), 1000);
     ASSERT_EQ(chain.FixupOrientations(), 1000);
     EXPECT_TRUE(chain.IsOrientationSuspect());
     const auto ends = Members(chain);
@@ -73,9 +66,9 @@ TEST_F(NlibCompositeTest, FixupReversesOnlyTheMembersThatRunTheWrongWay) {
     ExpectPointNear(e, P(3));
 
     CvNlibCompositeCurve connected;
-    connected.AddCurve(Line(P(0), P(1)));
-    connected.AddCurve(Line(P(1), P(1, 1)));
-    connected.AddCurve(Line(P(1, 1), P(0)));
+    connected.AddCurve(NewStraight(P(0), P(1)));
+    connected.AddCurve(NewStraight(P(1), P(1, 1)));
+    connected.AddCurve(NewStraight(P(1, 1), P(0)));
     ASSERT_EQ(connected.FixupOrientations(), 1000);
     EXPECT_FALSE(connected.IsOrientationSuspect());
     ExpectMember(Members(connected)[1], P(1), P(1, 1));
@@ -84,10 +77,10 @@ TEST_F(NlibCompositeTest, FixupReversesOnlyTheMembersThatRunTheWrongWay) {
 TEST_F(NlibCompositeTest, FixupTurnsAWrongFirstMemberAndWorksFromBothEnds) {
     // A closed square given with the first and the last two sides reversed.
     CvNlibCompositeCurve square;
-    square.AddCurve(Line(P(1, 0), P(0, 0)));
-    square.AddCurve(Line(P(1, 0), P(1, 1)));
-    square.AddCurve(Line(P(0, 1), P(1, 1)));
-    square.AddCurve(Line(P(0, 0), P(0, 1)));
+    square.AddCurve(NewStraight(P(1, 0), P(0, 0)));
+    square.AddCurve(NewStraight(P(1, 0), P(1, 1)));
+    square.AddCurve(NewStraight(P(0, 1), P(1, 1)));
+    square.AddCurve(NewStraight(P(0, 0), P(0, 1)));
     ASSERT_EQ(square.FixupOrientations(), 1000);
     const auto ends = Members(square);
     ExpectMember(ends[0], P(0, 0), P(1, 0));
@@ -98,8 +91,8 @@ TEST_F(NlibCompositeTest, FixupTurnsAWrongFirstMemberAndWorksFromBothEnds) {
 
 TEST_F(NlibCompositeTest, GapsAreFoundAndFilledBeforeTheMembersTheyLeadTo) {
     CvNlibCompositeCurve chain;
-    chain.AddCurve(Line(P(0), P(1)));
-    chain.AddCurve(Line(P(1.5), P(2)));
+    chain.AddCurve(NewStraight(P(0), P(1)));
+    chain.AddCurve(NewStraight(P(1.5), P(2)));
     CvStdMap<unsigned, CvNlibCurve*> open;
     ASSERT_EQ(chain.GapFillers(0.1, false, open), 1000);
     ASSERT_EQ(open.size(), 1u);
@@ -136,7 +129,7 @@ TEST_F(NlibCompositeTest, ShouldReverseBeforeAddingFollowsTheChainsEnd) {
     ASSERT_EQ(chain.ShouldReverseBeforeAdding(P(5), P(6), asGiven), 1000);
     EXPECT_TRUE(asGiven);
 
-    chain.AddCurve(Line(P(0), P(1)));
+    chain.AddCurve(NewStraight(P(0), P(1)));
     ASSERT_EQ(chain.ShouldReverseBeforeAdding(P(2), P(1), asGiven), 1000);
     EXPECT_FALSE(asGiven);
     ASSERT_EQ(chain.ShouldReverseBeforeAdding(P(1), P(2), asGiven), 1000);
@@ -146,15 +139,15 @@ TEST_F(NlibCompositeTest, ShouldReverseBeforeAddingFollowsTheChainsEnd) {
     EXPECT_TRUE(asGiven);
     ExpectMember(Members(chain)[0], P(1), P(0));
 
-    chain.AddCurve(Line(P(0), P(0, 1)));
+    chain.AddCurve(NewStraight(P(0), P(0, 1)));
     ASSERT_EQ(chain.ShouldReverseBeforeAdding(P(5), P(0, 1.5), asGiven), 1000);
     EXPECT_FALSE(asGiven);
 }
 
 TEST_F(NlibCompositeTest, RangesCopiesAndTypeStrings) {
     CvNlibCompositeCurve chain;
-    ASSERT_EQ(chain.AddCurve(Line(P(0), P(1))), 1000);
-    CvNlibCircle* arc = Arc(1, 2, 5);
+    ASSERT_EQ(chain.AddCurve(NewStraight(P(0), P(1))), 1000);
+    CvNlibCircle* arc = NewArcAboutOrigin(1, 2, 5);
     ASSERT_EQ(chain.AddCopyOfCurve(arc), 1000);
     delete arc;
     EXPECT_EQ(chain.AddCurve(nullptr), 1001);
@@ -202,9 +195,9 @@ TEST_F(NlibCompositeTest, EmptyCompositeHasNoEndsBoxOrNurbs) {
 
 TEST_F(NlibCompositeTest, JoinedNurbsMatchesTheMembersThroughTheCorrection) {
     CvNlibCompositeCurve chain;
-    chain.AddCurve(Line(P(3, -1), P(std::cos(2.0), std::sin(2.0))));
-    chain.AddCurve(Arc(1, 2, 5));
-    chain.AddCurve(Line(P(std::cos(5.0), std::sin(5.0)), P(2, 2, 2)));
+    chain.AddCurve(NewStraight(P(3, -1), P(std::cos(2.0), std::sin(2.0))));
+    chain.AddCurve(NewArcAboutOrigin(1, 2, 5));
+    chain.AddCurve(NewStraight(P(std::cos(5.0), std::sin(5.0)), P(2, 2, 2)));
     EXPECT_FALSE(chain.NurbsParameterizationCorrect());
     ASSERT_TRUE(chain.CanCorrectForNurbsParameterization());
     CvNlibStack ws;
@@ -242,7 +235,7 @@ TEST_F(NlibCompositeTest, JoinedNurbsMatchesTheMembersThroughTheCorrection) {
 
 TEST_F(NlibCompositeTest, OffsetAtALinearlyVaryingDistance) {
     // An arc of radius 5 over [0, 2]; the offset towards the centre grows from 1 at 0 to 3 at 2.
-    std::unique_ptr<CvNlibCircle> base(Arc(5, 0, 2));
+    std::unique_ptr<CvNlibCircle> base(NewArcAboutOrigin(5, 0, 2));
     CvNlibOffsetCurve offset;
     ASSERT_EQ(
         offset.Create(base.get(), CvNlibOffsetLinear, nullptr, 0, false, 1, 0, 3, 2, 0, 0, 1, 0, 2),
@@ -261,7 +254,7 @@ TEST_F(NlibCompositeTest, OffsetAtALinearlyVaryingDistance) {
 }
 
 TEST_F(NlibCompositeTest, ConstantAndFunctionOffsets) {
-    std::unique_ptr<CvNlibCircle> base(Arc(5, 0, 1));
+    std::unique_ptr<CvNlibCircle> base(NewArcAboutOrigin(5, 0, 1));
     CvNlibOffsetCurve constant;
     ASSERT_EQ(constant.Create(base.get(), CvNlibOffsetConstant, nullptr, 0, false, 1, 0, 0, 0, 0, 0,
                               1, 0, 1),
@@ -273,7 +266,7 @@ TEST_F(NlibCompositeTest, ConstantAndFunctionOffsets) {
         EXPECT_NEAR(Distance(AtNurbs(c, i / 20.0), P(0)), 4.0, 1e-7);
 
     // The distance is the y of the function line from (0, 1) to (1, 2): 1 + t.
-    std::unique_ptr<CvNlibStraight> law(Line(P(0, 1), P(1, 2)));
+    std::unique_ptr<CvNlibStraight> law(NewStraight(P(0, 1), P(1, 2)));
     CvNlibOffsetCurve byFunction;
     ASSERT_EQ(byFunction.Create(base.get(), CvNlibOffsetFunction, law.get(), 2, false, 0, 0, 0, 0,
                                 0, 0, -1, 0, 1),
@@ -300,7 +293,7 @@ TEST_F(NlibCompositeTest, ConstantAndFunctionOffsets) {
 }
 
 TEST_F(NlibCompositeTest, OffsetCopiesCarryOrientationAndTransformation) {
-    std::unique_ptr<CvNlibCircle> base(Arc(5, 0, 1));
+    std::unique_ptr<CvNlibCircle> base(NewArcAboutOrigin(5, 0, 1));
     CvNlibOffsetCurve offset;
     ASSERT_EQ(offset.Create(base.get(), CvNlibOffsetConstant, nullptr, 0, false, 1, 0, 0, 0, 0, 0,
                             1, 0, 1),

@@ -1,6 +1,8 @@
 #include "counted_attribute.h"
 #include "cv_test.h"
+#include "nlib_curve_samples.h"
 #include "nlib_matrices.h"
+#include "nlib_systems.h"
 
 #include "CvNlibCurveConics.h"
 #include "CvNlibStack.h"
@@ -21,34 +23,12 @@ using NlibConicsTest = CvTest;
 using ::testing::ExitedWithCode;
 using ::testing::HasSubstr;
 
-point At(const CvNlibCurve& c, double t) {
-    point p{};
-    EXPECT_EQ(c.Evaluate(t, p), 1000);
-    return p;
-}
-
-point AtNurbs(const curve* c, double t) {
-    double s = 0, e = 0;
-    U_curpar(c, &s, &e);
-    point p{};
-    EXPECT_EQ(N_curevn(c, t, t < e ? 1 : 2, &p), 0);
-    return p;
-}
-
 void Range(const CvNlibCurve& c, double& start, double& end) {
     ASSERT_EQ(c.GetParameterRange(start, end), 1000);
 }
 
 std::unique_ptr<CvNlibCurve> Owned(CvNlibCurve* c) {
     return std::unique_ptr<CvNlibCurve>(c);
-}
-
-// A system tilted out of the global axes, centred off the origin.
-CvCoordinateSystem TiltedSystem() {
-    CvCoordinateSystem s;
-    EXPECT_EQ(s.SetSystem(CvMakePoint(1, -2, 3), CvMakeVector(1, 1, 0), CvMakeVector(-1, 1, 1)),
-              1000);
-    return s;
 }
 
 TEST_F(NlibConicsTest, StraightEvaluatesConvertsAndReverses) {
@@ -223,13 +203,6 @@ TEST_F(NlibConicsTest, UnknownModeEndsTheProcess) {
                 ExitedWithCode(1), HasSubstr("Unknown case in CvNlibCircle::MakeSingleNurbs"));
 }
 
-// Local coordinates of p in s.
-point Local(const CvCoordinateSystem& s, const point& p) {
-    double u = 0, v = 0, w = 0;
-    EXPECT_EQ(s.GlobalToLocal(p, u, v, w), 1000);
-    return CvMakePoint(u, v, w);
-}
-
 TEST_F(NlibConicsTest, EllipseNurbsLiesOnTheEllipse) {
     CvNlibEllipse ellipse;
     const CvCoordinateSystem system = TiltedSystem();
@@ -240,7 +213,7 @@ TEST_F(NlibConicsTest, EllipseNurbsLiesOnTheEllipse) {
     ExpectPointNear(AtNurbs(c, 0.5), At(ellipse, 0.5));
     ExpectPointNear(AtNurbs(c, 5.5), At(ellipse, 5.5));
     for (int i = 0; i <= 40; ++i) {
-        const point q = Local(system, AtNurbs(c, 0.5 + 5.0 * i / 40));
+        const point q = LocalPoint(system, AtNurbs(c, 0.5 + 5.0 * i / 40));
         EXPECT_NEAR(q.x * q.x / 9 + q.y * q.y, 1.0, 1e-12);
         EXPECT_NEAR(q.z, 0.0, 1e-12);
     }
@@ -305,7 +278,7 @@ TEST_F(NlibConicsTest, HyperbolaNurbsLiesOnTheHyperbola) {
     ExpectPointNear(AtNurbs(c, -1.0), At(hyperbola, -1.0));
     ExpectPointNear(AtNurbs(c, 1.5), At(hyperbola, 1.5));
     for (int i = 0; i <= 40; ++i) {
-        const point q = Local(system, AtNurbs(c, -1.0 + 2.5 * i / 40));
+        const point q = LocalPoint(system, AtNurbs(c, -1.0 + 2.5 * i / 40));
         EXPECT_NEAR(q.x * q.x / 4 - q.y * q.y / 0.25, 1.0, 1e-11);
         EXPECT_GT(q.x, 0.0);
     }

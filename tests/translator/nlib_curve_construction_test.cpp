@@ -1,5 +1,6 @@
 #include "cv_test.h"
 #include "nlib_matrices.h"
+#include "nlib_systems.h"
 #include "test_point.h"
 
 #include "CvNlibCurveComposite.h"
@@ -20,12 +21,6 @@
 namespace {
 
 using NlibCurveConstructionTest = CvTest;
-
-CvCoordinateSystem Global() {
-    CvCoordinateSystem global;
-    global.SetStandardGlobalSystem();
-    return global;
-}
 
 void ExpectRange(const CvNlibCurve& c, double start, double end, double tolerance) {
     double a = 0, b = 0;
@@ -65,7 +60,8 @@ TEST_F(NlibCurveConstructionTest, StraightFromRootAndDirectionOrPoints) {
 TEST_F(NlibCurveConstructionTest, EllipseAnglesAreOrderedAsTheFormatsMeanThem) {
     CvNlibCurve* out = nullptr;
     // Equal bounding points: the whole ellipse from their angle.
-    ASSERT_EQ(MakeEllipse(Global(), 2.0, 1.0, true, P(0, 1), 0.0, true, P(0, 1), 0.0, true, out),
+    ASSERT_EQ(MakeEllipse(StandardGlobalSystem(), 2.0, 1.0, true, P(0, 1), 0.0, true, P(0, 1), 0.0,
+                          true, out),
               1000);
     std::unique_ptr<CvNlibCurve> full(out);
     EXPECT_EQ(full->GetMinorType(), CvNlibCurveMinorEllipse);
@@ -74,7 +70,8 @@ TEST_F(NlibCurveConstructionTest, EllipseAnglesAreOrderedAsTheFormatsMeanThem) {
     ExpectEnds(*full, P(0, 1), P(0, 1), 1e-9);
 
     // Degrees: from 350 over zero to 10, running in degrees.
-    ASSERT_EQ(MakeEllipse(Global(), 2.0, 1.0, false, P(0), 350.0, false, P(0), 10.0, false, out),
+    ASSERT_EQ(MakeEllipse(StandardGlobalSystem(), 2.0, 1.0, false, P(0), 350.0, false, P(0), 10.0,
+                          false, out),
               1000);
     std::unique_ptr<CvNlibCurve> degrees(out);
     EXPECT_EQ(degrees->GetMinorType(), CvNlibCurveMinorReparameterized);
@@ -84,14 +81,15 @@ TEST_F(NlibCurveConstructionTest, EllipseAnglesAreOrderedAsTheFormatsMeanThem) {
                1e-9);
 
     // A start a hair below zero is taken as zero, the arc keeping its length.
-    ASSERT_EQ(
-        MakeEllipse(Global(), 2.0, 1.0, false, P(0), -0.00000000005, false, P(0), 1.0, true, out),
-        1000);
+    ASSERT_EQ(MakeEllipse(StandardGlobalSystem(), 2.0, 1.0, false, P(0), -0.00000000005, false,
+                          P(0), 1.0, true, out),
+              1000);
     std::unique_ptr<CvNlibCurve> nearZero(out);
     ExpectRange(*nearZero, 0.0, 1.00000000005, 1e-15);
 
     // A vanishing arc of a huge ellipse is its chord.
-    ASSERT_EQ(MakeEllipse(Global(), 1e7, 1e7, false, P(0), 0.0, false, P(0), 5e-8, true, out),
+    ASSERT_EQ(MakeEllipse(StandardGlobalSystem(), 1e7, 1e7, false, P(0), 0.0, false, P(0), 5e-8,
+                          true, out),
               1000);
     std::unique_ptr<CvNlibCurve> chord(out);
     EXPECT_EQ(chord->GetMinorType(), CvNlibCurveMinorStraight);
@@ -100,18 +98,24 @@ TEST_F(NlibCurveConstructionTest, EllipseAnglesAreOrderedAsTheFormatsMeanThem) {
 
 TEST_F(NlibCurveConstructionTest, EllipseRefusesBadInput) {
     CvNlibCurve* out = nullptr;
-    EXPECT_EQ(MakeEllipse(Global(), 0.0, 1.0, false, P(0), 0.0, false, P(0), 1.0, true, out), 1001);
-    EXPECT_EQ(
-        MakeEllipse(Global(), 1.0, 1.0, false, P(0), std::nan(""), false, P(0), 1.0, true, out),
-        1001);
-    EXPECT_EQ(MakeEllipse(Global(), 1.0, 1.0, false, P(0), INFINITY, false, P(0), 1.0, true, out),
+    EXPECT_EQ(MakeEllipse(StandardGlobalSystem(), 0.0, 1.0, false, P(0), 0.0, false, P(0), 1.0,
+                          true, out),
+              1001);
+    EXPECT_EQ(MakeEllipse(StandardGlobalSystem(), 1.0, 1.0, false, P(0), std::nan(""), false, P(0),
+                          1.0, true, out),
+              1001);
+    EXPECT_EQ(MakeEllipse(StandardGlobalSystem(), 1.0, 1.0, false, P(0), INFINITY, false, P(0), 1.0,
+                          true, out),
               1001);
     // Angles far from zero are brought round without turning one by one.
-    ASSERT_EQ(MakeEllipse(Global(), 1.0, 1.0, false, P(0), -1e15, false, P(0), 1e15, false, out),
+    ASSERT_EQ(MakeEllipse(StandardGlobalSystem(), 1.0, 1.0, false, P(0), -1e15, false, P(0), 1e15,
+                          false, out),
               1000);
     delete out;
     sx::test::AllocationFailure::FailNth(1);
-    EXPECT_EQ(MakeEllipse(Global(), 1.0, 1.0, false, P(0), 0.0, false, P(0), 1.0, true, out), 1002);
+    EXPECT_EQ(MakeEllipse(StandardGlobalSystem(), 1.0, 1.0, false, P(0), 0.0, false, P(0), 1.0,
+                          true, out),
+              1002);
 }
 
 TEST_F(NlibCurveConstructionTest, StepCircleRunsByItsSenseInDegrees) {
@@ -192,7 +196,7 @@ TEST_F(NlibCurveConstructionTest, TrimmedCopyByPointsCopiesOrTrims) {
 
     // A curve whose parameters do not carry onto its NURBS form and that cannot evaluate.
     CvNlibCircle circle;
-    ASSERT_EQ(circle.SetCircle(Global(), 1.0, 0.0, std::numbers::pi), 1000);
+    ASSERT_EQ(circle.SetCircle(StandardGlobalSystem(), 1.0, 0.0, std::numbers::pi), 1000);
     CvNlibReparameterizedCurve degrees;
     ASSERT_EQ(degrees.Create(&circle, 0.0, 180.0), 1000);
     EXPECT_EQ(

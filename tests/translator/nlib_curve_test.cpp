@@ -1,6 +1,7 @@
 #include "../platform/nlib/nurbs_builders.h"
 #include "counted_attribute.h"
 #include "cv_test.h"
+#include "nlib_curve_samples.h"
 #include "nlib_matrices.h"
 
 #include "CvNlibCurve.h"
@@ -41,18 +42,6 @@ curve* WavyCubic(stacks* ws) {
                      {weighted(0, 0, 0, 1), weighted(1, 2, 0, 2), weighted(2, -1, 1, 0.5),
                       weighted(4, 3, 0, 1.5), weighted(5, 0, 2, 1), weighted(7, 1, 0, 1)},
                      {0, 0, 0, 0, 0.3, 0.7, 2, 2, 2, 2});
-}
-
-point At(const curve* c, double t) {
-    point p{};
-    EXPECT_EQ(N_curevn(c, t, 1, &p), 0);
-    return p;
-}
-
-point At(const CvNlibCurve& c, double t) {
-    point p{};
-    EXPECT_EQ(c.Evaluate(t, p), 1000);
-    return p;
 }
 
 std::vector<double> Knots(curve* c) {
@@ -160,9 +149,9 @@ TEST_F(NlibCurveTest, NurbsCurveEvaluatesAndPullsNearbyParametersOntoItsRange) {
     EXPECT_EQ(wrapped.GetParameterRange(a, b), 1000);
     EXPECT_EQ(a, 0.0);
     EXPECT_EQ(b, 2.0);
-    ExpectPointNear(At(wrapped, -0.00005), At(c, 0.0), 0.0);
-    ExpectPointNear(At(wrapped, 2.00005), At(c, 2.0), 0.0);
-    ExpectPointNear(At(wrapped, 1.1), At(c, 1.1), 0.0);
+    ExpectPointNear(At(wrapped, -0.00005), AtNurbsFromBelow(c, 0.0), 0.0);
+    ExpectPointNear(At(wrapped, 2.00005), AtNurbsFromBelow(c, 2.0), 0.0);
+    ExpectPointNear(At(wrapped, 1.1), AtNurbsFromBelow(c, 1.1), 0.0);
     point p{};
     EXPECT_EQ(wrapped.Evaluate(2.001, p), 1001);
 
@@ -256,7 +245,7 @@ TEST_F(NlibCurveTest, ArcLengthFormOfACircleIsApproximated) {
     EXPECT_EQ(a, 0.0);
     EXPECT_NEAR(b, 4 * M_PI, 1e-9);
     for (double s : {0.0, 1.0, 3.5, 7.0, 12.0}) {
-        const point p = At(out, s);
+        const point p = AtNurbsFromBelow(out, s);
         EXPECT_NEAR(std::hypot(p.x, p.y), 2.0, 1e-6);
         EXPECT_NEAR(std::remainder(std::atan2(p.y, p.x) - s / 2.0, 2 * M_PI), 0.0, 1e-5);
     }
@@ -285,7 +274,7 @@ TEST_F(NlibCurveTest, PartsAreSnappedToKnotsAndClampedToTheRange) {
     ASSERT_EQ(U_curpar(out, &a, &b), 0);
     EXPECT_EQ(a, 0.3);
     EXPECT_EQ(b, 1.5);
-    ExpectPointNear(At(out, 1.0), At(c, 1.0));
+    ExpectPointNear(AtNurbsFromBelow(out, 1.0), AtNurbsFromBelow(c, 1.0));
     ASSERT_EQ(wrapped.MakeSingleNurbs(ws(), CvNlibCurveNurbsExact, -1.0, 5.0, 0, out), 1000);
     ASSERT_EQ(U_curpar(out, &a, &b), 0);
     EXPECT_EQ(a, 0.0);

@@ -1,6 +1,8 @@
 #include "counted_attribute.h"
 #include "cv_test.h"
+#include "nlib_curve_samples.h"
 #include "nlib_matrices.h"
+#include "nlib_systems.h"
 #include "test_point.h"
 
 #include "CvNlibCurveConics.h"
@@ -27,17 +29,13 @@ point OnUnitCircle(double degrees) {
              std::sin(degrees * std::numbers::pi / 180.0));
 }
 
-CvCoordinateSystem Global() {
-    CvCoordinateSystem global;
-    global.SetStandardGlobalSystem();
-    return global;
-}
-
-void Range(const curve* c, double& a, double& b) {
+void NurbsRange(const curve* c, double& a, double& b) {
     ASSERT_EQ(U_curpar(c, &a, &b), 0);
 }
 
-point AtNurbs(const curve* c, double t) {
+// The point of a NURBS curve at t, taken from the span that starts at t (at the end of the
+// range, from the last span).
+point AtNurbsFromAbove(const curve* c, double t) {
     double a = 0, b = 0;
     U_curpar(c, &a, &b);
     point p{};
@@ -49,13 +47,7 @@ point AtNurbs(const curve* c, double t) {
 point AtShare(const curve* c, double share) {
     double a = 0, b = 0;
     U_curpar(c, &a, &b);
-    return AtNurbs(c, a + share * (b - a));
-}
-
-std::string TypeString(const CvNlibCurve& c) {
-    CvStdString text;
-    EXPECT_EQ(c.GetTypeString(text), 1000);
-    return text.c_str();
+    return AtNurbsFromAbove(c, a + share * (b - a));
 }
 
 // A surface that cannot be evaluated, for the curve on surface's fallbacks.
@@ -89,7 +81,7 @@ public:
 
 TEST_F(NlibCurveWrappersTest, ReparameterizedCurveRelabelsItsBaseInDegrees) {
     CvNlibCircle quarter;
-    ASSERT_EQ(quarter.SetCircle(Global(), 1.0, 0.0, std::numbers::pi / 2.0), 1000);
+    ASSERT_EQ(quarter.SetCircle(StandardGlobalSystem(), 1.0, 0.0, std::numbers::pi / 2.0), 1000);
     CvNlibReparameterizedCurve degrees;
     ASSERT_EQ(degrees.Create(&quarter, 0.0, 90.0), 1000);
     EXPECT_EQ(degrees.GetMinorType(), CvNlibCurveMinorReparameterized);
@@ -105,18 +97,18 @@ TEST_F(NlibCurveWrappersTest, ReparameterizedCurveRelabelsItsBaseInDegrees) {
     curve* whole = nullptr;
     ASSERT_EQ(degrees.MakeSingleNurbs(ws(), CvNlibCurveNurbsExact, 1e-6, whole), 1000);
     double a = 0, b = 0;
-    Range(whole, a, b);
+    NurbsRange(whole, a, b);
     EXPECT_EQ(a, 0.0);
     EXPECT_EQ(b, 90.0);
-    ExpectPointNear(AtNurbs(whole, 90.0), P(0, 1), 1e-12);
+    ExpectPointNear(AtNurbsFromAbove(whole, 90.0), P(0, 1), 1e-12);
 
     // The part [0, 45] is the base's part [0, pi/4], labelled in degrees.
     curve* half = nullptr;
     ASSERT_EQ(degrees.MakeSingleNurbs(ws(), CvNlibCurveNurbsExact, 0.0, 45.0, 1e-6, half), 1000);
-    Range(half, a, b);
+    NurbsRange(half, a, b);
     EXPECT_EQ(a, 0.0);
     EXPECT_EQ(b, 45.0);
-    ExpectPointNear(AtNurbs(half, 45.0), OnUnitCircle(45.0), 1e-12);
+    ExpectPointNear(AtNurbsFromAbove(half, 45.0), OnUnitCircle(45.0), 1e-12);
 
     point start{}, end{};
     ASSERT_EQ(degrees.GetEndPoints(start, end), 1000);
@@ -172,7 +164,7 @@ TEST_F(NlibCurveWrappersTest, ReparameterizedCurveCopiesAndRefusesBadInput) {
 // The helix of the parameter line from (0, 0) to (90, 1) on a cylinder of radius 2.
 struct Helix {
     Helix() {
-        cylinder.SetCylinder(Global(), 2.0, 5.0, 1.0);
+        cylinder.SetCylinder(StandardGlobalSystem(), 2.0, 5.0, 1.0);
         CvNlibStraight uv(P(0, 0), P(90, 1));
         EXPECT_EQ(lifted.SetCurveAndSurface(&uv, &cylinder), 1000);
     }
@@ -311,7 +303,7 @@ TEST_F(NlibCurveWrappersTest, CurveOnSurfaceThatCannotEvaluateFallsBack) {
 
 // The unit circle about the origin, starting on the x axis.
 struct FullCircle : CvNlibCircle {
-    FullCircle() { SetCircle(Global(), 1.0, 0.0, 2.0 * std::numbers::pi); }
+    FullCircle() { SetCircle(StandardGlobalSystem(), 1.0, 0.0, 2.0 * std::numbers::pi); }
 };
 
 TEST_F(NlibCurveWrappersTest, TrimAtTheBaseEndsIsTheBaseNurbs) {
@@ -326,8 +318,8 @@ TEST_F(NlibCurveWrappersTest, TrimAtTheBaseEndsIsTheBaseNurbs) {
     ASSERT_EQ(trim.MakeSingleNurbs(ws(), CvNlibCurveNurbsArcLength, 1e-6, trimmed), 1000);
     ASSERT_EQ(line.MakeSingleNurbs(ws(), CvNlibCurveNurbsArcLength, 1e-6, base), 1000);
     double a = 0, b = 0, c = 0, d = 0;
-    Range(trimmed, a, b);
-    Range(base, c, d);
+    NurbsRange(trimmed, a, b);
+    NurbsRange(base, c, d);
     EXPECT_EQ(a, c);
     EXPECT_EQ(b, d);
     double t0 = 0, t1 = 0;

@@ -17,13 +17,6 @@ namespace {
 
 using NlibSphereTorusTest = CvTest;
 
-// The local coordinates of p in system.
-point Local(const CvCoordinateSystem& system, const point& p) {
-    double x = 0, y = 0, z = 0;
-    EXPECT_EQ(system.GlobalToLocal(p, x, y, z), 1000);
-    return P(x, y, z);
-}
-
 TEST_F(NlibSphereTorusTest, SphereEvaluatesProjectsAndMeasuresDistance) {
     CvNlibSphere sphere;
     const point centre = P(1, 2, 3);
@@ -239,8 +232,8 @@ TEST_P(TorusNurbs, LiesOnTheKeptSheet) {
     double rhoMin = 1e9, rhoMax = -1e9;
     for (int i = 0; i <= 8; ++i) {
         for (int j = 0; j <= 12; ++j) {
-            const point p = Local(torus.GetSystem(),
-                                  AtNurbs(nurbs, u0 + (u1 - u0) * i / 8, v0 + (v1 - v0) * j / 12));
+            const point p = LocalPoint(
+                torus.GetSystem(), AtNurbs(nurbs, u0 + (u1 - u0) * i / 8, v0 + (v1 - v0) * j / 12));
             const double tube = std::hypot(p.x, p.y);
             const double radial = tube - c.major;
             const double inner = -tube - c.major;

@@ -16,15 +16,15 @@ namespace {
 using NlibSurfaceFromCurvesTest = CvTest;
 
 // The arc of radius r about (0, 0, z) from 0.3 to 2.5 radians.
-std::unique_ptr<CvNlibCircle> Arc(double r, double z, double offAxis = 0) {
+std::unique_ptr<CvNlibCircle> HorizontalArc(double r, double z, double offAxis = 0) {
     auto circle = std::make_unique<CvNlibCircle>();
     EXPECT_EQ(circle->SetCircle(P(offAxis, 0, z), P(1, 0, 0), P(0, 1, 0), r, 0.3, 2.5), 1000);
     return circle;
 }
 
 TEST_F(NlibSurfaceFromCurvesTest, RuledSurfaceBetweenCoaxialCirclesIsASimpleCone) {
-    const auto bottom = Arc(2, 0);
-    const auto top = Arc(1, 3);
+    const auto bottom = HorizontalArc(2, 0);
+    const auto top = HorizontalArc(1, 3);
     CvNlibRuledSurface ruled;
     ASSERT_EQ(ruled.Create(bottom.get(), top.get(), 1, 0), 1000);
     EXPECT_TRUE(ruled.CanEvaluate());
@@ -47,7 +47,7 @@ TEST_F(NlibSurfaceFromCurvesTest, RuledSurfaceBetweenCoaxialCirclesIsASimpleCone
         ExpectPointNear(AtNurbs(nurbs, nu, nv), At(ruled, u, 0.4), 1e-5);
     }
 
-    const auto shifted = Arc(1, 3, 1e-8);
+    const auto shifted = HorizontalArc(1, 3, 1e-8);
     ASSERT_EQ(ruled.Create(bottom.get(), shifted.get(), 1, 0), 1000);
     EXPECT_FALSE(ruled.IsSimpleCone());
 

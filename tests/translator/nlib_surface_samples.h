@@ -1,19 +1,23 @@
 #pragma once
 
-// Points of analytic surfaces and of their NURBS forms for the surface tests, and the check of
-// analytic derivatives against differences of points.
+// Points of analytic surfaces and of their NURBS forms for the surface tests, the type text of a
+// surface, and the check of analytic derivatives against differences of points.
 
 #include "nlib_matrices.h"
+#include "nlib_systems.h"
 #include "test_point.h"
 
 #include "CvCoordinateSystem.h"
 #include "CvNlibSurface.h"
 #include "CvPointFunctions.h"
+#include "CvStdString.h"
 
 #include "nlib/access.h"
 #include "nlib/evaluation.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 inline point At(const CvNlibSurface& s, double u, double v) {
     point p{};
@@ -29,15 +33,21 @@ inline point AtNurbs(const surface* s, double u, double v) {
     return p;
 }
 
+// The point of a NURBS surface at (u, v), taken from the patch that ends there.
+inline point AtNurbsFromBelow(const surface* s, double u, double v) {
+    point p{};
+    EXPECT_EQ(N_surevn(s, u, v, 1, 1, &p), 0);
+    return p;
+}
+
 inline void Rectangle(const surface* s, double& u0, double& u1, double& v0, double& v1) {
     ASSERT_EQ(U_surpar(s, &u0, &u1, &v0, &v1), 0);
 }
 
-// A system tilted out of the global axes, centred off the origin.
-inline CvCoordinateSystem TiltedSystem() {
-    CvCoordinateSystem s;
-    EXPECT_EQ(s.SetSystem(P(1, -2, 3), CvMakeVector(1, 1, 0), CvMakeVector(-1, 1, 1)), 1000);
-    return s;
+inline std::string TypeString(const CvNlibSurface& s) {
+    CvStdString text;
+    EXPECT_EQ(s.GetTypeString(text), 1000);
+    return text.c_str();
 }
 
 // The analytic derivatives against central differences of the points.

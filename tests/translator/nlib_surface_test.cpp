@@ -2,6 +2,7 @@
 #include "counted_attribute.h"
 #include "cv_test.h"
 #include "nlib_matrices.h"
+#include "nlib_surface_samples.h"
 
 #include "CvNlibStack.h"
 #include "CvNlibSurface.h"
@@ -32,18 +33,6 @@ surface* KinkedSurface(stacks* ws) {
         net.push_back({weighted(i, 0, heights[i], 1), weighted(i, 1, heights[i] + 1, 1),
                        weighted(i, 2, heights[i], 1)});
     return makeSurface(ws, 1, 2, net, {2, 2, 3.5, 5, 5}, {0, 0, 0, 1, 1, 1});
-}
-
-point At(const CvNlibSurface& s, double u, double v) {
-    point p{};
-    EXPECT_EQ(s.Evaluate(u, v, p), 1000);
-    return p;
-}
-
-point AtNurbs(const surface* s, double u, double v) {
-    point p{};
-    EXPECT_EQ(N_surevn(s, u, v, 1, 1, &p), 0);
-    return p;
 }
 
 // A surface whose own parameters are half those of its NURBS form, which it may be allowed to
@@ -171,7 +160,7 @@ TEST_F(NlibSurfaceTest, BoundedNurbsFormIsCutInTheFormsParameters) {
     EXPECT_DOUBLE_EQ(vmin, 0.2);
     EXPECT_DOUBLE_EQ(vmax, 0.8);
     surface* whole = KinkedSurface(ws());
-    ExpectPointNear(AtNurbs(out, 3, 0.5), AtNurbs(whole, 3, 0.5));
+    ExpectPointNear(AtNurbsFromBelow(out, 3, 0.5), AtNurbsFromBelow(whole, 3, 0.5));
 }
 
 TEST_F(NlibSurfaceTest, CopiesAreIndependentAndCarryTheAttributes) {
@@ -216,7 +205,7 @@ TEST_F(NlibSurfaceTest, ReversingTheNormalMirrorsTheUKnotsFromZero) {
     EXPECT_THAT(std::vector<double>(s->knotsU, s->knotsU + 4), ::testing::ElementsAre(0, 0, 3, 3));
     for (double u : {0.0, 1.0, 3.0})
         for (double v : {0.0, 0.3, 1.0})
-            ExpectPointNear(AtNurbs(s, u, v), AtNurbs(original, 5 - u, v));
+            ExpectPointNear(AtNurbsFromBelow(s, u, v), AtNurbsFromBelow(original, 5 - u, v));
     surface* empty = S_getsus(ws());
     EXPECT_EQ(CvReverseSurfaceNormal(empty), 1001);
 }

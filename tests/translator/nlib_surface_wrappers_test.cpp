@@ -46,12 +46,6 @@ std::unique_ptr<CvNlibPlane> Plane(bool bounded) {
     return plane;
 }
 
-std::string TypeString(const CvNlibSurface& s) {
-    CvStdString text;
-    EXPECT_EQ(s.GetTypeString(text), 1000);
-    return text.c_str();
-}
-
 point NurbsNormal(const surface* s, double u, double v) {
     point p{}, n{};
     EXPECT_EQ(N_surnor(s, u, v, 1, 1, &p, &n), 0);

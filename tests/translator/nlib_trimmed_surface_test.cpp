@@ -1,6 +1,7 @@
 #include "counted_attribute.h"
 #include "cv_test.h"
 #include "nlib_matrices.h"
+#include "nlib_surface_samples.h"
 #include "test_point.h"
 #include "trim_loop_samples.h"
 
@@ -18,12 +19,6 @@ namespace {
 
 using NlibTrimmedSurfaceTest = CvTest;
 using sx::test::AllocationFailure;
-
-point At(const CvNlibSurface* s, double u, double v) {
-    point p{};
-    EXPECT_EQ(s->Evaluate(u, v, p), 1000);
-    return p;
-}
 
 // The plane z = 1 over [0, 2] x [0, 1] (bounded) or without bounds.
 std::unique_ptr<CvNlibPlane> RaisedPlane(bool bounded) {
@@ -73,12 +68,12 @@ TEST_F(NlibTrimmedSurfaceTest, GivenLoopMakesANonOwnerCopyItsComponentsFirst) {
     // Changing the face leaves the caller's pieces as they were, and they may go before it.
     CvNlibStack ws;
     ASSERT_EQ(shared.face.Transform(MakeTranslation(ws(), 0, 0, 10)), 1000);
-    ExpectPointNear(At(shared.plane.get(), 0, 0), P(0, 0, 1));
+    ExpectPointNear(At(*shared.plane, 0, 0), P(0, 0, 1));
     ExpectPointNear(Ends(shared.first->GetModelSpaceLoop()).first, P(0.5, 0.25, 1));
     shared.plane.reset();
     shared.first.reset();
     EXPECT_EQ(shared.face.IsOkay(), 1000);
-    ExpectPointNear(At(shared.face.GetSurface(), 0, 0), P(0, 0, 11));
+    ExpectPointNear(At(*shared.face.GetSurface(), 0, 0), P(0, 0, 11));
     ExpectPointNear(Ends(loops[0]->GetModelSpaceLoop()).first, P(0.5, 0.25, 11));
     ExpectPointNear(Ends(loops[0]->GetParameterSpaceLoop()).first, P(0.25, 0.25));
 }
@@ -156,7 +151,7 @@ TEST_F(NlibTrimmedSurfaceTest, FailedOwnershipLeavesEverythingAsItWas) {
                 // Only inverting allocates after taking ownership: the face then owns copies of
                 // the same geometry.
                 EXPECT_STREQ(change.what, "invert");
-                ExpectPointNear(At(shared.face.GetSurface(), 0, 0), P(0, 0, 1));
+                ExpectPointNear(At(*shared.face.GetSurface(), 0, 0), P(0, 0, 1));
             }
         }
         EXPECT_GT(n, 3u) << change.what;
@@ -283,8 +278,8 @@ void ExpectNaturalLoop(const CvNlibTrimLoop& loop, const CvNlibSurface& s) {
     for (int i = 0; i < 4; ++i) {
         ExpectPointNear(uv[i].first, P(corners[i][0], corners[i][1]));
         ExpectPointNear(uv[i].second, P(corners[i + 1][0], corners[i + 1][1]));
-        ExpectPointNear(model[i].first, At(&s, corners[i][0], corners[i][1]), 1e-9);
-        ExpectPointNear(model[i].second, At(&s, corners[i + 1][0], corners[i + 1][1]), 1e-9);
+        ExpectPointNear(model[i].first, At(s, corners[i][0], corners[i][1]), 1e-9);
+        ExpectPointNear(model[i].second, At(s, corners[i + 1][0], corners[i + 1][1]), 1e-9);
     }
 }
 
@@ -305,7 +300,7 @@ TEST_F(NlibTrimmedSurfaceTest, NaturalLoopOfASplinePatchRunsAroundItsRectangle) 
     ASSERT_EQ(face.MakeNaturalOuterTrimLoop(made, 0.001, ws()), 1000);
     std::unique_ptr<CvNlibTrimLoop> loop(made);
     ExpectNaturalLoop(*loop, patch);
-    ExpectPointNear(At(&patch, 1, 0), P(4, 0, 0.5));
+    ExpectPointNear(At(patch, 1, 0), P(4, 0, 0.5));
 }
 
 TEST_F(NlibTrimmedSurfaceTest, PlaneBoundFromItsLoopsGetsANaturalLoopAroundThem) {

@@ -1,3 +1,4 @@
+#include "container_samples.h"
 #include "cv_test.h"
 
 #include "CvOptional.h"
@@ -25,16 +26,11 @@ TEST(OptionalTest, AbsentAssignmentHidesButKeepsTheOldValue) {
     EXPECT_EQ(value.Get(), 4.0);
 }
 
-struct Status {
-    long IsOkay() const { return value; }
-    long value = 1000;
-};
-
 TEST(OptionalTest, SetGivesTheValuesOwnStatus) {
-    CvOptional<Status> optional;
-    Status failed;
+    CvOptional<StatusElement> optional;
+    StatusElement failed;
     failed.value = 1002;
-    EXPECT_EQ(optional.Set(Status()), 1000);
+    EXPECT_EQ(optional.Set(StatusElement()), 1000);
     EXPECT_EQ(optional.Set(failed), 1002);
     EXPECT_TRUE(optional.IsDataPresent());
 }

@@ -1,3 +1,4 @@
+#include "container_samples.h"
 #include "cv_test.h"
 
 #include "CvStdPair.h"
@@ -37,22 +38,16 @@ TEST(PairTest, NestedPairOrdersByThreeKeysAndPointersByAddress) {
     EXPECT_TRUE(ByAddress(&cells[1], 0) < ByAddress(&cells[1], 1));
 }
 
-// An element with its own status, to see which member a pair's check consults.
-struct Status {
-    long IsOkay() const { return value; }
-    long value = 1000;
-};
-
 TEST(PairTest, CheckConsultsFirstThenSecond) {
-    Status bad;
+    StatusElement bad;
     bad.value = 1002;
-    Status other;
+    StatusElement other;
     other.value = 1001;
-    EXPECT_EQ(CvIsOkay(CvStdPair<unsigned, Status>(1, Status())), 1000);
-    EXPECT_EQ(CvIsOkay(CvStdPair<unsigned, Status>(1, bad)), 1002);
-    EXPECT_EQ(CvIsOkay(CvStdPair<Status, Status>(other, bad)), 1001);
-    EXPECT_EQ(CvIsOkay(CvStdPair<unsigned, const Status*>(1, nullptr)), 1000);
-    EXPECT_EQ(CvIsOkay(CvStdPair<unsigned, const Status*>(1, &bad)), 1002);
+    EXPECT_EQ(CvIsOkay(CvStdPair<unsigned, StatusElement>(1, StatusElement())), 1000);
+    EXPECT_EQ(CvIsOkay(CvStdPair<unsigned, StatusElement>(1, bad)), 1002);
+    EXPECT_EQ(CvIsOkay(CvStdPair<StatusElement, StatusElement>(other, bad)), 1001);
+    EXPECT_EQ(CvIsOkay(CvStdPair<unsigned, const StatusElement*>(1, nullptr)), 1000);
+    EXPECT_EQ(CvIsOkay(CvStdPair<unsigned, const StatusElement*>(1, &bad)), 1002);
     static_assert(!CvHasElementCheck<Numbers>, "pairs of numbers are plain");
 }
 

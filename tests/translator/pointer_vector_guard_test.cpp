@@ -4,19 +4,19 @@
 
 namespace {
 
-class Counted {
+class DeletionCounted {
 public:
-    explicit Counted(unsigned& deletions) : m_deletions(deletions) {}
-    virtual ~Counted() { ++m_deletions; }
+    explicit DeletionCounted(unsigned& deletions) : m_deletions(deletions) {}
+    virtual ~DeletionCounted() { ++m_deletions; }
 
 private:
     unsigned& m_deletions;
 };
 
-class DerivedCounted : public Counted {
+class DerivedCounted : public DeletionCounted {
 public:
     DerivedCounted(unsigned& deletions, unsigned& derivedDeletions)
-        : Counted(deletions), m_derivedDeletions(derivedDeletions) {}
+        : DeletionCounted(deletions), m_derivedDeletions(derivedDeletions) {}
     ~DerivedCounted() override { ++m_derivedDeletions; }
 
 private:
@@ -28,10 +28,10 @@ using PointerVectorGuardTest = CvTest;
 TEST_F(PointerVectorGuardTest, ArmedGuardDeletesEveryObjectThroughItsVirtualDestructor) {
     unsigned deletions = 0;
     unsigned derivedDeletions = 0;
-    CvStdVector<Counted*> objects;
+    CvStdVector<DeletionCounted*> objects;
     {
-        CvPointerVectorGuard<Counted> guard(objects);
-        objects.push_back(new Counted(deletions));
+        CvPointerVectorGuard<DeletionCounted> guard(objects);
+        objects.push_back(new DeletionCounted(deletions));
         objects.push_back(new DerivedCounted(deletions, derivedDeletions));
         ASSERT_EQ(objects.IsOkay(), 1000);
     }
@@ -41,10 +41,10 @@ TEST_F(PointerVectorGuardTest, ArmedGuardDeletesEveryObjectThroughItsVirtualDest
 
 TEST_F(PointerVectorGuardTest, DisarmedGuardLeavesTheObjectsToTheirNewOwner) {
     unsigned deletions = 0;
-    CvStdVector<Counted*> objects;
+    CvStdVector<DeletionCounted*> objects;
     {
-        CvPointerVectorGuard<Counted> guard(objects);
-        objects.push_back(new Counted(deletions));
+        CvPointerVectorGuard<DeletionCounted> guard(objects);
+        objects.push_back(new DeletionCounted(deletions));
         ASSERT_EQ(objects.IsOkay(), 1000);
         guard.Disarm();
     }

@@ -1,12 +1,14 @@
 #pragma once
 
 // Shells for the shell and B-rep tests: two triangles sharing an edge, the unit cube closed or
-// open, built in a store with the face helpers of solid_samples.h.
+// open, built in a store with the face helpers of solid_samples.h, and the closed cube as a B-rep.
 
 #include "solid_samples.h"
 
+#include "CvNlibCollectionBrep.h"
 #include "CvNlibCollectionShell.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,4 +41,13 @@ inline CvNlibShell* NewShell(const CvNlibSolidComponents& store, const CvNlibShe
     auto* shell = new CvNlibShell(store);
     EXPECT_EQ(shell->SetFaces(faces), 1000);
     return shell;
+}
+
+// The unit cube as a closed B-rep of one shell with the given orientation flag.
+inline std::unique_ptr<CvNlibBrep> NewCubeBrep(bool orientation = true) {
+    CvNlibSolidComponents store;
+    AddCube(store);
+    auto brep = std::make_unique<CvNlibBrep>(store);
+    EXPECT_EQ(brep->Create(NewShell(store, FaceRange(0, 6)), orientation, false), 1000);
+    return brep;
 }

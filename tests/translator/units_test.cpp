@@ -36,7 +36,7 @@ const UnitRow kRows[] = {
     {CvMicroinches, "microinches", 2.54e-8, false},
 };
 
-std::string NameOf(CvUnits unit) {
+std::string UnitName(CvUnits unit) {
     CvStdString name;
     EXPECT_EQ(UnitsName(unit, name), 1000);
     return name.c_str();
@@ -45,7 +45,7 @@ std::string NameOf(CvUnits unit) {
 TEST_F(UnitsTest, EachUnitHasItsNameLengthAndKind) {
     for (const UnitRow& row : kRows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(NameOf(row.unit), row.name);
+        EXPECT_EQ(UnitName(row.unit), row.name);
         EXPECT_EQ(LengthInMeters(row.unit), row.meters);
         EXPECT_EQ(IsMetric(row.unit), row.metric);
     }
@@ -55,9 +55,9 @@ TEST_F(UnitsTest, EachUnitHasItsNameLengthAndKind) {
 }
 
 TEST_F(UnitsTest, ValuesWithoutAUnitAreNamedButHaveNoLength) {
-    EXPECT_EQ(NameOf(CvNoUnits), "no units specified");
-    EXPECT_EQ(NameOf(static_cast<CvUnits>(42)), "no units specified");
-    EXPECT_EQ(NameOf(static_cast<CvUnits>(-1)), "no units specified");
+    EXPECT_EQ(UnitName(CvNoUnits), "no units specified");
+    EXPECT_EQ(UnitName(static_cast<CvUnits>(42)), "no units specified");
+    EXPECT_EQ(UnitName(static_cast<CvUnits>(-1)), "no units specified");
     EXPECT_EXIT(LengthInMeters(CvNoUnits), ExitedWithCode(1), HasSubstr("Unknown unit type"));
     EXPECT_EXIT(IsMetric(static_cast<CvUnits>(-1)), ExitedWithCode(1),
                 HasSubstr("Unknown unit type"));

@@ -1,3 +1,4 @@
+#include "container_samples.h"
 #include "cv_test.h"
 
 #include "CvStdPair.h"
@@ -18,12 +19,6 @@ using ::testing::HasSubstr;
 namespace {
 
 using Doubles = CvStdVector<double>;
-
-// Elements of a vector after its owner has checked it.
-template <class T> std::vector<T> Contents(const CvStdVector<T>& v) {
-    EXPECT_EQ(v.IsOkay(), 1000);
-    return std::vector<T>(v.begin(), v.end());
-}
 
 Doubles Make(std::initializer_list<double> values) {
     Doubles v;
@@ -147,12 +142,12 @@ struct Token {
 };
 
 // Copied as plain bytes where the compiler takes the pair's constrained assignment as trivial.
-using Numbers = CvStdPair<unsigned, unsigned>;
+using UnsignedPair = CvStdPair<unsigned, unsigned>;
 static_assert(!std::is_trivially_copyable_v<Token>);
 
 template <class T> T ElementOf(int i) {
-    if constexpr (std::is_same_v<T, Numbers>)
-        return Numbers(static_cast<unsigned>(i), 7u * static_cast<unsigned>(i));
+    if constexpr (std::is_same_v<T, UnsignedPair>)
+        return UnsignedPair(static_cast<unsigned>(i), 7u * static_cast<unsigned>(i));
     else
         return T(i);
 }
@@ -160,7 +155,7 @@ template <class T> T ElementOf(int i) {
 int ValueOf(int element) {
     return element;
 }
-int ValueOf(const Numbers& element) {
+int ValueOf(const UnsignedPair& element) {
     EXPECT_EQ(element.second, 7 * element.first);
     return static_cast<int>(element.first);
 }
@@ -238,7 +233,7 @@ TEST_F(VectorTest, InsertAndEraseShiftEveryElementOnceWhateverTheElementKind) {
     for (const ShiftCase& c : cases) {
         SCOPED_TRACE(c.name);
         RunShiftCase<int>(c);
-        RunShiftCase<Numbers>(c);
+        RunShiftCase<UnsignedPair>(c);
         Token::s_live = 0;
         RunShiftCase<Token>(c);
         EXPECT_EQ(Token::s_live, 0);

@@ -17,14 +17,8 @@ namespace {
 
 using SatAttributeRecordsTest = CvTest;
 
-struct RecordText {
-    const char* name;
-    unsigned version;
-    const char* fields;
-};
-
 TEST_F(SatAttributeRecordsTest, EveryAttributeReadsAndWritesBackAtEachVersion) {
-    const RecordText cases[] = {
+    const SatRecordText cases[] = {
         {"attrib", 106, "$-1 $3 $-1 $0 "},
         {"attrib", 700, "$-1 -1 $3 $-1 $0 "},
         {"st-attrib", 700, "$-1 -1 $3 $2 $0 "},
@@ -47,12 +41,12 @@ TEST_F(SatAttributeRecordsTest, EveryAttributeReadsAndWritesBackAtEachVersion) {
         {"adesk-attrib", 700, "$-1 -1 $-1 $-1 $0 "},
         {"color-adesk-attrib", 1100, "$-1 -1 $-1 $-1 $0 1 "},
     };
-    for (const RecordText& c : cases)
+    for (const SatRecordText& c : cases)
         SatExpectRoundTrip(c.name, c.version, c.fields);
 }
 
 TEST_F(SatAttributeRecordsTest, BadFieldsAndLevelCountsStopTheRecord) {
-    const RecordText cases[] = {
+    const SatRecordText cases[] = {
         {"rgb_color-st-attrib", 700, "$-1 -1 $10 $-1 $4 red 1 0 #"},
         {"attrib_gssl_iges_layer-attrib_gssl_iges-attrib", 700, "$-1 -1 $-1 $-1 $0 -1 1 #"},
         {"attrib_gssl_iges_layer-attrib_gssl_iges-attrib", 700, "$-1 -1 $-1 $-1 $0 3 1 4 5 #"},
@@ -62,7 +56,7 @@ TEST_F(SatAttributeRecordsTest, BadFieldsAndLevelCountsStopTheRecord) {
         {"comment-corvane-attrib", 700, "$-1 -1 $-1 $-1 $0 20 too short #"},
         {"attrib", 700, "$-1 -1 $3 $-1 0 #"},
     };
-    for (const RecordText& c : cases) {
+    for (const SatRecordText& c : cases) {
         SatReadRecord read(c.name, c.fields, c.version);
         EXPECT_EQ(read.status, 1001) << c.name << ": " << c.fields;
     }
@@ -79,12 +73,12 @@ TEST_F(SatAttributeRecordsTest, LayersWriteOnlyTheLevelsTheyHold) {
 }
 
 TEST_F(SatAttributeRecordsTest, CopiesCarryStringsAndLevelsAndFailCleanlyWithoutMemory) {
-    const RecordText cases[] = {
+    const SatRecordText cases[] = {
         {"attrib_gssl_iges_layer-attrib_gssl_iges-attrib", 700, "$1 -1 $2 $3 $0 3 1 4 5 6 #"},
         {"comment-corvane-attrib", 700, "$-1 -1 $-1 $-1 $0 11 hello world #"},
         {"attrib_gssl_iges_color-attrib_gssl_iges-attrib", 700, "$-1 -1 $-1 $-1 $0 3 1 2 3 1 x #"},
     };
-    for (const RecordText& c : cases) {
+    for (const SatRecordText& c : cases) {
         SatReadRecord read(c.name, c.fields, c.version);
         ASSERT_EQ(read.status, 1000) << c.name;
         const std::string expected = SatWrittenFields(*read.record, c.version);

@@ -64,7 +64,7 @@ template <class Record> std::vector<const Record*> Records(const CvSatFile& file
     return records;
 }
 
-template <class Record> const Record& At(const CvSatFile& file, int index) {
+template <class Record> const Record& RecordAt(const CvSatFile& file, int index) {
     EXPECT_TRUE(file.EntityPresent(index)) << index;
     EXPECT_EQ(file.GetEntity(index)->GetType(), Record::kTypeTag) << index;
     return *static_cast<const Record*>(file.GetEntity(index));
@@ -80,17 +80,8 @@ struct Creator {
     CvNlibSatCreator creator;
 };
 
-// The unit cube as a closed B-rep of one shell with the given orientation flag.
-std::unique_ptr<CvNlibBrep> NewCube(bool orientation = true) {
-    CvNlibSolidComponents store;
-    AddCube(store);
-    auto brep = std::make_unique<CvNlibBrep>(store);
-    EXPECT_EQ(brep->Create(NewShell(store, FaceRange(0, 6)), orientation, false), 1000);
-    return brep;
-}
-
 const CvSatBSplineCurve& CurveApproximation(const CvSatFile& file, int index) {
-    const auto& record = At<CvSatEntityIntcurve>(file, index);
+    const auto& record = RecordAt<CvSatEntityIntcurve>(file, index);
     return *static_cast<const CvSatSubtypeExactcur*>(record.intcurve.subtype)->fullApprox;
 }
 
@@ -148,7 +139,8 @@ TEST(SatCreatorHeader, PreludeSettersAndPostlude) {
     EXPECT_EQ(names[2], "body");
     // Every pointer followed the move: each body's lump points back at it.
     for (int b = 1; b < 3; ++b)
-        EXPECT_EQ(At<CvSatEntityLump>(c.file, At<CvSatEntityBody>(c.file, b).lump).body, b);
+        EXPECT_EQ(RecordAt<CvSatEntityLump>(c.file, RecordAt<CvSatEntityBody>(c.file, b).lump).body,
+                  b);
 }
 
 TEST(SatCreatorAttributes, ChainOfWrittenKindsWithEscapedComment) {
@@ -172,7 +164,7 @@ TEST(SatCreatorAttributes, ChainOfWrittenKindsWithEscapedComment) {
               (std::vector<std::string>{"point", "rgb_color-st-attrib", "comment-corvane-attrib",
                                         "attrib_gssl_iges_layer-attrib_gssl_iges-attrib",
                                         "display_attribute-st-attrib"}));
-    EXPECT_EQ(At<CvSatEntityPoint>(c.file, 0).attribute, 1);
+    EXPECT_EQ(RecordAt<CvSatEntityPoint>(c.file, 0).attribute, 1);
     for (int i = 1; i <= 4; ++i) {
         const auto& a = *static_cast<const CvSatEntityAttribBase*>(c.file.GetEntity(i));
         EXPECT_EQ(a.owner, 0);
@@ -180,16 +172,16 @@ TEST(SatCreatorAttributes, ChainOfWrittenKindsWithEscapedComment) {
         EXPECT_EQ(a.previousAttribute, i == 1 ? -1 : i - 1);
         EXPECT_EQ(a.nextAttribute, i == 4 ? -1 : i + 1);
     }
-    const auto& color = At<CvSatEntityColor>(c.file, 1);
+    const auto& color = RecordAt<CvSatEntityColor>(c.file, 1);
     EXPECT_DOUBLE_EQ(color.red, 1.0);
     EXPECT_DOUBLE_EQ(color.green, 0.5);
     EXPECT_DOUBLE_EQ(color.blue, 0.0);
-    EXPECT_STREQ(At<CvSatEntityCVComment>(c.file, 2).comment.c_str(), "a~2b~1~4~0~3~5");
-    const auto& layer = At<CvSatEntityGSSLLayer>(c.file, 3);
+    EXPECT_STREQ(RecordAt<CvSatEntityCVComment>(c.file, 2).comment.c_str(), "a~2b~1~4~0~3~5");
+    const auto& layer = RecordAt<CvSatEntityGSSLLayer>(c.file, 3);
     EXPECT_EQ(layer.levelCount, 2);
     EXPECT_EQ(layer.levelFlag, 1);
     EXPECT_EQ(layer.levels[1], 9);
-    EXPECT_EQ(At<CvSatEntityDisplayAttrib>(c.file, 4).visibility, 0);
+    EXPECT_EQ(RecordAt<CvSatEntityDisplayAttrib>(c.file, 4).visibility, 0);
 }
 
 TEST(SatCreatorGeometry, CurveKnotsGroupedWithEndsDropped) {
@@ -221,7 +213,7 @@ TEST(SatCreatorGeometry, CurveKnotsGroupedWithEndsDropped) {
         }
         EXPECT_EQ(b.controlValues.size(), 3 * points.size());
         const auto* exact = static_cast<const CvSatSubtypeExactcur*>(
-            At<CvSatEntityIntcurve>(c.file, 0).intcurve.subtype);
+            RecordAt<CvSatEntityIntcurve>(c.file, 0).intcurve.subtype);
         EXPECT_EQ(exact->exactRange.start.Get(), 0.0);
         EXPECT_EQ(exact->exactRange.end.Get(), 1.0);
         EXPECT_STREQ(exact->approxLevel.c_str(), "full");
@@ -270,7 +262,7 @@ TEST(SatCreatorGeometry, SurfaceClosureAndSingularities) {
 
 TEST(SatCreatorTopology, ClosedCubeSharesEdgesBetweenPartneredCoedges) {
     Creator c(700);
-    const auto cube = NewCube();
+    const auto cube = NewCubeBrep();
     ASSERT_EQ(c.creator.WriteBrep(cube.get()), 1000);
     const CvSatFile& f = c.file;
     EXPECT_EQ(Records<CvSatEntityFace>(f).size(), 6u);
@@ -286,14 +278,14 @@ TEST(SatCreatorTopology, ClosedCubeSharesEdgesBetweenPartneredCoedges) {
                                         "coedge"}));
     for (const CvSatEntityCoedge* coedge : Records<CvSatEntityCoedge>(f)) {
         ASSERT_NE(coedge->partner, -1);
-        const auto& partner = At<CvSatEntityCoedge>(f, coedge->partner);
+        const auto& partner = RecordAt<CvSatEntityCoedge>(f, coedge->partner);
         EXPECT_EQ(partner.edge, coedge->edge);
         EXPECT_NE(partner.reversed, coedge->reversed);
         EXPECT_EQ(coedge->pcurve, -1);
     }
     for (const CvSatEntityEdge* edge : Records<CvSatEntityEdge>(f)) {
         const auto* curve = static_cast<const CvSatSubtypeIntcur*>(
-            At<CvSatEntityIntcurve>(f, edge->curve).intcurve.subtype);
+            RecordAt<CvSatEntityIntcurve>(f, edge->curve).intcurve.subtype);
         EXPECT_NE(curve->surface1.get(), nullptr);
         EXPECT_NE(curve->surface2.get(), nullptr);
         EXPECT_EQ(edge->startParameter, 0.0);
@@ -313,8 +305,8 @@ TEST(SatCreatorTopology, ClosedCubeSharesEdgesBetweenPartneredCoedges) {
 
 TEST(SatCreatorTopology, ReversedShellFlipsFacesAndCoedgeOrder) {
     Creator forward(700), reversed(700);
-    const auto a = NewCube(true);
-    const auto b = NewCube(false);
+    const auto a = NewCubeBrep(true);
+    const auto b = NewCubeBrep(false);
     ASSERT_EQ(forward.creator.WriteBrep(a.get()), 1000);
     ASSERT_EQ(reversed.creator.WriteBrep(b.get()), 1000);
     const auto fa = Records<CvSatEntityFace>(forward.file);
@@ -324,17 +316,17 @@ TEST(SatCreatorTopology, ReversedShellFlipsFacesAndCoedgeOrder) {
         EXPECT_NE(fa[i]->reversed, fb[i]->reversed);
     // The first coedge of the first loop: its edge is the first edge of the forward loop and
     // the last edge of the reversed one.
-    const auto& la = At<CvSatEntityLoop>(forward.file, fa[0]->loop);
-    const auto& lb = At<CvSatEntityLoop>(reversed.file, fb[0]->loop);
-    const auto& ca = At<CvSatEntityCoedge>(forward.file, la.coedge);
-    const auto& cb = At<CvSatEntityCoedge>(reversed.file, lb.coedge);
+    const auto& la = RecordAt<CvSatEntityLoop>(forward.file, fa[0]->loop);
+    const auto& lb = RecordAt<CvSatEntityLoop>(reversed.file, fb[0]->loop);
+    const auto& ca = RecordAt<CvSatEntityCoedge>(forward.file, la.coedge);
+    const auto& cb = RecordAt<CvSatEntityCoedge>(reversed.file, lb.coedge);
     EXPECT_NE(ca.reversed, cb.reversed);
-    const auto& endA = At<CvSatEntityEdge>(forward.file, ca.edge);
-    const auto& endB = At<CvSatEntityEdge>(reversed.file, cb.edge);
-    const auto& pa = At<CvSatEntityPoint>(
-        forward.file, At<CvSatEntityVertex>(forward.file, endA.startVertex).point);
-    const auto& pb = At<CvSatEntityPoint>(
-        reversed.file, At<CvSatEntityVertex>(reversed.file, endB.startVertex).point);
+    const auto& endA = RecordAt<CvSatEntityEdge>(forward.file, ca.edge);
+    const auto& endB = RecordAt<CvSatEntityEdge>(reversed.file, cb.edge);
+    const auto& pa = RecordAt<CvSatEntityPoint>(
+        forward.file, RecordAt<CvSatEntityVertex>(forward.file, endA.startVertex).point);
+    const auto& pb = RecordAt<CvSatEntityPoint>(
+        reversed.file, RecordAt<CvSatEntityVertex>(reversed.file, endB.startVertex).point);
     // Face 0 runs (0,0,0) (0,1,0) (1,1,0) (1,0,0): forward starts at the origin, reversed at the
     // last edge, from (1,0,0).
     EXPECT_EQ(pa.position.x, 0.0);
@@ -357,7 +349,7 @@ TEST(SatCreatorTopology, OpenShellsBecomeLumpsAndBrepsShareNothing) {
     ASSERT_EQ(c.creator.WriteBrep(&open), 1000);
     const auto lumps = Records<CvSatEntityLump>(c.file);
     ASSERT_EQ(lumps.size(), 2u);
-    EXPECT_EQ(At<CvSatEntityBody>(c.file, 0).lump, 1);
+    EXPECT_EQ(RecordAt<CvSatEntityBody>(c.file, 0).lump, 1);
     EXPECT_NE(lumps[0]->nextLump, -1);
     EXPECT_EQ(lumps[1]->nextLump, -1);
     EXPECT_EQ(Records<CvSatEntityEdge>(c.file).size(), 10u);
@@ -451,7 +443,7 @@ TEST(SatCreatorAllocation, EveryFailedAllocationInBodiesAndWiresIsReported) {
     // on the way: a failure anywhere, a table's growth or an edge's text included, is reported
     // and leaves what was made with the file, which frees it (the leak check sees to that).
     const sx::test::InjectedAllocationGates gates;
-    const auto cube = NewCube();
+    const auto cube = NewCubeBrep();
     CvNlibStraight line(0, 0, 0, 1, 1, 1);
     struct Case {
         const char* what;

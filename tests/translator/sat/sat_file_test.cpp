@@ -35,7 +35,7 @@ struct ReadFile {
 };
 
 // The text of the file as written at its own version.
-std::string Written(const CvSatFile& file, long expected = 1000) {
+std::string FileText(const CvSatFile& file, long expected = 1000) {
     SatTextOutput output;
     EXPECT_EQ(file.Write(*output), expected);
     return output.Text();
@@ -64,7 +64,7 @@ TEST_F(SatFileTest, AnOldHeaderHasOneLineAndTheDefaults) {
     EXPECT_EQ(header.millimetresPerUnit, -1.0);
     EXPECT_EQ(read.file.GetTolerance3d(), 1e-6);
     EXPECT_EQ(header.resnor, 1e-10);
-    EXPECT_EQ(Written(read.file), "106 0 0 0 \nEnd-of-ACIS-data \n");
+    EXPECT_EQ(FileText(read.file), "106 0 0 0 \nEnd-of-ACIS-data \n");
 }
 
 TEST_F(SatFileTest, BadHeadersAndCountsStopTheRead) {
@@ -78,7 +78,7 @@ TEST_F(SatFileTest, TheFixtureReadsAndWritesBackInItsOwnForm) {
     ReadFile read(Fixture());
     ASSERT_EQ(read.status, 1000);
     EXPECT_EQ(read.file.GetNumberEntities(), 8u);
-    const std::string written = Written(read.file);
+    const std::string written = FileText(read.file);
     EXPECT_EQ(written, "700 0 1 0 \n"
                        "12 Hand written 6 ACIS 7 24 Sun Dec 13 15:00:00 2026 \n"
                        "1 1.000000000000000e-06 1.000000000000000e-10 \n"
@@ -94,7 +94,7 @@ TEST_F(SatFileTest, TheFixtureReadsAndWritesBackInItsOwnForm) {
                        "End-of-ACIS-data \n");
     ReadFile again(written);
     ASSERT_EQ(again.status, 1000);
-    EXPECT_EQ(Written(again.file), written);
+    EXPECT_EQ(FileText(again.file), written);
 }
 
 TEST_F(SatFileTest, UnknownNamesKeepTheKnownRecordTheyEndWith) {
@@ -159,8 +159,8 @@ TEST_F(SatFileTest, ARecordThatCannotBeReadBecomesAPlaceholderThatKeepsItsText) 
     EXPECT_EQ(file.GetEntity(1)->attribute, -1);
     EXPECT_EQ(file.GetEntity(1)->id, -1);
     EXPECT_EQ(file.GetEntity(3)->attribute, 4);
-    EXPECT_THAT(Written(file), HasSubstr("-1 geomentity x -1 $-1 #\n"
-                                         "-2 geomentity $-1 -1 $-1 extra words #\n"));
+    EXPECT_THAT(FileText(file), HasSubstr("-1 geomentity x -1 $-1 #\n"
+                                          "-2 geomentity $-1 -1 $-1 extra words #\n"));
 }
 
 // A file of a newer version from another sender: a fourth header line, text after the fields of
@@ -180,7 +180,7 @@ TEST_F(SatFileTest, AFileOfANewerVersionWritesBackWhole) {
     EXPECT_EQ(file.GetNumberEntities(), 31u);
     EXPECT_EQ(CvSatEntityColor::Get(file, 24), nullptr);
 
-    const std::string written = Written(file);
+    const std::string written = FileText(file);
     for (const char* kept :
          {"1.000000000000000e-10 \nT @7 unknown \n-0 body ",
           "-5 loop $-1 -1 -1 $-1 $-1 $6 $4 F periphery 1 0 #\n",
@@ -193,7 +193,7 @@ TEST_F(SatFileTest, AFileOfANewerVersionWritesBackWhole) {
     RecordingLogger rereadLog;
     ASSERT_EQ(reread.Read(again.input, &rereadLog), 1000);
     EXPECT_EQ(rereadLog.calls, log.calls);
-    EXPECT_EQ(Written(reread), written);
+    EXPECT_EQ(FileText(reread), written);
 }
 
 // The fourth header line is read only where it stands; counted pcurves only from its version.
@@ -202,7 +202,7 @@ TEST_F(SatFileTest, NewerFormsAreReadOnlyWhereAndWhenTheyStand) {
     ASSERT_EQ(plain.status, 1000);
     EXPECT_FALSE(plain.file.GetHeader().hasTextLine);
     EXPECT_EQ(Names(plain.file), "0:geomentity ");
-    EXPECT_THAT(Written(plain.file), Not(HasSubstr("\nT ")));
+    EXPECT_THAT(FileText(plain.file), Not(HasSubstr("\nT ")));
     EXPECT_EQ(ReadFile("2600 0 0 0 \n@1 a @1 b @1 c 1 1e-6 1e-10\nT unknown\n").status, 1001);
 
     const std::string record = "-0 pcurve $-1 -1 -1 $-1 0 forward { exppc 1 nubs 1 open 2 0 1 1 "
@@ -318,15 +318,15 @@ TEST_F(SatFileTest, AddedRecordsTakeTheNextIndexAndReplaceNothing) {
     ASSERT_EQ(file.AddEntity(new CvSatEntityBase, index), 1000);
     EXPECT_EQ(index, 1);
     file.GetHeader().version = 400;
-    EXPECT_EQ(Written(file), "400 0 0 0 \n0  0  0  \n-1 1.000000000000000e-06 "
-                             "1.000000000000000e-10 \n-0 geomentity $-1 #\n-1 entity $-1 #\n"
-                             "End-of-ACIS-data \n");
+    EXPECT_EQ(FileText(file), "400 0 0 0 \n0  0  0  \n-1 1.000000000000000e-06 "
+                              "1.000000000000000e-10 \n-0 geomentity $-1 #\n-1 entity $-1 #\n"
+                              "End-of-ACIS-data \n");
 }
 
 TEST_F(SatFileTest, ANegativeVersionIsWrittenAndRefused) {
     CvSatFile file;
     file.GetHeader().version = -3;
-    EXPECT_EQ(Written(file, 1001), "-3 0 0 0 \n");
+    EXPECT_EQ(FileText(file, 1001), "-3 0 0 0 \n");
 }
 
 TEST_F(SatFileTest, AnAbsentRecordIsAProgrammingError) {

@@ -13,14 +13,8 @@ namespace {
 
 using SatGeometryRecordsTest = CvTest;
 
-struct RecordText {
-    const char* name;
-    unsigned version;
-    const char* fields;
-};
-
 TEST_F(SatGeometryRecordsTest, EveryRecordReadsAndWritesBackAtEachVersion) {
-    const RecordText cases[] = {
+    const SatRecordText cases[] = {
         {"point", 700, "$-1 -1 $-1 1 2 3 "},
         {"point", 106, "$4 1 2.500000000000000 3 "},
         {"surface", 700, "$-1 -1 $-1 "},
@@ -38,18 +32,18 @@ TEST_F(SatGeometryRecordsTest, EveryRecordReadsAndWritesBackAtEachVersion) {
         {"pcurve", 104, "$-1 2 $5 "},
         {"pcurve", 105, "$-1 -1 $5 0.5000000000000000 1 "},
     };
-    for (const RecordText& c : cases)
+    for (const SatRecordText& c : cases)
         SatExpectRoundTrip(c.name, c.version, c.fields);
 }
 
 TEST_F(SatGeometryRecordsTest, DefinitionFailuresEndTheRecord) {
-    const RecordText cases[] = {
+    const SatRecordText cases[] = {
         {"plane-surface", 102, "$-1 0 0 0 0 0 1 1 0 0 forward_v #"},
         {"pcurve", 700, "$-1 -1 $-1 0 forward imppc #"},
         {"pcurve", 700, "$-1 -1 $-1 x #"},
         {"cone-surface", 700, "$-1 -1 $-1 0 0 0 0 0 1 1 0 0 1 I X #"},
     };
-    for (const RecordText& c : cases) {
+    for (const SatRecordText& c : cases) {
         SatReadRecord read(c.name, c.fields, c.version);
         EXPECT_EQ(read.status, 1001) << c.name << ": " << c.fields;
     }

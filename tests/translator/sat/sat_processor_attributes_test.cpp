@@ -1,3 +1,4 @@
+#include "cv_string_text.h"
 #include "cv_test.h"
 #include "sat_processing.h"
 
@@ -8,10 +9,6 @@ using ::testing::ElementsAre;
 namespace {
 
 using SatProcessorAttributesTest = CvTest;
-
-std::string Text(const CvStdString& text) {
-    return std::string(text.begin(), text.end());
-}
 
 // A point record whose attribute chain is the given records, linked in order (record 1 on).
 std::string PointWithAttributes(const std::vector<std::string>& attributes) {

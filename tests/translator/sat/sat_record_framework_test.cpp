@@ -21,16 +21,6 @@ namespace {
 
 using SatRecordFrameworkTest = CvTest;
 
-// An input over a text whose subtypes are numbered by a table of its own.
-struct SubtypeInput {
-    explicit SubtypeInput(std::string text, unsigned version = 700) : in(std::move(text), version) {
-        in.input.SetSubtypeTable(&table);
-    }
-
-    CvSatSubtypeData table;
-    SatTextInput in;
-};
-
 struct EntityNameCase {
     const char* name;
     CvSatTypeTag type;
@@ -90,7 +80,7 @@ TEST_F(SatRecordFrameworkTest, DefinitionNamesMustBeKnownOrTheNullWord) {
 }
 
 TEST_F(SatRecordFrameworkTest, SubtypesAreNumberedInTheOrderOfTheirOpeningBraces) {
-    SubtypeInput text("{ myintcur 1 2 { inner 3 } 4 } { ref 0 } { ref 1 } ");
+    SatSubtypeInput text("{ myintcur 1 2 { inner 3 } 4 } { ref 0 } { ref 1 } ");
     CvSatSubtype* outer = nullptr;
     CvSatSubtype* again = nullptr;
     CvSatSubtype* inner = nullptr;
@@ -115,20 +105,20 @@ TEST_F(SatRecordFrameworkTest, SubtypesAreNumberedInTheOrderOfTheirOpeningBraces
 }
 
 TEST_F(SatRecordFrameworkTest, AReferenceToAnUndefinedSubtypeListsTheDefinedOnes) {
-    SubtypeInput empty("{ ref 0 } ");
+    SatSubtypeInput empty("{ ref 0 } ");
     CvSatSubtype* subtype = nullptr;
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(empty.in.input.ReadSubtype(subtype), 1001);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 
-    SubtypeInput defined("{ a } { b } { ref 2 } ");
+    SatSubtypeInput defined("{ a } { b } { ref 2 } ");
     ASSERT_EQ(defined.in.input.ReadSubtype(subtype), 1000);
     ASSERT_EQ(defined.in.input.ReadSubtype(subtype), 1000);
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(defined.in.input.ReadSubtype(subtype), 1001);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ref 0 = a\nref 1 = b\n");
 
-    SubtypeInput unopened("ref 0 } ");
+    SatSubtypeInput unopened("ref 0 } ");
     EXPECT_EQ(unopened.in.input.ReadSubtype(subtype), 1001);
 }
 
@@ -136,13 +126,13 @@ TEST_F(SatRecordFrameworkTest, NestingDeeperThanTheReaderAllowsFails) {
     std::string deep;
     for (int i = 0; i < 100000; ++i)
         deep += "{ a ";
-    SubtypeInput text(deep);
+    SatSubtypeInput text(deep);
     CvSatSubtype* subtype = nullptr;
     EXPECT_EQ(text.in.input.ReadSubtype(subtype), 1001);
 }
 
 TEST_F(SatRecordFrameworkTest, DefinitionBasesReadTheirFieldsFromTheirVersions) {
-    SubtypeInput text("F 0 F 2.5 I I F 1 I reversed { mypc 7 } 0.5 0 forward { ref 0 } ", 106);
+    SatSubtypeInput text("F 0 F 2.5 I I F 1 I reversed { mypc 7 } 0.5 0 forward { ref 0 } ", 106);
     CvSatCurveBase curve;
     CvSatSurfaceBase surface;
     CvSatPcurveBase pcurve;
@@ -172,7 +162,7 @@ TEST_F(SatRecordFrameworkTest, DefinitionBasesReadTheirFieldsFromTheirVersions) 
 }
 
 TEST_F(SatRecordFrameworkTest, CopiesOfUnknownRecordsAreWhole) {
-    SubtypeInput text("$4 -1 $-1 tail words { s 1 } #");
+    SatSubtypeInput text("$4 -1 $-1 tail words { s 1 } #");
     CvSatEntityBase* made = nullptr;
     ASSERT_EQ(text.in.input.CreateEntityObjectFromName("x-geomentity", made), 1000);
     std::unique_ptr<CvSatEntityBase> record(made);

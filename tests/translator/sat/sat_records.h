@@ -13,6 +13,13 @@
 #include <memory>
 #include <string>
 
+// A record's type name, the version it is read and written at, and the text of its fields.
+struct SatRecordText {
+    const char* name;
+    unsigned version;
+    const char* fields;
+};
+
 // A record made from its type name and read from text at a version; subtypes in the text are
 // numbered by a table of the record's own.
 struct SatReadRecord {

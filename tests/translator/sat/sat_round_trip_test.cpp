@@ -170,7 +170,7 @@ TEST(SatRoundTrip, TrimmedSurfacesBecomeOneFaceBodies) {
     EXPECT_FALSE(std::filesystem::exists(refused));
 }
 
-void ExpectSameCurve(const curve* a, const curve* b) {
+void ExpectSameNurbsCurve(const curve* a, const curve* b) {
     ASSERT_EQ(a->degree, b->degree);
     ASSERT_EQ(a->maxPoint, b->maxPoint);
     ASSERT_EQ(a->maxKnot, b->maxKnot);
@@ -184,7 +184,7 @@ void ExpectSameCurve(const curve* a, const curve* b) {
     }
 }
 
-void ExpectSameSurface(const surface* a, const surface* b) {
+void ExpectSameNurbsSurface(const surface* a, const surface* b) {
     ASSERT_EQ(a->degreeU, b->degreeU);
     ASSERT_EQ(a->degreeV, b->degreeV);
     ASSERT_EQ(a->maxPointU, b->maxPointU);
@@ -243,7 +243,7 @@ TEST(SatRoundTrip, CurvesAndSurfacesKeepTheirNurbsData) {
             curve* read = nullptr;
             ASSERT_EQ(back.curves[i]->MakeSingleNurbs(ws(), CvNlibCurveNurbsExact, 1e-6, read),
                       1000);
-            ExpectSameCurve(read, nurbsCurves[i]);
+            ExpectSameNurbsCurve(read, nurbsCurves[i]);
         }
         // Free surface records follow the bodies, where the reader does not look: the reader's
         // processor converts them.
@@ -261,7 +261,7 @@ TEST(SatRoundTrip, CurvesAndSurfacesKeepTheirNurbsData) {
             ASSERT_EQ(static_cast<CvNlibSurface*>(object.get())->MakeNurbs(ws(), 1e-6, read), 1000);
             SCOPED_TRACE(version);
             ASSERT_LT(found, 2u);
-            ExpectSameSurface(read, nurbsSurfaces[found++]);
+            ExpectSameNurbsSurface(read, nurbsSurfaces[found++]);
         }
         EXPECT_EQ(found, 2u) << version;
     }

@@ -23,8 +23,6 @@
 #include <string>
 #include <vector>
 
-using namespace sat_texts;
-
 namespace {
 
 using SatSubtypesTest = CvTest;
@@ -38,16 +36,6 @@ std::string Tokens(const std::string& text) {
     return tokens;
 }
 
-// An input whose subtypes are numbered by a table of its own.
-struct SubtypeInput {
-    SubtypeInput(std::string text, unsigned version) : in(std::move(text), version) {
-        in.input.SetSubtypeTable(&table);
-    }
-
-    CvSatSubtypeData table;
-    SatTextInput in;
-};
-
 // A subtype of the given name made by the factory and read from the text of its fields; it
 // belongs to the caller, not to the table.
 struct ReadSubtype {
@@ -60,12 +48,13 @@ struct ReadSubtype {
             status = subtype->Read(read.in.input);
     }
 
-    SubtypeInput read;
+    SatSubtypeInput read;
     std::unique_ptr<CvSatSubtype> subtype;
     long status = 0;
 };
 
-template <class Record> std::string Written(const Record& record, unsigned version, long& status) {
+template <class Record>
+std::string FieldsWritten(const Record& record, unsigned version, long& status) {
     SatTextOutput output(version);
     status = record.Write(*output);
     return output.Text();
@@ -162,15 +151,16 @@ TEST_F(SatSubtypesTest, EveryClassAnswersItsTagNameAndCastSet) {
 // same tokens, and what is written reads and writes again identically.
 TEST_F(SatSubtypesTest, EverySubtypeWritesItsTokensBackAtEachVersionThreshold) {
     std::set<std::string> seen;
-    for (const std::string& name : kSubtypeNames) {
-        for (const unsigned version : kThresholdVersions) {
-            for (const Level level : {Level::Full, Level::Summary, Level::Range}) {
+    for (const std::string& name : sat_texts::kSubtypeNames) {
+        for (const unsigned version : sat_texts::kThresholdVersions) {
+            for (const sat_texts::Level level :
+                 {sat_texts::Level::Full, sat_texts::Level::Summary, sat_texts::Level::Range}) {
                 const std::string text =
-                    "{ " + name + " " + SubtypeFields(name, version, level) + "} ";
+                    "{ " + name + " " + sat_texts::SubtypeFields(name, version, level) + "} ";
                 if (!seen.insert(std::to_string(version) + text).second)
                     continue;
                 SCOPED_TRACE(std::to_string(version) + ": " + text);
-                SubtypeInput read(text + "#", version);
+                SatSubtypeInput read(text + "#", version);
                 CvSatSubtype* subtype = nullptr;
                 ASSERT_EQ(read.in.input.ReadSubtype(subtype), 1000);
                 EXPECT_EQ(read.in.input.ReadTerminator(), 1000);
@@ -181,7 +171,7 @@ TEST_F(SatSubtypesTest, EverySubtypeWritesItsTokensBackAtEachVersionThreshold) {
                 const std::string written = first.Text();
                 EXPECT_EQ(Tokens(written), Tokens(text));
 
-                SubtypeInput again(written, version);
+                SatSubtypeInput again(written, version);
                 ASSERT_EQ(again.in.input.ReadSubtype(subtype), 1000);
                 SatTextOutput second(version);
                 ASSERT_EQ(second->WriteSubtype(subtype), 1000);
@@ -193,37 +183,39 @@ TEST_F(SatSubtypesTest, EverySubtypeWritesItsTokensBackAtEachVersionThreshold) {
 
 // Copies are deep: a copy writes what its source writes, also after the source is gone.
 TEST_F(SatSubtypesTest, CopiesWriteTheSameTokensAndOutliveTheirSource) {
-    for (const std::string& name : kSubtypeNames) {
+    for (const std::string& name : sat_texts::kSubtypeNames) {
         for (const unsigned version : {300u, 400u, 1300u}) {
             SCOPED_TRACE(name + " at " + std::to_string(version));
-            ReadSubtype read(name, SubtypeFields(name, version, Level::Full), version);
+            ReadSubtype read(name, sat_texts::SubtypeFields(name, version, sat_texts::Level::Full),
+                             version);
             ASSERT_EQ(read.status, 1000);
             long status = 0;
-            const std::string original = Written(*read.subtype, version, status);
+            const std::string original = FieldsWritten(*read.subtype, version, status);
             ASSERT_EQ(status, 1000);
             CvSatSubtype* made = nullptr;
             ASSERT_EQ(read.subtype->MakeCopy(made), 1000);
             std::unique_ptr<CvSatSubtype> copy(made);
             read.subtype.reset();
             EXPECT_EQ(copy->GetTypeName(), name);
-            EXPECT_EQ(Written(*copy, version, status), original);
+            EXPECT_EQ(FieldsWritten(*copy, version, status), original);
             EXPECT_EQ(status, 1000);
         }
     }
-    SatTextInput lawText(Law(700) + "#", 700);
+    SatTextInput lawText(sat_texts::Law(700) + "#", 700);
     auto law = std::make_unique<CvSatLaw>();
     ASSERT_EQ(law->Read(lawText.input), 1000);
     long status = 0;
-    const std::string original = Written(*law, 700, status);
+    const std::string original = FieldsWritten(*law, 700, status);
     CvSatLaw* copied = nullptr;
     ASSERT_EQ(law->MakeCopy(copied), 1000);
     std::unique_ptr<CvSatLaw> copy(copied);
     law.reset();
-    EXPECT_EQ(Written(*copy, 700, status), original);
+    EXPECT_EQ(FieldsWritten(*copy, 700, status), original);
 }
 
 TEST_F(SatSubtypesTest, CopiesThatRunOutOfMemoryFailWholeAndLeakNothing) {
-    ReadSubtype read("skinsur", SubtypeFields("skinsur", 700, Level::Summary), 700);
+    ReadSubtype read("skinsur", sat_texts::SubtypeFields("skinsur", 700, sat_texts::Level::Summary),
+                     700);
     ASSERT_EQ(read.status, 1000);
     const unsigned failures = sx::test::ForEachAllocationFailure([&](unsigned) {
         CvSatSubtype* copy = nullptr;
@@ -242,7 +234,7 @@ TEST_F(SatSubtypesTest, CopiesThatRunOutOfMemoryFailWholeAndLeakNothing) {
 // The fields land where the layouts put them.
 TEST_F(SatSubtypesTest, FieldsReadIntoTheirPlaces) {
     {
-        ReadSubtype intcur("int_cur", Intcur(400, Level::Range), 400);
+        ReadSubtype intcur("int_cur", sat_texts::Intcur(400, sat_texts::Level::Range), 400);
         ASSERT_EQ(intcur.status, 1000);
         const auto& record = static_cast<const CvSatSubtypeIntcur&>(*intcur.subtype);
         ASSERT_NE(record.fullApprox, nullptr);
@@ -253,7 +245,7 @@ TEST_F(SatSubtypesTest, FieldsReadIntoTheirPlaces) {
         EXPECT_EQ(record.parameterRange.end.Get(), 1.0);
     }
     {
-        ReadSubtype intcur("int_cur", Intcur(700, Level::Summary), 700);
+        ReadSubtype intcur("int_cur", sat_texts::Intcur(700, sat_texts::Level::Summary), 700);
         ASSERT_EQ(intcur.status, 1000);
         const auto& record = static_cast<const CvSatSubtypeIntcur&>(*intcur.subtype);
         EXPECT_EQ(record.fullApprox, nullptr);
@@ -262,38 +254,43 @@ TEST_F(SatSubtypesTest, FieldsReadIntoTheirPlaces) {
         EXPECT_EQ(CvText(record.approxWord), "w");
     }
     {
-        ReadSubtype older("exactcur", SubtypeFields("exactcur", 1200, Level::Full), 1200);
+        ReadSubtype older("exactcur",
+                          sat_texts::SubtypeFields("exactcur", 1200, sat_texts::Level::Full), 1200);
         ASSERT_EQ(older.status, 1000);
         EXPECT_EQ(static_cast<const CvSatSubtypeIntcur&>(*older.subtype).extraReal3, 3.0);
         // From version 2000 what follows the discontinuities up to the closing brace is the
         // tail, the exact range included; from 2600 an integer may lead.
-        ReadSubtype later("exactcur", SubtypeFields("exactcur", 2600, Level::Full) + "} ", 2600);
+        ReadSubtype later("exactcur",
+                          sat_texts::SubtypeFields("exactcur", 2600, sat_texts::Level::Full) + "} ",
+                          2600);
         ASSERT_EQ(later.status, 1000);
         const auto& record = static_cast<const CvSatSubtypeExactcur&>(*later.subtype);
         EXPECT_TRUE(record.leadingIntegerPresent);
         EXPECT_EQ(record.leadingInteger, 5);
         ASSERT_NE(record.fullApprox, nullptr);
         EXPECT_EQ(record.fullApprox->controlValues.size(), 6u);
-        EXPECT_EQ(Tokens(CvText(record.tail.text)), kIntcurTail + "F 0 F 1 ");
+        EXPECT_EQ(Tokens(CvText(record.tail.text)), sat_texts::kIntcurTail + "F 0 F 1 ");
         EXPECT_FALSE(record.exactRange.start.IsDataPresent());
-        ReadSubtype without("exactcur", Intcur(2000, Level::Full) + "} ", 2600);
+        ReadSubtype without("exactcur", sat_texts::Intcur(2000, sat_texts::Level::Full) + "} ",
+                            2600);
         ASSERT_EQ(without.status, 1000);
         EXPECT_FALSE(
             static_cast<const CvSatSubtypeIntcur&>(*without.subtype).leadingIntegerPresent);
-        ReadSubtype surface("exactsur", SubtypeFields("exactsur", 2600, Level::Full), 2600);
+        ReadSubtype surface(
+            "exactsur", sat_texts::SubtypeFields("exactsur", 2600, sat_texts::Level::Full), 2600);
         ASSERT_EQ(surface.status, 1000);
         EXPECT_EQ(static_cast<const CvSatSubtypeSplsur&>(*surface.subtype).leadingInteger, 6);
     }
     {
-        ReadSubtype parcur("parcur", Intcur(104, Level::Full), 104);
+        ReadSubtype parcur("parcur", sat_texts::Intcur(104, sat_texts::Level::Full), 104);
         ASSERT_EQ(parcur.status, 1000);
         EXPECT_TRUE(static_cast<const CvSatSubtypeParintcur&>(*parcur.subtype).onFirstSurface);
-        ReadSubtype later("parcur", Intcur(105, Level::Full) + "surf2 ", 105);
+        ReadSubtype later("parcur", sat_texts::Intcur(105, sat_texts::Level::Full) + "surf2 ", 105);
         ASSERT_EQ(later.status, 1000);
         EXPECT_FALSE(static_cast<const CvSatSubtypeParintcur&>(*later.subtype).onFirstSurface);
     }
     {
-        ReadSubtype skin("skinsur", Skinsur(600, Level::Full), 600);
+        ReadSubtype skin("skinsur", sat_texts::Skinsur(600, sat_texts::Level::Full), 600);
         ASSERT_EQ(skin.status, 1000);
         const auto& record = static_cast<const CvSatSubtypeSkinsur&>(*skin.subtype);
         EXPECT_TRUE(record.skinFlag);
@@ -307,7 +304,7 @@ TEST_F(SatSubtypesTest, FieldsReadIntoTheirPlaces) {
         ASSERT_NE(record.splineData.fullApprox, nullptr);
     }
     {
-        ReadSubtype blend("blendsur", Blendsur(700, Level::Summary), 700);
+        ReadSubtype blend("blendsur", sat_texts::Blendsur(700, sat_texts::Level::Summary), 700);
         ASSERT_EQ(blend.status, 1000);
         const auto& record = static_cast<const CvSatSubtypeBlendsur&>(*blend.subtype);
         EXPECT_EQ(record.firstSupport->GetType(), CvSatTagBlendSupportSurface);
@@ -318,7 +315,8 @@ TEST_F(SatSubtypesTest, FieldsReadIntoTheirPlaces) {
         EXPECT_EQ(record.finalInt, 6);
     }
     {
-        ReadSubtype law("lawintcur", SubtypeFields("lawintcur", 700, Level::Full), 700);
+        ReadSubtype law("lawintcur",
+                        sat_texts::SubtypeFields("lawintcur", 700, sat_texts::Level::Full), 700);
         ASSERT_EQ(law.status, 1000);
         const auto& record = static_cast<const CvSatSubtypeLawintcur&>(*law.subtype);
         EXPECT_EQ(CvText(record.law.text), "EDGE");
@@ -330,7 +328,10 @@ TEST_F(SatSubtypesTest, FieldsReadIntoTheirPlaces) {
         EXPECT_EQ(CvText(record.laws[1].law->text), "y");
     }
     {
-        ReadSubtype offset("offsur", Surface(700) + "2 1 0 " + Splsur(700, Level::Full), 700);
+        ReadSubtype offset("offsur",
+                           sat_texts::Surface(700) + "2 1 0 " +
+                               sat_texts::Splsur(700, sat_texts::Level::Full),
+                           700);
         ASSERT_EQ(offset.status, 1000);
         const auto& record = static_cast<const CvSatSubtypeOffsur&>(*offset.subtype);
         EXPECT_TRUE(record.baseReversed);
@@ -354,9 +355,12 @@ TEST_F(SatSubtypesTest, WhatTheLayoutsCannotHoldIsRefused) {
         {"blendsur", 700,
          "s1 blendsupsur null_surface null_curve nullbs 0 0 0 s2 blendsupsur null_surface "
          "null_curve nullbs 0 0 0 null_curve 1 2 x ELLIPTIC "},
-        {"lawintcur", 700, Intcur(700, Level::Full) + "8 null_law -1 "},
-        {"lawintcur", 700, Intcur(700, Level::Full) + "8 null_law 2000000000 8 null_law "},
-        {"offsetintcur", 700, Intcur(700, Level::Full) + Curve(700) + "1 2 0 0 1 1 x -3 "},
+        {"lawintcur", 700, sat_texts::Intcur(700, sat_texts::Level::Full) + "8 null_law -1 "},
+        {"lawintcur", 700,
+         sat_texts::Intcur(700, sat_texts::Level::Full) + "8 null_law 2000000000 8 null_law "},
+        {"offsetintcur", 700,
+         sat_texts::Intcur(700, sat_texts::Level::Full) + sat_texts::Curve(700) +
+             "1 2 0 0 1 1 x -3 "},
         {"skinsur", 700, "TRUE ARC SKIN -2 "},
         {"skinsur", 700, "TRUE ARC SKIN 2147483647 1 2 3 4 5 "},
         {"skinsur", 700, "TRUE ARC SKIN 0 -1 "},
@@ -371,31 +375,31 @@ TEST_F(SatSubtypesTest, WhatTheLayoutsCannotHoldIsRefused) {
     // A radius needs version 200 and a cross-section a known kind, also when written.
     CvSatRadius radius;
     long status = 0;
-    Written(radius, 199, status);
+    FieldsWritten(radius, 199, status);
     EXPECT_EQ(status, 1001);
     CvSatVarCrossSection section;
     section.crossSectionKind = "ELLIPTIC";
     ASSERT_EQ(section.crossSectionKind.IsOkay(), 1000);
-    EXPECT_EQ(Written(section, 700, status), "ELLIPTIC ");
+    EXPECT_EQ(FieldsWritten(section, 700, status), "ELLIPTIC ");
     EXPECT_EQ(status, 1001);
 
     // A law item or list entry that holds nothing cannot be written.
     CvSatLawWrapper empty;
-    Written(empty, 700, status);
+    FieldsWritten(empty, 700, status);
     EXPECT_EQ(status, 1001);
     CvSatLaw law;
     law.text = "x";
     ASSERT_EQ(law.text.IsOkay(), 1000);
     law.lawCount = 1;
-    Written(law, 700, status);
+    FieldsWritten(law, 700, status);
     EXPECT_EQ(status, 1001);
 
     // A skinned surface read before version 400 has no laws to write at 400.
-    ReadSubtype skin("skinsur", Skinsur(300, Level::Full), 300);
+    ReadSubtype skin("skinsur", sat_texts::Skinsur(300, sat_texts::Level::Full), 300);
     ASSERT_EQ(skin.status, 1000);
-    Written(*skin.subtype, 300, status);
+    FieldsWritten(*skin.subtype, 300, status);
     EXPECT_EQ(status, 1000);
-    Written(*skin.subtype, 400, status);
+    FieldsWritten(*skin.subtype, 400, status);
     EXPECT_EQ(status, 1001);
 }
 
@@ -403,10 +407,11 @@ TEST_F(SatSubtypesTest, WhatTheLayoutsCannotHoldIsRefused) {
 TEST_F(SatSubtypesTest, DeeplyNestedSubtypesEndWithAStatus) {
     std::string nested = "straight 0 0 0 1 0 0 I I ";
     for (int depth = 0; depth < 400; ++depth) {
-        nested = "intcurve forward { offsetintcur " + Intcur(700, Level::Range) + nested +
+        nested = "intcurve forward { offsetintcur " +
+                 sat_texts::Intcur(700, sat_texts::Level::Range) + nested +
                  "1 2 0 0 1 8 null_law 8 null_law } I I ";
     }
-    SubtypeInput read(nested, 700);
+    SatSubtypeInput read(nested, 700);
     CvSatCurveBase* curve = nullptr;
     EXPECT_EQ(read.in.input.ReadCurve(curve), 1001);
     delete curve;

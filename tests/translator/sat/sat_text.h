@@ -1,6 +1,7 @@
 #pragma once
 
-// SAT text for the tests: an input over a text held in memory, and an output whose text is read
+// SAT text for the tests: an input over a text held in memory, alone or with a table that
+// numbers its subtypes, and an output whose text is read
 // back from its scratch file.
 
 #include "cv_temp_file.h"
@@ -8,6 +9,7 @@
 
 #include "CvSatStandardASCIIInput.h"
 #include "CvSatStandardASCIIOutput.h"
+#include "CvSatSubtypeData.h"
 #include "CvStdString.h"
 
 #include <memory>
@@ -22,6 +24,17 @@ struct SatTextInput {
 
     CvTextSource source;
     CvSatStandardASCIIInput input;
+};
+
+// A SAT input over a text whose subtypes are numbered by a table of its own.
+struct SatSubtypeInput {
+    explicit SatSubtypeInput(std::string text, unsigned version = 700)
+        : in(std::move(text), version) {
+        in.input.SetSubtypeTable(&table);
+    }
+
+    CvSatSubtypeData table;
+    SatTextInput in;
 };
 
 // A SAT output into a scratch file of its own, at a chosen SAT version.

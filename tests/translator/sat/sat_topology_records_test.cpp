@@ -23,14 +23,8 @@ namespace {
 
 using SatTopologyRecordsTest = CvTest;
 
-struct RecordText {
-    const char* name;
-    unsigned version;
-    const char* fields;
-};
-
 TEST_F(SatTopologyRecordsTest, EveryRecordReadsAndWritesBackAtEachVersion) {
-    const RecordText cases[] = {
+    const SatRecordText cases[] = {
         {"transform", 106, "$-1 1 0 0 0 1 0 0 0 1 5 6 7 2 rotate no_reflect no_shear "},
         {"transform", 1100,
          "$3 -1 0 1 0 -1 0 0 0 0 1 0 0 0 0.5000000000000000 no_rotate reflect "
@@ -66,7 +60,7 @@ TEST_F(SatTopologyRecordsTest, EveryRecordReadsAndWritesBackAtEachVersion) {
         {"vertex", 700, "$-1 -1 $-1 $8 $9 "},
         {"vertex", 1100, "$-1 -1 -1 $-1 $8 $9 "},
     };
-    for (const RecordText& c : cases)
+    for (const SatRecordText& c : cases)
         SatExpectRoundTrip(c.name, c.version, c.fields);
 }
 

@@ -36,19 +36,11 @@ struct WrittenFile {
     }
 };
 
-std::unique_ptr<CvNlibBrep> NewCube() {
-    CvNlibSolidComponents store;
-    AddCube(store);
-    auto brep = std::make_unique<CvNlibBrep>(store);
-    EXPECT_EQ(brep->Create(NewShell(store, FaceRange(0, 6)), true, false), 1000);
-    return brep;
-}
-
 } // namespace
 
 TEST(SatWrite, VectorFormsWriteBodiesAtTheOptionsVersion) {
     CvNlibStraight first(0, 0, 0, 1, 0, 0), second(0, 0, 0, 0, 0, 1);
-    const auto cube = NewCube();
+    const auto cube = NewCubeBrep();
     CvStdVector<CvNlibPoint*> points;
     CvStdVector<CvNlibCurve*> curves;
     curves.push_back(&first);
