@@ -330,8 +330,8 @@ long CvTSLibTrimLoop2d::CutCurveAtSeams(unsigned index, const IwExtent2d& domain
     return status == 1000 ? DeleteLoopCurve(m_curves, index) : status;
 }
 
-long CvTSLibTrimLoop2d::PullCurveIntoDomain(unsigned index, const IwExtent2d& domain,
-                                            double limit, const IwTA<IwVector3d>* judged) {
+long CvTSLibTrimLoop2d::PullCurveIntoDomain(unsigned index, const IwExtent2d& domain, double limit,
+                                            const IwTA<IwVector3d>* judged) {
     IwBSplineCurve& curve = *m_curves[index];
     if (curve.GetDegree() == 1)
         return ClampControlPointsToDomain(curve, domain);

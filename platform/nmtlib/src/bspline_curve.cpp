@@ -246,7 +246,7 @@ long IwBSplineCurve::SetCanonical(unsigned dim, unsigned long degree,
 unsigned long IwBSplineCurve::GetNumberControlPoints() const {
     nmtlib::CurveView view;
     return ReadRecord(m_record, view) == IW_SUCCESS ? static_cast<unsigned long>(view.maxPoint + 1)
-                                                   : 0;
+                                                    : 0;
 }
 
 long IwBSplineCurve::GetEnds(IwVector3d& startPoint, double& startParameter, IwVector3d& endPoint,

@@ -181,6 +181,9 @@ TEST_F(TrimLoop2dTest, CurvesRunningPastTheSeamAreCutThereAndCarriedRound) {
         {"a straight piece across the high seam", 1, {{5.5, 0.2, 0}, {7.0, 0.8, 0}}, 2},
         {"a straight piece across the low seam", 1, {{0.5, 0.3, 0}, {-0.5, 0.6, 0}}, 2},
         {"a straight piece wholly beyond the seam", 1, {{7.0, 0.2, 0}, {7.5, 0.8, 0}}, 1},
+        // Judged again once carried round: beyond the seam it would be taken for one running
+        // along the boundary.
+        {"a quadratic wholly beyond the seam", 2, {{7.0, 0.2, 0}, {7.3, 0.5, 0}, {7.5, 0.8, 0}}, 1},
         {"a quadratic running past the seam and back",
          2,
          {{5.5, 0.2, 0}, {7.5, 0.5, 0}, {5.5, 0.8, 0}},
