@@ -13,6 +13,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 
 using sx::test::AllocationFailure;
 using ::testing::ExitedWithCode;
@@ -281,6 +282,16 @@ std::string ReadStep(CvLowLevelAsciiReader& reader, unsigned kind) {
     }
     case 4:
         return std::to_string(reader.SkipWhitespace());
+    case 5: {
+        std::string_view word;
+        const long status = reader.ReadWord(word);
+        return std::to_string(status) + " " + std::string(word);
+    }
+    case 6: {
+        CvStdString text("unchanged");
+        const long status = reader.ReadTextBefore('#', '.', text);
+        return std::to_string(status) + " " + CvText(text);
+    }
     default: {
         // A character, put back every other time.
         char c = 0;
@@ -313,7 +324,7 @@ TEST_F(LowLevelAsciiReaderTest, FileReadInBlocksReadsLikeOneCharacterAtATime) {
         bool keeping = false;
         for (unsigned step = 0; !characters.reader.EndOfFile(); ++step) {
             SCOPED_TRACE(step);
-            const unsigned kind = random() % 8;
+            const unsigned kind = random() % 9;
             if (step % 50 == 0 && !keeping) {
                 file.KeepText();
                 characters.reader.KeepText();

@@ -7,6 +7,7 @@
 #include "SxProgressDisplay.h"
 
 #include "CvCommon.h"
+#include "CvLargePageHeap.h"
 #include "CvMessageLogger.h"
 
 #include <csignal>
@@ -171,6 +172,8 @@ int ConversionFailed(const Arguments& arguments, const SxProgressDisplay& displa
 } // namespace
 
 int main(int argc, char** argv) {
+    // The conversion is all this process does, and each page it fills is new to it.
+    const CvLargePageHeap largePages(CvLargePageHeap::kWholeProgram);
     Arguments arguments;
     std::string error;
     if (argc == 2 && std::string(argv[1]) == "--help") {

@@ -4,15 +4,20 @@
 // file into its model: the first touch of a fresh page is what such work spends most on, one page
 // fault per 4 KB.
 
-// While an object of this class lives, once the heap has grown 8 MB past where it stood at the
-// object's start, the allocator takes further room from the system in steps of 64 MB, and each
-// step is advised to use 2 MB pages. Smaller work stays on small pages, which it fills. The
-// allocator's usual step returns when the object goes. Objects may nest; the outermost one
-// rules. The advice is a hint: where large pages or the allocator's heap are not to be had (under
-// a memory checker, say), nothing changes.
+// While an object of this class lives, once the heap has grown past where it stood at the
+// object's start by the object's small-work size (8 MB unless told otherwise), the allocator
+// takes further room from the system in steps of 64 MB, and each step is advised to use 2 MB
+// pages. Smaller work stays on small pages, which it fills. The allocator's usual step returns
+// when the object goes. Objects may nest; the outermost one rules. The advice is a hint: where
+// large pages or the allocator's heap are not to be had (under a memory checker, say), nothing
+// changes.
 class CvLargePageHeap {
 public:
-    CvLargePageHeap();
+    // A program whose whole work is one large job, such as a file converter, takes large steps
+    // from its first allocation: its process is fresh, so every page it fills is a first touch.
+    static constexpr long kWholeProgram = 0;
+
+    explicit CvLargePageHeap(long smallWorkBytes = 8L << 20);
     ~CvLargePageHeap();
     CvLargePageHeap(const CvLargePageHeap&) = delete;
     CvLargePageHeap& operator=(const CvLargePageHeap&) = delete;

@@ -7,11 +7,13 @@
 // exactly where the other stopped.
 
 #include "CvCommon.h"
+#include "CvStdString.h"
 #include "CvStdVector.h"
+
+#include <string_view>
 
 class CvLowLevelAsciiInput;
 class CvLowLevelAsciiFileInput;
-class CvStdString;
 
 class CvLowLevelAsciiReader : public CvNewDelete {
 public:
@@ -55,6 +57,14 @@ public:
     // A word up to the next white space: 1000; 1001 when the input ends first (the characters
     // read stay in word); 1002 when word is in its error state.
     long ReadWord(CvStdString& word);
+    // The same word seen where it stands, valid until the next read; no copy is made of a word
+    // whole in the block.
+    long ReadWord(std::string_view& word);
+
+    // The characters before the first mark that does not follow escape, into text; the mark stays
+    // to be read. 1000; 1001 when the input ends first and 1002 when the characters cannot be
+    // held, text left as it was in both cases.
+    long ReadTextBefore(char mark, char escape, CvStdString& text);
 
     // Whether the input has ended; characters pushed back are not counted.
     bool EndOfFile() const;
@@ -74,8 +84,12 @@ private:
     long ReadBlock();
     // Whether the next characters can be scanned in the block: nothing is pushed back.
     bool InBlock() const { return m_next != m_last && m_pushedBack.size() == 0; }
-    // Takes the characters of the block up to end, keeping them when asked to.
-    void TakeBlockUpTo(const char* end);
+    // The characters of a word up to the next white space, one at a time, into word; as ReadWord.
+    long ReadWordByCharacter(CvStdString& word);
+    // Takes the characters of the block up to end; kept ones stay in the block until it moves on.
+    void TakeBlockUpTo(const char* end) { m_next = end; }
+    // Moves the kept characters taken from the block so far into the kept text.
+    void KeepTakenBlockText();
     // Whether a token that stops before c has ended there; a slash may open a comment that the
     // character-wise path has to skip.
     bool EndsToken(const char* c) const { return c != m_last && !(m_skipComments && *c == '/'); }
@@ -94,10 +108,14 @@ private:
     CvStdVector<char> m_pushedBack;
     bool m_keeping = false;
     CvStdVector<char> m_kept;
+    // A word read character by character, which a view of a word shows.
+    CvStdString m_word;
     // The block of an owned input, the characters not yet taken [m_next, m_last), and whether a
-    // read of that input found nothing more.
+    // read of that input found nothing more. While text is kept, the characters taken from the
+    // block [m_keptFrom, m_next) follow the kept text.
     char* m_block = nullptr;
     const char* m_next = nullptr;
     const char* m_last = nullptr;
+    const char* m_keptFrom = nullptr;
     bool m_ended = false;
 };

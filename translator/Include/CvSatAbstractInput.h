@@ -7,6 +7,8 @@
 #include "CvCommon.h"
 #include "CvStdVector.h"
 
+#include <string_view>
+
 class CvSatBSplineCurve;
 class CvSatBlendSupportBase;
 class CvSatBSplineSurface;
@@ -38,14 +40,17 @@ public:
     virtual long ReadReal(double& value) = 0;
     virtual long ReadString(CvStdString& text) = 0;
     virtual long ReadWord(CvStdString& word) = 0;
+    // The same word seen where it stands in the input, valid until the next read.
+    virtual long ReadWord(std::string_view& word) = 0;
     virtual long ReadEnum(CvStdString& word) { return ReadWord(word); }
     virtual long ReadId(CvStdString& word) { return ReadWord(word); }
     // A record pointer "$n"; -1 is the null pointer.
     virtual long ReadPointer(int& index) = 0;
     virtual long ReadBool(bool& value) = 0;
     // A word that is falseWord or "0" (false), or trueWord or "1" (true).
-    virtual long ReadLogical(bool& value, const CvStdString& falseWord,
-                             const CvStdString& trueWord) = 0;
+    virtual long ReadLogical(bool& value, const char* falseWord, const char* trueWord) = 0;
+    // The same with the words as strings: 1002 for one in its error state.
+    long ReadLogical(bool& value, const CvStdString& falseWord, const CvStdString& trueWord);
     virtual long ReadInterval(CvSatInterval& interval) = 0;
     virtual long ReadPosition(CvSatPosition& position) = 0;
     virtual long ReadVector(CvSatVector& vector) = 0;

@@ -26,12 +26,13 @@ public:
     // "@n text" or "n text": n characters taken as they are after one white-space character.
     long ReadString(CvStdString& text) override;
     long ReadWord(CvStdString& word) override;
+    long ReadWord(std::string_view& word) override { return m_reader.ReadWord(word); }
     long ReadPointer(int& index) override;
     // Below version 200 an integer (non-zero is true); from 200 one of the words "no_rotate",
     // "no_reflect" and "no_shear", each false.
     long ReadBool(bool& value) override;
-    long ReadLogical(bool& value, const CvStdString& falseWord,
-                     const CvStdString& trueWord) override;
+    using CvSatAbstractInput::ReadLogical;
+    long ReadLogical(bool& value, const char* falseWord, const char* trueWord) override;
     // Two halves, each "I" (infinite) or "F" and a real.
     long ReadInterval(CvSatInterval& interval) override;
     long ReadPosition(CvSatPosition& position) override;

@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr std::ptrdiff_t kSmallWorkBytes = std::ptrdiff_t{8} << 20;
 constexpr int kLargeStepBytes = 64 << 20;
 // The allocator's documented step.
 constexpr int kUsualStepBytes = 128 * 1024;
 
-// Live objects; where the heap stood when the outermost began; the end of the heap advised so
-// far, null while the work is still small.
+// Live objects; the outermost one's small-work size; where the heap stood when it began; the end
+// of the heap advised so far, null while the work is still small.
 std::atomic<unsigned> g_depth{0};
+std::atomic<long> g_smallWorkBytes{0};
 std::atomic<char*> g_start{nullptr};
 std::atomic<char*> g_advisedTo{nullptr};
 
@@ -33,8 +33,9 @@ char* PageUp(char* at) {
 
 } // namespace
 
-CvLargePageHeap::CvLargePageHeap() {
+CvLargePageHeap::CvLargePageHeap(long smallWorkBytes) {
     if (g_depth.fetch_add(1) == 0) {
+        g_smallWorkBytes = smallWorkBytes;
         g_advisedTo = nullptr;
         g_start = HeapEnd();
     }
@@ -55,7 +56,7 @@ void CvLargePageHeap::AfterAllocation() {
     char* const end = HeapEnd();
     char* advised = g_advisedTo.load(std::memory_order_relaxed);
     if (!advised) {
-        if (end - start < kSmallWorkBytes)
+        if (end - start < g_smallWorkBytes.load(std::memory_order_relaxed))
             return;
         // From here on the heap grows in large steps; the step that brought it here stays on
         // small pages.

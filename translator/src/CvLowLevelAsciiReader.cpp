@@ -61,6 +61,7 @@ CvLowLevelAsciiReader& CvLowLevelAsciiReader::operator=(CvLowLevelAsciiReader&& 
     m_keeping = other.m_keeping;
     m_block = other.m_block;
     m_next = other.m_next;
+    m_keptFrom = other.m_keptFrom;
     m_last = other.m_last;
     m_ended = other.m_ended;
     // The moved-from reader is left with empty lists, and this reader's old lists go.
@@ -74,7 +75,7 @@ CvLowLevelAsciiReader& CvLowLevelAsciiReader::operator=(CvLowLevelAsciiReader&& 
     other.m_ownsInput = false;
     other.m_keeping = false;
     other.m_block = nullptr;
-    other.m_next = other.m_last = nullptr;
+    other.m_next = other.m_last = other.m_keptFrom = nullptr;
     other.m_ended = false;
     return *this;
 }
@@ -131,6 +132,11 @@ long CvLowLevelAsciiReader::Open(const CvStdString& name) {
 }
 
 long CvLowLevelAsciiReader::GetChar(char& c) {
+    // A character of the block that cannot open a comment is taken as it stands.
+    if (InBlock() && !(m_skipComments && *m_next == '/')) {
+        c = *m_next++;
+        return 1000;
+    }
     for (;;) {
         long status = GetRawChar(c);
         if (status != 1000 || !m_skipComments || c != '/')
@@ -148,11 +154,19 @@ long CvLowLevelAsciiReader::GetChar(char& c) {
 }
 
 long CvLowLevelAsciiReader::PutBackChar(char c) {
-    if (m_keeping && m_kept.IsOkay() == 1000 && m_kept.size() > 0)
-        m_kept.pop_back();
     // The character just taken from the block is taken again from there.
-    if (m_next != m_block && m_next && m_next[-1] == c && m_pushedBack.size() == 0) {
+    const bool fromBlock =
+        m_next != m_block && m_next && m_next[-1] == c && m_pushedBack.size() == 0;
+    // A character among the block's kept ones leaves the kept text by going back to the block.
+    if (m_keeping && !(fromBlock && m_keptFrom < m_next)) {
+        KeepTakenBlockText();
+        if (m_kept.IsOkay() == 1000 && m_kept.size() > 0)
+            m_kept.pop_back();
+    }
+    if (fromBlock) {
         --m_next;
+        if (m_keeping && m_keptFrom > m_next)
+            m_keptFrom = m_next;
         return 1000;
     }
     m_pushedBack.push_back(c);
@@ -161,11 +175,13 @@ long CvLowLevelAsciiReader::PutBackChar(char c) {
 
 void CvLowLevelAsciiReader::KeepText() {
     m_keeping = true;
+    m_keptFrom = m_next;
     if (m_kept.IsOkay() == 1000)
         m_kept.clear();
 }
 
 long CvLowLevelAsciiReader::TakeKeptText(CvStdString& text) {
+    KeepTakenBlockText();
     m_keeping = false;
     if (m_kept.IsOkay() != 1000)
         return 1002;
@@ -248,24 +264,38 @@ long CvLowLevelAsciiReader::ReadDouble(double& value) {
     return CvDecimalTextToReal(text.begin(), text.end(), value) ? 1000 : 1001;
 }
 
-long CvLowLevelAsciiReader::ReadWord(CvStdString& word) {
-    long status = SkipWhitespace();
-    if (status != 1000) {
-        word = "";
+long CvLowLevelAsciiReader::ReadWord(std::string_view& word) {
+    word = std::string_view();
+    const long status = SkipWhitespace();
+    if (status != 1000)
         return status;
-    }
-    // A word whole in the block replaces the string's text at once; the string is cleared
-    // first only where it is filled character by character.
     if (InBlock()) {
         const char* first = m_next;
         const char* end = std::find_if(first, m_last, IsWhitespace);
         if (end != m_last && !(m_skipComments && std::find(first, end, '/') != end)) {
             TakeBlockUpTo(end);
-            word = CvStdString(first, static_cast<unsigned>(end - first));
-            return word.IsOkay();
+            word = std::string_view(first, static_cast<std::size_t>(end - first));
+            return 1000;
         }
     }
+    const long wordStatus = ReadWordByCharacter(m_word);
+    if (m_word.IsOkay() != 1000)
+        return 1002;
+    word = std::string_view(m_word.begin(), m_word.length());
+    return wordStatus;
+}
+
+long CvLowLevelAsciiReader::ReadWord(CvStdString& word) {
+    std::string_view whole;
+    const long status = ReadWord(whole);
+    word = CvStdString(whole.data(), static_cast<unsigned>(whole.size()));
+    const long wordStatus = word.IsOkay();
+    return status == 1000 ? wordStatus : status;
+}
+
+long CvLowLevelAsciiReader::ReadWordByCharacter(CvStdString& word) {
     word = "";
+    long status = 1000;
     for (;;) {
         char c = 0;
         status = GetChar(c);
@@ -281,6 +311,43 @@ long CvLowLevelAsciiReader::ReadWord(CvStdString& word) {
     return status == 1000 ? wordStatus : status;
 }
 
+long CvLowLevelAsciiReader::ReadTextBefore(char mark, char escape, CvStdString& text) {
+    if (InBlock()) {
+        const char* first = m_next;
+        const char* end = first;
+        while (end != m_last && !(*end == mark && (end == first || end[-1] != escape)))
+            ++end;
+        if (end != m_last && !(m_skipComments && std::find(first, end, '/') != end)) {
+            const CvStdString collected(first, static_cast<unsigned>(end - first));
+            if (collected.IsOkay() != 1000)
+                return 1002;
+            TakeBlockUpTo(end);
+            text = collected;
+            return text.IsOkay();
+        }
+    }
+    CvStdString collected;
+    char previous = 0;
+    for (;;) {
+        char c = 0;
+        long status = GetChar(c);
+        if (status != 1000)
+            return status;
+        if (c == mark && previous != escape) {
+            status = PutBackChar(c);
+            if (status != 1000)
+                return status;
+            break;
+        }
+        collected += c;
+        previous = c;
+    }
+    if (collected.IsOkay() != 1000)
+        return 1002;
+    text = collected;
+    return text.IsOkay();
+}
+
 bool CvLowLevelAsciiReader::EndOfFile() const {
     cv_assert(m_input != nullptr, kSourceFile, __LINE__);
     return m_ownsInput ? m_ended : m_input->EndOfFile();
@@ -288,6 +355,7 @@ bool CvLowLevelAsciiReader::EndOfFile() const {
 
 long CvLowLevelAsciiReader::GetRawChar(char& c) {
     cv_assert(m_input != nullptr, kSourceFile, __LINE__);
+    bool fromBlock = false;
     if (m_pushedBack.size() > 0) {
         c = m_pushedBack.back();
         m_pushedBack.pop_back();
@@ -295,6 +363,7 @@ long CvLowLevelAsciiReader::GetRawChar(char& c) {
         if (m_next == m_last && ReadBlock() != 1000)
             return 1001;
         c = *m_next++;
+        fromBlock = true;
     } else {
         if (m_input->EndOfFile())
             return 1001;
@@ -304,28 +373,34 @@ long CvLowLevelAsciiReader::GetRawChar(char& c) {
         if (m_input->EndOfFile())
             return 1001;
     }
-    if (m_keeping)
+    // A character of the block is kept by the block until the block moves on.
+    if (m_keeping && !(m_ownsInput && fromBlock)) {
+        KeepTakenBlockText();
         m_kept.push_back(c);
+    }
     return 1000;
 }
 
-void CvLowLevelAsciiReader::TakeBlockUpTo(const char* end) {
-    const unsigned count = static_cast<unsigned>(end - m_next);
-    if (m_keeping && count > 0 && m_kept.IsOkay() == 1000) {
-        const unsigned kept = m_kept.size();
-        m_kept.resize(kept + count);
-        if (m_kept.IsOkay() == 1000)
-            std::memcpy(&m_kept[kept], m_next, count);
+void CvLowLevelAsciiReader::KeepTakenBlockText() {
+    if (!m_keeping || m_next == m_keptFrom || m_kept.IsOkay() != 1000) {
+        m_keptFrom = m_next;
+        return;
     }
-    m_next = end;
+    const unsigned kept = m_kept.size();
+    const unsigned count = static_cast<unsigned>(m_next - m_keptFrom);
+    m_kept.resize(kept + count);
+    if (m_kept.IsOkay() == 1000)
+        std::memcpy(&m_kept[kept], m_keptFrom, count);
+    m_keptFrom = m_next;
 }
 
 long CvLowLevelAsciiReader::ReadBlock() {
     if (m_ended)
         return 1001;
+    KeepTakenBlockText();
     const unsigned count =
         static_cast<CvLowLevelAsciiFileInput*>(m_input)->ReadBlock(m_block, kBlockSize);
-    m_next = m_block;
+    m_next = m_keptFrom = m_block;
     m_last = m_block + count;
     m_ended = count == 0;
     return m_ended ? 1001 : 1000;
@@ -384,6 +459,6 @@ void CvLowLevelAsciiReader::ReleaseInput() {
     m_input = nullptr;
     m_ownsInput = false;
     m_block = nullptr;
-    m_next = m_last = nullptr;
+    m_next = m_last = m_keptFrom = nullptr;
     m_ended = false;
 }

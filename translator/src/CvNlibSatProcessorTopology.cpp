@@ -115,7 +115,10 @@ bool BoxHolds(const minmaxbox& outer, const minmaxbox& inner) {
 // The shell of a lump's closed shells whose box holds the boxes of all others, which makes it
 // the lump's outer shell (the writers need to know it); shells.size() when no box does.
 long FindOuterShell(const CvStdVector<CvNlibShell*>& shells, unsigned& outer) {
-    outer = shells.size();
+    // A lone shell holds itself; its box, which takes all its faces' geometry, tells nothing.
+    outer = shells.size() == 1 ? 0 : shells.size();
+    if (outer == 0)
+        return 1000;
     CvStdVector<minmaxbox> boxes;
     for (const CvNlibShell* shell : shells) {
         minmaxbox box{};

@@ -45,6 +45,13 @@ long CvSatAbstractInput::ReadOptionalInt(bool& present, int& value) {
     return present ? ReadInt(value) : 1000;
 }
 
+long CvSatAbstractInput::ReadLogical(bool& value, const CvStdString& falseWord,
+                                     const CvStdString& trueWord) {
+    if (falseWord.IsOkay() != 1000 || trueWord.IsOkay() != 1000)
+        return 1002;
+    return ReadLogical(value, falseWord.c_str(), trueWord.c_str());
+}
+
 unsigned CvSatAbstractInput::GetNumberSubtypesRead() const {
     return m_subtypes ? m_subtypes->GetNumberSubtypes() : 0;
 }

@@ -62,7 +62,7 @@ long CvSatData::Read(CvSatAbstractInput& input, unsigned count, CvAbstractMessag
 
 long CvSatData::ReadEntity(CvSatAbstractInput& input, bool& done, CvAbstractMessageLogger* logger) {
     int index = static_cast<int>(m_entities.size());
-    CvStdString word;
+    std::string_view word;
     long status = input.ReadWord(word);
     if (status == 1002)
         return status;
@@ -71,8 +71,8 @@ long CvSatData::ReadEntity(CvSatAbstractInput& input, bool& done, CvAbstractMess
         done = true;
         return 1000;
     }
-    if (word.length() > 1 && word[0] == '-' && word[1] >= '0' && word[1] <= '9') {
-        if (!CvDecimalPrefixToInteger(word.begin() + 1, word.end(), index))
+    if (word.size() > 1 && word[0] == '-' && word[1] >= '0' && word[1] <= '9') {
+        if (!CvDecimalPrefixToInteger(word.data() + 1, word.data() + word.size(), index))
             return 1001;
         status = input.ReadWord(word);
         if (status != 1000)
@@ -84,8 +84,12 @@ long CvSatData::ReadEntity(CvSatAbstractInput& input, bool& done, CvAbstractMess
     }
     if (word == "#")
         return AddPlaceholder(index);
+    // The word is only seen in the input until the record's first field is read.
+    const CvStdString name(word.data(), static_cast<unsigned>(word.size()));
+    if ((status = name.IsOkay()) != 1000)
+        return status;
     CvSatEntityBase* record = nullptr;
-    status = input.CreateEntityObjectFromName(word, record);
+    status = input.CreateEntityObjectFromName(name, record);
     if (status != 1000)
         return status;
     // The record's text is kept while it is read, so that a record that cannot be read is kept
@@ -108,7 +112,7 @@ long CvSatData::ReadEntity(CvSatAbstractInput& input, bool& done, CvAbstractMess
     }
     if (readStatus != 1000) {
         delete record;
-        return AddUnreadable(index, word, kept, input, subtypesBefore, logger);
+        return AddUnreadable(index, name, kept, input, subtypesBefore, logger);
     }
     if ((status = Trimmed(tail, record->unreadTail)) != 1000) {
         delete record;

@@ -3,6 +3,8 @@
 #include "CvSatValues.h"
 #include "CvStdString.h"
 
+#include <string_view>
+
 namespace {
 
 bool IsWhitespace(char c) {
@@ -79,7 +81,7 @@ long CvSatStandardASCIIInput::ReadBool(bool& value) {
             value = number != 0;
         return status;
     }
-    CvStdString word;
+    std::string_view word;
     const long status = m_reader.ReadWord(word);
     if (status != 1000)
         return status;
@@ -90,11 +92,9 @@ long CvSatStandardASCIIInput::ReadBool(bool& value) {
     return 1001;
 }
 
-long CvSatStandardASCIIInput::ReadLogical(bool& value, const CvStdString& falseWord,
-                                          const CvStdString& trueWord) {
-    if (falseWord.IsOkay() != 1000 || trueWord.IsOkay() != 1000)
-        return 1002;
-    CvStdString word;
+long CvSatStandardASCIIInput::ReadLogical(bool& value, const char* falseWord,
+                                          const char* trueWord) {
+    std::string_view word;
     const long status = m_reader.ReadWord(word);
     if (status != 1000)
         return status;
@@ -102,7 +102,8 @@ long CvSatStandardASCIIInput::ReadLogical(bool& value, const CvStdString& falseW
         value = false;
         return 1000;
     }
-    if (word == trueWord || word == "1" || (trueWord == "reverse_v" && word == "reversed_v")) {
+    if (word == trueWord || word == "1" ||
+        (std::string_view(trueWord) == "reverse_v" && word == "reversed_v")) {
         value = true;
         return 1000;
     }
@@ -115,7 +116,7 @@ long CvSatStandardASCIIInput::ReadInterval(CvSatInterval& interval) {
 }
 
 long CvSatStandardASCIIInput::ReadBound(CvOptional<double>& bound) {
-    CvStdString word;
+    std::string_view word;
     long status = m_reader.ReadWord(word);
     if (status != 1000)
         return status;
@@ -154,26 +155,7 @@ long CvSatStandardASCIIInput::ReadXyz(double& x, double& y, double& z) {
 }
 
 long CvSatStandardASCIIInput::ReadUnknownData(CvStdString& text) {
-    CvStdString collected;
-    char previous = 0;
-    for (;;) {
-        char c = 0;
-        long status = m_reader.GetChar(c);
-        if (status != 1000)
-            return status;
-        if (c == '#' && previous != '.') {
-            status = m_reader.PutBackChar(c);
-            if (status != 1000)
-                return status;
-            break;
-        }
-        collected += c;
-        previous = c;
-    }
-    if (collected.IsOkay() != 1000)
-        return 1002;
-    text = collected;
-    return text.IsOkay();
+    return m_reader.ReadTextBefore('#', '.', text);
 }
 
 long CvSatStandardASCIIInput::ReadUnknownSubtypeData(CvStdString& text,
