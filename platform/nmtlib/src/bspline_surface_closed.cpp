@@ -6,6 +6,42 @@
 #include "IwFaultInjection.h"
 #include "surface_shape.h"
 
+#include <algorithm>
+
+namespace {
+
+// Whether the sides of domain across direction are certainly apart: at the domain's first
+// corner they lie farther apart than the margin IwSurface::IsClosed allows can ever be, that
+// margin bounded through the control net, which holds the surface.
+bool SidesApart(const IwBSplineSurface& surface, const IwExtent2d& domain,
+                IwSurfParamType direction) {
+    const ::surface* record = surface.GetGwNurbPointer();
+    if (record == nullptr || record->maxPointU < 0 || record->maxPointV < 0)
+        return false;
+    IwExtent3d box;
+    double magnitude = 0.0;
+    for (long i = 0; i <= record->maxPointU; ++i)
+        for (long j = 0; j <= record->maxPointV; ++j) {
+            const hpoint& h = record->net[i][j];
+            if (!(h.w > 0.0))
+                return false;
+            const IwVector3d p(h.x / h.w, h.y / h.w, h.z / h.w);
+            box.AddPoint3d(p);
+            magnitude = std::max(magnitude, p.Length());
+        }
+    const bool inU = direction == IW_SP_U;
+    const IwVector2d low = domain.GetMin();
+    const IwVector2d high(inU ? domain.GetMax().x : low.x, inU ? low.y : domain.GetMax().y);
+    IwVector3d start;
+    IwVector3d end;
+    if (surface.Evaluate(low, 0, 0, 0, 0, 0, &start) != IW_SUCCESS ||
+        surface.Evaluate(high, 0, 0, inU ? 1 : 0, inU ? 0 : 1, 0, &end) != IW_SUCCESS)
+        return false;
+    return start.DistanceBetween(end) > 1e-8 * box.GetDiagonalLength() + 1e-12 * (1.0 + magnitude);
+}
+
+} // namespace
+
 int IwBSplineSurface::IsClosed(const IwExtent2d& domain, IwSurfParamType direction,
                                double* period) const {
     constexpr unsigned kKept = sizeof(m_closed) / sizeof(m_closed[0]);
@@ -19,7 +55,9 @@ int IwBSplineSurface::IsClosed(const IwExtent2d& domain, IwSurfParamType directi
         }
     }
     double length = 0.0;
-    const int closed = IwSurface::IsClosed(domain, direction, &length);
+    const int closed = !domain.IsEmpty() && SidesApart(*this, domain, direction)
+                           ? 0
+                           : IwSurface::IsClosed(domain, direction, &length);
     m_closed[m_closedNext] =
         ClosedAnswer{true, changes, domain.GetMin(), domain.GetMax(), direction, closed, length};
     m_closedNext = (m_closedNext + 1) % kKept;

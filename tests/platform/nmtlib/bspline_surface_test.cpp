@@ -172,6 +172,13 @@ TEST_F(BSplineSurfaceTest, ClosednessFollowsTheRecordsChanges) {
     EXPECT_EQ(s->IsClosed(whole, IW_SP_U, nullptr), 0);
     s->GetGwNurbPointer()->net[own->maxPointU][0] = kept;
     EXPECT_EQ(s->IsClosed(whole, IW_SP_U, nullptr), 1);
+    // Moved at the other end of the seam by a hair: the sides still meet at the first corner.
+    hpoint& top = s->GetGwNurbPointer()->net[own->maxPointU][own->maxPointV];
+    const hpoint keptTop = top;
+    top.x += 1e-6 * top.w;
+    EXPECT_EQ(s->IsClosed(whole, IW_SP_U, nullptr), 0);
+    s->GetGwNurbPointer()->net[own->maxPointU][own->maxPointV] = keptTop;
+    EXPECT_EQ(s->IsClosed(whole, IW_SP_U, nullptr), 1);
 
     // u and v exchanged: closed along v now.
     ASSERT_EQ(s->SwapUV(), IW_SUCCESS);
