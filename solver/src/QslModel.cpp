@@ -221,16 +221,28 @@ unsigned long QslModel::AddDimension(QslDimension* dimension) {
 }
 
 void QslModel::AddTracker(QslTracker* tracker) {
+    tracker->mModelPlace = mTrackers.size();
     mTrackers.push_back(tracker);
 }
 
 void QslModel::RemoveTracker(QslTracker* tracker) {
     std::erase(mAdjustmentTrackers, tracker);
-    if (EraseListed(mTrackers, tracker)) {
-        if (EraseListed(mCircularTrackers, tracker) || EraseListed(mLinearTrackers, tracker))
-            --mSortedTrackers;
-        DiscardSolutionsAndWeighting();
-    }
+    const std::size_t place = tracker->mModelPlace;
+    if (place >= mTrackers.size() || mTrackers[place] != tracker)
+        return;
+    mTrackers[place] = nullptr;
+    ++mTrackerHoles;
+    DiscardSolutionsAndWeighting();
+}
+
+const std::vector<QslTracker*>& QslModel::Trackers() {
+    if (mTrackerHoles == 0)
+        return mTrackers;
+    std::erase(mTrackers, nullptr);
+    for (std::size_t place = 0; place < mTrackers.size(); ++place)
+        mTrackers[place]->mModelPlace = place;
+    mTrackerHoles = 0;
+    return mTrackers;
 }
 
 // Every dimaint that may hold the tracker hears of it once, in the order of the lists: the

@@ -8,45 +8,36 @@
 #include "qsl/QslNode.h"
 #include "qsl/QslSymmetry.h"
 
-void QslModel::SortTrackerKinds() {
-    for (; mSortedTrackers < mTrackers.size(); ++mSortedTrackers) {
-        QslTracker* tracker = mTrackers[mSortedTrackers];
-        if (auto* circular = dynamic_cast<QslCirTracker*>(tracker))
-            mCircularTrackers.push_back(circular);
-        else if (auto* linear = dynamic_cast<QslLinTracker*>(tracker))
-            mLinearTrackers.push_back(linear);
-    }
-}
-
 void QslModel::Save(Snapshot& snapshot) {
-    SortTrackerKinds();
     snapshot.nodes.clear();
     snapshot.lines.clear();
     snapshot.circles.clear();
     snapshot.nodes.reserve(mNodes.size());
-    snapshot.lines.reserve(mLinearTrackers.size());
-    snapshot.circles.reserve(mCircularTrackers.size());
     for (QslNode* node : mNodes)
         snapshot.nodes.push_back(node->GetPoint());
-    for (QslCirTracker* circular : mCircularTrackers)
-        snapshot.circles.push_back(static_cast<circle&>(circular->GetGeometry()));
-    for (QslLinTracker* linear : mLinearTrackers)
-        snapshot.lines.push_back(linear->GetLine());
+    for (QslTracker* tracker : Trackers()) {
+        if (tracker->GetType() == QSL_CIRCULAR_TRACKER)
+            snapshot.circles.push_back(static_cast<QslCirTracker*>(tracker)->GetCircle());
+        else if (tracker->GetType() == QSL_LINEAR_TRACKER)
+            snapshot.lines.push_back(static_cast<QslLinTracker*>(tracker)->GetLine());
+    }
 }
 
-// Positions and loci go back without any report or invalidation. A snapshot shorter than the
-// model's lists leaves the later nodes and trackers as they are.
+// Positions and loci go back without any report or invalidation, the circles and the lines each
+// in the model's order. A snapshot shorter than the model's lists leaves the later nodes and
+// trackers as they are.
 void QslModel::Restore(const Snapshot& snapshot) {
-    SortTrackerKinds();
     const std::size_t nodes = std::min(snapshot.nodes.size(), mNodes.size());
     for (std::size_t i = 0; i < nodes; ++i)
         mNodes[i]->GetPoint() = snapshot.nodes[i];
-    const std::size_t circles = std::min(snapshot.circles.size(), mCircularTrackers.size());
-    for (std::size_t i = 0; i < circles; ++i)
-        static_cast<circle&>(mCircularTrackers[i]->GetGeometry()) = snapshot.circles[i];
-    const std::size_t lines = std::min(snapshot.lines.size(), mLinearTrackers.size());
-    for (std::size_t i = 0; i < lines; ++i)
-        mLinearTrackers[i]->GetLine() = snapshot.lines[i];
+    std::size_t circles = 0;
+    std::size_t lines = 0;
+    for (QslTracker* tracker : Trackers()) {
+        if (tracker->GetType() == QSL_CIRCULAR_TRACKER && circles < snapshot.circles.size())
+            static_cast<QslCirTracker*>(tracker)->GetCircle() = snapshot.circles[circles++];
+        else if (tracker->GetType() == QSL_LINEAR_TRACKER && lines < snapshot.lines.size())
+            static_cast<QslLinTracker*>(tracker)->GetLine() = snapshot.lines[lines++];
+    }
 }
 
 void QslModel::SavePreAdjustmentGeometry() {
@@ -59,7 +50,7 @@ void QslModel::RestorePreAlignmentGeometry() {
     Restore(mPreAlign);
     for (QslNode* node : mNodes)
         node->SetStatus(QSL_FREE);
-    for (QslTracker* tracker : mTrackers)
+    for (QslTracker* tracker : Trackers())
         tracker->SetStatus(QSL_FREE);
     mbAligned = false;
 }
@@ -94,7 +85,8 @@ bool QslModel::RestoreGeometry() {
 
 void QslModel::ResetGeometryStatus() {
     ClearFixed();
-    for (auto it = mTrackers.rbegin(); it != mTrackers.rend(); ++it)
+    const std::vector<QslTracker*>& trackers = Trackers();
+    for (auto it = trackers.rbegin(); it != trackers.rend(); ++it)
         (*it)->ResetStatus(true);
     for (auto it = mNodes.rbegin(); it != mNodes.rend(); ++it)
         (*it)->ResetStatus();
@@ -105,7 +97,7 @@ void QslModel::ResetGeometryStatus() {
 bool QslModel::Align() {
     for (QslNode* node : mNodes)
         node->SetStatus(QSL_FREE);
-    for (QslTracker* tracker : mTrackers)
+    for (QslTracker* tracker : Trackers())
         tracker->ResetStatus(false);
     bool aligned = true;
     for (QslNode* node : mNodes) {

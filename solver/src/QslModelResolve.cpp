@@ -16,7 +16,7 @@ bool QslModel::Resolve() {
     mbRetried = false;
     mStartTicks = QslTickCount();
     if (mbRequireIntersectionAttributes) {
-        for (QslTracker* tracker : mTrackers) {
+        for (QslTracker* tracker : Trackers()) {
             if (tracker->GetCenter() != nullptr)
                 tracker->SetupIntersectionAttributes();
         }
@@ -209,7 +209,7 @@ bool QslModel::IsOverConstrained() {
             immovableSeen = true;
         }
     }
-    for (QslTracker* tracker : mTrackers) {
+    for (QslTracker* tracker : Trackers()) {
         const int count = tracker->GetNumOfUnknowns();
         if (count == 0) {
             --equations;

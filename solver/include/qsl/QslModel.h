@@ -355,7 +355,8 @@ private:
     // The dimension's position in the solving order; -1 when it is not listed.
     int PositionOf(const QslDimension* dimension) const;
     void RefreshPositions() const;
-    void SortTrackerKinds();
+    // The trackers in the model's order, with no holes.
+    const std::vector<QslTracker*>& Trackers();
     void Save(Snapshot& snapshot);
     void Restore(const Snapshot& snapshot);
     // Applies a solution found for a condition's implementation on the spot.
@@ -434,12 +435,9 @@ private:
     Snapshot mPreAlign;
     // What the condition pass's attempt on the spot moved, to take a failed attempt back.
     QslUndoList mStepUndo;
-    // The circular and the linear trackers in the model's order, for the snapshots: the first
-    // mSortedTrackers entries of mTrackers are sorted into them, trackers added since are sorted
-    // when a snapshot is taken or restored.
-    std::vector<QslCirTracker*> mCircularTrackers;
-    std::vector<QslLinTracker*> mLinearTrackers;
-    std::size_t mSortedTrackers = 0;
+    // Removed trackers leave holes in mTrackers, closed before the list is next walked, so that
+    // a run of removals costs one pass over the list.
+    std::size_t mTrackerHoles = 0;
     std::multimap<int, QslNode*> mAlignmentOrder;
     bool mbBoundedSupport = true;
     bool mbFallbackSolution = false;

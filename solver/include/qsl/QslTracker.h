@@ -173,6 +173,8 @@ protected:
     QslNode* mpRay = nullptr;
 
 private:
+    friend class QslModel;
+
     virtual void SetCenter(QslNode*) {}
     // The node lies on a collapsed primitive and cannot be pulled off it along this tracker; never
     // while dragging.
@@ -181,4 +183,7 @@ private:
     bool HoldMovedNode(QslNode* node);
     // Puts every node the solution did not move back onto the tracker.
     bool RealignNodes(QslDimSolution* solution);
+
+    // The tracker's place in its model's list, kept by the model.
+    std::size_t mModelPlace = 0;
 };
