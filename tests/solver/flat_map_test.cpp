@@ -29,8 +29,9 @@ template <typename Key> void AgreesWithReference(const std::vector<Key>& keys, u
             const int* found = map.Find(probe);
             const auto expected = reference.find(probe);
             ASSERT_EQ(found != nullptr, expected != reference.end()) << "step " << step;
-            if (found != nullptr)
+            if (found != nullptr) {
                 EXPECT_EQ(*found, expected->second);
+            }
         }
         EXPECT_EQ(map.Empty(), reference.empty());
     }
