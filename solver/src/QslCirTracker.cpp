@@ -257,7 +257,7 @@ void QslCirTracker::SetupIntersectionAttributes() {
             mAttributes.push_back({QSL_NEAREST});
             continue;
         }
-        std::vector<QslIntersectionAttribute> row;
+        QslVector<QslIntersectionAttribute> row;
         row.reserve(static_cast<std::size_t>(trackers));
         for (short i = 0; i < trackers; ++i)
             row.push_back(node->CalculateIntersectionAttribute(this, i));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "geo/tolerance.h"
@@ -16,16 +17,13 @@
 const char* const QslDimension::DimensionTypeSigns[8] = {"//", "==", "=",  ">",
                                                          ">=", "<",  "<=", "~"};
 
-QslDF* QslDimension::mpStopDF = nullptr;
-
 namespace {
 
-// Makes the stop sentinel when the library loads and deletes it when the library unloads, after
-// the models that the registry still held.
-struct StopDFLifetime {
-    StopDFLifetime() { QslDimension::mpStopDF = new QslDF(nullptr, nullptr, nullptr); }
-    ~StopDFLifetime() { QslDimension::RemoveStopDF(); }
-} stopDFLifetime;
+// The stop sentinel lives as long as the library, models it still holds while it unloads
+// included: it has no destructor to run, and, not being taken from the heap, it leaves the pools
+// the sole holders of the solver's objects.
+QslDF stopDF(nullptr, nullptr, nullptr);
+static_assert(std::is_trivially_destructible_v<QslDF>);
 
 bool IsLowerBound(QSLDimensionType type) {
     return type == QSL_GREATER || type == QSL_GREATER_OR_EQUAL;
@@ -33,10 +31,7 @@ bool IsLowerBound(QSLDimensionType type) {
 
 } // namespace
 
-void QslDimension::RemoveStopDF() {
-    delete mpStopDF;
-    mpStopDF = nullptr;
-}
+QslDF* QslDimension::mpStopDF = &stopDF;
 
 QslDimension::~QslDimension() {
     if (mpModel == nullptr)

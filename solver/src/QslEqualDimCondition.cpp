@@ -10,7 +10,7 @@
 QslEqualDimCondition::~QslEqualDimCondition() {
     mpImplementationDim = nullptr;
     mpDriver = nullptr;
-    const std::set<QslDimension*, QslSerialOrder> members = std::move(mDimensions);
+    const QslSet<QslDimension*, QslSerialOrder> members = std::move(mDimensions);
     mDimensions.clear();
     for (QslDimension* member : members) {
         if (member->GetCondition() == this)

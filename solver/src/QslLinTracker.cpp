@@ -597,7 +597,7 @@ bool QslLinTracker::Refit(QslNode* node) {
     } else {
         GetLine() = node->GetPoint();
     }
-    std::set<QslTracker*, QslSerialOrder> contacts;
+    QslSet<QslTracker*, QslSerialOrder> contacts;
     for (std::size_t next = 1;; ++next) {
         const PassResult result = RealignFixedNodes(node, pivot, contacts);
         if (result == PassResult::Done)
@@ -623,7 +623,7 @@ bool QslLinTracker::Refit(QslNode* node) {
 
 QslLinTracker::PassResult
 QslLinTracker::RealignFixedNodes(QslNode* node, QslNode* pivot,
-                                 std::set<QslTracker*, QslSerialOrder>& contacts) {
+                                 QslSet<QslTracker*, QslSerialOrder>& contacts) {
     for (QslNode* other : QslListCopy<QslNode>(mNodes)) {
         if (other == node || other == pivot || other->GetStatus() != QSL_FIXED)
             continue;
@@ -647,7 +647,7 @@ g_point QslLinTracker::GetMidPoint(circle& first, circle& second) {
     return g_point(a, b);
 }
 
-g_point QslLinTracker::GetSafeCenter(std::set<QslTracker*, QslSerialOrder>& contacts) {
+g_point QslLinTracker::GetSafeCenter(QslSet<QslTracker*, QslSerialOrder>& contacts) {
     std::vector<circle*> circles;
     for (QslTracker* contact : contacts)
         circles.push_back(static_cast<circle*>(&contact->GetGeometry()));
@@ -708,7 +708,7 @@ g_point QslLinTracker::GetPointOnRay(QslNode* node, g_point* from) {
 }
 
 bool QslLinTracker::GetSafeRegion(g_point& a, g_point& b) {
-    std::set<QslTracker*, QslSerialOrder> contacts;
+    QslSet<QslTracker*, QslSerialOrder> contacts;
     if (GetCirContacts(contacts) == 0)
         return false;
     return GetSafeRegion(contacts, a, b);
@@ -716,7 +716,7 @@ bool QslLinTracker::GetSafeRegion(g_point& a, g_point& b) {
 
 // Narrows the stretch of the normal through the first circle's centre over which the line may
 // cross it, circle by circle; false when two circles' bands across the line do not overlap.
-bool QslLinTracker::GetSafeRegion(std::set<QslTracker*, QslSerialOrder>& contacts, g_point& a,
+bool QslLinTracker::GetSafeRegion(QslSet<QslTracker*, QslSerialOrder>& contacts, g_point& a,
                                   g_point& b) {
     auto it = contacts.begin();
     if (it == contacts.end())
@@ -764,7 +764,7 @@ bool QslLinTracker::GetSafeRegion(std::set<QslTracker*, QslSerialOrder>& contact
 // one whose distance to the second circle's centre is closest to d), else their safe centre.
 // Without: the point of the line at d from p nearest a node, else the node farthest from p.
 g_point QslLinTracker::GetPivot(g_point& from, double distance) {
-    std::set<QslTracker*, QslSerialOrder> contacts;
+    QslSet<QslTracker*, QslSerialOrder> contacts;
     if (GetCirContacts(contacts) > 0) {
         auto& first = static_cast<circle&>((*contacts.begin())->GetGeometry());
         for (double x : {from.x() + distance, from.x() - distance}) {

@@ -35,6 +35,17 @@ template <typename T, typename U> bool EraseFirst(std::vector<T*>& list, U* item
     return true;
 }
 
+// Takes the model's entities off a set of the solving step, which outlives the model.
+template <typename Entity> void ForgetModelIn(QslSerialSet<Entity>& set, const QslModel* model) {
+    std::vector<Entity*> own;
+    for (Entity* entity : set) {
+        if (entity->GetModel() == model)
+            own.push_back(entity);
+    }
+    for (Entity* entity : own)
+        set.erase(entity);
+}
+
 // Deletes the entries of list from the back. An object's destructor normally takes it off the
 // list; one that did not is dropped here, so the loop ends.
 template <typename T> void DeleteFromBack(std::vector<T*>& list) {
@@ -53,8 +64,17 @@ QslModel::QslModel() {
     mPlayer.SetModel(this);
 }
 
+// While every object lies in a pool, the model's own pool releases its objects at once: their
+// destructors would only take them off one another's lists and free pool memory. The handles
+// are let go as Clear lets them go, so that numbering restarts as it would.
 QslModel::~QslModel() {
-    Clear();
+    if (QslPool::HeapHoldsBlocks()) {
+        Clear();
+        return;
+    }
+    mNamesManager.init();
+    ForgetModelIn(QslNode::mFixedTrackers, this);
+    ForgetModelIn(QslTracker::mFixedNodes, this);
 }
 
 void QslModel::Clear() {
@@ -206,7 +226,7 @@ unsigned long QslModel::AddDimension(QslDimension* dimension) {
         if (position != mDimensions.end())
             mbPositionsStale = true;
         else if (!mbPositionsStale)
-            mDimensionPositions[dimension] = static_cast<int>(mDimensions.size());
+            mDimensionPositions.InsertOrAssign(dimension, static_cast<int>(mDimensions.size()));
         mDimensions.insert(position, dimension);
     }
     if (mDimensions.size() == 1)
@@ -319,7 +339,7 @@ void QslModel::RemoveDimension(QslDimension* dimension) {
     const auto entry = mDimensions.begin() + position;
     if (mbDeletingDimensions) {
         *entry = nullptr;
-        mDimensionPositions.erase(dimension);
+        mDimensionPositions.Erase(dimension);
     } else {
         mDimensions.erase(entry);
         mbPositionsStale = true;
@@ -350,7 +370,7 @@ void QslModel::DeleteDimensions() {
     }
     mbDeletingDimensions = false;
     mDimensions.clear();
-    mDimensionPositions.clear();
+    mDimensionPositions.Clear();
     mbListenersStale = true;
     mbPositionsStale = true;
 }

@@ -23,10 +23,9 @@ bool Joins(const QslDimension* dimension, const QslEntity* a, const QslEntity* b
 void QslModel::RefreshPositions() const {
     if (!mbPositionsStale)
         return;
-    mDimensionPositions.clear();
-    mDimensionPositions.reserve(mDimensions.size());
+    mDimensionPositions.Clear();
     for (std::size_t i = 0; i < mDimensions.size(); ++i)
-        mDimensionPositions.emplace(mDimensions[i], static_cast<int>(i));
+        mDimensionPositions.Insert(mDimensions[i], static_cast<int>(i));
     mbPositionsStale = false;
 }
 
@@ -39,8 +38,8 @@ int QslModel::PositionOf(const QslDimension* dimension) const {
                    ? -1
                    : static_cast<int>(std::distance(mDimensions.begin(), found.base()) - 1);
     }
-    auto found = mDimensionPositions.find(dimension);
-    return found == mDimensionPositions.end() ? -1 : found->second;
+    const int* found = mDimensionPositions.Find(dimension);
+    return found == nullptr ? -1 : *found;
 }
 
 QslDimension* QslModel::GetDimension(int index) const {

@@ -54,7 +54,7 @@ void QslModel::PushSolution(QslDimSolution* solution) {
     mSolutions.push_back(solution);
     solution->mStackKey = SolutionKey(solution);
     mStackKey += solution->mStackKey;
-    mFreeDimensions.erase(solution->GetDimensionIndex());
+    mFreeDimensions.Erase(solution->GetDimensionIndex());
     if (mpObserver != nullptr)
         mpObserver->Pushed(*solution);
 }
@@ -63,7 +63,7 @@ QslDimSolution* QslModel::PopSolution() {
     QslDimSolution* solution = mSolutions.back();
     mSolutions.pop_back();
     mStackKey -= solution->mStackKey;
-    mFreeDimensions.insert(solution->GetDimensionIndex());
+    mFreeDimensions.Insert(solution->GetDimensionIndex());
     if (mpObserver != nullptr)
         mpObserver->Popped(*solution);
     return solution;
@@ -82,11 +82,14 @@ int QslModel::NextFreeDimension(int after) const {
         return position != after &&
                mDimensions[static_cast<std::size_t>(position)]->GetStatus() == QSL_FREE;
     };
-    auto found = std::find_if(mFreeDimensions.upper_bound(after), mFreeDimensions.end(), isReady);
-    if (found != mFreeDimensions.end())
-        return *found;
-    found = std::find_if(mFreeDimensions.begin(), mFreeDimensions.upper_bound(after), isReady);
-    return found != mFreeDimensions.upper_bound(after) ? *found : -1;
+    const int found = mFreeDimensions.FindIf(after + 1, GetNumOfDimensions(), isReady);
+    return found >= 0 ? found : mFreeDimensions.FindIf(0, after + 1, isReady);
+}
+
+void QslModel::FreeUnsolvedDimensions() {
+    mFreeDimensions.Fill(GetNumOfDimensions());
+    for (QslDimSolution* solution : mSolutions)
+        mFreeDimensions.Erase(solution->GetDimensionIndex());
 }
 
 int QslModel::FirstFreeDimension() const {
@@ -227,11 +230,7 @@ bool QslModel::Solve(int from) {
         if (SolutionCutoff())
             return false;
     }
-    mFreeDimensions.clear();
-    for (int i = 0; i < count; ++i)
-        mFreeDimensions.insert(mFreeDimensions.end(), i);
-    for (QslDimSolution* solution : mSolutions)
-        mFreeDimensions.erase(solution->GetDimensionIndex());
+    FreeUnsolvedDimensions();
 
     for (;;) {
         ClearFixed();
@@ -280,9 +279,7 @@ bool QslModel::Solve(int from) {
             if (AddImplementationAfterExhaustion()) {
                 Restart(position, df, tildes);
                 ++mNumOfReorderings;
-                mFreeDimensions.clear();
-                for (int i = 0; i < GetNumOfDimensions(); ++i)
-                    mFreeDimensions.insert(mFreeDimensions.end(), i);
+                mFreeDimensions.Fill(GetNumOfDimensions());
                 break;
             }
             if (!ReturnToSavedStack(position, df, tildes))
@@ -361,11 +358,7 @@ bool QslModel::ReturnToSavedStack(int& position, QslDF*& df, int& tildes) {
     RecomputeStackKey();
     ResetGeometryStatus();
     tildes = ReapplyStatuses(true);
-    mFreeDimensions.clear();
-    for (int i = 0; i < count; ++i)
-        mFreeDimensions.insert(mFreeDimensions.end(), i);
-    for (QslDimSolution* solution : mSolutions)
-        mFreeDimensions.erase(solution->GetDimensionIndex());
+    FreeUnsolvedDimensions();
     if (mSavedFetchedDims.size() == static_cast<std::size_t>(count)) {
         mFetchedDims = mSavedFetchedDims;
     } else {
@@ -388,14 +381,12 @@ bool QslModel::FetchOtherDim(int& position, QslDF*& df) {
         return candidate != position && level.tried.count(candidate) == 0 &&
                mDimensions[static_cast<std::size_t>(candidate)]->GetStatus() == QSL_FREE;
     };
-    const auto split = mFreeDimensions.upper_bound(position);
-    auto found = std::find_if(split, mFreeDimensions.end(), untried);
-    if (found == mFreeDimensions.end()) {
-        found = std::find_if(mFreeDimensions.begin(), split, untried);
-        if (found == split)
-            return false;
-    }
-    position = *found;
+    int found = mFreeDimensions.FindIf(position + 1, GetNumOfDimensions(), untried);
+    if (found < 0)
+        found = mFreeDimensions.FindIf(0, position + 1, untried);
+    if (found < 0)
+        return false;
+    position = found;
     level.tried.insert(position);
     df = nullptr;
     ++mNumOfReorderings;

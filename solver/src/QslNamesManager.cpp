@@ -74,8 +74,7 @@ QslNamesManager::~QslNamesManager() {
 
 void QslNamesManager::init() {
     std::fill(std::begin(m_counters), std::end(m_counters), 0);
-    mHandles.clear();
-    mObjects.clear();
+    mObjects.Clear();
     mOrdinals.clear();
     mSeg2Lines.clear();
     const auto& managers = LiveManagers();
@@ -88,45 +87,33 @@ void QslNamesManager::init() {
 unsigned long QslNamesManager::CreateObject(void* object) {
     auto* qslObject = static_cast<QslObject*>(object);
     const unsigned long handle = static_cast<unsigned long>(st_entNum);
-    mObjects.emplace(handle, qslObject);
-    mHandles.emplace(qslObject, handle);
+    mObjects.Insert(handle, qslObject);
+    qslObject->mHandle = handle;
     mpNames->Name(handle, qslObject->GetType());
     ++st_entNum;
     return handle;
 }
 
 unsigned long QslNamesManager::GetObjectHandle(QslObject* object) const {
-    auto found = mHandles.find(object);
-    return found == mHandles.end() ? 0 : found->second;
+    return object != nullptr && GetObjectAddress(object->mHandle) == object ? object->mHandle : 0;
 }
 
 QslObject* QslNamesManager::GetObjectAddress(unsigned long handle) const {
-    auto found = mObjects.find(handle);
-    return found == mObjects.end() ? nullptr : found->second;
+    QslObject* const* object = mObjects.Find(handle);
+    return object == nullptr ? nullptr : *object;
 }
 
 bool QslNamesManager::RemoveObject(unsigned long handle) {
-    auto object = mObjects.find(handle);
-    if (object == mObjects.end())
+    QslObject* object = GetObjectAddress(handle);
+    if (object == nullptr || object->mHandle != handle)
         return false;
-    auto bound = mHandles.find(object->second);
-    if (bound == mHandles.end())
-        return false;
-    mHandles.erase(bound);
-    mObjects.erase(object);
+    mObjects.Erase(handle);
     return true;
 }
 
 bool QslNamesManager::RemoveAddress(QslObject* object) {
-    auto bound = mHandles.find(object);
-    if (bound == mHandles.end())
-        return false;
-    auto found = mObjects.find(bound->second);
-    if (found == mObjects.end())
-        return false;
-    mObjects.erase(found);
-    mHandles.erase(bound);
-    return true;
+    const unsigned long handle = GetObjectHandle(object);
+    return handle != 0 && mObjects.Erase(handle);
 }
 
 std::string QslNamesManager::GetName(unsigned long handle) const {

@@ -427,7 +427,7 @@ bool QslNode::IsCloseToPrimitives(g_point& point) const {
                        [&probe](QslTracker* t) { return t->IsCloseToPrimitives(&probe); });
 }
 
-bool QslNode::IsUnique(std::vector<QslClamp>& clamps, ClampIterator upTo) const {
+bool QslNode::IsUnique(QslVector<QslClamp>& clamps, ClampIterator upTo) const {
     const ClampIterator end = upTo == ClampIterator{} ? clamps.end() : upTo;
     return std::none_of(clamps.begin(), end,
                         [this](const QslClamp& clamp) { return clamp.mpNode == this; });

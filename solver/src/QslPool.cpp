@@ -1,7 +1,13 @@
 #include "qsl/QslPool.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -37,23 +43,108 @@ struct alignas(std::max_align_t) QslPool::Chunk {
     std::size_t size;
 };
 
+// Precedes the header of a block larger than the pool's sizes: the pool's list of such blocks.
+struct alignas(std::max_align_t) QslPool::Large {
+    Large* previous;
+    Large* next;
+};
+
 namespace {
 
 // Read on every allocation: the initial-exec model spares the lookup of the library's thread
 // storage.
 [[gnu::tls_model("initial-exec")]] thread_local QslPool* tCurrent = nullptr;
 
+// The blocks the heap serves while no pool is current, in use now.
+std::atomic<long> gHeapBlocks{0};
+
 constexpr std::size_t kFirstChunk = std::size_t{16} << 10;
 constexpr std::size_t kLargestChunk = std::size_t{1} << 20;
+// Once a pool holds this much, its further chunks are whole huge pages: the objects of a large
+// model then take few page faults and few address translations, which a resolve walking the
+// model otherwise waits on. A small model never pays for a huge page it would barely use.
+constexpr std::size_t kHugeFrom = std::size_t{16} << 20;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kHugeChunk = std::size_t{8} << 20;
+
+// Chunks that deleted pools left behind, kept for the next pools up to a bound: a program that
+// makes and deletes models in turn then reuses its memory instead of handing it back to the
+// system and taking page faults on it again for every model. Never destroyed, so that models
+// deleted while the library unloads still find it.
+class ChunkCache {
+public:
+    static ChunkCache& Instance() {
+        static auto* cache = new ChunkCache;
+        return *cache;
+    }
+
+    void* Take(std::size_t size) noexcept {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        for (auto it = mChunks.begin(); it != mChunks.end(); ++it) {
+            if (it->second == size) {
+                void* memory = it->first;
+                mChunks.erase(it);
+                mHeld -= size;
+                return memory;
+            }
+        }
+        return nullptr;
+    }
+
+    // False when keeping the chunk would pass the bound.
+    bool Keep(void* memory, std::size_t size) noexcept {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        if (mHeld + size > kBound || mChunks.size() == mChunks.capacity())
+            return false;
+        mChunks.emplace_back(memory, size);
+        mHeld += size;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kBound = std::size_t{32} << 20;
+
+    ChunkCache() { mChunks.reserve(256); }
+
+    std::mutex mMutex;
+    std::vector<std::pair<void*, std::size_t>> mChunks;
+    std::size_t mHeld = 0;
+};
+
+void* NewChunk(std::size_t size) noexcept {
+    if (void* memory = ChunkCache::Instance().Take(size))
+        return memory;
+    if (size < kHugePage)
+        return ::operator new(size, std::nothrow);
+    void* memory = ::operator new (size, std::align_val_t{kHugePage}, std::nothrow);
+    if (memory != nullptr)
+        madvise(memory, size, MADV_HUGEPAGE);
+    return memory;
+}
+
+void DeleteChunk(void* memory, std::size_t size) noexcept {
+    if (ChunkCache::Instance().Keep(memory, size))
+        return;
+    if (size < kHugePage)
+        ::operator delete(memory);
+    else
+        ::operator delete (memory, std::align_val_t{kHugePage});
+}
 
 } // namespace
 
 QslPool::~QslPool() {
+    while (mpLarge != nullptr) {
+        Large* large = mpLarge;
+        mpLarge = large->next;
+        ::operator delete(static_cast<void*>(large));
+    }
     while (mpChunks != nullptr) {
         Chunk* chunk = mpChunks;
         mpChunks = chunk->next;
-        QSL_UNPOISON(chunk, chunk->size);
-        ::operator delete(static_cast<void*>(chunk));
+        const std::size_t size = chunk->size;
+        QSL_UNPOISON(chunk, size);
+        DeleteChunk(chunk, size);
     }
 }
 
@@ -69,14 +160,21 @@ QslPool::Scope::~Scope() {
     tCurrent = mpPrevious;
 }
 
+bool QslPool::HeapHoldsBlocks() {
+    return gHeapBlocks.load(std::memory_order_relaxed) != 0;
+}
+
 void* QslPool::Allocate(std::size_t size) noexcept {
+    if (size > static_cast<std::size_t>(-1) / 2)
+        return nullptr;
     const std::size_t slot = (size + sizeof(Header) + kGrain - 1) / kGrain * kGrain;
     const std::size_t index = slot / kGrain - 1;
-    if (tCurrent != nullptr && index < kClasses)
-        return tCurrent->Carve(index);
+    if (tCurrent != nullptr)
+        return index < kClasses ? tCurrent->Carve(index) : tCurrent->AddLarge(slot);
     auto* header = static_cast<Header*>(::operator new(slot, std::nothrow));
     if (header == nullptr)
         return nullptr;
+    gHeapBlocks.fetch_add(1, std::memory_order_relaxed);
     header->pool = nullptr;
     header->index = index;
     return header + 1;
@@ -86,10 +184,41 @@ void QslPool::Free(void* block) noexcept {
     if (block == nullptr)
         return;
     Header* header = static_cast<Header*>(block) - 1;
-    if (header->pool == nullptr)
+    if (header->pool == nullptr) {
+        gHeapBlocks.fetch_sub(1, std::memory_order_relaxed);
         ::operator delete(static_cast<void*>(header));
-    else
+    } else if (header->index == kLargeIndex) {
+        header->pool->RemoveLarge(header);
+    } else {
         header->pool->Release(header);
+    }
+}
+
+void* QslPool::AddLarge(std::size_t slot) noexcept {
+    void* memory = ::operator new(sizeof(Large) + slot, std::nothrow);
+    if (memory == nullptr)
+        return nullptr;
+    auto* large = static_cast<Large*>(memory);
+    large->previous = nullptr;
+    large->next = mpLarge;
+    if (mpLarge != nullptr)
+        mpLarge->previous = large;
+    mpLarge = large;
+    auto* header = reinterpret_cast<Header*>(large + 1);
+    header->pool = this;
+    header->index = kLargeIndex;
+    return header + 1;
+}
+
+void QslPool::RemoveLarge(Header* header) noexcept {
+    Large* large = reinterpret_cast<Large*>(header) - 1;
+    if (large->previous != nullptr)
+        large->previous->next = large->next;
+    else
+        mpLarge = large->next;
+    if (large->next != nullptr)
+        large->next->previous = large->previous;
+    ::operator delete(static_cast<void*>(large));
 }
 
 void* QslPool::Carve(std::size_t index) noexcept {
@@ -99,10 +228,13 @@ void* QslPool::Carve(std::size_t index) noexcept {
         mFree[index] = header->next;
     } else {
         if (static_cast<std::size_t>(mpEnd - mpNext) < slot) {
-            mChunkSize = std::min(std::max(mChunkSize * 2, kFirstChunk), kLargestChunk);
-            void* memory = ::operator new(mChunkSize, std::nothrow);
+            mChunkSize = mHeld >= kHugeFrom
+                             ? kHugeChunk
+                             : std::min(std::max(mChunkSize * 2, kFirstChunk), kLargestChunk);
+            void* memory = NewChunk(mChunkSize);
             if (memory == nullptr)
                 return nullptr;
+            mHeld += mChunkSize;
             auto* chunk = static_cast<Chunk*>(memory);
             chunk->next = mpChunks;
             chunk->size = mChunkSize;

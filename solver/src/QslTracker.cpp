@@ -170,7 +170,7 @@ void QslTracker::SetFixedNodes(QslNode* a, QslNode* b) {
         mFixedNodes.insert(b);
 }
 
-short QslTracker::GetCirContacts(std::set<QslTracker*, QslSerialOrder>& contacts) const {
+short QslTracker::GetCirContacts(QslSet<QslTracker*, QslSerialOrder>& contacts) const {
     contacts.clear();
     for (QslNode* node : mNodes) {
         for (short i = 0; i < node->GetNumOfTrackers(); ++i) {

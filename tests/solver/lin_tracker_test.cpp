@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -501,7 +500,7 @@ TEST_F(LinTrackerTest, TheSafeCentreLiesBetweenTheCircles) {
     QslNode* centre2 = Node(10, 0);
     FakeCirTracker ring1(model, centre1, 1);
     FakeCirTracker ring2(model, centre2, 2);
-    std::set<QslTracker*, QslSerialOrder> contacts{&ring1, &ring2};
+    QslSet<QslTracker*, QslSerialOrder> contacts{&ring1, &ring2};
     g_point safe = QslLinTracker::GetSafeCenter(contacts);
     EXPECT_NEAR(safe.x(), 4.5, 1e-9);
 }
@@ -540,16 +539,16 @@ TEST_F(LinTrackerTest, TheSafeRegionIsWhereTheLineStillMeetsEveryCircle) {
     FakeCirTracker first(model, Node(0, 3), 4);
     FakeCirTracker near(model, Node(5, -1), 2);
     FakeCirTracker far(model, Node(5, -10), 2);
-    std::set<QslTracker*, QslSerialOrder> one{&first};
+    QslSet<QslTracker*, QslSerialOrder> one{&first};
     ASSERT_TRUE(line.GetSafeRegion(one, a, b));
     EXPECT_NEAR(a.y(), 7, 1e-9) << "one circle: its diameter across the line";
     EXPECT_NEAR(b.y(), -1, 1e-9);
-    std::set<QslTracker*, QslSerialOrder> two{&first, &near};
+    QslSet<QslTracker*, QslSerialOrder> two{&first, &near};
     ASSERT_TRUE(line.GetSafeRegion(two, a, b));
     EXPECT_NEAR(a.x(), 0, 1e-9);
     EXPECT_NEAR(a.y(), 1, 1e-9) << "the overlap of the two bands";
     EXPECT_NEAR(b.y(), -1, 1e-9);
-    std::set<QslTracker*, QslSerialOrder> apart{&first, &far};
+    QslSet<QslTracker*, QslSerialOrder> apart{&first, &far};
     EXPECT_FALSE(line.GetSafeRegion(apart, a, b)) << "bands that do not overlap";
 }
 
@@ -680,9 +679,9 @@ TEST_F(LinTrackerSolveTest, MovingTheLineWhileTwoNodesSlideAlongTheirGuides) {
     ASSERT_NE(solution, nullptr);
     EXPECT_EQ(solution->mKind, 14);
     EXPECT_EQ(solution->mTrackers, (QslVector<QslTracker*>{&guide, &follower}));
-    EXPECT_EQ((std::set<QslTracker*, QslSerialOrder>(QslNode::mFixedTrackers.begin(),
-                                                     QslNode::mFixedTrackers.end())),
-              (std::set<QslTracker*, QslSerialOrder>{line, &guide, &follower}));
+    EXPECT_EQ((QslSet<QslTracker*, QslSerialOrder>(QslNode::mFixedTrackers.begin(),
+                                                   QslNode::mFixedTrackers.end())),
+              (QslSet<QslTracker*, QslSerialOrder>{line, &guide, &follower}));
 
     line->UpdateStatus(QSL_FIXED, b, false);
     b->SetMovable(false);

@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "qsl/QslModel.h"
 #include "qsl/QslPool.h"
+#include "qsl/QslTracker.h"
 #include "qsl/qsl.h"
 
 #if defined(__has_feature)
@@ -81,6 +83,30 @@ TEST(QslPool, ScopesNestAndRestoreThePreviousPool) {
     QslPool::Free(block);
 }
 
+TEST(QslPool, LargeBlocksLeaveWithThePoolAndTheHeapCountsOnlyItsOwn) {
+    EXPECT_FALSE(QslPool::HeapHoldsBlocks());
+    {
+        QslPool pool;
+        const QslPool::Scope scope(&pool);
+        // Larger than the pool's block sizes: one is freed on its own, the others are left to
+        // the pool, which the leak checker then sees release them.
+        void* kept = QslPool::Allocate(100000);
+        void* freed = QslPool::Allocate(5000);
+        void* last = QslPool::Allocate(3000);
+        ASSERT_NE(kept, nullptr);
+        ASSERT_NE(freed, nullptr);
+        ASSERT_NE(last, nullptr);
+        static_cast<char*>(kept)[99999] = 1;
+        QslPool::Free(freed);
+        EXPECT_FALSE(QslPool::HeapHoldsBlocks());
+    }
+    void* block = QslPool::Allocate(24);
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(QslPool::HeapHoldsBlocks());
+    QslPool::Free(block);
+    EXPECT_FALSE(QslPool::HeapHoldsBlocks());
+}
+
 // While the main model resolves, every reported move adds a node and a segment to the side model.
 unsigned long gSide = 0;
 
@@ -129,6 +155,77 @@ void ExpectCorner(unsigned long model, unsigned long corner, double x, double y)
     ASSERT_EQ(found, corner);
     EXPECT_NEAR(cx, x, 1e-6);
     EXPECT_NEAR(cy, y, 1e-6);
+}
+
+// A model with rules of every kind that keeps containers, resolved and dragged, then deleted
+// while its objects all lie in its pool: the pool takes them with it, their containers'
+// storage included, which the leak checker confirms.
+TEST(ModelPool, AWholeModelLeavesWithItsPool) {
+    const unsigned long m = qslCreateModel();
+    const unsigned long corner = Rectangle(m, nullptr);
+    const unsigned long p = qslAddNode(m, 30, 0, nullptr);
+    const unsigned long q = qslAddNode(m, 40, 2, nullptr);
+    const unsigned long r = qslAddNode(m, 31, 9, nullptr);
+    const unsigned long s = qslAddNode(m, 42, 12, nullptr);
+    const unsigned long first = qslAddSegment(m, p, q);
+    const unsigned long second = qslAddSegment(m, r, s);
+    qslAddConstraint(m, first, second, 0, QSL_PARALLEL, 0);
+    qslSetDimensionValue(m, qslAddDistance(m, first, second, QSL_SS_DISTANCE, 0), 9, QSL_EQUAL);
+    qslSetDimensionValue(m, qslAddDistance(m, corner, first, QSL_NS_DISTANCE, 0), 12, QSL_EQUAL);
+    const unsigned long centre = qslAddNode(m, 60, 0, nullptr);
+    const unsigned long rim = qslAddNode(m, 65, 0, nullptr);
+    const unsigned long circle = qslAddCircle(m, centre, rim);
+    qslSetDimensionValue(m, qslAddRadial(m, circle, 0), 4, QSL_EQUAL);
+    const unsigned long arcEnd = qslAddNode(m, 60, 5, nullptr);
+    const unsigned long arc = qslAddArc(m, centre, rim, arcEnd);
+    qslSetDimensionValue(m, qslAddAngular(m, arc, 0, 0, 0, 0), 90, QSL_EQUAL);
+    const unsigned long tangentSide = qslAddSegment(m, arcEnd, qslAddNode(m, 70, 6, nullptr));
+    qslAddConstraint(m, circle, tangentSide, 0, QSL_TANGENT, 0);
+    qslSetDimensionValue(m, qslAddAngular(m, first, tangentSide, 0, 0, 0), 30, QSL_EQUAL);
+    const unsigned long length = qslAddDistance(m, second, 0, QSL_DISTANCE, 0);
+    qslSetDimensionValue(m, length, qslAddDistance(m, tangentSide, 0, QSL_DISTANCE, 0));
+    qslResolve(m);
+    qslSetDrag(m, true);
+    qslSetNodePosition(m, s, 44, 13);
+    qslResolve(m);
+    qslSetDrag(m, false);
+
+    EXPECT_FALSE(QslPool::HeapHoldsBlocks());
+    EXPECT_TRUE(qslDeleteModel(m));
+}
+
+// Handles and automatic names restart for the next model, as they do after a model is emptied.
+TEST(ModelPool, TheNextModelNumbersItsObjectsAfresh) {
+    for (int round = 0; round < 2; ++round) {
+        const unsigned long m = qslCreateModel();
+        const unsigned long node = qslAddNode(m, 0, 0, nullptr);
+        EXPECT_EQ(node, 1u);
+        EXPECT_EQ(qslGetEntityName(m, node), "Nod1");
+        EXPECT_TRUE(qslDeleteModel(m));
+    }
+}
+
+// The sets of nodes and trackers that a solving step holds outlive the models: a model deleted
+// whole takes its own entities off them and leaves the others'.
+TEST(ModelPool, AWholeModelLeavesTheFixedSets) {
+    QslTracker::SetFixedNodes(nullptr, nullptr);
+    auto* kept = new QslModel;
+    auto* deleted = new QslModel;
+    auto node = [](QslModel* model, double x) {
+        const QslPool::Scope scope(model->GetPool());
+        return dynamic_cast<QslNode*>(
+            model->GetNamesManager()->GetObjectAddress(model->CreateNode(x, 0, nullptr)));
+    };
+    QslNode* survivor = node(kept, 1);
+    ASSERT_NE(survivor, nullptr);
+    QslTracker::SetFixedNodes(node(deleted, 2), survivor);
+    ASSERT_EQ(QslTracker::mFixedNodes.size(), 2u);
+
+    delete deleted;
+    ASSERT_EQ(QslTracker::mFixedNodes.size(), 1u);
+    EXPECT_EQ(*QslTracker::mFixedNodes.begin(), survivor);
+    QslTracker::SetFixedNodes(nullptr, nullptr);
+    delete kept;
 }
 
 TEST(ModelPool, ModelsBuiltFromAnotherModelsCallbackKeepTheirOwnObjects) {

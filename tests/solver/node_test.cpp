@@ -359,7 +359,7 @@ TEST_F(NodeTest, CoincidentsAndClampsAreCountedOnce) {
     EXPECT_TRUE(n->AddCoincident(&p));
 
     QslNode* m = NewNode(0, 0);
-    std::vector<QslClamp> clamps{{m, false}, {n, true}, {m, false}};
+    QslVector<QslClamp> clamps{{m, false}, {n, true}, {m, false}};
     EXPECT_FALSE(n->IsUnique(clamps, QslNode::ClampIterator{}));
     EXPECT_TRUE(n->IsUnique(clamps, clamps.begin() + 1));
     EXPECT_FALSE(m->IsUnique(clamps, clamps.begin() + 1));

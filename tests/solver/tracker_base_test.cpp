@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <set>
 #include <vector>
 
 #include "model_doubles.h"
@@ -148,9 +147,9 @@ TEST_F(TrackerBaseTest, ACircleTouchingTwoNodesIsOneContact) {
         Join(node, &crossing);
     }
     Join(b, &other);
-    std::set<QslTracker*, QslSerialOrder> contacts{&line};
+    QslSet<QslTracker*, QslSerialOrder> contacts{&line};
     EXPECT_EQ(line.GetCirContacts(contacts), 2);
-    EXPECT_EQ(contacts, (std::set<QslTracker*, QslSerialOrder>{&ring, &other}));
+    EXPECT_EQ(contacts, (QslSet<QslTracker*, QslSerialOrder>{&ring, &other}));
 }
 
 TEST_F(TrackerBaseTest, TheMostDistantNodeIsTheEarlierOnATie) {

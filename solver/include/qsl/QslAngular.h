@@ -1,7 +1,5 @@
 #pragma once
 
-#include <set>
-
 #include "qsl/QslDimension.h"
 #include "qsl/QslOrientation.h"
 #include "qsl/QslSerialOrder.h"
@@ -113,7 +111,7 @@ protected:
     bool mEndRayDirection = false;
     bool mbVirtualRays = true;
     QslTracker* mpCenterTracker = nullptr;
-    std::set<QslTracker*, QslSerialOrder> mContacts;
+    QslSet<QslTracker*, QslSerialOrder> mContacts;
 
 private:
     bool AdjustDoubleRotation(QslDimSolution* solution);

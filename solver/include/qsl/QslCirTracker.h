@@ -1,6 +1,5 @@
 #pragma once
 
-#include <set>
 #include <vector>
 
 #include "geo/circle.h"
@@ -138,7 +137,7 @@ private:
     bool HoldsFixedNodes() const;
     bool RefusesToFollow(QslNode* moved, QslNode* other);
 
-    using CrossingSet = std::set<QslTracker*, QslSerialOrder>;
+    using CrossingSet = QslSet<QslTracker*, QslSerialOrder>;
     // The nodes the circle must pass through (false for more than three) and the fixed trackers
     // of its other nodes that it must keep meeting.
     bool SetupClamps(QslNode*& a, QslNode*& b, QslNode*& c, CrossingSet& s);
@@ -166,5 +165,5 @@ private:
 
     circle mCircle;
     QslNode* mpCenter = nullptr;
-    std::vector<std::vector<QslIntersectionAttribute>> mAttributes;
+    QslVector<QslVector<QslIntersectionAttribute>> mAttributes;
 };

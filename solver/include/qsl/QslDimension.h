@@ -24,7 +24,6 @@ public:
     static const char* const DimensionTypeSigns[8];
     // The degree of freedom that marks a dimension with no further one to offer.
     static QslDF* mpStopDF;
-    static void RemoveStopDF();
 
     // Drops the bracket condition, leaves an equal-dimension chain and lets an owning condition
     // forget this dimension.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <vector>
 
 #include "qsl/QslCondition.h"
@@ -46,7 +45,7 @@ public:
     bool Contains(QslDimension* dimension) const {
         return dimension != nullptr && mDimensions.count(dimension) != 0;
     }
-    const std::set<QslDimension*, QslSerialOrder>& GetDimensions() const { return mDimensions; }
+    const QslSet<QslDimension*, QslSerialOrder>& GetDimensions() const { return mDimensions; }
 
 private:
     void SetAll(double value);
@@ -56,9 +55,9 @@ private:
     void DissolveWhenSmall(QslModel* model);
 
     QslDimension* mpDriver = nullptr;
-    std::set<QslDimension*, QslSerialOrder> mDimensions;
+    QslSet<QslDimension*, QslSerialOrder> mDimensions;
     std::int16_t mTryIndex = 0;
-    std::vector<double> mValues;
+    QslVector<double> mValues;
     // Nested removals of followers leave the dissolving to the outermost one.
     int mRemoving = 0;
 };

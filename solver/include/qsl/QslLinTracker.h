@@ -1,7 +1,5 @@
 #pragma once
 
-#include <map>
-#include <set>
 #include <vector>
 
 #include "geo/angle.h"
@@ -101,7 +99,7 @@ public:
     g_point GetPointOnRay(QslNode* node, g_point* from) override;
     // The stretch a-b of the normal through the first circle's centre over which the line may
     // cross it and still meet every circle it touches; false when there is none.
-    bool GetSafeRegion(std::set<QslTracker*, QslSerialOrder>& contacts, g_point& a, g_point& b);
+    bool GetSafeRegion(QslSet<QslTracker*, QslSerialOrder>& contacts, g_point& a, g_point& b);
     bool GetSafeRegion(g_point& a, g_point& b);
     using QslTracker::GetPivot;
     // A point at the distance from the given one about which the line can turn.
@@ -110,7 +108,7 @@ public:
     static g_point GetMidPoint(circle& first, circle& second);
     // A point the line may turn about and still meet the circles: the middle of two, the
     // centre of the triangle of the middles of three, else the inside of their centres.
-    static g_point GetSafeCenter(std::set<QslTracker*, QslSerialOrder>& contacts);
+    static g_point GetSafeCenter(QslSet<QslTracker*, QslSerialOrder>& contacts);
     // Parallel and perpendicular dimensions that tie this line to another.
     void AddParallel(QslParallel* parallel) { mParallels.push_back(parallel); }
     void RemoveParallel(QslParallel* parallel);
@@ -141,11 +139,11 @@ private:
     // Puts the fixed nodes other than the node and the pivot back onto the line, collecting the
     // circles they meet it on.
     PassResult RealignFixedNodes(QslNode* node, QslNode* pivot,
-                                 std::set<QslTracker*, QslSerialOrder>& contacts);
+                                 QslSet<QslTracker*, QslSerialOrder>& contacts);
     // The vertical or horizontal line through the node, as aligned.
     void AlignThrough(QslNode* node);
 
     line mLine{1.0, 0.0};
-    std::vector<QslParallel*> mParallels;
-    std::map<QslNode*, bool, QslSerialOrder> mNorthEast;
+    QslVector<QslParallel*> mParallels;
+    QslMap<QslNode*, bool, QslSerialOrder> mNorthEast;
 };

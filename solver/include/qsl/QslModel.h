@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
-#include <set>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -20,10 +18,12 @@
 #include "qsl/QSLEntityType.h"
 #include "qsl/QSLErrorType.h"
 #include "qsl/QslDimSolution.h"
+#include "qsl/QslFlatMap.h"
 #include "qsl/QslNamesManager.h"
 #include "qsl/QslNode.h"
 #include "qsl/QslPairIndex.h"
 #include "qsl/QslPool.h"
+#include "qsl/QslPositionSet.h"
 #include "qsl/QslUndoList.h"
 
 class QslCirTracker;
@@ -324,7 +324,7 @@ private:
     // For one depth of the search: the dimensions tried there, and whether another one may be
     // fetched before stepping back.
     struct SearchLevel {
-        std::set<int> tried;
+        QslSet<int> tried;
         bool fetch = false;
     };
 
@@ -372,6 +372,8 @@ private:
     // itself; -1 when there is none.
     int NextFreeDimension(int after) const;
     int FirstFreeDimension() const;
+    // Every dimension without a solution on the stack becomes free.
+    void FreeUnsolvedDimensions();
     QslDimSolution* Placeholder(OpCode code) const;
     // A solution of the dimension at the depth, or a placeholder that lets it through; null when
     // the search must back up.
@@ -453,7 +455,9 @@ private:
     int mNumOfReorderings = 0;
     // The stacks the search reached during the attempt (see StackKey), and the key of the
     // stack as it stands: the sum of its solutions' shares, kept as they come and go.
-    std::unordered_set<std::uint64_t> mReachedStacks;
+    std::unordered_set<std::uint64_t, std::hash<std::uint64_t>, std::equal_to<std::uint64_t>,
+                       QslAllocator<std::uint64_t>>
+        mReachedStacks;
     std::uint64_t mStackKey = 0;
     int mMaxReorderings = 333;
     long mStartTicks = 0;
@@ -467,7 +471,7 @@ private:
     // Indexes that keep the store's lookups independent of the model's size.
     mutable QslPairIndex<QslPrimitive> mPrimitiveIndex;
     mutable QslPairIndex<QslDimension> mDimensionIndex;
-    mutable std::unordered_map<const QslDimension*, int> mDimensionPositions;
+    mutable QslFlatMap<const QslDimension*, int> mDimensionPositions;
     mutable bool mbPositionsStale = true;
     // The dimensions that take a new locus when one they use is destroyed, in the list's order;
     // listed again after the dimensions change.
@@ -476,7 +480,7 @@ private:
     bool mbDeletingDimensions = false;
     bool mbSwitchingWeighted = false;
     // The positions of the dimensions that have no solution on the stack.
-    std::set<int> mFreeDimensions;
+    QslPositionSet mFreeDimensions;
     QslSearchObserver* mpObserver = nullptr;
 };
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <set>
 #include <vector>
 
 #include "qsl/QslCondition.h"
@@ -71,8 +70,8 @@ protected:
     bool Delegates() const { return mbUseImplementationDim && mpImplementationDim != nullptr; }
 
     QslLinTracker* mpOwnTracker = nullptr;
-    std::vector<QslDF> mNodeDFs;
-    std::set<QslTracker*, QslSerialOrder> mCirContacts;
+    QslVector<QslDF> mNodeDFs;
+    QslSet<QslTracker*, QslSerialOrder> mCirContacts;
     QslNode* mpImplementationNode = nullptr;
     bool mbUseImplementationDim = true;
 

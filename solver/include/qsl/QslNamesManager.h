@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "qsl/QSLEntityType.h"
-#include "qsl/QslPool.h"
+#include "qsl/QslFlatMap.h"
 
 class QslNameRegistry;
 class QslObject;
@@ -57,14 +57,14 @@ public:
     void CleanOrdinals();
 
     // Whether this manager binds any object to a handle.
-    bool HoldsObjects() const { return !mObjects.empty(); }
+    bool HoldsObjects() const { return !mObjects.Empty(); }
 
 private:
     static int st_entNum;
     static int m_counters[29];
 
-    QslHashMap<unsigned long, QslObject*> mObjects;
-    QslHashMap<QslObject*, unsigned long> mHandles;
+    // Objects by handle; an object keeps its handle itself.
+    QslFlatMap<unsigned long, QslObject*> mObjects;
     std::unordered_map<unsigned long, int> mOrdinals;
     std::unordered_map<unsigned long, int> mSeg2Lines;
     QslNameRegistry* mpNames;

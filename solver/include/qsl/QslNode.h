@@ -28,7 +28,7 @@ class QslNode : public QslEntity {
 public:
     using DFIterator = QslVector<QslDF*>::iterator;
     using TrackerIterator = QslVector<QslTracker*>::const_iterator;
-    using ClampIterator = std::vector<QslClamp>::iterator;
+    using ClampIterator = QslVector<QslClamp>::iterator;
 
     QslNode();
     QslNode(const QslNode&) = default;
@@ -170,7 +170,7 @@ public:
     // The point lies on a primitive carried by one of the node's trackers.
     bool IsCloseToPrimitives(g_point& point) const;
     // No clamp before upTo (before the end for a value-initialised iterator) names this node.
-    bool IsUnique(std::vector<QslClamp>& clamps, ClampIterator upTo) const;
+    bool IsUnique(QslVector<QslClamp>& clamps, ClampIterator upTo) const;
 
     // Takes the other node's primitives, dimaints and trackers and deletes it. False, nothing
     // changed, for no node, this node, or a node with which this one shares a dimaint.

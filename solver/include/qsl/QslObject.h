@@ -6,6 +6,7 @@
 #include "qsl/QslPool.h"
 
 class QslModel;
+class QslNamesManager;
 
 // Root of every object a constraint model holds: it knows its model and reports its kind.
 class QslObject : public QslPooled {
@@ -27,5 +28,10 @@ protected:
     QslModel* mpModel = nullptr;
 
 private:
+    friend class QslNamesManager;
+
     std::uint64_t mSerial;
+    // The handle a names manager last bound the object to, 0 before; the manager's own map of
+    // handles tells whether the binding still holds.
+    unsigned long mHandle = 0;
 };

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "qsl/QslPool.h"
+
 // Finds the listed objects (primitives, dimensions) that join two entities without walking every
 // object of the model. An object is keyed by its two ends as they are when the index is next
 // consulted, so ends set after listing are seen; Refresh re-reads every key after ends changed.
@@ -73,7 +75,12 @@ private:
         return std::less<const void*>()(a, b) ? Key(a, b) : Key(b, a);
     }
 
-    std::vector<Object*> mPending;
-    std::unordered_multimap<Key, Object*, KeyHash> mObjects;
-    std::unordered_map<Object*, Key> mKeys;
+    // In the model's pool, with the objects they index.
+    QslVector<Object*> mPending;
+    std::unordered_multimap<Key, Object*, KeyHash, std::equal_to<Key>,
+                            QslAllocator<std::pair<const Key, Object*>>>
+        mObjects;
+    std::unordered_map<Object*, Key, std::hash<Object*>, std::equal_to<Object*>,
+                       QslAllocator<std::pair<Object* const, Key>>>
+        mKeys;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <set>
 #include <vector>
 
 #include "qsl/QslDF.h"
@@ -73,11 +72,11 @@ protected:
     // Whether a translation without a safe region fails.
     virtual bool NeedsSafeRegion() const { return false; }
 
-    std::vector<QslDF> mDFs;
+    QslVector<QslDF> mDFs;
     QslEntity* mpSegment1 = nullptr;
     QslEntity* mpSegment2 = nullptr;
     bool mbChecked = false;
-    std::set<QslTracker*, QslSerialOrder> mCirContacts;
+    QslSet<QslTracker*, QslSerialOrder> mCirContacts;
     // Listed by both of its lines (a parallel made between segments; never a normal).
     bool mbListed = false;
 };

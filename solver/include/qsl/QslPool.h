@@ -3,15 +3,16 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <new>
-#include <unordered_map>
+#include <set>
 #include <utility>
 #include <vector>
 
 // The storage of one model's objects: blocks carved one after another from large chunks, so that
 // the objects of the model lie together in the order they were made, and a freed block waits on
-// a list of its size for the next object of that size. Destroying the pool releases every chunk
-// at once.
+// a list of its size for the next object of that size. Blocks larger than the pool's sizes come
+// from the heap but stay on the pool's list. Destroying the pool releases every block at once.
 class QslPool {
 public:
     QslPool() = default;
@@ -34,28 +35,39 @@ public:
         QslPool* mpPrevious;
     };
 
-    // A block from the current pool, or from the heap when there is none or the block is larger
-    // than the pool's blocks. Null when the memory is exhausted.
+    // A block of the current pool, or of the heap when there is none. Null when the memory is
+    // exhausted.
     static void* Allocate(std::size_t size) noexcept;
     // Returns a block to the pool or heap it came from.
     static void Free(void* block) noexcept;
+    // Whether blocks served by the heap, for want of a current pool, are still in use. While
+    // none is, every pooled object and the storage of its containers lies in some pool, and the
+    // pool's destruction releases them without their destructors.
+    static bool HeapHoldsBlocks();
 
 private:
     struct Header;
     struct Chunk;
+    struct Large;
 
     // Block sizes are multiples of the alignment of the headers.
     static constexpr std::size_t kGrain = alignof(std::max_align_t);
     static constexpr std::size_t kClasses = 64;
+    static constexpr std::size_t kLargeIndex = kClasses;
 
     void* Carve(std::size_t index) noexcept;
     void Release(Header* header) noexcept;
+    void* AddLarge(std::size_t slot) noexcept;
+    void RemoveLarge(Header* header) noexcept;
 
     std::array<Header*, kClasses> mFree{};
     Chunk* mpChunks = nullptr;
+    Large* mpLarge = nullptr;
     char* mpNext = nullptr;
     char* mpEnd = nullptr;
     std::size_t mChunkSize = 0;
+    // The bytes of all chunks.
+    std::size_t mHeld = 0;
 };
 
 // Base of the objects a model makes: they are allocated from the current pool.
@@ -97,6 +109,7 @@ public:
 };
 
 template <typename T> using QslVector = std::vector<T, QslAllocator<T>>;
-template <typename Key, typename Value>
-using QslHashMap = std::unordered_map<Key, Value, std::hash<Key>, std::equal_to<Key>,
-                                      QslAllocator<std::pair<const Key, Value>>>;
+template <typename T, typename Compare = std::less<T>>
+using QslSet = std::set<T, Compare, QslAllocator<T>>;
+template <typename Key, typename Value, typename Compare = std::less<Key>>
+using QslMap = std::map<Key, Value, Compare, QslAllocator<std::pair<const Key, Value>>>;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <set>
-
 #include "qsl/QslDimension.h"
 #include "qsl/QslSerialOrder.h"
 
@@ -68,7 +66,7 @@ protected:
     QslDF* mpDF3 = nullptr;
     QslDF* mpDF4 = nullptr;
     QslDimSolution* mpExtraSolution = nullptr;
-    std::set<QslTracker*, QslSerialOrder> mContacts;
+    QslSet<QslTracker*, QslSerialOrder> mContacts;
 
 private:
     QslSegment* Segment1() const;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <set>
-
 #include "qsl/QslPool.h"
 #include "qsl/QslSerialOrder.h"
 
@@ -29,8 +27,8 @@ public:
     // Moves every node of the group, reporting it, and lets the trackers follow.
     void Shift(double dx, double dy);
 
-    const std::set<QslNode*, QslSerialOrder>& GetNodes() const { return mNodes; }
-    const std::set<QslTracker*, QslSerialOrder>& GetTrackers() const { return mTrackers; }
+    const QslSet<QslNode*, QslSerialOrder>& GetNodes() const { return mNodes; }
+    const QslSet<QslTracker*, QslSerialOrder>& GetTrackers() const { return mTrackers; }
 
 private:
     // Grows the group to the other end of the dimaint, when it is a node or a primitive.
@@ -40,6 +38,6 @@ private:
     QslNode* mpExcludedNode;
     QslTracker* mpExcludedTracker;
     QslDimaint* mpExcludedDimaint;
-    std::set<QslTracker*, QslSerialOrder> mTrackers;
-    std::set<QslNode*, QslSerialOrder> mNodes;
+    QslSet<QslTracker*, QslSerialOrder> mTrackers;
+    QslSet<QslNode*, QslSerialOrder> mNodes;
 };

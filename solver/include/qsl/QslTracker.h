@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <set>
 #include <vector>
 
 #include "geo/g_point.h"
@@ -136,7 +135,7 @@ public:
     static void SetFixedNodes(QslNode* a, QslNode* b);
 
     // The distinct trackers with a centre node, other than this one, of this tracker's nodes.
-    short GetCirContacts(std::set<QslTracker*, QslSerialOrder>& contacts) const;
+    short GetCirContacts(QslSet<QslTracker*, QslSerialOrder>& contacts) const;
     // The earlier one on equal distances; the tracker must have a node.
     QslNode* GetMostDistantNode(geobject& geometry) const;
     // The node lies on one of the carried primitives.
@@ -164,7 +163,7 @@ protected:
     QslVector<QslPrimitive*> mPrimitives;
     QslVector<QslNode*> mNodes;
     QSLStatusType mStatus = QSL_FREE;
-    std::vector<QslClamp> mClamps;
+    QslVector<QslClamp> mClamps;
     QSLEntityType mAlignment = QSL_EMPTY;
     QslNode* mpPivot = nullptr;
     QslNode* mpClamp = nullptr;
