@@ -20,13 +20,13 @@
 
 namespace {
 
-constexpr double k3dTolerance = 1e-5;
+constexpr double kBlend3dTolerance = 1e-5;
 
 class BlendConversionTest : public KitTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        toKit.Set3DTolerance(k3dTolerance);
+        toKit.Set3DTolerance(kBlend3dTolerance);
     }
 
     // The floor y = 0 and the wall x = 0 over [0, 10] along z, each plane's normal towards the

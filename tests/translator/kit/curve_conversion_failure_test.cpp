@@ -14,13 +14,13 @@ using sx::test::RefusedNurbsCurve;
 
 namespace {
 
-constexpr double kTolerance = 1e-3;
+constexpr double kFailingCurveTolerance = 1e-3;
 
 class CurveConversionFailureTest : public KitTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        converter.Set3DTolerance(kTolerance);
+        converter.Set3DTolerance(kFailingCurveTolerance);
         converter.SetUVTolerance(1e-6);
     }
 

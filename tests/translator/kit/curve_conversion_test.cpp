@@ -21,7 +21,7 @@ using sx::test::P;
 
 namespace {
 
-constexpr double kTolerance = 1e-3;
+constexpr double kCurveTolerance = 1e-3;
 
 // The forms a curve can be converted in.
 enum class Form { List, Single, Rich };
@@ -30,7 +30,7 @@ class CurveConversionTest : public KitTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        converter.Set3DTolerance(kTolerance);
+        converter.Set3DTolerance(kCurveTolerance);
         converter.SetUVTolerance(1e-6);
     }
 
@@ -85,7 +85,7 @@ TEST_F(CurveConversionTest, EveryKindInEveryFormFollowsTheCurve) {
             }
             for (const auto& c : made)
                 EXPECT_EQ(c->GetDim(), 3u);
-            sx::test::ExpectCurvesFollow(*kind.curve, View(made), kTolerance);
+            sx::test::ExpectCurvesFollow(*kind.curve, View(made), kCurveTolerance);
         }
     }
     EXPECT_EQ(context.GetObjectCount(), alive);

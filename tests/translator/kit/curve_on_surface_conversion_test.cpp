@@ -18,13 +18,13 @@ using sx::test::P;
 
 namespace {
 
-constexpr double kTolerance = 1e-3;
+constexpr double kCurveOnSurfaceTolerance = 1e-3;
 
 class CurveOnSurfaceConversionTest : public KitTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        converter.Set3DTolerance(kTolerance);
+        converter.Set3DTolerance(kCurveOnSurfaceTolerance);
         converter.SetUVTolerance(1e-6);
         logger.calls.clear();
     }
@@ -77,14 +77,14 @@ TEST_F(CurveOnSurfaceConversionTest, SampledCurvesFollowTheCurveOnItsSurface) {
         ASSERT_EQ(converter.ConvertCurveOnSurface(3, helix, list), 1000);
         const auto made = Take(list);
         ASSERT_EQ(made.size(), 1u);
-        sx::test::ExpectCurvesFollow(*helix, View(made), kTolerance);
+        sx::test::ExpectCurvesFollow(*helix, View(made), kCurveOnSurfaceTolerance);
         EXPECT_NE(made[0]->FindAttribute(100), nullptr);
         // It keeps to the cylinder of radius 2 between the samples too.
         const IwExtent1d interval = made[0]->GetNaturalInterval();
         for (int i = 0; i <= 97; ++i) {
             IwVector3d p;
             ASSERT_EQ(made[0]->EvaluatePoint(interval.Evaluate(i / 97.0), p), IW_SUCCESS);
-            EXPECT_NEAR(std::hypot(p.x, p.y), 2.0, kTolerance);
+            EXPECT_NEAR(std::hypot(p.x, p.y), 2.0, kCurveOnSurfaceTolerance);
         }
     }
     EXPECT_EQ(context.GetObjectCount(), alive);
@@ -114,7 +114,7 @@ TEST_F(CurveOnSurfaceConversionTest, LiftedCurvesFollowTheSurfacesNurbsForm) {
                       IW_SUCCESS);
             IwVector3d p;
             ASSERT_EQ(made[0]->EvaluatePoint(interval.Evaluate(f), p), IW_SUCCESS);
-            EXPECT_LE(p.DistanceBetween(expected), kTolerance);
+            EXPECT_LE(p.DistanceBetween(expected), kCurveOnSurfaceTolerance);
         }
     }
     EXPECT_EQ(context.GetObjectCount(), alive);
@@ -129,7 +129,7 @@ TEST_F(CurveOnSurfaceConversionTest, APieceCollapsingOntoAPoleIsLeftOut) {
         ASSERT_EQ(uv.AddCurve(new CvNlibStraight(corners[i], corners[i + 1])), 1000);
 
     CvStdVector<IwBSplineCurve*> list;
-    ASSERT_EQ(converter.LiftCurvesOnsurface(&uv, cone.get(), kTolerance, list), 1000);
+    ASSERT_EQ(converter.LiftCurvesOnsurface(&uv, cone.get(), kCurveOnSurfaceTolerance, list), 1000);
     const auto made = Take(list);
     ASSERT_EQ(made.size(), 2u);
     for (int piece = 0; piece < 2; ++piece) {
@@ -145,7 +145,7 @@ TEST_F(CurveOnSurfaceConversionTest, APieceCollapsingOntoAPoleIsLeftOut) {
                       IW_SUCCESS);
             IwVector3d p;
             ASSERT_EQ(made[piece]->EvaluatePoint(interval.Evaluate(f), p), IW_SUCCESS);
-            EXPECT_LE(p.DistanceBetween(expected), kTolerance);
+            EXPECT_LE(p.DistanceBetween(expected), kCurveOnSurfaceTolerance);
         }
     }
 }
@@ -175,14 +175,14 @@ TEST_F(CurveOnSurfaceConversionTest, SurfacesThatCannotBeLiftedOntoFallBackToThe
     ASSERT_EQ(converter.ConvertCurve(3, &curve, list), 1000);
     const auto made = Take(list);
     EXPECT_THAT(logger.calls, ::testing::ElementsAre(message));
-    sx::test::ExpectCurvesFollow(curve, View(made), kTolerance);
+    sx::test::ExpectCurvesFollow(curve, View(made), kCurveOnSurfaceTolerance);
 
     logger.calls.clear();
     IwBSplineCurve* single = nullptr;
     ASSERT_EQ(converter.ConvertCurve(3, &curve, single), 1000);
     const std::unique_ptr<IwBSplineCurve> owned(single);
     EXPECT_THAT(logger.calls, ::testing::ElementsAre(message));
-    sx::test::ExpectCurvesFollow(curve, {single}, kTolerance);
+    sx::test::ExpectCurvesFollow(curve, {single}, kCurveOnSurfaceTolerance);
 }
 
 } // namespace

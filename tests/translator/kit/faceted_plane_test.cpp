@@ -126,7 +126,7 @@ TEST_F(FacetedPlaneTest, PointsSpanningNoPlaneOrMiscountedAreRefused) {
 
 // A diamond 1 long whose short diagonal is 0.1: its width across the long diagonal is 0.1.
 const Polygons kNarrowDiamond{{{{0, 0, 0}, {0.5, -0.05, 0}, {1, 0, 0}, {0.5, 0.05, 0}}}};
-const Polygons kSquare{{{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}}};
+const Polygons kUnitSquare{{{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}}};
 
 TEST_F(FacetedPlaneTest, NarrowFacesLowerEveryToleranceToATwentiethOfTheirWidth) {
     ASSERT_EQ(Make(kNarrowDiamond, 0.01), 1000);
@@ -148,7 +148,7 @@ TEST_F(FacetedPlaneTest, NarrowFacesLowerEveryToleranceToATwentiethOfTheirWidth)
 }
 
 TEST_F(FacetedPlaneTest, WideFacesKeepTheirTolerances) {
-    ASSERT_EQ(Make(kSquare, 0.01), 1000);
+    ASSERT_EQ(Make(kUnitSquare, 0.01), 1000);
     IwTA<IwEdge*> edges;
     ASSERT_EQ(brep->GetEdges(edges), IW_SUCCESS);
     ASSERT_GT(edges.GetSize(), 0u);

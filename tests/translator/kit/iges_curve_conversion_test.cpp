@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kTolerance = 1e-3;
+constexpr double kIgesCurveTolerance = 1e-3;
 
 class IgesCurveConversionTest : public KitTest {};
 
@@ -23,7 +23,7 @@ class IgesCurveConversionTest : public KitTest {};
 TEST_F(IgesCurveConversionTest, EveryCurveReadConvertsAndFollowsTheCurve) {
     sx::test::RecordingLogger logger;
     CvNlibObjectToTSLib converter(context, logger);
-    converter.Set3DTolerance(kTolerance);
+    converter.Set3DTolerance(kIgesCurveTolerance);
     converter.SetUVTolerance(1e-6);
     std::set<int> kindsSeen;
     unsigned curves = 0;
@@ -46,21 +46,22 @@ TEST_F(IgesCurveConversionTest, EveryCurveReadConvertsAndFollowsTheCurve) {
                 ASSERT_EQ(list.IsOkay(), 1000);
                 std::vector<std::unique_ptr<IwCurve>> owned(list.begin(), list.end());
                 std::vector<const IwCurve*> view(list.begin(), list.end());
-                sx::test::ExpectCurvesFollow(curve, view, kTolerance);
+                sx::test::ExpectCurvesFollow(curve, view, kIgesCurveTolerance);
 
                 IwBSplineCurve* single = nullptr;
                 EXPECT_EQ(converter.ConvertCurve(3, &curve, single), 1000);
                 owned.emplace_back(single);
                 if (single)
-                    sx::test::ExpectCurvesFollow(curve, {single}, kTolerance);
+                    sx::test::ExpectCurvesFollow(curve, {single}, kIgesCurveTolerance);
 
                 CvStdVector<IwCurve*> rich;
                 EXPECT_EQ(converter.ConvertCurveRichly(3, &curve, rich), 1000);
                 ASSERT_EQ(rich.IsOkay(), 1000);
                 for (IwCurve* c : rich)
                     owned.emplace_back(c);
-                sx::test::ExpectCurvesFollow(
-                    curve, std::vector<const IwCurve*>(rich.begin(), rich.end()), kTolerance);
+                sx::test::ExpectCurvesFollow(curve,
+                                             std::vector<const IwCurve*>(rich.begin(), rich.end()),
+                                             kIgesCurveTolerance);
             }
             EXPECT_EQ(context.GetObjectCount(), alive);
         };

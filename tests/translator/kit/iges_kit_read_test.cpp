@@ -207,7 +207,8 @@ TEST_F(IgesKitReadTest, CallersFileModelKeepsTheParsedFile) {
 }
 
 // A receptacle that keeps the whole parsed file for itself.
-class FileKeepingReceptacle : public sx::test::AnsweringReceptacle<CvTSLibIgesReceptacleInterface> {
+class IgesFileKeepingReceptacle
+    : public sx::test::AnsweringReceptacle<CvTSLibIgesReceptacleInterface> {
 public:
     CvIgesFile* ShouldFillThisIgesFile() const override { return &file; }
     mutable CvIgesFile file;
@@ -215,7 +216,7 @@ public:
 
 TEST_F(IgesKitReadTest, OnlyARealIgesReceptacleIsAskedForTheFileModel) {
     const std::string cube = FixturePath("iges_cube_solid.igs");
-    FileKeepingReceptacle keeping;
+    IgesFileKeepingReceptacle keeping;
     ASSERT_EQ(cviges_ReadIges(context, cube.c_str(), 0, logger, keeping, nullptr), 1000);
     EXPECT_EQ(keeping.file.CountDirectoryEntities(), kCubeEntities);
 

@@ -71,7 +71,7 @@ public:
 };
 
 // The unit square [0, 1]^2 at height z as a closed polygon of straights.
-CvNlibCurve* Square(double z) {
+CvNlibCurve* SquareCurve(double z) {
     auto* polygon = new CvNlibCompositeCurve;
     const double corners[][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
     for (int i = 0; i < 4; ++i)
@@ -85,9 +85,11 @@ CvNlibCurve* Square(double z) {
 // way of trimming can use them.
 std::unique_ptr<CvNlibTrimmedSurface> UntrimmableSurface() {
     auto trimmed = std::make_unique<CvNlibTrimmedSurface>(ZCylinder(2, 1), true);
-    EXPECT_EQ(trimmed->AddOuterTrimLoop(new CvNlibTrimLoop(Square(10), nullptr, 0, true), true),
+    EXPECT_EQ(
+        trimmed->AddOuterTrimLoop(new CvNlibTrimLoop(SquareCurve(10), nullptr, 0, true), true),
+        1000);
+    EXPECT_EQ(trimmed->AddTrimLoop(new CvNlibTrimLoop(SquareCurve(20), nullptr, 0, true), true),
               1000);
-    EXPECT_EQ(trimmed->AddTrimLoop(new CvNlibTrimLoop(Square(20), nullptr, 0, true), true), 1000);
     return trimmed;
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr double kTolerance = 0.001;
+constexpr double kCleanTolerance = 0.001;
 
 class KitCleanTest : public KitTest {
 protected:
@@ -33,14 +33,14 @@ protected:
 };
 
 TEST_F(KitCleanTest, BoxWithAHoleComesBackWithItsElementsInPlace) {
-    toKit.Set3DTolerance(kTolerance);
+    toKit.Set3DTolerance(kCleanTolerance);
     const auto box = Solid(store, AddBoxWithHole(store, 2.0, 1.0, 1.0));
     IwBrep* made = nullptr;
     ASSERT_EQ(toKit.ConvertBrep(box.get(), made), 1000);
     const std::unique_ptr<IwBrep> kit(made);
 
     IwBrep* out = nullptr;
-    ASSERT_EQ(CvTSLibBrepClean(context, kit.get(), kTolerance, out), 1000);
+    ASSERT_EQ(CvTSLibBrepClean(context, kit.get(), kCleanTolerance, out), 1000);
     ASSERT_NE(out, nullptr);
     const std::unique_ptr<IwBrep> cleaned(out);
     const BrepCounts before = Count(*kit);
@@ -54,7 +54,7 @@ TEST_F(KitCleanTest, BoxWithAHoleComesBackWithItsElementsInPlace) {
     std::vector<IwVector3d> points;
     for (unsigned long v = 0; v < vertices.GetSize(); ++v)
         points.push_back(vertices[v]->GetPoint());
-    EXPECT_TRUE(VerticesStayAt(*cleaned, points, kTolerance));
+    EXPECT_TRUE(VerticesStayAt(*cleaned, points, kCleanTolerance));
     ExpectHealed(*cleaned);
 }
 
@@ -112,20 +112,21 @@ TEST_F(KitCleanTest, CurvesComeBackAsOneNurbsCurveWithinTolerance) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CvStdAutoPtr<CvNlibCurve> cleaned;
-        ASSERT_EQ(CvNlibCurveCleanViaTSLib(c.curve.get(), kTolerance, workspace(), cleaned), 1000);
+        ASSERT_EQ(CvNlibCurveCleanViaTSLib(c.curve.get(), kCleanTolerance, workspace(), cleaned),
+                  1000);
         ASSERT_NE(cleaned.get(), nullptr);
         EXPECT_EQ(cleaned->GetMinorType(), CvNlibCurveMinorNurbs);
         point start{}, end{};
         ASSERT_EQ(cleaned->GetEndPoints(start, end), 1000);
         EXPECT_LE(std::hypot(start.x - c.start.x, start.y - c.start.y, start.z - c.start.z),
-                  kTolerance);
-        EXPECT_LE(std::hypot(end.x - c.end.x, end.y - c.end.y, end.z - c.end.z), kTolerance);
+                  kCleanTolerance);
+        EXPECT_LE(std::hypot(end.x - c.end.x, end.y - c.end.y, end.z - c.end.z), kCleanTolerance);
         double t0 = 0.0, t1 = 0.0;
         ASSERT_EQ(cleaned->GetParameterRange(t0, t1), 1000);
         for (int i = 0; i <= 20; ++i) {
             point p{};
             ASSERT_EQ(cleaned->Evaluate(t0 + (t1 - t0) * i / 20.0, p), 1000);
-            EXPECT_LE(c.distance(p), kTolerance) << i;
+            EXPECT_LE(c.distance(p), kCleanTolerance) << i;
         }
     }
 }
@@ -133,7 +134,7 @@ TEST_F(KitCleanTest, CurvesComeBackAsOneNurbsCurveWithinTolerance) {
 TEST_F(KitCleanTest, EdgeCurvesOfASolidAreReplacedInPlace) {
     const auto box =
         Solid(store, AsStored(AddBox(store, CvMakePoint(0, 0, 0), CvMakePoint(1, 1, 1))));
-    ASSERT_EQ(CvNlibBrepEdgesCleanViaTSLib(box.get(), kTolerance, workspace()), 1000);
+    ASSERT_EQ(CvNlibBrepEdgesCleanViaTSLib(box.get(), kCleanTolerance, workspace()), 1000);
     ASSERT_EQ(store.GetNumberEdges(), 12u);
     for (unsigned e = 0; e < store.GetNumberEdges(); ++e) {
         const CvNlibSolidEdge& edge = store.GetEdge(e);
@@ -142,16 +143,16 @@ TEST_F(KitCleanTest, EdgeCurvesOfASolidAreReplacedInPlace) {
         ASSERT_EQ(edge.curve->GetEndPoints(start, end), 1000);
         const point a = store.GetVertex(edge.startVertex);
         const point b = store.GetVertex(edge.endVertex);
-        EXPECT_LE(std::hypot(start.x - a.x, start.y - a.y, start.z - a.z), kTolerance);
-        EXPECT_LE(std::hypot(end.x - b.x, end.y - b.y, end.z - b.z), kTolerance);
+        EXPECT_LE(std::hypot(start.x - a.x, start.y - a.y, start.z - a.z), kCleanTolerance);
+        EXPECT_LE(std::hypot(end.x - b.x, end.y - b.y, end.z - b.z), kCleanTolerance);
     }
 
     CvNlibSolidComponents empty;
     CvNlibBrep edgeless(empty);
-    EXPECT_EQ(CvNlibBrepEdgesCleanViaTSLib(&edgeless, kTolerance, workspace()), 1000);
+    EXPECT_EQ(CvNlibBrepEdgesCleanViaTSLib(&edgeless, kCleanTolerance, workspace()), 1000);
     EXPECT_EQ(empty.GetNumberEdges(), 0u);
     CvNlibShell shell(store);
-    EXPECT_EQ(CvNlibBrepEdgesCleanViaTSLib(&shell, kTolerance, workspace()), 1001);
+    EXPECT_EQ(CvNlibBrepEdgesCleanViaTSLib(&shell, kCleanTolerance, workspace()), 1001);
 }
 
 } // namespace

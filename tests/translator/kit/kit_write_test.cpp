@@ -43,17 +43,18 @@
 
 namespace {
 
-bool IsSat(const std::string& path) {
+bool IsSatPath(const std::string& path) {
     return path.ends_with(".sat");
 }
 
 // What the object-model reader of the file's kind gives back, deleted with it.
 struct ReadBack : CvReadObjects {
     ReadBack(const std::string& path, stacks* workspace) {
-        status = IsSat(path) ? CvNlibSatRead(path.c_str(), workspace, CvImportOptions(), tolerance,
-                                             points, curves, surfaces, trimmed, breps, nullptr)
-                             : CvNlibIgesRead(path.c_str(), workspace, false, tolerance, points,
-                                              curves, surfaces, trimmed, breps, nullptr);
+        status = IsSatPath(path)
+                     ? CvNlibSatRead(path.c_str(), workspace, CvImportOptions(), tolerance, points,
+                                     curves, surfaces, trimmed, breps, nullptr)
+                     : CvNlibIgesRead(path.c_str(), workspace, false, tolerance, points, curves,
+                                      surfaces, trimmed, breps, nullptr);
     }
 
     long status = 0;
@@ -191,7 +192,7 @@ TEST_F(KitWriteTest, KitReadsGiveBackWhatWasWritten) {
     for (const char* extension : {".igs", ".sat"}) {
         SCOPED_TRACE(extension);
         const std::string path = CvTempPath(std::string("kit_read_back") + extension);
-        ASSERT_EQ(IsSat(path) ? WriteSat(path, &surfaces) : WriteIges(path), 1000);
+        ASSERT_EQ(IsSatPath(path) ? WriteSat(path, &surfaces) : WriteIges(path), 1000);
         CvHeaderInfo header;
         CvImportOptions options;
         options.allSurfacesAsBreps = false;
@@ -200,7 +201,7 @@ TEST_F(KitWriteTest, KitReadsGiveBackWhatWasWritten) {
         IwTA<IwSurface*> readSurfaces;
         IwTA<IwBrep*> readBreps;
         const long status =
-            IsSat(path)
+            IsSatPath(path)
                 ? CvTSLibSatRead(context, path.c_str(), logger, options, header, &readPoints,
                                  &readCurves, &readSurfaces, &readBreps, nullptr, nullptr)
                 : CvTSLibIgesRead(context, path.c_str(), logger, options, header, &readPoints,
@@ -228,7 +229,7 @@ TEST_F(KitWriteTest, KitReadsGiveBackWhatWasWritten) {
         // B-reps; SAT gives everything back as B-reps: the trimmed surfaces' faces, the
         // surfaces' faces, the solid.
         std::vector<const IwSurface*> surfacesBack;
-        if (IsSat(path)) {
+        if (IsSatPath(path)) {
             ASSERT_EQ(readSurfaces.GetSize(), 0u);
             ASSERT_EQ(readBreps.GetSize(), 5u);
             for (unsigned long i = 2; i < 4; ++i) {
@@ -272,10 +273,11 @@ TEST_F(KitWriteTest, AssemblyInstancesAreWrittenPlaced) {
         const std::string path = CvTempPath(std::string("instances") + extension);
         CvHeaderInfo header;
         const long status =
-            IsSat(path) ? CvTSLibSatWrite(path.c_str(), logger, CvExportOptions(), header, nullptr,
-                                          nullptr, nullptr, nullptr, nullptr, &instances, nullptr)
-                        : CvTSLibIgesWrite(path.c_str(), logger, CvExportOptions(), header, nullptr,
-                                           nullptr, nullptr, nullptr, nullptr, &instances, nullptr);
+            IsSatPath(path)
+                ? CvTSLibSatWrite(path.c_str(), logger, CvExportOptions(), header, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, &instances, nullptr)
+                : CvTSLibIgesWrite(path.c_str(), logger, CvExportOptions(), header, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, &instances, nullptr);
         ASSERT_EQ(status, 1000);
         const ReadBack read(path, workspace());
         ASSERT_EQ(read.status, 1000);
@@ -307,7 +309,7 @@ TEST_F(KitWriteTest, FailedWriteLeavesNoFileAndAnExistingTargetAsItWas) {
     for (const char* extension : {".igs", ".sat"}) {
         SCOPED_TRACE(extension);
         const auto write = [&](const std::string& path) {
-            return IsSat(path) ? WriteSat(path, &surfaces) : WriteIges(path);
+            return IsSatPath(path) ? WriteSat(path, &surfaces) : WriteIges(path);
         };
         const std::string missing = CvTempPath("no_such_folder") + "/out" + extension;
         EXPECT_EQ(write(missing), 2004);

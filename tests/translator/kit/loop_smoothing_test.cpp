@@ -16,7 +16,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-constexpr double kTolerance = 1e-3;
+constexpr double kSmoothingTolerance = 1e-3;
 
 // The points of a polyline; consecutive points become straight pieces.
 using Polyline = std::vector<IwVector3d>;
@@ -55,7 +55,7 @@ protected:
     }
 
     long Smooth() {
-        return DetectAndSmoothPiecewiseLinearLoop(context, 3, logger, curves, kTolerance);
+        return DetectAndSmoothPiecewiseLinearLoop(context, 3, logger, curves, kSmoothingTolerance);
     }
 
     std::vector<IwBSplineCurve*> Held() {
@@ -107,7 +107,7 @@ TEST_F(LoopSmoothingTest, AClosedPolylineOnACircleBecomesOneCurve) {
     ASSERT_EQ(curves.IsOkay(), 1000);
     ASSERT_EQ(curves.size(), 1u);
     EXPECT_THAT(logger.calls, ElementsAre("1 Loop replaced with smooth approximation"));
-    EXPECT_LT(LargestDeviation(circle), kTolerance);
+    EXPECT_LT(LargestDeviation(circle), kSmoothingTolerance);
     EXPECT_LT(Start(0).DistanceBetween(End(0)), 1e-12);
     EXPECT_EQ(curves[0]->GetDim(), 3u);
     EXPECT_NE(curves[0]->FindAttribute(CvTSLibNameId), nullptr);
@@ -124,7 +124,7 @@ TEST_F(LoopSmoothingTest, ShortOrCurvedChainsStayAsTheyWere) {
         {"ten corners of which two coincide",
          [] {
              Polyline p = OnCircle(9, 5.0, 0.0, 1.0);
-             p.insert(p.begin() + 4, p[4] + IwVector3d(kTolerance / 2, 0, 0));
+             p.insert(p.begin() + 4, p[4] + IwVector3d(kSmoothingTolerance / 2, 0, 0));
              return p;
          }()},
     };
@@ -157,7 +157,7 @@ TEST_F(LoopSmoothingTest, StraightCubicsCountAsStraightPieces) {
     EXPECT_EQ(Smooth(), 1000);
     ASSERT_EQ(curves.IsOkay(), 1000);
     EXPECT_EQ(curves.size(), 1u);
-    EXPECT_LT(LargestDeviation(arc), kTolerance);
+    EXPECT_LT(LargestDeviation(arc), kSmoothingTolerance);
 }
 
 TEST_F(LoopSmoothingTest, ALongSegmentStaysStraightBetweenTheFittedRuns) {
@@ -173,7 +173,7 @@ TEST_F(LoopSmoothingTest, ALongSegmentStaysStraightBetweenTheFittedRuns) {
     EXPECT_LT(End(1).DistanceBetween(chain[20]), 1e-12);
     EXPECT_LT(End(0).DistanceBetween(Start(1)), 1e-12);
     EXPECT_LT(End(1).DistanceBetween(Start(2)), 1e-12);
-    EXPECT_LT(LargestDeviation(chain), kTolerance);
+    EXPECT_LT(LargestDeviation(chain), kSmoothingTolerance);
 }
 
 TEST_F(LoopSmoothingTest, ASharpCornerSplitsTheFitAtTheCorner) {
@@ -189,7 +189,7 @@ TEST_F(LoopSmoothingTest, ASharpCornerSplitsTheFitAtTheCorner) {
     ASSERT_EQ(curves.size(), 2u);
     EXPECT_LT(End(0).DistanceBetween(corner), 1e-12);
     EXPECT_LT(Start(1).DistanceBetween(corner), 1e-12);
-    EXPECT_LT(LargestDeviation(chain), kTolerance);
+    EXPECT_LT(LargestDeviation(chain), kSmoothingTolerance);
 }
 
 TEST_F(LoopSmoothingTest, AClosedCurveIsNoStraightPiece) {

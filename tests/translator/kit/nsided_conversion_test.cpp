@@ -25,7 +25,7 @@ namespace {
 
 using sx::test::P;
 
-constexpr double k3dTolerance = 1e-4;
+constexpr double kNsided3dTolerance = 1e-4;
 constexpr double kRadius = 2;
 
 // The quarter circle of kRadius about the origin from kRadius along x to kRadius along y.
@@ -50,7 +50,7 @@ class NSidedConversionTest : public KitTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        toKit.Set3DTolerance(k3dTolerance);
+        toKit.Set3DTolerance(kNsided3dTolerance);
         toKit.SetUVTolerance(1e-6);
         // The boundary of the sphere's octant, x y z > 0, running x to y to z. The first side
         // lies on the floor z = 0, which it names with a parameter-space curve.
@@ -82,7 +82,7 @@ TEST_F(NSidedConversionTest, ThreeSidesGiveThreeFacesSewnOnTheSideCurves) {
     IwBrep* made = nullptr;
     ASSERT_EQ(toKit.ConvertSurface(static_cast<const CvNlibSurface*>(&nsided), made), 1000);
     std::unique_ptr<IwBrep> brep(made);
-    EXPECT_EQ(brep->GetTolerance(), k3dTolerance);
+    EXPECT_EQ(brep->GetTolerance(), kNsided3dTolerance);
     EXPECT_EQ(brep->ValidatePointers(), IW_SUCCESS);
     const IwTA<IwFace*> faces = Faces(*brep);
     ASSERT_EQ(faces.GetSize(), 3u);
@@ -109,7 +109,8 @@ TEST_F(NSidedConversionTest, ThreeSidesGiveThreeFacesSewnOnTheSideCurves) {
             IwVector3d p;
             ASSERT_EQ(edges[e]->GetCurve()->EvaluatePoint(interval.Evaluate(i / 16.0), p),
                       IW_SUCCESS);
-            EXPECT_LE(DistanceToOctantBoundary(p), k3dTolerance) << "edge " << e << " at " << i;
+            EXPECT_LE(DistanceToOctantBoundary(p), kNsided3dTolerance)
+                << "edge " << e << " at " << i;
         }
     }
     EXPECT_EQ(boundaryEdges, 3u);

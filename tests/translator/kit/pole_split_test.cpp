@@ -14,7 +14,7 @@ namespace {
 
 using Tools = CvTSLibTrimmingTools;
 
-constexpr double kTolerance = 1e-3;
+constexpr double kPoleSplitTolerance = 1e-3;
 const IwVector3d kApex(0, 0, 1);
 // The run of the test lines through (or past) the apex.
 const IwVector3d kRun(-2, 0, 1);
@@ -28,13 +28,14 @@ TEST_F(PoleSplitTest, EdgeIsSplitAtTheApexOnlyWhenBothPiecesAndTheFootCount) {
         double offset; // distance at which it passes it
         unsigned long edges;
     };
-    const Case cases[] = {{"through the apex", 0.5, 0.0, 3},
-                          {"within ten times the tolerance", 0.5, 5 * kTolerance, 3},
-                          {"farther than ten times the tolerance", 0.5, 20 * kTolerance, 2},
-                          {"starting at the apex", 0.0, 0.0, 2},
-                          {"a piece under twice the tolerance", 4e-4, 0.0, 2}};
+    const Case cases[] = {
+        {"through the apex", 0.5, 0.0, 3},
+        {"within ten times the tolerance", 0.5, 5 * kPoleSplitTolerance, 3},
+        {"farther than ten times the tolerance", 0.5, 20 * kPoleSplitTolerance, 2},
+        {"starting at the apex", 0.0, 0.0, 2},
+        {"a piece under twice the tolerance", 4e-4, 0.0, 2}};
     for (const Case& c : cases) {
-        IwBrep* brep = new (context) IwBrep(kTolerance);
+        IwBrep* brep = new (context) IwBrep(kPoleSplitTolerance);
         const IwVector3d through = kApex + IwVector3d(0, c.offset, 0);
         const IwVector3d start = through - kRun * c.apexAt;
         const IwVector3d end = through + kRun * (1 - c.apexAt);
@@ -43,13 +44,14 @@ TEST_F(PoleSplitTest, EdgeIsSplitAtTheApexOnlyWhenBothPiecesAndTheFootCount) {
             {{{sx::test::Line(context, start, end), true},
               {sx::test::Spline(context, 2, {end, {0, -3, 1}, start}), true}}});
         ASSERT_NE(face, nullptr) << c.name;
-        ASSERT_EQ(Tools::SplitAtPoles(context, kTolerance, brep), 1000) << c.name;
+        ASSERT_EQ(Tools::SplitAtPoles(context, kPoleSplitTolerance, brep), 1000) << c.name;
         IwTA<IwEdge*> edges;
         brep->GetEdges(edges);
         EXPECT_EQ(edges.GetSize(), c.edges) << c.name;
         EXPECT_EQ(brep->ValidatePointers(), 1000) << c.name;
         if (edges.GetSize() == 3) {
-            EXPECT_LE(edges[0]->GetEndVertex()->GetPoint().DistanceBetween(through), kTolerance)
+            EXPECT_LE(edges[0]->GetEndVertex()->GetPoint().DistanceBetween(through),
+                      kPoleSplitTolerance)
                 << c.name;
         }
         EXPECT_EQ(brep->GetLocalEdits(), 0) << c.name;
@@ -58,8 +60,10 @@ TEST_F(PoleSplitTest, EdgeIsSplitAtTheApexOnlyWhenBothPiecesAndTheFootCount) {
 }
 
 TEST_F(PoleSplitTest, FaceWithoutSurfaceIsRefused) {
-    EXPECT_EQ(Tools::SplitAtPoles(context, kTolerance, static_cast<IwFace*>(nullptr)), 1001);
-    EXPECT_EQ(Tools::SplitAtPoles(context, kTolerance, static_cast<IwBrep*>(nullptr)), 1001);
+    EXPECT_EQ(Tools::SplitAtPoles(context, kPoleSplitTolerance, static_cast<IwFace*>(nullptr)),
+              1001);
+    EXPECT_EQ(Tools::SplitAtPoles(context, kPoleSplitTolerance, static_cast<IwBrep*>(nullptr)),
+              1001);
 }
 
 } // namespace

@@ -89,14 +89,15 @@ TEST_F(SatKitReadTest, ArrayFormsAppendToWhatTheArraysHold) {
 }
 
 // A receptacle that keeps the parsed file for itself.
-class FileKeepingReceptacle : public sx::test::AnsweringReceptacle<CvTSLibSatReceptacleInterface> {
+class SatFileKeepingReceptacle
+    : public sx::test::AnsweringReceptacle<CvTSLibSatReceptacleInterface> {
 public:
     CvSatFile* ShouldFillThisSatFile() const override { return &file; }
     mutable CvSatFile file;
 };
 
 TEST_F(SatKitReadTest, OnlyARealSatReceptacleIsAskedForTheFileModel) {
-    FileKeepingReceptacle keeping;
+    SatFileKeepingReceptacle keeping;
     ASSERT_EQ(CvTSLibSatRead(context, cube.c_str(), logger, CvImportOptions(), keeping, nullptr),
               1000);
     EXPECT_EQ(keeping.file.GetVersion(), 700);

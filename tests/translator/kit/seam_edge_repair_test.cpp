@@ -31,9 +31,9 @@ enum Side { kBottom = 0, kRight = 1, kTop = 2, kLeft = 3 };
 // The faces of the tests: the unit square, its uses holding their sides as straight B-spline
 // lines; the cylinder band with its trim curves dropped as B-splines; the band as the kit made
 // it, its uses holding lines that are not B-splines.
-enum Shape { kSquare, kCylinder, kBareCylinder };
+enum RepairShape { kSquare, kCylinder, kBareCylinder };
 
-void ExpectNear(const IwVector2d& actual, const IwVector2d& expected, double tolerance) {
+void ExpectUvNear(const IwVector2d& actual, const IwVector2d& expected, double tolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
 }
@@ -43,7 +43,7 @@ protected:
     ~SeamEdgeRepairTest() override { delete brep; }
 
     // Makes the face of shape in a B-rep of its own and reads its domain and uses.
-    void MakeFace(Shape shape) {
+    void MakeFace(RepairShape shape) {
         delete brep;
         brep = new (context) IwBrep(0.001);
         IwBSplineSurface* surface =
@@ -125,8 +125,8 @@ TEST_F(SeamEdgeRepairTest, SeamUseAtTheWrongBoundMovesToTheOther) {
             ASSERT_EQ(repair(face, changed), 1000);
             EXPECT_EQ(changed, 1);
             const Ends moved = CurveEnds(*uses[side]);
-            ExpectNear(moved.first, placed.first, 1e-12);
-            ExpectNear(moved.second, placed.second, 1e-12);
+            ExpectUvNear(moved.first, placed.first, 1e-12);
+            ExpectUvNear(moved.second, placed.second, 1e-12);
             EXPECT_EQ(OuterLoopRole(*face), IW_OT_SAME);
         }
     }
@@ -169,8 +169,8 @@ TEST_F(SeamEdgeRepairTest, OneSeamUseMovesAcrossRunningAsBefore) {
         IwVector3d start, end;
         double t0 = 0, t1 = 0;
         ASSERT_EQ(curve->GetEnds(start, t0, end, t1), 1000);
-        ExpectNear({start.x, start.y}, c.expected.first, 1e-12);
-        ExpectNear({end.x, end.y}, c.expected.second, 1e-12);
+        ExpectUvNear({start.x, start.y}, c.expected.first, 1e-12);
+        ExpectUvNear({end.x, end.y}, c.expected.second, 1e-12);
     }
 }
 
@@ -185,8 +185,8 @@ TEST_F(SeamEdgeRepairTest, BackwardsFullPeriodOuterEdgeIsReversed) {
     ASSERT_EQ(Tools::FixBackwardsOuterLoopOnSeam(face, changed), 1000);
     EXPECT_EQ(changed, 1);
     const Ends turned = CurveEnds(*uses[kTop]);
-    ExpectNear(turned.first, placed.first, 1e-12);
-    ExpectNear(turned.second, placed.second, 1e-12);
+    ExpectUvNear(turned.first, placed.first, 1e-12);
+    ExpectUvNear(turned.second, placed.second, 1e-12);
     EXPECT_EQ(OuterLoopRole(*face), IW_OT_SAME);
 }
 
@@ -194,7 +194,7 @@ TEST_F(SeamEdgeRepairTest, BackwardsFullPeriodOuterEdgeIsReversed) {
 TEST_F(SeamEdgeRepairTest, LoopsThatNeedNoRepairStayAsTheyAre) {
     struct Case {
         const char* name;
-        Shape shape;
+        RepairShape shape;
         std::function<void()> arrange;
     };
     const Case cases[] = {
@@ -267,8 +267,8 @@ TEST_F(SeamEdgeRepairTest, TinyGapsCloseAtTheirMidpoints) {
         IwVector2d newEnd, newStart, newFar0, newFar1;
         ASSERT_EQ(Tools::GetEdgeUVExtremes(*uses[before], newFar0, newEnd), 1000);
         ASSERT_EQ(Tools::GetEdgeUVExtremes(*uses[c.after], newStart, newFar1), 1000);
-        ExpectNear(newEnd, middle, 1e-15);
-        ExpectNear(newStart, middle, 1e-15);
+        ExpectUvNear(newEnd, middle, 1e-15);
+        ExpectUvNear(newStart, middle, 1e-15);
         EXPECT_EQ(newFar0, far0);
         EXPECT_EQ(newFar1, far1);
     }
@@ -277,7 +277,7 @@ TEST_F(SeamEdgeRepairTest, TinyGapsCloseAtTheirMidpoints) {
 // The outer loop's uses are turned so that the last one is off the seam and the first on it;
 // a loop without seam uses keeps its order.
 TEST_F(SeamEdgeRepairTest, OuterLoopUsesAreTurnedToEndOffTheSeam) {
-    for (const Shape shape : {kCylinder, kSquare}) {
+    for (const RepairShape shape : {kCylinder, kSquare}) {
         SCOPED_TRACE(shape);
         const bool cylinder = shape == kCylinder;
         ASSERT_NO_FATAL_FAILURE(MakeFace(shape));

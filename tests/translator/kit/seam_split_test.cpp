@@ -20,7 +20,7 @@ namespace {
 using Tools = CvTSLibTrimmingTools;
 using sx::test::LoopEdge;
 
-constexpr double kTolerance = 1e-4;
+constexpr double kSeamSplitTolerance = 1e-4;
 
 // The object model's torus of major radius 3 and minor radius 1 about z as a kit B-spline:
 // u runs round the axis from x, v round the tube from its outer equator towards z.
@@ -114,13 +114,13 @@ protected:
                                     .IsContainedBy(domain));
                     ASSERT_EQ(face->GetSurface()->EvaluatePoint({at.x, at.y}, image), 1000);
                     ASSERT_EQ(edge->GetCurve()->EvaluatePoint(t, onEdge), 1000);
-                    EXPECT_LE(image.DistanceBetween(onEdge), kTolerance);
+                    EXPECT_LE(image.DistanceBetween(onEdge), kSeamSplitTolerance);
                 }
             }
         }
     }
 
-    IwBrep* m_brep = new (context) IwBrep(kTolerance);
+    IwBrep* m_brep = new (context) IwBrep(kSeamSplitTolerance);
     IwTA<IwFace*> m_newFaces;
 };
 
@@ -128,7 +128,7 @@ TEST_F(SeamSplitTest, BandRoundACylinderIsCutAtItsSeamAndTheOptionsComeBack) {
     ASSERT_NE(Band(), nullptr);
     m_brep->SetLocalEdits(3);
     m_brep->SetMakeComposites(5);
-    ASSERT_EQ(Tools::SplitAtSeams(context, kTolerance, m_brep, m_newFaces, 0), 1000);
+    ASSERT_EQ(Tools::SplitAtSeams(context, kSeamSplitTolerance, m_brep, m_newFaces, 0), 1000);
     EXPECT_EQ(m_newFaces.GetSize(), 0u) << "the seam joins the two circles into one loop";
     EXPECT_EQ(Faces().size(), 1u);
     ExpectFacesInOnePeriod();
@@ -138,7 +138,7 @@ TEST_F(SeamSplitTest, BandRoundACylinderIsCutAtItsSeamAndTheOptionsComeBack) {
 
 TEST_F(SeamSplitTest, SplitAtTheMiddleTooMakesTwoFaces) {
     ASSERT_NE(Band(), nullptr);
-    ASSERT_EQ(Tools::SplitAtSeams(context, kTolerance, m_brep, m_newFaces, 1), 1000);
+    ASSERT_EQ(Tools::SplitAtSeams(context, kSeamSplitTolerance, m_brep, m_newFaces, 1), 1000);
     ASSERT_EQ(m_newFaces.GetSize(), 1u);
     EXPECT_EQ(Faces().size(), 2u);
     ExpectFacesInOnePeriod();
@@ -150,14 +150,14 @@ TEST_F(SeamSplitTest, FailingMergeKeepsItsStatusAndTheOptions) {
     m_brep->SetLocalEdits(0);
     m_brep->SetMakeComposites(2);
     nmtlib::FailCall("IwBrep::MergeCurvesOnSurface", 1, 1002);
-    EXPECT_EQ(Tools::SplitAtSeamsInternal(context, kTolerance, band, m_newFaces, 0), 1002);
+    EXPECT_EQ(Tools::SplitAtSeamsInternal(context, kSeamSplitTolerance, band, m_newFaces, 0), 1002);
     EXPECT_EQ(m_brep->GetLocalEdits(), 0);
     EXPECT_EQ(m_brep->GetMakeComposites(), 2);
 }
 
 TEST_F(SeamSplitTest, TorusPatchAcrossBothSeamsIsCutAlongUFirstThenV) {
     ASSERT_NE(TorusPatch(), nullptr);
-    ASSERT_EQ(Tools::SplitAtSeams(context, kTolerance, m_brep, m_newFaces, 0), 1000);
+    ASSERT_EQ(Tools::SplitAtSeams(context, kSeamSplitTolerance, m_brep, m_newFaces, 0), 1000);
     EXPECT_EQ(m_newFaces.GetSize(), 3u);
     EXPECT_EQ(Faces().size(), 4u);
     ExpectFacesInOnePeriod();
@@ -178,7 +178,8 @@ TEST_F(SeamSplitTest, FacesTheSeamsDoNotCrossAreLeftWithTheirTrimCurvesCleared) 
         ASSERT_NE(face, nullptr) << name;
         ASSERT_EQ(Tools::CreateUVTrimCurves(face), 1000) << name;
         IwTA<IwFace*> made;
-        EXPECT_EQ(Tools::SplitAtSeamsInternal(context, kTolerance, face, made, 0), 1000) << name;
+        EXPECT_EQ(Tools::SplitAtSeamsInternal(context, kSeamSplitTolerance, face, made, 0), 1000)
+            << name;
         EXPECT_EQ(made.GetSize(), 0u) << name;
         EXPECT_EQ(Tools::AreUVCurvesPresent(face), 0) << name;
         EXPECT_EQ(sx::test::OuterUses(*face).GetSize(), 4u) << name;
@@ -191,16 +192,17 @@ TEST_F(SeamSplitTest, FaceWhoseSurfaceHasNoOwnerStopsTheSplitBeforeAnyFaceChange
     ASSERT_NE(band, nullptr);
     IwFace* square = sx::test::FaceOver(*m_brep, sx::test::UnitSquare(context));
     square->GetSurface()->SetOwner(nullptr);
-    EXPECT_EQ(Tools::SplitAtSeams(context, kTolerance, m_brep, m_newFaces, 0), 1001);
-    EXPECT_EQ(Tools::SplitAtPoles(context, kTolerance, m_brep), 1001);
+    EXPECT_EQ(Tools::SplitAtSeams(context, kSeamSplitTolerance, m_brep, m_newFaces, 0), 1001);
+    EXPECT_EQ(Tools::SplitAtPoles(context, kSeamSplitTolerance, m_brep), 1001);
     IwTA<IwLoop*> loops;
     band->GetLoops(loops);
     EXPECT_EQ(loops.GetSize(), 2u) << "the band is not split";
     square->GetSurface()->SetOwner(square);
-    EXPECT_EQ(
-        Tools::SplitAtSeams(context, kTolerance, static_cast<IwBrep*>(nullptr), m_newFaces, 0),
-        1001);
-    EXPECT_EQ(Tools::SplitAtSeamsInternal(context, kTolerance, nullptr, m_newFaces, 0), 1001);
+    EXPECT_EQ(Tools::SplitAtSeams(context, kSeamSplitTolerance, static_cast<IwBrep*>(nullptr),
+                                  m_newFaces, 0),
+              1001);
+    EXPECT_EQ(Tools::SplitAtSeamsInternal(context, kSeamSplitTolerance, nullptr, m_newFaces, 0),
+              1001);
 }
 
 } // namespace

@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr double k3dTolerance = 0.001;
+constexpr double kHealing3dTolerance = 0.001;
 
 class ShellConvertorHealingTest : public KitTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        toKit.Set3DTolerance(k3dTolerance);
+        toKit.Set3DTolerance(kHealing3dTolerance);
     }
 
     std::unique_ptr<IwBrep> Convert(const CvNlibBrep& brep) {

@@ -21,14 +21,14 @@
 
 namespace {
 
-constexpr double k3dTolerance = 0.001;
-constexpr unsigned long kKitColour = 100;
+constexpr double kSurfaceBrep3dTolerance = 0.001;
+constexpr unsigned long kSurfaceBrepColour = 100;
 
 class SurfaceBrepConversionTest : public KitTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        toKit.Set3DTolerance(k3dTolerance);
+        toKit.Set3DTolerance(kSurfaceBrep3dTolerance);
         cylinder.SetCylinder(point{0, 0, 0}, point{1, 0, 0}, point{0, 1, 0}, point{0, 0, 1}, 2.0,
                              3.0, 1.0);
         cylinder.AddAttribute(new CvNlibColor(10, 20, 30));
@@ -65,8 +65,8 @@ TEST_F(SurfaceBrepConversionTest, ASurfaceBecomesOneFaceCarryingItsAttributes) {
     IwBrep* out = nullptr;
     ASSERT_EQ(toKit.ConvertSurface(&cylinder, out), 1000);
     const std::unique_ptr<IwBrep> brep(out);
-    EXPECT_EQ(brep->GetTolerance(), k3dTolerance);
-    EXPECT_NE(brep->FindAttribute(kKitColour), nullptr);
+    EXPECT_EQ(brep->GetTolerance(), kSurfaceBrep3dTolerance);
+    EXPECT_NE(brep->FindAttribute(kSurfaceBrepColour), nullptr);
     const IwTA<IwFace*> faces = Faces(*brep);
     ASSERT_EQ(faces.GetSize(), 1u);
     const IwSurface* surface = faces[0]->GetSurface();

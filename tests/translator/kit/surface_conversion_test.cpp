@@ -26,11 +26,11 @@
 
 namespace {
 
-constexpr double k3dTolerance = 0.001;
+constexpr double kSurface3dTolerance = 0.001;
 // What the rework for model-space use may move the surface by.
-constexpr double kReworkTolerance = 0.01 * k3dTolerance;
+constexpr double kReworkTolerance = 0.01 * kSurface3dTolerance;
 // Colours arrive in the kit under this identifier.
-constexpr unsigned long kKitColour = 100;
+constexpr unsigned long kSurfaceColour = 100;
 
 using sx::test::Deviation;
 using sx::test::Distance;
@@ -110,7 +110,7 @@ class SurfaceConversionTest : public KitTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        toKit.Set3DTolerance(k3dTolerance);
+        toKit.Set3DTolerance(kSurface3dTolerance);
     }
 
     // A surface of shape that carries a colour.
@@ -139,7 +139,7 @@ TEST_F(SurfaceConversionTest, EveryKindGivesAnAgreeingBSplineCarryingItsAttribut
             ASSERT_EQ(toKit.ConvertSurface(surface.get(), form.keepParameterization, out), 1000);
             const std::unique_ptr<IwSurface> kit(out);
             EXPECT_EQ(kit->GetType(), IW_BSPLINE_SURFACE_TYPE);
-            EXPECT_NE(kit->FindAttribute(kKitColour), nullptr);
+            EXPECT_NE(kit->FindAttribute(kSurfaceColour), nullptr);
             EXPECT_LE(Deviation(*kit, *surface, shape.distance), form.tolerance);
         }
     }
@@ -186,7 +186,7 @@ TEST_F(SurfaceConversionTest, AnOffsetGivesAnOffsetSurfaceOverItsBasesKitForm) {
         EXPECT_EQ(kitOffset.GetOffsetDistance(), 0.5);
         EXPECT_TRUE(kitOffset.OwnsBaseSurface());
         EXPECT_EQ(kitOffset.GetBaseSurface()->GetType(), IW_BSPLINE_SURFACE_TYPE);
-        EXPECT_NE(kit->FindAttribute(kKitColour), nullptr);
+        EXPECT_NE(kit->FindAttribute(kSurfaceColour), nullptr);
         EXPECT_EQ(context.GetObjectCount(), 3u) << "offset, base and colour";
     }
     // Points of the offset cylinder lie half a unit outside the cylinder of radius 2.
@@ -278,8 +278,9 @@ TEST_F(SurfaceConversionTest, ASimpleConeForModelSpaceTakesItsCurvesExactForms) 
     ASSERT_TRUE(cone.IsSimpleCone());
     surface* exact = nullptr;
     surface* general = nullptr;
-    ASSERT_EQ(cone.MakeNurbsMode(workspace(), k3dTolerance, CvNlibCurveNurbsExact, exact), 1000);
-    ASSERT_EQ(cone.MakeNurbs(workspace(), k3dTolerance, general), 1000);
+    ASSERT_EQ(cone.MakeNurbsMode(workspace(), kSurface3dTolerance, CvNlibCurveNurbsExact, exact),
+              1000);
+    ASSERT_EQ(cone.MakeNurbs(workspace(), kSurface3dTolerance, general), 1000);
     const CvNlibSURFACE exactForm(exact, workspace());
     const CvNlibSURFACE generalForm(general, workspace());
     const struct {

@@ -26,7 +26,7 @@ struct Rows {
     rmatrix header{};
 };
 
-void ExpectNear(const IwVector3d& got, const IwVector3d& want, const std::string& what) {
+void ExpectVectorNear(const IwVector3d& got, const IwVector3d& want, const std::string& what) {
     EXPECT_LE(got.DistanceBetween(want), 1e-12)
         << what << ": (" << got.x << ", " << got.y << ", " << got.z << ") against (" << want.x
         << ", " << want.y << ", " << want.z << ")";
@@ -103,14 +103,14 @@ TEST_F(TransformationConversionTest, EveryBranch) {
             CvNlibObjectToTSLib::ConvertTransformation(rows.header, placement, mirrored, scale),
             t.status);
         if (t.status != 1000) {
-            ExpectNear(placement.GetOrigin(), IwVector3d(9, 9, 9), "origin");
-            ExpectNear(scale, IwVector3d(7, 7, 7), "scale");
+            ExpectVectorNear(placement.GetOrigin(), IwVector3d(9, 9, 9), "origin");
+            ExpectVectorNear(scale, IwVector3d(7, 7, 7), "scale");
             continue;
         }
-        ExpectNear(placement.GetOrigin(), t.origin, "origin");
-        ExpectNear(placement.GetXAxis(), t.x, "x axis");
-        ExpectNear(placement.GetYAxis(), t.y, "y axis");
-        ExpectNear(scale, t.scale, "scale");
+        ExpectVectorNear(placement.GetOrigin(), t.origin, "origin");
+        ExpectVectorNear(placement.GetXAxis(), t.x, "x axis");
+        ExpectVectorNear(placement.GetYAxis(), t.y, "y axis");
+        ExpectVectorNear(scale, t.scale, "scale");
         EXPECT_EQ(mirrored, t.mirrored);
     }
 }
@@ -123,10 +123,10 @@ TEST_F(TransformationConversionTest, NoMatrixGivesTheDefaultPlacement) {
     bool mirrored = true;
     IwVector3d scale(7, 7, 7);
     ASSERT_EQ(CvNlibObjectToTSLib::ConvertTransformation(empty, placement, mirrored, scale), 1000);
-    ExpectNear(placement.GetOrigin(), IwVector3d(0, 0, 0), "origin");
-    ExpectNear(placement.GetZAxis(), IwVector3d(0, 0, 1), "z axis");
+    ExpectVectorNear(placement.GetOrigin(), IwVector3d(0, 0, 0), "origin");
+    ExpectVectorNear(placement.GetZAxis(), IwVector3d(0, 0, 1), "z axis");
     EXPECT_FALSE(mirrored);
-    ExpectNear(scale, IwVector3d(1, 1, 1), "scale");
+    ExpectVectorNear(scale, IwVector3d(1, 1, 1), "scale");
 }
 
 } // namespace

@@ -22,7 +22,8 @@ namespace {
 using namespace sx::test;
 
 // Squares of the unit parameter square: counterclockwise runs as an outer loop.
-std::vector<IwVector3d> Square(double low, double high, bool counterclockwise, double scale = 1) {
+std::vector<IwVector3d> SquarePoints(double low, double high, bool counterclockwise,
+                                     double scale = 1) {
     std::vector<IwVector3d> corners = {IwVector3d(low, low, 0), IwVector3d(high, low, 0),
                                        IwVector3d(high, high, 0), IwVector3d(low, high, 0)};
     for (IwVector3d& c : corners)
@@ -32,10 +33,10 @@ std::vector<IwVector3d> Square(double low, double high, bool counterclockwise, d
     return corners;
 }
 
-const std::vector<IwVector3d> kOuter = Square(0.1, 0.9, true);
-const std::vector<IwVector3d> kHoleA = Square(0.2, 0.3, false);
-const std::vector<IwVector3d> kHoleB = Square(0.6, 0.7, false);
-const std::vector<IwVector3d> kSecondOuter = Square(0.4, 0.5, true);
+const std::vector<IwVector3d> kOuter = SquarePoints(0.1, 0.9, true);
+const std::vector<IwVector3d> kHoleA = SquarePoints(0.2, 0.3, false);
+const std::vector<IwVector3d> kHoleB = SquarePoints(0.6, 0.7, false);
+const std::vector<IwVector3d> kSecondOuter = SquarePoints(0.4, 0.5, true);
 
 class FaceAssemblerTest : public KitTest {
 protected:
@@ -170,7 +171,8 @@ TEST_F(FaceAssemblerTest, OrderedModelSpaceLoopsAreOrientedOnlyOnC0Surfaces) {
         const double scale = c.folded ? 1.0 : 10.0;
         std::vector<std::unique_ptr<CvTSLibTrimLoop3d>> owner;
         CvStdVector<CvTSLibTrimLoop3d*> loops = MakeLoops<CvTSLibTrimLoop3d>(
-            surface, {Square(0.1, 0.9, true, scale), Square(0.2, 0.3, true, scale)}, 3, owner);
+            surface, {SquarePoints(0.1, 0.9, true, scale), SquarePoints(0.2, 0.3, true, scale)}, 3,
+            owner);
         ASSERT_EQ(assembler.SetLoops(loops, true, false), 1000);
         EXPECT_FALSE(owner[0]->IsReversed());
         EXPECT_EQ(owner[1]->IsReversed(), c.folded);

@@ -19,7 +19,7 @@
 namespace {
 
 using sx::test::Owned;
-constexpr double kTolerance = 1e-3;
+constexpr double kTrimSurfaceTolerance = 1e-3;
 
 template <class T> IwTA<T> Array(std::initializer_list<T> values) {
     IwTA<T> array;
@@ -105,17 +105,17 @@ TEST_F(TrimSurfaceTest, PlaneTrimmedByModelSpaceRectangleGivesOneCheckedFace) {
         loops.Add(Polygon(kRectangle));
         IwBrep* made = nullptr;
         EXPECT_EQ(CvTSLibTrimmingTools::TrimSurfaceWithModelSpaceCurves(
-                      context, kTolerance, loops.counts, loops.curves, loops.orientations,
-                      loops.noPoints, plane, plane->GetNaturalUVDomain(), IW_OT_SAME, 1, repair, 0,
-                      made),
+                      context, kTrimSurfaceTolerance, loops.counts, loops.curves,
+                      loops.orientations, loops.noPoints, plane, plane->GetNaturalUVDomain(),
+                      IW_OT_SAME, 1, repair, 0, made),
                   1000);
         Owned<IwBrep> brep(made);
         ASSERT_NE(made, nullptr);
         EXPECT_TRUE(loops.AllHandedOver());
-        EXPECT_DOUBLE_EQ(made->GetTolerance(), kTolerance);
+        EXPECT_DOUBLE_EQ(made->GetTolerance(), kTrimSurfaceTolerance);
         const IwTA<IwFace*> faces = Faces(*made);
         ASSERT_EQ(faces.GetSize(), 1u);
-        EXPECT_EQ(CvTSLibTrimmingTools::CheckFace(*faces[0], kTolerance), 1000);
+        EXPECT_EQ(CvTSLibTrimmingTools::CheckFace(*faces[0], kTrimSurfaceTolerance), 1000);
         EXPECT_EQ(made->ValidatePointers(), 1000);
     }
 }
@@ -129,7 +129,7 @@ TEST_F(TrimSurfaceTest, FailedCheckIsHealedByTheNextPass) {
     nmtlib::FailCall("IwCompositeCurve::ComputeProjectedLoopOrientation", 1, 1001);
     IwBrep* made = nullptr;
     EXPECT_EQ(CvTSLibTrimmingTools::TrimSurfaceWithModelSpaceCurves(
-                  context, kTolerance, loops.counts, loops.curves, loops.orientations,
+                  context, kTrimSurfaceTolerance, loops.counts, loops.curves, loops.orientations,
                   loops.noPoints, plane, plane->GetNaturalUVDomain(), IW_OT_SAME, 1, 1, 0, made),
               1000);
     Owned<IwBrep> brep(made);
@@ -146,7 +146,7 @@ TEST_F(TrimSurfaceTest, CylinderBandIsSplitAtItsSeamIntoCheckedFaces) {
     loops.orientations[1] = IW_OT_OPPOSITE;
     IwBrep* made = nullptr;
     EXPECT_EQ(CvTSLibTrimmingTools::TrimSurfaceWithModelSpaceCurves(
-                  context, kTolerance, loops.counts, loops.curves, loops.orientations,
+                  context, kTrimSurfaceTolerance, loops.counts, loops.curves, loops.orientations,
                   loops.noPoints, cylinder, cylinder->GetNaturalUVDomain(), IW_OT_SAME, 1, 1, 1,
                   made),
               1000);
@@ -159,7 +159,7 @@ TEST_F(TrimSurfaceTest, CylinderBandIsSplitAtItsSeamIntoCheckedFaces) {
     ASSERT_EQ(faces[0]->GetLoops(bounds), 1000);
     EXPECT_EQ(bounds.GetSize(), 1u);
     for (unsigned long i = 0; i < faces.GetSize(); ++i)
-        EXPECT_EQ(CvTSLibTrimmingTools::CheckFace(*faces[i], kTolerance), 1000) << i;
+        EXPECT_EQ(CvTSLibTrimmingTools::CheckFace(*faces[i], kTrimSurfaceTolerance), 1000) << i;
 }
 
 // Refusals before any face is made delete the curves and the surface; the sanitizers see a
@@ -176,9 +176,9 @@ TEST_F(TrimSurfaceTest, RefusedTrimmingDeletesWhatItTookOver) {
                            IwVector3d(0.8, 0.8, 0), IwVector3d(0.2, 0.8, 0)}));
         IwBrep* made = nullptr;
         EXPECT_EQ(CvTSLibTrimmingTools::TrimSurfaceWithModelSpaceCurves(
-                      context, kTolerance, loops.counts, loops.curves, loops.orientations,
-                      loops.noPoints, folded, folded->GetNaturalUVDomain(), IW_OT_SAME, 1, 0, 0,
-                      made),
+                      context, kTrimSurfaceTolerance, loops.counts, loops.curves,
+                      loops.orientations, loops.noPoints, folded, folded->GetNaturalUVDomain(),
+                      IW_OT_SAME, 1, 0, 0, made),
                   1001);
         Owned<IwBrep> brep(made);
         EXPECT_TRUE(loops.AllHandedOver());
@@ -194,8 +194,9 @@ TEST_F(TrimSurfaceTest, RefusedTrimmingDeletesWhatItTookOver) {
                              IwVector3d(0.5 + 1e-5, 0.5, 0)}));
         IwBrep* made = nullptr;
         EXPECT_EQ(CvTSLibTrimmingTools::TrimSurfaceWithParameterSpaceCurves(
-                      context, kTolerance, loops.counts, loops.curves, loops.orientations,
-                      loops.noPoints, plane, plane->GetNaturalUVDomain(), IW_OT_SAME, 1, 1, made),
+                      context, kTrimSurfaceTolerance, loops.counts, loops.curves,
+                      loops.orientations, loops.noPoints, plane, plane->GetNaturalUVDomain(),
+                      IW_OT_SAME, 1, 1, made),
                   1001);
         Owned<IwBrep> brep(made);
         EXPECT_TRUE(loops.AllHandedOver());
@@ -206,8 +207,9 @@ TEST_F(TrimSurfaceTest, RefusedTrimmingDeletesWhatItTookOver) {
         TrimLoops<IwCurve> loops;
         loops.Add(Polygon(kRectangle));
         EXPECT_EQ(CvTSLibTrimmingTools::TrimSurfaceWithModelSpaceCurves(
-                      context, nullptr, kTolerance, loops.counts, loops.curves, loops.orientations,
-                      loops.noPoints, plane, plane->GetNaturalUVDomain(), IW_OT_SAME, 1, 1, 0),
+                      context, nullptr, kTrimSurfaceTolerance, loops.counts, loops.curves,
+                      loops.orientations, loops.noPoints, plane, plane->GetNaturalUVDomain(),
+                      IW_OT_SAME, 1, 1, 0),
                   1006);
         EXPECT_TRUE(loops.AllHandedOver());
     }
@@ -219,7 +221,7 @@ TEST_F(TrimSurfaceTest, ParameterSpaceRectangleGivesOneCheckedFace) {
     loops.Add(UVPolygon(kRectangle));
     IwBrep* made = nullptr;
     EXPECT_EQ(CvTSLibTrimmingTools::TrimSurfaceWithParameterSpaceCurves(
-                  context, kTolerance, loops.counts, loops.curves, loops.orientations,
+                  context, kTrimSurfaceTolerance, loops.counts, loops.curves, loops.orientations,
                   loops.noPoints, plane, plane->GetNaturalUVDomain(), IW_OT_SAME, 1, 0, made),
               1000);
     Owned<IwBrep> brep(made);
@@ -227,7 +229,7 @@ TEST_F(TrimSurfaceTest, ParameterSpaceRectangleGivesOneCheckedFace) {
     EXPECT_TRUE(loops.AllHandedOver());
     const IwTA<IwFace*> faces = Faces(*made);
     ASSERT_EQ(faces.GetSize(), 1u);
-    EXPECT_EQ(CvTSLibTrimmingTools::CheckFace(*faces[0], kTolerance), 1000);
+    EXPECT_EQ(CvTSLibTrimmingTools::CheckFace(*faces[0], kTrimSurfaceTolerance), 1000);
 }
 
 // An edge curve whose first knot span is a sliver at the edge's start: the curve is cut at the
@@ -247,7 +249,7 @@ TEST_F(TrimSurfaceTest, ShortFirstKnotSpanIsCutFromEdgeCurve) {
     lines[0] = first;
     TrimLoops<IwCurve> loops;
     loops.Add(lines);
-    Owned<IwBrep> brep(new (context) IwBrep(kTolerance));
+    Owned<IwBrep> brep(new (context) IwBrep(kTrimSurfaceTolerance));
     IwFace* face = nullptr;
     ASSERT_EQ(brep->MakeFaceWithCurves(brep->GetInfiniteRegion(), loops.counts, &loops.curves,
                                        nullptr, loops.orientations, loops.noPoints, plane,

@@ -17,13 +17,13 @@ using sx::test::P;
 
 namespace {
 
-constexpr double kTolerance = 1e-3;
+constexpr double kTrimmedCurveTolerance = 1e-3;
 
 class TrimmedCurveConversionTest : public KitTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        converter.Set3DTolerance(kTolerance);
+        converter.Set3DTolerance(kTrimmedCurveTolerance);
         converter.SetUVTolerance(1e-6);
     }
 
@@ -77,7 +77,8 @@ TEST_F(TrimmedCurveConversionTest, TrimsGiveOneCurveOverTheirPartOfTheBase) {
         {"a full circle from a point off its seam", Trim(full, 1.0, 1.0), 4 * std::numbers::pi},
         {"reversed on an open base", Trim(*arc, 2.0, 0.7), 0.0},
         {"ends on one point of an open base, close apart",
-         Trim(straight, P(2, kTolerance), P(2, -kTolerance)), 2 * kTolerance},
+         Trim(straight, P(2, kTrimmedCurveTolerance), P(2, -kTrimmedCurveTolerance)),
+         2 * kTrimmedCurveTolerance},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,16 +91,16 @@ TEST_F(TrimmedCurveConversionTest, TrimsGiveOneCurveOverTheirPartOfTheBase) {
             point to{};
             ASSERT_EQ(c.trimmed->GetEndPoints(from, to), 1000);
             EXPECT_LT(sx::test::EndOf(*made[0], true).DistanceBetween(CvConvertPoint(from)),
-                      kTolerance);
+                      kTrimmedCurveTolerance);
             EXPECT_LT(sx::test::EndOf(*made[0], false).DistanceBetween(CvConvertPoint(to)),
-                      kTolerance);
+                      kTrimmedCurveTolerance);
             if (c.length > 0) {
                 double length = 0;
                 ASSERT_EQ(made[0]->ApproximateLength(made[0]->GetNaturalInterval(), 20, length),
                           IW_SUCCESS);
                 EXPECT_NEAR(length, c.length, 1e-6);
             } else {
-                sx::test::ExpectCurvesFollow(*c.trimmed, {made[0].get()}, kTolerance);
+                sx::test::ExpectCurvesFollow(*c.trimmed, {made[0].get()}, kTrimmedCurveTolerance);
             }
             const auto* name =
                 static_cast<const CvTSLibStringAttribute*>(made[0]->FindAttribute(9501));
@@ -148,7 +149,7 @@ TEST_F(TrimmedCurveConversionTest, TrimsThatCannotBeMadeAreRefused) {
     };
     Case cases[] = {
         {"ends on one point of an open base, far apart",
-         Trim(straight, P(2, 10 * kTolerance), P(2, -10 * kTolerance))},
+         Trim(straight, P(2, 10 * kTrimmedCurveTolerance), P(2, -10 * kTrimmedCurveTolerance))},
         {"ends on one point of an open base, coincident", Trim(straight, P(2), P(2))},
         {"base on a blend", Trim(onBlend, P(0), P(1))},
     };
@@ -191,8 +192,8 @@ TEST_F(TrimmedCurveConversionTest, ATrimOnABlendRunsAlongItsFillet) {
     for (const double share : {0.0, 0.5, 1.0}) {
         IwVector3d p;
         ASSERT_EQ(made->EvaluatePoint(interval.Evaluate(share), p), 1000);
-        EXPECT_NEAR(std::hypot(p.x - 2, p.y - 2), 2, kTolerance) << share;
-        EXPECT_NEAR(p.z, 3 + 4 * share, 10 * kTolerance) << share;
+        EXPECT_NEAR(std::hypot(p.x - 2, p.y - 2), 2, kTrimmedCurveTolerance) << share;
+        EXPECT_NEAR(p.z, 3 + 4 * share, 10 * kTrimmedCurveTolerance) << share;
     }
     ASSERT_EQ(vertices.IsOkay(), 1000);
     ASSERT_EQ(vertices.size(), 1u) << "the face's vertices come back";

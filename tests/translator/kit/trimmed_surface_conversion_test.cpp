@@ -36,15 +36,15 @@
 
 namespace {
 
-constexpr double k3dTolerance = 0.001;
+constexpr double kTrimmedSurface3dTolerance = 0.001;
 constexpr double kUVTolerance = 1e-6;
-constexpr unsigned long kKitColour = 100;
+constexpr unsigned long kTrimmedSurfaceColour = 100;
 
-using Corners = std::vector<IwVector2d>;
+using UvCorners = std::vector<IwVector2d>;
 
 // The closed polygon through corners as a composite of straights, in the plane z (parameter
 // space when z is 0 and the corners are (u, v)).
-CvNlibCurve* Polygon(const Corners& corners, double z = 0.0) {
+CvNlibCurve* Polygon(const UvCorners& corners, double z = 0.0) {
     auto* polygon = new CvNlibCompositeCurve;
     for (size_t i = 0; i < corners.size(); ++i) {
         const IwVector2d& a = corners[i];
@@ -55,7 +55,7 @@ CvNlibCurve* Polygon(const Corners& corners, double z = 0.0) {
 }
 
 // A rectangle counterclockwise from (u0, v0) to (u1, v1).
-Corners Rectangle(double u0, double v0, double u1, double v1) {
+UvCorners Rectangle(double u0, double v0, double u1, double v1) {
     return {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
 }
 
@@ -104,7 +104,8 @@ IwExtent3d SurfaceBox(const IwSurface& surface) {
     return box;
 }
 
-void ExpectNear(const IwExtent3d& box, const IwVector3d& min, const IwVector3d& max, double tol) {
+void ExpectBoxNear(const IwExtent3d& box, const IwVector3d& min, const IwVector3d& max,
+                   double tol) {
     EXPECT_LT(box.GetMin().DistanceBetween(min), tol) << box.GetMin().x << " " << box.GetMin().y;
     EXPECT_LT(box.GetMax().DistanceBetween(max), tol) << box.GetMax().x << " " << box.GetMax().y;
 }
@@ -113,7 +114,7 @@ class TrimmedSurfaceConversionTest : public KitTest {
 protected:
     void SetUp() override {
         KitTest::SetUp();
-        toKit.Set3DTolerance(k3dTolerance);
+        toKit.Set3DTolerance(kTrimmedSurface3dTolerance);
         toKit.SetUVTolerance(kUVTolerance);
         logger.calls.clear();
     }
@@ -176,24 +177,26 @@ TEST_F(TrimmedSurfaceConversionTest, TheLoopsAndTheSurfaceChooseTheWay) {
          {},
          [](const IwFace& face) {
              // The loop's box is widened by 0.001 on every side.
-             ExpectNear(SurfaceBox(*face.GetSurface()), {0.999, 0.999, 0}, {3.001, 2.001, 0}, 1e-6);
+             ExpectBoxNear(SurfaceBox(*face.GetSurface()), {0.999, 0.999, 0}, {3.001, 2.001, 0},
+                           1e-6);
          }},
         {"a single rectangle of iso-lines cuts the surface down",
          [&] { return Trimmed(UnitSquare(), nullptr, Polygon(Rectangle(0.2, 0.3, 0.6, 0.7))); },
          1000,
          {"1 Outer loop was rectangle on iso curves, trimming back surface"},
          [](const IwFace& face) {
-             ExpectNear(SurfaceBox(*face.GetSurface()), {0.2, 0.3, 0}, {0.6, 0.7, 0}, 1e-9);
+             ExpectBoxNear(SurfaceBox(*face.GetSurface()), {0.2, 0.3, 0}, {0.6, 0.7, 0}, 1e-9);
          }},
         {"a parameter-space loop crossing itself gives way to the model-space loop",
          [&] {
-             const Corners bowTie = {{0.2, 0.2}, {0.8, 0.8}, {0.8, 0.2}, {0.2, 0.8}};
+             const UvCorners bowTie = {{0.2, 0.2}, {0.8, 0.8}, {0.8, 0.2}, {0.2, 0.8}};
              return Trimmed(UnitSquare(), Polygon(Rectangle(0.1, 0.1, 0.9, 0.9)), Polygon(bowTie));
          },
          1000,
          {"0 Trying model space trim"},
          [](const IwFace& face) {
-             ExpectNear(SurfaceBox(*face.GetSurface()), {0.099, 0.099, 0}, {0.901, 0.901, 0}, 1e-6);
+             ExpectBoxNear(SurfaceBox(*face.GetSurface()), {0.099, 0.099, 0}, {0.901, 0.901, 0},
+                           1e-6);
          }},
         {"parameter-space loops on a surface that can neither correct them nor evaluate",
          [&] {
@@ -227,12 +230,12 @@ TEST_F(TrimmedSurfaceConversionTest, TheLoopsAndTheSurfaceChooseTheWay) {
         const IwFace* face = OnlyFace(*brep);
         ASSERT_NE(face, nullptr);
         c.check(*face);
-        ExpectTrimCurvesOnEdges(*face, 10 * k3dTolerance);
+        ExpectTrimCurvesOnEdges(*face, 10 * kTrimmedSurface3dTolerance);
     }
 }
 
 TEST_F(TrimmedSurfaceConversionTest, AFailedPreferredWayIsLoggedWithItsReason) {
-    const Corners bowTie = {{0.2, 0.2}, {0.8, 0.8}, {0.8, 0.2}, {0.2, 0.8}};
+    const UvCorners bowTie = {{0.2, 0.2}, {0.8, 0.8}, {0.8, 0.2}, {0.2, 0.8}};
     const std::unique_ptr<CvNlibTrimmedSurface> trimmed =
         Trimmed(UnitSquare(), Polygon(Rectangle(0.1, 0.1, 0.9, 0.9)), Polygon(bowTie));
     IwBrep* out = nullptr;
@@ -254,7 +257,7 @@ TEST_F(TrimmedSurfaceConversionTest, TheFaceCarriesTheTrimmedSurfacesAttributes)
     IwBrep* out = nullptr;
     ASSERT_EQ(toKit.ConvertTrimmedSurface(trimmed.get(), out), 1000);
     const std::unique_ptr<IwBrep> brep(out);
-    EXPECT_NE(brep->FindAttribute(kKitColour), nullptr);
+    EXPECT_NE(brep->FindAttribute(kTrimmedSurfaceColour), nullptr);
 }
 
 // Closed and collapsing surfaces, as the NURBS forms of the object model's cylinder (radius 2,
@@ -314,7 +317,7 @@ TEST_F(TrimmedSurfaceConversionTest, FacesAlongASeamAndAtAPole) {
         EXPECT_EQ(brep->ValidatePointers(), 1000);
         const IwFace* face = OnlyFace(*brep);
         ASSERT_NE(face, nullptr);
-        ExpectTrimCurvesOnEdges(*face, 10 * k3dTolerance);
+        ExpectTrimCurvesOnEdges(*face, 10 * kTrimmedSurface3dTolerance);
         IwTA<IwEdge*> edges;
         ASSERT_EQ(face->GetEdges(edges), 1000);
         IwExtent3d box;
@@ -431,10 +434,10 @@ TEST_F(TrimmedSurfaceConversionTest, ABandAcrossTheSeamIsKeptWhole) {
         EXPECT_EQ(brep->ValidatePointers(), 1000);
         IwTA<IwFace*> faces;
         ASSERT_EQ(brep->GetFaces(faces), 1000);
-        EXPECT_EQ(CvTSLibTrimmingTools::CheckFaces(faces, k3dTolerance), 1000);
+        EXPECT_EQ(CvTSLibTrimmingTools::CheckFaces(faces, kTrimmedSurface3dTolerance), 1000);
         IwExtent3d box;
         for (unsigned long f = 0; f < faces.GetSize(); ++f) {
-            ExpectTrimCurvesOnEdges(*faces[f], 10 * k3dTolerance);
+            ExpectTrimCurvesOnEdges(*faces[f], 10 * kTrimmedSurface3dTolerance);
             EXPECT_GT(MiddleOfTrimBox(*faces[f]).x, 0.5) << "face " << f << " off the band";
             IwTA<IwEdge*> edges;
             ASSERT_EQ(faces[f]->GetEdges(edges), 1000);
@@ -446,7 +449,7 @@ TEST_F(TrimmedSurfaceConversionTest, ABandAcrossTheSeamIsKeptWhole) {
                 box = box.Union(edgeBox);
             }
         }
-        ExpectNear(box, {0, -2, -0.6}, {2, 2, 0.6}, 1e-3);
+        ExpectBoxNear(box, {0, -2, -0.6}, {2, 2, 0.6}, 1e-3);
     }
 }
 

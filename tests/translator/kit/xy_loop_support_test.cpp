@@ -19,7 +19,7 @@ namespace {
 
 using namespace sx::test;
 
-constexpr double kTolerance = 1e-4;
+constexpr double kXyLoopTolerance = 1e-4;
 const double kRoot = 1.0 / std::sqrt(3.0);
 
 IwBSplineCurve* Segment(const IwContext& context, const IwVector3d& a, const IwVector3d& b) {
@@ -37,14 +37,14 @@ protected:
             for (int k = 0; k <= 16; ++k) {
                 IwVector3d p;
                 ASSERT_EQ(curve->EvaluatePoint(interval.Evaluate(k / 16.0), p), 1000);
-                EXPECT_NEAR(p.z, heightAt(p.x, p.y), 10 * kTolerance);
+                EXPECT_NEAR(p.z, heightAt(p.x, p.y), 10 * kXyLoopTolerance);
                 bool found = false;
                 double t = 0.0;
                 double distance = 1.0;
                 ASSERT_EQ(xyCurve.DropPoint(xyCurve.GetNaturalInterval(), IwVector3d(p.x, p.y, 0),
                                             1e-9, found, t, distance),
                           1000);
-                EXPECT_LE(distance, 10 * kTolerance);
+                EXPECT_LE(distance, 10 * kXyLoopTolerance);
             }
         }
     }
@@ -81,25 +81,25 @@ TEST_F(XYLoopSupportTest, LiftedPointsTakeTheFartherOrNearerMeeting) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         IwVector3d point;
-        ASSERT_EQ(CvXYLoopSupport::LiftXYPointToSurface(trough.get(), c.point, kTolerance,
+        ASSERT_EQ(CvXYLoopSupport::LiftXYPointToSurface(trough.get(), c.point, kXyLoopTolerance,
                                                         c.farthest, point),
                   c.status);
         IwVector2d uv;
-        EXPECT_EQ(CvXYLoopSupport::LiftXYPointToSurface(trough.get(), c.point, kTolerance,
+        EXPECT_EQ(CvXYLoopSupport::LiftXYPointToSurface(trough.get(), c.point, kXyLoopTolerance,
                                                         c.farthest, uv),
                   c.status);
         bool facesUp = !c.facesUp;
-        EXPECT_EQ(CvXYLoopSupport::GetSurfaceOrientation(trough.get(), c.point, kTolerance,
+        EXPECT_EQ(CvXYLoopSupport::GetSurfaceOrientation(trough.get(), c.point, kXyLoopTolerance,
                                                          c.farthest, facesUp),
                   c.status);
         if (c.status != 1000)
             continue;
         EXPECT_NEAR(point.x, c.point.x, 1e-12);
         EXPECT_NEAR(point.y, c.point.y, 1e-12);
-        EXPECT_NEAR(point.z, c.z, kTolerance);
+        EXPECT_NEAR(point.z, c.z, kXyLoopTolerance);
         IwVector3d atUV;
         ASSERT_EQ(trough->EvaluatePoint(uv, atUV), 1000);
-        EXPECT_LE(atUV.DistanceBetween(point), kTolerance);
+        EXPECT_LE(atUV.DistanceBetween(point), kXyLoopTolerance);
         EXPECT_EQ(facesUp, c.facesUp);
     }
 }
@@ -135,7 +135,7 @@ TEST_F(XYLoopSupportTest, LiftedCurvesLieOnTheSurfaceAboveTheirXYCurves) {
         Owned<IwBSplineSurface> surface(c.surface(context));
         Owned<IwBSplineCurve> xyCurve(CurveThrough(context, 2, c.points, 3));
         ASSERT_EQ(CvXYLoopSupport::LiftXYCurveToSurface(context, surface.get(), xyCurve.get(),
-                                                        kTolerance, c.farthest, lifted,
+                                                        kXyLoopTolerance, c.farthest, lifted,
                                                         &xyParameters),
                   1000);
         ASSERT_GT(lifted.size(), 0u);
@@ -149,8 +149,8 @@ TEST_F(XYLoopSupportTest, LiftedCurvesLieOnTheSurfaceAboveTheirXYCurves) {
 TEST_F(XYLoopSupportTest, CurvesWhoseEndsLeaveTheSurfaceAreRefused) {
     Owned<IwBSplineSurface> trough(Trough(context));
     Owned<IwBSplineCurve> across(Segment(context, {2, 0, 0}, {2, -0.8, 0}));
-    EXPECT_EQ(CvXYLoopSupport::LiftXYCurveToSurface(context, trough.get(), across.get(), kTolerance,
-                                                    true, lifted, nullptr),
+    EXPECT_EQ(CvXYLoopSupport::LiftXYCurveToSurface(context, trough.get(), across.get(),
+                                                    kXyLoopTolerance, true, lifted, nullptr),
               1001);
     EXPECT_EQ(lifted.size(), 0u);
 }
@@ -212,8 +212,9 @@ TEST_F(XYLoopSupportTest, ProjectedPiecesChainInXYOrderWithTheirOverlapsTrimmed)
         const ScriptedPlane scripted(*plane, c.pieces);
         Owned<IwBSplineCurve> line(Segment(context, {0, 0, 0}, {3, 1.5, 0}));
         ASSERT_EQ(line->EditParameterization(IwExtent1d(0, c.length)), 1000);
-        ASSERT_EQ(CvXYLoopSupport::LiftXYCurveToSurface(context, &scripted, line.get(), kTolerance,
-                                                        false, lifted, &xyParameters),
+        ASSERT_EQ(CvXYLoopSupport::LiftXYCurveToSurface(context, &scripted, line.get(),
+                                                        kXyLoopTolerance, false, lifted,
+                                                        &xyParameters),
                   c.status);
         ASSERT_EQ(lifted.size() + (c.status == 1000 ? 1 : 0), c.joints.size());
         for (std::size_t j = 0; c.status == 1000 && j < c.joints.size(); ++j)
@@ -227,9 +228,9 @@ TEST_F(XYLoopSupportTest, ProjectedPiecesChainInXYOrderWithTheirOverlapsTrimmed)
             ASSERT_EQ(lifted[j]->GetEnds(start, t0, end, t1), 1000);
             IwVector3d below;
             ASSERT_EQ(line->EvaluatePoint(c.joints[j], below), 1000);
-            EXPECT_LE(std::hypot(start.x - below.x, start.y - below.y), kTolerance);
+            EXPECT_LE(std::hypot(start.x - below.x, start.y - below.y), kXyLoopTolerance);
             ASSERT_EQ(line->EvaluatePoint(c.joints[j + 1], below), 1000);
-            EXPECT_LE(std::hypot(end.x - below.x, end.y - below.y), kTolerance);
+            EXPECT_LE(std::hypot(end.x - below.x, end.y - below.y), kXyLoopTolerance);
         }
     }
 }
