@@ -1,7 +1,8 @@
 // The constraint solver through its C API on a chain of N slots (generators/qsl_slots.h); the
 // resolve timed is the one after the last angle opened by a degree, which turns the last slot
 // while every other dimension of the chain is checked and kept. "resolved" is the share of rounds
-// that ended without error.
+// that ended without error; "per_slot" is the resolve's time per slot, flat while the resolve
+// grows linearly.
 #include "generators/qsl_slots.h"
 #include "qsl/qsl.h"
 
@@ -35,6 +36,9 @@ void BM_ResolveSlots(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["resolved"] = rounds == 0 ? 0 : static_cast<double>(resolved) / rounds;
+    state.counters["per_slot"] = benchmark::Counter(static_cast<double>(count),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
 }
 
 } // namespace
