@@ -33,7 +33,8 @@ public:
 
     // The stamp of the step being recorded, 0 when no list records.
     static std::uint64_t Stamp() { return mpRecording != nullptr ? mStamp : 0; }
-    // Lists the entity with what it holds now, unless the step has listed it already.
+    // Lists the entity with what it holds now and marks it listed for the step; callers ask
+    // QslEntity::IsUnlisted() first, so an entity is listed once a step.
     static void Keep(QslNode* node, const g_point& position);
     static void Keep(QslLinTracker* tracker, const line& locus);
     static void Keep(QslCirTracker* tracker, const circle& locus);
