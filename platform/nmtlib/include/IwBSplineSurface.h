@@ -108,12 +108,12 @@ private:
 
     // An answer of IsSingularity and what it was asked of.
     struct SingularityAnswer {
-        bool asked;
-        unsigned long changes;
         IwVector2d uv;
         double tolerance;
-        bool singular;
+        unsigned long changes;
         IwSurfParamType direction;
+        bool asked;
+        bool singular;
     };
     // A successful answer of CalculateContinuities for one direction.
     struct ContinuityAnswer {
@@ -128,8 +128,8 @@ private:
     mutable unsigned m_closedNext = 0;
     // Indexed by direction.
     mutable ContinuityAnswer m_continuity[2] = {};
-    // The latest answers (the middles of the four sides, asked with one or two tolerances), the
-    // oldest replaced first.
-    mutable SingularityAnswer m_singular[8] = {};
+    // The latest answers (healing asks them of the middles of the four sides), the oldest
+    // replaced first.
+    mutable SingularityAnswer m_singular[4] = {};
     mutable unsigned m_singularNext = 0;
 };

@@ -102,7 +102,7 @@ bool IwBSplineSurface::IsSingularity(const IwVector2d& uv, double tolerance,
     }
     IwSurfParamType found = direction;
     const bool singular = IwSurface::IsSingularity(uv, tolerance, found);
-    m_singular[m_singularNext] = SingularityAnswer{true, changes, uv, tolerance, singular, found};
+    m_singular[m_singularNext] = SingularityAnswer{uv, tolerance, changes, found, true, singular};
     m_singularNext = (m_singularNext + 1) % kKept;
     if (singular)
         direction = found;
