@@ -70,7 +70,8 @@ void SatWrite(benchmark::State& state) {
     for (auto _ : state) {
         const long long before = sx::bench::ResetPeakHeap();
         CvSatStandardASCIIOutput out;
-        if (out.Open(CvStdString(path.c_str())) != 1000 || file.Write(out) != 1000)
+        if (out.Open(CvStdString(path.c_str())) != 1000 || file.Write(out) != 1000 ||
+            out.Close() != 1000)
             state.SkipWithError("the file did not write");
         peakBytes = std::max(peakBytes, sx::bench::PeakHeap() - before);
     }

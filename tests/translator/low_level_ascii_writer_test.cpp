@@ -4,6 +4,7 @@
 #include "CvLowLevelAsciiWriter.h"
 #include "CvStdString.h"
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -43,6 +44,35 @@ TEST_F(LowLevelAsciiWriterTest, WriteThatTheDeviceRefusesGivesWriteError) {
     ASSERT_EQ(full.Open(CvStdString("/dev/full")), 1000);
     const std::string block(1 << 16, 'x');
     EXPECT_EQ(full.PutString(CvStdString(block.c_str())), 2004);
+    EXPECT_EQ(full.PutChar('a'), 2004);
+    EXPECT_EQ(full.Close(), 2004);
+
+    // A short text waits in the writer's block: the refusal comes when the file is closed.
+    ASSERT_EQ(full.Open(CvStdString("/dev/full")), 1000);
+    EXPECT_EQ(full.PutChar('a'), 1000);
+    EXPECT_EQ(full.Close(), 2004);
+    EXPECT_EQ(full.Close(), 2004);
+}
+
+// The text is gathered in blocks: pieces of every size, across block boundaries and larger
+// than a block, arrive whole and in order.
+TEST_F(LowLevelAsciiWriterTest, PiecesOfAnySizeArriveInOrder) {
+    const std::string path = CvTempPath("blocks.sat");
+    std::string expected;
+    {
+        CvLowLevelAsciiWriter writer;
+        ASSERT_EQ(writer.Open(CvStdString(path.c_str())), 1000);
+        unsigned piece = 0;
+        for (unsigned length : {1u, 7u, 65535u, 1u, 2u, 65536u, 200000u, 3u, 65534u, 0u, 9u}) {
+            const std::string text(length, static_cast<char>('a' + piece++ % 26));
+            ASSERT_EQ(writer.PutChars(text.data(), length), 1000) << "piece " << piece;
+            ASSERT_EQ(writer.PutChar('|'), 1000);
+            expected += text + '|';
+        }
+        EXPECT_EQ(writer.Close(), 1000);
+        EXPECT_EQ(writer.PutChar('x'), 2004);
+    }
+    EXPECT_EQ(CvReadWholeFile(path), expected);
 }
 
 } // namespace

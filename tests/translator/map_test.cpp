@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -61,6 +62,27 @@ TEST_F(MapTest, KeepsKeysInAscendingOrderAndFindsThem) {
     EXPECT_THAT(Entries(map), ElementsAre(Pair(1, 10), Pair(5, 50)));
     map.clear();
     EXPECT_EQ(map.size(), 0u);
+}
+
+// Keys past the greatest are appended without a search; every arrival order must still end
+// ascending, with a repeated key kept once under its latest value.
+TEST_F(MapTest, EveryArrivalOrderEndsAscending) {
+    const std::vector<std::vector<unsigned>> orders = {
+        {1, 2, 3, 4}, {4, 3, 2, 1}, {1, 2, 4, 3}, {2, 4, 4, 1, 3}, {3, 3, 1, 4, 2, 4}};
+    for (const std::vector<unsigned>& order : orders) {
+        Numbers map;
+        for (unsigned i = 0; i < order.size(); ++i)
+            ASSERT_EQ(Enter(map, order[i], order[i] * 10 + i), 1000);
+        std::vector<std::pair<unsigned, unsigned>> expected;
+        for (unsigned key = 1; key <= 4; ++key) {
+            const unsigned last = static_cast<unsigned>(
+                std::find(order.rbegin(), order.rend(), key).base() - order.begin() - 1);
+            expected.emplace_back(key, key * 10 + last);
+        }
+        EXPECT_EQ(Entries(map), expected) << "order starting " << order[0];
+        EXPECT_EQ(map.find(5), map.end());
+        EXPECT_EQ(map.find(0), map.end());
+    }
 }
 
 TEST_F(MapTest, MissingKeyGivesAValueInitialisedEntry) {

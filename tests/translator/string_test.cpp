@@ -33,7 +33,7 @@ TEST_F(StringTest, ConstructionCopiesOrEntersTheErrorState) {
     };
     const Case cases[] = {
         {"null text", [] { return CvStdString(nullptr); }, "<error>", 0},
-        {"empty text", [] { return CvStdString(""); }, "", 1},
+        {"empty text", [] { return CvStdString(""); }, "", 0},
         {"counted, zero count", [] { return CvStdString(nullptr, 0); }, "", 0},
         {"counted, null text", [] { return CvStdString(nullptr, 3); }, "<error>", 0},
         {"counted, zero byte", [&] { return CvStdString(withZero, 3); }, std::string(withZero, 3),
@@ -45,7 +45,7 @@ TEST_F(StringTest, ConstructionCopiesOrEntersTheErrorState) {
              const CvStdString empty;
              return CvStdString(empty);
          },
-         "", 1},
+         "", 0},
         {"copy of failed",
          [] {
              const CvStdString failed(nullptr);
@@ -56,7 +56,7 @@ TEST_F(StringTest, ConstructionCopiesOrEntersTheErrorState) {
         {"substring to the end", [&] { return CvStdString(hello, 2, CvStdString::npos); }, "llo",
          1},
         {"empty substring at the end", [&] { return CvStdString(hello, 5, CvStdString::npos); }, "",
-         1},
+         0},
     };
     ASSERT_EQ(hello.IsOkay(), 1000);
     for (const Case& c : cases) {

@@ -11,8 +11,14 @@ class CvStdString;
 // allocation failure shows only as the result's own error state.
 CvStdString CvLookupErrorMessage(long code);
 
-// Fatal check: returns when condition is non-zero, otherwise reports and ends the process.
-void cv_assert(int condition, const char* file, unsigned line);
+// The report and end of the process that follow a failed cv_assert.
+void CvAssertFailed(const char* file, unsigned line);
+// Fatal check: returns when condition is non-zero, otherwise reports and ends the process. Inline,
+// so that a check that holds, as the containers make on every read, costs no call.
+inline void cv_assert(int condition, const char* file, unsigned line) {
+    if (!condition)
+        CvAssertFailed(file, line);
+}
 // Continuing check: 1000 when condition is non-zero, otherwise reports and returns status.
 long cv_assert2(int condition, const char* file, unsigned line, long status);
 // A branch that must never be reached: reports message and ends the process.

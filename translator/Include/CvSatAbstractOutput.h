@@ -6,6 +6,7 @@
 
 #include "CvCommon.h"
 #include "CvSatSubtypeDataExporter.h"
+#include "CvSatWord.h"
 
 class CvSatBSplineCurve;
 class CvSatBlendSupportBase;
@@ -33,13 +34,12 @@ public:
     virtual long WriteReal(double value) = 0;
     // The string must have been checked since its last change.
     virtual long WriteString(const CvStdString& text) = 0;
-    virtual long WriteWord(const CvStdString& word) = 0;
-    virtual long WriteEnum(const CvStdString& word) { return WriteWord(word); }
-    virtual long WriteId(const CvStdString& word) { return WriteWord(word); }
+    virtual long WriteWord(CvSatWord word) = 0;
+    virtual long WriteEnum(CvSatWord word) { return WriteWord(word); }
+    virtual long WriteId(CvSatWord word) { return WriteWord(word); }
     virtual long WritePointer(const int& index) = 0;
     virtual long WriteBool(bool value) = 0;
-    virtual long WriteLogical(bool value, const CvStdString& falseWord,
-                              const CvStdString& trueWord) = 0;
+    virtual long WriteLogical(bool value, CvSatWord falseWord, CvSatWord trueWord) = 0;
     virtual long WriteInterval(const CvSatInterval& interval) = 0;
     virtual long WritePosition(const CvSatPosition& position) = 0;
     virtual long WriteVector(const CvSatVector& vector) = 0;

@@ -13,6 +13,9 @@ public:
     // Creates or truncates the named file: 1000, 2004 when it cannot be created, 1002 for a
     // name in its error state.
     long Open(const CvStdString& fileName);
+    // Writes out what is gathered and closes the file: 1000, or 2004 when no file is open or
+    // any write to it failed.
+    long Close() { return m_writer.Close(); }
 
     long WriteInt(unsigned value) override;
     long WriteInt(int value) override;
@@ -24,12 +27,11 @@ public:
     // The length, then the characters as they are: "5 hello".
     long WriteString(const CvStdString& text) override;
     // 1001 for an empty word.
-    long WriteWord(const CvStdString& word) override;
+    long WriteWord(CvSatWord word) override;
     long WritePointer(const int& index) override;
     // Below version 200 the integer 1 or 0; from 200 there is no such token (1001).
     long WriteBool(bool value) override;
-    long WriteLogical(bool value, const CvStdString& falseWord,
-                      const CvStdString& trueWord) override;
+    long WriteLogical(bool value, CvSatWord falseWord, CvSatWord trueWord) override;
     long WriteInterval(const CvSatInterval& interval) override;
     long WritePosition(const CvSatPosition& position) override;
     long WriteVector(const CvSatVector& vector) override;
@@ -51,6 +53,8 @@ private:
     // The characters of text, then one blank.
     long WriteToken(const char* text, unsigned length);
     long WriteToken(const char* text);
+    // A token of at most length characters that format writes in place, giving their count.
+    template <class Format> long WriteTokenInPlace(unsigned length, Format format);
     long WriteXyz(double x, double y, double z);
 
     CvLowLevelAsciiWriter m_writer;

@@ -4,7 +4,7 @@
 // subtype defines it in braces, every later one refers to it by its number.
 
 #include "CvCommon.h"
-#include "CvStdMap.h"
+#include "CvStdVector.h"
 
 class CvSatAbstractOutput;
 class CvSatSubtype;
@@ -12,9 +12,23 @@ class CvSatSubtype;
 class CvSatSubtypeDataExporter : public CvNewDelete {
 public:
     long WriteSubtype(CvSatAbstractOutput& output, const CvSatSubtype* subtype);
-    // Gives the subtype the next number unless it has one.
+    // Gives the subtype the next number unless it has one: 1000, or 1002 when the numbers
+    // cannot grow.
     long NumberSubtype(const CvSatSubtype* subtype);
 
 private:
-    CvStdMap<const CvSatSubtype*, unsigned> m_numbers;
+    struct Slot {
+        const CvSatSubtype* subtype = nullptr;
+        unsigned number = 0;
+    };
+
+    // The slot of subtype, or the empty slot where it would go.
+    Slot& SlotOf(const CvSatSubtype* subtype);
+    // Doubles the slots, keeping at most half of them taken: 1000, or 1002.
+    long Grow();
+
+    // Subtypes are written in any address order, so their numbers are kept in a table hashed
+    // by address (a null subtype marks a free slot); its size is a power of two.
+    CvStdVector<Slot> m_slots;
+    unsigned m_count = 0;
 };

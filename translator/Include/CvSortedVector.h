@@ -78,6 +78,9 @@ protected:
         const Item* items = m_items.begin();
         unsigned first = 0;
         unsigned length = m_items.size();
+        // A key past the greatest, as when items arrive in order, goes at the end unsought.
+        if (length == 0 || std::less<>{}(Kind::KeyOf(items[length - 1]), key))
+            return length;
         while (length > 0) {
             const unsigned half = length / 2;
             const unsigned middle = first + half;

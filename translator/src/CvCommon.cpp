@@ -89,9 +89,7 @@ CvStdString CvLookupErrorMessage(long code) {
     return CvStdString();
 }
 
-void cv_assert(int condition, const char* file, unsigned line) {
-    if (condition)
-        return;
+void CvAssertFailed(const char* file, unsigned line) {
     iwos_ErrorMessage(1005, file, line, "Assert Failure - Unrecoverable");
     WriteFailureLine(file, line, "");
     EndAfterFailure();

@@ -11,20 +11,23 @@ long CvLowLevelAsciiWriter::Open(const CvStdString& name) {
         return 1002;
     Close();
     m_file = std::fopen(name.c_str(), "w");
-    return m_file ? 1000 : 2004;
-}
-
-// The file is this writer's alone, so the stream needs no locking per character.
-long CvLowLevelAsciiWriter::PutChar(char c) {
-    if (!m_file || putc_unlocked(static_cast<unsigned char>(c), m_file) == EOF)
+    if (!m_file)
         return 2004;
+    // The writer gathers whole blocks itself; the stream's own buffer would only copy them again.
+    std::setvbuf(m_file, nullptr, _IONBF, 0);
     return 1000;
 }
 
-long CvLowLevelAsciiWriter::PutChars(const char* text, unsigned length) {
-    if (!m_file || (length > 0 && fwrite_unlocked(text, 1, length, m_file) != length))
+long CvLowLevelAsciiWriter::Close() {
+    if (!m_file)
         return 2004;
-    return 1000;
+    long status = Flush();
+    if (std::fclose(m_file) != 0)
+        status = 2004;
+    m_file = nullptr;
+    m_failed = false;
+    m_used = 0;
+    return status;
 }
 
 long CvLowLevelAsciiWriter::PutString(const CvStdString& text) {
@@ -36,11 +39,31 @@ long CvLowLevelAsciiWriter::PutString(const CvStdString& text) {
 }
 
 long CvLowLevelAsciiWriter::WriteComma() {
-    return PutString(CvStdString(", "));
+    return PutChars(", ", 2);
 }
 
-void CvLowLevelAsciiWriter::Close() {
-    if (m_file)
-        std::fclose(m_file);
-    m_file = nullptr;
+long CvLowLevelAsciiWriter::Flush() {
+    if (!m_file || m_failed)
+        return 2004;
+    const unsigned used = m_used;
+    m_used = 0;
+    return WriteToFile(m_block, used);
+}
+
+long CvLowLevelAsciiWriter::PutLongChars(const char* text, unsigned length) {
+    if (Flush() != 1000)
+        return 2004;
+    if (length >= kBlockSize)
+        return WriteToFile(text, length);
+    if (length != 0)
+        std::memcpy(m_block, text, length);
+    m_used = length;
+    return 1000;
+}
+
+// The file is this writer's alone, so the stream needs no locking.
+long CvLowLevelAsciiWriter::WriteToFile(const char* text, unsigned length) {
+    if (length > 0 && fwrite_unlocked(text, 1, length, m_file) != length)
+        m_failed = true;
+    return m_failed ? 2004 : 1000;
 }

@@ -25,7 +25,11 @@ long CvWriteSatFile(const char* fileName, const CvSatFile& file) {
     return CvWriteThroughTemporaryFile(target, [&file](const CvStdString& path) -> long {
         CvSatStandardASCIIOutput output;
         const long opened = output.Open(path);
-        return opened == 1000 ? file.Write(output) : opened;
+        if (opened != 1000)
+            return opened;
+        const long status = file.Write(output);
+        const long closed = output.Close();
+        return status == 1000 ? closed : status;
     });
 }
 

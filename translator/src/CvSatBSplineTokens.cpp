@@ -11,7 +11,7 @@ long CvSatReadVersionedWord(CvSatAbstractInput& input, CvStdString& word) {
     return input.GetVersion() >= 200 ? input.ReadId(word) : input.ReadEnum(word);
 }
 
-long CvSatWriteVersionedWord(CvSatAbstractOutput& output, const CvStdString& word) {
+long CvSatWriteVersionedWord(CvSatAbstractOutput& output, CvSatWord word) {
     return output.GetVersion() >= 200 ? output.WriteId(word) : output.WriteEnum(word);
 }
 

@@ -4,6 +4,7 @@
 // counted lists of reals and the number of control points that knots and degree call for.
 
 #include "CvSatBSplineCurve.h"
+#include "CvSatWord.h"
 
 #include "iwos_ErrorMessage.h"
 
@@ -14,7 +15,7 @@ long CvSatReadClosure(CvSatAbstractInput& input, bool& closed, bool& periodic);
 long CvSatWriteClosure(CvSatAbstractOutput& output, bool closed, bool periodic);
 // A word read as an enum below version 200 and as an id from 200.
 long CvSatReadVersionedWord(CvSatAbstractInput& input, CvStdString& word);
-long CvSatWriteVersionedWord(CvSatAbstractOutput& output, const CvStdString& word);
+long CvSatWriteVersionedWord(CvSatAbstractOutput& output, CvSatWord word);
 // "nubs" or "nurbs" into rational; 1001 for any other word.
 long CvSatParseForm(const CvStdString& word, bool& rational);
 

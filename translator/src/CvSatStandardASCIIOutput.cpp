@@ -24,6 +24,11 @@ template <class T> unsigned IntegerText(T value, char* text) {
     return static_cast<unsigned>(std::to_chars(text, text + kIntegerTextSize, value).ptr - text);
 }
 
+// Writes the decimal text of an integer in place, for WriteTokenInPlace.
+template <class T> auto IntegerFormat(T value) {
+    return [value](char* text) { return IntegerText(value, text); };
+}
+
 bool ReadsBackAs(const char* text, unsigned length, double value) {
     double back = 0.0;
     return CvDecimalTextToReal(text, text + length, back) && back == value;
@@ -35,26 +40,37 @@ long CvSatStandardASCIIOutput::Open(const CvStdString& fileName) {
     return m_writer.Open(fileName);
 }
 
+template <class Format>
+long CvSatStandardASCIIOutput::WriteTokenInPlace(unsigned length, Format format) {
+    char* const place = m_writer.Room(length + 1);
+    if (!place)
+        return 2004;
+    const unsigned written = format(place);
+    place[written] = ' ';
+    m_writer.Advance(written + 1);
+    return 1000;
+}
+
 long CvSatStandardASCIIOutput::WriteInt(unsigned value) {
-    char text[kIntegerTextSize];
-    return WriteToken(text, IntegerText(value, text));
+    return WriteTokenInPlace(kIntegerTextSize, IntegerFormat(value));
 }
 
 long CvSatStandardASCIIOutput::WriteInt(int value) {
-    char text[kIntegerTextSize];
-    return WriteToken(text, IntegerText(value, text));
+    return WriteTokenInPlace(kIntegerTextSize, IntegerFormat(value));
 }
 
 long CvSatStandardASCIIOutput::WriteLong(long value) {
-    char text[kIntegerTextSize];
-    return WriteToken(text, IntegerText(value, text));
+    return WriteTokenInPlace(kIntegerTextSize, IntegerFormat(value));
 }
 
 long CvSatStandardASCIIOutput::WriteReal(double value) {
-    CvRealText text;
     // Sixteen digits do not always tell two doubles apart; seventeen always do.
-    if (value != std::ceil(value))
-        return WriteToken(text, CvRoundTripAlternateGeneralText(value, 16, text));
+    if (value != std::ceil(value)) {
+        return WriteTokenInPlace(sizeof(CvRealText), [value](char* text) {
+            return CvRoundTripAlternateGeneralText(value, 16, *reinterpret_cast<CvRealText*>(text));
+        });
+    }
+    CvRealText text;
     // An integral value of six digits or fewer is its integer text ("-0" aside).
     if (std::fabs(value) < 1e6 && !(value == 0.0 && std::signbit(value)))
         return WriteToken(text, IntegerText(static_cast<long>(value), text));
@@ -72,18 +88,20 @@ long CvSatStandardASCIIOutput::WriteString(const CvStdString& text) {
     return status == 1000 ? WriteToken(text.begin(), length) : status;
 }
 
-long CvSatStandardASCIIOutput::WriteWord(const CvStdString& word) {
-    if (word.IsOkay() != 1000)
+long CvSatStandardASCIIOutput::WriteWord(CvSatWord word) {
+    if (!word.IsOkay())
         return 1002;
     // An empty word would vanish from the text and shift every token after it.
-    if (word.length() == 0)
+    if (word.Length() == 0)
         return 1001;
-    return WriteToken(word.begin(), word.length());
+    return WriteToken(word.Text(), word.Length());
 }
 
 long CvSatStandardASCIIOutput::WritePointer(const int& index) {
-    const long status = m_writer.PutChar('$');
-    return status == 1000 ? WriteInt(index) : status;
+    return WriteTokenInPlace(1 + kIntegerTextSize, [index](char* text) {
+        text[0] = '$';
+        return 1 + IntegerText(index, text + 1);
+    });
 }
 
 long CvSatStandardASCIIOutput::WriteBool(bool value) {
@@ -92,9 +110,8 @@ long CvSatStandardASCIIOutput::WriteBool(bool value) {
     return WriteInt(value ? 1 : 0);
 }
 
-long CvSatStandardASCIIOutput::WriteLogical(bool value, const CvStdString& falseWord,
-                                            const CvStdString& trueWord) {
-    if (falseWord.IsOkay() != 1000 || trueWord.IsOkay() != 1000)
+long CvSatStandardASCIIOutput::WriteLogical(bool value, CvSatWord falseWord, CvSatWord trueWord) {
+    if (!falseWord.IsOkay() || !trueWord.IsOkay())
         return 1002;
     return WriteWord(value ? trueWord : falseWord);
 }
@@ -174,10 +191,7 @@ long CvSatStandardASCIIOutput::WriteSequenceNumber(unsigned index) {
 }
 
 long CvSatStandardASCIIOutput::WriteNewLine() {
-    long status = m_writer.PutChar('\n');
-    for (int i = 0; i < 4 && status == 1000 && m_depth != 0; ++i)
-        status = m_writer.PutChar(' ');
-    return status;
+    return m_writer.PutChars("\n    ", m_depth != 0 ? 5 : 1);
 }
 
 long CvSatStandardASCIIOutput::WriteToken(const char* text, unsigned length) {

@@ -202,6 +202,11 @@ void CvStdString::MarkInError() {
 }
 
 void CvStdString::Assign(const char* chars, unsigned n) {
+    // An empty text needs no buffer: empty strings are made and copied without allocating.
+    if (n == 0) {
+        m_length = 0;
+        return;
+    }
     if (!WriteChars(m_capacity, m_text, m_length, 0, chars, n))
         MarkInError();
 }

@@ -103,6 +103,16 @@ std::vector<double> ValuesAtDigitEdges() {
                       {power, std::nextafter(power, 0.0), std::nextafter(power, 2 * power),
                        power * 0.99999999999999989, power * 1.25, power * 0.3});
     }
+    // Exact ties at the last digit printf writes: odd multiples of 2^-m whose decimals end in a
+    // 5 at the seventeenth or eighteenth significant place.
+    for (int m = 2; m <= 12; ++m) {
+        for (int places : {17, 18}) {
+            const double whole = std::floor(1.234567890123456789 * std::pow(10.0, places - m - 1));
+            for (int odd : {1, 3, 5})
+                values.insert(values.end(),
+                              {whole + std::ldexp(odd, -m), -whole - std::ldexp(odd, -m)});
+        }
+    }
     std::mt19937_64 random(6716);
     for (int i = 0; i < 30000; ++i) {
         const std::uint64_t bits = random();
