@@ -70,7 +70,7 @@ TEST_F(MapTest, EveryArrivalOrderEndsAscending) {
     const std::vector<std::vector<unsigned>> orders = {
         {1, 2, 3, 4}, {4, 3, 2, 1}, {1, 2, 4, 3}, {2, 4, 4, 1, 3}, {3, 3, 1, 4, 2, 4}};
     for (const std::vector<unsigned>& order : orders) {
-        Numbers map;
+        NumberMap map;
         for (unsigned i = 0; i < order.size(); ++i)
             ASSERT_EQ(Enter(map, order[i], order[i] * 10 + i), 1000);
         std::vector<std::pair<unsigned, unsigned>> expected;
