@@ -3,6 +3,8 @@
 // What the B-spline tests share: ownership of kit objects made in a context, and point checks
 // that say which points differ.
 
+#include "clamped_uniform_curve.h"
+
 #include "IwBSplineCurve.h"
 #include "IwBSplineSurface.h"
 
@@ -26,17 +28,8 @@ inline CurvePtr ClampedUniform(const IwContext& context, unsigned dim, unsigned 
     IwTA<IwVector3d> control;
     for (const IwVector3d& p : points)
         control.Add(p);
-    IwTA<double> knots;
-    IwTA<unsigned long> multiplicities;
-    const unsigned long spans = points.size() - degree;
-    for (unsigned long i = 0; i <= spans; ++i) {
-        knots.Add(static_cast<double>(i) / static_cast<double>(spans));
-        multiplicities.Add(i == 0 || i == spans ? degree + 1 : 1);
-    }
     IwBSplineCurve* made = nullptr;
-    EXPECT_EQ(IwBSplineCurve::CreateCanonical(context, dim, degree, control, knots, multiplicities,
-                                              nullptr, made),
-              IW_SUCCESS);
+    EXPECT_EQ(sx::test::MakeClampedUniform(context, dim, degree, control, made), IW_SUCCESS);
     return CurvePtr(made);
 }
 

@@ -4,6 +4,7 @@
 // derivatives (a cylinder, collapsing patches), B-spline patches with a pole, curves built from
 // control points, and the end points of a loop's curves.
 
+#include "clamped_uniform_curve.h"
 #include "kit_surfaces.h"
 
 #include "CvStdVector.h"
@@ -102,16 +103,8 @@ inline IwBSplineCurve* CurveThrough(const IwContext& context, unsigned long degr
     IwTA<IwVector3d> control;
     for (const IwVector3d& p : points)
         control.Add(IwVector3d(p.x, p.y, dim == 2 ? 0.0 : p.z));
-    IwTA<double> knots;
-    IwTA<unsigned long> multiplicities;
-    const unsigned long spans = points.size() - degree;
-    for (unsigned long i = 0; i <= spans; ++i) {
-        knots.Add(static_cast<double>(i) / static_cast<double>(spans));
-        multiplicities.Add(i == 0 || i == spans ? degree + 1 : 1);
-    }
     IwBSplineCurve* made = nullptr;
-    IwBSplineCurve::CreateCanonical(context, dim, degree, control, knots, multiplicities, nullptr,
-                                    made);
+    sx::test::MakeClampedUniform(context, dim, degree, control, made);
     return made;
 }
 
