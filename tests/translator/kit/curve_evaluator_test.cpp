@@ -14,7 +14,7 @@ namespace {
 using CurveEvaluatorTest = KitTest;
 
 // The arc of radius 2 about the origin in the xy plane over [0, 1.5].
-std::unique_ptr<CvNlibCircle> Arc() {
+std::unique_ptr<CvNlibCircle> NlibArc() {
     auto arc = std::make_unique<CvNlibCircle>();
     EXPECT_EQ(arc->SetCircle(P(0), P(1, 0, 0), P(0, 1, 0), 2.0, 0.0, 1.5), 1000);
     return arc;
@@ -32,7 +32,7 @@ public:
 };
 
 TEST_F(CurveEvaluatorTest, ReportsItselfAsACubicOverTheCurvesRange) {
-    const auto arc = Arc();
+    const auto arc = NlibArc();
     const std::unique_ptr<CvTSLibCurveInternalNlib> evaluator(
         new (context) CvTSLibCurveInternalNlib(3, arc.get()));
     ASSERT_NE(evaluator, nullptr);
@@ -58,7 +58,7 @@ TEST_F(CurveEvaluatorTest, ReportsItselfAsACubicOverTheCurvesRange) {
 }
 
 TEST_F(CurveEvaluatorTest, EvaluatesTheCurveClampedToItsRange) {
-    const auto arc = Arc();
+    const auto arc = NlibArc();
     const CvNlibStraight straight(P(1, 2, 3), P(4, 6, 3));
     const CvTSLibCurveInternalNlib onArc(3, arc.get());
     const CvTSLibCurveInternalNlib onStraight(3, &straight);
@@ -101,7 +101,7 @@ TEST_F(CurveEvaluatorTest, ABackwardsRangeIsReportedAndGivesTheEmptyInterval) {
 }
 
 TEST_F(CurveEvaluatorTest, CopiesEvaluateTheSameCurveAndLeaveItBehind) {
-    const auto arc = Arc();
+    const auto arc = NlibArc();
     const CvTSLibCurveInternalNlib evaluator(2, arc.get());
     IwVector3d expected;
     ASSERT_EQ(evaluator.EvaluatePoint(0.7, expected), 1000);

@@ -1,5 +1,6 @@
 // Kit points, placements, curves and surfaces converted back into the object model.
 
+#include "kit_owned.h"
 #include "kit_shapes.h"
 #include "kit_surfaces.h"
 #include "kit_test.h"
@@ -36,11 +37,7 @@ namespace {
 
 using std::numbers::pi;
 
-struct KitDeleter {
-    void operator()(IwObject* object) const { delete object; }
-};
-using KitCurve = std::unique_ptr<IwCurve, KitDeleter>;
-using KitSurface = std::unique_ptr<IwSurface, KitDeleter>;
+using sx::test::Owned;
 
 class GeometryFromKitTest : public KitTest {
 protected:
@@ -108,7 +105,7 @@ TEST_F(GeometryFromKitTest, CurvesBecomeTheirObjectModelKindsOverTheInterval) {
     const IwVector3d y(0, 0, 1);
     struct Case {
         const char* name;
-        KitCurve kit;
+        Owned<IwCurve> kit;
         IwExtent1d interval;
         CvNlibCurveMinorType type;
         // The converted curve's parameter range, where it is known.
@@ -120,50 +117,51 @@ TEST_F(GeometryFromKitTest, CurvesBecomeTheirObjectModelKindsOverTheInterval) {
     };
     Case cases[] = {
         {"line over a part",
-         KitCurve(new (context)
-                      IwLine(IwVector3d(0, 0, 0), IwVector3d(4, 2, 0), IwExtent1d(0, 1), 1.0, 3)),
+         Owned<IwCurve>(new (context) IwLine(IwVector3d(0, 0, 0), IwVector3d(4, 2, 0),
+                                             IwExtent1d(0, 1), 1.0, 3)),
          IwExtent1d(0.25, 0.75),
          CvNlibCurveMinorStraight,
          IwExtent1d(0, 1),
          {}},
         {"quarter circle, angles in degrees in the kit",
-         KitCurve(new (context) IwEllipse(centre, x, y, IwExtent1d(0, pi / 2), r, r, 3)),
+         Owned<IwCurve>(new (context) IwEllipse(centre, x, y, IwExtent1d(0, pi / 2), r, r, 3)),
          IwExtent1d(0, pi / 2),
          CvNlibCurveMinorCircle,
          IwExtent1d(0, pi / 2),
          {}},
         {"part of a reversed circle",
-         KitCurve(Reversed(new (context) IwEllipse(centre, x, y, IwExtent1d(0, 2 * pi), r, r, 3))),
+         Owned<IwCurve>(
+             Reversed(new (context) IwEllipse(centre, x, y, IwExtent1d(0, 2 * pi), r, r, 3))),
          IwExtent1d(pi / 6, pi),
          CvNlibCurveMinorCircle,
          IwExtent1d(pi / 6, pi),
          {}},
         {"part of a circle",
-         KitCurve(new (context) IwEllipse(centre, x, y, IwExtent1d(0, 2 * pi), r, r, 3)),
+         Owned<IwCurve>(new (context) IwEllipse(centre, x, y, IwExtent1d(0, 2 * pi), r, r, 3)),
          IwExtent1d(pi / 6, pi),
          CvNlibCurveMinorCircle,
          IwExtent1d(pi / 6, pi),
          {}},
         {"ellipse",
-         KitCurve(new (context) IwEllipse(centre, x, y, IwExtent1d(0, 3), r, 1.0, 3)),
+         Owned<IwCurve>(new (context) IwEllipse(centre, x, y, IwExtent1d(0, 3), r, 1.0, 3)),
          IwExtent1d(0.5, 2.5),
          CvNlibCurveMinorNurbs,
          std::nullopt,
          {}},
         {"B-spline over its natural interval",
-         KitCurve(UnclampedSpline(context)),
+         Owned<IwCurve>(UnclampedSpline(context)),
          IwExtent1d(2, 5),
          CvNlibCurveMinorNurbs,
          IwExtent1d(2, 5),
          {0, 1, 2, 3, 4, 5, 6, 7}},
         {"B-spline over a part",
-         KitCurve(sx::test::Spline(context, 2, {{0, 0, 0}, {1, 2, 0}, {2, 0, 1}, {3, 2, 1}})),
+         Owned<IwCurve>(sx::test::Spline(context, 2, {{0, 0, 0}, {1, 2, 0}, {2, 0, 1}, {3, 2, 1}})),
          IwExtent1d(0.3, 1.6),
          CvNlibCurveMinorNurbs,
          IwExtent1d(0.3, 1.6),
          {}},
         {"B-spline ends near knots snapped",
-         KitCurve(sx::test::Spline(context, 2, {{0, 0, 0}, {1, 2, 0}, {2, 0, 1}, {3, 2, 1}})),
+         Owned<IwCurve>(sx::test::Spline(context, 2, {{0, 0, 0}, {1, 2, 0}, {2, 0, 1}, {3, 2, 1}})),
          IwExtent1d(1 + 5e-10, 2 - 5e-10),
          CvNlibCurveMinorNurbs,
          IwExtent1d(1, 2),
@@ -212,7 +210,7 @@ TEST_F(GeometryFromKitTest, CurvesBecomeTheirObjectModelKindsOverTheInterval) {
         }
     }
     // The natural interval is the default.
-    KitCurve circle(new (context) IwEllipse(centre, x, y, IwExtent1d(0, pi / 2), r, r, 3));
+    Owned<IwCurve> circle(new (context) IwEllipse(centre, x, y, IwExtent1d(0, pi / 2), r, r, 3));
     CvNlibCurve* made = nullptr;
     ASSERT_EQ(converter.ConvertIwCurve(circle.get(), made), 1000);
     const std::unique_ptr<CvNlibCurve> whole(made);
@@ -223,9 +221,9 @@ TEST_F(GeometryFromKitTest, CurvesBecomeTheirObjectModelKindsOverTheInterval) {
 }
 
 TEST_F(GeometryFromKitTest, CurvesThatCannotBeConvertedGiveTheirStatusAndNothing) {
-    const KitCurve spline(
+    const Owned<IwCurve> spline(
         sx::test::Spline(context, 2, {{0, 0, 0}, {1, 2, 0}, {2, 0, 1}, {3, 2, 1}}));
-    const std::unique_ptr<IwBSplineSurface, KitDeleter> patch(sx::test::BSplineSurface(
+    const Owned<IwBSplineSurface> patch(sx::test::BSplineSurface(
         context, 1, 1, 2, 2, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}));
     const IwIsoCurve iso(*patch, IW_SP_U, 0.5);
     const IwEllipse sheared(IwVector3d(), IwVector3d(1, 0, 0), IwVector3d(1, 1, 0),
@@ -335,7 +333,7 @@ void NearestPointAndNormal(const CvNlibSurface& surface, const IwVector2d& uv, c
 TEST_F(GeometryFromKitTest, SurfacesBecomeAnalyticOnlyWhereAskedAndAgreeWithTheKit) {
     const IwAxis2Placement frame = Frame();
     const IwExtent1d heights(-1, 2);
-    const KitCurve profile(sx::test::Spline(context, 2, {{1, 0, 0}, {2, 0, 1}, {1, 0, 2}}));
+    const Owned<IwCurve> profile(sx::test::Spline(context, 2, {{1, 0, 0}, {2, 0, 1}, {1, 0, 2}}));
     auto transformed = [&] {
         auto* sphere = new (context) IwSphere(frame, 1.5);
         sphere->Transform(IwAxis2Placement(), nullptr);
@@ -400,7 +398,7 @@ TEST_F(GeometryFromKitTest, SurfacesBecomeAnalyticOnlyWhereAskedAndAgreeWithTheK
             if (c.evaluatedOnly && !analytic)
                 continue;
             SCOPED_TRACE(std::string(c.name) + (analytic ? ", analytic" : ", NURBS"));
-            const KitSurface kit(c.make());
+            const Owned<IwSurface> kit(c.make());
             ASSERT_NE(kit, nullptr);
             Colour(*kit);
             CvNlibSurface* made = nullptr;

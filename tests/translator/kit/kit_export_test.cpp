@@ -15,8 +15,6 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
-
 // Writes every call into the tracker's list, so that exporter and tracker calls share one
 // timeline; the n-th call from arming can answer a failure.
 class RecordingKitExporter : public CvTSLibExporterInterface {

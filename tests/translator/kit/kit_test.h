@@ -15,6 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+// Texts recorded in order: the calls a recording double saw or the messages a logger received.
+using Calls = std::vector<std::string>;
+
 class KitTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -7,6 +7,8 @@
 #include "CvCoordinateSystem.h"
 #include "CvNlibStack.h"
 #include "CvNlibSurfaceAnalytic.h"
+#include "CvTSLibTrimmingTools.h"
+#include "kit_owned.h"
 #include "kit_surfaces.h"
 
 #include "IwBSplineCurve.h"
@@ -18,16 +20,12 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <utility>
 
 namespace sx::test {
 
-// A kit object the test owns, deleted through its virtual destructor.
-struct KitDeleter {
-    void operator()(IwObject* object) const { delete object; }
-};
-template <class T> using Owned = std::unique_ptr<T, KitDeleter>;
+// The trimming tools under test.
+using Tools = CvTSLibTrimmingTools;
 
 // S(u, v) = (u, v, 0) over [0, 1] x [0, 1].
 inline IwBSplineSurface* UnitSquare(const IwContext& context) {

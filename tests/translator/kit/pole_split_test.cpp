@@ -6,13 +6,14 @@
 #include "kit_shapes.h"
 #include "kit_surfaces.h"
 #include "kit_test.h"
+#include "kit_trim_faces.h"
 
 #include "IwEdge.h"
 #include "IwVertex.h"
 
 namespace {
 
-using Tools = CvTSLibTrimmingTools;
+using sx::test::Tools;
 
 constexpr double kPoleSplitTolerance = 1e-3;
 const IwVector3d kApex(0, 0, 1);

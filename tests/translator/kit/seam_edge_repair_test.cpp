@@ -17,12 +17,12 @@
 
 namespace {
 
-using Tools = CvTSLibTrimmingTools;
 using sx::test::CurveEnds;
 using sx::test::OuterLoopRole;
 using sx::test::OuterUses;
 using sx::test::Owned;
 using sx::test::SetUVLine;
+using sx::test::Tools;
 using Ends = std::pair<IwVector2d, IwVector2d>;
 
 // Loop positions of the face's sides.

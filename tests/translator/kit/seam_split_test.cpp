@@ -17,8 +17,8 @@
 
 namespace {
 
-using Tools = CvTSLibTrimmingTools;
 using sx::test::LoopEdge;
+using sx::test::Tools;
 
 constexpr double kSeamSplitTolerance = 1e-4;
 

@@ -33,9 +33,9 @@ struct Piece {
     const char* faceName;
 };
 
-constexpr Piece T{false, false, 0.001, "", ""};
-constexpr Piece B{true, false, 0.001, "", ""};
-constexpr Piece Blanked{false, true, 0.001, "", ""};
+constexpr Piece kSurfacePiece{false, false, 0.001, "", ""};
+constexpr Piece kBrepPiece{true, false, 0.001, "", ""};
+constexpr Piece kBlankedSurfacePiece{false, true, 0.001, "", ""};
 
 struct MergeCase {
     const char* what;
@@ -127,14 +127,14 @@ protected:
 };
 
 TEST_F(SimpleReceptacleTest, MergingKeepsTheMergedBrepsInFront) {
-    std::vector<Piece> tenWithTwoBlanked(10, T);
-    tenWithTwoBlanked[3] = Blanked;
-    tenWithTwoBlanked[7] = Blanked;
+    std::vector<Piece> tenWithTwoBlanked(10, kSurfacePiece);
+    tenWithTwoBlanked[3] = kBlankedSurfacePiece;
+    tenWithTwoBlanked[7] = kBlankedSurfacePiece;
     const std::vector<MergeCase> cases = {
         {"no merging",
          false,
          false,
-         {T, B, T},
+         {kSurfacePiece, kBrepPiece, kSurfacePiece},
          {"1 faces 0.001", "1 faces 0.001", "1 faces 0.001"}},
         {"ten trimmed surfaces, two of them blanked",
          true,
@@ -144,17 +144,17 @@ TEST_F(SimpleReceptacleTest, MergingKeepsTheMergedBrepsInFront) {
         {"a blanked one first",
          true,
          false,
-         {Blanked, T, T},
+         {kBlankedSurfacePiece, kSurfacePiece, kSurfacePiece},
          {"2 faces 0.001", "1 faces blanked 0.001"}},
         {"B-reps merged too",
          false,
          true,
-         {T, B, Blanked, B},
+         {kSurfacePiece, kBrepPiece, kBlankedSurfacePiece, kBrepPiece},
          {"3 faces 0.001", "1 faces blanked 0.001"}},
         {"only trimmed surfaces merged",
          true,
          false,
-         {B, T, B, T},
+         {kBrepPiece, kSurfacePiece, kBrepPiece, kSurfacePiece},
          {"2 faces 0.001", "1 faces 0.001", "1 faces 0.001"}},
         {"the larger tolerance wins",
          true,
@@ -184,15 +184,18 @@ TEST_F(SimpleReceptacleTest, MergingKeepsTheMergedBrepsInFront) {
 
 TEST_F(SimpleReceptacleTest, ABrepThatCannotBeMergedIsKeptUnmerged) {
     CvTSLibSimpleReceptacle receptacle = Receptacle(true, false);
-    EXPECT_EQ(Pass(receptacle, T, 0), 1000);
+    EXPECT_EQ(Pass(receptacle, kSurfacePiece, 0), 1000);
     nmtlib::FailCall("IwBrep::MergeBrep", 1, 1001);
-    EXPECT_EQ(Pass(receptacle, T, 1), 1001);
-    EXPECT_EQ(Pass(receptacle, T, 2), 1000);
+    EXPECT_EQ(Pass(receptacle, kSurfacePiece, 1), 1001);
+    EXPECT_EQ(Pass(receptacle, kSurfacePiece, 2), 1000);
     EXPECT_THAT(Layout(), ElementsAre("2 faces 0.001", "1 faces 0.001"));
 }
 
 TEST_F(SimpleReceptacleTest, RunningOutOfMemoryLosesNoBrep) {
-    const std::vector<Piece> pieces = {{false, false, 0.001, "plate", ""}, Blanked, T, Blanked};
+    const std::vector<Piece> pieces = {{false, false, 0.001, "plate", ""},
+                                       kBlankedSurfacePiece,
+                                       kSurfacePiece,
+                                       kBlankedSurfacePiece};
     ExpectEachAllocationFailureReported(
         [&](unsigned n) {
             CvTSLibSimpleReceptacle receptacle = Receptacle(true, false);
@@ -222,8 +225,8 @@ TEST_F(SimpleReceptacleTest, RunningOutOfMemoryLosesNoBrep) {
 TEST_F(SimpleReceptacleTest, WithoutABrepArrayBrepsAreRefused) {
     CvTSLibSimpleReceptacle receptacle(nullptr, true, false, &points, &curves, &surfaces, nullptr);
     EXPECT_FALSE(receptacle.ShouldMakeBreps());
-    EXPECT_EQ(Pass(receptacle, B, 0), 1005);
-    EXPECT_EQ(Pass(receptacle, T, 0), 1005);
+    EXPECT_EQ(Pass(receptacle, kBrepPiece, 0), 1005);
+    EXPECT_EQ(Pass(receptacle, kSurfacePiece, 0), 1005);
     EXPECT_TRUE(Reported(1005));
     EXPECT_EQ(context.GetObjectCount(), 0u);
 }

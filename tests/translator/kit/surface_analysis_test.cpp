@@ -14,7 +14,6 @@
 namespace {
 
 using namespace sx::test;
-using Calls = std::vector<std::string>;
 
 class SurfaceAnalysisTest : public KitTest {
 protected:

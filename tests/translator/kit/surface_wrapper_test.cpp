@@ -17,7 +17,6 @@
 namespace {
 
 using namespace sx::test;
-using Calls = std::vector<std::string>;
 
 class SurfaceWrapperTest : public KitTest {
 protected:

@@ -19,7 +19,6 @@
 namespace {
 
 using namespace sx::test;
-using Calls = std::vector<std::string>;
 
 class TrimLoop2dTest : public KitTest {
 protected:

@@ -19,7 +19,6 @@
 namespace {
 
 using namespace sx::test;
-using Calls = std::vector<std::string>;
 
 // The plane (u, v, 0) over [0, 10] x [0, 10], not a kit B-spline: never found planar.
 AnalyticSurface* FlatSurface(const IwContext& context) {

@@ -20,7 +20,6 @@
 namespace {
 
 using namespace sx::test;
-using Calls = std::vector<std::string>;
 
 class TrimLoopGapsTest : public KitTest {
 protected:

@@ -16,7 +16,6 @@
 namespace {
 
 using namespace sx::test;
-using Calls = std::vector<std::string>;
 
 class TrimLoopIntersectionsTest : public KitTest {
 protected:

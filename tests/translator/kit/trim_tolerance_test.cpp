@@ -16,8 +16,8 @@
 
 namespace {
 
-using Tools = CvTSLibTrimmingTools;
 using sx::test::Owned;
+using sx::test::Tools;
 
 IwTA<IwEdge*> EdgesOf(const IwBrep& brep) {
     IwTA<IwEdge*> edges;

@@ -44,7 +44,7 @@ using UvCorners = std::vector<IwVector2d>;
 
 // The closed polygon through corners as a composite of straights, in the plane z (parameter
 // space when z is 0 and the corners are (u, v)).
-CvNlibCurve* Polygon(const UvCorners& corners, double z = 0.0) {
+CvNlibCurve* CompositePolygon(const UvCorners& corners, double z = 0.0) {
     auto* polygon = new CvNlibCompositeCurve;
     for (size_t i = 0; i < corners.size(); ++i) {
         const IwVector2d& a = corners[i];
@@ -171,7 +171,7 @@ TEST_F(TrimmedSurfaceConversionTest, TheLoopsAndTheSurfaceChooseTheWay) {
              EXPECT_EQ(
                  plane->SetPlane(point{0, 0, 0}, point{1, 0, 0}, point{0, 1, 0}, -10, 10, -10, 10),
                  1000);
-             return Trimmed(plane, Polygon(Rectangle(1, 1, 3, 2)), nullptr);
+             return Trimmed(plane, CompositePolygon(Rectangle(1, 1, 3, 2)), nullptr);
          },
          1000,
          {},
@@ -181,7 +181,9 @@ TEST_F(TrimmedSurfaceConversionTest, TheLoopsAndTheSurfaceChooseTheWay) {
                            1e-6);
          }},
         {"a single rectangle of iso-lines cuts the surface down",
-         [&] { return Trimmed(UnitSquare(), nullptr, Polygon(Rectangle(0.2, 0.3, 0.6, 0.7))); },
+         [&] {
+             return Trimmed(UnitSquare(), nullptr, CompositePolygon(Rectangle(0.2, 0.3, 0.6, 0.7)));
+         },
          1000,
          {"1 Outer loop was rectangle on iso curves, trimming back surface"},
          [](const IwFace& face) {
@@ -190,7 +192,8 @@ TEST_F(TrimmedSurfaceConversionTest, TheLoopsAndTheSurfaceChooseTheWay) {
         {"a parameter-space loop crossing itself gives way to the model-space loop",
          [&] {
              const UvCorners bowTie = {{0.2, 0.2}, {0.8, 0.8}, {0.8, 0.2}, {0.2, 0.8}};
-             return Trimmed(UnitSquare(), Polygon(Rectangle(0.1, 0.1, 0.9, 0.9)), Polygon(bowTie));
+             return Trimmed(UnitSquare(), CompositePolygon(Rectangle(0.1, 0.1, 0.9, 0.9)),
+                            CompositePolygon(bowTie));
          },
          1000,
          {"0 Trying model space trim"},
@@ -201,7 +204,7 @@ TEST_F(TrimmedSurfaceConversionTest, TheLoopsAndTheSurfaceChooseTheWay) {
         {"parameter-space loops on a surface that can neither correct them nor evaluate",
          [&] {
              return Trimmed(new CvNlibBlendSurface, nullptr,
-                            Polygon(Rectangle(0.2, 0.3, 0.6, 0.7)));
+                            CompositePolygon(Rectangle(0.2, 0.3, 0.6, 0.7)));
          },
          2313,
          {},
@@ -236,8 +239,8 @@ TEST_F(TrimmedSurfaceConversionTest, TheLoopsAndTheSurfaceChooseTheWay) {
 
 TEST_F(TrimmedSurfaceConversionTest, AFailedPreferredWayIsLoggedWithItsReason) {
     const UvCorners bowTie = {{0.2, 0.2}, {0.8, 0.8}, {0.8, 0.2}, {0.2, 0.8}};
-    const std::unique_ptr<CvNlibTrimmedSurface> trimmed =
-        Trimmed(UnitSquare(), Polygon(Rectangle(0.1, 0.1, 0.9, 0.9)), Polygon(bowTie));
+    const std::unique_ptr<CvNlibTrimmedSurface> trimmed = Trimmed(
+        UnitSquare(), CompositePolygon(Rectangle(0.1, 0.1, 0.9, 0.9)), CompositePolygon(bowTie));
     IwBrep* out = nullptr;
     ASSERT_EQ(toKit.ConvertTrimmedSurface(trimmed.get(), out), 1000);
     delete out;
@@ -252,7 +255,7 @@ TEST_F(TrimmedSurfaceConversionTest, AFailedPreferredWayIsLoggedWithItsReason) {
 
 TEST_F(TrimmedSurfaceConversionTest, TheFaceCarriesTheTrimmedSurfacesAttributes) {
     const std::unique_ptr<CvNlibTrimmedSurface> trimmed =
-        Trimmed(UnitSquare(), nullptr, Polygon(Rectangle(0.1, 0.1, 0.7, 0.5)));
+        Trimmed(UnitSquare(), nullptr, CompositePolygon(Rectangle(0.1, 0.1, 0.7, 0.5)));
     trimmed->AddAttribute(new CvNlibColor(10, 20, 30));
     IwBrep* out = nullptr;
     ASSERT_EQ(toKit.ConvertTrimmedSurface(trimmed.get(), out), 1000);
@@ -491,11 +494,13 @@ TEST_F(TrimmedSurfaceConversionTest, FailuresLeaveNothingBehind) {
     const Case cases[] = {
         {"parameter space",
          [&] {
-             return Trimmed(UnitSquare(), nullptr, Polygon({{0.1, 0.1}, {0.7, 0.2}, {0.3, 0.6}}));
+             return Trimmed(UnitSquare(), nullptr,
+                            CompositePolygon({{0.1, 0.1}, {0.7, 0.2}, {0.3, 0.6}}));
          }},
         {"model space",
          [&] {
-             return Trimmed(UnitSquare(), Polygon({{0.1, 0.1}, {0.7, 0.2}, {0.3, 0.6}}), nullptr);
+             return Trimmed(UnitSquare(), CompositePolygon({{0.1, 0.1}, {0.7, 0.2}, {0.3, 0.6}}),
+                            nullptr);
          }},
     };
     for (const Case& c : cases) {

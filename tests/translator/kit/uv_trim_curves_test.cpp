@@ -11,7 +11,7 @@
 
 namespace {
 
-using Tools = CvTSLibTrimmingTools;
+using sx::test::Tools;
 
 // A straight UV curve that counts its deletions.
 class CountedLine : public IwLine {

@@ -29,7 +29,7 @@ static_assert(!std::is_copy_constructible_v<CvTSLibViaNlibExporter> &&
                   !std::is_copy_assignable_v<CvTSLibViaNlibExporter>,
               "a copy would free the conversion of assembly instances twice");
 
-std::string Text(const point& p) {
+std::string PointText(const point& p) {
     return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y)) +
            " " + std::to_string(static_cast<int>(p.z));
 }
@@ -67,12 +67,13 @@ public:
         calls.push_back(std::string("circle ") + (on ? "on" : "off"));
     }
     long WritePoint(const CvNlibPoint* p) override {
-        return Write("point " + Text(p->GetPoint()) + " attributes " +
+        return Write("point " + PointText(p->GetPoint()) + " attributes " +
                      std::to_string(CountAttributes(*p)));
     }
     long WriteCoordinateSystem(const CvNlibCoordinateSystem* system) override {
-        return Write("system " + Text(system->GetOrigin()) + " x " + Text(system->GetXAxis()) +
-                     " attributes " + std::to_string(CountAttributes(*system)));
+        return Write("system " + PointText(system->GetOrigin()) + " x " +
+                     PointText(system->GetXAxis()) + " attributes " +
+                     std::to_string(CountAttributes(*system)));
     }
     long WriteCurve(const CvNlibCurve*) override { return Write("curve"); }
     long WriteSurface(const CvNlibSurface*) override { return Write("surface"); }
