@@ -7,6 +7,7 @@
 #include "nlib/testing.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -138,6 +139,59 @@ TEST_F(CoordinateSystemTest, FlipSystemIsAHalfTurnAboutX) {
     ExpectOrthonormalRightHanded(s);
     ExpectPointNear(s.GetXAxis(), x);
     ExpectPointNear(s.GetYAxis(), CvMakeVector(-y.x, -y.y, -y.z));
+}
+
+// A system converts points many times over: each change of its origin or axes must reach the
+// conversions that follow it.
+TEST_F(CoordinateSystemTest, ConversionsFollowEveryChangeOfTheSystem) {
+    CvNlibStack ws;
+    struct Case {
+        const char* name;
+        std::function<long(CvCoordinateSystem&)> change;
+    };
+    const Case cases[] = {
+        {"standard system",
+         [](CvCoordinateSystem& s) {
+             return s.SetStandardSystem({4, 0, 1});
+         }},
+        {"given axes",
+         [](CvCoordinateSystem& s) {
+             return s.SetSystem({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+         }},
+        {"from a normal",
+         [](CvCoordinateSystem& s) {
+             return s.SetSystemNormal({1, 1, 1}, {1, 0, 0});
+         }},
+        {"tolerantly",
+         [](CvCoordinateSystem& s) {
+             return s.SetSystemTolerantly({2, 0, 0}, {0, 0, 1}, {1, 0, 0});
+         }},
+        {"flipped", [](CvCoordinateSystem& s) { return s.FlipSystem(); }},
+        {"moved",
+         [&ws](CvCoordinateSystem& s) { return s.Transform(MakeTurnAboutZ(ws(), 30, 1, 2, 3)); }},
+        {"scaled",
+         [&ws](CvCoordinateSystem& s) {
+             double scale = 0;
+             return s.Transform(MakeScale(ws(), 2, 2, 2), scale);
+         }},
+    };
+    const point p = CvMakePoint(3, -1, 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CvCoordinateSystem s = Tilted();
+        double u = 0, v = 0, w = 0;
+        ASSERT_EQ(s.GlobalToLocal(p, u, v, w), 1000);
+        ASSERT_EQ(c.change(s), 1000);
+        point offset{};
+        A_compoi(&p, 1.0, &s.GetOrigin(), -1.0, &offset);
+        ASSERT_EQ(s.GlobalToLocal(p, u, v, w), 1000);
+        ExpectPointNear(CvMakePoint(u, v, w),
+                        CvMakePoint(Dot(offset, s.GetXAxis()), Dot(offset, s.GetYAxis()),
+                                    Dot(offset, s.GetZAxis())));
+        ASSERT_EQ(s.ProjectToXYPlane(p, u, v), 1000);
+        EXPECT_NEAR(u, Dot(offset, s.GetXAxis()), 1e-12);
+        EXPECT_NEAR(v, Dot(offset, s.GetYAxis()), 1e-12);
+    }
 }
 
 TEST_F(CoordinateSystemTest, RigidMotionMovesTheSystem) {

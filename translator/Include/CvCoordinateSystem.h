@@ -94,9 +94,18 @@ private:
     long ConvertEach(std::span<const point> points, std::span<point> local, bool projecting) const;
     static long MakeTransform(stacks* ws, const CvCoordinateSystem& from,
                               const CvCoordinateSystem& to, rmatrix*& out);
+    // Builds the global-to-local matrix on first use and keeps it (and a 1001 verdict) until the
+    // system changes, so that converting many points does not rebuild it per point; an
+    // allocation failure (1002) is not kept.
+    long PrepareToLocal() const;
+    // Forgets the kept matrix; every change of origin or axes calls it.
+    void AxesChanged() { m_toLocalStatus = 0; }
 
     point m_origin{};
     point m_xAxis{};
     point m_yAxis{};
     point m_zAxis{};
+    // The kept global-to-local matrix and the status of building it (0: not built yet).
+    mutable double m_toLocal[4][4]{};
+    mutable long m_toLocalStatus = 0;
 };

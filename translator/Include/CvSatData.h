@@ -49,6 +49,9 @@ public:
     // Numbers the records from 0: those of indices first, in ascending order, then the others
     // in their order. 1001 when an index of indices has no record (nothing moved).
     long MoveEntitiesUp(const CvStdSet<unsigned>& indices);
+    // Makes room for count more records at once, for a writer that knows how many it will add:
+    // 1000, or 1002 with the table as it was.
+    long ReserveEntities(unsigned count);
     // Counts the unknown records by name on the standard output.
     long ReportUnknownEntityTypes() const;
 
@@ -71,6 +74,9 @@ private:
     long AddPlaceholder(int index);
     long WriteEntity(CvSatAbstractOutput& output, unsigned index,
                      const CvSatEntityBase& record) const;
+    // The table rebuilt with every record under its new index: 1001 when an index has no
+    // mapping or two records would share one, the table then unchanged.
+    long MoveEntities(const CvSatRenumberer& renumberer);
 
     CvStdMap<unsigned, CvSatEntityBase*> m_entities;
 };

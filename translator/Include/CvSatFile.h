@@ -27,6 +27,7 @@ public:
     const CvSatData::Entry* EndData() const { return m_data.End(); }
 
     long AddEntity(CvSatEntityBase* record, int& index) { return m_data.AddEntity(record, index); }
+    long ReserveEntities(unsigned count) { return m_data.ReserveEntities(count); }
     void RemoveEntitiesFrom(unsigned first) { m_data.RemoveEntitiesFrom(first); }
     bool EntityPresent(int index) const { return m_data.EntityPresent(index); }
     const CvSatEntityBase* GetEntity(int index) const { return m_data.GetEntity(index); }

@@ -17,7 +17,16 @@ public:
     // Replaces a record pointer by its new index. The null pointer and other negative pointers
     // stay; a pointer without a mapping gives 1001 and stays.
     long Renumber(int& pointer) const;
+    // Every old index below this one maps to itself.
+    unsigned KeptBelow() const { return m_keptBelow; }
 
 private:
+    // Moves the mappings of old indices from first up out of the kept run into the map.
+    long ReleaseKeptFrom(unsigned first);
+
+    // Records are mostly mapped in index order and often onto themselves: the run of old indices
+    // 0, 1, ... that keep their index is held as its length, the other mappings in the map, whose
+    // keys all lie at or above the run's end.
+    unsigned m_keptBelow = 0;
     CvStdMap<unsigned, unsigned> m_map;
 };

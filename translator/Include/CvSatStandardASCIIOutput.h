@@ -6,6 +6,8 @@
 #include "CvLowLevelAsciiWriter.h"
 #include "CvSatAbstractOutput.h"
 
+#include <cstdint>
+
 class CvSatStandardASCIIOutput : public CvSatAbstractOutput {
 public:
     CvSatStandardASCIIOutput() = default;
@@ -56,7 +58,22 @@ private:
     // A token of at most length characters that format writes in place, giving their count.
     template <class Format> long WriteTokenInPlace(unsigned length, Format format);
     long WriteXyz(double x, double y, double z);
+    // A real with a fractional part, in the form WriteReal gives it.
+    long WriteFractionalReal(double value);
+
+    // The text of a fractional real written before. A file repeats the same coordinates, knots
+    // and tolerances many times over, and finding a text costs far less than making it.
+    struct RealText {
+        std::uint64_t bits = 0;
+        unsigned length = 0;
+        // Room for the text of any double.
+        char text[32];
+    };
+    static constexpr unsigned kRealTextBits = 9;
 
     CvLowLevelAsciiWriter m_writer;
     int m_depth = 0;
+    // The last text made for each slot of reals, chosen by a hash of the value's bits; a length
+    // of 0 marks an empty slot.
+    RealText m_realTexts[1u << kRealTextBits];
 };

@@ -53,6 +53,7 @@ const CvCoordinateSystem& StandardGlobalSystem() {
 } // namespace
 
 void CvCoordinateSystem::Assign(point origin, point x, point y, point z) {
+    AxesChanged();
     m_origin = origin;
     m_xAxis = x;
     m_yAxis = y;
@@ -139,12 +140,14 @@ long CvCoordinateSystem::SetSystemTolerantly(const point& origin, const point& x
 }
 
 long CvCoordinateSystem::FlipSystem() {
+    AxesChanged();
     m_yAxis = CvMakeVector(-m_yAxis.x, -m_yAxis.y, -m_yAxis.z);
     m_zAxis = CvMakeVector(-m_zAxis.x, -m_zAxis.y, -m_zAxis.z);
     return 1000;
 }
 
 long CvCoordinateSystem::Transform(const rmatrix* m, double& sx, double& sy, double& sz) {
+    AxesChanged();
     point origin{};
     if (A_trapoi(&m_origin, m, &origin) != 0)
         return 1001;
@@ -250,13 +253,31 @@ long CvCoordinateSystem::GlobalToLocal(std::span<const point> points,
     return ConvertEach(points, local, false);
 }
 
+long CvCoordinateSystem::PrepareToLocal() const {
+    if (m_toLocalStatus != 0)
+        return m_toLocalStatus;
+    CvNlibStack scratch;
+    rmatrix* built = nullptr;
+    const long status = GlobalToLocalTransform(scratch(), built);
+    if (status == 1002)
+        return status;
+    if (status == 1000) {
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                m_toLocal[i][j] = built->row[i][j];
+    }
+    m_toLocalStatus = status;
+    return status;
+}
+
 long CvCoordinateSystem::ConvertEach(std::span<const point> points, std::span<point> local,
                                      bool projecting) const {
-    CvNlibStack scratch;
-    rmatrix* toLocal = nullptr;
-    const long status = GlobalToLocalTransform(scratch(), toLocal);
+    const long status = PrepareToLocal();
     if (status != 1000)
         return status;
+    double* rows[4] = {m_toLocal[0], m_toLocal[1], m_toLocal[2], m_toLocal[3]};
+    const rmatrix matrix{3, 3, rows};
+    const rmatrix* toLocal = &matrix;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const point& p = points[i];
         point converted{};

@@ -59,14 +59,9 @@ void AppendControlPoint(const hpoint& h, bool threeD, bool rational, CvStdVector
         out.push_back(w);
 }
 
-// Whether the boundary between a and b (two points of it) collapses within tolerance.
-long Collapses(const surface* s, double ua, double va, double ub, double vb, double tolerance,
-               bool& collapsed) {
-    point a{}, b{};
-    if (N_surevn(s, ua, va, 2, 2, &a) != 0 || N_surevn(s, ub, vb, 2, 2, &b) != 0)
-        return 1001;
-    collapsed = std::hypot(a.x - b.x, a.y - b.y, a.z - b.z) < tolerance;
-    return 1000;
+// Whether the boundary through a and b (two points of it) collapses within tolerance.
+bool Collapses(const point& a, const point& b, double tolerance) {
+    return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z) < tolerance;
 }
 
 const char* SingularityWord(bool low, bool high) {
@@ -257,19 +252,22 @@ long CvNlibSatCreator::MakeBSplineSurface(const surface* s,
     U_surpar(s, &u0, &u1, &v0, &v1);
     const double uMid = 0.5 * (u0 + u1);
     const double vMid = 0.5 * (v0 + v1);
-    bool uLow = false, uHigh = false, vLow = false, vHigh = false;
-    long status = Collapses(s, u0, v0, u0, vMid, m_tolerance, uLow);
-    if (status == 1000)
-        status = Collapses(s, u1, v0, u1, vMid, m_tolerance, uHigh);
-    if (status == 1000)
-        status = Collapses(s, u0, v0, uMid, v0, m_tolerance, vLow);
-    if (status == 1000)
-        status = Collapses(s, u0, v1, uMid, v1, m_tolerance, vHigh);
-    if (status != 1000)
-        return status;
+    // Each boundary is tried at its start and its middle; the corner (u0, v0) serves two.
+    const double at[7][2] = {{u0, v0},   {u0, vMid}, {u1, v0},  {u1, vMid},
+                             {uMid, v0}, {u0, v1},   {uMid, v1}};
+    point p[7]{};
+    for (int i = 0; i < 7; ++i) {
+        if (N_surevn(s, at[i][0], at[i][1], 2, 2, &p[i]) != 0)
+            return 1001;
+    }
+    const bool uLow = Collapses(p[0], p[1], m_tolerance);
+    const bool uHigh = Collapses(p[2], p[3], m_tolerance);
+    const bool vLow = Collapses(p[0], p[4], m_tolerance);
+    const bool vHigh = Collapses(p[5], p[6], m_tolerance);
     b.uSingularity = SingularityWord(uLow, uHigh);
     b.vSingularity = SingularityWord(vLow, vHigh);
 
+    long status = 1000;
     if ((status = GroupKnots(uKnots, r, b.uKnots)) != 1000 ||
         (status = GroupKnots(vKnots, sv, b.vKnots)) != 1000)
         return status;

@@ -64,8 +64,17 @@ long FillEdge(CvSatEntityEdge& edge, int startVertex, double start, int endVerte
 long CvNlibSatCreator::WriteBrep(const CvNlibBrep* brep) {
     m_edges.clear();
     m_vertices.clear();
+    // The records every body makes: body, lump and shell; a face and its surface; a loop; two
+    // coedges, an edge and its curve per edge; a vertex and its point. Pcurves, attributes and
+    // further lumps and shells come on top.
+    const CvNlibSolidComponents& components = brep->GetComponents();
+    long status = m_file.ReserveEntities(
+        3 + 2 * components.GetNumberFaces() + components.GetNumberLoops() +
+        4 * components.GetNumberEdges() + 2 * components.GetNumberVertices());
+    if (status != 1000)
+        return status;
     int index = -1;
-    const long status = WriteBody(brep, index);
+    status = WriteBody(brep, index);
     if (status != 1000)
         return status;
     return AddTopLevel(index);

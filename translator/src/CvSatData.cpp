@@ -187,10 +187,15 @@ long CvSatData::AddEntity(int index, CvSatEntityBase* record) {
 }
 
 long CvSatData::MakeRoomForEntity() {
+    return ReserveEntities(1);
+}
+
+long CvSatData::ReserveEntities(unsigned count) {
     // Each entry goes at the end of the copy, within the room it already has.
-    return CvSatMakeRoomForOneMore(m_entities,
-                                   [](CvStdMap<unsigned, CvSatEntityBase*>& grown,
-                                      const Entry& entry) { grown[entry.first] = entry.second; });
+    return CvSatMakeRoomFor(m_entities, count,
+                            [](CvStdMap<unsigned, CvSatEntityBase*>& grown, const Entry& entry) {
+                                grown[entry.first] = entry.second;
+                            });
 }
 
 long CvSatData::AddEntity(CvSatEntityBase* record, int& index) {
@@ -256,36 +261,52 @@ long CvSatData::WriteEntity(CvSatAbstractOutput& output, unsigned index,
 }
 
 long CvSatData::RenumberData(const CvSatRenumberer& renumberer) {
+    // Records that all keep their indices stay where they are; only their pointers are mapped.
+    const bool kept = m_entities.size() == 0 || m_entities.back().first < renumberer.KeptBelow();
+    long status = kept ? 1000 : MoveEntities(renumberer);
+    if (status != 1000)
+        return status;
+    for (Entry& entry : m_entities) {
+        if ((status = entry.second->RenumberSatPointers(renumberer)) != 1000)
+            return status;
+    }
+    return 1000;
+}
+
+long CvSatData::MoveEntities(const CvSatRenumberer& renumberer) {
     // The records under their new indices are put in order first and then into the map, each at
     // its end, so that no insertion moves the records behind it.
     CvStdVector<Entry> moved;
     moved.reserve(m_entities.size());
+    long status = moved.IsOkay();
+    if (status != 1000)
+        return status;
+    bool ordered = true;
     for (const Entry& entry : m_entities) {
         int newIndex = 0;
         if (renumberer.LookupMapping(static_cast<int>(entry.first), newIndex) != 1000)
             return 1001;
-        moved.push_back(Entry(static_cast<unsigned>(newIndex), entry.second));
-        const long status = moved.IsOkay();
-        if (status != 1000)
+        const auto index = static_cast<unsigned>(newIndex);
+        ordered = ordered && (moved.size() == 0 || moved.back().first < index);
+        moved.push_back(Entry(index, entry.second));
+        if ((status = moved.IsOkay()) != 1000)
             return status;
     }
-    std::sort(moved.begin(), moved.end(),
-              [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    if (!ordered)
+        std::sort(moved.begin(), moved.end(),
+                  [](const Entry& a, const Entry& b) { return a.first < b.first; });
     CvStdMap<unsigned, CvSatEntityBase*> renumbered;
+    renumbered.reserve(moved.size());
+    if ((status = renumbered.IsOkay()) != 1000)
+        return status;
     for (unsigned i = 0; i < moved.size(); ++i) {
         if (i > 0 && moved[i].first == moved[i - 1].first)
             return 1001;
         renumbered[moved[i].first] = moved[i].second;
-        const long status = renumbered.IsOkay();
-        if (status != 1000)
+        if ((status = renumbered.IsOkay()) != 1000)
             return status;
     }
     m_entities.CvSwap(renumbered);
-    for (Entry& entry : m_entities) {
-        const long status = entry.second->RenumberSatPointers(renumberer);
-        if (status != 1000)
-            return status;
-    }
     return 1000;
 }
 
@@ -295,12 +316,16 @@ long CvSatData::MoveEntitiesUp(const CvStdSet<unsigned>& indices) {
             return 1001;
     }
     // The records move up in the order of their indices and the others follow in theirs. The
-    // mappings are made in the order of the old indices, so that each lands at the map's end.
+    // mappings are made in the order of the old indices, so that each lands at the map's end;
+    // the chosen indices are met in the same order, both being sorted.
     CvSatRenumberer renumberer;
     int nextMoved = 0;
     int nextOther = static_cast<int>(indices.size());
+    const unsigned* chosen = indices.begin();
     for (const Entry& entry : m_entities) {
-        const bool moved = indices.find(entry.first) != indices.end();
+        const bool moved = chosen != indices.end() && *chosen == entry.first;
+        if (moved)
+            ++chosen;
         const long status = renumberer.EstablishMap(static_cast<int>(entry.first),
                                                     moved ? nextMoved++ : nextOther++);
         if (status != 1000)

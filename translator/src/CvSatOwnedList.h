@@ -4,11 +4,12 @@
 // enters its error state and drops every entry, and with them the only pointers to what they
 // own; so a list about to grow is grown as a copy that replaces it only once complete.
 
-// Makes room for one more entry of list, copying each entry with append(grown, entry): 1000, or
+// Makes room for more entries of list, copying each entry with append(grown, entry): 1000, or
 // 1002 with list as it was. An insertion that fills the list's last slot allocates as well, so
-// one slot stays free beyond the new entry.
-template <class List, class Append> long CvSatMakeRoomForOneMore(List& list, Append append) {
-    const unsigned room = list.size() + 2;
+// one slot stays free beyond the new entries.
+template <class List, class Append>
+long CvSatMakeRoomFor(List& list, unsigned more, Append append) {
+    const unsigned room = list.size() + more + 1;
     if (room <= list.capacity())
         return 1000;
     List grown;
@@ -22,4 +23,8 @@ template <class List, class Append> long CvSatMakeRoomForOneMore(List& list, App
     }
     list.CvSwap(grown);
     return 1000;
+}
+
+template <class List, class Append> long CvSatMakeRoomForOneMore(List& list, Append append) {
+    return CvSatMakeRoomFor(list, 1, append);
 }

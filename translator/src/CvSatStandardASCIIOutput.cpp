@@ -4,6 +4,7 @@
 #include "CvSatValues.h"
 #include "CvStdString.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -64,12 +65,8 @@ long CvSatStandardASCIIOutput::WriteLong(long value) {
 }
 
 long CvSatStandardASCIIOutput::WriteReal(double value) {
-    // Sixteen digits do not always tell two doubles apart; seventeen always do.
-    if (value != std::ceil(value)) {
-        return WriteTokenInPlace(sizeof(CvRealText), [value](char* text) {
-            return CvRoundTripAlternateGeneralText(value, 16, *reinterpret_cast<CvRealText*>(text));
-        });
-    }
+    if (value != std::ceil(value))
+        return WriteFractionalReal(value);
     CvRealText text;
     // An integral value of six digits or fewer is its integer text ("-0" aside).
     if (std::fabs(value) < 1e6 && !(value == 0.0 && std::signbit(value)))
@@ -78,6 +75,17 @@ long CvSatStandardASCIIOutput::WriteReal(double value) {
     if (std::isfinite(value) && !ReadsBackAs(text, length, value))
         length = GeneralText(value, 17, text);
     return WriteToken(text, length);
+}
+
+long CvSatStandardASCIIOutput::WriteFractionalReal(double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    RealText& slot = m_realTexts[(bits * 0x9E3779B97F4A7C15u) >> (64 - kRealTextBits)];
+    if (slot.length == 0 || slot.bits != bits) {
+        slot.bits = bits;
+        // Sixteen digits do not always tell two doubles apart; seventeen always do.
+        slot.length = CvRoundTripAlternateGeneralText(value, 16, slot.text);
+    }
+    return WriteToken(slot.text, slot.length);
 }
 
 long CvSatStandardASCIIOutput::WriteString(const CvStdString& text) {
@@ -195,6 +203,14 @@ long CvSatStandardASCIIOutput::WriteNewLine() {
 }
 
 long CvSatStandardASCIIOutput::WriteToken(const char* text, unsigned length) {
+    // A short token, as nearly all are, goes into the block with its blank in one step.
+    if (length < kIntegerTextSize)
+        return WriteTokenInPlace(length, [text, length](char* place) {
+            // An empty token may have no characters at all to point to.
+            if (length != 0)
+                std::memcpy(place, text, length);
+            return length;
+        });
     const long status = m_writer.PutChars(text, length);
     return status == 1000 ? m_writer.PutChar(' ') : status;
 }

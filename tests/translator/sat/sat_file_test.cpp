@@ -291,6 +291,32 @@ TEST_F(SatFileTest, RenumberingNeedsAMappingForEveryRecordAndPointer) {
     EXPECT_EQ(read.file.RenumberData(swap), 1001);
     EXPECT_EQ(read.file.GetEntity(0)->attribute, 1);
     EXPECT_EQ(CvSatGeomEntityBase::Get(read.file, 1)->extraPointer, 7);
+
+    // Records that all keep their indices still have their pointers checked.
+    CvSatRenumberer keep;
+    ASSERT_EQ(keep.EstablishMap(0, 0), 1000);
+    ASSERT_EQ(keep.EstablishMap(1, 1), 1000);
+    EXPECT_EQ(read.file.RenumberData(keep), 1001);
+    EXPECT_EQ(CvSatGeomEntityBase::Get(read.file, 1)->extraPointer, 7);
+}
+
+// Mappings made in index order onto themselves, then changed, replaced or made out of order,
+// are each found as last made.
+TEST_F(SatFileTest, TheRenumbererGivesEachIndexItsLastMapping) {
+    CvSatRenumberer renumberer;
+    const int made[][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {1, 7}, {5, 5}, {4, 4}, {2, 2}, {6, 0}};
+    for (const auto& mapping : made)
+        ASSERT_EQ(renumberer.EstablishMap(mapping[0], mapping[1]), 1000);
+    const int expected[] = {0, 7, 2, 3, 4, 5, 0};
+    for (int index = 0; index < 7; ++index) {
+        int newIndex = -1;
+        ASSERT_EQ(renumberer.LookupMapping(index, newIndex), 1000) << index;
+        EXPECT_EQ(newIndex, expected[index]) << index;
+    }
+    int newIndex = -1;
+    EXPECT_EQ(renumberer.LookupMapping(7, newIndex), 1001);
+    EXPECT_FALSE(renumberer.MappingPresent(7));
+    EXPECT_TRUE(renumberer.MappingPresent(3));
 }
 
 TEST_F(SatFileTest, TheRenumbererRefusesNegativeIndices) {

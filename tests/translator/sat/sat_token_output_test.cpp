@@ -161,6 +161,26 @@ TEST_F(SatTokenOutputTest, EveryWrittenRealReadsBackTheSameDouble) {
     }
 }
 
+// One output writes the same reals again and again, among many more distinct ones than it can
+// remember at once and next to neighbours that differ in their last bit only: each is written
+// as printf writes it, every time.
+TEST_F(SatTokenOutputTest, RealsWrittenAgainKeepTheirOwnText) {
+    std::vector<double> values;
+    for (int i = 1; i <= 3000; ++i) {
+        const double value = i * 0.001 + 1.0 / 3.0;
+        values.insert(values.end(), {value, -value, std::nextafter(value, 0.0), value});
+    }
+    SatTextOutput output;
+    std::string expected;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (double value : values) {
+            ASSERT_EQ(output->WriteReal(value), 1000);
+            expected += PrintfReal(value);
+        }
+    }
+    EXPECT_EQ(output.Text(), expected);
+}
+
 TEST_F(SatTokenOutputTest, TokensAreFollowedByOneBlank) {
     SatTextOutput output(199);
     ASSERT_EQ(output->WriteInt(4000000000u), 1000);
