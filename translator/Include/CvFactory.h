@@ -108,8 +108,10 @@ private:
         while (size < 2 * m_prototypes.size())
             size *= 2;
         m_table.resize(size);
-        if (m_table.IsOkay() != 1000)
+        if (m_table.IsOkay() != 1000) {
+            iwos_ErrorMessage(1002, kSourceFile, __LINE__, nullptr);
             return 1002;
+        }
         for (unsigned& slot : m_table)
             slot = 0;
         const unsigned mask = size - 1;
