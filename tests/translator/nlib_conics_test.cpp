@@ -4,6 +4,7 @@
 #include "nlib_matrices.h"
 #include "nlib_systems.h"
 
+#include "CvBoxFunctions.h"
 #include "CvNlibCurveConics.h"
 #include "CvNlibStack.h"
 #include "CvPointFunctions.h"
@@ -378,6 +379,43 @@ TEST_F(NlibConicsTest, ConicNurbsCarriesOrientationAndTransformation) {
     ASSERT_EQ(twice->GetEndPoints(s, e), 1000);
     ExpectPointNear(s, CvMakePoint(2, 0, 6));
     ExpectPointNear(e, CvMakePoint(0, 1, 6));
+}
+
+TEST_F(NlibConicsTest, StraightBoxIsTheBoxOfItsNurbsFormWidened) {
+    struct Case {
+        point a, b;
+        minmaxbox box;
+    };
+    const Case cases[] = {
+        {CvMakePoint(0, 0, 0), CvMakePoint(1, 0, 0), {-0.001, 1.001, -0.001, 0.001, -0.001, 0.001}},
+        {CvMakePoint(3, -2, 5),
+         CvMakePoint(-1, 4, 5),
+         {-1.001, 3.001, -2.001, 4.001, 4.999, 5.001}},
+        {CvMakePoint(2, 2, 2), CvMakePoint(2, 2, 2), {1.999, 2.001, 1.999, 2.001, 1.999, 2.001}},
+    };
+    for (const Case& c : cases) {
+        const CvNlibStraight line(c.a, c.b);
+        minmaxbox box{};
+        ASSERT_EQ(line.GetMinMaxBox(box), 1000);
+        CvNlibStack ws;
+        curve* nurbs = nullptr;
+        ASSERT_EQ(line.MakeSingleNurbs(ws(), CvNlibCurveNurbsExact, 0.001, nurbs), 1000);
+        minmaxbox fromNurbs{};
+        ASSERT_EQ(N_curbox(nurbs, &fromNurbs), 0);
+        WidenBox(fromNurbs, 0.001);
+        const double got[] = {box.xmin, box.xmax, box.ymin, box.ymax, box.zmin, box.zmax};
+        const double same[] = {fromNurbs.xmin, fromNurbs.xmax, fromNurbs.ymin,
+                               fromNurbs.ymax, fromNurbs.zmin, fromNurbs.zmax};
+        const double want[] = {c.box.xmin, c.box.xmax, c.box.ymin,
+                               c.box.ymax, c.box.zmin, c.box.zmax};
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(got[i], same[i]) << i;
+            EXPECT_NEAR(got[i], want[i], 1e-12) << i;
+        }
+    }
+    // A segment that has no NURBS form has no box either.
+    minmaxbox box{};
+    EXPECT_EQ(CvNlibStraight(0, 0, 0, INFINITY, 0, 0).GetMinMaxBox(box), 1001);
 }
 
 TEST_F(NlibConicsTest, TypeStringsAndKinds) {

@@ -26,6 +26,9 @@ public:
     long MakeCopy(CvNlibCurve*& copy) const override;
     long MakeReversedCopy(CvNlibCurve*& copy) const override;
     long GetParameterRange(double& start, double& end) const override;
+    // The box of the two end points, widened as every curve's box is, without making the
+    // segment's NURBS form.
+    long GetMinMaxBox(minmaxbox& box) const override;
     bool CanEvaluate() const override { return true; }
     long Evaluate(double t, point& p) const override;
     bool CanEvaluateDeriv() const override { return true; }

@@ -90,6 +90,8 @@ public:
 
     // Records and subtypes of unregistered names become unknown ones that keep their text.
     long CreateEntityObjectFromName(const CvStdString& name, CvSatEntityBase*& record);
+    // The same for a name seen in the input, which need not outlive the call.
+    long CreateEntityObjectFromWord(std::string_view name, CvSatEntityBase*& record);
     long CreateSubtypeObjectFromName(const CvStdString& name, CvSatSubtype*& subtype);
     // An unregistered name gives 1001; "null_curve" and "null_surface" give a null definition.
     long CreateCurveObjectFromName(const CvStdString& name, CvSatCurveBase*& curve);
@@ -127,6 +129,9 @@ private:
     static constexpr unsigned kMaximumNesting = 200;
 
     // The family's factory, made and filled on first use.
+    template <class Base>
+    long CreateByName(CvFactory<CvStdString, Base> CvSatObjectFactories::*family,
+                      std::string_view name, Base*& object);
     template <class Base>
     long CreateByName(CvFactory<CvStdString, Base> CvSatObjectFactories::*family,
                       const CvStdString& name, Base*& object);

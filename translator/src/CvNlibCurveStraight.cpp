@@ -1,5 +1,7 @@
 #include "CvNlibCurveConics.h"
 
+#include "CvBoxFunctions.h"
+
 #include "nlib/builders.h"
 #include "nlib/points.h"
 
@@ -44,6 +46,20 @@ long CvNlibStraight::MakeReversedCopy(CvNlibCurve*& copy) const {
 long CvNlibStraight::GetParameterRange(double& start, double& end) const {
     start = 0.0;
     end = 1.0;
+    return 1000;
+}
+
+long CvNlibStraight::GetMinMaxBox(minmaxbox& box) const {
+    // A segment with a coordinate that is not finite has no NURBS form: the general way
+    // reports that.
+    for (const double v : {m_start.x, m_start.y, m_start.z, m_end.x, m_end.y, m_end.z}) {
+        if (!std::isfinite(v))
+            return CvNlibCurve::GetMinMaxBox(box);
+    }
+    box = minmaxbox{std::fmin(m_start.x, m_end.x), std::fmax(m_start.x, m_end.x),
+                    std::fmin(m_start.y, m_end.y), std::fmax(m_start.y, m_end.y),
+                    std::fmin(m_start.z, m_end.z), std::fmax(m_start.z, m_end.z)};
+    WidenBox(box, 0.001);
     return 1000;
 }
 

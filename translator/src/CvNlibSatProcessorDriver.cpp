@@ -154,8 +154,8 @@ long CvNlibSatProcessor::ProcessWrapper(Converter convert, int index, const CvSa
     if (status != 1000)
         return status;
     const unsigned key = static_cast<unsigned>(index);
-    if (const auto* found = m_nameStatus.find(key); found != m_nameStatus.end()) {
-        switch (found->second) {
+    if (unsigned state = 0; m_nameStatus.Find(key, state)) {
+        switch (state) {
         case kInProgress:
             return 2325;
         case kFailed:
@@ -166,8 +166,7 @@ long CvNlibSatProcessor::ProcessWrapper(Converter convert, int index, const CvSa
             cv_failure("Unknown record processing state", kCvNlibSatProcessorSource, __LINE__);
         }
     }
-    m_nameStatus[key] = kInProgress;
-    if ((status = CvMapIsOkay(m_nameStatus)) != 1000)
+    if ((status = m_nameStatus.Set(key, kInProgress)) != 1000)
         return status;
     const CvSatIdentifier identifier(key);
     if ((status = identifier.IsOkay()) != 1000)
@@ -177,13 +176,11 @@ long CvNlibSatProcessor::ProcessWrapper(Converter convert, int index, const CvSa
     if (converted == 1000) {
         if ((status = m_logger.SendEntityCreated()) != 1000)
             return status;
-        m_nameStatus[key] = kSucceeded;
-        return CvMapIsOkay(m_nameStatus);
+        return m_nameStatus.Set(key, kSucceeded);
     }
     if ((status = m_logger.SendEntityNotCreated(converted)) != 1000)
         return status;
-    m_nameStatus[key] = kFailed;
-    return CvMapIsOkay(m_nameStatus) == 1000 ? converted : 1002;
+    return m_nameStatus.Set(key, kFailed) == 1000 ? converted : 1002;
 }
 
 long CvNlibSatProcessor::ProcessInternal(int index, const CvSatEntityBase* record,

@@ -4,6 +4,7 @@
 // delivered as an exploded open-shell B-rep of the faces that could be built.
 
 #include "CvAbstractMessageLogger.h"
+#include "CvIndexHashMap.h"
 #include "CvNlibCollectionAssembly.h"
 #include "CvNlibCollectionNMTBrep.h"
 #include "CvNlibCollectionSorting.h"
@@ -39,26 +40,21 @@ public:
     // says; empty otherwise. The face's report takes it and empties it.
     CvStdString failure;
 
-    bool IsEdgeKnown(unsigned record) const {
-        return m_edgeIndices.find(record) != m_edgeIndices.end();
+    // The store index of an edge or vertex record already converted; false when it is not.
+    bool FindEdge(unsigned record, unsigned& index) const {
+        return m_edgeIndices.Find(record, index);
     }
-    bool IsVertexKnown(unsigned record) const {
-        return m_vertexIndices.find(record) != m_vertexIndices.end();
+    bool FindVertex(unsigned record, unsigned& index) const {
+        return m_vertexIndices.Find(record, index);
     }
-    unsigned GetEdgeIndex(unsigned record) const { return m_edgeIndices[record]; }
-    unsigned GetVertexIndex(unsigned record) const { return m_vertexIndices[record]; }
-    long SetEdgeIndex(unsigned record, unsigned index) {
-        m_edgeIndices[record] = index;
-        return CvMapIsOkay(m_edgeIndices);
-    }
+    long SetEdgeIndex(unsigned record, unsigned index) { return m_edgeIndices.Set(record, index); }
     long SetVertexIndex(unsigned record, unsigned index) {
-        m_vertexIndices[record] = index;
-        return CvMapIsOkay(m_vertexIndices);
+        return m_vertexIndices.Set(record, index);
     }
 
 private:
-    CvStdMap<unsigned, unsigned> m_edgeIndices;
-    CvStdMap<unsigned, unsigned> m_vertexIndices;
+    CvIndexHashMap m_edgeIndices;
+    CvIndexHashMap m_vertexIndices;
 };
 
 namespace {
@@ -468,10 +464,8 @@ long CvNlibSatProcessor::ProcessCoedge(int coedgeIndex, const CvSatEntityCoedge*
 
 long CvNlibSatProcessor::ProcessVertex(int index, CvSatSolidComponentInfo& info,
                                        unsigned& vertexIndex) {
-    if (index >= 0 && info.IsVertexKnown(static_cast<unsigned>(index))) {
-        vertexIndex = info.GetVertexIndex(static_cast<unsigned>(index));
+    if (index >= 0 && info.FindVertex(static_cast<unsigned>(index), vertexIndex))
         return 1000;
-    }
     const CvSatEntityVertex* vertex = CvSatEntityVertex::Get(m_file, index);
     if (!vertex)
         return 1001;
@@ -488,10 +482,8 @@ long CvNlibSatProcessor::ProcessEdge(int index, const CvSatEntityEdge* edge,
     long status = cv_assert2(index >= 0, kCvNlibSatProcessorSource, __LINE__, 1005);
     if (status != 1000)
         return status;
-    if (info.IsEdgeKnown(static_cast<unsigned>(index))) {
-        edgeIndex = info.GetEdgeIndex(static_cast<unsigned>(index));
+    if (info.FindEdge(static_cast<unsigned>(index), edgeIndex))
         return 1000;
-    }
     unsigned start = 0;
     unsigned end = 0;
     if ((status = ProcessVertex(edge->startVertex, info, start)) != 1000 ||

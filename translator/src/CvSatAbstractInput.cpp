@@ -70,7 +70,7 @@ long CvSatAbstractInput::ReadSubtype(CvSatSubtype*& subtype) {
 
 template <class Base>
 long CvSatAbstractInput::CreateByName(CvFactory<CvStdString, Base> CvSatObjectFactories::*family,
-                                      const CvStdString& name, Base*& object) {
+                                      std::string_view name, Base*& object) {
     object = nullptr;
     if (!m_factories) {
         m_factories = new CvSatObjectFactories;
@@ -85,26 +85,41 @@ long CvSatAbstractInput::CreateByName(CvFactory<CvStdString, Base> CvSatObjectFa
         if (status != 1000)
             return status;
     }
-    return factory.Create(name, object);
+    return factory.CreateFromText(name, object);
+}
+
+template <class Base>
+long CvSatAbstractInput::CreateByName(CvFactory<CvStdString, Base> CvSatObjectFactories::*family,
+                                      const CvStdString& name, Base*& object) {
+    object = nullptr;
+    if (name.IsOkay() != 1000)
+        return 1002;
+    return CreateByName(family, std::string_view(name.begin(), name.length()), object);
 }
 
 long CvSatAbstractInput::CreateEntityObjectFromName(const CvStdString& name,
+                                                    CvSatEntityBase*& record) {
+    record = nullptr;
+    if (name.IsOkay() != 1000)
+        return 1002;
+    return CreateEntityObjectFromWord(std::string_view(name.begin(), name.length()), record);
+}
+
+long CvSatAbstractInput::CreateEntityObjectFromWord(std::string_view name,
                                                     CvSatEntityBase*& record) {
     long status = CreateByName(&CvSatObjectFactories::entities, name, record);
     if (status != 1000 || record)
         return status;
     // An unregistered name keeps the record whose name it ends with: "x-y-attrib" is an
     // attribute when "y-attrib" is not known either.
-    CvStdString rest(name);
-    if (rest.IsOkay() != 1000)
-        return 1002;
+    std::string_view rest = name;
     CvSatEntityBase* inner = nullptr;
-    while (!inner && rest.length() > 0) {
-        const unsigned dash = rest.find('-');
-        rest.erase(0u, dash == CvStdString::npos ? rest.length() : dash + 1);
-        if (rest.length() == 0)
+    while (!inner && rest.size() > 0) {
+        const std::size_t dash = rest.find('-');
+        rest.remove_prefix(dash == std::string_view::npos ? rest.size() : dash + 1);
+        if (rest.size() == 0)
             break;
-        status = m_factories->entities.Create(rest, inner);
+        status = m_factories->entities.CreateFromText(rest, inner);
         if (status != 1000)
             return status;
     }
@@ -120,7 +135,7 @@ long CvSatAbstractInput::CreateEntityObjectFromName(const CvStdString& name,
         return status;
     }
     unknown->inner = inner;
-    unknown->name = name;
+    unknown->name = CvStdString(name.data(), static_cast<unsigned>(name.size()));
     status = unknown->name.IsOkay();
     if (status != 1000) {
         delete unknown;

@@ -5,6 +5,7 @@
 #include "CvSatAbstractInput.h"
 #include "CvSatAbstractOutput.h"
 #include "CvSatEntityBase.h"
+#include "CvSatEntityUnknown.h"
 #include "CvSatEntityUnreadable.h"
 #include "CvSatIndexLookup.h"
 #include "CvSatNameCounts.h"
@@ -39,6 +40,14 @@ long Trimmed(const CvStdString& text, CvStdString& out) {
         return 1000;
     out = CvStdString(first, static_cast<unsigned>(last - first));
     return out.IsOkay();
+}
+
+// The name a record was made from: an unknown record keeps it whole, a known one is named by its
+// class.
+CvStdString NameOf(const CvSatEntityBase& record) {
+    if (record.GetType() == CvSatTagEntityUnknown)
+        return static_cast<const CvSatEntityUnknown&>(record).name;
+    return CvStdString(record.GetTypeName());
 }
 
 } // namespace
@@ -84,12 +93,10 @@ long CvSatData::ReadEntity(CvSatAbstractInput& input, bool& done, CvAbstractMess
     }
     if (word == "#")
         return AddPlaceholder(index);
-    // The word is only seen in the input until the record's first field is read.
-    const CvStdString name(word.data(), static_cast<unsigned>(word.size()));
-    if ((status = name.IsOkay()) != 1000)
-        return status;
+    // The word is only seen in the input until the record's first field is read; a record that
+    // cannot be read takes its name from the record made of it.
     CvSatEntityBase* record = nullptr;
-    status = input.CreateEntityObjectFromName(name, record);
+    status = input.CreateEntityObjectFromWord(word, record);
     if (status != 1000)
         return status;
     // The record's text is kept while it is read, so that a record that cannot be read is kept
@@ -111,7 +118,10 @@ long CvSatData::ReadEntity(CvSatAbstractInput& input, bool& done, CvAbstractMess
         return status;
     }
     if (readStatus != 1000) {
+        const CvStdString name = NameOf(*record);
         delete record;
+        if ((status = name.IsOkay()) != 1000)
+            return status;
         return AddUnreadable(index, name, kept, input, subtypesBefore, logger);
     }
     if ((status = Trimmed(tail, record->unreadTail)) != 1000) {

@@ -149,18 +149,23 @@ TEST_F(SatFileTest, ARecordThatCannotBeReadBecomesAPlaceholderThatKeepsItsText) 
                     "-0 geomentity $-1 -1 $-1 #\n"
                     "-1 geomentity x -1 $-1 #\n"
                     "-2 geomentity $-1 -1 $-1 extra words #\n"
-                    "-3 geomentity $4 -1 $-1 #\n");
+                    "-3 geomentity $4 -1 $-1 #\n"
+                    "-4 my_thing-geomentity y -1 $-1 #\n");
     CvSatFile file;
     RecordingLogger log;
     ASSERT_EQ(file.Read(in.input, &log), 1000);
-    EXPECT_THAT(log.calls, ElementsAre("4 SAT record 1 (geomentity) cannot be read; kept as text"));
-    EXPECT_EQ(Names(file), "0:geomentity 1:geomentity 2:geomentity 3:geomentity ");
+    EXPECT_THAT(log.calls,
+                ElementsAre("4 SAT record 1 (geomentity) cannot be read; kept as text",
+                            "4 SAT record 4 (my_thing-geomentity) cannot be read; kept as text"));
+    EXPECT_EQ(Names(file),
+              "0:geomentity 1:geomentity 2:geomentity 3:geomentity 4:my_thing-geomentity ");
     EXPECT_EQ(file.GetEntity(1)->GetType(), CvSatTagEntityBase);
     EXPECT_EQ(file.GetEntity(1)->attribute, -1);
     EXPECT_EQ(file.GetEntity(1)->id, -1);
     EXPECT_EQ(file.GetEntity(3)->attribute, 4);
     EXPECT_THAT(FileText(file), HasSubstr("-1 geomentity x -1 $-1 #\n"
                                           "-2 geomentity $-1 -1 $-1 extra words #\n"));
+    EXPECT_THAT(FileText(file), HasSubstr("-4 my_thing-geomentity y -1 $-1 #\n"));
 }
 
 // A file of a newer version from another sender: a fourth header line, text after the fields of

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 using sx::test::AllocationFailure;
 
@@ -253,6 +254,36 @@ TEST_F(SatRecordFrameworkTest, AFactoryTakesItsPrototypes) {
     EXPECT_EQ(record->GetType(), CvSatTagGeomEntityBase);
     EXPECT_EQ(factory.Create("b", made), 1000);
     EXPECT_EQ(made, nullptr);
+}
+
+// Lookups go through a hash table over the names: every registered name is found, including
+// after later additions and replacements, by its exact bytes only.
+TEST_F(SatRecordFrameworkTest, AFactoryFindsEachRegisteredNameExactly) {
+    CvFactory<CvStdString, CvSatEntityBase> factory;
+    const auto add = [&](const std::string& name, bool geometry) {
+        CvSatEntityBase* prototype = geometry ? new CvSatGeomEntityBase : new CvSatEntityBase;
+        ASSERT_EQ(factory.Add(name.c_str(), prototype), 1000) << name;
+    };
+    const auto made = [&](std::string_view name) {
+        CvSatEntityBase* object = nullptr;
+        EXPECT_EQ(factory.CreateFromText(name, object), 1000) << name;
+        std::unique_ptr<CvSatEntityBase> owned(object);
+        return owned ? static_cast<int>(owned->GetType()) : -1;
+    };
+    for (int i = 0; i < 40; ++i)
+        add("n" + std::to_string(i), i % 2 == 1);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(made("n" + std::to_string(i)),
+                  i % 2 == 1 ? CvSatTagGeomEntityBase : CvSatTagEntityBase);
+    for (const char* unknown : {"n40", "n", "", "N1", "n1 "})
+        EXPECT_EQ(made(unknown), -1) << unknown;
+    const std::string_view longer = "n12345";
+    EXPECT_EQ(made(longer.substr(0, 3)), CvSatTagEntityBase);
+    add("late", true);
+    add("n0", true);
+    EXPECT_EQ(made("late"), CvSatTagGeomEntityBase);
+    EXPECT_EQ(made("n0"), CvSatTagGeomEntityBase);
+    EXPECT_EQ(made("n2"), CvSatTagEntityBase);
 }
 
 } // namespace

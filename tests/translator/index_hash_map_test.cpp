@@ -1,0 +1,65 @@
+#include "alloc_failure.h"
+#include "cv_test.h"
+
+#include "CvIndexHashMap.h"
+
+#include <map>
+
+using sx::test::AllocationFailure;
+
+namespace {
+
+using IndexHashMapTest = CvTest;
+
+// Keys in runs, strides and at the top of the index range, through several doublings of the
+// table, checked against a reference map after every change.
+TEST_F(IndexHashMapTest, FindsWhatWasSetAndNothingElse) {
+    CvIndexHashMap map;
+    std::map<unsigned, unsigned> reference;
+    const auto set = [&](unsigned key, unsigned value) {
+        ASSERT_EQ(map.Set(key, value), 1000) << key;
+        reference[key] = value;
+    };
+    for (unsigned key = 0; key < 300; ++key)
+        set(key, key * 3);
+    for (unsigned key = 1u << 20; key < (1u << 20) + 300 * 4096; key += 4096)
+        set(key, key + 1);
+    for (unsigned key : {2147483647u, 2147483646u, 1u << 30, 0u, 17u})
+        set(key, 7);
+    EXPECT_EQ(map.size(), reference.size());
+    for (const auto& [key, value] : reference) {
+        unsigned found = 0;
+        ASSERT_TRUE(map.Find(key, found)) << key;
+        EXPECT_EQ(found, value) << key;
+    }
+    for (unsigned key : {300u, 301u, (1u << 20) + 1, 2147483645u, 1u << 31}) {
+        unsigned found = 99;
+        EXPECT_FALSE(map.Find(key, found)) << key;
+        EXPECT_EQ(found, 99u);
+    }
+    unsigned found = 0;
+    EXPECT_FALSE(CvIndexHashMap().Find(0, found));
+}
+
+// A table that cannot grow refuses the new key and keeps every earlier one.
+TEST_F(IndexHashMapTest, AFailedGrowthKeepsTheEntries) {
+    CvIndexHashMap map;
+    for (unsigned key = 0; key < 8; ++key)
+        ASSERT_EQ(map.Set(key, key + 10), 1000);
+    AllocationFailure::FailNth(1);
+    EXPECT_EQ(map.Set(8, 18), 1002);
+    EXPECT_TRUE(AllocationFailure::Fired());
+    AllocationFailure::Disarm();
+    EXPECT_EQ(map.size(), 8u);
+    for (unsigned key = 0; key < 8; ++key) {
+        unsigned found = 0;
+        ASSERT_TRUE(map.Find(key, found));
+        EXPECT_EQ(found, key + 10);
+    }
+    unsigned found = 0;
+    EXPECT_FALSE(map.Find(8, found));
+    EXPECT_EQ(map.Set(8, 18), 1000);
+    EXPECT_TRUE(map.Find(8, found));
+}
+
+} // namespace
