@@ -79,6 +79,54 @@ std::string PrintfIgesReal(double value) {
     return mantissa + "D" + sign + printed.substr(std::min(digits, printed.size() - 1));
 }
 
+// Values where rounding to fifteen digits is hardest to get right: exact ties at the fifteenth
+// digit (to the even neighbour), values next to powers of ten whose rounding carries into a new
+// leading digit, the edges of the fixed form (decimal exponents -5/-4 and 14/15), subnormals and
+// the largest and smallest doubles.
+TEST_F(IgesValueFormatterTest, HardCasesAreRoundedAsPrintfRoundsThem) {
+    const double cases[] = {
+        123456789012345.5, // tie, odd digit: up
+        123456789012344.5, // tie, even digit: down
+        1234567890123.125,
+        -1234567890123.375,
+        0.1234567890123455,
+        5.5,
+        0.000123456789012345,
+        999999999999999.5, // carries to 1e15: scientific
+        999999999999999.4,
+        99999999999999.95, // carries to 1e14: stays fixed
+        std::nextafter(1e15, 0.0),
+        1e15,
+        std::nextafter(1e15, 2e15),
+        1e14,
+        std::nextafter(1e14, 0.0),
+        0.0001,
+        std::nextafter(0.0001, 0.0),
+        0.000099999999999999995,
+        0.00001,
+        std::nextafter(0.00001, 0.0),
+        9.99999999999999e-5,
+        0.1,
+        std::nextafter(0.1, 0.0),
+        std::nextafter(1.0, 0.0),
+        std::nextafter(1.0, 2.0),
+        1e-8,
+        1e-9,
+        1e22,
+        1e23,
+        4.9406564584124654e-324,
+        2.2250738585072009e-308,
+        2.2250738585072014e-308,
+        1.7976931348623157e308,
+        -1.7976931348623157e308,
+        1e-300,
+        9.999999999999995e300,
+    };
+    CvFFDDataToIgesString formatter;
+    for (double value : cases)
+        EXPECT_EQ(CvText(formatter.FormatReal(value)), PrintfIgesReal(value)) << value;
+}
+
 // Powers of two and ten with their neighbours, short decimals and doubles of any bit pattern.
 TEST_F(IgesValueFormatterTest, RealsAreRoundedAsPrintfRoundsThem) {
     std::vector<double> values;

@@ -2,13 +2,18 @@
 
 #include "CvNumberText.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace {
 
 // Significant digits of a real, as "%#.15g" gives them.
 constexpr int kSignificantDigits = 15;
+
+// The exponent of a real's scientific form: the letter D, its sign and no leading zeros.
+constexpr CvExponentForm kIgesExponent{'D', 1};
 
 } // namespace
 
@@ -19,30 +24,20 @@ unsigned CvIgesRealChars(double value, CvIgesValueText& text) {
         text[2] = '\0';
         return 2;
     }
-    CvRealText buffer;
-    const char* end = buffer + CvAlternateGeneralText(value, kSignificantDigits, buffer);
-    const char* exponent = static_cast<const char*>(std::memchr(buffer, 'e', end - buffer));
-    const char* mantissaEnd = exponent ? exponent : end;
-    // Trailing zeros of the mantissa go; the point stays.
-    if (std::memchr(buffer, '.', mantissaEnd - buffer)) {
-        while (mantissaEnd[-1] == '0')
-            --mantissaEnd;
+    char* end = text;
+    if (std::isfinite(value)) {
+        // "%#.15g" without the trailing zeros of its digits; the point stays.
+        CvRoundedDecimal decimal;
+        CvRoundDecimal(value, kSignificantDigits, decimal);
+        while (decimal.count > 1 && decimal.digits[decimal.count - 1] == '0')
+            --decimal.count;
+        end = CvLayOutGeneral(decimal, kSignificantDigits, kIgesExponent, text);
+    } else {
+        CvRealText buffer;
+        end = std::copy_n(buffer, CvAlternateGeneralText(value, kSignificantDigits, buffer), text);
     }
-    char* out = text;
-    std::memcpy(out, buffer, mantissaEnd - buffer);
-    out += mantissaEnd - buffer;
-    if (exponent) {
-        *out++ = 'D';
-        const char* digits = exponent + 1;
-        if (*digits == '+' || *digits == '-')
-            *out++ = *digits++;
-        while (digits + 1 < end && *digits == '0')
-            ++digits;
-        std::memcpy(out, digits, end - digits);
-        out += end - digits;
-    }
-    *out = '\0';
-    return static_cast<unsigned>(out - text);
+    *end = '\0';
+    return static_cast<unsigned>(end - text);
 }
 
 unsigned CvIgesIntegerChars(int value, CvIgesValueText& text) {

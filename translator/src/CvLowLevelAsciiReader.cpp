@@ -7,6 +7,7 @@
 #include "iwos_ErrorMessage.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -15,9 +16,25 @@ constexpr const char* kSourceFile = ".\\src\\CvLowLevelAsciiReader";
 // Characters read from an owned input at a time.
 constexpr unsigned kBlockSize = 1u << 16;
 
-// White space of the C locale, whatever locale the process runs in.
+// Classes of characters, looked up in a table: the scans over a text test one per character.
+enum CharacterClass : unsigned char {
+    // White space of the C locale, whatever locale the process runs in.
+    kWhitespace = 1,
+    // The characters of a real's text: digits, signs, the point and the exponent letter.
+    kRealCharacter = 2,
+};
+
+constexpr std::array<unsigned char, 256> kCharacterClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        classes[static_cast<unsigned char>(c)] = kWhitespace;
+    for (const char c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '+', '-', '.', 'E', 'e'})
+        classes[static_cast<unsigned char>(c)] = kRealCharacter;
+    return classes;
+}();
+
 bool IsWhitespace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return kCharacterClasses[static_cast<unsigned char>(c)] == kWhitespace;
 }
 
 bool IsDigit(char c) {
@@ -29,7 +46,7 @@ bool IsSign(char c) {
 }
 
 bool IsRealCharacter(char c) {
-    return IsDigit(c) || IsSign(c) || c == '.' || c == 'E' || c == 'e';
+    return kCharacterClasses[static_cast<unsigned char>(c)] == kRealCharacter;
 }
 
 } // namespace

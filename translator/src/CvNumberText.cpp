@@ -1,37 +1,26 @@
 #include "CvNumberText.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
 constexpr double kLog10Of2 = 0.30102999566398119521;
 
-// A scientific text split into its parts: the sign, the significant digits without the point,
-// and the exponent as written ("e+05").
-struct ScientificParts {
-    bool negative = false;
-    char digits[sizeof(CvRealText)] = {};
-    std::size_t count = 0;
-    const char* exponentText = nullptr;
-    const char* end = nullptr;
-    int exponent = 0;
-};
-
 // Splits the text of std::to_chars in the scientific form for a finite value.
-void SplitScientific(const char* text, const char* end, ScientificParts& parts) {
+void SplitScientific(const char* text, const char* end, CvRoundedDecimal& parts) {
     const char* const e = static_cast<const char*>(std::memchr(text, 'e', end - text));
     parts.negative = *text == '-';
     const char* in = parts.negative ? text + 1 : text;
     parts.digits[0] = *in;
     const char* const rest = in[1] == '.' ? in + 2 : in + 1;
     std::memcpy(parts.digits + 1, rest, static_cast<std::size_t>(e - rest));
-    parts.count = static_cast<std::size_t>(e - rest) + 1;
-    parts.exponentText = e;
-    parts.end = end;
+    parts.count = static_cast<unsigned>(e - rest) + 1;
     std::from_chars(e + (e[1] == '+' ? 2 : 1), end, parts.exponent);
 }
 
@@ -39,8 +28,8 @@ void SplitScientific(const char* text, const char* end, ScientificParts& parts) 
 // are also the digits that rounding value to precision digits gives. They are when the spacing
 // of doubles at value is below one unit of the last of those digits: value then lies within half
 // a unit of the shortest digits, and no other number of precision digits lies that close.
-bool ShortestDigitsAreRounded(double value, const ScientificParts& shortest, int precision) {
-    if (std::fpclassify(value) != FP_NORMAL || shortest.count > static_cast<std::size_t>(precision))
+bool ShortestDigitsAreRounded(double value, const CvRoundedDecimal& shortest, int precision) {
+    if (std::fpclassify(value) != FP_NORMAL || shortest.count > static_cast<unsigned>(precision))
         return false;
     // Shortest digits of a lone one may stand for a value just below that power of ten, whose
     // own decimal exponent is one less.
@@ -56,53 +45,35 @@ bool ShortestDigitsAreRounded(double value, const ScientificParts& shortest, int
 // shorter one does. Of the texts of that count that read back, to_chars gives the one nearest the
 // value; the rounded digits lie nearer still and read back too, since the doubles on either side
 // of value lie equally far, except at a power of two, where those below lie closer.
-bool ShortestDigitsAreTheFewestRounded(double value, const ScientificParts& shortest,
+bool ShortestDigitsAreTheFewestRounded(double value, const CvRoundedDecimal& shortest,
                                        int precision) {
     int binaryExponent = 0;
-    return shortest.count >= static_cast<std::size_t>(precision) &&
+    return shortest.count >= static_cast<unsigned>(precision) &&
            std::fpclassify(value) == FP_NORMAL &&
            std::fabs(std::frexp(value, &binaryExponent)) != 0.5;
 }
 
-// printf's alternate general form from the parts of a scientific text that holds exactly the
-// significant digits printf rounds to.
-unsigned LayOut(const ScientificParts& parts, int precision, CvRealText& text) {
-    char* out = text;
-    if (parts.negative)
-        *out++ = '-';
-    const int exponent = parts.exponent;
-    if (exponent < -4 || exponent >= precision) {
-        *out++ = parts.digits[0];
-        *out++ = '.';
-        out = std::copy_n(parts.digits + 1, parts.count - 1, out);
-        return static_cast<unsigned>(std::copy(parts.exponentText, parts.end, out) - text);
-    }
-    // The fixed form: the same digits with the point moved, always written.
-    if (exponent < 0) {
-        *out++ = '0';
-        *out++ = '.';
-        out = std::fill_n(out, -exponent - 1, '0');
-        return static_cast<unsigned>(std::copy_n(parts.digits, parts.count, out) - text);
-    }
-    const auto whole = static_cast<std::size_t>(exponent) + 1;
-    out = std::copy_n(parts.digits, whole, out);
-    *out++ = '.';
-    return static_cast<unsigned>(std::copy_n(parts.digits + whole, parts.count - whole, out) -
-                                 text);
+// The exponent form of printf's "%e" and "%g".
+constexpr CvExponentForm kPrintfExponent{'e', 2};
+
+// printf's alternate general form from parts that hold exactly the significant digits printf
+// rounds to.
+unsigned LayOut(const CvRoundedDecimal& parts, int precision, CvRealText& text) {
+    return static_cast<unsigned>(CvLayOutGeneral(parts, precision, kPrintfExponent, text) - text);
 }
 
 // Pads the shortest digits to precision digits when they are the rounded ones (see above).
-bool PadShortest(double value, int precision, ScientificParts& shortest) {
+bool PadShortest(double value, int precision, CvRoundedDecimal& shortest) {
     if (!ShortestDigitsAreRounded(value, shortest, precision))
         return false;
     std::fill(shortest.digits + shortest.count, shortest.digits + precision, '0');
-    shortest.count = static_cast<std::size_t>(precision);
+    shortest.count = static_cast<unsigned>(precision);
     return true;
 }
 
-// The digits of value rounded to precision significant digits, as printf rounds them, in parts
-// that point into scientific.
-void RoundedParts(double value, int precision, CvRealText& scientific, ScientificParts& parts) {
+// The digits of value rounded to precision significant digits, as printf rounds them, found by
+// to_chars in scientific, which holds its text.
+void RoundedParts(double value, int precision, CvRealText& scientific, CvRoundedDecimal& parts) {
     const char* const end = std::to_chars(scientific, scientific + sizeof scientific, value,
                                           std::chars_format::scientific, precision - 1)
                                 .ptr;
@@ -114,8 +85,8 @@ unsigned NonFiniteText(double value, CvRealText& text) {
     return static_cast<unsigned>(std::to_chars(text, text + sizeof text, value).ptr - text);
 }
 
-// The shortest digits of a finite value, in parts that point into scientific.
-void ShortestParts(double value, CvRealText& scientific, ScientificParts& parts) {
+// The shortest digits of a finite value, found by to_chars in scientific, which holds its text.
+void ShortestParts(double value, CvRealText& scientific, CvRoundedDecimal& parts) {
     const char* const end = std::to_chars(scientific, scientific + sizeof scientific, value,
                                           std::chars_format::scientific)
                                 .ptr;
@@ -185,74 +156,173 @@ bool ReadsBack(double value, double excess, int k, bool& known) {
     return known && distance < halfSpacing;
 }
 
-// The parts of printf's digits for a positive normal value of fixed form at precision 16 or 17
-// (decimal exponent in [-4, 15]) that reads back at the fewest of those digits, found by exact
-// scaling with no text in between. False, leaving parts to be found otherwise, outside that
-// range and in the rare cases exact scaling cannot settle.
-bool FixedRoundTripParts(double value, ScientificParts& parts) {
-    const double magnitude = std::fabs(value);
-    if (!(magnitude >= 1e-4 && magnitude < 1e15))
-        return false;
-    // The decimal exponent e puts value * 10^(15 - e) in [10^15, 10^16); the binary exponent
-    // gives it or one less.
-    int exponent = static_cast<int>(std::floor(std::ilogb(magnitude) * kLog10Of2));
-    ExactProduct sixteen;
+// A value rounded to a number of significant digits: the digits as an integer, and how far that
+// decimal lies from the value in units of its last digit, which is 10^-scale.
+struct ExactRounding {
+    std::uint64_t digits = 0;
+    double excess = 0.0;
+    int exponent = 0;
+    int scale = 0;
+};
+
+// Rounds a positive normal magnitude to count significant digits (count in [1, 17]), halves to
+// even as printf rounds, by exact scaling with no text in between: the product of magnitude and
+// a power of ten that a double holds exactly, with its rounding error from fma, brings the digits
+// before the point. False, leaving the rounding to be found otherwise, where no such power brings
+// them there (magnitudes outside [1e-8, 1e15) at fifteen digits).
+bool RoundExactly(double magnitude, int count, ExactRounding& rounding) {
+    // The decimal exponent e puts magnitude * 10^(count - 1 - e) in [10^(count - 1), 10^count);
+    // the binary exponent times log10(2) (78913 / 2^18) gives it within one, which the loop mends.
+    const int binaryExponent =
+        static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52) - 1023;
+    int exponent = (binaryExponent * 78913) >> 18;
+    const int lastPower = static_cast<int>(std::size(kExactPowersOfTen)) - 1;
+    ExactProduct product;
     for (int tries = 0;; ++tries) {
-        if (tries == 3 || exponent < -5 || exponent > 15)
+        const int scale = count - 1 - exponent;
+        if (tries == 3 || scale < 0 || scale > lastPower)
             return false;
-        sixteen = Scaled(magnitude, 15 - exponent);
-        if (!AtLeast(sixteen, 1e15))
+        product = Scaled(magnitude, scale);
+        if (!AtLeast(product, kExactPowersOfTen[count - 1]))
             --exponent;
-        else if (AtLeast(sixteen, 1e16))
+        else if (AtLeast(product, kExactPowersOfTen[count]))
             ++exponent;
         else
             break;
     }
-    if (exponent < -4 || exponent > 14)
-        return false;
-    double excess = 0.0;
-    std::uint64_t digits = RoundedToInteger(sixteen, excess);
-    bool known = false;
-    const bool sixteenReadBack = ReadsBack(magnitude, excess, 15 - exponent, known);
-    if (!known)
-        return false;
-    if (!sixteenReadBack)
-        digits = RoundedToInteger(Scaled(magnitude, 16 - exponent), excess);
-    // A rounding that carried into a new leading digit is left to the general path.
-    const std::size_t count = sixteenReadBack ? 16 : 17;
-    char* const end = std::to_chars(parts.digits, parts.digits + sizeof parts.digits, digits).ptr;
-    if (static_cast<std::size_t>(end - parts.digits) != count)
-        return false;
-    parts.negative = value < 0.0;
-    parts.count = count;
-    parts.exponent = exponent;
+    rounding.scale = count - 1 - exponent;
+    rounding.digits = RoundedToInteger(product, rounding.excess);
+    // A rounding that carries into a new leading digit gives the next power of ten: the same
+    // number, one digit shorter at the next exponent.
+    const auto carried = static_cast<std::uint64_t>(kExactPowersOfTen[count]);
+    if (rounding.digits == carried) {
+        rounding.digits = carried / 10;
+        ++exponent;
+    }
+    rounding.exponent = exponent;
     return true;
 }
 
+// Writes value, which has at most count decimal digits, as exactly count digits: eight at a time
+// in 32-bit arithmetic, each pair from a table.
+void WriteDigits(std::uint64_t value, unsigned count, char* digits) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930"
+        "31323334353637383940414243444546474849505152535455565758596061"
+        "62636465666768697071727374757677787980818283848586878889909192"
+        "93949596979899";
+    const auto writePairs = [](std::uint32_t chunk, int pairs, char* end) {
+        for (; pairs > 0; --pairs, chunk /= 100) {
+            end -= 2;
+            std::memcpy(end, kPairs + 2 * (chunk % 100), 2);
+        }
+        return chunk;
+    };
+    char* out = digits + count;
+    for (; out - digits > 8; out -= 8, value /= 100000000)
+        writePairs(static_cast<std::uint32_t>(value % 100000000), 4, out);
+    const int pairs = static_cast<int>(out - digits) / 2;
+    const std::uint32_t rest = writePairs(static_cast<std::uint32_t>(value), pairs, out);
+    if ((out - digits) % 2 != 0)
+        digits[0] = static_cast<char>('0' + rest);
+}
+
+// The parts of printf's digits of a finite value rounded to count significant digits, found by
+// exact scaling. False, leaving parts to be found otherwise, where scaling cannot settle them.
+bool ExactParts(double value, int count, CvRoundedDecimal& parts, ExactRounding& rounding) {
+    if (std::fpclassify(value) != FP_NORMAL || !RoundExactly(std::fabs(value), count, rounding))
+        return false;
+    parts.negative = value < 0.0;
+    parts.count = static_cast<unsigned>(count);
+    parts.exponent = rounding.exponent;
+    WriteDigits(rounding.digits, parts.count, parts.digits);
+    return true;
+}
+
+// The parts of printf's digits of a finite value at the fewest significant digits, precision or
+// more, that read back as value (seventeen always do), found by exact scaling. False, leaving
+// parts to be found otherwise, where scaling cannot settle them.
+bool ExactRoundTripParts(double value, int precision, CvRoundedDecimal& parts) {
+    for (int count = precision;; ++count) {
+        ExactRounding rounding;
+        if (!ExactParts(value, count, parts, rounding))
+            return false;
+        if (count == 17)
+            return true;
+        bool known = false;
+        const bool readsBack = ReadsBack(std::fabs(value), rounding.excess, rounding.scale, known);
+        if (!known)
+            return false;
+        if (readsBack)
+            return true;
+    }
+}
+
 } // namespace
+
+void CvRoundDecimal(double value, int precision, CvRoundedDecimal& decimal) {
+    precision = std::clamp(precision, 1, 17);
+    ExactRounding rounding;
+    if (ExactParts(value, precision, decimal, rounding))
+        return;
+    // Shortest digits are found much faster than rounded ones, and usually serve.
+    CvRealText scientific;
+    ShortestParts(value, scientific, decimal);
+    if (!PadShortest(value, precision, decimal))
+        RoundedParts(value, precision, scientific, decimal);
+}
+
+char* CvLayOutGeneral(const CvRoundedDecimal& decimal, int precision, CvExponentForm exponent,
+                      char* text) {
+    char* out = text;
+    if (decimal.negative)
+        *out++ = '-';
+    const char* const digits = decimal.digits;
+    const unsigned count = decimal.count;
+    const int power = decimal.exponent;
+    if (power < -4 || power >= precision) {
+        *out++ = digits[0];
+        *out++ = '.';
+        out = std::copy_n(digits + 1, count - 1, out);
+        *out++ = exponent.letter;
+        *out++ = power < 0 ? '-' : '+';
+        char magnitude[4];
+        char* const end =
+            std::to_chars(magnitude, magnitude + sizeof magnitude, power < 0 ? -power : power).ptr;
+        const auto written = static_cast<unsigned>(end - magnitude);
+        if (written < exponent.digits)
+            out = std::fill_n(out, exponent.digits - written, '0');
+        return std::copy(magnitude, end, out);
+    }
+    if (power < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, -power - 1, '0');
+        return std::copy_n(digits, count, out);
+    }
+    const auto whole = static_cast<unsigned>(power) + 1;
+    const unsigned taken = std::min(whole, count);
+    out = std::copy_n(digits, taken, out);
+    out = std::fill_n(out, whole - taken, '0');
+    *out++ = '.';
+    return std::copy_n(digits + taken, count - taken, out);
+}
 
 unsigned CvAlternateGeneralText(double value, int precision, CvRealText& text) {
     precision = std::clamp(precision, 1, 17);
     if (!std::isfinite(value))
         return NonFiniteText(value, text);
-    // Shortest digits are found much faster than rounded ones, and usually serve.
-    CvRealText scientific;
-    ScientificParts parts;
-    ShortestParts(value, scientific, parts);
-    if (!PadShortest(value, precision, parts))
-        RoundedParts(value, precision, scientific, parts);
-    return LayOut(parts, precision, text);
+    CvRoundedDecimal decimal;
+    CvRoundDecimal(value, precision, decimal);
+    return LayOut(decimal, precision, text);
 }
 
 unsigned CvRoundTripAlternateGeneralText(double value, int precision, CvRealText& text) {
     precision = std::clamp(precision, 1, 17);
     if (!std::isfinite(value))
         return NonFiniteText(value, text);
-    ScientificParts parts;
-    // Reals of fixed form are the common case: printf's digits at sixteen or seventeen places
-    // come straight from exact scaling.
-    if ((precision == 16 || precision == 17) && FixedRoundTripParts(value, parts) &&
-        parts.count >= static_cast<std::size_t>(precision))
+    CvRoundedDecimal parts;
+    if (ExactRoundTripParts(value, precision, parts))
         return LayOut(parts, static_cast<int>(parts.count), text);
     CvRealText scientific;
     ShortestParts(value, scientific, parts);

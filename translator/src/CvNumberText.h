@@ -62,6 +62,31 @@ template <class T> CvStdString CvIntegerText(T value) {
 // Room for any double written with up to 17 significant digits, in either form.
 using CvRealText = char[32];
 
+// A finite value rounded to a number of significant digits as printf rounds them, halves to even:
+// the sign, the digits (not terminated) and the decimal exponent of the first digit.
+struct CvRoundedDecimal {
+    bool negative = false;
+    char digits[sizeof(CvRealText)];
+    unsigned count = 0;
+    int exponent = 0;
+};
+
+// Rounds a finite value to precision significant digits, precision in [1, 17].
+void CvRoundDecimal(double value, int precision, CvRoundedDecimal& decimal);
+
+// The form of the general notation's scientific exponent: its letter and its fewest digits.
+struct CvExponentForm {
+    char letter;
+    unsigned digits;
+};
+
+// Writes a rounded decimal in printf's general notation at the given precision: fixed when the
+// exponent lies in [-4, precision), scientific otherwise, the point always written. Only the
+// digits the decimal holds are written, and zeros in the whole part of the fixed form where it
+// holds fewer. Gives the end of the text, which is not terminated and takes at most 32 chars.
+char* CvLayOutGeneral(const CvRoundedDecimal& decimal, int precision, CvExponentForm exponent,
+                      char* text);
+
 // printf's "%#.<precision>g" in the C locale: fixed notation when the decimal exponent of the
 // rounded value lies in [-4, precision), scientific otherwise, the point always written and
 // trailing zeros kept; infinities and NaN as the C library writes them. The precision is taken
