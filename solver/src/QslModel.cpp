@@ -18,7 +18,7 @@ namespace {
 
 // Erases the entry of an object listed once, searching from the back: objects leave their lists
 // mostly in the reverse order of their arrival. False when it is absent.
-template <typename T, typename U> bool EraseListed(std::vector<T*>& list, U* item) {
+template <typename List, typename U> bool EraseListed(List& list, U* item) {
     auto found = std::find(list.rbegin(), list.rend(), item);
     if (found == list.rend())
         return false;
@@ -27,7 +27,7 @@ template <typename T, typename U> bool EraseListed(std::vector<T*>& list, U* ite
 }
 
 // Erases the first occurrence of item; false when it is absent.
-template <typename T, typename U> bool EraseFirst(std::vector<T*>& list, U* item) {
+template <typename List, typename U> bool EraseFirst(List& list, U* item) {
     auto found = std::find(list.begin(), list.end(), item);
     if (found == list.end())
         return false;
@@ -48,7 +48,7 @@ template <typename Entity> void ForgetModelIn(QslSerialSet<Entity>& set, const Q
 
 // Deletes the entries of list from the back. An object's destructor normally takes it off the
 // list; one that did not is dropped here, so the loop ends.
-template <typename T> void DeleteFromBack(std::vector<T*>& list) {
+template <typename List> void DeleteFromBack(List& list) {
     while (!list.empty()) {
         const std::size_t before = list.size();
         delete list.back();
@@ -255,7 +255,7 @@ void QslModel::RemoveTracker(QslTracker* tracker) {
     DiscardSolutionsAndWeighting();
 }
 
-const std::vector<QslTracker*>& QslModel::Trackers() {
+const QslVector<QslTracker*>& QslModel::Trackers() {
     if (mTrackerHoles == 0)
         return mTrackers;
     std::erase(mTrackers, nullptr);
@@ -278,7 +278,7 @@ void QslModel::ForgetTracker(QslTracker* tracker, const std::vector<QslNode*>& n
         }
         mbListenersStale = false;
     }
-    std::vector<QslDimaint*> listed(mTrackerListeners);
+    std::vector<QslDimaint*> listed(mTrackerListeners.begin(), mTrackerListeners.end());
     auto listen = [&listed](QslDimaint* dimaint) {
         if (dimaint != nullptr && dimaint->HearsOfTrackers())
             listed.push_back(dimaint);
@@ -377,7 +377,7 @@ void QslModel::DeleteDimensions() {
 
 void QslModel::DeleteExtraRules() {
     DeleteFromBack(mExtraRules);
-    const std::vector<QslDimension*> dimensions = mDimensions;
+    const std::vector<QslDimension*> dimensions(mDimensions.begin(), mDimensions.end());
     for (auto it = dimensions.rbegin(); it != dimensions.rend(); ++it) {
         if ((*it)->IsExtraRule())
             delete *it;

@@ -30,7 +30,7 @@ void QslModel::SetAlignmentTrackers() {
     RemoveAlignmentTrackers();
     if (!mbSmartDragging)
         return;
-    for (QslNode* node : std::vector<QslNode*>(mNodes)) {
+    for (QslNode* node : QslVector<QslNode*>(mNodes)) {
         if (!node->IsMovable() || node == mpDragNode || node->GetNumOfPrimitives() != 1 ||
             node->GetNumOfTrackers() >= 3)
             continue;
@@ -53,7 +53,7 @@ void QslModel::RemoveAlignmentTrackers() {
     if (mAlignmentTrackers.empty())
         return;
     ClearSolutions(0);
-    std::vector<QslLinTracker*> trackers;
+    QslVector<QslLinTracker*> trackers;
     trackers.swap(mAlignmentTrackers);
     for (QslLinTracker* tracker : trackers)
         delete tracker;

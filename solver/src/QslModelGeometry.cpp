@@ -85,7 +85,7 @@ bool QslModel::RestoreGeometry() {
 
 void QslModel::ResetGeometryStatus() {
     ClearFixed();
-    const std::vector<QslTracker*>& trackers = Trackers();
+    const auto& trackers = Trackers();
     for (auto it = trackers.rbegin(); it != trackers.rend(); ++it)
         (*it)->ResetStatus(true);
     for (auto it = mNodes.rbegin(); it != mNodes.rend(); ++it)

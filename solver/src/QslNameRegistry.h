@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "qsl/QSLEntityType.h"
+#include "qsl/QslPool.h"
 
 class QslNamesManager;
 
@@ -48,7 +49,7 @@ private:
     // Automatic names in the order they were made. Handles come in rising order, so a binary
     // search finds them; only after the handle numbering restarted under kept names does a map
     // of their positions take over.
-    std::vector<AutoName> mAutoNames;
+    QslVector<AutoName> mAutoNames;
     bool mbAutoSorted = true;
     std::unordered_map<unsigned long, std::size_t> mAutoPositions;
     std::unordered_map<std::string, unsigned long> mAutoLookup;

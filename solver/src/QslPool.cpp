@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <mutex>
 #include <utility>
@@ -43,10 +44,12 @@ struct alignas(std::max_align_t) QslPool::Chunk {
     std::size_t size;
 };
 
-// Precedes the header of a block larger than the pool's sizes: the pool's list of such blocks.
+// Precedes the header of a block larger than the carved sizes: the pool's list of such blocks,
+// and the size of the chunk the block lies in.
 struct alignas(std::max_align_t) QslPool::Large {
     Large* previous;
     Large* next;
+    std::size_t size;
 };
 
 namespace {
@@ -80,31 +83,33 @@ public:
 
     void* Take(std::size_t size) noexcept {
         const std::lock_guard<std::mutex> lock(mMutex);
-        for (auto it = mChunks.begin(); it != mChunks.end(); ++it) {
+        for (auto it = mChunks.rbegin(); it != mChunks.rend(); ++it) {
             if (it->second == size) {
                 void* memory = it->first;
-                mChunks.erase(it);
+                mChunks.erase(std::next(it).base());
                 mHeld -= size;
+                QSL_UNPOISON(memory, size);
                 return memory;
             }
         }
         return nullptr;
     }
 
-    // False when keeping the chunk would pass the bound.
+    // False when keeping the chunk would pass the bound. A kept chunk is poisoned until taken.
     bool Keep(void* memory, std::size_t size) noexcept {
         const std::lock_guard<std::mutex> lock(mMutex);
         if (mHeld + size > kBound || mChunks.size() == mChunks.capacity())
             return false;
         mChunks.emplace_back(memory, size);
         mHeld += size;
+        QSL_POISON(memory, size);
         return true;
     }
 
 private:
     static constexpr std::size_t kBound = std::size_t{32} << 20;
 
-    ChunkCache() { mChunks.reserve(256); }
+    ChunkCache() { mChunks.reserve(1024); }
 
     std::mutex mMutex;
     std::vector<std::pair<void*, std::size_t>> mChunks;
@@ -137,7 +142,7 @@ QslPool::~QslPool() {
     while (mpLarge != nullptr) {
         Large* large = mpLarge;
         mpLarge = large->next;
-        ::operator delete(static_cast<void*>(large));
+        DeleteChunk(large, large->size);
     }
     while (mpChunks != nullptr) {
         Chunk* chunk = mpChunks;
@@ -164,19 +169,42 @@ bool QslPool::HeapHoldsBlocks() {
     return gHeapBlocks.load(std::memory_order_relaxed) != 0;
 }
 
+std::size_t QslPool::RoundSlot(std::size_t bytes) noexcept {
+    if (bytes <= kSmallLimit)
+        return (bytes + kGrain - 1) / kGrain * kGrain;
+    const std::size_t step = std::bit_ceil(bytes) / 8;
+    return (bytes + step - 1) / step * step;
+}
+
+// The carved classes above kSmallLimit count four per power of two.
+std::size_t QslPool::SlotOf(std::size_t index) noexcept {
+    if (index < kSmallClasses)
+        return (index + 1) * kGrain;
+    const std::size_t step = index - kSmallClasses;
+    const std::size_t base = kSmallLimit << (step / 4);
+    return base + (step % 4 + 1) * (base / 4);
+}
+
+std::size_t QslPool::ClassOf(std::size_t slot) noexcept {
+    if (slot <= kSmallLimit)
+        return slot / kGrain - 1;
+    const std::size_t base = std::bit_ceil(slot) / 2;
+    const std::size_t doublings = static_cast<std::size_t>(std::countr_zero(base / kSmallLimit));
+    return kSmallClasses + doublings * 4 + (slot - base) / (base / 4) - 1;
+}
+
 void* QslPool::Allocate(std::size_t size) noexcept {
-    if (size > static_cast<std::size_t>(-1) / 2)
+    if (size > static_cast<std::size_t>(-1) / 4)
         return nullptr;
-    const std::size_t slot = (size + sizeof(Header) + kGrain - 1) / kGrain * kGrain;
-    const std::size_t index = slot / kGrain - 1;
-    if (tCurrent != nullptr)
-        return index < kClasses ? tCurrent->Carve(index) : tCurrent->AddLarge(slot);
-    auto* header = static_cast<Header*>(::operator new(slot, std::nothrow));
+    if (tCurrent != nullptr) {
+        const std::size_t slot = RoundSlot(size + sizeof(Header));
+        return slot <= kCarvedLimit ? tCurrent->Carve(ClassOf(slot)) : tCurrent->AddLarge(size);
+    }
+    auto* header = static_cast<Header*>(::operator new(size + sizeof(Header), std::nothrow));
     if (header == nullptr)
         return nullptr;
     gHeapBlocks.fetch_add(1, std::memory_order_relaxed);
     header->pool = nullptr;
-    header->index = index;
     return header + 1;
 }
 
@@ -194,11 +222,13 @@ void QslPool::Free(void* block) noexcept {
     }
 }
 
-void* QslPool::AddLarge(std::size_t slot) noexcept {
-    void* memory = ::operator new(sizeof(Large) + slot, std::nothrow);
+void* QslPool::AddLarge(std::size_t size) noexcept {
+    const std::size_t chunk = RoundSlot(sizeof(Large) + sizeof(Header) + size);
+    void* memory = NewChunk(chunk);
     if (memory == nullptr)
         return nullptr;
     auto* large = static_cast<Large*>(memory);
+    large->size = chunk;
     large->previous = nullptr;
     large->next = mpLarge;
     if (mpLarge != nullptr)
@@ -218,11 +248,11 @@ void QslPool::RemoveLarge(Header* header) noexcept {
         mpLarge = large->next;
     if (large->next != nullptr)
         large->next->previous = large->previous;
-    ::operator delete(static_cast<void*>(large));
+    DeleteChunk(large, large->size);
 }
 
 void* QslPool::Carve(std::size_t index) noexcept {
-    const std::size_t slot = (index + 1) * kGrain;
+    const std::size_t slot = SlotOf(index);
     Header* header = mFree[index];
     if (header != nullptr) {
         mFree[index] = header->next;
@@ -256,5 +286,5 @@ void QslPool::Release(Header* header) noexcept {
     const std::size_t index = header->index;
     header->next = mFree[index];
     mFree[index] = header;
-    QSL_POISON(header + 1, index * kGrain);
+    QSL_POISON(header + 1, SlotOf(index) - sizeof(Header));
 }

@@ -56,12 +56,49 @@ TEST(QslPool, FreedBlocksServeTheNextBlockOfTheirSizeOnly) {
     EXPECT_EQ(again, small);
     EXPECT_FALSE(Poisoned(again));
 
-    // Beyond the pool's block sizes the heap serves, and takes the block back.
+    // Above a kilobyte the sizes step by a quarter of their power of two.
+    void* medium = QslPool::Allocate(1500);
+    ASSERT_NE(medium, nullptr);
+    static_cast<char*>(medium)[1499] = 1;
+    QslPool::Free(medium);
+    EXPECT_EQ(Poisoned(medium), kPoisons);
+    void* smallerMedium = QslPool::Allocate(1100);
+    EXPECT_NE(smallerMedium, medium);
+    void* sameStep = QslPool::Allocate(1400);
+    EXPECT_EQ(sameStep, medium);
+
+    // Beyond the carved sizes a block takes a chunk of its own, and gives it back.
     void* huge = QslPool::Allocate(100000);
     ASSERT_NE(huge, nullptr);
     static_cast<char*>(huge)[99999] = 1;
-    for (void* block : {other, larger, again, huge})
+    for (void* block : {other, larger, again, smallerMedium, sameStep, huge})
         QslPool::Free(block);
+}
+
+// A program that makes and deletes models in turn reuses the memory of the deleted ones, large
+// blocks included; kept memory is poisoned until it is used again.
+TEST(QslPool, TheNextPoolReusesTheMemoryOfADeletedOne) {
+    void* first = nullptr;
+    void* large = nullptr;
+    {
+        QslPool pool;
+        const QslPool::Scope scope(&pool);
+        first = QslPool::Allocate(64);
+        large = QslPool::Allocate(300000);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(large, nullptr);
+    }
+    EXPECT_EQ(Poisoned(large), kPoisons);
+    EXPECT_EQ(Poisoned(first), kPoisons);
+    QslPool pool;
+    const QslPool::Scope scope(&pool);
+    void* again = QslPool::Allocate(64);
+    void* largeAgain = QslPool::Allocate(299000);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(largeAgain, large);
+    ASSERT_NE(largeAgain, nullptr);
+    EXPECT_FALSE(Poisoned(static_cast<char*>(largeAgain) + 298999));
+    QslPool::Free(largeAgain);
 }
 
 TEST(QslPool, ScopesNestAndRestoreThePreviousPool) {

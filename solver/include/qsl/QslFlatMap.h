@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <type_traits>
 #include <utility>
-#include <vector>
+
+#include "qsl/QslPool.h"
 
 // A map from keys that are never zero (handles, object addresses) to small values, held in one
 // array: open addressing with linear probing, no block per entry. A key's first slot is the key
 // itself (an address divided by the allocation grain), so keys made one after another, as the
 // handles and the objects of a model are, sit in neighbouring slots and a model built or walked in
 // order stays in cache. Erasing shifts the entries after it back, so no marks of erased entries
-// slow the lookups down.
+// slow the lookups down. The array lies in the current pool, with the objects it maps.
 template <typename Key, typename Value> class QslFlatMap {
 public:
     // The value of the key; null when the key is absent.
@@ -62,7 +63,7 @@ public:
 
     // Forgets every entry and releases the array.
     void Clear() {
-        std::vector<Entry>().swap(mEntries);
+        QslVector<Entry>().swap(mEntries);
         mCount = 0;
     }
 
@@ -105,7 +106,7 @@ private:
     }
 
     void Grow() {
-        std::vector<Entry> old(mEntries.empty() ? kFirstSize : mEntries.size() * 2);
+        QslVector<Entry> old(mEntries.empty() ? kFirstSize : mEntries.size() * 2);
         old.swap(mEntries);
         mCount = 0;
         for (const Entry& entry : old) {
@@ -114,6 +115,6 @@ private:
         }
     }
 
-    std::vector<Entry> mEntries;
+    QslVector<Entry> mEntries;
     std::size_t mCount = 0;
 };

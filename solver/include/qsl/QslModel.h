@@ -317,9 +317,9 @@ private:
 
     // The positions and loci of one moment of the geometry.
     struct Snapshot {
-        std::vector<g_point> nodes;
-        std::vector<line> lines;
-        std::vector<circle> circles;
+        QslVector<g_point> nodes;
+        QslVector<line> lines;
+        QslVector<circle> circles;
     };
     // For one depth of the search: the dimensions tried there, and whether another one may be
     // fetched before stepping back.
@@ -356,7 +356,7 @@ private:
     int PositionOf(const QslDimension* dimension) const;
     void RefreshPositions() const;
     // The trackers in the model's order, with no holes.
-    const std::vector<QslTracker*>& Trackers();
+    const QslVector<QslTracker*>& Trackers();
     void Save(Snapshot& snapshot);
     void Restore(const Snapshot& snapshot);
     // Applies a solution found for a condition's implementation on the spot.
@@ -401,37 +401,37 @@ private:
     QSLErrorType mError = QSL_NO_ERROR;
     bool mbAligned = false;
     bool mbSolved = true;
-    std::vector<QslNode*> mNodes;
+    QslVector<QslNode*> mNodes;
     std::size_t mNodeCursor = kNotStarted;
-    std::vector<QslPrimitive*> mPrimitives;
+    QslVector<QslPrimitive*> mPrimitives;
     std::size_t mPrimitiveCursor = kNotStarted;
-    std::vector<QslConstraint*> mConstraints;
+    QslVector<QslConstraint*> mConstraints;
     std::size_t mConstraintCursor = kNotStarted;
-    std::vector<QslTracker*> mTrackers;
+    QslVector<QslTracker*> mTrackers;
     std::vector<QslDimension*> mDimensions;
     std::size_t mDimensionCursor = kNotStarted;
     QslNamesManager mNamesManager;
     // Declared after the names manager, which they use until they are destroyed.
     QslCaptureVCR mCapture;
     QslPlayer mPlayer;
-    std::vector<QslDimSolution*> mSolutions;
+    QslVector<QslDimSolution*> mSolutions;
     int mClusterIndex = 0;
-    std::vector<QslDimSolution*> mTempSolutions;
+    QslVector<QslDimSolution*> mTempSolutions;
     bool mbBackupRestored = false;
-    std::vector<QslTracker*> mAdjustmentTrackers;
+    QslVector<QslTracker*> mAdjustmentTrackers;
     int mBackupClusterIndex = 0;
-    std::vector<std::vector<QslDimSolution*>> mBackupClusters;
+    QslVector<QslVector<QslDimSolution*>> mBackupClusters;
     bool mbRedundantCluster = false;
-    std::vector<SearchLevel> mFetchedDims;
-    std::vector<SearchLevel> mSavedFetchedDims;
+    QslVector<SearchLevel> mFetchedDims;
+    QslVector<SearchLevel> mSavedFetchedDims;
     bool mbRequireIntersectionAttributes = false;
     angle mAngularPlay{1.5};
     double mLinearPlay = 0.1;
-    std::map<int, QslDimSolution*> mDoubleSolutions;
+    QslMap<int, QslDimSolution*> mDoubleSolutions;
     std::vector<QslCondition*> mConditions;
     // The equal-dimension chains among the conditions, in the same order.
-    std::vector<QslEqualDimCondition*> mEqualChains;
-    std::vector<QslDimension*> mExtraRules;
+    QslVector<QslEqualDimCondition*> mEqualChains;
+    QslVector<QslDimension*> mExtraRules;
     bool mbChangedPrimitives = false;
     Snapshot mPreAdjust;
     Snapshot mPreAlign;
@@ -445,10 +445,10 @@ private:
     bool mbFallbackSolution = false;
     bool mbInDrag = false;
     QslNode* mpDragNode = nullptr;
-    std::vector<QslShiftGroup*> mShiftGroups;
+    QslVector<QslShiftGroup*> mShiftGroups;
     double mDragShiftX = 0;
     double mDragShiftY = 0;
-    std::vector<QslLinTracker*> mAlignmentTrackers;
+    QslVector<QslLinTracker*> mAlignmentTrackers;
     angle mDragAngle;
     bool mbSmartDragging = true;
     bool mbSimpleShift = false;
@@ -463,8 +463,8 @@ private:
     long mStartTicks = 0;
     long mDragTimeLimit = 33;
     int mReorderIndex = -1;
-    std::vector<QslDimaint*> mWeighted;
-    std::vector<QslDimaint*> mWeightedConstraints;
+    QslVector<QslDimaint*> mWeighted;
+    QslVector<QslDimaint*> mWeightedConstraints;
     bool mbFirstAttempt = true;
     bool mbRetried = false;
 
@@ -475,7 +475,7 @@ private:
     mutable bool mbPositionsStale = true;
     // The dimensions that take a new locus when one they use is destroyed, in the list's order;
     // listed again after the dimensions change.
-    std::vector<QslDimaint*> mTrackerListeners;
+    QslVector<QslDimaint*> mTrackerListeners;
     bool mbListenersStale = true;
     bool mbDeletingDimensions = false;
     bool mbSwitchingWeighted = false;

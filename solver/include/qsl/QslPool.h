@@ -11,8 +11,11 @@
 
 // The storage of one model's objects: blocks carved one after another from large chunks, so that
 // the objects of the model lie together in the order they were made, and a freed block waits on
-// a list of its size for the next object of that size. Blocks larger than the pool's sizes come
-// from the heap but stay on the pool's list. Destroying the pool releases every block at once.
+// a list of its size for the next object of that size. Blocks larger than the carved sizes (the
+// arrays of the model's lists and maps) each take a chunk of their own, of a size rounded so that
+// the next model asks for the same sizes, and stay on the pool's list. Destroying the pool
+// releases every block at once; its chunks are kept for the next pools up to a bound, so that a
+// program making and deleting models in turn touches no fresh memory.
 class QslPool {
 public:
     QslPool() = default;
@@ -50,10 +53,21 @@ private:
     struct Chunk;
     struct Large;
 
-    // Block sizes are multiples of the alignment of the headers.
+    // Small block sizes are the multiples of the alignment of the headers up to kSmallLimit;
+    // above it they grow by a quarter of their power of two, up to kCarvedLimit.
     static constexpr std::size_t kGrain = alignof(std::max_align_t);
-    static constexpr std::size_t kClasses = 64;
+    static constexpr std::size_t kSmallLimit = 1024;
+    static constexpr std::size_t kCarvedLimit = 4096;
+    static constexpr std::size_t kSmallClasses = kSmallLimit / kGrain;
+    static constexpr std::size_t kClasses = kSmallClasses + 8;
     static constexpr std::size_t kLargeIndex = kClasses;
+
+    // The size of the blocks of a carved class.
+    static std::size_t SlotOf(std::size_t index) noexcept;
+    // The size that a block of at least the bytes takes: a multiple of the grain up to
+    // kSmallLimit, else the next of four steps per power of two.
+    static std::size_t RoundSlot(std::size_t bytes) noexcept;
+    static std::size_t ClassOf(std::size_t slot) noexcept;
 
     void* Carve(std::size_t index) noexcept;
     void Release(Header* header) noexcept;

@@ -3,11 +3,13 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "qsl/QslPool.h"
 
 // A set of positions from 0 up, held as one array of bits: filling it, taking a position in or
 // out and finding the next member in order touch one word per 64 positions, however large the
-// set, and allocate nothing once it has grown to the largest position.
+// set, and allocate nothing once it has grown to the largest position. The array lies in the
+// current pool.
 class QslPositionSet {
 public:
     // Makes every position from 0 to count - 1 a member, and no other.
@@ -61,5 +63,5 @@ private:
     static std::size_t Word(int position) { return static_cast<std::size_t>(position / kBits); }
     static std::uint64_t Bit(int position) { return std::uint64_t{1} << (position % kBits); }
 
-    std::vector<std::uint64_t> mWords;
+    QslVector<std::uint64_t> mWords;
 };
