@@ -9,17 +9,19 @@
 #include "qsl/QslSymmetry.h"
 
 void QslModel::Save(Snapshot& snapshot) {
+    const std::vector<QslTracker*>& trackers = Trackers();
     snapshot.nodes.clear();
     snapshot.lines.clear();
     snapshot.circles.clear();
     snapshot.nodes.reserve(mNodes.size());
+    snapshot.lines.reserve(trackers.size());
     for (QslNode* node : mNodes)
-        snapshot.nodes.push_back(node->GetPoint());
-    for (QslTracker* tracker : Trackers()) {
+        snapshot.nodes.push_back(node->GetPoint().rec);
+    for (QslTracker* tracker : trackers) {
         if (tracker->GetType() == QSL_CIRCULAR_TRACKER)
-            snapshot.circles.push_back(static_cast<QslCirTracker*>(tracker)->GetCircle());
+            snapshot.circles.push_back(static_cast<QslCirTracker*>(tracker)->GetCircle().rec);
         else if (tracker->GetType() == QSL_LINEAR_TRACKER)
-            snapshot.lines.push_back(static_cast<QslLinTracker*>(tracker)->GetLine());
+            snapshot.lines.push_back(static_cast<QslLinTracker*>(tracker)->GetLine().rec);
     }
 }
 
@@ -29,14 +31,14 @@ void QslModel::Save(Snapshot& snapshot) {
 void QslModel::Restore(const Snapshot& snapshot) {
     const std::size_t nodes = std::min(snapshot.nodes.size(), mNodes.size());
     for (std::size_t i = 0; i < nodes; ++i)
-        mNodes[i]->GetPoint() = snapshot.nodes[i];
+        mNodes[i]->GetPoint().rec = snapshot.nodes[i];
     std::size_t circles = 0;
     std::size_t lines = 0;
     for (QslTracker* tracker : Trackers()) {
         if (tracker->GetType() == QSL_CIRCULAR_TRACKER && circles < snapshot.circles.size())
-            static_cast<QslCirTracker*>(tracker)->GetCircle() = snapshot.circles[circles++];
+            static_cast<QslCirTracker*>(tracker)->GetCircle().rec = snapshot.circles[circles++];
         else if (tracker->GetType() == QSL_LINEAR_TRACKER && lines < snapshot.lines.size())
-            static_cast<QslLinTracker*>(tracker)->GetLine() = snapshot.lines[lines++];
+            static_cast<QslLinTracker*>(tracker)->GetLine().rec = snapshot.lines[lines++];
     }
 }
 
@@ -61,8 +63,11 @@ void QslModel::RestorePreAdjustmentGeometry() {
 }
 
 void QslModel::ClearBackupGeometry() {
-    for (Snapshot* snapshot : {&mPreAdjust, &mPreAlign})
-        *snapshot = Snapshot();
+    for (Snapshot* snapshot : {&mPreAdjust, &mPreAlign}) {
+        snapshot->nodes.clear();
+        snapshot->lines.clear();
+        snapshot->circles.clear();
+    }
 }
 
 bool QslModel::RestoreGeometry() {

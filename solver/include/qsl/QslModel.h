@@ -315,11 +315,12 @@ private:
 
     static constexpr std::size_t kNotStarted = static_cast<std::size_t>(-1);
 
-    // The positions and loci of one moment of the geometry.
+    // The positions and loci of one moment of the geometry, as plain records: a snapshot of a
+    // large model is written and read in one sweep, and keeps its storage for the next one.
     struct Snapshot {
-        std::vector<g_point> nodes;
-        std::vector<line> lines;
-        std::vector<circle> circles;
+        std::vector<G_POINT> nodes;
+        std::vector<LINE> lines;
+        std::vector<CIRCLE> circles;
     };
     // For one depth of the search: the dimensions tried there, and whether another one may be
     // fetched before stepping back.
