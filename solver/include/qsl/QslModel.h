@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <map>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "geo/angle.h"
@@ -24,6 +23,8 @@
 #include "qsl/QslPairIndex.h"
 #include "qsl/QslPool.h"
 #include "qsl/QslPositionSet.h"
+#include "qsl/QslReachedStacks.h"
+#include "qsl/QslTriedSet.h"
 #include "qsl/QslUndoList.h"
 
 class QslCirTracker;
@@ -325,7 +326,7 @@ private:
     // For one depth of the search: the dimensions tried there, and whether another one may be
     // fetched before stepping back.
     struct SearchLevel {
-        QslSet<int> tried;
+        QslTriedSet tried;
         bool fetch = false;
     };
 
@@ -456,9 +457,7 @@ private:
     int mNumOfReorderings = 0;
     // The stacks the search reached during the attempt (see StackKey), and the key of the
     // stack as it stands: the sum of its solutions' shares, kept as they come and go.
-    std::unordered_set<std::uint64_t, std::hash<std::uint64_t>, std::equal_to<std::uint64_t>,
-                       QslAllocator<std::uint64_t>>
-        mReachedStacks;
+    QslReachedStacks mReachedStacks;
     std::uint64_t mStackKey = 0;
     int mMaxReorderings = 333;
     long mStartTicks = 0;
