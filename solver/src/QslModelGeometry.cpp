@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "QslPrefetch.h"
 #include "qsl/QslCirTracker.h"
 #include "qsl/QslConstraint.h"
 #include "qsl/QslDimension.h"
@@ -15,14 +16,14 @@ void QslModel::Save(Snapshot& snapshot) {
     snapshot.circles.clear();
     snapshot.nodes.reserve(mNodes.size());
     snapshot.lines.reserve(trackers.size());
-    for (QslNode* node : mNodes)
-        snapshot.nodes.push_back(node->GetPoint().rec);
-    for (QslTracker* tracker : trackers) {
+    QslVisitAhead(mNodes,
+                  [&snapshot](QslNode* node) { snapshot.nodes.push_back(node->GetPoint().rec); });
+    QslVisitAhead(trackers, [&snapshot](QslTracker* tracker) {
         if (tracker->GetType() == QSL_CIRCULAR_TRACKER)
             snapshot.circles.push_back(static_cast<QslCirTracker*>(tracker)->GetCircle().rec);
         else if (tracker->GetType() == QSL_LINEAR_TRACKER)
             snapshot.lines.push_back(static_cast<QslLinTracker*>(tracker)->GetLine().rec);
-    }
+    });
 }
 
 // Positions and loci go back without any report or invalidation, the circles and the lines each
@@ -90,20 +91,15 @@ bool QslModel::RestoreGeometry() {
 
 void QslModel::ResetGeometryStatus() {
     ClearFixed();
-    const std::vector<QslTracker*>& trackers = Trackers();
-    for (auto it = trackers.rbegin(); it != trackers.rend(); ++it)
-        (*it)->ResetStatus(true);
-    for (auto it = mNodes.rbegin(); it != mNodes.rend(); ++it)
-        (*it)->ResetStatus();
+    QslVisitAheadBackwards(Trackers(), [](QslTracker* tracker) { tracker->ResetStatus(true); });
+    QslVisitAheadBackwards(mNodes, [](QslNode* node) { node->ResetStatus(); });
 }
 
 // The nodes are aligned in the model's order; when one fails, once more from the saved
 // positions, the nodes on most trackers first.
 bool QslModel::Align() {
-    for (QslNode* node : mNodes)
-        node->SetStatus(QSL_FREE);
-    for (QslTracker* tracker : Trackers())
-        tracker->ResetStatus(false);
+    QslVisitAhead(mNodes, [](QslNode* node) { node->SetStatus(QSL_FREE); });
+    QslVisitAhead(Trackers(), [](QslTracker* tracker) { tracker->ResetStatus(false); });
     bool aligned = true;
     for (QslNode* node : mNodes) {
         if (!node->Align(nullptr)) {
