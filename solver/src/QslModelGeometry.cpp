@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "QslPrefetch.h"
 #include "qsl/QslCirTracker.h"
 #include "qsl/QslConstraint.h"
 #include "qsl/QslDimension.h"
@@ -9,18 +10,20 @@
 #include "qsl/QslSymmetry.h"
 
 void QslModel::Save(Snapshot& snapshot) {
+    const auto& trackers = Trackers();
     snapshot.nodes.clear();
     snapshot.lines.clear();
     snapshot.circles.clear();
     snapshot.nodes.reserve(mNodes.size());
-    for (QslNode* node : mNodes)
-        snapshot.nodes.push_back(node->GetPoint());
-    for (QslTracker* tracker : Trackers()) {
+    snapshot.lines.reserve(trackers.size());
+    QslVisitAhead(mNodes,
+                  [&snapshot](QslNode* node) { snapshot.nodes.push_back(node->GetPoint().rec); });
+    QslVisitAhead(trackers, [&snapshot](QslTracker* tracker) {
         if (tracker->GetType() == QSL_CIRCULAR_TRACKER)
-            snapshot.circles.push_back(static_cast<QslCirTracker*>(tracker)->GetCircle());
+            snapshot.circles.push_back(static_cast<QslCirTracker*>(tracker)->GetCircle().rec);
         else if (tracker->GetType() == QSL_LINEAR_TRACKER)
-            snapshot.lines.push_back(static_cast<QslLinTracker*>(tracker)->GetLine());
-    }
+            snapshot.lines.push_back(static_cast<QslLinTracker*>(tracker)->GetLine().rec);
+    });
 }
 
 // Positions and loci go back without any report or invalidation, the circles and the lines each
@@ -29,14 +32,14 @@ void QslModel::Save(Snapshot& snapshot) {
 void QslModel::Restore(const Snapshot& snapshot) {
     const std::size_t nodes = std::min(snapshot.nodes.size(), mNodes.size());
     for (std::size_t i = 0; i < nodes; ++i)
-        mNodes[i]->GetPoint() = snapshot.nodes[i];
+        mNodes[i]->GetPoint().rec = snapshot.nodes[i];
     std::size_t circles = 0;
     std::size_t lines = 0;
     for (QslTracker* tracker : Trackers()) {
         if (tracker->GetType() == QSL_CIRCULAR_TRACKER && circles < snapshot.circles.size())
-            static_cast<QslCirTracker*>(tracker)->GetCircle() = snapshot.circles[circles++];
+            static_cast<QslCirTracker*>(tracker)->GetCircle().rec = snapshot.circles[circles++];
         else if (tracker->GetType() == QSL_LINEAR_TRACKER && lines < snapshot.lines.size())
-            static_cast<QslLinTracker*>(tracker)->GetLine() = snapshot.lines[lines++];
+            static_cast<QslLinTracker*>(tracker)->GetLine().rec = snapshot.lines[lines++];
     }
 }
 
@@ -61,8 +64,11 @@ void QslModel::RestorePreAdjustmentGeometry() {
 }
 
 void QslModel::ClearBackupGeometry() {
-    for (Snapshot* snapshot : {&mPreAdjust, &mPreAlign})
-        *snapshot = Snapshot();
+    for (Snapshot* snapshot : {&mPreAdjust, &mPreAlign}) {
+        snapshot->nodes.clear();
+        snapshot->lines.clear();
+        snapshot->circles.clear();
+    }
 }
 
 bool QslModel::RestoreGeometry() {
@@ -85,20 +91,15 @@ bool QslModel::RestoreGeometry() {
 
 void QslModel::ResetGeometryStatus() {
     ClearFixed();
-    const auto& trackers = Trackers();
-    for (auto it = trackers.rbegin(); it != trackers.rend(); ++it)
-        (*it)->ResetStatus(true);
-    for (auto it = mNodes.rbegin(); it != mNodes.rend(); ++it)
-        (*it)->ResetStatus();
+    QslVisitAheadBackwards(Trackers(), [](QslTracker* tracker) { tracker->ResetStatus(true); });
+    QslVisitAheadBackwards(mNodes, [](QslNode* node) { node->ResetStatus(); });
 }
 
 // The nodes are aligned in the model's order; when one fails, once more from the saved
 // positions, the nodes on most trackers first.
 bool QslModel::Align() {
-    for (QslNode* node : mNodes)
-        node->SetStatus(QSL_FREE);
-    for (QslTracker* tracker : Trackers())
-        tracker->ResetStatus(false);
+    QslVisitAhead(mNodes, [](QslNode* node) { node->SetStatus(QSL_FREE); });
+    QslVisitAhead(Trackers(), [](QslTracker* tracker) { tracker->ResetStatus(false); });
     bool aligned = true;
     for (QslNode* node : mNodes) {
         if (!node->Align(nullptr)) {

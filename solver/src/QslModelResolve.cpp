@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "QslPrefetch.h"
 #include "qsl/QslCirTracker.h"
 #include "qsl/QslCondition.h"
 #include "qsl/QslDimension.h"
@@ -202,25 +203,25 @@ bool QslModel::IsOverConstrained() {
         if (dimension->GetType() == QSL_ANGLE)
             ++angles;
     }
-    for (QslNode* node : mNodes) {
+    QslVisitAhead(mNodes, [&](QslNode* node) {
         equations += node->GetNumOfTrackers();
         if (!node->IsMovable()) {
             equations += 2;
             immovableSeen = true;
         }
-    }
-    for (QslTracker* tracker : Trackers()) {
+    });
+    QslVisitAhead(Trackers(), [&](QslTracker* tracker) {
         const int count = tracker->GetNumOfUnknowns();
         if (count == 0) {
             --equations;
-            continue;
+            return;
         }
         unknowns += count;
         if (dynamic_cast<QslCirTracker*>(tracker) != nullptr)
             --equations;
         else if (!tracker->IsMovable())
             equations += 2;
-    }
+    });
     if (!immovableSeen)
         equations += 2;
     const int surplus = equations - unknowns;

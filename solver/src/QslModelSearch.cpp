@@ -102,7 +102,7 @@ void QslModel::SetupJournal() {
 
 void QslModel::ResetSearchEffort() {
     mNumOfReorderings = 0;
-    mReachedStacks.clear();
+    mReachedStacks.Clear();
 }
 
 // Solutions add up, so that stacks holding the same solutions in another order share a key.
@@ -125,13 +125,13 @@ void QslModel::RecomputeStackKey() {
 }
 
 void QslModel::Restart(int& dimension, QslDF*& df, int& tildes) {
-    mReachedStacks.clear();
+    mReachedStacks.Clear();
     ResetGeometryStatus();
     tildes = 0;
     dimension = 0;
     df = nullptr;
     SetupJournal();
-    mFetchedDims[0].tried.insert(0);
+    mFetchedDims[0].tried.Insert(0);
 }
 
 int QslModel::ReapplyStatuses(bool restoreDFs) {
@@ -161,8 +161,8 @@ QslDimSolution* QslModel::SolveAt(int position, QslDF* df, int tildes) {
     while (solution != nullptr) {
         solution->SetDimensionIndex(position);
         QslDF* reached = solution->GetDF();
-        if (mReachedStacks.insert(StackKey(solution)).second || reached == nullptr ||
-            reached == QslDimension::mpStopDF)
+        if (mReachedStacks.Insert(StackKey(solution), mSolutions.size() + 1) ||
+            reached == nullptr || reached == QslDimension::mpStopDF)
             break;
         delete solution;
         solution = dimension->Solve(reached);
@@ -251,7 +251,7 @@ bool QslModel::Solve(int from) {
                                  : FirstFreeDimension();
             if (next >= 0) {
                 position = next;
-                mFetchedDims[static_cast<std::size_t>(depth)].tried.insert(position);
+                mFetchedDims[static_cast<std::size_t>(depth)].tried.Insert(position);
                 df = nullptr;
                 continue;
             }
@@ -364,7 +364,7 @@ bool QslModel::ReturnToSavedStack(int& position, QslDF*& df, int& tildes) {
     } else {
         ClearSolutions(0);
         SetupJournal();
-        mFetchedDims[0].tried.insert(0);
+        mFetchedDims[0].tried.Insert(0);
     }
     ++mNumOfReorderings;
     return true;
@@ -375,10 +375,10 @@ bool QslModel::ReturnToSavedStack(int& position, QslDF*& df, int& tildes) {
 bool QslModel::FetchOtherDim(int& position, QslDF*& df) {
     const int depth = GetNumOfSolutions();
     SearchLevel& level = mFetchedDims[static_cast<std::size_t>(depth)];
-    if (static_cast<int>(level.tried.size()) >= GetNumOfDimensions() - depth)
+    if (static_cast<int>(level.tried.Size()) >= GetNumOfDimensions() - depth)
         return false;
     auto untried = [&](int candidate) {
-        return candidate != position && level.tried.count(candidate) == 0 &&
+        return candidate != position && !level.tried.Contains(candidate) &&
                mDimensions[static_cast<std::size_t>(candidate)]->GetStatus() == QSL_FREE;
     };
     int found = mFreeDimensions.FindIf(position + 1, GetNumOfDimensions(), untried);
@@ -387,7 +387,7 @@ bool QslModel::FetchOtherDim(int& position, QslDF*& df) {
     if (found < 0)
         return false;
     position = found;
-    level.tried.insert(position);
+    level.tried.Insert(position);
     df = nullptr;
     ++mNumOfReorderings;
     return true;

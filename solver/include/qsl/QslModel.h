@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <map>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "geo/angle.h"
@@ -24,6 +23,8 @@
 #include "qsl/QslPairIndex.h"
 #include "qsl/QslPool.h"
 #include "qsl/QslPositionSet.h"
+#include "qsl/QslReachedStacks.h"
+#include "qsl/QslTriedSet.h"
 #include "qsl/QslUndoList.h"
 
 class QslCirTracker;
@@ -315,16 +316,17 @@ private:
 
     static constexpr std::size_t kNotStarted = static_cast<std::size_t>(-1);
 
-    // The positions and loci of one moment of the geometry.
+    // The positions and loci of one moment of the geometry, as plain records: a snapshot of a
+    // large model is written and read in one sweep, and keeps its storage for the next one.
     struct Snapshot {
-        QslVector<g_point> nodes;
-        QslVector<line> lines;
-        QslVector<circle> circles;
+        QslVector<G_POINT> nodes;
+        QslVector<LINE> lines;
+        QslVector<CIRCLE> circles;
     };
     // For one depth of the search: the dimensions tried there, and whether another one may be
     // fetched before stepping back.
     struct SearchLevel {
-        QslSet<int> tried;
+        QslTriedSet tried;
         bool fetch = false;
     };
 
@@ -455,9 +457,7 @@ private:
     int mNumOfReorderings = 0;
     // The stacks the search reached during the attempt (see StackKey), and the key of the
     // stack as it stands: the sum of its solutions' shares, kept as they come and go.
-    std::unordered_set<std::uint64_t, std::hash<std::uint64_t>, std::equal_to<std::uint64_t>,
-                       QslAllocator<std::uint64_t>>
-        mReachedStacks;
+    QslReachedStacks mReachedStacks;
     std::uint64_t mStackKey = 0;
     int mMaxReorderings = 333;
     long mStartTicks = 0;
