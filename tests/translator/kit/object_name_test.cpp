@@ -11,7 +11,7 @@
 
 namespace {
 
-CvNlibNameProperty* Name(const char* text) {
+CvNlibNameProperty* NameProperty(const char* text) {
     auto* name = new CvNlibNameProperty;
     EXPECT_EQ(name->SetName(CvStdString(text)), 1000);
     return name;
@@ -26,7 +26,7 @@ std::string Found(const CvNlibObject& object) {
 TEST(ObjectNameTest, UnnamedBrepOfOneFaceTakesTheFaceName) {
     CvNlibSolidComponents store;
     const auto box = BoxFaces(CvMakePoint(0, 0, 0), CvMakePoint(1, 1, 1));
-    const unsigned named = AddPolygonFace(store, box[0], Name("floor"));
+    const unsigned named = AddPolygonFace(store, box[0], NameProperty("floor"));
     const unsigned plain = AddPolygonFace(store, box[2]);
     struct Case {
         std::vector<unsigned> faces;
@@ -38,7 +38,7 @@ TEST(ObjectNameTest, UnnamedBrepOfOneFaceTakesTheFaceName) {
         SCOPED_TRACE(c.expected);
         const auto sheet = Sheet(store, c.faces);
         if (c.own)
-            sheet->AddAttribute(Name(c.own));
+            sheet->AddAttribute(NameProperty(c.own));
         EXPECT_EQ(Found(*sheet), c.expected);
     }
 }

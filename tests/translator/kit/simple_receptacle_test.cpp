@@ -24,7 +24,7 @@ using ::testing::ElementsAreArray;
 namespace {
 
 // One trimmed surface or B-rep handed to the receptacle: a sheet of one face.
-struct Piece {
+struct HandedPiece {
     bool isBrep;
     bool blanked;
     double tolerance;
@@ -33,15 +33,15 @@ struct Piece {
     const char* faceName;
 };
 
-constexpr Piece kSurfacePiece{false, false, 0.001, "", ""};
-constexpr Piece kBrepPiece{true, false, 0.001, "", ""};
-constexpr Piece kBlankedSurfacePiece{false, true, 0.001, "", ""};
+constexpr HandedPiece kSurfacePiece{false, false, 0.001, "", ""};
+constexpr HandedPiece kBrepPiece{true, false, 0.001, "", ""};
+constexpr HandedPiece kBlankedSurfacePiece{false, true, 0.001, "", ""};
 
 struct MergeCase {
     const char* what;
     bool mergeTrimmedSurfaces;
     bool mergeBreps;
-    std::vector<Piece> pieces;
+    std::vector<HandedPiece> pieces;
     // Per B-rep of the array: "<faces> faces[ blanked] <tolerance>[ names <face names>]".
     std::vector<std::string> expected;
 };
@@ -64,7 +64,7 @@ protected:
                                        nullptr);
     }
 
-    IwBrep* Make(const Piece& piece, unsigned index) {
+    IwBrep* Make(const HandedPiece& piece, unsigned index) {
         IwBrep* brep = sx::test::Sheet(context, 2.0 * index, 0.0, 1.0, 0.0, piece.tolerance);
         if (piece.blanked)
             brep->AddAttribute(new (context) IwLongAttribute(CvTSLibBlankedId, IW_AB_COPY, 0));
@@ -84,7 +84,7 @@ protected:
         object.AddAttribute(name);
     }
 
-    long Pass(CvTSLibSimpleReceptacle& receptacle, const Piece& piece, unsigned index) {
+    long Pass(CvTSLibSimpleReceptacle& receptacle, const HandedPiece& piece, unsigned index) {
         const CvNoIdentifier& id = CvNoIdentifier::Shared();
         IwBrep* brep = Make(piece, index);
         return piece.isBrep ? receptacle.PassBrep(id, brep)
@@ -127,7 +127,7 @@ protected:
 };
 
 TEST_F(SimpleReceptacleTest, MergingKeepsTheMergedBrepsInFront) {
-    std::vector<Piece> tenWithTwoBlanked(10, kSurfacePiece);
+    std::vector<HandedPiece> tenWithTwoBlanked(10, kSurfacePiece);
     tenWithTwoBlanked[3] = kBlankedSurfacePiece;
     tenWithTwoBlanked[7] = kBlankedSurfacePiece;
     const std::vector<MergeCase> cases = {
@@ -192,10 +192,10 @@ TEST_F(SimpleReceptacleTest, ABrepThatCannotBeMergedIsKeptUnmerged) {
 }
 
 TEST_F(SimpleReceptacleTest, RunningOutOfMemoryLosesNoBrep) {
-    const std::vector<Piece> pieces = {{false, false, 0.001, "plate", ""},
-                                       kBlankedSurfacePiece,
-                                       kSurfacePiece,
-                                       kBlankedSurfacePiece};
+    const std::vector<HandedPiece> pieces = {{false, false, 0.001, "plate", ""},
+                                             kBlankedSurfacePiece,
+                                             kSurfacePiece,
+                                             kBlankedSurfacePiece};
     ExpectEachAllocationFailureReported(
         [&](unsigned n) {
             CvTSLibSimpleReceptacle receptacle = Receptacle(true, false);

@@ -44,7 +44,7 @@ std::vector<IwVector3d> WavyNet() {
     return net;
 }
 
-struct Shape {
+struct SurfaceShape {
     const char* name;
     std::function<CvNlibSurface*(stacks*)> make;
     // The distance of a point from the object-model surface; null for a surface whose parameters
@@ -52,7 +52,7 @@ struct Shape {
     Distance distance;
 };
 
-std::vector<Shape> Shapes() {
+std::vector<SurfaceShape> Shapes() {
     const IwVector3d tilt = IwVector3d(0, -1, 1) * (1.0 / std::sqrt(2.0));
     const Distance onTorus = [](const IwVector3d& p) {
         return std::abs(std::hypot(std::hypot(p.x, p.y) - 3.0, p.z - 1.0) - 1.0);
@@ -114,7 +114,7 @@ protected:
     }
 
     // A surface of shape that carries a colour.
-    std::unique_ptr<CvNlibSurface> Make(const Shape& shape) {
+    std::unique_ptr<CvNlibSurface> Make(const SurfaceShape& shape) {
         std::unique_ptr<CvNlibSurface> surface(shape.make(workspace()));
         surface->AddAttribute(new CvNlibColor(10, 20, 30));
         return surface;
@@ -130,7 +130,7 @@ TEST_F(SurfaceConversionTest, EveryKindGivesAnAgreeingBSplineCarryingItsAttribut
         bool keepParameterization;
         double tolerance;
     } forms[] = {{true, 1e-9}, {false, kReworkTolerance}};
-    for (const Shape& shape : Shapes()) {
+    for (const SurfaceShape& shape : Shapes()) {
         for (const auto& form : forms) {
             SCOPED_TRACE(testing::Message()
                          << shape.name << (form.keepParameterization ? " kept" : " model only"));
@@ -170,7 +170,7 @@ TEST_F(SurfaceConversionTest, TheShortFormsKeepOrDropTheParameterisation) {
 }
 
 TEST_F(SurfaceConversionTest, AnOffsetGivesAnOffsetSurfaceOverItsBasesKitForm) {
-    for (const Shape& shape : {Shapes()[1], Shapes().back()}) {
+    for (const SurfaceShape& shape : {Shapes()[1], Shapes().back()}) {
         SCOPED_TRACE(shape.name);
         const std::unique_ptr<CvNlibSurface> base(shape.make(workspace()));
         CvNlibOffsetSurface offset;

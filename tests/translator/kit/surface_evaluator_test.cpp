@@ -13,7 +13,7 @@
 
 namespace {
 
-IwVector3d ToKit(const point& p) {
+IwVector3d KitVector(const point& p) {
     return IwVector3d(p.x, p.y, p.z);
 }
 
@@ -92,7 +92,7 @@ TEST_F(SurfaceEvaluatorTest, DerivativesGoInTheKitsOrder) {
         ASSERT_EQ(evaluator.Evaluate(IwVector2d(u, v), c.nu, c.nv, 0, 0, c.noMixed, out),
                   IW_SUCCESS);
         for (std::size_t k = 0; k < c.expected.size(); ++k)
-            ExpectSame(out[k], ToKit(c.expected[k]));
+            ExpectSame(out[k], KitVector(c.expected[k]));
     }
     IwVector3d out[4] = {untouched, untouched, untouched, untouched};
     ASSERT_EQ(evaluator.Evaluate(IwVector2d(u, v), 1, 1, 0, 0, 1, out), IW_SUCCESS);
