@@ -69,6 +69,14 @@ public:
 
     bool Empty() const { return mCount == 0; }
 
+    // Calls visit with every key and its value, in no particular order.
+    template <typename Visit> void ForEach(Visit visit) const {
+        for (const Entry& entry : mEntries) {
+            if (entry.key != Key{})
+                visit(entry.key, entry.value);
+        }
+    }
+
 private:
     struct Entry {
         Key key{};

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include "geo/angle.h"
@@ -484,8 +486,14 @@ private:
     QslSearchObserver* mpObserver = nullptr;
 };
 
+// A node is told by its type, which every building call asks for; other kinds by their class.
 template <typename Kind> Kind* QslModel::Lookup(unsigned long handle) const {
-    return dynamic_cast<Kind*>(mNamesManager.GetObjectAddress(handle));
+    QslObject* object = mNamesManager.GetObjectAddress(handle);
+    if constexpr (std::is_same_v<Kind, QslNode>)
+        return object != nullptr && object->GetType() == QSL_NODE ? static_cast<QslNode*>(object)
+                                                                  : nullptr;
+    else
+        return dynamic_cast<Kind*>(object);
 }
 
 template <typename Build> void QslModel::Capture(Build build) {
