@@ -43,23 +43,20 @@ endfunction()
 # file-local names must then differ between the test sources of one binary.
 option(SX_TEST_UNITY "Compile each test binary's sources in batches" ON)
 
-# sx_add_test_area(<area> [LONG] [SHARDS <n>] [SEPARATE_SOURCES] LIBS <targets...>): one
-# GoogleTest binary from every *_test.cpp of the calling folder, registered with ctest under the
-# area's name. LONG marks
-# the areas that run longest: parallel ctest starts them first (highest COST) even on a fresh
+# sx_add_test_area(<area> [LONG] [SHARDS <n>] LIBS <targets...>): one GoogleTest binary from
+# every *_test.cpp of the calling folder, registered with ctest under the area's name. LONG
+# marks the areas that run longest: parallel ctest starts them first (highest COST) even on a fresh
 # machine without the timings of an earlier run, instead of last in declaration order, where
 # they would end the run alone on one core. SHARDS splits the area into n ctest entries
 # <area>.1 ... <area>.n, each running every n-th test of the binary (GoogleTest's sharding), so
-# that a long area keeps several cores busy instead of one. SEPARATE_SOURCES compiles the area's
-# sources one by one even under SX_TEST_UNITY, for areas whose sources still share file-local
-# names.
+# that a long area keeps several cores busy instead of one.
 function(sx_add_test_area area)
-  cmake_parse_arguments(ARG "LONG;SEPARATE_SOURCES" "SHARDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "LONG" "SHARDS" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${area}_tests ${sources})
   target_link_libraries(${area}_tests PRIVATE ${ARG_LIBS} test_support GTest::gmock
                         GTest::gtest_main)
-  if(SX_TEST_UNITY AND NOT ARG_SEPARATE_SOURCES)
+  if(SX_TEST_UNITY)
     set_target_properties(${area}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     # A batch includes the test sources, so GCC takes their file-local fixtures for types of a
     # header and warns when a test derives from one.
