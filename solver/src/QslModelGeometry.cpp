@@ -135,6 +135,6 @@ void QslModel::DoWeightedAlign() {
         SetError(QSL_NO_SOLUTION);
         return;
     }
-    for (QslNode* node : mNodes)
-        node->SetStatus(node->IsMovable() ? QSL_FREE : QSL_FIXED);
+    QslVisitAhead(mNodes,
+                  [](QslNode* node) { node->SetStatus(node->IsMovable() ? QSL_FREE : QSL_FIXED); });
 }

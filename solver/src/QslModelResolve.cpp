@@ -17,10 +17,10 @@ bool QslModel::Resolve() {
     mbRetried = false;
     mStartTicks = QslTickCount();
     if (mbRequireIntersectionAttributes) {
-        for (QslTracker* tracker : Trackers()) {
+        QslVisitAhead(Trackers(), [](QslTracker* tracker) {
             if (tracker->GetCenter() != nullptr)
                 tracker->SetupIntersectionAttributes();
-        }
+        });
         mbRequireIntersectionAttributes = false;
     }
     mError = QSL_NO_ERROR;
@@ -291,6 +291,6 @@ void QslModel::SetDimensionChain(QslDimension* dimension, std::vector<QslDimensi
 }
 
 void QslModel::UpdateDimensions() {
-    for (QslDimension* dimension : mDimensions)
-        dimension->Update(nullptr, nullptr);
+    QslVisitAhead(mDimensions,
+                  [](QslDimension* dimension) { dimension->Update(nullptr, nullptr); });
 }
