@@ -126,7 +126,9 @@ void BM_BuildRectangles(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildRectangles)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The deletion of a built model on its own.
+// The deletion of a built model on its own. Deleting takes far less time than the building
+// paused around it, so the iterations are fixed: run to the usual minimum time, the bench would
+// build thousands of models.
 void BM_DeleteRectangles(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -137,6 +139,7 @@ void BM_DeleteRectangles(benchmark::State& state) {
     }
     ReportPerItem(state, count, "per_rectangle");
 }
-BENCHMARK(BM_DeleteRectangles)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteRectangles)->Arg(1000)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteRectangles)->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace

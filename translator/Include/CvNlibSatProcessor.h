@@ -5,7 +5,7 @@
 // every request converts its record again and the caller owns what it receives. A record
 // requested while it is being converted gives 2325, and one that failed once gives 1001 at once.
 
-#include "CvIndexHashMap.h"
+#include "CvHashMap.h"
 #include "CvSatFile.h"
 #include "CvStdAutoPtr.h"
 #include "CvStdPair.h"
@@ -247,6 +247,6 @@ private:
     stacks* m_workspace;
     CvAbstractMessageLogger& m_logger;
     CvProgressTrackerInterface* m_tracker;
-    CvIndexHashMap m_nameStatus;
+    CvHashMap<unsigned> m_nameStatus;
     CvStdVector<CvNlibAssemblyInstance*> m_assemblyInstances;
 };

@@ -4,7 +4,7 @@
 // subtype defines it in braces, every later one refers to it by its number.
 
 #include "CvCommon.h"
-#include "CvStdVector.h"
+#include "CvHashMap.h"
 
 class CvSatAbstractOutput;
 class CvSatSubtype;
@@ -17,18 +17,6 @@ public:
     long NumberSubtype(const CvSatSubtype* subtype);
 
 private:
-    struct Slot {
-        const CvSatSubtype* subtype = nullptr;
-        unsigned number = 0;
-    };
-
-    // The slot of subtype, or the empty slot where it would go.
-    Slot& SlotOf(const CvSatSubtype* subtype);
-    // Doubles the slots, keeping at most half of them taken: 1000, or 1002.
-    long Grow();
-
-    // Subtypes are written in any address order, so their numbers are kept in a table hashed
-    // by address (a null subtype marks a free slot); its size is a power of two.
-    CvStdVector<Slot> m_slots;
-    unsigned m_count = 0;
+    // Subtypes are written in any address order, so their numbers are found by address.
+    CvHashMap<const CvSatSubtype*> m_numbers;
 };

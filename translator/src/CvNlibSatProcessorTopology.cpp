@@ -4,7 +4,7 @@
 // delivered as an exploded open-shell B-rep of the faces that could be built.
 
 #include "CvAbstractMessageLogger.h"
-#include "CvIndexHashMap.h"
+#include "CvHashMap.h"
 #include "CvNlibCollectionAssembly.h"
 #include "CvNlibCollectionNMTBrep.h"
 #include "CvNlibCollectionSorting.h"
@@ -53,8 +53,8 @@ public:
     }
 
 private:
-    CvIndexHashMap m_edgeIndices;
-    CvIndexHashMap m_vertexIndices;
+    CvHashMap<unsigned> m_edgeIndices;
+    CvHashMap<unsigned> m_vertexIndices;
 };
 
 namespace {

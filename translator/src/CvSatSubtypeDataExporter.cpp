@@ -4,8 +4,6 @@
 #include "CvSatSubtype.h"
 #include "CvStdString.h"
 
-#include <cstdint>
-
 namespace {
 
 constexpr const char* kSourceFile = ".\\src\\CvSat";
@@ -19,14 +17,14 @@ long CvSatSubtypeDataExporter::WriteSubtype(CvSatAbstractOutput& output,
         status = output.WriteSubtypeStart();
     if (status != 1000)
         return status;
-    const unsigned before = m_count;
-    status = NumberSubtype(subtype);
-    if (status != 1000)
+    const unsigned before = m_numbers.size();
+    unsigned number = before;
+    if ((status = m_numbers.Add(subtype, number)) != 1000)
         return status;
-    if (m_count == before) {
+    if (m_numbers.size() == before) {
         status = output.WriteWord("ref");
         if (status == 1000)
-            status = output.WriteInt(SlotOf(subtype).number);
+            status = output.WriteInt(number);
     } else {
         // Numbered before its fields, so that subtypes nested in it come after it.
         status = output.WriteWord(subtype->GetTypeName());
@@ -37,41 +35,6 @@ long CvSatSubtypeDataExporter::WriteSubtype(CvSatAbstractOutput& output,
 }
 
 long CvSatSubtypeDataExporter::NumberSubtype(const CvSatSubtype* subtype) {
-    if (m_slots.IsOkay() != 1000)
-        return 1002;
-    if (2 * (m_count + 1) > m_slots.size() && Grow() != 1000)
-        return 1002;
-    Slot& slot = SlotOf(subtype);
-    if (slot.subtype == nullptr) {
-        slot.subtype = subtype;
-        slot.number = m_count++;
-    }
-    return 1000;
-}
-
-CvSatSubtypeDataExporter::Slot& CvSatSubtypeDataExporter::SlotOf(const CvSatSubtype* subtype) {
-    Slot* const slots = m_slots.begin();
-    const unsigned mask = m_slots.size() - 1;
-    // Fibonacci hashing of the address; probing goes on to the next slot.
-    const auto address = reinterpret_cast<std::uintptr_t>(subtype);
-    unsigned index = static_cast<unsigned>((address * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-    while (slots[index].subtype != nullptr && slots[index].subtype != subtype)
-        index = (index + 1) & mask;
-    return slots[index];
-}
-
-long CvSatSubtypeDataExporter::Grow() {
-    CvStdVector<Slot> old;
-    old.CvSwap(m_slots);
-    const unsigned size = old.size() == 0 ? 64 : 2 * old.size();
-    m_slots.resize(size);
-    if (m_slots.IsOkay() != 1000)
-        return 1002;
-    for (Slot& slot : m_slots)
-        slot = Slot();
-    for (const Slot& slot : old) {
-        if (slot.subtype != nullptr)
-            SlotOf(slot.subtype) = slot;
-    }
-    return 1000;
+    unsigned number = m_numbers.size();
+    return m_numbers.Add(subtype, number);
 }

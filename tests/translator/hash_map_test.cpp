@@ -1,7 +1,7 @@
 #include "alloc_failure.h"
 #include "cv_test.h"
 
-#include "CvIndexHashMap.h"
+#include "CvHashMap.h"
 
 #include <map>
 
@@ -9,12 +9,12 @@ using sx::test::AllocationFailure;
 
 namespace {
 
-using IndexHashMapTest = CvTest;
+using HashMapTest = CvTest;
 
 // Keys in runs, strides and at the top of the index range, through several doublings of the
 // table, checked against a reference map after every change.
-TEST_F(IndexHashMapTest, FindsWhatWasSetAndNothingElse) {
-    CvIndexHashMap map;
+TEST_F(HashMapTest, FindsWhatWasSetAndNothingElse) {
+    CvHashMap<unsigned> map;
     std::map<unsigned, unsigned> reference;
     const auto set = [&](unsigned key, unsigned value) {
         ASSERT_EQ(map.Set(key, value), 1000) << key;
@@ -38,12 +38,12 @@ TEST_F(IndexHashMapTest, FindsWhatWasSetAndNothingElse) {
         EXPECT_EQ(found, 99u);
     }
     unsigned found = 0;
-    EXPECT_FALSE(CvIndexHashMap().Find(0, found));
+    EXPECT_FALSE(CvHashMap<unsigned>().Find(0, found));
 }
 
 // A table that cannot grow refuses the new key and keeps every earlier one.
-TEST_F(IndexHashMapTest, AFailedGrowthKeepsTheEntries) {
-    CvIndexHashMap map;
+TEST_F(HashMapTest, AFailedGrowthKeepsTheEntries) {
+    CvHashMap<unsigned> map;
     for (unsigned key = 0; key < 8; ++key)
         ASSERT_EQ(map.Set(key, key + 10), 1000);
     AllocationFailure::FailNth(1);
