@@ -4,6 +4,7 @@
 #include "CvHashMap.h"
 
 #include <map>
+#include <vector>
 
 using sx::test::AllocationFailure;
 
@@ -39,6 +40,27 @@ TEST_F(HashMapTest, FindsWhatWasSetAndNothingElse) {
     }
     unsigned found = 0;
     EXPECT_FALSE(CvHashMap<unsigned>().Find(0, found));
+}
+
+// Addresses as keys: Add enters a new key with the value offered and gives back the value of a
+// key already held, through several doublings of the table.
+TEST_F(HashMapTest, AddKeepsTheFirstValueOfAnAddress) {
+    std::vector<int> objects(200);
+    CvHashMap<const int*> map;
+    for (unsigned i = 0; i < objects.size(); ++i) {
+        unsigned value = i;
+        ASSERT_EQ(map.Add(&objects[i], value), 1000);
+        EXPECT_EQ(value, i);
+    }
+    for (unsigned i = 0; i < objects.size(); ++i) {
+        unsigned value = 1000 + i;
+        ASSERT_EQ(map.Add(&objects[i], value), 1000);
+        EXPECT_EQ(value, i);
+    }
+    EXPECT_EQ(map.size(), objects.size());
+    unsigned found = 0;
+    const int outside = 0;
+    EXPECT_FALSE(map.Find(&outside, found));
 }
 
 // A table that cannot grow refuses the new key and keeps every earlier one.
