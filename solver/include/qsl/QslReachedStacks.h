@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_set>
-#include <vector>
 
 #include "qsl/QslPool.h"
 
@@ -36,6 +35,6 @@ private:
     std::unordered_set<std::uint64_t, std::hash<std::uint64_t>, std::equal_to<std::uint64_t>,
                        QslAllocator<std::uint64_t>>
         mFiled;
-    std::vector<std::uint64_t> mUnfiled;
+    QslVector<std::uint64_t> mUnfiled;
     std::size_t mDeepest = 0;
 };
