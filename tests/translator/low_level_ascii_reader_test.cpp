@@ -292,6 +292,18 @@ std::string ReadStep(CvLowLevelAsciiReader& reader, unsigned kind) {
         const long status = reader.ReadTextBefore('#', '.', text);
         return std::to_string(status) + " " + CvText(text);
     }
+    case 7: {
+        std::string_view text = "unchanged";
+        const long status = reader.ReadTextBefore('#', '.', text);
+        return std::to_string(status) + " " + std::string(text);
+    }
+    case 8:
+        return std::to_string(reader.TakeMark('#'));
+    case 9: {
+        int value = 0;
+        const long status = reader.ReadMarkedInt('$', value);
+        return std::to_string(status) + " " + std::to_string(value);
+    }
     default: {
         // A character, put back every other time.
         char c = 0;
@@ -308,7 +320,7 @@ std::string ReadStep(CvLowLevelAsciiReader& reader, unsigned kind) {
 // text and the end of input included.
 TEST_F(LowLevelAsciiReaderTest, FileReadInBlocksReadsLikeOneCharacterAtATime) {
     std::mt19937 random(67);
-    const std::string alphabet = "0123456789+-.eEl/* \t\r\nx;#";
+    const std::string alphabet = "0123456789+-.eEl/* \t\r\nx;#$";
     for (int round = 0; round < 3; ++round) {
         std::string text;
         while (text.size() < 150000)
@@ -324,7 +336,7 @@ TEST_F(LowLevelAsciiReaderTest, FileReadInBlocksReadsLikeOneCharacterAtATime) {
         bool keeping = false;
         for (unsigned step = 0; !characters.reader.EndOfFile(); ++step) {
             SCOPED_TRACE(step);
-            const unsigned kind = random() % 9;
+            const unsigned kind = random() % 12;
             if (step % 50 == 0 && !keeping) {
                 file.KeepText();
                 characters.reader.KeepText();

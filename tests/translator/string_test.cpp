@@ -115,6 +115,26 @@ TEST_F(StringTest, AppendsAndAssignmentsMayReadTheirOwnText) {
     CvStdString& same = s;
     s = same;
     EXPECT_EQ(Text(s), "abcdefgdefg");
+    s.assign(s.begin() + 3, 6);
+    EXPECT_EQ(Text(s), "defgde");
+}
+
+TEST_F(StringTest, AssignTakesCountedBytesAsTheyAre) {
+    const char withZero[] = {'a', '\0', 'b'};
+    CvStdString s("previous text");
+    s.assign(withZero, 3);
+    EXPECT_EQ(Text(s), std::string(withZero, 3));
+    s.assign(nullptr, 0);
+    EXPECT_EQ(Text(s), "");
+    s.assign(nullptr, 2);
+    EXPECT_EQ(Text(s), "<error>");
+    s.assign("again", 5);
+    EXPECT_EQ(Text(s), "<error>");
+    CvStdString failing;
+    AllocationFailure::FailNth(1);
+    failing.assign("abcdef", 6);
+    AllocationFailure::Disarm();
+    EXPECT_EQ(Text(failing), "<error>");
 }
 
 TEST_F(StringTest, ComparesByUnsignedBytes) {

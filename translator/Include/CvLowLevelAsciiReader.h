@@ -52,6 +52,11 @@ public:
     // (it stays consumed), and for a number out of range.
     long ReadInt(int& value);
     long ReadLong(long& value);
+    // Skips white space and takes the next character: 1000 when it is mark, 1001 when it is
+    // another (it stays consumed) or the input ends first.
+    long TakeMark(char mark);
+    // A mark and then an integer token, as TakeMark and ReadInt.
+    long ReadMarkedInt(char mark, int& value);
     // A real token; its longest valid prefix is the value. 1001 as for integers.
     long ReadDouble(double& value);
     // A word up to the next white space: 1000; 1001 when the input ends first (the characters
@@ -65,6 +70,9 @@ public:
     // to be read. 1000; 1001 when the input ends first and 1002 when the characters cannot be
     // held, text left as it was in both cases.
     long ReadTextBefore(char mark, char escape, CvStdString& text);
+    // The same text seen where it stands, valid until the next read; no copy is made of a text
+    // whole in the block.
+    long ReadTextBefore(char mark, char escape, std::string_view& text);
 
     // Whether the input has ended; characters pushed back are not counted.
     bool EndOfFile() const;
@@ -84,6 +92,13 @@ private:
     long ReadBlock();
     // Whether the next characters can be scanned in the block: nothing is pushed back.
     bool InBlock() const { return m_next != m_last && m_pushedBack.size() == 0; }
+    // Takes the white space at the front of the block when nothing is pushed back; whether a
+    // token may begin there, which SkipWhitespace would then find as it stands.
+    bool SkipBlockWhitespace();
+    // SkipWhitespace, for the reader's own reads of a token.
+    long SkipToToken();
+    // TakeMark's work, for the reader's own reads of a mark.
+    long ReadMark(char mark);
     // The characters of a word up to the next white space, one at a time, into word; as ReadWord.
     long ReadWordByCharacter(CvStdString& word);
     // Takes the characters of the block up to end; kept ones stay in the block until it moves on.
@@ -108,8 +123,8 @@ private:
     CvStdVector<char> m_pushedBack;
     bool m_keeping = false;
     CvStdVector<char> m_kept;
-    // A word read character by character, which a view of a word shows.
-    CvStdString m_word;
+    // A word or text read character by character, which a view of it shows.
+    CvStdString m_collected;
     // The block of an owned input, the characters not yet taken [m_next, m_last), and whether a
     // read of that input found nothing more. While text is kept, the characters taken from the
     // block [m_keptFrom, m_next) follow the kept text.

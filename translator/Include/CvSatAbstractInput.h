@@ -59,6 +59,8 @@ public:
     virtual long ReadSubtypeEnd() = 0;
     // The rest of a record up to, not including, its terminator.
     virtual long ReadUnknownData(CvStdString& text) = 0;
+    // The same text seen where it stands in the input, valid until the next read.
+    virtual long ReadUnknownData(std::string_view& text) = 0;
     // The rest of a subtype up to, not including, its closing brace. Each nested subtype is
     // read and numbered through the subtype table, stands as one "{" in text and is listed in
     // nested, in order.

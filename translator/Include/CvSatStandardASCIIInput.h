@@ -38,20 +38,21 @@ public:
     long ReadPosition(CvSatPosition& position) override;
     long ReadVector(CvSatVector& vector) override;
     long ReadUnitVector(CvSatUnitVector& vector) override;
-    long ReadSubtypeStart() override { return ReadMark('{'); }
-    long ReadSubtypeEnd() override { return ReadMark('}'); }
+    long ReadSubtypeStart() override { return m_reader.TakeMark('{'); }
+    long ReadSubtypeEnd() override { return m_reader.TakeMark('}'); }
     // Every character up to the next "#" that does not follow a ".", which stays unread.
     long ReadUnknownData(CvStdString& text) override;
+    long ReadUnknownData(std::string_view& text) override {
+        return m_reader.ReadTextBefore('#', '.', text);
+    }
     long ReadUnknownSubtypeData(CvStdString& text, CvStdVector<CvSatSubtype*>& nested) override;
-    long ReadTerminator() override { return ReadMark('#'); }
+    long ReadTerminator() override { return m_reader.TakeMark('#'); }
     long PeekWord(CvStdString& word) override;
     void KeepText() override { m_reader.KeepText(); }
     long TakeKeptText(CvStdString& text) override { return m_reader.TakeKeptText(text); }
     long StopKeepingText() override { return m_reader.StopKeepingText(); }
 
 private:
-    // The next character after white space must be mark (it is consumed either way).
-    long ReadMark(char mark);
     long ReadXyz(double& x, double& y, double& z);
     // One half of an interval.
     long ReadBound(CvOptional<double>& bound);

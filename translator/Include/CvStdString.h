@@ -25,6 +25,10 @@ public:
 
     CvStdString& operator=(const CvStdString& other);
     CvStdString& operator=(const char* text);
+    // The first n bytes of text as they are, as assigning CvStdString(text, n) would give them
+    // but without a second buffer: a string in its error state stays in it, a null text with
+    // n > 0 or a failed allocation puts it there.
+    CvStdString& assign(const char* text, unsigned n);
     CvStdString& operator+=(char c);
     CvStdString& operator+=(const char* text);
     CvStdString& operator+=(const CvStdString& other);

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -47,6 +49,35 @@ bool IsSign(char c) {
 
 bool IsRealCharacter(char c) {
     return kCharacterClasses[static_cast<unsigned char>(c)] == kRealCharacter;
+}
+
+// A text of an optional sign and up to fifteen digits, which a double holds exactly, as its
+// value; false for any other text.
+bool WholeNumberToReal(const char* first, const char* last, double& value) {
+    const bool negative = *first == '-';
+    const char* digit = IsSign(*first) ? first + 1 : first;
+    if (digit == last || last - digit > 15)
+        return false;
+    std::int64_t whole = 0;
+    for (; digit != last; ++digit) {
+        if (!IsDigit(*digit))
+            return false;
+        whole = 10 * whole + (*digit - '0');
+    }
+    // The sign is applied to the double, so that "-0" gives negative zero.
+    value = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+    return true;
+}
+
+// The integer of a sign and a magnitude below 2^63 in value; false when T cannot hold it (value
+// is then unchanged).
+template <class T> bool MagnitudeToInteger(bool negative, std::uint64_t magnitude, T& value) {
+    const auto largest = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+    if (magnitude > (negative ? largest + 1 : largest))
+        return false;
+    const auto signedMagnitude = static_cast<std::int64_t>(magnitude);
+    value = static_cast<T>(negative ? -signedMagnitude : signedMagnitude);
+    return true;
 }
 
 } // namespace
@@ -215,12 +246,24 @@ long CvLowLevelAsciiReader::StopKeepingText() {
     return 1000;
 }
 
+inline bool CvLowLevelAsciiReader::SkipBlockWhitespace() {
+    if (m_pushedBack.size() > 0)
+        return false;
+    // Tokens stand one or two characters apart: a plain loop serves better than an unrolled one.
+    const char* c = m_next;
+    while (c != m_last && IsWhitespace(*c))
+        ++c;
+    TakeBlockUpTo(c);
+    return EndsToken(c);
+}
+
+inline long CvLowLevelAsciiReader::SkipToToken() {
+    return SkipBlockWhitespace() ? 1000 : SkipWhitespace();
+}
+
 long CvLowLevelAsciiReader::SkipWhitespace() {
-    if (InBlock()) {
-        TakeBlockUpTo(std::find_if_not(m_next, m_last, IsWhitespace));
-        if (EndsToken(m_next))
-            return 1000;
-    }
+    if (SkipBlockWhitespace())
+        return 1000;
     for (;;) {
         char c = 0;
         const long status = GetChar(c);
@@ -242,7 +285,7 @@ long CvLowLevelAsciiReader::ReadLong(long& value) {
 }
 
 long CvLowLevelAsciiReader::ReadDouble(double& value) {
-    long status = SkipWhitespace();
+    long status = SkipToToken();
     if (status != 1000)
         return status;
     if (InBlock() && !m_allowWhitespaceInDoubles && (IsDigit(*m_next) || IsSign(*m_next))) {
@@ -250,6 +293,8 @@ long CvLowLevelAsciiReader::ReadDouble(double& value) {
         const char* end = std::find_if_not(first + 1, m_last, IsRealCharacter);
         if (EndsToken(end)) {
             TakeBlockUpTo(end);
+            if (WholeNumberToReal(first, end, value))
+                return 1000;
             return CvDecimalTextToReal(first, end, value) ? 1000 : 1001;
         }
     }
@@ -281,9 +326,32 @@ long CvLowLevelAsciiReader::ReadDouble(double& value) {
     return CvDecimalTextToReal(text.begin(), text.end(), value) ? 1000 : 1001;
 }
 
+long CvLowLevelAsciiReader::TakeMark(char mark) {
+    return ReadMark(mark);
+}
+
+inline long CvLowLevelAsciiReader::ReadMark(char mark) {
+    if (SkipBlockWhitespace()) {
+        TakeBlockUpTo(m_next + 1);
+        return m_next[-1] == mark ? 1000 : 1001;
+    }
+    long status = SkipWhitespace();
+    char c = 0;
+    if (status == 1000)
+        status = GetChar(c);
+    if (status != 1000)
+        return status;
+    return c == mark ? 1000 : 1001;
+}
+
+long CvLowLevelAsciiReader::ReadMarkedInt(char mark, int& value) {
+    const long status = ReadMark(mark);
+    return status == 1000 ? ReadInteger(value) : status;
+}
+
 long CvLowLevelAsciiReader::ReadWord(std::string_view& word) {
     word = std::string_view();
-    const long status = SkipWhitespace();
+    const long status = SkipToToken();
     if (status != 1000)
         return status;
     if (InBlock()) {
@@ -295,17 +363,17 @@ long CvLowLevelAsciiReader::ReadWord(std::string_view& word) {
             return 1000;
         }
     }
-    const long wordStatus = ReadWordByCharacter(m_word);
-    if (m_word.IsOkay() != 1000)
+    const long wordStatus = ReadWordByCharacter(m_collected);
+    if (m_collected.IsOkay() != 1000)
         return 1002;
-    word = std::string_view(m_word.begin(), m_word.length());
+    word = std::string_view(m_collected.begin(), m_collected.length());
     return wordStatus;
 }
 
 long CvLowLevelAsciiReader::ReadWord(CvStdString& word) {
     std::string_view whole;
     const long status = ReadWord(whole);
-    word = CvStdString(whole.data(), static_cast<unsigned>(whole.size()));
+    word.assign(whole.data(), static_cast<unsigned>(whole.size()));
     const long wordStatus = word.IsOkay();
     return status == 1000 ? wordStatus : status;
 }
@@ -328,22 +396,19 @@ long CvLowLevelAsciiReader::ReadWordByCharacter(CvStdString& word) {
     return status == 1000 ? wordStatus : status;
 }
 
-long CvLowLevelAsciiReader::ReadTextBefore(char mark, char escape, CvStdString& text) {
+long CvLowLevelAsciiReader::ReadTextBefore(char mark, char escape, std::string_view& text) {
     if (InBlock()) {
         const char* first = m_next;
         const char* end = first;
         while (end != m_last && !(*end == mark && (end == first || end[-1] != escape)))
             ++end;
         if (end != m_last && !(m_skipComments && std::find(first, end, '/') != end)) {
-            const CvStdString collected(first, static_cast<unsigned>(end - first));
-            if (collected.IsOkay() != 1000)
-                return 1002;
             TakeBlockUpTo(end);
-            text = collected;
-            return text.IsOkay();
+            text = std::string_view(first, static_cast<std::size_t>(end - first));
+            return 1000;
         }
     }
-    CvStdString collected;
+    m_collected = "";
     char previous = 0;
     for (;;) {
         char c = 0;
@@ -356,12 +421,21 @@ long CvLowLevelAsciiReader::ReadTextBefore(char mark, char escape, CvStdString& 
                 return status;
             break;
         }
-        collected += c;
+        m_collected += c;
         previous = c;
     }
-    if (collected.IsOkay() != 1000)
+    if (m_collected.IsOkay() != 1000)
         return 1002;
-    text = collected;
+    text = std::string_view(m_collected.begin(), m_collected.length());
+    return 1000;
+}
+
+long CvLowLevelAsciiReader::ReadTextBefore(char mark, char escape, CvStdString& text) {
+    std::string_view collected;
+    const long status = ReadTextBefore(mark, escape, collected);
+    if (status != 1000)
+        return status;
+    text.assign(collected.data(), static_cast<unsigned>(collected.size()));
     return text.IsOkay();
 }
 
@@ -436,16 +510,24 @@ long CvLowLevelAsciiReader::SkipCommentBody() {
     }
 }
 
-template <class T> long CvLowLevelAsciiReader::ReadInteger(T& value) {
-    long status = SkipWhitespace();
+template <class T> inline long CvLowLevelAsciiReader::ReadInteger(T& value) {
+    long status = SkipToToken();
     if (status != 1000)
         return status;
     if (InBlock() && (IsDigit(*m_next) || IsSign(*m_next))) {
         const char* first = m_next;
-        const char* end = std::find_if_not(first + 1, m_last, IsDigit);
+        // The digits are summed as they are scanned; the sum serves a token of up to eighteen
+        // characters, whose magnitude a 64-bit integer holds, and a longer one is converted anew.
+        std::uint64_t magnitude = IsDigit(*first) ? static_cast<unsigned>(*first - '0') : 0u;
+        const char* end = first + 1;
+        for (; end != m_last && IsDigit(*end); ++end)
+            magnitude = 10 * magnitude + static_cast<unsigned>(*end - '0');
         if (EndsToken(end)) {
             TakeBlockUpTo(end);
-            return CvDecimalPrefixToInteger(first, end, value) ? 1000 : 1001;
+            const bool converted = end - first <= 18
+                                       ? MagnitudeToInteger(*first == '-', magnitude, value)
+                                       : CvDecimalPrefixToInteger(first, end, value);
+            return converted ? 1000 : 1001;
         }
     }
     char c = 0;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -28,9 +29,9 @@ bool IsWhitespace(char c) {
 }
 
 // text without the white space around it, in out.
-long Trimmed(const CvStdString& text, CvStdString& out) {
-    const char* first = text.begin();
-    const char* last = text.end();
+long Trimmed(std::string_view text, CvStdString& out) {
+    const char* first = text.data();
+    const char* last = first + text.size();
     while (first != last && IsWhitespace(*first))
         ++first;
     while (last != first && IsWhitespace(last[-1]))
@@ -38,8 +39,12 @@ long Trimmed(const CvStdString& text, CvStdString& out) {
     // Most records have no such text: an empty string that is left as it is holds no buffer.
     if (first == last && out.IsOkay() == 1000 && out.length() == 0)
         return 1000;
-    out = CvStdString(first, static_cast<unsigned>(last - first));
+    out.assign(first, static_cast<unsigned>(last - first));
     return out.IsOkay();
+}
+
+long Trimmed(const CvStdString& text, CvStdString& out) {
+    return Trimmed(std::string_view(text.begin(), text.length()), out);
 }
 
 // The name a record was made from: an unknown record keeps it whole, a known one is named by its
@@ -104,9 +109,13 @@ long CvSatData::ReadEntity(CvSatAbstractInput& input, bool& done, CvAbstractMess
     input.KeepText();
     const unsigned subtypesBefore = input.GetNumberSubtypesRead();
     const long readStatus = record->Read(input);
-    CvStdString tail;
+    // The rest of the record is only seen in the input: a record that was read keeps it trimmed
+    // before the terminator is read, and a blank rest costs no copy.
+    std::string_view tail;
     CvStdString kept;
     status = readStatus == 1002 ? readStatus : input.ReadUnknownData(tail);
+    if (status == 1000 && readStatus == 1000)
+        status = Trimmed(tail, record->unreadTail);
     // The text is only wanted for a record that could not be read.
     const long keptStatus = readStatus == 1000 ? input.StopKeepingText() : input.TakeKeptText(kept);
     if (status == 1000)
@@ -123,10 +132,6 @@ long CvSatData::ReadEntity(CvSatAbstractInput& input, bool& done, CvAbstractMess
         if ((status = name.IsOkay()) != 1000)
             return status;
         return AddUnreadable(index, name, kept, input, subtypesBefore, logger);
-    }
-    if ((status = Trimmed(tail, record->unreadTail)) != 1000) {
-        delete record;
-        return status;
     }
     return AddEntity(index, record);
 }

@@ -69,8 +69,7 @@ long CvSatStandardASCIIInput::ReadWord(CvStdString& word) {
 }
 
 long CvSatStandardASCIIInput::ReadPointer(int& index) {
-    long status = ReadMark('$');
-    return status == 1000 ? m_reader.ReadInt(index) : status;
+    return m_reader.ReadMarkedInt('$', index);
 }
 
 long CvSatStandardASCIIInput::ReadBool(bool& value) {
@@ -207,14 +206,4 @@ long CvSatStandardASCIIInput::PeekWord(CvStdString& word) {
             return putBack;
     }
     return status;
-}
-
-long CvSatStandardASCIIInput::ReadMark(char mark) {
-    long status = m_reader.SkipWhitespace();
-    char c = 0;
-    if (status == 1000)
-        status = m_reader.GetChar(c);
-    if (status != 1000)
-        return status;
-    return c == mark ? 1000 : 1001;
 }

@@ -116,6 +116,15 @@ CvStdString& CvStdString::operator=(const char* text) {
     return *this;
 }
 
+CvStdString& CvStdString::assign(const char* text, unsigned n) {
+    m_unchecked = true;
+    if (!text && n > 0)
+        MarkInError();
+    else if (!InError())
+        Assign(text, n);
+    return *this;
+}
+
 CvStdString& CvStdString::operator+=(char c) {
     m_unchecked = true;
     Append(&c, 1);

@@ -366,6 +366,44 @@ TEST_F(SatFileTest, AnAbsentRecordIsAProgrammingError) {
     EXPECT_EXIT(file.GetEntity(0), ExitedWithCode(1), "Assertation failure");
 }
 
+// A file is read in blocks, its tokens taken where they stand; it reads exactly as the same text
+// read one character at a time: blank and kept record tails, a terminator kept after a full stop,
+// line ends of two characters, and files that end inside or right after a token.
+TEST_F(SatFileTest, AFileReadInBlocksReadsAsItsTextDoes) {
+    const std::string header = "700 0 1 0 \r\n@1 a @1 b @1 c\r\n1 1e-6 1e-10\r\n";
+    struct Case {
+        const char* records;
+        long status;
+        const char* tails;
+    };
+    const Case cases[] = {
+        {"-0 geomentity $-1 -1 $-1 \t\r\n#\r\n-1 geomentity $-1 -1 $-1 #", 1000, "||"},
+        {"-0 geomentity $-1 -1 $-1  more  words.# \r\n end #\r\n", 1000, "more  words.# \r\n end|"},
+        {"-0 point $-1 -1 $-1 1 -0 2.5e3 tail#", 1000, "tail|"},
+        {"-0 point $-1 -1 $-1 1 -0 2.5e3 #\r\nEnd-of-ACIS-data\r\n", 1000, "|"},
+        {"-0 point $-1 -1 $-1 1 -0 25", 1001, ""},
+        {"-0 geomentity $-1 -1 $", 1001, ""},
+        {"-0 geomentity $-1 -1 $-1 tail", 1001, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.records);
+        const std::string text = header + c.records;
+        ReadFile fromText(text);
+        CvSatStandardASCIIInput input;
+        ASSERT_EQ(input.Open(CvWriteTempFile("blocks.sat", text).c_str()), 1000);
+        CvSatFile fromFile;
+        EXPECT_EQ(fromFile.Read(input), c.status);
+        EXPECT_EQ(fromText.status, c.status);
+        if (c.status != 1000)
+            continue;
+        std::string tails;
+        for (const auto* entry = fromFile.BeginData(); entry != fromFile.EndData(); ++entry)
+            tails += CvText(entry->second->unreadTail) + "|";
+        EXPECT_EQ(tails, c.tails);
+        EXPECT_EQ(FileText(fromFile), FileText(fromText.file));
+    }
+}
+
 TEST_F(SatFileTest, EveryAllocationFailureOfAReadIsReported) {
     const std::string text = Fixture();
     const unsigned failures = sx::test::ForEachAllocationFailure([&](unsigned) {
