@@ -112,6 +112,9 @@ private:
     long SkipCommentBody();
     // An integer token converted to T.
     template <class T> long ReadInteger(T& value);
+    // The integer token that begins at first, a sign or a digit in the block: its end when the
+    // token ends in the block, converted tells whether T holds it; null when it may go on.
+    template <class T> const char* ScanInteger(const char* first, T& value, bool& converted) const;
     void ReleaseInput();
     // Every member of other, the input pointer included; other must not own its input.
     void CopyMembers(const CvLowLevelAsciiReader& other);

@@ -51,6 +51,14 @@ bool IsRealCharacter(char c) {
     return kCharacterClasses[static_cast<unsigned char>(c)] == kRealCharacter;
 }
 
+// The first character of [first, last) that is not white space, or last. The space between
+// tokens is short: a plain loop serves it better than an unrolled search.
+const char* SkipWhitespaceIn(const char* first, const char* last) {
+    while (first != last && IsWhitespace(*first))
+        ++first;
+    return first;
+}
+
 // A text of an optional sign and up to fifteen digits, which a double holds exactly, as its
 // value; false for any other text.
 bool WholeNumberToReal(const char* first, const char* last, double& value) {
@@ -249,12 +257,8 @@ long CvLowLevelAsciiReader::StopKeepingText() {
 inline bool CvLowLevelAsciiReader::SkipBlockWhitespace() {
     if (m_pushedBack.size() > 0)
         return false;
-    // Tokens stand one or two characters apart: a plain loop serves better than an unrolled one.
-    const char* c = m_next;
-    while (c != m_last && IsWhitespace(*c))
-        ++c;
-    TakeBlockUpTo(c);
-    return EndsToken(c);
+    TakeBlockUpTo(SkipWhitespaceIn(m_next, m_last));
+    return EndsToken(m_next);
 }
 
 inline long CvLowLevelAsciiReader::SkipToToken() {
@@ -345,6 +349,17 @@ inline long CvLowLevelAsciiReader::ReadMark(char mark) {
 }
 
 long CvLowLevelAsciiReader::ReadMarkedInt(char mark, int& value) {
+    // A mark and a number whole in the block, as most pointers stand, are taken in one pass.
+    if (m_pushedBack.size() == 0) {
+        const char* c = SkipWhitespaceIn(m_next, m_last);
+        if (EndsToken(c) && *c == mark && c + 1 != m_last && (IsDigit(c[1]) || IsSign(c[1]))) {
+            bool converted = false;
+            if (const char* end = ScanInteger(c + 1, value, converted)) {
+                TakeBlockUpTo(end);
+                return converted ? 1000 : 1001;
+            }
+        }
+    }
     const long status = ReadMark(mark);
     return status == 1000 ? ReadInteger(value) : status;
 }
@@ -510,23 +525,30 @@ long CvLowLevelAsciiReader::SkipCommentBody() {
     }
 }
 
+template <class T>
+inline const char* CvLowLevelAsciiReader::ScanInteger(const char* first, T& value,
+                                                      bool& converted) const {
+    // The digits are summed as they are scanned; the sum serves a token of up to eighteen
+    // characters, whose magnitude a 64-bit integer holds, and a longer one is converted anew.
+    std::uint64_t magnitude = IsDigit(*first) ? static_cast<unsigned>(*first - '0') : 0u;
+    const char* end = first + 1;
+    for (; end != m_last && IsDigit(*end); ++end)
+        magnitude = 10 * magnitude + static_cast<unsigned>(*end - '0');
+    if (!EndsToken(end))
+        return nullptr;
+    converted = end - first <= 18 ? MagnitudeToInteger(*first == '-', magnitude, value)
+                                  : CvDecimalPrefixToInteger(first, end, value);
+    return end;
+}
+
 template <class T> inline long CvLowLevelAsciiReader::ReadInteger(T& value) {
     long status = SkipToToken();
     if (status != 1000)
         return status;
     if (InBlock() && (IsDigit(*m_next) || IsSign(*m_next))) {
-        const char* first = m_next;
-        // The digits are summed as they are scanned; the sum serves a token of up to eighteen
-        // characters, whose magnitude a 64-bit integer holds, and a longer one is converted anew.
-        std::uint64_t magnitude = IsDigit(*first) ? static_cast<unsigned>(*first - '0') : 0u;
-        const char* end = first + 1;
-        for (; end != m_last && IsDigit(*end); ++end)
-            magnitude = 10 * magnitude + static_cast<unsigned>(*end - '0');
-        if (EndsToken(end)) {
+        bool converted = false;
+        if (const char* end = ScanInteger(m_next, value, converted)) {
             TakeBlockUpTo(end);
-            const bool converted = end - first <= 18
-                                       ? MagnitudeToInteger(*first == '-', magnitude, value)
-                                       : CvDecimalPrefixToInteger(first, end, value);
             return converted ? 1000 : 1001;
         }
     }
