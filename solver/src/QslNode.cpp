@@ -174,6 +174,7 @@ bool QslNode::AddTracker(QslTracker* tracker) {
     }
     mTrackers.push_back(tracker);
     mLocks.push_back(0);
+    NoteStructureChange();
     return true;
 }
 
@@ -193,6 +194,7 @@ bool QslNode::RemoveTracker(QslTracker* tracker) {
     }
     mLocks.erase(mLocks.begin() + (found - mTrackers.begin()));
     mTrackers.erase(found);
+    NoteStructureChange();
     if (mTrackers.size() == 1) {
         if (mDFs.empty())
             AppendDF(nullptr, mTrackers.front());

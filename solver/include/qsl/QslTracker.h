@@ -81,7 +81,7 @@ public:
     virtual bool IsGeoAligned(QSLEntityType) { return false; }
 
     // Nodes: appended without a duplicate test.
-    void AddNode(QslNode* node) { mNodes.push_back(node); }
+    void AddNode(QslNode* node);
     void RemoveNode(QslNode* node);
     // Null outside the list.
     QslNode* GetNode(short index) const;
