@@ -177,6 +177,10 @@ public:
     bool Merge(QslNode*& other);
 
 private:
+    // What every status pass reads and sets comes first, on the line of the movability.
+    QSLStatusType mStatus = QSL_FREE;
+    QslVector<short> mLocks;
+    QslVector<QslTracker*> mTrackers;
     g_point mPosition;
 
     // Reports the position when it left the last reported one by more than the tolerance.
@@ -196,10 +200,7 @@ private:
     g_point mRegisteredPosition;
     QslPositionCallback mpCallback = nullptr;
     QslVector<QslPrimitive*> mPrimitives;
-    QslVector<QslTracker*> mTrackers;
-    QSLStatusType mStatus = QSL_FREE;
     QslVector<QslDF*> mDFs;
-    QslVector<short> mLocks;
     QslVector<QslPrimitive*> mCoincidents;
     QslTracker* mpIntersectionTracker = nullptr;
     // Set while the node's own alignment is under way.

@@ -160,13 +160,14 @@ protected:
     QslTracker(const QslTracker&) = default;
     QslTracker& operator=(const QslTracker&) = default;
 
-    QslVector<QslPrimitive*> mPrimitives;
+    // What every status pass reads and sets comes first, on the line of the movability.
     QslVector<QslNode*> mNodes;
     QSLStatusType mStatus = QSL_FREE;
-    QslVector<QslClamp> mClamps;
     QSLEntityType mAlignment = QSL_EMPTY;
+    QslVector<QslClamp> mClamps;
     QslNode* mpPivot = nullptr;
     QslNode* mpClamp = nullptr;
+    QslVector<QslPrimitive*> mPrimitives;
     QslVector<QslColinear*> mColinears;
     QslVector<QslNode*> mCoincidents;
     QslNode* mpRay = nullptr;
