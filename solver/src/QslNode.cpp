@@ -192,7 +192,7 @@ bool QslNode::RemoveTracker(QslTracker* tracker) {
             mDFs.erase(mDFs.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
-    mLocks.erase(mLocks.begin() + (found - mTrackers.begin()));
+    mLocks.erase(static_cast<std::size_t>(found - mTrackers.begin()));
     mTrackers.erase(found);
     NoteStructureChange();
     if (mTrackers.size() == 1) {

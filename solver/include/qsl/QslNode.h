@@ -9,6 +9,7 @@
 #include "qsl/QslEntity.h"
 #include "qsl/QslIntersectionAttribute.h"
 #include "qsl/QslSerialSet.h"
+#include "qsl/QslShortList.h"
 
 class QslCirTracker;
 class QslDF;
@@ -179,7 +180,7 @@ public:
 private:
     // What every status pass reads and sets comes first, on the line of the movability.
     QSLStatusType mStatus = QSL_FREE;
-    QslVector<short> mLocks;
+    QslShortList mLocks;
     QslVector<QslTracker*> mTrackers;
     g_point mPosition;
 
