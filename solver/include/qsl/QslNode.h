@@ -38,6 +38,9 @@ public:
     ~QslNode() override;
 
     QSLEntityType GetType() const override { return QSL_NODE; }
+    // A node moves exactly as its flag says; read directly, the flag spares the passes over many
+    // nodes the dispatch through the node's first cache line.
+    bool IsMovable() const final { return mbMovable; }
     geobject& GetGeometry() override { return GetPoint(); }
 
     // Places the node and lists it in the model; the handle, or 1 when none is issued.
