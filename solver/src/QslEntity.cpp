@@ -43,6 +43,7 @@ void QslEntity::UpdateDimaints(QslNode*, QslNode*) {}
 
 void QslEntity::SetMovable(bool movable) {
     mbMovable = movable;
+    NoteStructureChange();
     if (mpModel != nullptr)
         mpModel->RemoveSolution();
 }

@@ -114,6 +114,7 @@ void QslModel::Clear() {
 void QslModel::RemoveNode(QslNode* node) {
     if (!EraseListed(mNodes, node))
         return;
+    NoteStructureChange();
     mAlignmentOrder.clear();
     mNamesManager.RemoveAddress(node);
     DiscardSolutionsAndWeighting();
@@ -148,6 +149,7 @@ void QslModel::SetSmartDragging(bool smart) {
 
 unsigned long QslModel::AddNode(QslNode* node, bool issueHandle) {
     mNodes.push_back(node);
+    NoteStructureChange();
     if (!issueHandle)
         return 1;
     const unsigned long handle = mNamesManager.CreateObject(node);
@@ -243,6 +245,7 @@ unsigned long QslModel::AddDimension(QslDimension* dimension) {
 void QslModel::AddTracker(QslTracker* tracker) {
     tracker->mModelPlace = mTrackers.size();
     mTrackers.push_back(tracker);
+    NoteStructureChange();
 }
 
 void QslModel::RemoveTracker(QslTracker* tracker) {
@@ -252,6 +255,7 @@ void QslModel::RemoveTracker(QslTracker* tracker) {
         return;
     mTrackers[place] = nullptr;
     ++mTrackerHoles;
+    NoteStructureChange();
     DiscardSolutionsAndWeighting();
 }
 

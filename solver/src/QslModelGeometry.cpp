@@ -89,10 +89,18 @@ bool QslModel::RestoreGeometry() {
     return true;
 }
 
-void QslModel::ResetGeometryStatus() {
+// A circle's reset asks whether its centre is held, that is for the status of another tracker,
+// which the pass may not have reset yet; a line's reset reads its own nodes and geometry only,
+// and the node pass then runs on statuses that the tracker pass alone set.
+bool QslModel::ResetGeometryStatus() {
     ClearFixed();
-    QslVisitAheadBackwards(Trackers(), [](QslTracker* tracker) { tracker->ResetStatus(true); });
+    bool repeatable = true;
+    QslVisitAheadBackwards(Trackers(), [&repeatable](QslTracker* tracker) {
+        repeatable = repeatable && tracker->GetType() == QSL_LINEAR_TRACKER;
+        tracker->ResetStatus(true);
+    });
     QslVisitAheadBackwards(mNodes, [](QslNode* node) { node->ResetStatus(); });
+    return repeatable;
 }
 
 // The nodes are aligned in the model's order; when one fails, once more from the saved

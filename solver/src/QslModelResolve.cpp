@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "QslPrefetch.h"
 #include "qsl/QslCirTracker.h"
@@ -26,6 +27,7 @@ bool QslModel::Resolve() {
     mError = QSL_NO_ERROR;
     if (!mbAligned)
         DoWeightedAlign();
+    bool statusFresh = false;
     if (mError == QSL_NO_ERROR && !mDimensions.empty()) {
         ResetSearchEffort();
         if (!mbInDrag) {
@@ -38,9 +40,13 @@ bool QslModel::Resolve() {
         }
         if (!mbSolved) {
             DeleteShiftGroups();
-            ResetGeometryStatus();
+            const bool repeatable = ResetGeometryStatus();
+            const std::uint64_t structure = mStructureVersion;
             if (!mbInDrag)
                 UpdateDimensions();
+            // From here to the first restart of the search only the ordering and the snapshot
+            // run, which read statuses without setting any.
+            statusFresh = repeatable && structure == mStructureVersion && mSolutions.empty();
             if (mWeighted.empty() && IsOverConstrained()) {
                 if (IsResolved())
                     return true;
@@ -54,7 +60,9 @@ bool QslModel::Resolve() {
             return false;
         }
         SavePreAdjustmentGeometry();
+        mbStatusFresh = statusFresh;
         DoResolve();
+        mbStatusFresh = false;
         if (mError != QSL_NO_ERROR && !mWeighted.empty())
             RetryWithoutWeighted();
         if (mError != QSL_NO_ERROR) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "qsl/QslCondition.h"
 #include "qsl/QslDF.h"
@@ -126,7 +127,10 @@ void QslModel::RecomputeStackKey() {
 
 void QslModel::Restart(int& dimension, QslDF*& df, int& tildes) {
     mReachedStacks.Clear();
-    ResetGeometryStatus();
+    if (std::exchange(mbStatusFresh, false))
+        ClearFixed();
+    else
+        ResetGeometryStatus();
     tildes = 0;
     dimension = 0;
     df = nullptr;

@@ -174,6 +174,7 @@ bool QslNode::AddTracker(QslTracker* tracker) {
     }
     mTrackers.push_back(tracker);
     mLocks.push_back(0);
+    NoteStructureChange();
     return true;
 }
 
@@ -191,8 +192,9 @@ bool QslNode::RemoveTracker(QslTracker* tracker) {
             mDFs.erase(mDFs.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
-    mLocks.erase(mLocks.begin() + (found - mTrackers.begin()));
+    mLocks.erase(static_cast<std::size_t>(found - mTrackers.begin()));
     mTrackers.erase(found);
+    NoteStructureChange();
     if (mTrackers.size() == 1) {
         if (mDFs.empty())
             AppendDF(nullptr, mTrackers.front());

@@ -1,5 +1,7 @@
 #include "qsl/QslObject.h"
 
+#include "qsl/QslModel.h"
+
 namespace {
 
 std::uint64_t NextSerial() {
@@ -16,4 +18,9 @@ QslObject::QslObject(const QslObject& other) : mpModel(other.mpModel), mSerial(N
 QslObject& QslObject::operator=(const QslObject& other) {
     mpModel = other.mpModel;
     return *this;
+}
+
+void QslObject::NoteStructureChange() const {
+    if (mpModel != nullptr)
+        mpModel->NoteStructureChange();
 }

@@ -80,8 +80,14 @@ bool QslTracker::IsConsistent() {
     });
 }
 
+void QslTracker::AddNode(QslNode* node) {
+    mNodes.push_back(node);
+    NoteStructureChange();
+}
+
 void QslTracker::RemoveNode(QslNode* node) {
     EraseFirst(mNodes, node);
+    NoteStructureChange();
 }
 
 QslNode* QslTracker::GetNode(short index) const {
@@ -118,6 +124,7 @@ void QslTracker::RemoveCoincident(QslNode* node) {
 }
 
 void QslTracker::ReplaceNode(QslNode* oldNode, QslNode* newNode) {
+    NoteStructureChange();
     if (GetCenter() == oldNode) {
         SetCenter(newNode);
         return;

@@ -106,6 +106,58 @@ TEST_F(SolidShellTest, FacesInSeveralPiecesAreRefused) {
     EXPECT_EQ(shell.CountFaces(), 7u);
 }
 
+TEST_F(SolidShellTest, EachPieceGetsItsOwnFlagsInTheOrderOfItsSmallestFace) {
+    // Faces 0-4: the cube at 0 without its front; faces 5-10: the closed cube at 3.
+    CvNlibSolidComponents store;
+    AddCube(store, 0, 2);
+    AddCube(store, 3);
+    struct Case {
+        const char* what;
+        std::vector<unsigned> faces;
+        // The place in faces of the one face listed reversed; -1 for none.
+        int reversed;
+        std::vector<Flags> expected;
+    };
+    const Case cases[] = {
+        {"open cube listed after the closed one",
+         {10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
+         -1,
+         {{true, false}, {true, true}}},
+        {"closed cube with a face reversed, beside the open one",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         7,
+         {{true, false}, {false, false}}},
+        // A face listed twice counts once, with the sense of its last listing.
+        {"face listed reversed, then as stored", {6, 5, 6, 7, 8, 9, 10}, 0, {{true, true}}},
+        {"face listed as stored, then reversed", {5, 6, 7, 8, 9, 10, 6}, 6, {{false, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<unsigned, bool>> listed;
+        for (unsigned face : c.faces)
+            listed.emplace_back(face, static_cast<int>(listed.size()) != c.reversed);
+        const CvNlibShellFaces faces = SensedFaces(listed);
+        CvStdVector<CvNlibShellStatus> status;
+        ASSERT_EQ(CalculateManifoldStatus(store, faces, status), 1000);
+        ASSERT_EQ(status.size(), c.expected.size());
+        for (unsigned i = 0; i < status.size(); ++i) {
+            EXPECT_EQ(status[i].first, c.expected[i].manifold) << "piece " << i;
+            EXPECT_EQ(status[i].second, c.expected[i].closed) << "piece " << i;
+        }
+        // The edges of all pieces are manifold when those of each piece are.
+        bool allManifold = true;
+        for (const Flags& flags : c.expected)
+            allManifold = allManifold && flags.manifold;
+        CvNlibShell shell(store);
+        ASSERT_EQ(shell.SetFaces(faces, false, false), 1000);
+        bool manifold = !allManifold;
+        ASSERT_EQ(CheckForManifoldEdges(shell, manifold), 1000);
+        EXPECT_EQ(manifold, allManifold);
+        CvNlibShell computed(store);
+        EXPECT_EQ(computed.SetFaces(faces), c.expected.size() == 1 ? 1000 : 2334);
+    }
+}
+
 TEST_F(SolidShellTest, EmptyShell) {
     CvNlibSolidComponents store;
     CvNlibShell shell(store);

@@ -5,6 +5,7 @@
 // every request converts its record again and the caller owns what it receives. A record
 // requested while it is being converted gives 2325, and one that failed once gives 1001 at once.
 
+#include "CvCoordinateSystem.h"
 #include "CvHashMap.h"
 #include "CvSatFile.h"
 #include "CvStdAutoPtr.h"
@@ -162,6 +163,10 @@ public:
     long MakeSurface(const CvSatSubtypeSplsur* subtype, surface*& nurbs);
     long MakeSurface(const CvSatSurfaceBase* definition, CvStdAutoPtr<CvNlibSurface>& result);
     long MakePlane(const CvSatSurfacePlane* definition, CvStdAutoPtr<CvNlibSurface>& result) const;
+    // The axes of a plane through root with x along its first parameter direction and z along
+    // normal.
+    long MakePlaneAxes(const point& root, const point& normal, const point& x,
+                       CvCoordinateSystem& axes) const;
     long MakeSphere(const CvSatSurfaceSphere* definition,
                     CvStdAutoPtr<CvNlibSurface>& result) const;
     long MakeTorus(const CvSatSurfaceTorus* definition, CvStdAutoPtr<CvNlibSurface>& result) const;
@@ -249,4 +254,13 @@ private:
     CvProgressTrackerInterface* m_tracker;
     CvHashMap<unsigned> m_nameStatus;
     CvStdVector<CvNlibAssemblyInstance*> m_assemblyInstances;
+    // The axes made last, for (root, normal, x) as given, with their conversion matrix built:
+    // the faces of a body lie mostly on few planes, often one after another, and a face whose
+    // plane has the same vectors to the bit takes a copy instead of building the matrix again.
+    struct PlaneAxes {
+        bool made = false;
+        point given[3] = {};
+        CvCoordinateSystem axes;
+    };
+    mutable PlaneAxes m_lastPlaneAxes;
 };

@@ -39,6 +39,7 @@
 #include "nlib/splitting.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -476,11 +477,8 @@ long CvNlibSatProcessor::MakePlane(const CvSatSurfacePlane* definition,
             return status;
         return IgnoreParameterization(plane, result);
     }
-    const point x = CvSatToPoint(u);
-    point y{};
-    G_veccro(&normal, &x, &y);
     CvCoordinateSystem system;
-    if ((status = system.SetSystem(root, x, y)) != 1000 ||
+    if ((status = MakePlaneAxes(root, normal, CvSatToPoint(u), system)) != 1000 ||
         (status = made->SetPlane(system, 0.0, 0.0, 0.0, 0.0, u.GetLength())) != 1000)
         return status;
     if (!definition->reverseV) {
@@ -494,6 +492,30 @@ long CvNlibSatProcessor::MakePlane(const CvSatSurfacePlane* definition,
     if ((status = wrapper->Set(made, 1.0, 0.0, -1.0, 0.0)) == 1000)
         result.reset(wrapped.release());
     return status;
+}
+
+long CvNlibSatProcessor::MakePlaneAxes(const point& root, const point& normal, const point& x,
+                                       CvCoordinateSystem& axes) const {
+    const point given[3] = {root, normal, x};
+    PlaneAxes& last = m_lastPlaneAxes;
+    if (last.made && std::memcmp(given, last.given, sizeof given) == 0) {
+        axes = last.axes;
+        return 1000;
+    }
+    point y{};
+    G_veccro(&normal, &x, &y);
+    const long status = axes.SetSystem(root, x, y);
+    if (status != 1000)
+        return status;
+    // Taking the root into the axes builds the matrix that converting any point needs.
+    double u = 0.0;
+    double v = 0.0;
+    double w = 0.0;
+    axes.GlobalToLocal(root, u, v, w);
+    last.made = true;
+    std::memcpy(last.given, given, sizeof given);
+    last.axes = axes;
+    return 1000;
 }
 
 long CvNlibSatProcessor::MakeSphere(const CvSatSurfaceSphere* definition,

@@ -39,6 +39,8 @@ public:
     // Why the face being made failed, when the step that failed knows more than its status
     // says; empty otherwise. The face's report takes it and empties it.
     CvStdString failure;
+    // The loops of the face being made; one list for every face, so that its room is reused.
+    CvStdVector<unsigned> faceLoops;
 
     // The store index of an edge or vertex record already converted; false when it is not.
     bool FindEdge(unsigned record, unsigned& index) const {
@@ -64,6 +66,24 @@ namespace {
 // index that is not a Record (1001 there instead when strict).
 template <class Record, class Visit>
 long WalkChain(const CvSatFile& file, int first, int Record::*next, bool strict, Visit visit) {
+    // A short chain (the coedges of a loop, the loops of a face) is looked up once, into a list
+    // that is visited once the chain is seen to end; a longer one is checked first, then walked.
+    constexpr unsigned kShort = 16;
+    int indices[kShort];
+    const Record* records[kShort];
+    unsigned count = 0;
+    for (int index = first; count < kShort;) {
+        const Record* record = index == -1 ? nullptr : Record::Get(file, index);
+        if (!record) {
+            long status = 1000;
+            for (unsigned i = 0; status == 1000 && i < count; ++i)
+                status = visit(indices[i], records[i]);
+            return status == 1000 && index != -1 && strict ? 1001 : status;
+        }
+        indices[count] = index;
+        records[count++] = record;
+        index = record->*next == first ? -1 : record->*next;
+    }
     long status = CvSatCheckChainEnds(file, first, next);
     for (int index = first; status == 1000 && index != -1;) {
         const Record* record = Record::Get(file, index);
@@ -390,7 +410,10 @@ long CvNlibSatProcessor::ProcessShell(int, const CvSatEntityShell* shell,
 long CvNlibSatProcessor::ProcessFace(int, const CvSatEntityFace* face,
                                      CvSatSolidComponentInfo& info, unsigned& faceIndex,
                                      bool& flag) {
-    CvStdVector<unsigned> loops;
+    CvStdVector<unsigned>& loops = info.faceLoops;
+    loops.resize(0);
+    if (loops.IsOkay() != 1000)
+        return 1002;
     long status = WalkChain(m_file, face->loop, &CvSatEntityLoop::nextLoop, false,
                             [&](int loopIndex, const CvSatEntityLoop* loop) {
                                 unsigned made = 0;

@@ -136,6 +136,9 @@ public:
     unsigned long AddDimension(QslDimension* dimension);
     void AddTracker(QslTracker* tracker);
     void RemoveTracker(QslTracker* tracker);
+    // A tracker, a node's list of trackers or a movability changed: the statuses a reset set up
+    // no longer stand for the model.
+    void NoteStructureChange() { ++mStructureVersion; }
     // A tracker that carried the nodes is being destroyed: the listed dimensions and every rule
     // on those nodes, hidden ones included, let go of it.
     void ForgetTracker(QslTracker* tracker, const std::vector<QslNode*>& nodes);
@@ -300,7 +303,9 @@ protected:
     void RestorePreAdjustmentGeometry();
     void ClearBackupGeometry();
     bool RestoreGeometry();
-    void ResetGeometryStatus();
+    // True when a second reset, with the trackers, their nodes and the positions as they are,
+    // would set the same statuses: no tracker's reset read another tracker's status.
+    bool ResetGeometryStatus();
     bool Align();
     void DoWeightedAlign();
 
@@ -469,6 +474,12 @@ private:
     QslVector<QslDimaint*> mWeightedConstraints;
     bool mbFirstAttempt = true;
     bool mbRetried = false;
+    // Counts the changes NoteStructureChange reports.
+    std::uint64_t mStructureVersion = 0;
+    // Set by a resolve whose status reset still holds when the search first restarts: nothing
+    // in between changed the structure, held a solution or reset a circle; the restart then
+    // keeps those statuses instead of setting them up again.
+    bool mbStatusFresh = false;
 
     // Indexes that keep the store's lookups independent of the model's size.
     mutable QslPairIndex<QslPrimitive> mPrimitiveIndex;

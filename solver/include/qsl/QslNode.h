@@ -9,6 +9,7 @@
 #include "qsl/QslEntity.h"
 #include "qsl/QslIntersectionAttribute.h"
 #include "qsl/QslSerialSet.h"
+#include "qsl/QslShortList.h"
 
 class QslCirTracker;
 class QslDF;
@@ -37,6 +38,9 @@ public:
     ~QslNode() override;
 
     QSLEntityType GetType() const override { return QSL_NODE; }
+    // A node moves exactly as its flag says; read directly, the flag spares the passes over many
+    // nodes the dispatch through the node's first cache line.
+    bool IsMovable() const final { return mbMovable; }
     geobject& GetGeometry() override { return GetPoint(); }
 
     // Places the node and lists it in the model; the handle, or 1 when none is issued.
@@ -177,6 +181,10 @@ public:
     bool Merge(QslNode*& other);
 
 private:
+    // What every status pass reads and sets comes first, on the line of the movability.
+    QSLStatusType mStatus = QSL_FREE;
+    QslShortList mLocks;
+    QslVector<QslTracker*> mTrackers;
     g_point mPosition;
 
     // Reports the position when it left the last reported one by more than the tolerance.
@@ -196,10 +204,7 @@ private:
     g_point mRegisteredPosition;
     QslPositionCallback mpCallback = nullptr;
     QslVector<QslPrimitive*> mPrimitives;
-    QslVector<QslTracker*> mTrackers;
-    QSLStatusType mStatus = QSL_FREE;
     QslVector<QslDF*> mDFs;
-    QslVector<short> mLocks;
     QslVector<QslPrimitive*> mCoincidents;
     QslTracker* mpIntersectionTracker = nullptr;
     // Set while the node's own alignment is under way.

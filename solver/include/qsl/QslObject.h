@@ -24,6 +24,9 @@ protected:
     // Keeps the object's own place in the order of creation.
     QslObject& operator=(const QslObject& other);
 
+    // Tells the model, if any, that a tracker's nodes, a node's trackers or a movability changed.
+    void NoteStructureChange() const;
+
     // Null until the object is created into a model.
     QslModel* mpModel = nullptr;
 

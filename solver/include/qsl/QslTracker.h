@@ -81,7 +81,7 @@ public:
     virtual bool IsGeoAligned(QSLEntityType) { return false; }
 
     // Nodes: appended without a duplicate test.
-    void AddNode(QslNode* node) { mNodes.push_back(node); }
+    void AddNode(QslNode* node);
     void RemoveNode(QslNode* node);
     // Null outside the list.
     QslNode* GetNode(short index) const;
@@ -160,13 +160,14 @@ protected:
     QslTracker(const QslTracker&) = default;
     QslTracker& operator=(const QslTracker&) = default;
 
-    QslVector<QslPrimitive*> mPrimitives;
+    // What every status pass reads and sets comes first, on the line of the movability.
     QslVector<QslNode*> mNodes;
     QSLStatusType mStatus = QSL_FREE;
-    QslVector<QslClamp> mClamps;
     QSLEntityType mAlignment = QSL_EMPTY;
+    QslVector<QslClamp> mClamps;
     QslNode* mpPivot = nullptr;
     QslNode* mpClamp = nullptr;
+    QslVector<QslPrimitive*> mPrimitives;
     QslVector<QslColinear*> mColinears;
     QslVector<QslNode*> mCoincidents;
     QslNode* mpRay = nullptr;

@@ -3,6 +3,7 @@
 
 #include "CvNlibCurve.h"
 #include "CvNlibSurface.h"
+#include "CvNlibSurfaceAnalytic.h"
 #include "CvNlibSurfaceWrappers.h"
 #include "CvSatBSplineCurve.h"
 #include "CvSatValues.h"
@@ -123,6 +124,50 @@ TEST_F(SatProcessorGeometryTest, PlaneFollowsItsUDirectionAndSenseOfV) {
         ASSERT_EQ(surface->Evaluate(0.0, 1.0, p), 1000);
         EXPECT_NEAR(p.y, c.vy, 1e-9) << c.sense;
         EXPECT_NEAR(p.z, 3.0, 1e-9);
+    }
+}
+
+TEST_F(SatProcessorGeometryTest, PlanesConvertedInTurnEachKeepTheirOwnAxes) {
+    // Planes through (1, 2, 3): the same one twice, then ones that differ from it only in the u
+    // direction or in the normal, then the first again.
+    struct Plane {
+        const char* record;
+        point u;
+        point v;
+    };
+    const Plane planes[] = {
+        {"0 0 1 2 0 0", {2, 0, 0}, {0, 2, 0}},  {"0 0 1 2 0 0", {2, 0, 0}, {0, 2, 0}},
+        {"0 0 1 0 2 0", {0, 2, 0}, {-2, 0, 0}}, {"0 0 -1 2 0 0", {2, 0, 0}, {0, -2, 0}},
+        {"0 0 1 2 0 0", {2, 0, 0}, {0, 2, 0}},
+    };
+    std::vector<std::string> records;
+    for (const Plane& plane : planes)
+        records.push_back(std::string("plane-surface 1 2 3 ") + plane.record +
+                          " forward_v I I I I");
+    SatProcessing sat(SatText(700, records));
+    ASSERT_EQ(sat.readStatus, 1000);
+    for (unsigned i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(records[i]);
+        CvStdAutoPtr<CvNlibObject> object;
+        ASSERT_EQ(sat.Convert(static_cast<int>(i), object), 1000);
+        ASSERT_EQ(object->GetMajorType(), CvNlibMajorSurface);
+        const auto* plane = dynamic_cast<const CvNlibPlane*>(
+            Unwrapped(static_cast<const CvNlibSurface*>(object.get())));
+        ASSERT_NE(plane, nullptr);
+        // The point at (0.5, 0.25) lies where the plane's vectors say, and its axes take it
+        // back to the parameters times the u direction's length.
+        const point& u = planes[i].u;
+        const point& v = planes[i].v;
+        point p{};
+        ASSERT_EQ(plane->Evaluate(0.5, 0.25, p), 1000);
+        EXPECT_NEAR(p.x, 1 + 0.5 * u.x + 0.25 * v.x, 1e-12);
+        EXPECT_NEAR(p.y, 2 + 0.5 * u.y + 0.25 * v.y, 1e-12);
+        EXPECT_NEAR(p.z, 3 + 0.5 * u.z + 0.25 * v.z, 1e-12);
+        double a = 0.0, b = 0.0, c = 1.0;
+        ASSERT_EQ(plane->GetSystem().GlobalToLocal(p, a, b, c), 1000);
+        EXPECT_NEAR(a, 1.0, 1e-12);
+        EXPECT_NEAR(b, 0.5, 1e-12);
+        EXPECT_NEAR(c, 0.0, 1e-12);
     }
 }
 
