@@ -36,6 +36,8 @@ public:
     // all be made leaves none behind; the next record added takes index first again.
     void RemoveEntitiesFrom(unsigned first);
     bool EntityPresent(int index) const;
+    // The record of index, or null when the table has none.
+    const CvSatEntityBase* FindEntity(int index) const;
     // The index must be present.
     const CvSatEntityBase* GetEntity(int index) const;
     CvSatEntityBase* GetEntity(int index);
@@ -78,5 +80,14 @@ private:
     // mapping or two records would share one, the table then unchanged.
     long MoveEntities(const CvSatRenumberer& renumberer);
 
-    CvStdMap<unsigned, CvSatEntityBase*> m_entities;
+    // The records by index. It grows as a block copy of its pairs that replaces it only once
+    // complete, so that a failed growth loses no record.
+    class Table : public CvStdMap<unsigned, CvSatEntityBase*> {
+    public:
+        // Makes room for more entries and one free slot beyond: 1000, or 1002 with the table
+        // as it was.
+        long MakeRoomFor(unsigned more);
+    };
+
+    Table m_entities;
 };

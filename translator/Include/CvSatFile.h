@@ -30,6 +30,8 @@ public:
     long ReserveEntities(unsigned count) { return m_data.ReserveEntities(count); }
     void RemoveEntitiesFrom(unsigned first) { m_data.RemoveEntitiesFrom(first); }
     bool EntityPresent(int index) const { return m_data.EntityPresent(index); }
+    // The record of index, or null when there is none.
+    const CvSatEntityBase* FindEntity(int index) const { return m_data.FindEntity(index); }
     const CvSatEntityBase* GetEntity(int index) const { return m_data.GetEntity(index); }
     CvSatEntityBase* GetEntity(int index) { return m_data.GetEntity(index); }
     long RenumberData(const CvSatRenumberer& renumberer) { return m_data.RenumberData(renumberer); }

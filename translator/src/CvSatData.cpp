@@ -9,7 +9,6 @@
 #include "CvSatEntityUnreadable.h"
 #include "CvSatIndexLookup.h"
 #include "CvSatNameCounts.h"
-#include "CvSatOwnedList.h"
 #include "CvSatRenumberer.h"
 #include "CvStdString.h"
 
@@ -206,11 +205,24 @@ long CvSatData::MakeRoomForEntity() {
 }
 
 long CvSatData::ReserveEntities(unsigned count) {
-    // Each entry goes at the end of the copy, within the room it already has.
-    return CvSatMakeRoomFor(m_entities, count,
-                            [](CvStdMap<unsigned, CvSatEntityBase*>& grown, const Entry& entry) {
-                                grown[entry.first] = entry.second;
-                            });
+    return m_entities.MakeRoomFor(count);
+}
+
+long CvSatData::Table::MakeRoomFor(unsigned more) {
+    // An insertion that fills the last slot allocates as well, hence the free slot.
+    const unsigned room = size() + more + 1;
+    if (room <= capacity())
+        return 1000;
+    CvStdVector<Entry> grown;
+    grown.reserve(room);
+    if (grown.IsOkay() != 1000)
+        return 1002;
+    // The copy fits the room just made and so allocates nothing.
+    grown = m_items;
+    if (grown.IsOkay() != 1000)
+        return 1002;
+    m_items.CvSwap(grown);
+    return 1000;
 }
 
 long CvSatData::AddEntity(CvSatEntityBase* record, int& index) {
@@ -240,6 +252,11 @@ const CvSatData::Entry* CvSatData::Find(int index) const {
 
 bool CvSatData::EntityPresent(int index) const {
     return Find(index) != nullptr;
+}
+
+const CvSatEntityBase* CvSatData::FindEntity(int index) const {
+    const Entry* entry = Find(index);
+    return entry ? entry->second : nullptr;
 }
 
 const CvSatEntityBase* CvSatData::GetEntity(int index) const {

@@ -12,10 +12,8 @@ constexpr const char* kSourceFile = ".\\src\\CvSatEntityUnknown";
 } // namespace
 
 const CvSatEntityBase* CvSatKnownRecord(const CvSatFile& file, int index) {
-    if (!file.EntityPresent(index))
-        return nullptr;
-    const CvSatEntityBase* record = file.GetEntity(index);
-    if (record->GetType() == CvSatTagEntityUnknown)
+    const CvSatEntityBase* record = file.FindEntity(index);
+    if (record && record->GetType() == CvSatTagEntityUnknown)
         return static_cast<const CvSatEntityUnknown*>(record)->inner;
     return record;
 }
