@@ -337,8 +337,18 @@ long CvCoordinateSystem::ConvertEach(std::span<const point> points, std::span<po
     for (std::size_t i = 0; i < points.size(); ++i) {
         const point& p = points[i];
         point converted{};
-        if (A_trapoi(&p, toLocal, &converted) != 0)
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) {
+            // The kept matrix is affine (last row 0 0 0 1), so a finite point's image needs no
+            // division by its weight; each sum runs in A_trapoi's order, to the same bits.
+            double image[3];
+            for (int row = 0; row < 3; ++row) {
+                const double* m = m_toLocal[row];
+                image[row] = m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3];
+            }
+            converted = point{image[0], image[1], image[2]};
+        } else if (A_trapoi(&p, toLocal, &converted) != 0) {
             return 1001;
+        }
         local[i] = converted;
         if (SurelyConverts(p, projecting))
             continue;
