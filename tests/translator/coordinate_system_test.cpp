@@ -397,8 +397,9 @@ TEST_F(CoordinateSystemTest, PointsThatDoNotConvertBackAreReported) {
         nmtlib::ClearErrorReports();
         EXPECT_EQ(c.system.ProjectToXYPlane(points, local), c.projected);
         EXPECT_EQ(nmtlib::ErrorReports().size(), c.projected == 1000 ? 0u : 1u);
-        if (!nmtlib::ErrorReports().empty())
+        if (!nmtlib::ErrorReports().empty()) {
             EXPECT_EQ(nmtlib::ErrorReports()[0].code, 1005);
+        }
     }
 }
 
