@@ -367,6 +367,42 @@ TEST_F(CoordinateSystemTest, SeveralPointsConvertAsEachAlone) {
     EXPECT_EQ(CvCoordinateSystem().ProjectToXYPlane(points, uv), 1001);
 }
 
+TEST_F(CoordinateSystemTest, PointsThatDoNotConvertBackAreReported) {
+    // Z leans 5e-7 towards Y, which the system accepts as perpendicular: heights along it are off
+    // in proportion to a point's distance along Y. A far origin loses a near point to rounding.
+    CvCoordinateSystem leaning;
+    ASSERT_EQ(leaning.SetSystem({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 5e-7, 1}), 1000);
+    CvCoordinateSystem far;
+    far.SetStandardSystem(CvMakePoint(1e12, 0, 0));
+    struct Case {
+        const char* name;
+        const CvCoordinateSystem& system;
+        point p;
+        long located, projected;
+    };
+    const Case cases[] = {
+        {"leaning, near the origin", leaning, {0, 0.001, 0}, 1000, 1000},
+        {"leaning, far along Y", leaning, {0, 100, 0}, 1000, 1005},
+        {"leaning, far along X", leaning, {1e6, 0, 0}, 1000, 1000},
+        {"far origin", far, {0.1, 0, 0}, 1005, 1005},
+        {"far origin, far point", far, {2e12, 0, 3}, 1000, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const point points[] = {c.system.GetOrigin(), c.p, c.system.GetOrigin()};
+        point local[3];
+        nmtlib::ClearErrorReports();
+        EXPECT_EQ(c.system.GlobalToLocal(points, local), c.located);
+        EXPECT_EQ(nmtlib::ErrorReports().size(), c.located == 1000 ? 0u : 1u);
+        nmtlib::ClearErrorReports();
+        EXPECT_EQ(c.system.ProjectToXYPlane(points, local), c.projected);
+        EXPECT_EQ(nmtlib::ErrorReports().size(), c.projected == 1000 ? 0u : 1u);
+        if (!nmtlib::ErrorReports().empty()) {
+            EXPECT_EQ(nmtlib::ErrorReports()[0].code, 1005);
+        }
+    }
+}
+
 TEST_F(CoordinateSystemTest, ProjectionOntoTheLocalPlane) {
     const CvCoordinateSystem s = Tilted();
     point global{};

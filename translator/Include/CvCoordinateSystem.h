@@ -90,8 +90,17 @@ private:
     point ProjectionToXYPlane(const point& p) const;
     bool IsProjection(const point& p, double u, double v, const point& projection) const;
     // Local coordinates of each of points, each checked by mapping it back and, when
-    // projecting, as a projection onto the XY plane; stops at the first point that fails.
+    // projecting, as a projection onto the XY plane; stops at the first point that fails. A point
+    // whose error bound (see ConversionSlack) is well inside both tolerances skips the checks,
+    // which it would pass.
     long ConvertEach(std::span<const point> points, std::span<point> local, bool projecting) const;
+    // From the kept matrix: how far mapping a point to local coordinates and back, and projecting
+    // it through them, can stray, per unit of the point's distance from the origin (the linear
+    // terms) and per unit of its and the origin's size (rounding).
+    void ConversionSlack() const;
+    // Whether the error bound for p is below the round-trip tolerance and, when projecting, the
+    // projection tolerance.
+    bool SurelyConverts(const point& p, bool projecting) const;
     static long MakeTransform(stacks* ws, const CvCoordinateSystem& from,
                               const CvCoordinateSystem& to, rmatrix*& out);
     // Builds the global-to-local matrix on first use and keeps it (and a 1001 verdict) until the
@@ -108,4 +117,8 @@ private:
     // The kept global-to-local matrix and the status of building it (0: not built yet).
     mutable double m_toLocal[4][4]{};
     mutable long m_toLocalStatus = 0;
+    // The bounds ConversionSlack finds with the kept matrix.
+    mutable double m_roundTripSlack = 0.0;
+    mutable double m_projectionSlack = 0.0;
+    mutable double m_roundingSlack = 0.0;
 };

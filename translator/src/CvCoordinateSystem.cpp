@@ -36,10 +36,28 @@ bool Perpendicular(const point& a, const point& b) {
     return std::fabs(dot) <= 1e-6;
 }
 
+double SumOfMagnitudes(const point& p) {
+    return std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z);
+}
+
 // The scale of a point's coordinates, for tolerances relative to it.
 double Size(const point& p) {
-    return std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) + 1.0;
+    return SumOfMagnitudes(p) + 1.0;
 }
+
+double Component(const point& p, int i) {
+    return i == 0 ? p.x : i == 1 ? p.y : p.z;
+}
+
+// The tolerances of the checks on each converted point: mapping back must come within
+// kRoundTripTolerance * Size(p) of p, and a projection within kProjectionTolerance * Size(p).
+constexpr double kRoundTripTolerance = 1e-6;
+constexpr double kProjectionTolerance = 1e-8;
+// A point skips the checks when its error bound is below this share of the tolerances.
+constexpr double kSureShare = 0.1;
+// Bounds the rounding of the conversion, the way back and the checks' own arithmetic, per unit of
+// the magnitudes involved: a few thousand times the double precision.
+constexpr double kRoundingPerUnit = 1e-12;
 
 const CvCoordinateSystem& StandardGlobalSystem() {
     static const CvCoordinateSystem global = [] {
@@ -265,9 +283,47 @@ long CvCoordinateSystem::PrepareToLocal() const {
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j)
                 m_toLocal[i][j] = built->row[i][j];
+        ConversionSlack();
     }
     m_toLocalStatus = status;
     return status;
+}
+
+void CvCoordinateSystem::ConversionSlack() const {
+    // With the axes as the columns of A and the kept linear part L, a point p becomes
+    // c = L (p - origin) and maps back to origin + A c = p + (A L - I)(p - origin). Its
+    // projection origin + A diag(1, 1, 0) c differs from p - ((p - origin) . Z) Z by
+    // ((A L - I) - Z (L2 - Z))(p - origin), L2 being the third row of L. Sums of magnitudes bound
+    // the norms, and carry a value that is not a number into the bounds, which then hold for no
+    // point.
+    const point* axes[3] = {&m_xAxis, &m_yAxis, &m_zAxis};
+    double inverseError = 0.0;
+    double heightError = 0.0;
+    double linearSize = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            double product = 0.0;
+            for (int k = 0; k < 3; ++k)
+                product += Component(*axes[k], i) * m_toLocal[k][j];
+            inverseError += std::fabs(product - (i == j ? 1.0 : 0.0));
+            linearSize += std::fabs(m_toLocal[i][j]);
+        }
+        heightError += std::fabs(m_toLocal[2][i] - Component(m_zAxis, i));
+    }
+    m_roundTripSlack = inverseError;
+    m_projectionSlack = inverseError + 2.0 * heightError;
+    m_roundingSlack = kRoundingPerUnit * (1.0 + linearSize);
+}
+
+bool CvCoordinateSystem::SurelyConverts(const point& p, bool projecting) const {
+    const double offset =
+        std::fabs(p.x - m_origin.x) + std::fabs(p.y - m_origin.y) + std::fabs(p.z - m_origin.z);
+    const double rounding = m_roundingSlack * (SumOfMagnitudes(p) + SumOfMagnitudes(m_origin));
+    const double size = Size(p);
+    if (!(m_roundTripSlack * offset + rounding < kSureShare * kRoundTripTolerance * size))
+        return false;
+    return !projecting ||
+           m_projectionSlack * offset + rounding < kSureShare * kProjectionTolerance * size;
 }
 
 long CvCoordinateSystem::ConvertEach(std::span<const point> points, std::span<point> local,
@@ -281,12 +337,25 @@ long CvCoordinateSystem::ConvertEach(std::span<const point> points, std::span<po
     for (std::size_t i = 0; i < points.size(); ++i) {
         const point& p = points[i];
         point converted{};
-        if (A_trapoi(&p, toLocal, &converted) != 0)
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) {
+            // The kept matrix is affine (last row 0 0 0 1), so a finite point's image needs no
+            // division by its weight; each sum runs in A_trapoi's order, to the same bits.
+            double image[3];
+            for (int row = 0; row < 3; ++row) {
+                const double* m = m_toLocal[row];
+                image[row] = m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3];
+            }
+            converted = point{image[0], image[1], image[2]};
+        } else if (A_trapoi(&p, toLocal, &converted) != 0) {
             return 1001;
+        }
         local[i] = converted;
+        if (SurelyConverts(p, projecting))
+            continue;
         point back{};
         LocalToGlobal(converted.x, converted.y, converted.z, back);
-        long checked = cv_assert2(Distance(back, p) < 1e-6 * Size(p), kSourceFile, __LINE__, 1005);
+        long checked = cv_assert2(Distance(back, p) < kRoundTripTolerance * Size(p), kSourceFile,
+                                  __LINE__, 1005);
         if (checked == 1000 && projecting)
             checked = cv_assert2(IsProjection(p, converted.x, converted.y, ProjectionToXYPlane(p)),
                                  kSourceFile, __LINE__, 1005);
@@ -321,7 +390,7 @@ bool CvCoordinateSystem::IsProjection(const point& p, double u, double v,
                                       const point& projection) const {
     point back{};
     LocalToGlobal(u, v, 0.0, back);
-    return Distance(back, projection) < 1e-8 * Size(p);
+    return Distance(back, projection) < kProjectionTolerance * Size(p);
 }
 
 void CvCoordinateSystem::ProjectToXYPlane(const point& p, point& out) const {
