@@ -99,6 +99,7 @@ bool QslLinTracker::SetAlignment(QSLEntityType alignment) {
     if (mAlignment == QSL_EMPTY) {
         mAlignment = alignment;
         mpPivot = nullptr;
+        NoteStructureChange();
         return true;
     }
     mpModel->SetError(QSL_ALIGNMENT_CONFLICT);
@@ -109,8 +110,10 @@ void QslLinTracker::ResetAlignment() {
     if (mAlignment == QSL_EMPTY)
         return;
     if (std::none_of(mPrimitives.begin(), mPrimitives.end(),
-                     [](QslPrimitive* p) { return p->GetAlignment() != QSL_EMPTY; }))
+                     [](QslPrimitive* p) { return p->GetAlignment() != QSL_EMPTY; })) {
         mAlignment = QSL_EMPTY;
+        NoteStructureChange();
+    }
 }
 
 QSLEntityType QslLinTracker::FindAlignment(double tolerance) {

@@ -9,21 +9,30 @@
 #include "qsl/QslNode.h"
 #include "qsl/QslSymmetry.h"
 
+void QslModel::Snapshot::Begin(std::size_t nodeCount, std::size_t trackerCount) {
+    nodes.clear();
+    lines.clear();
+    circles.clear();
+    nodes.reserve(nodeCount);
+    lines.reserve(trackerCount);
+}
+
+void QslModel::Snapshot::Keep(QslNode* node) {
+    nodes.push_back(node->GetPoint().rec);
+}
+
+void QslModel::Snapshot::Keep(QslTracker* tracker) {
+    if (tracker->GetType() == QSL_CIRCULAR_TRACKER)
+        circles.push_back(static_cast<QslCirTracker*>(tracker)->GetCircle().rec);
+    else if (tracker->GetType() == QSL_LINEAR_TRACKER)
+        lines.push_back(static_cast<QslLinTracker*>(tracker)->GetLine().rec);
+}
+
 void QslModel::Save(Snapshot& snapshot) {
     const auto& trackers = Trackers();
-    snapshot.nodes.clear();
-    snapshot.lines.clear();
-    snapshot.circles.clear();
-    snapshot.nodes.reserve(mNodes.size());
-    snapshot.lines.reserve(trackers.size());
-    QslVisitAhead(mNodes,
-                  [&snapshot](QslNode* node) { snapshot.nodes.push_back(node->GetPoint().rec); });
-    QslVisitAhead(trackers, [&snapshot](QslTracker* tracker) {
-        if (tracker->GetType() == QSL_CIRCULAR_TRACKER)
-            snapshot.circles.push_back(static_cast<QslCirTracker*>(tracker)->GetCircle().rec);
-        else if (tracker->GetType() == QSL_LINEAR_TRACKER)
-            snapshot.lines.push_back(static_cast<QslLinTracker*>(tracker)->GetLine().rec);
-    });
+    snapshot.Begin(mNodes.size(), trackers.size());
+    QslVisitAhead(mNodes, [&snapshot](QslNode* node) { snapshot.Keep(node); });
+    QslVisitAhead(trackers, [&snapshot](QslTracker* tracker) { snapshot.Keep(tracker); });
 }
 
 // Positions and loci go back without any report or invalidation, the circles and the lines each
@@ -64,18 +73,15 @@ void QslModel::RestorePreAdjustmentGeometry() {
 }
 
 void QslModel::ClearBackupGeometry() {
-    for (Snapshot* snapshot : {&mPreAdjust, &mPreAlign}) {
-        snapshot->nodes.clear();
-        snapshot->lines.clear();
-        snapshot->circles.clear();
-    }
+    for (Snapshot* snapshot : {&mPreAdjust, &mPreAlign})
+        snapshot->Begin(0, 0);
 }
 
 bool QslModel::RestoreGeometry() {
     RestorePreAlignmentGeometry();
     if (!mbInDrag)
         QslNode::mbRepeatAlignment = true;
-    if (!Align())
+    if (!Align(false))
         return false;
     SavePreAdjustmentGeometry();
     for (QslDimension* dimension : mDimensions)
@@ -92,22 +98,43 @@ bool QslModel::RestoreGeometry() {
 // A circle's reset asks whether its centre is held, that is for the status of another tracker,
 // which the pass may not have reset yet; a line's reset reads its own nodes and geometry only,
 // and the node pass then runs on statuses that the tracker pass alone set.
-bool QslModel::ResetGeometryStatus() {
+// The unknowns are counted while each object is at hand: the count reads what the reset leaves as
+// it was (the numbers of trackers, the alignments and the movabilities).
+bool QslModel::ResetGeometryStatus(Unknowns* count) {
     ClearFixed();
     bool repeatable = true;
-    QslVisitAheadBackwards(Trackers(), [&repeatable](QslTracker* tracker) {
+    QslVisitAheadBackwards(Trackers(), [&repeatable, count](QslTracker* tracker) {
         repeatable = repeatable && tracker->GetType() == QSL_LINEAR_TRACKER;
         tracker->ResetStatus(true);
+        if (count != nullptr)
+            count->Count(tracker);
     });
-    QslVisitAheadBackwards(mNodes, [](QslNode* node) { node->ResetStatus(); });
+    QslVisitAheadBackwards(mNodes, [count](QslNode* node) {
+        node->ResetStatus();
+        if (count != nullptr)
+            count->Count(node);
+    });
     return repeatable;
 }
 
 // The nodes are aligned in the model's order; when one fails, once more from the saved
-// positions, the nodes on most trackers first.
-bool QslModel::Align() {
-    QslVisitAhead(mNodes, [](QslNode* node) { node->SetStatus(QSL_FREE); });
-    QslVisitAhead(Trackers(), [](QslTracker* tracker) { tracker->ResetStatus(false); });
+// positions, the nodes on most trackers first. The geometry is kept in the walks that free the
+// statuses, which move nothing.
+bool QslModel::Align(bool keepPreAlignment) {
+    const auto& trackers = Trackers();
+    Snapshot* before = keepPreAlignment ? &mPreAlign : nullptr;
+    if (before != nullptr)
+        before->Begin(mNodes.size(), trackers.size());
+    QslVisitAhead(mNodes, [before](QslNode* node) {
+        if (before != nullptr)
+            before->Keep(node);
+        node->SetStatus(QSL_FREE);
+    });
+    QslVisitAhead(trackers, [before](QslTracker* tracker) {
+        if (before != nullptr)
+            before->Keep(tracker);
+        tracker->ResetStatus(false);
+    });
     bool aligned = true;
     for (QslNode* node : mNodes) {
         if (!node->Align(nullptr)) {
@@ -131,18 +158,28 @@ bool QslModel::Align() {
 }
 
 void QslModel::DoWeightedAlign() {
-    Save(mPreAlign);
-    mbAligned = Align();
+    mbAligned = Align(true);
     if (!mbAligned && !mWeightedConstraints.empty()) {
         RestorePreAlignmentGeometry();
         for (QslDimaint* constraint : mWeightedConstraints)
             SwitchWeighted(constraint, false);
-        mbAligned = Align();
+        mbAligned = Align(false);
     }
     if (!mbAligned) {
         SetError(QSL_NO_SOLUTION);
         return;
     }
-    QslVisitAhead(mNodes,
-                  [](QslNode* node) { node->SetStatus(node->IsMovable() ? QSL_FREE : QSL_FIXED); });
+    // The reset gives every node the status set here.
+    if (!StatusResetFollows())
+        QslVisitAhead(mNodes, [](QslNode* node) {
+            node->SetStatus(node->IsMovable() ? QSL_FREE : QSL_FIXED);
+        });
+}
+
+// Without conditions, the resolve goes from the alignment to the reset through steps that touch
+// no status: forgetting the search effort, deleting the extra rules (none are listed) and the
+// shift groups.
+bool QslModel::StatusResetFollows() const {
+    return mError == QSL_NO_ERROR && !mbSolved && !mDimensions.empty() && mConditions.empty() &&
+           mExtraRules.empty();
 }

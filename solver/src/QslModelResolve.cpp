@@ -40,14 +40,16 @@ bool QslModel::Resolve() {
         }
         if (!mbSolved) {
             DeleteShiftGroups();
-            const bool repeatable = ResetGeometryStatus();
+            Unknowns counted;
+            const bool repeatable = ResetGeometryStatus(&counted);
             const std::uint64_t structure = mStructureVersion;
             if (!mbInDrag)
                 UpdateDimensions();
+            const bool unchanged = structure == mStructureVersion;
             // From here to the first restart of the search only the ordering and the snapshot
             // run, which read statuses without setting any.
-            statusFresh = repeatable && structure == mStructureVersion && mSolutions.empty();
-            if (mWeighted.empty() && IsOverConstrained()) {
+            statusFresh = repeatable && unchanged && mSolutions.empty();
+            if (mWeighted.empty() && IsOverConstrained(unchanged ? &counted : nullptr)) {
                 if (IsResolved())
                     return true;
                 SetError(QSL_NO_SOLUTION);
@@ -197,13 +199,32 @@ void QslModel::RetryWithoutWeighted() {
     }
 }
 
+void QslModel::Unknowns::Count(QslNode* node) {
+    equations += node->GetNumOfTrackers();
+    if (!node->IsMovable()) {
+        equations += 2;
+        immovableSeen = true;
+    }
+}
+
+void QslModel::Unknowns::Count(QslTracker* tracker) {
+    const int count = tracker->GetNumOfUnknowns();
+    if (count == 0) {
+        --equations;
+        return;
+    }
+    unknowns += count;
+    if (dynamic_cast<QslCirTracker*>(tracker) != nullptr)
+        --equations;
+    else if (!tracker->IsMovable())
+        equations += 2;
+}
+
 // Counts the equations the rules, loci and fixed nodes make against the unknowns of the nodes
 // and trackers.
-bool QslModel::IsOverConstrained() {
-    int unknowns = 2 * GetNumOfNodes();
+bool QslModel::IsOverConstrained(const Unknowns* counted) {
     int equations = 0;
     int angles = 0;
-    bool immovableSeen = false;
     for (QslDimension* dimension : mDimensions) {
         if (!dimension->IsImplementable())
             return true;
@@ -211,28 +232,16 @@ bool QslModel::IsOverConstrained() {
         if (dimension->GetType() == QSL_ANGLE)
             ++angles;
     }
-    QslVisitAhead(mNodes, [&](QslNode* node) {
-        equations += node->GetNumOfTrackers();
-        if (!node->IsMovable()) {
-            equations += 2;
-            immovableSeen = true;
-        }
-    });
-    QslVisitAhead(Trackers(), [&](QslTracker* tracker) {
-        const int count = tracker->GetNumOfUnknowns();
-        if (count == 0) {
-            --equations;
-            return;
-        }
-        unknowns += count;
-        if (dynamic_cast<QslCirTracker*>(tracker) != nullptr)
-            --equations;
-        else if (!tracker->IsMovable())
-            equations += 2;
-    });
-    if (!immovableSeen)
+    Unknowns fresh;
+    if (counted == nullptr) {
+        QslVisitAhead(mNodes, [&fresh](QslNode* node) { fresh.Count(node); });
+        QslVisitAhead(Trackers(), [&fresh](QslTracker* tracker) { fresh.Count(tracker); });
+        counted = &fresh;
+    }
+    equations += counted->equations;
+    if (!counted->immovableSeen)
         equations += 2;
-    const int surplus = equations - unknowns;
+    const int surplus = equations - (2 * GetNumOfNodes() + counted->unknowns);
     return surplus > 1 || (surplus == 1 && angles <= 1);
 }
 

@@ -8,6 +8,7 @@
 #include "api_fixture.h"
 #include "geo/tolerance.h"
 #include "model_doubles.h"
+#include "qsl/QslLinTracker.h"
 #include "qsl/QslSegment.h"
 #include "qsl/QslTicks.h"
 #include "qsl/qsl.h"
@@ -207,6 +208,47 @@ TEST_F(ResolveApiTest, AnOverConstrainedModelIsRefusedWithoutASearchUnlessItHold
     EXPECT_EQ(qslGetLastError(model), QSL_NO_SOLUTION);
     EXPECT_EQ(counter.pushes, 0);
     Inside().SetSearchObserver(nullptr);
+}
+
+// A reference between two nodes that, as the dimensions update at the start of a resolve, makes
+// the line it is given vertical: a structure change after the status reset.
+class AligningDimension : public FakeDimension {
+public:
+    AligningDimension(QslModel& model, QslEntity* start, QslEntity* end, QslLinTracker* line)
+        : FakeDimension(model, QSL_DISTANCE, start, end), mpLine(line) {}
+    void Update(QslEntity*, QslEntity*) override { mpLine->SetAlignment(QSL_VERTICAL); }
+
+private:
+    QslLinTracker* mpLine;
+};
+
+TEST_F(ResolveApiTest, ALineAlignedWhileTheDimensionsUpdateCountsInTheOverConstraintCheck) {
+    // Left side free: 13 unknowns against 13 equations, so the model is searched ...
+    const unsigned long a = Node(0, 0);
+    const unsigned long b = Node(11, 1.5);
+    const unsigned long c = Node(9.5, 8.7);
+    const unsigned long d = Node(1.2, 6.9);
+    Length(Side(a, b, QSL_HORIZONTAL), 0, 10);
+    Length(Side(b, c, QSL_VERTICAL), 0, 7);
+    Side(c, d, QSL_HORIZONTAL);
+    const unsigned long left = Side(d, a, QSL_EMPTY);
+    Fix(a);
+    auto* wall = dynamic_cast<QslSegment*>(Inside().GetNamesManager()->GetObjectAddress(left));
+    auto* line = dynamic_cast<QslLinTracker*>(wall->GetTracker());
+    ASSERT_NE(line, nullptr);
+    auto node = [this](unsigned long handle) {
+        return dynamic_cast<QslNode*>(Inside().GetNamesManager()->GetObjectAddress(handle));
+    };
+    ASSERT_NE(Inside().AddDimension(new AligningDimension(Inside(), node(b), node(d), line)), 0u);
+
+    // ... unless the line turns vertical after the reset counted it: 12 unknowns, refused at once.
+    PushCounter counter;
+    Inside().SetSearchObserver(&counter);
+    EXPECT_FALSE(qslResolve(model));
+    Inside().SetSearchObserver(nullptr);
+    EXPECT_EQ(qslGetLastError(model), QSL_NO_SOLUTION);
+    EXPECT_EQ(counter.pushes, 0);
+    EXPECT_EQ(line->GetNumOfUnknowns(), 1);
 }
 
 // Three sides that cannot close into a triangle.

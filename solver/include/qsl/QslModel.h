@@ -136,8 +136,8 @@ public:
     unsigned long AddDimension(QslDimension* dimension);
     void AddTracker(QslTracker* tracker);
     void RemoveTracker(QslTracker* tracker);
-    // A tracker, a node's list of trackers or a movability changed: the statuses a reset set up
-    // no longer stand for the model.
+    // A tracker, a node's list of trackers, a line's alignment or a movability changed: the
+    // statuses a reset set up and the unknowns it counted no longer stand for the model.
     void NoteStructureChange() { ++mStructureVersion; }
     // A tracker that carried the nodes is being destroyed: the listed dimensions and every rule
     // on those nodes, hidden ones included, let go of it.
@@ -272,9 +272,21 @@ protected:
     void AddWeighted(QslDimaint* dimaint);
     void RemoveWeighted(QslDimaint* dimaint);
 
+    // The unknowns of the nodes and trackers and the equations their loci and fixings make, as
+    // the over-constraint check counts them; the dimensions' equations are not among them.
+    struct Unknowns {
+        int unknowns = 0;
+        int equations = 0;
+        bool immovableSeen = false;
+        void Count(QslNode* node);
+        void Count(QslTracker* tracker);
+    };
+
     // The resolve driver.
     void DoResolve();
-    bool IsOverConstrained();
+    // The nodes and trackers are counted here unless a status reset counted them since the last
+    // structure change.
+    bool IsOverConstrained(const Unknowns* counted);
     void SetDimensionChain(QslDimension* dimension, std::vector<QslDimension*>& order,
                            std::vector<QslDimension*>& pool);
     void UpdateDimensions();
@@ -304,10 +316,16 @@ protected:
     void ClearBackupGeometry();
     bool RestoreGeometry();
     // True when a second reset, with the trackers, their nodes and the positions as they are,
-    // would set the same statuses: no tracker's reset read another tracker's status.
-    bool ResetGeometryStatus();
-    bool Align();
+    // would set the same statuses: no tracker's reset read another tracker's status. Counts the
+    // unknowns on its way when asked to.
+    bool ResetGeometryStatus(Unknowns* count = nullptr);
+    // Aligns the nodes on their loci; keeps the geometry from before the alignment, to go back
+    // to, when asked to.
+    bool Align(bool keepPreAlignment);
     void DoWeightedAlign();
+    // Whether the resolve's status reset follows the alignment with nothing in between that
+    // reads or sets a status.
+    bool StatusResetFollows() const;
 
     // The condition pass.
     bool IsSolvedCondition() const;
@@ -329,6 +347,11 @@ private:
         QslVector<G_POINT> nodes;
         QslVector<LINE> lines;
         QslVector<CIRCLE> circles;
+        // Empties the snapshot for a model of the sizes; Keep then adds the nodes and the
+        // trackers, each in the model's order.
+        void Begin(std::size_t nodeCount, std::size_t trackerCount);
+        void Keep(QslNode* node);
+        void Keep(QslTracker* tracker);
     };
     // For one depth of the search: the dimensions tried there, and whether another one may be
     // fetched before stepping back.
