@@ -2,12 +2,12 @@
 #include <cstdint>
 
 #include "QslPrefetch.h"
-#include "qsl/QslCirTracker.h"
 #include "qsl/QslCondition.h"
 #include "qsl/QslDimension.h"
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
 #include "qsl/QslTicks.h"
+#include "qsl/QslTracker.h"
 
 bool QslModel::Resolve() {
     Capture([](QslCaptureVCR& writer) { return writer.getResolveLine(); });
@@ -214,7 +214,7 @@ void QslModel::Unknowns::Count(QslTracker* tracker) {
         return;
     }
     unknowns += count;
-    if (dynamic_cast<QslCirTracker*>(tracker) != nullptr)
+    if (tracker->GetType() == QSL_CIRCULAR_TRACKER)
         --equations;
     else if (!tracker->IsMovable())
         equations += 2;
