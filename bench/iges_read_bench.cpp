@@ -30,8 +30,8 @@ const GeneratedFile& File(int argument) {
     if (found == files.end()) {
         GeneratedFile file;
         if (argument == 0) {
-            const std::string text = sx::bench::GenerateIgesBody(10000);
-            file = {sx::bench::WriteScratchFile("body.igs", text), text.size()};
+            file.path = sx::bench::ScratchPath("body.igs");
+            file.bytes = sx::bench::WriteIgesBody(file.path, 10000);
         } else {
             file.path = sx::bench::ScratchPath("exchange_" + std::to_string(argument) + "mb.igs");
             file.bytes = sx::bench::WriteIgesExchangeFile(

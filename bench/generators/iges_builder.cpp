@@ -188,9 +188,10 @@ int IgesBuilder::WriteParameterText(const std::string& text, unsigned de) {
             end = cut != std::string::npos && cut >= at ? cut + 1 : end;
         }
         char line[82];
-        std::snprintf(line, sizeof line, "%-64.64s%8uP%7u\n", text.substr(at, end - at).c_str(), de,
-                      ++m_parameterLine);
-        m_parameters.Append(line, std::strlen(line));
+        const int length =
+            std::snprintf(line, sizeof line, "%-64.*s%8uP%7u\n", static_cast<int>(end - at),
+                          text.data() + at, de, ++m_parameterLine);
+        m_parameters.Append(line, static_cast<std::size_t>(length));
         ++lines;
         at = end;
     }
