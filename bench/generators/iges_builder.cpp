@@ -85,10 +85,10 @@ void SectionText::Append(const char* text, std::size_t length) {
 bool SectionText::Flush() {
     if (!m_file)
         return true;
-    const bool written = WriteAll(m_file, m_text);
+    m_refused = m_refused || !WriteAll(m_file, m_text);
     m_passedOn += m_text.size();
     m_text.clear();
-    return written;
+    return !m_refused;
 }
 
 IgesBuilder::IgesBuilder(unsigned seed, std::vector<IgesEntity>* entities)

@@ -38,7 +38,7 @@ public:
     explicit SectionText(std::FILE* file = nullptr) : m_file(file) {}
 
     void Append(const char* text, std::size_t length);
-    // Passes what is held on to the file; false when the file refused it.
+    // Passes what is held on to the file; false when the file refused this or an earlier part.
     bool Flush();
     std::size_t Size() const { return m_passedOn + m_text.size(); }
     // The whole text, when there is no file.
@@ -48,6 +48,7 @@ private:
     std::FILE* m_file;
     std::string m_text;
     std::size_t m_passedOn = 0;
+    bool m_refused = false;
 };
 
 class IgesBuilder {
