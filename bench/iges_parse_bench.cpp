@@ -57,7 +57,7 @@ void IgesParse(benchmark::State& state) {
 void IgesParseFreshProcess(benchmark::State& state) {
     std::size_t bytes = 0;
     const std::string path = IgesFile(static_cast<int>(state.range(0)), bytes);
-    sx::bench::TimeInFreshProcess(state, IGES_PARSE_ONCE, path, bytes,
+    sx::bench::TimeInFreshProcess(state, std::string(IGES_PARSE_ONCE) + " '" + path + "'", bytes,
                                   "the parse in a fresh process failed");
 }
 
