@@ -181,6 +181,22 @@ TEST_F(PlayerTest, FilePlaybackStopsAtAnEmptyLine) {
     EXPECT_EQ(NodePositions(model), (std::vector<std::string>{"1,2", "3,4"}));
 }
 
+// A script many times longer than the file is read at once, its lines falling across the
+// reads, plays whole.
+TEST_F(PlayerTest, ALongScriptFilePlaysWhole) {
+    std::string script;
+    std::vector<std::string> positions;
+    for (int i = 1; i <= 20000; ++i) {
+        script += "N" + std::to_string(i) + "=Node(" + std::to_string(i) + ",0.5)\n";
+        positions.push_back(std::to_string(i) + ",0.5");
+    }
+    WriteFile("long.txt", script);
+    ASSERT_GT(script.size(), std::size_t{256} << 10);
+    ASSERT_TRUE(model.playbackStart("long.txt"));
+    EXPECT_EQ(NodePositions(model), positions);
+    EXPECT_EQ(Bound(model, "N20000"), Bound(model, "N1") + 19999);
+}
+
 TEST_F(PlayerTest, EverySuccessfulResolveRewritesTheResultFile) {
     std::filesystem::create_directory("runs.v2");
     const struct {

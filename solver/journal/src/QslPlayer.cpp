@@ -71,7 +71,7 @@ bool QslPlayer::init(std::string name) {
     std::error_code error;
     if (mFile.is_open() || mpModel == nullptr || std::filesystem::is_directory(name, error))
         return false;
-    if (mFile.open(name, std::ios::in | std::ios::binary) == nullptr)
+    if (mFile.openForReading(name) == nullptr)
         return false;
     mbStringMode = false;
     mResultFileName = ResultFileName(name);
