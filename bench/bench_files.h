@@ -25,11 +25,16 @@ inline const std::filesystem::path& ScratchFolder() {
     return folder.path;
 }
 
+// The path of a file of the given name in the scratch folder.
+inline std::string ScratchPath(const std::string& name) {
+    return (ScratchFolder() / name).string();
+}
+
 // Writes bytes to a file of the given name in the scratch folder; its path.
 inline std::string WriteScratchFile(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path path = ScratchFolder() / name;
+    const std::string path = ScratchPath(name);
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
-    return path.string();
+    return path;
 }
 
 } // namespace sx::bench

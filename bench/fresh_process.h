@@ -6,34 +6,16 @@
 // program once per iteration and takes the seconds it prints as the iteration's time (process
 // start and exit left out).
 
-#include "peak_heap.h"
+#include "fresh_work.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 namespace sx::bench {
-
-inline double ProcessCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// The program's side: does the work, prints its seconds and peak heap, and gives the program's
-// exit code, 0 when the work answered 1000.
-template <class Work> int ReportWork(Work work) {
-    const double start = ProcessCpuSeconds();
-    const long long before = ResetPeakHeap();
-    const long status = work();
-    const double seconds = ProcessCpuSeconds() - start;
-    std::printf("%.9f %lld\n", seconds, PeakHeap() - before);
-    return status == 1000 ? 0 : 1;
-}
 
 // The benchmark's side: runs command once per iteration over a file of bytes, with the file's
 // size and the largest peak heap as counters; failure names the work when a run fails.

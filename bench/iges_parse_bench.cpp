@@ -24,11 +24,11 @@ const std::string& IgesFile(int megabytes, std::size_t& bytes) {
     static std::map<int, std::pair<std::string, std::size_t>> files;
     auto found = files.find(megabytes);
     if (found == files.end()) {
-        const std::string text = sx::bench::GenerateIgesExchangeFile(
-            static_cast<std::size_t>(megabytes) << 20, 20261213);
         const std::string path =
-            sx::bench::WriteScratchFile("exchange_" + std::to_string(megabytes) + "mb.igs", text);
-        found = files.emplace(megabytes, std::make_pair(path, text.size())).first;
+            sx::bench::ScratchPath("exchange_" + std::to_string(megabytes) + "mb.igs");
+        const std::size_t size = sx::bench::WriteIgesExchangeFile(
+            path, static_cast<std::size_t>(megabytes) << 20, 20261213);
+        found = files.emplace(megabytes, std::make_pair(path, size)).first;
     }
     bytes = found->second.second;
     return found->second.first;

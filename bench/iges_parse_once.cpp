@@ -2,7 +2,7 @@
 // parse's CPU seconds, from the reader's start to the file model's end, and its peak heap; exits
 // with 1 when the file does not read.
 
-#include "fresh_process.h"
+#include "fresh_work.h"
 
 #include "CvIgesFile.h"
 #include "CvIgesReader.h"

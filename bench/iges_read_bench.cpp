@@ -28,16 +28,16 @@ const GeneratedFile& File(int argument) {
     static std::map<int, GeneratedFile> files;
     auto found = files.find(argument);
     if (found == files.end()) {
-        const std::string text = argument == 0
-                                     ? sx::bench::GenerateIgesBody(10000)
-                                     : sx::bench::GenerateIgesExchangeFile(
-                                           static_cast<std::size_t>(argument) << 20, 20261213);
-        const std::string name =
-            argument == 0 ? "body.igs" : "exchange_" + std::to_string(argument) + "mb.igs";
-        found = files
-                    .emplace(argument,
-                             GeneratedFile{sx::bench::WriteScratchFile(name, text), text.size()})
-                    .first;
+        GeneratedFile file;
+        if (argument == 0) {
+            file.path = sx::bench::ScratchPath("body.igs");
+            file.bytes = sx::bench::WriteIgesBody(file.path, 10000);
+        } else {
+            file.path = sx::bench::ScratchPath("exchange_" + std::to_string(argument) + "mb.igs");
+            file.bytes = sx::bench::WriteIgesExchangeFile(
+                file.path, static_cast<std::size_t>(argument) << 20, 20261213);
+        }
+        found = files.emplace(argument, file).first;
     }
     return found->second;
 }

@@ -74,9 +74,9 @@ const Objects& Body() {
 
 const Objects& TrimmedFaces() {
     static const Objects faces([](Objects& objects) {
-        const std::string path = sx::bench::WriteScratchFile(
-            "exchange_10mb.igs",
-            sx::bench::GenerateIgesExchangeFile(std::size_t{10} << 20, 20261214));
+        const std::string path = sx::bench::ScratchPath("exchange_10mb.igs");
+        if (sx::bench::WriteIgesExchangeFile(path, std::size_t{10} << 20, 20261214) == 0)
+            return 2001L;
         return CvNlibIgesRead(path.c_str(), objects.workspace(), false, objects.tolerance,
                               objects.points, objects.curves, objects.surfaces, objects.trimmed,
                               objects.breps, nullptr);

@@ -77,8 +77,16 @@ private:
     uint32_t id_ = 0;
 };
 
+// Loading the plug-in and parsing the document are setup: done once per process rather than for
+// every run of every case, where mapping the libraries and faulting in a fresh document tree
+// again and again made most of the process's time kernel time.
+LoadedDocument& Document() {
+    static LoadedDocument document;
+    return document;
+}
+
 void Run(benchmark::State& state, int32_t function, std::initializer_list<const char*> texts) {
-    LoadedDocument document;
+    LoadedDocument& document = Document();
     for (auto _ : state) {
         document.Reset(texts);
         benchmark::DoNotOptimize(document.Call(function));

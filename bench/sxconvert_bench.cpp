@@ -103,24 +103,23 @@ void RunProgram(benchmark::State& state, const std::string& input, const std::st
 }
 
 const std::string& IgesInput() {
-    static const std::string path = sx::bench::WriteScratchFile(
-        "exchange_10mb.igs", sx::bench::GenerateIgesExchangeFile(10u << 20, 20261213));
+    static const std::string path = [] {
+        std::string made = sx::bench::ScratchPath("exchange_10mb.igs");
+        sx::bench::WriteIgesExchangeFile(made, 10u << 20, 20261213);
+        return made;
+    }();
     return path;
 }
 
-std::string ScratchPath(const char* name) {
-    return (std::filesystem::path(IgesInput()).parent_path() / name).string();
-}
-
 void ConvertIgesToSat(benchmark::State& state) {
-    IgesRead() = Convert(state, IgesInput(), ScratchPath("exchange_10mb.sat"));
+    IgesRead() = Convert(state, IgesInput(), sx::bench::ScratchPath("exchange_10mb.sat"));
 }
 
 // Reads the SAT file the first benchmark wrote, in which the IGES file's surfaces and trimmed
 // surfaces are one-face sheet bodies: its label says how many of its B-reps were which.
 void ConvertSatToIges(benchmark::State& state) {
-    const SxObjectCounts read =
-        Convert(state, ScratchPath("exchange_10mb.sat"), ScratchPath("exchange_10mb_back.igs"));
+    const SxObjectCounts read = Convert(state, sx::bench::ScratchPath("exchange_10mb.sat"),
+                                        sx::bench::ScratchPath("exchange_10mb_back.igs"));
     const SxObjectCounts& iges = IgesRead();
     if (read.breps != iges.breps + iges.surfaces + iges.trimmedSurfaces)
         return;
@@ -133,12 +132,13 @@ void ConvertSatToIges(benchmark::State& state) {
 }
 
 void ProgramIgesToSat(benchmark::State& state) {
-    RunProgram(state, IgesInput(), ScratchPath("program_10mb.sat"));
+    RunProgram(state, IgesInput(), sx::bench::ScratchPath("program_10mb.sat"));
 }
 
 // Reads the SAT file the first program run wrote.
 void ProgramSatToIges(benchmark::State& state) {
-    RunProgram(state, ScratchPath("program_10mb.sat"), ScratchPath("program_10mb_back.igs"));
+    RunProgram(state, sx::bench::ScratchPath("program_10mb.sat"),
+               sx::bench::ScratchPath("program_10mb_back.igs"));
 }
 
 } // namespace

@@ -33,11 +33,16 @@ struct IgesEntity {
 // written are appended to entities when it is not null.
 std::string GenerateIgesExchangeFile(std::size_t targetBytes, unsigned seed,
                                      std::vector<IgesEntity>* entities = nullptr);
+// The same file written to path as it is made, without ever holding it whole; its size in bytes,
+// 0 when it could not be written.
+std::size_t WriteIgesExchangeFile(const std::string& path, std::size_t targetBytes, unsigned seed);
 
 // An IGES file of one closed manifold solid B-rep of at least faceCount faces: a box whose six
 // sides are divided into equal squares on unbounded planes, one vertex list, one edge list of
 // lines, a loop per face, one shell.
 std::string GenerateIgesBody(unsigned faceCount);
+// The same file written to path as it is made; its size in bytes, 0 when it could not be written.
+std::size_t WriteIgesBody(const std::string& path, unsigned faceCount);
 
 // A SAT text (version 700) of about recordCount records: B-spline surfaces and curves whose
 // definitions are spline subtypes with full B-spline approximations, each subtype written once

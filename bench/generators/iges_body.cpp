@@ -3,14 +3,16 @@
 #include "iges_builder.h"
 
 namespace sx::bench {
+namespace {
 
-std::string GenerateIgesBody(unsigned faceCount) {
+// Adds the entities of the body of at least faceCount faces.
+void AddBody(IgesBuilder& builder, unsigned faceCount) {
     const int n = DividedBox::DivisionsFor(faceCount);
     const DividedBox box(n);
-    IgesBuilder builder(faceCount, nullptr);
     const int dependent = IgesBuilder::kDependent;
 
     std::vector<IgesValue> vertexList = {static_cast<int>(box.vertices.size())};
+    vertexList.reserve(1 + 3 * box.vertices.size());
     for (const Lattice& at : box.vertices)
         vertexList.insert(vertexList.end(), {double(at[0]), double(at[1]), double(at[2])});
     const int vertices = static_cast<int>(builder.Add(502, 1, vertexList, dependent));
@@ -25,6 +27,7 @@ std::string GenerateIgesBody(unsigned faceCount) {
             dependent)));
     }
     std::vector<IgesValue> edgeList = {static_cast<int>(box.edges.size())};
+    edgeList.reserve(1 + 5 * box.edges.size());
     for (std::size_t e = 0; e < box.edges.size(); ++e)
         edgeList.insert(edgeList.end(), {lines[e], vertices, box.edges[e].first + 1, vertices,
                                          box.edges[e].second + 1});
@@ -43,6 +46,7 @@ std::string GenerateIgesBody(unsigned faceCount) {
     }
 
     std::vector<IgesValue> shell = {static_cast<int>(box.faces.size())};
+    shell.reserve(1 + 2 * box.faces.size());
     for (std::size_t f = 0; f < box.faces.size(); ++f) {
         std::vector<IgesValue> loop = {4};
         for (std::size_t k = 0; k < 4; ++k) {
@@ -57,7 +61,20 @@ std::string GenerateIgesBody(unsigned faceCount) {
     }
     const int shellDe = static_cast<int>(builder.Add(514, 1, shell, dependent));
     builder.Add(186, 0, {shellDe, 1, 0});
+}
+
+} // namespace
+
+std::string GenerateIgesBody(unsigned faceCount) {
+    IgesBuilder builder(faceCount, nullptr);
+    AddBody(builder, faceCount);
     return builder.File();
+}
+
+std::size_t WriteIgesBody(const std::string& path, unsigned faceCount) {
+    IgesBuilder builder(faceCount, path);
+    AddBody(builder, faceCount);
+    return builder.Finish();
 }
 
 } // namespace sx::bench

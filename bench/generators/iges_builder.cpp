@@ -2,11 +2,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace sx::bench {
 namespace {
 
 constexpr unsigned kParameterColumns = 64;
+// How much of a section written to a file is held before it is passed on: small enough to stay
+// in the cache, large enough to take few system calls.
+constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
 
 // The text of a real that reads back as the same double, in one of the forms exchange files use:
 // plain, with an "E" exponent or with a "D" exponent.
@@ -37,6 +41,79 @@ void AppendLine(std::string& out, const std::string& data, char section, unsigne
 
 } // namespace
 
+// The start and global sections, the same in every generated file; the number of global lines
+// goes to globalLines.
+std::string IgesBuilder::Header(unsigned& globalLines) {
+    std::string header;
+    AppendLine(header, "Generated exchange file for the reader benchmarks.", 'S', 1);
+    const std::string global =
+        "1H,,1H;,4HPart,8Hpart.igs,9HGenerator,3H1.0,32,38,6,308,15,4HPart,1.,2,2HMM,1,"
+        "0.01,15H20261213.120000,1.E-06,1000.,6HAuthor,3HOrg,11,0,15H20261213.120000;";
+    globalLines = 0;
+    for (std::size_t at = 0; at < global.size(); at += 72)
+        AppendLine(header, global.substr(at, 72), 'G', ++globalLines);
+    return header;
+}
+
+namespace {
+
+bool WriteAll(std::FILE* file, const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+}
+
+// Appends the rest of from, read from its start, to to.
+bool CopyFile(std::FILE* from, std::FILE* to) {
+    std::rewind(from);
+    std::string chunk(kChunkBytes, '\0');
+    for (;;) {
+        const std::size_t read = std::fread(chunk.data(), 1, chunk.size(), from);
+        if (read == 0)
+            return std::ferror(from) == 0;
+        if (std::fwrite(chunk.data(), 1, read, to) != read)
+            return false;
+    }
+}
+
+} // namespace
+
+void SectionText::Append(const char* text, std::size_t length) {
+    m_text.append(text, length);
+    if (m_file && m_text.size() >= kChunkBytes)
+        Flush();
+}
+
+bool SectionText::Flush() {
+    if (!m_file)
+        return true;
+    m_refused = m_refused || !WriteAll(m_file, m_text);
+    m_passedOn += m_text.size();
+    m_text.clear();
+    return !m_refused;
+}
+
+IgesBuilder::IgesBuilder(unsigned seed, std::vector<IgesEntity>* entities)
+    : m_random(seed), m_entities(entities) {}
+
+IgesBuilder::IgesBuilder(unsigned seed, const std::string& path)
+    : m_random(seed), m_file(std::fopen(path.c_str(), "wb")),
+      m_parameterFile(std::fopen((path + ".parameters").c_str(), "w+b")),
+      m_parameterPath(path + ".parameters"), m_directory(m_file), m_parameters(m_parameterFile) {
+    if (m_file && !WriteAll(m_file, m_header)) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+}
+
+IgesBuilder::~IgesBuilder() {
+    if (m_file)
+        std::fclose(m_file);
+    if (m_parameterFile) {
+        std::fclose(m_parameterFile);
+        std::error_code ignored;
+        std::filesystem::remove(m_parameterPath, ignored);
+    }
+}
+
 unsigned IgesBuilder::Add(int type, int form, const std::vector<IgesValue>& parameters,
                           int status) {
     const unsigned de = 2 * m_entityCount + 1;
@@ -65,21 +142,36 @@ unsigned IgesBuilder::Add(int type, int form, const std::vector<IgesValue>& para
 }
 
 std::string IgesBuilder::File() const {
+    const std::string terminate = Terminate();
     std::string file;
-    AppendLine(file, "Generated exchange file for the reader benchmarks.", 'S', 1);
-    const std::string global =
-        "1H,,1H;,4HPart,8Hpart.igs,9HGenerator,3H1.0,32,38,6,308,15,4HPart,1.,2,2HMM,1,"
-        "0.01,15H20261213.120000,1.E-06,1000.,6HAuthor,3HOrg,11,0,15H20261213.120000;";
-    unsigned globalLines = 0;
-    for (std::size_t at = 0; at < global.size(); at += 72)
-        AppendLine(file, global.substr(at, 72), 'G', ++globalLines);
-    file += m_directory;
-    file += m_parameters;
-    char terminate[80];
-    std::snprintf(terminate, sizeof terminate, "S%7uG%7uD%7uP%7u", 1u, globalLines,
-                  2 * m_entityCount, m_parameterLine);
-    AppendLine(file, terminate, 'T', 1);
+    file.reserve(m_header.size() + Size() + terminate.size());
+    file += m_header;
+    file += m_directory.Text();
+    file += m_parameters.Text();
+    file += terminate;
     return file;
+}
+
+std::size_t IgesBuilder::Finish() {
+    const std::string terminate = Terminate();
+    if (!m_file)
+        return 0;
+    const bool written = m_parameterFile && m_directory.Flush() && m_parameters.Flush() &&
+                         std::fflush(m_parameterFile) == 0 && CopyFile(m_parameterFile, m_file) &&
+                         WriteAll(m_file, terminate);
+    const bool closed = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    return written && closed ? m_header.size() + Size() + terminate.size() : 0;
+}
+
+// The terminate line, which counts the lines of every section.
+std::string IgesBuilder::Terminate() const {
+    char terminate[80];
+    std::snprintf(terminate, sizeof terminate, "S%7uG%7uD%7uP%7u", 1u, m_globalLines,
+                  2 * m_entityCount, m_parameterLine);
+    std::string line;
+    AppendLine(line, terminate, 'T', 1);
+    return line;
 }
 
 // Cuts the text after delimiters into lines of 64 columns, each with the entity's directory
@@ -96,9 +188,10 @@ int IgesBuilder::WriteParameterText(const std::string& text, unsigned de) {
             end = cut != std::string::npos && cut >= at ? cut + 1 : end;
         }
         char line[82];
-        std::snprintf(line, sizeof line, "%-64.64s%8uP%7u\n", text.substr(at, end - at).c_str(), de,
-                      ++m_parameterLine);
-        m_parameters += line;
+        const int length =
+            std::snprintf(line, sizeof line, "%-64.*s%8uP%7u\n", static_cast<int>(end - at),
+                          text.data() + at, de, ++m_parameterLine);
+        m_parameters.Append(line, static_cast<std::size_t>(length));
         ++lines;
         at = end;
     }
@@ -111,10 +204,10 @@ void IgesBuilder::WriteDirectoryEntry(int type, int form, unsigned firstLine, in
     char line[82];
     std::snprintf(line, sizeof line, "%8d%8u%8d%8d%8d%8d%8d%8d%08dD%7u\n", type, firstLine, 0, 1, 0,
                   0, 0, 0, status, number);
-    m_directory += line;
+    m_directory.Append(line, std::strlen(line));
     std::snprintf(line, sizeof line, "%8d%8d%8d%8d%8d%8s%8s%8s%8dD%7u\n", type, 0, 0, lineCount,
                   form, "", "", "", 0, number + 1);
-    m_directory += line;
+    m_directory.Append(line, std::strlen(line));
 }
 
 } // namespace sx::bench

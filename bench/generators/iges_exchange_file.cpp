@@ -18,8 +18,7 @@ unsigned AddCurve(IgesBuilder& builder, const SplineCurve& curve, bool planar, i
     std::vector<IgesValue> p = {
         static_cast<int>(curve.controls.size()) - 1, curve.degree, planar ? 1 : 0, 0, 1, 0};
     p.insert(p.end(), curve.knots.begin(), curve.knots.end());
-    for (std::size_t i = 0; i < curve.controls.size(); ++i)
-        p.push_back(1.0);
+    p.insert(p.end(), curve.controls.size(), IgesValue(1.0));
     for (const Point& point : curve.controls)
         p.insert(p.end(), point.begin(), point.end());
     p.insert(p.end(),
@@ -62,19 +61,15 @@ unsigned AddSurface(IgesBuilder& builder, const SplineSurface& surface) {
     std::vector<IgesValue> p = {upper, upper, 3, 3, 0, 0, 1, 0, 0};
     for (int direction = 0; direction < 2; ++direction)
         p.insert(p.end(), surface.knots.begin(), surface.knots.end());
-    for (std::size_t i = 0; i < surface.controls.size(); ++i)
-        p.push_back(1.0);
+    p.insert(p.end(), surface.controls.size(), IgesValue(1.0));
     for (const Point& point : surface.controls)
         p.insert(p.end(), point.begin(), point.end());
     p.insert(p.end(), {IgesValue(0.0), IgesValue(1.0), IgesValue(0.0), IgesValue(1.0)});
     return builder.Add(128, 0, p, IgesBuilder::kDependent);
 }
 
-} // namespace
-
-std::string GenerateIgesExchangeFile(std::size_t targetBytes, unsigned seed,
-                                     std::vector<IgesEntity>* entities) {
-    IgesBuilder builder(seed, entities);
+// Adds faces until the file holds targetBytes bytes.
+void AddFaces(IgesBuilder& builder, std::size_t targetBytes) {
     for (unsigned face = 0; builder.Size() < targetBytes; ++face) {
         const SplineSurface shape = RandomSurface(builder.random(), 6 + static_cast<int>(face % 4));
         const unsigned surface = AddSurface(builder, shape);
@@ -118,7 +113,21 @@ std::string GenerateIgesExchangeFile(std::size_t targetBytes, unsigned seed,
             AddCurve(builder, RandomCurve(random, 8, start, end, -500.0, 500.0), false, 0);
         }
     }
+}
+
+} // namespace
+
+std::string GenerateIgesExchangeFile(std::size_t targetBytes, unsigned seed,
+                                     std::vector<IgesEntity>* entities) {
+    IgesBuilder builder(seed, entities);
+    AddFaces(builder, targetBytes);
     return builder.File();
+}
+
+std::size_t WriteIgesExchangeFile(const std::string& path, std::size_t targetBytes, unsigned seed) {
+    IgesBuilder builder(seed, path);
+    AddFaces(builder, targetBytes);
+    return builder.Finish();
 }
 
 } // namespace sx::bench

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -180,6 +181,22 @@ TEST_F(PlayerTest, FilePlaybackStopsAtAnEmptyLine) {
     EXPECT_EQ(NodePositions(model), (std::vector<std::string>{"1,2", "3,4"}));
 }
 
+// A script many times longer than the file is read at once, its lines falling across the
+// reads, plays whole.
+TEST_F(PlayerTest, ALongScriptFilePlaysWhole) {
+    std::string script;
+    std::vector<std::string> positions;
+    for (int i = 1; i <= 20000; ++i) {
+        script += "N" + std::to_string(i) + "=Node(" + std::to_string(i) + ",0.5)\n";
+        positions.push_back(std::to_string(i) + ",0.5");
+    }
+    WriteFile("long.txt", script);
+    ASSERT_GT(script.size(), std::size_t{256} << 10);
+    ASSERT_TRUE(model.playbackStart("long.txt"));
+    EXPECT_EQ(NodePositions(model), positions);
+    EXPECT_EQ(Bound(model, "N20000"), Bound(model, "N1") + 19999);
+}
+
 TEST_F(PlayerTest, EverySuccessfulResolveRewritesTheResultFile) {
     std::filesystem::create_directory("runs.v2");
     const struct {
@@ -205,6 +222,34 @@ TEST_F(PlayerTest, EverySuccessfulResolveRewritesTheResultFile) {
     std::string script = "P=Node(0.25,0.5);Resolve()";
     ASSERT_TRUE(model.playbackStartFromString(script));
     EXPECT_EQ(ReadFile("temp.res"), "0.250000 , 0.500000\n----------------------\n");
+}
+
+// The result file holds the last results alone, whatever file was there before and however
+// much shorter the later results are than the earlier ones.
+TEST_F(PlayerTest, TheResultFileHoldsTheLastResultsAlone) {
+    const std::string last = "0.250000 , 0.500000\n----------------------\n";
+    const struct {
+        std::optional<std::string> before;
+        const char* script;
+    } cases[] = {
+        {std::nullopt, "P=Node(0.25,0.5);Resolve()"},
+        {"", "P=Node(0.25,0.5);Resolve()"},
+        {"old\n", "P=Node(0.25,0.5);Resolve()"},
+        {std::string(last.size(), 'x'), "P=Node(0.25,0.5);Resolve()"},
+        {std::string(100, 'x'), "P=Node(0.25,0.5);Resolve()"},
+        {std::nullopt, "P=Node(0.25,0.5);Q=Node(1,2);R=Node(3,4);Resolve();Delete(Q);Delete(R);"
+                       "Resolve()"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove("temp.res");
+        if (c.before)
+            WriteFile("temp.res", *c.before);
+        model.Clear();
+        std::string script = c.script;
+        ASSERT_TRUE(model.playbackStartFromString(script));
+        EXPECT_EQ(ReadFile("temp.res"), last)
+            << c.before.value_or("(none)").size() << " " << c.script;
+    }
 }
 
 TEST_F(PlayerTest, AScriptThatCannotBeOpenedLeavesTheModelAsItWas) {

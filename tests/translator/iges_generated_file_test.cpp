@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,33 @@ TEST_F(IgesGeneratedFileTest, ABodyReadsAsOneClosedBrepOfAllItsFaces) {
     EXPECT_EQ(importer.calls, (std::vector<std::string>{"header", "counts 0 0 0 0 1 600",
                                                         "tolerance 1e-06", brep + " 600"}));
     EXPECT_TRUE(closed);
+}
+
+// A generated file written as it is made holds the same bytes as the one made whole, with its
+// sections passed on in several chunks each and no file of its own left behind; a path it
+// cannot write gives 0.
+TEST_F(IgesGeneratedFileTest, AFileWrittenAsItIsMadeIsTheFileMadeWhole) {
+    struct Case {
+        const char* name;
+        std::string whole;
+        std::size_t (*write)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"streamed_exchange.igs", sx::bench::GenerateIgesExchangeFile(1500000, 7),
+         [](const std::string& path) {
+             return sx::bench::WriteIgesExchangeFile(path, 1500000, 7);
+         }},
+        {"streamed_body.igs", sx::bench::GenerateIgesBody(1000),
+         [](const std::string& path) { return sx::bench::WriteIgesBody(path, 1000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = CvTempPath(c.name);
+        EXPECT_EQ(c.write(path), c.whole.size());
+        EXPECT_TRUE(CvReadWholeFile(path) == c.whole);
+        EXPECT_FALSE(std::filesystem::exists(path + ".parameters"));
+        EXPECT_EQ(c.write(CvTempPath("missing_folder/") + c.name), 0u);
+    }
 }
 
 } // namespace

@@ -2,7 +2,25 @@
 
 #include "QslNumberText.h"
 
-QslFilebuf::~QslFilebuf() = default;
+namespace {
+
+// Below the size the C library maps afresh for every block, so that the buffer of each playback
+// reuses heap memory.
+constexpr std::streamsize kReadBufferSize = std::streamsize{64} << 10;
+
+} // namespace
+
+// Closed here, while the read buffer still exists.
+QslFilebuf::~QslFilebuf() {
+    close();
+}
+
+QslFilebuf* QslFilebuf::openForReading(const std::string& name) {
+    if (mReadBuffer == nullptr)
+        mReadBuffer = std::make_unique_for_overwrite<char[]>(kReadBufferSize);
+    pubsetbuf(mReadBuffer.get(), kReadBufferSize);
+    return open(name, std::ios::in | std::ios::binary) != nullptr ? this : nullptr;
+}
 
 bool QslFilebuf::writeLine(std::string line) {
     const auto size = static_cast<std::streamsize>(line.size());

@@ -71,7 +71,7 @@ bool QslPlayer::init(std::string name) {
     std::error_code error;
     if (mFile.is_open() || mpModel == nullptr || std::filesystem::is_directory(name, error))
         return false;
-    if (mFile.open(name, std::ios::in | std::ios::binary) == nullptr)
+    if (mFile.openForReading(name) == nullptr)
         return false;
     mbStringMode = false;
     mResultFileName = ResultFileName(name);
@@ -199,15 +199,26 @@ unsigned long QslPlayer::Execute(QSLEntityType type, std::string& name,
     }
 }
 
+// An existing result file is written over in place and then cut to the new results: emptying
+// it on open would have the file system flush it to disk on close, for every resolve.
 bool QslPlayer::WriteResults() {
     QslFilebuf results;
-    if (results.open(mResultFileName, std::ios::out | std::ios::trunc | std::ios::binary) ==
-        nullptr)
+    std::streamoff oldSize = 0;
+    if (results.open(mResultFileName, std::ios::in | std::ios::out | std::ios::binary) != nullptr) {
+        oldSize = results.pubseekoff(0, std::ios::end, std::ios::out);
+        results.pubseekpos(0, std::ios::out);
+    } else if (results.open(mResultFileName, std::ios::out | std::ios::binary) == nullptr) {
         return false;
+    }
     for (QslNode* node = mpModel->Get1stNode(); node != nullptr; node = mpModel->GetNextNode())
         results.writeLine(QslFixed(node->x(), 6, 8) + " , " + QslFixed(node->y(), 6, 8));
     results.writeLine("----------------------");
+    const std::streamoff size = results.pubseekoff(0, std::ios::cur, std::ios::out);
     results.close();
+    if (size >= 0 && size < oldSize) {
+        std::error_code error;
+        std::filesystem::resize_file(mResultFileName, static_cast<std::uintmax_t>(size), error);
+    }
     return true;
 }
 
