@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "qsl/QslDimension.h"
+#include "qsl/QslNode.h"
 
 class QslDF;
 class QslShiftGroup;
@@ -88,7 +89,7 @@ private:
     double mDY = 0;
     QslSegment* mpSegment = nullptr;
     // Position of the enumeration of the nodes' degrees of freedom.
-    QslVector<QslDF*>::iterator mDFCursor;
+    QslNode::DFIterator mDFCursor{};
     QslDF* mpDoubleNodeDF = nullptr;
     QslDF* mpFirstDF = nullptr;
     QslDF* mpSecondDF = nullptr;
