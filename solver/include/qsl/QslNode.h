@@ -184,7 +184,8 @@ public:
     bool Merge(QslNode*& other);
 
 private:
-    // What every status pass reads and sets comes first, on the line of the movability.
+    // What every status pass reads and sets comes first, on the line of the movability; the two
+    // narrow fields fill the room behind the flag.
     // Set while the node's own alignment is under way.
     bool mbAligning = false;
     // Bit i: the DF room's slot i holds a DF.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "geo/g_point.h"
@@ -152,9 +153,8 @@ protected:
     QslTracker& operator=(const QslTracker&) = default;
 
     // What every status pass reads and sets comes first, on the line of the movability.
-    QslShortList<QslNode*, 2> mNodes;
     QSLStatusType mStatus = QSL_FREE;
-    QSLEntityType mAlignment = QSL_EMPTY;
+    QslShortList<QslNode*, 2> mNodes;
     QslVector<QslClamp> mClamps;
     QslNode* mpPivot = nullptr;
     QslNode* mpClamp = nullptr;
@@ -162,6 +162,8 @@ protected:
     QslShortList<QslColinear*, 1> mColinears;
     QslShortList<QslNode*, 1> mCoincidents;
     QslNode* mpRay = nullptr;
+    // Beside the model's place below, so that the two narrow fields share a word.
+    QSLEntityType mAlignment = QSL_EMPTY;
 
 private:
     friend class QslModel;
@@ -176,5 +178,5 @@ private:
     bool RealignNodes(QslDimSolution* solution);
 
     // The tracker's place in its model's list, kept by the model.
-    std::size_t mModelPlace = 0;
+    std::uint32_t mModelPlace = 0;
 };
