@@ -13,7 +13,6 @@ QslDimaint::~QslDimaint() {
         if (mEntities.size() == before)
             mEntities.pop_back();
     }
-    QslVector<QslEntity*>().swap(mEntities);
     if (mpModel != nullptr && mWeight != 0)
         mpModel->RemoveWeighted(this);
 }

@@ -24,8 +24,8 @@ QslEntity* CentreOf(QslEntity* entity) {
 QslEntity::QslEntity() = default;
 
 QslEntity::QslEntity(const QslEntity& other)
-    : QslObject(other), mDimaints(other.mDimaints), mbMovable(other.mbMovable),
-      mUndoStamp(QslUndoList::Stamp()) {}
+    : QslObject(other), mDimaints(other.mDimaints), mUndoStamp(QslUndoList::Stamp()),
+      mbMovable(other.mbMovable) {}
 
 QslEntity& QslEntity::operator=(const QslEntity& other) {
     QslObject::operator=(other);
@@ -91,5 +91,6 @@ void QslEntity::KillDependants() {
         const std::size_t index = std::min(step, mDimaints.size()) - 1;
         delete mDimaints[index];
     }
-    QslVector<QslDimaint*>().swap(mDimaints);
+    mDimaints.clear();
+    mDimaints.shrink_to_fit();
 }

@@ -81,7 +81,8 @@ QslLinTracker::~QslLinTracker() {
     // Last first; a parallel listed twice (both of its lines merged into this one) goes once.
     while (!mParallels.empty()) {
         QslParallel* parallel = mParallels.back();
-        std::erase(mParallels, parallel);
+        mParallels.erase(std::remove(mParallels.begin(), mParallels.end(), parallel),
+                         mParallels.end());
         delete parallel;
     }
     if (mpModel != nullptr)
@@ -261,8 +262,7 @@ QslPrimitive* QslLinTracker::GetPrimitive(QslNode* a, QslNode* b) {
 }
 
 bool QslLinTracker::GetNorthEast(QslNode* node) {
-    auto found = mNorthEast.find(node);
-    return found != mNorthEast.end() && found->second;
+    return std::binary_search(mNorthEast.begin(), mNorthEast.end(), node, QslSerialOrder());
 }
 
 void QslLinTracker::SetPosition(double x, double y) {
@@ -685,8 +685,10 @@ void QslLinTracker::SetupVirtualRays(QslNode* origin, QslNode* reference, bool f
         const double c = along(node);
         const bool sameSide =
             (d > 0 && c > 0) || (d < 0 && c < 0) || (std::fabs(d) < snap && std::fabs(c) < snap);
-        mNorthEast[node] = sameSide ? flag : !flag;
+        if (sameSide == flag)
+            mNorthEast.push_back(node);
     }
+    std::sort(mNorthEast.begin(), mNorthEast.end(), QslSerialOrder());
 }
 
 // A point on the wrong side of the ray's origin is reflected through it and put back on the

@@ -15,8 +15,6 @@ QslNNDistance::~QslNNDistance() {
         mpModel->RemoveDimension(this);
     delete mpDoubleNodeDF;
     DeleteOwnTracker();
-    delete mpFirstDF;
-    delete mpSecondDF;
 }
 
 QslNode* QslNNDistance::Start() const {
@@ -51,8 +49,10 @@ unsigned long QslNNDistance::Create(QslModel* model, QslNode* a, QslNode* b, boo
     a->AddDimaint(this);
     b->AddDimaint(this);
     CalculateOrientation();
-    mpFirstDF = new QslDF(a, nullptr, nullptr);
-    mpSecondDF = new QslDF(b, nullptr, nullptr);
+    mFirstDF = QslDF(a, nullptr, nullptr);
+    mSecondDF = QslDF(b, nullptr, nullptr);
+    mpFirstDF = &mFirstDF;
+    mpSecondDF = &mSecondDF;
     return handle;
 }
 

@@ -1,6 +1,7 @@
 #include "qsl/QslNode.h"
 
 #include <algorithm>
+#include <new>
 
 #include "QslLiesOn.h"
 #include "QslListCopy.h"
@@ -20,12 +21,6 @@
 QslSerialSet<QslTracker> QslNode::mFixedTrackers;
 bool QslNode::mbRepeatAlignment = false;
 
-QslNode::QslNode() {
-    mPrimitives.reserve(3);
-    mTrackers.reserve(3);
-    mDFs.reserve(6);
-}
-
 QslNode::~QslNode() {
     QslUndoList::Forget(this);
     // The rules on the node go first, while the node is whole: some of them hand the node back
@@ -42,7 +37,7 @@ QslNode::~QslNode() {
             tracker->RemoveNode(this);
     }
     for (QslDF* df : mDFs)
-        delete df;
+        DeleteDF(df);
     mDFs.clear();
     if (mpModel != nullptr)
         mpModel->RemoveNode(this);
@@ -51,7 +46,8 @@ QslNode::~QslNode() {
 unsigned long QslNode::Create(QslModel* model, double x, double y, QslPositionCallback callback,
                               bool issueHandle) {
     GetPoint() = g_point(x, y);
-    mRegisteredPosition = mPosition;
+    mRegisteredX = x;
+    mRegisteredY = y;
     mpCallback = callback;
     mpModel = model;
     return model->AddNode(this, issueHandle);
@@ -66,18 +62,18 @@ void QslNode::SetPosition(double x, double y, bool invalidate) {
 
 // Moves within the tolerance build up unreported until together they leave it.
 void QslNode::RegisterChange() {
-    if (!GeoNE(mPosition.x(), mRegisteredPosition.x()) &&
-        !GeoNE(mPosition.y(), mRegisteredPosition.y()))
+    if (!GeoNE(mPosition.x(), mRegisteredX) && !GeoNE(mPosition.y(), mRegisteredY))
         return;
     if (mpCallback != nullptr)
         mpCallback(mpModel->GetHandle(this), mPosition.x(), mPosition.y());
     mpModel->AddChangedNode(this);
-    mRegisteredPosition = mPosition;
+    mRegisteredX = mPosition.x();
+    mRegisteredY = mPosition.y();
 }
 
 void QslNode::GetShift(double* dx, double* dy) {
-    *dx = mPosition.x() - mRegisteredPosition.x();
-    *dy = mPosition.y() - mRegisteredPosition.y();
+    *dx = mPosition.x() - mRegisteredX;
+    *dy = mPosition.y() - mRegisteredY;
 }
 
 void QslNode::AddPrimitive(QslPrimitive* primitive) {
@@ -138,8 +134,6 @@ QslPrimitive* QslNode::GetCollapsed() const {
 bool QslNode::AddCoincident(QslPrimitive* primitive) {
     if (std::find(mCoincidents.begin(), mCoincidents.end(), primitive) != mCoincidents.end())
         return false;
-    if (mCoincidents.empty())
-        mCoincidents.reserve(3);
     mCoincidents.push_back(primitive);
     return true;
 }
@@ -151,7 +145,26 @@ void QslNode::RemoveCoincident(QslPrimitive* primitive) {
 }
 
 void QslNode::AppendDF(QslTracker* tracker, QslTracker* guide) {
+    for (std::size_t slot = 0; slot < kDFRoom; ++slot) {
+        const auto bit = static_cast<std::uint8_t>(1u << slot);
+        if ((mDFRoomUsed & bit) == 0) {
+            mDFs.push_back(::new (static_cast<void*>(mDFRoom[slot])) QslDF(this, tracker, guide));
+            mDFRoomUsed |= bit;
+            return;
+        }
+    }
     mDFs.push_back(new QslDF(this, tracker, guide));
+}
+
+void QslNode::DeleteDF(QslDF* df) {
+    const auto* place = reinterpret_cast<const unsigned char*>(df);
+    for (std::size_t slot = 0; slot < kDFRoom; ++slot) {
+        if (place == mDFRoom[slot]) {
+            mDFRoomUsed &= static_cast<std::uint8_t>(~(1u << slot));
+            return;
+        }
+    }
+    delete df;
 }
 
 // On one tracker the node slides along it (a centre cannot slide along its own circle). On more,
@@ -188,11 +201,11 @@ bool QslNode::RemoveTracker(QslTracker* tracker) {
     for (std::size_t i = mDFs.size(); i-- > 0;) {
         QslDF* df = mDFs[i];
         if (df->mpTracker == tracker || df->mpGuide == tracker) {
-            delete df;
+            DeleteDF(df);
             mDFs.erase(mDFs.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
-    mLocks.erase(static_cast<std::size_t>(found - mTrackers.begin()));
+    mLocks.erase(mLocks.begin() + (found - mTrackers.begin()));
     mTrackers.erase(found);
     NoteStructureChange();
     if (mTrackers.size() == 1) {
@@ -462,7 +475,7 @@ bool QslNode::Merge(QslNode*& other) {
     for (auto it = dimaints.rbegin(); it != dimaints.rend(); ++it)
         (*it)->ReplaceEntity(other, this);
     // A tracker taken over here lists this node in the other's place.
-    for (QslTracker* tracker : QslVector<QslTracker*>(other->mTrackers)) {
+    for (QslTracker* tracker : QslListCopy<QslTracker>(other->mTrackers)) {
         if (AddTracker(tracker))
             tracker->ReplaceNode(other, this);
     }

@@ -31,7 +31,6 @@ template <typename List> auto At(const List& list, short index) -> typename List
 } // namespace
 
 QslTracker::QslTracker(QslModel* model) {
-    mNodes.reserve(5);
     mpModel = model;
     model->AddTracker(this);
 }

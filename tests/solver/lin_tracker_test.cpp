@@ -530,6 +530,35 @@ TEST_F(LinTrackerTest, VirtualRaysKeepNodesOnTheirSideOfTheOrigin) {
     EXPECT_EQ(none.x(), 0) << "without a ray: the origin";
 }
 
+// Many nodes on both sides of the origin, made out of the order of their places: each keeps the
+// side its place says for every flag and reference, and a new set-up forgets the previous one.
+TEST_F(LinTrackerTest, VirtualRaysSortEveryNodeOfALongLine) {
+    QslNode* origin = Node(0, 0);
+    QslNode* ahead = Node(4, 4);
+    QslLinTracker line(&model, origin, ahead);
+    std::vector<QslNode*> nodes{ahead};
+    for (const double at : {-7.0, 9.0, -1.0, 3.0, 6.0, -4.0, -8.0, 2.0}) {
+        nodes.push_back(Node(at, at));
+        Join(nodes.back(), &line);
+    }
+    struct Case {
+        std::size_t reference;
+        bool flag;
+    };
+    for (const Case c :
+         {Case{0, true}, Case{0, false}, Case{1, true}, Case{3, false}, Case{0, true}}) {
+        QslNode* reference = nodes[c.reference];
+        line.SetupVirtualRays(origin, reference, c.flag);
+        for (QslNode* node : nodes) {
+            const bool sameSide = (node->x() > 0) == (reference->x() > 0);
+            EXPECT_EQ(line.GetNorthEast(node), sameSide == c.flag)
+                << "node at " << node->x() << ", reference at " << reference->x() << ", flag "
+                << c.flag;
+        }
+        EXPECT_FALSE(line.GetNorthEast(origin));
+    }
+}
+
 TEST_F(LinTrackerTest, TheSafeRegionIsWhereTheLineStillMeetsEveryCircle) {
     QslLinTracker line(&model, Node(-9, 0), Node(9, 0));
     g_point a;

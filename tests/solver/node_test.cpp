@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,6 +123,61 @@ TEST_F(NodeTest, DegreesOfFreedomFollowTheTrackers) {
         << "only the line can guide the centre";
     n->RemoveTracker(&line);
     n->RemoveTracker(&own);
+}
+
+// Trackers joining and leaving in turn, past the DFs a node keeps inside itself: the DFs are
+// one per ordered pair of lines plus the free one (one guided DF on a single line), each at an
+// address of its own, and a DF that stays keeps its address and its trackers while others come
+// and go around it.
+TEST_F(NodeTest, DegreesOfFreedomKeepTheirPlaceWhileOthersComeAndGo) {
+    FakeLinTracker a(model), b(model), c(model), d(model);
+    QslNode* m = NewNode(0, 0);
+    struct Step {
+        QslTracker* tracker;
+        bool join;
+    };
+    const Step steps[] = {{&a, true},  {&b, true},  {&c, true},  {&b, false}, {&d, true},
+                          {&a, false}, {&b, true},  {&c, false}, {&a, true},  {&d, false},
+                          {&b, false}, {&a, false}, {&c, true},  {&a, true}};
+    std::vector<QslTracker*> joined;
+    std::map<QslDF*, std::pair<QslTracker*, QslTracker*>> before;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        if (step.join) {
+            Join(m, step.tracker);
+            joined.push_back(step.tracker);
+        } else {
+            ASSERT_TRUE(m->RemoveTracker(step.tracker));
+            step.tracker->RemoveNode(m);
+            joined.erase(std::find(joined.begin(), joined.end(), step.tracker));
+        }
+        std::set<std::pair<QslTracker*, QslTracker*>> expected;
+        if (joined.size() == 1)
+            expected.insert({nullptr, joined.front()});
+        else if (!joined.empty())
+            expected.insert({nullptr, nullptr});
+        for (QslTracker* x : joined) {
+            for (QslTracker* y : joined) {
+                if (x != y)
+                    expected.insert({x, y});
+            }
+        }
+        const Shape shape = DFsOf(m);
+        EXPECT_EQ(std::set(shape.begin(), shape.end()), expected) << "step " << i;
+        EXPECT_EQ(shape.size(), expected.size()) << "step " << i;
+
+        std::map<QslDF*, std::pair<QslTracker*, QslTracker*>> now;
+        QslNode::DFIterator it;
+        for (QslDF* df = m->Get1stDF(it); df != nullptr; df = m->GetNextDF(it)) {
+            EXPECT_TRUE(now.emplace(df, std::pair(df->mpTracker, df->mpGuide)).second)
+                << "step " << i << ": two DFs share an address";
+            const auto kept = before.find(df);
+            if (kept != before.end() && df->mpTracker != nullptr) {
+                EXPECT_EQ(kept->second, now[df]) << "step " << i << ": a staying DF changed";
+            }
+        }
+        before = now;
+    }
 }
 
 TEST_F(NodeTest, DegreesOfFreedomAreWalkedAndFound) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "qsl/QslObject.h"
+#include "qsl/QslShortList.h"
 
 class QslEntity;
 class QslTracker;
@@ -46,7 +47,7 @@ protected:
     QslDimaint(const QslDimaint&) = default;
     QslDimaint& operator=(const QslDimaint&) = default;
 
-    QslVector<QslEntity*> mEntities;
+    QslShortList<QslEntity*, 2> mEntities;
     int mWeight = 0;
     bool mbEnabled = false;
     bool mbHearsOfTrackers = false;

@@ -156,19 +156,21 @@ protected:
     // Whether the measured value meets the bound of the relation (the primary or the secondary).
     bool CheckBracket(double measured, QSLDimensionType type) const;
 
+    // Ordered so that the narrow fields fill the room behind the dimaint's and leave room for
+    // the derived ones' behind the last.
+    bool mbImplementable = true;
+    bool mbExtraRule = false;
+    QSLStatusType mStatus = QSL_FREE;
+    QSLDimensionType mPrimaryType = QSL_REFERENCE;
     QslEntity* mpStart = nullptr;
     QslEntity* mpEnd = nullptr;
     double mValue = 0;
     double mPrimaryValue = 0;
     double mSecondaryValue = 0;
-    QSLStatusType mStatus = QSL_FREE;
     QslCondition* mpOwner = nullptr;
     QslCondition* mpCondition = nullptr;
-    bool mbImplementable = true;
-    QSLDimensionType mPrimaryType = QSL_REFERENCE;
-    QSLDimensionType mSecondaryType = QSL_REFERENCE;
     QslDimension* mpEqualDim = nullptr;
-    bool mbExtraRule = false;
+    QSLDimensionType mSecondaryType = QSL_REFERENCE;
 
 private:
     // Drops the bracket condition from the model and deletes it.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "qsl/QslObject.h"
+#include "qsl/QslShortList.h"
 #include "qsl/QslUndoList.h"
 
 class QslDimaint;
@@ -50,11 +51,14 @@ protected:
         return stamp != 0 && mUndoStamp != stamp;
     }
 
-    QslVector<QslDimaint*> mDimaints;
-    bool mbMovable = true;
+    QslShortList<QslDimaint*, 2> mDimaints;
 
 private:
     friend class QslUndoList;
     // The step that listed the entity, or in which it was made.
     std::uint64_t mUndoStamp = QslUndoList::Stamp();
+
+protected:
+    // Last, so that the narrow fields of the derived objects fill the room behind it.
+    bool mbMovable = true;
 };

@@ -144,6 +144,7 @@ private:
     void AlignThrough(QslNode* node);
 
     line mLine{1.0, 0.0};
-    QslVector<QslParallel*> mParallels;
-    QslMap<QslNode*, bool, QslSerialOrder> mNorthEast;
+    QslShortList<QslParallel*, 1> mParallels;
+    // The nodes that keep the flagged side of the ray's origin, in the order of their creation.
+    QslShortList<QslNode*, 1> mNorthEast;
 };

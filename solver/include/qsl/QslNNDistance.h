@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "qsl/QslDimension.h"
+#include "qsl/QslNode.h"
 
 class QslDF;
 class QslShiftGroup;
@@ -14,8 +15,9 @@ class QslSegment;
 class QslNNDistance : public QslDimension {
 public:
     QslNNDistance() { mbHearsOfTrackers = true; }
-    QslNNDistance(const QslNNDistance&) = default;
-    QslNNDistance& operator=(const QslNNDistance&) = default;
+    // A distance owns its nodes' DFs: a copy would share them.
+    QslNNDistance(const QslNNDistance&) = delete;
+    QslNNDistance& operator=(const QslNNDistance&) = delete;
     // Leaves the model and deletes its own line and degrees of freedom.
     ~QslNNDistance() override;
 
@@ -82,16 +84,20 @@ private:
     bool SlideWithCircle(QslDimSolution* solution);
     bool ShiftGroup(QslDimSolution* solution);
 
+    bool mbUseOwnTracker = true;
     QslTracker* mpTracker = nullptr;
     QslTracker* mpOwnTracker = nullptr;
     double mDX = 0;
     double mDY = 0;
     QslSegment* mpSegment = nullptr;
     // Position of the enumeration of the nodes' degrees of freedom.
-    QslVector<QslDF*>::iterator mDFCursor;
+    QslNode::DFIterator mDFCursor{};
     QslDF* mpDoubleNodeDF = nullptr;
+    // Point at the DFs below once the distance is created, null before.
     QslDF* mpFirstDF = nullptr;
     QslDF* mpSecondDF = nullptr;
     QslShiftGroup* mpShiftGroup = nullptr;
-    bool mbUseOwnTracker = true;
+    // The nodes' own DFs, kept inside the distance instead of in blocks of their own.
+    QslDF mFirstDF{nullptr, nullptr, nullptr};
+    QslDF mSecondDF{nullptr, nullptr, nullptr};
 };

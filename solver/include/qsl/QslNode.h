@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "geo/g_point.h"
 #include "qsl/QSLStatusType.h"
 #include "qsl/QslClamp.h"
+#include "qsl/QslDF.h"
 #include "qsl/QslEntity.h"
 #include "qsl/QslIntersectionAttribute.h"
 #include "qsl/QslSerialSet.h"
@@ -27,13 +29,14 @@ using QslPositionCallback = void (*)(unsigned long handle, double x, double y);
 // move beyond the geometric tolerance through the host's callback.
 class QslNode : public QslEntity {
 public:
-    using DFIterator = QslVector<QslDF*>::iterator;
-    using TrackerIterator = QslVector<QslTracker*>::const_iterator;
+    using DFIterator = QslShortList<QslDF*, 3>::iterator;
+    using TrackerIterator = QslShortList<QslTracker*, 2>::const_iterator;
     using ClampIterator = QslVector<QslClamp>::iterator;
 
-    QslNode();
-    QslNode(const QslNode&) = default;
-    QslNode& operator=(const QslNode&) = default;
+    QslNode() = default;
+    // A node owns the DFs in its room: a copy would share them.
+    QslNode(const QslNode&) = delete;
+    QslNode& operator=(const QslNode&) = delete;
     // Deletes the node's primitives and degrees of freedom and leaves its trackers and model.
     ~QslNode() override;
 
@@ -181,11 +184,21 @@ public:
     bool Merge(QslNode*& other);
 
 private:
-    // What every status pass reads and sets comes first, on the line of the movability.
+    // What every status pass reads and sets comes first, on the line of the movability; the two
+    // narrow fields fill the room behind the flag.
+    // Set while the node's own alignment is under way.
+    bool mbAligning = false;
+    // Bit i: the DF room's slot i holds a DF.
+    std::uint8_t mDFRoomUsed = 0;
     QSLStatusType mStatus = QSL_FREE;
-    QslShortList mLocks;
-    QslVector<QslTracker*> mTrackers;
+    QslShortList<short, 4> mLocks;
+    QslShortList<QslTracker*, 2> mTrackers;
     g_point mPosition;
+    QslShortList<QslDF*, 3> mDFs;
+    // The first DFs of the node live here, so that the passes over a node's DFs read the node's
+    // own lines instead of a block per DF; further ones come from the pool.
+    static constexpr std::size_t kDFRoom = 3;
+    alignas(QslDF) unsigned char mDFRoom[kDFRoom][sizeof(QslDF)];
 
     // Reports the position when it left the last reported one by more than the tolerance.
     void RegisterChange();
@@ -200,13 +213,14 @@ private:
     // Holds the node and asks every tracker but the two to let it go.
     bool OthersLetGo(QslTracker* moving, QslTracker* guide);
     void AppendDF(QslTracker* tracker, QslTracker* guide);
+    // Frees the DF's slot of the room, or its pool block.
+    void DeleteDF(QslDF* df);
 
-    g_point mRegisteredPosition;
+    // The position last reported to the host.
+    double mRegisteredX = 0;
+    double mRegisteredY = 0;
     QslPositionCallback mpCallback = nullptr;
-    QslVector<QslPrimitive*> mPrimitives;
-    QslVector<QslDF*> mDFs;
-    QslVector<QslPrimitive*> mCoincidents;
+    QslShortList<QslPrimitive*, 2> mPrimitives;
+    QslShortList<QslPrimitive*, 1> mCoincidents;
     QslTracker* mpIntersectionTracker = nullptr;
-    // Set while the node's own alignment is under way.
-    bool mbAligning = false;
 };

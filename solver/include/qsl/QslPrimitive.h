@@ -80,7 +80,8 @@ protected:
     // Takes the node off the tracker when the node gave the tracker up.
     void Unregister(QslNode* node, QslTracker* tracker);
 
-    QslTracker* mpTracker = nullptr;
-    QslOrientation mOrientation;
+    // The narrow fields first, in the room behind the entity's flag.
     short mColinearityCount = 0;
+    QslOrientation mOrientation;
+    QslTracker* mpTracker = nullptr;
 };

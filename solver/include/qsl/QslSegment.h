@@ -63,9 +63,9 @@ private:
 
     QslNode* mpStart = nullptr;
     QslNode* mpEnd = nullptr;
-    QSLEntityType mAlignment = QSL_EMPTY;
     QslColinear* mpStartColinear = nullptr;
     QslColinear* mpEndColinear = nullptr;
+    QSLEntityType mAlignment = QSL_EMPTY;
     // Rewritten from the node positions whenever the geometry is asked for.
     segment mSegment;
 };

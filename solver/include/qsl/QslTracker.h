@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "geo/g_point.h"
@@ -92,20 +93,14 @@ public:
     bool RemovePrimitive(QslPrimitive* primitive);
     QslPrimitive* GetPrimitive(short index) const;
     int GetNumOfPrimitives() const { return static_cast<int>(mPrimitives.size()); }
-    void AddColinear(QslColinear* colinear) {
-        ReserveOnFirstEntry(mColinears, 3);
-        mColinears.push_back(colinear);
-    }
+    void AddColinear(QslColinear* colinear) { mColinears.push_back(colinear); }
     void RemoveColinear(QslColinear* colinear);
     // The index must be below the count.
     QslColinear* GetColinear(int index) const {
         return mColinears[static_cast<std::size_t>(index)];
     }
     int GetNumOfColinears() const { return static_cast<int>(mColinears.size()); }
-    void AddCoincident(QslNode* node) {
-        ReserveOnFirstEntry(mCoincidents, 3);
-        mCoincidents.push_back(node);
-    }
+    void AddCoincident(QslNode* node) { mCoincidents.push_back(node); }
     void RemoveCoincident(QslNode* node);
     // Replaces the centre, or else the node in its place; a new node listed already stays listed
     // once.
@@ -142,14 +137,11 @@ public:
     bool IsCloseToPrimitives(QslNode* node) const;
 
 protected:
-    // Most trackers never hold a clamp, a colinear or a coincident node: those lists take their
-    // room when their first entry comes, not with the tracker.
-    template <typename List> static void ReserveOnFirstEntry(List& list, std::size_t room) {
-        if (list.capacity() == 0)
-            list.reserve(room);
-    }
+    // Most trackers never hold a clamp: the list takes its room when its first entry comes, not
+    // with the tracker.
     void AddClamp(const QslClamp& clamp) {
-        ReserveOnFirstEntry(mClamps, 4);
+        if (mClamps.capacity() == 0)
+            mClamps.reserve(4);
         mClamps.push_back(clamp);
     }
 
@@ -161,16 +153,17 @@ protected:
     QslTracker& operator=(const QslTracker&) = default;
 
     // What every status pass reads and sets comes first, on the line of the movability.
-    QslVector<QslNode*> mNodes;
     QSLStatusType mStatus = QSL_FREE;
-    QSLEntityType mAlignment = QSL_EMPTY;
+    QslShortList<QslNode*, 2> mNodes;
     QslVector<QslClamp> mClamps;
     QslNode* mpPivot = nullptr;
     QslNode* mpClamp = nullptr;
-    QslVector<QslPrimitive*> mPrimitives;
-    QslVector<QslColinear*> mColinears;
-    QslVector<QslNode*> mCoincidents;
+    QslShortList<QslPrimitive*, 2> mPrimitives;
+    QslShortList<QslColinear*, 1> mColinears;
+    QslShortList<QslNode*, 1> mCoincidents;
     QslNode* mpRay = nullptr;
+    // Beside the model's place below, so that the two narrow fields share a word.
+    QSLEntityType mAlignment = QSL_EMPTY;
 
 private:
     friend class QslModel;
@@ -185,5 +178,5 @@ private:
     bool RealignNodes(QslDimSolution* solution);
 
     // The tracker's place in its model's list, kept by the model.
-    std::size_t mModelPlace = 0;
+    std::uint32_t mModelPlace = 0;
 };
