@@ -139,7 +139,9 @@ QslDimSolution* QslNSDistance::Solve(QslDF* df) {
 }
 
 void QslNSDistance::RefitOwnTracker() {
-    mpOwnTracker->GetLine() = line(SegmentTracker()->GetLine() & Node()->GetPoint());
+    line& own = mpOwnTracker->GetLine();
+    own = SegmentTracker()->GetLine();
+    own = Node()->GetPoint();
 }
 
 bool QslNSDistance::Adjust(QslDimSolution* solution) {
