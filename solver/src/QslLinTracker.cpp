@@ -48,7 +48,7 @@ QslLinTracker::QslLinTracker(QslModel* model, QslSegment* segment) : QslTracker(
 }
 
 QslLinTracker::QslLinTracker(QslModel* model, QslNode* a, QslNode* b) : QslTracker(model) {
-    GetLine() = a->GetPoint() & b->GetPoint();
+    GetLine() = line(a->GetPoint(), b->GetPoint());
     Carry(a);
     Carry(b);
 }
