@@ -250,7 +250,6 @@ bool QslLinTracker::IsPerpendicular(QslTracker* other) {
     return perpendicular;
 }
 
-
 QslPrimitive* QslLinTracker::GetPrimitive(QslNode* a, QslNode* b) {
     auto found = std::find_if(mPrimitives.begin(), mPrimitives.end(), [a, b](QslPrimitive* p) {
         return (p->GetStart() == a && p->GetEnd() == b) || (p->GetStart() == b && p->GetEnd() == a);
