@@ -51,9 +51,13 @@ QslCSTangent::~QslCSTangent() {
     delete mpTangentDF2;
 }
 
+// Asked at every status change and value: the tracker's kind is read instead of searching its
+// class tree.
 QslCirTracker* QslCSTangent::CircleTracker() const {
-    return mpPrimitive1 == nullptr ? nullptr
-                                   : dynamic_cast<QslCirTracker*>(mpPrimitive1->GetTracker());
+    QslTracker* tracker = mpPrimitive1 == nullptr ? nullptr : mpPrimitive1->GetTracker();
+    return tracker != nullptr && tracker->GetType() == QSL_CIRCULAR_TRACKER
+               ? static_cast<QslCirTracker*>(tracker)
+               : nullptr;
 }
 
 line& QslCSTangent::SegmentLine() const {

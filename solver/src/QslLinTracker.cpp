@@ -48,7 +48,7 @@ QslLinTracker::QslLinTracker(QslModel* model, QslSegment* segment) : QslTracker(
 }
 
 QslLinTracker::QslLinTracker(QslModel* model, QslNode* a, QslNode* b) : QslTracker(model) {
-    GetLine() = a->GetPoint() & b->GetPoint();
+    GetLine() = line(a->GetPoint(), b->GetPoint());
     Carry(a);
     Carry(b);
 }
@@ -193,6 +193,19 @@ bool QslLinTracker::IsGeoColinear(QslTracker* other, double distance, angle tole
     return GetCommonNode(other) != nullptr;
 }
 
+// The angle dimensions are told by their type, which only they report, without a cast that
+// searches the class tree of every dimaint.
+template <typename Visit> bool QslLinTracker::AnyAngle(Visit visit) const {
+    for (QslPrimitive* primitive : mPrimitives) {
+        for (int i = 0; i < primitive->GetNumOfDimaints(); ++i) {
+            QslDimaint* dimaint = primitive->GetDimaint(i);
+            if (dimaint->GetType() == QSL_ANGLE && visit(static_cast<QslAngular*>(dimaint)))
+                return true;
+        }
+    }
+    return false;
+}
+
 namespace {
 
 bool IsHeldLine(const QslTracker* tracker) {
@@ -206,9 +219,9 @@ bool QslLinTracker::IsParallel(QslTracker* other, bool geometric) {
         return true;
     if (other == this)
         return true;
-    auto* lin = dynamic_cast<QslLinTracker*>(other);
-    if (lin == nullptr)
+    if (other->GetType() != QSL_LINEAR_TRACKER)
         return false;
+    auto* lin = static_cast<QslLinTracker*>(other);
     if (IsParallelConstrained(lin))
         return true;
     if (!IsHeldLine(this) || !IsHeldLine(other) || GetCommonNode(other) != nullptr)
@@ -217,18 +230,13 @@ bool QslLinTracker::IsParallel(QslTracker* other, bool geometric) {
         return IsGeoParallel(lin, angle(-1.0));
     // Held lines are parallel by a zero angle between them, or by congruent angles that both
     // make with a third line.
-    const std::vector<QslAngular*> mine = Angles();
-    const std::vector<QslAngular*> theirs = lin->Angles();
-    for (QslAngular* a : mine) {
+    return AnyAngle([&](QslAngular* a) {
         QslTracker* third = a->GetOtherTracker(this);
         if (third == other && GeoEQ(a->GetValue(nullptr), 0))
             return true;
-        for (QslAngular* b : theirs) {
-            if (b->GetOtherTracker(other) == third && a->IsCongruent(b))
-                return true;
-        }
-    }
-    return false;
+        return lin->AnyAngle(
+            [&](QslAngular* b) { return b->GetOtherTracker(other) == third && a->IsCongruent(b); });
+    });
 }
 
 bool QslLinTracker::IsPerpendicular(QslTracker* other) {
@@ -236,22 +244,14 @@ bool QslLinTracker::IsPerpendicular(QslTracker* other) {
         return mAlignment != other->GetAlignment();
     if (!IsHeldLine(this) || !IsHeldLine(other))
         return false;
-    for (QslAngular* a : Angles()) {
-        if (a->GetOtherTracker(this) == other)
-            return GeoEQ(a->GetValue(nullptr), 90);
-    }
-    return false;
-}
-
-std::vector<QslAngular*> QslLinTracker::Angles() const {
-    std::vector<QslAngular*> angles;
-    for (QslPrimitive* primitive : mPrimitives) {
-        for (int i = 0; i < primitive->GetNumOfDimaints(); ++i) {
-            if (auto* a = dynamic_cast<QslAngular*>(primitive->GetDimaint(i)))
-                angles.push_back(a);
-        }
-    }
-    return angles;
+    bool perpendicular = false;
+    AnyAngle([&](QslAngular* a) {
+        if (a->GetOtherTracker(this) != other)
+            return false;
+        perpendicular = GeoEQ(a->GetValue(nullptr), 90);
+        return true;
+    });
+    return perpendicular;
 }
 
 QslPrimitive* QslLinTracker::GetPrimitive(QslNode* a, QslNode* b) {

@@ -333,7 +333,9 @@ bool QslModel::RemoveConstraint(QslConstraint* constraint) {
 // While all dimensions are being deleted, a leaving dimension's entry is emptied in place, so
 // that the positions of the others stay as they are and the deletion stays linear.
 void QslModel::RemoveDimension(QslDimension* dimension) {
-    const int position = PositionOf(dimension);
+    // Listing a dimension binds it to a handle, so one never bound (a condition's implementation
+    // solved in place) is not looked for among the dimensions.
+    const int position = QslNamesManager::WasBound(dimension) ? PositionOf(dimension) : -1;
     if (position < 0) {
         if (dimension->IsExtraRule())
             RemoveExtraRule(dimension);

@@ -139,7 +139,9 @@ QslDimSolution* QslNSDistance::Solve(QslDF* df) {
 }
 
 void QslNSDistance::RefitOwnTracker() {
-    mpOwnTracker->GetLine() = line(SegmentTracker()->GetLine() & Node()->GetPoint());
+    line& own = mpOwnTracker->GetLine();
+    own = SegmentTracker()->GetLine();
+    own = Node()->GetPoint();
 }
 
 bool QslNSDistance::Adjust(QslDimSolution* solution) {
@@ -155,7 +157,9 @@ bool QslNSDistance::Adjust(QslDimSolution* solution) {
         angle towards = plus ? direction + right : direction - right;
         if (df == mpDF1) {
             g_point base(Segment()->GetStart()->GetPoint() & towards & value);
-            ParallelTracker()->GetLine() = line(segmentLine & base);
+            line& parallel = ParallelTracker()->GetLine();
+            parallel = segmentLine;
+            parallel = base;
         } else {
             g_point base(Node()->GetPoint() & towards & value);
             static_cast<QslLinTracker*>(df->mpTracker)->GetLine() = base;

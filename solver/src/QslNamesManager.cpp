@@ -94,6 +94,10 @@ unsigned long QslNamesManager::CreateObject(void* object) {
     return handle;
 }
 
+bool QslNamesManager::WasBound(const QslObject* object) {
+    return object->mHandle != 0;
+}
+
 unsigned long QslNamesManager::GetObjectHandle(QslObject* object) const {
     return object != nullptr && GetObjectAddress(object->mHandle) == object ? object->mHandle : 0;
 }

@@ -105,6 +105,18 @@ TEST_F(NamesManagerTest, RemoveAddressUnbindsOnlyABoundObject) {
     EXPECT_FALSE(names.RemoveAddress(&node));
 }
 
+// The model passes over dimensions never bound when it removes one, so a binding once made
+// must still count however its handle was removed.
+TEST_F(NamesManagerTest, AnObjectOnceBoundStaysBoundAfterItsRemoval) {
+    EXPECT_FALSE(QslNamesManager::WasBound(&node));
+    EXPECT_FALSE(QslNamesManager::WasBound(&otherNode));
+    names.RemoveObject(names.CreateObject(&node));
+    names.CreateObject(&otherNode);
+    names.RemoveAddress(&otherNode);
+    EXPECT_TRUE(QslNamesManager::WasBound(&node));
+    EXPECT_TRUE(QslNamesManager::WasBound(&otherNode));
+}
+
 TEST_F(NamesManagerTest, ANamedHandleKeepsItsNameAndTheCounterStays) {
     const unsigned long h = names.CreateObject(&node);
     EXPECT_EQ(names.GetName(h, QSL_NODE), "Nod1");

@@ -120,8 +120,9 @@ public:
     bool IsPerpendicular(QslTracker* other);
 
 private:
-    // The angle dimensions on the primitives this line carries.
-    std::vector<QslAngular*> Angles() const;
+    // Whether visit holds for one of the angle dimensions on the primitives this line carries,
+    // asked in the primitives' order.
+    template <typename Visit> bool AnyAngle(Visit visit) const;
     // Recomputes the status from the clamps that remain after a release.
     void UpdateStatus();
     // Drops the most recent clamp that matches; false when none does.

@@ -30,6 +30,8 @@ public:
     // Binds the object (a QslObject) to the next handle, names it and returns the handle.
     unsigned long CreateObject(void* object);
     unsigned long GetObjectHandle(QslObject* object) const;
+    // Whether any manager ever bound the object; one never bound was never listed by its model.
+    static bool WasBound(const QslObject* object);
     QslObject* GetObjectAddress(unsigned long handle) const;
     bool RemoveObject(unsigned long handle);
     bool RemoveAddress(QslObject* object);
