@@ -39,10 +39,11 @@ std::string GenerateIgesExchangeFile(std::size_t targetBytes, unsigned seed,
 // lines, a loop per face, one shell.
 std::string GenerateIgesBody(unsigned faceCount);
 
-// A SAT text (version 700) of about recordCount records: B-spline surfaces and curves whose
-// definitions are spline subtypes with full B-spline approximations, each subtype written once
-// and referred to again by later records.
-std::string GenerateSatFile(unsigned recordCount, unsigned seed);
+// Writes to the file at path a SAT text (version 700) of about recordCount records: B-spline
+// surfaces and curves whose definitions are spline subtypes with full B-spline approximations,
+// each subtype written once and referred to again by later records. Its size in bytes; 0 when the
+// file could not be written.
+std::size_t WriteSatFile(const std::string& path, unsigned recordCount, unsigned seed);
 
 // A SAT text (version 700) of one closed body of at least faceCount faces: a box whose six sides
 // are divided into equal squares on planes, every edge a straight line shared by two faces,
