@@ -14,8 +14,8 @@
 // a list of its size for the next object of that size. Blocks larger than the carved sizes (the
 // arrays of the model's lists and maps) each take a chunk of their own, of a size rounded so that
 // the next model asks for the same sizes, and stay on the pool's list. Destroying the pool
-// releases every block at once; its chunks are kept for the next pools up to a bound, so that a
-// program making and deleting models in turn touches no fresh memory.
+// releases every block at once; its chunks are kept for the next pools, up to about what the pool
+// held, so that a program making and deleting models in turn touches no fresh memory.
 class QslPool {
 public:
     QslPool() = default;
@@ -47,6 +47,8 @@ public:
     // none is, every pooled object and the storage of its containers lies in some pool, and the
     // pool's destruction releases them without their destructors.
     static bool HeapHoldsBlocks();
+    // The bytes that deleted blocks and pools left for the next pools.
+    static std::size_t KeptBytes();
 
 private:
     struct Header;
@@ -73,6 +75,8 @@ private:
     void Release(Header* header) noexcept;
     void* AddLarge(std::size_t slot) noexcept;
     void RemoveLarge(Header* header) noexcept;
+    // The bytes of the pool's chunks and large blocks.
+    std::size_t Held() const noexcept { return mHeld + mLargeHeld; }
 
     std::array<Header*, kClasses> mFree{};
     Chunk* mpChunks = nullptr;
@@ -82,6 +86,8 @@ private:
     std::size_t mChunkSize = 0;
     // The bytes of all chunks.
     std::size_t mHeld = 0;
+    // The bytes of the chunks of the large blocks.
+    std::size_t mLargeHeld = 0;
 };
 
 // Base of the objects a model makes: they are allocated from the current pool.
