@@ -206,12 +206,14 @@ QslPool::~QslPool() {
         mpLarge = large->next;
         cache.Keep(large, large->size, bound, true);
     }
-    while (mpChunks != nullptr) {
-        Chunk* chunk = mpChunks;
-        mpChunks = chunk->next;
-        const std::size_t size = chunk->size;
-        QSL_UNPOISON(chunk, size);
-        cache.Keep(chunk, size, bound, true);
+    for (Chunk* list : {mpChunks, mpSpare}) {
+        while (list != nullptr) {
+            Chunk* chunk = list;
+            list = chunk->next;
+            const std::size_t size = chunk->size;
+            QSL_UNPOISON(chunk, size);
+            cache.Keep(chunk, size, bound, true);
+        }
     }
 }
 
@@ -290,7 +292,9 @@ void QslPool::Free(void* block) noexcept {
 
 void* QslPool::AddLarge(std::size_t size) noexcept {
     const std::size_t chunk = RoundSlot(sizeof(Large) + sizeof(Header) + size);
-    void* memory = NewChunk(chunk);
+    void* memory = TakeSpare(chunk);
+    if (memory == nullptr)
+        memory = NewChunk(chunk);
     if (memory == nullptr)
         return nullptr;
     auto* large = static_cast<Large*>(memory);
@@ -315,8 +319,31 @@ void QslPool::RemoveLarge(Header* header) noexcept {
         mpLarge = large->next;
     if (large->next != nullptr)
         large->next->previous = large->previous;
-    mLargeHeld -= large->size;
-    ChunkCache::Instance().Keep(large, large->size, Held(), false);
+    const std::size_t size = large->size;
+    mLargeHeld -= size;
+    if (mSpareHeld + size > mHeld + mLargeHeld) {
+        ChunkCache::Instance().Keep(large, size, Held(), false);
+        return;
+    }
+    auto* spare = reinterpret_cast<Chunk*>(large);
+    spare->next = mpSpare;
+    spare->size = size;
+    mpSpare = spare;
+    mSpareHeld += size;
+    QSL_POISON(spare + 1, size - sizeof(Chunk));
+}
+
+void* QslPool::TakeSpare(std::size_t size) noexcept {
+    for (Chunk** link = &mpSpare; *link != nullptr; link = &(*link)->next) {
+        Chunk* spare = *link;
+        if (spare->size == size) {
+            *link = spare->next;
+            mSpareHeld -= size;
+            QSL_UNPOISON(spare, size);
+            return spare;
+        }
+    }
+    return nullptr;
 }
 
 void* QslPool::Carve(std::size_t index) noexcept {
@@ -325,22 +352,8 @@ void* QslPool::Carve(std::size_t index) noexcept {
     if (header != nullptr) {
         mFree[index] = header->next;
     } else {
-        if (static_cast<std::size_t>(mpEnd - mpNext) < slot) {
-            mChunkSize = mHeld >= kHugeFrom
-                             ? kHugeChunk
-                             : std::min(std::max(mChunkSize * 2, kFirstChunk), kLargestChunk);
-            void* memory = NewChunk(mChunkSize);
-            if (memory == nullptr)
-                return nullptr;
-            mHeld += mChunkSize;
-            auto* chunk = static_cast<Chunk*>(memory);
-            chunk->next = mpChunks;
-            chunk->size = mChunkSize;
-            mpChunks = chunk;
-            mpNext = reinterpret_cast<char*>(chunk + 1);
-            mpEnd = static_cast<char*>(memory) + mChunkSize;
-            QSL_POISON(mpNext, static_cast<std::size_t>(mpEnd - mpNext));
-        }
+        if (static_cast<std::size_t>(mpEnd - mpNext) < slot && !NextChunk())
+            return nullptr;
         header = reinterpret_cast<Header*>(mpNext);
         mpNext += slot;
     }
@@ -348,6 +361,33 @@ void* QslPool::Carve(std::size_t index) noexcept {
     header->pool = this;
     header->index = index;
     return header + 1;
+}
+
+// The freed large block that came last, else a new chunk, each larger than any carved block.
+bool QslPool::NextChunk() noexcept {
+    Chunk* chunk = mpSpare;
+    std::size_t size = 0;
+    if (chunk != nullptr) {
+        mpSpare = chunk->next;
+        size = chunk->size;
+        mSpareHeld -= size;
+    } else {
+        mChunkSize = mHeld >= kHugeFrom
+                         ? kHugeChunk
+                         : std::min(std::max(mChunkSize * 2, kFirstChunk), kLargestChunk);
+        size = mChunkSize;
+        chunk = static_cast<Chunk*>(NewChunk(size));
+        if (chunk == nullptr)
+            return false;
+    }
+    mHeld += size;
+    chunk->next = mpChunks;
+    chunk->size = size;
+    mpChunks = chunk;
+    mpNext = reinterpret_cast<char*>(chunk + 1);
+    mpEnd = reinterpret_cast<char*>(chunk) + size;
+    QSL_POISON(mpNext, static_cast<std::size_t>(mpEnd - mpNext));
+    return true;
 }
 
 void QslPool::Release(Header* header) noexcept {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "qsl/QslPool.h"
@@ -72,23 +73,38 @@ TEST(QslPoolChunkCache, MemoryTheNextPoolDoesNotTakeGoesBack) {
     EXPECT_LT(QslPool::KeptBytes(), kMiB);
 }
 
-// Blocks a small pool frees one after another are kept up to the bound only: the oldest leave.
-TEST(QslPoolChunkCache, FreedBlocksPastTheBoundGoBackOldestFirst) {
+// A large block a pool frees waits in the pool while the waiting blocks come to no more than the
+// pool uses, for its next block of that size; beyond, it goes to the cache. A small pool deleted
+// then lowers the cache's bound, and the oldest block leaves.
+TEST(QslPoolChunkCache, FreedLargeBlocksWaitInThePoolThenInTheCacheUpToItsBound) {
     EmptyTheCache();
     QslPool pool;
-    const std::vector<void*> blocks = AllocateIn(pool, {12 * kMiB, 12 * kMiB, 12 * kMiB});
+    const std::vector<void*> blocks = AllocateIn(pool, {20 * kMiB, 20 * kMiB, 20 * kMiB});
+    for (void* block : blocks)
+        QslPool::Free(block);
+    EXPECT_GE(QslPool::KeptBytes(), 40 * kMiB);
     {
-        const QslPool::Scope scope(&pool);
-        for (void* block : blocks)
-            QslPool::Free(block);
+        QslPool small;
+        AllocateIn(small, {10000});
     }
-    // The pool holds nothing now: the cache keeps 32 MiB at most, the last two blocks.
+    EXPECT_GE(QslPool::KeptBytes(), 20 * kMiB);
     EXPECT_LE(QslPool::KeptBytes(), 32 * kMiB);
-    EXPECT_GE(QslPool::KeptBytes(), 24 * kMiB);
-    const std::vector<void*> again = AllocateIn(pool, {12 * kMiB, 12 * kMiB});
-    EXPECT_EQ(again[0], blocks[2]);
-    EXPECT_EQ(again[1], blocks[1]);
-    EXPECT_EQ(QslPool::KeptBytes(), 0u);
+    const std::vector<void*> again = AllocateIn(pool, {20 * kMiB, 20 * kMiB});
+    EXPECT_EQ(again[0], blocks[0]);
+    EXPECT_EQ(again[1], blocks[2]);
+    EXPECT_LT(QslPool::KeptBytes(), kMiB);
+}
+
+// The memory of a freed large block serves the pool's next small blocks before any new chunk.
+TEST(QslPoolChunkCache, AFreedLargeBlockIsCarvedForTheNextSmallBlocks) {
+    QslPool pool;
+    const std::vector<void*> large = AllocateIn(pool, {100000, 300000});
+    QslPool::Free(large[0]);
+    const QslPool::Scope scope(&pool);
+    const auto small = reinterpret_cast<std::uintptr_t>(QslPool::Allocate(64));
+    const auto freed = reinterpret_cast<std::uintptr_t>(large[0]);
+    EXPECT_GT(small + 64, freed);
+    EXPECT_LT(small, freed + 100000);
 }
 
 } // namespace
