@@ -1,8 +1,8 @@
 // SAT read (here and as the first work of a fresh process) and write of a generated file of
 // 200,000 records with spline subtypes.
 
-#include "fresh_process.h"
 #include "bench_files.h"
+#include "fresh_process.h"
 #include "generators/exchange_files.h"
 #include "peak_heap.h"
 
@@ -27,8 +27,8 @@ struct SatInput {
 
 const SatInput& SatFile() {
     static const SatInput input = [] {
-        const std::string text = sx::bench::GenerateSatFile(kRecords, 20261213);
-        return SatInput{sx::bench::WriteScratchFile("records.sat", text), text.size()};
+        const std::string path = (sx::bench::ScratchFolder() / "records.sat").string();
+        return SatInput{path, sx::bench::WriteSatFile(path, kRecords, 20261213)};
     }();
     return input;
 }

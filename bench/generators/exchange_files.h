@@ -44,10 +44,11 @@ std::string GenerateIgesBody(unsigned faceCount);
 // The same file written to path as it is made; its size in bytes, 0 when it could not be written.
 std::size_t WriteIgesBody(const std::string& path, unsigned faceCount);
 
-// A SAT text (version 700) of about recordCount records: B-spline surfaces and curves whose
-// definitions are spline subtypes with full B-spline approximations, each subtype written once
-// and referred to again by later records.
-std::string GenerateSatFile(unsigned recordCount, unsigned seed);
+// Writes to the file at path a SAT text (version 700) of about recordCount records: B-spline
+// surfaces and curves whose definitions are spline subtypes with full B-spline approximations,
+// each subtype written once and referred to again by later records. Its size in bytes; 0 when the
+// file could not be written.
+std::size_t WriteSatFile(const std::string& path, unsigned recordCount, unsigned seed);
 
 // A SAT text (version 700) of one closed body of at least faceCount faces: a box whose six sides
 // are divided into equal squares on planes, every edge a straight line shared by two faces,

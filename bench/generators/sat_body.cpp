@@ -27,8 +27,12 @@ std::string GenerateSatBody(unsigned faceCount) {
     const long firstPlane = firstPoint + vertices;
     const long firstCurve = firstPlane + 6;
 
-    std::string out = "700 0 1 0\n@9 Generated @6 ACIS 7 @24 Sun Dec 13 23:00:00 2026\n"
-                      "1 9.9999999999999995e-07 1e-10\n";
+    // Room for every record at once, so that the text is not copied as it grows: no record
+    // comes near 128 characters, and room never written to takes no memory.
+    std::string out;
+    out.reserve(static_cast<std::size_t>(firstCurve + edges + 1) * 128);
+    out = "700 0 1 0\n@9 Generated @6 ACIS 7 @24 Sun Dec 13 23:00:00 2026\n"
+          "1 9.9999999999999995e-07 1e-10\n";
     long record = 0;
     const auto begin = [&](const char* name) {
         out += "-" + std::to_string(record++) + " " + name + " $-1 -1 $-1 ";
@@ -107,7 +111,8 @@ std::string GenerateSatBody(unsigned faceCount) {
                " " + std::to_string(b[0] - a[0]) + " " + std::to_string(b[1] - a[1]) + " " +
                std::to_string(b[2] - a[2]) + " I I #\n";
     }
-    return out + "End-of-ACIS-data\n";
+    out += "End-of-ACIS-data\n";
+    return out;
 }
 
 } // namespace sx::bench

@@ -1,7 +1,8 @@
 #include "exchange_files.h"
 
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
+#include <fstream>
 
 namespace sx::bench {
 namespace {
@@ -18,10 +19,13 @@ private:
     std::uint64_t m_state;
 };
 
+// The value as "%.17g" writes it, and a blank.
 void AppendReal(std::string& out, double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.17g ", value);
-    out += text;
+    char* const end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17).ptr;
+    out.append(text, end);
+    out += ' ';
 }
 
 // A clamped cubic knot vector over [0, 1] for n control points: n - 2 distinct values with
@@ -30,10 +34,8 @@ std::string CubicKnots(int points) {
     const int spans = points - 3;
     std::string text;
     for (int i = 0; i <= spans; ++i) {
-        char knot[48];
-        const int multiplicity = i == 0 || i == spans ? 3 : 1;
-        std::snprintf(knot, sizeof knot, "%.17g %d ", static_cast<double>(i) / spans, multiplicity);
-        text += knot;
+        AppendReal(text, static_cast<double>(i) / spans);
+        text += i == 0 || i == spans ? "3 " : "1 ";
     }
     return text + "\n";
 }
@@ -51,9 +53,12 @@ const char* const kDiscontinuities = "0 \n0 \n0 \n";
 void AppendSurfaceSubtype(std::string& out, Random& random) {
     const int points = 5;
     out += "{ exactsur full nubs 3 3 open open none none ";
-    const std::string count = std::to_string(points - 2) + " ";
-    const std::string knots = CubicKnots(points);
-    out += count + count + "\n" + knots + knots;
+    static const std::string counts =
+        std::to_string(points - 2) + " " + std::to_string(points - 2) + " \n";
+    static const std::string knots = CubicKnots(points);
+    out += counts;
+    out += knots;
+    out += knots;
     AppendPoints(out, random, points * points, 3);
     out += "0.001 \n";
     out += kDiscontinuities;
@@ -63,8 +68,9 @@ void AppendSurfaceSubtype(std::string& out, Random& random) {
 
 void AppendCurveSubtype(std::string& out, Random& random) {
     const int points = 6;
-    out += "{ exactcur full nubs 3 open " + std::to_string(points - 2) + " \n";
-    out += CubicKnots(points);
+    static const std::string start =
+        "{ exactcur full nubs 3 open " + std::to_string(points - 2) + " \n" + CubicKnots(points);
+    out += start;
     AppendPoints(out, random, points, 3);
     out += "0.001 \nnull_surface \nnull_surface \nnullbs \nnullbs \nF 0 F 1 \n";
     out += kDiscontinuities;
@@ -73,10 +79,22 @@ void AppendCurveSubtype(std::string& out, Random& random) {
 
 } // namespace
 
-std::string GenerateSatFile(unsigned recordCount, unsigned seed) {
+std::size_t WriteSatFile(const std::string& path, unsigned recordCount, unsigned seed) {
+    std::ofstream file(path, std::ios::binary);
+    // The text goes to the file a piece at a time from one buffer, which the whole text would
+    // otherwise take, grown by doubling, in fresh pages.
+    constexpr std::size_t kPieceBytes = 1 << 20;
+    std::string out;
+    out.reserve(kPieceBytes + (64 << 10));
+    std::size_t written = 0;
+    const auto flush = [&] {
+        file.write(out.data(), static_cast<std::streamsize>(out.size()));
+        written += out.size();
+        out.clear();
+    };
     Random random(seed);
-    std::string out = "700 0 1 0 \n12 Hand written 4 ACIS 24 Sun Dec 13 19:00:00 2026 \n"
-                      "1 9.9999999999999995e-07 1e-10 \n";
+    out = "700 0 1 0 \n12 Hand written 4 ACIS 24 Sun Dec 13 19:00:00 2026 \n"
+          "1 9.9999999999999995e-07 1e-10 \n";
     unsigned subtypes = 0;
     // The number of the last subtype of each kind, once there is one.
     int lastSurface = -1;
@@ -98,8 +116,13 @@ std::string GenerateSatFile(unsigned recordCount, unsigned seed) {
             last = static_cast<int>(subtypes++);
         }
         out += surface ? "I I I I #\n" : "I I #\n";
+        if (out.size() >= kPieceBytes)
+            flush();
     }
-    return out + "End-of-ACIS-data \n";
+    out += "End-of-ACIS-data \n";
+    flush();
+    file.close();
+    return file ? written : 0;
 }
 
 } // namespace sx::bench

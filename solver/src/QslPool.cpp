@@ -69,11 +69,19 @@ constexpr std::size_t kLargestChunk = std::size_t{1} << 20;
 constexpr std::size_t kHugeFrom = std::size_t{16} << 20;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kHugeChunk = std::size_t{8} << 20;
+constexpr std::size_t kPage = 4096;
 
-// Chunks that deleted pools left behind, kept for the next pools up to a bound: a program that
-// makes and deletes models in turn then reuses its memory instead of handing it back to the
-// system and taking page faults on it again for every model. Never destroyed, so that models
-// deleted while the library unloads still find it.
+// Chunks that pools gave back, kept for the next pools: a program that makes and deletes models
+// in turn then reuses its memory instead of handing it back to the system and taking page faults
+// on it again, each cleared by the kernel, for every model. The cache holds at most twice what the
+// last deleted pool or the pool giving memory back holds, or kFloor when that is more: a pool
+// whose arrays grew by doubling gave back about as much as it holds along the way, and the next
+// model of its kind asks for all of it again. What goes past the bound leaves oldest first. A
+// chunk a deleted pool left that the next pool did not take leaves when that one is deleted in
+// turn, so memory a smaller next model does not use goes back to the system. Whole pages of a
+// kept chunk are left to the kernel to reclaim when memory runs short (MADV_FREE): until then they
+// stay in place, and reusing them takes no fault. Never destroyed, so that models deleted while
+// the library unloads still find it.
 class ChunkCache {
 public:
     static ChunkCache& Instance() {
@@ -84,8 +92,8 @@ public:
     void* Take(std::size_t size) noexcept {
         const std::lock_guard<std::mutex> lock(mMutex);
         for (auto it = mChunks.rbegin(); it != mChunks.rend(); ++it) {
-            if (it->second == size) {
-                void* memory = it->first;
+            if (it->size == size) {
+                void* memory = it->memory;
                 mChunks.erase(std::next(it).base());
                 mHeld -= size;
                 QSL_UNPOISON(memory, size);
@@ -95,25 +103,85 @@ public:
         return nullptr;
     }
 
-    // False when keeping the chunk would pass the bound. A kept chunk is poisoned until taken.
-    bool Keep(void* memory, std::size_t size) noexcept {
+    // A pool that holds `held` bytes is being deleted: the chunks the previous deletion left and
+    // the next pool did not take leave, and the bound follows the pool.
+    void StartDeletion(std::size_t held) noexcept {
         const std::lock_guard<std::mutex> lock(mMutex);
-        if (mHeld + size > kBound || mChunks.size() == mChunks.capacity())
-            return false;
-        mChunks.emplace_back(memory, size);
-        mHeld += size;
+        ++mDeletions;
+        mBound = std::max(2 * held, kFloor);
+        auto stale = [this](const Kept& kept) { return kept.deletion < mDeletions; };
+        for (const Kept& kept : mChunks)
+            if (stale(kept))
+                mHeld -= Release(kept);
+        mChunks.erase(std::remove_if(mChunks.begin(), mChunks.end(), stale), mChunks.end());
+    }
+
+    // Keeps a chunk of a pool that holds `held` bytes and is being deleted (`leaving`) or lives
+    // on, unless the chunk alone passes the bound; then it goes back to the system. A kept chunk
+    // is poisoned until taken. The chunks of a living pool stay until the second deletion from
+    // now, so that the next model of its kind finds them too.
+    void Keep(void* memory, std::size_t size, std::size_t held, bool leaving) noexcept {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        const std::size_t bound = std::max(mBound, 2 * held);
+        if (size > bound) {
+            Release(memory, size);
+            return;
+        }
+        std::size_t oldest = 0;
+        while (oldest < mChunks.size() &&
+               (mHeld + size > bound || mChunks.size() - oldest == kMaxChunks))
+            mHeld -= Release(mChunks[oldest++]);
+        mChunks.erase(mChunks.begin(), mChunks.begin() + static_cast<std::ptrdiff_t>(oldest));
+        LendToKernel(memory, size);
         QSL_POISON(memory, size);
-        return true;
+        mChunks.push_back({memory, size, leaving ? mDeletions : mDeletions + 1});
+        mHeld += size;
+    }
+
+    std::size_t Held() noexcept {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        return mHeld;
     }
 
 private:
-    static constexpr std::size_t kBound = std::size_t{32} << 20;
+    struct Kept {
+        void* memory;
+        std::size_t size;
+        // The count of deletions that the next deletion passes, releasing the chunk unless a
+        // pool has taken it by then.
+        std::size_t deletion;
+    };
 
-    ChunkCache() { mChunks.reserve(1024); }
+    static constexpr std::size_t kFloor = std::size_t{32} << 20;
+    static constexpr std::size_t kMaxChunks = 1024;
+
+    ChunkCache() { mChunks.reserve(kMaxChunks); }
+
+    static void Release(void* memory, std::size_t size) noexcept {
+        if (size < kHugePage)
+            ::operator delete(memory);
+        else
+            ::operator delete (memory, std::align_val_t{kHugePage});
+    }
+
+    static std::size_t Release(const Kept& kept) noexcept {
+        QSL_UNPOISON(kept.memory, kept.size);
+        Release(kept.memory, kept.size);
+        return kept.size;
+    }
+
+    // Chunks of a huge page or more start on a page; the pages wholly inside the chunk are lent.
+    static void LendToKernel(void* memory, std::size_t size) noexcept {
+        if (size >= kHugePage)
+            madvise(memory, size / kPage * kPage, MADV_FREE);
+    }
 
     std::mutex mMutex;
-    std::vector<std::pair<void*, std::size_t>> mChunks;
+    std::vector<Kept> mChunks;
     std::size_t mHeld = 0;
+    std::size_t mDeletions = 0;
+    // Twice what the last deleted pool held, at least kFloor.
+    std::size_t mBound = kFloor;
 };
 
 void* NewChunk(std::size_t size) noexcept {
@@ -127,30 +195,30 @@ void* NewChunk(std::size_t size) noexcept {
     return memory;
 }
 
-void DeleteChunk(void* memory, std::size_t size) noexcept {
-    if (ChunkCache::Instance().Keep(memory, size))
-        return;
-    if (size < kHugePage)
-        ::operator delete(memory);
-    else
-        ::operator delete (memory, std::align_val_t{kHugePage});
-}
-
 } // namespace
 
 QslPool::~QslPool() {
+    ChunkCache& cache = ChunkCache::Instance();
+    const std::size_t bound = Held();
+    cache.StartDeletion(bound);
     while (mpLarge != nullptr) {
         Large* large = mpLarge;
         mpLarge = large->next;
-        DeleteChunk(large, large->size);
+        cache.Keep(large, large->size, bound, true);
     }
-    while (mpChunks != nullptr) {
-        Chunk* chunk = mpChunks;
-        mpChunks = chunk->next;
-        const std::size_t size = chunk->size;
-        QSL_UNPOISON(chunk, size);
-        DeleteChunk(chunk, size);
+    for (Chunk* list : {mpChunks, mpSpare}) {
+        while (list != nullptr) {
+            Chunk* chunk = list;
+            list = chunk->next;
+            const std::size_t size = chunk->size;
+            QSL_UNPOISON(chunk, size);
+            cache.Keep(chunk, size, bound, true);
+        }
     }
+}
+
+std::size_t QslPool::KeptBytes() {
+    return ChunkCache::Instance().Held();
 }
 
 QslPool* QslPool::Current() {
@@ -224,7 +292,9 @@ void QslPool::Free(void* block) noexcept {
 
 void* QslPool::AddLarge(std::size_t size) noexcept {
     const std::size_t chunk = RoundSlot(sizeof(Large) + sizeof(Header) + size);
-    void* memory = NewChunk(chunk);
+    void* memory = TakeSpare(chunk);
+    if (memory == nullptr)
+        memory = NewChunk(chunk);
     if (memory == nullptr)
         return nullptr;
     auto* large = static_cast<Large*>(memory);
@@ -234,6 +304,7 @@ void* QslPool::AddLarge(std::size_t size) noexcept {
     if (mpLarge != nullptr)
         mpLarge->previous = large;
     mpLarge = large;
+    mLargeHeld += chunk;
     auto* header = reinterpret_cast<Header*>(large + 1);
     header->pool = this;
     header->index = kLargeIndex;
@@ -248,7 +319,31 @@ void QslPool::RemoveLarge(Header* header) noexcept {
         mpLarge = large->next;
     if (large->next != nullptr)
         large->next->previous = large->previous;
-    DeleteChunk(large, large->size);
+    const std::size_t size = large->size;
+    mLargeHeld -= size;
+    if (mSpareHeld + size > mHeld + mLargeHeld) {
+        ChunkCache::Instance().Keep(large, size, Held(), false);
+        return;
+    }
+    auto* spare = reinterpret_cast<Chunk*>(large);
+    spare->next = mpSpare;
+    spare->size = size;
+    mpSpare = spare;
+    mSpareHeld += size;
+    QSL_POISON(spare + 1, size - sizeof(Chunk));
+}
+
+void* QslPool::TakeSpare(std::size_t size) noexcept {
+    for (Chunk** link = &mpSpare; *link != nullptr; link = &(*link)->next) {
+        Chunk* spare = *link;
+        if (spare->size == size) {
+            *link = spare->next;
+            mSpareHeld -= size;
+            QSL_UNPOISON(spare, size);
+            return spare;
+        }
+    }
+    return nullptr;
 }
 
 void* QslPool::Carve(std::size_t index) noexcept {
@@ -257,22 +352,8 @@ void* QslPool::Carve(std::size_t index) noexcept {
     if (header != nullptr) {
         mFree[index] = header->next;
     } else {
-        if (static_cast<std::size_t>(mpEnd - mpNext) < slot) {
-            mChunkSize = mHeld >= kHugeFrom
-                             ? kHugeChunk
-                             : std::min(std::max(mChunkSize * 2, kFirstChunk), kLargestChunk);
-            void* memory = NewChunk(mChunkSize);
-            if (memory == nullptr)
-                return nullptr;
-            mHeld += mChunkSize;
-            auto* chunk = static_cast<Chunk*>(memory);
-            chunk->next = mpChunks;
-            chunk->size = mChunkSize;
-            mpChunks = chunk;
-            mpNext = reinterpret_cast<char*>(chunk + 1);
-            mpEnd = static_cast<char*>(memory) + mChunkSize;
-            QSL_POISON(mpNext, static_cast<std::size_t>(mpEnd - mpNext));
-        }
+        if (static_cast<std::size_t>(mpEnd - mpNext) < slot && !NextChunk())
+            return nullptr;
         header = reinterpret_cast<Header*>(mpNext);
         mpNext += slot;
     }
@@ -280,6 +361,33 @@ void* QslPool::Carve(std::size_t index) noexcept {
     header->pool = this;
     header->index = index;
     return header + 1;
+}
+
+// The freed large block that came last, else a new chunk, each larger than any carved block.
+bool QslPool::NextChunk() noexcept {
+    Chunk* chunk = mpSpare;
+    std::size_t size = 0;
+    if (chunk != nullptr) {
+        mpSpare = chunk->next;
+        size = chunk->size;
+        mSpareHeld -= size;
+    } else {
+        mChunkSize = mHeld >= kHugeFrom
+                         ? kHugeChunk
+                         : std::min(std::max(mChunkSize * 2, kFirstChunk), kLargestChunk);
+        size = mChunkSize;
+        chunk = static_cast<Chunk*>(NewChunk(size));
+        if (chunk == nullptr)
+            return false;
+    }
+    mHeld += size;
+    chunk->next = mpChunks;
+    chunk->size = size;
+    mpChunks = chunk;
+    mpNext = reinterpret_cast<char*>(chunk + 1);
+    mpEnd = reinterpret_cast<char*>(chunk) + size;
+    QSL_POISON(mpNext, static_cast<std::size_t>(mpEnd - mpNext));
+    return true;
 }
 
 void QslPool::Release(Header* header) noexcept {

@@ -4,8 +4,8 @@
 // file into its model: the first touch of a fresh page is what such work spends most on, one page
 // fault per 4 KB.
 
-// While an object of this class lives, once the heap has grown past where it stood at the
-// object's start by the object's small-work size (8 MB unless told otherwise), the allocator
+// While an object of this class lives, once the heap has grown past the lowest it has stood since
+// the object's start by the object's small-work size (8 MB unless told otherwise), the allocator
 // takes further room from the system in steps of 64 MB, and each step is advised to use 2 MB
 // pages. Smaller work stays on small pages, which it fills. The allocator's usual step returns
 // when the object goes. Objects may nest; the outermost one rules. The advice is a hint: where

@@ -15,8 +15,8 @@ constexpr int kLargeStepBytes = 64 << 20;
 // The allocator's documented step.
 constexpr int kUsualStepBytes = 128 * 1024;
 
-// Live objects; the outermost one's small-work size; where the heap stood when it began; the end
-// of the heap advised so far, null while the work is still small.
+// Live objects; the outermost one's small-work size; the lowest the heap has stood since it
+// began; the end of the heap advised so far, null while the work is still small.
 std::atomic<unsigned> g_depth{0};
 std::atomic<long> g_smallWorkBytes{0};
 std::atomic<char*> g_start{nullptr};
@@ -56,6 +56,12 @@ void CvLargePageHeap::AfterAllocation() {
     char* const end = HeapEnd();
     char* advised = g_advisedTo.load(std::memory_order_relaxed);
     if (!advised) {
+        // The work's growth counts from the lowest the heap has stood since it began: work that
+        // starts in a heap with room to spare may give the room back and then grow again.
+        if (end < start) {
+            g_start.store(end, std::memory_order_relaxed);
+            return;
+        }
         if (end - start < g_smallWorkBytes.load(std::memory_order_relaxed))
             return;
         // From here on the heap grows in large steps; the step that brought it here stays on

@@ -13,9 +13,11 @@
 // the objects of the model lie together in the order they were made, and a freed block waits on
 // a list of its size for the next object of that size. Blocks larger than the carved sizes (the
 // arrays of the model's lists and maps) each take a chunk of their own, of a size rounded so that
-// the next model asks for the same sizes, and stay on the pool's list. Destroying the pool
-// releases every block at once; its chunks are kept for the next pools up to a bound, so that a
-// program making and deleting models in turn touches no fresh memory.
+// the next model asks for the same sizes, and stay on the pool's list; a freed one serves the
+// next such block of its size or becomes the next chunk to carve, so that the memory an array
+// left when it grew is not taken afresh. Destroying the pool releases every block at once; its
+// chunks are kept for the next pools, up to about twice what the pool held, so that a program
+// making and deleting models in turn touches no fresh memory.
 class QslPool {
 public:
     QslPool() = default;
@@ -47,6 +49,8 @@ public:
     // none is, every pooled object and the storage of its containers lies in some pool, and the
     // pool's destruction releases them without their destructors.
     static bool HeapHoldsBlocks();
+    // The bytes that deleted blocks and pools left for the next pools.
+    static std::size_t KeptBytes();
 
 private:
     struct Header;
@@ -70,18 +74,32 @@ private:
     static std::size_t ClassOf(std::size_t slot) noexcept;
 
     void* Carve(std::size_t index) noexcept;
+    // Starts carving from a further chunk; false when the memory is exhausted.
+    bool NextChunk() noexcept;
     void Release(Header* header) noexcept;
     void* AddLarge(std::size_t slot) noexcept;
+    // A freed large block waits in the pool, for the next large block of its size or as the
+    // next chunk to carve, while the waiting blocks come to no more than the pool uses; beyond,
+    // it goes to the cache of the next pools.
     void RemoveLarge(Header* header) noexcept;
+    // The waiting block of the size, taken off the list; null when none is of it.
+    void* TakeSpare(std::size_t size) noexcept;
+    // The bytes of the pool's chunks, large blocks and waiting blocks.
+    std::size_t Held() const noexcept { return mHeld + mLargeHeld + mSpareHeld; }
 
     std::array<Header*, kClasses> mFree{};
     Chunk* mpChunks = nullptr;
     Large* mpLarge = nullptr;
+    // The freed large blocks waiting, with their sizes, as chunks.
+    Chunk* mpSpare = nullptr;
     char* mpNext = nullptr;
     char* mpEnd = nullptr;
     std::size_t mChunkSize = 0;
     // The bytes of all chunks.
     std::size_t mHeld = 0;
+    // The bytes of the chunks of the large blocks, and of those waiting.
+    std::size_t mLargeHeld = 0;
+    std::size_t mSpareHeld = 0;
 };
 
 // Base of the objects a model makes: they are allocated from the current pool.
