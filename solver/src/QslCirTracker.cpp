@@ -105,7 +105,7 @@ QslTracker* QslCirTracker::CenterHolder() const {
 
 void QslCirTracker::UpdateStatus(QSLStatusType status, QslNode* node, bool) {
     if (status != QSL_FIXED) {
-        Release([node](const QslClamp& clamp) { return clamp.mpNode == node; });
+        Release([node](const QslClamp& clamp) { return clamp.Node() == node; });
         return;
     }
     if (node->IsUnique(mClamps, QslNode::ClampIterator{}))
@@ -155,7 +155,7 @@ void QslCirTracker::Advance(QslNode* node) {
 
 void QslCirTracker::UpdateStatus(QSLStatusType status, QslDimension* dimension, bool flag) {
     if (status != QSL_FIXED) {
-        Release([dimension](const QslClamp& clamp) { return clamp.mpDimension == dimension; });
+        Release([dimension](const QslClamp& clamp) { return clamp.Dimension() == dimension; });
         return;
     }
     switch (mStatus) {
@@ -176,12 +176,8 @@ void QslCirTracker::UpdateStatus(QSLStatusType status, QslDimension* dimension, 
 }
 
 template <typename Match> void QslCirTracker::Release(Match match) {
-    if (mStatus == QSL_FREE || mClamps.empty())
+    if (!PopClamp(match))
         return;
-    auto found = std::find_if(mClamps.rbegin(), mClamps.rend(), match);
-    if (found == mClamps.rend())
-        return;
-    mClamps.erase(std::next(found).base());
     if (!mClamps.empty()) {
         UpdateStatus();
         return;
@@ -199,19 +195,19 @@ void QslCirTracker::UpdateStatus() {
     int dimensions = 0;
     bool centre = false;
     for (auto it = mClamps.begin(); it != mClamps.end(); ++it) {
-        if (it->mpNode == nullptr) {
+        if (it->Node() == nullptr) {
             ++dimensions;
             continue;
         }
-        if (!it->mpNode->IsUnique(mClamps, it))
+        if (!it->Node()->IsUnique(mClamps, it))
             continue;
         ++nodes;
-        if (it->mpNode == mpCenter)
+        if (it->Node() == mpCenter)
             centre = true;
         else if (mpPivot == nullptr)
-            mpPivot = it->mpNode;
+            mpPivot = it->Node();
         else if (mpClamp == nullptr)
-            mpClamp = it->mpNode;
+            mpClamp = it->Node();
     }
     if (nodes == 0)
         mStatus = QSL_RADIUS_FIXED;

@@ -22,6 +22,10 @@
 #include "qsl/QslSegment.h"
 #include "qsl/QslTrackerSolution.h"
 
+static_assert(alignof(QslNode) >= QslClamp::kAlignment &&
+                  alignof(QslDimension) >= QslClamp::kAlignment,
+              "a clamp keeps its flags in the low bits of its pointer");
+
 QslLinTracker::QslLinTracker(QslModel* model, QslSegment* segment) : QslTracker(model) {
     GetLine() = segment->GetStart()->GetPoint() & segment->GetEnd()->GetPoint();
     mAlignment = segment->GetAlignment();
@@ -295,7 +299,7 @@ bool QslLinTracker::WillBeUnmovable(QslNode* node) {
 void QslLinTracker::UpdateStatus(QSLStatusType status, QslNode* node, bool directionOnly) {
     if (status != QSL_FIXED) {
         Release(PopClamp([node, directionOnly](const QslClamp& clamp) {
-            return clamp.mpNode == node && clamp.mbDirectionOnly == directionOnly;
+            return clamp.Node() == node && clamp.DirectionOnly() == directionOnly;
         }));
         return;
     }
@@ -329,7 +333,7 @@ void QslLinTracker::UpdateStatus(QSLStatusType status, QslDimension* dimension,
                                  bool directionOnly) {
     if (status != QSL_FIXED) {
         Release(PopClamp(
-            [dimension](const QslClamp& clamp) { return clamp.mpDimension == dimension; }));
+            [dimension](const QslClamp& clamp) { return clamp.Dimension() == dimension; }));
         return;
     }
     AddClamp(QslClamp(dimension, directionOnly));
@@ -337,16 +341,6 @@ void QslLinTracker::UpdateStatus(QSLStatusType status, QslDimension* dimension,
         mStatus = QSL_FIXED;
     else if (mStatus == QSL_FREE || mStatus == QSL_DIRECTION_FIXED)
         mStatus = directionOnly ? QSL_DIRECTION_FIXED : QSL_FIXED;
-}
-
-template <typename Match> bool QslLinTracker::PopClamp(Match match) {
-    if (mStatus == QSL_FREE || mClamps.empty())
-        return false;
-    auto found = std::find_if(mClamps.rbegin(), mClamps.rend(), match);
-    if (found == mClamps.rend())
-        return false;
-    mClamps.erase(std::next(found).base());
-    return true;
 }
 
 void QslLinTracker::Release(bool popped) {
@@ -366,13 +360,13 @@ void QslLinTracker::UpdateStatus() {
     bool dimension = false;
     bool directionOnly = true;
     for (const QslClamp& clamp : mClamps) {
-        if (clamp.mpNode != nullptr) {
-            if (node != nullptr && clamp.mpNode != node)
+        if (clamp.Node() != nullptr) {
+            if (node != nullptr && clamp.Node() != node)
                 return;
-            node = clamp.mpNode;
+            node = clamp.Node();
         }
-        dimension = dimension || clamp.mpDimension != nullptr;
-        directionOnly = directionOnly && clamp.mbDirectionOnly;
+        dimension = dimension || clamp.Dimension() != nullptr;
+        directionOnly = directionOnly && clamp.DirectionOnly();
     }
     if (directionOnly) {
         mStatus = QSL_DIRECTION_FIXED;

@@ -442,10 +442,10 @@ bool QslNode::IsCloseToPrimitives(g_point& point) const {
                        [&probe](QslTracker* t) { return t->IsCloseToPrimitives(&probe); });
 }
 
-bool QslNode::IsUnique(QslVector<QslClamp>& clamps, ClampIterator upTo) const {
+bool QslNode::IsUnique(const QslClampList& clamps, ClampIterator upTo) const {
     const ClampIterator end = upTo == ClampIterator{} ? clamps.end() : upTo;
     return std::none_of(clamps.begin(), end,
-                        [this](const QslClamp& clamp) { return clamp.mpNode == this; });
+                        [this](const QslClamp& clamp) { return clamp.Node() == this; });
 }
 
 bool QslNode::Merge(QslNode*& other) {

@@ -125,8 +125,6 @@ private:
     template <typename Visit> bool AnyAngle(Visit visit) const;
     // Recomputes the status from the clamps that remain after a release.
     void UpdateStatus();
-    // Drops the most recent clamp that matches; false when none does.
-    template <typename Match> bool PopClamp(Match match);
     void Release(bool popped);
     // Lists the node here, taking the line along.
     void Carry(QslNode* node);

@@ -31,7 +31,7 @@ class QslNode : public QslEntity {
 public:
     using DFIterator = QslShortList<QslDF*, 3>::iterator;
     using TrackerIterator = QslShortList<QslTracker*, 2>::const_iterator;
-    using ClampIterator = QslVector<QslClamp>::iterator;
+    using ClampIterator = QslClampList::const_iterator;
 
     QslNode() = default;
     // A node owns the DFs in its room: a copy would share them.
@@ -177,7 +177,7 @@ public:
     // The point lies on a primitive carried by one of the node's trackers.
     bool IsCloseToPrimitives(g_point& point) const;
     // No clamp before upTo (before the end for a value-initialised iterator) names this node.
-    bool IsUnique(QslVector<QslClamp>& clamps, ClampIterator upTo) const;
+    bool IsUnique(const QslClampList& clamps, ClampIterator upTo) const;
 
     // Takes the other node's primitives, dimaints and trackers and deletes it. False, nothing
     // changed, for no node, this node, or a node with which this one shares a dimaint.

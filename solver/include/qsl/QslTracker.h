@@ -137,12 +137,19 @@ public:
     bool IsCloseToPrimitives(QslNode* node) const;
 
 protected:
-    // Most trackers never hold a clamp: the list takes its room when its first entry comes, not
-    // with the tracker.
-    void AddClamp(const QslClamp& clamp) {
-        if (mClamps.capacity() == 0)
-            mClamps.reserve(4);
-        mClamps.push_back(clamp);
+    void AddClamp(const QslClamp& clamp) { mClamps.push_back(clamp); }
+    // Drops the most recent clamp that matches; false when none does or the tracker is free.
+    template <typename Match> bool PopClamp(Match match) {
+        if (mStatus == QSL_FREE)
+            return false;
+        for (QslClamp* at = mClamps.end(); at != mClamps.begin();) {
+            --at;
+            if (match(*at)) {
+                mClamps.erase(at);
+                return true;
+            }
+        }
+        return false;
     }
 
     explicit QslTracker(QslModel* model);
@@ -155,7 +162,7 @@ protected:
     // What every status pass reads and sets comes first, on the line of the movability.
     QSLStatusType mStatus = QSL_FREE;
     QslShortList<QslNode*, 2> mNodes;
-    QslVector<QslClamp> mClamps;
+    QslClampList mClamps;
     QslNode* mpPivot = nullptr;
     QslNode* mpClamp = nullptr;
     QslShortList<QslPrimitive*, 2> mPrimitives;
