@@ -418,7 +418,9 @@ TEST_F(NodeTest, CoincidentsAndClampsAreCountedOnce) {
     EXPECT_TRUE(n->AddCoincident(&p));
 
     QslNode* m = NewNode(0, 0);
-    QslVector<QslClamp> clamps{{m, false}, {n, true}, {m, false}};
+    QslClampList clamps;
+    for (const QslClamp clamp : {QslClamp(m, false), QslClamp(n, true), QslClamp(m, false)})
+        clamps.push_back(clamp);
     EXPECT_FALSE(n->IsUnique(clamps, QslNode::ClampIterator{}));
     EXPECT_TRUE(n->IsUnique(clamps, clamps.begin() + 1));
     EXPECT_FALSE(m->IsUnique(clamps, clamps.begin() + 1));
