@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <type_traits>
 
 #include "QslLiesOn.h"
 #include "QslListCopy.h"
@@ -155,6 +156,9 @@ void QslNode::AppendDF(QslTracker* tracker, QslTracker* guide) {
     }
     mDFs.push_back(new QslDF(this, tracker, guide));
 }
+
+// A DF in the room is given up without its destructor, which must therefore do nothing.
+static_assert(std::is_trivially_destructible_v<QslDF>, "the DF room skips destructors");
 
 void QslNode::DeleteDF(QslDF* df) {
     const auto* place = reinterpret_cast<const unsigned char*>(df);
