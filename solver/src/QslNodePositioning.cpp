@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <vector>
 
 #include "QslLiesOn.h"
 #include "QslListCopy.h"
@@ -44,7 +43,7 @@ bool IsOffCentre(QslNode* node, QslTracker* tracker) {
 }
 
 // A rigid locus the node cannot be put on is refused when it is the caller, else it must follow.
-bool Follow(QslTracker* tracker, QslTracker* caller, std::vector<QslTracker*>& follow) {
+bool Follow(QslTracker* tracker, QslTracker* caller, QslNode::FollowList& follow) {
     if (tracker == caller)
         return false;
     follow.push_back(tracker);
@@ -181,7 +180,7 @@ bool QslNode::AlignOnLoci(QslTracker* caller) {
     mpIntersectionTracker = nullptr;
     QslTracker* a = caller;
     QslTracker* b = nullptr;
-    std::vector<QslTracker*> follow;
+    FollowList follow;
     for (QslTracker* tracker : mTrackers) {
         if (tracker == caller)
             continue;
@@ -217,7 +216,7 @@ bool QslNode::AlignOnLoci(QslTracker* caller) {
     return true;
 }
 
-void QslNode::AlignOnOne(QslTracker* a, std::vector<QslTracker*>& follow) {
+void QslNode::AlignOnOne(QslTracker* a, FollowList& follow) {
     if (a->GetCenter() == this) {
         MoveToCentreOf(a);
         return;
@@ -235,8 +234,7 @@ void QslNode::AlignOnOne(QslTracker* a, std::vector<QslTracker*>& follow) {
         UnCollapse(a);
 }
 
-bool QslNode::AlignOnTwo(QslTracker* caller, QslTracker* a, QslTracker* b,
-                         std::vector<QslTracker*>& follow) {
+bool QslNode::AlignOnTwo(QslTracker* caller, QslTracker* a, QslTracker* b, FollowList& follow) {
     mpIntersectionTracker = a == caller ? b : a;
     auto off = [this](QslTracker* t) {
         return t->GetCenter() == this ? IsOffCentre(this, t) : !IsOnLocus(this, t);

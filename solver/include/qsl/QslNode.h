@@ -31,6 +31,9 @@ class QslNode : public QslEntity {
 public:
     using DFIterator = QslShortList<QslDF*, 3>::iterator;
     using TrackerIterator = QslShortList<QslTracker*, 2>::const_iterator;
+    // The trackers that follow a node once it is placed; a node is rarely on more than four, so
+    // the list stays on the aligning call's stack.
+    using FollowList = QslShortList<QslTracker*, 4>;
     using ClampIterator = QslClampList::const_iterator;
 
     QslNode() = default;
@@ -205,9 +208,8 @@ private:
     bool AlignOnLoci(QslTracker* caller);
     void MoveToCentreOf(QslTracker* tracker);
     void ProjectOnto(QslTracker* tracker);
-    void AlignOnOne(QslTracker* locus, std::vector<QslTracker*>& follow);
-    bool AlignOnTwo(QslTracker* caller, QslTracker* a, QslTracker* b,
-                    std::vector<QslTracker*>& follow);
+    void AlignOnOne(QslTracker* locus, FollowList& follow);
+    bool AlignOnTwo(QslTracker* caller, QslTracker* a, QslTracker* b, FollowList& follow);
     bool AdjustOnTwo(QslTracker* moved);
     bool AdjustOnMany(QslTracker* moved);
     // Holds the node and asks every tracker but the two to let it go.
