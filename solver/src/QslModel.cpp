@@ -383,9 +383,14 @@ void QslModel::DeleteDimensions() {
 
 void QslModel::DeleteExtraRules() {
     DeleteFromBack(mExtraRules);
+    // A deleted rule leaves the list, so the walk goes over a copy: made only when there is a
+    // rule to delete.
+    auto isExtraRule = [](const QslDimension* d) { return d->IsExtraRule(); };
+    if (std::none_of(mDimensions.begin(), mDimensions.end(), isExtraRule))
+        return;
     const std::vector<QslDimension*> dimensions(mDimensions.begin(), mDimensions.end());
     for (auto it = dimensions.rbegin(); it != dimensions.rend(); ++it) {
-        if ((*it)->IsExtraRule())
+        if (isExtraRule(*it))
             delete *it;
     }
 }

@@ -245,50 +245,57 @@ bool QslModel::IsOverConstrained(const Unknowns* counted) {
     return surplus > 1 || (surplus == 1 && angles <= 1);
 }
 
+// The search starts from the ready dimensions (those whose entities are held) and the angles
+// chained to them. Most models have none: then the order stays as it is, and only the readiness
+// pass runs, which lists nothing.
 bool QslModel::ReorderDimensions() {
+    enum class Readiness { kOwnList, kReady, kWaiting, kUnmet };
+    auto readiness = [](const QslDimension* d) {
+        if (d->GetType() == QSL_RADIUS || d->GetType() == QSL_TANGENT)
+            return Readiness::kOwnList;
+        const QSLStatusType status = d->CalculateStatus();
+        if (status == QSL_FIXED)
+            return d->IsImplemented() ? Readiness::kReady : Readiness::kUnmet;
+        return status == QSL_TWO_NODES_FIXED && d->IsEnabled() ? Readiness::kReady
+                                                               : Readiness::kWaiting;
+    };
+    std::vector<QslDimension*> order;
+    for (QslDimension* dimension : mDimensions) {
+        const Readiness state = readiness(dimension);
+        if (state == Readiness::kUnmet)
+            return false;
+        if (state == Readiness::kReady)
+            order.push_back(dimension);
+    }
+    mReorderIndex = static_cast<int>(order.size()) - 1;
+    if (order.empty())
+        return true;
     std::vector<QslDimension*> radii;
     std::vector<QslDimension*> tangents;
-    std::vector<QslDimension*> ready;
     std::vector<QslDimension*> angles;
     std::vector<QslDimension*> others;
     auto isAngular = [](const QslDimension* d) {
         return d->GetType() == QSL_ANGLE || d->GetType() == QSL_PARALLEL;
     };
     for (QslDimension* dimension : mDimensions) {
-        if (dimension->GetType() == QSL_RADIUS) {
+        if (dimension->GetType() == QSL_RADIUS)
             radii.push_back(dimension);
-            continue;
-        }
-        if (dimension->GetType() == QSL_TANGENT) {
+        else if (dimension->GetType() == QSL_TANGENT)
             tangents.push_back(dimension);
-            continue;
-        }
-        const QSLStatusType status = dimension->CalculateStatus();
-        if (status == QSL_FIXED) {
-            if (!dimension->IsImplemented())
-                return false;
-            ready.push_back(dimension);
-        } else if (status == QSL_TWO_NODES_FIXED && dimension->IsEnabled()) {
-            ready.push_back(dimension);
-        } else {
+        else if (readiness(dimension) == Readiness::kWaiting)
             (isAngular(dimension) ? angles : others).push_back(dimension);
-        }
     }
-    mReorderIndex = static_cast<int>(ready.size());
-    if (!ready.empty()) {
-        std::vector<QslDimension*> order = ready;
-        order.reserve(mDimensions.size());
-        for (QslDimension* dimension : ready) {
-            if (isAngular(dimension))
-                SetDimensionChain(dimension, order, angles);
-        }
-        for (const auto* rest : {&radii, &angles, &others, &tangents})
-            order.insert(order.end(), rest->begin(), rest->end());
-        mDimensions.swap(order);
-        mbPositionsStale = true;
-        mbListenersStale = true;
+    const std::size_t ready = order.size();
+    order.reserve(mDimensions.size());
+    for (std::size_t i = 0; i < ready; ++i) {
+        if (isAngular(order[i]))
+            SetDimensionChain(order[i], order, angles);
     }
-    --mReorderIndex;
+    for (const auto* rest : {&radii, &angles, &others, &tangents})
+        order.insert(order.end(), rest->begin(), rest->end());
+    mDimensions.swap(order);
+    mbPositionsStale = true;
+    mbListenersStale = true;
     return true;
 }
 
