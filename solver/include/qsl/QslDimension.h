@@ -46,6 +46,12 @@ public:
     static constexpr double kExactTolerance = 1e-10;
     // The same kind between the same two entities, in either order.
     virtual bool SameAs(QslDimension* other) const;
+    // Asks for the measured entities ahead of a step of the search or the application that
+    // reads them, so that their memory arrives while the steps before it run.
+    void PrefetchEntities() const {
+        __builtin_prefetch(mpStart);
+        __builtin_prefetch(mpEnd);
+    }
     virtual QslEntity* GetStart() const { return mpStart; }
     virtual QslEntity* GetEnd() const { return mpEnd; }
     // The tracker the dimension uses for the node; null unless a kind says otherwise.
