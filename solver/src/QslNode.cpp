@@ -294,7 +294,8 @@ void QslNode::ResetStatus() {
 }
 
 // A DF whose guide is held only through a parallel of the distance's own aligned tracker keeps
-// its lock; the tracker is told so.
+// its lock; the tracker is told so. Statuses and locks change no node's lists of trackers and
+// DFs, so the walks read them in place.
 void QslNode::UpdateStatus(QSLStatusType status, QslNode* other, QslTracker* tracker) {
     const bool fix = status == QSL_FIXED;
     if (mTrackers.size() == 1) {
@@ -302,9 +303,9 @@ void QslNode::UpdateStatus(QSLStatusType status, QslNode* other, QslTracker* tra
         mTrackers.front()->UpdateStatus(status, this, false);
         return;
     }
-    for (QslTracker* each : QslListCopy<QslTracker>(mTrackers)) {
+    for (QslTracker* each : mTrackers) {
         bool parallel = false;
-        for (QslDF* df : QslListCopy<QslDF>(mDFs)) {
+        for (QslDF* df : mDFs) {
             if (df->mpTracker != each)
                 continue;
             if (each == tracker && each->GetAlignment() != QSL_EMPTY && other != nullptr) {
