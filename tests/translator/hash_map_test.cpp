@@ -84,4 +84,44 @@ TEST_F(HashMapTest, AFailedGrowthKeepsTheEntries) {
     EXPECT_TRUE(map.Find(8, found));
 }
 
+// Room made ahead, before any key, among keys or less than held, changes nothing a lookup sees;
+// room that cannot be had is refused with the map kept whole.
+TEST_F(HashMapTest, ReservedRoomKeepsEveryEntry) {
+    const struct {
+        unsigned before;
+        unsigned reserved;
+    } cases[] = {{0, 0}, {0, 1000}, {5, 1000}, {100, 50}, {7, 9}, {300, 1u << 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " keys, room for " << c.reserved);
+        CvHashMap<unsigned> map;
+        const auto key = [](unsigned i) { return i * 7919u + 3u; };
+        for (unsigned i = 0; i < c.before; ++i)
+            ASSERT_EQ(map.Set(key(i), i), 1000);
+        ASSERT_EQ(map.Reserve(c.reserved), 1000);
+        const unsigned all = c.before + c.reserved;
+        for (unsigned i = c.before; i < all; ++i)
+            ASSERT_EQ(map.Set(key(i), i), 1000);
+        EXPECT_EQ(map.size(), all);
+        for (unsigned i = 0; i < all; ++i) {
+            unsigned found = ~0u;
+            ASSERT_TRUE(map.Find(key(i), found)) << i;
+            EXPECT_EQ(found, i);
+        }
+        unsigned found = 0;
+        EXPECT_FALSE(map.Find(key(all), found));
+    }
+
+    CvHashMap<unsigned> map;
+    ASSERT_EQ(map.Set(1, 10), 1000);
+    EXPECT_EQ(map.Reserve(0x80000000u), 1002);
+    AllocationFailure::FailNth(1);
+    EXPECT_EQ(map.Reserve(100), 1002);
+    EXPECT_TRUE(AllocationFailure::Fired());
+    AllocationFailure::Disarm();
+    unsigned found = 0;
+    EXPECT_TRUE(map.Find(1, found));
+    EXPECT_EQ(found, 10u);
+    EXPECT_EQ(map.size(), 1u);
+}
+
 } // namespace

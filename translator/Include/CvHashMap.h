@@ -50,6 +50,20 @@ public:
         return 1000;
     }
 
+    // Makes room for count keys in all, so that entering them takes one table, sized once, in
+    // place of every smaller one on the way. 1000, or 1002 when the table cannot grow (the map
+    // keeps what it held).
+    long Reserve(unsigned count) {
+        if (2ull * count <= m_slots.size())
+            return 1000;
+        if (count > kMostSlots / 2)
+            return 1002;
+        unsigned slots = m_slots.size() == 0 ? 16 : m_slots.size();
+        while (slots < 2 * count)
+            slots *= 2;
+        return Rehash(slots);
+    }
+
     unsigned size() const { return m_count; }
 
 private:
@@ -59,6 +73,8 @@ private:
     };
 
     static constexpr Key kFree = std::is_pointer_v<Key> ? Key() : Key(~0u);
+    // The largest table a count of slots can number.
+    static constexpr unsigned kMostSlots = 1u << 31;
 
     // The slot that holds key, or the free slot where it would go. Fibonacci hashing spreads
     // consecutive indices and aligned addresses alike over the table.
@@ -79,7 +95,7 @@ private:
     long Enter(Key key, Slot*& slot) {
         cv_assert(key != kFree, "..\\Include\\CvHashMap", __LINE__);
         if (2 * (m_count + 1) > m_slots.size()) {
-            const long status = Grow();
+            const long status = Rehash(m_slots.size() == 0 ? 16 : 2 * m_slots.size());
             if (status != 1000)
                 return status;
         }
@@ -91,10 +107,11 @@ private:
         return 1000;
     }
 
-    long Grow() {
+    // Moves the entries to a table of slots slots, a power of two.
+    long Rehash(unsigned slots) {
         CvStdVector<Slot> old;
         old.CvSwap(m_slots);
-        m_slots.resize(old.size() == 0 ? 16 : 2 * old.size());
+        m_slots.resize(slots);
         if (m_slots.IsOkay() != 1000) {
             m_slots.CvSwap(old);
             return 1002;

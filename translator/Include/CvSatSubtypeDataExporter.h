@@ -15,6 +15,8 @@ public:
     // Gives the subtype the next number unless it has one: 1000, or 1002 when the numbers
     // cannot grow.
     long NumberSubtype(const CvSatSubtype* subtype);
+    // Makes room for the numbers of count subtypes: 1000, or 1002 when the numbers cannot grow.
+    long Reserve(unsigned count) { return m_numbers.Reserve(count); }
 
 private:
     // Subtypes are written in any address order, so their numbers are found by address.

@@ -15,7 +15,9 @@ long CvWriteIgesFile(const char* fileName, CvIgesFile& file) {
     if (status != 1000)
         return status;
     return CvWriteThroughTemporaryFile(target, [&file](const CvStdString& path) -> long {
-        std::ofstream stream(path.c_str(), std::ios::out | std::ios::trunc | std::ios::binary);
+        // The file is new and empty: opened without emptying it, so that the file system does
+        // not write it out to disk when it is closed.
+        std::ofstream stream(path.c_str(), std::ios::in | std::ios::out | std::ios::binary);
         if (!stream)
             return 2004;
         CvNullLogger logger;

@@ -18,7 +18,10 @@ long CvSatFile::Read(CvSatAbstractInput& input, CvAbstractMessageLogger* logger)
 }
 
 long CvSatFile::Write(CvSatAbstractOutput& output) const {
-    long status = m_header.Write(output);
+    // Each subtype of the file gets its number as it is first written.
+    long status = output.ReserveSubtypes(m_subtypes.GetNumberSubtypes());
+    if (status == 1000)
+        status = m_header.Write(output);
     if (status == 1000)
         status = m_data.Write(output);
     if (status == 1000)
