@@ -3,6 +3,7 @@
 
 #include "CvNlibObjectToTSLib.h"
 
+#include "CvLargePageHeap.h"
 #include "CvNlibCollectionBrep.h"
 #include "CvNlibObjectAttributes.h"
 #include "CvStdString.h"
@@ -15,6 +16,8 @@
 long CvNlibObjectToTSLib::ConvertBrep(const CvNlibBrep* brep, IwBrep*& out) {
     if (!brep)
         return 1001;
+    // A large solid becomes a great many small kit objects and the healing's work on them.
+    const CvLargePageHeap largePages;
     IwBrep* converted = nullptr;
     {
         CvTSLibShellConvertor convertor(*this, brep->GetComponents());
