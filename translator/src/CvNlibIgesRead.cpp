@@ -6,6 +6,7 @@
 #include "CvIgesAITEPA.h"
 #include "CvIgesFile.h"
 #include "CvIgesReader.h"
+#include "CvLargePageHeap.h"
 #include "CvMessageLogger.h"
 #include "CvNlibCollectionAssembly.h"
 #include "CvNlibCollectionNMTBrep.h"
@@ -261,6 +262,8 @@ long ReadInternal(const CvStdString& fileName, CvIgesFile& file, bool ownFile,
     long status = logger.Send(CvSeverityBanner, "CV IGES v1.5.3-dev");
     if (status != 1000)
         return status;
+    // The file model and the objects made of it grow the heap together.
+    const CvLargePageHeap largePages;
     {
         CvIgesFileReader reader(file, fileName, logger, tracker);
         if ((status = SendStage(logger, "Reading ", fileName)) != 1000 ||
