@@ -184,7 +184,7 @@ TEST_F(SatBSplineTest, ReadBlocksHoldTheirKnotsAndValuesWithoutSpareRoom) {
     // A large model is mostly these lists: each takes its count from the block, plus the one
     // slot a vector keeps free, however many values the count asks for.
     SatTextInput text("nubs 3 open 4 0 3 0.25 1 0.75 1 1 3 " + Reals(18) +
-                      "nubs 3 3 both open open none none 2 2 0 3 1 3 0 3 1 3 " + Reals(48));
+                      "nubs 3 3 open open none none 2 2 0 3 1 3 0 3 1 3 " + Reals(48));
     CvSatBSplineCurve* madeCurve = nullptr;
     CvSatBSplineSurface* madeSurface = nullptr;
     ASSERT_EQ(text.input.ReadBSplineCurve(3, madeCurve), 1000);
