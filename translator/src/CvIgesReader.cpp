@@ -3,7 +3,6 @@
 #include "CvFFD.h"
 #include "CvFixedFields.h"
 #include "CvIgesFile.h"
-#include "CvLargePageHeap.h"
 #include "CvMessageLogger.h"
 #include "CvProgressTracker.h"
 #include "iwos_ErrorMessage.h"
@@ -106,11 +105,7 @@ long CvIgesFileReader::Read() {
     long status = m_logger.Send(CvSeverityInfo, "Reading " + m_fileName);
     if (status != 1000)
         return status;
-    {
-        // A large file becomes a great many directory entries, strings and parameter lists.
-        const CvLargePageHeap largePages;
-        status = ReadInternal();
-    }
+    status = ReadInternal();
     if (status == 1000)
         return Send(CvSeverityInfo, "File completely read");
     // A truncated file is accepted with what was read.

@@ -262,14 +262,16 @@ long ReadInternal(const CvStdString& fileName, CvIgesFile& file, bool ownFile,
     long status = logger.Send(CvSeverityBanner, "CV IGES v1.5.3-dev");
     if (status != 1000)
         return status;
-    // The file model and the objects made of it grow the heap together.
-    const CvLargePageHeap largePages;
     {
         CvIgesFileReader reader(file, fileName, logger, tracker);
         if ((status = SendStage(logger, "Reading ", fileName)) != 1000 ||
             (status = reader.Read()) != 1000)
             return status;
     }
+    // The objects made of the file model fill the heap with many small blocks. The model itself
+    // keeps its parameter lists in large blocks of their own, which the large steps of the heap
+    // would take in instead.
+    const CvLargePageHeap largePages;
     CvNlibIges context(file, workspace, handler, logger, storeTransforms, tracker);
     if (ownFile)
         context.ReleaseRecordsOnceProcessed();
