@@ -63,6 +63,41 @@ TEST_F(VectorTest, GrowsToSixteenSlotsThenDoubles) {
         EXPECT_EQ(v[i], i + 1);
 }
 
+TEST_F(VectorTest, ExactReserveTakesOneAllocationForTheCountAndGrowsOnPastIt) {
+    // Counts around the doubling steps, where a rounded reserve would leave most slots unused.
+    for (const unsigned count : {1u, 15u, 16u, 17u, 75u}) {
+        Doubles v;
+        AllocationFailure::Disarm();
+        v.reserve_exactly(count);
+        EXPECT_EQ(AllocationFailure::Count(), 1u) << count;
+        ASSERT_EQ(v.IsOkay(), 1000);
+        EXPECT_EQ(v.capacity(), count + 1) << count;
+        // Reserving again for as many or fewer, and filling the count, allocate nothing.
+        AllocationFailure::Disarm();
+        v.reserve_exactly(count);
+        v.reserve_exactly(count - 1);
+        for (unsigned i = 0; i < count; ++i)
+            v.push_back(i);
+        EXPECT_EQ(AllocationFailure::Count(), 0u) << count;
+        ASSERT_EQ(v.IsOkay(), 1000);
+        ASSERT_EQ(v.size(), count);
+        EXPECT_EQ(v[count - 1], count - 1);
+        // Past the count the vector grows on as usual.
+        v.push_back(count);
+        v.push_back(count + 1);
+        ASSERT_EQ(v.IsOkay(), 1000);
+        EXPECT_GE(v.capacity(), count + 3) << count;
+        EXPECT_EQ(v[count], count);
+        EXPECT_EQ(v[count + 1], count + 1);
+    }
+    // No elements take no buffer.
+    Doubles none;
+    AllocationFailure::Disarm();
+    none.reserve_exactly(0);
+    EXPECT_EQ(AllocationFailure::Count(), 0u);
+    EXPECT_EQ(none.capacity(), 0u);
+}
+
 TEST_F(VectorTest, CopyOfEmptyVectorHasABufferAndIsUnchecked) {
     const Doubles empty;
     Doubles copy(empty);

@@ -171,6 +171,13 @@ public:
             Reserve(n);
     }
 
+    // Makes room for exactly n elements, for a count known before they come: the doubling of
+    // reserve would leave up to half of the slots, and at least sixteen, unused.
+    void reserve_exactly(unsigned n) {
+        if (!InError() && n > 0 && n >= capacity())
+            Reserve(n, true);
+    }
+
     // New elements are not initialised: they hold what their slots held.
     void resize(unsigned n) {
         m_unchecked = true;
@@ -226,13 +233,15 @@ private:
             MarkInError();
     }
 
-    // The single growth path: makes room for n elements, doubling from 16 slots.
-    void Reserve(unsigned n) {
+    // The single growth path: makes room for n elements, doubling from 16 slots, or exactly
+    // when told. The buffer grows once an element would fill its last slot, so n elements
+    // exactly take n + 1 slots.
+    void Reserve(unsigned n, bool exactly = false) {
         m_unchecked = true;
         if (n < m_capacity)
             return;
         cv_assert(n < 2147483647u, kSourceFile, __LINE__);
-        unsigned capacity = m_capacity ? m_capacity : 16;
+        unsigned capacity = exactly ? n + 1 : m_capacity ? m_capacity : 16;
         while (n > capacity)
             capacity *= 2;
         T* items = static_cast<T*>(CvAllocate(capacity, sizeof(T)));

@@ -34,6 +34,9 @@ CvLowLevelAscii80Reader::CvLowLevelAscii80Reader(const CvStdString& name) {
         m_endOfFile = true;
         return;
     }
+    // The reader takes the file in large blocks of its own: a stream buffer would only split each
+    // block into two reads and copy part of it once more.
+    std::setvbuf(m_file, nullptr, _IONBF, 0);
     struct stat status {};
     if (fstat(fileno(m_file), &status) == 0 && S_ISREG(status.st_mode))
         m_fileBytes = static_cast<std::size_t>(status.st_size);

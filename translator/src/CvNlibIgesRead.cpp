@@ -6,6 +6,7 @@
 #include "CvIgesAITEPA.h"
 #include "CvIgesFile.h"
 #include "CvIgesReader.h"
+#include "CvLargePageHeap.h"
 #include "CvMessageLogger.h"
 #include "CvNlibCollectionAssembly.h"
 #include "CvNlibCollectionNMTBrep.h"
@@ -267,6 +268,10 @@ long ReadInternal(const CvStdString& fileName, CvIgesFile& file, bool ownFile,
             (status = reader.Read()) != 1000)
             return status;
     }
+    // The objects made of the file model fill the heap with many small blocks. The model itself
+    // keeps its parameter lists in large blocks of their own, which the large steps of the heap
+    // would take in instead.
+    const CvLargePageHeap largePages;
     CvNlibIges context(file, workspace, handler, logger, storeTransforms, tracker);
     if (ownFile)
         context.ReleaseRecordsOnceProcessed();

@@ -7,6 +7,16 @@
 #include <algorithm>
 #include <climits>
 
+namespace {
+
+// Room for count more values in one step and no more, since the model keeps them as read; the
+// count comes from the file, so a false one reserves little.
+template <class T> void ReserveFromFile(CvStdVector<T>& values, unsigned count) {
+    values.reserve_exactly(values.size() + std::min(count, 1u << 16));
+}
+
+} // namespace
+
 long CvSatReadVersionedWord(CvSatAbstractInput& input, CvStdString& word) {
     return input.GetVersion() >= 200 ? input.ReadId(word) : input.ReadEnum(word);
 }
@@ -41,6 +51,7 @@ long CvSatParseForm(const CvStdString& word, bool& rational) {
 }
 
 long CvSatReadKnots(CvSatAbstractInput& input, unsigned count, CvStdVector<CvSatKnot>& knots) {
+    ReserveFromFile(knots, count);
     for (unsigned i = 0; i < count; ++i) {
         CvSatKnot knot;
         long status = input.ReadReal(knot.first);
@@ -88,8 +99,7 @@ bool CvSatControlValueCount(long long points, long long stride, unsigned& values
 }
 
 long CvSatReadReals(CvSatAbstractInput& input, unsigned count, CvStdVector<double>& values) {
-    // Room for them in one step; the count comes from the file, so a false one reserves little.
-    values.reserve(values.size() + std::min(count, 1u << 16));
+    ReserveFromFile(values, count);
     for (unsigned i = 0; i < count; ++i) {
         double value = 0.0;
         long status = input.ReadReal(value);

@@ -7,6 +7,7 @@
 #include "CvSatDiscontinuityInfo.h"
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -177,6 +178,35 @@ TEST_F(SatBSplineTest, SurfaceBlocksReadAndWriteTheirNet) {
     ASSERT_EQ(output->WriteBSplineSurface(rational.get()), 1000);
     EXPECT_EQ(output.Text(), "nurbs 1 1 both open periodic none high 2 2 \n0 1 1 1 \n0 1 1 1 \n"
                              "0 0 0 1 \n1 0 0 1 \n0 1 0 1 \n1 1 0 2 \n");
+}
+
+TEST_F(SatBSplineTest, ReadBlocksHoldTheirKnotsAndValuesWithoutSpareRoom) {
+    // A large model is mostly these lists: each takes its count from the block, plus the one
+    // slot a vector keeps free, however many values the count asks for.
+    SatTextInput text("nubs 3 open 4 0 3 0.25 1 0.75 1 1 3 " + Reals(18) +
+                      "nubs 3 3 open open none none 2 2 0 3 1 3 0 3 1 3 " + Reals(48));
+    CvSatBSplineCurve* madeCurve = nullptr;
+    CvSatBSplineSurface* madeSurface = nullptr;
+    ASSERT_EQ(text.input.ReadBSplineCurve(3, madeCurve), 1000);
+    CurvePtr curve(madeCurve);
+    ASSERT_EQ(text.input.ReadBSplineSurface(madeSurface), 1000);
+    SurfacePtr surface(madeSurface);
+    const struct {
+        const char* list;
+        unsigned size;
+        unsigned capacity;
+    } lists[] = {
+        {"curve knots", curve->knots.size(), curve->knots.capacity()},
+        {"curve values", curve->controlValues.size(), curve->controlValues.capacity()},
+        {"surface u knots", surface->uKnots.size(), surface->uKnots.capacity()},
+        {"surface v knots", surface->vKnots.size(), surface->vKnots.capacity()},
+        {"surface values", surface->controlValues.size(), surface->controlValues.capacity()},
+    };
+    const unsigned sizes[] = {4, 18, 2, 2, 48};
+    for (unsigned i = 0; i < std::size(lists); ++i) {
+        EXPECT_EQ(lists[i].size, sizes[i]) << lists[i].list;
+        EXPECT_EQ(lists[i].capacity, sizes[i] + 1) << lists[i].list;
+    }
 }
 
 TEST_F(SatBSplineTest, MalformedSurfaceBlocksFail) {
