@@ -11,23 +11,63 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
 namespace sx::bench {
 
-// The benchmark's side: runs command once per iteration over a file of bytes, with the file's
-// size and the largest peak heap as counters; failure names the work when a run fails.
-inline void TimeInFreshProcess(benchmark::State& state, const std::string& command,
-                               std::size_t bytes, const char* failure) {
+// Runs program with path as its one argument, straight (no shell in between, whose own start
+// would be counted as the benchmark process's work), and reads what it prints: its CPU seconds
+// and peak heap. False when it cannot be started, prints something else or fails.
+inline bool RunFreshChild(const char* program, const std::string& path, double& seconds,
+                          long long& peak) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    std::string programArg(program);
+    std::string pathArg(path);
+    char* const argv[] = {programArg.data(), pathArg.data(), nullptr};
+    pid_t pid = 0;
+    const bool started = posix_spawn(&pid, program, &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string printed;
+    char block[256];
+    for (ssize_t got; started && (got = read(out[0], block, sizeof block)) != 0;) {
+        if (got < 0 && errno != EINTR)
+            break;
+        if (got > 0)
+            printed.append(block, static_cast<std::size_t>(got));
+    }
+    close(out[0]);
+    int status = 0;
+    const bool exited =
+        started && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return exited && std::sscanf(printed.c_str(), "%lf %lld", &seconds, &peak) == 2;
+}
+
+// The benchmark's side: runs program over the file at path (of bytes bytes) once per
+// iteration, with the file's size and the largest peak heap as counters; failure names the work
+// when a run fails.
+inline void TimeInFreshProcess(benchmark::State& state, const char* program,
+                               const std::string& path, std::size_t bytes, const char* failure) {
     long long peakBytes = 0;
     for (auto _ : state) {
-        std::FILE* child = popen(command.c_str(), "r");
         double seconds = 0.0;
         long long peak = 0;
-        const bool reported = child && std::fscanf(child, "%lf %lld", &seconds, &peak) == 2;
-        if (!child || pclose(child) != 0 || !reported) {
+        if (!RunFreshChild(program, path, seconds, peak)) {
             state.SkipWithError(failure);
             break;
         }

@@ -2,8 +2,8 @@
 // over generated exchange files of 10 and 100 MB: repeated in this process, and once in a fresh
 // process per iteration (iges_parse_once), where every page the parse uses is touched first.
 
-#include "fresh_process.h"
 #include "bench_files.h"
+#include "fresh_process.h"
 #include "generators/exchange_files.h"
 #include "peak_heap.h"
 
@@ -57,7 +57,7 @@ void IgesParse(benchmark::State& state) {
 void IgesParseFreshProcess(benchmark::State& state) {
     std::size_t bytes = 0;
     const std::string path = IgesFile(static_cast<int>(state.range(0)), bytes);
-    sx::bench::TimeInFreshProcess(state, std::string(IGES_PARSE_ONCE) + " '" + path + "'", bytes,
+    sx::bench::TimeInFreshProcess(state, IGES_PARSE_ONCE, path, bytes,
                                   "the parse in a fresh process failed");
 }
 

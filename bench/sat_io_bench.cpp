@@ -53,8 +53,8 @@ void SatRead(benchmark::State& state) {
 // The read of the file in a fresh process (sat_read_once).
 void SatReadFreshProcess(benchmark::State& state) {
     const SatInput& input = SatFile();
-    sx::bench::TimeInFreshProcess(state, std::string(SAT_READ_ONCE) + " '" + input.path + "'",
-                                  input.bytes, "the read in a fresh process failed");
+    sx::bench::TimeInFreshProcess(state, SAT_READ_ONCE, input.path, input.bytes,
+                                  "the read in a fresh process failed");
 }
 
 void SatWrite(benchmark::State& state) {
