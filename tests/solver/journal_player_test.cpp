@@ -3,6 +3,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "journal/QslFilebuf.h"
@@ -49,7 +50,7 @@ protected:
 
 TEST_F(PlayerTest, LinesAreReadAsThePlayerParsesThem) {
     const struct {
-        const char* script;
+        std::string_view script;
         std::vector<std::string> nodes;
         const char* boundName;
     } cases[] = {
@@ -69,6 +70,9 @@ TEST_F(PlayerTest, LinesAreReadAsThePlayerParsesThem) {
         {"P=Node(1)", {}, nullptr},
         {"P=node(1,2)", {}, nullptr},
         {"P=Nodes(1,2)", {}, nullptr},
+        {"P=Nod(1,2)", {}, nullptr},
+        {std::string_view("P=Node\0(1,2)", 13), {}, nullptr},
+        {"P=(1,2)", {}, nullptr},
         {"P=Empty(1,2);Q=Concentric(1,2);R=Normal(1,2);S=LinearTracker();T=CircularTracker()",
          {},
          nullptr},
@@ -77,7 +81,7 @@ TEST_F(PlayerTest, LinesAreReadAsThePlayerParsesThem) {
     };
     for (const auto& c : cases) {
         model.Clear();
-        std::string script = c.script;
+        std::string script(c.script);
         model.playbackStartFromString(script);
         EXPECT_EQ(NodePositions(model), c.nodes) << c.script;
         if (c.boundName != nullptr) {
@@ -172,6 +176,29 @@ TEST_F(PlayerTest, TheLinesOfAFileEndAtLineFeedsAndAnEmptyLineEndsThePlay) {
         while (file.readLine(line) != 0)
             lines.push_back(line);
         EXPECT_EQ(lines, c.lines) << c.bytes;
+    }
+}
+
+// A first line whose line feed falls just before, on and just after the end of the first read of
+// the file, then a line longer than several reads, and a last line with or without its feed.
+TEST_F(PlayerTest, LinesReadThroughTheScriptBufferAreWholeWhereverTheReadsEnd) {
+    const std::size_t readSize = std::size_t{64} << 10;
+    for (std::size_t first = readSize - 4; first <= readSize + 1; ++first) {
+        for (const char* end : {"z\n", "z"}) {
+            const std::vector<std::string> expected = {std::string(first, 'a'), "b",
+                                                       std::string(3 * readSize + 7, 'c'), "z"};
+            WriteFile("lines.txt",
+                      expected[0] + "\n" + expected[1] + "\n" + expected[2] + "\n" + end);
+            QslFilebuf file;
+            ASSERT_NE(file.openForReading("lines.txt"), nullptr);
+            std::vector<std::string> lines;
+            std::string line;
+            while (file.readLine(line) != 0)
+                lines.push_back(line);
+            EXPECT_EQ(lines, expected) << first;
+            EXPECT_EQ(file.readLine(line), 0);
+            EXPECT_TRUE(line.empty());
+        }
     }
 }
 

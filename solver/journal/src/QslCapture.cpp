@@ -1,7 +1,6 @@
 #include "journal/QslCapture.h"
 
 #include <fstream>
-#include <utility>
 
 #include "qsl/QslModel.h"
 
@@ -43,8 +42,8 @@ bool QslCapture::close() {
     return mFile.close() != nullptr;
 }
 
-bool QslCapture::writeln(std::string line) {
-    return mFile.writeLine(std::move(line));
+bool QslCapture::writeln(std::string_view line) {
+    return mFile.writeLine(line);
 }
 
 bool QslCapture::isActive() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "QslNumberText.h"
@@ -14,7 +15,6 @@ const char* QslPlayer::mDelimit = "\t\n;";
 
 namespace {
 
-constexpr std::size_t kMaxArguments = 6;
 constexpr int kKeywordCount = 28;
 
 // The results of a script go beside it: the directories stay, and the file name is cut at its
@@ -26,32 +26,45 @@ std::string ResultFileName(const std::string& script) {
     return script.substr(0, dot) + ".res";
 }
 
-// The type whose name the keyword is, character for character.
-std::optional<QSLEntityType> KeywordType(const std::string& keyword) {
+// Whether the keyword is the name, character for character. Most keywords differ from a name at
+// its first character, so the name is compared as it is walked rather than measured first.
+bool IsName(std::string_view keyword, const char* name) {
+    for (const char c : keyword) {
+        if (*name == '\0' || *name != c)
+            return false;
+        ++name;
+    }
+    return *name == '\0';
+}
+
+// The type whose name the keyword is.
+std::optional<QSLEntityType> KeywordType(std::string_view keyword) {
     for (int i = 0; i < kKeywordCount; ++i) {
-        if (keyword == QslNamesManager::TypePatterns[i])
+        if (IsName(keyword, QslNamesManager::TypePatterns[i]))
             return static_cast<QSLEntityType>(i);
     }
     return std::nullopt;
 }
 
 // The arguments from the character after "(": each ends at the next ",", the last at the next
-// ")". False when no ")" ends the last one or there are more than six.
-bool ReadArguments(const std::string& line, std::size_t from, std::vector<std::string>& arguments) {
+// ")". Their number; none when no ")" ends the last one or there are more than six.
+std::optional<std::size_t> ReadArguments(std::string_view line, std::size_t from,
+                                         QslPlayer::Arguments& arguments) {
+    std::size_t count = 0;
     for (;;) {
-        if (arguments.size() == kMaxArguments)
-            return false;
+        if (count == arguments.size())
+            return std::nullopt;
         const std::size_t comma = line.find(',', from);
-        if (comma == std::string::npos)
+        if (comma == std::string_view::npos)
             break;
-        arguments.push_back(line.substr(from, comma - from));
+        arguments[count++] = line.substr(from, comma - from);
         from = comma + 1;
     }
     const std::size_t close = line.find(')', from);
-    if (close == std::string::npos)
-        return false;
-    arguments.push_back(line.substr(from, close - from));
-    return true;
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    arguments[count++] = line.substr(from, close - from);
+    return count;
 }
 
 } // namespace
@@ -124,7 +137,7 @@ void QslPlayer::executeLine(std::string& line) {
     if (open == std::string::npos)
         return;
     const std::optional<QSLEntityType> type =
-        KeywordType(line.substr(keywordStart, open - keywordStart));
+        KeywordType(std::string_view(line).substr(keywordStart, open - keywordStart));
     if (!type)
         return;
     if (*type == QSL_RESOLVE) {
@@ -132,15 +145,18 @@ void QslPlayer::executeLine(std::string& line) {
             WriteResults();
         return;
     }
-    std::vector<std::string> arguments;
-    if (!ReadArguments(line, open + 1, arguments))
+    // A fixed set of strings holds the arguments, so that a line allocates no list of them.
+    Arguments arguments;
+    const std::optional<std::size_t> count = ReadArguments(line, open + 1, arguments);
+    if (!count)
         return;
-    if (const unsigned long handle = Execute(*type, name, arguments); handle != 0)
+    if (const unsigned long handle = Execute(*type, name, std::span(arguments.data(), *count));
+        handle != 0)
         mpNamesManager->GetObjectHandle(name, handle);
 }
 
 unsigned long QslPlayer::Execute(QSLEntityType type, std::string& name,
-                                 std::vector<std::string>& arguments) {
+                                 std::span<std::string> arguments) {
     const std::size_t count = arguments.size();
     // The handle bound to the argument's name; a missing argument is looked up as "".
     auto handle = [&](std::size_t i) {

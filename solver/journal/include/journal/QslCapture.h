@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "journal/QslFilebuf.h"
 #include "qsl/QSLEntityType.h"
@@ -43,7 +44,7 @@ public:
     bool init(std::string name);
     // Ends capture and closes the journal; true when one was open.
     bool close();
-    bool writeln(std::string line);
+    bool writeln(std::string_view line);
     bool isActive();
 
 protected:

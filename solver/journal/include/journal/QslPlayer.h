@@ -1,8 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "journal/QslFilebuf.h"
 #include "qsl/QSLEntityType.h"
@@ -17,6 +18,8 @@ class QslPlayer {
 public:
     // The characters that separate the commands of a script held in a string.
     static const char* mDelimit;
+    // The arguments of one command: at most six.
+    using Arguments = std::array<std::string, 6>;
 
     QslPlayer();
     ~QslPlayer();
@@ -42,8 +45,7 @@ public:
 
 private:
     // The command's model call; the handle it made, or 0.
-    unsigned long Execute(QSLEntityType type, std::string& name,
-                          std::vector<std::string>& arguments);
+    unsigned long Execute(QSLEntityType type, std::string& name, std::span<std::string> arguments);
 
     QslModel* mpModel = nullptr;
     QslFilebuf mFile;
