@@ -53,6 +53,12 @@ QslEqualDimCondition* QslDimension::GetEqualDimensionChain() const {
     return mpModel == nullptr ? nullptr : mpModel->GetEqualDimensionChain(this);
 }
 
+void QslDimension::SetExtraRule() {
+    mbExtraRule = true;
+    if (mpModel != nullptr)
+        mpModel->NoteExtraRule();
+}
+
 bool QslDimension::LeaveChain() {
     QslEqualDimCondition* chain = GetEqualDimensionChain();
     if (chain == nullptr)

@@ -234,6 +234,7 @@ unsigned long QslModel::AddDimension(QslDimension* dimension) {
     if (mDimensions.size() == 1)
         mbPositionsStale = true;
     mbListenersStale = mbListenersStale || dimension->HearsOfTrackers();
+    mbExtraRulesListed = mbExtraRulesListed || dimension->IsExtraRule();
     mDimensionIndex.Add(dimension);
     if (dimension->GetWeight() != 0)
         AddWeighted(dimension);
@@ -383,16 +384,14 @@ void QslModel::DeleteDimensions() {
 
 void QslModel::DeleteExtraRules() {
     DeleteFromBack(mExtraRules);
-    // A deleted rule leaves the list, so the walk goes over a copy: made only when there is a
-    // rule to delete.
-    auto isExtraRule = [](const QslDimension* d) { return d->IsExtraRule(); };
-    if (std::none_of(mDimensions.begin(), mDimensions.end(), isExtraRule))
+    if (!mbExtraRulesListed)
         return;
     const std::vector<QslDimension*> dimensions(mDimensions.begin(), mDimensions.end());
     for (auto it = dimensions.rbegin(); it != dimensions.rend(); ++it) {
-        if (isExtraRule(*it))
+        if ((*it)->IsExtraRule())
             delete *it;
     }
+    mbExtraRulesListed = false;
 }
 
 bool QslModel::AddAdjustmentTracker(QslTracker* tracker) {

@@ -98,6 +98,7 @@ bool QslModel::ResolveConditions(bool* ok) {
                 solution->SetDimensionIndex(GetNumOfDimensions());
                 PushSolution(solution);
                 mDimensions.push_back(implementation);
+                mbExtraRulesListed = true;
                 mbPositionsStale = true;
                 mbListenersStale = mbListenersStale || implementation->HearsOfTrackers();
                 mDimensionIndex.Add(implementation);

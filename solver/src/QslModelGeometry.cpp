@@ -135,14 +135,7 @@ bool QslModel::Align(bool keepPreAlignment) {
             before->Keep(tracker);
         tracker->ResetStatus(false);
     });
-    bool aligned = true;
-    for (QslNode* node : mNodes) {
-        if (!node->Align(nullptr)) {
-            aligned = false;
-            break;
-        }
-    }
-    if (aligned)
+    if (QslVisitAheadWhile(mNodes, [](QslNode* node) { return node->Align(nullptr); }))
         return true;
     RestorePreAlignmentGeometry();
     if (mAlignmentOrder.size() != mNodes.size()) {

@@ -336,6 +336,30 @@ TEST_F(ModelStoreTest, ExtraRulesAreDeletedFromTheDimensionList) {
     EXPECT_EQ(DimensionOrder(), std::vector<QSLEntityType>{QSL_DISTANCE});
 }
 
+// The clean-up looks among the dimensions only once one of them became an extra rule: a dimension
+// flagged while unlisted and listed later, and one flagged after an earlier clean-up, still go.
+TEST_F(ModelStoreTest, ExtraRulesFlaggedBeforeListingOrAfterACleanUpAreDeleted) {
+    auto* a = new FakeNode(model, 0, 0);
+    auto* b = new FakeNode(model, 1, 0);
+    auto* c = new FakeNode(model, 2, 0);
+    Dimension(QSL_DISTANCE, a, b);
+    FakeDimension* later = Dimension(QSL_DISTANCE, b, c);
+    auto* unlisted = new FakeDimension(model, QSL_RADIUS, a, nullptr);
+    unlisted->SetExtraRule();
+    model.DeleteExtraRules();
+    EXPECT_EQ(DimensionOrder(), (std::vector<QSLEntityType>{QSL_DISTANCE, QSL_DISTANCE}));
+
+    ASSERT_NE(model.AddDimension(unlisted), 0u);
+    model.DeleteExtraRules();
+    EXPECT_EQ(DimensionOrder(), (std::vector<QSLEntityType>{QSL_DISTANCE, QSL_DISTANCE}))
+        << "listed after it was flagged";
+
+    later->SetExtraRule();
+    model.DeleteExtraRules();
+    EXPECT_EQ(DimensionOrder(), std::vector<QSLEntityType>{QSL_DISTANCE})
+        << "flagged after a clean-up";
+}
+
 TEST_F(ModelStoreTest, ClearDeletesEverythingAndRestartsNumbering) {
     DeletionLog log;
     auto* a = new FakeNode(model, 0, 0, true, &log, "a");

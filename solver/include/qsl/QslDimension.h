@@ -152,7 +152,8 @@ public:
     bool IsImplementable() const { return mbImplementable; }
     // An auxiliary dimension that the model deletes in its extra-rule clean-up.
     bool IsExtraRule() const { return mbExtraRule; }
-    void SetExtraRule() { mbExtraRule = true; }
+    // Tells the model, if any, so that its clean-up looks for extra rules among its dimensions.
+    void SetExtraRule();
 
 protected:
     QslDimension() = default;

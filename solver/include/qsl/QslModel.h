@@ -151,6 +151,8 @@ public:
     void RemoveExtraRule(QslDimension* dimension);
     void DeleteDimensions();
     void DeleteExtraRules();
+    // A dimension became an extra rule: the next clean-up looks among the dimensions.
+    void NoteExtraRule() { mbExtraRulesListed = true; }
     void RequireIntersectionAttributes() { mbRequireIntersectionAttributes = true; }
     // A tracker that the application of the current solution must adjust afterwards.
     bool AddAdjustmentTracker(QslTracker* tracker);
@@ -514,6 +516,9 @@ private:
     QslVector<QslDimaint*> mTrackerListeners;
     bool mbListenersStale = true;
     bool mbDeletingDimensions = false;
+    // Whether some listed dimension may be an extra rule; while none is, the clean-up of the extra
+    // rules leaves the dimensions unvisited.
+    bool mbExtraRulesListed = false;
     bool mbSwitchingWeighted = false;
     // The positions of the dimensions that have no solution on the stack.
     QslPositionSet mFreeDimensions;
