@@ -235,6 +235,7 @@ unsigned long QslModel::AddDimension(QslDimension* dimension) {
         mbPositionsStale = true;
     mbListenersStale = mbListenersStale || dimension->HearsOfTrackers();
     mbExtraRulesListed = mbExtraRulesListed || dimension->IsExtraRule();
+    mRefreshingDimensions += dimension->RefreshesInPlace() ? 1 : 0;
     mDimensionIndex.Add(dimension);
     if (dimension->GetWeight() != 0)
         AddWeighted(dimension);
@@ -352,6 +353,7 @@ void QslModel::RemoveDimension(QslDimension* dimension) {
         mbPositionsStale = true;
     }
     mbListenersStale = mbListenersStale || dimension->HearsOfTrackers();
+    mRefreshingDimensions -= dimension->RefreshesInPlace() ? 1 : 0;
     mDimensionIndex.Remove(dimension);
     mNamesManager.RemoveAddress(dimension);
     if (dimension->GetWeight() != 0)
@@ -377,6 +379,7 @@ void QslModel::DeleteDimensions() {
     }
     mbDeletingDimensions = false;
     mDimensions.clear();
+    mRefreshingDimensions = 0;
     mDimensionPositions.Clear();
     mbListenersStale = true;
     mbPositionsStale = true;

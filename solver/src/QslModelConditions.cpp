@@ -101,6 +101,7 @@ bool QslModel::ResolveConditions(bool* ok) {
                 mbExtraRulesListed = true;
                 mbPositionsStale = true;
                 mbListenersStale = mbListenersStale || implementation->HearsOfTrackers();
+                mRefreshingDimensions += implementation->RefreshesInPlace() ? 1 : 0;
                 mDimensionIndex.Add(implementation);
                 mNamesManager.CreateObject(implementation);
                 RemoveExtraRule(implementation);

@@ -315,6 +315,8 @@ void QslModel::SetDimensionChain(QslDimension* dimension, std::vector<QslDimensi
 }
 
 void QslModel::UpdateDimensions() {
+    if (mRefreshingDimensions == 0)
+        return;
     QslVisitAhead(mDimensions,
                   [](QslDimension* dimension) { dimension->Update(nullptr, nullptr); });
 }

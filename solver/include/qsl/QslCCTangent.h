@@ -12,7 +12,7 @@ class QslCirTracker;
 // solved earlier in the same step.
 class QslCCTangent : public QslNNDistance, public QslTangent {
 public:
-    QslCCTangent() = default;
+    QslCCTangent() { mbRefreshesInPlace = true; }
     QslCCTangent(const QslCCTangent&) = default;
     QslCCTangent& operator=(const QslCCTangent&) = default;
     // Leaves the model and deletes its degrees of freedom.

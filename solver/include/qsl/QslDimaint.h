@@ -36,6 +36,9 @@ public:
     // Whether ForgetTracker does anything: the dimaints that hold loci of their own or take
     // another locus when theirs goes.
     bool HearsOfTrackers() const { return mbHearsOfTrackers; }
+    // Whether Update with no entity replaced may change anything: false for the kinds that only
+    // follow replacements, whose refresh before and after a resolve the model then skips.
+    bool RefreshesInPlace() const { return mbRefreshesInPlace; }
     bool IsEnabled() const { return mbEnabled; }
     // 0 means unweighted; a weighted dimaint may be switched off when the model has no solution.
     int GetWeight() const { return mWeight; }
@@ -51,4 +54,5 @@ protected:
     int mWeight = 0;
     bool mbEnabled = false;
     bool mbHearsOfTrackers = false;
+    bool mbRefreshesInPlace = true;
 };

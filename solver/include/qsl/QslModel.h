@@ -515,6 +515,9 @@ private:
     // listed again after the dimensions change.
     QslVector<QslDimaint*> mTrackerListeners;
     bool mbListenersStale = true;
+    // How many listed dimensions refresh in place; while none does, the refresh around a resolve
+    // leaves the dimensions unvisited.
+    std::size_t mRefreshingDimensions = 0;
     bool mbDeletingDimensions = false;
     // Whether some listed dimension may be an extra rule; while none is, the clean-up of the extra
     // rules leaves the dimensions unvisited.

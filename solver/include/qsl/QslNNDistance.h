@@ -14,7 +14,10 @@ class QslSegment;
 // share, one of them extended to the other, or a line of its own.
 class QslNNDistance : public QslDimension {
 public:
-    QslNNDistance() { mbHearsOfTrackers = true; }
+    QslNNDistance() {
+        mbHearsOfTrackers = true;
+        mbRefreshesInPlace = false;
+    }
     // A distance owns its nodes' DFs: a copy would share them.
     QslNNDistance(const QslNNDistance&) = delete;
     QslNNDistance& operator=(const QslNNDistance&) = delete;
