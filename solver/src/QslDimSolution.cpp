@@ -99,7 +99,7 @@ int QslDimSolution::ShiftCandidates(QslTracker* subject, QslNode* other, double 
                                     g_point* candidates) {
     QslNode* node = mpDF->mpNode;
     geobject& guide = mpDF->mpGuide->GetGeometry();
-    if (auto* guideCircle = dynamic_cast<circle*>(&guide)) {
+    if (circle* guideCircle = QslCircleOf(mpDF->mpGuide)) {
         if (value > 0 && QslCircleOf(subject) != nullptr)
             return 0;
         geolist_ref crossings;
@@ -205,7 +205,7 @@ bool QslDimSolution::ApplyFollow(QslDimension* dimension) {
             references[i] = other->GetPoint();
         target = candidates[SolutionChoice(candidates, references, o1, o2, node, count)];
     }
-    if (auto* ring = dynamic_cast<QslCirTracker*>(tracker)) {
+    if (QslCirTracker* ring = QslCircularOf(tracker)) {
         if (!ring->Adjust(target, node, other))
             return false;
     } else if (line* trackerLine = QslLineOf(tracker)) {

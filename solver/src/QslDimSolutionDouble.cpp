@@ -180,8 +180,8 @@ bool QslDimSolution::ApplyPairOnGuides(QslDimSolution* second, QslDimension* d1,
 
 // Two lines made parallel at d2's distance, each turning about a point of its own.
 bool QslDimSolution::ApplyParallelPair(QslDimSolution* second, QslDimension* d2) {
-    auto* first = dynamic_cast<QslLinTracker*>(mpDF->mpTracker);
-    auto* guide = dynamic_cast<QslLinTracker*>(mpDF->mpGuide);
+    QslLinTracker* first = QslLinearOf(mpDF->mpTracker);
+    QslLinTracker* guide = QslLinearOf(mpDF->mpGuide);
     line* secondLine = QslLineOf(second->mpDF->mpTracker);
     if (first == nullptr || guide == nullptr || secondLine == nullptr)
         return false;

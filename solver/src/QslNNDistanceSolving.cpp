@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "QslLocus.h"
 #include "geo/angle.h"
 #include "geo/circle.h"
 #include "geo/distance.h"
@@ -209,8 +210,8 @@ bool QslNNDistance::Adjust(QslDimSolution* solution) {
 bool QslNNDistance::SlideWithCircle(QslDimSolution* solution) {
     QslDF* df = solution->GetDF();
     QslNode* node = df->mpNode;
-    auto* circular = dynamic_cast<QslCirTracker*>(df->mpTracker);
-    auto* guide = dynamic_cast<QslLinTracker*>(df->mpGuide);
+    QslCirTracker* circular = QslCircularOf(df->mpTracker);
+    QslLinTracker* guide = QslLinearOf(df->mpGuide);
     if (node == nullptr || circular == nullptr || guide == nullptr ||
         circular->GetCenter() == nullptr)
         return false;

@@ -6,6 +6,7 @@
 
 #include "QslLiesOn.h"
 #include "QslListCopy.h"
+#include "QslLocus.h"
 #include "geo/circle.h"
 #include "geo/distance.h"
 #include "geo/tolerance.h"
@@ -429,7 +430,7 @@ QslTracker* QslNode::GetUnmovableTracker(QslDimension* d1, QslDimension* d2) {
 bool QslNode::IsConsistent() {
     for (QslTracker* tracker : mTrackers) {
         if (tracker->GetCenter() == this) {
-            auto* ring = dynamic_cast<circle*>(&tracker->GetGeometry());
+            circle* ring = QslCircleOf(tracker);
             if (ring != nullptr && GetPoint() != ring->center())
                 return false;
         } else if (tracker->GetNumOfPrimitives() > 0 &&

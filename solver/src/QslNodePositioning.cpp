@@ -2,6 +2,7 @@
 
 #include "QslLiesOn.h"
 #include "QslListCopy.h"
+#include "QslLocus.h"
 #include "geo/angle.h"
 #include "geo/circle.h"
 #include "geo/distance.h"
@@ -38,7 +39,7 @@ bool IsOnLocus(QslNode* node, QslTracker* tracker) {
 bool IsOffCentre(QslNode* node, QslTracker* tracker) {
     if (tracker->GetCenter() != node)
         return false;
-    auto* ring = dynamic_cast<circle*>(&tracker->GetGeometry());
+    circle* ring = QslCircleOf(tracker);
     return ring != nullptr && node->GetPoint() != ring->center();
 }
 
@@ -98,7 +99,7 @@ QslIntersectionAttribute QslNode::CalculateIntersectionAttribute(QslCirTracker* 
 }
 
 void QslNode::MoveToCentreOf(QslTracker* tracker) {
-    if (auto* ring = dynamic_cast<circle*>(&tracker->GetGeometry()))
+    if (circle* ring = QslCircleOf(tracker))
         GetPoint() = ring->center();
 }
 
@@ -110,8 +111,8 @@ void QslNode::ProjectOnto(QslTracker* tracker) {
 bool QslNode::CalculatePosition(QslTracker* a, QslTracker* b) {
     geobject& first = a->GetGeometry();
     geobject& second = b->GetGeometry();
-    auto* lineA = dynamic_cast<line*>(&first);
-    auto* lineB = dynamic_cast<line*>(&second);
+    line* lineA = QslLineOf(a);
+    line* lineB = QslLineOf(b);
     if (lineA != nullptr && lineB != nullptr && a->GetNumOfPrimitives() > 0 &&
         b->GetNumOfPrimitives() > 0) {
         const double between = angle(*lineA, *lineB).value;
