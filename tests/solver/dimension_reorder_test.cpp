@@ -18,7 +18,7 @@ public:
 
 // One dimension of a case: its kind, the nodes it joins (-1 for none), its status and whether
 // it is enabled and met.
-struct Spec {
+struct DimensionRow {
     QSLEntityType type;
     int start;
     int end;
@@ -31,7 +31,7 @@ struct Spec {
 // for the order they had before.
 struct Case {
     std::string name;
-    std::vector<Spec> dimensions;
+    std::vector<DimensionRow> dimensions;
     bool reordered;
     std::vector<int> order;
 };
@@ -42,12 +42,12 @@ protected:
         model.Clear();
         for (int i = 0; i < 6; ++i)
             nodes.push_back(new FakeNode(model, i, 0));
-        for (const Spec& spec : GetParam().dimensions) {
+        for (const DimensionRow& row : GetParam().dimensions) {
             auto* dimension =
-                new ReadyDimension(model, spec.type, NodeAt(spec.start), NodeAt(spec.end));
-            dimension->status = spec.status;
-            dimension->implemented = spec.implemented;
-            dimension->SetEnabled(spec.enabled);
+                new ReadyDimension(model, row.type, NodeAt(row.start), NodeAt(row.end));
+            dimension->status = row.status;
+            dimension->implemented = row.implemented;
+            dimension->SetEnabled(row.enabled);
             ASSERT_NE(model.AddDimension(dimension), 0u);
             made.push_back(dimension);
         }
