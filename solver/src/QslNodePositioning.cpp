@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "QslLiesOn.h"
+#include "QslLineCrossing.h"
 #include "QslListCopy.h"
 #include "QslLocus.h"
 #include "geo/angle.h"
@@ -120,7 +121,14 @@ bool QslNode::CalculatePosition(QslTracker* a, QslTracker* b) {
         if (between > -play && between < play)
             return false;
     }
-    geolist_ref crossings = first % second;
+    // Two lines cross in one point at most, found without the geometry library's lists.
+    G_POINT crossing;
+    const bool lines = lineA != nullptr && lineB != nullptr;
+    if (lines && QslCrossLines(lineA->rec, lineB->rec, crossing)) {
+        GetPoint().rec = crossing;
+        return true;
+    }
+    geolist_ref crossings = lines ? geolist_ref() : first % second;
     const short count = crossings.count();
     if (count == 0) {
         if (!(first == second))
