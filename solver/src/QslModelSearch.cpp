@@ -207,6 +207,7 @@ bool QslModel::Solve(int from) {
         ClearSolutions(0);
         if (mSolutions.capacity() != static_cast<std::size_t>(count))
             mSolutions.reserve(static_cast<std::size_t>(count) + 4);
+        mReachedStacks.Reserve(static_cast<std::size_t>(count));
         Restart(position, df, tildes);
     } else {
         QslDimSolution* solution = mSolutions[static_cast<std::size_t>(from)];

@@ -70,6 +70,10 @@ constexpr std::size_t kHugeFrom = std::size_t{16} << 20;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kHugeChunk = std::size_t{8} << 20;
 constexpr std::size_t kPage = 4096;
+// A block larger than the largest carving chunk (a large model's arrays, the search's records
+// and the snapshots of its geometry) lies on whole huge pages of its own, so that filling it takes
+// a fault per huge page rather than one per page; the pages past its end stay unused.
+constexpr std::size_t kHugeBlockFrom = kLargestChunk + 1;
 
 // Chunks that pools gave back, kept for the next pools: a program that makes and deletes models
 // in turn then reuses its memory instead of handing it back to the system and taking page faults
@@ -158,7 +162,7 @@ private:
     ChunkCache() { mChunks.reserve(kMaxChunks); }
 
     static void Release(void* memory, std::size_t size) noexcept {
-        if (size < kHugePage)
+        if (size < kHugeBlockFrom)
             ::operator delete(memory);
         else
             ::operator delete (memory, std::align_val_t{kHugePage});
@@ -170,9 +174,10 @@ private:
         return kept.size;
     }
 
-    // Chunks of a huge page or more start on a page; the pages wholly inside the chunk are lent.
+    // Chunks past the largest carving chunk start on a huge page; the pages wholly inside the
+    // chunk are lent.
     static void LendToKernel(void* memory, std::size_t size) noexcept {
-        if (size >= kHugePage)
+        if (size >= kHugeBlockFrom)
             madvise(memory, size / kPage * kPage, MADV_FREE);
     }
 
@@ -187,11 +192,12 @@ private:
 void* NewChunk(std::size_t size) noexcept {
     if (void* memory = ChunkCache::Instance().Take(size))
         return memory;
-    if (size < kHugePage)
+    if (size < kHugeBlockFrom)
         return ::operator new(size, std::nothrow);
-    void* memory = ::operator new (size, std::align_val_t{kHugePage}, std::nothrow);
+    const std::size_t span = (size + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = ::operator new (span, std::align_val_t{kHugePage}, std::nothrow);
     if (memory != nullptr)
-        madvise(memory, size, MADV_HUGEPAGE);
+        madvise(memory, span, MADV_HUGEPAGE);
     return memory;
 }
 

@@ -24,6 +24,10 @@ public:
         return mFiled.insert(key).second;
     }
 
+    // Room for the keys of a search over the number of depths, taken once before the search
+    // rather than grown on its way down.
+    void Reserve(std::size_t depths) { mUnfiled.reserve(depths); }
+
     // Forgets every stack; the storage stays for the next search.
     void Clear() {
         mFiled.clear();
