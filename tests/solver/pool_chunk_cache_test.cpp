@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "qsl/QslPool.h"
@@ -93,6 +94,24 @@ TEST(QslPoolChunkCache, FreedLargeBlocksWaitInThePoolThenInTheCacheUpToItsBound)
     EXPECT_EQ(again[0], blocks[0]);
     EXPECT_EQ(again[1], blocks[2]);
     EXPECT_LT(QslPool::KeptBytes(), kMiB);
+}
+
+// Large blocks on either side of each size where their memory is laid out differently (past the
+// largest carving chunk, about a huge page) serve to their last byte, and the next pool of the
+// same sizes takes each one's memory back.
+TEST(QslPoolChunkCache, LargeBlocksOfEverySizeRangeServeWhollyAndComeBack) {
+    EmptyTheCache();
+    const std::vector<std::size_t> sizes = {kMiB - 4096,    kMiB + 1,     kMiB + kMiB / 2,
+                                            2 * kMiB - 100, 2 * kMiB + 1, 5 * kMiB + 3};
+    std::vector<void*> first;
+    {
+        QslPool pool;
+        first = AllocateIn(pool, sizes);
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+            std::memset(first[i], 0x5a, sizes[i]);
+    }
+    QslPool pool;
+    EXPECT_EQ(AllocateIn(pool, sizes), first);
 }
 
 // The memory of a freed large block serves the pool's next small blocks before any new chunk.
