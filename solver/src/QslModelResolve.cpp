@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "QslPrefetch.h"
 #include "qsl/QslCondition.h"
@@ -8,6 +9,24 @@
 #include "qsl/QslNode.h"
 #include "qsl/QslTicks.h"
 #include "qsl/QslTracker.h"
+
+namespace {
+
+// Where a dimension stands for the search order: solved from a list of its own kind (radii and
+// tangencies), ready to start from, waiting for others, or held yet unmet.
+enum class Readiness { kOwnList, kReady, kWaiting, kUnmet };
+
+Readiness ReadinessOf(const QslDimension* d) {
+    if (d->GetType() == QSL_RADIUS || d->GetType() == QSL_TANGENT)
+        return Readiness::kOwnList;
+    const QSLStatusType status = d->CalculateStatus();
+    if (status == QSL_FIXED)
+        return d->IsImplemented() ? Readiness::kReady : Readiness::kUnmet;
+    return status == QSL_TWO_NODES_FIXED && d->IsEnabled() ? Readiness::kReady
+                                                           : Readiness::kWaiting;
+}
+
+} // namespace
 
 bool QslModel::Resolve() {
     Capture([](QslCaptureVCR& writer) { return writer.getResolveLine(); });
@@ -28,6 +47,9 @@ bool QslModel::Resolve() {
     if (!mbAligned)
         DoWeightedAlign();
     bool statusFresh = false;
+    // The over-constraint check's walk notes the dimensions the search order starts from.
+    StartingDimensions starting;
+    bool startingNoted = false;
     if (mError == QSL_NO_ERROR && !mDimensions.empty()) {
         ResetSearchEffort();
         if (!mbInDrag) {
@@ -49,7 +71,9 @@ bool QslModel::Resolve() {
             // From here to the first restart of the search only the ordering and the snapshot
             // run, which read statuses without setting any.
             statusFresh = repeatable && unchanged && mSolutions.empty();
-            if (mWeighted.empty() && IsOverConstrained(unchanged ? &counted : nullptr)) {
+            startingNoted = mWeighted.empty() && mDimensions.size() > 2;
+            if (mWeighted.empty() && IsOverConstrained(unchanged ? &counted : nullptr,
+                                                       startingNoted ? &starting : nullptr)) {
                 if (IsResolved())
                     return true;
                 SetError(QSL_NO_SOLUTION);
@@ -57,7 +81,8 @@ bool QslModel::Resolve() {
         }
     }
     if (mError == QSL_NO_ERROR) {
-        if (!mbSolved && mDimensions.size() > 2 && !ReorderDimensions()) {
+        if (!mbSolved && mDimensions.size() > 2 &&
+            !(startingNoted ? ReorderDimensions(std::move(starting)) : ReorderDimensions())) {
             SetError(QSL_NO_SOLUTION);
             return false;
         }
@@ -222,7 +247,7 @@ void QslModel::Unknowns::Count(QslTracker* tracker) {
 
 // Counts the equations the rules, loci and fixed nodes make against the unknowns of the nodes
 // and trackers.
-bool QslModel::IsOverConstrained(const Unknowns* counted) {
+bool QslModel::IsOverConstrained(const Unknowns* counted, StartingDimensions* starting) {
     int equations = 0;
     int angles = 0;
     for (QslDimension* dimension : mDimensions) {
@@ -231,6 +256,8 @@ bool QslModel::IsOverConstrained(const Unknowns* counted) {
         equations += dimension->GetNumOfEquations();
         if (dimension->GetType() == QSL_ANGLE)
             ++angles;
+        if (starting != nullptr && !starting->Note(dimension))
+            starting = nullptr;
     }
     Unknowns fresh;
     if (counted == nullptr) {
@@ -245,28 +272,29 @@ bool QslModel::IsOverConstrained(const Unknowns* counted) {
     return surplus > 1 || (surplus == 1 && angles <= 1);
 }
 
-// The search starts from the ready dimensions (those whose entities are held) and the angles
-// chained to them. Most models have none: then the order stays as it is, and only the readiness
-// pass runs, which lists nothing.
+bool QslModel::StartingDimensions::Note(QslDimension* dimension) {
+    const Readiness state = ReadinessOf(dimension);
+    if (state == Readiness::kReady)
+        ready.push_back(dimension);
+    unmet = state == Readiness::kUnmet;
+    return !unmet;
+}
+
 bool QslModel::ReorderDimensions() {
-    enum class Readiness { kOwnList, kReady, kWaiting, kUnmet };
-    auto readiness = [](const QslDimension* d) {
-        if (d->GetType() == QSL_RADIUS || d->GetType() == QSL_TANGENT)
-            return Readiness::kOwnList;
-        const QSLStatusType status = d->CalculateStatus();
-        if (status == QSL_FIXED)
-            return d->IsImplemented() ? Readiness::kReady : Readiness::kUnmet;
-        return status == QSL_TWO_NODES_FIXED && d->IsEnabled() ? Readiness::kReady
-                                                               : Readiness::kWaiting;
-    };
-    std::vector<QslDimension*> order;
+    StartingDimensions starting;
     for (QslDimension* dimension : mDimensions) {
-        const Readiness state = readiness(dimension);
-        if (state == Readiness::kUnmet)
-            return false;
-        if (state == Readiness::kReady)
-            order.push_back(dimension);
+        if (!starting.Note(dimension))
+            break;
     }
+    return ReorderDimensions(std::move(starting));
+}
+
+// The search starts from the ready dimensions (those whose entities are held) and the angles
+// chained to them. Most models have none: then the order stays as it is.
+bool QslModel::ReorderDimensions(StartingDimensions starting) {
+    if (starting.unmet)
+        return false;
+    std::vector<QslDimension*>& order = starting.ready;
     mReorderIndex = static_cast<int>(order.size()) - 1;
     if (order.empty())
         return true;
@@ -282,7 +310,7 @@ bool QslModel::ReorderDimensions() {
             radii.push_back(dimension);
         else if (dimension->GetType() == QSL_TANGENT)
             tangents.push_back(dimension);
-        else if (readiness(dimension) == Readiness::kWaiting)
+        else if (ReadinessOf(dimension) == Readiness::kWaiting)
             (isAngular(dimension) ? angles : others).push_back(dimension);
     }
     const std::size_t ready = order.size();

@@ -286,9 +286,20 @@ protected:
 
     // The resolve driver.
     void DoResolve();
+    // The dimensions the search starts from (those whose entities are held), in the list's
+    // order, noted one by one; unmet once one of those is not met, when no order can start.
+    struct StartingDimensions {
+        std::vector<QslDimension*> ready;
+        bool unmet = false;
+        // False once unmet: the later dimensions need not be noted.
+        bool Note(QslDimension* dimension);
+    };
     // The nodes and trackers are counted here unless a status reset counted them since the last
-    // structure change.
-    bool IsOverConstrained(const Unknowns* counted);
+    // structure change. When asked to, the walk over the dimensions notes the starting ones too,
+    // complete unless the answer is true.
+    bool IsOverConstrained(const Unknowns* counted, StartingDimensions* starting);
+    // The search order from the starting dimensions noted over the whole list.
+    bool ReorderDimensions(StartingDimensions starting);
     void SetDimensionChain(QslDimension* dimension, std::vector<QslDimension*>& order,
                            std::vector<QslDimension*>& pool);
     void UpdateDimensions();
