@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model_doubles.h"
@@ -34,6 +35,17 @@ struct Case {
     std::vector<DimensionRow> dimensions;
     bool reordered;
     std::vector<int> order;
+};
+
+// The resolve notes the starting dimensions in the over-constraint check's walk and orders from
+// those: the test reaches that path.
+class NotingModel : public QslModel {
+public:
+    bool ReorderFromTheOverConstraintWalk() {
+        StartingDimensions starting;
+        IsOverConstrained(nullptr, &starting);
+        return ReorderDimensions(std::move(starting));
+    }
 };
 
 class DimensionReorderTest : public testing::TestWithParam<Case> {
@@ -70,7 +82,7 @@ protected:
         return order;
     }
 
-    QslModel model;
+    NotingModel model;
     std::vector<QslNode*> nodes;
     std::vector<QslDimension*> made;
 };
@@ -79,6 +91,13 @@ TEST_P(DimensionReorderTest, ReadyDimensionsGoFirstAndTheRestKeepTheirOrder) {
     const Case& c = GetParam();
     const std::vector<int> before = Order();
     EXPECT_EQ(model.ReorderDimensions(), c.reordered);
+    EXPECT_EQ(Order(), c.order.empty() ? before : c.order);
+}
+
+TEST_P(DimensionReorderTest, TheOverConstraintWalkNotesTheSameStart) {
+    const Case& c = GetParam();
+    const std::vector<int> before = Order();
+    EXPECT_EQ(model.ReorderFromTheOverConstraintWalk(), c.reordered);
     EXPECT_EQ(Order(), c.order.empty() ? before : c.order);
 }
 
