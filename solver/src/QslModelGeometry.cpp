@@ -128,10 +128,15 @@ bool QslModel::ResetGeometryStatus(Unknowns* count) {
 // separate passes. The nodes are still reset from the last to the first, each right after the
 // trackers of its part of the model, while they are at hand.
 void QslModel::ResetLinearGeometryStatus(Unknowns* count) {
+    // The trackers' resets read the nodes the node walk comes to next: the nodes some parts of
+    // the model ahead of it are asked for.
+    constexpr std::size_t kNodesAhead = 12;
     const auto& trackers = Trackers();
     std::size_t pending = mNodes.size();
     auto resetNode = [this, count, &pending] {
         QslNode* node = mNodes[--pending];
+        if (pending >= kNodesAhead)
+            mNodes[pending - kNodesAhead]->PrefetchStatus();
         node->ResetStatus();
         if (count != nullptr)
             count->Count(node);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,33 +19,44 @@ public:
     using QslModel::Unknowns;
 };
 
-struct NodeSpec {
+// A line that tells its own resets among the status updates it hears, as an update of no node.
+class ResetLoggingLine : public FakeLinTracker {
+public:
+    using FakeLinTracker::FakeLinTracker;
+
+    void ResetStatus(bool full) override {
+        updates.push_back({QSL_FREE, nullptr, full});
+        FakeLinTracker::ResetStatus(full);
+    }
+};
+
+struct ResetNodeSpec {
     double x;
     double y;
     bool fixed;
 };
 
 // A line through two points; the joins put nodes on lines, in order, on both sides.
-struct LineSpec {
+struct ResetLineSpec {
     g_point a;
     g_point b;
 };
 
-struct Link {
+struct ResetLink {
     int node;
     int line;
 };
 
-struct Case {
+struct ResetCase {
     std::string name;
-    std::vector<NodeSpec> nodes;
-    std::vector<LineSpec> lines;
-    std::vector<Link> joins;
+    std::vector<ResetNodeSpec> nodes;
+    std::vector<ResetLineSpec> lines;
+    std::vector<ResetLink> joins;
 };
 
-// Everything a reset sets or tells: each line's status updates in the order it heard them, its
-// status and pivot, each node's status, and the count of the unknowns.
-struct Outcome {
+// Everything a reset sets or tells: each line's own reset and status updates in the order they
+// came, its status and pivot, each node's status, and the count of the unknowns.
+struct ResetOutcome {
     std::vector<std::vector<std::pair<QSLStatusType, QslNode*>>> updates;
     std::vector<std::pair<QSLStatusType, QslNode*>> lines;
     std::vector<QSLStatusType> nodes;
@@ -53,27 +65,27 @@ struct Outcome {
     bool immovableSeen = false;
     bool repeatable = false;
 
-    bool operator==(const Outcome&) const = default;
+    bool operator==(const ResetOutcome&) const = default;
 };
 
-class StatusResetTest : public testing::TestWithParam<Case> {
+class StatusResetTest : public testing::TestWithParam<ResetCase> {
 protected:
     void SetUp() override {
-        const Case& c = GetParam();
-        for (const NodeSpec& spec : c.nodes) {
+        const ResetCase& c = GetParam();
+        for (const ResetNodeSpec& spec : c.nodes) {
             nodes.push_back(NewNode(model, spec.x, spec.y));
             if (spec.fixed)
                 nodes.back()->QslEntity::SetMovable(false);
         }
-        for (const LineSpec& spec : c.lines)
-            lines.push_back(std::make_unique<FakeLinTracker>(model, spec.a, spec.b));
-        for (const Link& link : c.joins)
+        for (const ResetLineSpec& spec : c.lines)
+            lines.push_back(std::make_unique<ResetLoggingLine>(model, spec.a, spec.b));
+        for (const ResetLink& link : c.joins)
             Join(nodes[static_cast<std::size_t>(link.node)],
                  lines[static_cast<std::size_t>(link.line)].get());
     }
 
     // Leaves every status, pivot and clamp other than a reset would set, then resets.
-    Outcome Reset(bool oneWalk) {
+    ResetOutcome Reset(bool oneWalk) {
         QslNode* stranger = nodes.front();
         for (auto& line : lines) {
             line->SetStatus(QSL_FREE);
@@ -85,7 +97,7 @@ protected:
             node->SetStatus(QSL_TWO_NODES_FIXED);
         model.NoteTrackerKinds(oneWalk);
         ResettingModel::Unknowns count;
-        Outcome outcome;
+        ResetOutcome outcome;
         outcome.repeatable = model.ResetGeometryStatus(&count);
         for (auto& line : lines) {
             outcome.updates.emplace_back();
@@ -103,55 +115,62 @@ protected:
 
     ResettingModel model;
     std::vector<QslNode*> nodes;
-    std::vector<std::unique_ptr<FakeLinTracker>> lines;
+    std::vector<std::unique_ptr<ResetLoggingLine>> lines;
 };
 
 // The one walk must tell every line the same fixed nodes in the same order as the tracker pass
 // followed by the node pass, and leave the same statuses and count.
 TEST_P(StatusResetTest, OneWalkOverLinesMatchesTheTwoPasses) {
-    const Outcome twoPasses = Reset(false);
-    const Outcome oneWalk = Reset(true);
+    const ResetOutcome twoPasses = Reset(false);
+    const ResetOutcome oneWalk = Reset(true);
     EXPECT_EQ(oneWalk, twoPasses);
     EXPECT_TRUE(twoPasses.repeatable);
     std::size_t heard = 0;
     for (const auto& updates : twoPasses.updates)
-        heard += updates.size();
+        heard += static_cast<std::size_t>(std::count_if(
+            updates.begin(), updates.end(), [](const auto& update) { return update.second; }));
     EXPECT_GT(heard, 0U) << "the case fixes no line";
 }
 
-const g_point kO(0, 0);
-const g_point kX(1, 0);
-const g_point kY(0, 1);
-const g_point kXY(1, 1);
+const g_point kResetO(0, 0);
+const g_point kResetX(1, 0);
+const g_point kResetY(0, 1);
+const g_point kResetXY(1, 1);
 
 INSTANTIATE_TEST_SUITE_P(
     Models, StatusResetTest,
     testing::Values(
         // The line hears the first fixed node from its own reset, then both from the nodes, the
         // later node first.
-        Case{"TwoFixedNodesOnALine",
-             {{0, 0, true}, {5, 0, true}, {9, 0, false}},
-             {{kO, kX}},
-             {{0, 0}, {1, 0}, {2, 0}}},
+        ResetCase{"TwoFixedNodesOnALine",
+                  {{0, 0, true}, {5, 0, true}, {9, 0, false}},
+                  {{kResetO, kResetX}},
+                  {{0, 0}, {1, 0}, {2, 0}}},
         // A fixed node off its line is heard of from the node pass alone.
-        Case{"FixedNodeOffItsLine", {{5, 3, true}, {6, 0, false}}, {{kO, kX}}, {{0, 0}, {1, 0}}},
+        ResetCase{"FixedNodeOffItsLine",
+                  {{5, 3, true}, {6, 0, false}},
+                  {{kResetO, kResetX}},
+                  {{0, 0}, {1, 0}}},
         // The node lists the later line first; the earlier line must have been reset before the
         // node tells it.
-        Case{"FixedNodeOnTheFirstAndLastLines",
-             {{0, 0, true}, {3, 0, false}, {0, 4, false}, {3, 3, true}},
-             {{kO, kX}, {g_point(3, 0), g_point(3, 1)}, {g_point(0, 3), g_point(1, 3)}, {kO, kY}},
-             {{0, 3}, {0, 0}, {1, 0}, {1, 1}, {3, 1}, {3, 2}, {2, 2}, {2, 3}}},
+        ResetCase{"FixedNodeOnTheFirstAndLastLines",
+                  {{0, 0, true}, {3, 0, false}, {0, 4, false}, {3, 3, true}},
+                  {{kResetO, kResetX},
+                   {g_point(3, 0), g_point(3, 1)},
+                   {g_point(0, 3), g_point(1, 3)},
+                   {kResetO, kResetY}},
+                  {{0, 3}, {0, 0}, {1, 0}, {1, 1}, {3, 1}, {3, 2}, {2, 2}, {2, 3}}},
         // The lines list their nodes against the model's order, and a fixed node waits for a
         // line made after the nodes that follow it.
-        Case{"ListsAgainstTheModelOrder",
-             {{2, 2, true}, {1, 1, false}, {0, 0, true}, {4, 0, false}},
-             {{kO, kXY}, {kO, kX}, {g_point(4, 0), g_point(2, 2)}},
-             {{2, 0}, {1, 0}, {0, 0}, {3, 1}, {2, 1}, {0, 2}, {3, 2}}},
+        ResetCase{"ListsAgainstTheModelOrder",
+                  {{2, 2, true}, {1, 1, false}, {0, 0, true}, {4, 0, false}},
+                  {{kResetO, kResetXY}, {kResetO, kResetX}, {g_point(4, 0), g_point(2, 2)}},
+                  {{2, 0}, {1, 0}, {0, 0}, {3, 1}, {2, 1}, {0, 2}, {3, 2}}},
         // A node on three lines, two of them fixed by other nodes too.
-        Case{"FixedNodeOnThreeLines",
-             {{1, 0, false}, {0, 0, true}, {0, 2, true}, {2, 2, true}},
-             {{kO, kX}, {kO, kY}, {kO, kXY}},
-             {{1, 2}, {1, 0}, {1, 1}, {0, 0}, {2, 1}, {3, 2}}}),
-    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+        ResetCase{"FixedNodeOnThreeLines",
+                  {{1, 0, false}, {0, 0, true}, {0, 2, true}, {2, 2, true}},
+                  {{kResetO, kResetX}, {kResetO, kResetY}, {kResetO, kResetXY}},
+                  {{1, 2}, {1, 0}, {1, 1}, {0, 0}, {2, 1}, {3, 2}}}),
+    [](const testing::TestParamInfo<ResetCase>& info) { return info.param.name; });
 
 } // namespace
