@@ -102,6 +102,10 @@ bool QslModel::RestoreGeometry() {
 // it was (the numbers of trackers, the alignments and the movabilities).
 bool QslModel::ResetGeometryStatus(Unknowns* count) {
     ClearFixed();
+    if (mLinearOnlyVersion == mStructureVersion) {
+        ResetLinearGeometryStatus(count);
+        return true;
+    }
     bool repeatable = true;
     QslVisitAheadBackwards(Trackers(), [&repeatable, count](QslTracker* tracker) {
         repeatable = repeatable && tracker->GetType() == QSL_LINEAR_TRACKER;
@@ -109,12 +113,59 @@ bool QslModel::ResetGeometryStatus(Unknowns* count) {
         if (count != nullptr)
             count->Count(tracker);
     });
+    NoteTrackerKinds(repeatable);
     QslVisitAheadBackwards(mNodes, [count](QslNode* node) {
         node->ResetStatus();
         if (count != nullptr)
             count->Count(node);
     });
     return repeatable;
+}
+
+// Without circles, a tracker's reset sets the tracker alone, and a node's reset sets the node and
+// tells its trackers of a fixed node: a node's reset may follow as soon as every tracker it lists
+// has been reset, so that each tracker sees the same calls in the same order as in the two
+// separate passes. The nodes are still reset from the last to the first, each right after the
+// trackers of its part of the model, while they are at hand.
+void QslModel::ResetLinearGeometryStatus(Unknowns* count) {
+    // The trackers' resets read the nodes the node walk comes to next: the nodes some parts of
+    // the model ahead of it are asked for.
+    constexpr std::size_t kNodesAhead = 12;
+    const auto& trackers = Trackers();
+    std::size_t pending = mNodes.size();
+    auto resetNode = [this, count, &pending] {
+        QslNode* node = mNodes[--pending];
+        if (pending >= kNodesAhead)
+            mNodes[pending - kNodesAhead]->PrefetchStatus();
+        node->ResetStatus();
+        if (count != nullptr)
+            count->Count(node);
+    };
+    // The trackers from the place on have been reset.
+    auto trackersReset = [](const QslNode* node, std::size_t place) {
+        if (node->IsMovable())
+            return true;
+        for (short i = 0; i < node->GetNumOfTrackers(); ++i) {
+            if (node->GetTracker(i)->mModelPlace < place)
+                return false;
+        }
+        return true;
+    };
+    std::size_t place = trackers.size();
+    QslVisitAheadBackwards(trackers, [&](QslTracker* tracker) {
+        tracker->ResetStatus(true);
+        if (count != nullptr)
+            count->Count(tracker);
+        --place;
+        while (pending > 0 && trackersReset(mNodes[pending - 1], place))
+            resetNode();
+    });
+    while (pending > 0)
+        resetNode();
+}
+
+void QslModel::NoteTrackerKinds(bool linearOnly) {
+    mLinearOnlyVersion = linearOnly ? mStructureVersion : UINT64_MAX;
 }
 
 // The nodes are aligned in the model's order; when one fails, once more from the saved
@@ -130,11 +181,14 @@ bool QslModel::Align(bool keepPreAlignment) {
             before->Keep(node);
         node->SetStatus(QSL_FREE);
     });
-    QslVisitAhead(trackers, [before](QslTracker* tracker) {
+    bool linearOnly = true;
+    QslVisitAhead(trackers, [before, &linearOnly](QslTracker* tracker) {
         if (before != nullptr)
             before->Keep(tracker);
+        linearOnly = linearOnly && tracker->GetType() == QSL_LINEAR_TRACKER;
         tracker->ResetStatus(false);
     });
+    NoteTrackerKinds(linearOnly);
     if (QslVisitAheadWhile(mNodes, [](QslNode* node) { return node->Align(nullptr); }))
         return true;
     RestorePreAlignmentGeometry();

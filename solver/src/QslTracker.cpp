@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 
 #include "QslLiesOn.h"
 #include "QslListCopy.h"
@@ -62,7 +63,13 @@ void QslTracker::ResetStatus(bool full) {
     mStatus = QSL_FREE;
     if (!full)
         return;
-    for (QslNode* node : QslListCopy<QslNode>(mNodes)) {
+    // Nothing changes the list before the first immovable node: the copy that the updates may
+    // not disturb is taken from there on, and a tracker with movable nodes only takes none.
+    auto* first = std::find_if(mNodes.begin(), mNodes.end(),
+                               [](const QslNode* node) { return !node->IsMovable(); });
+    if (first == mNodes.end())
+        return;
+    for (QslNode* node : QslListCopy<QslNode>(std::span(first, mNodes.end()))) {
         if (!node->IsMovable() && QslLiesOn(node->GetPoint(), GetGeometry()))
             UpdateStatus(QSL_FIXED, node, false);
     }

@@ -332,6 +332,10 @@ protected:
     // would set the same statuses: no tracker's reset read another tracker's status. Counts the
     // unknowns on its way when asked to.
     bool ResetGeometryStatus(Unknowns* count = nullptr);
+    // The reset of a model whose trackers are all linear, each node right after its trackers.
+    void ResetLinearGeometryStatus(Unknowns* count);
+    // Records what a walk over every tracker found.
+    void NoteTrackerKinds(bool linearOnly);
     // Aligns the nodes on their loci; keeps the geometry from before the alignment, to go back
     // to, when asked to.
     bool Align(bool keepPreAlignment);
@@ -512,6 +516,9 @@ private:
     bool mbRetried = false;
     // Counts the changes NoteStructureChange reports.
     std::uint64_t mStructureVersion = 0;
+    // The structure version at which a walk over the trackers found linear ones only; a tracker
+    // comes and goes only with a change of the structure.
+    std::uint64_t mLinearOnlyVersion = UINT64_MAX;
     // Set by a resolve whose status reset still holds when the search first restarts: nothing
     // in between changed the structure, held a solution or reset a circle; the restart then
     // keeps those statuses instead of setting them up again.

@@ -112,6 +112,12 @@ public:
     short GetLock(TrackerIterator it) const;
 
     void SetStatus(QSLStatusType status) { mStatus = status; }
+    // Asks for the memory of what a status reset reads and sets: the movability, the status, the
+    // locks, the trackers and the position, which lie on two lines at most.
+    void PrefetchStatus() const {
+        __builtin_prefetch(&mStatus);
+        __builtin_prefetch(reinterpret_cast<const char*>(&mPosition + 1) - 1);
+    }
     QSLStatusType GetStatus() const { return mStatus; }
     // Free and unlocked, or, when immovable, fixed, locked and fixing its trackers.
     void ResetStatus();

@@ -159,22 +159,29 @@ protected:
     QslTracker(const QslTracker&) = default;
     QslTracker& operator=(const QslTracker&) = default;
 
-    // What every status pass reads and sets comes first, on the line of the movability.
+    // What every status pass reads and sets lies together behind the movability: the status and
+    // the alignment, the pivot and the clamp, the clamps and the nodes.
     QSLStatusType mStatus = QSL_FREE;
-    QslShortList<QslNode*, 2> mNodes;
-    QslClampList mClamps;
-    QslNode* mpPivot = nullptr;
-    QslNode* mpClamp = nullptr;
-    QslShortList<QslPrimitive*, 2> mPrimitives;
-    QslShortList<QslColinear*, 1> mColinears;
-    QslShortList<QslNode*, 1> mCoincidents;
-    QslNode* mpRay = nullptr;
-    // Beside the model's place below, so that the two narrow fields share a word.
     QSLEntityType mAlignment = QSL_EMPTY;
 
 private:
     friend class QslModel;
 
+    // The tracker's place in its model's list, kept by the model; it fills the word behind the
+    // alignment.
+    std::uint32_t mModelPlace = 0;
+
+protected:
+    QslNode* mpPivot = nullptr;
+    QslNode* mpClamp = nullptr;
+    QslClampList mClamps;
+    QslShortList<QslNode*, 2> mNodes;
+    QslShortList<QslPrimitive*, 2> mPrimitives;
+    QslShortList<QslColinear*, 1> mColinears;
+    QslShortList<QslNode*, 1> mCoincidents;
+    QslNode* mpRay = nullptr;
+
+private:
     virtual void SetCenter(QslNode*) {}
     // The node lies on a collapsed primitive and cannot be pulled off it along this tracker; never
     // while dragging.
@@ -183,7 +190,4 @@ private:
     bool HoldMovedNode(QslNode* node);
     // Puts every node the solution did not move back onto the tracker.
     bool RealignNodes(QslDimSolution* solution);
-
-    // The tracker's place in its model's list, kept by the model.
-    std::uint32_t mModelPlace = 0;
 };
