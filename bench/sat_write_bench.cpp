@@ -23,8 +23,9 @@ constexpr unsigned kFaces = 20000;
 // The body read from its generated file, kept for the whole run.
 struct ReadBody {
     ReadBody() {
-        const std::string path =
-            sx::bench::WriteScratchFile("body.sat", sx::bench::GenerateSatBody(kFaces));
+        const std::string path = sx::bench::ScratchPath("body.sat");
+        if (sx::bench::WriteSatBody(path, kFaces) == 0)
+            return;
         double tolerance = 0.0;
         CvStdVector<CvNlibPoint*> points;
         CvStdVector<CvNlibCurve*> curves;

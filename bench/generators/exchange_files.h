@@ -54,5 +54,7 @@ std::size_t WriteSatFile(const std::string& path, unsigned recordCount, unsigned
 // are divided into equal squares on planes, every edge a straight line shared by two faces,
 // every vertex shared by the faces around it.
 std::string GenerateSatBody(unsigned faceCount);
+// The same file written to path as it is made; its size in bytes, 0 when it could not be written.
+std::size_t WriteSatBody(const std::string& path, unsigned faceCount);
 
 } // namespace sx::bench

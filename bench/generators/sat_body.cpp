@@ -1,5 +1,9 @@
 #include "divided_box.h"
 #include "exchange_files.h"
+#include "iges_builder.h"
+
+#include <cstdio>
+#include <string_view>
 
 namespace sx::bench {
 namespace {
@@ -8,9 +12,24 @@ std::string Pointer(long index) {
     return "$" + std::to_string(index) + " ";
 }
 
-} // namespace
+// The text of a body written to a file in chunks as it is made; room is not reserved for it.
+class ChunkedText {
+public:
+    explicit ChunkedText(std::FILE* file) : m_text(file) {}
+    void reserve(std::size_t) {}
+    ChunkedText& operator+=(std::string_view piece) {
+        m_text.Append(piece.data(), piece.size());
+        return *this;
+    }
+    // Passes the rest on to the file; the text's size, 0 when the file refused any of it.
+    std::size_t Finish() { return m_text.Flush() ? m_text.Size() : 0; }
 
-std::string GenerateSatBody(unsigned faceCount) {
+private:
+    SectionText m_text;
+};
+
+// Makes the text of GenerateSatBody in out, a std::string or a ChunkedText.
+template <class Text> void MakeSatBody(unsigned faceCount, Text& out) {
     const int n = DividedBox::DivisionsFor(faceCount);
     const DividedBox box(n);
     const long faces = static_cast<long>(box.faces.size());
@@ -29,10 +48,9 @@ std::string GenerateSatBody(unsigned faceCount) {
 
     // Room for every record at once, so that the text is not copied as it grows: no record
     // comes near 128 characters, and room never written to takes no memory.
-    std::string out;
     out.reserve(static_cast<std::size_t>(firstCurve + edges + 1) * 128);
-    out = "700 0 1 0\n@9 Generated @6 ACIS 7 @24 Sun Dec 13 23:00:00 2026\n"
-          "1 9.9999999999999995e-07 1e-10\n";
+    out += "700 0 1 0\n@9 Generated @6 ACIS 7 @24 Sun Dec 13 23:00:00 2026\n"
+           "1 9.9999999999999995e-07 1e-10\n";
     long record = 0;
     const auto begin = [&](const char* name) {
         out += "-" + std::to_string(record++) + " " + name + " $-1 -1 $-1 ";
@@ -112,7 +130,24 @@ std::string GenerateSatBody(unsigned faceCount) {
                std::to_string(b[2] - a[2]) + " I I #\n";
     }
     out += "End-of-ACIS-data\n";
+}
+
+} // namespace
+
+std::string GenerateSatBody(unsigned faceCount) {
+    std::string out;
+    MakeSatBody(faceCount, out);
     return out;
+}
+
+std::size_t WriteSatBody(const std::string& path, unsigned faceCount) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return 0;
+    ChunkedText out(file);
+    MakeSatBody(faceCount, out);
+    const std::size_t size = out.Finish();
+    return std::fclose(file) == 0 ? size : 0;
 }
 
 } // namespace sx::bench

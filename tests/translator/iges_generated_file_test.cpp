@@ -207,6 +207,8 @@ TEST_F(IgesGeneratedFileTest, AFileWrittenAsItIsMadeIsTheFileMadeWhole) {
          }},
         {"streamed_body.igs", sx::bench::GenerateIgesBody(1000),
          [](const std::string& path) { return sx::bench::WriteIgesBody(path, 1000); }},
+        {"streamed_body.sat", sx::bench::GenerateSatBody(2000),
+         [](const std::string& path) { return sx::bench::WriteSatBody(path, 2000); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

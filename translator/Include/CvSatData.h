@@ -84,9 +84,10 @@ private:
     // complete, so that a failed growth loses no record.
     class Table : public CvStdMap<unsigned, CvSatEntityBase*> {
     public:
-        // Makes room for more entries and one free slot beyond: 1000, or 1002 with the table
-        // as it was.
-        long MakeRoomFor(unsigned more);
+        // Makes room for more entries and one free slot beyond, exactly that room for a count
+        // known beforehand, else by doubling for entries that come one by one: 1000, or 1002
+        // with the table as it was.
+        long MakeRoomFor(unsigned more, bool exactly);
     };
 
     Table m_entities;

@@ -1,5 +1,6 @@
 #include "CvNlibSatWrite.h"
 
+#include "CvLargePageHeap.h"
 #include "CvNlibSatCreator.h"
 #include "CvSatFile.h"
 #include "CvSatStandardASCIIOutput.h"
@@ -41,6 +42,8 @@ long CvNlibSatWrite(const char* fileName, double tolerance, const CvExportOption
                     const CvStdVector<CvNlibBrep*>& breps, CvProgressTrackerInterface* tracker) {
     if (!fileName)
         return 1001;
+    // The records of a large body are a great many small objects, all of them fresh memory.
+    const CvLargePageHeap largePages;
     CvSatFile file;
     CvNlibSatCreator creator(file, tolerance, CvSatVersion(options));
     const long status =

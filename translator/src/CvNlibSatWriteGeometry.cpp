@@ -28,6 +28,11 @@ namespace {
 // knot at each end is dropped from its pair's multiplicity, as SAT counts it.
 long GroupKnots(const double* knots, long lastIndex, CvStdVector<CvSatKnot>& out) {
     out.clear();
+    // A body holds a great many short knot vectors: each gets exactly the room its runs take.
+    unsigned runs = 0;
+    for (long i = 0; i <= lastIndex; ++i)
+        runs += i == 0 || knots[i] != knots[i - 1] ? 1 : 0;
+    out.reserve_exactly(runs);
     for (long i = 0; i <= lastIndex; ++i) {
         if (i > 0 && knots[i] == knots[i - 1]) {
             ++out.back().second;
@@ -57,6 +62,12 @@ void AppendControlPoint(const hpoint& h, bool threeD, bool rational, CvStdVector
         out.push_back(z);
     if (rational)
         out.push_back(w);
+}
+
+// The count of control values that AppendControlPoint gives the points 0 to lastIndex.
+unsigned ControlValueCount(long lastIndex, bool threeD, bool rational) {
+    const long perPoint = 2 + (threeD ? 1 : 0) + (rational ? 1 : 0);
+    return lastIndex < 0 ? 0u : static_cast<unsigned>((lastIndex + 1) * perPoint);
 }
 
 // Whether the boundary through a and b (two points of it) collapses within tolerance.
@@ -182,6 +193,7 @@ long CvNlibSatCreator::MakeBSplineCurve(const curve* c, unsigned dimension,
     const long status = GroupKnots(knots, m, b.knots);
     if (status != 1000)
         return status;
+    b.controlValues.reserve_exactly(ControlValueCount(n, dimension == 3, b.rational));
     for (long i = 0; i <= n; ++i)
         AppendControlPoint(points[i], dimension == 3, b.rational, b.controlValues);
     return b.IsOkay();
@@ -271,6 +283,7 @@ long CvNlibSatCreator::MakeBSplineSurface(const surface* s,
     if ((status = GroupKnots(uKnots, r, b.uKnots)) != 1000 ||
         (status = GroupKnots(vKnots, sv, b.vKnots)) != 1000)
         return status;
+    b.controlValues.reserve_exactly(ControlValueCount((n + 1) * (m + 1) - 1, true, b.rational));
     for (long j = 0; j <= m; ++j)
         for (long i = 0; i <= n; ++i)
             AppendControlPoint(net[i][j], true, b.rational, b.controlValues);

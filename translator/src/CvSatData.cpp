@@ -201,20 +201,26 @@ long CvSatData::AddEntity(int index, CvSatEntityBase* record) {
 }
 
 long CvSatData::MakeRoomForEntity() {
-    return ReserveEntities(1);
+    return m_entities.MakeRoomFor(1, false);
 }
 
 long CvSatData::ReserveEntities(unsigned count) {
-    return m_entities.MakeRoomFor(count);
+    return m_entities.MakeRoomFor(count, true);
 }
 
-long CvSatData::Table::MakeRoomFor(unsigned more) {
+long CvSatData::Table::MakeRoomFor(unsigned more, bool exactly) {
     // An insertion that fills the last slot allocates as well, hence the free slot.
     const unsigned room = size() + more + 1;
     if (room <= capacity())
         return 1000;
     CvStdVector<Entry> grown;
-    grown.reserve(room);
+    // A known count that outgrows the table by far takes exactly its room; one that comes soon
+    // after another, as from the bodies of one file each in turn, grows by doubling so that a
+    // file of many small bodies is not copied once per body.
+    if (exactly && room / 2 > capacity())
+        grown.reserve_exactly(room);
+    else
+        grown.reserve(room);
     if (grown.IsOkay() != 1000)
         return 1002;
     // The copy fits the room just made and so allocates nothing.

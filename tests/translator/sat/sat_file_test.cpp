@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <vector>
 
 using sx::test::AllocationFailure;
 using sx::test::RecordingLogger;
@@ -352,6 +353,43 @@ TEST_F(SatFileTest, AddedRecordsTakeTheNextIndexAndReplaceNothing) {
     EXPECT_EQ(FileText(file), "400 0 0 0 \n0  0  0  \n-1 1.000000000000000e-06 "
                               "1.000000000000000e-10 \n-0 geomentity $-1 #\n-1 entity $-1 #\n"
                               "End-of-ACIS-data \n");
+}
+
+// Room reserved for a known count - exactly what comes, less, again for each body in turn, or
+// after records added one by one - never loses or moves a record: each stays under its index.
+TEST_F(SatFileTest, ReservedRoomKeepsEveryRecordUnderItsIndex) {
+    struct Step {
+        unsigned reserve;
+        unsigned add;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"exactly the count", {{40, 40}}},
+        {"fewer than come", {{3, 50}}},
+        {"bodies in turn", {{20, 20}, {20, 20}, {20, 20}, {100, 30}}},
+        {"after single records", {{0, 17}, {200, 200}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CvSatFile file;
+        std::vector<const CvSatEntityBase*> added;
+        for (const Step& step : c.steps) {
+            ASSERT_EQ(file.ReserveEntities(step.reserve), 1000);
+            for (unsigned i = 0; i < step.add; ++i) {
+                auto* record = new CvSatEntityBase;
+                int index = -1;
+                ASSERT_EQ(file.AddEntity(record, index), 1000);
+                EXPECT_EQ(index, static_cast<int>(added.size()));
+                added.push_back(record);
+            }
+        }
+        ASSERT_EQ(file.GetNumberEntities(), added.size());
+        for (unsigned i = 0; i < added.size(); ++i)
+            EXPECT_EQ(file.FindEntity(static_cast<int>(i)), added[i]) << i;
+    }
 }
 
 TEST_F(SatFileTest, ANegativeVersionIsWrittenAndRefused) {
