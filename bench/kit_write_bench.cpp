@@ -26,18 +26,32 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
 namespace {
+
+// The file of the generated body of at least faceCount faces, written as it is made the first
+// time a benchmark asks for it; empty when it could not be written.
+const std::string& BodyFile(unsigned faceCount) {
+    static std::map<unsigned, std::string> files;
+    auto [at, made] = files.try_emplace(faceCount);
+    if (made) {
+        const std::string path =
+            sx::bench::ScratchPath("body_" + std::to_string(faceCount) + ".igs");
+        if (sx::bench::WriteIgesBody(path, faceCount) != 0)
+            at->second = path;
+    }
+    return at->second;
+}
 
 // The generated body of at least faceCount faces as one kit B-rep in context, its faces in
 // faces; null when it cannot be read. The body is read into the object model and converted,
 // which takes seconds where the kit-side read of 10,000 faces takes many minutes.
 std::unique_ptr<IwBrep> ReadBody(const IwContext& context, unsigned faceCount,
                                  IwTA<IwFace*>& faces) {
-    const std::string path = sx::bench::WriteScratchFile(
-        "body_" + std::to_string(faceCount) + ".igs", sx::bench::GenerateIgesBody(faceCount));
+    const std::string& path = BodyFile(faceCount);
     CvNlibStack workspace;
     double tolerance = 0.0;
     CvStdVector<CvNlibPoint*> points;
