@@ -32,26 +32,19 @@
 
 namespace {
 
-// The file of the generated body of at least faceCount faces, written as it is made the first
-// time a benchmark asks for it; empty when it could not be written.
-const std::string& BodyFile(unsigned faceCount) {
-    static std::map<unsigned, std::string> files;
-    auto [at, made] = files.try_emplace(faceCount);
-    if (made) {
-        const std::string path =
-            sx::bench::ScratchPath("body_" + std::to_string(faceCount) + ".igs");
-        if (sx::bench::WriteIgesBody(path, faceCount) != 0)
-            at->second = path;
-    }
-    return at->second;
+// The kit context every benchmark works in.
+const IwContext& Context() {
+    static const IwContext context(1000, 200, 200, 200);
+    return context;
 }
 
-// The generated body of at least faceCount faces as one kit B-rep in context, its faces in
-// faces; null when it cannot be read. The body is read into the object model and converted,
-// which takes seconds where the kit-side read of 10,000 faces takes many minutes.
-std::unique_ptr<IwBrep> ReadBody(const IwContext& context, unsigned faceCount,
-                                 IwTA<IwFace*>& faces) {
-    const std::string& path = BodyFile(faceCount);
+// The generated body of at least faceCount faces as one kit B-rep; null when it cannot be read.
+// Its file is written as it is made, read into the object model and converted, which takes
+// seconds where the kit-side read of 10,000 faces takes many minutes.
+std::unique_ptr<IwBrep> ReadBody(unsigned faceCount) {
+    const std::string path = sx::bench::ScratchPath("body_" + std::to_string(faceCount) + ".igs");
+    if (sx::bench::WriteIgesBody(path, faceCount) == 0)
+        return nullptr;
     CvNlibStack workspace;
     double tolerance = 0.0;
     CvStdVector<CvNlibPoint*> points;
@@ -69,12 +62,25 @@ std::unique_ptr<IwBrep> ReadBody(const IwContext& context, unsigned faceCount,
         breps.size() != 1)
         return nullptr;
     CvNullLogger logger;
-    CvNlibObjectToTSLib toKit(context, logger);
+    CvNlibObjectToTSLib toKit(Context(), logger);
     IwBrep* kit = nullptr;
     if (toKit.Set3DTolerance(tolerance) != 1000 || toKit.ConvertBrep(breps[0], kit) != 1000)
         return nullptr;
-    std::unique_ptr<IwBrep> body(kit);
-    return body->GetFaces(faces) == IW_SUCCESS ? std::move(body) : nullptr;
+    return std::unique_ptr<IwBrep>(kit);
+}
+
+// The body of at least faceCount faces, read the first time a benchmark asks for it and shared
+// by all (neither the tessellation nor the write changes it), its faces in faces; null when it
+// cannot be read.
+IwBrep* Body(unsigned faceCount, IwTA<IwFace*>& faces) {
+    // The context is made first so that it outlives the bodies made in it.
+    Context();
+    static std::map<unsigned, std::unique_ptr<IwBrep>> bodies;
+    auto [at, made] = bodies.try_emplace(faceCount);
+    if (made)
+        at->second = ReadBody(faceCount);
+    IwBrep* body = at->second.get();
+    return body && body->GetFaces(faces) == IW_SUCCESS ? body : nullptr;
 }
 
 // Counts the polygons handed to it.
@@ -90,10 +96,8 @@ public:
 };
 
 void BM_KitTessellate(benchmark::State& state) {
-    const IwContext context(1000, 200, 200, 200);
     IwTA<IwFace*> faces;
-    const std::unique_ptr<IwBrep> body =
-        ReadBody(context, static_cast<unsigned>(state.range(0)), faces);
+    IwBrep* const body = Body(static_cast<unsigned>(state.range(0)), faces);
     if (!body) {
         state.SkipWithError("the generated body did not read into the kit");
         return;
@@ -104,9 +108,9 @@ void BM_KitTessellate(benchmark::State& state) {
     unsigned long polygons = 0;
     for (auto _ : state) {
         const long long base = sx::bench::ResetPeakHeap();
-        IwTess tess(context, curves, surfaces);
+        IwTess tess(Context(), curves, surfaces);
         PolygonCounter counter;
-        if (tess.Phase1SetupBrep(body.get()) != 1000) {
+        if (tess.Phase1SetupBrep(body) != 1000) {
             state.SkipWithError("the body's edges could not be sampled");
             return;
         }
@@ -127,16 +131,14 @@ void BM_KitTessellate(benchmark::State& state) {
 }
 
 void BM_KitIgesWrite(benchmark::State& state) {
-    const IwContext context(1000, 200, 200, 200);
     IwTA<IwFace*> faces;
-    const std::unique_ptr<IwBrep> body =
-        ReadBody(context, static_cast<unsigned>(state.range(0)), faces);
+    IwBrep* const body = Body(static_cast<unsigned>(state.range(0)), faces);
     if (!body) {
         state.SkipWithError("the generated body did not read into the kit");
         return;
     }
     IwTA<IwBrep*> breps;
-    breps.Add(body.get());
+    breps.Add(body);
     const std::string path = (sx::bench::ScratchFolder() / "kit_body.igs").string();
     CvNullLogger logger;
     long long peak = 0;
