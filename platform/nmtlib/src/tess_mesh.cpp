@@ -93,7 +93,10 @@ long TessMesh::Build(std::vector<TessVertex> vertices,
         }
     m_scale = {speed[0] > 0 ? speed[0] / 9 : 1.0, speed[1] > 0 ? speed[1] / 9 : 1.0};
 
+    m_triangles.reserve(triangles.size());
+    m_work.reserve(triangles.size());
     std::unordered_map<std::uint64_t, std::array<int, 2>> sides;
+    sides.reserve(3 * triangles.size());
     const auto key = [](int from, int to) {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(from)) << 32) |
                static_cast<std::uint32_t>(to);
@@ -371,6 +374,7 @@ long TessMesh::Refine() {
 void TessMesh::Take(FacePolygons& polygons) {
     polygons.vertices = std::move(m_vertices);
     polygons.triangles.clear();
+    polygons.triangles.reserve(m_triangles.size());
     for (const Triangle& triangle : m_triangles)
         polygons.triangles.push_back(triangle.v);
 }
