@@ -39,12 +39,11 @@ const IwContext& Context() {
 }
 
 // The generated body of at least faceCount faces as one kit B-rep; null when it cannot be read.
-// Its file is written as it is made, read into the object model and converted, which takes
-// seconds where the kit-side read of 10,000 faces takes many minutes.
+// Its file is read into the object model and converted, which takes seconds where the kit-side
+// read of 10,000 faces takes many minutes.
 std::unique_ptr<IwBrep> ReadBody(unsigned faceCount) {
-    const std::string path = sx::bench::ScratchPath("body_" + std::to_string(faceCount) + ".igs");
-    if (sx::bench::WriteIgesBody(path, faceCount) == 0)
-        return nullptr;
+    const std::string path = sx::bench::WriteScratchFile(
+        "body_" + std::to_string(faceCount) + ".igs", sx::bench::GenerateIgesBody(faceCount));
     CvNlibStack workspace;
     double tolerance = 0.0;
     CvStdVector<CvNlibPoint*> points;
