@@ -32,18 +32,23 @@
 
 namespace {
 
-// The kit context every benchmark works in.
-const IwContext& Context() {
-    static const IwContext context(1000, 200, 200, 200);
-    return context;
+// The file of the generated body of at least faceCount faces, written the first time a benchmark
+// asks for it.
+const std::string& BodyFile(unsigned faceCount) {
+    static std::map<unsigned, std::string> files;
+    auto [at, made] = files.try_emplace(faceCount);
+    if (made)
+        at->second = sx::bench::WriteScratchFile("body_" + std::to_string(faceCount) + ".igs",
+                                                 sx::bench::GenerateIgesBody(faceCount));
+    return at->second;
 }
 
-// The generated body of at least faceCount faces as one kit B-rep; null when it cannot be read.
-// Its file is read into the object model and converted, which takes seconds where the kit-side
-// read of 10,000 faces takes many minutes.
-std::unique_ptr<IwBrep> ReadBody(unsigned faceCount) {
-    const std::string path = sx::bench::WriteScratchFile(
-        "body_" + std::to_string(faceCount) + ".igs", sx::bench::GenerateIgesBody(faceCount));
+// The generated body of at least faceCount faces as one kit B-rep in context, its faces in
+// faces; null when it cannot be read. The body is read into the object model and converted,
+// which takes seconds where the kit-side read of 10,000 faces takes many minutes.
+std::unique_ptr<IwBrep> ReadBody(const IwContext& context, unsigned faceCount,
+                                 IwTA<IwFace*>& faces) {
+    const std::string& path = BodyFile(faceCount);
     CvNlibStack workspace;
     double tolerance = 0.0;
     CvStdVector<CvNlibPoint*> points;
@@ -61,25 +66,12 @@ std::unique_ptr<IwBrep> ReadBody(unsigned faceCount) {
         breps.size() != 1)
         return nullptr;
     CvNullLogger logger;
-    CvNlibObjectToTSLib toKit(Context(), logger);
+    CvNlibObjectToTSLib toKit(context, logger);
     IwBrep* kit = nullptr;
     if (toKit.Set3DTolerance(tolerance) != 1000 || toKit.ConvertBrep(breps[0], kit) != 1000)
         return nullptr;
-    return std::unique_ptr<IwBrep>(kit);
-}
-
-// The body of at least faceCount faces, read the first time a benchmark asks for it and shared
-// by all (neither the tessellation nor the write changes it), its faces in faces; null when it
-// cannot be read.
-IwBrep* Body(unsigned faceCount, IwTA<IwFace*>& faces) {
-    // The context is made first so that it outlives the bodies made in it.
-    Context();
-    static std::map<unsigned, std::unique_ptr<IwBrep>> bodies;
-    auto [at, made] = bodies.try_emplace(faceCount);
-    if (made)
-        at->second = ReadBody(faceCount);
-    IwBrep* body = at->second.get();
-    return body && body->GetFaces(faces) == IW_SUCCESS ? body : nullptr;
+    std::unique_ptr<IwBrep> body(kit);
+    return body->GetFaces(faces) == IW_SUCCESS ? std::move(body) : nullptr;
 }
 
 // Counts the polygons handed to it.
@@ -95,8 +87,10 @@ public:
 };
 
 void BM_KitTessellate(benchmark::State& state) {
+    const IwContext context(1000, 200, 200, 200);
     IwTA<IwFace*> faces;
-    IwBrep* const body = Body(static_cast<unsigned>(state.range(0)), faces);
+    const std::unique_ptr<IwBrep> body =
+        ReadBody(context, static_cast<unsigned>(state.range(0)), faces);
     if (!body) {
         state.SkipWithError("the generated body did not read into the kit");
         return;
@@ -109,9 +103,9 @@ void BM_KitTessellate(benchmark::State& state) {
     for (auto _ : state) {
         const long long base = sx::bench::ResetPeakHeap();
         const long long blocks = sx::bench::HeapBlocks();
-        IwTess tess(Context(), curves, surfaces);
+        IwTess tess(context, curves, surfaces);
         PolygonCounter counter;
-        if (tess.Phase1SetupBrep(body) != 1000) {
+        if (tess.Phase1SetupBrep(body.get()) != 1000) {
             state.SkipWithError("the body's edges could not be sampled");
             return;
         }
@@ -135,14 +129,16 @@ void BM_KitTessellate(benchmark::State& state) {
 }
 
 void BM_KitIgesWrite(benchmark::State& state) {
+    const IwContext context(1000, 200, 200, 200);
     IwTA<IwFace*> faces;
-    IwBrep* const body = Body(static_cast<unsigned>(state.range(0)), faces);
+    const std::unique_ptr<IwBrep> body =
+        ReadBody(context, static_cast<unsigned>(state.range(0)), faces);
     if (!body) {
         state.SkipWithError("the generated body did not read into the kit");
         return;
     }
     IwTA<IwBrep*> breps;
-    breps.Add(body);
+    breps.Add(body.get());
     const std::string path = (sx::bench::ScratchFolder() / "kit_body.igs").string();
     CvNullLogger logger;
     long long peak = 0;
