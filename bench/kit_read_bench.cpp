@@ -128,15 +128,24 @@ std::size_t WriteFirstFaces(const std::string& made, const FaceEnds& file, unsig
 const GeneratedFile& File() {
     static const GeneratedFile file = [] {
         const std::string made = sx::bench::ScratchPath("kit_read_made.igs");
+        FaceEnds ends;
+        // Generates the file of the given target at made and finds its faces; false when it
+        // cannot be written, and the benchmarks then get an empty path that no read accepts.
+        const auto generate = [&](std::size_t target) {
+            if (sx::bench::WriteIgesExchangeFile(made, target, kSeed) == 0)
+                return false;
+            ends = ReadFaceEnds(made);
+            return true;
+        };
         const std::size_t sample = 1 << 20;
-        sx::bench::WriteIgesExchangeFile(made, sample, kSeed);
-        FaceEnds ends = ReadFaceEnds(made);
+        if (!generate(sample))
+            return GeneratedFile{};
         std::size_t bytes = sample * kFaces / std::max(1u, ends.FacesOf(sample));
         for (;;) {
             const unsigned faces = ends.FacesOf(bytes);
             if (faces == 0) {
-                sx::bench::WriteIgesExchangeFile(made, bytes + bytes / 10, kSeed);
-                ends = ReadFaceEnds(made);
+                if (!generate(bytes + bytes / 10))
+                    return GeneratedFile{};
                 continue;
             }
             if (faces >= kFaces) {
