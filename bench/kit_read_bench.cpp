@@ -21,10 +21,19 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr unsigned kFaces = 1000;
+constexpr unsigned kSeed = 20261214;
+// Every line of the generated files: 80 columns and the line end.
+constexpr std::size_t kLineBytes = 81;
 
 struct GeneratedFile {
     std::string path;
@@ -33,26 +42,118 @@ struct GeneratedFile {
     unsigned faces = 0;
 };
 
-unsigned CountTrimmedSurfaces(const std::vector<sx::bench::IgesEntity>& entities) {
-    return static_cast<unsigned>(std::count_if(
-        entities.begin(), entities.end(), [](const auto& entity) { return entity.type == 144; }));
+// Where the faces of a generated file end: the generator adds whole faces, each beginning with
+// its B-spline surface (128), while its directory and parameter sections are smaller than the
+// target, and a smaller target gives the same faces up to where it stops.
+struct FaceEnds {
+    unsigned headerLines = 0;
+    unsigned startLines = 0;
+    unsigned globalLines = 0;
+    unsigned directoryLines = 0;
+    // The directory and parameter lines of the file up to the end of each face.
+    std::vector<std::pair<unsigned, unsigned>> ends;
+
+    std::size_t SectionBytes(std::size_t face) const {
+        return kLineBytes * (ends[face].first + ends[face].second);
+    }
+    // The faces a file of the given target holds; 0 when this file is too small to tell.
+    unsigned FacesOf(std::size_t targetBytes) const {
+        for (std::size_t face = 0; face < ends.size(); ++face)
+            if (SectionBytes(face) >= targetBytes)
+                return static_cast<unsigned>(face + 1);
+        return 0;
+    }
+};
+
+// The faces of the generated file at path, from its start, global and directory sections.
+FaceEnds ReadFaceEnds(const std::string& path) {
+    FaceEnds file;
+    std::ifstream in(path, std::ios::binary);
+    char line[kLineBytes + 1];
+    char type[9] = {};
+    unsigned parameterLines = 0;
+    while (in.read(line, kLineBytes) && line[72] != 'P') {
+        if (line[72] == 'S' || line[72] == 'G') {
+            ++(line[72] == 'S' ? file.startLines : file.globalLines);
+            ++file.headerLines;
+        } else if (++file.directoryLines % 2 == 1) {
+            std::copy(line, line + 8, type);
+            if (std::atoi(type) == 128 && file.directoryLines > 1)
+                file.ends.emplace_back(file.directoryLines - 1, parameterLines);
+        } else {
+            line[32] = '\0';
+            parameterLines += static_cast<unsigned>(std::atoi(line + 24));
+        }
+    }
+    if (file.directoryLines > 0)
+        file.ends.emplace_back(file.directoryLines, parameterLines);
+    return file;
+}
+
+// Copies bytes bytes from offset in from to the end of to.
+void CopyRange(std::ifstream& from, std::size_t offset, std::size_t bytes, std::ofstream& to) {
+    std::vector<char> chunk(std::min<std::size_t>(bytes, std::size_t{1} << 18));
+    from.seekg(static_cast<std::streamoff>(offset));
+    while (bytes > 0 && from) {
+        const std::size_t part = std::min(bytes, chunk.size());
+        from.read(chunk.data(), static_cast<std::streamsize>(part));
+        to.write(chunk.data(), static_cast<std::streamsize>(part));
+        bytes -= part;
+    }
+}
+
+// Writes to path the file a target holding faces faces gives: the first faces of the larger
+// generated file at made, with its own terminate line; its size in bytes.
+std::size_t WriteFirstFaces(const std::string& made, const FaceEnds& file, unsigned faces,
+                            const std::string& path) {
+    const auto [directoryLines, parameterLines] = file.ends[faces - 1];
+    std::ifstream from(made, std::ios::binary);
+    std::ofstream to(path, std::ios::binary);
+    const std::size_t directory = kLineBytes * file.headerLines;
+    CopyRange(from, 0, directory + kLineBytes * directoryLines, to);
+    CopyRange(from, directory + kLineBytes * file.directoryLines, kLineBytes * parameterLines, to);
+    char counts[80];
+    std::snprintf(counts, sizeof counts, "S%7uG%7uD%7uP%7u", file.startLines, file.globalLines,
+                  directoryLines, parameterLines);
+    char terminate[kLineBytes + 1];
+    std::snprintf(terminate, sizeof terminate, "%-72.72sT%7u\n", counts, 1u);
+    to.write(terminate, kLineBytes);
+    return to ? static_cast<std::size_t>(to.tellp()) : 0;
 }
 
 // The exchange file of at least kFaces trimmed surfaces, made once: its size is estimated from
-// a small one and grown until it holds enough.
+// a small one and grown by steps until it holds enough. A file as large as the estimate and a
+// few steps more is generated, written as it is made, and the file of the chosen size cut from
+// it, so that no size is generated twice and no file is held in memory.
 const GeneratedFile& File() {
     static const GeneratedFile file = [] {
-        std::vector<sx::bench::IgesEntity> entities;
+        const std::string made = sx::bench::ScratchPath("kit_read_made.igs");
+        FaceEnds ends;
+        // Generates the file of the given target at made and finds its faces; false when it
+        // cannot be written, and the benchmarks then get an empty path that no read accepts.
+        const auto generate = [&](std::size_t target) {
+            if (sx::bench::WriteIgesExchangeFile(made, target, kSeed) == 0)
+                return false;
+            ends = ReadFaceEnds(made);
+            return true;
+        };
         const std::size_t sample = 1 << 20;
-        sx::bench::GenerateIgesExchangeFile(sample, 20261214, &entities);
-        std::size_t bytes = sample * kFaces / std::max(1u, CountTrimmedSurfaces(entities));
+        if (!generate(sample))
+            return GeneratedFile{};
+        std::size_t bytes = sample * kFaces / std::max(1u, ends.FacesOf(sample));
         for (;;) {
-            entities.clear();
-            const std::string text =
-                sx::bench::GenerateIgesExchangeFile(bytes, 20261214, &entities);
-            if (const unsigned faces = CountTrimmedSurfaces(entities); faces >= kFaces)
-                return GeneratedFile{sx::bench::WriteScratchFile("kit_read.igs", text), text.size(),
-                                     faces};
+            const unsigned faces = ends.FacesOf(bytes);
+            if (faces == 0) {
+                if (!generate(bytes + bytes / 10))
+                    return GeneratedFile{};
+                continue;
+            }
+            if (faces >= kFaces) {
+                const std::string path = sx::bench::ScratchPath("kit_read.igs");
+                GeneratedFile result{path, WriteFirstFaces(made, ends, faces, path), faces};
+                std::filesystem::remove(made);
+                return result;
+            }
             bytes += bytes / 20;
         }
     }();

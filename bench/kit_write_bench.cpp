@@ -1,7 +1,7 @@
 // The kit road's work on one B-rep: the closed body of 1,000 and of 10,000 planar faces made
 // once from its generated IGES file into a kit B-rep, then tessellated
 // face by face into a callback that counts the polygons, and written through the kit-side IGES
-// write, each with its peak heap.
+// write, each with its peak heap; the tessellation also with the heap blocks it takes per face.
 
 #include "bench_files.h"
 #include "generators/exchange_files.h"
@@ -26,18 +26,29 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
 namespace {
+
+// The file of the generated body of at least faceCount faces, written the first time a benchmark
+// asks for it.
+const std::string& BodyFile(unsigned faceCount) {
+    static std::map<unsigned, std::string> files;
+    auto [at, made] = files.try_emplace(faceCount);
+    if (made)
+        at->second = sx::bench::WriteScratchFile("body_" + std::to_string(faceCount) + ".igs",
+                                                 sx::bench::GenerateIgesBody(faceCount));
+    return at->second;
+}
 
 // The generated body of at least faceCount faces as one kit B-rep in context, its faces in
 // faces; null when it cannot be read. The body is read into the object model and converted,
 // which takes seconds where the kit-side read of 10,000 faces takes many minutes.
 std::unique_ptr<IwBrep> ReadBody(const IwContext& context, unsigned faceCount,
                                  IwTA<IwFace*>& faces) {
-    const std::string path = sx::bench::WriteScratchFile(
-        "body_" + std::to_string(faceCount) + ".igs", sx::bench::GenerateIgesBody(faceCount));
+    const std::string& path = BodyFile(faceCount);
     CvNlibStack workspace;
     double tolerance = 0.0;
     CvStdVector<CvNlibPoint*> points;
@@ -87,9 +98,11 @@ void BM_KitTessellate(benchmark::State& state) {
     const IwCurveTessDriver curves(0, 0.01, 15.0, 0.0, 0.0, 0);
     const IwSurfaceTessDriver surfaces(0.01, 15.0, 0.0, 0.0, 0.0, 0.0);
     long long peak = 0;
+    long long madeBlocks = 0;
     unsigned long polygons = 0;
     for (auto _ : state) {
         const long long base = sx::bench::ResetPeakHeap();
+        const long long blocks = sx::bench::HeapBlocks();
         IwTess tess(context, curves, surfaces);
         PolygonCounter counter;
         if (tess.Phase1SetupBrep(body.get()) != 1000) {
@@ -106,9 +119,12 @@ void BM_KitTessellate(benchmark::State& state) {
         }
         polygons = counter.polygons;
         peak = std::max(peak, sx::bench::PeakHeap() - base);
+        madeBlocks = sx::bench::HeapBlocks() - blocks;
     }
     state.counters["faces"] = static_cast<double>(faces.GetSize());
     state.counters["polygons"] = static_cast<double>(polygons);
+    state.counters["heap_blocks_per_face"] =
+        static_cast<double>(madeBlocks) / static_cast<double>(faces.GetSize());
     state.counters["peak_heap_bytes"] = static_cast<double>(peak);
 }
 

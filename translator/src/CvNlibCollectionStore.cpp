@@ -195,9 +195,12 @@ long CvNlibSolidComponentsInternal::AddLoopEdge(unsigned loop, bool isEdge, unsi
         return ReportCollectionOutOfMemory(__LINE__);
     }
     const unsigned count = curves.size();
-    // Most uses have no parameter-space curve: their list is left without room of its own.
-    if (count > 0)
+    // Most uses have no parameter-space curve: their list is left without room of its own; the
+    // others get room for exactly their curves.
+    if (count > 0) {
+        use->m_parameterCurves.reserve_exactly(count);
         use->m_parameterCurves.resize(count);
+    }
     if (use->m_parameterCurves.IsOkay() != 1000) {
         if (adopt)
             DeleteCurves(curves);

@@ -97,6 +97,8 @@ long CvTSLibShellExporter::ConvertLoop(const IwLoopuse* loopuse, const CvNlibSur
                 if (status != 1000)
                     break;
             }
+            // The list is handed over at once: room for its one curve is all it needs.
+            uvCurves.reserve_exactly(1);
             uvCurves.push_back(converted);
             if ((status = uvCurves.IsOkay()) != 1000) {
                 delete converted;

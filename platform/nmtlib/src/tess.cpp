@@ -63,10 +63,16 @@ bool FacesAlongNormal(const IwFace& face, bool loopsCounterclockwise) {
 void TriangulateLoops(const std::vector<std::vector<TessVertex>>& loops,
                       std::vector<TessVertex>& vertices,
                       std::vector<std::array<int, 3>>& triangles) {
+    std::size_t corners = 0;
+    for (const auto& loop : loops)
+        corners += loop.size();
     std::vector<std::vector<int>> indices;
+    indices.reserve(loops.size());
     std::vector<IwVector2d> points;
+    points.reserve(corners);
+    vertices.reserve(vertices.size() + corners);
     for (const auto& loop : loops) {
-        indices.emplace_back();
+        indices.emplace_back().reserve(loop.size());
         for (const TessVertex& vertex : loop) {
             indices.back().push_back(static_cast<int>(vertices.size()));
             vertices.push_back(vertex);
@@ -74,6 +80,7 @@ void TriangulateLoops(const std::vector<std::vector<TessVertex>>& loops,
         }
     }
     std::vector<double> areas;
+    areas.reserve(loops.size());
     for (const auto& loop : loops)
         areas.push_back(LoopArea(loop));
     std::vector<std::vector<std::vector<int>>> holesOf(loops.size());
@@ -136,6 +143,7 @@ long IwTess::Phase1SetupBrep(IwBrep* brep) {
     IwTA<IwEdge*> edges;
     if (const long status = brep->GetEdges(edges); status != IW_SUCCESS)
         return status;
+    m_state->edges.reserve(edges.GetSize());
     for (unsigned long e = 0; e < edges.GetSize(); ++e) {
         nmtlib::EdgeSamples samples;
         if (const long status = nmtlib::SampleEdge(*edges[e], m_state->curveDriver, samples);

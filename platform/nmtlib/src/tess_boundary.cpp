@@ -69,7 +69,7 @@ long AppendUse(const IwEdgeuse& use, const IwSurface& surface, const EdgeSamples
         return status;
     const IwExtent1d edgeInterval = use.GetEdge()->GetInterval();
     const IwExtent1d curveInterval = curve->GetNaturalInterval();
-    std::vector<TessVertex> points;
+    const std::size_t first = loop.size();
     for (std::size_t i = 0; i < samples.points.size(); ++i) {
         const double share =
             (samples.parameters[i] - edgeInterval.GetMin()) / edgeInterval.GetLength();
@@ -77,23 +77,22 @@ long AppendUse(const IwEdgeuse& use, const IwSurface& surface, const EdgeSamples
         if (const long status = curve->EvaluatePoint(curveInterval.Evaluate(share), uv);
             status != IW_SUCCESS)
             return status;
-        points.push_back({{uv.x, uv.y}, samples.points[i], {}});
+        loop.push_back({{uv.x, uv.y}, samples.points[i], {}});
     }
     if (use.GetOrientation() == IW_OT_OPPOSITE)
-        std::reverse(points.begin(), points.end());
-    loop.insert(loop.end(), points.begin(), points.end());
+        std::reverse(loop.begin() + static_cast<std::ptrdiff_t>(first), loop.end());
     return IW_SUCCESS;
 }
 
-// Drops each point that repeats the one before it (cyclically) in the plane.
+// Drops each point that repeats the one kept before it (cyclically) in the plane, in place.
 void DropRepeats(std::vector<TessVertex>& loop, double slack) {
-    std::vector<TessVertex> kept;
-    for (const TessVertex& vertex : loop)
-        if (kept.empty() || kept.back().uv.DistanceBetween(vertex.uv) > slack)
-            kept.push_back(vertex);
-    while (kept.size() > 1 && kept.back().uv.DistanceBetween(kept.front().uv) <= slack)
-        kept.pop_back();
-    loop = std::move(kept);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < loop.size(); ++i)
+        if (kept == 0 || loop[kept - 1].uv.DistanceBetween(loop[i].uv) > slack)
+            loop[kept++] = loop[i];
+    loop.resize(kept);
+    while (loop.size() > 1 && loop.back().uv.DistanceBetween(loop.front().uv) <= slack)
+        loop.pop_back();
 }
 
 // Whether the straight join from a to b in the plane is a collapsed side of the surface: a
@@ -183,19 +182,24 @@ long TraceFaceLoops(const IwFace& face, const std::unordered_map<const IwEdge*, 
         IwTA<IwEdgeuse*> uses;
         if (const long status = loopuses[l]->GetEdgeuses(uses); status != IW_SUCCESS)
             return status;
+        // Each run and the loop get their room at once: a face makes several of them.
         std::vector<std::vector<TessVertex>> runs;
+        runs.reserve(uses.GetSize());
+        std::size_t corners = 0;
         for (unsigned long u = 0; u < uses.GetSize(); ++u) {
             if (uses[u]->GetEdge() == nullptr)
                 continue;
             const auto found = edges.find(uses[u]->GetEdge());
             if (found == edges.end())
                 return IW_ERR_GENERAL;
-            runs.emplace_back();
+            runs.emplace_back().reserve(found->second.points.size());
             if (const long status = AppendUse(*uses[u], *surface, found->second, runs.back());
                 status != IW_SUCCESS)
                 return status;
+            corners += runs.back().size();
         }
         std::vector<TessVertex> loop;
+        loop.reserve(corners);
         const double step = MeanStep(runs);
         for (std::size_t r = 0; r < runs.size(); ++r) {
             loop.insert(loop.end(), runs[r].begin(), runs[r].end());

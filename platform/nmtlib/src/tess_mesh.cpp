@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <unordered_map>
 
 namespace nmtlib {
 namespace {
@@ -93,26 +92,46 @@ long TessMesh::Build(std::vector<TessVertex> vertices,
         }
     m_scale = {speed[0] > 0 ? speed[0] / 9 : 1.0, speed[1] > 0 ? speed[1] / 9 : 1.0};
 
-    std::unordered_map<std::uint64_t, std::array<int, 2>> sides;
-    const auto key = [](int from, int to) {
-        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(from)) << 32) |
-               static_cast<std::uint32_t>(to);
-    };
+    m_triangles.reserve(triangles.size());
+    m_work.reserve(triangles.size());
     for (const auto& corners : triangles) {
         if (corners[0] == corners[1] || corners[1] == corners[2] || corners[2] == corners[0])
             continue;
-        const int t = NewTriangle();
-        m_triangles[t].v = corners;
-        for (int i = 0; i < 3; ++i) {
-            const int from = corners[i];
-            const int to = corners[NextSide(i)];
-            const auto twin = sides.find(key(to, from));
-            if (twin != sides.end() && m_triangles[twin->second[0]].n[twin->second[1]] < 0)
-                Link(t, i, twin->second[0], twin->second[1]);
-            sides.emplace(key(from, to), std::array<int, 2>{t, i});
-        }
+        m_triangles[NewTriangle()].v = corners;
     }
+    // Every directed side by its ends and its place (triangle and side) in the order made. A side
+    // meets its twin, the first side made before it that runs the other way, when that one has
+    // no neighbour yet.
+    struct Side {
+        std::uint64_t ends;
+        int place;
+        bool operator<(const Side& other) const {
+            return ends != other.ends ? ends < other.ends : place < other.place;
+        }
+    };
+    const auto ends = [](int from, int to) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(from)) << 32) |
+               static_cast<std::uint32_t>(to);
+    };
+    std::vector<Side> sides;
+    sides.reserve(3 * m_triangles.size());
+    for (int t = 0; t < static_cast<int>(m_triangles.size()); ++t)
+        for (int i = 0; i < 3; ++i)
+            sides.push_back({ends(m_triangles[t].v[i], m_triangles[t].v[NextSide(i)]), 3 * t + i});
+    std::sort(sides.begin(), sides.end());
+    for (int t = 0; t < static_cast<int>(m_triangles.size()); ++t)
+        for (int i = 0; i < 3; ++i) {
+            const Side reversed{ends(m_triangles[t].v[NextSide(i)], m_triangles[t].v[i]), 0};
+            const auto twin = std::lower_bound(sides.begin(), sides.end(), reversed);
+            if (twin == sides.end() || twin->ends != reversed.ends || twin->place >= 3 * t + i)
+                continue;
+            const int u = twin->place / 3;
+            const int j = twin->place % 3;
+            if (m_triangles[u].n[j] < 0)
+                Link(t, i, u, j);
+        }
     std::vector<std::array<int, 2>> inner;
+    inner.reserve(3 * m_triangles.size());
     for (int t = 0; t < static_cast<int>(m_triangles.size()); ++t)
         for (int i = 0; i < 3; ++i) {
             m_triangles[t].fixed[i] = m_triangles[t].n[i] < 0;
@@ -371,6 +390,7 @@ long TessMesh::Refine() {
 void TessMesh::Take(FacePolygons& polygons) {
     polygons.vertices = std::move(m_vertices);
     polygons.triangles.clear();
+    polygons.triangles.reserve(m_triangles.size());
     for (const Triangle& triangle : m_triangles)
         polygons.triangles.push_back(triangle.v);
 }

@@ -223,6 +223,55 @@ TEST_F(TessTest, EveryTriangleKeepsToTheSurfaceDriversBounds) {
     }
 }
 
+TEST_F(TessTest, TrianglesOfARefinedFaceMeetSideToSide) {
+    // Refinement splits and flips sides shared by two triangles: each must see the other across
+    // them, or a split leaves a corner in the middle of its neighbour's side.
+    const std::vector<Bounds> cases = {{0.01, 0, 0}, {0, 10, 0}, {0.05, 20, 0.7}};
+    for (const Bounds& bounds : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << bounds.chord << " " << bounds.angle << " " << bounds.length);
+        delete m_brep;
+        m_brep = new (m_context) IwBrep(1e-6);
+        const kittest::FunctionSurface cylinder = kittest::Cylinder(2, 3);
+        ASSERT_NE(FaceOver(cylinder), nullptr);
+        Collector collector;
+        ASSERT_EQ(TessellateAll(bounds, collector), IW_SUCCESS);
+        ASSERT_GT(collector.triangles.size(), 8u);
+        const IwExtent2d domain = cylinder.GetNaturalUVDomain();
+        const auto onBorder = [&](const IwVector2d& uv) {
+            const double slack = 1e-9;
+            return std::abs(uv.x - domain.GetMin().x) < slack ||
+                   std::abs(uv.x - domain.GetMax().x) < slack ||
+                   std::abs(uv.y - domain.GetMin().y) < slack ||
+                   std::abs(uv.y - domain.GetMax().y) < slack;
+        };
+        using Side = std::pair<std::pair<double, double>, std::pair<double, double>>;
+        std::map<Side, int> sides;
+        std::vector<IwVector2d> corners;
+        for (const Triangle& t : collector.triangles)
+            for (int i = 0; i < 3; ++i) {
+                const IwVector2d& a = t.uvs[i];
+                const IwVector2d& b = t.uvs[(i + 1) % 3];
+                ++sides[{{a.x, a.y}, {b.x, b.y}}];
+                corners.push_back(a);
+            }
+        for (const auto& [side, count] : sides) {
+            EXPECT_EQ(count, 1) << "a side made twice the same way";
+            const IwVector2d a(side.first.first, side.first.second);
+            const IwVector2d b(side.second.first, side.second.second);
+            if (!sides.count({side.second, side.first})) {
+                EXPECT_TRUE(onBorder(a) && onBorder(b)) << "an inner side with one triangle";
+            }
+            for (const IwVector2d& c : corners) {
+                const double along = (c - a).Dot(b - a) / (b - a).Dot(b - a);
+                const IwVector2d foot = a + (b - a) * along;
+                EXPECT_FALSE(along > 1e-9 && along < 1 - 1e-9 && c.DistanceBetween(foot) < 1e-12)
+                    << "a corner inside a side";
+            }
+        }
+    }
+}
+
 TEST_F(TessTest, NeighbouringFacesShareTheirCornersAlongSharedEdges) {
     // The cylinder band cut along u = pi: two faces meeting along the cut and along the seam.
     IwFace* band = FaceOver(kittest::Cylinder(2, 3), true);
