@@ -6,12 +6,14 @@
 #include <type_traits>
 #include <utility>
 
+#include "QslPrefetch.h"
 #include "geo/tolerance.h"
 #include "qsl/QslCondition.h"
 #include "qsl/QslDF.h"
 #include "qsl/QslEqualDimCondition.h"
 #include "qsl/QslLinTracker.h"
 #include "qsl/QslModel.h"
+#include "qsl/QslNNDistance.h"
 #include "qsl/QslNode.h"
 
 const char* const QslDimension::DimensionTypeSigns[8] = {"//", "==", "=",  ">",
@@ -310,4 +312,23 @@ void QslDimension::SwitchToEqualence() {
         mValue = mPrimaryValue;
     }
     mbEnabled = true;
+}
+
+void QslDimension::PrefetchComing(const QslDimension* next, const QslDimension* second,
+                                  const QslDimension* third) {
+    if (next != nullptr) {
+        for (const QslEntity* entity : {next->mpStart, next->mpEnd}) {
+            if (entity != nullptr && entity->GetType() == QSL_NODE)
+                static_cast<const QslNode*>(entity)->PrefetchLoci();
+        }
+    }
+    if (second != nullptr) {
+        for (const QslEntity* entity : {second->mpStart, second->mpEnd}) {
+            if (entity != nullptr)
+                QslPrefetchBytes(entity, sizeof(QslNode));
+        }
+    }
+    // Sized for a distance between nodes, the commonest kind and one of the largest.
+    if (third != nullptr)
+        QslPrefetchBytes(third, sizeof(QslNNDistance));
 }

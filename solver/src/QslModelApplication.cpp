@@ -13,13 +13,13 @@
 int QslModel::Adjust() {
     ResetGeometryStatus();
     for (int at = 0; at < GetNumOfSolutions(); ++at) {
-        const std::size_t ahead = static_cast<std::size_t>(at) + 1;
-        if (ahead + 2 < mSolutions.size())
-            __builtin_prefetch(mSolutions[ahead + 2]);
-        if (ahead + 1 < mSolutions.size())
-            __builtin_prefetch(DimensionOf(mSolutions[ahead + 1]));
-        if (ahead < mSolutions.size())
-            DimensionOf(mSolutions[ahead])->PrefetchEntities();
+        auto coming = [this, at](std::size_t steps) {
+            const std::size_t ahead = static_cast<std::size_t>(at) + steps;
+            return ahead < mSolutions.size() ? DimensionOf(mSolutions[ahead]) : nullptr;
+        };
+        if (static_cast<std::size_t>(at) + 4 < mSolutions.size())
+            __builtin_prefetch(mSolutions[static_cast<std::size_t>(at) + 4]);
+        QslDimension::PrefetchComing(coming(1), coming(2), coming(3));
         if (mSolutions[static_cast<std::size_t>(at)]->mOpCode == QSL_OP_DISABLED)
             continue;
         if (!Solve1Step(at))

@@ -135,7 +135,9 @@ bool QslModel::Align(bool keepPreAlignment) {
             before->Keep(tracker);
         tracker->ResetStatus(false);
     });
-    if (QslVisitAheadWhile(mNodes, [](QslNode* node) { return node->Align(nullptr); }))
+    if (QslVisitLinkedAheadWhile(
+            mNodes, [](const QslNode* node) { node->PrefetchLoci(); },
+            [](QslNode* node) { return node->Align(nullptr); }))
         return true;
     RestorePreAlignmentGeometry();
     if (mAlignmentOrder.size() != mNodes.size()) {

@@ -3,6 +3,7 @@
 #include "QslLiesOn.h"
 #include "QslListCopy.h"
 #include "QslLocus.h"
+#include "QslPrefetch.h"
 #include "geo/angle.h"
 #include "geo/circle.h"
 #include "geo/distance.h"
@@ -15,6 +16,7 @@
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
 #include "qsl/QslPrimitive.h"
+#include "qsl/QslSegment.h"
 #include "qsl/QslTrackerSolution.h"
 
 namespace {
@@ -160,6 +162,13 @@ bool QslNode::CalculatePosition(QslTracker* a, QslTracker* b) {
     const bool takeFirst = (attribute == QSL_NEAR_FAR_END) == secondFarther;
     GetPoint() = takeFirst ? p0 : p1;
     return true;
+}
+
+void QslNode::PrefetchLoci() const {
+    for (const QslTracker* tracker : mTrackers)
+        QslPrefetchBytes(tracker, std::max(sizeof(QslLinTracker), sizeof(QslCirTracker)));
+    for (const QslPrimitive* primitive : mPrimitives)
+        QslPrefetchBytes(primitive, sizeof(QslSegment));
 }
 
 // A node asked to align again while its own alignment is under way was asked by a tracker that

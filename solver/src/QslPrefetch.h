@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // Walks of a large model's lists visit one object per step, each far from the last: asking for
 // the object some steps ahead lets its memory arrive while the ones before it are worked on.
@@ -22,6 +23,35 @@ template <typename List, typename Visit> bool QslVisitAheadWhile(const List& lis
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count)
             QslPrefetchObject(list[i + kAhead]);
+        if (!visit(list[i]))
+            return false;
+    }
+    return true;
+}
+
+// Every line the object's bytes lie on, for a pass that reads its last fields as well.
+inline void QslPrefetchBytes(const void* object, std::size_t bytes) {
+    constexpr std::uintptr_t kLine = 64;
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(object) & ~(kLine - 1);
+    const std::uintptr_t last =
+        (reinterpret_cast<std::uintptr_t>(object) + bytes - 1) & ~(kLine - 1);
+    for (std::uintptr_t line = first; line <= last; line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+// Visits the objects in order while visit returns true, as QslVisitAheadWhile does, for a pass
+// that goes on from each object to others it names: each object is asked for whole some steps
+// ahead, and once it has come, fewer steps ahead, near(object) asks for the ones it names.
+template <typename List, typename Near, typename Visit>
+bool QslVisitLinkedAheadWhile(const List& list, Near near, Visit visit) {
+    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kLinkedAhead = 4;
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            QslPrefetchBytes(list[i + kAhead], sizeof(*list[i + kAhead]));
+        if (i + kLinkedAhead < count)
+            near(list[i + kLinkedAhead]);
         if (!visit(list[i]))
             return false;
     }

@@ -46,12 +46,13 @@ public:
     static constexpr double kExactTolerance = 1e-10;
     // The same kind between the same two entities, in either order.
     virtual bool SameAs(QslDimension* other) const;
-    // Asks for the measured entities ahead of a step of the search or the application that
-    // reads them, so that their memory arrives while the steps before it run.
-    void PrefetchEntities() const {
-        __builtin_prefetch(mpStart);
-        __builtin_prefetch(mpEnd);
-    }
+    // Asks for what steps of the search or the application on the coming dimensions read, each
+    // dimension one stage further on, so that the memory arrives while the steps before run:
+    // the trackers of the next one's nodes, the entities of the one after it, and the third one
+    // itself. Each stage reads only what the stage before it asked for one step earlier. Any of
+    // them may be null.
+    static void PrefetchComing(const QslDimension* next, const QslDimension* second,
+                               const QslDimension* third);
     virtual QslEntity* GetStart() const { return mpStart; }
     virtual QslEntity* GetEnd() const { return mpEnd; }
     // The tracker the dimension uses for the node; null unless a kind says otherwise.

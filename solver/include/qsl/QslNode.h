@@ -145,6 +145,8 @@ public:
     // something, then makes the trackers that follow it align to it. Rigid loci (fixed or
     // immovable) place the node; its status is 2 once it is placed.
     bool Align(QslTracker* caller);
+    // Asks for the memory of the trackers and primitives an alignment of the node reads.
+    void PrefetchLoci() const;
     // Places the node at a crossing of the two loci, the one its intersection attribute names;
     // false for lines within the angular play of each other or loci that do not meet. The move
     // is not reported here.
