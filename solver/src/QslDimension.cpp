@@ -314,6 +314,15 @@ void QslDimension::SwitchToEqualence() {
     mbEnabled = true;
 }
 
+const std::size_t QslDimension::kPrefetchBytes = sizeof(QslNNDistance);
+
+void QslDimension::PrefetchEntities(std::size_t bytes) const {
+    for (const QslEntity* entity : {mpStart, mpEnd}) {
+        if (entity != nullptr)
+            QslPrefetchBytes(entity, bytes);
+    }
+}
+
 void QslDimension::PrefetchComing(const QslDimension* next, const QslDimension* second,
                                   const QslDimension* third) {
     if (next != nullptr) {
@@ -322,13 +331,8 @@ void QslDimension::PrefetchComing(const QslDimension* next, const QslDimension* 
                 static_cast<const QslNode*>(entity)->PrefetchLoci();
         }
     }
-    if (second != nullptr) {
-        for (const QslEntity* entity : {second->mpStart, second->mpEnd}) {
-            if (entity != nullptr)
-                QslPrefetchBytes(entity, sizeof(QslNode));
-        }
-    }
-    // Sized for a distance between nodes, the commonest kind and one of the largest.
+    if (second != nullptr)
+        second->PrefetchEntities(sizeof(QslNode));
     if (third != nullptr)
-        QslPrefetchBytes(third, sizeof(QslNNDistance));
+        QslPrefetchBytes(third, kPrefetchBytes);
 }

@@ -135,8 +135,8 @@ bool QslModel::Align(bool keepPreAlignment) {
             before->Keep(tracker);
         tracker->ResetStatus(false);
     });
-    if (QslVisitLinkedAheadWhile(
-            mNodes, [](const QslNode* node) { node->PrefetchLoci(); },
+    if (QslVisitLinkedAheadWhile<8>(
+            mNodes, sizeof(QslNode), [](const QslNode* node) { node->PrefetchLoci(); },
             [](QslNode* node) { return node->Align(nullptr); }))
         return true;
     RestorePreAlignmentGeometry();

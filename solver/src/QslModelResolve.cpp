@@ -18,9 +18,12 @@ bool QslModel::Resolve() {
     mbRetried = false;
     mStartTicks = QslTickCount();
     if (mbRequireIntersectionAttributes) {
-        QslVisitAhead(Trackers(), [](QslTracker* tracker) {
+        // A line answers that it has no centre from its kind alone: the walk reads the first
+        // line of each tracker only.
+        QslVisitHeadsAheadWhile(Trackers(), sizeof(void*), [](QslTracker* tracker) {
             if (tracker->GetCenter() != nullptr)
                 tracker->SetupIntersectionAttributes();
+            return true;
         });
         mbRequireIntersectionAttributes = false;
     }
@@ -149,9 +152,9 @@ void QslModel::DoResolve() {
             }
         }
         if (mbSolved) {
-            const bool unmetAngle =
-                std::any_of(mDimensions.begin(), mDimensions.end(), [](QslDimension* d) {
-                    return d->IsEnabled() && d->GetType() == QSL_ANGLE && !d->IsImplemented();
+            const bool unmetAngle = !QslVisitHeadsAheadWhile(
+                mDimensions, QslDimension::kHeadBytes, [](QslDimension* d) {
+                    return !d->IsEnabled() || d->GetType() != QSL_ANGLE || d->IsImplemented();
                 });
             if (unmetAngle) {
                 if (mbRetried) {
@@ -225,13 +228,17 @@ void QslModel::Unknowns::Count(QslTracker* tracker) {
 bool QslModel::IsOverConstrained(const Unknowns* counted) {
     int equations = 0;
     int angles = 0;
-    for (QslDimension* dimension : mDimensions) {
-        if (!dimension->IsImplementable())
+    const bool implementable = QslVisitHeadsAheadWhile(
+        mDimensions, QslDimension::kHeadBytes, [&](QslDimension* dimension) {
+            if (!dimension->IsImplementable())
+                return false;
+            equations += dimension->GetNumOfEquations();
+            if (dimension->GetType() == QSL_ANGLE)
+                ++angles;
             return true;
-        equations += dimension->GetNumOfEquations();
-        if (dimension->GetType() == QSL_ANGLE)
-            ++angles;
-    }
+        });
+    if (!implementable)
+        return true;
     Unknowns fresh;
     if (counted == nullptr) {
         QslVisitAhead(mNodes, [&fresh](QslNode* node) { fresh.Count(node); });
@@ -260,13 +267,17 @@ bool QslModel::ReorderDimensions() {
                                                                : Readiness::kWaiting;
     };
     std::vector<QslDimension*> order;
-    for (QslDimension* dimension : mDimensions) {
-        const Readiness state = readiness(dimension);
-        if (state == Readiness::kUnmet)
-            return false;
-        if (state == Readiness::kReady)
-            order.push_back(dimension);
-    }
+    const bool met = QslVisitLinkedAheadWhile<8>(
+        mDimensions, QslDimension::kHeadBytes,
+        [](const QslDimension* d) { d->PrefetchEntities(QslNode::kHeadBytes); },
+        [&](QslDimension* dimension) {
+            const Readiness state = readiness(dimension);
+            if (state == Readiness::kReady)
+                order.push_back(dimension);
+            return state != Readiness::kUnmet;
+        });
+    if (!met)
+        return false;
     mReorderIndex = static_cast<int>(order.size()) - 1;
     if (order.empty())
         return true;

@@ -40,22 +40,31 @@ inline void QslPrefetchBytes(const void* object, std::size_t bytes) {
 }
 
 // Visits the objects in order while visit returns true, as QslVisitAheadWhile does, for a pass
-// that goes on from each object to others it names: each object is asked for whole some steps
-// ahead, and once it has come, fewer steps ahead, near(object) asks for the ones it names.
-template <typename List, typename Near, typename Visit>
-bool QslVisitLinkedAheadWhile(const List& list, Near near, Visit visit) {
-    constexpr std::size_t kAhead = 8;
-    constexpr std::size_t kLinkedAhead = 4;
+// that goes on from each object to others it names: the first bytes of each object are asked for
+// kAhead steps ahead, and once they have come, half as many steps ahead, near(object) asks for the
+// ones it names. The fewer the lines a step asks for and the shorter the step, the more steps
+// ahead it must ask to have them come in time.
+template <std::size_t kAhead, typename List, typename Near, typename Visit>
+bool QslVisitLinkedAheadWhile(const List& list, std::size_t bytes, Near near, Visit visit) {
+    constexpr std::size_t kLinkedAhead = kAhead / 2;
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count)
-            QslPrefetchBytes(list[i + kAhead], sizeof(*list[i + kAhead]));
+            QslPrefetchBytes(list[i + kAhead], bytes);
         if (i + kLinkedAhead < count)
             near(list[i + kLinkedAhead]);
         if (!visit(list[i]))
             return false;
     }
     return true;
+}
+
+// The same walk for a short pass that reads only the first bytes of each object and nothing it
+// names.
+template <typename List, typename Visit>
+bool QslVisitHeadsAheadWhile(const List& list, std::size_t bytes, Visit visit) {
+    return QslVisitLinkedAheadWhile<32>(
+        list, bytes, [](const auto*) {}, visit);
 }
 
 template <typename List, typename Visit> void QslVisitAhead(const List& list, Visit visit) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "qsl/QSLDimensionType.h"
@@ -53,6 +54,14 @@ public:
     // them may be null.
     static void PrefetchComing(const QslDimension* next, const QslDimension* second,
                                const QslDimension* third);
+    // Asks for the first bytes of the measured entities.
+    void PrefetchEntities(std::size_t bytes) const;
+    // The first bytes of a dimension hold its kind, its switches, its status and its measured
+    // entities: what the passes over all dimensions read.
+    static constexpr std::size_t kHeadBytes = 96;
+    // The bytes to ask for to have a dimension whole: those of a distance between nodes, the
+    // commonest kind and one of the largest.
+    static const std::size_t kPrefetchBytes;
     virtual QslEntity* GetStart() const { return mpStart; }
     virtual QslEntity* GetEnd() const { return mpEnd; }
     // The tracker the dimension uses for the node; null unless a kind says otherwise.

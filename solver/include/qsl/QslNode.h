@@ -147,6 +147,8 @@ public:
     bool Align(QslTracker* caller);
     // Asks for the memory of the trackers and primitives an alignment of the node reads.
     void PrefetchLoci() const;
+    // The first bytes of a node hold its movability and its status.
+    static constexpr std::size_t kHeadBytes = 72;
     // Places the node at a crossing of the two loci, the one its intersection attribute names;
     // false for lines within the angular play of each other or loci that do not meet. The move
     // is not reported here.
