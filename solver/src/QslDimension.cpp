@@ -323,16 +323,16 @@ void QslDimension::PrefetchEntities(std::size_t bytes) const {
     }
 }
 
-void QslDimension::PrefetchComing(const QslDimension* next, const QslDimension* second,
-                                  const QslDimension* third) {
+void QslDimension::PrefetchStages(const QslDimension* next, const QslDimension* later,
+                                  const QslDimension* latest) {
     if (next != nullptr) {
         for (const QslEntity* entity : {next->mpStart, next->mpEnd}) {
             if (entity != nullptr && entity->GetType() == QSL_NODE)
-                static_cast<const QslNode*>(entity)->PrefetchLoci();
+                static_cast<const QslNode*>(entity)->PrefetchLoci(false);
         }
     }
-    if (second != nullptr)
-        second->PrefetchEntities(sizeof(QslNode));
-    if (third != nullptr)
-        QslPrefetchBytes(third, kPrefetchBytes);
+    if (later != nullptr)
+        later->PrefetchEntities(sizeof(QslNode));
+    if (latest != nullptr)
+        QslPrefetchBytes(latest, kPrefetchBytes);
 }

@@ -9,7 +9,7 @@
 #include "qsl/QslTracker.h"
 
 // Each step reads its record, the record's dimension and the dimension's entities, every one far
-// from the last step's in a large model: they are asked for one stage per step ahead.
+// from the last step's in a large model: they are asked for in stages some steps ahead.
 int QslModel::Adjust() {
     ResetGeometryStatus();
     for (int at = 0; at < GetNumOfSolutions(); ++at) {
@@ -17,9 +17,10 @@ int QslModel::Adjust() {
             const std::size_t ahead = static_cast<std::size_t>(at) + steps;
             return ahead < mSolutions.size() ? DimensionOf(mSolutions[ahead]) : nullptr;
         };
-        if (static_cast<std::size_t>(at) + 4 < mSolutions.size())
-            __builtin_prefetch(mSolutions[static_cast<std::size_t>(at) + 4]);
-        QslDimension::PrefetchComing(coming(1), coming(2), coming(3));
+        const std::size_t record = static_cast<std::size_t>(at) + QslDimension::kFurthestComing + 2;
+        if (record < mSolutions.size())
+            __builtin_prefetch(mSolutions[record]);
+        QslDimension::PrefetchComing(coming);
         if (mSolutions[static_cast<std::size_t>(at)]->mOpCode == QSL_OP_DISABLED)
             continue;
         if (!Solve1Step(at))

@@ -136,7 +136,7 @@ bool QslModel::Align(bool keepPreAlignment) {
         tracker->ResetStatus(false);
     });
     if (QslVisitLinkedAheadWhile<8>(
-            mNodes, sizeof(QslNode), [](const QslNode* node) { node->PrefetchLoci(); },
+            mNodes, sizeof(QslNode), [](const QslNode* node) { node->PrefetchLoci(true); },
             [](QslNode* node) { return node->Align(nullptr); }))
         return true;
     RestorePreAlignmentGeometry();

@@ -261,7 +261,7 @@ bool QslModel::Solve(int from) {
                     const std::size_t at = static_cast<std::size_t>(position) + steps;
                     return at < mDimensions.size() ? mDimensions[at] : nullptr;
                 };
-                QslDimension::PrefetchComing(coming(1), coming(2), coming(3));
+                QslDimension::PrefetchComing(coming);
                 mFetchedDims[static_cast<std::size_t>(depth)].tried.Insert(position);
                 df = nullptr;
                 continue;

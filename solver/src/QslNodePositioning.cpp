@@ -164,9 +164,11 @@ bool QslNode::CalculatePosition(QslTracker* a, QslTracker* b) {
     return true;
 }
 
-void QslNode::PrefetchLoci() const {
+void QslNode::PrefetchLoci(bool primitives) const {
     for (const QslTracker* tracker : mTrackers)
         QslPrefetchBytes(tracker, std::max(sizeof(QslLinTracker), sizeof(QslCirTracker)));
+    if (!primitives)
+        return;
     for (const QslPrimitive* primitive : mPrimitives)
         QslPrefetchBytes(primitive, sizeof(QslSegment));
 }

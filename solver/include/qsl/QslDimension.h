@@ -47,13 +47,17 @@ public:
     static constexpr double kExactTolerance = 1e-10;
     // The same kind between the same two entities, in either order.
     virtual bool SameAs(QslDimension* other) const;
-    // Asks for what steps of the search or the application on the coming dimensions read, each
-    // dimension one stage further on, so that the memory arrives while the steps before run:
-    // the trackers of the next one's nodes, the entities of the one after it, and the third one
-    // itself. Each stage reads only what the stage before it asked for one step earlier. Any of
-    // them may be null.
-    static void PrefetchComing(const QslDimension* next, const QslDimension* second,
-                               const QslDimension* third);
+    // Asks for what steps of the search or the application on the coming dimensions read, in
+    // stages two steps apart so that each stage's memory arrives while the steps between run:
+    // the trackers of the nodes of the next dimension, the entities of the one three steps ahead
+    // and the one five steps ahead itself. Each stage reads only what the stage before asked for.
+    // coming(steps) names the dimension that many steps ahead, or null.
+    static constexpr std::size_t kFurthestComing = 5;
+    template <typename Coming> static void PrefetchComing(Coming coming) {
+        PrefetchStages(coming(1), coming(3), coming(kFurthestComing));
+    }
+    static void PrefetchStages(const QslDimension* next, const QslDimension* later,
+                               const QslDimension* latest);
     // Asks for the first bytes of the measured entities.
     void PrefetchEntities(std::size_t bytes) const;
     // The first bytes of a dimension hold its kind, its switches, its status and its measured
