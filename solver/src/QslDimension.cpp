@@ -316,12 +316,16 @@ void QslDimension::SwitchToEqualence() {
 
 const std::size_t QslDimension::kPrefetchBytes = sizeof(QslNNDistance);
 
-void QslDimension::PrefetchEntities(std::size_t bytes) const {
+template <std::size_t kBytes> void QslDimension::PrefetchEntities() const {
     for (const QslEntity* entity : {mpStart, mpEnd}) {
         if (entity != nullptr)
-            QslPrefetchBytes(entity, bytes);
+            QslPrefetchBytes(entity, kBytes);
     }
 }
+
+// The heads of the nodes for the passes over all dimensions, and the nodes whole for the search.
+template void QslDimension::PrefetchEntities<QslNode::kHeadBytes>() const;
+template void QslDimension::PrefetchEntities<sizeof(QslNode)>() const;
 
 void QslDimension::PrefetchStages(const QslDimension* next, const QslDimension* later,
                                   const QslDimension* latest) {
@@ -332,7 +336,7 @@ void QslDimension::PrefetchStages(const QslDimension* next, const QslDimension* 
         }
     }
     if (later != nullptr)
-        later->PrefetchEntities(sizeof(QslNode));
+        later->PrefetchEntities<sizeof(QslNode)>();
     if (latest != nullptr)
         QslPrefetchBytes(latest, kPrefetchBytes);
 }

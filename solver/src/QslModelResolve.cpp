@@ -269,7 +269,7 @@ bool QslModel::ReorderDimensions() {
     std::vector<QslDimension*> order;
     const bool met = QslVisitLinkedAheadWhile<8>(
         mDimensions, QslDimension::kHeadBytes,
-        [](const QslDimension* d) { d->PrefetchEntities(QslNode::kHeadBytes); },
+        [](const QslDimension* d) { d->PrefetchEntities<QslNode::kHeadBytes>(); },
         [&](QslDimension* dimension) {
             const Readiness state = readiness(dimension);
             if (state == Readiness::kReady)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 // Walks of a large model's lists visit one object per step, each far from the last: asking for
 // the object some steps ahead lets its memory arrive while the ones before it are worked on.
@@ -29,14 +28,15 @@ template <typename List, typename Visit> bool QslVisitAheadWhile(const List& lis
     return true;
 }
 
-// Every line the object's bytes lie on, for a pass that reads its last fields as well.
+// Every line the object's bytes lie on, for a pass that reads its last fields as well: a byte
+// every line's length from the first one, and the last byte, which may lie on one line more.
+// With a constant count the loop unrolls into the prefetches alone.
 inline void QslPrefetchBytes(const void* object, std::size_t bytes) {
-    constexpr std::uintptr_t kLine = 64;
-    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(object) & ~(kLine - 1);
-    const std::uintptr_t last =
-        (reinterpret_cast<std::uintptr_t>(object) + bytes - 1) & ~(kLine - 1);
-    for (std::uintptr_t line = first; line <= last; line += kLine)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
+    constexpr std::size_t kLine = 64;
+    const char* first = static_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < bytes; offset += kLine)
+        __builtin_prefetch(first + offset);
+    __builtin_prefetch(first + bytes - 1);
 }
 
 // Visits the objects in order while visit returns true, as QslVisitAheadWhile does, for a pass

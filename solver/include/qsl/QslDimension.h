@@ -58,8 +58,8 @@ public:
     }
     static void PrefetchStages(const QslDimension* next, const QslDimension* later,
                                const QslDimension* latest);
-    // Asks for the first bytes of the measured entities.
-    void PrefetchEntities(std::size_t bytes) const;
+    // Asks for the first kBytes bytes of the measured entities.
+    template <std::size_t kBytes> void PrefetchEntities() const;
     // The first bytes of a dimension hold its kind, its switches, its status and its measured
     // entities: what the passes over all dimensions read.
     static constexpr std::size_t kHeadBytes = 96;
