@@ -6,12 +6,14 @@
 #include <type_traits>
 #include <utility>
 
+#include "QslPrefetch.h"
 #include "geo/tolerance.h"
 #include "qsl/QslCondition.h"
 #include "qsl/QslDF.h"
 #include "qsl/QslEqualDimCondition.h"
 #include "qsl/QslLinTracker.h"
 #include "qsl/QslModel.h"
+#include "qsl/QslNNDistance.h"
 #include "qsl/QslNode.h"
 
 const char* const QslDimension::DimensionTypeSigns[8] = {"//", "==", "=",  ">",
@@ -310,4 +312,31 @@ void QslDimension::SwitchToEqualence() {
         mValue = mPrimaryValue;
     }
     mbEnabled = true;
+}
+
+const std::size_t QslDimension::kPrefetchBytes = sizeof(QslNNDistance);
+
+template <std::size_t kBytes> void QslDimension::PrefetchEntities() const {
+    for (const QslEntity* entity : {mpStart, mpEnd}) {
+        if (entity != nullptr)
+            QslPrefetchBytes(entity, kBytes);
+    }
+}
+
+// The heads of the nodes for the passes over all dimensions, and the nodes whole for the search.
+template void QslDimension::PrefetchEntities<QslNode::kHeadBytes>() const;
+template void QslDimension::PrefetchEntities<sizeof(QslNode)>() const;
+
+void QslDimension::PrefetchStages(const QslDimension* next, const QslDimension* later,
+                                  const QslDimension* latest) {
+    if (next != nullptr) {
+        for (const QslEntity* entity : {next->mpStart, next->mpEnd}) {
+            if (entity != nullptr && entity->GetType() == QSL_NODE)
+                static_cast<const QslNode*>(entity)->PrefetchLoci(false);
+        }
+    }
+    if (later != nullptr)
+        later->PrefetchEntities<sizeof(QslNode)>();
+    if (latest != nullptr)
+        QslPrefetchBytes(latest, kPrefetchBytes);
 }

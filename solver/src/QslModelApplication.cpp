@@ -9,17 +9,18 @@
 #include "qsl/QslTracker.h"
 
 // Each step reads its record, the record's dimension and the dimension's entities, every one far
-// from the last step's in a large model: they are asked for one stage per step ahead.
+// from the last step's in a large model: they are asked for in stages some steps ahead.
 int QslModel::Adjust() {
     ResetGeometryStatus();
     for (int at = 0; at < GetNumOfSolutions(); ++at) {
-        const std::size_t ahead = static_cast<std::size_t>(at) + 1;
-        if (ahead + 2 < mSolutions.size())
-            __builtin_prefetch(mSolutions[ahead + 2]);
-        if (ahead + 1 < mSolutions.size())
-            __builtin_prefetch(DimensionOf(mSolutions[ahead + 1]));
-        if (ahead < mSolutions.size())
-            DimensionOf(mSolutions[ahead])->PrefetchEntities();
+        auto coming = [this, at](std::size_t steps) {
+            const std::size_t ahead = static_cast<std::size_t>(at) + steps;
+            return ahead < mSolutions.size() ? DimensionOf(mSolutions[ahead]) : nullptr;
+        };
+        const std::size_t record = static_cast<std::size_t>(at) + QslDimension::kFurthestComing + 2;
+        if (record < mSolutions.size())
+            __builtin_prefetch(mSolutions[record]);
+        QslDimension::PrefetchComing(coming);
         if (mSolutions[static_cast<std::size_t>(at)]->mOpCode == QSL_OP_DISABLED)
             continue;
         if (!Solve1Step(at))

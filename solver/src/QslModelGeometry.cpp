@@ -189,7 +189,9 @@ bool QslModel::Align(bool keepPreAlignment) {
         tracker->ResetStatus(false);
     });
     NoteTrackerKinds(linearOnly);
-    if (QslVisitAheadWhile(mNodes, [](QslNode* node) { return node->Align(nullptr); }))
+    if (QslVisitLinkedAheadWhile<8>(
+            mNodes, sizeof(QslNode), [](const QslNode* node) { node->PrefetchLoci(true); },
+            [](QslNode* node) { return node->Align(nullptr); }))
         return true;
     RestorePreAlignmentGeometry();
     if (mAlignmentOrder.size() != mNodes.size()) {

@@ -26,6 +26,11 @@ Readiness ReadinessOf(const QslDimension* d) {
                                                            : Readiness::kWaiting;
 }
 
+// Asks for the first bytes of a dimension's entities, which its readiness reads.
+void PrefetchEntitiesOf(const QslDimension* dimension) {
+    dimension->PrefetchEntities<QslNode::kHeadBytes>();
+}
+
 } // namespace
 
 bool QslModel::Resolve() {
@@ -37,9 +42,12 @@ bool QslModel::Resolve() {
     mbRetried = false;
     mStartTicks = QslTickCount();
     if (mbRequireIntersectionAttributes) {
-        QslVisitAhead(Trackers(), [](QslTracker* tracker) {
+        // A line answers that it has no centre from its kind alone: the walk reads the first
+        // line of each tracker only.
+        QslVisitHeadsAheadWhile(Trackers(), sizeof(void*), [](QslTracker* tracker) {
             if (tracker->GetCenter() != nullptr)
                 tracker->SetupIntersectionAttributes();
+            return true;
         });
         mbRequireIntersectionAttributes = false;
     }
@@ -174,9 +182,9 @@ void QslModel::DoResolve() {
             }
         }
         if (mbSolved) {
-            const bool unmetAngle =
-                std::any_of(mDimensions.begin(), mDimensions.end(), [](QslDimension* d) {
-                    return d->IsEnabled() && d->GetType() == QSL_ANGLE && !d->IsImplemented();
+            const bool unmetAngle = !QslVisitHeadsAheadWhile(
+                mDimensions, QslDimension::kHeadBytes, [](QslDimension* d) {
+                    return !d->IsEnabled() || d->GetType() != QSL_ANGLE || d->IsImplemented();
                 });
             if (unmetAngle) {
                 if (mbRetried) {
@@ -250,15 +258,23 @@ void QslModel::Unknowns::Count(QslTracker* tracker) {
 bool QslModel::IsOverConstrained(const Unknowns* counted, StartingDimensions* starting) {
     int equations = 0;
     int angles = 0;
-    for (QslDimension* dimension : mDimensions) {
+    auto count = [&](QslDimension* dimension) {
         if (!dimension->IsImplementable())
-            return true;
+            return false;
         equations += dimension->GetNumOfEquations();
         if (dimension->GetType() == QSL_ANGLE)
             ++angles;
         if (starting != nullptr && !starting->Note(dimension))
             starting = nullptr;
-    }
+        return true;
+    };
+    // Noting the starting dimensions reads their entities as well.
+    const bool implementable =
+        starting != nullptr ? QslVisitLinkedAheadWhile<8>(mDimensions, QslDimension::kHeadBytes,
+                                                          PrefetchEntitiesOf, count)
+                            : QslVisitHeadsAheadWhile(mDimensions, QslDimension::kHeadBytes, count);
+    if (!implementable)
+        return true;
     Unknowns fresh;
     if (counted == nullptr) {
         QslVisitAhead(mNodes, [&fresh](QslNode* node) { fresh.Count(node); });
@@ -282,10 +298,9 @@ bool QslModel::StartingDimensions::Note(QslDimension* dimension) {
 
 bool QslModel::ReorderDimensions() {
     StartingDimensions starting;
-    for (QslDimension* dimension : mDimensions) {
-        if (!starting.Note(dimension))
-            break;
-    }
+    QslVisitLinkedAheadWhile<8>(
+        mDimensions, QslDimension::kHeadBytes, PrefetchEntitiesOf,
+        [&starting](QslDimension* dimension) { return starting.Note(dimension); });
     return ReorderDimensions(std::move(starting));
 }
 

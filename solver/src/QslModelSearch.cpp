@@ -258,11 +258,11 @@ bool QslModel::Solve(int from) {
                 position = next;
                 // The search mostly goes on in list order: the dimensions after the next one
                 // and their entities are asked for ahead of their steps.
-                const std::size_t ahead = static_cast<std::size_t>(position) + 1;
-                if (ahead + 1 < mDimensions.size())
-                    __builtin_prefetch(mDimensions[ahead + 1]);
-                if (ahead < mDimensions.size())
-                    mDimensions[ahead]->PrefetchEntities();
+                auto coming = [this, position](std::size_t steps) {
+                    const std::size_t at = static_cast<std::size_t>(position) + steps;
+                    return at < mDimensions.size() ? mDimensions[at] : nullptr;
+                };
+                QslDimension::PrefetchComing(coming);
                 mFetchedDims[static_cast<std::size_t>(depth)].tried.Insert(position);
                 df = nullptr;
                 continue;

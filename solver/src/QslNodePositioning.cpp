@@ -4,6 +4,7 @@
 #include "QslLineCrossing.h"
 #include "QslListCopy.h"
 #include "QslLocus.h"
+#include "QslPrefetch.h"
 #include "geo/angle.h"
 #include "geo/circle.h"
 #include "geo/distance.h"
@@ -16,6 +17,7 @@
 #include "qsl/QslModel.h"
 #include "qsl/QslNode.h"
 #include "qsl/QslPrimitive.h"
+#include "qsl/QslSegment.h"
 #include "qsl/QslTrackerSolution.h"
 
 namespace {
@@ -168,6 +170,15 @@ bool QslNode::CalculatePosition(QslTracker* a, QslTracker* b) {
     const bool takeFirst = (attribute == QSL_NEAR_FAR_END) == secondFarther;
     GetPoint() = takeFirst ? p0 : p1;
     return true;
+}
+
+void QslNode::PrefetchLoci(bool primitives) const {
+    for (const QslTracker* tracker : mTrackers)
+        QslPrefetchBytes(tracker, std::max(sizeof(QslLinTracker), sizeof(QslCirTracker)));
+    if (!primitives)
+        return;
+    for (const QslPrimitive* primitive : mPrimitives)
+        QslPrefetchBytes(primitive, sizeof(QslSegment));
 }
 
 // A node asked to align again while its own alignment is under way was asked by a tracker that

@@ -28,6 +28,45 @@ template <typename List, typename Visit> bool QslVisitAheadWhile(const List& lis
     return true;
 }
 
+// Every line the object's bytes lie on, for a pass that reads its last fields as well: a byte
+// every line's length from the first one, and the last byte, which may lie on one line more.
+// With a constant count the loop unrolls into the prefetches alone.
+inline void QslPrefetchBytes(const void* object, std::size_t bytes) {
+    constexpr std::size_t kLine = 64;
+    const char* first = static_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < bytes; offset += kLine)
+        __builtin_prefetch(first + offset);
+    __builtin_prefetch(first + bytes - 1);
+}
+
+// Visits the objects in order while visit returns true, as QslVisitAheadWhile does, for a pass
+// that goes on from each object to others it names: the first bytes of each object are asked for
+// kAhead steps ahead, and once they have come, half as many steps ahead, near(object) asks for the
+// ones it names. The fewer the lines a step asks for and the shorter the step, the more steps
+// ahead it must ask to have them come in time.
+template <std::size_t kAhead, typename List, typename Near, typename Visit>
+bool QslVisitLinkedAheadWhile(const List& list, std::size_t bytes, Near near, Visit visit) {
+    constexpr std::size_t kLinkedAhead = kAhead / 2;
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            QslPrefetchBytes(list[i + kAhead], bytes);
+        if (i + kLinkedAhead < count)
+            near(list[i + kLinkedAhead]);
+        if (!visit(list[i]))
+            return false;
+    }
+    return true;
+}
+
+// The same walk for a short pass that reads only the first bytes of each object and nothing it
+// names.
+template <typename List, typename Visit>
+bool QslVisitHeadsAheadWhile(const List& list, std::size_t bytes, Visit visit) {
+    return QslVisitLinkedAheadWhile<32>(
+        list, bytes, [](const auto*) {}, visit);
+}
+
 template <typename List, typename Visit> void QslVisitAhead(const List& list, Visit visit) {
     QslVisitAheadWhile(list, [&visit](auto object) {
         visit(object);

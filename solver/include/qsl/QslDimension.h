@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "qsl/QSLDimensionType.h"
@@ -46,12 +47,25 @@ public:
     static constexpr double kExactTolerance = 1e-10;
     // The same kind between the same two entities, in either order.
     virtual bool SameAs(QslDimension* other) const;
-    // Asks for the measured entities ahead of a step of the search or the application that
-    // reads them, so that their memory arrives while the steps before it run.
-    void PrefetchEntities() const {
-        __builtin_prefetch(mpStart);
-        __builtin_prefetch(mpEnd);
+    // Asks for what steps of the search or the application on the coming dimensions read, in
+    // stages two steps apart so that each stage's memory arrives while the steps between run:
+    // the trackers of the nodes of the next dimension, the entities of the one three steps ahead
+    // and the one five steps ahead itself. Each stage reads only what the stage before asked for.
+    // coming(steps) names the dimension that many steps ahead, or null.
+    static constexpr std::size_t kFurthestComing = 5;
+    template <typename Coming> static void PrefetchComing(Coming coming) {
+        PrefetchStages(coming(1), coming(3), coming(kFurthestComing));
     }
+    static void PrefetchStages(const QslDimension* next, const QslDimension* later,
+                               const QslDimension* latest);
+    // Asks for the first kBytes bytes of the measured entities.
+    template <std::size_t kBytes> void PrefetchEntities() const;
+    // The first bytes of a dimension hold its kind, its switches, its status and its measured
+    // entities: what the passes over all dimensions read.
+    static constexpr std::size_t kHeadBytes = 96;
+    // The bytes to ask for to have a dimension whole: those of a distance between nodes, the
+    // commonest kind and one of the largest.
+    static const std::size_t kPrefetchBytes;
     virtual QslEntity* GetStart() const { return mpStart; }
     virtual QslEntity* GetEnd() const { return mpEnd; }
     // The tracker the dimension uses for the node; null unless a kind says otherwise.

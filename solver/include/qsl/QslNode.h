@@ -151,6 +151,11 @@ public:
     // something, then makes the trackers that follow it align to it. Rigid loci (fixed or
     // immovable) place the node; its status is 2 once it is placed.
     bool Align(QslTracker* caller);
+    // Asks for the memory of the node's trackers, and of its primitives too when asked: what an
+    // alignment of the node reads, and the trackers alone for a step of the search.
+    void PrefetchLoci(bool primitives) const;
+    // The first bytes of a node hold its movability and its status.
+    static constexpr std::size_t kHeadBytes = 72;
     // Places the node at a crossing of the two loci, the one its intersection attribute names;
     // false for lines within the angular play of each other or loci that do not meet. The move
     // is not reported here.
