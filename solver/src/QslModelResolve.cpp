@@ -43,12 +43,16 @@ bool QslModel::Resolve() {
     mStartTicks = QslTickCount();
     if (mbRequireIntersectionAttributes) {
         // A line answers that it has no centre from its kind alone: the walk reads the first
-        // line of each tracker only.
-        QslVisitHeadsAheadWhile(Trackers(), sizeof(void*), [](QslTracker* tracker) {
+        // line of each tracker only. It notes whether all trackers are lines on its way, so that
+        // the status reset below may take its single walk.
+        bool linearOnly = true;
+        QslVisitHeadsAheadWhile(Trackers(), sizeof(void*), [&linearOnly](QslTracker* tracker) {
+            linearOnly = linearOnly && tracker->GetType() == QSL_LINEAR_TRACKER;
             if (tracker->GetCenter() != nullptr)
                 tracker->SetupIntersectionAttributes();
             return true;
         });
+        NoteTrackerKinds(linearOnly);
         mbRequireIntersectionAttributes = false;
     }
     mError = QSL_NO_ERROR;
