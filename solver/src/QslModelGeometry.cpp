@@ -17,6 +17,12 @@ void QslModel::Snapshot::Begin(std::size_t nodeCount, std::size_t trackerCount) 
     lines.reserve(trackerCount);
 }
 
+void QslModel::Snapshot::Reverse() {
+    std::reverse(nodes.begin(), nodes.end());
+    std::reverse(lines.begin(), lines.end());
+    std::reverse(circles.begin(), circles.end());
+}
+
 void QslModel::Snapshot::Keep(QslNode* node) {
     nodes.push_back(node->GetPoint().rec);
 }
@@ -98,27 +104,38 @@ bool QslModel::RestoreGeometry() {
 // A circle's reset asks whether its centre is held, that is for the status of another tracker,
 // which the pass may not have reset yet; a line's reset reads its own nodes and geometry only,
 // and the node pass then runs on statuses that the tracker pass alone set.
-// The unknowns are counted while each object is at hand: the count reads what the reset leaves as
-// it was (the numbers of trackers, the alignments and the movabilities).
-bool QslModel::ResetGeometryStatus(Unknowns* count) {
+// The unknowns are counted, and the geometry kept, while each object is at hand: the count reads
+// what the reset leaves as it was (the numbers of trackers, the alignments and the
+// movabilities), and the reset moves nothing. The walks go from the last object to the first, so
+// the snapshot is kept backwards and turned round at the end.
+bool QslModel::ResetGeometryStatus(Unknowns* count, bool keepPreAdjustment) {
     ClearFixed();
-    if (mLinearOnlyVersion == mStructureVersion) {
-        ResetLinearGeometryStatus(count);
-        return true;
-    }
+    Snapshot* before = keepPreAdjustment ? &mPreAdjust : nullptr;
+    if (before != nullptr)
+        before->Begin(mNodes.size(), Trackers().size());
     bool repeatable = true;
-    QslVisitAheadBackwards(Trackers(), [&repeatable, count](QslTracker* tracker) {
-        repeatable = repeatable && tracker->GetType() == QSL_LINEAR_TRACKER;
-        tracker->ResetStatus(true);
-        if (count != nullptr)
-            count->Count(tracker);
-    });
-    NoteTrackerKinds(repeatable);
-    QslVisitAheadBackwards(mNodes, [count](QslNode* node) {
-        node->ResetStatus();
-        if (count != nullptr)
-            count->Count(node);
-    });
+    if (mLinearOnlyVersion == mStructureVersion) {
+        ResetLinearGeometryStatus(count, before);
+    } else {
+        QslVisitAheadBackwards(Trackers(), [&repeatable, count, before](QslTracker* tracker) {
+            repeatable = repeatable && tracker->GetType() == QSL_LINEAR_TRACKER;
+            tracker->ResetStatus(true);
+            if (count != nullptr)
+                count->Count(tracker);
+            if (before != nullptr)
+                before->Keep(tracker);
+        });
+        NoteTrackerKinds(repeatable);
+        QslVisitAheadBackwards(mNodes, [count, before](QslNode* node) {
+            node->ResetStatus();
+            if (count != nullptr)
+                count->Count(node);
+            if (before != nullptr)
+                before->Keep(node);
+        });
+    }
+    if (before != nullptr)
+        before->Reverse();
     return repeatable;
 }
 
@@ -127,19 +144,21 @@ bool QslModel::ResetGeometryStatus(Unknowns* count) {
 // has been reset, so that each tracker sees the same calls in the same order as in the two
 // separate passes. The nodes are still reset from the last to the first, each right after the
 // trackers of its part of the model, while they are at hand.
-void QslModel::ResetLinearGeometryStatus(Unknowns* count) {
+void QslModel::ResetLinearGeometryStatus(Unknowns* count, Snapshot* before) {
     // The trackers' resets read the nodes the node walk comes to next: the nodes some parts of
     // the model ahead of it are asked for.
     constexpr std::size_t kNodesAhead = 12;
     const auto& trackers = Trackers();
     std::size_t pending = mNodes.size();
-    auto resetNode = [this, count, &pending] {
+    auto resetNode = [this, count, before, &pending] {
         QslNode* node = mNodes[--pending];
         if (pending >= kNodesAhead)
             mNodes[pending - kNodesAhead]->PrefetchStatus();
         node->ResetStatus();
         if (count != nullptr)
             count->Count(node);
+        if (before != nullptr)
+            before->Keep(node);
     };
     // The trackers from the place on have been reset.
     auto trackersReset = [](const QslNode* node, std::size_t place) {
@@ -156,6 +175,8 @@ void QslModel::ResetLinearGeometryStatus(Unknowns* count) {
         tracker->ResetStatus(true);
         if (count != nullptr)
             count->Count(tracker);
+        if (before != nullptr)
+            before->Keep(tracker);
         --place;
         while (pending > 0 && trackersReset(mNodes[pending - 1], place))
             resetNode();

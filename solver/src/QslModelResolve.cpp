@@ -62,6 +62,7 @@ bool QslModel::Resolve() {
     // The over-constraint check's walk notes the dimensions the search order starts from.
     StartingDimensions starting;
     bool startingNoted = false;
+    bool preAdjustmentKept = false;
     if (mError == QSL_NO_ERROR && !mDimensions.empty()) {
         ResetSearchEffort();
         if (!mbInDrag) {
@@ -75,7 +76,11 @@ bool QslModel::Resolve() {
         if (!mbSolved) {
             DeleteShiftGroups();
             Unknowns counted;
-            const bool repeatable = ResetGeometryStatus(&counted);
+            // From the reset to the save of the geometry before the adjustment, only the refresh
+            // of the dimensions may move a node or a locus, or add a tracker: when it refreshes
+            // none, the reset keeps the geometry on its walk.
+            preAdjustmentKept = mbInDrag || mRefreshingDimensions == 0;
+            const bool repeatable = ResetGeometryStatus(&counted, preAdjustmentKept);
             const std::uint64_t structure = mStructureVersion;
             if (!mbInDrag)
                 UpdateDimensions();
@@ -98,7 +103,8 @@ bool QslModel::Resolve() {
             SetError(QSL_NO_SOLUTION);
             return false;
         }
-        SavePreAdjustmentGeometry();
+        if (!preAdjustmentKept)
+            SavePreAdjustmentGeometry();
         mbStatusFresh = statusFresh;
         DoResolve();
         mbStatusFresh = false;

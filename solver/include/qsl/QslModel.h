@@ -330,10 +330,9 @@ protected:
     bool RestoreGeometry();
     // True when a second reset, with the trackers, their nodes and the positions as they are,
     // would set the same statuses: no tracker's reset read another tracker's status. Counts the
-    // unknowns on its way when asked to.
-    bool ResetGeometryStatus(Unknowns* count = nullptr);
-    // The reset of a model whose trackers are all linear, each node right after its trackers.
-    void ResetLinearGeometryStatus(Unknowns* count);
+    // unknowns on its way when asked to, and keeps the geometry from before the adjustment (as
+    // SavePreAdjustmentGeometry does) when asked to.
+    bool ResetGeometryStatus(Unknowns* count = nullptr, bool keepPreAdjustment = false);
     // Records what a walk over every tracker found.
     void NoteTrackerKinds(bool linearOnly);
     // Aligns the nodes on their loci; keeps the geometry from before the alignment, to go back
@@ -365,10 +364,12 @@ private:
         QslVector<LINE> lines;
         QslVector<CIRCLE> circles;
         // Empties the snapshot for a model of the sizes; Keep then adds the nodes and the
-        // trackers, each in the model's order.
+        // trackers, each in the model's order or each from the last to the first, and then
+        // Reverse puts them in the model's order.
         void Begin(std::size_t nodeCount, std::size_t trackerCount);
         void Keep(QslNode* node);
         void Keep(QslTracker* tracker);
+        void Reverse();
     };
     // For one depth of the search: the dimensions tried there, and whether another one may be
     // fetched before stepping back.
@@ -408,6 +409,9 @@ private:
     const QslVector<QslTracker*>& Trackers();
     void Save(Snapshot& snapshot);
     void Restore(const Snapshot& snapshot);
+    // The reset of a model whose trackers are all linear, each node right after its trackers;
+    // keeps each node and tracker in the snapshot, when one is given, from the last to the first.
+    void ResetLinearGeometryStatus(Unknowns* count, Snapshot* before);
     // Applies a solution found for a condition's implementation on the spot.
     bool SolveOnTheSpot(QslCondition* condition, QslDimension* implementation,
                         QslDimSolution*& kept);
