@@ -70,10 +70,6 @@ constexpr std::size_t kHugeFrom = std::size_t{16} << 20;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kHugeChunk = std::size_t{8} << 20;
 constexpr std::size_t kPage = 4096;
-// A block larger than the largest carving chunk (a large model's arrays, the search's records
-// and the snapshots of its geometry) lies on whole huge pages of its own, so that filling it takes
-// a fault per huge page rather than one per page; the pages past its end stay unused.
-constexpr std::size_t kHugeBlockFrom = kLargestChunk + 1;
 
 // Chunks that pools gave back, kept for the next pools: a program that makes and deletes models
 // in turn then reuses its memory instead of handing it back to the system and taking page faults
@@ -162,7 +158,7 @@ private:
     ChunkCache() { mChunks.reserve(kMaxChunks); }
 
     static void Release(void* memory, std::size_t size) noexcept {
-        if (size < kHugeBlockFrom)
+        if (size < kHugePage)
             ::operator delete(memory);
         else
             ::operator delete (memory, std::align_val_t{kHugePage});
@@ -174,10 +170,9 @@ private:
         return kept.size;
     }
 
-    // Chunks past the largest carving chunk start on a huge page; the pages wholly inside the
-    // chunk are lent.
+    // Chunks of a huge page or more start on a page; the pages wholly inside the chunk are lent.
     static void LendToKernel(void* memory, std::size_t size) noexcept {
-        if (size >= kHugeBlockFrom)
+        if (size >= kHugePage)
             madvise(memory, size / kPage * kPage, MADV_FREE);
     }
 
@@ -192,12 +187,11 @@ private:
 void* NewChunk(std::size_t size) noexcept {
     if (void* memory = ChunkCache::Instance().Take(size))
         return memory;
-    if (size < kHugeBlockFrom)
+    if (size < kHugePage)
         return ::operator new(size, std::nothrow);
-    const std::size_t span = (size + kHugePage - 1) / kHugePage * kHugePage;
-    void* memory = ::operator new (span, std::align_val_t{kHugePage}, std::nothrow);
+    void* memory = ::operator new (size, std::align_val_t{kHugePage}, std::nothrow);
     if (memory != nullptr)
-        madvise(memory, span, MADV_HUGEPAGE);
+        madvise(memory, size, MADV_HUGEPAGE);
     return memory;
 }
 
