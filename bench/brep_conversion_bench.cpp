@@ -9,6 +9,8 @@
 #include "IwBrep.h"
 #include "IwContext.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -23,6 +25,7 @@ void BM_ConvertBrep(benchmark::State& state) {
         return;
     }
     long long peak = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         IwContext context(1000, 200, 200, 200);
         CvNullLogger logger;
@@ -37,6 +40,7 @@ void BM_ConvertBrep(benchmark::State& state) {
         peak = sx::bench::PeakHeap() - base;
         delete out;
     }
+    kernelShare.Report(state);
     state.counters["faces"] = 3.0 * tiles * tiles + 5;
     state.counters["peak_heap_bytes"] = static_cast<double>(peak);
 }

@@ -4,6 +4,8 @@
 
 #include "CvNlibCollectionFacets.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -54,13 +56,15 @@ void BM_MakeOrientationsAgree(benchmark::State& state) {
         state.SkipWithError("the mesh could not be made");
         return;
     }
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         Scramble(mesh.facets);
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
         if (CvFacetTools::MakeOrientationsAgree(mesh.facets) != 1000)
             state.SkipWithError("the facets did not agree");
     }
+    kernelShare.Report(state);
     state.counters["facets"] = mesh.facets.size();
 }
 
@@ -70,23 +74,25 @@ void BM_MakeShell(benchmark::State& state) {
         state.SkipWithError("the mesh could not be made");
         return;
     }
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         auto store = std::make_unique<CvNlibSolidComponents>();
         for (const point& p : mesh.points) {
             unsigned index = 0;
             store->AddVertex(p, index);
         }
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
         CvNlibShell* shell = nullptr;
         if (CvFacetTools::MakeShell(*store, mesh.facets, 0, mesh.facets.size(), shell) != 1000 ||
             !shell->IsClosed())
             state.SkipWithError("the shell was not made closed");
         delete shell;
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         store.reset();
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
     }
+    kernelShare.Report(state);
     state.counters["facets"] = mesh.facets.size();
 }
 

@@ -4,7 +4,7 @@
 // work takes from the system. A small program does the work as the first thing it does and
 // prints the work's CPU seconds (user and system) and peak heap in bytes; the benchmark runs that
 // program once per iteration and takes the seconds it prints as the iteration's time (process
-// start and exit left out).
+// start and exit left out), and the kernel's part of them as the counter "kernel_pct".
 
 #include "fresh_work.h"
 
@@ -26,10 +26,11 @@ extern char** environ;
 namespace sx::bench {
 
 // Runs program with path as its one argument, straight (no shell in between, whose own start
-// would be counted as the benchmark process's work), and reads what it prints: its CPU seconds
-// and peak heap. False when it cannot be started, prints something else or fails.
+// would be counted as the benchmark process's work), and reads what it prints: its CPU seconds,
+// their kernel part and its peak heap. False when it cannot be started, prints something else or
+// fails.
 inline bool RunFreshChild(const char* program, const std::string& path, double& seconds,
-                          long long& peak) {
+                          double& kernelSeconds, long long& peak) {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
         return false;
@@ -55,28 +56,33 @@ inline bool RunFreshChild(const char* program, const std::string& path, double& 
     int status = 0;
     const bool exited =
         started && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return exited && std::sscanf(printed.c_str(), "%lf %lld", &seconds, &peak) == 2;
+    return exited && std::sscanf(printed.c_str(), "%lf %lf %lld", &seconds, &kernelSeconds, &peak) == 3;
 }
 
 // The benchmark's side: runs program over the file at path (of bytes bytes) once per
-// iteration, with the file's size and the largest peak heap as counters; failure names the work
-// when a run fails.
+// iteration, with the file's size, the largest peak heap and the kernel's share of the work as
+// counters; failure names the work when a run fails.
 inline void TimeInFreshProcess(benchmark::State& state, const char* program,
                                const std::string& path, std::size_t bytes, const char* failure) {
     long long peakBytes = 0;
+    CpuSeconds spent;
     for (auto _ : state) {
         double seconds = 0.0;
+        double kernelSeconds = 0.0;
         long long peak = 0;
-        if (!RunFreshChild(program, path, seconds, peak)) {
+        if (!RunFreshChild(program, path, seconds, kernelSeconds, peak)) {
             state.SkipWithError(failure);
             break;
         }
         state.SetIterationTime(seconds);
         peakBytes = std::max(peakBytes, peak);
+        spent.user += seconds - kernelSeconds;
+        spent.kernel += kernelSeconds;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["file_MB"] = static_cast<double>(bytes) / (1 << 20);
     state.counters["peak_heap_MB"] = static_cast<double>(peakBytes) / (1 << 20);
+    state.counters["kernel_pct"] = KernelPercent(spent);
 }
 
 } // namespace sx::bench

@@ -11,6 +11,8 @@
 #include "CvIgesReader.h"
 #include "CvMessageLogger.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,6 +40,7 @@ void IgesParse(benchmark::State& state) {
     std::size_t bytes = 0;
     const CvStdString name(IgesFile(static_cast<int>(state.range(0)), bytes).c_str());
     long long peakBytes = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         const long long before = sx::bench::ResetPeakHeap();
         CvIgesFile file;
@@ -48,6 +51,7 @@ void IgesParse(benchmark::State& state) {
         benchmark::DoNotOptimize(file.CountDirectoryEntities());
         peakBytes = std::max(peakBytes, sx::bench::PeakHeap() - before);
     }
+    kernelShare.Report(state);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["file_MB"] = static_cast<double>(bytes) / (1 << 20);
     state.counters["peak_heap_MB"] = static_cast<double>(peakBytes) / (1 << 20);

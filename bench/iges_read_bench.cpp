@@ -10,6 +10,8 @@
 #include "CvNlibIgesRead.h"
 #include "CvNlibImporterInterface.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,6 +49,7 @@ void IgesRead(benchmark::State& state) {
     const CvStdString name(file.path.c_str());
     long long peakBytes = 0;
     unsigned points = 0, curves = 0, surfaces = 0, trimmed = 0, breps = 0, faces = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         const long long before = sx::bench::ResetPeakHeap();
         points = curves = surfaces = trimmed = breps = faces = 0;
@@ -56,6 +59,7 @@ void IgesRead(benchmark::State& state) {
             state.SkipWithError("the generated file did not read");
         peakBytes = std::max(peakBytes, sx::bench::PeakHeap() - before);
     }
+    kernelShare.Report(state);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes));
     state.counters["file_MB"] = static_cast<double>(file.bytes) / (1 << 20);
     state.counters["objects"] = points + curves + surfaces + trimmed + breps;

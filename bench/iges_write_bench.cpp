@@ -15,6 +15,8 @@
 #include "CvNlibStack.h"
 #include "CvTranslationOptions.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -91,6 +93,7 @@ void WriteObjects(benchmark::State& state, const Objects& objects) {
     }
     const std::string path = sx::bench::WriteScratchFile("written.igs", "");
     std::uintmax_t bytes = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         if (CvNlibIgesWrite(path.c_str(), objects.tolerance, objects.points, objects.curves,
                             objects.surfaces, objects.trimmed, objects.breps, nullptr) != 1000) {
@@ -99,6 +102,7 @@ void WriteObjects(benchmark::State& state, const Objects& objects) {
         }
         bytes = std::filesystem::file_size(path);
     }
+    kernelShare.Report(state);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["written_MB"] = static_cast<double>(bytes) / (1 << 20);
 }

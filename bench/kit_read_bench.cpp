@@ -18,6 +18,8 @@
 #include "IwCurve.h"
 #include "IwSurface.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -181,6 +183,7 @@ void KitRead(benchmark::State& state) {
     const IwContext context(1000, 200, 200, 200);
     long long peakBytes = 0;
     unsigned long madeBreps = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         const long long before = sx::bench::ResetPeakHeap();
         CvNullLogger logger;
@@ -197,6 +200,7 @@ void KitRead(benchmark::State& state) {
         DeleteAll(surfaces);
         DeleteAll(breps);
     }
+    kernelShare.Report(state);
     Report(state, file, peakBytes);
     // A trimmed surface that cannot be trimmed arrives as its pieces.
     state.counters["breps_made"] = static_cast<double>(madeBreps);
@@ -206,6 +210,7 @@ void ObjectModelRead(benchmark::State& state) {
     const GeneratedFile& file = File();
     const CvStdString name(file.path.c_str());
     long long peakBytes = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         const long long before = sx::bench::ResetPeakHeap();
         unsigned points = 0, curves = 0, surfaces = 0, trimmed = 0, breps = 0, brepFaces = 0;
@@ -215,6 +220,7 @@ void ObjectModelRead(benchmark::State& state) {
             state.SkipWithError("the generated file did not read");
         peakBytes = std::max(peakBytes, sx::bench::PeakHeap() - before);
     }
+    kernelShare.Report(state);
     Report(state, file, peakBytes);
 }
 

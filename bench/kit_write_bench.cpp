@@ -23,6 +23,8 @@
 #include "IwPolygonOutputCallback.h"
 #include "IwTess.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -100,6 +102,7 @@ void BM_KitTessellate(benchmark::State& state) {
     long long peak = 0;
     long long madeBlocks = 0;
     unsigned long polygons = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         const long long base = sx::bench::ResetPeakHeap();
         const long long blocks = sx::bench::HeapBlocks();
@@ -121,6 +124,7 @@ void BM_KitTessellate(benchmark::State& state) {
         peak = std::max(peak, sx::bench::PeakHeap() - base);
         madeBlocks = sx::bench::HeapBlocks() - blocks;
     }
+    kernelShare.Report(state);
     state.counters["faces"] = static_cast<double>(faces.GetSize());
     state.counters["polygons"] = static_cast<double>(polygons);
     state.counters["heap_blocks_per_face"] =
@@ -142,6 +146,7 @@ void BM_KitIgesWrite(benchmark::State& state) {
     const std::string path = (sx::bench::ScratchFolder() / "kit_body.igs").string();
     CvNullLogger logger;
     long long peak = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         const long long base = sx::bench::ResetPeakHeap();
         if (CvTSLibIgesWrite(path.c_str(), logger, CvExportOptions(), CvHeaderInfo(), nullptr,
@@ -151,6 +156,7 @@ void BM_KitIgesWrite(benchmark::State& state) {
         }
         peak = std::max(peak, sx::bench::PeakHeap() - base);
     }
+    kernelShare.Report(state);
     state.counters["faces"] = static_cast<double>(faces.GetSize());
     state.counters["peak_heap_bytes"] = static_cast<double>(peak);
 }

@@ -6,6 +6,8 @@
 #include "simhost/PluginModule.h"
 #include "simhost/SimHost.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -87,10 +89,12 @@ LoadedDocument& Document() {
 
 void Run(benchmark::State& state, int32_t function, std::initializer_list<const char*> texts) {
     LoadedDocument& document = Document();
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         document.Reset(texts);
         benchmark::DoNotOptimize(document.Call(function));
     }
+    kernelShare.Report(state);
 }
 
 void BM_PathLookupOfTheLastElement(benchmark::State& state) {

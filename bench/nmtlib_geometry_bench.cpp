@@ -5,6 +5,8 @@
 
 #include "nlib/nlib.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -76,12 +78,14 @@ void BM_CurveEvaluation(benchmark::State& state) {
     IwContext context(1000, 200, 200, 200);
     const auto coil = Coil(context, state.range(0));
     const IwExtent1d interval = coil->GetNaturalInterval();
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         IwVector3d out[3];
         for (int i = 0; i <= kSamples; ++i)
             coil->Evaluate(interval.Evaluate(double(i) / kSamples), 2, 0, out);
         benchmark::DoNotOptimize(out);
     }
+    kernelShare.Report(state);
     state.SetItemsProcessed(state.iterations() * (kSamples + 1));
 }
 
@@ -95,6 +99,7 @@ void BM_CurvePointSolve(benchmark::State& state) {
         coil->EvaluatePoint(interval.Evaluate((i + 0.5) / kSolves), p);
         targets.push_back(p + IwVector3d(0.01, 0.02, -0.01));
     }
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         for (const IwVector3d& target : targets) {
             IwTA<IwCurveSolution> solutions;
@@ -103,6 +108,7 @@ void BM_CurvePointSolve(benchmark::State& state) {
             benchmark::DoNotOptimize(solutions.GetData());
         }
     }
+    kernelShare.Report(state);
     state.SetItemsProcessed(state.iterations() * kSolves);
 }
 
@@ -111,6 +117,7 @@ void BM_SurfaceEvaluation(benchmark::State& state) {
     const auto hills = Hills(context, state.range(0));
     const IwExtent2d domain = hills->GetNaturalUVDomain();
     constexpr int kGrid = 31;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         IwVector3d out[4];
         for (int i = 0; i <= kGrid; ++i)
@@ -119,6 +126,7 @@ void BM_SurfaceEvaluation(benchmark::State& state) {
                                 0, out);
         benchmark::DoNotOptimize(out);
     }
+    kernelShare.Report(state);
     state.SetItemsProcessed(state.iterations() * (kGrid + 1) * (kGrid + 1));
 }
 
@@ -132,6 +140,7 @@ void BM_SurfacePointSolve(benchmark::State& state) {
         hills->EvaluatePoint(domain.Evaluate((i + 0.5) / kSolves, 1.0 - (i + 0.5) / kSolves), p);
         targets.push_back(p + IwVector3d(0, 0, 0.05));
     }
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         for (const IwVector3d& target : targets) {
             IwTA<IwSurfaceSolution> solutions;
@@ -140,6 +149,7 @@ void BM_SurfacePointSolve(benchmark::State& state) {
             benchmark::DoNotOptimize(solutions.GetData());
         }
     }
+    kernelShare.Report(state);
     state.SetItemsProcessed(state.iterations() * kSolves);
 }
 

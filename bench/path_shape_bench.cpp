@@ -9,6 +9,8 @@
 #include "HostRoutines.h"
 #include "simhost/SimHost.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -44,21 +46,25 @@ void BM_PathSignedDistance(benchmark::State& state) {
         for (int j = -2; j <= 2; ++j)
             grid.push_back({i * kRadius / 2, j * kRadius / 2});
     }
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         for (const Vector2D& p : grid)
             benchmark::DoNotOptimize(path.shape.SignedDistance(p));
     }
+    kernelShare.Report(state);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(grid.size()));
 }
 BENCHMARK(BM_PathSignedDistance)->Unit(benchmark::kMillisecond);
 
 void BM_PathFindSelfCrossing(benchmark::State& state) {
     const StarPath path(false, true);
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         int32_t segment = 0;
         Vector2D crossing;
         benchmark::DoNotOptimize(path.shape.FindSelfCrossing(segment, crossing));
     }
+    kernelShare.Report(state);
 }
 BENCHMARK(BM_PathFindSelfCrossing)->Unit(benchmark::kMillisecond);
 

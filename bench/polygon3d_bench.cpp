@@ -9,6 +9,8 @@
 #include "HostCallback.h"
 #include "simhost/SimHost.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -29,10 +31,12 @@ void BM_ContainsPlanPoint(benchmark::State& state) {
         for (int j = -10; j <= 10; ++j)
             grid.push_back({i * kRadius / 10, j * kRadius / 10});
     }
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         for (const Vector2D& p : grid)
             benchmark::DoNotOptimize(polygon.ContainsPlanPoint(p, 0.001));
     }
+    kernelShare.Report(state);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(grid.size()));
 }
 BENCHMARK(BM_ContainsPlanPoint)->RangeMultiplier(10)->Range(10, 10000);
@@ -46,11 +50,13 @@ void BM_InsertCrossingsWithPolygons(benchmark::State& state) {
         std::make_unique<MathUtils::CPolygon3D>(PolygonOf(static_cast<int>(state.range(0)))));
     const std::vector<Vector2D> path = {{-2 * kRadius, 1}, {0, 3}, {2 * kRadius, 7}};
     size_t inserted = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         std::vector<Vector2D> crossed = path;
         MathUtils::InsertCrossingsWithPolygons(crossed, polygons);
         inserted = crossed.size() - path.size();
     }
+    kernelShare.Report(state);
     state.counters["crossings"] = static_cast<double>(inserted);
     SetHostCallback(saved);
 }

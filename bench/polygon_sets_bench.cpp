@@ -1,6 +1,8 @@
 #include "generators/polygon_outlines.h"
 #include "geo/Geo.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 #include <clipper.hpp>
 
@@ -110,6 +112,7 @@ void SetOperation(benchmark::State& state, PairShape shape, char op) {
     std::vector<double> geo_seconds;
     std::vector<double> clipper_seconds;
     geolist_ref result;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         double start = CpuSeconds();
         result = GeoResult(op, a, b);
@@ -117,6 +120,7 @@ void SetOperation(benchmark::State& state, PairShape shape, char op) {
         benchmark::DoNotOptimize(result.count());
         clipper_seconds.push_back(ClipperSeconds(path_a, path_b, op));
     }
+    kernelShare.Report(state);
     double area = 0;
     int vertices = 0;
     for (short i = 0; i < result.count(); ++i) {

@@ -10,6 +10,8 @@
 #include "simhost/DocumentJson.h"
 #include "simhost/SimHost.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -134,12 +136,14 @@ template <class Set, void (*Collect)(Set&)> void BM_Collect(benchmark::State& st
         return;
     }
     int64_t values = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         Set set;
         Collect(set);
         values = set.Count();
         benchmark::DoNotOptimize(values);
     }
+    kernelShare.Report(state);
     state.counters["inUse"] = static_cast<double>(values);
     state.SetItemsProcessed(state.iterations() * kLayers * kObjectsPerLayer);
 }

@@ -3,6 +3,8 @@
 // arc is re-placed with a radius of its own choosing.
 #include "qsl/qsl.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -35,16 +37,18 @@ void BM_ResolveFreeArcs(benchmark::State& state) {
     }
     qslResolve(model);
     int round = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         const double shift = round++ % 2 == 0 ? 1.0 : -1.0;
         for (const Arc& arc : arcs) {
             qslSetNodePosition(model, arc.start, arc.x + 6 + shift, shift);
             qslSetNodePosition(model, arc.end, arc.x - shift, 6 - shift);
         }
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
         benchmark::DoNotOptimize(qslResolve(model));
     }
+    kernelShare.Report(state);
     state.counters["resolved"] = qslIsResolved(model) ? 1 : 0;
     qslDeleteModel(model);
 }

@@ -4,6 +4,8 @@
 #include "generators/qsl_rectangles.h"
 #include "qsl/qsl.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -50,14 +52,16 @@ const DumpedRectangles& Script(int count) {
 void BM_PlayDumpedRectangles(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const DumpedRectangles& script = Script(count);
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         const unsigned long model = qslCreateModel();
         if (!qslStartPlayback(model, script.path().c_str()))
             state.SkipWithError("the dump could not be played");
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         qslDeleteModel(model);
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
     }
+    kernelShare.Report(state);
     state.counters["per_rectangle"] = benchmark::Counter(
         count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["script_bytes"] = static_cast<double>(script.bytes());

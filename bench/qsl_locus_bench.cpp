@@ -4,6 +4,8 @@
 // and resolved from there.
 #include "qsl/qsl.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -36,16 +38,18 @@ unsigned long Pairs(int count) {
 
 void BM_ResolveParallelPairs(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         const unsigned long model = Pairs(count);
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
         if (!qslResolve(model))
             state.SkipWithError("the pairs did not resolve");
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         qslDeleteModel(model);
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
     }
+    kernelShare.Report(state);
     state.counters["per_pair"] = benchmark::Counter(static_cast<double>(count),
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);

@@ -7,6 +7,8 @@
 #include "peak_heap.h"
 #include "qsl/qsl.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -53,18 +55,20 @@ void ReportHeapBlocks(benchmark::State& state, long long blocks, int rectangles)
 void BM_ResolveRectangles(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     long long blocks = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         Built built = MakeQslRectangles(count);
         const long long before = HeapBlocks();
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
         if (!qslResolve(built.model))
             state.SkipWithError("the rectangles did not resolve");
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         blocks += HeapBlocks() - before;
         qslDeleteModel(built.model);
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
     }
+    kernelShare.Report(state);
     ReportPerItem(state, count, "per_rectangle");
     ReportHeapBlocks(state, blocks, count);
 }
@@ -77,16 +81,18 @@ BENCHMARK(BM_ResolveRectangles)
 
 void BM_ResolveChain(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         Built built = Chain(count);
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
         if (!qslResolve(built.model))
             state.SkipWithError("the chain did not resolve");
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         qslDeleteModel(built.model);
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
     }
+    kernelShare.Report(state);
 }
 BENCHMARK(BM_ResolveChain)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -100,6 +106,7 @@ void BM_DragStep(benchmark::State& state) {
     const unsigned long corner = built.corners[built.corners.size() / 2];
     const double x = kRectangleSpacing * (count / 2) + kRectangleWidth;
     int step = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         const double shift = (step++ % 2 == 0) ? 0.5 : -0.5;
         qslSetDrag(built.model, true);
@@ -108,6 +115,7 @@ void BM_DragStep(benchmark::State& state) {
             state.SkipWithError("the drag step did not resolve");
         qslSetDrag(built.model, false);
     }
+    kernelShare.Report(state);
     qslDeleteModel(built.model);
 }
 BENCHMARK(BM_DragStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -115,12 +123,14 @@ BENCHMARK(BM_DragStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_BuildRectangles(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     long long blocks = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         const long long before = HeapBlocks();
         Built built = MakeQslRectangles(count);
         blocks += HeapBlocks() - before;
         qslDeleteModel(built.model);
     }
+    kernelShare.Report(state);
     ReportPerItem(state, count, "per_rectangle");
     ReportHeapBlocks(state, blocks, count);
 }
@@ -131,12 +141,14 @@ BENCHMARK(BM_BuildRectangles)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::
 // build thousands of models.
 void BM_DeleteRectangles(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         Built built = MakeQslRectangles(count);
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
         qslDeleteModel(built.model);
     }
+    kernelShare.Report(state);
     ReportPerItem(state, count, "per_rectangle");
 }
 BENCHMARK(BM_DeleteRectangles)->Arg(1000)->Iterations(200)->Unit(benchmark::kMillisecond);

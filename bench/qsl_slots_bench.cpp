@@ -6,6 +6,8 @@
 #include "generators/qsl_slots.h"
 #include "qsl/qsl.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -22,19 +24,21 @@ void BM_ResolveSlots(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     int resolved = 0;
     int rounds = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         std::vector<unsigned long> angles;
         const unsigned long model = MakeSlotChain(count, angles);
         SetValue(model, angles.back(), angles.size() % 2 == 1 ? 121 : 241);
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
         benchmark::DoNotOptimize(qslResolve(model));
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         resolved += qslGetLastError(model) == QSL_NO_ERROR ? 1 : 0;
         ++rounds;
         qslDeleteModel(model);
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
     }
+    kernelShare.Report(state);
     state.counters["resolved"] = rounds == 0 ? 0 : static_cast<double>(resolved) / rounds;
     state.counters["per_slot"] = benchmark::Counter(static_cast<double>(count),
                                                     benchmark::Counter::kIsIterationInvariantRate |

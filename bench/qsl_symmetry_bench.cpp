@@ -5,6 +5,8 @@
 // above that; without the rungs (an outline) every size solves.
 #include "qsl/qsl.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -45,6 +47,7 @@ std::string MirroredLadder(int pairs, bool rungs) {
 
 void Play(benchmark::State& state, const std::string& script) {
     bool resolved = false;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         const unsigned long model = qslCreateModel();
         std::string text = script;
@@ -52,6 +55,7 @@ void Play(benchmark::State& state, const std::string& script) {
         resolved = qslIsResolved(model);
         qslDeleteModel(model);
     }
+    kernelShare.Report(state);
     state.counters["resolved"] = resolved ? 1 : 0;
 }
 

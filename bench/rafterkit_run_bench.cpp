@@ -10,6 +10,8 @@
 #include "HostCallback.h"
 #include "RafterKitSystem.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -51,8 +53,9 @@ void BM_FrameHippedRoof(benchmark::State& state) {
     std::unique_ptr<simhost::SimHost> host;
     std::unique_ptr<RafterKit::CRafterKitSystem> system;
     intptr_t roof = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         // One simulated host at a time: the next is made only once the last
         // is gone.
         system.reset();
@@ -66,9 +69,10 @@ void BM_FrameHippedRoof(benchmark::State& state) {
         }
         roof = host->Doc().FindByName("Roof");
         system = std::make_unique<RafterKit::CRafterKitSystem>(EveryFamily(aligned), 0.001);
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
         system->Run({roof});
     }
+    kernelShare.Report(state);
     size_t members = 0;
     if (host) {
         for (const intptr_t object : host->Doc().Find(host->Doc().EditContainer())->members)

@@ -11,6 +11,8 @@
 #include "CvSatStandardASCIIOutput.h"
 #include "CvStdString.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,6 +38,7 @@ const SatInput& SatFile() {
 void SatRead(benchmark::State& state) {
     const SatInput& input = SatFile();
     long long peakBytes = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         const long long before = sx::bench::ResetPeakHeap();
         CvSatStandardASCIIInput in;
@@ -45,6 +48,7 @@ void SatRead(benchmark::State& state) {
         benchmark::DoNotOptimize(file.GetNumberEntities());
         peakBytes = std::max(peakBytes, sx::bench::PeakHeap() - before);
     }
+    kernelShare.Report(state);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes));
     state.counters["file_MB"] = static_cast<double>(input.bytes) / (1 << 20);
     state.counters["peak_heap_MB"] = static_cast<double>(peakBytes) / (1 << 20);
@@ -67,6 +71,7 @@ void SatWrite(benchmark::State& state) {
     }
     const std::string path = input.path + ".out";
     long long peakBytes = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         const long long before = sx::bench::ResetPeakHeap();
         CvSatStandardASCIIOutput out;
@@ -75,6 +80,7 @@ void SatWrite(benchmark::State& state) {
             state.SkipWithError("the file did not write");
         peakBytes = std::max(peakBytes, sx::bench::PeakHeap() - before);
     }
+    kernelShare.Report(state);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes));
     state.counters["peak_heap_MB"] = static_cast<double>(peakBytes) / (1 << 20);
 }

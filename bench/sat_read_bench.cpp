@@ -11,6 +11,8 @@
 #include "CvNlibStack.h"
 #include "CvTranslationOptions.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,6 +39,7 @@ void SatImportBody(benchmark::State& state) {
     long long peakBytes = 0;
     unsigned breps = 0;
     unsigned faces = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         const long long before = sx::bench::ResetPeakHeap();
         unsigned points = 0, curves = 0, surfaces = 0, trimmed = 0;
@@ -51,6 +54,7 @@ void SatImportBody(benchmark::State& state) {
             state.SkipWithError("the generated body did not read as one B-rep");
         peakBytes = std::max(peakBytes, sx::bench::PeakHeap() - before);
     }
+    kernelShare.Report(state);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes));
     state.counters["file_MB"] = static_cast<double>(file.bytes) / (1 << 20);
     state.counters["faces"] = faces;

@@ -11,6 +11,8 @@
 #include "CvNlibStack.h"
 #include "CvTranslationOptions.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -58,6 +60,7 @@ void SatExportBody(benchmark::State& state) {
     const CvStdVector<CvNlibSurface*> surfaces;
     const CvStdVector<CvNlibTrimmedSurface*> trimmed;
     long long peakBytes = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         const long long before = sx::bench::ResetPeakHeap();
         if (CvNlibSatWrite(path.c_str(), 1e-6, options, points, curves, surfaces, trimmed,
@@ -65,6 +68,7 @@ void SatExportBody(benchmark::State& state) {
             state.SkipWithError("the body could not be written");
         peakBytes = std::max(peakBytes, sx::bench::PeakHeap() - before);
     }
+    kernelShare.Report(state);
     const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes);
     state.counters["file_MB"] = static_cast<double>(bytes) / (1 << 20);

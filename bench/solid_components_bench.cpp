@@ -6,6 +6,8 @@
 #include "CvNlibSurfaceAnalytic.h"
 #include "CvTopology.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -53,12 +55,14 @@ bool Fill(CvNlibSolidComponents& store, const std::vector<sx::bench::Triangle>& 
 
 void BM_FillStoreFromTriangulatedSphere(benchmark::State& state) {
     const auto triangles = sx::bench::TriangulatedSphere(10.0, kLongitudes, kBands);
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         CvNlibSolidComponents store;
         if (!Fill(store, triangles))
             state.SkipWithError("the store refused a face");
         benchmark::DoNotOptimize(store.GetNumberEdges());
     }
+    kernelShare.Report(state);
     state.counters["faces"] = static_cast<double>(triangles.size());
 }
 
@@ -77,6 +81,7 @@ void BM_SortSphereFacesIntoComponents(benchmark::State& state) {
     }
     const CvNlibTopology topology(store);
     unsigned count = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         CvTopologyAnalyzer analyzer(topology);
         CvTopologyAnalyzer::ComponentMap components;
@@ -84,6 +89,7 @@ void BM_SortSphereFacesIntoComponents(benchmark::State& state) {
             analyzer.SortFacesIntoConnectedComponents(faces, components, count) != 1000)
             state.SkipWithError("the analyzer failed");
     }
+    kernelShare.Report(state);
     state.counters["components"] = count;
 }
 

@@ -12,6 +12,8 @@
 
 #include "HostCallback.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -43,6 +45,7 @@ void BM_SpacingComputation(benchmark::State& state) {
     Populate(*host);
     SetHostCallback(host->Callback());
     int16_t records = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         SpacingKit::AlignState align;
         align.planFlag = plan ? 1 : 0;
@@ -66,6 +69,7 @@ void BM_SpacingComputation(benchmark::State& state) {
         records = list.Count();
         benchmark::DoNotOptimize(align.span);
     }
+    kernelShare.Report(state);
     SetHostCallback(saved);
     state.counters["records"] = records;
 }

@@ -10,6 +10,8 @@
 
 #include "CvMessageLogger.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -32,6 +34,7 @@ SxObjectCounts Convert(benchmark::State& state, const std::string& input,
     request.input = input;
     request.output = output;
     SxConvertResult result;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         CvNullLogger logger;
         SxConvertLog log(logger, nullptr);
@@ -40,6 +43,7 @@ SxObjectCounts Convert(benchmark::State& state, const std::string& input,
             return result.read;
         }
     }
+    kernelShare.Report(state);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * result.inputBytes));
     state.counters["input_MB"] = static_cast<double>(result.inputBytes) / (1 << 20);
     // What went in, by kind, and how much of it a reader of the output gets back (the
@@ -65,15 +69,9 @@ SxObjectCounts& IgesRead() {
     return counts;
 }
 
-// CPU seconds, user and system, of a finished child process.
-double CpuSeconds(const rusage& usage) {
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // Runs the converter program on input and output once per iteration, its output and messages
 // discarded: the whole work a user waits for, from the process start to its exit, timed in the
-// CPU time of that process.
+// CPU time of that process, with the kernel's share of it as a counter.
 void RunProgram(benchmark::State& state, const std::string& input, const std::string& output) {
     std::vector<std::string> words{SXCONVERT_PROGRAM, input, output};
     std::vector<char*> argv;
@@ -84,6 +82,7 @@ void RunProgram(benchmark::State& state, const std::string& input, const std::st
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    sx::bench::CpuSeconds spent;
     for (auto _ : state) {
         pid_t pid = 0;
         int status = 0;
@@ -94,12 +93,17 @@ void RunProgram(benchmark::State& state, const std::string& input, const std::st
             state.SkipWithError("the converter program failed");
             break;
         }
-        state.SetIterationTime(CpuSeconds(usage));
+        const double user = sx::bench::Seconds(usage.ru_utime);
+        const double kernel = sx::bench::Seconds(usage.ru_stime);
+        state.SetIterationTime(user + kernel);
+        spent.user += user;
+        spent.kernel += kernel;
     }
     posix_spawn_file_actions_destroy(&actions);
     const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(input));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes);
     state.counters["input_MB"] = static_cast<double>(bytes) / (1 << 20);
+    state.counters["kernel_pct"] = sx::bench::KernelPercent(spent);
 }
 
 const std::string& IgesInput() {

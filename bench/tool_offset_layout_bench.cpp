@@ -14,6 +14,8 @@
 #include "HostRoutines.h"
 #include "simhost/SimHost.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -50,12 +52,14 @@ void BM_OffsetJobOnStarPath(benchmark::State& state) {
     PushOffsetItem(*job, path, 5);
     // A click outside the star: the offset goes out by the distance to it.
     job->point = Vector2D(2 * kRadius, 0);
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         RunOffsetJob(cb, *job);
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         DeleteAfter(cb, path);
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
     }
+    kernelShare.Report(state);
     ReleaseOffsetJob(cb, job);
     state.SetItemsProcessed(state.iterations() * kVertices);
 }
@@ -66,12 +70,14 @@ void BM_MiterOffsetOfStarPath(benchmark::State& state) {
     HostCallbackProc cb = host.Callback();
     PathShape path;
     path.Load(cb, NewPolygon(cb, StarPolygon(kVertices, kRadius), true));
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         benchmark::DoNotOptimize(path.Offset(25, false));
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         DeleteAfter(cb, path.Handle());
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
     }
+    kernelShare.Report(state);
     state.SetItemsProcessed(state.iterations() * kVertices);
 }
 BENCHMARK(BM_MiterOffsetOfStarPath)->Unit(benchmark::kMillisecond);
@@ -98,10 +104,11 @@ void BM_LayoutAlongPath(benchmark::State& state) {
     sources.reference = a;
     const CopyLayout layout{true, preview, Rect2D(0, -80, 20, -100), &sources, cb};
     size_t placed = 0;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         double interval = 150;
         LayoutAlongPath(path, interval, 0, 0, layout);
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         // Four edges per outline, or a copy each.
         placed = preview ? host.Tool().feedback.size() / 4 : host.Doc().AllObjects().size() - 2;
         host.Tool().feedback.clear();
@@ -109,8 +116,9 @@ void BM_LayoutAlongPath(benchmark::State& state) {
         for (intptr_t copy = HostGetPreviousObject(cb, source); copy != 0;
              copy = HostGetPreviousObject(cb, source))
             HostDeleteObject(cb, copy, 0);
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
     }
+    kernelShare.Report(state);
     state.counters["copies"] = static_cast<double>(placed);
     state.SetItemsProcessed(state.iterations() * kVertices);
 }

@@ -11,6 +11,8 @@
 #include "IwBSplineSurface.h"
 #include "nlib/nlib.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -83,8 +85,9 @@ template <class Loop, unsigned Dim> void BM_TrimLoopCleanUp(benchmark::State& st
     const long count = state.range(0);
     IwContext context(1000, 200, 200, 200);
     CvNullLogger logger;
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         CvTSLibContext trimming(context, logger, 0.01, 1e-4);
         CvTSLibSurface surface(trimming);
         surface.SetupSurface(Plane(context));
@@ -94,12 +97,13 @@ template <class Loop, unsigned Dim> void BM_TrimLoopCleanUp(benchmark::State& st
         curves.IsOkay();
         Loop loop(trimming, &surface);
         loop.SetupTrimLoop(curves);
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
         const long status = loop.CleanUp();
         if (status != 1000)
             state.SkipWithError("CleanUp failed");
         benchmark::DoNotOptimize(status);
     }
+    kernelShare.Report(state);
     state.SetItemsProcessed(state.iterations() * count);
 }
 

@@ -8,6 +8,8 @@
 #include "simhost/DocumentJson.h"
 #include "simhost/SimHost.h"
 
+#include "kernel_share.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -49,17 +51,19 @@ void BM_FitWallsUnderSawToothRoof(benchmark::State& state) {
     const std::string drawing = SawToothDrawing(static_cast<int>(state.range(0)));
     simhost::SimHost host;
     SetHostCallback(host.Callback());
+    sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
-        state.PauseTiming();
+        kernelShare.PauseTiming(state);
         std::string error;
         if (!simhost::LoadDrawingJson(host, drawing, error)) {
             state.SkipWithError(error.c_str());
             break;
         }
         const intptr_t roof = host.Doc().FindByName("Roof");
-        state.ResumeTiming();
+        kernelShare.ResumeTiming(state);
         FitWallsToSources(roof, 0, 0, 500, 0);
     }
+    kernelShare.Report(state);
     state.SetItemsProcessed(state.iterations() * kWalls);
 }
 BENCHMARK(BM_FitWallsUnderSawToothRoof)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
