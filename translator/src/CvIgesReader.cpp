@@ -3,6 +3,7 @@
 #include "CvFFD.h"
 #include "CvFixedFields.h"
 #include "CvIgesFile.h"
+#include "CvLargePageHeap.h"
 #include "CvMessageLogger.h"
 #include "CvProgressTracker.h"
 #include "iwos_ErrorMessage.h"
@@ -105,7 +106,11 @@ long CvIgesFileReader::Read() {
     long status = m_logger.Send(CvSeverityInfo, "Reading " + m_fileName);
     if (status != 1000)
         return status;
-    status = ReadInternal();
+    {
+        // A large file becomes a great many directory entries, texts and parameter lists.
+        const CvLargePageHeap largePages;
+        status = ReadInternal();
+    }
     if (status == 1000)
         return Send(CvSeverityInfo, "File completely read");
     // A truncated file is accepted with what was read.
