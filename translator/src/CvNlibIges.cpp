@@ -1,13 +1,12 @@
 #include "CvNlibIgesWrite.h"
 
+#include "CvBlockFileStream.h"
 #include "CvIgesFile.h"
 #include "CvIgesWriter.h"
 #include "CvMessageLogger.h"
 #include "CvNlibExporterInterface.h"
 #include "CvNlibIgesCreator.h"
 #include "CvTemporaryFile.h"
-
-#include <fstream>
 
 long CvWriteIgesFile(const char* fileName, CvIgesFile& file) {
     const CvStdString target(fileName);
@@ -17,13 +16,12 @@ long CvWriteIgesFile(const char* fileName, CvIgesFile& file) {
     return CvWriteThroughTemporaryFile(target, [&file](const CvStdString& path) -> long {
         // The file is new and empty: opened without emptying it, so that the file system does
         // not write it out to disk when it is closed.
-        std::ofstream stream(path.c_str(), std::ios::in | std::ios::out | std::ios::binary);
+        CvBlockFileStream stream(path.c_str());
         if (!stream)
             return 2004;
         CvNullLogger logger;
         long written = CvIgesFileWriter(file, stream, logger).Write();
-        stream.close();
-        if (written == 1000 && stream.fail())
+        if (!stream.Close() && written == 1000)
             written = 2004;
         return written;
     });
