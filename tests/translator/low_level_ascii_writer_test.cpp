@@ -42,7 +42,7 @@ TEST_F(LowLevelAsciiWriterTest, WriteThatTheDeviceRefusesGivesWriteError) {
         GTEST_SKIP() << "no device that refuses writes";
     CvLowLevelAsciiWriter full;
     ASSERT_EQ(full.Open(CvStdString("/dev/full")), 1000);
-    const std::string block(1 << 16, 'x');
+    const std::string block(CvLowLevelAsciiWriter::kBlockSize, 'x');
     EXPECT_EQ(full.PutString(CvStdString(block.c_str())), 2004);
     EXPECT_EQ(full.PutChar('a'), 2004);
     EXPECT_EQ(full.Close(), 2004);
@@ -63,7 +63,9 @@ TEST_F(LowLevelAsciiWriterTest, PiecesOfAnySizeArriveInOrder) {
         CvLowLevelAsciiWriter writer;
         ASSERT_EQ(writer.Open(CvStdString(path.c_str())), 1000);
         unsigned piece = 0;
-        for (unsigned length : {1u, 7u, 65535u, 1u, 2u, 65536u, 200000u, 3u, 65534u, 0u, 9u}) {
+        constexpr unsigned block = CvLowLevelAsciiWriter::kBlockSize;
+        for (unsigned length :
+             {1u, 7u, block - 1, 1u, 2u, block, 3 * block + 17, 3u, block - 2, 0u, 9u}) {
             const std::string text(length, static_cast<char>('a' + piece++ % 26));
             ASSERT_EQ(writer.PutChars(text.data(), length), 1000) << "piece " << piece;
             ASSERT_EQ(writer.PutChar('|'), 1000);

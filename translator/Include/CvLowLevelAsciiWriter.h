@@ -7,11 +7,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 class CvStdString;
 
 class CvLowLevelAsciiWriter : public CvNewDelete {
 public:
+    // Each write to the file is a call into the kernel: a megabyte at a time keeps their cost
+    // well below that of copying the text.
+    static constexpr unsigned kBlockSize = 1u << 20;
+
     CvLowLevelAsciiWriter() = default;
     // The file is owned: a copy would close it twice.
     CvLowLevelAsciiWriter(const CvLowLevelAsciiWriter&) = delete;
@@ -19,7 +24,8 @@ public:
     ~CvLowLevelAsciiWriter();
 
     // Creates or truncates the named file: 1000, 2004 when it cannot be created, 1002 for a name
-    // in its error state. A file opened earlier is closed first.
+    // in its error state or when there is no memory for the block. A file opened earlier is
+    // closed first.
     long Open(const CvStdString& name);
     // Writes what is gathered and closes the file: 1000, or 2004 when no file is open or a write
     // has failed.
@@ -44,7 +50,7 @@ public:
             return PutLongChars(text, length);
         // An empty string may have no characters at all to point to.
         if (length != 0)
-            std::memcpy(m_block + m_used, text, length);
+            std::memcpy(m_block.get() + m_used, text, length);
         m_used += length;
         return 1000;
     }
@@ -53,7 +59,7 @@ public:
     char* Room(unsigned length) {
         if (length > kBlockSize - m_used && Flush() != 1000)
             return nullptr;
-        return m_file && !m_failed ? m_block + m_used : nullptr;
+        return m_file && !m_failed ? m_block.get() + m_used : nullptr;
     }
     // Keeps length characters written at Room.
     void Advance(unsigned length) { m_used += length; }
@@ -63,8 +69,6 @@ public:
     long WriteComma();
 
 private:
-    static constexpr unsigned kBlockSize = 1u << 16;
-
     // Writes the gathered block to the file: 1000, or 2004.
     long Flush();
     // Characters that fill the rest of the block or more.
@@ -75,5 +79,6 @@ private:
     std::FILE* m_file = nullptr;
     bool m_failed = false;
     unsigned m_used = 0;
-    char m_block[kBlockSize];
+    // Made when a file is first opened.
+    std::unique_ptr<char[]> m_block;
 };

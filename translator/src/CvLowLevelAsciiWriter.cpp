@@ -2,6 +2,8 @@
 
 #include "CvStdString.h"
 
+#include <new>
+
 CvLowLevelAsciiWriter::~CvLowLevelAsciiWriter() {
     Close();
 }
@@ -10,6 +12,10 @@ long CvLowLevelAsciiWriter::Open(const CvStdString& name) {
     if (name.IsOkay() != 1000)
         return 1002;
     Close();
+    if (!m_block)
+        m_block.reset(new (std::nothrow) char[kBlockSize]);
+    if (!m_block)
+        return 1002;
     m_file = std::fopen(name.c_str(), "w");
     if (!m_file)
         return 2004;
@@ -47,7 +53,7 @@ long CvLowLevelAsciiWriter::Flush() {
         return 2004;
     const unsigned used = m_used;
     m_used = 0;
-    return WriteToFile(m_block, used);
+    return WriteToFile(m_block.get(), used);
 }
 
 long CvLowLevelAsciiWriter::PutLongChars(const char* text, unsigned length) {
@@ -56,7 +62,7 @@ long CvLowLevelAsciiWriter::PutLongChars(const char* text, unsigned length) {
     if (length >= kBlockSize)
         return WriteToFile(text, length);
     if (length != 0)
-        std::memcpy(m_block, text, length);
+        std::memcpy(m_block.get(), text, length);
     m_used = length;
     return 1000;
 }
