@@ -78,10 +78,10 @@ constexpr std::size_t kPage = 4096;
 // whose arrays grew by doubling gave back about as much as it holds along the way, and the next
 // model of its kind asks for all of it again. What goes past the bound leaves oldest first. A
 // chunk a deleted pool left that the next pool did not take leaves when that one is deleted in
-// turn, so memory a smaller next model does not use goes back to the system. Whole pages of a
-// kept chunk are left to the kernel to reclaim when memory runs short (MADV_FREE): until then they
-// stay in place, and reusing them takes no fault. Never destroyed, so that models deleted while
-// the library unloads still find it.
+// turn, so memory a smaller next model does not use goes back to the system. Whole pages of the
+// kept chunks past the first kLendPast bytes are left to the kernel to reclaim when memory runs
+// short (MADV_FREE): until then they stay in place, and reusing them takes no fault. Never
+// destroyed, so that models deleted while the library unloads still find it.
 class ChunkCache {
 public:
     static ChunkCache& Instance() {
@@ -132,7 +132,11 @@ public:
                (mHeld + size > bound || mChunks.size() - oldest == kMaxChunks))
             mHeld -= Release(mChunks[oldest++]);
         mChunks.erase(mChunks.begin(), mChunks.begin() + static_cast<std::ptrdiff_t>(oldest));
-        LendToKernel(memory, size);
+        // Up to kLendPast, kept chunks stay as they are: lending costs the deletion several times
+        // the time that the rest of it takes, and the C library's allocator itself keeps as much
+        // free memory without lending it.
+        if (mHeld + size > kLendPast)
+            LendToKernel(memory, size);
         QSL_POISON(memory, size);
         mChunks.push_back({memory, size, leaving ? mDeletions : mDeletions + 1});
         mHeld += size;
@@ -153,6 +157,7 @@ private:
     };
 
     static constexpr std::size_t kFloor = std::size_t{32} << 20;
+    static constexpr std::size_t kLendPast = std::size_t{64} << 20;
     static constexpr std::size_t kMaxChunks = 1024;
 
     ChunkCache() { mChunks.reserve(kMaxChunks); }
