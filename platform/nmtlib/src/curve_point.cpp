@@ -74,16 +74,21 @@ long FindCandidates(const IwCurve& curve, const IwExtent1d& interval, const IwVe
         return status;
     const std::vector<double> parameters =
         nmtlib::SpreadOverSpans(breaks, nmtlib::SamplesPerSpan(breaks, 8, 64));
-    std::vector<Sample> samples(parameters.size());
-    for (std::size_t i = 0; i < parameters.size(); ++i)
-        if (const long status = SampleAt(
-                curve, target, parameters[i],
-                std::binary_search(breaks.begin(), breaks.end(), parameters[i]), samples[i]);
-            status != IW_SUCCESS)
-            return status;
+    // The samples are taken in turn and two are kept, the current and the next: room for all of
+    // a long curve's samples would be taken from the system and given back on every call.
+    const auto sampleAt = [&](std::size_t i, Sample& sample) {
+        return SampleAt(curve, target, parameters[i],
+                        std::binary_search(breaks.begin(), breaks.end(), parameters[i]), sample);
+    };
+    Sample current;
+    Sample next;
+    if (const long status = sampleAt(0, current); status != IW_SUCCESS)
+        return status;
+    if (const long status = sampleAt(1, next); status != IW_SUCCESS)
+        return status;
     candidates.clear();
-    candidates.push_back(MakeCandidate(
-        samples.front(), target, EndIsFoot(samples.front(), samples[1], target, -1.0, tolerance)));
+    candidates.push_back(
+        MakeCandidate(current, target, EndIsFoot(current, next, target, -1.0, tolerance)));
     long failure = IW_SUCCESS;
     auto slope = [&](double t, double& value) {
         Sample sample;
@@ -91,23 +96,26 @@ long FindCandidates(const IwCurve& curve, const IwExtent1d& interval, const IwVe
         value = sample.slope;
         return failure == IW_SUCCESS;
     };
-    for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
-        if (i > 0 && samples[i].slopeBelow < 0 && samples[i].slope > 0)
-            candidates.push_back(MakeCandidate(samples[i], target, true));
-        if (!(samples[i].slope < 0 && samples[i + 1].slopeBelow >= 0))
+    for (std::size_t i = 0; i + 1 < parameters.size(); ++i) {
+        if (i > 0) {
+            current = next;
+            if (const long status = sampleAt(i + 1, next); status != IW_SUCCESS)
+                return status;
+            if (current.slopeBelow < 0 && current.slope > 0)
+                candidates.push_back(MakeCandidate(current, target, true));
+        }
+        if (!(current.slope < 0 && next.slopeBelow >= 0))
             continue;
         double t = 0.0;
-        if (!nmtlib::FindRoot(slope, samples[i].t, samples[i + 1].t, samples[i].slope,
-                              samples[i + 1].slopeBelow, t))
+        if (!nmtlib::FindRoot(slope, current.t, next.t, current.slope, next.slopeBelow, t))
             return failure;
         Sample foot;
         if (const long status = SampleAt(curve, target, t, false, foot); status != IW_SUCCESS)
             return status;
         candidates.push_back(MakeCandidate(foot, target, true));
     }
-    candidates.push_back(MakeCandidate(
-        samples.back(), target,
-        EndIsFoot(samples.back(), samples[samples.size() - 2], target, 1.0, tolerance)));
+    candidates.push_back(
+        MakeCandidate(next, target, EndIsFoot(next, current, target, 1.0, tolerance)));
     // A root found at a sample or an end meets the same point twice: keep one, a foot if
     // either was.
     const double span = interval.GetLength();
