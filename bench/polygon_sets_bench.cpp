@@ -65,22 +65,25 @@ ClipperLib::ClipType ClipperOp(char op) {
     }
 }
 
-double CpuSeconds() {
+// Seconds on the monotonic clock, which is read without a call into the kernel: the thread's CPU
+// clock is such a call, and four of them per iteration cost the small cases a few percent of
+// their time in the kernel. Run pinned to a quiet core, the medians of many runs are the same.
+double Seconds() {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 // Seconds of one run of the clipping library on the same operands.
 double ClipperSeconds(const ClipperLib::Path& a, const ClipperLib::Path& b, char op) {
-    double start = CpuSeconds();
+    double start = Seconds();
     ClipperLib::Clipper clipper;
     clipper.AddPath(a, ClipperLib::ptSubject, true);
     clipper.AddPath(b, ClipperLib::ptClip, true);
     ClipperLib::Paths solution;
     clipper.Execute(ClipperOp(op), solution, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
     benchmark::DoNotOptimize(solution.data());
-    return CpuSeconds() - start;
+    return Seconds() - start;
 }
 
 double Median(std::vector<double> v) {
@@ -114,9 +117,9 @@ void SetOperation(benchmark::State& state, PairShape shape, char op) {
     geolist_ref result;
     sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
-        double start = CpuSeconds();
+        double start = Seconds();
         result = GeoResult(op, a, b);
-        geo_seconds.push_back(CpuSeconds() - start);
+        geo_seconds.push_back(Seconds() - start);
         benchmark::DoNotOptimize(result.count());
         clipper_seconds.push_back(ClipperSeconds(path_a, path_b, op));
     }
