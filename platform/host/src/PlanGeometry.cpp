@@ -109,6 +109,7 @@ std::vector<XY> OffsetChain(const std::vector<XY>& chain, bool closed, double di
     // Each segment moved along its left normal; corners where neighbours meet.
     const size_t segments = closed ? n : n - 1;
     std::vector<std::pair<XY, XY>> moved;
+    moved.reserve(segments);
     for (size_t i = 0; i < segments; ++i) {
         const XY a = chain[i];
         const XY b = chain[(i + 1) % n];
@@ -123,6 +124,7 @@ std::vector<XY> OffsetChain(const std::vector<XY>& chain, bool closed, double di
         return meet.parallel ? in.second : meet.point;
     };
     std::vector<XY> result;
+    result.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         if (!closed && i == 0)
             result.push_back(moved.front().first);
