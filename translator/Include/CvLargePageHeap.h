@@ -9,10 +9,9 @@
 // takes further room from the system in steps of 64 MB, and each step is advised to use 2 MB
 // pages. Smaller work stays on small pages, which it fills. The allocator's usual step returns
 // when the object goes; the room the work took stays with the process (up to 64 MB free at the
-// heap's top, blocks under 32 MB in the heap), so that the next large job fills pages already
-// touched. Objects may nest; the outermost one rules. The advice is a hint: where
-// large pages or the allocator's heap are not to be had (under a memory checker, say), nothing
-// changes.
+// heap's top), so that the next large job fills pages already touched. Objects may nest; the
+// outermost one rules. The advice is a hint: where large pages or the allocator's heap are not
+// to be had (under a memory checker, say), nothing changes.
 class CvLargePageHeap {
 public:
     // A program whose whole work is one large job, such as a file converter, takes large steps

@@ -14,13 +14,13 @@ namespace {
 constexpr int kLargeStepBytes = 64 << 20;
 // The allocator's documented step.
 constexpr int kUsualStepBytes = 128 * 1024;
-// The allocator gives a large block memory of its own, and gives the free room at the heap's top
-// back to the system, from sizes it starts low (128 KB) and raises as large blocks come and go,
-// up to these. Setting the step stops that raising. Work that makes and frees a large model
-// again and again would then give its memory back after each round and touch it afresh, a page
-// fault per 4 KB, in the next; so the sizes go straight to the allocator's own highest.
-constexpr int kOwnMemoryFromBytes = 32 << 20;
-constexpr int kKeptRoomBytes = 2 * kOwnMemoryFromBytes;
+// The allocator gives the free room at the heap's top back to the system from a size it starts
+// low (128 KB) and raises as large blocks come and go. Setting the step stops that raising. Work
+// that makes and frees a large model again and again would then give its memory back after each
+// round and touch it afresh, a page fault per 4 KB, in the next; so the heap keeps up to this
+// much free room at its top. Large blocks keep memory of their own: in the heap, the 2 MB-aligned
+// ones would leave gaps that later rounds do not fill, and the heap would creep.
+constexpr int kKeptRoomBytes = 64 << 20;
 
 // Live objects; the outermost one's small-work size; the lowest the heap has stood since it
 // began; the end of the heap advised so far, null while the work is still small.
@@ -42,7 +42,6 @@ char* PageUp(char* at) {
 
 CvLargePageHeap::CvLargePageHeap(long smallWorkBytes) {
     if (g_depth.fetch_add(1) == 0) {
-        mallopt(M_MMAP_THRESHOLD, kOwnMemoryFromBytes);
         mallopt(M_TRIM_THRESHOLD, kKeptRoomBytes);
         g_smallWorkBytes = smallWorkBytes;
         g_advisedTo = nullptr;
