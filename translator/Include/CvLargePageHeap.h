@@ -8,10 +8,11 @@
 // the object's start by the object's small-work size (8 MB unless told otherwise), the allocator
 // takes further room from the system in steps of 64 MB, and each step is advised to use 2 MB
 // pages. Smaller work stays on small pages, which it fills. The allocator's usual step returns
-// when the object goes; the room the work took stays with the process (up to 64 MB free at the
-// heap's top), so that the next large job fills pages already touched. Objects may nest; the
-// outermost one rules. The advice is a hint: where large pages or the allocator's heap are not
-// to be had (under a memory checker, say), nothing changes.
+// when the object goes; the room the work took stays with the process (free room at the heap's
+// top up to what the largest work took and 64 MB more), so that the next large job fills pages
+// already touched. Objects may nest; the outermost one rules. The advice is a hint: where large
+// pages or the allocator's heap are not to be had (under a memory checker, say), nothing
+// changes.
 class CvLargePageHeap {
 public:
     // A program whose whole work is one large job, such as a file converter, takes large steps
@@ -23,6 +24,9 @@ public:
     CvLargePageHeap(const CvLargePageHeap&) = delete;
     CvLargePageHeap& operator=(const CvLargePageHeap&) = delete;
 
+    // Whether an object lives: large blocks then come from the heap, whose room is advised and
+    // kept for the next large job.
+    static bool Active();
     // Called after each allocation of the translator: advises the room the heap has grown by.
     static void AfterAllocation();
 };

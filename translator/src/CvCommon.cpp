@@ -134,6 +134,11 @@ void* CvAllocateLarge(std::size_t bytes) {
         return nullptr;
     bytes =
         bytes == 0 ? kLargeBlockBytes : (bytes + kLargeBlockBytes - 1) & ~(kLargeBlockBytes - 1);
+    if (CvLargePageHeap::Active()) {
+        void* block = std::malloc(bytes);
+        CvLargePageHeap::AfterAllocation();
+        return block;
+    }
     void* block = std::aligned_alloc(kLargeBlockBytes, bytes);
     if (!block)
         return nullptr;

@@ -2,9 +2,11 @@
 
 #include "CvCommon.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -12,15 +14,18 @@
 namespace {
 
 constexpr int kLargeStepBytes = 64 << 20;
-// The allocator's documented step.
+// The allocator's documented step, and the size from which it gives a block memory of its own.
 constexpr int kUsualStepBytes = 128 * 1024;
+// Blocks the size of a large page (from CvAllocateLarge) and somewhat more come from the heap
+// while the work runs: memory of their own would be touched afresh by every job.
+constexpr int kHeapBlocksBelowBytes = 4 << 20;
 // The allocator gives the free room at the heap's top back to the system from a size it starts
 // low (128 KB) and raises as large blocks come and go. Setting the step stops that raising. Work
 // that makes and frees a large model again and again would then give its memory back after each
-// round and touch it afresh, a page fault per 4 KB, in the next; so the heap keeps up to this
-// much free room at its top. Large blocks keep memory of their own: in the heap, the 2 MB-aligned
-// ones would leave gaps that later rounds do not fill, and the heap would creep.
-constexpr int kKeptRoomBytes = 64 << 20;
+// round and touch it afresh, a page fault per 4 KB, in the next; so the heap keeps as much free
+// room at its top as the largest work has taken and this much more (memory the work frees may
+// join free room below where it began).
+constexpr long kLeastKeptRoomBytes = 64 << 20;
 
 // Live objects; the outermost one's small-work size; the lowest the heap has stood since it
 // began; the end of the heap advised so far, null while the work is still small.
@@ -28,9 +33,20 @@ std::atomic<unsigned> g_depth{0};
 std::atomic<long> g_smallWorkBytes{0};
 std::atomic<char*> g_start{nullptr};
 std::atomic<char*> g_advisedTo{nullptr};
+// The free room the heap keeps at its top.
+std::atomic<long> g_keptRoomBytes{kLeastKeptRoomBytes};
 
 char* HeapEnd() {
     return static_cast<char*>(sbrk(0));
+}
+
+// Keeps at least this much free room at the heap's top.
+void KeepRoomFor(long bytes) {
+    bytes = std::min<long>(bytes, std::numeric_limits<int>::max());
+    if (bytes <= g_keptRoomBytes.load(std::memory_order_relaxed))
+        return;
+    g_keptRoomBytes = bytes;
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(bytes));
 }
 
 char* PageUp(char* at) {
@@ -42,7 +58,8 @@ char* PageUp(char* at) {
 
 CvLargePageHeap::CvLargePageHeap(long smallWorkBytes) {
     if (g_depth.fetch_add(1) == 0) {
-        mallopt(M_TRIM_THRESHOLD, kKeptRoomBytes);
+        mallopt(M_TRIM_THRESHOLD, static_cast<int>(g_keptRoomBytes.load()));
+        mallopt(M_MMAP_THRESHOLD, kHeapBlocksBelowBytes);
         g_smallWorkBytes = smallWorkBytes;
         g_advisedTo = nullptr;
         g_start = HeapEnd();
@@ -53,8 +70,13 @@ CvLargePageHeap::~CvLargePageHeap() {
     if (g_depth.fetch_sub(1) != 1)
         return;
     g_start = nullptr;
+    mallopt(M_MMAP_THRESHOLD, kUsualStepBytes);
     if (g_advisedTo.exchange(nullptr))
         mallopt(M_TOP_PAD, kUsualStepBytes);
+}
+
+bool CvLargePageHeap::Active() {
+    return g_depth.load(std::memory_order_relaxed) > 0;
 }
 
 void CvLargePageHeap::AfterAllocation() {
@@ -88,4 +110,5 @@ void CvLargePageHeap::AfterAllocation() {
     if (end > from)
         madvise(from, static_cast<std::size_t>(end - from), MADV_HUGEPAGE);
     g_advisedTo = end;
+    KeepRoomFor(end - start + kLeastKeptRoomBytes);
 }
