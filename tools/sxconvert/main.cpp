@@ -173,7 +173,7 @@ int ConversionFailed(const Arguments& arguments, const SxProgressDisplay& displa
 
 int main(int argc, char** argv) {
     // The conversion is all this process does, and each page it fills is new to it.
-    const CvLargePageHeap largePages(CvLargePageHeap::kWholeProgram);
+    const CvLargePageHeap largePages(CvLargePageHeap::kLargeFromStart);
     Arguments arguments;
     std::string error;
     if (argc == 2 && std::string(argv[1]) == "--help") {

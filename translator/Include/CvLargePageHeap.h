@@ -5,28 +5,31 @@
 // fault per 4 KB.
 
 // While an object of this class lives, once the heap has grown past the lowest it has stood since
-// the object's start by the object's small-work size (8 MB unless told otherwise), the allocator
-// takes further room from the system in steps of 64 MB, and each step is advised to use 2 MB
-// pages. Smaller work stays on small pages, which it fills. The allocator's usual step returns
-// when the object goes; the room the work took stays with the process (free room at the heap's
-// top up to what the largest work took and 64 MB more), so that the next large job fills pages
-// already touched. Objects may nest; the outermost one rules. The advice is a hint: where large
-// pages or the allocator's heap are not to be had (under a memory checker, say), nothing
+// the object's start by the object's small-work size (kSmallWorkBytes unless told otherwise), the
+// allocator takes further room from the system in steps of 64 MB, and each step is advised to
+// use 2 MB pages. Smaller work stays on small pages, which it fills. The allocator's usual step
+// returns when the object goes; the room the work took stays with the process (free room at the
+// heap's top up to what the largest work took and 64 MB more), so that the next large job fills
+// pages already touched. Objects may nest; the outermost one rules. The advice is a hint: where
+// large pages or the allocator's heap are not to be had (under a memory checker, say), nothing
 // changes.
 class CvLargePageHeap {
 public:
-    // A program whose whole work is one large job, such as a file converter, takes large steps
-    // from its first allocation: its process is fresh, so every page it fills is a first touch.
-    static constexpr long kWholeProgram = 0;
+    // The usual small-work size.
+    static constexpr long kSmallWorkBytes = 8L << 20;
+    // Work known to be large takes large steps from its first allocation, such as a file
+    // converter, whose whole work is one large job in a fresh process where every page it fills
+    // is a first touch, or the read of a file of several megabytes.
+    static constexpr long kLargeFromStart = 0;
 
-    explicit CvLargePageHeap(long smallWorkBytes = 8L << 20);
+    explicit CvLargePageHeap(long smallWorkBytes = kSmallWorkBytes);
     ~CvLargePageHeap();
     CvLargePageHeap(const CvLargePageHeap&) = delete;
     CvLargePageHeap& operator=(const CvLargePageHeap&) = delete;
 
-    // Whether an object lives: large blocks then come from the heap, whose room is advised and
-    // kept for the next large job.
-    static bool Active();
+    // Whether the heap takes large steps: large blocks then come from it, its room advised
+    // already and kept for the next large job.
+    static bool LargeSteps();
     // Called after each allocation of the translator: advises the room the heap has grown by.
     static void AfterAllocation();
 };

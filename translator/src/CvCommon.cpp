@@ -134,7 +134,7 @@ void* CvAllocateLarge(std::size_t bytes) {
         return nullptr;
     bytes =
         bytes == 0 ? kLargeBlockBytes : (bytes + kLargeBlockBytes - 1) & ~(kLargeBlockBytes - 1);
-    if (CvLargePageHeap::Active()) {
+    if (CvLargePageHeap::LargeSteps()) {
         void* block = std::malloc(bytes);
         CvLargePageHeap::AfterAllocation();
         return block;

@@ -108,7 +108,10 @@ long CvIgesFileReader::Read() {
         return status;
     {
         // A large file becomes a great many directory entries, texts and parameter lists.
-        const CvLargePageHeap largePages;
+        constexpr std::size_t kLargeFileBytes = std::size_t{8} << 20;
+        const CvLargePageHeap largePages(m_source.RemainingBytes() >= kLargeFileBytes
+                                             ? CvLargePageHeap::kLargeFromStart
+                                             : CvLargePageHeap::kSmallWorkBytes);
         status = ReadInternal();
     }
     if (status == 1000)

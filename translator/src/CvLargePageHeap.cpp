@@ -16,8 +16,8 @@ namespace {
 constexpr int kLargeStepBytes = 64 << 20;
 // The allocator's documented step, and the size from which it gives a block memory of its own.
 constexpr int kUsualStepBytes = 128 * 1024;
-// Blocks the size of a large page (from CvAllocateLarge) and somewhat more come from the heap
-// while the work runs: memory of their own would be touched afresh by every job.
+// Once the heap takes large steps, blocks the size of a large page (from CvAllocateLarge) and
+// somewhat more come from it: memory of their own would be touched afresh by every job.
 constexpr int kHeapBlocksBelowBytes = 4 << 20;
 // The allocator gives the free room at the heap's top back to the system from a size it starts
 // low (128 KB) and raises as large blocks come and go. Setting the step stops that raising. Work
@@ -59,7 +59,6 @@ char* PageUp(char* at) {
 CvLargePageHeap::CvLargePageHeap(long smallWorkBytes) {
     if (g_depth.fetch_add(1) == 0) {
         mallopt(M_TRIM_THRESHOLD, static_cast<int>(g_keptRoomBytes.load()));
-        mallopt(M_MMAP_THRESHOLD, kHeapBlocksBelowBytes);
         g_smallWorkBytes = smallWorkBytes;
         g_advisedTo = nullptr;
         g_start = HeapEnd();
@@ -70,13 +69,14 @@ CvLargePageHeap::~CvLargePageHeap() {
     if (g_depth.fetch_sub(1) != 1)
         return;
     g_start = nullptr;
-    mallopt(M_MMAP_THRESHOLD, kUsualStepBytes);
-    if (g_advisedTo.exchange(nullptr))
+    if (g_advisedTo.exchange(nullptr)) {
         mallopt(M_TOP_PAD, kUsualStepBytes);
+        mallopt(M_MMAP_THRESHOLD, kUsualStepBytes);
+    }
 }
 
-bool CvLargePageHeap::Active() {
-    return g_depth.load(std::memory_order_relaxed) > 0;
+bool CvLargePageHeap::LargeSteps() {
+    return g_advisedTo.load(std::memory_order_relaxed) != nullptr;
 }
 
 void CvLargePageHeap::AfterAllocation() {
@@ -97,6 +97,7 @@ void CvLargePageHeap::AfterAllocation() {
         // From here on the heap grows in large steps; the step that brought it here stays on
         // small pages.
         mallopt(M_TOP_PAD, kLargeStepBytes);
+        mallopt(M_MMAP_THRESHOLD, kHeapBlocksBelowBytes);
         g_advisedTo = end;
         return;
     }
