@@ -35,7 +35,8 @@ void* CvAllocate(unsigned a, unsigned b);
 // pages and advised to use them, so that its first touch costs one page fault per 2 MB instead
 // of one per 4 KB; kLargeBlockBytes divides its size. While the heap takes large steps (see
 // CvLargePageHeap), the block comes from the heap instead, whose room is advised already and
-// whose pages the next large job reuses. Uninitialised; null when the memory cannot be had. Released with CvFree.
+// whose pages the next large job reuses. Uninitialised; null when the memory cannot be had.
+// Released with CvFree.
 constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 21;
 void* CvAllocateLarge(std::size_t bytes);
 // Releases a block from CvAllocate, CvAllocateLarge or CvStringReserve; null is ignored.
