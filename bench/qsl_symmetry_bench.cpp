@@ -5,10 +5,12 @@
 // above that; without the rungs (an outline) every size solves.
 #include "qsl/qsl.h"
 
+#include "bench_files.h"
 #include "kernel_share.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -46,6 +48,9 @@ std::string MirroredLadder(int pairs, bool rungs) {
 }
 
 void Play(benchmark::State& state, const std::string& script) {
+    // The player leaves each resolve's positions in "temp.res" in the working folder: the
+    // scratch folder takes the file and goes with it.
+    std::filesystem::current_path(sx::bench::ScratchFolder());
     bool resolved = false;
     sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
