@@ -133,8 +133,9 @@ public:
             mHeld -= Release(mChunks[oldest++]);
         mChunks.erase(mChunks.begin(), mChunks.begin() + static_cast<std::ptrdiff_t>(oldest));
         // Up to kLendPast, kept chunks stay as they are: lending costs the deletion several times
-        // the time that the rest of it takes, and the C library's allocator itself keeps as much
-        // free memory without lending it.
+        // the time that the rest of it takes, and the next model of the kind takes them again. A
+        // model of ten thousand rectangles, with what its arrays gave back as they grew, keeps
+        // more than 64 MB.
         if (mHeld + size > kLendPast)
             LendToKernel(memory, size);
         QSL_POISON(memory, size);
@@ -157,7 +158,7 @@ private:
     };
 
     static constexpr std::size_t kFloor = std::size_t{32} << 20;
-    static constexpr std::size_t kLendPast = std::size_t{64} << 20;
+    static constexpr std::size_t kLendPast = std::size_t{128} << 20;
     static constexpr std::size_t kMaxChunks = 1024;
 
     ChunkCache() { mChunks.reserve(kMaxChunks); }
