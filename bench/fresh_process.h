@@ -56,7 +56,8 @@ inline bool RunFreshChild(const char* program, const std::string& path, double& 
     int status = 0;
     const bool exited =
         started && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return exited && std::sscanf(printed.c_str(), "%lf %lf %lld", &seconds, &kernelSeconds, &peak) == 3;
+    return exited &&
+           std::sscanf(printed.c_str(), "%lf %lf %lld", &seconds, &kernelSeconds, &peak) == 3;
 }
 
 // The benchmark's side: runs program over the file at path (of bytes bytes) once per

@@ -2,8 +2,8 @@
 
 // The side of a program that does work as the first thing in a fresh process: it prints the
 // work's CPU seconds (user and kernel together), the kernel's part of them and its peak heap in
-// bytes for the benchmark that runs it. It
-// needs nothing of the benchmark library, so that such a program loads no more than its work.
+// bytes for the benchmark that runs it. It needs nothing of the benchmark library, so that such a
+// program loads no more than its work.
 
 #include "cpu_seconds.h"
 #include "peak_heap.h"

@@ -11,8 +11,7 @@ namespace {
 using BlockFileStreamTest = CvTest;
 
 // Text is gathered in blocks of a megabyte: pieces of every size, single characters, pieces
-// across a block's end and pieces larger than a block arrive whole and in order, over what the
-// file held (the stream neither empties nor shortens it).
+// across a block's end and pieces larger than a block arrive whole and in order.
 TEST_F(BlockFileStreamTest, PiecesOfAnySizeArriveInOrder) {
     const std::string path = CvWriteTempFile("blocks.igs", "");
     std::string expected;
