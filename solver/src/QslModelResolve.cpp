@@ -319,14 +319,14 @@ bool QslModel::ReorderDimensions() {
 bool QslModel::ReorderDimensions(StartingDimensions starting) {
     if (starting.unmet)
         return false;
-    std::vector<QslDimension*>& order = starting.ready;
+    QslVector<QslDimension*>& order = starting.ready;
     mReorderIndex = static_cast<int>(order.size()) - 1;
     if (order.empty())
         return true;
-    std::vector<QslDimension*> radii;
-    std::vector<QslDimension*> tangents;
-    std::vector<QslDimension*> angles;
-    std::vector<QslDimension*> others;
+    QslVector<QslDimension*> radii;
+    QslVector<QslDimension*> tangents;
+    QslVector<QslDimension*> angles;
+    QslVector<QslDimension*> others;
     auto isAngular = [](const QslDimension* d) {
         return d->GetType() == QSL_ANGLE || d->GetType() == QSL_PARALLEL;
     };
@@ -352,8 +352,8 @@ bool QslModel::ReorderDimensions(StartingDimensions starting) {
     return true;
 }
 
-void QslModel::SetDimensionChain(QslDimension* dimension, std::vector<QslDimension*>& order,
-                                 std::vector<QslDimension*>& pool) {
+void QslModel::SetDimensionChain(QslDimension* dimension, QslVector<QslDimension*>& order,
+                                 QslVector<QslDimension*>& pool) {
     for (std::size_t i = 0; i < pool.size();) {
         QslDimension* element = pool[i];
         if (!dimension->IsAdjacent(element)) {

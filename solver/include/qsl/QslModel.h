@@ -289,7 +289,7 @@ protected:
     // The dimensions the search starts from (those whose entities are held), in the list's
     // order, noted one by one; unmet once one of those is not met, when no order can start.
     struct StartingDimensions {
-        std::vector<QslDimension*> ready;
+        QslVector<QslDimension*> ready;
         bool unmet = false;
         // False once unmet: the later dimensions need not be noted.
         bool Note(QslDimension* dimension);
@@ -300,8 +300,8 @@ protected:
     bool IsOverConstrained(const Unknowns* counted, StartingDimensions* starting);
     // The search order from the starting dimensions noted over the whole list.
     bool ReorderDimensions(StartingDimensions starting);
-    void SetDimensionChain(QslDimension* dimension, std::vector<QslDimension*>& order,
-                           std::vector<QslDimension*>& pool);
+    void SetDimensionChain(QslDimension* dimension, QslVector<QslDimension*>& order,
+                           QslVector<QslDimension*>& pool);
     void UpdateDimensions();
     void RetryWithoutWeighted();
 
@@ -461,7 +461,7 @@ private:
     QslVector<QslConstraint*> mConstraints;
     std::size_t mConstraintCursor = kNotStarted;
     QslVector<QslTracker*> mTrackers;
-    std::vector<QslDimension*> mDimensions;
+    QslVector<QslDimension*> mDimensions;
     std::size_t mDimensionCursor = kNotStarted;
     QslNamesManager mNamesManager;
     // Declared after the names manager, which they use until they are destroyed.
