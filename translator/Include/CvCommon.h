@@ -29,8 +29,6 @@ long cv_assert2(int condition, const char* file, unsigned line, long status);
 using CvFatalExitHook = void (*)(int exitCode);
 CvFatalExitHook CvSetFatalExitHook(CvFatalExitHook hook);
 
-// A block of a times b bytes, uninitialised, or null when the memory cannot be had.
-void* CvAllocate(unsigned a, unsigned b);
 // A block of at least bytes bytes for a store filled in one go, aligned to the system's large
 // pages and advised to use them, so that its first touch costs one page fault per 2 MB instead
 // of one per 4 KB; kLargeBlockBytes divides its size. While the heap takes large steps (see
@@ -39,6 +37,12 @@ void* CvAllocate(unsigned a, unsigned b);
 // Released with CvFree.
 constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 21;
 void* CvAllocateLarge(std::size_t bytes);
+// A block of a times b bytes, uninitialised, or null when the memory cannot be had. A block of
+// kLargeAllocationBytes or more is taken as by CvAllocateLarge: so large a block (a table sized
+// for a whole file, say) is filled or spread over in one job, and on small pages its first touch
+// would cost a page fault per 4 KB each time it is made.
+constexpr std::size_t kLargeAllocationBytes = 4 * kLargeBlockBytes;
+void* CvAllocate(unsigned a, unsigned b);
 // Releases a block from CvAllocate, CvAllocateLarge or CvStringReserve; null is ignored.
 void CvFree(void* p);
 // A copy of the zero-terminated text s (not null) from CvAllocate, or null.

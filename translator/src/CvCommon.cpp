@@ -79,6 +79,29 @@ constexpr StatusText kStatusTexts[] = {
     {2334, "Shell is not connected"},
 };
 
+// CvAllocateLarge without the allocation gate.
+void* AllocateLarge(std::size_t bytes) {
+    if (bytes > SIZE_MAX - kLargeBlockBytes)
+        return nullptr;
+    bytes =
+        bytes == 0 ? kLargeBlockBytes : (bytes + kLargeBlockBytes - 1) & ~(kLargeBlockBytes - 1);
+    if (CvLargePageHeap::LargeSteps()) {
+        void* block = std::malloc(bytes);
+        CvLargePageHeap::AfterAllocation();
+        return block;
+    }
+    void* block = std::aligned_alloc(kLargeBlockBytes, bytes);
+    if (!block)
+        return nullptr;
+    // The allocator may keep room past the block for the alignment; shrinking the block to its
+    // size gives that back. Should the allocator move it instead, only the alignment is lost.
+    if (void* trimmed = std::realloc(block, bytes))
+        block = trimmed;
+    // The advice is only a hint: without large pages the block serves as it is.
+    madvise(block, bytes, MADV_HUGEPAGE);
+    return block;
+}
+
 } // namespace
 
 CvStdString CvLookupErrorMessage(long code) {
@@ -122,6 +145,8 @@ void* CvAllocate(unsigned a, unsigned b) {
         return nullptr;
     // The product is taken in 64 bits so that a large count cannot wrap into a short block.
     const std::size_t bytes = static_cast<std::size_t>(a) * b;
+    if (bytes >= kLargeAllocationBytes)
+        return AllocateLarge(bytes);
     void* block = std::malloc(bytes ? bytes : 1);
     CvLargePageHeap::AfterAllocation();
     return block;
@@ -130,25 +155,7 @@ void* CvAllocate(unsigned a, unsigned b) {
 void* CvAllocateLarge(std::size_t bytes) {
     if (g_allocationGate && !g_allocationGate())
         return nullptr;
-    if (bytes > SIZE_MAX - kLargeBlockBytes)
-        return nullptr;
-    bytes =
-        bytes == 0 ? kLargeBlockBytes : (bytes + kLargeBlockBytes - 1) & ~(kLargeBlockBytes - 1);
-    if (CvLargePageHeap::LargeSteps()) {
-        void* block = std::malloc(bytes);
-        CvLargePageHeap::AfterAllocation();
-        return block;
-    }
-    void* block = std::aligned_alloc(kLargeBlockBytes, bytes);
-    if (!block)
-        return nullptr;
-    // The allocator may keep room past the block for the alignment; shrinking the block to its
-    // size gives that back. Should the allocator move it instead, only the alignment is lost.
-    if (void* trimmed = std::realloc(block, bytes))
-        block = trimmed;
-    // The advice is only a hint: without large pages the block serves as it is.
-    madvise(block, bytes, MADV_HUGEPAGE);
-    return block;
+    return AllocateLarge(bytes);
 }
 
 void CvFree(void* p) {
