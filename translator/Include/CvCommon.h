@@ -32,9 +32,9 @@ CvFatalExitHook CvSetFatalExitHook(CvFatalExitHook hook);
 // A block of at least bytes bytes for a store filled in one go, aligned to the system's large
 // pages and advised to use them, so that its first touch costs one page fault per 2 MB instead
 // of one per 4 KB; kLargeBlockBytes divides its size. While the heap takes large steps (see
-// CvLargePageHeap), the block comes from the heap instead, whose room is advised already and
-// whose pages the next large job reuses. Uninitialised; null when the memory cannot be had.
-// Released with CvFree.
+// CvLargePageHeap), a block of a few large pages comes from the heap instead, whose room is
+// advised already and whose pages the next large job reuses. Uninitialised; null when the memory
+// cannot be had. Released with CvFree.
 constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 21;
 void* CvAllocateLarge(std::size_t bytes);
 // A block of a times b bytes, uninitialised, or null when the memory cannot be had. A block of

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // Large pages for work that fills the heap with many small blocks, such as the read of a large
 // file into its model: the first touch of a fresh page is what such work spends most on, one page
 // fault per 4 KB.
@@ -27,9 +29,10 @@ public:
     CvLargePageHeap(const CvLargePageHeap&) = delete;
     CvLargePageHeap& operator=(const CvLargePageHeap&) = delete;
 
-    // Whether the heap takes large steps: large blocks then come from it, its room advised
-    // already and kept for the next large job.
-    static bool LargeSteps();
+    // Whether a large block of this size is to come from the heap: so it is while the heap takes
+    // large steps, its room advised already and kept for the next large job, for blocks below
+    // the size from which the allocator gives a block memory of its own.
+    static bool HoldsLargeBlock(std::size_t bytes);
     // Called after each allocation of the translator: advises the room the heap has grown by.
     static void AfterAllocation();
 };

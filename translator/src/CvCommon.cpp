@@ -85,7 +85,7 @@ void* AllocateLarge(std::size_t bytes) {
         return nullptr;
     bytes =
         bytes == 0 ? kLargeBlockBytes : (bytes + kLargeBlockBytes - 1) & ~(kLargeBlockBytes - 1);
-    if (CvLargePageHeap::LargeSteps()) {
+    if (CvLargePageHeap::HoldsLargeBlock(bytes)) {
         void* block = std::malloc(bytes);
         CvLargePageHeap::AfterAllocation();
         return block;

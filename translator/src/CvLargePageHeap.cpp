@@ -75,8 +75,8 @@ CvLargePageHeap::~CvLargePageHeap() {
     }
 }
 
-bool CvLargePageHeap::LargeSteps() {
-    return g_advisedTo.load(std::memory_order_relaxed) != nullptr;
+bool CvLargePageHeap::HoldsLargeBlock(std::size_t bytes) {
+    return g_advisedTo.load(std::memory_order_relaxed) != nullptr && bytes < kHeapBlocksBelowBytes;
 }
 
 void CvLargePageHeap::AfterAllocation() {
