@@ -49,6 +49,40 @@ QslDimension::~QslDimension() {
     DropCondition();
 }
 
+QslDimension::DFLayout::DFLayout(QslDimension* owner, QslVector<QslDF>& dfs, std::size_t count)
+    : mpOwner(owner), mDFs(dfs), mCount(count) {}
+
+QslDimension::DFLayout::~DFLayout() {
+    if (mPlace == mDFs.size())
+        return;
+    Change();
+    mDFs.erase(mDFs.begin() + static_cast<std::ptrdiff_t>(mPlace), mDFs.end());
+}
+
+void QslDimension::DFLayout::Add(QslNode* node, QslTracker* tracker, QslTracker* guide) {
+    if (mPlace < mDFs.size()) {
+        const QslDF& kept = mDFs[mPlace];
+        if (kept.mpNode != node || kept.mpTracker != tracker || kept.mpGuide != guide) {
+            // Making room may move the list.
+            Change();
+            mDFs[mPlace] = QslDF(node, tracker, guide);
+        }
+    } else {
+        Change();
+        mDFs.emplace_back(node, tracker, guide);
+    }
+    ++mPlace;
+}
+
+void QslDimension::DFLayout::Change() {
+    if (mbChanged)
+        return;
+    mbChanged = true;
+    if (mpOwner->mpModel != nullptr)
+        mpOwner->mpModel->ForgetSolutionsOf(mpOwner);
+    mDFs.reserve(mCount);
+}
+
 QslEqualDimCondition* QslDimension::GetEqualDimensionChain() const {
     if (mpEqualDim != nullptr)
         return static_cast<QslEqualDimCondition*>(mpCondition);

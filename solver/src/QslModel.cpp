@@ -7,6 +7,7 @@
 #include "qsl/QslCirTracker.h"
 #include "qsl/QslCondition.h"
 #include "qsl/QslConstraint.h"
+#include "qsl/QslDimSolution.h"
 #include "qsl/QslDimension.h"
 #include "qsl/QslEqualDimCondition.h"
 #include "qsl/QslLinTracker.h"
@@ -459,6 +460,21 @@ void QslModel::SwitchWeighted(QslDimaint* dimaint, bool enabled) {
 
 void QslModel::RemoveSolution() {
     ClearSolutions(0);
+}
+
+void QslModel::ForgetSolutionsOf(const QslDimension* dimension) {
+    const int position = QslNamesManager::WasBound(dimension) ? PositionOf(dimension) : -1;
+    if (position < 0)
+        return;
+    auto names = [position](const QslVector<QslDimSolution*>& solutions) {
+        return std::any_of(solutions.begin(), solutions.end(), [position](const QslDimSolution* s) {
+            return s->GetDimensionIndex() == position;
+        });
+    };
+    if (names(mTempSolutions))
+        ClearTempSolutions();
+    if (names(mSolutions))
+        ClearSolutions(0);
 }
 
 unsigned long QslModel::GetHandle(QslObject* object) const {

@@ -73,12 +73,11 @@ unsigned long QslNSDistance::Create(QslModel* model, QslNode* node, QslSegment* 
 void QslNSDistance::CreateDFs() {
     QslLinTracker* carrier = SegmentTracker();
     QslLinTracker* parallel = ParallelTracker();
-    mNodeDFs.clear();
-    mNodeDFs.reserve(2 * static_cast<std::size_t>(carrier->GetNumOfNodes()));
+    DFLayout layout(this, mNodeDFs, 2 * static_cast<std::size_t>(carrier->GetNumOfNodes()));
     for (int i = 0; i < carrier->GetNumOfNodes(); ++i) {
         QslNode* node = carrier->GetNode(static_cast<short>(i));
-        mNodeDFs.emplace_back(node, carrier, parallel);
-        mNodeDFs.emplace_back(node, carrier, parallel);
+        layout.Add(node, carrier, parallel);
+        layout.Add(node, carrier, parallel);
     }
 }
 

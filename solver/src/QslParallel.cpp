@@ -113,14 +113,15 @@ void QslNormal::ForgetTracker(QslTracker* tracker) {
 }
 
 void QslParallel::CreateDFs() {
-    mDFs.reserve(2 *
-                 static_cast<std::size_t>(First()->GetNumOfNodes() + Second()->GetNumOfNodes()));
+    DFLayout layout(
+        this, mDFs,
+        2 * static_cast<std::size_t>(First()->GetNumOfNodes() + Second()->GetNumOfNodes()));
     for (QslLinTracker* tracker : {First(), Second()}) {
         QslLinTracker* other = tracker == First() ? Second() : First();
         for (int i = 0; i < tracker->GetNumOfNodes(); ++i) {
             QslNode* node = tracker->GetNode(static_cast<short>(i));
-            mDFs.emplace_back(node, tracker, other);
-            mDFs.emplace_back(node, tracker, other);
+            layout.Add(node, tracker, other);
+            layout.Add(node, tracker, other);
         }
     }
 }
@@ -152,7 +153,6 @@ void QslParallel::Update(QslEntity* oldEntity, QslEntity* newEntity) {
         if (segment != nullptr)
             *tracker = static_cast<QslSegment*>(segment)->GetTracker();
     }
-    mDFs.clear();
     CreateDFs();
 }
 

@@ -5,10 +5,10 @@
 
 #include "qsl/QSLDimensionType.h"
 #include "qsl/QSLStatusType.h"
+#include "qsl/QslDF.h"
 #include "qsl/QslDimaint.h"
 
 class QslCondition;
-class QslDF;
 class QslDimSolution;
 class QslEqualDimCondition;
 class QslEntity;
@@ -176,6 +176,30 @@ protected:
 
     // Whether the measured value meets the bound of the relation (the primary or the secondary).
     bool CheckBracket(double measured, QSLDimensionType type) const;
+
+    // Lays a dimension's list of DFs out anew, one DF after the other, leaving in place each one
+    // that stays the same. Kept solutions name DFs by address: before the list first changes, the
+    // model lets go of the solutions of the dimension. What the layout does not reach is dropped
+    // when it ends.
+    class DFLayout {
+    public:
+        // Room is made for the count once the list changes.
+        DFLayout(QslDimension* owner, QslVector<QslDF>& dfs, std::size_t count);
+        ~DFLayout();
+        DFLayout(const DFLayout&) = delete;
+        DFLayout& operator=(const DFLayout&) = delete;
+
+        void Add(QslNode* node, QslTracker* tracker, QslTracker* guide);
+
+    private:
+        void Change();
+
+        QslDimension* mpOwner;
+        QslVector<QslDF>& mDFs;
+        std::size_t mCount;
+        std::size_t mPlace = 0;
+        bool mbChanged = false;
+    };
 
     // Ordered so that the narrow fields fill the room behind the dimaint's and leave room for
     // the derived ones' behind the last.

@@ -166,6 +166,9 @@ public:
     void ResetWeighted();
     // Drops the solution stack; the next resolve searches afresh.
     void RemoveSolution();
+    // The dimension is about to lay its DFs out anew. Solutions name DFs by address, so the stack
+    // and the saved copy of it are dropped when they hold a solution of the dimension.
+    void ForgetSolutionsOf(const QslDimension* dimension);
     // Saves a copy of the solution stack, to return to when later additions find no solution.
     void SetTempSolutionsStore();
     // A dimension's solve hands over the pair that solves it together with the top solution:
