@@ -11,6 +11,9 @@
 #include "IwFaceuse.h"
 #include "IwRegion.h"
 #include "IwShell.h"
+#include "iwos_ErrorMessage.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -25,7 +28,95 @@ bool HaveEqualFaceuseCounts(const IwShell* a, const IwShell* b) {
     return a->GetNumChildren() == b->GetNumChildren();
 }
 
+// "Entity definition is recursive".
+constexpr long kRegionCycle = 2325;
+
+// Reports that the walk reaches region a second time, naming it by its place among its B-rep's
+// regions (the infinite region first); kRegionCycle.
+long ReportRegionCycle(const IwRegion* region) {
+    IwTA<IwRegion*> regions;
+    const IwBrep* brep = region->GetBrep();
+    unsigned long index = 0;
+    char text[160];
+    if (brep && brep->GetRegions(regions) == IW_SUCCESS &&
+        regions.FindElement(const_cast<IwRegion*>(region), index))
+        std::snprintf(text, sizeof text,
+                      "Region %lu of the B-rep is reached again through its shells: its shells "
+                      "and regions form a cycle",
+                      index);
+    else
+        std::snprintf(text, sizeof text,
+                      "A region of the B-rep is reached again through its shells: its shells and "
+                      "regions form a cycle");
+    iwos_ErrorMessage(kRegionCycle, kTSLibNlibObjectSourceFile, __LINE__, text);
+    return kRegionCycle;
+}
+
 } // namespace
+
+// One piece of the walk. A Keep step owns its B-rep until it runs.
+struct CvTSLibShellExporter::Step {
+    enum class Kind {
+        SortRegion,    // region, shell: the excluded shell or null
+        SortShell,     // shell, brep: the region's sheets
+        ClosedShell,   // shell
+        NMTFaces,      // shell
+        Solid,         // region, shell: the solid's shell in it
+        SolidBoundary, // shell, brep: the solid
+        KeepSolid,     // brep
+        KeepSheets,    // brep, kept when it holds a sheet
+    };
+
+    Kind kind;
+    const IwRegion* region = nullptr;
+    const IwShell* shell = nullptr;
+    CvNlibBrep* brep = nullptr;
+
+    bool OwnsBrep() const { return kind == Kind::KeepSolid || kind == Kind::KeepSheets; }
+};
+
+// The steps still to run, last pushed first, and the regions sorted so far. A step that opens
+// more work pushes the step that finishes it, then the new work in reverse order, so that the
+// steps run in the order of a depth-first descent.
+class CvTSLibShellExporter::Steps {
+public:
+    Steps() = default;
+    Steps(const Steps&) = delete;
+    Steps& operator=(const Steps&) = delete;
+    ~Steps() {
+        for (unsigned long i = 0; i < m_steps.GetSize(); ++i)
+            if (m_steps[i].OwnsBrep())
+                delete m_steps[i].brep;
+    }
+
+    // A Keep step takes its B-rep over: it is deleted when the step cannot be pushed.
+    long Push(const Step& step) {
+        if (m_steps.Add(step) == IW_SUCCESS)
+            return 1000;
+        if (step.OwnsBrep())
+            delete step.brep;
+        return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
+    }
+    // Takes the last step off, with its B-rep when it owns one; false when none is left.
+    bool Pop(Step& step) {
+        if (m_steps.IsEmpty())
+            return false;
+        step = m_steps[m_steps.GetSize() - 1];
+        m_steps.RemoveAt(m_steps.GetSize() - 1);
+        return true;
+    }
+    // Notes region as sorted; kRegionCycle (reported) when it was sorted before.
+    long EnterRegion(const IwRegion* region) {
+        if (m_sorted.find(region) != m_sorted.end())
+            return ReportRegionCycle(region);
+        m_sorted.insert(region);
+        return m_sorted.IsOkay();
+    }
+
+private:
+    IwTA<Step> m_steps;
+    CvStdSet<const IwRegion*> m_sorted;
+};
 
 CvTSLibShellExporter::CvTSLibShellExporter(const IwContext&, CvTSLibToNlibObject& converter)
     : m_converter(converter) {}
@@ -58,7 +149,7 @@ long CvTSLibShellExporter::ConvertBrep(const IwBrep* brep, CvNlibAbstractSolid*&
     if (!m_components.HasStore())
         return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
     Found found;
-    long status = SortThroughVoidRegion(brep->GetInfiniteRegion(), nullptr, found);
+    long status = Walk(brep, found);
     if (status != 1000)
         return status;
     if (found.breps.IsEmpty() && found.shells.IsEmpty())
@@ -101,39 +192,79 @@ long CvTSLibShellExporter::MakeNMTBrep(const Found& found, CvStdAutoPtr<CvNlibAb
     return status;
 }
 
+long CvTSLibShellExporter::Walk(const IwBrep* brep, Found& found) {
+    const IwRegion* infinite = brep->GetInfiniteRegion();
+    if (!infinite)
+        return 1001;
+    Steps steps;
+    long status = steps.Push({Step::Kind::SortRegion, infinite});
+    Step step{Step::Kind::SortRegion};
+    while (status == 1000 && steps.Pop(step))
+        status = RunStep(step, found, steps);
+    return status;
+}
+
+long CvTSLibShellExporter::RunStep(const Step& step, Found& found, Steps& steps) {
+    switch (step.kind) {
+    case Step::Kind::SortRegion:
+        return SortThroughVoidRegion(step.region, step.shell, steps);
+    case Step::Kind::SortShell:
+        return SortShell(step.shell, *step.brep, found, steps);
+    case Step::Kind::ClosedShell:
+        return ProcessClosedShellInVoidRegion(step.shell, steps);
+    case Step::Kind::NMTFaces:
+        return ProcessNMTFaces(step.shell, found);
+    case Step::Kind::Solid:
+        return ProcessSolid(step.region, step.shell, steps);
+    case Step::Kind::SolidBoundary:
+        return ProcessSolidBoundary(step.shell, *step.brep, found, steps);
+    case Step::Kind::KeepSolid:
+        return found.Add(step.brep);
+    case Step::Kind::KeepSheets:
+        if (step.brep->GetOpenShells().size() != 0)
+            return found.Add(step.brep);
+        delete step.brep;
+        return 1000;
+    }
+    return cv_assert2(false, kTSLibNlibObjectSourceFile, __LINE__, 1005);
+}
+
 long CvTSLibShellExporter::SortThroughVoidRegion(const IwRegion* region, const IwShell* excluded,
-                                                 Found& found) {
+                                                 Steps& steps) {
+    long status = steps.EnterRegion(region);
+    if (status != 1000)
+        return status;
     IwTA<IwShell*> regionShells;
     if (region->GetAll(regionShells) != IW_SUCCESS)
         return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
-    CvStdAutoPtr<CvNlibBrep> sheets(new CvNlibBrep(m_components));
-    if (!sheets.get())
+    auto* sheets = new CvNlibBrep(m_components);
+    if (!sheets)
         return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
-    for (unsigned long i = 0; i < regionShells.GetSize(); ++i) {
+    status = steps.Push({Step::Kind::KeepSheets, nullptr, nullptr, sheets});
+    for (unsigned long i = regionShells.GetSize(); status == 1000 && i-- > 0;) {
         const IwShell* shell = regionShells[i];
-        if (shell == excluded || !shell->IsFaceuseShell())
-            continue;
-        bool sheet = false;
-        long status = IsSheetShell(shell, sheet);
-        if (status != 1000)
-            return status;
-        if (!sheet) {
-            if ((status = ProcessClosedShellInVoidRegion(shell, found)) != 1000 ||
-                (status = ProcessNMTFaces(shell, found)) != 1000)
-                return status;
-            continue;
-        }
-        ShellPointer open;
-        if ((status = ConvertShell(shell, ShellSide::Upward, open)) != 1000)
-            return status;
-        status = open->IsManifold() ? sheets->AddOpenShell(open.release(), false)
-                                    : ConvertNMTShellToManifoldShells(*open, found);
-        if (status != 1000)
-            return status;
+        if (shell != excluded && shell->IsFaceuseShell())
+            status = steps.Push({Step::Kind::SortShell, nullptr, shell, sheets});
     }
-    if (sheets->GetOpenShells().size() == 0)
-        return 1000;
-    return found.Add(sheets.release());
+    return status;
+}
+
+long CvTSLibShellExporter::SortShell(const IwShell* shell, CvNlibBrep& sheets, Found& found,
+                                     Steps& steps) {
+    bool sheet = false;
+    long status = IsSheetShell(shell, sheet);
+    if (status != 1000)
+        return status;
+    if (!sheet) {
+        if ((status = steps.Push({Step::Kind::NMTFaces, nullptr, shell})) != 1000)
+            return status;
+        return steps.Push({Step::Kind::ClosedShell, nullptr, shell});
+    }
+    ShellPointer open;
+    if ((status = ConvertShell(shell, ShellSide::Upward, open)) != 1000)
+        return status;
+    return open->IsManifold() ? sheets.AddOpenShell(open.release(), false)
+                              : ConvertNMTShellToManifoldShells(*open, found);
 }
 
 long CvTSLibShellExporter::WalkThroughShellToFlipRegion(const IwShell* shell,
@@ -165,51 +296,59 @@ long CvTSLibShellExporter::WalkThroughShellToFlipRegion(const IwShell* shell,
     return status;
 }
 
-long CvTSLibShellExporter::ProcessClosedShellInVoidRegion(const IwShell* shell, Found& found) {
+long CvTSLibShellExporter::ProcessClosedShellInVoidRegion(const IwShell* shell, Steps& steps) {
     IwTA<IwRegion*> innerRegions;
     IwTA<IwShell*> innerShells;
     long status = WalkThroughShellToFlipRegion(shell, innerRegions, innerShells);
-    for (unsigned long i = 0; status == 1000 && i < innerRegions.GetSize(); ++i) {
-        const IwShell* inner = innerShells[i];
-        ShellPointer outer;
-        if ((status = ConvertShell(inner, ShellSide::All, outer)) != 1000)
-            return status;
-        CvStdAutoPtr<CvNlibBrep> solid(new CvNlibBrep(m_components));
-        if (!solid.get())
-            return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
-        if ((status = solid->Create(outer.release(), false, false)) != 1000)
-            return status;
+    for (unsigned long i = innerRegions.GetSize(); status == 1000 && i-- > 0;)
+        status = steps.Push({Step::Kind::Solid, innerRegions[i], innerShells[i]});
+    return status;
+}
 
-        IwTA<IwShell*> boundaries;
-        if (innerRegions[i]->GetAll(boundaries) != IW_SUCCESS)
-            return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
-        for (unsigned long b = 0; status == 1000 && b < boundaries.GetSize(); ++b) {
-            const IwShell* boundary = boundaries[b];
-            if (boundary == inner)
-                continue;
-            IwTA<IwRegion*> beyondRegions;
-            IwTA<IwShell*> beyondShells;
-            if ((status = WalkThroughShellToFlipRegion(boundary, beyondRegions, beyondShells)) !=
-                1000)
-                return status;
-            if (beyondRegions.GetSize() == 1 && HaveEqualFaceuseCounts(boundary, beyondShells[0])) {
-                ShellPointer cavity;
-                if ((status = ConvertShell(beyondShells[0], ShellSide::All, cavity)) != 1000 ||
-                    (status = solid->AddVoidShell(cavity.release(), true, false)) != 1000)
-                    return status;
-            } else {
-                ShellPointer leftover;
-                if ((status = ConvertShell(boundary, ShellSide::NotYetConverted, leftover)) != 1000)
-                    return status;
-                if (leftover.get() && (status = found.Add(leftover.release())) != 1000)
-                    return status;
-            }
-            for (unsigned long r = 0; status == 1000 && r < beyondRegions.GetSize(); ++r)
-                status = SortThroughVoidRegion(beyondRegions[r], beyondShells[r], found);
-        }
-        if (status == 1000)
-            status = found.Add(solid.release());
+long CvTSLibShellExporter::ProcessSolid(const IwRegion* region, const IwShell* inner,
+                                        Steps& steps) {
+    ShellPointer outer;
+    long status = ConvertShell(inner, ShellSide::All, outer);
+    if (status != 1000)
+        return status;
+    CvStdAutoPtr<CvNlibBrep> made(new CvNlibBrep(m_components));
+    if (!made.get())
+        return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
+    if ((status = made->Create(outer.release(), false, false)) != 1000)
+        return status;
+    IwTA<IwShell*> boundaries;
+    if (region->GetAll(boundaries) != IW_SUCCESS)
+        return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
+    CvNlibBrep* solid = made.release();
+    status = steps.Push({Step::Kind::KeepSolid, nullptr, nullptr, solid});
+    for (unsigned long b = boundaries.GetSize(); status == 1000 && b-- > 0;) {
+        if (boundaries[b] != inner)
+            status = steps.Push({Step::Kind::SolidBoundary, nullptr, boundaries[b], solid});
     }
+    return status;
+}
+
+long CvTSLibShellExporter::ProcessSolidBoundary(const IwShell* boundary, CvNlibBrep& solid,
+                                                Found& found, Steps& steps) {
+    IwTA<IwRegion*> beyondRegions;
+    IwTA<IwShell*> beyondShells;
+    long status = WalkThroughShellToFlipRegion(boundary, beyondRegions, beyondShells);
+    if (status != 1000)
+        return status;
+    if (beyondRegions.GetSize() == 1 && HaveEqualFaceuseCounts(boundary, beyondShells[0])) {
+        ShellPointer cavity;
+        if ((status = ConvertShell(beyondShells[0], ShellSide::All, cavity)) != 1000 ||
+            (status = solid.AddVoidShell(cavity.release(), true, false)) != 1000)
+            return status;
+    } else {
+        ShellPointer leftover;
+        if ((status = ConvertShell(boundary, ShellSide::NotYetConverted, leftover)) != 1000)
+            return status;
+        if (leftover.get() && (status = found.Add(leftover.release())) != 1000)
+            return status;
+    }
+    for (unsigned long r = beyondRegions.GetSize(); status == 1000 && r-- > 0;)
+        status = steps.Push({Step::Kind::SortRegion, beyondRegions[r], beyondShells[r]});
     return status;
 }
 

@@ -32,7 +32,9 @@ public:
 
     // One B-rep, or a non-manifold B-rep of several, over the exporter's store, with the kit
     // B-rep's attributes. 1001 when the kit B-rep holds no face-use shell, or a walk reaches a
-    // wire or vertex shell; the object model's statuses for shells it refuses are passed on.
+    // wire or vertex shell; 2325 (reported to the kit's error hook, naming the region) when the
+    // walk reaches a region a second time, its shells and regions forming a cycle; the object
+    // model's statuses for shells it refuses are passed on.
     long ConvertBrep(const IwBrep* brep, CvNlibAbstractSolid*& out);
 
 private:
@@ -51,16 +53,30 @@ private:
         IwTA<CvNlibBrep*> breps;
         IwTA<CvNlibShell*> shells;
     };
+    // The walk's work still to do, kept on a stack of its own so that solids nested in voids to
+    // any depth take no more call stack than one solid.
+    class Steps;
+    struct Step;
     using ShellPointer = CvStdAutoPtr<CvNlibShell>;
     // Which face uses of a kit shell make up the object-model shell.
     enum class ShellSide { All, Upward, NotYetConverted };
 
     // The non-manifold B-rep of everything found.
     long MakeNMTBrep(const Found& found, CvStdAutoPtr<CvNlibAbstractSolid>& out);
+    // Everything in the infinite region of brep and, through its solids' voids, inside it.
+    long Walk(const IwBrep* brep, Found& found);
+    long RunStep(const Step& step, Found& found, Steps& steps);
     // Everything in region (but the excluded shell) and, through its solids' voids, inside it.
-    long SortThroughVoidRegion(const IwRegion* region, const IwShell* excluded, Found& found);
+    long SortThroughVoidRegion(const IwRegion* region, const IwShell* excluded, Steps& steps);
+    // A shell of a region being sorted: a sheet goes into sheets, a closed shell is processed.
+    long SortShell(const IwShell* shell, CvNlibBrep& sheets, Found& found, Steps& steps);
     // The solids shell bounds from outside, each with its voids and what lies in them.
-    long ProcessClosedShellInVoidRegion(const IwShell* shell, Found& found);
+    long ProcessClosedShellInVoidRegion(const IwShell* shell, Steps& steps);
+    // The solid of region, bounded by inner, with its voids and what lies in them.
+    long ProcessSolid(const IwRegion* region, const IwShell* inner, Steps& steps);
+    // A further boundary of solid's region: a void of solid, or a leftover, and what lies beyond.
+    long ProcessSolidBoundary(const IwShell* boundary, CvNlibBrep& solid, Found& found,
+                              Steps& steps);
     // A single-face sheet for each face of shell with both sides in it.
     long ProcessNMTFaces(const IwShell* shell, Found& found);
     // The regions beyond shell's faces, each with the shell there, each once.
