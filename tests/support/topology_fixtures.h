@@ -15,6 +15,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -121,13 +122,20 @@ public:
     RecordWriter(IwBrepData& data, const IwContext& context) : m_data(data), m_context(context) {}
 
     unsigned long Vertex(const IwVector3d& point) {
-        for (unsigned long i = 0; i < m_data.vertices.GetSize(); ++i)
-            if (m_data.vertices[i].point.DistanceBetween(point) < 1e-12)
-                return i;
-        IwVertexData record;
-        record.point = point;
-        m_data.vertices.Add(record);
-        return m_data.vertices.GetSize() - 1;
+        // A point asked for before is found at once; only a new one is compared with them all.
+        const std::tuple<double, double, double> key(point.x, point.y, point.z);
+        if (auto found = m_vertexAt.find(key); found != m_vertexAt.end())
+            return found->second;
+        unsigned long i = 0;
+        while (i < m_data.vertices.GetSize() &&
+               !(m_data.vertices[i].point.DistanceBetween(point) < 1e-12))
+            ++i;
+        if (i == m_data.vertices.GetSize()) {
+            IwVertexData record;
+            record.point = point;
+            m_data.vertices.Add(record);
+        }
+        return m_vertexAt[key] = i;
     }
 
     // The edge between two vertices, made once, running from the first one asked for.
@@ -259,11 +267,12 @@ public:
 
     // The partner links the shell convertor writes: uses grouped by edge, one or two per edge.
     void PairAsWritten() {
+        std::vector<std::vector<unsigned long>> usesOf(m_data.edges.GetSize());
+        for (unsigned long u = 0; u < m_data.edgeuses.GetSize(); ++u)
+            if (m_data.edgeuses[u].kind == IW_EU_EDGE && m_data.edgeuses[u].element < usesOf.size())
+                usesOf[m_data.edgeuses[u].element].push_back(u);
         for (unsigned long e = 0; e < m_data.edges.GetSize(); ++e) {
-            std::vector<unsigned long> uses;
-            for (unsigned long u = 0; u < m_data.edgeuses.GetSize(); ++u)
-                if (m_data.edgeuses[u].kind == IW_EU_EDGE && m_data.edgeuses[u].element == e)
-                    uses.push_back(u);
+            const std::vector<unsigned long>& uses = usesOf[e];
             const long u1 = static_cast<long>(uses[0]);
             m_data.edges[e].firstEdgeuse = uses[0];
             if (uses.size() == 1) {
@@ -398,6 +407,7 @@ private:
     IwBrepData& m_data;
     const IwContext& m_context;
     std::map<std::pair<unsigned long, unsigned long>, unsigned long> m_edges;
+    std::map<std::tuple<double, double, double>, unsigned long> m_vertexAt;
 };
 
 } // namespace topotest

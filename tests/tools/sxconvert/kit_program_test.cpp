@@ -63,7 +63,12 @@ TEST(SxConvertKitProgram, FailuresExitWithTheStatusTextAndNoOutput) {
          {Case{garbage, CvTempPath("kit_from_garbage.sat"), "conversion failed: status "},
           Case{truncated, CvTempPath("kit_from_truncated.igs"), "nothing could be read from"},
           Case{kFixtures + "iges_read_objects.igs", CvTempPath("missing/kit_out.sat"),
-               "status 2004 (Error writing file to disk)"}}) {
+               "status 2004 (Error writing file to disk)"},
+          // Faces closing upon themselves: the regions of the kit B-rep form a cycle.
+          Case{kFixtures + "sat_cube_exploded_v700.sat", CvTempPath("kit_from_exploded.igs"),
+               "status 2325 (Entity definition is recursive)"},
+          Case{kFixtures + "sat_cube_exploded_v700.sat", CvTempPath("kit_from_exploded.sat"),
+               "status 2325 (Entity definition is recursive)"}}) {
         SCOPED_TRACE(k.input);
         const ProgramRun run = RunConverter({"--kit", k.input, k.output});
         EXPECT_EQ(run.exitStatus, 1);
@@ -78,6 +83,23 @@ TEST(SxConvertKitProgram, FailuresExitWithTheStatusTextAndNoOutput) {
         EXPECT_EQ(usage.exitStatus, 1);
         EXPECT_TRUE(Shows(usage.err, "usage: sxconvert")) << usage.err;
     }
+}
+
+// The object road delivers the cube that could only be read as its faces; the kit road, whose
+// B-rep of those faces has regions forming a cycle, names the B-rep and the reason in its log.
+TEST(SxConvertKitProgram, RegionCycleIsLoggedWhereTheObjectRoadConvertsTheFile) {
+    const std::string input = kFixtures + "sat_cube_exploded_v700.sat";
+    const std::string viaObjects = CvTempPath("exploded_objects.igs");
+    const ProgramRun objects = RunConverter({input, viaObjects});
+    EXPECT_EQ(objects.exitStatus, 0) << objects.err;
+    EXPECT_TRUE(Shows(objects.out, "written:  1 B-rep (6 faces) to " + viaObjects)) << objects.out;
+
+    const std::string viaKit = CvTempPath("exploded_kit.igs");
+    const ProgramRun kit = RunConverter({"--kit", input, viaKit});
+    EXPECT_EQ(kit.exitStatus, 1) << kit.err;
+    const std::string log = CvReadWholeFile(viaKit + ".log");
+    EXPECT_TRUE(Shows(log, "Unable to clean B-rep 1; it is written as read")) << log;
+    EXPECT_TRUE(Shows(log, "Entity definition is recursive")) << log;
 }
 
 TEST(SxConvertKitProgram, InterruptStopsAndLeavesNoOutput) {

@@ -22,6 +22,7 @@
 #include "CvNlibSat.h"
 #include "CvNlibStack.h"
 #include "CvNlibSurface.h"
+#include "CvTSLibClean.h"
 #include "CvTSLibIgesRead.h"
 #include "CvTSLibIgesWrite.h"
 #include "CvTSLibSatRead.h"
@@ -322,6 +323,31 @@ TEST_F(KitWriteTest, FailedWriteLeavesNoFileAndAnExistingTargetAsItWas) {
         EXPECT_EQ(CvReadWholeFile(existing), "kept\n");
         EXPECT_EQ(ScratchNames(), before);
     }
+}
+
+// A cube the SAT reader could only deliver as its faces: in the kit they close upon themselves,
+// their two sides two shells of the infinite region each beyond the other, a cycle that neither
+// the cleaning nor a write may follow for ever. Each ends with its status and the write leaves
+// no file.
+TEST_F(KitWriteTest, BrepWhoseRegionsFormACycleEndsCleanAndWriteWithAStatus) {
+    CvHeaderInfo header;
+    ASSERT_EQ(CvTSLibSatRead(context, SX_FIXTURES_DIR "/sat_cube_exploded_v700.sat", logger,
+                             CvImportOptions(), header, nullptr, nullptr, nullptr, &breps, nullptr,
+                             nullptr),
+              1000);
+    ASSERT_EQ(breps.GetSize(), 2u);
+    owned.emplace_back(breps[1]);
+    IwBrep* cleaned = nullptr;
+    EXPECT_EQ(CvTSLibBrepClean(context, breps[1], breps[1]->GetTolerance(), cleaned), 2325);
+    EXPECT_EQ(cleaned, nullptr);
+    for (const char* extension : {".igs", ".sat"}) {
+        SCOPED_TRACE(extension);
+        const std::string path = CvTempPath(std::string("region_cycle") + extension);
+        std::filesystem::remove(path);
+        EXPECT_EQ(IsSatPath(path) ? WriteSat(path, &surfaces) : WriteIges(path), 2325);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    EXPECT_TRUE(Reported(2325));
 }
 
 TEST_F(KitWriteTest, NoFileNameOrANullSurfaceIsRefused) {

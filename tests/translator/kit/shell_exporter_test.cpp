@@ -1,6 +1,7 @@
 // Kit B-reps back into the object model: which solids, voids, sheets and leftovers the walk from
 // the infinite region inwards makes of them, over one store.
 
+#include "bounded_stack.h"
 #include "kit_shapes.h"
 #include "kit_solids.h"
 #include "kit_test.h"
@@ -14,6 +15,9 @@
 #include "IwEdge.h"
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -165,6 +169,59 @@ TEST_F(ShellExporterTest, FaceHangingOffASolidIsASingleFaceSheetBesideIt) {
     ASSERT_EQ(sheet.GetOpenShells().size(), 1u);
     EXPECT_EQ(sheet.GetOpenShells()[0]->CountFaces(), 1u);
     EXPECT_EQ(body.GetComponents().GetNumberFaces(), 7u);
+}
+
+// Solids nested in each other's cavities, level 0 outermost: each box but the innermost has one
+// void, which holds the next box.
+void WriteNestedSolids(KitSolidWriter& writer, unsigned depth) {
+    unsigned long enclosingVoid = IW_NO_RECORD;
+    const double size = 6.0 * depth;
+    for (unsigned level = 0; level < depth; ++level) {
+        const double low = 3.0 * level;
+        const double high = size - low;
+        std::vector<std::pair<IwVector3d, IwVector3d>> voids;
+        if (level + 1 < depth)
+            voids.emplace_back(IwVector3d(low + 1, low + 1, low + 1),
+                               IwVector3d(high - 1, high - 1, high - 1));
+        enclosingVoid = writer.Solid(IwVector3d(low, low, low), IwVector3d(high, high, high), voids,
+                                     enclosingVoid) +
+                        1;
+    }
+}
+
+// The walk keeps its work off the call stack: solids nested a hundred deep, which a walk
+// recursing for each level overflows on this stack, convert whole, the innermost solid first.
+TEST_F(ShellExporterTest, SolidsNestedDeepConvertOnASmallStack) {
+    constexpr unsigned kDepth = 100;
+    WriteNestedSolids(writer, kDepth);
+    IwBrep* brep = writer.Build();
+    ASSERT_NE(brep, nullptr);
+    ASSERT_TRUE(sx::test::RunOnBoundedStack(64 * 1024, [&] { Convert(brep); }));
+    ASSERT_NE(solid.get(), nullptr) << status;
+    const CvNlibNMTBrep& body = AsNMTBrep();
+    ASSERT_EQ(body.GetBreps().size(), kDepth);
+    EXPECT_EQ(body.GetNMTShells().size(), 0u);
+    for (unsigned i = 0; i < kDepth; ++i)
+        ASSERT_EQ(body.GetBreps()[i]->GetClosedShells().size(), i == 0 ? 1u : 2u) << i;
+    minmaxbox box{};
+    ASSERT_EQ(body.GetBreps()[0]->GetMinMaxBox(box), 1000);
+    EXPECT_NEAR(box.xmin, 3.0 * (kDepth - 1), 0.01);
+    EXPECT_EQ(body.GetComponents().GetNumberFaces(), 12 * kDepth - 6);
+}
+
+// A sheet whose faces close upon themselves has its two sides in two shells of the infinite
+// region, each lying beyond the other, so that the walk comes back to the region it started
+// from; it stops there with a report naming the region.
+TEST_F(ShellExporterTest, SheetClosedUponItselfIsARegionCycleReportedWithoutASolid) {
+    writer.Sheet(writer.Records().Box(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1)));
+    EXPECT_EQ(Convert(writer.Build(true)), nullptr);
+    EXPECT_EQ(status, 2325);
+    ASSERT_TRUE(Reported(2325));
+    const nmtlib::ErrorReport& report = nmtlib::ErrorReports().back();
+    EXPECT_EQ(report.code, 2325);
+    ASSERT_TRUE(report.text.has_value());
+    EXPECT_NE(report.text->find("Region 0 of the B-rep is reached again"), std::string::npos)
+        << *report.text;
 }
 
 TEST_F(ShellExporterTest, WireShellsOnlyGiveNoSolid) {
