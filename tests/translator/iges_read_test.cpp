@@ -509,6 +509,49 @@ TEST_F(IgesReadTest, DamagedFilesEndWithAStatus) {
     EXPECT_EQ(reads, 900u);
 }
 
+// Entities that leave nothing to make or lead back into themselves: boundaries without a
+// model-space curve (none counted, or a point only) are refused with a message, and a subfigure
+// instance whose colour and level are the instance itself is read without them, with a warning
+// each, instead of being processed again inside itself. The rest of the file is read.
+TEST_F(IgesReadTest, EntitiesWithoutCurvesOrLeadingBackIntoThemselvesEndWithAStatus) {
+    struct Case {
+        const char* fixture;
+        Calls objects;
+        Calls messages;
+    };
+    const std::string refused = "5 Boundary refused: it has no model-space curve";
+    const std::string leftOut =
+        "4 Subfigure instance 1 is used as an attribute while it is being processed: the "
+        "attribute is left out";
+    const Case cases[] = {
+        {"iges_boundary_without_curves.igs",
+         {"curve 1"},
+         {refused, "5 Error creating entity 3 (type 141, form 0)", refused,
+          "5 Error creating entity 7 (type 141, form 0)"}},
+        {"iges_subfigure_own_attributes.igs", {"assembly instance 1"}, {leftOut, leftOut}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.fixture);
+        RecordingImporter importer;
+        sx::test::RecordingLogger logger;
+        ASSERT_EQ(CvNlibIgesRead(CvStdString(FixtureFile(k.fixture).c_str()), nullptr, nullptr,
+                                 true, true, false, importer, logger, nullptr),
+                  1000);
+        Calls objects;
+        for (const std::string& call : importer.calls) {
+            if (call.starts_with("curve") || call.starts_with("assembly"))
+                objects.push_back(call);
+        }
+        EXPECT_EQ(objects, k.objects);
+        Calls messages;
+        for (const std::string& call : logger.calls) {
+            if (call.starts_with("4 ") || call.starts_with("5 "))
+                messages.push_back(call);
+        }
+        EXPECT_EQ(messages, k.messages);
+    }
+}
+
 // A read of its own file model gives back the records of processed entities as it goes; one
 // that is read again (a solid's shell pointing at a loop or a face processed before it) must
 // stay. The same read into a caller's file model, which keeps every record, is the reference.

@@ -167,7 +167,8 @@ public:
     // Records the chain made from a property or colour entity, replacing (and deleting) an
     // earlier one; the context owns it from now on and deletes it at once when it cannot be kept.
     long AddAttribute(unsigned de, CvNlibAttribute* chain);
-    // Processes de first; the recorded chain, or null with 1000.
+    // Processes de first; the recorded chain, or null with 1000. A subfigure instance being
+    // processed gives null with a warning: an attribute that leads back into it is left out.
     long GetAttribute(unsigned de, CvNlibAttribute*& chain);
     // Hands the associated-data groups of de to the handler, when there is one.
     long SetAssociatedData(unsigned de, const CvIgesAITEPAInfo& info);

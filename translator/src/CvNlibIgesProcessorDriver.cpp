@@ -396,6 +396,21 @@ long CvNlibIges::GetTransform(unsigned de, rmatrix*& matrix) {
 }
 
 long CvNlibIges::GetAttribute(unsigned de, CvNlibAttribute*& chain) {
+    chain = nullptr;
+    // A subfigure instance still being processed that is asked for as an attribute (one whose
+    // colour is itself) would fail as recursive, and a failed instance is processed again when
+    // next asked for: a second such reference would start it over inside itself, once per level
+    // of nesting, each level storing a copy over the last. Other entities stop at the first.
+    if (GetState(de) == kInProgress && DirectoryPresent(de) &&
+        GetDirectory(de).entityType == kSubfigureInstanceType) {
+        char text[128];
+        std::snprintf(
+            text, sizeof text,
+            "Subfigure instance %u is used as an attribute while it is being processed: the "
+            "attribute is left out",
+            de);
+        return m_logger.Send(CvSeverityWarning, text);
+    }
     const long status = Process(de);
     if (status != 1000)
         return status;

@@ -42,6 +42,9 @@ long CvNlibIgesProcessor::Process141() {
         if ((status = ReadBoundaryCurve(it, *model, parameter.get())) != 1000)
             return status;
     }
+    // Points contribute nothing, so a boundary of points alone is as empty as one of no curves.
+    if (model->Begin() == model->End())
+        return Refuse("Boundary refused: it has no model-space curve");
     if (parameter.get() && parameter->Begin() == parameter->End())
         parameter.reset(nullptr);
     if (!parameter.get())

@@ -100,6 +100,34 @@ TEST(SxConvertProgram, SummariesSayWhatWasNotCreatedAndWhatComesBackAsWhat) {
         << free.out;
 }
 
+// Boundaries without curves and an instance that is its own colour and level: on either road the
+// converter reads the rest of the file, writes it and logs what it refused or left out.
+TEST(SxConvertProgram, EntitiesWithoutCurvesOrLeadingBackIntoThemselvesAreReportedOnBothRoads) {
+    struct Case {
+        std::string fixture;
+        std::string read;
+        std::string logged;
+    };
+    for (const Case& k :
+         {Case{"iges_boundary_without_curves.igs", "read:     1 curve from ",
+               "Error:   Boundary refused: it has no model-space curve"},
+          Case{"iges_subfigure_own_attributes.igs", "read:     1 assembly instance (0 faces) from ",
+               "Warning: Subfigure instance 1 is used as an attribute while it is being "
+               "processed"}}) {
+        for (const std::string road : {"", "--kit"}) {
+            SCOPED_TRACE(k.fixture + " " + road);
+            const std::string output = CvTempPath("refused" + road + ".sat");
+            std::vector<std::string> arguments{kFixtures + k.fixture, output};
+            if (!road.empty())
+                arguments.insert(arguments.begin(), road);
+            const ProgramRun run = RunConverter(arguments);
+            EXPECT_EQ(run.exitStatus, 0) << run.err;
+            EXPECT_NE(run.out.find(k.read + kFixtures + k.fixture), std::string::npos) << run.out;
+            EXPECT_NE(CvReadWholeFile(output + ".log").find(k.logged), std::string::npos);
+        }
+    }
+}
+
 TEST(SxConvertProgram, InterruptStopsAndLeavesNoOutput) {
     const std::string input =
         CvWriteTempFile("program_large.igs", sx::bench::GenerateIgesExchangeFile(4u << 20, 7));

@@ -82,6 +82,13 @@ TEST_F(IgesKitReadTest, FixturesArriveAsTheObjectModelReaderPassesThem) {
         {"iges_cylinder_solid.igs",
          {"0 Created 0 IwPoints", "0 Created 0 IwCurves", "0 Created 0 IwSurfaces",
           "0 Created 1 IwBreps with 3 IwFaces", "0 Created 0 IwAssemblyInstances"}},
+        // Boundaries refused for want of curves; an instance read without its own attributes.
+        {"iges_boundary_without_curves.igs",
+         {"0 Created 0 IwPoints", "0 Created 1 IwCurves", "0 Created 0 IwSurfaces",
+          "0 Created 0 IwBreps with 0 IwFaces", "0 Created 0 IwAssemblyInstances"}},
+        {"iges_subfigure_own_attributes.igs",
+         {"0 Created 0 IwPoints", "0 Created 0 IwCurves", "0 Created 0 IwSurfaces",
+          "0 Created 0 IwBreps with 0 IwFaces", "0 Created 1 IwAssemblyInstances"}},
     };
     for (const FixtureCase& fixture : cases) {
         SCOPED_TRACE(fixture.file);
