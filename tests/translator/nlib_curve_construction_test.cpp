@@ -98,6 +98,7 @@ TEST_F(NlibCurveConstructionTest, EllipseAnglesAreOrderedAsTheFormatsMeanThem) {
 
 TEST_F(NlibCurveConstructionTest, EllipseRefusesBadInput) {
     CvNlibCurve* out = nullptr;
+    CvStdAutoPtr<CvNlibCurve> unique;
     EXPECT_EQ(MakeEllipse(StandardGlobalSystem(), 0.0, 1.0, false, P(0), 0.0, false, P(0), 1.0,
                           true, out),
               1001);
@@ -106,6 +107,13 @@ TEST_F(NlibCurveConstructionTest, EllipseRefusesBadInput) {
               1001);
     EXPECT_EQ(MakeEllipse(StandardGlobalSystem(), 1.0, 1.0, false, P(0), INFINITY, false, P(0), 1.0,
                           true, out),
+              1001);
+    // Angles so large that a turn does not change them cannot be put in order.
+    EXPECT_EQ(MakeEllipse(StandardGlobalSystem(), 1.0, 1.0, false, P(0), 1e300, false, P(0), 2e300,
+                          true, out),
+              1001);
+    EXPECT_EQ(MakeSTEPCircle(P(0), P(0, 0, 1), P(1), 1.0, false, P(0), 1e300, false, P(0), 1e300,
+                             true, unique),
               1001);
     // Angles far from zero are brought round without turning one by one.
     ASSERT_EQ(MakeEllipse(StandardGlobalSystem(), 1.0, 1.0, false, P(0), -1e15, false, P(0), 1e15,

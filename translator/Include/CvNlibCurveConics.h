@@ -55,7 +55,8 @@ private:
 
 // A circular arc: the point at angle t (radians, from X towards Y) is
 // centre + r cos t X + r sin t Y. After every set the start angle is not negative and the end
-// angle is greater than it.
+// angle is greater than it; angles that cannot be so ordered (not numbers, or too large for a turn
+// to change them) make the set give 1001. The ellipse's angles follow the same rule.
 class CvNlibCircle : public CvNlibCurve {
 public:
     CvNlibCircle() = default;
@@ -99,7 +100,7 @@ public:
     long GetEndPoints(point& start, point& end) const override;
 
 private:
-    void NormalizeParameterization();
+    long NormalizeParameterization();
 
     CvCoordinateSystem m_system;
     double m_radius = 0.0;
@@ -143,7 +144,7 @@ public:
                          curve*& out) const override;
 
 private:
-    void NormalizeParameterization();
+    long NormalizeParameterization();
 
     CvCoordinateSystem m_system;
     double m_major = 0.0;

@@ -16,8 +16,8 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 
 } // namespace
 
-void CvNlibCircle::NormalizeParameterization() {
-    NormalizeArcAngles(m_start, m_end);
+long CvNlibCircle::NormalizeParameterization() {
+    return NormalizeArcAngles(m_start, m_end);
 }
 
 long CvNlibCircle::SetCircle(const CvCoordinateSystem& system, double radius, double start,
@@ -26,8 +26,7 @@ long CvNlibCircle::SetCircle(const CvCoordinateSystem& system, double radius, do
     m_radius = radius;
     m_start = start;
     m_end = end;
-    NormalizeParameterization();
-    return 1000;
+    return NormalizeParameterization();
 }
 
 long CvNlibCircle::SetCircle(const point& origin, const point& xAxis, const point& yAxis,
@@ -52,8 +51,7 @@ long CvNlibCircle::SetCircle(double zt, double xc, double yc, double xs, double 
         m_end -= m_start;
         m_start = 0.0;
     }
-    NormalizeParameterization();
-    return 1000;
+    return NormalizeParameterization();
 }
 
 long CvNlibCircle::Transform(const rmatrix* m) {

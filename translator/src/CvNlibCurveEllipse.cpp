@@ -57,8 +57,8 @@ long MakeEllipse(point origin, point xAxis, point yAxis, double major, double mi
     return 1000;
 }
 
-void CvNlibEllipse::NormalizeParameterization() {
-    NormalizeArcAngles(m_start, m_end);
+long CvNlibEllipse::NormalizeParameterization() {
+    return NormalizeArcAngles(m_start, m_end);
 }
 
 long CvNlibEllipse::SetEllipse(const CvCoordinateSystem& system, double major, double minor,
@@ -68,8 +68,7 @@ long CvNlibEllipse::SetEllipse(const CvCoordinateSystem& system, double major, d
     m_minor = minor;
     m_start = start;
     m_end = end;
-    NormalizeParameterization();
-    return 1000;
+    return NormalizeParameterization();
 }
 
 long CvNlibEllipse::SetEllipse(const point& origin, const point& xAxis, const point& yAxis,

@@ -32,10 +32,10 @@ void AddTurnsWhileBelow(double& angle, double limit, bool orEqual) {
 
 } // namespace
 
-void NormalizeArcAngles(double& start, double& end) {
+long NormalizeArcAngles(double& start, double& end) {
     AddTurnsWhileBelow(start, 0.0, false);
     AddTurnsWhileBelow(end, start, true);
-    cv_assert(start < end, kCurveSourceFile, __LINE__);
+    return start < end ? 1000 : 1001;
 }
 
 long MirroredArcSystem(const CvCoordinateSystem& system, CvCoordinateSystem& mirrored) {

@@ -13,8 +13,9 @@
 inline constexpr const char* kCurveSourceFile = ".\\src\\CvNlibCurve";
 
 // Makes start not negative and end greater than start by whole turns; angles are not reduced
-// from above. Values that cannot be ordered (not numbers) end the process.
-void NormalizeArcAngles(double& start, double& end);
+// from above. 1001 for values that cannot be ordered: not numbers, or so large that a turn does
+// not change them.
+long NormalizeArcAngles(double& start, double& end);
 
 // The system with the same origin and X axis and the opposite Y axis, in which the point at -t
 // of an arc is the point at t of the arc in system.
