@@ -59,6 +59,16 @@ long MoveCurves(const CvStdVector<IwBSplineCurve*>& from, CvStdVector<IwCurve*>&
     return status;
 }
 
+// The kit's line or ellipse, or null when it could not store its record (no control points):
+// the kit ran out of memory, which the hand-over reports.
+template <class Curve> Curve* WithRecord(Curve* curve) {
+    if (curve != nullptr && curve->GetNumberControlPoints() == 0) {
+        delete curve;
+        return nullptr;
+    }
+    return curve;
+}
+
 } // namespace
 
 long CvTSLibMakeKitCurve(CvNlibObjectToTSLib& converter, unsigned dim, curve* nlibCurve,
@@ -232,8 +242,9 @@ long CvNlibObjectToTSLib::ConvertCurve(unsigned dim, const CvNlibStraight* strai
     if (const long status = ConvertLine(straight, start, end); status != 1000)
         return status;
     return CvTSLibHandOverCurve(
-        *this, new (m_context) IwLine(start, end - start, IwExtent1d(0.0, 1.0), 1.0, dim), straight,
-        out);
+        *this,
+        WithRecord(new (m_context) IwLine(start, end - start, IwExtent1d(0.0, 1.0), 1.0, dim)),
+        straight, out);
 }
 
 long CvNlibObjectToTSLib::ConvertCurve(unsigned dim, const CvNlibCircle* circle,
@@ -245,9 +256,9 @@ long CvNlibObjectToTSLib::ConvertCurve(unsigned dim, const CvNlibCircle* circle,
     const double r = circle->GetRadius();
     return CvTSLibHandOverCurve(
         *this,
-        new (m_context)
-            IwEllipse(CvConvertPoint(circle->GetCenter()), CvConvertVector(circle->GetXAxis()),
-                      CvConvertVector(circle->GetYAxis()), IwExtent1d(t0, t1), r, r, dim),
+        WithRecord(new (m_context) IwEllipse(
+            CvConvertPoint(circle->GetCenter()), CvConvertVector(circle->GetXAxis()),
+            CvConvertVector(circle->GetYAxis()), IwExtent1d(t0, t1), r, r, dim)),
         circle, out);
 }
 

@@ -153,7 +153,8 @@ long CvTSLibToNlibObject::ConvertIwCurve(const IwCurve* curve, const IwExtent1d&
     long status = 1000;
     if (curve->IsKindOf(IW_LINE_TYPE))
         status = MakeStraight(*curve, interval, made);
-    else if (curve->IsKindOf(IW_ELLIPSE_TYPE))
+    // An ellipse edited as a B-spline is no longer an exact ellipse: its record is the curve.
+    else if (curve->IsKindOf(IW_ELLIPSE_TYPE) && static_cast<const IwEllipse&>(*curve).IsExact())
         status = MakeEllipseArc(*this, static_cast<const IwEllipse&>(*curve), interval, made);
     else if (status = cv_assert2(curve->IsKindOf(IW_BSPLINE_CURVE_TYPE), kTSLibNlibObjectSourceFile,
                                  __LINE__, 1005);

@@ -104,6 +104,16 @@ public:
     // middle. The result has the higher of the two degrees. other is left as it is.
     long JoinWith(int thisEnd, const IwBSplineCurve* other, int otherEnd);
 
+protected:
+    // SetCanonical without its fault injection, for the kit's own curves that keep their record
+    // in step with a form of their own.
+    long StoreCanonical(unsigned dim, unsigned long degree, const IwTA<IwVector3d>& points,
+                        const IwTA<double>& knots, const IwTA<unsigned long>& multiplicities,
+                        const IwTA<double>* weights);
+    // How often the record was rebuilt or handed out for change: a curve that keeps a form of
+    // its own sees from it whether the record is still the one it made.
+    unsigned long RecordChanges() const { return m_record.Changes(); }
+
 private:
     nmtlib::OwnedRecord<curve> m_record;
 };

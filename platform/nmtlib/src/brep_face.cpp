@@ -219,8 +219,11 @@ private:
         const IwVector3d direction =
             side.fixed == IW_SP_U ? IwVector3d(0.0, 1.0, 0.0) : IwVector3d(1.0, 0.0, 0.0);
         IwLine* line = new (m_context) IwLine(origin, direction, side.running, 1.0, 2);
-        if (line == nullptr)
+        // A line without control points could not store its record.
+        if (line == nullptr || line->GetNumberControlPoints() == 0) {
+            delete line;
             return IW_ERR_OUT_OF_MEMORY;
+        }
         IwTopologyEditor::SetUVCurve(use, line);
         return IW_SUCCESS;
     }

@@ -16,8 +16,10 @@ struct SplitParts {
     IwEdge* edge = nullptr;
     IwCurve* curve = nullptr;
     std::vector<IwEdgeuse*> uses;
-    // Per old use: the second half of its trim curve (null when it has none).
-    std::vector<IwCurve*> trimCopies;
+    // Per old use: the two halves of its trim curve (null when it has none or it cannot be
+    // cut there).
+    std::vector<IwCurve*> trimHeads;
+    std::vector<IwCurve*> trimTails;
 
     void DeleteAll() {
         delete vertex;
@@ -25,18 +27,33 @@ struct SplitParts {
         delete curve;
         for (IwEdgeuse* use : uses)
             delete use;
-        for (IwCurve* copy : trimCopies)
-            delete copy;
+        for (std::vector<IwCurve*>* halves : {&trimHeads, &trimTails})
+            for (IwCurve* half : *halves)
+                delete half;
     }
 };
 
-// Cuts a use's trim curve, running along the edge over [min, max], at t: the use keeps the
-// part up to t, copy becomes the rest. false when the curve cannot be cut.
-bool CutTrimCurve(IwCurve& trim, IwCurve& copy, double t) {
+// Cuts a use's trim curve, running along the edge over [min, max], at t into a copy of the part
+// up to t (head) and one of the rest (tail); both stay null when the curve cannot be cut there.
+// 1002 when the kit runs out of memory.
+long CutTrimCurve(const IwCurve& trim, const IwContext& context, double t, IwCurve*& head,
+                  IwCurve*& tail) {
     const IwExtent1d natural = trim.GetNaturalInterval();
-    return t > natural.GetMin() && t < natural.GetMax() &&
-           copy.Trim(IwExtent1d(t, natural.GetMax())) == IW_SUCCESS &&
-           trim.Trim(IwExtent1d(natural.GetMin(), t)) == IW_SUCCESS;
+    if (!(t > natural.GetMin() && t < natural.GetMax()))
+        return IW_SUCCESS;
+    long status = trim.Copy(context, head);
+    if (status == IW_SUCCESS)
+        status = trim.Copy(context, tail);
+    if (status == IW_SUCCESS)
+        status = head->Trim(IwExtent1d(natural.GetMin(), t));
+    if (status == IW_SUCCESS)
+        status = tail->Trim(IwExtent1d(t, natural.GetMax()));
+    if (status == IW_SUCCESS)
+        return IW_SUCCESS;
+    delete head;
+    delete tail;
+    head = tail = nullptr;
+    return status == IW_ERR_OUT_OF_MEMORY ? status : IW_SUCCESS;
 }
 
 } // namespace
@@ -73,11 +90,13 @@ long IwBrep::MakeVertexSplitEdge(IwEdge* edge, double t, IwVertex*& vertex, IwEd
     bool allocated = status == IW_SUCCESS && parts.vertex != nullptr && parts.edge != nullptr;
     for (unsigned long i = 0; allocated && i < uses.GetSize(); ++i) {
         parts.uses.push_back(new (*this) IwEdgeuse());
-        IwCurve* trimCopy = nullptr;
+        IwCurve* head = nullptr;
+        IwCurve* tail = nullptr;
         const IwCurve* trim = uses[i]->GetUVTrimCurvePointer();
         if (trim != nullptr && m_localEdits == 0)
-            allocated = trim->Copy(GetContext(), trimCopy) == IW_SUCCESS;
-        parts.trimCopies.push_back(trimCopy);
+            allocated = CutTrimCurve(*trim, GetContext(), t, head, tail) == IW_SUCCESS;
+        parts.trimHeads.push_back(head);
+        parts.trimTails.push_back(tail);
         allocated = allocated && parts.uses.back() != nullptr;
     }
     if (!allocated) {
@@ -108,14 +127,10 @@ long IwBrep::MakeVertexSplitEdge(IwEdge* edge, double t, IwVertex*& vertex, IwEd
         const bool along = old.GetOrientation() != IW_OT_OPPOSITE;
         IwTopologyEditor::InsertChild(owner, along ? position + 1 : position, &added);
         IwTopologyEditor::SetEdgeOf(added, parts.edge, old.GetOrientation());
-        IwCurve* trim = old.GetUVTrimCurvePointer();
-        if (trim != nullptr && m_localEdits == 0 && CutTrimCurve(*trim, *parts.trimCopies[i], t)) {
-            IwTopologyEditor::SetUVCurve(added, parts.trimCopies[i]);
-            parts.trimCopies[i] = nullptr;
-        } else {
-            old.SetUVTrimCurve(nullptr);
-        }
-        delete parts.trimCopies[i];
+        // The use keeps the head, the new one takes the tail; a curve that could not be cut is
+        // dropped.
+        old.SetUVTrimCurve(parts.trimHeads[i]);
+        IwTopologyEditor::SetUVCurve(added, parts.trimTails[i]);
     }
     for (unsigned long i = 0; i < uses.GetSize(); ++i) {
         IwTopologyEditor::PairEdgeuses(*parts.uses[i], *parts.uses[indexOf(uses[i]->GetMate())]);

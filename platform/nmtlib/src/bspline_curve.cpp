@@ -223,6 +223,13 @@ long IwBSplineCurve::SetCanonical(unsigned dim, unsigned long degree,
     if (const long injected = InjectedStatus("IwBSplineCurve::SetCanonical");
         injected != IW_SUCCESS)
         return injected;
+    return StoreCanonical(dim, degree, points, knots, multiplicities, weights);
+}
+
+long IwBSplineCurve::StoreCanonical(unsigned dim, unsigned long degree,
+                                    const IwTA<IwVector3d>& points, const IwTA<double>& knots,
+                                    const IwTA<unsigned long>& multiplicities,
+                                    const IwTA<double>* weights) {
     if (!ValidCanonical(dim, degree, points, knots, multiplicities, weights))
         return IW_ERR_GENERAL;
     const long n = static_cast<long>(points.GetSize()) - 1;

@@ -1,44 +1,40 @@
-#include "IwAxis2Placement.h"
-#include "IwFaultInjection.h"
 #include "IwLine.h"
 #include "iwos_WriteBuffer.h"
 
 #include "copy_curve.h"
-#include "transform_geometry.h"
 
 IwLine::IwLine(const IwVector3d& origin, const IwVector3d& direction, const IwExtent1d& interval,
                double parameterScale, unsigned dim)
-    : IwMappedCurve(interval, dim), m_origin(origin), m_direction(direction * parameterScale) {}
+    : IwBSplineCurve(dim, nullptr) {
+    const IwVector3d step = direction * parameterScale;
+    IwTA<IwVector3d> points;
+    IwTA<double> knots;
+    IwTA<unsigned long> multiplicities;
+    // A line that cannot hold its data stays empty, as one SetCanonical refuses.
+    if (points.Add(origin + step * interval.GetMin()) != IW_SUCCESS ||
+        points.Add(origin + step * interval.GetMax()) != IW_SUCCESS ||
+        knots.Add(interval.GetMin()) != IW_SUCCESS || knots.Add(interval.GetMax()) != IW_SUCCESS ||
+        multiplicities.Add(2) != IW_SUCCESS || multiplicities.Add(2) != IW_SUCCESS)
+        return;
+    StoreCanonical(dim, 1, points, knots, multiplicities, nullptr);
+}
 
 void IwLine::Dump() const {
-    const IwExtent1d interval = GetNaturalInterval();
+    IwVector3d start;
+    IwVector3d end;
+    double t0 = 0.0;
+    double t1 = 0.0;
+    if (GetEnds(start, t0, end, t1) != IW_SUCCESS) {
+        iwos_WriteBuffer("IwLine (empty)\n");
+        return;
+    }
+    const IwVector3d direction = (end - start) * (1.0 / (t1 - t0));
+    const IwVector3d origin = start - direction * t0;
     iwos_WriteBuffer(
-        "IwLine (%.17g, %.17g, %.17g) + t (%.17g, %.17g, %.17g), t in [%.17g, %.17g]\n", m_origin.x,
-        m_origin.y, m_origin.z, m_direction.x, m_direction.y, m_direction.z, interval.GetMin(),
-        interval.GetMax());
+        "IwLine (%.17g, %.17g, %.17g) + t (%.17g, %.17g, %.17g), t in [%.17g, %.17g]\n", origin.x,
+        origin.y, origin.z, direction.x, direction.y, direction.z, t0, t1);
 }
 
 long IwLine::Copy(const IwContext& context, IwCurve*& copy) const {
     return nmtlib::CopyCurve(*this, context, copy);
-}
-
-long IwLine::Transform(const IwAxis2Placement& placement, const IwVector3d* scale) {
-    if (const long injected = nmtlib::InjectedStatus("IwCurve::Transform"); injected != IW_SUCCESS)
-        return injected;
-    m_origin = nmtlib::TransformedPoint(placement, scale, m_origin);
-    m_direction = nmtlib::TransformedVector(placement, scale, m_direction);
-    return IW_SUCCESS;
-}
-
-long IwLine::ConvertTo2D() {
-    m_origin.z = 0.0;
-    m_direction.z = 0.0;
-    return IwMappedCurve::ConvertTo2D();
-}
-
-long IwLine::EvaluateOwn(double s, unsigned long derivatives, int, IwVector3d* out) const {
-    out[0] = m_origin + m_direction * s;
-    for (unsigned long k = 1; k <= derivatives; ++k)
-        out[k] = k == 1 ? m_direction : IwVector3d();
-    return IW_SUCCESS;
 }

@@ -2,8 +2,8 @@
 // shared straight sides, sides taken reversed, and the refusal of chains that do not close.
 #include "IwBSplineCurve.h"
 #include "IwFaultInjection.h"
-#include "IwLine.h"
 #include "meeting_surfaces.h"
+#include "test_geometry.h"
 
 #include <cmath>
 
@@ -119,7 +119,7 @@ TEST_F(CornerBlendTest, RefusesChainsThatDoNotClose) {
          [](CornerBlendTest& t) {
              delete t.m_curves[0];
              t.m_curves[0] = new (t.Context())
-                 IwLine(IwVector3d(0, 0, 0), IwVector3d(4, 0, 0), IwExtent1d(0, 1), 1.0, 3);
+                 kittest::PiecewiseLinear({{IwVector3d(0, 0, 0), IwVector3d(4, 0, 0)}});
          }},
         {"lists of different lengths", [](CornerBlendTest& t) { t.m_surfaces.RemoveAt(0); }},
         {"a single side",

@@ -2,6 +2,7 @@
 #include "meeting_surfaces.h"
 
 #include "IwAxis2Placement.h"
+#include "IwBSplineCurve.h"
 #include "IwEllipse.h"
 #include "IwIsoCurve.h"
 #include "IwLine.h"
@@ -52,6 +53,62 @@ TEST_F(KitCurveTest, LineRunsFromStartToEndOverItsInterval) {
     EXPECT_TRUE(line.IsKindOf(IW_CURVE_TYPE));
     EXPECT_TRUE(line.IsKindOf(IW_AOBJECT_TYPE));
     EXPECT_FALSE(line.IsKindOf(IW_ELLIPSE_TYPE));
+}
+
+// Lines and ellipses are B-spline curves: their records hold the same curve (the line over the
+// same parameters, the ellipse's arc exactly, meeting the ellipse at the ends and at the joins of
+// its quarter-turn pieces), so that B-spline callers take them as they are. An ellipse edited as
+// a B-spline is that B-spline from then on.
+TEST_F(KitCurveTest, LinesAndEllipsesAreBSplineCurves) {
+    const IwLine line(IwVector3d(1, 2, 3), IwVector3d(3, 4, 0), IwExtent1d(-1, 2), 0.5, 3);
+    const IwEllipse circle(IwVector3d(1, 1, 0), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0),
+                           IwExtent1d(0.25, 5.5), 2, 2, 3);
+    const IwEllipse sheared(IwVector3d(0, 0, 1), IwVector3d(1, 0, 0), IwVector3d(1, 1, 0),
+                            IwExtent1d(-1, 1), 3, 1, 3);
+    for (const IwBSplineCurve* curve :
+         {static_cast<const IwBSplineCurve*>(&line), static_cast<const IwBSplineCurve*>(&circle),
+          static_cast<const IwBSplineCurve*>(&sheared)}) {
+        SCOPED_TRACE(curve->GetType());
+        EXPECT_TRUE(curve->IsKindOf(IW_BSPLINE_CURVE_TYPE));
+        EXPECT_TRUE(curve->IsKindOf(IW_CURVE_TYPE));
+        const IwBSplineCurve record(3, curve->GetGwNurbPointer());
+        const IwExtent1d interval = curve->GetNaturalInterval();
+        EXPECT_EQ(record.GetNaturalInterval().GetMin(), interval.GetMin());
+        EXPECT_EQ(record.GetNaturalInterval().GetMax(), interval.GetMax());
+        IwTA<double> knots;
+        ASSERT_EQ(record.GetKnots(knots, nullptr), IW_SUCCESS);
+        for (unsigned long k = 0; k < knots.GetSize(); ++k)
+            EXPECT_LE(PointAt(record, knots[k]).DistanceBetween(PointAt(*curve, knots[k])), 1e-12)
+                << "knot " << knots[k];
+    }
+    for (int i = 0; i <= 8; ++i) {
+        const IwBSplineCurve lineRecord(3, line.GetGwNurbPointer());
+        const double t = IwExtent1d(-1, 2).Evaluate(i / 8.0);
+        EXPECT_LE(PointAt(lineRecord, t).DistanceBetween(PointAt(line, t)), 1e-12);
+        const IwBSplineCurve circleRecord(3, circle.GetGwNurbPointer());
+        const double a = IwExtent1d(0.25, 5.5).Evaluate(i / 8.0);
+        EXPECT_NEAR(PointAt(circleRecord, a).DistanceBetween(IwVector3d(1, 1, 0)), 2.0, 1e-12);
+    }
+    EXPECT_FALSE(line.IsKindOf(IW_ELLIPSE_TYPE));
+    EXPECT_FALSE(circle.IsKindOf(IW_LINE_TYPE));
+
+    IwEllipse edited = circle;
+    EXPECT_TRUE(edited.IsExact());
+    ASSERT_EQ(edited.EditEndPoint(false, IwVector3d(5, 5, 0)), IW_SUCCESS);
+    EXPECT_FALSE(edited.IsExact());
+    EXPECT_FALSE(edited.IsCircle());
+    IwAxis2Placement frame;
+    double xRadius = 0;
+    double yRadius = 0;
+    EXPECT_EQ(edited.GetCanonical(frame, xRadius, yRadius), IW_ERR_GENERAL);
+    EXPECT_LE(
+        PointAt(edited, edited.GetNaturalInterval().GetMax()).DistanceBetween(IwVector3d(5, 5, 0)),
+        1e-12);
+    IwCurve* copy = nullptr;
+    ASSERT_EQ(edited.Copy(m_context, copy), IW_SUCCESS);
+    const std::unique_ptr<IwCurve> owned(copy);
+    EXPECT_FALSE(static_cast<IwEllipse*>(copy)->IsExact()) << "a copy stays the edited B-spline";
+    EXPECT_LE(PointAt(*copy, 1.0).DistanceBetween(PointAt(edited, 1.0)), 1e-12);
 }
 
 TEST_F(KitCurveTest, EllipseRunsOverItsRadiansAndReportsDegrees) {

@@ -30,7 +30,7 @@ enum Side { kBottom = 0, kRight = 1, kTop = 2, kLeft = 3 };
 
 // The faces of the tests: the unit square, its uses holding their sides as straight B-spline
 // lines; the cylinder band with its trim curves dropped as B-splines; the band as the kit made
-// it, its uses holding lines that are not B-splines.
+// it, its trim curves completed by CreateUVTrimCurves, its uses holding the kit's own lines.
 enum RepairShape { kSquare, kCylinder, kBareCylinder };
 
 void ExpectUvNear(const IwVector2d& actual, const IwVector2d& expected, double tolerance) {
@@ -53,6 +53,9 @@ protected:
                                   : sx::test::FaceOver(*brep, surface);
         ASSERT_NE(face, nullptr);
         domain = surface->GetNaturalUVDomain();
+        if (shape == kBareCylinder) {
+            ASSERT_EQ(Tools::CreateUVTrimCurves(face), 1000);
+        }
         uses = OuterUses(*face);
         ASSERT_EQ(uses.GetSize(), 4u);
         if (shape != kSquare)
@@ -108,16 +111,19 @@ protected:
 
 // Either use of the seam edge put at the wrong bound moves back, keeping its v range and its
 // direction, whether the jump shows first at its own start or at its predecessor's end, under
-// either repair; the loop then closes in the parameter plane.
+// either repair, among dropped B-splines and among the kit's own lines alike; the loop then
+// closes in the parameter plane.
 TEST_F(SeamEdgeRepairTest, SeamUseAtTheWrongBoundMovesToTheOther) {
     using Repair = long (*)(IwFace*, int&);
     const std::pair<const char*, Repair> repairs[] = {
         {"misplaced", &Tools::FixMisplacedEdgeOnSeam},
         {"backwards", &Tools::FixBackwardsOuterLoopOnSeam}};
     for (const auto& [name, repair] : repairs) {
-        for (const Side side : {kRight, kLeft}) {
-            SCOPED_TRACE(testing::Message() << name << " " << side);
-            ASSERT_NO_FATAL_FAILURE(MakeFace(kCylinder));
+        for (const auto& [shape, side] :
+             {std::pair(kCylinder, kRight), std::pair(kCylinder, kLeft),
+              std::pair(kBareCylinder, kRight), std::pair(kBareCylinder, kLeft)}) {
+            SCOPED_TRACE(testing::Message() << name << " " << shape << " " << side);
+            ASSERT_NO_FATAL_FAILURE(MakeFace(shape));
             const Ends placed = CurveEnds(*uses[side]);
             MirrorInU(side);
             ASSERT_EQ(OuterLoopRole(*face), IW_OT_UNSET);
@@ -199,6 +205,7 @@ TEST_F(SeamEdgeRepairTest, LoopsThatNeedNoRepairStayAsTheyAre) {
     };
     const Case cases[] = {
         {"a loop that closes", kCylinder, [] {}},
+        {"the band as the kit made it", kBareCylinder, [] {}},
         // The bottom ends at 0.4 of the period, far from the seam use's start in model space
         // too: a jump inside the surface, not across its seam.
         {"a jump that does not cross the seam", kCylinder,
@@ -426,7 +433,7 @@ TEST_F(SeamEdgeRepairTest, UseEndsFollowTheUse) {
     EXPECT_EQ(to, IwVector3d(0, 1, 0));
 }
 
-// Faces the repairs cannot read give 1001: none, and one whose uses hold no B-spline.
+// Faces the repairs cannot read give 1001: none.
 TEST_F(SeamEdgeRepairTest, UnreadableFacesAreRefused) {
     int changed = -1;
     EXPECT_EQ(Tools::FixMisplacedEdgeOnSeam(nullptr, changed), 1001);
@@ -437,13 +444,6 @@ TEST_F(SeamEdgeRepairTest, UnreadableFacesAreRefused) {
     EXPECT_EQ(
         Tools::FixTrimLoopTinyParameterSpaceGaps(static_cast<IwLoop*>(nullptr), 1e-6, changed),
         1001);
-    ASSERT_NO_FATAL_FAILURE(MakeFace(kBareCylinder));
-    EXPECT_EQ(Tools::FixMisplacedEdgeOnSeam(face, changed), 1001);
-    EXPECT_EQ(changed, 0);
-    EXPECT_EQ(Tools::FixTrimLoopTinyParameterSpaceGaps(face, 1e-6, changed), 1001);
-    EXPECT_EQ(changed, 0);
-    IwVector2d start, end;
-    EXPECT_EQ(Tools::GetEdgeUVExtremes(*uses[kBottom], start, end), 1001);
 }
 
 } // namespace
