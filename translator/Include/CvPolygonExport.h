@@ -87,6 +87,11 @@ public:
     CvPolygonExportingReceptacle& operator=(const CvPolygonExportingReceptacle&) = delete;
     ~CvPolygonExportingReceptacle() override;
 
+    // Makes the chord height of each B-rep share times the diagonal of its box (after the
+    // scaling into the target units) instead of the first setting, so that a part gives the same
+    // polygons whatever unit it is drawn in. A share of 0 keeps the first setting.
+    void SetChordHeightShare(double share) { m_chordHeightShare = share; }
+
     bool ShouldMakePoints() const override { return false; }
     bool ShouldMakeCoordinateSystems() const override { return false; }
     bool ShouldMakeCurves() const override { return false; }
@@ -133,6 +138,7 @@ private:
     int m_exportBlanked;
     bool m_keepSolidsWhole;
     CvUnits m_targetUnits;
+    double m_chordHeightShare = 0.0;
     double m_unitScale = 0.0;
     unsigned m_expectedTrimmedSurfaces = 0;
     unsigned m_expectedBreps = 0;

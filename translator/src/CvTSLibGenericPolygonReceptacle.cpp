@@ -7,7 +7,10 @@
 
 #include "IwAxis2Placement.h"
 #include "IwBrep.h"
+#include "IwCurve.h"
+#include "IwEdge.h"
 #include "IwFace.h"
+#include "IwSurface.h"
 #include "IwTess.h"
 
 #include <memory>
@@ -50,6 +53,33 @@ void AppendFaceName(const IwFace& face, CvStdString& text) {
     text += ", ";
     text += CvStdString(name->GetCharacterElementsAddress(),
                         static_cast<unsigned>(name->GetNumCharacterElements()));
+}
+
+// The box of brep: that of its edges, or of its faces' surfaces when it has no edge (a face
+// bounded by its surface alone).
+long BrepBox(const IwBrep& brep, const IwTA<IwFace*>& faces, IwExtent3d& box) {
+    IwTA<IwEdge*> edges;
+    if (brep.GetEdges(edges) != IW_SUCCESS)
+        return ReportTSLibOutOfMemory(kTSLibGenericSourceFile, __LINE__);
+    for (unsigned long i = 0; i < edges.GetSize(); ++i) {
+        IwExtent3d part;
+        if (const IwCurve* curve = edges[i]->GetCurve(); curve != nullptr)
+            if (const long status = curve->CalculateBoundingBox(edges[i]->GetInterval(), part);
+                status != 1000)
+                return status;
+        box = box.Union(part);
+    }
+    for (unsigned long i = 0; box.IsEmpty() && i < faces.GetSize(); ++i) {
+        const IwSurface* surface = faces[i]->GetSurface();
+        IwExtent3d part;
+        if (surface != nullptr)
+            if (const long status =
+                    surface->CalculateBoundingBox(surface->GetNaturalUVDomain(), part);
+                status != 1000)
+                return status;
+        box = box.Union(part);
+    }
+    return 1000;
 }
 
 } // namespace
@@ -158,11 +188,6 @@ long CvPolygonExportingReceptacle::ExportBrep(const CvAbstractIdentifier& id, co
                                               bool& setUp) {
     const StartEnd<IwBrep> brepScope(m_client, &brep);
     const IwContext& context = brep.GetContext();
-    const IwCurveTessDriver curveDriver(0, m_tessSetting1, m_tessSetting2, m_tessSetting3, 0.00001,
-                                        0);
-    const IwSurfaceTessDriver surfaceDriver(m_tessSetting1, m_tessSetting2, m_tessSetting3, 0.0,
-                                            0.001, m_surfaceTessSetting);
-    IwTess tess(context, curveDriver, surfaceDriver);
     // The tessellator works on a copy, so that the B-rep passed in is only read.
     const std::unique_ptr<IwBrep> copy(new (context) IwBrep(brep));
     if (!copy)
@@ -173,6 +198,17 @@ long CvPolygonExportingReceptacle::ExportBrep(const CvAbstractIdentifier& id, co
     // A copy that could not be completed comes out empty (the kit has reported it).
     if (faces.GetSize() != faceCount)
         return 1002;
+    double chordHeight = m_tessSetting1;
+    if (m_chordHeightShare > 0.0) {
+        IwExtent3d box;
+        if (const long status = BrepBox(*copy, faces, box); status != 1000)
+            return status;
+        chordHeight = m_chordHeightShare * box.GetDiagonalLength();
+    }
+    const IwCurveTessDriver curveDriver(0, chordHeight, m_tessSetting2, m_tessSetting3, 0.00001, 0);
+    const IwSurfaceTessDriver surfaceDriver(chordHeight, m_tessSetting2, m_tessSetting3, 0.0, 0.001,
+                                            m_surfaceTessSetting);
+    IwTess tess(context, curveDriver, surfaceDriver);
     if (const long status = tess.Phase1SetupBrep(copy.get()); status != 1000)
         return status;
     setUp = true;

@@ -85,7 +85,8 @@ public:
     // parameter plane through the edges' samples, triangulated with the holes left out, then
     // refined until the surface driver's bounds are met. 1001 for a face that is not of the
     // set-up B-rep, one without a surface, loops that do not enclose a region (as loops running
-    // round a closed surface), a use whose edge cannot be put into the parameter plane, or a
+    // round a closed surface, or a hole that lies in no outer loop), a use whose edge cannot be
+    // put into the parameter plane, or a
     // face that would need more than 400,000 corners; the surface's failure is passed on.
     long Phase2CreateFacePolygons(IwFace* face);
     // Hands face's polygons to output, each as a triangle facing the way the face does (away

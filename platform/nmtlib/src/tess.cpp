@@ -58,9 +58,17 @@ bool FacesAlongNormal(const IwFace& face, bool loopsCounterclockwise) {
     return loopsCounterclockwise;
 }
 
+// Whether some corner of inner lies inside outer (a hole may touch its outer loop).
+bool LoopInside(const std::vector<TessVertex>& inner, const std::vector<TessVertex>& outer) {
+    return std::any_of(inner.begin(), inner.end(),
+                       [&](const TessVertex& corner) { return LoopContains(outer, corner.uv); });
+}
+
 // Triangulates the loops (turned counterclockwise overall): each outer loop with the holes
-// lying in it.
-void TriangulateLoops(const std::vector<std::vector<TessVertex>>& loops,
+// lying in it. false, with nothing made, when a hole lies in no outer loop: the loops do not
+// bound one region of the parameter plane (as when a loop's side lies across a seam from where
+// it belongs), and covering what they seem to would put polygons outside the face.
+bool TriangulateLoops(const std::vector<std::vector<TessVertex>>& loops,
                       std::vector<TessVertex>& vertices,
                       std::vector<std::array<int, 3>>& triangles) {
     std::size_t corners = 0;
@@ -90,15 +98,17 @@ void TriangulateLoops(const std::vector<std::vector<TessVertex>>& loops,
         // The smallest outer loop round the hole takes it.
         std::size_t owner = loops.size();
         for (std::size_t o = 0; o < loops.size(); ++o)
-            if (areas[o] > 0 && LoopContains(loops[o], loops[h].front().uv) &&
+            if (areas[o] > 0 && LoopInside(loops[h], loops[o]) &&
                 (owner == loops.size() || areas[o] < areas[owner]))
                 owner = o;
-        if (owner < loops.size())
-            holesOf[owner].push_back(indices[h]);
+        if (owner == loops.size())
+            return false;
+        holesOf[owner].push_back(indices[h]);
     }
     for (std::size_t o = 0; o < loops.size(); ++o)
         if (areas[o] > 0)
             TriangulateRegion(points, indices[o], holesOf[o], triangles);
+    return true;
 }
 
 // The surface's normal at a pole corner of a triangle, taken just inside the triangle.
@@ -179,8 +189,7 @@ long IwTess::Phase2CreateFacePolygons(IwFace* face) {
             std::reverse(loop.begin(), loop.end());
     std::vector<nmtlib::TessVertex> vertices;
     std::vector<std::array<int, 3>> triangles;
-    nmtlib::TriangulateLoops(loops, vertices, triangles);
-    if (triangles.empty())
+    if (!nmtlib::TriangulateLoops(loops, vertices, triangles) || triangles.empty())
         return IW_ERR_GENERAL;
 
     IwExtent3d box;

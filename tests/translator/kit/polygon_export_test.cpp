@@ -446,4 +446,29 @@ TEST_F(PolygonExportTest, ASolidReadFromIgesArrivesAsPolygonsInTheTargetUnits) {
     EXPECT_EQ(client.results, (std::vector<unsigned>{0, 0, 1, 1}));
 }
 
+// The cone of the fixture (radius 50 mm, height 100 mm, in two halves meeting at its apex, and
+// its base disc) in polygons: every face tessellated, the area that of the cone. With the chord
+// height a share of each B-rep's size, the same polygons come out in millimetres, inches and
+// metres.
+TEST_F(PolygonExportTest, ATrimmedConeGivesTheSamePolygonsInAnyUnit) {
+    const double exact = std::numbers::pi * 50 * (std::sqrt(50.0 * 50 + 100 * 100) + 50);
+    const std::string path = std::string(SX_FIXTURES_DIR) + "/iges_trimmed_cone.igs";
+    const std::pair<CvUnits, double> units[] = {
+        {CvMillimeters, 1.0}, {CvInches, 1 / 25.4}, {CvMeters, 0.001}};
+    std::vector<unsigned> counts;
+    for (const auto& [unit, scale] : units) {
+        SCOPED_TRACE(unit);
+        client.calls.clear();
+        client.output.Reset();
+        Receptacle(0, 1, unit).SetChordHeightShare(0.001);
+        ASSERT_EQ(cviges_ReadIges(context, path.c_str(), 0, logger, *receptacle, nullptr), 1000);
+        EXPECT_EQ(client.Lines("faceting").size(), 3u) << "each trimmed surface arrives";
+        EXPECT_TRUE(client.Lines("failed").empty());
+        EXPECT_NEAR(client.output.area / (scale * scale), exact, 0.005 * exact);
+        counts.push_back(client.output.polygons);
+    }
+    EXPECT_EQ(counts[1], counts[0]);
+    EXPECT_EQ(counts[2], counts[0]);
+}
+
 } // namespace
