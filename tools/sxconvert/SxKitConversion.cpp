@@ -118,6 +118,18 @@ public:
     }
     void Start(const IwFace*) override { m_result.read.brepFaces += m_inBrep ? 1 : 0; }
     using CvPolygonExportInterface::Start;
+    long ReportFaceting(unsigned faceCount) override {
+        m_faceCount = faceCount;
+        return 1000;
+    }
+    long ReportFailedFaceting() override {
+        m_result.failedFaces += m_faceCount;
+        return 1000;
+    }
+    long ReportFailedFaceFaceting(unsigned, unsigned) override {
+        ++m_result.failedFaces;
+        return 1000;
+    }
     long CompletedOutput() override { return CompletedPolygonOutput(); }
     void ReportResults(unsigned, unsigned trimmedSurfaces, unsigned, unsigned breps) override {
         m_result.read.trimmedSurfaces = trimmedSurfaces;
@@ -137,11 +149,12 @@ private:
 
     SxPolygonResult& m_result;
     bool m_inBrep = false;
+    unsigned m_faceCount = 0;
 };
 
-// The tessellation bounds: chord height in model units, normal turn in degrees, no longest
-// side, no surface setting.
-constexpr double kChordHeight = 0.01;
+// The tessellation bounds: chord height as a share of each B-rep's box diagonal, normal turn in
+// degrees, no longest side, no surface setting.
+constexpr double kChordHeightShare = 0.001;
 constexpr double kAngleDegrees = 15.0;
 
 } // namespace
@@ -190,8 +203,9 @@ long SxTessellate(const std::string& input, SxConvertLog& log, CvProgressTracker
     PolygonTally tally(result);
     long status = 1000;
     {
-        CvPolygonExportingReceptacle receptacle(context, tally, log, kChordHeight, kAngleDegrees,
-                                                0.0, 0.0, 0, 1, CvNoUnits);
+        CvPolygonExportingReceptacle receptacle(context, tally, log, 0.0, kAngleDegrees, 0.0, 0.0,
+                                                0, 1, CvNoUnits);
+        receptacle.SetChordHeightShare(kChordHeightShare);
         status = format == SxFormat::Iges
                      ? cviges_ReadIges(context, input.c_str(), 0, log, receptacle, tracker)
                      : CvTSLibSatRead(context, input.c_str(), log, CvImportOptions(), receptacle,
@@ -201,6 +215,7 @@ long SxTessellate(const std::string& input, SxConvertLog& log, CvProgressTracker
         status = log.IncompleteFileStatus();
     if (status == 1000)
         status = tally.CompletedOutput();
+    result.notCreated = log.NotCreated();
     result.seconds = Seconds(start);
     return status;
 }

@@ -23,6 +23,10 @@ long SxConvertViaKit(const SxConvertRequest& request, SxConvertLog& log,
 struct SxPolygonResult {
     // The trimmed surfaces and B-reps tessellated.
     SxObjectCounts read;
+    // The entities the reader reported as not created.
+    unsigned notCreated = 0;
+    // The faces that could not be tessellated (all faces of a B-rep whose set-up failed).
+    unsigned failedFaces = 0;
     unsigned long polygons = 0;
     // The polygons' total area in model units.
     double area = 0.0;
@@ -31,6 +35,8 @@ struct SxPolygonResult {
 };
 
 // Reads input through the kit into the polygon-exporting receptacle, counting the polygons and
-// their area. 1000, or the first failure; 1001 for an input whose format is not known.
+// their area. Each B-rep is tessellated to a chord height of a fixed share of its size, so that
+// the polygons of a part do not depend on its unit. 1000, also when faces failed (counted), or
+// the first failure; 1001 for an input whose format is not known.
 long SxTessellate(const std::string& input, SxConvertLog& log, CvProgressTrackerInterface* tracker,
                   SxPolygonResult& result);

@@ -112,6 +112,11 @@ std::string NotCreated(unsigned count) {
     return std::to_string(count) + (count == 1 ? " entity" : " entities") + " not created";
 }
 
+// "1 face not tessellated", "2 faces not tessellated".
+std::string FacesNotTessellated(unsigned count) {
+    return std::to_string(count) + (count == 1 ? " face" : " faces") + " not tessellated";
+}
+
 // Why nothing came of the input: what failed and what the file holds.
 std::string NothingRead(const Arguments& arguments, const SxConvertResult& result) {
     std::string text = "nothing could be read from " + arguments.request.input + ": " +
@@ -155,9 +160,13 @@ void PrintPolygonSummary(const Arguments& arguments, const SxPolygonResult& resu
                          const SxConvertLog& log) {
     char area[48];
     std::snprintf(area, sizeof(area), "%.6g", result.area);
-    std::cout << "read:     " << result.read.Describe() << " from " << arguments.request.input
-              << '\n'
-              << "polygons: " << result.polygons << " polygons, area " << area << '\n';
+    std::cout << "read:     " << result.read.Describe() << " from " << arguments.request.input;
+    if (result.notCreated > 0)
+        std::cout << "; " << NotCreated(result.notCreated);
+    std::cout << '\n' << "polygons: " << result.polygons << " polygons, area " << area;
+    if (result.failedFaces > 0)
+        std::cout << "; " << FacesNotTessellated(result.failedFaces);
+    std::cout << '\n';
     PrintMessagesAndTime(arguments, log, result.inputBytes, result.seconds);
 }
 
@@ -208,6 +217,8 @@ int main(int argc, char** argv) {
         if (status != 1000)
             return ConversionFailed(arguments, display, log, status);
         PrintPolygonSummary(arguments, result, log);
+        if (result.failedFaces > 0)
+            return Fail(FacesNotTessellated(result.failedFaces) + "; messages in " + arguments.log);
         return 0;
     }
     SxConvertResult result;
