@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -100,6 +102,34 @@ TEST(SxConvertKitProgram, RegionCycleIsLoggedWhereTheObjectRoadConvertsTheFile) 
     const std::string log = CvReadWholeFile(viaKit + ".log");
     EXPECT_TRUE(Shows(log, "Unable to clean B-rep 1; it is written as read")) << log;
     EXPECT_TRUE(Shows(log, "Entity definition is recursive")) << log;
+}
+
+// The polygons of a read: a hand-made cone (two half cones meeting at the apex and a base
+// disc, in millimetres) gives polygons for all three trimmed surfaces, their area that of the
+// cone; a face whose hole lies outside its outer loop cannot be tessellated, which the summary
+// counts and the exit status tells.
+TEST(SxConvertKitProgram, PolygonsCoverEveryFaceOrTheFaceIsCountedAsFailed) {
+    const ProgramRun cone =
+        RunConverter({"--kit", "--polygons", "--log", CvTempPath("kit_cone_polygons.log"),
+                      kFixtures + "iges_trimmed_cone.igs"});
+    ASSERT_EQ(cone.exitStatus, 0) << cone.err;
+    EXPECT_TRUE(Shows(cone.out, "read:     3 trimmed surfaces from")) << cone.out;
+    const std::size_t at = cone.out.find("polygons, area ");
+    ASSERT_NE(at, std::string::npos) << cone.out;
+    const double area = std::stod(cone.out.substr(at + 15));
+    const double exact = std::numbers::pi * 50 * (std::sqrt(50.0 * 50 + 100 * 100) + 50);
+    EXPECT_NEAR(area, exact, 0.005 * exact);
+    EXPECT_FALSE(Shows(cone.out, "not tessellated")) << cone.out;
+
+    const ProgramRun hole =
+        RunConverter({"--kit", "--polygons", "--log", CvTempPath("kit_hole_polygons.log"),
+                      kFixtures + "iges_hole_outside_loop.igs"});
+    EXPECT_EQ(hole.exitStatus, 1);
+    EXPECT_TRUE(Shows(hole.out, "polygons: 0 polygons, area 0; 1 face not tessellated"))
+        << hole.out;
+    EXPECT_TRUE(Shows(hole.err, "sxconvert: 1 face not tessellated; messages in ")) << hole.err;
+    EXPECT_TRUE(
+        Shows(CvReadWholeFile(CvTempPath("kit_hole_polygons.log")), "Unable to tesselate surface"));
 }
 
 TEST(SxConvertKitProgram, InterruptStopsAndLeavesNoOutput) {
