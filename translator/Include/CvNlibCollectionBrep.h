@@ -26,7 +26,8 @@ public:
     // A B-rep over the same store with copies of every shell and the attributes; 1001 for a
     // manifold B-rep without shells.
     long MakeCopy(CvNlibBrep*& copy) const;
-    // Moves the B-rep and its shells onto one private copy of the store and transforms it.
+    // Moves the B-rep and its shells onto a private copy of what they use of the store and
+    // transforms it.
     long Transform(const rmatrix* m) override;
     // The shells of the list in use, in order.
     long GetShells(CvStdVector<const CvNlibShell*>& shells) const override;
@@ -74,8 +75,8 @@ public:
 private:
     friend class CvNlibNMTBrep;
 
-    // Makes every shell share the B-rep's store.
-    void ShareComponentsWithShells();
+    // Appends the B-rep's shells, closed or open, to shells.
+    long AppendShells(CvStdVector<CvNlibShell*>& shells) const;
     // Appends (shell or its copy, orientation) to the closed shells after the checks; handed is
     // the shell when the B-rep owns it, else null.
     long KeepClosedShell(const CvNlibShell& shell, CvNlibShell* handed, bool orientation);

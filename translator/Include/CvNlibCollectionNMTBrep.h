@@ -16,8 +16,8 @@ public:
     long MakeCopy(CvNlibObject*& copy) const override { return CopyAsObject(*this, copy); }
     // A non-manifold B-rep over the same store with copies of every member, shell and attribute.
     long MakeCopy(CvNlibNMTBrep*& copy) const;
-    // Moves the body, its members and all their shells onto one private copy of the store and
-    // transforms it.
+    // Moves the body, its members and all their shells onto one private copy of what they use of
+    // the store and transforms it.
     long Transform(const rmatrix* m) override;
     // The members' shells, then the further shells.
     long GetShells(CvStdVector<const CvNlibShell*>& shells) const override;

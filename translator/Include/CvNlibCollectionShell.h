@@ -41,6 +41,10 @@ protected:
     }
     // Replaces the chain of surface by the merge of this solid's chain (second choice) with it.
     long MergeAttributesInto(CvNlibTrimmedSurface& surface) const;
+    // Moves this solid and shells, which share its store, onto a copy of the store that holds
+    // only what the shells' faces use, their faces renumbered to it: a solid that is moved apart
+    // from the others of a large store copies only its own parts. On failure nothing changes.
+    long MoveOntoOwnStore(const CvStdVector<CvNlibShell*>& shells);
 
 private:
     CvNlibSolidComponents m_components;
@@ -58,7 +62,7 @@ public:
     long MakeCopy(CvNlibShell*& copy) const;
     // The union of the boxes of the face surfaces.
     long GetMinMaxBox(minmaxbox& box) const override;
-    // Moves the shell onto a private copy of the store and transforms that copy whole.
+    // Moves the shell onto a private copy of what it uses of the store and transforms that.
     long Transform(const rmatrix* m) override;
     // Appends the shell itself.
     long GetShells(CvStdVector<const CvNlibShell*>& shells) const override;
@@ -68,6 +72,8 @@ public:
 
     // Replaces the list and the flags without any check; on failure the shell is unchanged.
     long SetFaces(const CvNlibShellFaces& faces, bool manifold, bool closed);
+    // Exchanges the list with faces, the flags kept.
+    void SwapFaces(CvNlibShellFaces& faces) { m_faces.CvSwap(faces); }
     // Replaces the list and computes the flags; 2334 for faces that are not connected, and the
     // shell is then unchanged.
     long SetFaces(const CvNlibShellFaces& faces);

@@ -118,6 +118,13 @@ public:
     void Reset(const CvNlibSolidComponents& other);
     // Replaces the store by a deep copy of it, shared or not; on failure the old store is kept.
     long MakeOwnCopy();
+    // Replaces the store by a deep copy of only the given faces and what they use (their loops,
+    // the loops' edges and vertex uses, the edges' vertices), each kind in its order in the
+    // store, so that moving one solid of a store that many share costs what the solid holds.
+    // faces are store indices in ascending order without repeats; a face's index in the copy is
+    // its position in faces. 1001 for faces out of order or a part the store lacks; on failure
+    // the old store is kept.
+    long MakeOwnCopyOf(const CvStdVector<unsigned>& faces);
     // Whether the handle holds a store (one that could not be allocated leaves it without).
     bool HasStore() const { return m_store != nullptr; }
     // Whether both handles hold the same store.
@@ -185,6 +192,8 @@ public:
 private:
     // Drops this handle's reference, destroying the store with the last one.
     void UnhookCurrent();
+    // Holds store (a new one, without references) from now on instead of the current one.
+    void TakeStore(CvNlibSolidComponentsInternal* store);
 
     CvNlibSolidComponentsInternal* m_store = nullptr;
 };

@@ -54,19 +54,19 @@ long CvNlibBrep::MakeCopy(CvNlibBrep*& copy) const {
 }
 
 long CvNlibBrep::Transform(const rmatrix* m) {
-    CvNlibSolidComponents& store = GetComponents();
-    const long status = store.MakeOwnCopy();
-    if (status != 1000)
-        return status;
-    ShareComponentsWithShells();
-    return store.Transform(m);
+    CvStdVector<CvNlibShell*> shells;
+    long status = AppendShells(shells);
+    if (status == 1000)
+        status = MoveOntoOwnStore(shells);
+    return status == 1000 ? GetComponents().Transform(m) : status;
 }
 
-void CvNlibBrep::ShareComponentsWithShells() {
+long CvNlibBrep::AppendShells(CvStdVector<CvNlibShell*>& shells) const {
     for (const CvStdPair<CvNlibShell*, bool>& pair : m_closedShells)
-        ShareComponents(*pair.first, GetComponents());
+        shells.push_back(pair.first);
     for (CvNlibShell* shell : m_openShells)
-        ShareComponents(*shell, GetComponents());
+        shells.push_back(shell);
+    return shells.IsOkay();
 }
 
 long CvNlibBrep::GetShells(CvStdVector<const CvNlibShell*>& shells) const {

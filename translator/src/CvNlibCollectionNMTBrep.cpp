@@ -21,17 +21,20 @@ long CvNlibNMTBrep::MakeCopy(CvNlibNMTBrep*& copy) const {
 }
 
 long CvNlibNMTBrep::Transform(const rmatrix* m) {
-    CvNlibSolidComponents& store = GetComponents();
-    const long status = store.MakeOwnCopy();
-    if (status != 1000)
-        return status;
-    for (CvNlibBrep* brep : m_breps) {
-        ShareComponents(*brep, store);
-        brep->ShareComponentsWithShells();
+    CvStdVector<CvNlibShell*> shells;
+    for (const CvNlibBrep* brep : m_breps) {
+        const long status = brep->AppendShells(shells);
+        if (status != 1000)
+            return status;
     }
     for (const CvStdPair<CvNlibShell*, bool>& pair : m_shells)
-        ShareComponents(*pair.first, store);
-    return store.Transform(m);
+        shells.push_back(pair.first);
+    long status = shells.IsOkay();
+    if (status != 1000 || (status = MoveOntoOwnStore(shells)) != 1000)
+        return status;
+    for (CvNlibBrep* brep : m_breps)
+        ShareComponents(*brep, GetComponents());
+    return GetComponents().Transform(m);
 }
 
 long CvNlibNMTBrep::GetShells(CvStdVector<const CvNlibShell*>& shells) const {

@@ -2,6 +2,8 @@
 
 #include "iwos_ErrorMessage.h"
 
+#include <algorithm>
+
 long ReportCollectionOutOfMemory(unsigned line) {
     iwos_ErrorMessage(1002, kCollectionSourceFile, line, nullptr);
     return 1002;
@@ -32,4 +34,18 @@ long CopyCurvePair(const CvNlibCurve* a, const CvNlibCurve* b, CvNlibCurve*& cop
         }
     }
     return 1000;
+}
+
+long SortAndDropRepeats(CvStdVector<unsigned>& indices) {
+    if (indices.IsOkay() != 1000)
+        return 1002;
+    std::sort(indices.begin(), indices.end());
+    indices.resize(
+        static_cast<unsigned>(std::unique(indices.begin(), indices.end()) - indices.begin()));
+    return indices.IsOkay();
+}
+
+unsigned PositionIn(const CvStdVector<unsigned>& kept, unsigned index) {
+    const unsigned* at = std::lower_bound(kept.begin(), kept.end(), index);
+    return at != kept.end() && *at == index ? static_cast<unsigned>(at - kept.begin()) : index;
 }

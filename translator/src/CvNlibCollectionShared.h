@@ -1,7 +1,7 @@
 #pragma once
 
 // What the trimming and solid components share: the name under which they report to the error
-// hook, and the report of a failed allocation.
+// hook, the report of a failed allocation, and the sorted index lists that pick parts of a store.
 
 #include "CvNlibCurve.h"
 #include "CvStdVector.h"
@@ -19,3 +19,10 @@ void DeleteCurves(const CvStdVector<CvNlibCurve*>& curves);
 // failing status with neither copy left over.
 long CopyCurvePair(const CvNlibCurve* a, const CvNlibCurve* b, CvNlibCurve*& copyA,
                    CvNlibCurve*& copyB);
+
+// Sorts indices ascending and drops the repeats: 1000, or 1002 for a list in its error state.
+long SortAndDropRepeats(CvStdVector<unsigned>& indices);
+
+// The position of index in kept (ascending): the index of a part in a copy that keeps the parts
+// of kept. An index that kept lacks is given back as it is.
+unsigned PositionIn(const CvStdVector<unsigned>& kept, unsigned index);

@@ -30,9 +30,12 @@ long CvNlibShell::GetMinMaxBox(minmaxbox& box) const {
 }
 
 long CvNlibShell::Transform(const rmatrix* m) {
-    CvNlibSolidComponents& store = MutableComponents();
-    const long status = store.MakeOwnCopy();
-    return status == 1000 ? store.Transform(m) : status;
+    CvStdVector<CvNlibShell*> shells;
+    shells.push_back(this);
+    long status = shells.IsOkay();
+    if (status == 1000)
+        status = MoveOntoOwnStore(shells);
+    return status == 1000 ? MutableComponents().Transform(m) : status;
 }
 
 long CvNlibShell::GetShells(CvStdVector<const CvNlibShell*>& shells) const {

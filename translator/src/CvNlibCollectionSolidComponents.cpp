@@ -40,12 +40,25 @@ long CvNlibSolidComponents::MakeOwnCopy() {
         return 1001;
     CvNlibSolidComponentsInternal* copy = nullptr;
     const long status = m_store->MakeCopy(copy);
-    if (status != 1000)
-        return status;
+    if (status == 1000)
+        TakeStore(copy);
+    return status;
+}
+
+long CvNlibSolidComponents::MakeOwnCopyOf(const CvStdVector<unsigned>& faces) {
+    if (!m_store)
+        return 1001;
+    CvNlibSolidComponentsInternal* copy = nullptr;
+    const long status = m_store->MakeCopyOf(faces, copy);
+    if (status == 1000)
+        TakeStore(copy);
+    return status;
+}
+
+void CvNlibSolidComponents::TakeStore(CvNlibSolidComponentsInternal* store) {
     UnhookCurrent();
-    m_store = copy;
+    m_store = store;
     m_store->AddReference();
-    return 1000;
 }
 
 unsigned CvNlibSolidComponents::GetNumberVertices() const {

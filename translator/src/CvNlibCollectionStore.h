@@ -57,13 +57,30 @@ private:
 
     CvNlibSolidComponentsInternal() = default;
 
+    // The parts a copy keeps, each kind by its indices in this store in ascending order; a part's
+    // index in the copy is its position in its list.
+    struct Selection {
+        CvStdVector<unsigned> vertices;
+        CvStdVector<unsigned> edges;
+        CvStdVector<unsigned> loops;
+        CvStdVector<unsigned> faces;
+    };
+
     // A new, empty store, or null with a report to the error hook.
     static CvNlibSolidComponentsInternal* Create();
     // A deep copy without the indexes and with no reference.
     long MakeCopy(CvNlibSolidComponentsInternal*& copy) const;
-    long CopyEdges(const CvNlibSolidComponentsInternal& from);
-    long CopyLoops(const CvNlibSolidComponentsInternal& from);
-    long CopyFaces(const CvNlibSolidComponentsInternal& from);
+    // A deep copy, as MakeCopy, of the faces (ascending, no repeats) and what they use: their
+    // loops, the loops' edges and vertex uses, the edges' vertices. 1001 for faces out of order or
+    // a part the store lacks.
+    long MakeCopyOf(const CvStdVector<unsigned>& faces, CvNlibSolidComponentsInternal*& copy) const;
+    long SelectAll(Selection& all) const;
+    long SelectUsedBy(const CvStdVector<unsigned>& faces, Selection& used) const;
+    long MakeCopy(const Selection& kept, CvNlibSolidComponentsInternal*& copy) const;
+    long CopyVertices(const CvNlibSolidComponentsInternal& from, const Selection& kept);
+    long CopyEdges(const CvNlibSolidComponentsInternal& from, const Selection& kept);
+    long CopyLoops(const CvNlibSolidComponentsInternal& from, const Selection& kept);
+    long CopyFaces(const CvNlibSolidComponentsInternal& from, const Selection& kept);
 
     // Turns a sphere or torus face (inverted or not) so that its widest loop does not straddle
     // the seam; the loops lose their parameter-space curves. Other faces are left alone.
