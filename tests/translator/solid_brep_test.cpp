@@ -6,12 +6,14 @@
 #include "CvNlibCollectionBrep.h"
 #include "CvNlibCollectionNMTBrep.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 
 namespace {
 
 using SolidBrepTest = CvTest;
+using sx::test::AllocationFailure;
 
 enum class Kind { Closed, Open, NotManifold };
 
@@ -287,6 +289,92 @@ TEST_F(SolidBrepTest, TransformMovesTheBrepAndItsShellsOntoOneCopy) {
     ASSERT_EQ(copy->GetMinMaxBox(kept), 1000);
     EXPECT_NEAR(kept.zmin, 0, 0.01);
     EXPECT_TRUE(copy->GetComponents() == store.Store());
+}
+
+// The corners that the uses of a face's loops start at, in order, lowered by dz.
+std::vector<std::array<double, 3>> FaceCorners(const CvNlibSolidComponents& store, unsigned face,
+                                               double dz) {
+    std::vector<std::array<double, 3>> corners;
+    for (const std::uint32_t loop : store.GetFace(face)->m_loops) {
+        for (const CvNlibSolidEdgeUse* use : *store.GetLoop(loop)) {
+            const CvNlibSolidEdge& edge = store.GetEdge(use->m_index);
+            const point p = store.GetVertex(use->m_forward ? edge.startVertex : edge.endVertex);
+            corners.push_back({p.x, p.y, p.z - dz});
+        }
+    }
+    return corners;
+}
+
+// Two cubes and a stray vertex in one store, as a reader keeps every body of a file, and a
+// B-rep of the second cube's faces (6 to 11) listed out of store order.
+class SharedStoreBrep {
+public:
+    SharedStoreBrep() {
+        AddCube(store);
+        firstCube = {store.GetNumberVertices(), store.GetNumberEdges(), store.GetNumberLoops()};
+        AddCube(store, 3);
+        unsigned stray = 0;
+        EXPECT_EQ(store.AddVertex(CvMakePoint(9, 9, 9), stray), 1000);
+        EXPECT_EQ(brep.Create(NewShell(store, faces), true, false), 1000);
+    }
+
+    const CvNlibShell& Shell() const { return *brep.GetClosedShells()[0].first; }
+
+    CvNlibSolidComponents store;
+    // Vertices, edges and loops of the first cube.
+    std::array<unsigned, 3> firstCube{};
+    const CvNlibShellFaces faces =
+        SensedFaces({{9, true}, {6, true}, {11, true}, {7, true}, {10, true}, {8, true}});
+    CvNlibBrep brep{store};
+};
+
+TEST_F(SolidBrepTest, TransformCopiesOnlyWhatTheBrepUsesOfASharedStore) {
+    SharedStoreBrep sample;
+    CvNlibStack ws;
+    ASSERT_EQ(sample.brep.Transform(MakeTranslation(ws(), 0, 0, 4)), 1000);
+    const CvNlibSolidComponents& moved = sample.brep.GetComponents();
+    const CvNlibSolidComponents& store = sample.store;
+    EXPECT_TRUE(sample.Shell().GetComponents() == moved);
+    EXPECT_EQ(moved.GetNumberFaces(), 6u);
+    EXPECT_EQ(moved.GetNumberLoops(), store.GetNumberLoops() - sample.firstCube[2]);
+    EXPECT_EQ(moved.GetNumberEdges(), store.GetNumberEdges() - sample.firstCube[1]);
+    EXPECT_EQ(moved.GetNumberVertices(), store.GetNumberVertices() - sample.firstCube[0] - 1);
+    // The faces keep their order in the store, so face 6 + i became face i, and the shell its
+    // order and senses; each face runs through the same corners, moved.
+    ASSERT_EQ(sample.Shell().GetFaces().size(), 6u);
+    for (unsigned i = 0; i < 6; ++i) {
+        EXPECT_EQ(sample.Shell().GetFaces()[i].first + 6, sample.faces[i].first) << i;
+        EXPECT_EQ(sample.Shell().GetFaces()[i].second, sample.faces[i].second) << i;
+        EXPECT_EQ(FaceCorners(moved, i, 4), FaceCorners(store, i + 6, 0)) << i;
+    }
+    bool manifold = false, closed = false;
+    ASSERT_EQ(CalculateShellStatus(sample.Shell().GetFaces(), moved, manifold, closed), 1000);
+    EXPECT_TRUE(manifold && closed);
+    // The shared store is left as it was.
+    EXPECT_EQ(store.GetNumberFaces(), 12u);
+    EXPECT_EQ(FaceCorners(store, 6, 0), FaceCorners(moved, 0, 4));
+}
+
+TEST_F(SolidBrepTest, FailedTransformNeverLeavesTheShellHalfMoved) {
+    SharedStoreBrep sample;
+    CvNlibStack ws;
+    const rmatrix* up = MakeTranslation(ws(), 0, 0, 4);
+    const unsigned failures = sx::test::ForEachAllocationFailure([&](unsigned n) {
+        const long status = sample.brep.Transform(up);
+        if (!AllocationFailure::Fired()) {
+            EXPECT_EQ(status, 1000);
+            return;
+        }
+        EXPECT_EQ(status, 1002) << n;
+        // Either still on the shared store with its own face numbers, or on its own copy with
+        // the copy's (a failure after the move, while the copy was transformed).
+        const CvNlibShell& shell = sample.Shell();
+        EXPECT_TRUE(shell.GetComponents() == sample.brep.GetComponents()) << n;
+        const bool moved = shell.GetComponents() != sample.store;
+        EXPECT_EQ(shell.GetComponents().GetNumberFaces(), moved ? 6u : 12u) << n;
+        EXPECT_EQ(shell.GetFaces()[0].first, moved ? 3u : 9u) << n;
+    });
+    EXPECT_GT(failures, 10u);
 }
 
 TEST_F(SolidBrepTest, NonManifoldBodyOfBrepsAndShells) {

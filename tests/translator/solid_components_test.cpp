@@ -341,6 +341,20 @@ TEST_F(SolidComponentsTest, EachFailingAllocationOfAFaceBuildGivesOutOfMemory) {
     EXPECT_GT(n, 10u);
 }
 
+TEST_F(SolidComponentsTest, OwnCopyOfFacesRefusesListsOutOfOrderOrBeyondTheStore) {
+    CvNlibSolidComponents store;
+    AddCube(store);
+    const CvNlibSolidComponents other(store);
+    for (const std::vector<unsigned>& faces : {std::vector<unsigned>{1, 0}, {2, 2}, {0, 6}}) {
+        CvStdVector<unsigned> list;
+        for (const unsigned face : faces)
+            list.push_back(face);
+        ASSERT_EQ(list.IsOkay(), 1000);
+        EXPECT_EQ(store.MakeOwnCopyOf(list), 1001) << faces[0] << ", " << faces[1];
+        EXPECT_TRUE(store == other);
+    }
+}
+
 TEST_F(SolidComponentsTest, FailedOwnCopyKeepsTheStore) {
     CvNlibSolidComponents store;
     AddCube(store);
