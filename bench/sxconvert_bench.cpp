@@ -1,6 +1,9 @@
 // The converter end to end: the generated 10 MB IGES exchange file converted to SAT, and that
 // SAT file converted back to IGES, each timed in MB/s of its input; once through the conversion
-// entry point, and once as the sxconvert program run in a process of its own.
+// entry point, and once as the sxconvert program run in a process of its own. Then a generated
+// assembly of a plant's shape (a hundred small closed bodies placed by instances, 27,300 faces
+// placed) converted to SAT at a tenth, a half and the whole of its size, timed per placed face,
+// which stays the same at every size when the conversion takes time in proportion to the faces.
 
 #include "bench_files.h"
 #include "generators/exchange_files.h"
@@ -145,9 +148,40 @@ void ProgramSatToIges(benchmark::State& state) {
                sx::bench::ScratchPath("program_10mb_back.igs"));
 }
 
+// Bodies of the whole assembly, and the placements of its product.
+constexpr unsigned kAssemblyBodies = 100;
+constexpr unsigned kAssemblyPlacements = 26;
+
+// The assembly of the argument's number of bodies converted to SAT, with the time per placed face.
+void ConvertAssemblyToSat(benchmark::State& state) {
+    const auto bodies = static_cast<unsigned>(state.range(0));
+    const std::string name = "assembly_" + std::to_string(bodies);
+    const std::string input = sx::bench::ScratchPath(name + ".igs");
+    if (!std::filesystem::exists(input) &&
+        sx::bench::WriteIgesAssembly(input, bodies, kAssemblyPlacements) == 0) {
+        state.SkipWithError("the assembly could not be written");
+        return;
+    }
+    const SxObjectCounts read = Convert(state, input, sx::bench::ScratchPath(name + ".sat"));
+    const unsigned faces = sx::bench::IgesAssemblyFaces(bodies, kAssemblyPlacements);
+    if (read.assemblyFaces != faces)
+        state.SkipWithError("the assembly did not read whole");
+    state.counters["placed_faces"] = faces;
+    state.counters["seconds_per_face"] = benchmark::Counter(
+        faces, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
 BENCHMARK(ConvertIgesToSat)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertSatToIges)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProgramIgesToSat)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ProgramSatToIges)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A tenth, a half and the whole of the assembly, each over a few iterations: the first one of a
+// size takes its memory from the system.
+BENCHMARK(ConvertAssemblyToSat)
+    ->Arg(kAssemblyBodies / 10)
+    ->Arg(kAssemblyBodies / 2)
+    ->Arg(kAssemblyBodies)
+    ->MinTime(3)
+    ->Unit(benchmark::kMillisecond);

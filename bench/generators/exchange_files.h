@@ -44,6 +44,16 @@ std::string GenerateIgesBody(unsigned faceCount);
 // The same file written to path as it is made; its size in bytes, 0 when it could not be written.
 std::size_t WriteIgesBody(const std::string& path, unsigned faceCount);
 
+// Writes to the file at path an IGES assembly of bodyCount closed planar-faced B-reps (boxes of 6
+// or 24 faces as in WriteIgesBody, three in four of 6), each with vertex and edge lists of its
+// own, ten to a part subfigure (308); one product subfigure places every part once by an instance
+// (408), and the product is placed placements times by independent instances at different
+// heights, so that the reader's assembly instances hold every body placements times. Its size in
+// bytes, 0 when the file could not be written.
+std::size_t WriteIgesAssembly(const std::string& path, unsigned bodyCount, unsigned placements);
+// The faces that the placed bodies of that file hold in all.
+unsigned IgesAssemblyFaces(unsigned bodyCount, unsigned placements);
+
 // Writes to the file at path a SAT text (version 700) of about recordCount records: B-spline
 // surfaces and curves whose definitions are spline subtypes with full B-spline approximations,
 // each subtype written once and referred to again by later records. Its size in bytes; 0 when the

@@ -1,26 +1,31 @@
+#include "iges_body.h"
+
 #include "divided_box.h"
 #include "exchange_files.h"
-#include "iges_builder.h"
 
 namespace sx::bench {
-namespace {
 
-// Adds the entities of the body of at least faceCount faces.
-void AddBody(IgesBuilder& builder, unsigned faceCount) {
+unsigned AddIgesBody(IgesBuilder& builder, unsigned faceCount, const Lattice& origin, int status) {
     const int n = DividedBox::DivisionsFor(faceCount);
     const DividedBox box(n);
     const int dependent = IgesBuilder::kDependent;
 
     std::vector<IgesValue> vertexList = {static_cast<int>(box.vertices.size())};
     vertexList.reserve(1 + 3 * box.vertices.size());
-    for (const Lattice& at : box.vertices)
-        vertexList.insert(vertexList.end(), {double(at[0]), double(at[1]), double(at[2])});
+    for (const Lattice& at : box.vertices) {
+        vertexList.insert(vertexList.end(), {double(origin[0] + at[0]), double(origin[1] + at[1]),
+                                             double(origin[2] + at[2])});
+    }
     const int vertices = static_cast<int>(builder.Add(502, 1, vertexList, dependent));
 
     std::vector<int> lines;
     for (const auto& [from, to] : box.edges) {
-        const Lattice& a = box.vertices[from];
-        const Lattice& b = box.vertices[to];
+        Lattice a = box.vertices[from];
+        Lattice b = box.vertices[to];
+        for (int axis = 0; axis < 3; ++axis) {
+            a[axis] += origin[axis];
+            b[axis] += origin[axis];
+        }
         lines.push_back(static_cast<int>(builder.Add(
             110, 0,
             {double(a[0]), double(a[1]), double(a[2]), double(b[0]), double(b[1]), double(b[2])},
@@ -39,8 +44,9 @@ void AddBody(IgesBuilder& builder, unsigned faceCount) {
         for (int side = 0; side < 2; ++side) {
             double normal[3] = {0, 0, 0};
             normal[axis] = side == 0 ? -1 : 1;
+            const int distance = side == 0 ? -origin[axis] : origin[axis] + n;
             planes[2 * axis + side] = static_cast<int>(builder.Add(
-                108, 0, {normal[0], normal[1], normal[2], double(side * n), 0, 0.0, 0.0, 0.0, 0.0},
+                108, 0, {normal[0], normal[1], normal[2], double(distance), 0, 0.0, 0.0, 0.0, 0.0},
                 dependent));
         }
     }
@@ -60,20 +66,18 @@ void AddBody(IgesBuilder& builder, unsigned faceCount) {
         shell.insert(shell.end(), {face, 1});
     }
     const int shellDe = static_cast<int>(builder.Add(514, 1, shell, dependent));
-    builder.Add(186, 0, {shellDe, 1, 0});
+    return builder.Add(186, 0, {shellDe, 1, 0}, status);
 }
-
-} // namespace
 
 std::string GenerateIgesBody(unsigned faceCount) {
     IgesBuilder builder(faceCount, nullptr);
-    AddBody(builder, faceCount);
+    AddIgesBody(builder, faceCount, Lattice{}, 0);
     return builder.File();
 }
 
 std::size_t WriteIgesBody(const std::string& path, unsigned faceCount) {
     IgesBuilder builder(faceCount, path);
-    AddBody(builder, faceCount);
+    AddIgesBody(builder, faceCount, Lattice{}, 0);
     return builder.Finish();
 }
 
