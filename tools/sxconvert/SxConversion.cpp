@@ -250,8 +250,10 @@ long SxConvert(const SxConvertRequest& request, SxConvertLog& log,
             result.read.Add(*object);
         result.held = model.GetHeld();
         result.notCreated = log.NotCreated();
+        result.unreadable = log.Unreadable();
         result.nothingRead =
-            result.read.IsEmpty() && (result.notCreated > 0 || !result.held.IsEmpty());
+            result.read.IsEmpty() &&
+            (result.notCreated > 0 || result.unreadable > 0 || !result.held.IsEmpty());
         status = result.nothingRead
                      ? 1001
                      : log.Send(CvSeverityBanner, ("Writing " + request.output).c_str());

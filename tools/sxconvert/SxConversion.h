@@ -40,7 +40,9 @@ struct SxConvertResult {
     SxObjectCounts held;
     // The entities the reader reported as not created.
     unsigned notCreated = 0;
-    // The input held entities and none could be made; the conversion then fails.
+    // The records the reader could not read.
+    unsigned unreadable = 0;
+    // The input held entities or records and none could be made; the conversion then fails.
     bool nothingRead = false;
     // What a reader of the output gets back, counted by the kind each object went in as.
     SxObjectCounts written;

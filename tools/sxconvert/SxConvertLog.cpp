@@ -22,6 +22,13 @@ SxStage StageOf(const CvStdString& text) {
     return SxStage::None;
 }
 
+// The SAT reader's "SAT record 4 (intcurve-curve) cannot be read; kept as text".
+bool IsUnreadableRecord(const char* text) {
+    constexpr const char kPrefix[] = "SAT record ";
+    return std::strncmp(text, kPrefix, sizeof kPrefix - 1) == 0 &&
+           std::strstr(text, ") cannot be read") != nullptr;
+}
+
 } // namespace
 
 long SxConvertLog::Send(CvMessageSeverityClass severity, const CvStdString& text) {
@@ -30,6 +37,8 @@ long SxConvertLog::Send(CvMessageSeverityClass severity, const CvStdString& text
     constexpr const char kIgesNotCreated[] = "Error creating entity ";
     if (severity == CvSeverityWarning) {
         ++m_warnings;
+        if (IsUnreadableRecord(text.c_str()))
+            ++m_unreadable;
     } else if (severity == CvSeverityError) {
         ++m_errors;
         if (std::strncmp(text.c_str(), kIgesNotCreated, sizeof kIgesNotCreated - 1) == 0)

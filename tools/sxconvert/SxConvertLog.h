@@ -8,7 +8,8 @@
 // section with what it read reports it with the reason "File ended in ... section"; the log
 // keeps that status, so that a conversion does not pass a damaged file off as a whole one. The
 // entities a reader reports as not created are counted: the SAT reader's records that failed and
-// the IGES reader's "Error creating entity" reports.
+// the IGES reader's "Error creating entity" reports; so are the SAT records that could not be
+// read.
 
 #include "CvAbstractMessageLogger.h"
 
@@ -39,6 +40,7 @@ public:
     unsigned Warnings() const { return m_warnings; }
     unsigned Errors() const { return m_errors; }
     unsigned NotCreated() const { return m_notCreated; }
+    unsigned Unreadable() const { return m_unreadable; }
     // The status of the first file found to end inside a section (2010 to 2013), else 1000.
     long IncompleteFileStatus() const { return m_incompleteFile; }
 
@@ -48,5 +50,6 @@ private:
     unsigned m_warnings = 0;
     unsigned m_errors = 0;
     unsigned m_notCreated = 0;
+    unsigned m_unreadable = 0;
     long m_incompleteFile = 1000;
 };

@@ -177,7 +177,9 @@ long SxConvertViaKit(const SxConvertRequest& request, SxConvertLog& log,
     if (status == 1000) {
         result.read = model.Count();
         result.notCreated = log.NotCreated();
-        result.nothingRead = result.read.IsEmpty() && result.notCreated > 0;
+        result.unreadable = log.Unreadable();
+        result.nothingRead =
+            result.read.IsEmpty() && (result.notCreated > 0 || result.unreadable > 0);
         status = result.nothingRead ? 1001 : CleanBreps(context, model, log);
     }
     if (status == 1000)

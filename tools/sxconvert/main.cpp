@@ -119,8 +119,12 @@ std::string FacesNotTessellated(unsigned count) {
 
 // Why nothing came of the input: what failed and what the file holds.
 std::string NothingRead(const Arguments& arguments, const SxConvertResult& result) {
-    std::string text = "nothing could be read from " + arguments.request.input + ": " +
-                       NotCreated(result.notCreated);
+    std::string text = "nothing could be read from " + arguments.request.input + ": ";
+    if (result.notCreated > 0 || result.unreadable == 0)
+        text += NotCreated(result.notCreated) + (result.unreadable > 0 ? "; " : "");
+    if (result.unreadable > 0)
+        text += std::to_string(result.unreadable) +
+                (result.unreadable == 1 ? " record" : " records") + " could not be read";
     if (!result.held.IsEmpty())
         text += "; the file holds " + result.held.Describe();
     return text + "; no output written, messages in " + arguments.log;

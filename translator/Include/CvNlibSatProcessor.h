@@ -227,6 +227,9 @@ public:
     long ProcessEdge(int index, const CvSatEntityEdge* edge, CvSatSolidComponentInfo& info,
                      unsigned& edgeIndex);
     long ProcessVertex(int index, CvSatSolidComponentInfo& info, unsigned& vertexIndex);
+    // An edge outside any body: its curve from its start vertex to its end vertex.
+    long ProcessLoneEdge(int index, const CvSatEntityEdge* edge,
+                         CvStdAutoPtr<CvNlibObject>& result);
     long ProcessWires(int firstWire, CvSatSolidComponentInfo& info,
                       CvStdVector<CvNlibCurve*>& curves);
     long ProcessWire(int index, const CvSatEntityWire* wire, CvSatSolidComponentInfo& info,

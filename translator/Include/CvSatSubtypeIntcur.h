@@ -19,14 +19,14 @@
 
 // The approximation is one of three forms: a full B-spline with its fit tolerance (always
 // before version 500, and for the level "full"), a summary B-spline with its tolerance and a
-// word (level "summary"), or a range and a word (any other level). From version 2000 the data
+// word (level "summary"), or a range and a word (any other level). From version 1900 the data
 // ends the subtype: what follows the discontinuities, the fields of derived subtypes included,
 // is carried as text.
 class CvSatSubtypeIntcur : public CvSatRecordClass<CvSatSubtypeIntcur, CvSatSubtype, CvSatSubtype,
                                                    CvSatTagSubtypeIntcur> {
 public:
     static constexpr const char* kTypeName = "int_cur";
-    static constexpr unsigned kTailVersion = 2000;
+    static constexpr unsigned kTailVersion = 1900;
 
     long Read(CvSatAbstractInput& input) override;
     long Write(CvSatAbstractOutput& output) const override;
@@ -56,11 +56,11 @@ public:
     double extraReal2 = 0.0;
     CvSatInterval parameterRange;
     CvSatDiscontinuityInfo discontinuities;
-    // Versions 1200 to 1999.
+    // Versions 1200 to 1899.
     double extraReal3 = 0.0;
     // Dimension 2.
     CvSatOwned<CvSatBSplineCurve> extraPcurve;
-    // From version 2000 (carried only).
+    // From version 1900 (carried only).
     CvSatSubtypeText tail;
 };
 

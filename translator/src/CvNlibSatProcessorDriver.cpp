@@ -15,6 +15,7 @@
 #include "CvNlibSurface.h"
 #include "CvSatEntityBody.h"
 #include "CvSatEntityCurve.h"
+#include "CvSatEntityEdge.h"
 #include "CvSatEntityPoint.h"
 #include "CvSatEntitySurface.h"
 #include "CvSatEntityTransform.h"
@@ -202,6 +203,9 @@ long CvNlibSatProcessor::ProcessInternal(int index, const CvSatEntityBase* recor
         return ProcessSpline(index, static_cast<const CvSatEntitySpline*>(record), result);
     case CvSatTagEntityIntcurve:
         return ProcessIntcurve(index, static_cast<const CvSatEntityIntcurve*>(record), result);
+    case CvSatTagEntityEdge:
+    case CvSatTagEntityTEdge:
+        return ProcessLoneEdge(index, static_cast<const CvSatEntityEdge*>(record), result);
     default:
         // A record that could not be read makes nothing and fails, so that it is reported as an
         // entity not created; every other record converts to nothing on its own.

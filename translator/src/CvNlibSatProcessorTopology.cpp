@@ -95,6 +95,18 @@ long WalkChain(const CvSatFile& file, int first, int Record::*next, bool strict,
     return status;
 }
 
+// Reports with reason that the record of the kind at index could not be made, with what the
+// info's failure says of why; empties the failure.
+long ReportUnmade(CvAbstractMessageLogger& logger, const char* kind, int index,
+                  CvSatSolidComponentInfo& info, long reason) {
+    const bool detailed = info.failure.IsOkay() == 1000 && info.failure.length() > 0;
+    char text[320];
+    std::snprintf(text, sizeof text, "Unable to make %s #%d%s%.280s", kind, index,
+                  detailed ? ": " : "", detailed ? info.failure.c_str() : "");
+    info.failure = CvStdString();
+    return logger.SendWithReason(CvSeverityError, text, reason);
+}
+
 // The object an owning entry holds, which the entry gives up.
 template <class T> T* Take(T*& entry) {
     T* taken = entry;
@@ -372,27 +384,21 @@ long CvNlibSatProcessor::ProcessShell(int, const CvSatEntityShell* shell,
     failed = false;
     result = nullptr;
     CvNlibShellFaces entries;
-    long status =
-        WalkChain(m_file, shell->face, &CvSatEntityFace::nextFace, false,
-                  [&](int faceIndex, const CvSatEntityFace* face) {
-                      unsigned made = 0;
-                      bool flag = false;
-                      const long processed = ProcessFace(faceIndex, face, info, made, flag);
-                      if (processed == 1000) {
-                          entries.push_back(CvStdPair<unsigned, bool>(made, flag));
-                          return entries.IsOkay();
-                      }
-                      if (processed == 1002)
-                          return processed;
-                      failed = true;
-                      const bool detailed =
-                          info.failure.IsOkay() == 1000 && info.failure.length() > 0;
-                      char text[320];
-                      std::snprintf(text, sizeof text, "Unable to make face #%d%s%.280s", faceIndex,
-                                    detailed ? ": " : "", detailed ? info.failure.c_str() : "");
-                      info.failure = CvStdString();
-                      return m_logger.SendWithReason(CvSeverityError, text, processed);
-                  });
+    long status = WalkChain(m_file, shell->face, &CvSatEntityFace::nextFace, false,
+                            [&](int faceIndex, const CvSatEntityFace* face) {
+                                unsigned made = 0;
+                                bool flag = false;
+                                const long processed =
+                                    ProcessFace(faceIndex, face, info, made, flag);
+                                if (processed == 1000) {
+                                    entries.push_back(CvStdPair<unsigned, bool>(made, flag));
+                                    return entries.IsOkay();
+                                }
+                                if (processed == 1002)
+                                    return processed;
+                                failed = true;
+                                return ReportUnmade(m_logger, "face", faceIndex, info, processed);
+                            });
     if (status != 1000)
         return status;
     if (shell->wire != -1 && (status = ProcessWires(shell->wire, info, curves)) != 1000)
@@ -542,6 +548,24 @@ long CvNlibSatProcessor::ProcessEdge(int index, const CvSatEntityEdge* edge,
                                                             tolerance, edgeIndex)) != 1000)
         return status;
     return info.SetEdgeIndex(static_cast<unsigned>(index), edgeIndex);
+}
+
+long CvNlibSatProcessor::ProcessLoneEdge(int index, const CvSatEntityEdge* edge,
+                                         CvStdAutoPtr<CvNlibObject>& result) {
+    CvSatSolidComponentInfo info;
+    unsigned edgeIndex = 0;
+    long status = ProcessEdge(index, edge, info, edgeIndex);
+    if (status != 1000 && status != 1002) {
+        const long sent = ReportUnmade(m_logger, "edge", index, info, status);
+        return sent == 1000 ? status : sent;
+    }
+    if (status != 1000)
+        return status;
+    CvNlibCurve* copy = nullptr;
+    if ((status = info.components.GetEdge(edgeIndex).curve->MakeCopy(copy)) != 1000)
+        return status;
+    result.reset(copy);
+    return AddSatIdProperty(static_cast<unsigned>(index), copy);
 }
 
 long CvNlibSatProcessor::ProcessWires(int firstWire, CvSatSolidComponentInfo& info,

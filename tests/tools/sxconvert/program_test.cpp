@@ -83,6 +83,29 @@ TEST(SxConvertProgram, SummariesSayWhatWasNotCreatedAndWhatComesBackAsWhat) {
     EXPECT_EQ(nothing.out, "");
     EXPECT_FALSE(std::filesystem::exists(output));
 
+    // A record that cannot be read fails the conversion as well, on both roads, whether it
+    // failed the entity that used it or was all the file held.
+    std::string older = CvReadWholeFile(kFixtures + "sat_exactcur_edge_v1900.sat");
+    older.replace(0, 4, "1800");
+    const std::string edge = CvWriteTempFile("program_unreadable_curve.sat", older);
+    for (const auto& [file, says] :
+         {std::pair<std::string, std::string>{edge, ": 1 entity not created; 1 record could not "
+                                                    "be read;"},
+          {kFixtures + "sat_unreadable_record_only.sat", ": 1 record could not be read;"}}) {
+        for (const bool kit : {false, true}) {
+            SCOPED_TRACE(file + (kit ? " through the kit" : ""));
+            const std::string out = CvTempPath("program_unreadable_record.igs");
+            const ProgramRun run =
+                kit ? RunConverter({"--kit", file, out})
+                    : RunConverter(
+                          {"--log", CvTempPath("program_unreadable_record.log"), file, out});
+            EXPECT_EQ(run.exitStatus, 1);
+            EXPECT_NE(run.err.find("nothing could be read from " + file + says), std::string::npos)
+                << run.err;
+            EXPECT_FALSE(std::filesystem::exists(out));
+        }
+    }
+
     const ProgramRun partial = RunConverter(
         {kFixtures + "iges_cube_missing_curve.igs", CvTempPath("program_partial.sat")});
     EXPECT_EQ(partial.exitStatus, 0) << partial.err;
@@ -125,6 +148,26 @@ TEST(SxConvertProgram, EntitiesWithoutCurvesOrLeadingBackIntoThemselvesAreReport
             EXPECT_NE(run.out.find(k.read + kFixtures + k.fixture), std::string::npos) << run.out;
             EXPECT_NE(CvReadWholeFile(output + ".log").find(k.logged), std::string::npos);
         }
+    }
+}
+
+// A lone edge of a version 1900 file converts to its curve both ways, on both roads.
+TEST(SxConvertProgram, LoneEdgeOfVersion1900ConvertsToItsCurve) {
+    const std::string input = kFixtures + "sat_exactcur_edge_v1900.sat";
+    for (const bool kit : {false, true}) {
+        SCOPED_TRACE(kit ? "through the kit" : "through the object model");
+        const std::string iges = CvTempPath("program_lone_edge.igs");
+        const std::string sat = CvTempPath("program_lone_edge.sat");
+        const ProgramRun there =
+            kit ? RunConverter({"--kit", input, iges}) : RunConverter({input, iges});
+        ASSERT_EQ(there.exitStatus, 0) << there.err;
+        EXPECT_NE(there.out.find("read:     1 curve from " + input), std::string::npos)
+            << there.out;
+        EXPECT_NE(there.out.find("written:  1 curve to " + iges), std::string::npos) << there.out;
+        const ProgramRun back = kit ? RunConverter({"--kit", iges, sat})
+                                    : RunConverter({"--sat-version", "1900", iges, sat});
+        ASSERT_EQ(back.exitStatus, 0) << back.err;
+        EXPECT_NE(back.out.find("written:  1 curve to " + sat), std::string::npos) << back.out;
     }
 }
 

@@ -215,6 +215,33 @@ TEST_F(SatReadTest, LaterVersionsKeepTheirBodies) {
     }
 }
 
+// A lone edge outside any body gives its curve: in a version 1900 file its exactcur data ends
+// with the tail of later versions. A record that cannot be read is reported and makes nothing.
+TEST_F(SatReadTest, LoneEdgeGivesItsCurveAndAnUnreadableRecordIsReported) {
+    TextRead edge(SatFixtureText("sat_exactcur_edge_v1900.sat"));
+    EXPECT_EQ(edge.status, 1000);
+    EXPECT_THAT(edge.importer.calls, Contains("curve 0"));
+    for (const std::string& call : edge.logger.calls)
+        EXPECT_TRUE(call.rfind("4 ", 0) != 0 && call.rfind("5 ", 0) != 0) << call;
+
+    // Read with the layout of version 1800 the curve does not fit, and the edge says why.
+    std::string older = SatFixtureText("sat_exactcur_edge_v1900.sat");
+    older.replace(0, 4, "1800");
+    TextRead failed(older);
+    EXPECT_EQ(failed.status, 1000);
+    EXPECT_THAT(failed.importer.calls, Not(Contains("curve 0")));
+    EXPECT_THAT(failed.logger.calls,
+                Contains("4 SAT record 3 (intcurve-curve) cannot be read; kept as text"));
+    EXPECT_THAT(failed.logger.calls,
+                Contains("5 Unable to make edge #0: the curve of edge #0, record #3 "
+                         "(intcurve-curve), could not be read"));
+
+    TextRead unreadable(SatFixtureText("sat_unreadable_record_only.sat"));
+    EXPECT_EQ(unreadable.status, 1000);
+    EXPECT_THAT(unreadable.logger.calls,
+                Contains("4 SAT record 0 (straight-curve) cannot be read; kept as text"));
+}
+
 // Whatever damage a fixture suffers, reading and converting it ends with a status, under the
 // sanitizers, and never loops.
 TEST_F(SatReadTest, DamagedFixturesEndWithStatusesOnly) {

@@ -48,7 +48,7 @@ inline std::string LevelWord(Level level) {
     return level == Level::Full ? "full " : level == Level::Summary ? "summary " : "none ";
 }
 
-// What files of version 2000 on carry after the discontinuities of a procedural curve.
+// What files of version 1900 on carry after the discontinuities of a procedural curve.
 inline const std::string kIntcurTail = "<empty> -1 none F ";
 
 inline std::string Intcur(unsigned v, Level level) {
@@ -61,7 +61,7 @@ inline std::string Intcur(unsigned v, Level level) {
         s += "F 0 F 1 w ";
     s += Surface(v) + Surface(v) + kPlaneCurve + "nullbs ";
     s += If(v >= 1100, "1 2 ") + If(v >= 107, "F 0 F 1 ") + If(v >= 300, kDiscontinuities);
-    return s + (v >= 2000 ? kIntcurTail : If(v >= 1200, "3 " + kPlaneCurve));
+    return s + (v >= 1900 ? kIntcurTail : If(v >= 1200, "3 " + kPlaneCurve));
 }
 
 inline std::string Splsur(unsigned v, Level level) {

@@ -258,7 +258,16 @@ TEST_F(SatSubtypesTest, FieldsReadIntoTheirPlaces) {
                           sat_texts::SubtypeFields("exactcur", 1200, sat_texts::Level::Full), 1200);
         ASSERT_EQ(older.status, 1000);
         EXPECT_EQ(static_cast<const CvSatSubtypeIntcur&>(*older.subtype).extraReal3, 3.0);
-        // From version 2000 what follows the discontinuities up to the closing brace is the
+        // Version 1900 files already end the data with the tail, where a real and a
+        // two-dimensional B-spline stood before.
+        ReadSubtype tailed(
+            "exactcur", sat_texts::SubtypeFields("exactcur", 1900, sat_texts::Level::Full) + "} ",
+            1900);
+        ASSERT_EQ(tailed.status, 1000);
+        EXPECT_EQ(
+            Tokens(CvText(static_cast<const CvSatSubtypeExactcur&>(*tailed.subtype).tail.text)),
+            sat_texts::kIntcurTail + "F 0 F 1 ");
+        // From version 1900 what follows the discontinuities up to the closing brace is the
         // tail, the exact range included; from 2600 an integer may lead.
         ReadSubtype later("exactcur",
                           sat_texts::SubtypeFields("exactcur", 2600, sat_texts::Level::Full) + "} ",
