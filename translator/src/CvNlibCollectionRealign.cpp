@@ -4,6 +4,9 @@
 #include "CvNlibCurveWrappers.h"
 #include "CvNlibSurfaceSphereTorus.h"
 #include "CvNlibSurfaceWrappers.h"
+#include "CvPointFunctions.h"
+
+#include "nlib/geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +93,44 @@ long ProjectSamples(const CvNlibCurve* curve, const Project& project, const Keep
     return 1000;
 }
 
+// The longitudes of the samples of curve that lie off the sphere's poles, in the curve's order,
+// and the smallest and largest latitude of all samples.
+long ProjectOntoSphere(const CvNlibSphere* sphere, const CvNlibCurve* curve,
+                       CvStdVector<double>& longitudes, double& latitudeMin, double& latitudeMax) {
+    return ProjectSamples(
+        curve,
+        [sphere](const point& p, double& u, double& v) { return sphere->ProjectToSphere(p, u, v); },
+        [](double latitude) { return std::fabs(latitude) < kPoleLatitude; }, longitudes,
+        latitudeMin, latitudeMax);
+}
+
+// The pole a closed loop of the longitudes goes around: 1 for the north pole, -1 for the south
+// pole (the side of the latitudes), 0 when its longitudes do not turn once around.
+int PoleInside(const CvStdVector<double>& longitudes, double latitudeMin, double latitudeMax) {
+    const unsigned n = longitudes.size();
+    double turned = 0.0;
+    for (unsigned i = 0; i < n; ++i) {
+        const double step = longitudes[(i + 1) % n] - longitudes[i];
+        turned += std::remainder(step, kTwoPi);
+    }
+    if (std::fabs(turned) < kHalfTurn)
+        return 0;
+    return latitudeMin + latitudeMax > 0.0 ? 1 : -1;
+}
+
+// Turns the sphere so that its pole on the side of sign (1 north, -1 south) lies on the equator
+// half a turn from the seam, and its former X axis becomes its axis.
+long TurnPoleOntoEquator(CvNlibSphere* sphere, int sign) {
+    const CvCoordinateSystem& system = sphere->GetSystem();
+    const point origin = system.GetOrigin();
+    const point pole = system.GetZAxis();
+    const point x = CvMakeVector(-sign * pole.x, -sign * pole.y, -sign * pole.z);
+    const point z = system.GetXAxis();
+    point y{};
+    G_veccro(&z, &x, &y);
+    return sphere->SetSphere(origin, x, y, z, sphere->GetRadius());
+}
+
 } // namespace
 
 void FindShortestAngularRange(const CvStdVector<double>& angles, double& start, double& end) {
@@ -120,11 +161,7 @@ void FindShortestAngularRange(const CvStdVector<double>& angles, double& start, 
 long FindSphereLoopBox(const CvNlibSphere* sphere, const CvNlibCurve* curve, double& longitudeStart,
                        double& longitudeEnd, double& latitudeMin, double& latitudeMax) {
     CvStdVector<double> longitudes;
-    const long status = ProjectSamples(
-        curve,
-        [sphere](const point& p, double& u, double& v) { return sphere->ProjectToSphere(p, u, v); },
-        [](double latitude) { return std::fabs(latitude) < kPoleLatitude; }, longitudes,
-        latitudeMin, latitudeMax);
+    const long status = ProjectOntoSphere(sphere, curve, longitudes, latitudeMin, latitudeMax);
     if (status != 1000)
         return status;
     FindShortestAngularRange(longitudes, longitudeStart, longitudeEnd);
@@ -154,16 +191,28 @@ long CvNlibSolidComponentsInternal::RealignSphere(const CvNlibSolidFace& face,
                                                   CvNlibSphere* sphere) {
     bool measured = false;
     double best[4] = {0.0, 0.0, 0.0, 0.0};
+    int pole = 0;
     const long status = ForEachModelSpaceLoop(face, [&](const CvNlibCurve* curve) {
+        CvStdVector<double> longitudes;
         double box[4] = {0.0, 0.0, 0.0, 0.0};
-        const long found = FindSphereLoopBox(sphere, curve, box[0], box[1], box[2], box[3]);
-        if (found == 1000 && (!measured || box[1] - box[0] > best[1] - best[0]))
+        const long found = ProjectOntoSphere(sphere, curve, longitudes, box[2], box[3]);
+        if (found != 1000)
+            return found;
+        FindShortestAngularRange(longitudes, box[0], box[1]);
+        if (!measured || box[1] - box[0] > best[1] - best[0])
             std::copy(box, box + 4, best);
-        measured = measured || found == 1000;
-        return found;
+        measured = true;
+        if (pole == 0)
+            pole = PoleInside(longitudes, box[2], box[3]);
+        return 1000L;
     });
     if (status != 1000)
         return status;
+    // A loop around a pole has no middle to turn opposite the seam: writers and readers that
+    // work in the sphere's parameters cannot tell its inside from its outside there. The pole
+    // goes to the equator instead, and the loop with it.
+    if (pole != 0)
+        return TurnPoleOntoEquator(sphere, pole);
     if (!measured)
         return sphere->Realign(0.0, 0.0, 0.0, 0.0);
     // The seam of the sphere's parameters runs along its X axis: the X axis is turned to the
@@ -211,6 +260,12 @@ long CvNlibSolidComponentsInternal::RealignPeriodicSurface(const CvNlibSolidFace
         // the face's own surface.
         surface = const_cast<CvNlibSurface*>(
             static_cast<const CvNlibInvertedSurface*>(surface)->GetBaseSurface());
+    }
+    if (surface && surface->GetMinorType() == CvNlibSurfaceMinorIgnoreParameterization) {
+        // Parameters that are not to be used may be turned all the same: no parameter curve
+        // of the face lies on them.
+        surface = const_cast<CvNlibSurface*>(
+            static_cast<const CvNlibIgnoreParameterizationSurface*>(surface)->GetBaseSurface());
     }
     if (!surface)
         return 1001;

@@ -6,14 +6,20 @@
 
 #include "generators/exchange_files.h"
 
+#include "CvNlibCollectionBrep.h"
+#include "CvNlibCollectionSolidComponents.h"
 #include "CvNlibCollectionTrimmedSurface.h"
 #include "CvNlibCurve.h"
 #include "CvNlibSat.h"
 #include "CvNlibSurface.h"
+#include "CvNlibSurfaceSphereTorus.h"
+#include "CvNlibSurfaceWrappers.h"
 #include "CvTranslationOptions.h"
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <numbers>
 #include <random>
 
 using sx::test::RecordingImporter;
@@ -160,6 +166,43 @@ TEST_F(SatReadTest, VectorFormsCollectCopiesTheCallerOwns) {
               1002);
     DeleteAll(breps);
     DeleteAll(trimmed);
+}
+
+// A reversed sphere face whose loop goes around the sphere's pole: the sphere is turned so that
+// the loop keeps off its poles and its seam, and writers give the face the loop bounds.
+TEST_F(SatReadTest, SphereCapAroundThePoleIsTurnedOffThePole) {
+    CvNlibStack workspace;
+    double tolerance = 0.0;
+    CvStdVector<CvNlibPoint*> points;
+    CvStdVector<CvNlibCurve*> curves;
+    CvStdVector<CvNlibSurface*> surfaces;
+    CvStdVector<CvNlibTrimmedSurface*> trimmed;
+    CvStdVector<CvNlibBrep*> breps;
+    const std::string cap = SX_FIXTURES_DIR "/sat_sphere_cap_around_pole_v700.sat";
+    ASSERT_EQ(CvNlibSatRead(cap.c_str(), workspace(), CvImportOptions(), tolerance, points, curves,
+                            surfaces, trimmed, breps, nullptr),
+              1000);
+    ASSERT_EQ(breps.size(), 1u);
+    const CvNlibSolidComponents& store = breps[0]->GetComponents();
+    ASSERT_EQ(store.GetNumberFaces(), 1u);
+    const CvNlibSurface* surface = store.GetFace(0)->m_surface;
+    ASSERT_EQ(surface->GetMinorType(), CvNlibSurfaceMinorInverted);
+    surface = static_cast<const CvNlibInvertedSurface*>(surface)->GetBaseSurface();
+    ASSERT_EQ(surface->GetMinorType(), CvNlibSurfaceMinorIgnoreParameterization);
+    surface = static_cast<const CvNlibIgnoreParameterizationSurface*>(surface)->GetBaseSurface();
+    ASSERT_EQ(surface->GetMinorType(), CvNlibSurfaceMinorSphere);
+    double box[4] = {};
+    ASSERT_EQ(FindSphereLoopBox(static_cast<const CvNlibSphere*>(surface), store.GetEdge(0).curve,
+                                box[0], box[1], box[2], box[3]),
+              1000);
+    // The circle of 41.4 degrees around the pole lies around the middle of the parameters (as
+    // far as ten samples of it tell).
+    const double reach = std::acos(15.0 / 20.0);
+    EXPECT_NEAR(box[0], std::numbers::pi - reach, 0.06);
+    EXPECT_NEAR(box[1], std::numbers::pi + reach, 0.06);
+    EXPECT_NEAR(box[2], -reach, 0.06);
+    EXPECT_NEAR(box[3], reach, 0.06);
+    DeleteAll(breps);
 }
 
 TEST_F(SatReadTest, CExportReturnsZeroOrOneAndWritesOnlyOnSuccess) {
