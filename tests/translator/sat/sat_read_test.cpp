@@ -141,15 +141,35 @@ TEST_F(SatReadTest, HeaderDecidesToleranceUnitsAndHowManyRecordsAreSent) {
     }
 }
 
-TEST_F(SatReadTest, VectorFormsCollectCopiesTheCallerOwns) {
+// What the vector forms hand over, deleted with it.
+struct VectorForms {
+    ~VectorForms() {
+        DeleteAll(points);
+        DeleteAll(curves);
+        DeleteAll(surfaces);
+        DeleteAll(trimmed);
+        DeleteAll(breps);
+    }
+
     CvNlibStack workspace;
-    const CvImportOptions options;
     double tolerance = 0.0;
     CvStdVector<CvNlibPoint*> points;
     CvStdVector<CvNlibCurve*> curves;
     CvStdVector<CvNlibSurface*> surfaces;
     CvStdVector<CvNlibTrimmedSurface*> trimmed;
     CvStdVector<CvNlibBrep*> breps;
+};
+
+TEST_F(SatReadTest, VectorFormsCollectCopiesTheCallerOwns) {
+    VectorForms read;
+    CvNlibStack& workspace = read.workspace;
+    const CvImportOptions options;
+    double& tolerance = read.tolerance;
+    CvStdVector<CvNlibPoint*>& points = read.points;
+    CvStdVector<CvNlibCurve*>& curves = read.curves;
+    CvStdVector<CvNlibSurface*>& surfaces = read.surfaces;
+    CvStdVector<CvNlibTrimmedSurface*>& trimmed = read.trimmed;
+    CvStdVector<CvNlibBrep*>& breps = read.breps;
     EXPECT_EQ(CvNlibSatRead(kCube.c_str(), workspace(), options, tolerance, points, curves,
                             surfaces, trimmed, breps, nullptr),
               1000);
@@ -164,26 +184,19 @@ TEST_F(SatReadTest, VectorFormsCollectCopiesTheCallerOwns) {
     EXPECT_EQ(CvNlibSatRead(nullptr, workspace(), options, tolerance, points, curves, surfaces,
                             trimmed, nullptr),
               1002);
-    DeleteAll(breps);
-    DeleteAll(trimmed);
 }
 
 // A reversed sphere face whose loop goes around the sphere's pole: the sphere is turned so that
 // the loop keeps off its poles and its seam, and writers give the face the loop bounds.
 TEST_F(SatReadTest, SphereCapAroundThePoleIsTurnedOffThePole) {
-    CvNlibStack workspace;
-    double tolerance = 0.0;
-    CvStdVector<CvNlibPoint*> points;
-    CvStdVector<CvNlibCurve*> curves;
-    CvStdVector<CvNlibSurface*> surfaces;
-    CvStdVector<CvNlibTrimmedSurface*> trimmed;
-    CvStdVector<CvNlibBrep*> breps;
+    VectorForms read;
     const std::string cap = SX_FIXTURES_DIR "/sat_sphere_cap_around_pole_v700.sat";
-    ASSERT_EQ(CvNlibSatRead(cap.c_str(), workspace(), CvImportOptions(), tolerance, points, curves,
-                            surfaces, trimmed, breps, nullptr),
+    ASSERT_EQ(CvNlibSatRead(cap.c_str(), read.workspace(), CvImportOptions(), read.tolerance,
+                            read.points, read.curves, read.surfaces, read.trimmed, read.breps,
+                            nullptr),
               1000);
-    ASSERT_EQ(breps.size(), 1u);
-    const CvNlibSolidComponents& store = breps[0]->GetComponents();
+    ASSERT_EQ(read.breps.size(), 1u);
+    const CvNlibSolidComponents& store = read.breps[0]->GetComponents();
     ASSERT_EQ(store.GetNumberFaces(), 1u);
     const CvNlibSurface* surface = store.GetFace(0)->m_surface;
     ASSERT_EQ(surface->GetMinorType(), CvNlibSurfaceMinorInverted);
@@ -202,7 +215,6 @@ TEST_F(SatReadTest, SphereCapAroundThePoleIsTurnedOffThePole) {
     EXPECT_NEAR(box[1], std::numbers::pi + reach, 0.06);
     EXPECT_NEAR(box[2], -reach, 0.06);
     EXPECT_NEAR(box[3], reach, 0.06);
-    DeleteAll(breps);
 }
 
 TEST_F(SatReadTest, CExportReturnsZeroOrOneAndWritesOnlyOnSuccess) {
