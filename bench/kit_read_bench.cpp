@@ -1,7 +1,8 @@
 // IGES read straight into kit arrays (every trimmed surface converted into a healed one-face kit
 // B-rep) beside the object-model read of the same file into an importer that only counts: a
-// generated exchange file of at least 1,000 trimmed faces. Bytes and faces per second, and the
-// peak heap of one read.
+// generated exchange file of at least 1,000 trimmed faces, and files of 100 and 1,000 trimmed
+// faces laid out the way another kernel writes them. Bytes and faces per second, and the peak
+// heap of one read.
 
 #include "bench_files.h"
 #include "generators/exchange_files.h"
@@ -27,6 +28,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -178,8 +181,21 @@ void Report(benchmark::State& state, const GeneratedFile& file, long long peakBy
     state.counters["peak_heap_MB"] = static_cast<double>(peakBytes) / (1 << 20);
 }
 
-void KitRead(benchmark::State& state) {
-    const GeneratedFile& file = File();
+// The file of faces trimmed surfaces laid out the way another kernel writes them, written the
+// first time a benchmark asks for it.
+const GeneratedFile& KernelFacesFile(unsigned faces) {
+    static std::map<unsigned, GeneratedFile> files;
+    auto [at, made] = files.try_emplace(faces);
+    if (made) {
+        const std::string text = sx::bench::GenerateIgesKernelFaces(faces, kSeed);
+        at->second = GeneratedFile{
+            sx::bench::WriteScratchFile("kernel_faces_" + std::to_string(faces) + ".igs", text),
+            text.size(), faces};
+    }
+    return at->second;
+}
+
+void ReadIntoKit(benchmark::State& state, const GeneratedFile& file) {
     const IwContext context(1000, 200, 200, 200);
     long long peakBytes = 0;
     unsigned long madeBreps = 0;
@@ -206,8 +222,7 @@ void KitRead(benchmark::State& state) {
     state.counters["breps_made"] = static_cast<double>(madeBreps);
 }
 
-void ObjectModelRead(benchmark::State& state) {
-    const GeneratedFile& file = File();
+void ReadIntoObjectModel(benchmark::State& state, const GeneratedFile& file) {
     const CvStdString name(file.path.c_str());
     long long peakBytes = 0;
     sx::bench::KernelShare kernelShare;
@@ -224,7 +239,24 @@ void ObjectModelRead(benchmark::State& state) {
     Report(state, file, peakBytes);
 }
 
+void KitRead(benchmark::State& state) {
+    ReadIntoKit(state, File());
+}
+void ObjectModelRead(benchmark::State& state) {
+    ReadIntoObjectModel(state, File());
+}
+
+// The other kernel's layout, the two reads side by side at each size.
+void KitReadKernelFaces(benchmark::State& state) {
+    ReadIntoKit(state, KernelFacesFile(static_cast<unsigned>(state.range(0))));
+}
+void ObjectModelReadKernelFaces(benchmark::State& state) {
+    ReadIntoObjectModel(state, KernelFacesFile(static_cast<unsigned>(state.range(0))));
+}
+
 } // namespace
 
 BENCHMARK(KitRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(ObjectModelRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(KitReadKernelFaces)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ObjectModelReadKernelFaces)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // The kit road's work on one B-rep: the closed body of 1,000 and of 10,000 planar faces made
 // once from its generated IGES file into a kit B-rep, then tessellated
 // face by face into a callback that counts the polygons, and written through the kit-side IGES
-// write, each with its peak heap; the tessellation also with the heap blocks it takes per face.
+// and SAT writes, each with its peak heap; the tessellation also with the heap blocks it takes per
+// face.
 
 #include "bench_files.h"
 #include "generators/exchange_files.h"
@@ -15,6 +16,7 @@
 #include "CvNlibStack.h"
 #include "CvPointerVectorGuard.h"
 #include "CvTSLibIgesWrite.h"
+#include "CvTSLibSatWrite.h"
 #include "CvTranslationOptions.h"
 
 #include "IwBrep.h"
@@ -132,7 +134,8 @@ void BM_KitTessellate(benchmark::State& state) {
     state.counters["peak_heap_bytes"] = static_cast<double>(peak);
 }
 
-void BM_KitIgesWrite(benchmark::State& state) {
+// Writes the body of state.range(0) faces through write into a file of the given name.
+template <class Write> void WriteBody(benchmark::State& state, const char* name, Write write) {
     const IwContext context(1000, 200, 200, 200);
     IwTA<IwFace*> faces;
     const std::unique_ptr<IwBrep> body =
@@ -143,14 +146,13 @@ void BM_KitIgesWrite(benchmark::State& state) {
     }
     IwTA<IwBrep*> breps;
     breps.Add(body.get());
-    const std::string path = (sx::bench::ScratchFolder() / "kit_body.igs").string();
+    const std::string path = (sx::bench::ScratchFolder() / name).string();
     CvNullLogger logger;
     long long peak = 0;
     sx::bench::KernelShare kernelShare;
     for (auto _ : state) {
         const long long base = sx::bench::ResetPeakHeap();
-        if (CvTSLibIgesWrite(path.c_str(), logger, CvExportOptions(), CvHeaderInfo(), nullptr,
-                             nullptr, nullptr, nullptr, &breps, nullptr, nullptr) != 1000) {
+        if (write(path.c_str(), logger, breps) != 1000) {
             state.SkipWithError("the body was not written");
             return;
         }
@@ -161,7 +163,25 @@ void BM_KitIgesWrite(benchmark::State& state) {
     state.counters["peak_heap_bytes"] = static_cast<double>(peak);
 }
 
+void BM_KitIgesWrite(benchmark::State& state) {
+    WriteBody(state, "kit_body.igs",
+              [](const char* path, CvNullLogger& logger, IwTA<IwBrep*>& breps) {
+                  return CvTSLibIgesWrite(path, logger, CvExportOptions(), CvHeaderInfo(), nullptr,
+                                          nullptr, nullptr, nullptr, &breps, nullptr, nullptr);
+              });
+}
+
+void BM_KitSatWrite(benchmark::State& state) {
+    WriteBody(state, "kit_body.sat",
+              [](const char* path, CvNullLogger& logger, IwTA<IwBrep*>& breps) {
+                  CvHeaderInfo header;
+                  return CvTSLibSatWrite(path, logger, CvExportOptions(), header, nullptr, nullptr,
+                                         nullptr, nullptr, &breps, nullptr, nullptr);
+              });
+}
+
 } // namespace
 
 BENCHMARK(BM_KitTessellate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitIgesWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitSatWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -4,12 +4,15 @@
 // assembly of a plant's shape (a hundred small closed bodies placed by instances, 27,300 faces
 // placed) converted to SAT at a tenth, a half and the whole of its size, timed per placed face,
 // which stays the same at every size when the conversion takes time in proportion to the faces.
+// Also the road to SAT through the object model beside the road through the kit on files laid
+// out the way another kernel writes them.
 
 #include "bench_files.h"
 #include "generators/exchange_files.h"
 
 #include "SxConversion.h"
 #include "SxConvertLog.h"
+#include "SxKitConversion.h"
 
 #include "CvMessageLogger.h"
 
@@ -23,16 +26,19 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 extern char** environ;
 
 namespace {
 
-// Converts input into output once per iteration; the input's size counts as processed. Gives
-// what the last conversion read.
-SxObjectCounts Convert(benchmark::State& state, const std::string& input,
-                       const std::string& output) {
+// Converts input into output once per iteration, through the kit when kit is true; the input's
+// size counts as processed. Gives what the last conversion read.
+SxObjectCounts Convert(benchmark::State& state, const std::string& input, const std::string& output,
+                       bool kit = false) {
     SxConvertRequest request;
     request.input = input;
     request.output = output;
@@ -41,7 +47,9 @@ SxObjectCounts Convert(benchmark::State& state, const std::string& input,
     for (auto _ : state) {
         CvNullLogger logger;
         SxConvertLog log(logger, nullptr);
-        if (SxConvert(request, log, nullptr, result) != 1000) {
+        std::ostringstream summary;
+        if ((kit ? SxConvertViaKit(request, log, nullptr, summary, result)
+                 : SxConvert(request, log, nullptr, result)) != 1000) {
             state.SkipWithError("the conversion failed");
             return result.read;
         }
@@ -171,8 +179,34 @@ void ConvertAssemblyToSat(benchmark::State& state) {
         faces, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The files laid out the way another kernel writes them: trimmed faces (state.range(0) of them;
+// 0 for the 6-face solid).
+const std::string& KernelInput(unsigned faces) {
+    static std::map<unsigned, std::string> files;
+    auto [at, made] = files.try_emplace(faces);
+    if (made)
+        at->second = sx::bench::WriteScratchFile(
+            "kernel_" + std::to_string(faces) + ".igs",
+            faces == 0 ? sx::bench::GenerateIgesKernelSolid()
+                       : sx::bench::GenerateIgesKernelFaces(faces, 20261216));
+    return at->second;
+}
+
+// The road to SAT (read, clean, write) through the object model and through the kit, side by side
+// on the same file.
+void ObjectModelRoadToSat(benchmark::State& state) {
+    const auto faces = static_cast<unsigned>(state.range(0));
+    Convert(state, KernelInput(faces), sx::bench::ScratchPath("road_model.sat"));
+}
+void KitRoadToSat(benchmark::State& state) {
+    const auto faces = static_cast<unsigned>(state.range(0));
+    Convert(state, KernelInput(faces), sx::bench::ScratchPath("road_kit.sat"), true);
+}
+
 } // namespace
 
+BENCHMARK(ObjectModelRoadToSat)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(KitRoadToSat)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertIgesToSat)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertSatToIges)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProgramIgesToSat)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -54,6 +54,20 @@ std::size_t WriteIgesAssembly(const std::string& path, unsigned bodyCount, unsig
 // The faces that the placed bodies of that file hold in all.
 unsigned IgesAssemblyFaces(unsigned bodyCount, unsigned placements);
 
+// An IGES file of faceCount trimmed surfaces laid out the way another kernel writes them: each a
+// gently curved bicubic B-spline surface (128) of 6 x 6 poles bounded by a trimmed surface (144)
+// whose outer loop is a curve on the surface (142) with both curves present, the model-space one
+// preferred; the loop is, face by face in turn, a circle of the parameter plane (a rational
+// quadratic curve) with a cubic approximation of its image in space, or a pentagon with corners
+// moved at random (a closed polyline) with the exact images of its sides joined in a composite
+// curve (102).
+std::string GenerateIgesKernelFaces(unsigned faceCount, unsigned seed);
+
+// An IGES file of one closed 6-face solid B-rep (186) as another kernel writes it: a block whose
+// top is a right circular cylinder (192) and whose five other sides are planar bilinear B-spline
+// surfaces (128), its edges lines and rational arcs.
+std::string GenerateIgesKernelSolid();
+
 // Writes to the file at path a SAT text (version 700) of about recordCount records: B-spline
 // surfaces and curves whose definitions are spline subtypes with full B-spline approximations,
 // each subtype written once and referred to again by later records. Its size in bytes; 0 when the

@@ -210,4 +210,16 @@ void IgesBuilder::WriteDirectoryEntry(int type, int form, unsigned firstLine, in
     m_directory.Append(line, std::strlen(line));
 }
 
+unsigned AddSplineSurface(IgesBuilder& builder, const SplineSurface& surface) {
+    const int upper = surface.points - 1;
+    std::vector<IgesValue> p = {upper, upper, 3, 3, 0, 0, 1, 0, 0};
+    for (int direction = 0; direction < 2; ++direction)
+        p.insert(p.end(), surface.knots.begin(), surface.knots.end());
+    p.insert(p.end(), surface.controls.size(), IgesValue(1.0));
+    for (const Point& point : surface.controls)
+        p.insert(p.end(), point.begin(), point.end());
+    p.insert(p.end(), {IgesValue(0.0), IgesValue(1.0), IgesValue(0.0), IgesValue(1.0)});
+    return builder.Add(128, 0, p, IgesBuilder::kDependent);
+}
+
 } // namespace sx::bench

@@ -5,6 +5,7 @@
 // terminate line, either as one text or written to a file as it is made.
 
 #include "exchange_files.h"
+#include "spline_patch.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -97,5 +98,8 @@ private:
     unsigned m_entityCount = 0;
     unsigned m_parameterLine = 0;
 };
+
+// Adds surface as a B-spline surface entity (128) that only its trimmed surface uses.
+unsigned AddSplineSurface(IgesBuilder& builder, const SplineSurface& surface);
 
 } // namespace sx::bench

@@ -55,24 +55,11 @@ SplineSurface RandomSurface(Random& random, int points) {
     return surface;
 }
 
-// The surface as a B-spline surface entity (128) that only its trimmed surface uses.
-unsigned AddSurface(IgesBuilder& builder, const SplineSurface& surface) {
-    const int upper = surface.points - 1;
-    std::vector<IgesValue> p = {upper, upper, 3, 3, 0, 0, 1, 0, 0};
-    for (int direction = 0; direction < 2; ++direction)
-        p.insert(p.end(), surface.knots.begin(), surface.knots.end());
-    p.insert(p.end(), surface.controls.size(), IgesValue(1.0));
-    for (const Point& point : surface.controls)
-        p.insert(p.end(), point.begin(), point.end());
-    p.insert(p.end(), {IgesValue(0.0), IgesValue(1.0), IgesValue(0.0), IgesValue(1.0)});
-    return builder.Add(128, 0, p, IgesBuilder::kDependent);
-}
-
 // Adds faces until the file holds targetBytes bytes.
 void AddFaces(IgesBuilder& builder, std::size_t targetBytes) {
     for (unsigned face = 0; builder.Size() < targetBytes; ++face) {
         const SplineSurface shape = RandomSurface(builder.random(), 6 + static_cast<int>(face % 4));
-        const unsigned surface = AddSurface(builder, shape);
+        const unsigned surface = AddSplineSurface(builder, shape);
         // The boundary runs straight through four corners of the parameter plane, one piece per
         // side, closed; corner k lies in its own quarter of the surface's range [0,1]x[0,1],
         // going round, so that no two sides cross.
