@@ -298,15 +298,17 @@ long CvNlibSatCreator::WriteEdge(const CvNlibSolidComponents& components,
             return status;
         CvSatEntityEdge* edge = RecordAt<CvSatEntityEdge>(m_file, index);
         CvSatEntityCoedge* given = RecordAt<CvSatEntityCoedge>(m_file, static_cast<int>(coedge));
-        const bool firstFree = m_file.EntityPresent(edge->coedge) &&
-                               m_file.GetEntity(edge->coedge)->GetType() == CvSatTagEntityCoedge &&
-                               RecordAt<CvSatEntityCoedge>(m_file, edge->coedge)->partner == -1;
-        // An edge is shared by two coedges, never more.
-        if ((status = cv_assert2(firstFree && given->partner == -1, kSatWriteSourceFile, __LINE__,
-                                 1005)) != 1000)
+        const bool firstPresent = m_file.EntityPresent(edge->coedge) &&
+                                  m_file.GetEntity(edge->coedge)->GetType() == CvSatTagEntityCoedge;
+        if ((status = cv_assert2(firstPresent && given->partner == -1, kSatWriteSourceFile,
+                                 __LINE__, 1005)) != 1000)
             return status;
-        RecordAt<CvSatEntityCoedge>(m_file, edge->coedge)->partner = static_cast<int>(coedge);
-        given->partner = edge->coedge;
+        // The coedges of an edge are linked in a ring through their partners: two coedges name
+        // each other, and an edge where more than two faces meet (a non-manifold sheet) has every
+        // further coedge joined into the ring after the edge's first.
+        CvSatEntityCoedge* first = RecordAt<CvSatEntityCoedge>(m_file, edge->coedge);
+        given->partner = first->partner == -1 ? edge->coedge : first->partner;
+        first->partner = static_cast<int>(coedge);
     } else {
         const CvNlibSolidEdge& solidEdge = components.GetEdge(use->m_index);
         CvSatEntityEdge* edge = nullptr;
@@ -387,17 +389,20 @@ long CvNlibSatCreator::WritePcurve(const CvNlibSolidComponents& components,
         return 1000;
     if (curves > 1)
         return 1001;
-    CvSatEntityPcurve* record = nullptr;
-    long status = AddRecord(nullptr, record, index);
-    if (status != 1000)
-        return status;
-    const int pcurveIndex = index;
     const double tolerance = OrDefaultTolerance(components.GetEdge(use->m_index).tolerance);
     CvNlibStack workspace;
     curve* nurbs = nullptr;
-    if ((status = use->m_parameterCurves[0]->MakeSingleNurbs(workspace(), CvNlibCurveNurbsExact,
-                                                             tolerance, nurbs)) != 1000)
+    long status = use->m_parameterCurves[0]->MakeSingleNurbs(workspace(), CvNlibCurveNurbsExact,
+                                                             tolerance, nurbs);
+    // A parameter-space curve that jumps (across a surface's seam, or along a pole where the
+    // model-space edge stays put) is no single curve: the coedge goes without a pcurve, and a
+    // reader finds it from the edge on the surface.
+    if (status != 1000)
+        return status == 1002 ? status : 1000;
+    CvSatEntityPcurve* record = nullptr;
+    if ((status = AddRecord(nullptr, record, index)) != 1000)
         return status;
+    const int pcurveIndex = index;
     if (!forward && N_currev(nurbs, nurbs, workspace()) != 0)
         return 1001;
     if (!alongEdge) {

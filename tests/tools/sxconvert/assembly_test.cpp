@@ -110,4 +110,50 @@ TEST(SxConversionAssembly, InstancesStayInIgesAndArrivePlacedThroughSat) {
     }
 }
 
+TEST(SxConversionAssembly, InstanceOfNonManifoldSheetArrivesWholeInSat) {
+    // A cube and an open sheet of three triangles meeting on one edge, kept as three one-face
+    // shells the way a non-manifold shell is read, placed by one instance.
+    CvNlibSolidComponents cubeStore;
+    AddCube(cubeStore);
+    auto* cube = new CvNlibBrep(cubeStore);
+    ASSERT_EQ(cube->Create(NewShell(cubeStore, FaceRange(0, 6)), true, false), 1000);
+    CvNlibSolidComponents sheetStore;
+    AddTwoTriangles(sheetStore);
+    AddPolygonFace(sheetStore,
+                   {CvMakePoint(1, 0, 0), CvMakePoint(0, 1, 0), CvMakePoint(0.5, 0.5, 1)});
+    CvStdVector<CvNlibShell*> shells;
+    for (unsigned face = 0; face < 3; ++face)
+        shells.push_back(NewShell(sheetStore, FaceRange(face, 1)));
+    ASSERT_EQ(shells.IsOkay(), 1000);
+    auto* sheet = new CvNlibBrep(sheetStore);
+    ASSERT_EQ(sheet->CreateOpenShell(shells, false), 1000);
+    auto* assembly = new CvNlibAssembly;
+    ASSERT_EQ(assembly->AddObject(cube), 1000);
+    ASSERT_EQ(assembly->AddObject(sheet), 1000);
+    CvNlibAssemblyInstance instance(assembly);
+
+    SxConvertModel model;
+    const CvNoIdentifier id;
+    ASSERT_EQ(model.PassTolerance(1e-4), 1000);
+    ASSERT_EQ(model.PassAssemblyInstance(id, &instance), 1000);
+    const std::string placed = CvTempPath("sheet_placed.sat");
+    SxObjectCounts written;
+    SxObjectCounts lost;
+    sx::test::RecordingLogger logger;
+    ASSERT_EQ(SxWriteFile(model, placed, CvExportOptions(), logger, nullptr, written, lost), 1000);
+    EXPECT_EQ(written.assemblyInstances, 1u);
+    EXPECT_TRUE(lost.IsEmpty());
+    EXPECT_TRUE(logger.calls.empty());
+
+    const std::string back = CvTempPath("sheet_back.igs");
+    SxConvertResult result;
+    ASSERT_EQ(ConvertFile(placed, back, result), 1000);
+    for (const std::string& path : {placed, back}) {
+        const ConvertedFile file(path);
+        ASSERT_EQ(file.status, 1000) << path;
+        EXPECT_EQ(file.counts.breps, 2u) << path;
+        EXPECT_EQ(file.counts.brepFaces, 9u) << path;
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "shell_samples.h"
 
 #include "CvNlibCollectionBrep.h"
+#include "CvNlibCurveComposite.h"
 #include "CvNlibCurveConics.h"
 #include "CvNlibObjectAttributes.h"
 #include "CvNlibSatCreator.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -359,11 +361,32 @@ TEST(SatCreatorTopology, OpenShellsBecomeLumpsAndBrepsShareNothing) {
     EXPECT_EQ(Records<CvSatEntityVertex>(c.file).size(), 16u);
 }
 
+// The parameter-space image of the straight edge from a to b: one line, or two halves with a
+// jump between them, as a loop that crosses a surface's seam has.
+CvNlibCurve* ParameterImage(const point& a, const point& b, bool jumping) {
+    if (!jumping)
+        return new CvNlibStraight(a.x, a.y, 0, b.x, b.y, 0);
+    const double mx = 0.5 * (a.x + b.x), my = 0.5 * (a.y + b.y);
+    auto* halves = new CvNlibCompositeCurve;
+    EXPECT_EQ(halves->AddCurve(new CvNlibStraight(a.x, a.y, 0, mx, my, 0)), 1000);
+    EXPECT_EQ(halves->AddCurve(new CvNlibStraight(mx + 3, my, 0, b.x + 3, b.y, 0)), 1000);
+    return halves;
+}
+
 TEST(SatCreatorTopology, ParameterCurvesBecomeExplicitPcurves) {
     // One square face whose uses carry the parameter-space images of their edges.
     const Corners square = {CvMakePoint(0, 0, 0), CvMakePoint(1, 0, 0), CvMakePoint(1, 1, 0),
                             CvMakePoint(0, 1, 0)};
-    for (const unsigned curvesPerUse : {1u, 2u}) {
+    struct Case {
+        unsigned curvesPerUse;
+        bool jumping;
+        long status;
+        unsigned pcurves;
+    };
+    // Several curves on a use cannot be told apart; an image that jumps leaves its coedge
+    // without a pcurve, and the face is still written.
+    for (const Case& test :
+         {Case{1, false, 1000, 4}, Case{2, false, 1001, 0}, Case{1, true, 1000, 0}}) {
         CvNlibSolidComponents store;
         std::vector<unsigned> vertices;
         for (const point& p : square) {
@@ -379,8 +402,8 @@ TEST(SatCreatorTopology, ParameterCurvesBecomeExplicitPcurves) {
             unsigned edge = 0;
             ASSERT_EQ(store.AddStraightEdge(vertices[i], vertices[(i + 1) % 4], 1e-6, edge), 1000);
             CvStdVector<CvNlibCurve*> uv;
-            for (unsigned k = 0; k < curvesPerUse; ++k)
-                uv.push_back(new CvNlibStraight(a.x, a.y, 0, b.x, b.y, 0));
+            for (unsigned k = 0; k < test.curvesPerUse; ++k)
+                uv.push_back(ParameterImage(a, b, test.jumping));
             ASSERT_EQ(uv.IsOkay(), 1000);
             ASSERT_EQ(store.AddLoopEdge(loop, true, edge, true, uv, true), 1000);
         }
@@ -394,13 +417,14 @@ TEST(SatCreatorTopology, ParameterCurvesBecomeExplicitPcurves) {
         ASSERT_EQ(brep.AddOpenFace(face, false), 1000);
 
         Creator c(700);
-        if (curvesPerUse == 2) {
-            EXPECT_EQ(c.creator.WriteBrep(&brep), 1001);
+        ASSERT_EQ(c.creator.WriteBrep(&brep), test.status) << test.curvesPerUse << test.jumping;
+        if (test.status != 1000)
             continue;
-        }
-        ASSERT_EQ(c.creator.WriteBrep(&brep), 1000);
+        EXPECT_EQ(Records<CvSatEntityCoedge>(c.file).size(), 4u);
         const auto pcurves = Records<CvSatEntityPcurve>(c.file);
-        ASSERT_EQ(pcurves.size(), 4u);
+        ASSERT_EQ(pcurves.size(), test.pcurves);
+        if (test.pcurves == 0)
+            continue;
         const auto* exp = static_cast<const CvSatSubtypeExpParcur*>(pcurves[0]->definition.subtype);
         ASSERT_TRUE(exp && exp->curve && exp->surface);
         EXPECT_EQ(exp->curve->controlValues.size(), 2u * 2u);
@@ -408,6 +432,45 @@ TEST(SatCreatorTopology, ParameterCurvesBecomeExplicitPcurves) {
         EXPECT_TRUE(static_cast<const CvSatSurfaceSpline*>(exp->surface)->reversed);
         EXPECT_TRUE(Records<CvSatEntityFace>(c.file)[0]->reversed);
     }
+}
+
+TEST(SatCreatorTopology, EdgeOfMoreThanTwoFacesRingsItsCoedges) {
+    // Three triangles of an open sheet meet on the edge from (1, 0, 0) to (0, 1, 0), each in a
+    // shell of its own, as a non-manifold shell is kept when read.
+    CvNlibSolidComponents store;
+    AddTwoTriangles(store);
+    AddPolygonFace(store, {CvMakePoint(1, 0, 0), CvMakePoint(0, 1, 0), CvMakePoint(0.5, 0.5, 1)});
+    CvStdVector<CvNlibShell*> shells;
+    for (unsigned face = 0; face < 3; ++face)
+        shells.push_back(NewShell(store, FaceRange(face, 1)));
+    ASSERT_EQ(shells.IsOkay(), 1000);
+    CvNlibBrep sheet(store);
+    ASSERT_EQ(sheet.CreateOpenShell(shells, false), 1000);
+
+    Creator c(700);
+    ASSERT_EQ(c.creator.WriteBrep(&sheet), 1000);
+    const CvSatFile& f = c.file;
+    EXPECT_EQ(Records<CvSatEntityFace>(f).size(), 3u);
+    EXPECT_EQ(Records<CvSatEntityEdge>(f).size(), 7u);
+    // Following the partners from any coedge stays on its edge and comes back to it, past every
+    // other coedge of the edge: three on the shared edge, the six others alone on theirs.
+    std::vector<unsigned> ringSizes;
+    for (const CvSatData::Entry* e = f.BeginData(); e != f.EndData(); ++e) {
+        if (e->second->GetType() != CvSatEntityCoedge::kTypeTag)
+            continue;
+        const auto* start = static_cast<const CvSatEntityCoedge*>(e->second);
+        const int self = static_cast<int>(e->first);
+        unsigned size = 1;
+        int at = start->partner;
+        for (; at != -1 && at != self && size < 10; ++size) {
+            EXPECT_EQ(RecordAt<CvSatEntityCoedge>(f, at).edge, start->edge);
+            at = RecordAt<CvSatEntityCoedge>(f, at).partner;
+        }
+        EXPECT_TRUE(at == -1 ? size == 1 : at == self);
+        ringSizes.push_back(size);
+    }
+    EXPECT_EQ(std::count(ringSizes.begin(), ringSizes.end(), 3u), 3);
+    EXPECT_EQ(std::count(ringSizes.begin(), ringSizes.end(), 1u), 6);
 }
 
 TEST(SatCreatorTopology, WireBodyRecordSequenceByVersion) {
