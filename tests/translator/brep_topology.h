@@ -9,6 +9,7 @@
 #include "CvBoxFunctions.h"
 #include "CvNlibCollectionBrep.h"
 #include "CvNlibCurveComposite.h"
+#include "CvNlibCurveWrappers.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,11 @@ inline void AddCurveToBox(const CvNlibCurve& c, minmaxbox& box) {
         for (const CvNlibCurve* const* member = composite.Begin(); member != composite.End();
              ++member)
             AddCurveToBox(**member, box);
+        return;
+    }
+    // A curve trimmed between points has no range of its own: its base is sampled.
+    if (c.GetMinorType() == CvNlibCurveMinor3DTrimmed) {
+        AddCurveToBox(*static_cast<const CvNlib3DTrimmedCurve&>(c).GetBaseCurve(), box);
         return;
     }
     double t0 = 0, t1 = 0;

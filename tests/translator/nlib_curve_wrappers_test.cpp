@@ -383,26 +383,34 @@ TEST_F(NlibCurveWrappersTest, TrimOfAClosedBaseGoesAcrossTheSeam) {
     ExpectPointNear(AtShare(out, 0.5), OnUnitCircle(270), 1e-6);
 }
 
-// A square outline whose last corner misses its first by less than the tolerance, as closed
-// curves of files do, trimmed round from another corner: the form is closed all the same, so
-// the trim goes round across its seam.
+// A square outline whose last corner misses its first, as closed curves of files do. Missing by
+// less than the tolerance the form is closed, and a trim round from another corner goes across
+// its seam; a trim round from its first corner is the whole form, also where the corners miss
+// by a few tolerances (a sender's resolution wider than ours).
 TEST_F(NlibCurveWrappersTest, TrimOfABaseClosedWithinTheToleranceGoesRound) {
-    CvNlibStack ws;
-    const point corners[] = {P(0), P(10), P(10, 10), P(0, 10), P(0, 2e-7)};
-    const double knots[] = {0, 0, 1, 2, 3, 4, 4};
-    const double weights[] = {1, 1, 1, 1, 1};
-    const double range[] = {0, 4};
-    curve* outline = nullptr;
-    ASSERT_EQ(MakeRawCurve(ws(), outline), 1000);
-    ASSERT_EQ(N_igs126(4, 1, knots, weights, corners, range, outline, ws()), 0);
-    const CvNlibCURVE base(outline, ws());
-    CvNlib3DTrimmedCurve round;
-    ASSERT_EQ(round.SetBaseCurve(&base, P(10), P(10)), 1000);
-    curve* out = nullptr;
-    ASSERT_EQ(round.MakeSingleNurbs(ws(), CvNlibCurveNurbsExact, 1e-6, out), 1000);
-    ExpectPointNear(AtShare(out, 0.0), P(10), 1e-9);
-    ExpectPointNear(AtShare(out, 0.5), P(0, 10), 1e-6);
-    ExpectPointNear(AtShare(out, 1.0), P(10), 1e-9);
+    struct Case {
+        double miss;
+        point from;
+        point halfway;
+    };
+    for (const Case& k : {Case{2e-7, P(10), P(0, 10)}, Case{5e-6, P(0), P(10, 10)}}) {
+        CvNlibStack ws;
+        const point corners[] = {P(0), P(10), P(10, 10), P(0, 10), P(0, k.miss)};
+        const double knots[] = {0, 0, 1, 2, 3, 4, 4};
+        const double weights[] = {1, 1, 1, 1, 1};
+        const double range[] = {0, 4};
+        curve* outline = nullptr;
+        ASSERT_EQ(MakeRawCurve(ws(), outline), 1000);
+        ASSERT_EQ(N_igs126(4, 1, knots, weights, corners, range, outline, ws()), 0);
+        const CvNlibCURVE base(outline, ws());
+        CvNlib3DTrimmedCurve round;
+        ASSERT_EQ(round.SetBaseCurve(&base, k.from, k.from), 1000);
+        curve* out = nullptr;
+        ASSERT_EQ(round.MakeSingleNurbs(ws(), CvNlibCurveNurbsExact, 1e-6, out), 1000) << k.miss;
+        ExpectPointNear(AtShare(out, 0.0), k.from, 1e-9);
+        ExpectPointNear(AtShare(out, 0.5), k.halfway, 1e-6);
+        ExpectPointNear(AtShare(out, 1.0), k.from, 2 * k.miss);
+    }
 }
 
 TEST_F(NlibCurveWrappersTest, TrimmedCurveBoxMovesAndCopies) {

@@ -178,10 +178,12 @@ long CvNlib3DTrimmedCurve::MakeSingleNurbs(stacks* ws, CvNlibCurveNurbsMode mode
     // meet within its resolution.
     const bool closed = Distance(first, last) < tolerance;
     if (std::fabs(t0 - t1) < 1e-10) {
+        // Trimmed from an end of the form back to it, the curve runs once around the whole form,
+        // also when the form's ends meet only to the sender's resolution, wider than tolerance.
+        if (std::fabs(t0 - u0) < 1e-6 || std::fabs(t0 - u1) < 1e-6)
+            return 1000;
         if (!closed)
             return 1001;
-        if (std::fabs(t0 - u0) < 1e-6)
-            return 1000;
         return JoinAcrossNurbsSeam(out, ws, tolerance, t0, t1);
     }
     bool exchanged = false;

@@ -48,6 +48,8 @@ TEST(SenderConstructs, RoundTripsKeepFacesAndEdgeBoxes) {
                            Row{"sat_leading_integers_v2600.sat", ".igs", 1, square, 1e-6},
                            Row{"sat_cube_v3000.sat", ".igs", 6, {0, 10, 0, 10, 0, 10}, 1e-6},
                            Row{"sat_closed_c0_edge_v700.sat", ".igs", 1, square, 1e-6},
+                           // Its vertex at the curve's start, whose end misses it widely.
+                           Row{"sat_closed_c0_edge_wide_gap_v700.sat", ".igs", 1, square, 1e-6},
                            Row{"iges_preferred_parameter_loop.igs", ".sat", 1, conePatch, 1e-3}}) {
         SCOPED_TRACE(row.fixture);
         const std::string original = kFixtures + row.fixture;
