@@ -92,15 +92,15 @@ const char* KindName(const CvNlibObject& object) {
     }
 }
 
-// Reports that object number n of the model could not be written, for the reason status and,
-// when the exporter knows it, the kind of the curve it could not convert.
+// Reports that object number n of the model could not be written, for the reason status and
+// the reason the exporter noted, if any.
 long ReportUnwritten(CvAbstractMessageLogger& log, CvNlibExporterInterface& exporter,
                      const CvNlibObject& object, unsigned n, long status) {
-    const CvStdString curve = exporter.TakeFailedCurveKind();
+    const CvStdString reason = exporter.TakeFailureReason();
     std::string text = std::string("Unable to write ") + KindName(object) + " " +
                        std::to_string(n) + " of the file";
-    if (curve.IsOkay() == 1000 && curve.length() > 0)
-        text += std::string(": its ") + curve.c_str() + " could not be converted";
+    if (reason.IsOkay() == 1000 && reason.length() > 0)
+        text += std::string(": ") + reason.c_str();
     return log.SendWithReason(CvSeverityError, text.c_str(), status);
 }
 

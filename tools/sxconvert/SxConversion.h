@@ -60,9 +60,9 @@ std::string SxRequestProblem(const SxConvertRequest& request);
 // Writes the header and the objects of model into output, in the format its extension names
 // (SAT at the options' version), as the conversion does. An object that a reader of the format
 // would not give back, or whose writing fails, is counted in lost (a failure is reported to log
-// with the object's kind, the kind of the curve that could not be converted, if that was the
-// reason, and the status) and the rest is still written; written counts the others. Running out
-// of memory ends the writing.
+// with the object's kind, the reason the writer noted, such as the kind of a curve that could not
+// be converted, and the status) and the rest is still written; written counts the others.
+// Running out of memory ends the writing.
 long SxWriteFile(const SxConvertModel& model, const std::string& output,
                  const CvExportOptions& options, CvAbstractMessageLogger& log,
                  CvProgressTrackerInterface* tracker, SxObjectCounts& written,

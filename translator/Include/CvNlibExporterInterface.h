@@ -82,17 +82,20 @@ public:
     virtual bool InterfaceRequiresSyncedUVCurves() const;
 
     double GetTolerance3D() const { return m_tolerance; }
-    // The kind of the curve whose conversion a write could not make, for the caller's report;
-    // empty when no curve failed since the last TakeFailedCurveKind.
-    CvStdString TakeFailedCurveKind();
+    // Why the last failed write failed, in words for the caller's report ("its circle could
+    // not be converted"); empty when no reason was noted since the last TakeFailureReason.
+    CvStdString TakeFailureReason();
 
 protected:
-    // Notes the kind of c, whose conversion failed the write under way.
+    // Notes that the conversion of c (of s) failed the write under way.
     void NoteFailedCurve(const CvNlibCurve& c);
+    void NoteFailedSurface(const CvNlibSurface& s);
+    // Notes why the write under way fails. The first reason noted is kept: it is the innermost.
+    void NoteFailure(const char* reason);
 
 private:
     double m_tolerance;
-    CvStdString m_failedCurveKind;
+    CvStdString m_failureReason;
 };
 
 // Drives exporter over fileName: Prelude, every point, curve, surface, trimmed surface and B-rep

@@ -7,6 +7,7 @@
 #include "CvNlibCurve.h"
 #include "CvNlibGenericShared.h"
 #include "CvNlibStack.h"
+#include "CvNlibSurface.h"
 
 namespace {
 
@@ -66,16 +67,50 @@ long WriteFaceAsBrep(CvNlibExporterInterface& exporter, const CvNlibNMTBrep& bre
 
 } // namespace
 
-CvStdString CvNlibExporterInterface::TakeFailedCurveKind() {
-    CvStdString kind = m_failedCurveKind;
-    m_failedCurveKind = CvStdString();
-    return kind;
+CvStdString CvNlibExporterInterface::TakeFailureReason() {
+    CvStdString reason = m_failureReason;
+    m_failureReason = CvStdString();
+    return reason;
 }
 
+namespace {
+
+// "its <kind> could not be converted", or empty for a kind that cannot be named.
+CvStdString UnconvertedReason(long named, const CvStdString& kind) {
+    CvStdString reason;
+    if (named != 1000)
+        return reason;
+    reason += "its ";
+    reason += kind;
+    reason += " could not be converted";
+    return reason;
+}
+
+} // namespace
+
 void CvNlibExporterInterface::NoteFailedCurve(const CvNlibCurve& c) {
-    // A kind that cannot be named is noted as no kind.
-    if (c.GetTypeString(m_failedCurveKind) != 1000)
-        m_failedCurveKind = CvStdString();
+    CvStdString kind;
+    const long named = c.GetTypeString(kind);
+    const CvStdString reason = UnconvertedReason(named, kind);
+    if (reason.IsOkay() == 1000)
+        NoteFailure(reason.c_str());
+}
+
+void CvNlibExporterInterface::NoteFailedSurface(const CvNlibSurface& s) {
+    CvStdString kind;
+    const long named = s.GetTypeString(kind);
+    const CvStdString reason = UnconvertedReason(named, kind);
+    if (reason.IsOkay() == 1000)
+        NoteFailure(reason.c_str());
+}
+
+void CvNlibExporterInterface::NoteFailure(const char* reason) {
+    if (m_failureReason.length() > 0 || !reason)
+        return;
+    m_failureReason = CvStdString(reason);
+    // A reason that cannot be kept is no reason.
+    if (m_failureReason.IsOkay() != 1000)
+        m_failureReason = CvStdString();
 }
 
 long CvNlibExporterInterface::Prelude(const CvStdString&) {

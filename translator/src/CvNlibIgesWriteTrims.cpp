@@ -110,7 +110,7 @@ long CvNlibIgesCreator::WriteModelSpaceLoop(const CvNlibTrimLoop* loop,
         // A parameter-space curve that cannot be carried onto the surface leaves the loop's own.
         if (status == 1000 || status == 1002)
             return status;
-        TakeFailedCurveKind();
+        TakeFailureReason();
     }
     return own ? WriteCurve(own, closed, 1, 0, de) : 1001;
 }

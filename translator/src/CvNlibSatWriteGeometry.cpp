@@ -203,8 +203,10 @@ long CvNlibSatCreator::WriteSurface(const CvNlibSurface* s, double tolerance, in
     CvNlibStack workspace;
     surface* nurbs = nullptr;
     const long status = s->MakeNurbs(workspace(), tolerance, nurbs);
-    if (status != 1000)
+    if (status != 1000) {
+        NoteFailedSurface(*s);
         return status;
+    }
     return WriteSurface(nurbs, s->GetFirstAttribute(), tolerance, index);
 }
 

@@ -140,8 +140,10 @@ long CvNlibSatCreator::WriteShell(const CvNlibSolidComponents& components, const
     const int shellIndex = index;
     record->lump = static_cast<int>(lump);
     const CvNlibShellFaces& faces = shell->GetFaces();
-    if (faces.size() == 0)
+    if (faces.size() == 0) {
+        NoteFailure("a shell has no faces");
         return 1001;
+    }
     CvStdVector<int> faceIndices;
     for (const CvStdPair<unsigned, bool>& face : faces) {
         int faceIndex = -1;
@@ -195,8 +197,10 @@ long CvNlibSatCreator::WriteFace(const CvNlibSolidComponents& components, unsign
     // Also a face whose loops are all vertex loops: SAT has no face without a loop.
     if ((status = loops.IsOkay()) != 1000)
         return status;
-    if (loops.size() == 0)
+    if (loops.size() == 0) {
+        NoteFailure("a face has no loop with an edge");
         return 1001;
+    }
     if ((status = ChainRecords(m_file, loops, &CvSatEntityLoop::nextLoop)) != 1000)
         return status;
     RecordAt<CvSatEntityFace>(m_file, faceIndex)->loop = loops[0];
@@ -208,8 +212,10 @@ long CvNlibSatCreator::WriteLoop(const CvNlibSolidComponents& components, unsign
                                  int& index) {
     index = -1;
     const CvNlibSolidLoop* uses = components.GetLoop(loop);
-    if (!uses || uses->size() == 0)
+    if (!uses || uses->size() == 0) {
+        NoteFailure("a loop has no edge uses");
         return 1001;
+    }
     bool anyEdge = false;
     for (const CvNlibSolidEdgeUse* use : *uses)
         anyEdge = anyEdge || use->m_isEdge;
@@ -319,8 +325,10 @@ long CvNlibSatCreator::WriteEdge(const CvNlibSolidComponents& components,
         CvNlibStack workspace;
         curve* nurbs = nullptr;
         if ((status = solidEdge.curve->MakeSingleNurbs(workspace(), CvNlibCurveNurbsExact,
-                                                       tolerance, nurbs)) != 1000)
+                                                       tolerance, nurbs)) != 1000) {
+            NoteFailedCurve(*solidEdge.curve);
             return status;
+        }
         double start = 0.0, end = 0.0;
         U_curpar(nurbs, &start, &end);
         int startVertex = -1, endVertex = -1, curveIndex = -1;
@@ -387,8 +395,10 @@ long CvNlibSatCreator::WritePcurve(const CvNlibSolidComponents& components,
     const unsigned curves = use->m_parameterCurves.size();
     if (curves == 0)
         return 1000;
-    if (curves > 1)
+    if (curves > 1) {
+        NoteFailure("an edge use has several parameter-space curves");
         return 1001;
+    }
     const double tolerance = OrDefaultTolerance(components.GetEdge(use->m_index).tolerance);
     CvNlibStack workspace;
     curve* nurbs = nullptr;
@@ -509,8 +519,11 @@ long CvNlibSatCreator::WriteEdge(const CvNlibCurve* c, unsigned coedge, int& ind
     const double tolerance = OrDefaultTolerance(m_tolerance);
     CvNlibStack workspace;
     curve* nurbs = nullptr;
-    if ((status = c->MakeSingleNurbs(workspace(), CvNlibCurveNurbsExact, tolerance, nurbs)) != 1000)
+    if ((status = c->MakeSingleNurbs(workspace(), CvNlibCurveNurbsExact, tolerance, nurbs)) !=
+        1000) {
+        NoteFailedCurve(*c);
         return status;
+    }
     point start{}, end{};
     if ((status = c->GetEndPoints(start, end)) != 1000)
         return status;

@@ -124,10 +124,8 @@ TEST(SenderConstructs, WhatCannotBeWrittenIsReportedAndTheRestWritten) {
         const bool sat = SxFormatOf(name) == SxFormat::Sat;
         EXPECT_EQ(written.coordinateSystems, sat ? 0u : 1u);
         EXPECT_EQ(lost.coordinateSystems, sat ? 1u : 0u);
-        if (!sat) {
-            EXPECT_THAT(logger.calls, Contains("5 Unable to write curve 2 of the file: its 3D "
-                                               "trimmed straight could not be converted"));
-        }
+        EXPECT_THAT(logger.calls, Contains("5 Unable to write curve 2 of the file: its 3D "
+                                           "trimmed straight could not be converted"));
         const ConvertedFile file(CvTempPath(name));
         ASSERT_EQ(file.status, 1000);
         EXPECT_EQ(file.counts.curves, 1u);

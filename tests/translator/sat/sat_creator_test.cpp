@@ -418,6 +418,10 @@ TEST(SatCreatorTopology, ParameterCurvesBecomeExplicitPcurves) {
 
         Creator c(700);
         ASSERT_EQ(c.creator.WriteBrep(&brep), test.status) << test.curvesPerUse << test.jumping;
+        const CvStdString reason = c.creator.TakeFailureReason();
+        ASSERT_EQ(reason.IsOkay(), 1000);
+        EXPECT_STREQ(reason.c_str(),
+                     test.status == 1000 ? "" : "an edge use has several parameter-space curves");
         if (test.status != 1000)
             continue;
         EXPECT_EQ(Records<CvSatEntityCoedge>(c.file).size(), 4u);
