@@ -105,7 +105,7 @@ void CvNlibExporterInterface::NoteFailedSurface(const CvNlibSurface& s) {
 }
 
 void CvNlibExporterInterface::NoteFailure(const char* reason) {
-    if (m_failureReason.length() > 0 || !reason)
+    if (!reason || (m_failureReason.IsOkay() == 1000 && m_failureReason.length() > 0))
         return;
     m_failureReason = CvStdString(reason);
     // A reason that cannot be kept is no reason.
