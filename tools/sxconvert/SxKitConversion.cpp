@@ -3,6 +3,9 @@
 #include "SxConvertLog.h"
 #include "SxKitModel.h"
 
+#include "CvNlibCollectionAssembly.h"
+#include "CvNlibCollectionShell.h"
+#include "CvNlibStack.h"
 #include "CvPolygonExport.h"
 #include "CvStdString.h"
 #include "CvTSLibClean.h"
@@ -10,6 +13,7 @@
 #include "CvTSLibIgesWrite.h"
 #include "CvTSLibSatRead.h"
 #include "CvTSLibSatWrite.h"
+#include "CvTSLibToNlibObject.h"
 #include "CvTranslationOptions.h"
 
 #include "IwBrep.h"
@@ -56,6 +60,9 @@ private:
     std::ostream& m_summary;
 };
 
+// The tolerance the writers fall back on when the objects carry none.
+constexpr double kWriteTolerance = 0.00001;
+
 long ReadKit(const IwContext& context, const std::string& input, CvAbstractMessageLogger& logger,
              CvProgressTrackerInterface* tracker, SxKitModel& model) {
     const CvImportOptions options;
@@ -67,25 +74,81 @@ long ReadKit(const IwContext& context, const std::string& input, CvAbstractMessa
                           &model.curves, &model.surfaces, &model.breps, &model.instances, tracker);
 }
 
+// Whether the writers can take brep into the object model, as they do before writing it: 1000,
+// or the reason they cannot.
+long WritableStatus(const IwBrep* brep) {
+    CvNlibStack workspace;
+    CvTSLibToNlibObject converter(workspace(), brep->GetTolerance());
+    CvNlibAbstractSolid* solid = nullptr;
+    const long status = converter.ConvertIwBrep(brep, solid);
+    delete solid;
+    return status;
+}
+
+// Moves objects[i] to leftOut with an error naming it and the reason, so that the rest of the
+// file is written.
+template <class T>
+long LeaveOut(IwTA<T*>& objects, unsigned long i, IwTA<T*>& leftOut, const std::string& which,
+              long reason, CvAbstractMessageLogger& log) {
+    if (leftOut.Add(objects[i]) != IW_SUCCESS)
+        return 1002;
+    objects.RemoveAt(i);
+    return log.SendWithReason(CvSeverityError,
+                              ("Unable to write " + which + "; it is left out").c_str(), reason);
+}
+
 // Replaces each B-rep by its cleaned form; one that cannot be cleaned stays as read, with a
-// warning. Running out of memory ends the cleaning.
-long CleanBreps(const IwContext& context, SxKitModel& model, CvAbstractMessageLogger& log) {
-    for (unsigned long i = 0; i < model.breps.GetSize(); ++i) {
+// warning, unless the writers cannot take it either: then it goes to leftOut. Running out of
+// memory ends the cleaning.
+long CleanBreps(const IwContext& context, SxKitModel& model, SxKitModel& leftOut,
+                CvAbstractMessageLogger& log) {
+    for (unsigned long i = 0, number = 1; i < model.breps.GetSize(); ++number) {
         IwBrep*& brep = model.breps[i];
         IwBrep* cleaned = nullptr;
-        const long status = CvTSLibBrepClean(context, brep, brep->GetTolerance(), cleaned);
-        if (status == 1002)
-            return status;
-        if (status != 1000) {
-            const std::string text =
-                "Unable to clean B-rep " + std::to_string(i + 1) + "; it is written as read";
-            if (const long sent = log.SendWithReason(CvSeverityWarning, text.c_str(), status);
-                sent != 1000)
-                return sent;
+        long status = CvTSLibBrepClean(context, brep, brep->GetTolerance(), cleaned);
+        if (status == 1000) {
+            delete brep;
+            brep = cleaned;
+            ++i;
             continue;
         }
-        delete brep;
-        brep = cleaned;
+        if (status == 1002)
+            return status;
+        const std::string which = "B-rep " + std::to_string(number);
+        const long writable = WritableStatus(brep);
+        if (writable == 1002)
+            return writable;
+        if (writable != 1000) {
+            status = LeaveOut(model.breps, i, leftOut.breps, which, writable, log);
+        } else {
+            const std::string text = "Unable to clean " + which + "; it is written as read";
+            status = log.SendWithReason(CvSeverityWarning, text.c_str(), status);
+            ++i;
+        }
+        if (status != 1000)
+            return status;
+    }
+    return 1000;
+}
+
+// Moves the assembly instances the writers cannot take into the object model to leftOut. One
+// converter serves them all, so that an assembly placed many times is converted once.
+long LeaveOutUnwritableInstances(SxKitModel& model, SxKitModel& leftOut,
+                                 CvAbstractMessageLogger& log) {
+    CvNlibStack workspace;
+    CvTSLibToNlibObject converter(workspace(), kWriteTolerance);
+    for (unsigned long i = 0, number = 1; i < model.instances.GetSize(); ++number) {
+        CvNlibAssemblyInstance* made = nullptr;
+        long status = converter.ConvertIwAssemblyInstance(model.instances[i], made);
+        delete made;
+        if (status == 1000) {
+            ++i;
+            continue;
+        }
+        if (status == 1002 ||
+            (status = LeaveOut(model.instances, i, leftOut.instances,
+                               "assembly instance " + std::to_string(number), status, log)) != 1000)
+            return status;
     }
     return 1000;
 }
@@ -170,6 +233,8 @@ long SxConvertViaKit(const SxConvertRequest& request, SxConvertLog& log,
 
     const IwContext context(1000, 200, 200, 200);
     SxKitModel model;
+    // What the writers cannot take: reported, counted as not given back, and deleted at the end.
+    SxKitModel leftOut;
     SummaryEcho echo(log, summary);
     long status = ReadKit(context, request.input, echo, tracker, model);
     if (status == 1000)
@@ -180,14 +245,18 @@ long SxConvertViaKit(const SxConvertRequest& request, SxConvertLog& log,
         result.unreadable = log.Unreadable();
         result.nothingRead =
             result.read.IsEmpty() && (result.notCreated > 0 || result.unreadable > 0);
-        status = result.nothingRead ? 1001 : CleanBreps(context, model, log);
+        status = result.nothingRead ? 1001 : CleanBreps(context, model, leftOut, log);
     }
+    if (status == 1000)
+        status = LeaveOutUnwritableInstances(model, leftOut, log);
     if (status == 1000)
         status = log.Send(CvSeverityBanner, ("Writing " + request.output).c_str());
     if (status == 1000)
         status = WriteKit(request.output, request.options, log, tracker, model);
-    if (status == 1000)
+    if (status == 1000) {
         result.written = model.Count();
+        result.lost = leftOut.Count();
+    }
     result.seconds = Seconds(start);
     return status;
 }

@@ -14,8 +14,10 @@ class CvProgressTrackerInterface;
 class SxConvertLog;
 
 // As SxConvert, through the kit. The IGES reader's summary lines ("Created 3 IwCurves", ...)
-// also go to summary. A B-rep that cannot be cleaned is written as read, with a warning. read
-// and written count the kit objects; trimmed surfaces are among the B-reps.
+// also go to summary. A B-rep that cannot be cleaned is written as read, with a warning; a B-rep
+// or an assembly instance the writers cannot take is left out with an error naming it and the
+// reason, and counted in lost, while the rest is written. read, written and lost count the kit
+// objects; trimmed surfaces are among the B-reps.
 long SxConvertViaKit(const SxConvertRequest& request, SxConvertLog& log,
                      CvProgressTrackerInterface* tracker, std::ostream& summary,
                      SxConvertResult& result);

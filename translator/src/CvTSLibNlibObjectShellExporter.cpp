@@ -263,6 +263,11 @@ long CvTSLibShellExporter::SortShell(const IwShell* shell, CvNlibBrep& sheets, F
     ShellPointer open;
     if ((status = ConvertShell(shell, ShellSide::Upward, open)) != 1000)
         return status;
+    // The kit holds both sides of a sheet's faces; a sheet stays a sheet even where its faces
+    // close up (a whole sphere, a face sewn to itself along a seam).
+    if (open->IsClosed() &&
+        (status = open->SetFaces(open->GetFaces(), open->IsManifold(), false)) != 1000)
+        return status;
     return open->IsManifold() ? sheets.AddOpenShell(open.release(), false)
                               : ConvertNMTShellToManifoldShells(*open, found);
 }

@@ -132,6 +132,19 @@ TEST(SxConvertKitProgram, PolygonsCoverEveryFaceOrTheFaceIsCountedAsFailed) {
         Shows(CvReadWholeFile(CvTempPath("kit_hole_polygons.log")), "Unable to tesselate surface"));
 }
 
+// A whole sphere read as one trimmed surface is a sheet whose face closes up; it is written as
+// read, to SAT and to IGES.
+TEST(SxConvertKitProgram, SheetWhoseFaceClosesUpIsWritten) {
+    for (const char* extension : {".sat", ".igs"}) {
+        const std::string output = CvTempPath(std::string("kit_whole_sphere") + extension);
+        const ProgramRun run =
+            RunConverter({"--kit", kFixtures + "iges_kit_whole_sphere.igs", output});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_TRUE(Shows(run.out, "written:  1 B-rep (1 face) to " + output)) << run.out;
+        EXPECT_TRUE(std::filesystem::exists(output)) << output;
+    }
+}
+
 TEST(SxConvertKitProgram, InterruptStopsAndLeavesNoOutput) {
     const std::string input =
         CvWriteTempFile("kit_large.igs", sx::bench::GenerateIgesExchangeFile(4u << 20, 7));
