@@ -61,6 +61,65 @@ long BSplineCopy(const IwContext& context, const IwCurve& curve, double toleranc
     return copy->ReverseParameterization(copy->GetNaturalInterval(), reversedInterval);
 }
 
+// Whether the straight parameter-space step from a to b maps to one point of the surface: a
+// step along a collapsed side (a pole), which the loop crosses without an edge.
+long IsPoleStep(const IwSurface& surface, const IwVector3d& a, const IwVector3d& b,
+                double tolerance, bool& pole) {
+    pole = false;
+    IwVector3d start;
+    if (const long status = surface.EvaluatePoint(IwVector2d(a.x, a.y), start);
+        status != IW_SUCCESS)
+        return status;
+    const double within = tolerance + 1e-9 * (1.0 + start.Length());
+    for (const double f : {0.25, 0.5, 0.75, 1.0}) {
+        IwVector3d point;
+        if (const long status = surface.EvaluatePoint(
+                IwVector2d(a.x + f * (b.x - a.x), a.y + f * (b.y - a.y)), point);
+            status != IW_SUCCESS)
+            return status;
+        if (point.DistanceBetween(start) > within)
+            return IW_SUCCESS;
+    }
+    pole = true;
+    return IW_SUCCESS;
+}
+
+// Closes the loop's boundary curves first..end where one ends and the next starts on a
+// collapsed side at different parameters: the straight step between them is added, so that the
+// boundary runs round what the loop encloses.
+long BridgePoles(const IwContext& context, const IwSurface& surface, double uvTolerance,
+                 double tolerance, unsigned long first, IwTA<IwBSplineCurve*>& curves) {
+    for (unsigned long i = first; i < curves.GetSize(); ++i) {
+        const unsigned long next = i + 1 < curves.GetSize() ? i + 1 : first;
+        IwVector3d end;
+        IwVector3d start;
+        if (const long status =
+                curves[i]->EvaluatePoint(curves[i]->GetNaturalInterval().GetMax(), end);
+            status != IW_SUCCESS)
+            return status;
+        if (const long status =
+                curves[next]->EvaluatePoint(curves[next]->GetNaturalInterval().GetMin(), start);
+            status != IW_SUCCESS)
+            return status;
+        if (end.DistanceBetween(start) <= uvTolerance)
+            continue;
+        bool pole = false;
+        if (const long status = IsPoleStep(surface, end, start, tolerance, pole);
+            status != IW_SUCCESS || !pole)
+            return status;
+        IwBSplineCurve* step = nullptr;
+        if (const long status = IwBSplineCurve::CreateLineSegment(context, 2, end, start, step);
+            status != IW_SUCCESS)
+            return status;
+        if (curves.InsertAt(i + 1, step) != IW_SUCCESS) {
+            delete step;
+            return IW_ERR_OUT_OF_MEMORY;
+        }
+        ++i;
+    }
+    return IW_SUCCESS;
+}
+
 } // namespace
 
 long IwFace::CreateOrientedTrimBoundary(const IwContext& context, int oriented, int dropMissing,
@@ -104,6 +163,11 @@ long IwFace::CreateOrientedTrimBoundary(const IwContext& context, int oriented, 
             if (status != IW_SUCCESS)
                 return status;
         }
+        if (oriented != 0)
+            if (const long status =
+                    BridgePoles(context, *m_pSurface, tolerance, m_tolerance, first, made.curves);
+                status != IW_SUCCESS)
+                return status;
         if (const long status = counts.Add(made.curves.GetSize() - first); status != IW_SUCCESS)
             return status;
     }

@@ -1,9 +1,13 @@
 // Loops seen along a direction, and the parameter-space boundaries of a face's loops.
+#include "../nlib/nurbs_builders.h"
 #include "kit_test.h"
 #include "loop_face_fixture.h"
 
 #include "IwBSplineCurve.h"
+#include "IwBSplineSurface.h"
+#include "IwBrep.h"
 #include "IwCompositeCurve.h"
+#include "IwFace.h"
 #include "IwLine.h"
 
 #include <memory>
@@ -160,6 +164,30 @@ TEST_F(FaceBoundaryTest, EveryLoopThatEnclosesSomethingGivesOneClosedBoundary) {
         EXPECT_EQ(Of(face, 1, 1).orientations, (std::vector<IwOrTy>{IW_OT_SAME, IW_OT_SAME}));
         EXPECT_EQ(Of(face, 0, 1).orientations, (std::vector<IwOrTy>{IW_OT_SAME, IW_OT_UNSET}));
     }
+}
+
+// A cap round a pole of a sphere, whose loop goes down the seam to the pole and comes up the
+// seam's other side without a use at the pole: the boundary steps along the collapsed side, so
+// that it closes and runs counterclockwise round the cap like any other outer loop.
+TEST_F(FaceBoundaryTest, BoundaryRoundAPoleStepsAlongTheCollapsedSide) {
+    nlib_test::Workspace ws;
+    auto* sphere = new (m_context) IwBSplineSurface(nlib_test::makeSphere(ws(), 1.5));
+    const IwExtent2d domain = sphere->GetNaturalUVDomain();
+    const IwVector2d low = domain.GetMin();
+    const IwVector2d high = domain.GetMax();
+    const double v = low.y + 0.3 * (high.y - low.y);
+    const sx::test::UVLoop cap{{IwVector2d(low.x, v), low},
+                               {IwVector2d(high.x, low.y), IwVector2d(high.x, v)},
+                               {IwVector2d(high.x, v), IwVector2d(low.x, v)}};
+    const std::unique_ptr<IwBrep> brep(sx::test::LoopFace(m_context, sphere, {cap}, true));
+    ASSERT_NE(brep, nullptr);
+    const IwFace& face = *sx::test::OnlyFace(*brep);
+    const Boundary oriented = Of(face, 1, 1);
+    EXPECT_EQ(oriented.status, IW_SUCCESS);
+    EXPECT_EQ(oriented.counts, (std::vector<unsigned long>{4}));
+    EXPECT_EQ(oriented.orientations, (std::vector<IwOrTy>{IW_OT_SAME}));
+    // Curves left as their edges run are not joined up.
+    EXPECT_EQ(Of(face, 0, 1).counts, (std::vector<unsigned long>{3}));
 }
 
 TEST_F(FaceBoundaryTest, FailuresLeaveTheArraysAsTheyWere) {
