@@ -36,18 +36,40 @@ long SetLoopOrientations(const IwTA<IwLoop*>& loops, IwOrTy orientation) {
     return 1000;
 }
 
+// The loops' running directions read from the face's oriented trim boundary, which closes a
+// loop round a pole or across a seam; empty when the boundary cannot be made.
+long BoundaryOrientations(const IwFace& face, IwTA<IwOrTy>& orientations) {
+    orientations.RemoveAll();
+    const long status = CvTSLibTrimmingTools::ComputeLoopOrientations(face, orientations);
+    if (status == 1002)
+        return status;
+    if (status != 1000)
+        orientations.RemoveAll();
+    return 1000;
+}
+
 // Sorts the loops by the kit's reading of their running direction: outer candidates (1) and
-// the others, whose uses get 2 also when the direction could not be told (0).
+// the others. A loop the reading cannot tell (0), one that does not close in parameter space,
+// is read from the trim boundary; when that cannot tell either, it counts as a hole (2).
 long SortLoops(const IwFace& face, const IwTA<IwLoop*>& loops, int thorough, IwTA<IwLoop*>& outer,
                IwTA<IwLoop*>& others) {
     outer.RemoveAll();
     others.RemoveAll();
+    IwTA<IwOrTy> boundary;
+    bool boundaryRead = false;
     for (unsigned long i = 0; i < loops.GetSize(); ++i) {
         IwOrTy orientation = IW_OT_UNSET;
         if (const long status =
                 face.ComputeLoopOrientation(*loops[i], orientation, nullptr, thorough);
             status != 1000)
             return status;
+        if (orientation == IW_OT_UNSET && !boundaryRead) {
+            if (const long status = BoundaryOrientations(face, boundary); status != 1000)
+                return status;
+            boundaryRead = true;
+        }
+        if (orientation == IW_OT_UNSET && i < boundary.GetSize())
+            orientation = boundary[i];
         if (orientation == IW_OT_UNSET)
             orientation = IW_OT_OPPOSITE;
         if (const long status = (orientation == IW_OT_SAME ? outer : others).Add(loops[i]);

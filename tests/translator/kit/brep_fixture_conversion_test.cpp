@@ -17,6 +17,7 @@
 #include "IwTess.h"
 
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -76,10 +77,16 @@ protected:
 
 TEST_F(BrepFixtureConversionTest, ReadersSolidsAndSheetsConvertHealed) {
     const Fixture fixtures[] = {
-        {"iges_cube_solid.igs", 6, {1, 1}},        {"iges_cube_pcurves.igs", 6, {1, 1}},
-        {"iges_cylinder_solid.igs", 3, {1, 1}},    {"sat_cube_v700.sat", 6, {1, 1}},
-        {"sat_cube_void_v700.sat", 12, {1, 2, 1}}, {"sat_cube_missing_edge_v700.sat", 5, {1}},
+        {"iges_cube_solid.igs", 6, {1, 1}},
+        {"iges_cube_pcurves.igs", 6, {1, 1}},
+        {"iges_cylinder_solid.igs", 3, {1, 1}},
+        {"sat_cube_v700.sat", 6, {1, 1}},
+        {"sat_cube_void_v700.sat", 12, {1, 2, 1}},
+        {"sat_cube_missing_edge_v700.sat", 5, {1}},
         {"iges_cube_open_outer.igs", 5, {1}},
+        // Two reversed sphere faces, dimples in the cube: one round the sphere's pole, one
+        // across its seam (split in two).
+        {"sat_dimpled_cube_v700.sat", 9, {1, 1}},
     };
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.file);
@@ -125,12 +132,18 @@ TEST_F(BrepFixtureConversionTest, ReadersSolidsTessellateFacingOutOfTheirMateria
         // A point inside the outer shell off every face, and the material's volume.
         IwVector3d inside;
         double volume;
+        // How far the polygons may be from the volume, relative to it (curved faces).
+        double relative = 1e-9;
     };
     const Solid solids[] = {
         {"iges_cube_solid.igs", IwVector3d(0.5, 0.5, 0.5), 1.0},
         {"sat_cube_v700.sat", IwVector3d(5, 5, 5), 1000.0},
         // The cube [0, 10]^3 less its cavity [3, 7]^3: the void's polygons face into the cavity.
         {"sat_cube_void_v700.sat", IwVector3d(5, 5, 5), 1000.0 - 64.0},
+        // The cube less two sphere caps of radius 5 and height 1, each 14 pi / 3: a cap faced
+        // the wrong way would add its volume.
+        {"sat_dimpled_cube_v700.sat", IwVector3d(5, 5, 5), 1000.0 - 28.0 * std::numbers::pi / 3.0,
+         1e-3},
     };
     for (const Solid& solid : solids) {
         SCOPED_TRACE(solid.file);
@@ -148,7 +161,7 @@ TEST_F(BrepFixtureConversionTest, ReadersSolidsTessellateFacingOutOfTheirMateria
             ASSERT_EQ(tess.OutputFacePolygons(faces[f], output), IW_SUCCESS);
             ASSERT_EQ(tess.Phase3DeleteFacePolygons(faces[f]), IW_SUCCESS);
         }
-        EXPECT_NEAR(output.volume, solid.volume, 1e-9 * solid.volume);
+        EXPECT_NEAR(output.volume, solid.volume, solid.relative * solid.volume);
         EXPECT_EQ(output.disagreeing, 0u);
     }
 }
