@@ -86,12 +86,14 @@ long WritableStatus(const IwBrep* brep) {
 }
 
 // Moves objects[i] to leftOut with an error naming it and the reason, so that the rest of the
-// file is written.
+// file is written; firstReason keeps the reason of the first object left out.
 template <class T>
 long LeaveOut(IwTA<T*>& objects, unsigned long i, IwTA<T*>& leftOut, const std::string& which,
-              long reason, CvAbstractMessageLogger& log) {
+              long reason, long& firstReason, CvAbstractMessageLogger& log) {
     if (leftOut.Add(objects[i]) != IW_SUCCESS)
         return 1002;
+    if (firstReason == 1000)
+        firstReason = reason;
     objects.RemoveAt(i);
     return log.SendWithReason(CvSeverityError,
                               ("Unable to write " + which + "; it is left out").c_str(), reason);
@@ -101,7 +103,7 @@ long LeaveOut(IwTA<T*>& objects, unsigned long i, IwTA<T*>& leftOut, const std::
 // warning, unless the writers cannot take it either: then it goes to leftOut. Running out of
 // memory ends the cleaning.
 long CleanBreps(const IwContext& context, SxKitModel& model, SxKitModel& leftOut,
-                CvAbstractMessageLogger& log) {
+                long& leftOutReason, CvAbstractMessageLogger& log) {
     for (unsigned long i = 0, number = 1; i < model.breps.GetSize(); ++number) {
         IwBrep*& brep = model.breps[i];
         IwBrep* cleaned = nullptr;
@@ -119,7 +121,7 @@ long CleanBreps(const IwContext& context, SxKitModel& model, SxKitModel& leftOut
         if (writable == 1002)
             return writable;
         if (writable != 1000) {
-            status = LeaveOut(model.breps, i, leftOut.breps, which, writable, log);
+            status = LeaveOut(model.breps, i, leftOut.breps, which, writable, leftOutReason, log);
         } else {
             const std::string text = "Unable to clean " + which + "; it is written as read";
             status = log.SendWithReason(CvSeverityWarning, text.c_str(), status);
@@ -133,7 +135,7 @@ long CleanBreps(const IwContext& context, SxKitModel& model, SxKitModel& leftOut
 
 // Moves the assembly instances the writers cannot take into the object model to leftOut. One
 // converter serves them all, so that an assembly placed many times is converted once.
-long LeaveOutUnwritableInstances(SxKitModel& model, SxKitModel& leftOut,
+long LeaveOutUnwritableInstances(SxKitModel& model, SxKitModel& leftOut, long& leftOutReason,
                                  CvAbstractMessageLogger& log) {
     CvNlibStack workspace;
     CvTSLibToNlibObject converter(workspace(), kWriteTolerance);
@@ -145,9 +147,9 @@ long LeaveOutUnwritableInstances(SxKitModel& model, SxKitModel& leftOut,
             ++i;
             continue;
         }
-        if (status == 1002 ||
-            (status = LeaveOut(model.instances, i, leftOut.instances,
-                               "assembly instance " + std::to_string(number), status, log)) != 1000)
+        if (status == 1002 || (status = LeaveOut(model.instances, i, leftOut.instances,
+                                                 "assembly instance " + std::to_string(number),
+                                                 status, leftOutReason, log)) != 1000)
             return status;
     }
     return 1000;
@@ -235,6 +237,7 @@ long SxConvertViaKit(const SxConvertRequest& request, SxConvertLog& log,
     SxKitModel model;
     // What the writers cannot take: reported, counted as not given back, and deleted at the end.
     SxKitModel leftOut;
+    long leftOutReason = 1000;
     SummaryEcho echo(log, summary);
     long status = ReadKit(context, request.input, echo, tracker, model);
     if (status == 1000)
@@ -245,10 +248,15 @@ long SxConvertViaKit(const SxConvertRequest& request, SxConvertLog& log,
         result.unreadable = log.Unreadable();
         result.nothingRead =
             result.read.IsEmpty() && (result.notCreated > 0 || result.unreadable > 0);
-        status = result.nothingRead ? 1001 : CleanBreps(context, model, leftOut, log);
+        status =
+            result.nothingRead ? 1001 : CleanBreps(context, model, leftOut, leftOutReason, log);
     }
     if (status == 1000)
-        status = LeaveOutUnwritableInstances(model, leftOut, log);
+        status = LeaveOutUnwritableInstances(model, leftOut, leftOutReason, log);
+    // When everything read was left out, the conversion fails for the first reason, rather than
+    // writing an empty file.
+    if (status == 1000 && model.Count().IsEmpty() && leftOutReason != 1000)
+        status = leftOutReason;
     if (status == 1000)
         status = log.Send(CvSeverityBanner, ("Writing " + request.output).c_str());
     if (status == 1000)

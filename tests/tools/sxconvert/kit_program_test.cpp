@@ -100,7 +100,7 @@ TEST(SxConvertKitProgram, RegionCycleIsLoggedWhereTheObjectRoadConvertsTheFile) 
     const ProgramRun kit = RunConverter({"--kit", input, viaKit});
     EXPECT_EQ(kit.exitStatus, 1) << kit.err;
     const std::string log = CvReadWholeFile(viaKit + ".log");
-    EXPECT_TRUE(Shows(log, "Unable to clean B-rep 1; it is written as read")) << log;
+    EXPECT_TRUE(Shows(log, "Unable to write B-rep 1; it is left out")) << log;
     EXPECT_TRUE(Shows(log, "Entity definition is recursive")) << log;
 }
 
@@ -146,16 +146,16 @@ TEST(SxConvertKitProgram, SheetWhoseFaceClosesUpIsWritten) {
 }
 
 // A solid with reversed sphere faces, one round the sphere's pole and one across its seam, stays
-// one B-rep with all its faces (the seam split adds one), to SAT and to IGES.
+// one B-rep with all its faces, to SAT and to IGES.
 TEST(SxConvertKitProgram, SolidWithReversedFacesKeepsThemAll) {
     for (const char* extension : {".sat", ".igs"}) {
         const std::string output = CvTempPath(std::string("kit_dimpled_cube") + extension);
         const ProgramRun run =
             RunConverter({"--kit", kFixtures + "sat_dimpled_cube_v700.sat", output});
         EXPECT_EQ(run.exitStatus, 0) << run.err;
-        EXPECT_TRUE(Shows(run.out, "read:     1 B-rep (9 faces) from ")) << run.out;
+        EXPECT_TRUE(Shows(run.out, "read:     1 B-rep (8 faces) from ")) << run.out;
         EXPECT_FALSE(Shows(run.out, "not created")) << run.out;
-        EXPECT_TRUE(Shows(run.out, "written:  1 B-rep (9 faces) to " + output)) << run.out;
+        EXPECT_TRUE(Shows(run.out, "written:  1 B-rep (8 faces) to " + output)) << run.out;
         EXPECT_FALSE(Shows(CvReadWholeFile(output + ".log"), "Error:"));
     }
 }

@@ -84,9 +84,9 @@ TEST_F(BrepFixtureConversionTest, ReadersSolidsAndSheetsConvertHealed) {
         {"sat_cube_void_v700.sat", 12, {1, 2, 1}},
         {"sat_cube_missing_edge_v700.sat", 5, {1}},
         {"iges_cube_open_outer.igs", 5, {1}},
-        // Two reversed sphere faces, dimples in the cube: one round the sphere's pole, one
-        // across its seam (split in two).
-        {"sat_dimpled_cube_v700.sat", 9, {1, 1}},
+        // Two reversed sphere faces, dimples in the cube, whose loops go round the sphere's pole
+        // and across its seam as written; the reader turns each sphere off its loop.
+        {"sat_dimpled_cube_v700.sat", 8, {1, 1}},
     };
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.file);
