@@ -75,10 +75,11 @@ CvStdString CvNlibExporterInterface::TakeFailureReason() {
 
 namespace {
 
-// "its <kind> could not be converted", or empty for a kind that cannot be named.
-CvStdString UnconvertedReason(long named, const CvStdString& kind) {
+// "its <kind> could not be converted", or empty for an object whose kind cannot be named.
+template <class T> CvStdString UnconvertedReason(const T& object) {
+    CvStdString kind;
     CvStdString reason;
-    if (named != 1000)
+    if (object.GetTypeString(kind) != 1000)
         return reason;
     reason += "its ";
     reason += kind;
@@ -89,17 +90,13 @@ CvStdString UnconvertedReason(long named, const CvStdString& kind) {
 } // namespace
 
 void CvNlibExporterInterface::NoteFailedCurve(const CvNlibCurve& c) {
-    CvStdString kind;
-    const long named = c.GetTypeString(kind);
-    const CvStdString reason = UnconvertedReason(named, kind);
+    const CvStdString reason = UnconvertedReason(c);
     if (reason.IsOkay() == 1000)
         NoteFailure(reason.c_str());
 }
 
 void CvNlibExporterInterface::NoteFailedSurface(const CvNlibSurface& s) {
-    CvStdString kind;
-    const long named = s.GetTypeString(kind);
-    const CvStdString reason = UnconvertedReason(named, kind);
+    const CvStdString reason = UnconvertedReason(s);
     if (reason.IsOkay() == 1000)
         NoteFailure(reason.c_str());
 }

@@ -132,31 +132,29 @@ TEST(SxConvertKitProgram, PolygonsCoverEveryFaceOrTheFaceIsCountedAsFailed) {
         Shows(CvReadWholeFile(CvTempPath("kit_hole_polygons.log")), "Unable to tesselate surface"));
 }
 
-// A whole sphere read as one trimmed surface is a sheet whose face closes up; it is written as
-// read, to SAT and to IGES.
-TEST(SxConvertKitProgram, SheetWhoseFaceClosesUpIsWritten) {
-    for (const char* extension : {".sat", ".igs"}) {
-        const std::string output = CvTempPath(std::string("kit_whole_sphere") + extension);
-        const ProgramRun run =
-            RunConverter({"--kit", kFixtures + "iges_kit_whole_sphere.igs", output});
-        EXPECT_EQ(run.exitStatus, 0) << run.err;
-        EXPECT_TRUE(Shows(run.out, "written:  1 B-rep (1 face) to " + output)) << run.out;
-        EXPECT_TRUE(std::filesystem::exists(output)) << output;
-    }
-}
-
-// A solid with reversed sphere faces, one round the sphere's pole and one across its seam, stays
-// one B-rep with all its faces, to SAT and to IGES.
-TEST(SxConvertKitProgram, SolidWithReversedFacesKeepsThemAll) {
-    for (const char* extension : {".sat", ".igs"}) {
-        const std::string output = CvTempPath(std::string("kit_dimpled_cube") + extension);
-        const ProgramRun run =
-            RunConverter({"--kit", kFixtures + "sat_dimpled_cube_v700.sat", output});
-        EXPECT_EQ(run.exitStatus, 0) << run.err;
-        EXPECT_TRUE(Shows(run.out, "read:     1 B-rep (8 faces) from ")) << run.out;
-        EXPECT_FALSE(Shows(run.out, "not created")) << run.out;
-        EXPECT_TRUE(Shows(run.out, "written:  1 B-rep (8 faces) to " + output)) << run.out;
-        EXPECT_FALSE(Shows(CvReadWholeFile(output + ".log"), "Error:"));
+// Bodies the kit once failed on go whole to SAT and to IGES: a whole sphere read as one trimmed
+// surface, a sheet whose face closes up, is written as read; a solid with reversed sphere faces,
+// one round the sphere's pole and one across its seam, stays one B-rep with all its faces.
+TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
+    struct Case {
+        const char* fixture;
+        const char* body;
+    };
+    for (const Case& k : {Case{"iges_kit_whole_sphere.igs", "1 B-rep (1 face)"},
+                          Case{"sat_dimpled_cube_v700.sat", "1 B-rep (8 faces)"}}) {
+        for (const char* extension : {".sat", ".igs"}) {
+            SCOPED_TRACE(std::string(k.fixture) + extension);
+            const std::string output =
+                CvTempPath(std::string("kit_whole_") + k.fixture + extension);
+            const ProgramRun run = RunConverter({"--kit", kFixtures + k.fixture, output});
+            EXPECT_EQ(run.exitStatus, 0) << run.err;
+            EXPECT_TRUE(Shows(run.out, std::string("read:     ") + k.body + " from ")) << run.out;
+            EXPECT_FALSE(Shows(run.out, "not created")) << run.out;
+            EXPECT_TRUE(Shows(run.out, std::string("written:  ") + k.body + " to " + output))
+                << run.out;
+            EXPECT_TRUE(std::filesystem::exists(output)) << output;
+            EXPECT_FALSE(Shows(CvReadWholeFile(output + ".log"), "Error:"));
+        }
     }
 }
 
