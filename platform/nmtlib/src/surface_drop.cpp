@@ -284,6 +284,8 @@ private:
         IwVector2d foot;
         IwVector3d onCurve;
         IwVector3d nearest;
+        // The middle of the straight step lies closer to the middle's foot than the last foot.
+        m_last = middle.uv;
         if (const long status = Foot(middle.t, foot, onCurve, nearest); status != IW_SUCCESS)
             return status;
         Unwrap(foot, middle.uv);
@@ -316,7 +318,8 @@ private:
 
     nmtlib::FootGrid m_own;
     nmtlib::FootGrid& m_feet;
-    // The last foot found: the curve's next point is sought from there first.
+    // Where the curve's next point is sought first: the last foot found, or the middle of the
+    // straight step being refined.
     mutable std::optional<IwVector2d> m_last;
     double m_period[2] = {0.0, 0.0};
 };

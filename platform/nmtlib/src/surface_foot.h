@@ -26,13 +26,14 @@ public:
     // The nearest foot of point; found is false when there is none. On a cylinder wall the
     // nearest point in closed form is the answer when it lies within the domain. Else start, when
     // given, is where a nearby point had its foot (the previous point along a curve): when the
-    // search from there ends on the point itself (within kOnPoint × tolerance), that foot is the
-    // answer and the grid is not consulted.
+    // search from there ends within kNearEnough × tolerance of the point, that foot is the answer
+    // and the grid is not consulted.
     long Nearest(const IwVector3d& point, double tolerance, const IwVector2d* start, bool& found,
                  IwSurfaceSolution& foot);
 
-    // The share of the tolerance within which a foot counts as the point itself.
-    static constexpr double kOnPoint = 1e-4;
+    // The share of the tolerance within which a foot stands for the nearest one: the nearest
+    // foot is no farther from the point, so the two lie within the tolerance of each other.
+    static constexpr double kNearEnough = 0.5;
 
 private:
     long Build();

@@ -299,8 +299,7 @@ long nmtlib::FootGrid::Nearest(const IwVector3d& point, double tolerance, const 
         if (const long status = finder.Find({IwSurfaceSolution{*start, {}, 0.0}}, feet);
             status != IW_SUCCESS)
             return status;
-        // A foot on the point itself leaves no nearer one to look for.
-        if (!feet.empty() && feet.front().distance <= kOnPoint * tolerance) {
+        if (!feet.empty() && feet.front().distance <= kNearEnough * tolerance) {
             found = true;
             foot = feet.front();
             return IW_SUCCESS;
