@@ -160,6 +160,11 @@ private:
     long Foot(double t, IwVector2d& uv, IwVector3d& point, IwVector3d& onSurface) const {
         if (const long status = m_curve.EvaluatePoint(t, point); status != IW_SUCCESS)
             return status;
+        return FootOf(point, uv, onSurface);
+    }
+
+    // The nearest foot of a point of the curve, and the foot's point on the surface.
+    long FootOf(const IwVector3d& point, IwVector2d& uv, IwVector3d& onSurface) const {
         bool found = false;
         IwSurfaceSolution foot;
         if (const long status =
@@ -281,26 +286,36 @@ private:
 
     long RefineStep(const UvSample& a, const UvSample& b, int depth, Piece& refined) const {
         const UvSample middle{0.5 * (a.t + b.t), Between(a.uv, b.uv, 0.5)};
-        IwVector2d foot;
         IwVector3d onCurve;
-        IwVector3d nearest;
-        // The middle of the straight step lies closer to the middle's foot than the last foot.
-        m_last = middle.uv;
-        if (const long status = Foot(middle.t, foot, onCurve, nearest); status != IW_SUCCESS)
+        if (const long status = m_curve.EvaluatePoint(middle.t, onCurve); status != IW_SUCCESS)
             return status;
-        Unwrap(foot, middle.uv);
         IwVector3d straight;
         if (const long status = m_surface.EvaluatePoint(middle.uv, straight); status != IW_SUCCESS)
             return status;
-        if (depth < 12 && straight.DistanceBetween(nearest) > m_tolerance &&
-            !SeamJump(a.uv, foot) && !SeamJump(foot, b.uv)) {
-            const UvSample added{middle.t, foot, onCurve.DistanceBetween(nearest)};
-            if (const long status = RefineStep(a, added, depth + 1, refined); status != IW_SUCCESS)
+        const double stepDistance = onCurve.DistanceBetween(straight);
+        // The step's middle maps within the tolerance of the middle's nearest foot when it maps
+        // within half of it of the curve: the foot is no farther from the curve. Only a step
+        // that may miss is split at the foot.
+        if (depth < 12 && stepDistance > 0.5 * m_tolerance) {
+            IwVector2d foot;
+            IwVector3d nearest;
+            // The middle of the straight step lies closer to the middle's foot than the last
+            // foot.
+            m_last = middle.uv;
+            if (const long status = FootOf(onCurve, foot, nearest); status != IW_SUCCESS)
                 return status;
-            return RefineStep(added, b, depth + 1, refined);
+            Unwrap(foot, middle.uv);
+            if (straight.DistanceBetween(nearest) > m_tolerance && !SeamJump(a.uv, foot) &&
+                !SeamJump(foot, b.uv)) {
+                const UvSample added{middle.t, foot, onCurve.DistanceBetween(nearest)};
+                if (const long status = RefineStep(a, added, depth + 1, refined);
+                    status != IW_SUCCESS)
+                    return status;
+                return RefineStep(added, b, depth + 1, refined);
+            }
         }
         refined.push_back(b);
-        refined.back().stepDistance = onCurve.DistanceBetween(straight);
+        refined.back().stepDistance = stepDistance;
         return IW_SUCCESS;
     }
 

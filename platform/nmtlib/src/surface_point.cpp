@@ -40,16 +40,9 @@ public:
         return IW_SUCCESS;
     }
 
-private:
-    long At(const IwVector2d& uv, Local& local) const {
-        IwVector3d out[4];
-        const long status = m_surface.Evaluate(uv, 1, 1, 0, 0, 1, out);
-        local = {out[0], out[2], out[1], out[0].DistanceBetween(m_target)};
-        return status;
-    }
-
-    // Gauss-Newton on the distance, kept in the domain: a parameter held at a side whose step
-    // points outward stays there while the other one moves.
+    // Gauss-Newton on the distance from uv, kept in the domain: a parameter held at a side whose
+    // step points outward stays there while the other one moves. isFoot says whether it settled
+    // on a foot.
     long Refine(IwVector2d uv, IwSurfaceSolution& foot, bool& isFoot) const {
         Local local;
         if (const long status = At(uv, local); status != IW_SUCCESS)
@@ -82,6 +75,14 @@ private:
         foot = {uv, local.point, local.distance};
         isFoot = WithinTolerance(uv, local);
         return IW_SUCCESS;
+    }
+
+private:
+    long At(const IwVector2d& uv, Local& local) const {
+        IwVector3d out[4];
+        const long status = m_surface.Evaluate(uv, 1, 1, 0, 0, 1, out);
+        local = {out[0], out[2], out[1], out[0].DistanceBetween(m_target)};
+        return status;
     }
 
     IwVector2d Step(const IwVector2d& uv, const Local& local) const {
@@ -296,12 +297,13 @@ long nmtlib::FootGrid::Nearest(const IwVector3d& point, double tolerance, const 
         return IW_SUCCESS;
     }
     if (start) {
-        if (const long status = finder.Find({IwSurfaceSolution{*start, {}, 0.0}}, feet);
-            status != IW_SUCCESS)
+        bool isFoot = false;
+        IwSurfaceSolution near;
+        if (const long status = finder.Refine(*start, near, isFoot); status != IW_SUCCESS)
             return status;
-        if (!feet.empty() && feet.front().distance <= kNearEnough * tolerance) {
+        if (isFoot && near.distance <= kNearEnough * tolerance) {
             found = true;
-            foot = feet.front();
+            foot = near;
             return IW_SUCCESS;
         }
     }
