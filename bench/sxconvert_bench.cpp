@@ -5,7 +5,7 @@
 // placed) converted to SAT at a tenth, a half and the whole of its size, timed per placed face,
 // which stays the same at every size when the conversion takes time in proportion to the faces.
 // Also the road to SAT through the object model beside the road through the kit on files laid
-// out the way another kernel writes them.
+// out the way another kernel writes them, and on the project's own exchange file and body.
 
 #include "bench_files.h"
 #include "generators/exchange_files.h"
@@ -203,10 +203,33 @@ void KitRoadToSat(benchmark::State& state) {
     Convert(state, KernelInput(faces), sx::bench::ScratchPath("road_kit.sat"), true);
 }
 
+// The project's own layouts on the same two roads: the generated exchange file of 1 MB
+// (trimmed faces as the project's generator writes them), and the closed body of 10,000 faces.
+const std::string& OwnInput(bool body) {
+    static std::map<bool, std::string> files;
+    auto [at, made] = files.try_emplace(body);
+    if (made) {
+        at->second = sx::bench::ScratchPath(body ? "body_10000.igs" : "exchange_1mb.igs");
+        if ((body ? sx::bench::WriteIgesBody(at->second, 10000)
+                  : sx::bench::WriteIgesExchangeFile(at->second, 1u << 20, 20261213)) == 0)
+            at->second.clear();
+    }
+    return at->second;
+}
+void ObjectModelOwnRoadToSat(benchmark::State& state) {
+    Convert(state, OwnInput(state.range(0) != 0), sx::bench::ScratchPath("own_model.sat"));
+}
+void KitOwnRoadToSat(benchmark::State& state) {
+    Convert(state, OwnInput(state.range(0) != 0), sx::bench::ScratchPath("own_kit.sat"), true);
+}
+
 } // namespace
 
 BENCHMARK(ObjectModelRoadToSat)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(KitRoadToSat)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+// 0: the exchange file; 1: the body of 10,000 faces.
+BENCHMARK(ObjectModelOwnRoadToSat)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(KitOwnRoadToSat)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertIgesToSat)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertSatToIges)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProgramIgesToSat)->UseManualTime()->Unit(benchmark::kMillisecond);
