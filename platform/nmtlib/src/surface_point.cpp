@@ -8,13 +8,23 @@
 
 namespace {
 
-// The local derivative picture at a parameter point: S - P and the first derivatives.
+// The local derivative picture at a parameter point: the surface point, its distance from the
+// target and its first derivatives; the second ones when curved.
 struct Local {
     IwVector3d point;
     IwVector3d su;
     IwVector3d sv;
     double distance;
+    bool curved = false;
+    IwVector3d suu;
+    IwVector3d suv;
+    IwVector3d svv;
 };
+
+// Gauss-Newton steps taken before the search reads the surface's curvature too: a point off
+// the surface, where the distance's own curvature slows Gauss-Newton to a crawl, then takes
+// Newton steps. A point near the surface settles within these steps.
+constexpr int kGaussNewtonSteps = 4;
 
 // Refines seeds of one point into the feet of its perpendiculars.
 class FootFinder {
@@ -40,18 +50,25 @@ public:
         return IW_SUCCESS;
     }
 
-    // Gauss-Newton on the distance from uv, kept in the domain: a parameter held at a side whose
-    // step points outward stays there while the other one moves. isFoot says whether it settled
-    // on a foot.
+    // Gauss-Newton on the distance from uv, then Newton where the surface gives its curvature,
+    // kept in the domain: a parameter held at a side whose step points outward stays there while
+    // the other one moves. isFoot says whether it settled on a foot.
     long Refine(IwVector2d uv, IwSurfaceSolution& foot, bool& isFoot) const {
         Local local;
-        if (const long status = At(uv, local); status != IW_SUCCESS)
+        if (const long status = At(uv, false, local); status != IW_SUCCESS)
             return status;
+        bool curvature = true;
         const double size = m_domain.GetMin().DistanceBetween(m_domain.GetMax());
         // A step that moves the surface point by less than this is rounding noise: the search
         // has settled.
         const double settled = 1e-13 * (1.0 + m_target.Length());
         for (int iteration = 0; iteration < 100; ++iteration) {
+            const bool curved = curvature && iteration >= kGaussNewtonSteps;
+            if (curved && !local.curved) {
+                if (const long status = At(uv, true, local); status != IW_SUCCESS)
+                    return status;
+                curvature = local.curved;
+            }
             const IwVector2d step = Step(uv, local);
             const double movement = (local.su * step.x + local.sv * step.y).Length();
             if (step.Length() <= 1e-15 * (1.0 + size) || movement <= settled)
@@ -60,7 +77,7 @@ public:
             for (double share = 1.0; share > 1e-9 && share * movement > settled; share *= 0.5) {
                 const IwVector2d next = m_domain.ClampPoint2d(uv + step * share);
                 Local trial;
-                if (const long status = At(next, trial); status != IW_SUCCESS)
+                if (const long status = At(next, curved, trial); status != IW_SUCCESS)
                     return status;
                 if (trial.distance <= local.distance) {
                     moved = next.DistanceBetween(uv) > 0;
@@ -78,10 +95,16 @@ public:
     }
 
 private:
-    long At(const IwVector2d& uv, Local& local) const {
+    // The picture at uv; with curved, the second derivatives too where the surface gives them.
+    long At(const IwVector2d& uv, bool curved, Local& local) const {
+        if (IwVector3d out[9]; curved && m_surface.Evaluate(uv, 2, 2, 0, 0, 0, out) == IW_SUCCESS) {
+            local = {out[0], out[3], out[1], out[0].DistanceBetween(m_target),
+                     true,   out[6], out[4], out[2]};
+            return IW_SUCCESS;
+        }
         IwVector3d out[4];
         const long status = m_surface.Evaluate(uv, 1, 1, 0, 0, 1, out);
-        local = {out[0], out[2], out[1], out[0].DistanceBetween(m_target)};
+        local = {out[0], out[2], out[1], out[0].DistanceBetween(m_target), false, {}, {}, {}};
         return status;
     }
 
@@ -89,9 +112,20 @@ private:
         const IwVector3d r = local.point - m_target;
         const double g = r.Dot(local.su);
         const double h = r.Dot(local.sv);
-        const double a = local.su.LengthSquared();
-        const double b = local.su.Dot(local.sv);
-        const double c = local.sv.LengthSquared();
+        double a = local.su.LengthSquared();
+        double b = local.su.Dot(local.sv);
+        double c = local.sv.LengthSquared();
+        if (local.curved) {
+            // Newton's Hessian of half the squared distance, where it curves upward.
+            const double na = a + r.Dot(local.suu);
+            const double nb = b + r.Dot(local.suv);
+            const double nc = c + r.Dot(local.svv);
+            if (na > 0 && nc > 0 && na * nc - nb * nb > 0) {
+                a = na;
+                b = nb;
+                c = nc;
+            }
+        }
         const double damping = 1e-14 * (a + c) + 1e-300;
         const double determinant = (a + damping) * (c + damping) - b * b;
         double du = (-g * (c + damping) + h * b) / determinant;

@@ -15,6 +15,7 @@
 #include "CvTSLibSatRead.h"
 #include "CvTranslationOptions.h"
 
+#include "IwBSplineCurve.h"
 #include "IwEdgeuse.h"
 #include "IwFace.h"
 #include "IwLoopuse.h"
@@ -26,7 +27,8 @@ namespace {
 
 // What the comparison reads of the B-reps of one file: counts, and sums over the vertices and
 // over both ends of every parameter-space curve. A face whose vertex or curve end moves by more
-// than the tolerance changes a sum by that much.
+// than the tolerance changes a sum by that much; a curve refined otherwise changes the count of
+// the curves' points.
 struct Digest {
     unsigned long breps = 0;
     unsigned long faces = 0;
@@ -35,10 +37,13 @@ struct Digest {
     unsigned long vertices = 0;
     IwVector3d vertexSum{0, 0, 0};
     IwVector2d uvEndSum{0, 0};
+    // The points of the parameter-space curves, all of them polylines or cubic pieces.
+    unsigned long uvPoints = 0;
 };
 
 void Add(const IwBrep& brep, Digest& digest) {
     ++digest.breps;
+
     IwTA<IwVertex*> vertices;
     ASSERT_EQ(brep.GetVertices(vertices), IW_SUCCESS);
     digest.vertices += vertices.GetSize();
@@ -59,6 +64,8 @@ void Add(const IwBrep& brep, Digest& digest) {
                 const IwCurve* uv = uses[u]->GetUVTrimCurvePointer();
                 if (!uv)
                     continue;
+                if (const auto* spline = dynamic_cast<const IwBSplineCurve*>(uv))
+                    digest.uvPoints += spline->GetNumberControlPoints();
                 const IwExtent1d interval = uv->GetNaturalInterval();
                 for (const double t : {interval.GetMin(), interval.GetMax()}) {
                     IwVector3d end;
@@ -108,6 +115,23 @@ struct DigestCase {
     Digest expected;
 };
 
+// The fixture of the given name, or the file of a generated layout: "kernel_faces.igs", six faces
+// of the other kernel's layout (three circles, three pentagons); "kernel_solid.igs", its small
+// solid; "exchange.igs", the first faces of the project's generated exchange file, whose
+// model-space curves run far from their surfaces.
+std::string InputPath(const std::string& name) {
+    if (name == "kernel_faces.igs")
+        return CvWriteTempFile(name, sx::bench::GenerateIgesKernelFaces(6, 20261216));
+    if (name == "kernel_solid.igs")
+        return CvWriteTempFile(name, sx::bench::GenerateIgesKernelSolid());
+    if (name == "exchange.igs") {
+        const std::string path = CvTempPath(name);
+        sx::bench::WriteIgesExchangeFile(path, 40000, 20261213);
+        return path;
+    }
+    return sx::test::FixturePath(name);
+}
+
 // Within this of the recorded sums, per vertex or curve end summed.
 constexpr double kMoved = 1e-6;
 
@@ -116,52 +140,64 @@ void ExpectNear(double actual, double recorded, unsigned long terms) {
 }
 
 TEST_F(KitFaceDigestTest, FacesStayAsRecorded) {
-    // Files read into the kit with B-reps; "kernel_faces.igs" is six faces (three circles, three
-    // pentagons) and "kernel_solid.igs" the small solid of the other kernel's layout.
+    // Files read into the kit with B-reps, and the generated layouts.
     const DigestCase cases[] = {
-        {"iges_cube_bad_loop.igs", {1, 5, 5, 20, 8, {4, 4, 4}, {4, -20}}},
-        {"iges_cube_missing_curve.igs", {1, 4, 4, 16, 8, {4, 4, 4}, {8, -16}}},
-        {"iges_cube_open_outer.igs", {2, 6, 6, 24, 12, {4, 6, 6}, {8.008, -15.992}}},
-        {"iges_cube_open_void.igs", {1, 6, 6, 24, 8, {4, 4, 4}, {-8.8817842e-16, -24}}},
-        {"iges_cube_pcurves.igs", {1, 6, 6, 24, 8, {4, 4, 4}, {24, 24}}},
-        {"iges_cube_reversed_faces.igs", {1, 6, 6, 24, 8, {4, 4, 4}, {8.024, -24}}},
-        {"iges_cube_solid.igs", {1, 6, 6, 24, 8, {4, 4, 4}, {-8.8817842e-16, -24}}},
-        {"iges_cube_split_shell.igs", {5, 6, 6, 24, 24, {12, 12, 12}, {16.032, 8.032}}},
-        {"iges_cylinder_solid.igs", {1, 3, 3, 6, 2, {2, 0, 2}, {4, 2.22044605e-16}}},
-        {"iges_free_surface_and_points.igs", {1, 1, 1, 4, 4, {20, 20, 4}, {4, 4}}},
-        {"iges_hole_outside_loop.igs", {1, 1, 2, 8, 8, {28, 28, 0}, {56, -56}}},
+        {"iges_cube_bad_loop.igs", {1, 5, 5, 20, 8, {4, 4, 4}, {4, -20}, 40}},
+        {"iges_cube_missing_curve.igs", {1, 4, 4, 16, 8, {4, 4, 4}, {8, -16}, 32}},
+        {"iges_cube_open_outer.igs", {2, 6, 6, 24, 12, {4, 6, 6}, {8.008, -15.992}, 48}},
+        {"iges_cube_open_void.igs", {1, 6, 6, 24, 8, {4, 4, 4}, {-8.881784197e-16, -24}, 48}},
+        {"iges_cube_pcurves.igs", {1, 6, 6, 24, 8, {4, 4, 4}, {24, 24}, 48}},
+        {"iges_cube_reversed_faces.igs", {1, 6, 6, 24, 8, {4, 4, 4}, {8.024, -24}, 48}},
+        {"iges_cube_solid.igs", {1, 6, 6, 24, 8, {4, 4, 4}, {-8.881784197e-16, -24}, 48}},
+        {"iges_cube_split_shell.igs", {5, 6, 6, 24, 24, {12, 12, 12}, {16.032, 8.032}, 48}},
+        {"iges_cylinder_solid.igs", {1, 3, 3, 6, 2, {2, 0, 2}, {4, 2.22044604925e-16}, 326}},
+        {"iges_free_surface_and_points.igs", {1, 1, 1, 4, 4, {20, 20, 4}, {4, 4}, 8}},
+        {"iges_hole_outside_loop.igs", {1, 1, 2, 8, 8, {28, 28, 0}, {56, -56}, 16}},
         {"iges_kit_whole_sphere.igs",
-         {1, 1, 1, 2, 2, {0, 1.2246468e-15, -2.99951957e-31}, {6.28318531, 720}}},
+         {1, 1, 1, 2, 2, {0, 1.22464679915e-15, -2.99951956532e-31}, {6.28318530718, 720}, 130}},
         {"iges_preferred_parameter_loop.igs",
-         {1, 1, 1, 4, 4, {19.4682452, 19.4682452, 20}, {4, 4}}},
-        {"iges_read_surfaces.igs", {2, 2, 2, 6, 6, {4, 4, 2}, {6, -2}}},
-        {"iges_read_trimmed.igs", {3, 3, 4, 16, 16, {24, 24, 8}, {24.016, 24.016}}},
-        {"iges_trimmed_cone.igs", {3, 3, 3, 8, 8, {0, 0, 200}, {206, -196}}},
-        {"iges_unused_face.igs", {1, 1, 1, 4, 4, {4, 2, 0}, {4.008, 8.008}}},
-        {"sat_cube_exploded_v700.sat", {1, 6, 6, 24, 8, {40, 40, 40}, {240, 1.0658141e-14}}},
-        {"sat_cube_missing_edge_v700.sat", {1, 5, 5, 20, 8, {40, 40, 40}, {200, -40}}},
-        {"sat_cube_v3000.sat", {1, 6, 6, 24, 8, {40, 40, 40}, {240, 1.0658141e-14}}},
-        {"sat_cube_v700.sat", {1, 6, 6, 24, 8, {40, 40, 40}, {240, 1.0658141e-14}}},
-        {"sat_cube_void_v700.sat", {1, 12, 12, 48, 16, {80, 80, 80}, {336.048, -1.37667655e-14}}},
-        {"sat_dimpled_cube_v700.sat", {1, 8, 10, 28, 10, {42, 47, 55}, {249.797382, 2.41421356}}},
-        {"sat_intcurve_tails_v2400.sat", {1, 1, 1, 4, 4, {20, 20, 0}, {40, 40}}},
-        {"sat_leading_integers_v2600.sat", {1, 1, 1, 4, 4, {20, 20, 0}, {40, 40}}},
+         {1, 1, 1, 4, 4, {19.4682451594, 19.4682451594, 20}, {4, 4}, 68}},
+        {"iges_read_surfaces.igs", {2, 2, 2, 6, 6, {4, 4, 2}, {6, -2}, 74}},
+        {"iges_read_trimmed.igs", {3, 3, 4, 16, 16, {24, 24, 8}, {24.016, 24.016}, 32}},
+        {"iges_trimmed_cone.igs", {3, 3, 3, 8, 8, {0, 0, 200}, {206, -196}, 928}},
+        {"iges_unused_face.igs", {1, 1, 1, 4, 4, {4, 2, 0}, {4.008, 8.008}, 8}},
+        {"sat_cube_exploded_v700.sat",
+         {1, 6, 6, 24, 8, {40, 40, 40}, {240, 1.06581410364e-14}, 48}},
+        {"sat_cube_missing_edge_v700.sat", {1, 5, 5, 20, 8, {40, 40, 40}, {200, -40}, 40}},
+        {"sat_cube_v3000.sat", {1, 6, 6, 24, 8, {40, 40, 40}, {240, 1.06581410364e-14}, 48}},
+        {"sat_cube_v700.sat", {1, 6, 6, 24, 8, {40, 40, 40}, {240, 1.06581410364e-14}, 48}},
+        {"sat_cube_void_v700.sat",
+         {1, 12, 12, 48, 16, {80, 80, 80}, {336.048, -1.37667655054e-14}, 96}},
+        {"sat_dimpled_cube_v700.sat",
+         {1, 8, 10, 28, 10, {42, 47, 55}, {249.797381681, 2.41421356237}, 20952}},
+        {"sat_intcurve_tails_v2400.sat", {1, 1, 1, 4, 4, {20, 20, 0}, {40, 40}, 8}},
+        {"sat_leading_integers_v2600.sat", {1, 1, 1, 4, 4, {20, 20, 0}, {40, 40}, 8}},
         {"sat_sphere_cap_around_pole_v700.sat",
-         {1, 1, 1, 1, 1, {-13.2287566, 0, 0}, {1, 1.4621666}}},
+         {1, 1, 1, 1, 1, {-13.2287565553, 0, 0}, {1, 1.46216660023}, 13717}},
         {"kernel_faces.igs",
-         {6, 6, 6, 18, 18, {8670.43892, 922.808571, 0.683709115}, {20.9394891, 18.5010102}}},
-        {"kernel_solid.igs", {1, 7, 7, 30, 10, {500, 0, 273.205081}, {30.4641016, 30.4641016}}},
+         {6,
+          6,
+          6,
+          18,
+          18,
+          {8670.43891619, 922.808570946, 0.683709115283},
+          {20.9394891214, 18.5010101876},
+          59920}},
+        {"exchange.igs",
+         {2,
+          2,
+          2,
+          8,
+          8,
+          {357.186827747, -201.707016683, -20.520801086},
+          {7.953252, 6.351062},
+          156}},
+        {"kernel_solid.igs",
+         {1, 7, 7, 30, 10, {500, 0, 273.205081}, {30.4641016, 30.4641016}, 12400}},
     };
     for (const DigestCase& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string name = c.file;
-        const std::string path =
-            name == "kernel_faces.igs"
-                ? CvWriteTempFile(name, sx::bench::GenerateIgesKernelFaces(6, 20261216))
-            : name == "kernel_solid.igs"
-                ? CvWriteTempFile(name, sx::bench::GenerateIgesKernelSolid())
-                : sx::test::FixturePath(name);
-        const Digest d = Make(path);
+        const Digest d = Make(InputPath(c.file));
         const Digest& e = c.expected;
         EXPECT_EQ(d.breps, e.breps);
         EXPECT_EQ(d.faces, e.faces);
@@ -173,6 +209,7 @@ TEST_F(KitFaceDigestTest, FacesStayAsRecorded) {
         ExpectNear(d.vertexSum.z, e.vertexSum.z, e.vertices);
         ExpectNear(d.uvEndSum.x, e.uvEndSum.x, 2 * e.uses);
         ExpectNear(d.uvEndSum.y, e.uvEndSum.y, 2 * e.uses);
+        EXPECT_EQ(d.uvPoints, e.uvPoints);
     }
 }
 
