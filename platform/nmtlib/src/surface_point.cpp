@@ -32,7 +32,8 @@ public:
     FootFinder(const IwSurface& surface, const IwExtent2d& domain, const IwVector3d& target,
                double tolerance)
         : m_surface(surface), m_domain(domain), m_target(target),
-          m_tolerance(std::max(tolerance, 1e-9 * (1.0 + target.Length()))) {}
+          m_tolerance(std::max(tolerance, 1e-9 * (1.0 + target.Length()))),
+          m_size(domain.GetMin().DistanceBetween(domain.GetMax())) {}
 
     long Find(const std::vector<IwSurfaceSolution>& seeds,
               std::vector<IwSurfaceSolution>& feet) const {
@@ -58,7 +59,6 @@ public:
         if (const long status = At(uv, false, local); status != IW_SUCCESS)
             return status;
         bool curvature = true;
-        const double size = m_domain.GetMin().DistanceBetween(m_domain.GetMax());
         // A step that moves the surface point by less than this is rounding noise: the search
         // has settled.
         const double settled = 1e-13 * (1.0 + m_target.Length());
@@ -71,7 +71,7 @@ public:
             }
             const IwVector2d step = Step(uv, local);
             const double movement = (local.su * step.x + local.sv * step.y).Length();
-            if (step.Length() <= 1e-15 * (1.0 + size) || movement <= settled)
+            if (step.Length() <= 1e-15 * (1.0 + m_size) || movement <= settled)
                 break;
             bool moved = false;
             for (double share = 1.0; share > 1e-9 && share * movement > settled; share *= 0.5) {
@@ -80,7 +80,7 @@ public:
                 if (const long status = At(next, curved, trial); status != IW_SUCCESS)
                     return status;
                 if (trial.distance <= local.distance) {
-                    moved = next.DistanceBetween(uv) > 0;
+                    moved = next.x != uv.x || next.y != uv.y;
                     uv = next;
                     local = trial;
                     break;
@@ -164,9 +164,8 @@ private:
     }
 
     bool Known(const std::vector<IwSurfaceSolution>& feet, const IwSurfaceSolution& foot) const {
-        const double size = m_domain.GetMin().DistanceBetween(m_domain.GetMax());
         return std::any_of(feet.begin(), feet.end(), [&](const IwSurfaceSolution& other) {
-            return other.uv.DistanceBetween(foot.uv) <= 1e-9 * (1.0 + size);
+            return other.uv.DistanceBetween(foot.uv) <= 1e-9 * (1.0 + m_size);
         });
     }
 
@@ -174,6 +173,7 @@ private:
     const IwExtent2d& m_domain;
     const IwVector3d& m_target;
     double m_tolerance; // at least a rounding margin
+    double m_size;      // the domain's diagonal
 };
 
 } // namespace
