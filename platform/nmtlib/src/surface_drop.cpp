@@ -30,6 +30,10 @@ double Coordinate(const IwVector2d& uv, int k) {
     return k == 0 ? uv.x : uv.y;
 }
 
+// How far, in tolerances, the middle of a straight step may map from the curve for its foot to
+// be sought from there.
+constexpr double kNearStep = 4.0;
+
 IwVector2d Between(const IwVector2d& a, const IwVector2d& b, double f) {
     return IwVector2d(a.x + f * (b.x - a.x), a.y + f * (b.y - a.y));
 }
@@ -299,9 +303,11 @@ private:
         if (depth < 12 && stepDistance > 0.5 * m_tolerance) {
             IwVector2d foot;
             IwVector3d nearest;
-            // The middle of the straight step lies closer to the middle's foot than the last
-            // foot.
-            m_last = middle.uv;
+            // The middle of a step that maps near the curve lies near the middle's foot; one
+            // that maps farther off may join feet of two folds of the surface, and the search
+            // then starts from the last foot, as along the curve.
+            if (stepDistance <= kNearStep * m_tolerance)
+                m_last = middle.uv;
             if (const long status = FootOf(onCurve, foot, nearest); status != IW_SUCCESS)
                 return status;
             Unwrap(foot, middle.uv);
