@@ -2,7 +2,17 @@
 
 #include "SxProgressDisplay.h"
 
+#include "CvCommon.h"
+
 #include <cstring>
+
+std::string SxStatusText(long status) {
+    const CvStdString text = CvLookupErrorMessage(status);
+    std::string line = "status " + std::to_string(status);
+    if (text.IsOkay() == 1000 && text.length() > 0)
+        line += std::string(" (") + text.c_str() + ")";
+    return line;
+}
 
 namespace {
 

@@ -13,7 +13,12 @@
 
 #include "CvAbstractMessageLogger.h"
 
+#include <string>
+
 class SxProgressDisplay;
+
+// "status 2001 (Error reading file from disk)", or "status 1001" for a status without a text.
+std::string SxStatusText(long status);
 
 class SxConvertLog : public CvAbstractMessageLogger {
 public:

@@ -95,8 +95,12 @@ long LeaveOut(IwTA<T*>& objects, unsigned long i, IwTA<T*>& leftOut, const std::
     if (firstReason == 1000)
         firstReason = reason;
     objects.RemoveAt(i);
-    return log.SendWithReason(CvSeverityError,
-                              ("Unable to write " + which + "; it is left out").c_str(), reason);
+    // A status without a text of its own is named by its number.
+    std::string text = "Unable to write " + which + "; it is left out";
+    const CvStdString known = log.LookupReason(reason);
+    if (known.IsOkay() == 1000 && known.length() == 0)
+        text += " (" + SxStatusText(reason) + ")";
+    return log.SendWithReason(CvSeverityError, text.c_str(), reason);
 }
 
 // Replaces each B-rep by its cleaned form; one that cannot be cleaned stays as read, with a

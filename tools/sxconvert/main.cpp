@@ -93,15 +93,6 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments, std::string& er
     return true;
 }
 
-// "status 2001 (Error reading file from disk)", or "status 1001" for a status without a text.
-std::string StatusText(long status) {
-    const CvStdString text = CvLookupErrorMessage(status);
-    std::string line = "status " + std::to_string(status);
-    if (text.IsOkay() == 1000 && text.length() > 0)
-        line += std::string(" (") + text.c_str() + ")";
-    return line;
-}
-
 int Fail(const std::string& message) {
     std::cerr << "sxconvert: " << message << '\n';
     return 1;
@@ -177,9 +168,9 @@ void PrintPolygonSummary(const Arguments& arguments, const SxPolygonResult& resu
 // The conversion's failure in the log and on the standard error stream; 1.
 int ConversionFailed(const Arguments& arguments, const SxProgressDisplay& display,
                      SxConvertLog& log, long status) {
-    log.Send(CvSeverityError, ("Conversion failed: " + StatusText(status)).c_str());
+    log.Send(CvSeverityError, ("Conversion failed: " + SxStatusText(status)).c_str());
     return Fail(std::string(display.Stopped() ? "interrupted; " : "") + "conversion failed: " +
-                StatusText(status) + "; no output written, messages in " + arguments.log);
+                SxStatusText(status) + "; no output written, messages in " + arguments.log);
 }
 
 } // namespace
@@ -210,7 +201,7 @@ int main(int argc, char** argv) {
         "sxconvert " + arguments.request.input +
         (arguments.polygons ? " to polygons" : " to " + arguments.request.output);
     if (const long status = log.Send(CvSeverityInfo, banner.c_str()); status != 1000)
-        return Fail("cannot write the log " + arguments.log + ": " + StatusText(status));
+        return Fail("cannot write the log " + arguments.log + ": " + SxStatusText(status));
 
     std::signal(SIGINT, RequestStop);
     if (arguments.polygons) {

@@ -7,6 +7,7 @@
 // faces checked, its tolerance adjusted and its pointers validated, before it takes the
 // object-model B-rep's attributes.
 
+#include "CvNlibCollectionShell.h"
 #include "CvNlibCollectionSolidComponents.h"
 #include "CvStdMap.h"
 
@@ -25,6 +26,14 @@ struct IwAttributeData;
 // came from.
 constexpr unsigned long kCvMarkupAttributeId = 9509;
 
+// The faces of an open-shell B-rep that close up into solids touching along edges: at every edge
+// where more than two of them meet, the faces joined through edges of two uses pair off, each
+// group closed and running each edge both ways. solids gets one list of faces per solid, or
+// stays empty when the faces are not such solids (a free edge, an edge of three faces, no edge
+// of more than two); 1001 for a face or loop missing from store, 1002 when memory runs out.
+long CvFindTouchingSolids(const CvNlibSolidComponents& store, const CvNlibBrep& brep,
+                          CvStdVector<CvNlibShellFaces>& solids);
+
 class CvTSLibShellConvertor {
 public:
     // The records go into B-rep data allocated in the converter's context; without it every
@@ -42,17 +51,20 @@ public:
     // The whole conversion; on 1000 out holds a new kit B-rep owned by the caller. A B-rep of one
     // face in a store without loops goes through the trimmed-surface conversion instead. 1001
     // for a loop without uses, several closed shells without the outer one first or an edge
-    // used more than twice; 1002 when memory runs out; 1005 when the one face does not give one
-    // trimmed surface; otherwise the status of the failing conversion, kit build or healing step.
-    // A failure after the topology is built deletes it: out is then left as it was.
+    // of a sheet used more than twice; 1002 when memory runs out; 1005 when the one face does not
+    // give one trimmed surface; otherwise the status of the failing conversion, kit build or
+    // healing step. A failure after the topology is built deletes it: out is then left as it was.
     long ConvertBrep(const CvNlibBrep* brep, IwBrep*& out);
 
     // The records written by ConvertBrep, for inspection (null when they could not be allocated).
     const IwBrepData* GetBrepData() const { return m_data; }
 
 private:
-    // The records of brep's shells and its region.
+    // The records of brep's shells and its region; solids touching along edges that the B-rep
+    // holds as sheets become one solid region each.
     long ConvertBrep(const CvNlibBrep* brep);
+    // One closed region record for each solid's faces.
+    long ConvertTouchingSolids(const CvStdVector<CvNlibShellFaces>& solids);
     long ConvertShell(const CvNlibShell* shell, bool bothSides, bool keepSenses, bool flip);
     long ConvertFace(unsigned faceIndex, unsigned& recordIndex);
     long ConvertLoop(unsigned loopIndex, double tolerance);

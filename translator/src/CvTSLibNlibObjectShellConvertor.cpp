@@ -16,6 +16,7 @@
 #include "IwFace.h"
 #include "nlib/geometry.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -23,18 +24,89 @@ namespace {
 // The largest working tolerance, relative to the diagonal of the B-rep's box.
 constexpr double kToleranceToDiagonal = 0.001;
 
-// The links of the uses of each edge: a use alone is its own radial partner; of two uses, each
-// is the other's radial partner, running with it or against it.
+// Per edge-use record, the solid region its face bounds and whether its upward use (the record's)
+// faces out of the solid, as it does where the face-use record's sense is true; only faces in one
+// solid region are placed.
+struct SolidSides {
+    IwTA<unsigned long> region;
+    IwTA<unsigned char> upwardOutside;
+};
+
+long FindSolidSides(const IwBrepData& data, SolidSides& sides) {
+    const unsigned long none = IW_NO_RECORD;
+    IwTA<unsigned long> faceOfLoop;
+    IwTA<unsigned long> regionOfFace;
+    IwTA<unsigned char> senseOfFace;
+    long status = faceOfLoop.ReSize(data.loops.GetSize(), none);
+    if (status == IW_SUCCESS)
+        status = regionOfFace.ReSize(data.faces.GetSize(), none);
+    if (status == IW_SUCCESS)
+        status = senseOfFace.ReSize(data.faces.GetSize(), 1);
+    if (status == IW_SUCCESS)
+        status = sides.region.ReSize(data.edgeuses.GetSize(), none);
+    if (status == IW_SUCCESS)
+        status = sides.upwardOutside.ReSize(data.edgeuses.GetSize(), 0);
+    if (status != IW_SUCCESS)
+        return status;
+    for (unsigned long f = 0; f < data.faces.GetSize(); ++f)
+        for (unsigned long l = 0; l < data.faces[f].numLoops; ++l)
+            if (data.faces[f].firstLoop + l < faceOfLoop.GetSize())
+                faceOfLoop[data.faces[f].firstLoop + l] = f;
+    for (unsigned long r = data.firstRegion; r < data.firstRegion + data.numRegions; ++r) {
+        const IwRegionData& region = data.regions[r];
+        for (unsigned long s = region.firstShell; s < region.firstShell + region.numShells; ++s)
+            for (unsigned long u = 0; u < data.shells[s].numFaceuses; ++u) {
+                const IwFaceuseData& use = data.faceuses[data.shells[s].firstFaceuse + u];
+                if (use.face >= regionOfFace.GetSize())
+                    return 1001;
+                regionOfFace[use.face] = regionOfFace[use.face] == none ? r : none - 1;
+                senseOfFace[use.face] = use.sense;
+            }
+    }
+    for (unsigned long u = 0; u < data.edgeuses.GetSize(); ++u) {
+        const IwEUData& use = data.edgeuses[u];
+        const unsigned long face = use.loop < faceOfLoop.GetSize() ? faceOfLoop[use.loop] : none;
+        if (face == none || regionOfFace[face] >= none - 1)
+            continue;
+        sides.region[u] = regionOfFace[face];
+        sides.upwardOutside[u] = senseOfFace[face];
+    }
+    return 1000;
+}
+
+// The cycle round an edge enters a use's pair by its mate when the use runs the edge as the
+// edge's last use in edge-use order does, by the use itself otherwise, and leaves it by the other.
+bool EntersByMate(const IwBrepData& data, unsigned long use, unsigned long last) {
+    return data.edgeuses[use].sense == data.edgeuses[last].sense;
+}
+
+// Where solids touch along an edge, the uses of each solid's two faces go next to each other in
+// the cycle round the edge, the one leaving its pair on the solid's side first: the sides facing
+// each solid become radial partners, and those outside meet between the pairs.
+void OrderBySolid(const IwBrepData& data, const SolidSides& sides, unsigned long* first,
+                  unsigned long* end) {
+    const unsigned long last = *std::max_element(first, end);
+    // Leaving by the use itself, the pair is left on the upward side.
+    const auto leavesInside = [&](unsigned long use) {
+        return EntersByMate(data, use, last) != (sides.upwardOutside[use] != 0);
+    };
+    std::stable_sort(first, end, [&](unsigned long a, unsigned long b) {
+        if (sides.region[a] != sides.region[b])
+            return sides.region[a] < sides.region[b];
+        return leavesInside(a) && !leavesInside(b);
+    });
+}
+
+// The links of the uses of each edge joined in one cycle round the edge: a use alone is its own
+// radial partner; each further use is the radial partner of the one before it, running with it
+// or against it. The uses go in edge-use order. Only solids may meet at an edge more than twice
+// (solids touching along edges); their uses go solid by solid.
 long PairEdgeuses(IwBrepData& data) {
     const unsigned long edgeCount = data.edges.GetSize();
-    // Per edge, its first two uses in edge-use order and how many it has.
-    struct Uses {
-        unsigned long first = 0;
-        unsigned long second = 0;
-        unsigned count = 0;
-    };
-    IwTA<Uses> uses;
-    if (const long status = uses.ReSize(edgeCount); status != IW_SUCCESS)
+    // The uses of edge e are around[first[e]] .. around[first[e + 1] - 1], in edge-use order.
+    IwTA<unsigned long> first;
+    IwTA<unsigned long> around;
+    if (const long status = first.ReSize(edgeCount + 1, 0); status != IW_SUCCESS)
         return status;
     for (unsigned long u = 0; u < data.edgeuses.GetSize(); ++u) {
         const IwEUData& use = data.edgeuses[u];
@@ -42,39 +114,47 @@ long PairEdgeuses(IwBrepData& data) {
             continue;
         if (use.element >= edgeCount)
             return 1001;
-        Uses& edge = uses[use.element];
-        if (edge.count == 0)
-            edge.first = u;
-        else if (edge.count == 1)
-            edge.second = u;
-        else
-            return 1001;
-        ++edge.count;
+        ++first[use.element + 1];
     }
-    const auto link = [](unsigned long use) { return static_cast<long>(use); };
-    const auto mate = [](unsigned long use) { return ~static_cast<long>(use); };
-    for (unsigned long e = 0; e < edgeCount; ++e) {
-        const Uses& edge = uses[e];
-        if (edge.count == 0)
-            continue;
-        IwEUData& u1 = data.edgeuses[edge.first];
-        data.edges[e].firstEdgeuse = edge.first;
-        if (edge.count == 1) {
-            u1.partners[0] = mate(edge.first);
-            u1.partners[1] = link(edge.first);
-            continue;
+    for (unsigned long e = 0; e < edgeCount; ++e)
+        first[e + 1] += first[e];
+    if (const long status = around.ReSize(first[edgeCount], 0); status != IW_SUCCESS)
+        return status;
+    IwTA<unsigned long> placed;
+    if (const long status = placed.ReSize(edgeCount, 0); status != IW_SUCCESS)
+        return status;
+    for (unsigned long u = 0; u < data.edgeuses.GetSize(); ++u)
+        if (data.edgeuses[u].kind == IW_EU_EDGE) {
+            const unsigned long e = data.edgeuses[u].element;
+            around[first[e] + placed[e]++] = u;
         }
-        IwEUData& u2 = data.edgeuses[edge.second];
-        if (u1.sense == u2.sense) {
-            u1.partners[0] = mate(edge.second);
-            u1.partners[1] = link(edge.first);
-            u2.partners[0] = mate(edge.first);
-            u2.partners[1] = link(edge.second);
-        } else {
-            u1.partners[0] = mate(edge.first);
-            u1.partners[1] = mate(edge.second);
-            u2.partners[0] = link(edge.first);
-            u2.partners[1] = link(edge.second);
+    SolidSides sides;
+    for (unsigned long e = 0; e < edgeCount; ++e) {
+        if (first[e + 1] - first[e] <= 2)
+            continue;
+        if (!data.solid)
+            return 1001;
+        if (sides.region.IsEmpty())
+            if (const long status = FindSolidSides(data, sides); status != 1000)
+                return status;
+        OrderBySolid(data, sides, around.GetData() + first[e], around.GetData() + first[e + 1]);
+    }
+    for (unsigned long e = 0; e < edgeCount; ++e) {
+        const unsigned long count = first[e + 1] - first[e];
+        if (count == 0)
+            continue;
+        const unsigned long* uses = around.GetData() + first[e];
+        const unsigned long last = *std::max_element(uses, uses + count);
+        data.edges[e].firstEdgeuse = uses[0];
+        for (unsigned long i = 0; i < count; ++i) {
+            const unsigned long use = uses[i];
+            const unsigned long after = uses[(i + 1) % count];
+            const long next = EntersByMate(data, after, last) ? ~static_cast<long>(after)
+                                                              : static_cast<long>(after);
+            IwEUData& record = data.edgeuses[use];
+            const bool byMate = EntersByMate(data, use, last);
+            record.partners[0] = byMate ? next : ~static_cast<long>(use);
+            record.partners[1] = byMate ? static_cast<long>(use) : next;
         }
     }
     return 1000;

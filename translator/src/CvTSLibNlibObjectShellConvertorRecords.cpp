@@ -115,7 +115,12 @@ long CollectFaceVertices(const CvNlibSolidComponents& components, const CvNlibSo
 
 long CvTSLibShellConvertor::ConvertBrep(const CvNlibBrep* brep) {
     const unsigned long firstShell = m_data->shells.GetSize();
-    long status = 1000;
+    CvStdVector<CvNlibShellFaces> solids;
+    long status = CvFindTouchingSolids(m_components, *brep, solids);
+    if (status != 1000)
+        return status;
+    if (solids.size() != 0)
+        return ConvertTouchingSolids(solids);
     if (brep->IsOpenShell()) {
         for (const CvNlibShell* shell : brep->GetOpenShells()) {
             if ((status = ConvertShell(shell, true, true, false)) != 1000)
@@ -137,6 +142,24 @@ long CvTSLibShellConvertor::ConvertBrep(const CvNlibBrep* brep) {
     if ((status = m_data->regions.Add(region)) != IW_SUCCESS)
         return status;
     ++m_data->numRegions;
+    return 1000;
+}
+
+long CvTSLibShellConvertor::ConvertTouchingSolids(const CvStdVector<CvNlibShellFaces>& solids) {
+    m_data->solid = true;
+    for (const CvNlibShellFaces& faces : solids) {
+        CvNlibShell shell(m_components);
+        IwRegionData region;
+        region.firstShell = m_data->shells.GetSize();
+        region.numShells = 1;
+        long status = shell.SetFaces(faces, true, true);
+        if (status == 1000)
+            status = ConvertShell(&shell, false, true, false);
+        if (status == 1000 && (status = m_data->regions.Add(region)) == IW_SUCCESS)
+            ++m_data->numRegions;
+        if (status != 1000)
+            return status;
+    }
     return 1000;
 }
 

@@ -193,7 +193,9 @@ private:
     }
 
     // The curve parameters where it passes a collapsed side of the domain, each with the
-    // parameter left free there (0 u, 1 v).
+    // parameter left free there (0 u, 1 v). A curve whose end lies at the pole within tolerance
+    // passes it there: the nearest point found a hair before the end would leave a sliver of
+    // curve beyond the pole, to be spread across the whole collapsed side.
     long FindPoles(const IwExtent1d& interval, std::vector<std::pair<double, int>>& poles) const {
         std::vector<nmtlib::CollapsedSide> sides;
         if (const long status = nmtlib::CollapsedSides(m_surface, m_domain, m_tolerance, sides);
@@ -207,8 +209,16 @@ private:
                     m_curve.DropPoint(interval, side.point, m_tolerance, found, t, distance);
                 status != IW_SUCCESS)
                 return status;
-            if (distance <= m_tolerance)
-                poles.emplace_back(t, side.direction == IW_SP_U ? 1 : 0);
+            if (distance > m_tolerance)
+                continue;
+            for (const double end : {interval.GetMin(), interval.GetMax()}) {
+                IwVector3d point;
+                if (const long status = m_curve.EvaluatePoint(end, point); status != IW_SUCCESS)
+                    return status;
+                if (point.DistanceBetween(side.point) <= m_tolerance)
+                    t = end;
+            }
+            poles.emplace_back(t, side.direction == IW_SP_U ? 1 : 0);
         }
         return IW_SUCCESS;
     }

@@ -116,6 +116,21 @@ TEST_F(SurfaceDropLiftTest, CurvesThroughPolesStopAtTheSingularLine) {
     EXPECT_NEAR(apex.y, 0.0, 1e-9);
 }
 
+// A meridian ending a hair past the north pole, as real files give curves that end at a pole,
+// drops into one piece: its nearest point to the pole lies before its end, but no sliver of
+// curve beyond the pole is spread round the collapsed side (an edge of two trim curves).
+TEST_F(SurfaceDropLiftTest, CurveEndingAtAPoleWithinToleranceGivesOnePiece) {
+    const FunctionSurface sphere = Sphere();
+    const double half = std::numbers::pi / 2;
+    const IwEllipse pastPole(IwVector3d(0, 0, 0), IwVector3d(0, 1, 0), IwVector3d(0, 0, 1),
+                             IwExtent1d(0, half + 2e-7), 1, 1, 3);
+    Dropped toPole;
+    ASSERT_EQ(Drop(m_context, sphere, pastPole, 1e-6, toPole), IW_SUCCESS);
+    ASSERT_EQ(toPole.curves.GetSize(), 1u);
+    EXPECT_EQ(toPole.curves[0]->GetNaturalInterval().GetMax(), half + 2e-7);
+    EXPECT_NEAR(UvAt(*toPole.curves[0], half + 2e-7).y, half, 1e-6);
+}
+
 TEST_F(SurfaceDropLiftTest, DistanceOfACurveOffTheSurfaceIsFoundAndBadInputRefused) {
     const FunctionSurface square = kittest::UnitSquare();
     const IwLine above(IwVector3d(0.2, 0.2, 0.01), IwVector3d(0.6, 0.5, 0), IwExtent1d(0, 1), 1.0,

@@ -158,6 +158,30 @@ TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
     }
 }
 
+// Two cubes touching along an edge in one IGES shell: the object-model reader keeps them as
+// faces sharing their edges, the kit as two closed solids, which the SAT written gives back as
+// two bodies, and the IGES written as one non-manifold B-rep of the two solids (where the
+// faces alone were once written, read back as one B-rep of twelve faces).
+TEST(SxConvertKitProgram, SolidsTouchingAlongAnEdgeStayClosed) {
+    struct Case {
+        const char* extension;
+        const char* readBack;
+    };
+    for (const Case& k :
+         {Case{".sat", "2 B-reps (12 faces)"}, Case{".igs", "1 non-manifold B-rep"}}) {
+        SCOPED_TRACE(k.extension);
+        const std::string output = CvTempPath(std::string("kit_touching") + k.extension);
+        const ProgramRun run =
+            RunConverter({"--kit", kFixtures + "iges_cubes_touching_edge.igs", output});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_TRUE(Shows(run.out, "written:  1 B-rep (12 faces) to " + output)) << run.out;
+        const ProgramRun back = RunConverter({output, CvTempPath("kit_touching_back.sat")});
+        ASSERT_EQ(back.exitStatus, 0) << back.err;
+        EXPECT_TRUE(Shows(back.out, std::string("read:     ") + k.readBack + " from " + output))
+            << back.out;
+    }
+}
+
 TEST(SxConvertKitProgram, InterruptStopsAndLeavesNoOutput) {
     const std::string input =
         CvWriteTempFile("kit_large.igs", sx::bench::GenerateIgesExchangeFile(4u << 20, 7));

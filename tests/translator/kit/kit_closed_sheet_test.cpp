@@ -3,16 +3,12 @@
 
 #include "../cv_temp_file.h"
 #include "../read_objects.h"
-#include "kit_read.h"
-#include "kit_test.h"
-#include "recording_logger.h"
+#include "kit_fixture_read.h"
 
-#include "CvHeaderInfo.h"
 #include "CvNlibCollectionBrep.h"
 #include "CvNlibIgesRead.h"
 #include "CvNlibSat.h"
 #include "CvNlibStack.h"
-#include "CvTSLibIgesRead.h"
 #include "CvTSLibIgesWrite.h"
 #include "CvTSLibSatWrite.h"
 #include "CvTSLibToNlibObject.h"
@@ -25,23 +21,12 @@
 
 namespace {
 
-using sx::test::FixturePath;
-using sx::test::KitReadArrays;
-
-class KitClosedSheetTest : public KitTest {
+class KitClosedSheetTest : public KitFixtureReadTest {
 protected:
     void SetUp() override {
-        KitTest::SetUp();
-        ASSERT_EQ(CvTSLibIgesRead(context, FixturePath("iges_kit_whole_sphere.igs").c_str(), logger,
-                                  CvImportOptions(), header, &read.points, &read.curves,
-                                  &read.surfaces, &read.breps, &read.instances, nullptr),
-                  1000);
-        ASSERT_EQ(read.breps.GetSize(), 1u);
+        KitFixtureReadTest::SetUp();
+        ReadOneBrep("iges_kit_whole_sphere.igs");
     }
-
-    sx::test::RecordingLogger logger;
-    CvHeaderInfo header;
-    KitReadArrays read;
 };
 
 TEST_F(KitClosedSheetTest, TheWholeSphereComesBackAsAnOpenShellOfItsOneFace) {

@@ -1,6 +1,7 @@
 // The shell convertor's records: the working tolerance, face uses of sheets and voids, shared
 // edges and vertices written once at the largest tolerance asking for them, edges used by too
-// many faces, markup; and the kit's reading of them as solids, cavities and sheets.
+// many faces, solids touching along an edge, markup; and the kit's reading of them as solids,
+// cavities and sheets.
 #include "converted_brep.h"
 #include "kit_test.h"
 #include "object_solids.h"
@@ -185,6 +186,53 @@ TEST_F(ShellConvertorRecordsTest, EdgeOfThreeFacesFailsBeforeAnyTopologyIsBuilt)
     EXPECT_FALSE(converted);
     convertor.reset();
     EXPECT_EQ(context.GetObjectCount(), objects);
+}
+
+// Two boxes touching along the edge x = y = 1 held as one sheet, as a reader keeps a file's shell
+// that is not manifold: the faces close up into two solids, each its own solid region, sharing
+// the edge. With one face of the second box reversed they close up into no solid and stay a
+// sheet, whose edge of four faces is refused as before.
+TEST_F(ShellConvertorRecordsTest, SolidsTouchingAlongAnEdgeInASheetBecomeOneSolidRegionEach) {
+    const auto first = AddBox(store, CvMakePoint(0, 0, 0), CvMakePoint(1, 1, 1));
+    const auto second = AddBox(store, CvMakePoint(1, 1, 0), CvMakePoint(2, 2, 1));
+    ASSERT_EQ(store.GetNumberEdges(), 23u);
+    for (const bool oneReversed : {false, true}) {
+        SCOPED_TRACE(oneReversed ? "a face of the second box reversed" : "two boxes");
+        std::vector<std::pair<unsigned, bool>> faces;
+        for (const unsigned face : first)
+            faces.emplace_back(face, true);
+        for (const unsigned face : second)
+            faces.emplace_back(face, !oneReversed || face != second.back());
+        auto sheet = std::make_unique<CvNlibBrep>(store);
+        CvNlibShell shell(store);
+        ASSERT_EQ(shell.SetFaces(SensedFaces(faces), false, false), 1000);
+        CvStdVector<const CvNlibShell*> shells;
+        shells.push_back(&shell);
+        ASSERT_EQ(shells.IsOkay(), 1000);
+        // Split into one-face sheets, as the reader does.
+        ASSERT_EQ(sheet->CreateOpenShell(shells), 1000);
+        ASSERT_EQ(sheet->GetOpenShells().size(), 12u);
+        if (oneReversed) {
+            EXPECT_EQ(Convert(*sheet), 1001);
+            continue;
+        }
+        ASSERT_EQ(Convert(*sheet), 1000);
+        const IwBrepData& data = Records();
+        EXPECT_TRUE(data.solid);
+        ASSERT_EQ(data.numRegions, 2u);
+        for (unsigned long r = 0; r < 2; ++r) {
+            const IwRegionData& region = data.regions[data.firstRegion + r];
+            EXPECT_FALSE(region.open);
+            ASSERT_EQ(region.numShells, 1u);
+            EXPECT_EQ(data.shells[region.firstShell].numFaceuses, 6u);
+        }
+        // The outsides of both boxes, joined at the edge, and the inside of each.
+        const BrepCounts counts = Count(*converted);
+        EXPECT_EQ(counts.faces, 12u);
+        EXPECT_EQ(counts.edges, 23u);
+        EXPECT_EQ(counts.shells, (std::vector<unsigned long>{1, 1, 1}));
+        ExpectHealed(*converted);
+    }
 }
 
 TEST_F(ShellConvertorRecordsTest, MarkupNamesEveryKitEdgeAndVertexByItsObjectModelIndex) {
