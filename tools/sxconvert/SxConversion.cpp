@@ -228,36 +228,39 @@ std::string SxRequestProblem(const SxConvertRequest& request) {
     return same ? "the output " + request.output + " is the input" : std::string();
 }
 
+long SxReadInput(const std::string& input, stacks* workspace, SxConvertModel& model,
+                 SxConvertLog& log, CvProgressTrackerInterface* tracker, SxConvertResult& result) {
+    result.inputBytes = SxFileBytes(input);
+    const CvStdString name(input.c_str());
+    long status = name.IsOkay();
+    if (status != 1000)
+        return status;
+    status = ReadModel(name, SxFormatOf(input), workspace, model, log, tracker);
+    if (status == 1000)
+        status = log.IncompleteFileStatus();
+    if (status != 1000 || (status = model.GetObjects().IsOkay()) != 1000)
+        return status;
+    for (const CvNlibObject* object : model.GetObjects())
+        result.read.Add(*object);
+    result.held = model.GetHeld();
+    result.notCreated = log.NotCreated();
+    result.unreadable = log.Unreadable();
+    result.nothingRead = result.read.IsEmpty() &&
+                         (result.notCreated > 0 || result.unreadable > 0 || !result.held.IsEmpty());
+    return result.nothingRead ? 1001 : 1000;
+}
+
 long SxConvert(const SxConvertRequest& request, SxConvertLog& log,
                CvProgressTrackerInterface* tracker, SxConvertResult& result) {
     result = SxConvertResult();
     if (!SxRequestProblem(request).empty())
         return 1001;
     const auto start = std::chrono::steady_clock::now();
-    result.inputBytes = SxFileBytes(request.input);
-    const CvStdString input(request.input.c_str());
-    long status = input.IsOkay();
-    if (status != 1000)
-        return status;
-
     CvNlibStack workspace;
     SxConvertModel model;
-    status = ReadModel(input, SxFormatOf(request.input), workspace(), model, log, tracker);
+    long status = SxReadInput(request.input, workspace(), model, log, tracker, result);
     if (status == 1000)
-        status = log.IncompleteFileStatus();
-    if (status == 1000 && (status = model.GetObjects().IsOkay()) == 1000) {
-        for (const CvNlibObject* object : model.GetObjects())
-            result.read.Add(*object);
-        result.held = model.GetHeld();
-        result.notCreated = log.NotCreated();
-        result.unreadable = log.Unreadable();
-        result.nothingRead =
-            result.read.IsEmpty() &&
-            (result.notCreated > 0 || result.unreadable > 0 || !result.held.IsEmpty());
-        status = result.nothingRead
-                     ? 1001
-                     : log.Send(CvSeverityBanner, ("Writing " + request.output).c_str());
-    }
+        status = log.Send(CvSeverityBanner, ("Writing " + request.output).c_str());
     if (status == 1000)
         status = SxWriteFile(model, request.output, request.options, log, tracker, result.written,
                              result.lost);

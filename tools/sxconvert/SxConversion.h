@@ -11,6 +11,8 @@
 
 #include "CvTranslationOptions.h"
 
+#include "nlib/records.h"
+
 #include <cstdint>
 #include <string>
 
@@ -72,6 +74,12 @@ long SxWriteFile(const SxConvertModel& model, const std::string& output,
 // summary ("trimmed surfaces as one-face sheet bodies"); empty when each comes back as it went
 // in.
 std::string SxComesBackAs(SxFormat format, const SxObjectCounts& written);
+
+// Reads input into model through the object-model reader of its format, as the conversion does:
+// read, held, notCreated, unreadable, nothingRead and inputBytes of result are set. 1000, the
+// reader's failure, or 1001 when nothingRead.
+long SxReadInput(const std::string& input, stacks* workspace, SxConvertModel& model,
+                 SxConvertLog& log, CvProgressTrackerInterface* tracker, SxConvertResult& result);
 
 // Converts. The log receives the reader's messages and "Writing " with the output's name
 // before the writing starts; the tracker, which may be null, hears the reading and the writing

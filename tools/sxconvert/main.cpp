@@ -3,6 +3,7 @@
 
 #include "SxConversion.h"
 #include "SxConvertLog.h"
+#include "SxFaceAreas.h"
 #include "SxKitConversion.h"
 #include "SxProgressDisplay.h"
 
@@ -30,19 +31,26 @@ extern "C" void RequestStop(int) {
 constexpr const char* kUsage =
     "usage: sxconvert [--kit] [--sat-version N] [--log FILE] INPUT OUTPUT\n"
     "       sxconvert --kit --polygons [--log FILE] INPUT\n"
+    "       sxconvert --areas [--log FILE] INPUT\n"
     "Converts INPUT into OUTPUT; each is an IGES (.igs, .iges) or SAT (.sat) file.\n"
     "  --kit            convert through the topology kit: read into kit bodies, clean\n"
     "                   each B-rep through the kit and write the kit objects\n"
     "  --polygons       with --kit: tessellate the B-reps of INPUT and sum up the\n"
     "                   polygons and their area; nothing is written\n"
+    "  --areas          read INPUT through the object model and print the area and\n"
+    "                   the centre of every face; nothing is written\n"
     "  --sat-version N  the SAT version written (default 500)\n"
-    "  --log FILE       the message log (default OUTPUT.log, with --polygons INPUT.log)\n";
+    "  --log FILE       the message log (default OUTPUT.log; INPUT.log with --polygons\n"
+    "                   or --areas)\n";
 
 struct Arguments {
     SxConvertRequest request;
     std::string log;
     bool kit = false;
     bool polygons = false;
+    bool areas = false;
+    // Only an input is read: --polygons or --areas.
+    bool ReadsOnly() const { return polygons || areas; }
 };
 
 // Reads the command line into arguments; false with a message on error for a bad one.
@@ -66,6 +74,8 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments, std::string& er
             arguments.kit = true;
         } else if (word == "--polygons") {
             arguments.polygons = true;
+        } else if (word == "--areas") {
+            arguments.areas = true;
         } else if (word.rfind("--", 0) == 0 || pathCount == 2) {
             error = "unexpected argument: " + word;
             return false;
@@ -77,9 +87,14 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments, std::string& er
         error = "--polygons needs --kit";
         return false;
     }
-    if (arguments.polygons) {
+    if (arguments.areas && arguments.kit) {
+        error = "--areas measures the object model's faces and takes no --kit";
+        return false;
+    }
+    if (arguments.ReadsOnly()) {
         if (pathCount != 1) {
-            error = "an input file and no output file are needed with --polygons";
+            error = std::string("an input file and no output file are needed with ") +
+                    (arguments.areas ? "--areas" : "--polygons");
             return false;
         }
     } else if (pathCount != 2) {
@@ -165,6 +180,46 @@ void PrintPolygonSummary(const Arguments& arguments, const SxPolygonResult& resu
     PrintMessagesAndTime(arguments, log, result.inputBytes, result.seconds);
 }
 
+// "1 face not measured", "2 faces not measured".
+std::string FacesNotMeasured(unsigned count) {
+    return std::to_string(count) + (count == 1 ? " face" : " faces") + " not measured";
+}
+
+// One line per face ("face 3 of object 2: area 12.5 centre 1 2 3", or why it was not measured),
+// then what was read and the total.
+void PrintAreas(const Arguments& arguments, const SxAreaResult& result, const SxConvertLog& log) {
+    for (std::size_t i = 0; i < result.faces.size(); ++i) {
+        const SxMeasuredFace& face = result.faces[i];
+        std::cout << "face " << i + 1 << " of object " << face.object << ": ";
+        if (!face.failure.empty()) {
+            std::cout << "not measured: " << face.failure << '\n';
+            continue;
+        }
+        char line[160];
+        std::snprintf(line, sizeof(line), "area %.9g centre %.6g %.6g %.6g", face.measure.area,
+                      face.measure.centre.x, face.measure.centre.y, face.measure.centre.z);
+        std::cout << line << '\n';
+    }
+    char total[48];
+    std::snprintf(total, sizeof(total), "%.9g", result.area);
+    std::cout << "read:     " << result.read.read.Describe() << " from " << arguments.request.input;
+    if (result.read.notCreated > 0)
+        std::cout << "; " << NotCreated(result.read.notCreated);
+    std::cout << '\n' << "areas:    " << result.faces.size() << " faces, area " << total;
+    if (result.unmeasured > 0)
+        std::cout << "; " << FacesNotMeasured(result.unmeasured);
+    std::cout << '\n';
+    PrintMessagesAndTime(arguments, log, result.read.inputBytes, result.read.seconds);
+}
+
+// Nothing could be read: the reason in the log and on the standard error stream; 1.
+int NothingReadFailure(const Arguments& arguments, const SxConvertResult& result,
+                       SxConvertLog& log) {
+    const std::string text = NothingRead(arguments, result);
+    log.Send(CvSeverityError, ("Conversion failed: " + text).c_str());
+    return Fail(text);
+}
+
 // The conversion's failure in the log and on the standard error stream; 1.
 int ConversionFailed(const Arguments& arguments, const SxProgressDisplay& display,
                      SxConvertLog& log, long status) {
@@ -186,7 +241,7 @@ int main(int argc, char** argv) {
     }
     if (!ParseArguments(argc, argv, arguments, error))
         return Fail(error + "\n" + kUsage);
-    if (arguments.polygons) {
+    if (arguments.ReadsOnly()) {
         if (SxFormatOf(arguments.request.input) == SxFormat::None)
             return Fail("cannot tell the format of " + arguments.request.input +
                         " (use .igs, .iges or .sat)");
@@ -197,9 +252,10 @@ int main(int argc, char** argv) {
     CvMessageLogger file(arguments.log.c_str(), false);
     SxProgressDisplay display(std::cerr, isatty(STDERR_FILENO) == 1, g_stopRequested);
     SxConvertLog log(file, &display);
-    const std::string banner =
-        "sxconvert " + arguments.request.input +
-        (arguments.polygons ? " to polygons" : " to " + arguments.request.output);
+    const std::string banner = "sxconvert " + arguments.request.input +
+                               (arguments.polygons ? " to polygons"
+                                : arguments.areas  ? " to face areas"
+                                                   : " to " + arguments.request.output);
     if (const long status = log.Send(CvSeverityInfo, banner.c_str()); status != 1000)
         return Fail("cannot write the log " + arguments.log + ": " + SxStatusText(status));
 
@@ -216,17 +272,28 @@ int main(int argc, char** argv) {
             return Fail(FacesNotTessellated(result.failedFaces) + "; messages in " + arguments.log);
         return 0;
     }
+    if (arguments.areas) {
+        SxAreaResult result;
+        const long status = SxMeasureAreas(arguments.request.input, log, &display, result);
+        std::signal(SIGINT, SIG_DFL);
+        display.Finish();
+        if (result.read.nothingRead)
+            return NothingReadFailure(arguments, result.read, log);
+        if (status != 1000)
+            return ConversionFailed(arguments, display, log, status);
+        PrintAreas(arguments, result, log);
+        if (result.unmeasured > 0)
+            return Fail(FacesNotMeasured(result.unmeasured) + "; messages in " + arguments.log);
+        return 0;
+    }
     SxConvertResult result;
     const long status = arguments.kit
                             ? SxConvertViaKit(arguments.request, log, &display, std::cout, result)
                             : SxConvert(arguments.request, log, &display, result);
     std::signal(SIGINT, SIG_DFL);
     display.Finish();
-    if (result.nothingRead) {
-        const std::string text = NothingRead(arguments, result);
-        log.Send(CvSeverityError, ("Conversion failed: " + text).c_str());
-        return Fail(text);
-    }
+    if (result.nothingRead)
+        return NothingReadFailure(arguments, result, log);
     if (status != 1000)
         return ConversionFailed(arguments, display, log, status);
     PrintSummary(arguments, result, log);

@@ -1,0 +1,111 @@
+// The developer's face-area measure: faces of known area read as a conversion reads them, loops
+// that run round a sphere between its poles, and the program's --areas run.
+
+#include "converter_run.h"
+#include "cv_temp_file.h"
+#include "recording_logger.h"
+
+#include "SxConvertLog.h"
+#include "SxFaceArea.h"
+#include "SxFaceAreas.h"
+
+#include "CvNlibCollectionTrimmedSurface.h"
+#include "CvNlibCurveConics.h"
+#include "CvNlibSurfaceSphereTorus.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sx::test::kFixtures;
+using sx::test::ProgramRun;
+using sx::test::RunConverter;
+
+constexpr double kPi = std::numbers::pi;
+
+TEST(SxFaceAreas, FacesOfKnownAreaAsTheConversionReadsThem) {
+    struct Case {
+        const char* fixture;
+        std::vector<double> areas;
+    };
+    const Case cases[] = {
+        // A 10 by 10 square less a hole of radius 2.
+        {"sat_plane_square_hole_v700.sat", {100.0 - 4.0 * kPi}},
+        // A cylinder of radius 5 between two circles 4 apart, each running round it.
+        {"sat_cylinder_band_v700.sat", {40.0 * kPi}},
+        // The cap of depth 5 of a sphere of radius 20, its loop on a reversed face.
+        {"sat_sphere_cap_around_pole_v700.sat", {200.0 * kPi}},
+        // A cylinder of radius 1 and height 2: its two discs and the side between seam edges.
+        {"iges_cylinder_solid.igs", {kPi, kPi, 4.0 * kPi}},
+        // A whole sphere of radius 10 on its natural boundary.
+        {"iges_kit_whole_sphere.igs", {400.0 * kPi}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        sx::test::RecordingLogger logger;
+        SxConvertLog log(logger, nullptr);
+        SxAreaResult result;
+        ASSERT_EQ(SxMeasureAreas(kFixtures + c.fixture, log, nullptr, result), 1000);
+        EXPECT_EQ(result.unmeasured, 0u);
+        ASSERT_EQ(result.faces.size(), c.areas.size());
+        for (std::size_t i = 0; i < c.areas.size(); ++i) {
+            EXPECT_EQ(result.faces[i].failure, "");
+            EXPECT_NEAR(result.faces[i].measure.area, c.areas[i], 1e-4 * c.areas[i]) << i;
+        }
+    }
+}
+
+// A loop that runs round a sphere without a parameter-space curve bounds the side on its left:
+// the cap when it runs counterclockwise seen from above, the rest of the sphere the other way.
+TEST(SxFaceAreas, LoopRoundASphereBoundsTheSideOnItsLeft) {
+    CvNlibSphere sphere;
+    ASSERT_EQ(sphere.SetSphere(point{0.0, 0.0, 0.0}, 10.0), 1000);
+    // The circle at height 6, of radius 8: the cap above it has area 2 pi r (r - 6).
+    CvNlibCircle circle;
+    ASSERT_EQ(circle.SetCircle(point{0.0, 0.0, 6.0}, point{1.0, 0.0, 0.0}, point{0.0, 1.0, 0.0},
+                               8.0, 0.0, 2.0 * kPi),
+              1000);
+    CvNlibCurve* reversed = nullptr;
+    ASSERT_EQ(circle.MakeReversedCopy(reversed), 1000);
+    const std::unique_ptr<CvNlibCurve> owner(reversed);
+    const struct {
+        const CvNlibCurve* loop;
+        double area;
+        double centreZ;
+    } cases[] = {{&circle, 80.0 * kPi, 8.0}, {reversed, 320.0 * kPi, -2.0}};
+    for (const auto& c : cases) {
+        CvNlibTrimLoop loop(const_cast<CvNlibCurve*>(c.loop), nullptr,
+                            CvNlibTrimLoopPreferenceModelSpace, false);
+        CvNlibTrimmedSurface face(&sphere, false);
+        ASSERT_EQ(face.AddOuterTrimLoop(&loop, false), 1000);
+        SxFaceArea measure;
+        std::string failure;
+        ASSERT_EQ(SxMeasureFace(face, measure, failure), 1000) << failure;
+        EXPECT_NEAR(measure.area, c.area, 1e-4 * c.area);
+        EXPECT_NEAR(measure.centre.z, c.centreZ, 1e-3);
+    }
+}
+
+TEST(SxFaceAreasProgram, PrintsEachFaceAndTheTotal) {
+    const std::string log = CvTempPath("areas_square_hole.log");
+    const ProgramRun run =
+        RunConverter({"--areas", "--log", log, kFixtures + "sat_plane_square_hole_v700.sat"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.out.find("face 1 of object 1: area 87.43"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("centre 5 5 0\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("read:     1 B-rep (1 face) from "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("areas:    1 faces, area 87.43"), std::string::npos) << run.out;
+
+    const ProgramRun withKit = RunConverter({"--kit", "--areas", kFixtures + "sat_cube_v700.sat"});
+    EXPECT_EQ(withKit.exitStatus, 1);
+    EXPECT_NE(withKit.err.find("--areas measures the object model's faces and takes no --kit"),
+              std::string::npos)
+        << withKit.err;
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+// The area of a face of the object model, measured without the topology kit: the surface's area
+// element integrated over the region its trim loops bound in parameter space. A developer's
+// measure for comparing a file's faces before and after a conversion.
+
+#include "nlib/records.h"
+
+#include <string>
+
+class CvNlibTrimmedSurface;
+
+struct SxFaceArea {
+    double area = 0.0;
+    // The centre of the area in model space, by which faces can be matched.
+    point centre{};
+};
+
+// Measures face. Each loop is followed along its parameter-space curve or, without one, along
+// its model-space curve dropped onto the surface; a loop that runs once round a closed surface
+// bounds the region together with the other loops (and a collapsed side at a pole). The
+// integral is refined until it settles within a millionth. 1000, or 1001 with reason saying why
+// the face cannot be measured.
+long SxMeasureFace(const CvNlibTrimmedSurface& face, SxFaceArea& measure, std::string& reason);
