@@ -41,6 +41,11 @@ constexpr double kPoleShare = 0.01;
 constexpr int kRefineSteps = 8;
 // How far off the surface a point found by Newton steps may be in any case.
 constexpr double kOnSurface = 1e-9;
+// The step of the central differences where a surface gives no derivatives.
+constexpr double kDifferenceStep = 1e-6;
+// The grid of a surface's points among which the nearest to a point is sought where the surface
+// has no search of its own: so many steps each way.
+constexpr int kSearchGrid = 32;
 
 // A loop in parameter space (x = u, y = v). A closed path joins its last point to its first; an
 // open one runs once round a closed surface and is taken as repeated every period.
@@ -129,6 +134,31 @@ double IntoRange(double t, double low, double period) {
     return period > 0.0 ? t - period * std::floor((t - low) / period) : t;
 }
 
+// The point of s at (u, v) and its first derivatives, by central differences where the kind
+// gives none.
+long SurfacePoint(const CvNlibSurface& s, double u, double v, point& p, point& du, point& dv) {
+    long status = s.Evaluate(u, v, p);
+    if (status != 1000)
+        return status;
+    if (s.CanEvaluateDeriv()) {
+        point duv{};
+        return s.EvaluateDeriv(u, v, du, dv, duv);
+    }
+    const double h = kDifferenceStep;
+    point pu[2]{}, pv[2]{};
+    for (int side = 0; side < 2 && status == 1000; ++side) {
+        const double sign = side == 0 ? -1.0 : 1.0;
+        status = s.Evaluate(u + sign * h, v, pu[side]);
+        if (status == 1000)
+            status = s.Evaluate(u, v + sign * h, pv[side]);
+    }
+    du = {(pu[1].x - pu[0].x) / (2 * h), (pu[1].y - pu[0].y) / (2 * h),
+          (pu[1].z - pu[0].z) / (2 * h)};
+    dv = {(pv[1].x - pv[0].x) / (2 * h), (pv[1].y - pv[0].y) / (2 * h),
+          (pv[1].z - pv[0].z) / (2 * h)};
+    return status;
+}
+
 // Moves uv by Gauss-Newton steps to the parameters of the point of surface nearest p; the
 // distance left, or infinity where the surface cannot be evaluated there. A parameter of a
 // closed direction (period not 0) is kept in range by whole periods, any other one is held there.
@@ -143,9 +173,8 @@ double RefineDrop(const CvNlibSurface& surface, const point& p, double periodU, 
     uv.y = keep(uv.y, vmin, vmax, periodV);
     point at{};
     for (int step = 0; step < kRefineSteps; ++step) {
-        point du{}, dv{}, duv{};
-        if (surface.Evaluate(uv.x, uv.y, at) != 1000 || !surface.CanEvaluateDeriv() ||
-            surface.EvaluateDeriv(uv.x, uv.y, du, dv, duv) != 1000)
+        point du{}, dv{};
+        if (SurfacePoint(surface, uv.x, uv.y, at, du, dv) != 1000)
             break;
         const point r{at.x - p.x, at.y - p.y, at.z - p.z};
         const double a = Dot(du, du), b = Dot(du, dv), c = Dot(dv, dv);
@@ -162,6 +191,40 @@ double RefineDrop(const CvNlibSurface& surface, const point& p, double periodU, 
     return std::sqrt(Dot(r, r));
 }
 
+// The parameters of a point of surface near p: the surface's own search where it has one, else
+// the nearest of a grid of its points (grid[0] the parameters, grid[1] the points, made on the
+// first call).
+long Search(const CvNlibSurface& surface, const point& p, std::vector<point> (&grid)[2],
+            point& uv) {
+    if (surface.CanDropPoint())
+        return surface.DropPoint(p, uv.x, uv.y);
+    if (grid[0].empty()) {
+        double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
+        long status = surface.GetParameterRange(umin, umax, vmin, vmax);
+        for (int i = 0; status == 1000 && i <= kSearchGrid; ++i) {
+            for (int j = 0; status == 1000 && j <= kSearchGrid; ++j) {
+                const point at{umin + (umax - umin) * i / kSearchGrid,
+                               vmin + (vmax - vmin) * j / kSearchGrid, 0.0};
+                point q{};
+                status = surface.Evaluate(at.x, at.y, q);
+                grid[0].push_back(at);
+                grid[1].push_back(q);
+            }
+        }
+        if (status != 1000)
+            return status;
+    }
+    double nearest = HUGE_VAL;
+    for (std::size_t k = 0; k < grid[1].size(); ++k) {
+        const point d{grid[1][k].x - p.x, grid[1][k].y - p.y, grid[1][k].z - p.z};
+        if (const double distance = Dot(d, d); distance < nearest) {
+            nearest = distance;
+            uv = grid[0][k];
+        }
+    }
+    return 1000;
+}
+
 // The parameter-space points of loop: its parameter-space curve, or its model-space curve
 // dropped onto surface and unwrapped across seams.
 long LoopPoints(const CvNlibTrimLoop& loop, const CvNlibSurface& surface, double periodU,
@@ -172,19 +235,14 @@ long LoopPoints(const CvNlibTrimLoop& loop, const CvNlibSurface& surface, double
         return 1000;
     }
     const CvNlibCurve* xyz = loop.GetModelSpaceLoop();
-    if (!xyz || !surface.CanDropPoint()) {
-        CvStdString kind;
-        surface.GetTypeString(kind);
-        reason = std::string("a loop has no parameter-space curve, and points cannot be dropped "
-                             "onto a ") +
-                 (kind.IsOkay() == 1000 ? kind.c_str() : "") + " surface";
-        return 1001;
-    }
+    if (!xyz || !surface.CanEvaluate())
+        return Fail(reason, "a loop has neither curve that can be followed on the surface");
     if (AppendCurvePoints(*xyz, ws, points) != 1000)
         return Fail(reason, "a model-space curve cannot be followed");
     // From the last point's parameters Newton steps find the next point as long as they stay as
     // close to it as the curve keeps to the surface; elsewhere the surface's search is asked too
     // (it may stop at a point far off) and the nearer of the two is kept.
+    std::vector<point> grid[2];
     point previous{};
     double offset = 0.0;
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -193,7 +251,7 @@ long LoopPoints(const CvNlibTrimLoop& loop, const CvNlibSurface& surface, double
             i > 0 ? RefineDrop(surface, points[i], periodU, periodV, along) : HUGE_VAL;
         if (distance > 2.0 * offset + kOnSurface) {
             point uv{};
-            if (surface.DropPoint(points[i], uv.x, uv.y) != 1000)
+            if (Search(surface, points[i], grid, uv) != 1000)
                 return Fail(reason, "a model-space curve cannot be dropped onto the surface");
             if (const double dropped = RefineDrop(surface, points[i], periodU, periodV, uv);
                 dropped < distance) {
@@ -391,7 +449,7 @@ long AreaElement(const Region& region, double a, double b, double& element, poin
     const double u = IntoRange(region.swapped ? b : a, region.umin, region.periodU);
     const double v = IntoRange(region.swapped ? a : b, region.vmin, region.periodV);
     const CvNlibSurface& s = *region.surface;
-    point du{}, dv{}, duv{};
+    point du{}, dv{};
     long status = 1000;
     if (region.nurbs) {
         // As the surface's own evaluation, a point that a loop puts just outside the parameter
@@ -405,24 +463,8 @@ long AreaElement(const Region& region, double a, double b, double& element, poin
         p = ders[0];
         dv = ders[1];
         du = ders[2];
-    } else if ((status = s.Evaluate(u, v, p)) != 1000) {
-        return status;
-    } else if (s.CanEvaluateDeriv()) {
-        status = s.EvaluateDeriv(u, v, du, dv, duv);
     } else {
-        // Central differences where the kind gives no derivatives.
-        const double h = 1e-6;
-        point pu[2]{}, pv[2]{};
-        for (int side = 0; side < 2 && status == 1000; ++side) {
-            const double sign = side == 0 ? -1.0 : 1.0;
-            status = s.Evaluate(u + sign * h, v, pu[side]);
-            if (status == 1000)
-                status = s.Evaluate(u, v + sign * h, pv[side]);
-        }
-        du = {(pu[1].x - pu[0].x) / (2 * h), (pu[1].y - pu[0].y) / (2 * h),
-              (pu[1].z - pu[0].z) / (2 * h)};
-        dv = {(pv[1].x - pv[0].x) / (2 * h), (pv[1].y - pv[0].y) / (2 * h),
-              (pv[1].z - pv[0].z) / (2 * h)};
+        status = SurfacePoint(s, u, v, p, du, dv);
     }
     const point n{du.y * dv.z - du.z * dv.y, du.z * dv.x - du.x * dv.z, du.x * dv.y - du.y * dv.x};
     element = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
