@@ -41,6 +41,10 @@ constexpr double kPoleShare = 0.01;
 constexpr int kRefineSteps = 8;
 // How far off the surface a point found by Newton steps may be in any case.
 constexpr double kOnSurface = 1e-9;
+// The share of a loop's size that a point found by Newton steps is never as far off as.
+constexpr double kStray = 1e-3;
+// A Newton step whose system is this near singular (relative to its diagonal) is at a pole.
+constexpr double kSingular = 1e-12;
 // The step of the central differences where a surface gives no derivatives.
 constexpr double kDifferenceStep = 1e-6;
 // The grid of a surface's points among which the nearest to a point is sought where the surface
@@ -179,11 +183,18 @@ double RefineDrop(const CvNlibSurface& surface, const point& p, double periodU, 
         const point r{at.x - p.x, at.y - p.y, at.z - p.z};
         const double a = Dot(du, du), b = Dot(du, dv), c = Dot(dv, dv);
         const double det = a * c - b * b;
-        if (!(det > 0.0))
-            break;
         const double ru = Dot(du, r), rv = Dot(dv, r);
-        uv.x = keep(uv.x - (c * ru - b * rv) / det, umin, umax, periodU);
-        uv.y = keep(uv.y - (a * rv - b * ru) / det, vmin, vmax, periodV);
+        if (det > kSingular * a * c) {
+            uv.x = keep(uv.x - (c * ru - b * rv) / det, umin, umax, periodU);
+            uv.y = keep(uv.y - (a * rv - b * ru) / det, vmin, vmax, periodV);
+        } else if (a > 0.0 || c > 0.0) {
+            // At a pole one direction does not move the point: step along the other.
+            const bool alongU = a >= c;
+            uv.x = alongU ? keep(uv.x - ru / a, umin, umax, periodU) : uv.x;
+            uv.y = alongU ? uv.y : keep(uv.y - rv / c, vmin, vmax, periodV);
+        } else {
+            break;
+        }
     }
     if (surface.Evaluate(uv.x, uv.y, at) != 1000)
         return HUGE_VAL;
@@ -240,16 +251,23 @@ long LoopPoints(const CvNlibTrimLoop& loop, const CvNlibSurface& surface, double
     if (AppendCurvePoints(*xyz, ws, points) != 1000)
         return Fail(reason, "a model-space curve cannot be followed");
     // From the last point's parameters Newton steps find the next point as long as they stay as
-    // close to it as the curve keeps to the surface; elsewhere the surface's search is asked too
-    // (it may stop at a point far off) and the nearer of the two is kept.
+    // close to it as the curve keeps to the surface, and never as far as a share of the loop's
+    // size; elsewhere the surface's search is asked too (it may stop at a point far off) and the
+    // nearer of the two is kept.
     std::vector<point> grid[2];
+    minmaxbox box{};
+    if (xyz->GetMinMaxBox(box) != 1000)
+        return Fail(reason, "a model-space curve has no box");
+    const double stray = kStray * std::sqrt((box.xmax - box.xmin) * (box.xmax - box.xmin) +
+                                            (box.ymax - box.ymin) * (box.ymax - box.ymin) +
+                                            (box.zmax - box.zmin) * (box.zmax - box.zmin));
     point previous{};
     double offset = 0.0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         point along = previous;
         double distance =
             i > 0 ? RefineDrop(surface, points[i], periodU, periodV, along) : HUGE_VAL;
-        if (distance > 2.0 * offset + kOnSurface) {
+        if (distance > 2.0 * offset + kOnSurface || distance > stray) {
             point uv{};
             if (Search(surface, points[i], grid, uv) != 1000)
                 return Fail(reason, "a model-space curve cannot be dropped onto the surface");

@@ -1,5 +1,5 @@
 // The developer's face-area measure: faces of known area read as a conversion reads them, loops
-// that run round a sphere between its poles, and the program's --areas run.
+// round and over a ball, and the program's --areas run.
 
 #include "converter_run.h"
 #include "cv_temp_file.h"
@@ -11,6 +11,7 @@
 
 #include "CvNlibCollectionTrimmedSurface.h"
 #include "CvNlibCurveConics.h"
+#include "CvNlibSurfaceFromCurves.h"
 #include "CvNlibSurfaceSphereTorus.h"
 
 #include <gtest/gtest.h>
@@ -60,34 +61,55 @@ TEST(SxFaceAreas, FacesOfKnownAreaAsTheConversionReadsThem) {
     }
 }
 
-// A loop that runs round a sphere without a parameter-space curve bounds the side on its left:
-// the cap when it runs counterclockwise seen from above, the rest of the sphere the other way.
-TEST(SxFaceAreas, LoopRoundASphereBoundsTheSideOnItsLeft) {
+// Loops without parameter-space curves on a ball of radius 10, as a sphere (which finds points
+// itself) and as a half circle revolved (found from a grid of its points). A loop that runs round
+// bounds the side on its left: the cap above height 6 when it runs counterclockwise seen from
+// above, the rest of the ball the other way. A loop through both poles bounds half the ball.
+TEST(SxFaceAreas, LoopsRoundAndOverABallBoundTheirSide) {
     CvNlibSphere sphere;
     ASSERT_EQ(sphere.SetSphere(point{0.0, 0.0, 0.0}, 10.0), 1000);
-    // The circle at height 6, of radius 8: the cap above it has area 2 pi r (r - 6).
-    CvNlibCircle circle;
-    ASSERT_EQ(circle.SetCircle(point{0.0, 0.0, 6.0}, point{1.0, 0.0, 0.0}, point{0.0, 1.0, 0.0},
-                               8.0, 0.0, 2.0 * kPi),
+    CvNlibCircle meridian;
+    ASSERT_EQ(meridian.SetCircle(point{0.0, 0.0, 0.0}, point{0.0, 0.0, 1.0}, point{1.0, 0.0, 0.0},
+                                 10.0, 0.0, kPi),
+              1000);
+    CvNlibSurfaceOfRevolution revolved;
+    ASSERT_EQ(
+        revolved.Create(point{0.0, 0.0, 0.0}, point{0.0, 0.0, 1.0}, &meridian, 0.0, 2.0 * kPi),
+        1000);
+    ASSERT_FALSE(revolved.CanDropPoint());
+
+    CvNlibCircle latitude;
+    ASSERT_EQ(latitude.SetCircle(point{0.0, 0.0, 6.0}, point{1.0, 0.0, 0.0}, point{0.0, 1.0, 0.0},
+                                 8.0, 0.0, 2.0 * kPi),
               1000);
     CvNlibCurve* reversed = nullptr;
-    ASSERT_EQ(circle.MakeReversedCopy(reversed), 1000);
+    ASSERT_EQ(latitude.MakeReversedCopy(reversed), 1000);
     const std::unique_ptr<CvNlibCurve> owner(reversed);
+    CvNlibCircle overThePoles;
+    ASSERT_EQ(overThePoles.SetCircle(point{0.0, 0.0, 0.0}, point{1.0, 0.0, 0.0},
+                                     point{0.0, 0.0, 1.0}, 10.0, 0.0, 2.0 * kPi),
+              1000);
     const struct {
         const CvNlibCurve* loop;
         double area;
         double centreZ;
-    } cases[] = {{&circle, 80.0 * kPi, 8.0}, {reversed, 320.0 * kPi, -2.0}};
-    for (const auto& c : cases) {
-        CvNlibTrimLoop loop(const_cast<CvNlibCurve*>(c.loop), nullptr,
-                            CvNlibTrimLoopPreferenceModelSpace, false);
-        CvNlibTrimmedSurface face(&sphere, false);
-        ASSERT_EQ(face.AddOuterTrimLoop(&loop, false), 1000);
-        SxFaceArea measure;
-        std::string failure;
-        ASSERT_EQ(SxMeasureFace(face, measure, failure), 1000) << failure;
-        EXPECT_NEAR(measure.area, c.area, 1e-4 * c.area);
-        EXPECT_NEAR(measure.centre.z, c.centreZ, 1e-3);
+    } loops[] = {{&latitude, 80.0 * kPi, 8.0},
+                 {reversed, 320.0 * kPi, -2.0},
+                 {&overThePoles, 200.0 * kPi, 0.0}};
+    for (CvNlibSurface* ball :
+         {static_cast<CvNlibSurface*>(&sphere), static_cast<CvNlibSurface*>(&revolved)}) {
+        for (const auto& c : loops) {
+            SCOPED_TRACE(std::to_string(ball->GetMinorType()) + " " + std::to_string(c.area));
+            CvNlibTrimLoop loop(const_cast<CvNlibCurve*>(c.loop), nullptr,
+                                CvNlibTrimLoopPreferenceModelSpace, false);
+            CvNlibTrimmedSurface face(ball, false);
+            ASSERT_EQ(face.AddOuterTrimLoop(&loop, false), 1000);
+            SxFaceArea measure;
+            std::string failure;
+            ASSERT_EQ(SxMeasureFace(face, measure, failure), 1000) << failure;
+            EXPECT_NEAR(measure.area, c.area, 1e-4 * c.area);
+            EXPECT_NEAR(measure.centre.z, c.centreZ, 1e-3);
+        }
     }
 }
 
