@@ -59,6 +59,14 @@ long CvTSLibTrimmingTools::CreateUVTrimCurves(const IwBrep* brep) {
     return ForEachFace(brep, [](const IwFace* face) { return CreateUVTrimCurves(face); });
 }
 
+long CvTSLibTrimmingTools::CreateMissingUVTrimCurves(const IwFace* face) {
+    return AreUVCurvesPresent(face) != 0 ? 1000 : CreateUVTrimCurves(face);
+}
+
+long CvTSLibTrimmingTools::CreateMissingUVTrimCurves(const IwBrep* brep) {
+    return ForEachFace(brep, [](const IwFace* face) { return CreateMissingUVTrimCurves(face); });
+}
+
 void CvTSLibTrimmingTools::ClearUVTrimCurves(const IwFace* face) {
     IwTA<IwEdge*> edges;
     if (!face || face->GetEdges(edges) != 1000)
