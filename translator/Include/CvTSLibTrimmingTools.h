@@ -129,7 +129,8 @@ public:
     static long CreateUVTrimCurves(const IwFace* face);
     static long CreateUVTrimCurves(const IwBrep* brep);
     // The same for the faces that lack some UV trim curve only: a face whose uses all have one
-    // is left as it is, without asking the kit.
+    // is left as it is, without asking the kit; the kit's failure to list the uses is reported
+    // and returned.
     static long CreateMissingUVTrimCurves(const IwFace* face);
     static long CreateMissingUVTrimCurves(const IwBrep* brep);
     // Takes the UV trim curves from every use of every edge of the face (the neighbours' uses
