@@ -5,7 +5,7 @@
 // placed) converted to SAT at a tenth, a half and the whole of its size, timed per placed face,
 // which stays the same at every size when the conversion takes time in proportion to the faces.
 // Also the road to SAT through the object model beside the road through the kit on files laid
-// out the way another kernel writes them.
+// out the way another kernel writes them, and on a closed B-rep of 10,086 planar faces.
 
 #include "bench_files.h"
 #include "generators/exchange_files.h"
@@ -179,17 +179,29 @@ void ConvertAssemblyToSat(benchmark::State& state) {
         faces, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// A generated input file of the given name, written the first time a benchmark asks for it.
+template <class Generate>
+const std::string& GeneratedInput(const std::string& name, Generate generate) {
+    static std::map<std::string, std::string> files;
+    auto [at, made] = files.try_emplace(name);
+    if (made)
+        at->second = sx::bench::WriteScratchFile(name, generate());
+    return at->second;
+}
+
 // The files laid out the way another kernel writes them: trimmed faces (state.range(0) of them;
 // 0 for the 6-face solid).
 const std::string& KernelInput(unsigned faces) {
-    static std::map<unsigned, std::string> files;
-    auto [at, made] = files.try_emplace(faces);
-    if (made)
-        at->second = sx::bench::WriteScratchFile(
-            "kernel_" + std::to_string(faces) + ".igs",
-            faces == 0 ? sx::bench::GenerateIgesKernelSolid()
-                       : sx::bench::GenerateIgesKernelFaces(faces, 20261216));
-    return at->second;
+    return GeneratedInput("kernel_" + std::to_string(faces) + ".igs", [faces] {
+        return faces == 0 ? sx::bench::GenerateIgesKernelSolid()
+                          : sx::bench::GenerateIgesKernelFaces(faces, 20261216);
+    });
+}
+
+// The closed planar-faced body of at least state.range(0) faces in one B-rep.
+const std::string& BodyInput(unsigned faces) {
+    return GeneratedInput("body_" + std::to_string(faces) + ".igs",
+                          [faces] { return sx::bench::GenerateIgesBody(faces); });
 }
 
 // The road to SAT (read, clean, write) through the object model and through the kit, side by side
@@ -202,11 +214,22 @@ void KitRoadToSat(benchmark::State& state) {
     const auto faces = static_cast<unsigned>(state.range(0));
     Convert(state, KernelInput(faces), sx::bench::ScratchPath("road_kit.sat"), true);
 }
+void ObjectModelRoadToSatBody(benchmark::State& state) {
+    const auto faces = static_cast<unsigned>(state.range(0));
+    Convert(state, BodyInput(faces), sx::bench::ScratchPath("body_model.sat"));
+}
+void KitRoadToSatBody(benchmark::State& state) {
+    const auto faces = static_cast<unsigned>(state.range(0));
+    Convert(state, BodyInput(faces), sx::bench::ScratchPath("body_kit.sat"), true);
+}
 
 } // namespace
 
 BENCHMARK(ObjectModelRoadToSat)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(KitRoadToSat)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+// The 10,086-face B-rep.
+BENCHMARK(ObjectModelRoadToSatBody)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(KitRoadToSatBody)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertIgesToSat)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertSatToIges)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProgramIgesToSat)->UseManualTime()->Unit(benchmark::kMillisecond);
