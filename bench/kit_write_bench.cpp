@@ -9,6 +9,7 @@
 #include "peak_heap.h"
 
 #include "CvHeaderInfo.h"
+#include "CvLargePageHeap.h"
 #include "CvMessageLogger.h"
 #include "CvNlibCollectionBrep.h"
 #include "CvNlibIgesRead.h"
@@ -134,8 +135,11 @@ void BM_KitTessellate(benchmark::State& state) {
     state.counters["peak_heap_bytes"] = static_cast<double>(peak);
 }
 
-// Writes the body of state.range(0) faces through write into a file of the given name.
+// Writes the body of state.range(0) faces through write into a file of the given name. The body
+// and the writes live on the large-page heap, as in the converter program, whose main holds it
+// for the whole conversion, so that the figures are those of the program's write.
 template <class Write> void WriteBody(benchmark::State& state, const char* name, Write write) {
+    const CvLargePageHeap largePages(CvLargePageHeap::kLargeFromStart);
     const IwContext context(1000, 200, 200, 200);
     IwTA<IwFace*> faces;
     const std::unique_ptr<IwBrep> body =

@@ -5,7 +5,8 @@
 // placed) converted to SAT at a tenth, a half and the whole of its size, timed per placed face,
 // which stays the same at every size when the conversion takes time in proportion to the faces.
 // Also the road to SAT through the object model beside the road through the kit on files laid
-// out the way another kernel writes them, and on the project's own exchange file and body.
+// out the way another kernel writes them, on the project's own exchange file, and on a closed
+// B-rep of 10,086 planar faces.
 
 #include "bench_files.h"
 #include "generators/exchange_files.h"
@@ -179,17 +180,29 @@ void ConvertAssemblyToSat(benchmark::State& state) {
         faces, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// A generated input file of the given name, written the first time a benchmark asks for it.
+template <class Generate>
+const std::string& GeneratedInput(const std::string& name, Generate generate) {
+    static std::map<std::string, std::string> files;
+    auto [at, made] = files.try_emplace(name);
+    if (made)
+        at->second = sx::bench::WriteScratchFile(name, generate());
+    return at->second;
+}
+
 // The files laid out the way another kernel writes them: trimmed faces (state.range(0) of them;
 // 0 for the 6-face solid).
 const std::string& KernelInput(unsigned faces) {
-    static std::map<unsigned, std::string> files;
-    auto [at, made] = files.try_emplace(faces);
-    if (made)
-        at->second = sx::bench::WriteScratchFile(
-            "kernel_" + std::to_string(faces) + ".igs",
-            faces == 0 ? sx::bench::GenerateIgesKernelSolid()
-                       : sx::bench::GenerateIgesKernelFaces(faces, 20261216));
-    return at->second;
+    return GeneratedInput("kernel_" + std::to_string(faces) + ".igs", [faces] {
+        return faces == 0 ? sx::bench::GenerateIgesKernelSolid()
+                          : sx::bench::GenerateIgesKernelFaces(faces, 20261216);
+    });
+}
+
+// The closed planar-faced body of at least state.range(0) faces in one B-rep.
+const std::string& BodyInput(unsigned faces) {
+    return GeneratedInput("body_" + std::to_string(faces) + ".igs",
+                          [faces] { return sx::bench::GenerateIgesBody(faces); });
 }
 
 // The road to SAT (read, clean, write) through the object model and through the kit, side by side
@@ -202,34 +215,41 @@ void KitRoadToSat(benchmark::State& state) {
     const auto faces = static_cast<unsigned>(state.range(0));
     Convert(state, KernelInput(faces), sx::bench::ScratchPath("road_kit.sat"), true);
 }
+void ObjectModelRoadToSatBody(benchmark::State& state) {
+    const auto faces = static_cast<unsigned>(state.range(0));
+    Convert(state, BodyInput(faces), sx::bench::ScratchPath("body_model.sat"));
+}
+void KitRoadToSatBody(benchmark::State& state) {
+    const auto faces = static_cast<unsigned>(state.range(0));
+    Convert(state, BodyInput(faces), sx::bench::ScratchPath("body_kit.sat"), true);
+}
 
-// The project's own layouts on the same two roads: the generated exchange file of 1 MB
-// (trimmed faces as the project's generator writes them), and the closed body of 10,000 faces.
-const std::string& OwnInput(bool body) {
-    static std::map<bool, std::string> files;
-    auto [at, made] = files.try_emplace(body);
-    if (made) {
-        at->second = sx::bench::ScratchPath(body ? "body_10000.igs" : "exchange_1mb.igs");
-        if ((body ? sx::bench::WriteIgesBody(at->second, 10000)
-                  : sx::bench::WriteIgesExchangeFile(at->second, 1u << 20, 20261213)) == 0)
-            at->second.clear();
-    }
-    return at->second;
+// The project's own exchange file of 1 MB (trimmed faces as the project's generator writes
+// them) on the same two roads.
+const std::string& ExchangeInput() {
+    static const std::string file = [] {
+        const std::string path = sx::bench::ScratchPath("exchange_1mb.igs");
+        return sx::bench::WriteIgesExchangeFile(path, 1u << 20, 20261213) == 0 ? std::string()
+                                                                               : path;
+    }();
+    return file;
 }
-void ObjectModelOwnRoadToSat(benchmark::State& state) {
-    Convert(state, OwnInput(state.range(0) != 0), sx::bench::ScratchPath("own_model.sat"));
+void ObjectModelExchangeRoadToSat(benchmark::State& state) {
+    Convert(state, ExchangeInput(), sx::bench::ScratchPath("exchange_model.sat"));
 }
-void KitOwnRoadToSat(benchmark::State& state) {
-    Convert(state, OwnInput(state.range(0) != 0), sx::bench::ScratchPath("own_kit.sat"), true);
+void KitExchangeRoadToSat(benchmark::State& state) {
+    Convert(state, ExchangeInput(), sx::bench::ScratchPath("exchange_kit.sat"), true);
 }
 
 } // namespace
 
 BENCHMARK(ObjectModelRoadToSat)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(KitRoadToSat)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-// 0: the exchange file; 1: the body of 10,000 faces.
-BENCHMARK(ObjectModelOwnRoadToSat)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(KitOwnRoadToSat)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ObjectModelExchangeRoadToSat)->Unit(benchmark::kMillisecond);
+BENCHMARK(KitExchangeRoadToSat)->Unit(benchmark::kMillisecond);
+// The 10,086-face B-rep.
+BENCHMARK(ObjectModelRoadToSatBody)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(KitRoadToSatBody)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertIgesToSat)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertSatToIges)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProgramIgesToSat)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -128,6 +128,11 @@ public:
     // hook and returned. The B-rep form stops at the first failing face.
     static long CreateUVTrimCurves(const IwFace* face);
     static long CreateUVTrimCurves(const IwBrep* brep);
+    // The same for the faces that lack some UV trim curve only: a face whose uses all have one
+    // is left as it is, without asking the kit; the kit's failure to list the uses is reported
+    // and returned.
+    static long CreateMissingUVTrimCurves(const IwFace* face);
+    static long CreateMissingUVTrimCurves(const IwBrep* brep);
     // Takes the UV trim curves from every use of every edge of the face (the neighbours' uses
     // along shared edges too), each curve deleted once.
     static void ClearUVTrimCurves(const IwFace* face);

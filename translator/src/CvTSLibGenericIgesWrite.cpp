@@ -2,6 +2,7 @@
 
 #include "CvHeaderInfo.h"
 #include "CvIgesFile.h"
+#include "CvLargePageHeap.h"
 #include "CvMessageLogger.h"
 #include "CvNlibIgesCreator.h"
 #include "CvNlibIgesWrite.h"
@@ -22,6 +23,9 @@ long CvTSLibIgesWrite(const char* fileName, CvAbstractMessageLogger&,
                                 kTSLibDefaultWriteTolerance, tolerance);
     if (status != 1000)
         return status;
+    // A large B-rep becomes a great many small objects (its object-model copy, then its
+    // entities), all of them fresh memory.
+    const CvLargePageHeap largePages;
     CvIgesFile file;
     CvNlibIgesCreator creator(file, tolerance);
     if (options.modelSpaceLoopsOnly.IsDataPresent())

@@ -9,7 +9,9 @@ long CvTSLibToNlibObject::ConvertIwBrep(const IwBrep* brep, CvNlibAbstractSolid*
     out = nullptr;
     if (!brep)
         return 1001;
-    const long status = CvTSLibTrimmingTools::CreateUVTrimCurves(brep);
+    // A B-rep the kit read or healed has its UV trim curves: only faces without them are
+    // dropped, and the others are not sampled again.
+    const long status = CvTSLibTrimmingTools::CreateMissingUVTrimCurves(brep);
     if (status != 1000)
         return status;
     CvTSLibShellExporter exporter(brep->GetContext(), *this);

@@ -418,8 +418,9 @@ long CvTSLibShellExporter::ConvertShell(const IwShell* shell, ShellSide side, Sh
     for (unsigned long i = 0; status == 1000 && i < faceuses.GetSize(); ++i) {
         const IwFaceuse* use = faceuses[i];
         const bool upward = use->GetOrientation() == 1;
+        unsigned converted = 0;
         if ((side == ShellSide::Upward && !upward) ||
-            (side == ShellSide::NotYetConverted && m_faces.find(use->GetFace()) != m_faces.end()))
+            (side == ShellSide::NotYetConverted && m_faces.Find(use->GetFace(), converted)))
             continue;
         unsigned face = 0;
         if ((status = ConvertFace(use->GetFace(), face)) != 1000)

@@ -18,25 +18,16 @@
 namespace {
 
 // Enters index under key; 1002 when the map cannot take it.
-template <class K> long Remember(CvStdMap<K, unsigned>& map, K key, unsigned index) {
-    map[key] = index;
-    return map.IsOkay() == 1000 ? 1000
-                                : ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
-}
-
-// The index already given to key, when there is one.
-template <class K> bool Recall(const CvStdMap<K, unsigned>& map, K key, unsigned& index) {
-    const auto* found = map.find(key);
-    if (found == map.end())
-        return false;
-    index = found->second;
-    return true;
+template <class K> long Remember(CvHashMap<K>& map, K key, unsigned index) {
+    return map.Set(key, index) == 1000
+               ? 1000
+               : ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
 }
 
 } // namespace
 
 long CvTSLibShellExporter::ConvertFace(const IwFace* face, unsigned& index) {
-    if (Recall(m_faces, face, index))
+    if (m_faces.Find(face, index))
         return 1000;
     CvNlibSurface* surface = nullptr;
     long status = m_converter.ConvertIwSurface(face->GetSurface(), surface);
@@ -111,7 +102,7 @@ long CvTSLibShellExporter::ConvertLoop(const IwLoopuse* loopuse, const CvNlibSur
 }
 
 long CvTSLibShellExporter::ConvertEdge(const IwEdge* edge, unsigned& index) {
-    if (Recall(m_edges, edge, index))
+    if (m_edges.Find(edge, index))
         return 1000;
     CvNlibCurve* converted = nullptr;
     long status = m_converter.ConvertIwCurve(edge->GetCurve(), edge->GetInterval(), converted);
@@ -130,7 +121,7 @@ long CvTSLibShellExporter::ConvertEdge(const IwEdge* edge, unsigned& index) {
 }
 
 long CvTSLibShellExporter::ConvertVertex(const IwVertex* vertex, unsigned& index) {
-    if (Recall(m_vertices, vertex, index))
+    if (m_vertices.Find(vertex, index))
         return 1000;
     const IwVector3d& p = vertex->GetPoint();
     const long status = m_components.AddVertex({p.x, p.y, p.z}, index);

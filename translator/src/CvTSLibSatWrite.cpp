@@ -1,6 +1,7 @@
 #include "CvTSLibSatWrite.h"
 
 #include "CvHeaderInfo.h"
+#include "CvLargePageHeap.h"
 #include "CvNlibSatCreator.h"
 #include "CvNlibSatWrite.h"
 #include "CvSatFile.h"
@@ -80,6 +81,9 @@ long CvTSLibSatWrite(const char* fileName, CvAbstractMessageLogger&, const CvExp
     if (AppendAll(written, made.items) != IW_SUCCESS ||
         (breps && AppendAll(written, *breps) != IW_SUCCESS))
         return ReportTSLibOutOfMemory(kTSLibSatSourceFile, __LINE__);
+    // A large B-rep becomes a great many small objects (its object-model copy, then its records),
+    // all of them fresh memory.
+    const CvLargePageHeap largePages;
     CvSatFile file;
     CvNlibSatCreator creator(file, tolerance, CvSatVersion(options));
     CvTSLibViaNlibExporter exporter(creator, true);

@@ -4,9 +4,9 @@
 // it sorts the kit shells into manifold solids with their voids, open sheets and non-manifold
 // leftovers, building every kit face, edge and vertex once into one shared store.
 
+#include "CvHashMap.h"
 #include "CvNlibCollectionBrep.h"
 #include "CvStdAutoPtr.h"
-#include "CvStdMap.h"
 #include "CvStdVector.h"
 
 #include "IwTA.h"
@@ -96,7 +96,8 @@ private:
 
     CvTSLibToNlibObject& m_converter;
     CvNlibSolidComponents m_components;
-    CvStdMap<const IwFace*, unsigned> m_faces;
-    CvStdMap<const IwEdge*, unsigned> m_edges;
-    CvStdMap<const IwVertex*, unsigned> m_vertices;
+    // The store indices of the kit elements converted so far, found by their addresses.
+    CvHashMap<const IwFace*> m_faces;
+    CvHashMap<const IwEdge*> m_edges;
+    CvHashMap<const IwVertex*> m_vertices;
 };

@@ -21,9 +21,8 @@ long CvTSLibTrimmingTools::CheckFaces(const IwTA<IwFace*>& faces, double toleran
 }
 
 long CvTSLibTrimmingTools::CheckFace(IwFace& face, double tolerance) {
-    if (!AreUVCurvesPresent(&face))
-        if (const long status = CreateUVTrimCurves(&face); status != 1000)
-            return status;
+    if (const long status = CreateMissingUVTrimCurves(&face); status != 1000)
+        return status;
     const IwSurface* surface = face.GetSurface();
     IwTA<IwLoop*> loops;
     if (const long status = face.GetLoops(loops); status != 1000)

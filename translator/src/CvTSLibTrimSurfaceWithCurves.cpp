@@ -170,7 +170,7 @@ long CvTSLibTrimmingTools::CleanUpModelTrim(const IwContext& context, IwBrep* br
         return status;
     for (unsigned long i = 0; i < faces.GetSize(); ++i) {
         IwFace* face = faces[i];
-        long status = AreUVCurvesPresent(face) != 0 ? 1000 : CreateUVTrimCurves(face);
+        long status = CreateMissingUVTrimCurves(face);
         int changed = 0;
         if (repair != 0) {
             if (status == 1000)

@@ -34,6 +34,25 @@ template <class Visit> long ForEachFace(const IwBrep* brep, Visit&& visit) {
     return status;
 }
 
+// Whether some use of the face's loops has no UV trim curve, its own or its mate's; the kit's
+// failure to list them.
+long LacksUVCurve(const IwFace& face, bool& lacks) {
+    lacks = false;
+    IwTA<IwLoop*> loops;
+    long status = face.GetLoops(loops);
+    for (unsigned long i = 0; status == 1000 && !lacks && i < loops.GetSize(); ++i) {
+        const IwLoopuse* loopuse = loops[i]->GetUpwardLoopuse();
+        IwTA<IwEdgeuse*> uses;
+        if (!loopuse || (status = loopuse->GetEdgeuses(uses)) != 1000) {
+            lacks = !loopuse;
+            continue;
+        }
+        for (unsigned long j = 0; !lacks && j < uses.GetSize(); ++j)
+            lacks = !HasUVCurve(*uses[j]);
+    }
+    return status;
+}
+
 } // namespace
 
 long CvTSLibTrimmingTools::CreateUVTrimCurves(const IwFace* face) {
@@ -57,6 +76,19 @@ long CvTSLibTrimmingTools::CreateUVTrimCurves(const IwFace* face) {
 
 long CvTSLibTrimmingTools::CreateUVTrimCurves(const IwBrep* brep) {
     return ForEachFace(brep, [](const IwFace* face) { return CreateUVTrimCurves(face); });
+}
+
+long CvTSLibTrimmingTools::CreateMissingUVTrimCurves(const IwFace* face) {
+    bool lacks = true;
+    if (const long status = face ? LacksUVCurve(*face, lacks) : 1000; status != 1000) {
+        iwos_ErrorMessage(status, kTSLibTrimSourceFile, __LINE__, nullptr);
+        return status;
+    }
+    return lacks ? CreateUVTrimCurves(face) : 1000;
+}
+
+long CvTSLibTrimmingTools::CreateMissingUVTrimCurves(const IwBrep* brep) {
+    return ForEachFace(brep, [](const IwFace* face) { return CreateMissingUVTrimCurves(face); });
 }
 
 void CvTSLibTrimmingTools::ClearUVTrimCurves(const IwFace* face) {
@@ -101,13 +133,8 @@ int CvTSLibTrimmingTools::AreUVCurvesPresent(const IwLoop* loop) {
 }
 
 int CvTSLibTrimmingTools::AreUVCurvesPresent(const IwFace* face) {
-    IwTA<IwLoop*> loops;
-    if (!face || face->GetLoops(loops) != 1000)
-        return 0;
-    for (unsigned long i = 0; i < loops.GetSize(); ++i)
-        if (!AreUVCurvesPresent(loops[i]))
-            return 0;
-    return 1;
+    bool lacks = true;
+    return face && LacksUVCurve(*face, lacks) == 1000 && !lacks ? 1 : 0;
 }
 
 int CvTSLibTrimmingTools::AreUVCurvesPresent(const IwBrep* brep) {

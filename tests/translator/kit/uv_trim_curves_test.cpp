@@ -91,4 +91,23 @@ TEST_F(UVTrimCurvesTest, CurvesArePresentWhenEachUseOrItsMateHoldsOne) {
     EXPECT_EQ(Tools::AreUVCurvesPresent(static_cast<const IwLoop*>(nullptr)), 0);
 }
 
+TEST_F(UVTrimCurvesTest, OnlyFacesLackingACurveAreDroppedAgain) {
+    IwTA<IwEdgeuse*> uses = sx::test::OuterUses(*m_face);
+    const IwCurve* kept = uses[0]->GetUVTrimCurvePointer();
+    // A face with all its curves is not handed to the kit: its failure does not come up.
+    nmtlib::FailCall("IwFace::CreateTrimCurves", 1, 1001);
+    EXPECT_EQ(Tools::CreateMissingUVTrimCurves(m_brep), 1000);
+    EXPECT_EQ(uses[0]->GetUVTrimCurvePointer(), kept);
+    EXPECT_TRUE(nmtlib::ErrorReports().empty());
+    nmtlib::ClearFailures();
+    ASSERT_EQ(uses[1]->SetUVTrimCurve(nullptr), 1000);
+    ASSERT_EQ(uses[1]->GetMate()->SetUVTrimCurve(nullptr), 1000);
+    nmtlib::FailCall("IwFace::CreateTrimCurves", 1, 1001);
+    EXPECT_EQ(Tools::CreateMissingUVTrimCurves(m_brep), 2323);
+    nmtlib::ClearFailures();
+    EXPECT_EQ(Tools::CreateMissingUVTrimCurves(m_face), 1000);
+    EXPECT_EQ(Tools::AreUVCurvesPresent(m_face), 1);
+    EXPECT_EQ(uses[0]->GetUVTrimCurvePointer(), kept) << "the curves the face had stay";
+}
+
 } // namespace

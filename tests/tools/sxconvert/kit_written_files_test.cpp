@@ -1,0 +1,123 @@
+// What the kit road writes, kept exactly: each fixture and each generated layout converted through
+// the kit to SAT and to IGES gives the same file as before, byte for byte apart from what changes
+// from run to run (the SAT header's date line, the IGES start and global sections with their
+// dates and the output's name, and the terminate line that counts them). A change to reading,
+// cleaning or writing that moves any vertex, curve or record shows here; one meant to change the
+// output updates the table with the figures the failure prints.
+
+#include "converter_run.h"
+#include "cv_temp_file.h"
+#include "generators/exchange_files.h"
+
+#include "SxConvertLog.h"
+#include "SxKitConversion.h"
+
+#include "CvMessageLogger.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using sx::test::kFixtures;
+
+// FNV-1a over text.
+std::uint64_t Fingerprint(const std::string& text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// The lines of a written file that stay the same from run to run.
+std::string StableLines(const std::string& text, bool iges) {
+    std::istringstream lines(text);
+    std::string kept;
+    unsigned number = 0;
+    for (std::string line; std::getline(lines, line); ++number) {
+        const bool varies =
+            iges ? line.size() < 73 || (line[72] != 'D' && line[72] != 'P') : number == 1;
+        if (!varies)
+            kept += line + '\n';
+    }
+    return kept;
+}
+
+struct Written {
+    std::size_t bytes = 0;
+    std::uint64_t fingerprint = 0;
+
+    bool operator==(const Written&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Written& written) {
+    return out << "{" << written.bytes << ", 0x" << std::hex << written.fingerprint << std::dec
+               << "ull}";
+}
+
+// Converts input through the kit into a file of the given extension; what it wrote.
+Written ThroughTheKit(const std::string& input, const std::string& extension) {
+    SxConvertRequest request;
+    request.input = input;
+    request.output = CvTempPath("kit_written" + extension);
+    CvNullLogger logger;
+    SxConvertLog log(logger, nullptr);
+    std::ostringstream summary;
+    SxConvertResult result;
+    EXPECT_EQ(SxConvertViaKit(request, log, nullptr, summary, result), 1000) << input;
+    const std::string stable = StableLines(CvReadWholeFile(request.output), extension == ".igs");
+    return {stable.size(), Fingerprint(stable)};
+}
+
+TEST(SxConvertKitWrittenFiles, AreTheSameAsBefore) {
+    const std::string kernelFaces =
+        CvWriteTempFile("kit_kernel_faces.igs", sx::bench::GenerateIgesKernelFaces(2, 20261216));
+    const std::string kernelSolid =
+        CvWriteTempFile("kit_kernel_solid.igs", sx::bench::GenerateIgesKernelSolid());
+    const std::string body = CvWriteTempFile("kit_body.igs", sx::bench::GenerateIgesBody(24));
+    struct Case {
+        std::string input;
+        Written sat;
+        Written iges;
+    };
+    const Case cases[] = {
+        {kFixtures + "iges_cube_solid.igs",
+         {13022, 0xc8b57b2fc437bd7bull},
+         {10449, 0x1977dead12dd5db7ull}},
+        {kFixtures + "iges_cylinder_solid.igs",
+         {26449, 0x2c95be505d7610a5ull},
+         {6561, 0x5613befac21d4e86ull}},
+        {kFixtures + "iges_trimmed_cone.igs",
+         {71019, 0xa48045fee08bcbedull},
+         {15714, 0xea75daa9163b224eull}},
+        {kFixtures + "iges_read_trimmed.igs",
+         {11454, 0xaed735a32454938ull},
+         {11826, 0xf6524f4438296419ull}},
+        {kFixtures + "iges_kit_whole_sphere.igs",
+         {16098, 0xe7c7b975dbaa951cull},
+         {12717, 0x500323d3f702362full}},
+        {kFixtures + "sat_cube_v700.sat",
+         {14018, 0x3ecc8137e4f1f399ull},
+         {11421, 0xf5bb2d41484e970full}},
+        {kFixtures + "sat_dimpled_cube_v700.sat",
+         {1371487, 0x90f900e7b5a92ceull},
+         {19602, 0xaf9a276ea618b1c8ull}},
+        {kFixtures + "sat_subtypes_v700.sat",
+         {605, 0xdc9613f9a48dc8b7ull},
+         {324, 0x967982d83f724db9ull}},
+        {kernelFaces, {1533889, 0x2701c4fcc46df12ull}, {102465, 0xa7bce96c92e0f407ull}},
+        {kernelSolid, {835509, 0x89822781d4dee1fcull}, {14337, 0xa20554963b8bed1bull}},
+        {body, {51970, 0x359119054bd6b2c3ull}, {39042, 0xa551d9f1f5708149ull}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ThroughTheKit(c.input, ".sat"), c.sat) << c.input << " to SAT";
+        EXPECT_EQ(ThroughTheKit(c.input, ".igs"), c.iges) << c.input << " to IGES";
+    }
+}
+
+} // namespace
