@@ -119,6 +119,8 @@ long CvTSLibShellConvertor::ConvertBrep(const CvNlibBrep* brep, IwBrep*& out) {
     m_data->firstRegion = m_data->regions.GetSize();
     m_data->numRegions = 0;
     m_data->solid = !brep->IsOpenShell();
+    if (const long status = JoinLoopVertices(*brep); status != 1000)
+        return status;
     if (const long status = ConvertBrep(brep); status != 1000)
         return status;
     if (const long status = PairEdgeuses(*m_data); status != 1000)

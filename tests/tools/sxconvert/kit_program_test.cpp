@@ -134,14 +134,17 @@ TEST(SxConvertKitProgram, PolygonsCoverEveryFaceOrTheFaceIsCountedAsFailed) {
 
 // Bodies the kit once failed on go whole to SAT and to IGES: a whole sphere read as one trimmed
 // surface, a sheet whose face closes up, is written as read; a solid with reversed sphere faces,
-// one round the sphere's pole and one across its seam, stays one B-rep with all its faces.
+// one round the sphere's pole and one across its seam, stays one B-rep with all its faces; so
+// does a disc whose edges keep their own copies of its corners, its side's half circles starting
+// on the seam.
 TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
     struct Case {
         const char* fixture;
         const char* body;
     };
     for (const Case& k : {Case{"iges_kit_whole_sphere.igs", "1 B-rep (1 face)"},
-                          Case{"sat_dimpled_cube_v700.sat", "1 B-rep (8 faces)"}}) {
+                          Case{"sat_dimpled_cube_v700.sat", "1 B-rep (8 faces)"},
+                          Case{"iges_kit_disc_own_corners.igs", "1 B-rep (3 faces)"}}) {
         for (const char* extension : {".sat", ".igs"}) {
             SCOPED_TRACE(std::string(k.fixture) + extension);
             const std::string output =
