@@ -136,7 +136,8 @@ TEST(SxConvertKitProgram, PolygonsCoverEveryFaceOrTheFaceIsCountedAsFailed) {
 // surface, a sheet whose face closes up, is written as read; a solid with reversed sphere faces,
 // one round the sphere's pole and one across its seam, stays one B-rep with all its faces; so
 // does a disc whose edges keep their own copies of its corners, its side's half circles starting
-// on the seam.
+// on the seam; trimmed surfaces on offset surfaces are written whole. The polygons of what is
+// written cover the area the read's polygons cover.
 TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
     struct Case {
         const char* fixture;
@@ -144,7 +145,8 @@ TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
     };
     for (const Case& k : {Case{"iges_kit_whole_sphere.igs", "1 B-rep (1 face)"},
                           Case{"sat_dimpled_cube_v700.sat", "1 B-rep (8 faces)"},
-                          Case{"iges_kit_disc_own_corners.igs", "1 B-rep (3 faces)"}}) {
+                          Case{"iges_kit_disc_own_corners.igs", "1 B-rep (3 faces)"},
+                          Case{"iges_kit_offset_trims.igs", "2 B-reps (2 faces)"}}) {
         for (const char* extension : {".sat", ".igs"}) {
             SCOPED_TRACE(std::string(k.fixture) + extension);
             const std::string output =
@@ -157,6 +159,37 @@ TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
                 << run.out;
             EXPECT_TRUE(std::filesystem::exists(output)) << output;
             EXPECT_FALSE(Shows(CvReadWholeFile(output + ".log"), "Error:"));
+        }
+    }
+}
+
+// The area of the polygons of a file's B-reps, -1 when the run gives none.
+double PolygonArea(const std::string& path) {
+    const ProgramRun run =
+        RunConverter({"--kit", "--polygons", "--log", CvTempPath("kit_area_polygons.log"), path});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    const std::size_t at = run.out.find("polygons, area ");
+    return at == std::string::npos ? -1.0 : std::stod(run.out.substr(at + 15));
+}
+
+// The polygons of what the kit writes cover the area the polygons of the read cover: the disc
+// whose edges keep their own corners, the trimmed surfaces on offset surfaces (a 6 by 6 square
+// and a quarter cylinder of radius 4 and height 2).
+TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
+    struct Case {
+        const char* fixture;
+        double area;
+    };
+    for (const Case& k :
+         {Case{"iges_kit_disc_own_corners.igs", 4.5 * std::numbers::pi + 3.0 * std::numbers::pi},
+          Case{"iges_kit_offset_trims.igs", 36.0 + 4.0 * std::numbers::pi}}) {
+        const double read = PolygonArea(kFixtures + k.fixture);
+        EXPECT_NEAR(read, k.area, 0.005 * k.area) << k.fixture;
+        for (const char* extension : {".sat", ".igs"}) {
+            SCOPED_TRACE(std::string(k.fixture) + extension);
+            const std::string output = CvTempPath(std::string("kit_area_") + k.fixture + extension);
+            ASSERT_EQ(RunConverter({"--kit", kFixtures + k.fixture, output}).exitStatus, 0);
+            EXPECT_NEAR(PolygonArea(output), read, 0.005 * read);
         }
     }
 }
