@@ -71,6 +71,9 @@ private:
     long ReportOpenLoop(unsigned faceIndex, unsigned loopIndex, double gap);
     // The vertex that vertexIndex was joined into, or itself.
     unsigned JoinedVertex(unsigned vertexIndex) const;
+    // Logs which healing step failed, on which face (numbered from 1; 0 for the whole B-rep);
+    // status, or the logger's failure.
+    long HealingFailed(const char* what, unsigned long face, long status);
     // Builds the kit topology from the records and heals it; the new B-rep goes to out.
     long BuildAndHeal(const CvNlibBrep* brep, IwBrep*& out);
     // The one-face shortcut through the trimmed-surface conversion.
