@@ -73,28 +73,36 @@ long ReadKit(const IwContext& context, const std::string& input, CvAbstractMessa
                           &model.curves, &model.surfaces, &model.breps, &model.instances, tracker);
 }
 
+// The first object left out, by the writer's status and in words ("B-rep 1 is left out: ...").
+struct SxLeftOut {
+    long status = 1000;
+    std::string text;
+};
+
 // Moves objects[i] to leftOut with an error naming it and the reason the writer gave, so that
-// the rest of the file is written; firstReason keeps the reason of the first object left out.
+// the rest of the file is written; first keeps the first object left out and why.
 template <class T>
 long LeaveOut(IwTA<T*>& objects, unsigned long i, IwTA<T*>& leftOut, const std::string& which,
-              long reason, const CvStdString& why, long& firstReason,
-              CvAbstractMessageLogger& log) {
+              long reason, const CvStdString& why, SxLeftOut& first, CvAbstractMessageLogger& log) {
     if (leftOut.Add(objects[i]) != IW_SUCCESS)
         return 1002;
-    if (firstReason == 1000)
-        firstReason = reason;
     objects.RemoveAt(i);
-    std::string text = "Unable to write " + which + "; it is left out";
-    if (why.IsOkay() == 1000 && why.length() > 0)
-        text += std::string(": ") + why.c_str();
-    return log.SendWithReason(CvSeverityError, text.c_str(), reason);
+    const std::string because =
+        why.IsOkay() == 1000 && why.length() > 0 ? std::string(": ") + why.c_str() : "";
+    if (first.status == 1000) {
+        first.status = reason;
+        first.text = which + " is left out" + because;
+    }
+    return log.SendWithReason(CvSeverityError,
+                              ("Unable to write " + which + "; it is left out" + because).c_str(),
+                              reason);
 }
 
 // Replaces each B-rep by its cleaned form, or keeps it as read, with a warning, when it cannot be
 // cleaned; then tries the writer on it: one the writer cannot take goes to leftOut. Running out
 // of memory ends the cleaning.
 long CleanBreps(const IwContext& context, const SxKitWriteTrial& trial, SxKitModel& model,
-                SxKitModel& leftOut, long& leftOutReason, CvAbstractMessageLogger& log) {
+                SxKitModel& leftOut, SxLeftOut& leftOutReason, CvAbstractMessageLogger& log) {
     for (unsigned long i = 0, number = 1; i < model.breps.GetSize(); ++number) {
         IwBrep*& brep = model.breps[i];
         IwBrep* cleaned = nullptr;
@@ -129,7 +137,7 @@ long CleanBreps(const IwContext& context, const SxKitWriteTrial& trial, SxKitMod
 
 // Moves the assembly instances the writer cannot take to leftOut.
 long LeaveOutUnwritableInstances(SxKitWriteTrial& trial, SxKitModel& model, SxKitModel& leftOut,
-                                 long& leftOutReason, CvAbstractMessageLogger& log) {
+                                 SxLeftOut& leftOutReason, CvAbstractMessageLogger& log) {
     for (unsigned long i = 0, number = 1; i < model.instances.GetSize(); ++number) {
         CvStdString why;
         long status = trial.Instance(model.instances[i], why);
@@ -227,7 +235,7 @@ long SxConvertViaKit(const SxConvertRequest& request, SxConvertLog& log,
     SxKitModel model;
     // What the writers cannot take: reported, counted as not given back, and deleted at the end.
     SxKitModel leftOut;
-    long leftOutReason = 1000;
+    SxLeftOut leftOutReason;
     SummaryEcho echo(log, summary);
     long status = ReadKit(context, request.input, echo, tracker, model);
     if (status == 1000)
@@ -252,8 +260,10 @@ long SxConvertViaKit(const SxConvertRequest& request, SxConvertLog& log,
         status = LeaveOutUnwritableInstances(trial, model, leftOut, leftOutReason, log);
     // When everything read was left out, the conversion fails for the first reason, rather than
     // writing an empty file.
-    if (status == 1000 && model.Count().IsEmpty() && leftOutReason != 1000)
-        status = leftOutReason;
+    if (status == 1000 && model.Count().IsEmpty() && leftOutReason.status != 1000) {
+        status = leftOutReason.status;
+        result.failure = leftOutReason.text;
+    }
     if (status == 1000)
         status = log.Send(CvSeverityBanner, ("Writing " + request.output).c_str());
     if (status == 1000)

@@ -176,10 +176,11 @@ void PrintPolygonSummary(const Arguments& arguments, const SxPolygonResult& resu
 
 // The conversion's failure in the log and on the standard error stream; 1.
 int ConversionFailed(const Arguments& arguments, const SxProgressDisplay& display,
-                     SxConvertLog& log, long status) {
-    log.Send(CvSeverityError, ("Conversion failed: " + StatusText(status)).c_str());
-    return Fail(std::string(display.Stopped() ? "interrupted; " : "") + "conversion failed: " +
-                StatusText(status) + "; no output written, messages in " + arguments.log);
+                     SxConvertLog& log, long status, const std::string& failure = std::string()) {
+    const std::string text = StatusText(status) + (failure.empty() ? "" : "; " + failure);
+    log.Send(CvSeverityError, ("Conversion failed: " + text).c_str());
+    return Fail(std::string(display.Stopped() ? "interrupted; " : "") +
+                "conversion failed: " + text + "; no output written, messages in " + arguments.log);
 }
 
 } // namespace
@@ -237,7 +238,7 @@ int main(int argc, char** argv) {
         return Fail(text);
     }
     if (status != 1000)
-        return ConversionFailed(arguments, display, log, status);
+        return ConversionFailed(arguments, display, log, status, result.failure);
     PrintSummary(arguments, result, log);
     return 0;
 }

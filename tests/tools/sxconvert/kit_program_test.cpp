@@ -88,7 +88,8 @@ TEST(SxConvertKitProgram, FailuresExitWithTheStatusTextAndNoOutput) {
 }
 
 // The object road delivers the cube that could only be read as its faces; the kit road, whose
-// B-rep of those faces has regions forming a cycle, names the B-rep and the reason in its log.
+// B-rep of those faces has regions forming a cycle, names the B-rep and the reason in its log and
+// on its last line.
 TEST(SxConvertKitProgram, RegionCycleIsLoggedWhereTheObjectRoadConvertsTheFile) {
     const std::string input = kFixtures + "sat_cube_exploded_v700.sat";
     const std::string viaObjects = CvTempPath("exploded_objects.igs");
@@ -99,6 +100,10 @@ TEST(SxConvertKitProgram, RegionCycleIsLoggedWhereTheObjectRoadConvertsTheFile) 
     const std::string viaKit = CvTempPath("exploded_kit.igs");
     const ProgramRun kit = RunConverter({"--kit", input, viaKit});
     EXPECT_EQ(kit.exitStatus, 1) << kit.err;
+    // The last line says what was left out.
+    EXPECT_TRUE(Shows(kit.err, "conversion failed: status 2325 (Entity definition is recursive); "
+                               "B-rep 1 is left out; no output written"))
+        << kit.err;
     const std::string log = CvReadWholeFile(viaKit + ".log");
     EXPECT_TRUE(Shows(log, "Unable to write B-rep 1; it is left out")) << log;
     EXPECT_TRUE(Shows(log, "Entity definition is recursive")) << log;
