@@ -105,6 +105,31 @@ TEST_F(SolidRepairTest, SmallGapsCloseAndJoinedCurvesStay) {
     }
 }
 
+// A loop kept in model space alone, as on a surface whose parameters are not its NURBS form's,
+// has no parameter-space curve to repair: both repairs pass it over.
+TEST_F(SolidRepairTest, LoopWithoutParameterCurvesIsLeftAsItIs) {
+    CvNlibSolidComponents store;
+    unsigned v = 0, there = 0, back = 0, loop = 0, face = 0;
+    ASSERT_EQ(store.AddVertex(P(0, 0, 0), v), 1000);
+    ASSERT_EQ(store.AddVertex(P(1, 0, 0), v), 1000);
+    ASSERT_EQ(store.AddStraightEdge(0, 1, 0.1, there), 1000);
+    ASSERT_EQ(store.AddStraightEdge(1, 0, 0.1, back), 1000);
+    ASSERT_EQ(store.AddLoop(loop), 1000);
+    ASSERT_EQ(store.AddLoopEdge(loop, true, there, true), 1000);
+    ASSERT_EQ(store.AddLoopEdge(loop, true, back, true), 1000);
+    CvStdVector<unsigned> loops;
+    loops.push_back(loop);
+    ASSERT_EQ(loops.IsOkay(), 1000);
+    ASSERT_EQ(
+        store.AddNewFace(PlaneThrough({P(0, 0), P(1, 0), P(0, 1)}), true, true, loops, 0.1, face),
+        1000);
+    EXPECT_EQ(store.FixUVHoles(), 1000);
+    EXPECT_EQ(store.FixUVParameterization(), 1000);
+    ASSERT_EQ(store.GetLoop(loop)->size(), 2u);
+    for (const CvNlibSolidEdgeUse* use : *store.GetLoop(loop))
+        EXPECT_EQ(use->m_parameterCurves.size(), 0u);
+}
+
 TEST_F(SolidRepairTest, HoleAtAPoleIsBridgedAlongThePoleLine) {
     CvNlibStack ws;
     TwoUseFace f(NurbsSphere(ws()), CvNlibStraight(P(0.5, 0.5), P(0.2, 0.99)),

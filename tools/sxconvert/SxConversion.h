@@ -51,6 +51,9 @@ struct SxConvertResult {
     // What a reader of the output does not get back: kinds the format has no place for or its
     // reader does not hand over, and objects whose writing failed (each reported in the log).
     SxObjectCounts lost;
+    // What made a conversion that wrote nothing fail, in words, when more can be said than its
+    // status ("B-rep 1 is left out: its offset surface could not be converted"); else empty.
+    std::string failure;
     std::uintmax_t inputBytes = 0;
     double seconds = 0.0;
 };

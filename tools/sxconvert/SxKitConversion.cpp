@@ -2,10 +2,9 @@
 
 #include "SxConvertLog.h"
 #include "SxKitModel.h"
+#include "SxKitWriteTrial.h"
 
-#include "CvNlibCollectionAssembly.h"
-#include "CvNlibCollectionShell.h"
-#include "CvNlibStack.h"
+#include "CvNlibSatWrite.h"
 #include "CvPolygonExport.h"
 #include "CvStdString.h"
 #include "CvTSLibClean.h"
@@ -13,7 +12,7 @@
 #include "CvTSLibIgesWrite.h"
 #include "CvTSLibSatRead.h"
 #include "CvTSLibSatWrite.h"
-#include "CvTSLibToNlibObject.h"
+#include "CvTSLibTolerance.h"
 #include "CvTranslationOptions.h"
 
 #include "IwBrep.h"
@@ -74,62 +73,68 @@ long ReadKit(const IwContext& context, const std::string& input, CvAbstractMessa
                           &model.curves, &model.surfaces, &model.breps, &model.instances, tracker);
 }
 
-// Whether the writers can take brep into the object model, as they do before writing it: 1000,
-// or the reason they cannot.
-long WritableStatus(const IwBrep* brep) {
-    CvNlibStack workspace;
-    CvTSLibToNlibObject converter(workspace(), brep->GetTolerance());
-    CvNlibAbstractSolid* solid = nullptr;
-    const long status = converter.ConvertIwBrep(brep, solid);
-    delete solid;
-    return status;
-}
+// The first object left out, by the writer's status and in words ("B-rep 1 is left out: ...").
+struct SxLeftOut {
+    long status = 1000;
+    std::string text;
+};
 
-// Moves objects[i] to leftOut with an error naming it and the reason, so that the rest of the
-// file is written; firstReason keeps the reason of the first object left out.
+// Moves objects[i] to leftOut with an error naming it and the reason the writer gave, so that
+// the rest of the file is written; first keeps the first object left out and why.
 template <class T>
 long LeaveOut(IwTA<T*>& objects, unsigned long i, IwTA<T*>& leftOut, const std::string& which,
-              long reason, long& firstReason, CvAbstractMessageLogger& log) {
+              long reason, const CvStdString& why, SxLeftOut& first, CvAbstractMessageLogger& log) {
     if (leftOut.Add(objects[i]) != IW_SUCCESS)
         return 1002;
-    if (firstReason == 1000)
-        firstReason = reason;
     objects.RemoveAt(i);
-    // A status without a text of its own is named by its number.
-    std::string text = "Unable to write " + which + "; it is left out";
-    const CvStdString known = log.LookupReason(reason);
-    if (known.IsOkay() == 1000 && known.length() == 0)
-        text += " (" + SxStatusText(reason) + ")";
-    return log.SendWithReason(CvSeverityError, text.c_str(), reason);
+    std::string because;
+    if (why.IsOkay() == 1000 && why.length() > 0) {
+        because = std::string(": ") + why.c_str();
+    } else {
+        // A status without a text of its own is named by its number.
+        const CvStdString known = log.LookupReason(reason);
+        if (known.IsOkay() == 1000 && known.length() == 0)
+            because = " (" + SxStatusText(reason) + ")";
+    }
+    if (first.status == 1000) {
+        first.status = reason;
+        first.text = which + " is left out" + because;
+    }
+    return log.SendWithReason(CvSeverityError,
+                              ("Unable to write " + which + "; it is left out" + because).c_str(),
+                              reason);
 }
 
-// Replaces each B-rep by its cleaned form; one that cannot be cleaned stays as read, with a
-// warning, unless the writers cannot take it either: then it goes to leftOut. Running out of
-// memory ends the cleaning.
-long CleanBreps(const IwContext& context, SxKitModel& model, SxKitModel& leftOut,
-                long& leftOutReason, CvAbstractMessageLogger& log) {
+// Replaces each B-rep by its cleaned form, or keeps it as read, with a warning, when it cannot be
+// cleaned; then tries the writer on it: one the writer cannot take goes to leftOut. Running out
+// of memory ends the cleaning.
+long CleanBreps(const IwContext& context, const SxKitWriteTrial& trial, SxKitModel& model,
+                SxKitModel& leftOut, SxLeftOut& leftOutReason, CvAbstractMessageLogger& log) {
     for (unsigned long i = 0, number = 1; i < model.breps.GetSize(); ++number) {
         IwBrep*& brep = model.breps[i];
         IwBrep* cleaned = nullptr;
-        long status = CvTSLibBrepClean(context, brep, brep->GetTolerance(), cleaned);
-        if (status == 1000) {
+        const long clean = CvTSLibBrepClean(context, brep, brep->GetTolerance(), cleaned);
+        if (clean == 1002)
+            return clean;
+        if (clean == 1000) {
             delete brep;
             brep = cleaned;
-            ++i;
-            continue;
         }
-        if (status == 1002)
-            return status;
         const std::string which = "B-rep " + std::to_string(number);
-        const long writable = WritableStatus(brep);
+        CvStdString why;
+        const long writable = trial.Brep(brep, why);
+        long status = 1000;
         if (writable == 1002)
             return writable;
         if (writable != 1000) {
-            status = LeaveOut(model.breps, i, leftOut.breps, which, writable, leftOutReason, log);
+            status =
+                LeaveOut(model.breps, i, leftOut.breps, which, writable, why, leftOutReason, log);
         } else {
-            const std::string text = "Unable to clean " + which + "; it is written as read";
-            status = log.SendWithReason(CvSeverityWarning, text.c_str(), status);
             ++i;
+            if (clean != 1000)
+                status = log.SendWithReason(
+                    CvSeverityWarning,
+                    ("Unable to clean " + which + "; it is written as read").c_str(), clean);
         }
         if (status != 1000)
             return status;
@@ -137,23 +142,19 @@ long CleanBreps(const IwContext& context, SxKitModel& model, SxKitModel& leftOut
     return 1000;
 }
 
-// Moves the assembly instances the writers cannot take into the object model to leftOut. One
-// converter serves them all, so that an assembly placed many times is converted once.
-long LeaveOutUnwritableInstances(SxKitModel& model, SxKitModel& leftOut, long& leftOutReason,
-                                 CvAbstractMessageLogger& log) {
-    CvNlibStack workspace;
-    CvTSLibToNlibObject converter(workspace(), kWriteTolerance);
+// Moves the assembly instances the writer cannot take to leftOut.
+long LeaveOutUnwritableInstances(SxKitWriteTrial& trial, SxKitModel& model, SxKitModel& leftOut,
+                                 SxLeftOut& leftOutReason, CvAbstractMessageLogger& log) {
     for (unsigned long i = 0, number = 1; i < model.instances.GetSize(); ++number) {
-        CvNlibAssemblyInstance* made = nullptr;
-        long status = converter.ConvertIwAssemblyInstance(model.instances[i], made);
-        delete made;
+        CvStdString why;
+        long status = trial.Instance(model.instances[i], why);
         if (status == 1000) {
             ++i;
             continue;
         }
         if (status == 1002 || (status = LeaveOut(model.instances, i, leftOut.instances,
                                                  "assembly instance " + std::to_string(number),
-                                                 status, leftOutReason, log)) != 1000)
+                                                 status, why, leftOutReason, log)) != 1000)
             return status;
     }
     return 1000;
@@ -241,26 +242,35 @@ long SxConvertViaKit(const SxConvertRequest& request, SxConvertLog& log,
     SxKitModel model;
     // What the writers cannot take: reported, counted as not given back, and deleted at the end.
     SxKitModel leftOut;
-    long leftOutReason = 1000;
+    SxLeftOut leftOutReason;
     SummaryEcho echo(log, summary);
     long status = ReadKit(context, request.input, echo, tracker, model);
     if (status == 1000)
         status = log.IncompleteFileStatus();
+    double tolerance = 0.0;
     if (status == 1000) {
         result.read = model.Count();
         result.notCreated = log.NotCreated();
         result.unreadable = log.Unreadable();
         result.nothingRead =
             result.read.IsEmpty() && (result.notCreated > 0 || result.unreadable > 0);
-        status =
-            result.nothingRead ? 1001 : CleanBreps(context, model, leftOut, leftOutReason, log);
+        if (result.nothingRead)
+            status = 1001;
     }
     if (status == 1000)
-        status = LeaveOutUnwritableInstances(model, leftOut, leftOutReason, log);
+        status = FindTolerance(request.options, nullptr, &model.breps, &model.instances,
+                               kWriteTolerance, tolerance);
+    SxKitWriteTrial trial(SxFormatOf(request.output), tolerance, CvSatVersion(request.options));
+    if (status == 1000)
+        status = CleanBreps(context, trial, model, leftOut, leftOutReason, log);
+    if (status == 1000)
+        status = LeaveOutUnwritableInstances(trial, model, leftOut, leftOutReason, log);
     // When everything read was left out, the conversion fails for the first reason, rather than
     // writing an empty file.
-    if (status == 1000 && model.Count().IsEmpty() && leftOutReason != 1000)
-        status = leftOutReason;
+    if (status == 1000 && model.Count().IsEmpty() && leftOutReason.status != 1000) {
+        status = leftOutReason.status;
+        result.failure = leftOutReason.text;
+    }
     if (status == 1000)
         status = log.Send(CvSeverityBanner, ("Writing " + request.output).c_str());
     if (status == 1000)

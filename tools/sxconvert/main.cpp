@@ -222,10 +222,11 @@ int NothingReadFailure(const Arguments& arguments, const SxConvertResult& result
 
 // The conversion's failure in the log and on the standard error stream; 1.
 int ConversionFailed(const Arguments& arguments, const SxProgressDisplay& display,
-                     SxConvertLog& log, long status) {
-    log.Send(CvSeverityError, ("Conversion failed: " + SxStatusText(status)).c_str());
-    return Fail(std::string(display.Stopped() ? "interrupted; " : "") + "conversion failed: " +
-                SxStatusText(status) + "; no output written, messages in " + arguments.log);
+                     SxConvertLog& log, long status, const std::string& failure = std::string()) {
+    const std::string text = SxStatusText(status) + (failure.empty() ? "" : "; " + failure);
+    log.Send(CvSeverityError, ("Conversion failed: " + text).c_str());
+    return Fail(std::string(display.Stopped() ? "interrupted; " : "") +
+                "conversion failed: " + text + "; no output written, messages in " + arguments.log);
 }
 
 } // namespace
@@ -295,7 +296,7 @@ int main(int argc, char** argv) {
     if (result.nothingRead)
         return NothingReadFailure(arguments, result, log);
     if (status != 1000)
-        return ConversionFailed(arguments, display, log, status);
+        return ConversionFailed(arguments, display, log, status, result.failure);
     PrintSummary(arguments, result, log);
     return 0;
 }

@@ -185,7 +185,8 @@ public:
     long AddInvertedSurfaceFace(unsigned face, unsigned& index, bool turnLoops = true);
     // Bounds an infinite face surface by the box of the face's loops.
     long BindInfiniteFace(unsigned face);
-    // The loop repairs over every loop of every face, in order; the first failure is returned.
+    // The loop repairs over every loop of every face, in order, passing over loops none of whose
+    // uses has parameter-space curves; the first failure is returned.
     long FixUVParameterization();
     long FixUVHoles();
 

@@ -74,6 +74,18 @@ private:
     long Markup(unsigned index, IwAttributeData& data);
     long AddAttribute(IwAttribute* attribute, IwAttributeData& data);
     long ConvertAttributes(const CvNlibAttribute* chain, IwAttributeData& data);
+    // Joins the vertices at which consecutive uses of a loop of brep meet where the store holds
+    // two vertices there, so that each loop's uses share their vertices as the kit links them;
+    // 1001, logged, when two such vertices lie farther apart than the edges' tolerances and the
+    // working tolerance allow.
+    long JoinLoopVertices(const CvNlibBrep& brep);
+    long JoinLoopVertices(unsigned faceIndex, unsigned loopIndex);
+    long ReportOpenLoop(unsigned faceIndex, unsigned loopIndex, double gap);
+    // The vertex that vertexIndex was joined into, or itself.
+    unsigned JoinedVertex(unsigned vertexIndex) const;
+    // Logs which healing step failed, on which face (numbered from 1; 0 for the whole B-rep);
+    // status, or the logger's failure.
+    long HealingFailed(const char* what, unsigned long face, long status);
     // Builds the kit topology from the records and heals it; the new B-rep goes to out.
     long BuildAndHeal(const CvNlibBrep* brep, IwBrep*& out);
     // The one-face shortcut through the trimmed-surface conversion.
@@ -86,5 +98,7 @@ private:
     CvStdMap<unsigned, unsigned> m_faceMap;
     CvStdMap<unsigned, unsigned> m_edgeMap;
     CvStdMap<unsigned, unsigned> m_vertexMap;
+    // Each joined vertex to the lower-numbered vertex it was joined into.
+    CvStdMap<unsigned, unsigned> m_vertexJoins;
     bool m_markup = false;
 };

@@ -53,6 +53,15 @@ long SnapToSingularBoundary(const CvNlibSurface& surface, point& e, point& s) {
     return 1000;
 }
 
+// Whether some use of the loop has parameter-space curves: a loop kept in model space alone, as
+// on a surface whose parameters are not its NURBS form's, has none to repair.
+bool HasParameterCurves(const CvNlibSolidLoop& loop) {
+    for (const CvNlibSolidEdgeUse* use : loop)
+        if (use->m_parameterCurves.size() > 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 long CvNlibSolidLoop::FixUVParameterization(CvNlibSolidComponents& store) {
@@ -153,6 +162,8 @@ long CvNlibSolidLoop::FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurfa
 long CvNlibSolidComponentsInternal::FixUVParameterization(CvNlibSolidComponents& handle) {
     for (CvNlibSolidFace* face : m_faces) {
         for (unsigned loop : face->m_loops) {
+            if (!HasParameterCurves(*m_loops[loop]))
+                continue;
             const long status = m_loops[loop]->FixUVParameterization(handle);
             if (status != 1000)
                 return status;
@@ -164,6 +175,8 @@ long CvNlibSolidComponentsInternal::FixUVParameterization(CvNlibSolidComponents&
 long CvNlibSolidComponentsInternal::FixUVHoles(CvNlibSolidComponents& handle) {
     for (CvNlibSolidFace* face : m_faces) {
         for (unsigned loop : face->m_loops) {
+            if (!HasParameterCurves(*m_loops[loop]))
+                continue;
             const long status = m_loops[loop]->FixUVHoles(handle, face->m_surface);
             if (status != 1000)
                 return status;

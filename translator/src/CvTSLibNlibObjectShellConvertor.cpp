@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -199,6 +200,8 @@ long CvTSLibShellConvertor::ConvertBrep(const CvNlibBrep* brep, IwBrep*& out) {
     m_data->firstRegion = m_data->regions.GetSize();
     m_data->numRegions = 0;
     m_data->solid = !brep->IsOpenShell();
+    if (const long status = JoinLoopVertices(*brep); status != 1000)
+        return status;
     if (const long status = ConvertBrep(brep); status != 1000)
         return status;
     if (const long status = PairEdgeuses(*m_data); status != 1000)
@@ -214,42 +217,55 @@ long CvTSLibShellConvertor::BuildAndHeal(const CvNlibBrep* brep, IwBrep*& out) {
         return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
     if (const long status = made->MakeTopologyFromData(*m_data, m_attributes, 0, 1);
         status != IW_SUCCESS)
-        return status;
+        return HealingFailed("the kit could not build its topology", 0, status);
     IwTA<IwFace*> newFaces;
     if (const long status =
             CvTSLibTrimmingTools::SplitAtSeams(context, tolerance, made.get(), newFaces, 0);
         status != 1000)
-        return status;
+        return HealingFailed("its faces could not be split at their seams", 0, status);
     if (const long status = CvTSLibTrimmingTools::SplitAtPoles(context, tolerance, made.get());
         status != 1000)
-        return status;
+        return HealingFailed("its edges could not be split at poles", 0, status);
     IwTA<IwFace*> faces;
     if (const long status = made->GetFaces(faces); status != IW_SUCCESS)
         return status;
     for (unsigned long i = 0; i < faces.GetSize(); ++i) {
         int changed = 0;
         if (const long status = CvTSLibTrimmingTools::CreateUVTrimCurves(faces[i]); status != 1000)
-            return status;
+            return HealingFailed("its parameter-space curves could not be made", i + 1, status);
         if (const long status = CvTSLibTrimmingTools::FixMisplacedEdgeOnSeam(faces[i], changed);
             status != 1000)
-            return status;
+            return HealingFailed("its seam edges could not be repaired", i + 1, status);
         if (const long status = CvTSLibTrimmingTools::FixTrimLoopOrder(*faces[i], changed);
             status != 1000)
-            return status;
+            return HealingFailed("its loops could not be put in order", i + 1, status);
     }
     faces.RemoveAll();
     if (const long status = made->GetFaces(faces); status != IW_SUCCESS)
         return status;
-    if (const long status = CvTSLibTrimmingTools::CheckFaces(faces, tolerance); status != 1000)
-        return status;
+    for (unsigned long i = 0; i < faces.GetSize(); ++i)
+        if (const long status = CvTSLibTrimmingTools::CheckFace(*faces[i], tolerance);
+            status != 1000)
+            return HealingFailed("its loops fail their checks", i + 1, status);
     if (const long status = CvTSLibTrimmingTools::AdjustBrepTolerance(made.get()); status != 1000)
-        return status;
+        return HealingFailed("its tolerance could not be adjusted", 0, status);
     if (const long status = made->ValidatePointers(); status != IW_SUCCESS)
-        return status;
+        return HealingFailed("its topology does not hold together", 0, status);
     if (const long status = m_converter.ConvertAttributes(brep, made.get()); status != 1000)
         return status;
     out = made.release();
     return 1000;
+}
+
+long CvTSLibShellConvertor::HealingFailed(const char* what, unsigned long face, long status) {
+    if (status == 1002)
+        return status;
+    std::string text = "The B-rep cannot be made: ";
+    if (face > 0)
+        text += "face " + std::to_string(face) + ": ";
+    text += what;
+    const long sent = m_converter.GetLogger().Send(CvSeverityInfo, text.c_str());
+    return sent != 1000 ? sent : status;
 }
 
 long CvTSLibShellConvertor::ConvertSingleFace(const CvNlibBrep* brep, IwBrep*& out) {

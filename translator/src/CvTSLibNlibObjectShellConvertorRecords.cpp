@@ -340,6 +340,7 @@ long CvTSLibShellConvertor::ConvertEdge(unsigned edgeIndex, double tolerance,
 
 long CvTSLibShellConvertor::ConvertVertex(unsigned vertexIndex, double tolerance,
                                           unsigned& recordIndex) {
+    vertexIndex = JoinedVertex(vertexIndex);
     if (Lookup(m_vertexMap, vertexIndex, recordIndex)) {
         FixVertexTolerance(recordIndex, tolerance);
         return 1000;

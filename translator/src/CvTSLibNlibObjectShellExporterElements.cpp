@@ -9,6 +9,7 @@
 #include "CvTSLibShared.h"
 #include "CvTSLibToNlibObject.h"
 
+#include "IwBrep.h"
 #include "IwEdge.h"
 #include "IwEdgeuse.h"
 #include "IwFace.h"
@@ -22,6 +23,14 @@ template <class K> long Remember(CvHashMap<K>& map, K key, unsigned index) {
     return map.Set(key, index) == 1000
                ? 1000
                : ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
+}
+
+// The tolerance a face is written to: its own, or its B-rep's when it has none, as a reader
+// gives each face the tolerance of its file. Approximations of the face's surface are made to it.
+double FaceTolerance(const IwFace& face) {
+    if (face.GetTolerance() > 0.0 || !face.GetBrep())
+        return face.GetTolerance();
+    return face.GetBrep()->GetTolerance();
 }
 
 } // namespace
@@ -49,7 +58,7 @@ long CvTSLibShellExporter::ConvertFace(const IwFace* face, unsigned& index) {
     CvNlibAttribute* attributes = nullptr;
     if ((status = m_converter.ConvertIwAttributes(face, attributes)) != 1000)
         return status;
-    if ((status = m_components.AddNewFace(owned.release(), true, true, loops, face->GetTolerance(),
+    if ((status = m_components.AddNewFace(owned.release(), true, true, loops, FaceTolerance(*face),
                                           attributes, index)) != 1000)
         return status;
     return Remember(m_faces, face, index);

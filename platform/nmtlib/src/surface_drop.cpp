@@ -108,6 +108,8 @@ public:
         std::erase_if(pieces, [](const Piece& piece) {
             return piece.size() < 2 || piece.front().t >= piece.back().t;
         });
+        if (const long status = FoldEndSlivers(pieces); status != IW_SUCCESS)
+            return status;
         for (Piece& piece : pieces)
             if (const long status = Refine(piece); status != IW_SUCCESS)
                 return status;
@@ -281,6 +283,39 @@ private:
             from = UvSample{low, crossing};
             Coordinate(from.uv, k) = nearMin ? range.GetMax() : range.GetMin();
             pieces.emplace_back(1, from);
+        }
+        return IW_SUCCESS;
+    }
+
+    // A curve that starts or ends on a seam may have its end's foot found a rounding step
+    // inside the far side of the seam: the cut then leaves a sliver piece, no longer than the
+    // tolerance, at that end. The neighbouring piece, which starts or ends on the seam, takes
+    // over the sliver's span of the curve.
+    long FoldEndSlivers(std::vector<Piece>& pieces) const {
+        for (const bool atStart : {true, false}) {
+            if (pieces.size() < 2)
+                return IW_SUCCESS;
+            const Piece& end = atStart ? pieces.front() : pieces.back();
+            double length = 0.0;
+            if (const long status =
+                    m_curve.ApproximateLength(IwExtent1d(end.front().t, end.back().t), 2, length);
+                status != IW_SUCCESS)
+                return status;
+            if (length > m_tolerance)
+                continue;
+            if (atStart) {
+                UvSample& first = pieces[1].front();
+                first.t = end.front().t;
+                first.distance = -1.0;
+                pieces[1][1].stepDistance = -1.0;
+                pieces.erase(pieces.begin());
+            } else {
+                Piece& before = pieces[pieces.size() - 2];
+                before.back().t = end.back().t;
+                before.back().distance = -1.0;
+                before.back().stepDistance = -1.0;
+                pieces.pop_back();
+            }
         }
         return IW_SUCCESS;
     }

@@ -88,6 +88,34 @@ TEST_F(SurfaceDropLiftTest, CircleRoundCylinderIsCutAtTheSeamIntoPiecesAtBothBou
     ExpectPiecesFollowCurve(cylinder, circle, dropped.curves, 1e-6);
 }
 
+// A half circle that starts (or ends) on the seam as written, a rounding step beyond it: its
+// end's foot lies on the far side of the seam, yet it drops as one piece from (or to) the seam.
+TEST_F(SurfaceDropLiftTest, HalfCircleFromTheSeamDropsAsOnePiece) {
+    const FunctionSurface cylinder = kittest::Cylinder(2, 3);
+    const double hair = 1e-9;
+    struct Case {
+        IwExtent1d angles;
+        double startU;
+        double endU;
+    };
+    for (const Case& k : {Case{IwExtent1d(-hair, std::numbers::pi), 0.0, std::numbers::pi},
+                          Case{IwExtent1d(std::numbers::pi, 2 * std::numbers::pi + hair),
+                               std::numbers::pi, 2 * std::numbers::pi}}) {
+        SCOPED_TRACE(k.angles.GetMin());
+        const IwEllipse half(IwVector3d(0, 0, 1), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0),
+                             k.angles, 2, 2, 3);
+        Dropped dropped;
+        ASSERT_EQ(Drop(m_context, cylinder, half, 1e-6, dropped), IW_SUCCESS);
+        ASSERT_EQ(dropped.curves.GetSize(), 1u);
+        const IwExtent1d interval = dropped.curves[0]->GetNaturalInterval();
+        EXPECT_EQ(interval.GetMin(), k.angles.GetMin());
+        EXPECT_EQ(interval.GetMax(), k.angles.GetMax());
+        EXPECT_NEAR(UvAt(*dropped.curves[0], interval.GetMin()).x, k.startU, 1e-9);
+        EXPECT_NEAR(UvAt(*dropped.curves[0], interval.GetMax()).x, k.endU, 1e-9);
+        ExpectPiecesFollowCurve(cylinder, half, dropped.curves, 1e-6);
+    }
+}
+
 TEST_F(SurfaceDropLiftTest, CurvesThroughPolesStopAtTheSingularLine) {
     // A meridian over the sphere's north pole: u = 0 up to the pole, u = pi down again.
     const FunctionSurface sphere = Sphere();

@@ -88,7 +88,8 @@ TEST(SxConvertKitProgram, FailuresExitWithTheStatusTextAndNoOutput) {
 }
 
 // The object road delivers the cube that could only be read as its faces; the kit road, whose
-// B-rep of those faces has regions forming a cycle, names the B-rep and the reason in its log.
+// B-rep of those faces has regions forming a cycle, names the B-rep and the reason in its log and
+// on its last line.
 TEST(SxConvertKitProgram, RegionCycleIsLoggedWhereTheObjectRoadConvertsTheFile) {
     const std::string input = kFixtures + "sat_cube_exploded_v700.sat";
     const std::string viaObjects = CvTempPath("exploded_objects.igs");
@@ -99,6 +100,10 @@ TEST(SxConvertKitProgram, RegionCycleIsLoggedWhereTheObjectRoadConvertsTheFile) 
     const std::string viaKit = CvTempPath("exploded_kit.igs");
     const ProgramRun kit = RunConverter({"--kit", input, viaKit});
     EXPECT_EQ(kit.exitStatus, 1) << kit.err;
+    // The last line says what was left out.
+    EXPECT_TRUE(Shows(kit.err, "conversion failed: status 2325 (Entity definition is recursive); "
+                               "B-rep 1 is left out; no output written"))
+        << kit.err;
     const std::string log = CvReadWholeFile(viaKit + ".log");
     EXPECT_TRUE(Shows(log, "Unable to write B-rep 1; it is left out")) << log;
     EXPECT_TRUE(Shows(log, "Entity definition is recursive")) << log;
@@ -134,14 +139,19 @@ TEST(SxConvertKitProgram, PolygonsCoverEveryFaceOrTheFaceIsCountedAsFailed) {
 
 // Bodies the kit once failed on go whole to SAT and to IGES: a whole sphere read as one trimmed
 // surface, a sheet whose face closes up, is written as read; a solid with reversed sphere faces,
-// one round the sphere's pole and one across its seam, stays one B-rep with all its faces.
+// one round the sphere's pole and one across its seam, stays one B-rep with all its faces; so
+// does a disc whose edges keep their own copies of its corners, its side's half circles starting
+// on the seam; trimmed surfaces on offset surfaces are written whole. The polygons of what is
+// written cover the area the read's polygons cover.
 TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
     struct Case {
         const char* fixture;
         const char* body;
     };
     for (const Case& k : {Case{"iges_kit_whole_sphere.igs", "1 B-rep (1 face)"},
-                          Case{"sat_dimpled_cube_v700.sat", "1 B-rep (8 faces)"}}) {
+                          Case{"sat_dimpled_cube_v700.sat", "1 B-rep (8 faces)"},
+                          Case{"iges_kit_disc_own_corners.igs", "1 B-rep (3 faces)"},
+                          Case{"iges_kit_offset_trims.igs", "2 B-reps (2 faces)"}}) {
         for (const char* extension : {".sat", ".igs"}) {
             SCOPED_TRACE(std::string(k.fixture) + extension);
             const std::string output =
@@ -179,6 +189,37 @@ TEST(SxConvertKitProgram, SolidsTouchingAlongAnEdgeStayClosed) {
         ASSERT_EQ(back.exitStatus, 0) << back.err;
         EXPECT_TRUE(Shows(back.out, std::string("read:     ") + k.readBack + " from " + output))
             << back.out;
+    }
+}
+
+// The area of the polygons of a file's B-reps, -1 when the run gives none.
+double PolygonArea(const std::string& path) {
+    const ProgramRun run =
+        RunConverter({"--kit", "--polygons", "--log", CvTempPath("kit_area_polygons.log"), path});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    const std::size_t at = run.out.find("polygons, area ");
+    return at == std::string::npos ? -1.0 : std::stod(run.out.substr(at + 15));
+}
+
+// The polygons of what the kit writes cover the area the polygons of the read cover: the disc
+// whose edges keep their own corners, the trimmed surfaces on offset surfaces (a 6 by 6 square
+// and a quarter cylinder of radius 4 and height 2).
+TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
+    struct Case {
+        const char* fixture;
+        double area;
+    };
+    for (const Case& k :
+         {Case{"iges_kit_disc_own_corners.igs", 4.5 * std::numbers::pi + 3.0 * std::numbers::pi},
+          Case{"iges_kit_offset_trims.igs", 36.0 + 4.0 * std::numbers::pi}}) {
+        const double read = PolygonArea(kFixtures + k.fixture);
+        EXPECT_NEAR(read, k.area, 0.005 * k.area) << k.fixture;
+        for (const char* extension : {".sat", ".igs"}) {
+            SCOPED_TRACE(std::string(k.fixture) + extension);
+            const std::string output = CvTempPath(std::string("kit_area_") + k.fixture + extension);
+            ASSERT_EQ(RunConverter({"--kit", kFixtures + k.fixture, output}).exitStatus, 0);
+            EXPECT_NEAR(PolygonArea(output), read, 0.005 * read);
+        }
     }
 }
 

@@ -87,6 +87,9 @@ TEST_F(BrepFixtureConversionTest, ReadersSolidsAndSheetsConvertHealed) {
         // Two reversed sphere faces, dimples in the cube, whose loops go round the sphere's pole
         // and across its seam as written; the reader turns each sphere off its loop.
         {"sat_dimpled_cube_v700.sat", 8, {1, 1}},
+        // A disc whose edges keep their own copies of the corners they share, its side on a
+        // surface of revolution whose half-circle edges start on the seam, rounded off it.
+        {"iges_kit_disc_own_corners.igs", 3, {1, 1}},
     };
     for (const Fixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.file);
@@ -144,6 +147,9 @@ TEST_F(BrepFixtureConversionTest, ReadersSolidsTessellateFacingOutOfTheirMateria
         // the wrong way would add its volume.
         {"sat_dimpled_cube_v700.sat", IwVector3d(5, 5, 5), 1000.0 - 28.0 * std::numbers::pi / 3.0,
          1e-3},
+        // A disc of radius 1.5 and height 1 about (-40, -70).
+        {"iges_kit_disc_own_corners.igs", IwVector3d(-40, -70, 20.5), 2.25 * std::numbers::pi,
+         1e-2},
     };
     for (const Solid& solid : solids) {
         SCOPED_TRACE(solid.file);

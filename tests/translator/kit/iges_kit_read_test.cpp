@@ -82,6 +82,10 @@ TEST_F(IgesKitReadTest, FixturesArriveAsTheObjectModelReaderPassesThem) {
         {"iges_cylinder_solid.igs",
          {"0 Created 0 IwPoints", "0 Created 0 IwCurves", "0 Created 0 IwSurfaces",
           "0 Created 1 IwBreps with 3 IwFaces", "0 Created 0 IwAssemblyInstances"}},
+        // Edges with their own copies of the corners, half circles from a seam rounded off it.
+        {"iges_kit_disc_own_corners.igs",
+         {"0 Created 0 IwPoints", "0 Created 0 IwCurves", "0 Created 0 IwSurfaces",
+          "0 Created 1 IwBreps with 3 IwFaces", "0 Created 0 IwAssemblyInstances"}},
         // Boundaries refused for want of curves; an instance read without its own attributes.
         {"iges_boundary_without_curves.igs",
          {"0 Created 0 IwPoints", "0 Created 1 IwCurves", "0 Created 0 IwSurfaces",
@@ -120,6 +124,8 @@ TEST_F(IgesKitReadTest, FixturesArriveAsTheObjectModelReaderPassesThem) {
         }
         EXPECT_EQ(arrays.instances.GetSize(), model.instances);
         EXPECT_EQ(SummaryLines(logger), fixture.summary);
+        for (const std::string& call : logger.calls)
+            EXPECT_EQ(call.rfind("not created", 0), std::string::npos) << call;
     }
 }
 

@@ -1,18 +1,12 @@
 // A sheet whose faces close up, such as a whole sphere read as one trimmed surface: the kit holds
 // it as a sheet, and it is written as one, to SAT and to IGES.
 
-#include "../cv_temp_file.h"
-#include "../read_objects.h"
 #include "kit_fixture_read.h"
+#include "kit_write_back.h"
 
 #include "CvNlibCollectionBrep.h"
-#include "CvNlibIgesRead.h"
-#include "CvNlibSat.h"
 #include "CvNlibStack.h"
-#include "CvTSLibIgesWrite.h"
-#include "CvTSLibSatWrite.h"
 #include "CvTSLibToNlibObject.h"
-#include "CvTranslationOptions.h"
 
 #include "IwBrep.h"
 
@@ -46,28 +40,9 @@ TEST_F(KitClosedSheetTest, TheWholeSphereComesBackAsAnOpenShellOfItsOneFace) {
 TEST_F(KitClosedSheetTest, WritesToSatAndIgesAndReadsBackAsOneFace) {
     for (const char* extension : {".sat", ".igs"}) {
         SCOPED_TRACE(extension);
-        const std::string path = CvTempPath(std::string("kit_whole_sphere") + extension);
-        const bool sat = std::string(extension) == ".sat";
-        const long written =
-            sat ? CvTSLibSatWrite(path.c_str(), logger, CvExportOptions(), header, nullptr, nullptr,
-                                  nullptr, nullptr, &read.breps, nullptr, nullptr)
-                : CvTSLibIgesWrite(path.c_str(), logger, CvExportOptions(), header, nullptr,
-                                   nullptr, nullptr, nullptr, &read.breps, nullptr, nullptr);
-        ASSERT_EQ(written, 1000);
-        CvNlibStack workspace;
-        CvReadObjects back;
-        double tolerance = 0.0;
-        const long status =
-            sat ? CvNlibSatRead(path.c_str(), workspace(), CvImportOptions(), tolerance,
-                                back.points, back.curves, back.surfaces, back.trimmed, back.breps,
-                                nullptr)
-                : CvNlibIgesRead(path.c_str(), workspace(), false, tolerance, back.points,
-                                 back.curves, back.surfaces, back.trimmed, back.breps, nullptr);
-        ASSERT_EQ(status, 1000);
-        unsigned faces = static_cast<unsigned>(back.trimmed.size());
-        for (const CvNlibBrep* brep : back.breps)
-            faces += brep->CountFaces();
-        EXPECT_EQ(faces, 1u);
+        EXPECT_EQ(sx::test::FacesWrittenAndReadBack("kit_whole_sphere", extension, logger, header,
+                                                    read.breps),
+                  1);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "CvNlibObjectToTSLib.h"
 
+#include "IwFaultInjection.h"
 #include "IwLoop.h"
 
 #include <memory>
@@ -107,6 +108,36 @@ TEST_F(ShellConvertorHealingTest, HoleLoopListedFirstIsPutBehindTheOuterLoopAndR
             }
         }
         ExpectFaithful(*brep, holed);
+    }
+}
+
+// A healing step that fails is named in the log, with the face it failed on, before the failure
+// goes back to the caller.
+TEST_F(ShellConvertorHealingTest, FailedStepIsNamedWithItsFace) {
+    struct Case {
+        const char* call;
+        long status;
+        long returned;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"IwFace::CreateTrimCurves", 1001, 2323,
+         "0 The B-rep cannot be made: face 1: its parameter-space curves could not be made"},
+        {"IwBrep::ValidatePointers", 1001, 1001,
+         "0 The B-rep cannot be made: its topology does not hold together"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        CvNlibSolidComponents own;
+        const auto box =
+            Solid(own, AsStored(AddBox(own, CvMakePoint(0, 0, 0), CvMakePoint(1, 1, 1))));
+        logger.calls.clear();
+        nmtlib::FailCall(c.call, 1, c.status);
+        IwBrep* out = nullptr;
+        EXPECT_EQ(toKit.ConvertBrep(box.get(), out), c.returned);
+        EXPECT_EQ(out, nullptr);
+        ASSERT_FALSE(logger.calls.empty());
+        EXPECT_EQ(logger.calls.back(), c.logged);
     }
 }
 

@@ -235,6 +235,56 @@ TEST_F(ShellConvertorRecordsTest, SolidsTouchingAlongAnEdgeInASheetBecomeOneSoli
     }
 }
 
+// A square sheet whose every edge has vertices of its own, as some writers store corners: the
+// uses of its loop meet at two copies of each corner. Copies at one place become one kit vertex;
+// a copy away from its corner leaves the loop open, and the conversion fails naming the loop.
+TEST_F(ShellConvertorRecordsTest, CornerCopiesWhereUsesMeetBecomeOneVertexUnlessApart) {
+    struct Case {
+        double apart;
+        long status;
+    };
+    const Corners corners = {CvMakePoint(0, 0, 0), CvMakePoint(1, 0, 0), CvMakePoint(1, 1, 0),
+                             CvMakePoint(0, 1, 0)};
+    for (const Case& c : {Case{0.0, 1000}, Case{0.25, 1001}}) {
+        SCOPED_TRACE(c.apart);
+        CvNlibSolidComponents own;
+        unsigned loop = 0;
+        ASSERT_EQ(own.AddLoop(loop), 1000);
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            point end = corners[(i + 1) % corners.size()];
+            if (i + 1 == corners.size())
+                end.x += c.apart;
+            unsigned from = 0;
+            unsigned to = 0;
+            unsigned edge = 0;
+            bool forward = false;
+            ASSERT_EQ(own.AddVertex(corners[i], from), 1000);
+            ASSERT_EQ(own.AddVertex(end, to), 1000);
+            ASSERT_EQ(own.FindOrAddStraightEdge(from, to, 1e-6, edge, forward), 1000);
+            ASSERT_EQ(own.AddLoopEdge(loop, true, edge, forward), 1000);
+        }
+        CvStdVector<unsigned> loops;
+        loops.push_back(loop);
+        unsigned face = 0;
+        ASSERT_EQ(own.AddNewFace(PlaneOver(corners), true, true, loops, 1e-6, face), 1000);
+        const auto sheet = Sheet(own, {face});
+        logger.calls.clear();
+        ASSERT_EQ(Convert(*sheet), c.status);
+        if (c.status != 1000) {
+            EXPECT_FALSE(converted);
+            ASSERT_FALSE(logger.calls.empty());
+            EXPECT_EQ(logger.calls.back().rfind("5 Loop 1 of face 1 does not close", 0), 0u)
+                << logger.calls.back();
+            continue;
+        }
+        EXPECT_EQ(own.GetNumberVertices(), 8u);
+        EXPECT_EQ(Records().vertices.GetSize(), 4u);
+        EXPECT_EQ(Records().edges.GetSize(), 4u);
+        ASSERT_TRUE(converted);
+        EXPECT_EQ(converted->ValidatePointers(), IW_SUCCESS);
+    }
+}
+
 TEST_F(ShellConvertorRecordsTest, MarkupNamesEveryKitEdgeAndVertexByItsObjectModelIndex) {
     const auto cube =
         Solid(store, AsStored(AddBox(store, CvMakePoint(0, 0, 0), CvMakePoint(1, 1, 1))));
