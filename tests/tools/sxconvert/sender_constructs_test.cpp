@@ -30,8 +30,9 @@ namespace {
 
 using sx::test::kFixtures;
 
-// Each fixture converted into the other format and back: both files hold one B-rep of the
-// fixture's faces, its edges in the fixture's box within the file's resolution.
+// Each fixture converted into the other format and back: nothing is left out on the way, and both
+// files hold one B-rep of the fixture's faces, its edges in the fixture's box within the file's
+// resolution.
 TEST(SenderConstructs, RoundTripsKeepFacesAndEdgeBoxes) {
     struct Row {
         const char* fixture;
@@ -44,13 +45,17 @@ TEST(SenderConstructs, RoundTripsKeepFacesAndEdgeBoxes) {
     // The loop's parameter-space square on the cone patch, not its flat model-space square.
     const minmaxbox conePatch{
         2.3005919347617048, 8.135647634296264, 2.3005919347617048, 8.135647634296264, 2.5, 7.5};
-    for (const Row& row : {Row{"sat_intcurve_tails_v2400.sat", ".igs", 1, square, 1e-6},
-                           Row{"sat_leading_integers_v2600.sat", ".igs", 1, square, 1e-6},
-                           Row{"sat_cube_v3000.sat", ".igs", 6, {0, 10, 0, 10, 0, 10}, 1e-6},
-                           Row{"sat_closed_c0_edge_v700.sat", ".igs", 1, square, 1e-6},
-                           // Its vertex at the curve's start, whose end misses it widely.
-                           Row{"sat_closed_c0_edge_wide_gap_v700.sat", ".igs", 1, square, 1e-6},
-                           Row{"iges_preferred_parameter_loop.igs", ".sat", 1, conePatch, 1e-3}}) {
+    for (const Row& row :
+         {Row{"sat_intcurve_tails_v2400.sat", ".igs", 1, square, 1e-6},
+          Row{"sat_leading_integers_v2600.sat", ".igs", 1, square, 1e-6},
+          Row{"sat_cube_v3000.sat", ".igs", 6, {0, 10, 0, 10, 0, 10}, 1e-6},
+          Row{"sat_closed_c0_edge_v700.sat", ".igs", 1, square, 1e-6},
+          // Its vertex at the curve's start, whose end misses it widely.
+          Row{"sat_closed_c0_edge_wide_gap_v700.sat", ".igs", 1, square, 1e-6},
+          Row{"iges_preferred_parameter_loop.igs", ".sat", 1, conePatch, 1e-3},
+          // A band round a cylinder: where each of its circles crosses the seam,
+          // the circle's parameter-space image jumps from u = 1 back to u = 0.
+          Row{"iges_loop_across_seam.igs", ".sat", 1, {-50, 50, -50, 50, 25, 75}, 1e-3}}) {
         SCOPED_TRACE(row.fixture);
         const std::string original = kFixtures + row.fixture;
         const std::string stem = CvTempPath(std::string("construct_") + row.fixture);
@@ -60,7 +65,9 @@ TEST(SenderConstructs, RoundTripsKeepFacesAndEdgeBoxes) {
         SxConvertResult result;
         ASSERT_EQ(ConvertFile(original, there, result), 1000);
         EXPECT_EQ(result.notCreated, 0u);
+        EXPECT_TRUE(result.lost.IsEmpty());
         ASSERT_EQ(ConvertFile(there, back, result), 1000);
+        EXPECT_TRUE(result.lost.IsEmpty());
         for (const std::string& path : {there, back}) {
             const ConvertedFile file(path);
             ASSERT_EQ(file.status, 1000) << path;
