@@ -37,6 +37,9 @@ constexpr double kGauss3Weights[3] = {5.0 / 9.0, 8.0 / 9.0, 5.0 / 9.0};
 constexpr double kWrapShare = 1e-3;
 // A dropped point this share of the parameter range (or less) from a collapsed side is at a pole.
 constexpr double kPoleShare = 0.01;
+// A point of a parameter-space curve this share of the parameter range (or less) from a collapsed
+// side lies on the pole.
+constexpr double kOnPoleShare = 1e-6;
 // Newton steps that take a point dropped onto a surface to the nearest one.
 constexpr int kRefineSteps = 8;
 // How far off the surface a point found by Newton steps may be in any case.
@@ -123,13 +126,17 @@ double Dot(const point& a, const point& b) {
 }
 
 // Moves each parameter of a closed direction by whole periods so that the path has no jump of
-// more than half a period.
-void Unwrap(std::vector<point>& points, double periodU, double periodV) {
+// more than half a period, except a jump that alongPole(before, after, coordinate) takes for a
+// move along a pole (coordinate 0 for a jump in u, 1 in v).
+template <typename AlongPole>
+void Unwrap(std::vector<point>& points, double periodU, double periodV, AlongPole alongPole) {
     for (std::size_t i = 1; i < points.size(); ++i) {
-        if (periodU > 0.0)
-            points[i].x -= periodU * std::round((points[i].x - points[i - 1].x) / periodU);
-        if (periodV > 0.0)
-            points[i].y -= periodV * std::round((points[i].y - points[i - 1].y) / periodV);
+        const point& before = points[i - 1];
+        point& after = points[i];
+        if (periodU > 0.0 && !alongPole(before, after, 0))
+            after.x -= periodU * std::round((after.x - before.x) / periodU);
+        if (periodV > 0.0 && !alongPole(before, after, 1))
+            after.y -= periodV * std::round((after.y - before.y) / periodV);
     }
 }
 
@@ -237,7 +244,7 @@ long Search(const CvNlibSurface& surface, const point& p, std::vector<point> (&g
 }
 
 // The parameter-space points of loop: its parameter-space curve, or its model-space curve
-// dropped onto surface and unwrapped across seams.
+// dropped onto surface.
 long LoopPoints(const CvNlibTrimLoop& loop, const CvNlibSurface& surface, double periodU,
                 double periodV, stacks* ws, std::vector<point>& points, std::string& reason) {
     if (const CvNlibCurve* uv = loop.GetParameterSpaceLoop()) {
@@ -280,7 +287,6 @@ long LoopPoints(const CvNlibTrimLoop& loop, const CvNlibSurface& surface, double
         offset = distance;
         points[i] = previous = along;
     }
-    Unwrap(points, periodU, periodV);
     return 1000;
 }
 
@@ -318,6 +324,19 @@ const CvNlibSurface* Measured(const CvNlibSurface* s, bool modelSpaceOnly, bool&
         }
     }
     return s;
+}
+
+// Whether p of a parameter-space curve lies on a side of the surface's parameter rectangle
+// that collapses to a pole and runs along coordinate (0 u, 1 v). poles: at umin, umax, vmin,
+// vmax.
+bool OnPole(const point& p, int coordinate, const Region& region, const bool (&poles)[4]) {
+    const double low = coordinate == 0 ? region.vmin : region.umin;
+    const double high = coordinate == 0 ? region.vmax : region.umax;
+    const double across = coordinate == 0 ? p.y : p.x;
+    const double near = kOnPoleShare * (high - low);
+    const bool* sides = coordinate == 0 ? poles + 2 : poles;
+    return (sides[0] && std::fabs(across - low) <= near) ||
+           (sides[1] && std::fabs(high - across) <= near);
 }
 
 // Whether the path's ends lie one period apart in the direction of coordinate (0 u, 1 v).
@@ -392,7 +411,17 @@ long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, Region& region, st
         Path path;
         if (!loop || LoopPoints(*loop, *surface, periodU, periodV, ws, path.points, reason) != 1000)
             return 1001;
-        if (!loop->GetParameterSpaceLoop()) {
+        // A loop across a seam jumps by a period there, in its parameter-space curve (from one
+        // piece to the next) as in its dropped points: unwrapped, it runs on, and once round
+        // the surface when its ends lie a period apart. A parameter-space curve that jumps
+        // along a pole stays as it is, the polygon closing there; a dropped point at a pole has
+        // any parameter along it, which CloseAtPole mends.
+        const bool followed = loop->GetParameterSpaceLoop() != nullptr;
+        Unwrap(path.points, periodU, periodV, [&](const point& a, const point& b, int coordinate) {
+            return followed && OnPole(a, coordinate, region, poles) &&
+                   OnPole(b, coordinate, region, poles);
+        });
+        if (!followed) {
             if (RunsRound(path.points, 0, periodU))
                 CloseAtPole(path.points, 0, vmin, vmax, poles[2], poles[3]);
             if (RunsRound(path.points, 1, periodV))

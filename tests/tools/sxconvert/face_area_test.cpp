@@ -45,6 +45,12 @@ TEST(SxFaceAreas, FacesOfKnownAreaAsTheConversionReadsThem) {
         {"iges_cylinder_solid.igs", {kPi, kPi, 4.0 * kPi}},
         // A whole sphere of radius 10 on its natural boundary.
         {"iges_kit_whole_sphere.igs", {400.0 * kPi}},
+        // A band 50 high round a cylinder of radius 50, each loop's parameter-space image jumping
+        // back across the seam a quarter of the way round.
+        {"iges_loop_across_seam.igs", {5000.0 * kPi}},
+        // A quarter of the cap 45 degrees round the pole of a sphere of radius 50, its loop going
+        // along the pole and jumping back a period there: it still bounds the quarter only.
+        {"iges_loop_along_pole.igs", {625.0 * kPi * (2.0 - std::numbers::sqrt2)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
