@@ -70,7 +70,8 @@ struct Region {
     double periodU = 0.0, periodV = 0.0;
     std::vector<Path> paths;
     bool swapped = false;
-    // The period of the (swapped) first parameter when loops run round in it, else 0.
+    // The period of the (swapped) first parameter when loops run round in it or cross its seam,
+    // else 0.
     double period = 0.0;
     // The (swapped) second parameter's range, and which of its ends collapse to a pole.
     double vLow = 0.0;
@@ -125,19 +126,33 @@ double Dot(const point& a, const point& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
+// The seams of the closed directions that a path crosses.
+struct Seams {
+    bool u = false;
+    bool v = false;
+};
+
 // Moves each parameter of a closed direction by whole periods so that the path has no jump of
 // more than half a period, except a jump that alongPole(before, after, coordinate) takes for a
-// move along a pole (coordinate 0 for a jump in u, 1 in v).
+// move along a pole (coordinate 0 for a jump in u, 1 in v); the seams so crossed.
 template <typename AlongPole>
-void Unwrap(std::vector<point>& points, double periodU, double periodV, AlongPole alongPole) {
+Seams Unwrap(std::vector<point>& points, double periodU, double periodV, AlongPole alongPole) {
+    Seams crossed;
     for (std::size_t i = 1; i < points.size(); ++i) {
         const point& before = points[i - 1];
         point& after = points[i];
-        if (periodU > 0.0 && !alongPole(before, after, 0))
-            after.x -= periodU * std::round((after.x - before.x) / periodU);
-        if (periodV > 0.0 && !alongPole(before, after, 1))
-            after.y -= periodV * std::round((after.y - before.y) / periodV);
+        const double turnsU = periodU > 0.0 ? std::round((after.x - before.x) / periodU) : 0.0;
+        if (turnsU != 0.0 && !alongPole(before, after, 0)) {
+            after.x -= periodU * turnsU;
+            crossed.u = true;
+        }
+        const double turnsV = periodV > 0.0 ? std::round((after.y - before.y) / periodV) : 0.0;
+        if (turnsV != 0.0 && !alongPole(before, after, 1)) {
+            after.y -= periodV * turnsV;
+            crossed.v = true;
+        }
     }
+    return crossed;
 }
 
 // t moved by whole periods into [low, low + period] (unchanged without a period).
@@ -407,6 +422,7 @@ long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, Region& region, st
     const double periodV = region.periodV = closedV ? vmax - vmin : 0.0;
     bool roundU = false;
     bool roundV = false;
+    Seams crossed;
     for (const CvNlibTrimLoop* loop : loops) {
         Path path;
         if (!loop || LoopPoints(*loop, *surface, periodU, periodV, ws, path.points, reason) != 1000)
@@ -417,10 +433,15 @@ long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, Region& region, st
         // along a pole stays as it is, the polygon closing there; a dropped point at a pole has
         // any parameter along it, which CloseAtPole mends.
         const bool followed = loop->GetParameterSpaceLoop() != nullptr;
-        Unwrap(path.points, periodU, periodV, [&](const point& a, const point& b, int coordinate) {
-            return followed && OnPole(a, coordinate, region, poles) &&
-                   OnPole(b, coordinate, region, poles);
-        });
+        const Seams seams = Unwrap(path.points, periodU, periodV,
+                                   [&](const point& a, const point& b, int coordinate) {
+                                       return followed && OnPole(a, coordinate, region, poles) &&
+                                              OnPole(b, coordinate, region, poles);
+                                   });
+        // Only a parameter-space curve's jumps are sure to cross a seam: a dropped loop's may
+        // be mended at a pole below, and its region stays as it was unless the loop runs round.
+        crossed.u = crossed.u || (followed && seams.u);
+        crossed.v = crossed.v || (followed && seams.v);
         if (!followed) {
             if (RunsRound(path.points, 0, periodU))
                 CloseAtPole(path.points, 0, vmin, vmax, poles[2], poles[3]);
@@ -439,13 +460,18 @@ long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, Region& region, st
     if (face.IsOuterTrimLoopNatural() || loops.size() == 0)
         region.paths.push_back(Path{
             {{umin, vmin, 0.0}, {umax, vmin, 0.0}, {umax, vmax, 0.0}, {umin, vmax, 0.0}}, true});
-    region.swapped = roundV;
+    // The strips lie across the direction in which loops run round, or else in which
+    // parameter-space curves cross a seam: each line across then meets every loop in its copies a
+    // period apart, so that a hole across the seam is cut out of the face on both sides of it.
+    const bool periodicU = roundU || (!roundV && crossed.u);
+    const bool periodicV = !periodicU && (roundV || crossed.v);
+    region.swapped = periodicV;
     if (region.swapped) {
         for (Path& path : region.paths)
             for (point& p : path.points)
                 std::swap(p.x, p.y);
     }
-    region.period = roundU ? periodU : roundV ? periodV : 0.0;
+    region.period = periodicU ? periodU : periodicV ? periodV : 0.0;
     region.vLow = region.swapped ? umin : vmin;
     region.vHigh = region.swapped ? umax : vmax;
     region.lowPole = region.swapped ? poles[0] : poles[2];
@@ -682,8 +708,11 @@ long SxMeasureFace(const CvNlibTrimmedSurface& face, SxFaceArea& measure, std::s
             first = false;
         }
     }
+    // Loops that run round span a period; copies of closed ones a period apart must not meet.
+    const bool runsRound = std::any_of(region.paths.begin(), region.paths.end(),
+                                       [](const Path& path) { return !path.closed; });
     if (region.period > 0.0)
-        high = low + region.period;
+        high = runsRound ? low + region.period : std::min(high, low + region.period);
     if (region.lowPole)
         vMin = std::min(vMin, region.vLow);
     if (region.highPole)

@@ -17,8 +17,8 @@ struct SxFaceArea {
 };
 
 // Measures face. Each loop is followed along its parameter-space curve or, without one, along
-// its model-space curve dropped onto the surface; a loop that runs once round a closed surface
-// bounds the region together with the other loops (and a collapsed side at a pole). The
-// integral is refined until it settles within a millionth. 1000, or 1001 with reason saying why
-// the face cannot be measured.
+// its model-space curve dropped onto the surface. A loop may cross the seam of a closed surface;
+// one that runs once round it bounds the region together with the other loops (and a collapsed
+// side at a pole). The integral is refined until it settles within a millionth. 1000, or 1001
+// with reason saying why the face cannot be measured.
 long SxMeasureFace(const CvNlibTrimmedSurface& face, SxFaceArea& measure, std::string& reason);

@@ -48,6 +48,9 @@ TEST(SxFaceAreas, FacesOfKnownAreaAsTheConversionReadsThem) {
         // A band 50 high round a cylinder of radius 50, each loop's parameter-space image jumping
         // back across the seam a quarter of the way round.
         {"iges_loop_across_seam.igs", {5000.0 * kPi}},
+        // The cylinder of radius 50 and height 100 less a hole a quarter of the way round and 50
+        // high, the hole's loop jumping across the seam and back.
+        {"iges_hole_across_seam.igs", {8750.0 * kPi}},
         // A quarter of the cap 45 degrees round the pole of a sphere of radius 50, its loop going
         // along the pole and jumping back a period there: it still bounds the quarter only.
         {"iges_loop_along_pole.igs", {625.0 * kPi * (2.0 - std::numbers::sqrt2)}},
