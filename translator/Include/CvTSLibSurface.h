@@ -111,8 +111,10 @@ private:
     long CheckAndImproveSingularity(bool atFixedU, double value, const IwTA<double>& ladder);
     long NoteAndImproveSingularity(bool atFixedU, double value, double from, double to);
     long FindWidth(bool alongU, double ladderValue, double from, double to, double& maxWidth) const;
+    // The widest iso-line at the ladder's values, measured until one reaches enough: a surface
+    // that wide is not narrow, and its exact width is then never used.
     long FindLadderMaxWidth(bool alongU, const IwTA<double>& ladder, double from, double to,
-                            double& maxWidth) const;
+                            double enough, double& maxWidth) const;
     // 1005 (reported) without a surface.
     long RequireSurface() const;
 

@@ -112,19 +112,20 @@ long CvTSLibSurface::CheckSurfaceWidthUsed(const IwExtent2d& usedBox) {
 
 long CvTSLibSurface::CheckWidth(const IwExtent2d& box, const IwTA<double>& uKnots,
                                 const IwTA<double>& vKnots, const char* narrowFormat) {
-    double widthU = 0.0;
-    double widthV = 0.0;
-    long status = FindLadderMaxWidth(true, vKnots, box.GetMin().x, box.GetMax().x, widthU);
-    if (status == 1000)
-        status = FindLadderMaxWidth(false, uKnots, box.GetMin().y, box.GetMax().y, widthV);
-    if (status != 1000)
-        return status;
-    const double width = std::fmin(widthU, widthV);
     // The surface must be wider than one tolerance per distinct knot value of both directions
     // and eleven more.
     const double factor = double(uKnots.GetSize() + vKnots.GetSize()) + 11.0;
     const double tolerance = m_context->GetTolerance3d();
-    if (width >= factor * tolerance)
+    const double enough = factor * tolerance;
+    double widthU = 0.0;
+    double widthV = 0.0;
+    long status = FindLadderMaxWidth(true, vKnots, box.GetMin().x, box.GetMax().x, enough, widthU);
+    if (status == 1000)
+        status = FindLadderMaxWidth(false, uKnots, box.GetMin().y, box.GetMax().y, enough, widthV);
+    if (status != 1000)
+        return status;
+    const double width = std::fmin(widthU, widthV);
+    if (width >= enough)
         return 1000;
     status = SendValues(*m_context, CvSeverityInfo, narrowFormat, width, tolerance);
     if (status == 1000)
@@ -150,13 +151,13 @@ long CvTSLibSurface::FindWidth(bool alongU, double ladderValue, double from, dou
 }
 
 long CvTSLibSurface::FindLadderMaxWidth(bool alongU, const IwTA<double>& ladder, double from,
-                                        double to, double& maxWidth) const {
+                                        double to, double enough, double& maxWidth) const {
     maxWidth = 0.0;
     long status = 1000;
     // A single span would otherwise be measured at its two ends only.
     if (ladder.GetSize() == 2)
         status = FindWidth(alongU, 0.5 * (ladder[0] + ladder[1]), from, to, maxWidth);
-    for (unsigned long k = 0; k < ladder.GetSize() && status == 1000; ++k)
+    for (unsigned long k = 0; k < ladder.GetSize() && status == 1000 && maxWidth < enough; ++k)
         status = FindWidth(alongU, ladder[k], from, to, maxWidth);
     return status;
 }

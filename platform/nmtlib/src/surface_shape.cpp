@@ -141,14 +141,18 @@ long nmtlib::SurfaceContinuities(const IwSurface& surface, IwSurfParamType direc
     for (const double w : across) {
         IwContinuityType along = IW_CONT_C2;
         const IwIsoCurve line(surface, Other(direction), w);
-        // A line collapsed to a point (a pole) has no tangents to compare, only rounding.
+        const long found = line.CalculateContinuities(along);
+        if (found == IW_SUCCESS && along == IW_CONT_C2)
+            continue;
+        // A line collapsed to a point (a pole) has no tangents to compare, only rounding; it is
+        // looked for only when the line seems less smooth, as sampling it costs far more.
         bool collapsed = false;
         if (const long status = Collapsed(line, collapsed); status != IW_SUCCESS)
             return status;
         if (collapsed)
             continue;
-        if (const long status = line.CalculateContinuities(along); status != IW_SUCCESS)
-            return status;
+        if (found != IW_SUCCESS)
+            return found;
         lowest = std::min(lowest, along);
     }
     continuity = lowest;
