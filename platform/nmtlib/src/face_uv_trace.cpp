@@ -87,6 +87,20 @@ double SurfaceSize(const IwSurface& surface) {
     return box.IsEmpty() ? 0.0 : box.GetDiagonalLength();
 }
 
+// Whether the straight step from a to b in the parameter plane maps to one point of the surface
+// at its ends and middle: a collapsed side (a pole).
+long IsCollapsedSide(const IwSurface& surface, const IwVector2d& a, const IwVector2d& b,
+                     double tolerance, bool& collapsed) {
+    std::array<IwVector3d, 3> points;
+    const std::array<IwVector2d, 3> uvs = {a, (a + b) * 0.5, b};
+    for (std::size_t i = 0; i < uvs.size(); ++i)
+        if (const long status = surface.EvaluatePoint(uvs[i], points[i]); status != IW_SUCCESS)
+            return status;
+    collapsed = points[0].DistanceBetween(points[1]) <= tolerance &&
+                points[0].DistanceBetween(points[2]) <= tolerance;
+    return IW_SUCCESS;
+}
+
 } // namespace
 
 long FaceUVTrace::Trace(const IwFace& face, double tolerance) {
@@ -113,22 +127,73 @@ long FaceUVTrace::Trace(const IwFace& face, double tolerance) {
                 if (const long status = UsePieces(*uses[u], *surface, traceTolerance, pieces);
                     status != IW_SUCCESS)
                     return status;
+        MovePiecesOnSeams(pieces, slack);
         Loop loop;
         loop.closed = !pieces.empty();
         for (std::size_t p = 0; p < pieces.size(); ++p) {
             const auto& piece = pieces[p];
             const auto& next = pieces[(p + 1) % pieces.size()];
-            // Pieces of a collapsed side are left out: the straight join stands for it.
-            const double gap = piece.back().DistanceBetween(next.front());
-            loop.closed = loop.closed && gap <= slack;
             for (std::size_t i = 0; i + 1 < piece.size(); ++i)
                 loop.segments.push_back({piece[i], piece[i + 1]});
+            // Pieces of a collapsed side are left out: the straight join stands for it, and a
+            // loop that passes a pole without a use still closes there.
+            if (piece.back().DistanceBetween(next.front()) <= slack)
+                continue;
+            bool collapsed = false;
+            if (const long status = IsCollapsedSide(*surface, piece.back(), next.front(),
+                                                    traceTolerance, collapsed);
+                status != IW_SUCCESS)
+                return status;
+            loop.closed = loop.closed && collapsed;
+            if (collapsed)
+                loop.segments.push_back({piece.back(), next.front()});
         }
         for (const Segment& segment : loop.segments)
             loop.area += 0.5 * (segment.from.x * segment.to.y - segment.to.x * segment.from.y);
         m_loops.push_back(std::move(loop));
     }
+    double total = 0.0;
+    bool closed = true;
+    for (const Loop& loop : m_loops) {
+        total += loop.area;
+        closed = closed && loop.closed;
+    }
+    m_turned = closed && total < 0.0;
     return IW_SUCCESS;
+}
+
+void FaceUVTrace::MovePiecesOnSeams(std::vector<std::vector<IwVector2d>>& pieces,
+                                    double slack) const {
+    if (pieces.size() < 2)
+        return;
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        std::vector<IwVector2d>& piece = pieces[p];
+        const IwVector2d& before = pieces[(p + pieces.size() - 1) % pieces.size()].back();
+        const IwVector2d& after = pieces[(p + 1) % pieces.size()].front();
+        for (int k = 0; k < 2; ++k) {
+            const double period = m_period[k];
+            if (period <= 0.0)
+                continue;
+            const IwExtent1d range = k == 0 ? m_domain.GetUInterval() : m_domain.GetVInterval();
+            const auto gaps = [&](double shift) {
+                return std::abs(Coordinate(piece.front(), k) + shift - Coordinate(before, k)) +
+                       std::abs(Coordinate(piece.back(), k) + shift - Coordinate(after, k));
+            };
+            for (const double shift : {period, -period}) {
+                const bool fits =
+                    std::all_of(piece.begin(), piece.end(), [&](const IwVector2d& uv) {
+                        return range.Contains(Coordinate(uv, k) + shift, slack);
+                    });
+                if (!fits || gaps(shift) >= gaps(0.0))
+                    continue;
+                for (IwVector2d& uv : piece) {
+                    double& value = k == 0 ? uv.x : uv.y;
+                    value = std::clamp(value + shift, range.GetMin(), range.GetMax());
+                }
+                break;
+            }
+        }
+    }
 }
 
 bool FaceUVTrace::Ray(const IwVector2d& uv, int k, double sign, bool& inside) const {
@@ -179,7 +244,7 @@ bool FaceUVTrace::Contains(const IwVector2d& point) const {
     for (const auto& [k, sign] : rays) {
         bool inside = false;
         if (Ray(uv, k, sign, inside))
-            return inside;
+            return inside != m_turned;
     }
     return std::none_of(m_loops.begin(), m_loops.end(),
                         [](const Loop& loop) { return loop.closed && loop.area > 0.0; });

@@ -21,8 +21,10 @@ public:
 
     // Whether uv lies in the face. The ray from uv along u or v (both ways, round a closed
     // direction) that first meets the boundary decides: the face lies to the left of the
-    // boundary where the ray meets it. When no ray meets it, uv lies in the face only if no loop
-    // is an outer boundary closing counterclockwise in the plane.
+    // boundary where the ray meets it, or to the right when the loops, all closed, run
+    // clockwise in all (a face whose loops run against its surface's normal, as some senders
+    // write them; the tessellation reads them the same way). When no ray meets it, uv lies in the
+    // face only if no loop is an outer boundary closing counterclockwise in the plane.
     bool Contains(const IwVector2d& uv) const;
 
 private:
@@ -38,10 +40,16 @@ private:
     // The first meeting of the ray from uv along direction k (0 u, 1 v) with sign; true when
     // there is one, with inside telling which side the face lies on.
     bool Ray(const IwVector2d& uv, int k, double sign, bool& inside) const;
+    // Moves each piece of a loop that lies on a seam bound to the other bound where that brings
+    // it nearer to the pieces before and after it: an edge along the seam drops onto either
+    // bound, and the loop closes only on the side its neighbours run to.
+    void MovePiecesOnSeams(std::vector<std::vector<IwVector2d>>& pieces, double slack) const;
 
     std::vector<Loop> m_loops;
     IwExtent2d m_domain;
     double m_period[2] = {0.0, 0.0};
+    // Whether the loops close and run clockwise in all: the face lies to their right.
+    bool m_turned = false;
 };
 
 } // namespace nmtlib
