@@ -246,6 +246,9 @@ bool FaceUVTrace::Contains(const IwVector2d& point) const {
         if (Ray(uv, k, sign, inside))
             return inside != m_turned;
     }
+    // A face read inside its clockwise loops holds nothing that no loop surrounds.
+    if (m_turned)
+        return false;
     return std::none_of(m_loops.begin(), m_loops.end(),
                         [](const Loop& loop) { return loop.closed && loop.area > 0.0; });
 }

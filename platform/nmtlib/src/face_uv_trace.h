@@ -24,7 +24,8 @@ public:
     // boundary where the ray meets it, or to the right when the loops, all closed, run
     // clockwise in all (a face whose loops run against its surface's normal, as some senders
     // write them; the tessellation reads them the same way). When no ray meets it, uv lies in the
-    // face only if no loop is an outer boundary closing counterclockwise in the plane.
+    // face only if the loops are not read clockwise and none is an outer boundary closing
+    // counterclockwise in the plane.
     bool Contains(const IwVector2d& uv) const;
 
 private:

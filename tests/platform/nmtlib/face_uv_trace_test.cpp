@@ -70,7 +70,7 @@ TEST_F(FaceUVTraceTest, ClockwiseWedgeThroughThePoleWithItsSeamAtTheNearBoundHol
     } cases[] = {
         {{0.5, 1.75 * kPi}, true},  {{0.1, 1.6 * kPi}, true},  {{0.9, 1.95 * kPi}, true},
         {{0.5, 0.5 * kPi}, false},  {{0.5, 0.1 * kPi}, false}, {{0.5, 1.4 * kPi}, false},
-        {{1.3, 1.75 * kPi}, false},
+        {{1.3, 1.75 * kPi}, false}, {{1.3, 0.5 * kPi}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(trace.Contains(c.uv), c.inside) << c.uv.x << ", " << c.uv.y;
