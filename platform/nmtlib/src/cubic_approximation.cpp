@@ -7,14 +7,9 @@
 
 namespace {
 
-// A cubic Bezier piece over [a, b].
-struct Piece {
-    double a;
-    double b;
-    IwVector3d control[4];
-};
+using nmtlib::CubicPiece;
 
-IwVector3d BezierPoint(const Piece& piece, double s) {
+IwVector3d BezierPoint(const CubicPiece& piece, double s) {
     const double r = 1.0 - s;
     return piece.control[0] * (r * r * r) + piece.control[1] * (3 * r * r * s) +
            piece.control[2] * (3 * r * s * s) + piece.control[3] * (s * s * s);
@@ -27,7 +22,7 @@ public:
 
     // Appends the pieces over [a, b], halving them until each lies within the tolerance of the
     // curve at its quarter points; 1001 when that takes more than the halvings allowed.
-    long Approximate(double a, double b, std::vector<Piece>& pieces) {
+    long Approximate(double a, double b, std::vector<CubicPiece>& pieces) {
         Sample start;
         Sample end;
         if (const long status = m_curve.Evaluate(a, 1, 0, start.value); status != IW_SUCCESS)
@@ -49,8 +44,8 @@ private:
     // already known; the middle is taken with its derivative so that the halves can reuse it.
     // A piece whose middle already misses the tolerance is halved without further checks.
     long Approximate(double a, const Sample& start, double b, const Sample& end, unsigned depth,
-                     std::vector<Piece>& pieces) {
-        Piece piece{a, b, {}};
+                     std::vector<CubicPiece>& pieces) {
+        CubicPiece piece{a, b, {}};
         const double third = (b - a) / 3;
         piece.control[0] = start.value[0];
         piece.control[1] = start.value[0] + start.value[1] * third;
@@ -89,10 +84,12 @@ private:
     double m_achieved = 0.0;
 };
 
-// The cubic B-spline of the pieces: each interior joint a knot of multiplicity 3, so that the
-// pieces keep their own end derivatives.
-long MakeCurve(const IwContext& context, unsigned dim, const std::vector<Piece>& pieces,
-               IwBSplineCurve*& curve) {
+} // namespace
+
+namespace nmtlib {
+
+long MakeCubicCurve(const IwContext& context, unsigned dim, const std::vector<CubicPiece>& pieces,
+                    IwBSplineCurve*& curve) {
     IwTA<IwVector3d> points;
     IwTA<double> knots;
     IwTA<unsigned long> multiplicities;
@@ -115,10 +112,6 @@ long MakeCurve(const IwContext& context, unsigned dim, const std::vector<Piece>&
                                            curve);
 }
 
-} // namespace
-
-namespace nmtlib {
-
 long ApproximateByCubics(const IwContext& context, const IwCurve& curve, const IwExtent1d& interval,
                          double tolerance, IwBSplineCurve*& result, double* achieved) {
     std::vector<double> breaks;
@@ -131,12 +124,12 @@ long ApproximateByCubics(const IwContext& context, const IwCurve& curve,
                          const std::vector<double>& breaks, unsigned maxHalvings, double tolerance,
                          IwBSplineCurve*& result, double* achieved) {
     CubicApproximation approximation(curve, tolerance, maxHalvings);
-    std::vector<Piece> pieces;
+    std::vector<CubicPiece> pieces;
     for (std::size_t i = 0; i + 1 < breaks.size(); ++i)
         if (const long status = approximation.Approximate(breaks[i], breaks[i + 1], pieces);
             status != IW_SUCCESS)
             return status;
-    if (const long status = MakeCurve(context, curve.GetDim(), pieces, result);
+    if (const long status = MakeCubicCurve(context, curve.GetDim(), pieces, result);
         status != IW_SUCCESS)
         return status;
     if (achieved)

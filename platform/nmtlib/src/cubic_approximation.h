@@ -10,6 +10,18 @@
 
 namespace nmtlib {
 
+// A cubic Bezier piece over [a, b].
+struct CubicPiece {
+    double a;
+    double b;
+    IwVector3d control[4];
+};
+
+// The cubic B-spline of dimension dim through pieces that join end to end (at least one): each
+// interior joint a knot of multiplicity 3, so that the pieces keep their own end derivatives.
+long MakeCubicCurve(const IwContext& context, unsigned dim, const std::vector<CubicPiece>& pieces,
+                    IwBSplineCurve*& curve);
+
 // The cubic over interval, jointed at the curve's knots and wherever a piece had to be halved;
 // achieved, when given, receives the largest deviation found at the pieces' check points. 1001
 // when a piece needs more than 12 halvings; the curve's own failures are passed on.

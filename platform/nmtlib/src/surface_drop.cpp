@@ -1,6 +1,8 @@
 #include "IwBSplineCurve.h"
 #include "IwFaultInjection.h"
 #include "IwSurface.h"
+#include "bezier_interpolation.h"
+#include "cubic_approximation.h"
 #include "sampling.h"
 #include "surface_foot.h"
 
@@ -11,17 +13,24 @@
 
 namespace {
 
-// A curve parameter with its point in the surface's parameter space, and what is known of the
-// distance between the curve and the surface's image: at the sample itself, and at the middle of
-// the straight step from the sample before (both negative while unknown).
+// A curve parameter with its point in the surface's parameter space, and the distance between
+// the curve's point and the surface's point there (negative while unknown).
 struct UvSample {
     double t;
     IwVector2d uv;
     double distance = -1.0;
-    double stepDistance = -1.0;
 };
 
 using Piece = std::vector<UvSample>;
+
+// How a point of the image stands to the curve's point at the same parameter: their distance;
+// whether the image point follows the curve (within half the tolerance of it, else within the
+// tolerance of the curve point's nearest foot); and that foot when it was sought.
+struct PointCheck {
+    double deviation = 0.0;
+    bool follows = true;
+    std::optional<UvSample> foot;
+};
 
 double& Coordinate(IwVector2d& uv, int k) {
     return k == 0 ? uv.x : uv.y;
@@ -56,8 +65,13 @@ public:
         std::vector<std::pair<double, int>> poles;
         if (const long status = FindPoles(interval, poles); status != IW_SUCCESS)
             return status;
-        std::vector<double> ts = nmtlib::SpreadOverSpans(
-            breaks, StraightImages(poles) ? 1 : nmtlib::SamplesPerSpan(breaks, 4, 16));
+        // The image's cubic spans start between joints: the curve's breaks, spread to four spans
+        // at least. On a closed surface the samples between them find the seams.
+        const bool straight = StraightImages(poles);
+        const bool closed = m_period[0] > 0 || m_period[1] > 0;
+        m_joints =
+            nmtlib::SpreadOverSpans(breaks, straight ? 1 : nmtlib::SamplesPerSpan(breaks, 1, 4));
+        std::vector<double> ts = nmtlib::SpreadOverSpans(m_joints, closed ? 4 : 1);
         for (const auto& [t, free] : poles)
             ts.push_back(t);
         std::sort(ts.begin(), ts.end());
@@ -108,38 +122,40 @@ public:
         std::erase_if(pieces, [](const Piece& piece) {
             return piece.size() < 2 || piece.front().t >= piece.back().t;
         });
-        if (const long status = FoldEndSlivers(pieces); status != IW_SUCCESS)
-            return status;
-        for (Piece& piece : pieces)
-            if (const long status = Refine(piece); status != IW_SUCCESS)
-                return status;
-        return IW_SUCCESS;
+        return FoldEndSlivers(pieces);
     }
 
-    // The largest distance between the curve and the image of piece, at its points and between,
-    // measured where refinement has not measured it already.
-    long Distance(const Piece& piece, double& distance) const {
-        for (std::size_t i = 0; i < piece.size(); ++i) {
-            for (const double f : {0.0, 0.5}) {
-                if (f > 0 && i + 1 == piece.size())
-                    break;
-                const UvSample& a = piece[i];
-                const UvSample& b = f > 0 ? piece[i + 1] : a;
-                const double known = f > 0 ? b.stepDistance : a.distance;
-                if (known >= 0) {
-                    distance = std::max(distance, known);
-                    continue;
-                }
-                IwVector3d onCurve;
-                IwVector3d onSurface;
-                if (const long status = m_curve.EvaluatePoint(a.t + f * (b.t - a.t), onCurve);
-                    status != IW_SUCCESS)
-                    return status;
-                if (const long status = m_surface.EvaluatePoint(Between(a.uv, b.uv, f), onSurface);
-                    status != IW_SUCCESS)
-                    return status;
-                distance = std::max(distance, onCurve.DistanceBetween(onSurface));
-            }
+    // The image of a piece of Drop: the polyline through its points when every straight step
+    // between them follows the curve (spans left empty), else cubic spans through its ends and
+    // joints and through the feet added where a span missed the curve. distance receives the
+    // largest distance found between the curve and the image.
+    long Fit(Piece& piece, std::vector<nmtlib::CubicPiece>& spans, double& distance) const {
+        bool straight = true;
+        double stepDistance = 0.0;
+        if (const long status = FollowStraight(piece, straight, stepDistance); status != IW_SUCCESS)
+            return status;
+        if (straight)
+            distance = std::max(distance, stepDistance);
+        for (std::size_t i = 0, j = 1; !straight && j < piece.size(); i = j++) {
+            while (j + 1 < piece.size() &&
+                   !std::binary_search(m_joints.begin(), m_joints.end(), piece[j].t))
+                ++j;
+            const UvSample& a = piece[i];
+            const UvSample& b = piece[j];
+            IwVector2d from;
+            IwVector2d to;
+            if (const long status = Tangent(a, b, 0, from); status != IW_SUCCESS)
+                return status;
+            if (const long status = Tangent(b, a, 1, to); status != IW_SUCCESS)
+                return status;
+            if (const long status = FitSpan(a, from, b, to, 0, spans, distance);
+                status != IW_SUCCESS)
+                return status;
+        }
+        for (UvSample& sample : piece) {
+            if (const long status = KnownDistance(sample); status != IW_SUCCESS)
+                return status;
+            distance = std::max(distance, sample.distance);
         }
         return IW_SUCCESS;
     }
@@ -307,66 +323,192 @@ private:
                 UvSample& first = pieces[1].front();
                 first.t = end.front().t;
                 first.distance = -1.0;
-                pieces[1][1].stepDistance = -1.0;
                 pieces.erase(pieces.begin());
             } else {
                 Piece& before = pieces[pieces.size() - 2];
                 before.back().t = end.back().t;
                 before.back().distance = -1.0;
-                before.back().stepDistance = -1.0;
                 pieces.pop_back();
             }
         }
         return IW_SUCCESS;
     }
 
-    // Adds the curve's feet between the points of piece until the straight steps between them
-    // map within tolerance of the feet, at most 12 halvings deep.
-    long Refine(Piece& piece) const {
-        Piece refined(1, piece.front());
-        for (std::size_t i = 0; i + 1 < piece.size(); ++i) {
-            if (const long status = RefineStep(piece[i], piece[i + 1], 0, refined);
+    // The largest number of halvings of a step or span of the image.
+    static constexpr int kMaxDepth = 12;
+
+    // Whether every straight step between the points of piece follows the curve at its middle
+    // (a step whose middle's foot lies across a seam from its ends cannot be split and is
+    // taken as it is); distance receives the largest distance at the steps' middles.
+    long FollowStraight(const Piece& piece, bool& straight, double& distance) const {
+        straight = true;
+        for (std::size_t i = 0; straight && i + 1 < piece.size(); ++i) {
+            const UvSample& a = piece[i];
+            const UvSample& b = piece[i + 1];
+            PointCheck check;
+            if (const long status = Check(0.5 * (a.t + b.t), Between(a.uv, b.uv, 0.5), check);
                 status != IW_SUCCESS)
                 return status;
+            distance = std::max(distance, check.deviation);
+            straight = check.follows || Across(a, *check.foot, b);
         }
-        piece.swap(refined);
         return IW_SUCCESS;
     }
 
-    long RefineStep(const UvSample& a, const UvSample& b, int depth, Piece& refined) const {
-        const UvSample middle{0.5 * (a.t + b.t), Between(a.uv, b.uv, 0.5)};
+    // Compares the image point at uv with the curve's point at t. Where the point misses half
+    // the tolerance, the curve point's nearest foot is sought: from uv when that maps near the
+    // curve, else from the last foot found (uv may then join feet on two folds of the surface).
+    long Check(double t, const IwVector2d& uv, PointCheck& check) const {
         IwVector3d onCurve;
-        if (const long status = m_curve.EvaluatePoint(middle.t, onCurve); status != IW_SUCCESS)
+        if (const long status = m_curve.EvaluatePoint(t, onCurve); status != IW_SUCCESS)
             return status;
-        IwVector3d straight;
-        if (const long status = m_surface.EvaluatePoint(middle.uv, straight); status != IW_SUCCESS)
+        IwVector3d image;
+        if (const long status = m_surface.EvaluatePoint(uv, image); status != IW_SUCCESS)
             return status;
-        const double stepDistance = onCurve.DistanceBetween(straight);
-        // The step's middle maps within the tolerance of the middle's nearest foot when it maps
-        // within half of it of the curve: the foot is no farther from the curve. Only a step
-        // that may miss is split at the foot.
-        if (depth < 12 && stepDistance > 0.5 * m_tolerance) {
-            IwVector2d foot;
-            IwVector3d nearest;
-            // The middle of a step that maps near the curve lies near the middle's foot; one
-            // that maps farther off may join feet of two folds of the surface, and the search
-            // then starts from the last foot, as along the curve.
-            if (stepDistance <= kNearStep * m_tolerance)
-                m_last = middle.uv;
-            if (const long status = FootOf(onCurve, foot, nearest); status != IW_SUCCESS)
-                return status;
-            Unwrap(foot, middle.uv);
-            if (straight.DistanceBetween(nearest) > m_tolerance && !SeamJump(a.uv, foot) &&
-                !SeamJump(foot, b.uv)) {
-                const UvSample added{middle.t, foot, onCurve.DistanceBetween(nearest)};
-                if (const long status = RefineStep(a, added, depth + 1, refined);
-                    status != IW_SUCCESS)
-                    return status;
-                return RefineStep(added, b, depth + 1, refined);
-            }
+        check.deviation = onCurve.DistanceBetween(image);
+        check.follows = check.deviation <= 0.5 * m_tolerance;
+        if (check.follows)
+            return IW_SUCCESS;
+        if (check.deviation <= kNearStep * m_tolerance)
+            m_last = uv;
+        IwVector2d foot;
+        IwVector3d nearest;
+        if (const long status = FootOf(onCurve, foot, nearest); status != IW_SUCCESS)
+            return status;
+        Unwrap(foot, uv);
+        check.follows = image.DistanceBetween(nearest) <= m_tolerance;
+        check.foot = UvSample{t, foot, onCurve.DistanceBetween(nearest)};
+        return IW_SUCCESS;
+    }
+
+    // Whether foot lies across a seam from a or from b.
+    bool Across(const UvSample& a, const UvSample& foot, const UvSample& b) const {
+        return SeamJump(a.uv, foot.uv) || SeamJump(foot.uv, b.uv);
+    }
+
+    // The rate of change of the foot of the curve at sample (from below the sample's parameter
+    // when fromBelow) in the parameter plane: the curve's derivative carried into the plane by
+    // the surface's inverse Jacobian. Where the surface's derivatives are not independent (at a
+    // pole), the straight step towards other instead.
+    long Tangent(const UvSample& sample, const UvSample& other, int fromBelow,
+                 IwVector2d& tangent) const {
+        IwVector3d point;
+        IwVector3d along;
+        if (const long status = nmtlib::PointAndTangent(m_curve, sample.t, point, along, fromBelow);
+            status != IW_SUCCESS)
+            return status;
+        IwVector3d derivatives[4];
+        if (const long status = m_surface.Evaluate(sample.uv, 1, 1, 0, 0, 1, derivatives);
+            status != IW_SUCCESS)
+            return status;
+        const IwVector3d& su = derivatives[2];
+        const IwVector3d& sv = derivatives[1];
+        const double uu = su.Dot(su);
+        const double uvDot = su.Dot(sv);
+        const double vv = sv.Dot(sv);
+        const double determinant = uu * vv - uvDot * uvDot;
+        if (!(determinant > 1e-12 * uu * vv)) {
+            tangent = (other.uv - sample.uv) * (1.0 / (other.t - sample.t));
+            return IW_SUCCESS;
         }
-        refined.push_back(b);
-        refined.back().stepDistance = stepDistance;
+        const double u = su.Dot(along);
+        const double v = sv.Dot(along);
+        tangent =
+            IwVector2d((vv * u - uvDot * v) / determinant, (uu * v - uvDot * u) / determinant);
+        return IW_SUCCESS;
+    }
+
+    // The cubic from a to b with the given derivatives at its ends, its controls kept in the
+    // domain (the curve then stays in it).
+    nmtlib::CubicPiece Hermite(const UvSample& a, const IwVector2d& from, const UvSample& b,
+                               const IwVector2d& to) const {
+        const double third = (b.t - a.t) / 3.0;
+        const IwVector2d controls[4] = {a.uv, a.uv + from * third, b.uv - to * third, b.uv};
+        nmtlib::CubicPiece span{a.t, b.t, {}};
+        for (int k = 0; k < 4; ++k) {
+            const IwVector2d kept =
+                k == 0 || k == 3 ? controls[k] : m_domain.ClampPoint2d(controls[k]);
+            span.control[k] = IwVector3d(kept.x, kept.y, 0.0);
+        }
+        return span;
+    }
+
+    // Appends the cubic span from a to b (with derivatives from and to) when its image follows
+    // the curve at the span's middle and quarter points; else halves it at the curve's foot
+    // there. A span that cannot be halved (at the depth limit, or with that foot across a seam)
+    // becomes the straight step.
+    long FitSpan(const UvSample& a, const IwVector2d& from, const UvSample& b, const IwVector2d& to,
+                 int depth, std::vector<nmtlib::CubicPiece>& spans, double& distance) const {
+        nmtlib::CubicPiece span = Hermite(a, from, b, to);
+        double deviation = 0.0;
+        PointCheck middle;
+        bool follows = true;
+        for (const double s : {0.5, 0.25, 0.75}) {
+            PointCheck check;
+            const IwVector3d uv = nmtlib::BezierPoint(span.control, 3, s);
+            if (const long status = Check(a.t + s * (b.t - a.t), IwVector2d(uv.x, uv.y), check);
+                status != IW_SUCCESS)
+                return status;
+            deviation = std::max(deviation, check.deviation);
+            follows = check.follows;
+            if (s == 0.5)
+                middle = check;
+            if (!follows)
+                break;
+        }
+        if (!follows && !middle.foot) {
+            middle.foot = UvSample{0.5 * (a.t + b.t), {}};
+            if (const long status = Foot(middle.foot->t, *middle.foot); status != IW_SUCCESS)
+                return status;
+            Unwrap(middle.foot->uv, a.uv);
+        }
+        if (follows || depth >= kMaxDepth || Across(a, *middle.foot, b)) {
+            if (!follows)
+                return StraightSpan(a, b, spans, distance);
+            spans.push_back(span);
+            distance = std::max(distance, deviation);
+            return IW_SUCCESS;
+        }
+        const UvSample& foot = *middle.foot;
+        distance = std::max(distance, foot.distance);
+        IwVector2d through;
+        if (const long status = Tangent(foot, b, 0, through); status != IW_SUCCESS)
+            return status;
+        if (const long status = FitSpan(a, from, foot, through, depth + 1, spans, distance);
+            status != IW_SUCCESS)
+            return status;
+        return FitSpan(foot, through, b, to, depth + 1, spans, distance);
+    }
+
+    // Appends the straight step from a to b as a cubic span, with its distance at the middle.
+    long StraightSpan(const UvSample& a, const UvSample& b, std::vector<nmtlib::CubicPiece>& spans,
+                      double& distance) const {
+        const IwVector2d chord = (b.uv - a.uv) * (1.0 / (b.t - a.t));
+        spans.push_back(Hermite(a, chord, b, chord));
+        IwVector3d onCurve;
+        IwVector3d image;
+        if (const long status = m_curve.EvaluatePoint(0.5 * (a.t + b.t), onCurve);
+            status != IW_SUCCESS)
+            return status;
+        if (const long status = m_surface.EvaluatePoint(Between(a.uv, b.uv, 0.5), image);
+            status != IW_SUCCESS)
+            return status;
+        distance = std::max(distance, onCurve.DistanceBetween(image));
+        return IW_SUCCESS;
+    }
+
+    // Measures the sample's distance from the curve where it is not known yet (at poles, and
+    // at ends moved onto a seam or over a sliver).
+    long KnownDistance(UvSample& sample) const {
+        if (sample.distance >= 0)
+            return IW_SUCCESS;
+        IwVector3d onCurve;
+        IwVector3d image;
+        if (const long status = m_curve.EvaluatePoint(sample.t, onCurve); status != IW_SUCCESS)
+            return status;
+        if (const long status = m_surface.EvaluatePoint(sample.uv, image); status != IW_SUCCESS)
+            return status;
+        sample.distance = onCurve.DistanceBetween(image);
         return IW_SUCCESS;
     }
 
@@ -387,6 +529,7 @@ private:
     // Where the curve's next point is sought first: the last foot found, or the middle of the
     // straight step being refined.
     mutable std::optional<IwVector2d> m_last;
+    std::vector<double> m_joints; // increasing
     double m_period[2] = {0.0, 0.0};
 };
 
@@ -426,13 +569,14 @@ long IwSurface::DropCurve(const IwContext& context, const IwExtent2d& domain, co
     if (const long status = dropper.Drop(interval, pieces); status != IW_SUCCESS)
         return status;
     double found = 0.0;
-    for (const Piece& piece : pieces)
-        if (const long status = dropper.Distance(piece, found); status != IW_SUCCESS)
-            return status;
     const unsigned long before = uvCurves.GetSize();
-    for (const Piece& piece : pieces) {
+    for (Piece& piece : pieces) {
+        std::vector<nmtlib::CubicPiece> spans;
         IwBSplineCurve* uv = nullptr;
-        long status = MakePolyline(context, piece, uv);
+        long status = dropper.Fit(piece, spans, found);
+        if (status == IW_SUCCESS)
+            status = spans.empty() ? MakePolyline(context, piece, uv)
+                                   : nmtlib::MakeCubicCurve(context, 2, spans, uv);
         if (status == IW_SUCCESS) {
             status = uvCurves.Add(uv);
             if (status != IW_SUCCESS)

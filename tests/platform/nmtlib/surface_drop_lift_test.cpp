@@ -116,6 +116,58 @@ TEST_F(SurfaceDropLiftTest, HalfCircleFromTheSeamDropsAsOnePiece) {
     }
 }
 
+// Curved images drop as cubic pieces of some dozens of control points that follow the curve
+// within the tolerance everywhere, not only at their joints; straight images (a circle round a
+// cylinder, a line on a plane) stay polylines through a few feet.
+TEST_F(SurfaceDropLiftTest, ImagesAreCompactPiecesWithinTheTolerance) {
+    const double tolerance = 1e-6;
+    const FunctionSurface cylinder = kittest::Cylinder(2, 3);
+    const FunctionSurface sphere = Sphere();
+    const FunctionSurface square = kittest::UnitSquare();
+    const IwEllipse roundCylinder(IwVector3d(0, 0, 1), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0),
+                                  IwExtent1d(std::numbers::pi / 2, 5 * std::numbers::pi / 2), 2, 2,
+                                  3);
+    // A small circle on the sphere about the direction (0, 0.8, 0.6), half a radian wide.
+    const double c = std::cos(0.5);
+    const double s = std::sin(0.5);
+    const IwEllipse onSphere(IwVector3d(0, 0.8 * c, 0.6 * c), IwVector3d(1, 0, 0),
+                             IwVector3d(0, -0.6, 0.8), IwExtent1d(0, 2 * std::numbers::pi), s, s,
+                             3);
+    const IwLine onSquare(IwVector3d(0.2, 0.2, 0), IwVector3d(0.6, 0.5, 0), IwExtent1d(0, 1), 1.0,
+                          3);
+    struct Case {
+        const char* name;
+        const IwSurface& surface;
+        const IwCurve& curve;
+        unsigned long pieces;
+        unsigned long degree;
+        unsigned long mostPoints;
+    };
+    for (const Case& k : {Case{"round the cylinder", cylinder, roundCylinder, 2, 1, 17},
+                          Case{"small circle on the sphere", sphere, onSphere, 1, 3, 200},
+                          Case{"line on a plane", square, onSquare, 1, 1, 5}}) {
+        SCOPED_TRACE(k.name);
+        Dropped dropped;
+        ASSERT_EQ(Drop(m_context, k.surface, k.curve, tolerance, dropped), IW_SUCCESS);
+        ASSERT_EQ(dropped.curves.GetSize(), k.pieces);
+        EXPECT_LE(dropped.distance, tolerance);
+        for (unsigned long i = 0; i < dropped.curves.GetSize(); ++i) {
+            const IwBSplineCurve& piece = *dropped.curves[i];
+            EXPECT_EQ(piece.GetDegree(), k.degree);
+            EXPECT_LE(piece.GetNumberControlPoints(), k.mostPoints);
+            const IwExtent1d interval = piece.GetNaturalInterval();
+            for (int step = 0; step <= 500; ++step) {
+                const double t = interval.Evaluate(step / 500.0);
+                IwVector3d onCurve;
+                IwVector3d image;
+                ASSERT_EQ(k.curve.EvaluatePoint(t, onCurve), IW_SUCCESS);
+                ASSERT_EQ(k.surface.EvaluatePoint(UvAt(piece, t), image), IW_SUCCESS);
+                ASSERT_LE(onCurve.DistanceBetween(image), tolerance) << "piece " << i << " t " << t;
+            }
+        }
+    }
+}
+
 TEST_F(SurfaceDropLiftTest, CurvesThroughPolesStopAtTheSingularLine) {
     // A meridian over the sphere's north pole: u = 0 up to the pole, u = pi down again.
     const FunctionSurface sphere = Sphere();
