@@ -408,7 +408,8 @@ private:
         const double vv = sv.Dot(sv);
         const double determinant = uu * vv - uvDot * uvDot;
         if (!(determinant > 1e-12 * uu * vv)) {
-            tangent = (other.uv - sample.uv) * (1.0 / (other.t - sample.t));
+            const double step = other.t - sample.t;
+            tangent = step != 0 ? (other.uv - sample.uv) * (1.0 / step) : IwVector2d(0, 0);
             return IW_SUCCESS;
         }
         const double u = su.Dot(along);
