@@ -166,15 +166,18 @@ long SampleEdge(const IwEdge& edge, const IwCurveTessDriver& driver, EdgeSamples
 }
 
 long TraceFaceLoops(const IwFace& face, const std::unordered_map<const IwEdge*, EdgeSamples>& edges,
-                    std::vector<std::vector<TessVertex>>& loops) {
+                    std::vector<std::vector<TessVertex>>& loops, const char*& failure) {
     const IwSurface* surface = face.GetSurface();
-    if (surface == nullptr)
+    if (surface == nullptr) {
+        failure = "the face has no surface";
         return IW_ERR_GENERAL;
+    }
     const IwExtent2d domain = surface->GetNaturalUVDomain();
     const double slack = 1e-9 * (1.0 + domain.GetMax().DistanceBetween(domain.GetMin()));
     const IwBrep* brep = face.GetBrep();
     const double tolerance =
         std::max({face.GetTolerance(), brep != nullptr ? brep->GetTolerance() : 0.0, 1e-9});
+    failure = "its loops could not be listed";
     IwTA<IwLoopuse*> loopuses;
     if (const long status = face.GetUpwardLoopuses(loopuses); status != IW_SUCCESS)
         return status;
@@ -190,12 +193,16 @@ long TraceFaceLoops(const IwFace& face, const std::unordered_map<const IwEdge*, 
             if (uses[u]->GetEdge() == nullptr)
                 continue;
             const auto found = edges.find(uses[u]->GetEdge());
-            if (found == edges.end())
+            if (found == edges.end()) {
+                failure = "an edge of its loops was not sampled";
                 return IW_ERR_GENERAL;
+            }
             runs.emplace_back().reserve(found->second.points.size());
             if (const long status = AppendUse(*uses[u], *surface, found->second, runs.back());
-                status != IW_SUCCESS)
+                status != IW_SUCCESS) {
+                failure = "an edge of its loops could not be put into the parameter plane";
                 return status;
+            }
             corners += runs.back().size();
         }
         std::vector<TessVertex> loop;
@@ -208,17 +215,26 @@ long TraceFaceLoops(const IwFace& face, const std::unordered_map<const IwEdge*, 
             bool collapsed = true;
             if (const long status =
                     IsCollapsedJoin(*surface, end, next, slack, tolerance, collapsed);
-                status != IW_SUCCESS)
+                status != IW_SUCCESS) {
+                failure = "the surface could not be evaluated between two edges";
                 return status;
-            if (!collapsed)
+            }
+            if (!collapsed) {
+                failure = "its loops do not close in the parameter plane";
                 return IW_ERR_GENERAL;
+            }
             FillCollapsedSide(end, next, step, loop);
         }
         DropRepeats(loop, slack);
         if (loop.size() >= 3)
             loops.push_back(std::move(loop));
     }
-    return loops.empty() ? IW_ERR_GENERAL : IW_SUCCESS;
+    if (loops.empty()) {
+        failure = "it has no loop of three corners or more in the parameter plane";
+        return IW_ERR_GENERAL;
+    }
+    failure = nullptr;
+    return IW_SUCCESS;
 }
 
 } // namespace nmtlib

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
@@ -65,18 +66,24 @@ struct Bounds {
 
 class TessTest : public FaceOnSurfaceTest {
 protected:
-    // Tessellates every face of the B-rep into collector; the first failing status.
-    long TessellateAll(const Bounds& bounds, Collector& collector) {
+    // Tessellates every face of the B-rep into collector; the first failing status, and the
+    // tessellator's reason for it in failure when given.
+    long TessellateAll(const Bounds& bounds, Collector& collector, std::string* failure = nullptr) {
         IwTess tess(m_context,
                     IwCurveTessDriver(0, bounds.chord, bounds.angle, bounds.length, 0.00001, 0),
                     IwSurfaceTessDriver(bounds.chord, bounds.angle, bounds.length, 0.0, 0.001, 0));
-        if (const long status = tess.Phase1SetupBrep(m_brep); status != IW_SUCCESS)
+        const auto failed = [&](long status) {
+            if (failure && tess.GetFailureReason())
+                *failure = tess.GetFailureReason();
             return status;
+        };
+        if (const long status = tess.Phase1SetupBrep(m_brep); status != IW_SUCCESS)
+            return failed(status);
         IwTA<IwFace*> faces;
         m_brep->GetFaces(faces);
         for (unsigned long f = 0; f < faces.GetSize(); ++f) {
             if (const long status = tess.Phase2CreateFacePolygons(faces[f]); status != IW_SUCCESS)
-                return status;
+                return failed(status);
             if (const long status = tess.OutputFacePolygons(faces[f], collector);
                 status != IW_SUCCESS)
                 return status;
@@ -361,9 +368,11 @@ TEST_F(TessTest, PhasesRefuseFacesTheyWereNotSetUpFor) {
     EXPECT_EQ(tess.Phase1SetupBrep(nullptr), IW_ERR_GENERAL);
     ASSERT_EQ(tess.Phase1SetupBrep(m_brep), IW_SUCCESS);
     EXPECT_EQ(tess.Phase2CreateFacePolygons(otherFace), IW_ERR_GENERAL) << "another B-rep";
+    EXPECT_STREQ(tess.GetFailureReason(), "the face is not one of the set-up B-rep's");
     EXPECT_EQ(tess.Phase2CreateFacePolygons(nullptr), IW_ERR_GENERAL);
     EXPECT_EQ(tess.OutputFacePolygons(face, collector), IW_ERR_GENERAL) << "no polygons yet";
     ASSERT_EQ(tess.Phase2CreateFacePolygons(face), IW_SUCCESS);
+    EXPECT_EQ(tess.GetFailureReason(), nullptr);
     EXPECT_EQ(tess.Phase3DeleteFacePolygons(face), IW_SUCCESS);
     EXPECT_EQ(tess.Phase3DeleteFacePolygons(face), IW_ERR_GENERAL) << "already released";
     EXPECT_EQ(tess.OutputFacePolygons(face, collector), IW_ERR_GENERAL) << "released";
@@ -372,6 +381,7 @@ TEST_F(TessTest, PhasesRefuseFacesTheyWereNotSetUpFor) {
 
     nmtlib::FailCall("IwCurve::Tessellate", 2, 1234);
     EXPECT_EQ(tess.Phase1SetupBrep(m_brep), 1234);
+    EXPECT_STREQ(tess.GetFailureReason(), "an edge could not be sampled");
     EXPECT_EQ(tess.Phase2CreateFacePolygons(face), IW_ERR_GENERAL) << "set-up failed";
 }
 
@@ -387,7 +397,9 @@ TEST_F(TessTest, LoopsRunningRoundAClosedSurfaceAreRefused) {
         sx::test::FaceOfLoops(*m_brep, cylinder, {{{circle(0.5), true}}, {{circle(2.5), false}}}),
         nullptr);
     Collector collector;
-    EXPECT_EQ(TessellateAll({0.01, 0, 0}, collector), IW_ERR_GENERAL);
+    std::string failure;
+    EXPECT_EQ(TessellateAll({0.01, 0, 0}, collector, &failure), IW_ERR_GENERAL);
+    EXPECT_EQ(failure, "its loops do not close in the parameter plane");
     EXPECT_TRUE(collector.triangles.empty());
 }
 
