@@ -124,9 +124,10 @@ private:
     // tessellator's set-up were made, so that a later status is the client's or the output's.
     long ExportBrep(const CvAbstractIdentifier& id, const IwBrep& brep, unsigned faceCount,
                     const CvStdString& kind, bool& setUp);
-    // Reports the face numbered faceIndex that failed with status; the client's answer.
+    // Reports the face numbered faceIndex that failed with status, and the tessellator's step
+    // that failed when it names one (why, else null); the client's answer.
     long ReportError(const CvAbstractIdentifier& id, const IwFace& face, const CvStdString& kind,
-                     unsigned faceCount, long status, unsigned faceIndex);
+                     unsigned faceCount, long status, unsigned faceIndex, const char* why);
 
     IwContext& m_context;
     CvPolygonExportInterface& m_client;

@@ -13,6 +13,7 @@
 #include "IwSurface.h"
 #include "IwTess.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -80,6 +81,22 @@ long BrepBox(const IwBrep& brep, const IwTA<IwFace*>& faces, IwExtent3d& box) {
         box = box.Union(part);
     }
     return 1000;
+}
+
+// Names the face that could not be tessellated, the step that failed and its status:
+// "Face 2 of 3: its loops do not close in the parameter plane (status 1001)".
+long ReportStep(CvAbstractMessageLogger& logger, unsigned faceIndex, unsigned faceCount,
+                const char* why, long status) {
+    char face[48];
+    std::snprintf(face, sizeof face, "Face %u of %u: ", faceIndex + 1, faceCount);
+    char code[32];
+    std::snprintf(code, sizeof code, " (status %ld)", status);
+    CvStdString text(face);
+    text += why;
+    text += code;
+    if (text.IsOkay() != 1000)
+        return 1002;
+    return logger.Send(CvSeverityInfo, text);
 }
 
 } // namespace
@@ -217,10 +234,11 @@ long CvPolygonExportingReceptacle::ExportBrep(const CvAbstractIdentifier& id, co
         const StartEnd<IwFace> faceScope(m_client, face);
         long output = 1000;
         long status = tess.Phase2CreateFacePolygons(face);
+        const char* why = status != 1000 ? tess.GetFailureReason() : nullptr;
         if (status == 1000)
             status = output = tess.OutputFacePolygons(face, m_client.PolygonOutput());
         if (status != 1000) {
-            if (const long reported = ReportError(id, *face, kind, faceCount, status, index);
+            if (const long reported = ReportError(id, *face, kind, faceCount, status, index, why);
                 reported != 1000)
                 return reported;
             if (output == kWriteFailed)
@@ -235,7 +253,7 @@ long CvPolygonExportingReceptacle::ExportBrep(const CvAbstractIdentifier& id, co
 
 long CvPolygonExportingReceptacle::ReportError(const CvAbstractIdentifier& id, const IwFace& face,
                                                const CvStdString& kind, unsigned faceCount,
-                                               long status, unsigned faceIndex) {
+                                               long status, unsigned faceIndex, const char* why) {
     CvStdString message("Unable to tesselate ");
     message += kind;
     message += " (";
@@ -247,5 +265,9 @@ long CvPolygonExportingReceptacle::ReportError(const CvAbstractIdentifier& id, c
     if (const long logged = m_logger.SendWithReason(CvSeverityError, message, status);
         logged != 1000)
         return logged;
+    if (why != nullptr)
+        if (const long logged = ReportStep(m_logger, faceIndex, faceCount, why, status);
+            logged != 1000)
+            return logged;
     return m_client.ReportFailedFaceFaceting(faceCount, faceIndex);
 }

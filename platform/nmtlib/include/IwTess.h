@@ -96,6 +96,10 @@ public:
     long OutputFacePolygons(IwFace* face, IwPolygonOutputCallback& output);
     // Releases face's polygons; 1001 for a face without polygons.
     long Phase3DeleteFacePolygons(IwFace* face);
+    // Why the last Phase1SetupBrep or Phase2CreateFacePolygons failed: the step that could not
+    // be done, in words ("its loops do not close in the parameter plane"); null after a success
+    // or a failure without a step to blame.
+    const char* GetFailureReason() const;
 
 private:
     std::unique_ptr<nmtlib::TessState> m_state;

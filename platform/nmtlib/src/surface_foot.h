@@ -27,7 +27,9 @@ public:
     // nearest point in closed form is the answer when it lies within the domain. Else start, when
     // given, is where a nearby point had its foot (the previous point along a curve): when the
     // search from there ends within kNearEnough × tolerance of the point, that foot is the answer
-    // and the grid is not consulted.
+    // and the grid is not consulted. A search from start held at a seam bound goes on from the
+    // other bound too, and the nearer foot is kept: the foot may lie just across the seam, where
+    // the held one still passes within tolerance (near a pole).
     long Nearest(const IwVector3d& point, double tolerance, const IwVector2d* start, bool& found,
                  IwSurfaceSolution& foot);
 
@@ -51,6 +53,9 @@ private:
     // Grid points nearer to target than their eight neighbours, nearest first, at most 32; the
     // projection for a parallelogram.
     long Seeds(const IwVector3d& target, std::vector<IwSurfaceSolution>& seeds);
+    // uv moved to the other bound of each closed direction on whose bound it lies; false when it
+    // lies on none.
+    bool AcrossSeams(const IwVector2d& uv, IwVector2d& across);
 
     const IwSurface& m_surface;
     IwExtent2d m_domain;
@@ -58,6 +63,8 @@ private:
     bool m_shapeRead = false;
     bool m_parallelogram = false;
     bool m_cylindrical = false;
+    bool m_periodsRead = false;
+    double m_periods[2] = {0.0, 0.0};
     CylinderPatch m_cylinder;
     IwVector3d m_corner; // at the domain's minimum, with the sides along u and v from there
     IwVector3d m_sideU;

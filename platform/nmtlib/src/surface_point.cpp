@@ -335,6 +335,19 @@ long nmtlib::FootGrid::Nearest(const IwVector3d& point, double tolerance, const 
         IwSurfaceSolution near;
         if (const long status = finder.Refine(*start, near, isFoot); status != IW_SUCCESS)
             return status;
+        // Held at a seam bound, the search goes on from the other bound; the foot found there
+        // is taken only when clearly nearer, so that a point on the seam keeps the side it was
+        // sought from.
+        if (IwVector2d across; AcrossSeams(near.uv, across)) {
+            bool isOther = false;
+            IwSurfaceSolution other;
+            if (const long status = finder.Refine(across, other, isOther); status != IW_SUCCESS)
+                return status;
+            if (isOther && other.distance + 0.01 * tolerance < near.distance) {
+                near = other;
+                isFoot = true;
+            }
+        }
         if (isFoot && near.distance <= kNearEnough * tolerance) {
             found = true;
             foot = near;
@@ -350,6 +363,27 @@ long nmtlib::FootGrid::Nearest(const IwVector3d& point, double tolerance, const 
     if (found)
         foot = feet.front();
     return IW_SUCCESS;
+}
+
+bool nmtlib::FootGrid::AcrossSeams(const IwVector2d& uv, IwVector2d& across) {
+    const bool onBound = m_domain.GetMin().x == uv.x || m_domain.GetMax().x == uv.x ||
+                         m_domain.GetMin().y == uv.y || m_domain.GetMax().y == uv.y;
+    if (!onBound)
+        return false;
+    if (!m_periodsRead)
+        ClosedPeriods(m_surface, m_domain, m_periods);
+    m_periodsRead = true;
+    across = uv;
+    bool moved = false;
+    for (int k = 0; k < 2; ++k) {
+        const IwExtent1d range = k == 0 ? m_domain.GetUInterval() : m_domain.GetVInterval();
+        double& value = k == 0 ? across.x : across.y;
+        if (m_periods[k] <= 0.0 || (value != range.GetMin() && value != range.GetMax()))
+            continue;
+        value = value == range.GetMin() ? range.GetMax() : range.GetMin();
+        moved = true;
+    }
+    return moved;
 }
 
 long IwSurface::GlobalPointSolve(const IwExtent2d& domain, IwSolverOperationType operation,

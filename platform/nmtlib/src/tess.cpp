@@ -142,17 +142,21 @@ IwTess::IwTess(const IwContext&, const IwCurveTessDriver& curveDriver,
 IwTess::~IwTess() = default;
 
 long IwTess::Phase1SetupBrep(IwBrep* brep) {
+    m_state->failure = nullptr;
     if (const long injected = nmtlib::InjectedStatus("IwTess::Phase1SetupBrep");
         injected != IW_SUCCESS)
         return injected;
     m_state->brep = nullptr;
     m_state->edges.clear();
     m_state->faces.clear();
+    m_state->failure = "there is no B-rep";
     if (brep == nullptr)
         return IW_ERR_GENERAL;
+    m_state->failure = "its edges could not be listed";
     IwTA<IwEdge*> edges;
     if (const long status = brep->GetEdges(edges); status != IW_SUCCESS)
         return status;
+    m_state->failure = "an edge could not be sampled";
     m_state->edges.reserve(edges.GetSize());
     for (unsigned long e = 0; e < edges.GetSize(); ++e) {
         nmtlib::EdgeSamples samples;
@@ -164,24 +168,28 @@ long IwTess::Phase1SetupBrep(IwBrep* brep) {
         m_state->edges.emplace(edges[e], std::move(samples));
     }
     m_state->brep = brep;
+    m_state->failure = nullptr;
     return IW_SUCCESS;
 }
 
 long IwTess::Phase2CreateFacePolygons(IwFace* face) {
+    m_state->failure = nullptr;
     if (const long injected = nmtlib::InjectedStatus("IwTess::Phase2CreateFacePolygons");
         injected != IW_SUCCESS)
         return injected;
-    if (face == nullptr || m_state->brep == nullptr || face->GetBrep() != m_state->brep ||
-        face->GetSurface() == nullptr)
+    const char*& failure = m_state->failure;
+    failure = "the face is not one of the set-up B-rep's";
+    if (face == nullptr || m_state->brep == nullptr || face->GetBrep() != m_state->brep)
         return IW_ERR_GENERAL;
     m_state->faces.erase(face);
     std::vector<std::vector<nmtlib::TessVertex>> loops;
-    if (const long status = nmtlib::TraceFaceLoops(*face, m_state->edges, loops);
+    if (const long status = nmtlib::TraceFaceLoops(*face, m_state->edges, loops, failure);
         status != IW_SUCCESS)
         return status;
     double total = 0.0;
     for (const auto& loop : loops)
         total += nmtlib::LoopArea(loop);
+    failure = "its loops enclose no area in the parameter plane";
     if (total == 0.0)
         return IW_ERR_GENERAL;
     if (total < 0)
@@ -189,7 +197,11 @@ long IwTess::Phase2CreateFacePolygons(IwFace* face) {
             std::reverse(loop.begin(), loop.end());
     std::vector<nmtlib::TessVertex> vertices;
     std::vector<std::array<int, 3>> triangles;
-    if (!nmtlib::TriangulateLoops(loops, vertices, triangles) || triangles.empty())
+    failure = "a hole lies in no outer loop";
+    if (!nmtlib::TriangulateLoops(loops, vertices, triangles))
+        return IW_ERR_GENERAL;
+    failure = "its loops could not be triangulated";
+    if (triangles.empty())
         return IW_ERR_GENERAL;
 
     IwExtent3d box;
@@ -199,15 +211,21 @@ long IwTess::Phase2CreateFacePolygons(IwFace* face) {
     const double minLength = std::max(state.surfaceDriver.GetMinEdgeLength(),
                                       state.surfaceDriver.GetMinShare() * box.GetDiagonalLength());
     nmtlib::TessMesh mesh(*face->GetSurface(), state.surfaceDriver, minLength);
+    failure = "the surface could not be evaluated at a corner of its loops";
     if (const long status = mesh.Build(std::move(vertices), triangles); status != IW_SUCCESS)
         return status;
-    if (const long status = mesh.Refine(); status != IW_SUCCESS)
+    if (const long status = mesh.Refine(failure); status != IW_SUCCESS)
         return status;
     nmtlib::FacePolygons polygons;
     mesh.Take(polygons);
     polygons.alongNormal = nmtlib::FacesAlongNormal(*face, total > 0);
     m_state->faces.emplace(face, std::move(polygons));
+    failure = nullptr;
     return IW_SUCCESS;
+}
+
+const char* IwTess::GetFailureReason() const {
+    return m_state->failure;
 }
 
 long IwTess::OutputFacePolygons(IwFace* face, IwPolygonOutputCallback& output) {

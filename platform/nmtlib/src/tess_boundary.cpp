@@ -59,10 +59,79 @@ long UseTrimCurve(const IwEdgeuse& use, const IwSurface& surface, const IwCurve*
     return status;
 }
 
+// The distance from target of the surface point over the trim curve's point at t; uv receives
+// that point of the plane and, when asked, along the direction in which the surface point moves
+// as t grows.
+long TrimPoint(const IwCurve& curve, const IwSurface& surface, double t, const IwVector3d& target,
+               IwVector2d& uv, double& distance, IwVector3d* along) {
+    IwVector3d out[2];
+    if (const long status = curve.Evaluate(t, along != nullptr ? 1 : 0, 0, out);
+        status != IW_SUCCESS)
+        return status;
+    uv = {out[0].x, out[0].y};
+    IwVector3d point;
+    IwVector3d du;
+    IwVector3d dv;
+    if (const long status = surface.Evaluate1stDerivatives(uv, point, du, dv); status != IW_SUCCESS)
+        return status;
+    distance = point.DistanceBetween(target);
+    if (along != nullptr)
+        *along = du * out[1].x + dv * out[1].y;
+    return IW_SUCCESS;
+}
+
+// The trim curve's parameter within [low, high], from t, whose surface point lies nearest to
+// target, and its point uv of the plane. A trim curve need not run at its edge's pace (a curve
+// on a surface read from a file seldom does): the edge's share of its interval then puts a
+// sample beside its place, and a corner whose parameters and model point disagree makes the
+// polygons over it split without end. A sample within tolerance of its place is kept;
+// otherwise Gauss-Newton steps along the curve, each kept only where it brings the point nearer.
+long MatchSample(const IwCurve& curve, const IwSurface& surface, const IwVector3d& target,
+                 double low, double high, double tolerance, double& t, IwVector2d& uv) {
+    double distance = 0.0;
+    IwVector3d along;
+    if (const long status = TrimPoint(curve, surface, t, target, uv, distance, &along);
+        status != IW_SUCCESS)
+        return status;
+    for (int iteration = 0; iteration < 32 && distance > tolerance; ++iteration) {
+        const double speed = along.LengthSquared();
+        if (!(speed > 0))
+            break;
+        IwVector3d point;
+        if (const long status = surface.EvaluatePoint(uv, point); status != IW_SUCCESS)
+            return status;
+        const double step = (target - point).Dot(along) / speed;
+        bool moved = false;
+        for (double share = 1.0; share > 1e-6 && !moved; share *= 0.5) {
+            const double next = std::clamp(t + step * share, low, high);
+            if (next == t)
+                break;
+            IwVector2d nextUV;
+            double nextDistance = 0.0;
+            IwVector3d nextAlong;
+            if (const long status =
+                    TrimPoint(curve, surface, next, target, nextUV, nextDistance, &nextAlong);
+                status != IW_SUCCESS)
+                return status;
+            if (nextDistance < distance) {
+                moved = true;
+                t = next;
+                uv = nextUV;
+                distance = nextDistance;
+                along = nextAlong;
+            }
+        }
+        if (!moved)
+            break;
+    }
+    return IW_SUCCESS;
+}
+
 // Appends the samples of use's edge, put into the plane by its trim curve (which runs along the
-// edge, its interval matched to the edge's), in the use's running order.
+// edge, its interval matched to the edge's), in the use's running order. The edge's ends take the
+// curve's ends; each sample between them the curve's point nearest to it, beyond the one before.
 long AppendUse(const IwEdgeuse& use, const IwSurface& surface, const EdgeSamples& samples,
-               std::vector<TessVertex>& loop) {
+               double tolerance, std::vector<TessVertex>& loop) {
     const IwCurve* curve = nullptr;
     std::unique_ptr<IwCurve> made;
     if (const long status = UseTrimCurve(use, surface, curve, made); status != IW_SUCCESS)
@@ -70,14 +139,24 @@ long AppendUse(const IwEdgeuse& use, const IwSurface& surface, const EdgeSamples
     const IwExtent1d edgeInterval = use.GetEdge()->GetInterval();
     const IwExtent1d curveInterval = curve->GetNaturalInterval();
     const std::size_t first = loop.size();
+    double low = curveInterval.GetMin();
     for (std::size_t i = 0; i < samples.points.size(); ++i) {
         const double share =
             (samples.parameters[i] - edgeInterval.GetMin()) / edgeInterval.GetLength();
-        IwVector3d uv;
-        if (const long status = curve->EvaluatePoint(curveInterval.Evaluate(share), uv);
-            status != IW_SUCCESS)
+        double t = std::max(curveInterval.Evaluate(share), low);
+        IwVector2d uv;
+        if (i == 0 || i + 1 == samples.points.size()) {
+            IwVector3d end;
+            if (const long status = curve->EvaluatePoint(t, end); status != IW_SUCCESS)
+                return status;
+            uv = {end.x, end.y};
+        } else if (const long status = MatchSample(*curve, surface, samples.points[i], low,
+                                                   curveInterval.GetMax(), tolerance, t, uv);
+                   status != IW_SUCCESS) {
             return status;
-        loop.push_back({{uv.x, uv.y}, samples.points[i], {}});
+        }
+        low = t;
+        loop.push_back({uv, samples.points[i], {}});
     }
     if (use.GetOrientation() == IW_OT_OPPOSITE)
         std::reverse(loop.begin() + static_cast<std::ptrdiff_t>(first), loop.end());
@@ -166,15 +245,18 @@ long SampleEdge(const IwEdge& edge, const IwCurveTessDriver& driver, EdgeSamples
 }
 
 long TraceFaceLoops(const IwFace& face, const std::unordered_map<const IwEdge*, EdgeSamples>& edges,
-                    std::vector<std::vector<TessVertex>>& loops) {
+                    std::vector<std::vector<TessVertex>>& loops, const char*& failure) {
     const IwSurface* surface = face.GetSurface();
-    if (surface == nullptr)
+    if (surface == nullptr) {
+        failure = "the face has no surface";
         return IW_ERR_GENERAL;
+    }
     const IwExtent2d domain = surface->GetNaturalUVDomain();
     const double slack = 1e-9 * (1.0 + domain.GetMax().DistanceBetween(domain.GetMin()));
     const IwBrep* brep = face.GetBrep();
     const double tolerance =
         std::max({face.GetTolerance(), brep != nullptr ? brep->GetTolerance() : 0.0, 1e-9});
+    failure = "its loops could not be listed";
     IwTA<IwLoopuse*> loopuses;
     if (const long status = face.GetUpwardLoopuses(loopuses); status != IW_SUCCESS)
         return status;
@@ -190,12 +272,17 @@ long TraceFaceLoops(const IwFace& face, const std::unordered_map<const IwEdge*, 
             if (uses[u]->GetEdge() == nullptr)
                 continue;
             const auto found = edges.find(uses[u]->GetEdge());
-            if (found == edges.end())
+            if (found == edges.end()) {
+                failure = "an edge of its loops was not sampled";
                 return IW_ERR_GENERAL;
+            }
             runs.emplace_back().reserve(found->second.points.size());
-            if (const long status = AppendUse(*uses[u], *surface, found->second, runs.back());
-                status != IW_SUCCESS)
+            if (const long status =
+                    AppendUse(*uses[u], *surface, found->second, tolerance, runs.back());
+                status != IW_SUCCESS) {
+                failure = "an edge of its loops could not be put into the parameter plane";
                 return status;
+            }
             corners += runs.back().size();
         }
         std::vector<TessVertex> loop;
@@ -208,17 +295,26 @@ long TraceFaceLoops(const IwFace& face, const std::unordered_map<const IwEdge*, 
             bool collapsed = true;
             if (const long status =
                     IsCollapsedJoin(*surface, end, next, slack, tolerance, collapsed);
-                status != IW_SUCCESS)
+                status != IW_SUCCESS) {
+                failure = "the surface could not be evaluated between two edges";
                 return status;
-            if (!collapsed)
+            }
+            if (!collapsed) {
+                failure = "its loops do not close in the parameter plane";
                 return IW_ERR_GENERAL;
+            }
             FillCollapsedSide(end, next, step, loop);
         }
         DropRepeats(loop, slack);
         if (loop.size() >= 3)
             loops.push_back(std::move(loop));
     }
-    return loops.empty() ? IW_ERR_GENERAL : IW_SUCCESS;
+    if (loops.empty()) {
+        failure = "it has no loop of three corners or more in the parameter plane";
+        return IW_ERR_GENERAL;
+    }
+    failure = nullptr;
+    return IW_SUCCESS;
 }
 
 } // namespace nmtlib

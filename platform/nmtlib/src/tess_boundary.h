@@ -22,8 +22,8 @@ long SampleEdge(const IwEdge& edge, const IwCurveTessDriver& driver, EdgeSamples
 // vertex use (a collapsed side) is the straight join of its neighbours. Normals are left
 // unset. 1001 for a face without a surface, an edge without samples or one that cannot be put
 // into the plane, and for loops that do not close in the plane (as one running round a closed
-// surface).
+// surface); failure then receives the step that failed, in words.
 long TraceFaceLoops(const IwFace& face, const std::unordered_map<const IwEdge*, EdgeSamples>& edges,
-                    std::vector<std::vector<TessVertex>>& loops);
+                    std::vector<std::vector<TessVertex>>& loops, const char*& failure);
 
 } // namespace nmtlib

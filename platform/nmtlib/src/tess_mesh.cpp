@@ -354,7 +354,8 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
     return IW_SUCCESS;
 }
 
-long TessMesh::Refine() {
+long TessMesh::Refine(const char*& failure) {
+    failure = "the surface could not be evaluated at a new corner";
     while (!m_work.empty()) {
         const int t = m_work.back();
         m_work.pop_back();
@@ -367,8 +368,10 @@ long TessMesh::Refine() {
             return status;
         if (!split)
             continue;
-        if (m_vertices.size() >= kMaxVertices)
+        if (m_vertices.size() >= kMaxVertices) {
+            failure = "keeping to the bounds would take more than 400,000 corners";
             return IW_ERR_GENERAL;
+        }
         const auto& v = m_triangles[t].v;
         const IwVector2d uv =
             side >= 0
@@ -384,6 +387,7 @@ long TessMesh::Refine() {
         else
             SplitInside(t, m);
     }
+    failure = nullptr;
     return IW_SUCCESS;
 }
 

@@ -26,7 +26,8 @@ public:
     long Build(std::vector<TessVertex> vertices, const std::vector<std::array<int, 3>>& triangles);
     // Refines until every triangle keeps to the bounds or is too small to split. 1001 when the
     // face would need more corners than a face may have; the surface's failure is passed on.
-    long Refine();
+    // failure receives which of the two it was, in words.
+    long Refine(const char*& failure);
     // The vertices and triangles made.
     void Take(FacePolygons& polygons);
 

@@ -49,6 +49,8 @@ public:
     const IwBrep* brep = nullptr;
     std::unordered_map<const IwEdge*, EdgeSamples> edges;
     std::unordered_map<const IwFace*, FacePolygons> faces;
+    // The step at which the last set-up or face failed (IwTess::GetFailureReason).
+    const char* failure = nullptr;
 };
 
 } // namespace nmtlib

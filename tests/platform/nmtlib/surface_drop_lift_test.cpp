@@ -3,6 +3,7 @@
 #include "IwBSplineCurve.h"
 #include "IwEllipse.h"
 #include "IwLine.h"
+#include "src/surface_foot.h"
 #include "test_geometry.h"
 
 #include <cmath>
@@ -209,6 +210,31 @@ TEST_F(SurfaceDropLiftTest, CurveEndingAtAPoleWithinToleranceGivesOnePiece) {
     ASSERT_EQ(toPole.curves.GetSize(), 1u);
     EXPECT_EQ(toPole.curves[0]->GetNaturalInterval().GetMax(), half + 2e-7);
     EXPECT_NEAR(UvAt(*toPole.curves[0], half + 2e-7).y, half, 1e-6);
+}
+
+// A point a hundredth of a radian before the seam, near the north pole, sought from the seam
+// bound as the drop of a curve running down from the pole seeks it: the search is held at the
+// bound, where the surface passes within tolerance of the point, yet the foot lies just across
+// the seam. A drop taking the held foot reads the curve as jumping across the seam there and
+// cuts it in two.
+TEST_F(SurfaceDropLiftTest, FootSoughtFromTheSeamGoesOnAcrossIt) {
+    const FunctionSurface sphere = Sphere();
+    const double u = 2 * std::numbers::pi - 0.01;
+    const double v = std::numbers::pi / 2 - 0.04;
+    IwVector3d point;
+    ASSERT_EQ(sphere.EvaluatePoint(IwVector2d(u, v), point), IW_SUCCESS);
+    nmtlib::FootGrid grid(sphere, sphere.GetNaturalUVDomain());
+    for (const double bound : {0.0, 2 * std::numbers::pi}) {
+        SCOPED_TRACE(bound);
+        const IwVector2d start(bound, v);
+        bool found = false;
+        IwSurfaceSolution foot;
+        ASSERT_EQ(grid.Nearest(point, 1e-3, &start, found, foot), IW_SUCCESS);
+        ASSERT_TRUE(found);
+        EXPECT_NEAR(foot.uv.x, u, 1e-9);
+        EXPECT_NEAR(foot.uv.y, v, 1e-9);
+        EXPECT_LE(foot.distance, 1e-12);
+    }
 }
 
 TEST_F(SurfaceDropLiftTest, DistanceOfACurveOffTheSurfaceIsFoundAndBadInputRefused) {

@@ -5,16 +5,21 @@
 #include "face_fixture.h"
 
 #include "IwBSplineCurve.h"
+#include "IwEdge.h"
+#include "IwEdgeuse.h"
 #include "IwEllipse.h"
 #include "IwLine.h"
+#include "IwLoopuse.h"
 #include "IwPolygonOutputCallback.h"
 #include "IwTess.h"
 #include "face_of_loops.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
@@ -57,6 +62,37 @@ public:
     long stopStatus = IW_SUCCESS;
 };
 
+// The arc (r cos a, r sin a, z) whose angle a runs from `from` to `to` as t² over [0, 1]: an
+// edge that does not run at the pace of a straight trim curve between its ends.
+class SquaredPaceArc : public IwCurve {
+public:
+    SquaredPaceArc(double r, double z, double from, double to)
+        : m_r(r), m_z(z), m_from(from), m_to(to) {}
+
+    long Evaluate(double t, unsigned long derivatives, int, IwVector3d* out) const override {
+        if (derivatives > 2)
+            return IW_ERR_GENERAL;
+        const double angle = m_from + (m_to - m_from) * t * t;
+        const double pace = 2 * (m_to - m_from) * t;
+        out[0] = kittest::TurnedCosSin(angle, 0) * m_r + IwVector3d(0, 0, m_z);
+        if (derivatives >= 1)
+            out[1] = kittest::TurnedCosSin(angle, 1) * (m_r * pace);
+        if (derivatives >= 2)
+            out[2] = kittest::TurnedCosSin(angle, 2) * (m_r * pace * pace) +
+                     kittest::TurnedCosSin(angle, 1) * (m_r * 2 * (m_to - m_from));
+        return IW_SUCCESS;
+    }
+    IwExtent1d GetNaturalInterval() const override { return {0.0, 1.0}; }
+    unsigned long GetDegree() const override { return 2; }
+    long Copy(const IwContext& context, IwCurve*& copy) const override {
+        copy = new (context) SquaredPaceArc(*this);
+        return copy ? IW_SUCCESS : IW_ERR_OUT_OF_MEMORY;
+    }
+
+private:
+    double m_r, m_z, m_from, m_to;
+};
+
 struct Bounds {
     double chord;
     double angle;
@@ -65,18 +101,24 @@ struct Bounds {
 
 class TessTest : public FaceOnSurfaceTest {
 protected:
-    // Tessellates every face of the B-rep into collector; the first failing status.
-    long TessellateAll(const Bounds& bounds, Collector& collector) {
+    // Tessellates every face of the B-rep into collector; the first failing status, and the
+    // tessellator's reason for it in failure when given.
+    long TessellateAll(const Bounds& bounds, Collector& collector, std::string* failure = nullptr) {
         IwTess tess(m_context,
                     IwCurveTessDriver(0, bounds.chord, bounds.angle, bounds.length, 0.00001, 0),
                     IwSurfaceTessDriver(bounds.chord, bounds.angle, bounds.length, 0.0, 0.001, 0));
-        if (const long status = tess.Phase1SetupBrep(m_brep); status != IW_SUCCESS)
+        const auto failed = [&](long status) {
+            if (failure && tess.GetFailureReason())
+                *failure = tess.GetFailureReason();
             return status;
+        };
+        if (const long status = tess.Phase1SetupBrep(m_brep); status != IW_SUCCESS)
+            return failed(status);
         IwTA<IwFace*> faces;
         m_brep->GetFaces(faces);
         for (unsigned long f = 0; f < faces.GetSize(); ++f) {
             if (const long status = tess.Phase2CreateFacePolygons(faces[f]); status != IW_SUCCESS)
-                return status;
+                return failed(status);
             if (const long status = tess.OutputFacePolygons(faces[f], collector);
                 status != IW_SUCCESS)
                 return status;
@@ -318,6 +360,49 @@ TEST_F(TessTest, NeighbouringFacesShareTheirCornersAlongSharedEdges) {
     EXPECT_EQ(acrossFaces.size(), 2u);
 }
 
+TEST_F(TessTest, CornersAlongAnEdgeLieWhereItsTrimCurvePassesThem) {
+    // A patch of the cylinder (2 cos u, 2 sin u, v) over u in [0.5, 2.5], v in [1, 2], whose
+    // lower edge turns as t² while its trim curve runs straight and evenly from (0.5, 1) to
+    // (2.5, 1), as a curve on a surface read from a file may. The edge's share of its interval
+    // put its samples up to a radian beside their places in the plane.
+    IwSurface* cylinder = new (m_context) kittest::FunctionSurface(kittest::Cylinder(2, 3));
+    const auto point = [](double u, double v) {
+        return IwVector3d(2 * std::cos(u), 2 * std::sin(u), v);
+    };
+    IwCurve* lower = new (m_context) SquaredPaceArc(2, 1, 0.5, 2.5);
+    IwCurve* upper = new (m_context) IwEllipse(IwVector3d(0, 0, 2), IwVector3d(1, 0, 0),
+                                               IwVector3d(0, 1, 0), IwExtent1d(0.5, 2.5), 2, 2, 3);
+    IwFace* face = sx::test::FaceOfLoops(*m_brep, cylinder,
+                                         {{{lower, true},
+                                           {Line(point(2.5, 1), point(2.5, 2)), true},
+                                           {upper, false},
+                                           {Line(point(0.5, 2), point(0.5, 1)), true}}});
+    ASSERT_NE(face, nullptr);
+    IwTA<IwLoopuse*> loopuses;
+    ASSERT_EQ(face->GetUpwardLoopuses(loopuses), IW_SUCCESS);
+    IwTA<IwEdgeuse*> uses;
+    ASSERT_EQ(loopuses[0]->GetEdgeuses(uses), IW_SUCCESS);
+    IwEdgeuse* const* lowerUse =
+        std::find_if(uses.GetData(), uses.GetData() + uses.GetSize(),
+                     [lower](const IwEdgeuse* use) { return use->GetEdge()->GetCurve() == lower; });
+    ASSERT_NE(lowerUse, uses.GetData() + uses.GetSize());
+    ASSERT_EQ((*lowerUse)->SetUVTrimCurve(new (m_context) IwLine(
+                  IwVector3d(0.5, 1, 0), IwVector3d(2, 0, 0), IwExtent1d(0, 1), 1.0, 2)),
+              IW_SUCCESS);
+
+    Collector collector;
+    ASSERT_EQ(TessellateAll({0.01, 0, 0}, collector), IW_SUCCESS);
+    for (const Triangle& t : collector.triangles)
+        for (int i = 0; i < 3; ++i) {
+            IwVector3d onSurface;
+            ASSERT_EQ(cylinder->EvaluatePoint(t.uvs[i], onSurface), IW_SUCCESS);
+            EXPECT_LE(onSurface.DistanceBetween(t.points[i]), 1e-6)
+                << t.uvs[i].x << " " << t.uvs[i].y;
+        }
+    // The patch's area is 2 x 2 x 1; the polygons lie within the chord height inside it.
+    EXPECT_NEAR(collector.Area(), 4.0, 0.01 * 2 * 2);
+}
+
 TEST_F(TessTest, PolygonsFaceTheWayTheFaceFaces) {
     for (const IwOrTy orientation : {IW_OT_SAME, IW_OT_OPPOSITE}) {
         SCOPED_TRACE(orientation);
@@ -361,9 +446,11 @@ TEST_F(TessTest, PhasesRefuseFacesTheyWereNotSetUpFor) {
     EXPECT_EQ(tess.Phase1SetupBrep(nullptr), IW_ERR_GENERAL);
     ASSERT_EQ(tess.Phase1SetupBrep(m_brep), IW_SUCCESS);
     EXPECT_EQ(tess.Phase2CreateFacePolygons(otherFace), IW_ERR_GENERAL) << "another B-rep";
+    EXPECT_STREQ(tess.GetFailureReason(), "the face is not one of the set-up B-rep's");
     EXPECT_EQ(tess.Phase2CreateFacePolygons(nullptr), IW_ERR_GENERAL);
     EXPECT_EQ(tess.OutputFacePolygons(face, collector), IW_ERR_GENERAL) << "no polygons yet";
     ASSERT_EQ(tess.Phase2CreateFacePolygons(face), IW_SUCCESS);
+    EXPECT_EQ(tess.GetFailureReason(), nullptr);
     EXPECT_EQ(tess.Phase3DeleteFacePolygons(face), IW_SUCCESS);
     EXPECT_EQ(tess.Phase3DeleteFacePolygons(face), IW_ERR_GENERAL) << "already released";
     EXPECT_EQ(tess.OutputFacePolygons(face, collector), IW_ERR_GENERAL) << "released";
@@ -372,6 +459,7 @@ TEST_F(TessTest, PhasesRefuseFacesTheyWereNotSetUpFor) {
 
     nmtlib::FailCall("IwCurve::Tessellate", 2, 1234);
     EXPECT_EQ(tess.Phase1SetupBrep(m_brep), 1234);
+    EXPECT_STREQ(tess.GetFailureReason(), "an edge could not be sampled");
     EXPECT_EQ(tess.Phase2CreateFacePolygons(face), IW_ERR_GENERAL) << "set-up failed";
 }
 
@@ -387,7 +475,9 @@ TEST_F(TessTest, LoopsRunningRoundAClosedSurfaceAreRefused) {
         sx::test::FaceOfLoops(*m_brep, cylinder, {{{circle(0.5), true}}, {{circle(2.5), false}}}),
         nullptr);
     Collector collector;
-    EXPECT_EQ(TessellateAll({0.01, 0, 0}, collector), IW_ERR_GENERAL);
+    std::string failure;
+    EXPECT_EQ(TessellateAll({0.01, 0, 0}, collector, &failure), IW_ERR_GENERAL);
+    EXPECT_EQ(failure, "its loops do not close in the parameter plane");
     EXPECT_TRUE(collector.triangles.empty());
 }
 

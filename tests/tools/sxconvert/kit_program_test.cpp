@@ -111,8 +111,8 @@ TEST(SxConvertKitProgram, RegionCycleIsLoggedWhereTheObjectRoadConvertsTheFile) 
 
 // The polygons of a read: a hand-made cone (two half cones meeting at the apex and a base
 // disc, in millimetres) gives polygons for all three trimmed surfaces, their area that of the
-// cone; a face whose hole lies outside its outer loop cannot be tessellated, which the summary
-// counts and the exit status tells.
+// cone; a face whose hole lies outside its outer loop cannot be tessellated, which the log
+// explains, the summary counts and the exit status tells.
 TEST(SxConvertKitProgram, PolygonsCoverEveryFaceOrTheFaceIsCountedAsFailed) {
     const ProgramRun cone =
         RunConverter({"--kit", "--polygons", "--log", CvTempPath("kit_cone_polygons.log"),
@@ -133,8 +133,11 @@ TEST(SxConvertKitProgram, PolygonsCoverEveryFaceOrTheFaceIsCountedAsFailed) {
     EXPECT_TRUE(Shows(hole.out, "polygons: 0 polygons, area 0; 1 face not tessellated"))
         << hole.out;
     EXPECT_TRUE(Shows(hole.err, "sxconvert: 1 face not tessellated; messages in ")) << hole.err;
+    const std::string log = CvReadWholeFile(CvTempPath("kit_hole_polygons.log"));
+    EXPECT_TRUE(Shows(log, "Unable to tesselate surface")) << log;
     EXPECT_TRUE(
-        Shows(CvReadWholeFile(CvTempPath("kit_hole_polygons.log")), "Unable to tesselate surface"));
+        Shows(log, "Face 1 of 1: its loops enclose no area in the parameter plane (status 1001)"))
+        << log;
 }
 
 // Bodies the kit once failed on go whole to SAT and to IGES: a whole sphere read as one trimmed
