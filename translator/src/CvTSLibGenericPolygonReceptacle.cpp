@@ -83,6 +83,22 @@ long BrepBox(const IwBrep& brep, const IwTA<IwFace*>& faces, IwExtent3d& box) {
     return 1000;
 }
 
+// "Unable to tesselate B-rep (name, face name)" with the status as its reason; without a face
+// for a B-rep whose tessellation could not be set up at all.
+long ReportUnableToTessellate(CvAbstractMessageLogger& logger, const CvAbstractIdentifier& id,
+                              const CvStdString& kind, const IwFace* face, long status) {
+    CvStdString message("Unable to tesselate ");
+    message += kind;
+    message += " (";
+    message += id.GetName();
+    if (face != nullptr)
+        AppendFaceName(*face, message);
+    message += ")";
+    if (message.IsOkay() != 1000)
+        return 1002;
+    return logger.SendWithReason(CvSeverityError, message, status);
+}
+
 // Names the face that could not be tessellated, the step that failed and its status:
 // "Face 2 of 3: its loops do not close in the parameter plane (status 1001)".
 long ReportStep(CvAbstractMessageLogger& logger, unsigned faceIndex, unsigned faceCount,
@@ -192,9 +208,13 @@ long CvPolygonExportingReceptacle::PassIwBrep(const CvAbstractIdentifier& id, Iw
     // between faces, a failing answer to a report) and ends the pass.
     if (exported != 1000 && setUp)
         return exported;
-    if (exported != 1000)
+    if (exported != 1000) {
+        if (const long status = ReportUnableToTessellate(m_logger, id, kind, nullptr, exported);
+            status != 1000)
+            return status;
         if (const long status = m_client.ReportFailedFaceting(); status != 1000)
             return status;
+    }
     if (const long status = m_client.ReportDoneFaceting(); status != 1000)
         return status;
     return m_client.ContinueProcessing() ? 1000 : kStopRequested;
@@ -254,15 +274,7 @@ long CvPolygonExportingReceptacle::ExportBrep(const CvAbstractIdentifier& id, co
 long CvPolygonExportingReceptacle::ReportError(const CvAbstractIdentifier& id, const IwFace& face,
                                                const CvStdString& kind, unsigned faceCount,
                                                long status, unsigned faceIndex, const char* why) {
-    CvStdString message("Unable to tesselate ");
-    message += kind;
-    message += " (";
-    message += id.GetName();
-    AppendFaceName(face, message);
-    message += ")";
-    if (message.IsOkay() != 1000)
-        return 1002;
-    if (const long logged = m_logger.SendWithReason(CvSeverityError, message, status);
+    if (const long logged = ReportUnableToTessellate(m_logger, id, kind, &face, status);
         logged != 1000)
         return logged;
     if (why != nullptr)

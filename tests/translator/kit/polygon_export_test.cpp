@@ -325,6 +325,18 @@ TEST_F(PolygonExportTest, AFaceThatCannotBeTessellatedIsReportedAndPassedOver) {
     }
 }
 
+TEST_F(PolygonExportTest, ABrepWhoseTessellationCannotBeSetUpIsReportedAndPassedOver) {
+    nmtlib::FailCall("IwTess::Phase1SetupBrep", 1, 1001);
+    EXPECT_EQ(Receptacle().PassBrep(id, ThreeSquares()), 1000);
+    EXPECT_EQ(client.output.area, 0.0);
+    ASSERT_EQ(logger.calls.size(), 1u);
+    EXPECT_EQ(logger.calls.front().rfind("5 Unable to tesselate B-rep (17)", 0), 0u)
+        << logger.calls.front();
+    EXPECT_EQ(client.calls,
+              (std::vector<std::string>{"entity B-rep 1", "faceting 3", "start B-rep", "end B-rep",
+                                        "failed", "done"}));
+}
+
 TEST_F(PolygonExportTest, AnOutputThatCannotBeWrittenEndsTheReadWith2004) {
     client.output.failAt = 1;
     client.output.failStatus = 2004;
