@@ -332,9 +332,8 @@ TEST_F(PolygonExportTest, ABrepWhoseTessellationCannotBeSetUpIsReportedAndPassed
     ASSERT_EQ(logger.calls.size(), 1u);
     EXPECT_EQ(logger.calls.front().rfind("5 Unable to tesselate B-rep (17)", 0), 0u)
         << logger.calls.front();
-    EXPECT_EQ(client.calls,
-              (std::vector<std::string>{"entity B-rep 1", "faceting 3", "start B-rep", "end B-rep",
-                                        "failed", "done"}));
+    EXPECT_EQ(client.calls, (std::vector<std::string>{"entity B-rep 1", "faceting 3", "start B-rep",
+                                                      "end B-rep", "failed", "done"}));
 }
 
 TEST_F(PolygonExportTest, AnOutputThatCannotBeWrittenEndsTheReadWith2004) {
