@@ -60,14 +60,14 @@ short nlib::checkedSurfaceDerivatives(const surface* s, double u, double v, shor
         return status;
     if (ku == 0 && kv == 0)
         return surfacePoint(s, u, v, uSpan, vSpan, *ders);
-    SmallArray<double, 32> nu(static_cast<std::size_t>((ku + 1) * (p + 1)));
-    SmallArray<double, 32> nv(static_cast<std::size_t>((kv + 1) * (q + 1)));
+    SmallArray<double, 32> nu(static_cast<std::size_t>((ku + 1) * (p + 1)), Unfilled{});
+    SmallArray<double, 32> nv(static_cast<std::size_t>((kv + 1) * (q + 1)), Unfilled{});
     basisDerivatives(s->knotsU, uSpan, p, u, ku, nu.data());
     basisDerivatives(s->knotsV, vSpan, q, v, kv, nv.data());
     const int columns = kv + 1;
     const int cells = (ku + 1) * columns;
     SmallArray<hpoint, 16> a(static_cast<std::size_t>(cells), hpoint{0, 0, 0, 0});
-    SmallArray<hpoint, 8> column(static_cast<std::size_t>(q + 1));
+    SmallArray<hpoint, 8> column(static_cast<std::size_t>(q + 1), Unfilled{});
     for (int k = 0; k <= ku; ++k) {
         for (int r = 0; r <= q; ++r) {
             column[r] = hpoint{0, 0, 0, 0};
