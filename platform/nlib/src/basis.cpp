@@ -43,8 +43,8 @@ namespace {
 // the same knot differences.
 void valuesAndSlopes(const double* knots, long span, short p, double t, double* values,
                      double* slopes) {
-    nlib::SmallArray<double, 8> left(static_cast<std::size_t>(p + 1));
-    nlib::SmallArray<double, 8> right(static_cast<std::size_t>(p + 1));
+    nlib::SmallArray<double, 8> left(static_cast<std::size_t>(p + 1), nlib::Unfilled{});
+    nlib::SmallArray<double, 8> right(static_cast<std::size_t>(p + 1), nlib::Unfilled{});
     values[0] = 1.0;
     for (int j = 1; j <= p; ++j) {
         left[j] = t - knots[span + 1 - j];
@@ -82,9 +82,9 @@ void nlib::basisDerivatives(const double* knots, long span, short p, double t, i
     std::fill_n(ders, (order + 1) * width, 0.0);
     // ndu holds the basis functions of every degree (upper triangle) and the
     // knot differences (lower triangle).
-    SmallArray<double, 64> ndu(static_cast<std::size_t>(width * width));
-    SmallArray<double, 8> left(width);
-    SmallArray<double, 8> right(width);
+    SmallArray<double, 64> ndu(static_cast<std::size_t>(width * width), Unfilled{});
+    SmallArray<double, 8> left(width, Unfilled{});
+    SmallArray<double, 8> right(width, Unfilled{});
     auto at = [width](SmallArray<double, 64>& m, int i, int j) -> double& {
         return m[i * width + j];
     };

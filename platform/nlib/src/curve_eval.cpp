@@ -25,7 +25,7 @@ short nlib::checkedCurveDerivatives(const curve* c, double t, short side, int or
     long span = 0;
     if (short status = locateParameter(c->knots, c->maxPoint, p, side, t, span))
         return status;
-    SmallArray<double, 32> basis(static_cast<std::size_t>((order + 1) * (p + 1)));
+    SmallArray<double, 32> basis(static_cast<std::size_t>((order + 1) * (p + 1)), Unfilled{});
     basisDerivatives(c->knots, span, p, t, order, basis.data());
     SmallArray<hpoint, 8> a(static_cast<std::size_t>(order + 1), hpoint{0, 0, 0, 0});
     for (int k = 0; k <= order; ++k) {

@@ -8,6 +8,10 @@
 
 namespace nlib {
 
+// Asks a SmallArray to leave its values unset: for scratch that is written before it is read,
+// where filling it would cost as much as the work on a point.
+struct Unfilled {};
+
 // n values of T, each set to fill; inline when n is at most Inline.
 template <class T, std::size_t Inline> class SmallArray {
 public:
@@ -17,6 +21,12 @@ public:
             m_data = m_heap.data();
         } else {
             std::fill_n(m_inline, n, fill);
+        }
+    }
+    SmallArray(std::size_t n, Unfilled) {
+        if (n > Inline) {
+            m_heap.resize(n);
+            m_data = m_heap.data();
         }
     }
     SmallArray(const SmallArray&) = delete;

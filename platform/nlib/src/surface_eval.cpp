@@ -10,18 +10,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
-// The point alone: the basis values without the derivative scheme, in the order of summation
-// the derivatives use.
-short surfacePoint(const surface* s, double u, double v, long uSpan, long vSpan, point& out) {
+// The point from the basis values nu of the u span and nv of the v span, in the order of
+// summation the derivatives use.
+short pointFromBases(const surface* s, long uSpan, long vSpan, const double* nu, const double* nv,
+                     point& out) {
     const short p = s->degreeU;
     const short q = s->degreeV;
-    double nu[nlib::maxDegree + 1];
-    double nv[nlib::maxDegree + 1];
-    nlib::basisValues(s->knotsU, uSpan, p, u, nu);
-    nlib::basisValues(s->knotsV, vSpan, q, v, nv);
     hpoint sum{0, 0, 0, 0};
     for (int r = 0; r <= q; ++r) {
         hpoint column{0, 0, 0, 0};
@@ -34,6 +32,35 @@ short surfacePoint(const surface* s, double u, double v, long uSpan, long vSpan,
     out = point{sum.x / sum.w, sum.y / sum.w, sum.z / sum.w};
     return nlib::finitePoint(out) ? NLIB_OK : NLIB_BAD_WEIGHT;
 }
+
+// The point alone: the basis values without the derivative scheme.
+short surfacePoint(const surface* s, double u, double v, long uSpan, long vSpan, point& out) {
+    double nu[nlib::maxDegree + 1];
+    double nv[nlib::maxDegree + 1];
+    nlib::basisValues(s->knotsU, uSpan, s->degreeU, u, nu);
+    nlib::basisValues(s->knotsV, vSpan, s->degreeV, v, nv);
+    return pointFromBases(s, uSpan, vSpan, nu, nv, out);
+}
+
+// The span and basis values of each of count parameters along one direction, located as a
+// point evaluation locates them (from above); status[i] is nonzero where ts[i] has none.
+struct DirectionBases {
+    DirectionBases(const double* knots, long maxPoint, short degree, const double* ts, long count)
+        : width(degree + 1), spans(static_cast<std::size_t>(count)),
+          values(static_cast<std::size_t>(count * width)), status(static_cast<std::size_t>(count)) {
+        for (long i = 0; i < count; ++i) {
+            double t = ts[i];
+            status[i] = nlib::locateParameter(knots, maxPoint, degree, 2, t, spans[i]);
+            if (status[i] == NLIB_OK)
+                nlib::basisValues(knots, spans[i], degree, t, &values[i * width]);
+        }
+    }
+
+    long width;
+    std::vector<long> spans;
+    std::vector<double> values;
+    std::vector<short> status;
+};
 
 } // namespace
 
@@ -60,14 +87,14 @@ short nlib::checkedSurfaceDerivatives(const surface* s, double u, double v, shor
         return status;
     if (ku == 0 && kv == 0)
         return surfacePoint(s, u, v, uSpan, vSpan, *ders);
-    SmallArray<double, 32> nu(static_cast<std::size_t>((ku + 1) * (p + 1)));
-    SmallArray<double, 32> nv(static_cast<std::size_t>((kv + 1) * (q + 1)));
+    SmallArray<double, 32> nu(static_cast<std::size_t>((ku + 1) * (p + 1)), Unfilled{});
+    SmallArray<double, 32> nv(static_cast<std::size_t>((kv + 1) * (q + 1)), Unfilled{});
     basisDerivatives(s->knotsU, uSpan, p, u, ku, nu.data());
     basisDerivatives(s->knotsV, vSpan, q, v, kv, nv.data());
     const int columns = kv + 1;
     const int cells = (ku + 1) * columns;
     SmallArray<hpoint, 16> a(static_cast<std::size_t>(cells), hpoint{0, 0, 0, 0});
-    SmallArray<hpoint, 8> column(static_cast<std::size_t>(q + 1));
+    SmallArray<hpoint, 8> column(static_cast<std::size_t>(q + 1), Unfilled{});
     for (int k = 0; k <= ku; ++k) {
         for (int r = 0; r <= q; ++r) {
             column[r] = hpoint{0, 0, 0, 0};
@@ -103,6 +130,34 @@ short nlib::checkedSurfaceDerivatives(const surface* s, double u, double v, shor
             out = point{d.x / w, d.y / w, d.z / w};
             if (!nlib::finitePoint(out))
                 return NLIB_BAD_WEIGHT;
+        }
+    }
+    return NLIB_OK;
+}
+
+short nlib_checked_surface_grid(const surface* s, const double* us, long uCount, const double* vs,
+                                long vCount, point* points, long* failed) {
+    if (points == nullptr || failed == nullptr || uCount < 0 || vCount < 0 ||
+        (uCount > 0 && us == nullptr) || (vCount > 0 && vs == nullptr))
+        return nlib::fail(NLIB_BAD_ARGUMENT, "N_SURDER");
+    *failed = uCount * vCount;
+    if (short status = nlib::checkSurfaceShape(s)) {
+        *failed = 0;
+        return nlib::fail(status, "N_SURDER");
+    }
+    const DirectionBases along(s->knotsU, s->maxPointU, s->degreeU, us, uCount);
+    const DirectionBases across(s->knotsV, s->maxPointV, s->degreeV, vs, vCount);
+    for (long i = 0; i < uCount; ++i) {
+        for (long j = 0; j < vCount; ++j) {
+            short status = along.status[i] ? along.status[i] : across.status[j];
+            if (status == NLIB_OK)
+                status = pointFromBases(s, along.spans[i], across.spans[j],
+                                        &along.values[i * along.width],
+                                        &across.values[j * across.width], points[i * vCount + j]);
+            if (status != NLIB_OK) {
+                *failed = i * vCount + j;
+                return nlib::fail(status, "N_SURDER");
+            }
         }
     }
     return NLIB_OK;

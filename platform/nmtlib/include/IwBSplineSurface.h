@@ -40,6 +40,11 @@ public:
 
     long Evaluate(const IwVector2d& uv, unsigned long uDerivatives, unsigned long vDerivatives,
                   int uFromBelow, int vFromBelow, int noMixed, IwVector3d* out) const override;
+    // The points at every (us[i], vs[j]), into points[i * vCount + j], each as EvaluatePoint
+    // gives it and counted as its call, with the basis of each parameter found once; the status
+    // of the first point that EvaluatePoint would refuse, in that order.
+    long EvaluateGrid(const double* us, unsigned long uCount, const double* vs,
+                      unsigned long vCount, IwVector3d* points) const;
     IwExtent2d GetNaturalUVDomain() const override;
     unsigned long GetDegree(IwSurfParamType direction) const override;
     // Every distinct value of the direction's knot vector, those outside the domain included.

@@ -43,6 +43,25 @@ long IwBSplineSurface::Evaluate(const IwVector2d& uv, unsigned long uDerivatives
     return IW_SUCCESS;
 }
 
+long IwBSplineSurface::EvaluateGrid(const double* us, unsigned long uCount, const double* vs,
+                                    unsigned long vCount, IwVector3d* points) const {
+    const unsigned long count = uCount * vCount;
+    std::vector<point> cells(count);
+    long failed = 0;
+    short status = m_record.Check();
+    if (status == NLIB_OK && count > 0)
+        status = nlib_checked_surface_grid(m_record.get(), us, static_cast<long>(uCount), vs,
+                                           static_cast<long>(vCount), cells.data(), &failed);
+    for (unsigned long k = 0; k < count; ++k) {
+        if (const long injected = InjectedStatus("IwSurface::Evaluate"); injected != IW_SUCCESS)
+            return injected;
+        if (status != NLIB_OK && static_cast<long>(k) == failed)
+            return KitStatus(status);
+        points[k] = nmtlib::InDimension(cells[k], 3);
+    }
+    return IW_SUCCESS;
+}
+
 IwExtent2d IwBSplineSurface::GetNaturalUVDomain() const {
     double u0 = 0.0;
     double u1 = 0.0;

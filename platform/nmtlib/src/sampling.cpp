@@ -1,4 +1,5 @@
 #include "sampling.h"
+#include "IwBSplineSurface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,6 +109,21 @@ long SurfaceGrid(const IwSurface& surface, const IwExtent2d& domain, unsigned pe
         return status;
     us = SpreadOverSpans(uBreaks, SamplesPerSpan(uBreaks, perSpan, minimumPerDirection));
     vs = SpreadOverSpans(vBreaks, SamplesPerSpan(vBreaks, perSpan, minimumPerDirection));
+    return IW_SUCCESS;
+}
+
+long SurfaceGridPoints(const IwSurface& surface, const std::vector<double>& us,
+                       const std::vector<double>& vs, std::vector<IwVector3d>& points) {
+    points.resize(us.size() * vs.size());
+    // The kinds built on B-spline surfaces evaluate as B-spline surfaces do.
+    if (const auto* bspline = dynamic_cast<const IwBSplineSurface*>(&surface))
+        return bspline->EvaluateGrid(us.data(), us.size(), vs.data(), vs.size(), points.data());
+    for (std::size_t i = 0; i < us.size(); ++i)
+        for (std::size_t j = 0; j < vs.size(); ++j)
+            if (const long status =
+                    surface.EvaluatePoint(IwVector2d(us[i], vs[j]), points[i * vs.size() + j]);
+                status != IW_SUCCESS)
+                return status;
     return IW_SUCCESS;
 }
 

@@ -47,4 +47,10 @@ long DomainBreaks(const IwSurface& surface, const IwExtent2d& domain, std::vecto
 long SurfaceGrid(const IwSurface& surface, const IwExtent2d& domain, unsigned perSpan,
                  unsigned minimumPerDirection, std::vector<double>& us, std::vector<double>& vs);
 
+// The points of surface at every (us[i], vs[j]), points[i * vs.size() + j], each as
+// IwSurface::EvaluatePoint gives it; the first failure of those, in that order, else 1000. A
+// B-spline surface finds the basis of each parameter once.
+long SurfaceGridPoints(const IwSurface& surface, const std::vector<double>& us,
+                       const std::vector<double>& vs, std::vector<IwVector3d>& points);
+
 } // namespace nmtlib

@@ -52,14 +52,17 @@ long IwSurface::CalculateBoundingBox(const IwExtent2d& domain, IwExtent3d& box) 
         return IW_ERR_GENERAL;
     if (const long status = nmtlib::SurfaceGrid(*this, domain, 4, 16, us, vs); status != IW_SUCCESS)
         return status;
+    std::vector<IwVector3d> points;
+    if (const long status = nmtlib::SurfaceGridPoints(*this, us, vs, points); status != IW_SUCCESS)
+        return status;
     IwExtent3d result;
     IwVector2d extremes[3][2];
     double values[3][2] = {{-HUGE_VAL, -HUGE_VAL}, {-HUGE_VAL, -HUGE_VAL}, {-HUGE_VAL, -HUGE_VAL}};
-    for (const double u : us) {
-        for (const double v : vs) {
-            IwVector3d point;
-            if (const long status = EvaluatePoint(IwVector2d(u, v), point); status != IW_SUCCESS)
-                return status;
+    for (std::size_t i = 0; i < us.size(); ++i) {
+        for (std::size_t j = 0; j < vs.size(); ++j) {
+            const double u = us[i];
+            const double v = vs[j];
+            const IwVector3d& point = points[i * vs.size() + j];
             result.AddPoint3d(point);
             for (int axis = 0; axis < 3; ++axis) {
                 for (int side = 0; side < 2; ++side) {

@@ -397,12 +397,10 @@ private:
         if (const long status = nmtlib::PointAndTangent(m_curve, sample.t, point, along, fromBelow);
             status != IW_SUCCESS)
             return status;
-        IwVector3d derivatives[4];
-        if (const long status = m_surface.Evaluate(sample.uv, 1, 1, 0, 0, 1, derivatives);
-            status != IW_SUCCESS)
+        if (const long status = FirstDerivatives(sample.uv); status != IW_SUCCESS)
             return status;
-        const IwVector3d& su = derivatives[2];
-        const IwVector3d& sv = derivatives[1];
+        const IwVector3d& su = m_derivatives[2];
+        const IwVector3d& sv = m_derivatives[1];
         const double uu = su.Dot(su);
         const double uvDot = su.Dot(sv);
         const double vv = sv.Dot(sv);
@@ -416,6 +414,19 @@ private:
         const double v = sv.Dot(along);
         tangent =
             IwVector2d((vv * u - uvDot * v) / determinant, (uu * v - uvDot * u) / determinant);
+        return IW_SUCCESS;
+    }
+
+    // The surface's first derivatives at uv into m_derivatives. A joint between spans asks them
+    // twice in a row, for the span that ends there and for the one that starts there.
+    long FirstDerivatives(const IwVector2d& uv) const {
+        if (m_derivativesAt && m_derivativesAt->x == uv.x && m_derivativesAt->y == uv.y)
+            return IW_SUCCESS;
+        m_derivativesAt.reset();
+        if (const long status = m_surface.Evaluate(uv, 1, 1, 0, 0, 1, m_derivatives);
+            status != IW_SUCCESS)
+            return status;
+        m_derivativesAt = uv;
         return IW_SUCCESS;
     }
 
@@ -531,6 +542,9 @@ private:
     // straight step being refined.
     mutable std::optional<IwVector2d> m_last;
     std::vector<double> m_joints; // increasing
+    // The surface's first derivatives last read by Tangent, and where.
+    mutable IwVector3d m_derivatives[4];
+    mutable std::optional<IwVector2d> m_derivativesAt;
     double m_period[2] = {0.0, 0.0};
 };
 

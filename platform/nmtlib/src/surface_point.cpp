@@ -226,15 +226,9 @@ long nmtlib::FootGrid::Build() {
     if (const long status = SurfaceGrid(m_surface, m_domain, 4, 16, m_us, m_vs);
         status != IW_SUCCESS)
         return status;
-    m_points.resize(m_us.size() * m_vs.size());
-    for (std::size_t i = 0; i < m_us.size(); ++i) {
-        for (std::size_t j = 0; j < m_vs.size(); ++j) {
-            if (const long status = m_surface.EvaluatePoint(IwVector2d(m_us[i], m_vs[j]),
-                                                            m_points[i * m_vs.size() + j]);
-                status != IW_SUCCESS)
-                return status;
-        }
-    }
+    if (const long status = SurfaceGridPoints(m_surface, m_us, m_vs, m_points);
+        status != IW_SUCCESS)
+        return status;
     m_built = true;
     return IW_SUCCESS;
 }

@@ -6,6 +6,7 @@
 #include "kit_test.h"
 
 #include "IwAxis2Placement.h"
+#include "src/sampling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,6 +139,35 @@ TEST_F(BSplineSurfaceTest, EvaluationAndDerivativesAreNLibs) {
     IwVector3d out[4] = {{}, {}, {}, {7, 7, 7}};
     ASSERT_EQ(s->Evaluate(IwVector2d(0.5, 2), 1, 1, 0, 0, 1, out), IW_SUCCESS);
     ExpectNear(out[3], IwVector3d(7, 7, 7), 0.0);
+}
+
+TEST_F(BSplineSurfaceTest, GridPointsAreThePointEvaluationsBitForBit) {
+    // A rational surface with knots inside both directions; the grid holds its ends, knot values
+    // and points between.
+    const SurfacePtr s = Wavy();
+    const std::vector<double> us = {0.0, 0.25, 0.4, 1.0, 1.3, 2.0};
+    const std::vector<double> vs = {1.0, 1.5, 2.0, 2.2, 3.0};
+    std::vector<IwVector3d> points;
+    ASSERT_EQ(nmtlib::SurfaceGridPoints(*s, us, vs, points), IW_SUCCESS);
+    ASSERT_EQ(points.size(), us.size() * vs.size());
+    for (std::size_t i = 0; i < us.size(); ++i) {
+        for (std::size_t j = 0; j < vs.size(); ++j) {
+            IwVector3d expected;
+            ASSERT_EQ(s->EvaluatePoint(IwVector2d(us[i], vs[j]), expected), IW_SUCCESS);
+            const IwVector3d& p = points[i * vs.size() + j];
+            EXPECT_TRUE(p.x == expected.x && p.y == expected.y && p.z == expected.z)
+                << us[i] << ", " << vs[j];
+        }
+    }
+    // A parameter outside the domain fails as its point would.
+    EXPECT_EQ(nmtlib::SurfaceGridPoints(*s, {0.5, 5.0}, vs, points), IW_ERR_GENERAL);
+    EXPECT_EQ(nmtlib::SurfaceGridPoints(*s, us, {2.0, -1.0}, points), IW_ERR_GENERAL);
+    // Each point counts as one evaluation, so that a failure armed for the n-th one comes there.
+    nmtlib::FailCall("IwSurface::Evaluate", 7, 1234);
+    EXPECT_EQ(nmtlib::SurfaceGridPoints(*s, us, vs, points), 1234);
+    nmtlib::FailCall("IwSurface::Evaluate", 2, 1234);
+    EXPECT_EQ(nmtlib::SurfaceGridPoints(*s, {0.5}, vs, points), 1234);
+    EXPECT_EQ(nmtlib::SurfaceGridPoints(*s, {0.5}, vs, points), IW_SUCCESS);
 }
 
 TEST_F(BSplineSurfaceTest, KnotsChangedThroughTheHandedOutRecordAreCheckedAgain) {

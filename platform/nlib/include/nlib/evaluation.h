@@ -31,6 +31,12 @@ short nlib_check_surface(const surface* s);
 short nlib_checked_curder(const curve* c, double t, short side, short k, point* ders);
 short nlib_checked_surder(const surface* s, double u, double v, short uSide, short vSide, short ku,
                           short kv, point* ders);
+/* The points of a record that has passed nlib_check_surface at every (us[i], vs[j]), into
+ * points[i * vCount + j], each as nlib_checked_surder gives it at order 0 approached from above,
+ * with the basis of each parameter found once. On failure *failed receives the index of the
+ * first point, in that order, that nlib_checked_surder would refuse, and the status is its. */
+short nlib_checked_surface_grid(const surface* s, const double* us, long uCount, const double* vs,
+                                long vCount, point* points, long* failed);
 
 /* The point and the unit normal Su x Sv; refused where the normal vanishes. */
 short N_surnor(const surface* s, double u, double v, short uSide, short vSide, point* p,
