@@ -144,8 +144,9 @@ TEST(SxConvertKitProgram, PolygonsCoverEveryFaceOrTheFaceIsCountedAsFailed) {
 // surface, a sheet whose face closes up, is written as read; a solid with reversed sphere faces,
 // one round the sphere's pole and one across its seam, stays one B-rep with all its faces; so
 // does a disc whose edges keep their own copies of its corners, its side's half circles starting
-// on the seam; trimmed surfaces on offset surfaces are written whole. The polygons of what is
-// written cover the area the read's polygons cover.
+// on the seam; trimmed surfaces on offset surfaces are written whole; so is a sphere face by its
+// pole whose seam edge lies at the end of the turn. The polygons of what is written cover the
+// area the read's polygons cover.
 TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
     struct Case {
         const char* fixture;
@@ -154,7 +155,8 @@ TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
     for (const Case& k : {Case{"iges_kit_whole_sphere.igs", "1 B-rep (1 face)"},
                           Case{"sat_dimpled_cube_v700.sat", "1 B-rep (8 faces)"},
                           Case{"iges_kit_disc_own_corners.igs", "1 B-rep (3 faces)"},
-                          Case{"iges_kit_offset_trims.igs", "2 B-reps (2 faces)"}}) {
+                          Case{"iges_kit_offset_trims.igs", "2 B-reps (2 faces)"},
+                          Case{"iges_kit_sphere_pole_seam.igs", "1 B-rep (1 face)"}}) {
         for (const char* extension : {".sat", ".igs"}) {
             SCOPED_TRACE(std::string(k.fixture) + extension);
             const std::string output =
@@ -206,7 +208,12 @@ double PolygonArea(const std::string& path) {
 
 // The polygons of what the kit writes cover the area the polygons of the read cover: the disc
 // whose edges keep their own corners, the trimmed surfaces on offset surfaces (a 6 by 6 square
-// and a quarter cylinder of radius 4 and height 2).
+// and a quarter cylinder of radius 4 and height 2), and the face of a sphere of radius 10 round
+// its pole between the meridians at 270 and 360 degrees, cut off by the plane through the points
+// at 30, 40 and 60 degrees from the pole on the meridians at 270, 315 and 360 degrees. Its area,
+// the integral of 100 (1 - cos phi) over the quarter turn with phi where the plane meets each
+// meridian, is 41.367; its seam edge is given at the end of the turn, where the face's neighbours
+// meet it, and a trace that reads it at the start takes the face for nearly the whole sphere.
 TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
     struct Case {
         const char* fixture;
@@ -214,7 +221,8 @@ TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
     };
     for (const Case& k :
          {Case{"iges_kit_disc_own_corners.igs", 4.5 * std::numbers::pi + 3.0 * std::numbers::pi},
-          Case{"iges_kit_offset_trims.igs", 36.0 + 4.0 * std::numbers::pi}}) {
+          Case{"iges_kit_offset_trims.igs", 36.0 + 4.0 * std::numbers::pi},
+          Case{"iges_kit_sphere_pole_seam.igs", 41.367}}) {
         const double read = PolygonArea(kFixtures + k.fixture);
         EXPECT_NEAR(read, k.area, 0.005 * k.area) << k.fixture;
         for (const char* extension : {".sat", ".igs"}) {
