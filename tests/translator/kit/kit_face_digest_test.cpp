@@ -155,6 +155,7 @@ TEST_F(KitFaceDigestTest, FacesStayAsRecorded) {
         {"iges_hole_outside_loop.igs", {1, 1, 2, 8, 8, {28, 28, 0}, {56, -56}, 16}},
         {"iges_kit_whole_sphere.igs",
          {1, 1, 1, 2, 2, {0, 1.22464679915e-15, -2.99951956532e-31}, {6.28318530718, 720}, 130}},
+        {"iges_kit_cone_short_of_apex.igs", {3, 3, 3, 8, 8, {0, 0, 249.99975}, {6, 1082}, 296}},
         {"iges_kit_sphere_pole_seam.igs",
          {1, 1, 1, 3, 3, {8.66025403784, -5, 23.6602540378}, {3.14159265359, 1890}, 50}},
         {"iges_preferred_parameter_loop.igs",
