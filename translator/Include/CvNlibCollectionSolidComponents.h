@@ -60,9 +60,9 @@ public:
     // edge use with no or several curves.
     long FixUVParameterization(CvNlibSolidComponents& store);
     // Closes the gaps between the parameter-space curves of consecutive uses: a tiny one by moving
-    // a curve end, a hole at a collapsed boundary of surface by a vertex use along it; 1001 for a
-    // hole anywhere else.
-    long FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurface* surface);
+    // a curve end, a hole at a boundary of surface collapsed within tolerance (the face's) by a
+    // vertex use along it; 1001 for a hole anywhere else.
+    long FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurface* surface, double tolerance);
 };
 
 // A face: its surface (owned), its loops by index and its attribute chain (owned).

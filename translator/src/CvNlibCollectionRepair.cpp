@@ -23,9 +23,10 @@ long MoveEndPoint(CvNlibCurve* c, bool atStart, const point& p) {
     return 1001;
 }
 
-// Moves both points onto the first collapsed boundary line of surface that lies on their side of
-// the middle of the parameter rectangle; 1001 when there is none.
-long SnapToSingularBoundary(const CvNlibSurface& surface, point& e, point& s) {
+// Moves both points onto the first boundary line of surface collapsed within tolerance (no less
+// than the parameter tolerance) that lies on their side of the middle of the parameter
+// rectangle; 1001 when there is none.
+long SnapToSingularBoundary(const CvNlibSurface& surface, double tolerance, point& e, point& s) {
     double umin = 0.0;
     double umax = 0.0;
     double vmin = 0.0;
@@ -33,8 +34,8 @@ long SnapToSingularBoundary(const CvNlibSurface& surface, point& e, point& s) {
     long status = surface.GetParameterRange(umin, umax, vmin, vmax);
     bool collapsed[4] = {false, false, false, false};
     if (status == 1000)
-        status = surface.FindSingularities(kUVTolerance, collapsed[0], collapsed[1], collapsed[2],
-                                           collapsed[3]);
+        status = surface.FindSingularities(std::fmax(kUVTolerance, tolerance), collapsed[0],
+                                           collapsed[1], collapsed[2], collapsed[3]);
     if (status != 1000)
         return status;
     const double um = (umin + umax) / 2.0;
@@ -99,7 +100,8 @@ long CvNlibSolidLoop::FixUVParameterization(CvNlibSolidComponents& store) {
     return 1000;
 }
 
-long CvNlibSolidLoop::FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurface* surface) {
+long CvNlibSolidLoop::FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurface* surface,
+                                 double tolerance) {
     for (unsigned i = 0; i < size(); ++i) {
         CvNlibSolidEdgeUse& use = *(*this)[i];
         CvNlibSolidEdgeUse& next = *(*this)[i + 1 < size() ? i + 1 : 0];
@@ -126,7 +128,7 @@ long CvNlibSolidLoop::FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurfa
         }
         if (!use.m_isEdge || !surface)
             return 1001;
-        status = SnapToSingularBoundary(*surface, e, s);
+        status = SnapToSingularBoundary(*surface, tolerance, e, s);
         if (status == 1000)
             status = MoveEndPoint(last, false, e);
         if (status == 1000)
@@ -177,7 +179,8 @@ long CvNlibSolidComponentsInternal::FixUVHoles(CvNlibSolidComponents& handle) {
         for (unsigned loop : face->m_loops) {
             if (!HasParameterCurves(*m_loops[loop]))
                 continue;
-            const long status = m_loops[loop]->FixUVHoles(handle, face->m_surface);
+            const long status =
+                m_loops[loop]->FixUVHoles(handle, face->m_surface, face->m_tolerance);
             if (status != 1000)
                 return status;
         }

@@ -1,6 +1,7 @@
 // IwFace::CreateOrientedTrimBoundary: the loops' parameter-space boundaries as B-splines.
 
 #include "IwBSplineCurve.h"
+#include "IwBrep.h"
 #include "IwEdge.h"
 #include "IwEdgeuse.h"
 #include "IwFace.h"
@@ -12,6 +13,7 @@
 #include "topology_editor.h"
 #include "use_trim_curve.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -132,6 +134,10 @@ long IwFace::CreateOrientedTrimBoundary(const IwContext& context, int oriented, 
         return IW_ERR_GENERAL;
     const IwExtent2d domain = m_pSurface->GetNaturalUVDomain();
     const double tolerance = 1e-9 * (1.0 + (domain.GetMax() - domain.GetMin()).Length());
+    // A face without a tolerance of its own is held to its B-rep's: a side that collapses within
+    // it (a surface that stops short of its apex) is a pole the loop steps along.
+    const IwBrep* brep = GetBrep();
+    const double modelTolerance = std::max(m_tolerance, brep ? brep->GetTolerance() : 0.0);
     MadeCurves made;
     IwTA<unsigned long> counts;
     const IwTA<IwTopology*>& loops = IwTopologyEditor::Children(*this);
@@ -164,8 +170,8 @@ long IwFace::CreateOrientedTrimBoundary(const IwContext& context, int oriented, 
                 return status;
         }
         if (oriented != 0)
-            if (const long status =
-                    BridgePoles(context, *m_pSurface, tolerance, m_tolerance, first, made.curves);
+            if (const long status = BridgePoles(context, *m_pSurface, tolerance, modelTolerance,
+                                                first, made.curves);
                 status != IW_SUCCESS)
                 return status;
         if (const long status = counts.Add(made.curves.GetSize() - first); status != IW_SUCCESS)

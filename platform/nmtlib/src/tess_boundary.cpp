@@ -80,12 +80,17 @@ long TrimPoint(const IwCurve& curve, const IwSurface& surface, double t, const I
     return IW_SUCCESS;
 }
 
+// The share of the model tolerance within which a sample counts as at its place.
+constexpr double kMatchShare = 1e-3;
+
 // The trim curve's parameter within [low, high], from t, whose surface point lies nearest to
 // target, and its point uv of the plane. A trim curve need not run at its edge's pace (a curve
 // on a surface read from a file seldom does): the edge's share of its interval then puts a
 // sample beside its place, and a corner whose parameters and model point disagree makes the
 // polygons over it split without end. A sample within tolerance of its place is kept;
 // otherwise Gauss-Newton steps along the curve, each kept only where it brings the point nearer.
+// The caller's tolerance is a small share of the model's: a sample left a tolerance away still
+// stands beside polygons far smaller than that (a small face).
 long MatchSample(const IwCurve& curve, const IwSurface& surface, const IwVector3d& target,
                  double low, double high, double tolerance, double& t, IwVector2d& uv) {
     double distance = 0.0;
@@ -150,8 +155,9 @@ long AppendUse(const IwEdgeuse& use, const IwSurface& surface, const EdgeSamples
             if (const long status = curve->EvaluatePoint(t, end); status != IW_SUCCESS)
                 return status;
             uv = {end.x, end.y};
-        } else if (const long status = MatchSample(*curve, surface, samples.points[i], low,
-                                                   curveInterval.GetMax(), tolerance, t, uv);
+        } else if (const long status =
+                       MatchSample(*curve, surface, samples.points[i], low, curveInterval.GetMax(),
+                                   kMatchShare * tolerance, t, uv);
                    status != IW_SUCCESS) {
             return status;
         }

@@ -109,22 +109,30 @@ TEST(SxConvertKitProgram, RegionCycleIsLoggedWhereTheObjectRoadConvertsTheFile) 
     EXPECT_TRUE(Shows(log, "Entity definition is recursive")) << log;
 }
 
-// The polygons of a read: a hand-made cone (two half cones meeting at the apex and a base
-// disc, in millimetres) gives polygons for all three trimmed surfaces, their area that of the
-// cone; a face whose hole lies outside its outer loop cannot be tessellated, which the log
-// explains, the summary counts and the exit status tells.
+// The polygons of a read: hand-made cones of radius 50 mm (two half cones and a base disc) give
+// polygons for all three trimmed surfaces, their area that of the cone: one 100 mm high whose
+// halves meet at the apex, and one 125 mm high whose halves are surfaces of revolution stopping
+// a millionth of their length short of it (their sides, 1e-4 mm apart there, once closed no
+// loop, and both halves were left out). A face whose hole lies outside its outer loop cannot be
+// tessellated, which the log explains, the summary counts and the exit status tells.
 TEST(SxConvertKitProgram, PolygonsCoverEveryFaceOrTheFaceIsCountedAsFailed) {
-    const ProgramRun cone =
-        RunConverter({"--kit", "--polygons", "--log", CvTempPath("kit_cone_polygons.log"),
-                      kFixtures + "iges_trimmed_cone.igs"});
-    ASSERT_EQ(cone.exitStatus, 0) << cone.err;
-    EXPECT_TRUE(Shows(cone.out, "read:     3 trimmed surfaces from")) << cone.out;
-    const std::size_t at = cone.out.find("polygons, area ");
-    ASSERT_NE(at, std::string::npos) << cone.out;
-    const double area = std::stod(cone.out.substr(at + 15));
-    const double exact = std::numbers::pi * 50 * (std::sqrt(50.0 * 50 + 100 * 100) + 50);
-    EXPECT_NEAR(area, exact, 0.005 * exact);
-    EXPECT_FALSE(Shows(cone.out, "not tessellated")) << cone.out;
+    const auto coneArea = [](double height) {
+        return std::numbers::pi * 50 * (std::sqrt(50.0 * 50 + height * height) + 50);
+    };
+    for (const auto& [fixture, exact] :
+         {std::pair{"iges_trimmed_cone.igs", coneArea(100)},
+          std::pair{"iges_kit_cone_short_of_apex.igs", coneArea(125)}}) {
+        SCOPED_TRACE(fixture);
+        const ProgramRun cone =
+            RunConverter({"--kit", "--polygons", "--log", CvTempPath("kit_cone_polygons.log"),
+                          kFixtures + fixture});
+        ASSERT_EQ(cone.exitStatus, 0) << cone.err;
+        EXPECT_TRUE(Shows(cone.out, "read:     3 trimmed surfaces from")) << cone.out;
+        const std::size_t at = cone.out.find("polygons, area ");
+        ASSERT_NE(at, std::string::npos) << cone.out;
+        EXPECT_NEAR(std::stod(cone.out.substr(at + 15)), exact, 0.005 * exact);
+        EXPECT_FALSE(Shows(cone.out, "not tessellated")) << cone.out;
+    }
 
     const ProgramRun hole =
         RunConverter({"--kit", "--polygons", "--log", CvTempPath("kit_hole_polygons.log"),
@@ -144,8 +152,9 @@ TEST(SxConvertKitProgram, PolygonsCoverEveryFaceOrTheFaceIsCountedAsFailed) {
 // surface, a sheet whose face closes up, is written as read; a solid with reversed sphere faces,
 // one round the sphere's pole and one across its seam, stays one B-rep with all its faces; so
 // does a disc whose edges keep their own copies of its corners, its side's half circles starting
-// on the seam; trimmed surfaces on offset surfaces are written whole. The polygons of what is
-// written cover the area the read's polygons cover.
+// on the seam; trimmed surfaces on offset surfaces are written whole; so is a sphere face by its
+// pole whose seam edge lies at the end of the turn; so are the halves of a cone that stop just
+// short of its apex. The polygons of what is written cover the area the read's polygons cover.
 TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
     struct Case {
         const char* fixture;
@@ -154,7 +163,9 @@ TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
     for (const Case& k : {Case{"iges_kit_whole_sphere.igs", "1 B-rep (1 face)"},
                           Case{"sat_dimpled_cube_v700.sat", "1 B-rep (8 faces)"},
                           Case{"iges_kit_disc_own_corners.igs", "1 B-rep (3 faces)"},
-                          Case{"iges_kit_offset_trims.igs", "2 B-reps (2 faces)"}}) {
+                          Case{"iges_kit_offset_trims.igs", "2 B-reps (2 faces)"},
+                          Case{"iges_kit_sphere_pole_seam.igs", "1 B-rep (1 face)"},
+                          Case{"iges_kit_cone_short_of_apex.igs", "3 B-reps (3 faces)"}}) {
         for (const char* extension : {".sat", ".igs"}) {
             SCOPED_TRACE(std::string(k.fixture) + extension);
             const std::string output =
@@ -206,7 +217,15 @@ double PolygonArea(const std::string& path) {
 
 // The polygons of what the kit writes cover the area the polygons of the read cover: the disc
 // whose edges keep their own corners, the trimmed surfaces on offset surfaces (a 6 by 6 square
-// and a quarter cylinder of radius 4 and height 2).
+// and a quarter cylinder of radius 4 and height 2), and the face of a sphere of radius 10 round
+// its pole between the meridians at 270 and 360 degrees, cut off by the plane through the points
+// at 30, 40 and 60 degrees from the pole on the meridians at 270, 315 and 360 degrees. Its area,
+// the integral of 100 (1 - cos phi) over the quarter turn with phi where the plane meets each
+// meridian, is 41.367; its seam edge is given at the end of the turn, where the face's neighbours
+// meet it, and a trace that reads it at the start takes the face for nearly the whole sphere.
+// Last a cap of radius 0.2 mm over a quarter turn down to 60 degrees from its pole, whose trim
+// curves run at another pace than their edges: placed in the plane at the edges' pace, its
+// boundary stood off the surface and the face's polygons were split without end.
 TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
     struct Case {
         const char* fixture;
@@ -214,7 +233,9 @@ TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
     };
     for (const Case& k :
          {Case{"iges_kit_disc_own_corners.igs", 4.5 * std::numbers::pi + 3.0 * std::numbers::pi},
-          Case{"iges_kit_offset_trims.igs", 36.0 + 4.0 * std::numbers::pi}}) {
+          Case{"iges_kit_offset_trims.igs", 36.0 + 4.0 * std::numbers::pi},
+          Case{"iges_kit_sphere_pole_seam.igs", 41.367},
+          Case{"iges_kit_small_sphere_cap.igs", 0.01 * std::numbers::pi}}) {
         const double read = PolygonArea(kFixtures + k.fixture);
         EXPECT_NEAR(read, k.area, 0.005 * k.area) << k.fixture;
         for (const char* extension : {".sat", ".igs"}) {

@@ -86,6 +86,14 @@ TEST_F(IgesKitReadTest, FixturesArriveAsTheObjectModelReaderPassesThem) {
         {"iges_kit_disc_own_corners.igs",
          {"0 Created 0 IwPoints", "0 Created 0 IwCurves", "0 Created 0 IwSurfaces",
           "0 Created 1 IwBreps with 3 IwFaces", "0 Created 0 IwAssemblyInstances"}},
+        // Half cones of revolution stopping just short of the apex, and a disc.
+        {"iges_kit_cone_short_of_apex.igs",
+         {"0 Created 0 IwPoints", "0 Created 0 IwCurves", "0 Created 0 IwSurfaces",
+          "0 Created 3 IwBreps with 3 IwFaces", "0 Created 0 IwAssemblyInstances"}},
+        // A sphere face by its pole, its seam edge at the end of the turn.
+        {"iges_kit_sphere_pole_seam.igs",
+         {"0 Created 0 IwPoints", "0 Created 0 IwCurves", "0 Created 0 IwSurfaces",
+          "0 Created 1 IwBreps with 1 IwFaces", "0 Created 0 IwAssemblyInstances"}},
         // Boundaries refused for want of curves; an instance read without its own attributes.
         {"iges_boundary_without_curves.igs",
          {"0 Created 0 IwPoints", "0 Created 1 IwCurves", "0 Created 0 IwSurfaces",

@@ -482,4 +482,30 @@ TEST_F(PolygonExportTest, ATrimmedConeGivesTheSamePolygonsInAnyUnit) {
     EXPECT_EQ(counts[2], counts[0]);
 }
 
+// Sphere faces round their poles, read straight into polygons, each tessellated within its loop:
+// a face of a sphere of radius 10 whose seam edge lies at the end of the turn, cut off by a
+// tilted plane (its area integrated over the quarter turn by hand); a cap of radius 0.2 mm over
+// a quarter turn down to 60 degrees from the pole, in a file of resolution 0.001 mm, whose
+// trim curves run at another pace than their edges.
+TEST_F(PolygonExportTest, SphereFacesByTheirPolesArriveAsPolygonsCoveringTheirArea) {
+    const struct {
+        const char* file;
+        double area;
+    } faces[] = {
+        {"iges_kit_sphere_pole_seam.igs", 41.367},
+        {"iges_kit_small_sphere_cap.igs", 0.2 * 0.2 * std::numbers::pi / 2 * (1 - 0.5)},
+    };
+    for (const auto& face : faces) {
+        SCOPED_TRACE(face.file);
+        client.calls.clear();
+        client.output.Reset();
+        Receptacle(0, 1, CvMillimeters).SetChordHeightShare(0.001);
+        const std::string path = std::string(SX_FIXTURES_DIR) + "/" + face.file;
+        ASSERT_EQ(cviges_ReadIges(context, path.c_str(), 0, logger, *receptacle, nullptr), 1000);
+        EXPECT_EQ(client.Lines("faceting"), std::vector<std::string>{"faceting 1"});
+        EXPECT_TRUE(client.Lines("failed").empty());
+        EXPECT_NEAR(client.output.area, face.area, 0.005 * face.area);
+    }
+}
+
 } // namespace
