@@ -30,7 +30,9 @@ constexpr double kShortestSegment = 1e-5;
 constexpr double kIsoCurveTolerance = 1e-4;
 
 // The parameter t of the point of kitCurve nearest to p, snapped to a nearby knot, and the point
-// there: dropped first, solved globally when the drop finds no foot (1001 when neither does).
+// there: dropped first, solved globally when the drop finds no foot; where there is no foot at
+// all (p lies beyond an end, as the end of a side stopping short of a pole does) it is the
+// drop's nearest point, an end.
 long ProjectPointOntoCurve(const IwVector3d& p, IwBSplineCurve& kitCurve, double tol, double& t,
                            IwVector3d& onCurve) {
     const IwExtent1d interval = kitCurve.GetNaturalInterval();
@@ -45,9 +47,8 @@ long ProjectPointOntoCurve(const IwVector3d& p, IwBSplineCurve& kitCurve, double
                                                           tol, IW_SR_NEAREST, solutions);
             status != 1000)
             return status;
-        if (solutions.GetSize() == 0)
-            return 1001;
-        t = solutions[0].t;
+        if (solutions.GetSize() > 0)
+            t = solutions[0].t;
     }
     CvAdjustIfNearKnot(kitCurve.GetGwNurbPointer(), t);
     return kitCurve.EvaluatePoint(t, onCurve);

@@ -223,9 +223,12 @@ double PolygonArea(const std::string& path) {
 // the integral of 100 (1 - cos phi) over the quarter turn with phi where the plane meets each
 // meridian, is 41.367; its seam edge is given at the end of the turn, where the face's neighbours
 // meet it, and a trace that reads it at the start takes the face for nearly the whole sphere.
-// Last a cap of radius 0.2 mm over a quarter turn down to 60 degrees from its pole, whose trim
+// Then a cap of radius 0.2 mm over a quarter turn down to 60 degrees from its pole, whose trim
 // curves run at another pace than their edges: placed in the plane at the edges' pace, its
-// boundary stood off the surface and the face's polygons were split without end.
+// boundary stood off the surface and the face's polygons were split without end. Last the cone
+// of radius 50 and height 125 whose halves stop a millionth of their length short of the apex:
+// read back, each side's edge runs from its base corner to the other side's end 1e-4 mm away,
+// beyond the end of its line, and both halves were lost.
 TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
     struct Case {
         const char* fixture;
@@ -235,7 +238,9 @@ TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
          {Case{"iges_kit_disc_own_corners.igs", 4.5 * std::numbers::pi + 3.0 * std::numbers::pi},
           Case{"iges_kit_offset_trims.igs", 36.0 + 4.0 * std::numbers::pi},
           Case{"iges_kit_sphere_pole_seam.igs", 41.367},
-          Case{"iges_kit_small_sphere_cap.igs", 0.01 * std::numbers::pi}}) {
+          Case{"iges_kit_small_sphere_cap.igs", 0.01 * std::numbers::pi},
+          Case{"iges_kit_cone_short_of_apex.igs",
+               std::numbers::pi * 50 * (std::sqrt(50.0 * 50 + 125 * 125) + 50)}}) {
         const double read = PolygonArea(kFixtures + k.fixture);
         EXPECT_NEAR(read, k.area, 0.005 * k.area) << k.fixture;
         for (const char* extension : {".sat", ".igs"}) {
