@@ -59,24 +59,29 @@ long UseTrimCurve(const IwEdgeuse& use, const IwSurface& surface, const IwCurve*
     return status;
 }
 
-// The distance from target of the surface point over the trim curve's point at t; uv receives
-// that point of the plane and, when asked, along the direction in which the surface point moves
-// as t grows.
-long TrimPoint(const IwCurve& curve, const IwSurface& surface, double t, const IwVector3d& target,
-               IwVector2d& uv, double& distance, IwVector3d* along) {
-    IwVector3d out[2];
-    if (const long status = curve.Evaluate(t, along != nullptr ? 1 : 0, 0, out);
-        status != IW_SUCCESS)
-        return status;
-    uv = {out[0].x, out[0].y};
+// The surface point over a trim curve's point: its point uv of the plane, the surface point,
+// the direction in which that moves as the curve's parameter grows, and its distance from the
+// sample being matched.
+struct TrimPoint {
+    IwVector2d uv;
     IwVector3d point;
+    IwVector3d along;
+    double distance = 0.0;
+};
+
+long EvaluateTrimPoint(const IwCurve& curve, const IwSurface& surface, double t,
+                       const IwVector3d& target, TrimPoint& out) {
+    IwVector3d onCurve[2];
+    if (const long status = curve.Evaluate(t, 1, 0, onCurve); status != IW_SUCCESS)
+        return status;
+    out.uv = {onCurve[0].x, onCurve[0].y};
     IwVector3d du;
     IwVector3d dv;
-    if (const long status = surface.Evaluate1stDerivatives(uv, point, du, dv); status != IW_SUCCESS)
+    if (const long status = surface.Evaluate1stDerivatives(out.uv, out.point, du, dv);
+        status != IW_SUCCESS)
         return status;
-    distance = point.DistanceBetween(target);
-    if (along != nullptr)
-        *along = du * out[1].x + dv * out[1].y;
+    out.distance = out.point.DistanceBetween(target);
+    out.along = du * onCurve[1].x + dv * onCurve[1].y;
     return IW_SUCCESS;
 }
 
@@ -93,42 +98,34 @@ constexpr double kMatchShare = 1e-3;
 // stands beside polygons far smaller than that (a small face).
 long MatchSample(const IwCurve& curve, const IwSurface& surface, const IwVector3d& target,
                  double low, double high, double tolerance, double& t, IwVector2d& uv) {
-    double distance = 0.0;
-    IwVector3d along;
-    if (const long status = TrimPoint(curve, surface, t, target, uv, distance, &along);
+    TrimPoint here;
+    if (const long status = EvaluateTrimPoint(curve, surface, t, target, here);
         status != IW_SUCCESS)
         return status;
-    for (int iteration = 0; iteration < 32 && distance > tolerance; ++iteration) {
-        const double speed = along.LengthSquared();
+    for (int iteration = 0; iteration < 32 && here.distance > tolerance; ++iteration) {
+        const double speed = here.along.LengthSquared();
         if (!(speed > 0))
             break;
-        IwVector3d point;
-        if (const long status = surface.EvaluatePoint(uv, point); status != IW_SUCCESS)
-            return status;
-        const double step = (target - point).Dot(along) / speed;
+        const double step = (target - here.point).Dot(here.along) / speed;
         bool moved = false;
         for (double share = 1.0; share > 1e-6 && !moved; share *= 0.5) {
             const double next = std::clamp(t + step * share, low, high);
             if (next == t)
                 break;
-            IwVector2d nextUV;
-            double nextDistance = 0.0;
-            IwVector3d nextAlong;
-            if (const long status =
-                    TrimPoint(curve, surface, next, target, nextUV, nextDistance, &nextAlong);
+            TrimPoint there;
+            if (const long status = EvaluateTrimPoint(curve, surface, next, target, there);
                 status != IW_SUCCESS)
                 return status;
-            if (nextDistance < distance) {
+            if (there.distance < here.distance) {
                 moved = true;
                 t = next;
-                uv = nextUV;
-                distance = nextDistance;
-                along = nextAlong;
+                here = there;
             }
         }
         if (!moved)
             break;
     }
+    uv = here.uv;
     return IW_SUCCESS;
 }
 
