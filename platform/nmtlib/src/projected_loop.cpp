@@ -1,9 +1,21 @@
 #include "projected_loop.h"
 
+#include "IwBSplineCurve.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace nmtlib {
+
+namespace {
+
+// A B-spline of degree 1 between two poles: every point of it lies on the chord of its ends.
+bool IsStraightSegment(const IwCurve& curve) {
+    const auto* spline = dynamic_cast<const IwBSplineCurve*>(&curve);
+    return spline != nullptr && spline->GetDegree() == 1 && spline->GetNumberControlPoints() == 2;
+}
+
+} // namespace
 
 ProjectedLoop::ProjectedLoop(const IwVector3d& direction, unsigned samplesPerCurve)
     : m_samples(samplesPerCurve) {
@@ -21,15 +33,18 @@ IwVector2d ProjectedLoop::Project(const IwVector3d& point) const {
 
 long ProjectedLoop::AddCurve(const IwCurve& curve, bool forward) {
     const IwExtent1d interval = curve.GetNaturalInterval();
-    for (unsigned k = 0; k <= m_samples; ++k) {
-        const double f = static_cast<double>(k) / m_samples;
+    // Samples between the ends of a straight segment lie on its chord: they add nothing to the
+    // area the loop encloses nor to its box, so the segment gives its start alone.
+    const unsigned samples = IsStraightSegment(curve) ? 1 : m_samples;
+    for (unsigned k = 0; k <= samples; ++k) {
+        const double f = static_cast<double>(k) / samples;
         IwVector3d point;
         if (const long status =
                 curve.EvaluatePoint(interval.Evaluate(forward ? f : 1.0 - f), point);
             status != IW_SUCCESS)
             return status;
         const IwVector2d projected = Project(point);
-        if (k == m_samples) {
+        if (k == samples) {
             m_end = projected;
             break;
         }

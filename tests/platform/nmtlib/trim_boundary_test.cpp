@@ -11,6 +11,7 @@
 #include "IwLine.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -87,6 +88,34 @@ TEST_F(TrimBoundaryTest, ProjectedLoopsTurnRoundTheDirectionTheyAreSeenAlong) {
             << test.name;
     // Stored backward but used forward, the pieces do not join.
     EXPECT_EQ(Seen(Polygon(square, true, twoBackward), up), IW_OT_UNSET);
+}
+
+// A piece of degree 1 with a corner among its poles is no chord of its ends: the loop it closes
+// with one straight piece encloses the triangle, whichever way it is used.
+TEST_F(TrimBoundaryTest, ProjectedLoopFollowsTheCornersOfAPieceOfDegreeOne) {
+    const IwVector3d up(0, 0, 1);
+    IwTA<IwVector3d> poles;
+    for (const IwVector3d& pole : {IwVector3d(0, 0, 0), IwVector3d(1, 0, 0), IwVector3d(1, 1, 0)})
+        poles.Add(pole);
+    IwTA<double> knots;
+    IwTA<unsigned long> multiplicities;
+    for (const auto& [knot, multiplicity] : {std::pair{0.0, 2UL}, {0.5, 1UL}, {1.0, 2UL}}) {
+        knots.Add(knot);
+        multiplicities.Add(multiplicity);
+    }
+    IwBSplineCurve* corner = nullptr;
+    ASSERT_EQ(IwBSplineCurve::CreateCanonical(m_context, 3, 1, poles, knots, multiplicities,
+                                              nullptr, corner),
+              IW_SUCCESS);
+    m_owned.emplace_back(corner);
+    IwTA<IwCurve*> curves = Polygon({{1, 1, 0}, {0, 0, 0}}, false);
+    curves.InsertAt(0, corner);
+    EXPECT_EQ(Seen(curves, up), IW_OT_SAME);
+    EXPECT_EQ(Seen(curves, -up), IW_OT_OPPOSITE);
+    // The other way round: the straight piece first, then the corner piece used backward.
+    IwTA<IwCurve*> reversed = Polygon({{0, 0, 0}, {1, 1, 0}}, false);
+    reversed.Add(corner);
+    EXPECT_EQ(Seen(reversed, up, {false, true}), IW_OT_OPPOSITE);
 }
 
 TEST_F(TrimBoundaryTest, ProjectedOrientationRefusesWhatIsNoLoop) {
