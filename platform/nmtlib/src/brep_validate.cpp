@@ -5,10 +5,56 @@
 #include "IwSurface.h"
 #include "topology_editor.h"
 
-#include <unordered_map>
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
 namespace {
+
+// The elements of one of the B-rep's lists, sorted for lookups, each with a count of the uses
+// met that name it.
+class KnownElements {
+public:
+    // Takes the list in; false when an element is null, owned by another, or listed twice.
+    template <class T> bool Collect(const IwTA<T*>& list, const IwBrep& brep) {
+        m_elements.reserve(list.GetSize());
+        for (unsigned long i = 0; i < list.GetSize(); ++i) {
+            if (list[i] == nullptr || list[i]->GetOwner() != &brep)
+                return false;
+            m_elements.push_back(list[i]);
+        }
+        std::sort(m_elements.begin(), m_elements.end());
+        m_counts.assign(m_elements.size(), 0);
+        return std::adjacent_find(m_elements.begin(), m_elements.end()) == m_elements.end();
+    }
+
+    bool Known(const void* element) const { return Find(element) != m_elements.size(); }
+
+    // Counts one more use of element; false when element is not one of the list.
+    bool Count(const void* element) {
+        const std::size_t at = Find(element);
+        if (at == m_elements.size())
+            return false;
+        ++m_counts[at];
+        return true;
+    }
+
+    // The uses counted for element (0 for one not in the list).
+    unsigned long Counted(const void* element) const {
+        const std::size_t at = Find(element);
+        return at == m_elements.size() ? 0 : m_counts[at];
+    }
+
+private:
+    std::size_t Find(const void* element) const {
+        const auto found = std::lower_bound(m_elements.begin(), m_elements.end(), element);
+        return found != m_elements.end() && *found == element
+                   ? static_cast<std::size_t>(found - m_elements.begin())
+                   : m_elements.size();
+    }
+
+    std::vector<const void*> m_elements;
+    std::vector<unsigned long> m_counts;
+};
 
 class PointerCheck {
 public:
@@ -19,17 +65,10 @@ public:
     }
 
 private:
-    template <class T> bool Collect(const IwTA<T*>& list, std::unordered_set<const void*>& set) {
-        for (unsigned long i = 0; i < list.GetSize(); ++i)
-            if (list[i] == nullptr || list[i]->GetOwner() != &m_brep || !set.insert(list[i]).second)
-                return false;
-        return true;
-    }
-
     bool CheckElements() {
-        if (!Collect(IwTopologyEditor::Faces(m_brep), m_faces) ||
-            !Collect(IwTopologyEditor::Edges(m_brep), m_edges) ||
-            !Collect(IwTopologyEditor::Vertices(m_brep), m_vertices))
+        if (!m_faces.Collect(IwTopologyEditor::Faces(m_brep), m_brep) ||
+            !m_edges.Collect(IwTopologyEditor::Edges(m_brep), m_brep) ||
+            !m_vertices.Collect(IwTopologyEditor::Vertices(m_brep), m_brep))
             return false;
         const IwTA<IwFace*>& faces = IwTopologyEditor::Faces(m_brep);
         for (unsigned long i = 0; i < faces.GetSize(); ++i)
@@ -37,8 +76,8 @@ private:
                 return false;
         const IwTA<IwEdge*>& edges = IwTopologyEditor::Edges(m_brep);
         for (unsigned long i = 0; i < edges.GetSize(); ++i)
-            if (edges[i]->GetCurve() == nullptr || !Known(m_vertices, edges[i]->GetStartVertex()) ||
-                !Known(m_vertices, edges[i]->GetEndVertex()))
+            if (edges[i]->GetCurve() == nullptr || !m_vertices.Known(edges[i]->GetStartVertex()) ||
+                !m_vertices.Known(edges[i]->GetEndVertex()))
                 return false;
         return true;
     }
@@ -84,7 +123,7 @@ private:
         const IwTA<IwTopology*>& uses = IwTopologyEditor::Children(shell);
         switch (shell.GetShellType()) {
         case IW_VERTEX_SHELL:
-            return uses.IsEmpty() && Known(m_vertices, shell.GetVertex());
+            return uses.IsEmpty() && m_vertices.Known(shell.GetVertex());
         case IW_WIRE_SHELL:
             for (unsigned long i = 0; i < uses.GetSize(); ++i) {
                 const auto* use = dynamic_cast<const IwEdgeuse*>(uses[i]);
@@ -107,10 +146,9 @@ private:
     bool CheckFaceuse(const IwFaceuse& faceuse) {
         const IwFace* face = faceuse.GetFace();
         const IwFaceuse* other = faceuse.GetOtherFaceuse();
-        if (!Known(m_faces, face) || other == nullptr || other->GetOtherFaceuse() != &faceuse ||
+        if (!m_faces.Count(face) || other == nullptr || other->GetOtherFaceuse() != &faceuse ||
             other->GetFace() != face || other->GetOrientation() == faceuse.GetOrientation())
             return false;
-        ++m_faceuseCount[face];
         const IwTA<IwTopology*>& loops = IwTopologyEditor::Children(*face);
         const IwTA<IwTopology*>& loopuses = IwTopologyEditor::Children(faceuse);
         if (loops.GetSize() != loopuses.GetSize())
@@ -160,9 +198,8 @@ private:
             radial->GetEdge() != use.GetEdge())
             return false;
         if (use.GetEdge() == nullptr)
-            return Known(m_vertices, use.GetStartVertex()) && radial == mate;
-        ++m_edgeuseCount[use.GetEdge()];
-        return Known(m_edges, use.GetEdge()) && mate->GetOrientation() != use.GetOrientation() &&
+            return m_vertices.Known(use.GetStartVertex()) && radial == mate;
+        return m_edges.Count(use.GetEdge()) && mate->GetOrientation() != use.GetOrientation() &&
                (radial == mate || radial->GetOrientation() != use.GetOrientation());
     }
 
@@ -174,11 +211,9 @@ private:
 
     bool CheckFaceuseCounts() const {
         const IwTA<IwFace*>& faces = IwTopologyEditor::Faces(m_brep);
-        for (unsigned long i = 0; i < faces.GetSize(); ++i) {
-            const auto found = m_faceuseCount.find(faces[i]);
-            if (found == m_faceuseCount.end() || found->second != 2)
+        for (unsigned long i = 0; i < faces.GetSize(); ++i)
+            if (m_faces.Counted(faces[i]) != 2)
                 return false;
-        }
         return true;
     }
 
@@ -188,31 +223,25 @@ private:
         for (unsigned long i = 0; i < edges.GetSize(); ++i) {
             const IwEdge* edge = edges[i];
             const IwEdgeuse* first = IwTopologyEditor::FirstEdgeuse(*edge);
-            const auto counted = m_edgeuseCount.find(edge);
-            if (first == nullptr || first->GetEdge() != edge || counted == m_edgeuseCount.end())
+            const unsigned long counted = m_edges.Counted(edge);
+            if (first == nullptr || first->GetEdge() != edge || counted == 0)
                 return false;
             unsigned long steps = 0;
             const IwEdgeuse* use = first;
             do {
                 use = steps % 2 == 0 ? use->GetMate() : use->GetRadial();
                 ++steps;
-            } while (use != first && steps <= counted->second);
-            if (use != first || steps != counted->second)
+            } while (use != first && steps <= counted);
+            if (use != first || steps != counted)
                 return false;
         }
         return true;
     }
 
-    template <class T> static bool Known(const std::unordered_set<const void*>& set, const T* x) {
-        return x != nullptr && set.count(x) != 0;
-    }
-
     const IwBrep& m_brep;
-    std::unordered_set<const void*> m_faces;
-    std::unordered_set<const void*> m_edges;
-    std::unordered_set<const void*> m_vertices;
-    std::unordered_map<const IwFace*, unsigned long> m_faceuseCount;
-    std::unordered_map<const IwEdge*, unsigned long> m_edgeuseCount;
+    KnownElements m_faces;
+    KnownElements m_edges;
+    KnownElements m_vertices;
 };
 
 } // namespace

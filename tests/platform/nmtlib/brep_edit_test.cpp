@@ -264,6 +264,8 @@ TEST_F(BrepEditTest, ValidatePointersFindsBrokenLinks) {
     loopuse->GetEdgeuses(uses);
     IwShell* shell = upward->GetShell();
     IwRegion* region = shell->GetRegion();
+    IwFaceuse* other = upward->GetOtherFaceuse();
+    IwShell* otherShell = other->GetShell();
     struct Breakage {
         const char* what;
         std::function<void()> brk;
@@ -286,6 +288,8 @@ TEST_F(BrepEditTest, ValidatePointersFindsBrokenLinks) {
          [&] { upward->PostInsert(loopuse); }},
         {"a shell out of its region", [&] { region->Remove(shell); },
          [&] { region->PostInsert(shell); }},
+        {"a face with one of its uses out of every shell", [&] { otherShell->Remove(other); },
+         [&] { otherShell->PostInsert(other); }},
     };
     for (const Breakage& breakage : cases) {
         breakage.brk();
