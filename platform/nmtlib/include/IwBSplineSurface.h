@@ -126,6 +126,12 @@ private:
         unsigned long changes;
         IwContinuityType continuity;
     };
+    // The natural domain read from the record.
+    struct DomainAnswer {
+        bool asked;
+        unsigned long changes;
+        IwExtent2d domain;
+    };
 
     nmtlib::OwnedRecord<surface> m_record;
     // The latest answers, the oldest replaced first.
@@ -137,4 +143,6 @@ private:
     // replaced first.
     mutable SingularityAnswer m_singular[4] = {};
     mutable unsigned m_singularNext = 0;
+    // Asked of every face, edge and iso-line over the surface, many times each while healing.
+    mutable DomainAnswer m_domain = {};
 };

@@ -63,13 +63,18 @@ long IwBSplineSurface::EvaluateGrid(const double* us, unsigned long uCount, cons
 }
 
 IwExtent2d IwBSplineSurface::GetNaturalUVDomain() const {
+    const unsigned long changes = m_record.Changes();
+    if (m_domain.asked && m_domain.changes == changes)
+        return m_domain.domain;
     double u0 = 0.0;
     double u1 = 0.0;
     double v0 = 0.0;
     double v1 = 0.0;
-    if (U_surpar(m_record.get(), &u0, &u1, &v0, &v1) != NLIB_OK)
-        return IwExtent2d();
-    return IwExtent2d(IwVector2d(u0, v0), IwVector2d(u1, v1));
+    const IwExtent2d domain = U_surpar(m_record.get(), &u0, &u1, &v0, &v1) == NLIB_OK
+                                  ? IwExtent2d(IwVector2d(u0, v0), IwVector2d(u1, v1))
+                                  : IwExtent2d();
+    m_domain = DomainAnswer{true, changes, domain};
+    return domain;
 }
 
 unsigned long IwBSplineSurface::GetDegree(IwSurfParamType direction) const {

@@ -458,6 +458,23 @@ TEST_F(BSplineSurfaceTest, PointSolvesOnParallelograms) {
     }
 }
 
+// The domain is read once for the record as it is, and read again once it changes.
+TEST_F(BSplineSurfaceTest, DomainFollowsTheRecordsChanges) {
+    SurfacePtr s = Wavy();
+    EXPECT_EQ(s->GetNaturalUVDomain().GetMin(), IwVector2d(0, 1));
+    const IwExtent2d part(IwVector2d(0.2, 1.2), IwVector2d(1.7, 2.9));
+    ASSERT_EQ(s->TrimWithDomain(part), IW_SUCCESS);
+    EXPECT_EQ(s->GetNaturalUVDomain().GetMin(), part.GetMin());
+    EXPECT_EQ(s->GetNaturalUVDomain().GetMax(), part.GetMax());
+    ASSERT_EQ(s->SwapUV(), IW_SUCCESS);
+    EXPECT_EQ(s->GetNaturalUVDomain().GetMin(), IwVector2d(1.2, 0.2));
+    // Knots shifted in place through the handed-out record.
+    surface* own = s->GetGwNurbPointer();
+    for (long i = 0; i <= own->maxKnotU; ++i)
+        own->knotsU[i] += 10;
+    EXPECT_EQ(s->GetNaturalUVDomain().GetMin(), IwVector2d(part.GetMin().y + 10, 0.2));
+}
+
 TEST_F(BSplineSurfaceTest, TrimsSwapsAndPlacementsKeepTheShape) {
     const SurfacePtr reference = Wavy();
     SurfacePtr trimmed = Wavy();
