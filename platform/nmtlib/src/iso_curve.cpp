@@ -1,6 +1,7 @@
 #include "IwFaultInjection.h"
 #include "IwIsoCurve.h"
 #include "copy_curve.h"
+#include "surface_shape.h"
 
 namespace {
 
@@ -40,21 +41,10 @@ long IwIsoCurve::GetOwnKnots(IwTA<double>& knots, IwTA<unsigned long>* multiplic
 }
 
 long IwIsoCurve::CalculateContinuities(IwContinuityType& continuity) const {
-    // A B-spline is p - m times continuously differentiable across a knot of multiplicity m, and
-    // so is each of its surface's iso-lines: knots of multiplicity at most p - 2 keep the line C2
-    // (all the surface's knots of the running direction are looked at, those the line covers
-    // among them).
-    bool smooth = m_pSurface->IsKindOf(IW_BSPLINE_SURFACE_TYPE);
-    if (smooth) {
-        IwTA<double> knots;
-        IwTA<unsigned long> multiplicities;
-        if (const long status = GetOwnKnots(knots, &multiplicities); status != IW_SUCCESS)
-            return status;
-        const unsigned long degree = GetDegree();
-        smooth = multiplicities.GetSize() == knots.GetSize();
-        for (unsigned long i = 1; smooth && i + 1 < knots.GetSize(); ++i)
-            smooth = multiplicities[i] + 2 <= degree;
-    }
+    bool smooth = false;
+    if (const long status = nmtlib::KnotsKeepLinesC2(*m_pSurface, RunningDirection(m_type), smooth);
+        status != IW_SUCCESS)
+        return status;
     if (!smooth)
         return IwCurve::CalculateContinuities(continuity);
     if (const long injected = nmtlib::InjectedStatus("IwCurve::CalculateContinuities");

@@ -130,12 +130,35 @@ bool IwSurface::IsSingularity(const IwVector2d& uv, double tolerance,
     return false;
 }
 
+long nmtlib::KnotsKeepLinesC2(const IwSurface& surface, IwSurfParamType running, bool& smooth) {
+    smooth = false;
+    if (!surface.IsKindOf(IW_BSPLINE_SURFACE_TYPE))
+        return IW_SUCCESS;
+    IwTA<double> knots;
+    IwTA<unsigned long> multiplicities;
+    if (const long status = surface.GetKnots(running, knots, &multiplicities); status != IW_SUCCESS)
+        return status;
+    const unsigned long degree = surface.GetDegree(running);
+    smooth = multiplicities.GetSize() == knots.GetSize();
+    for (unsigned long i = 1; smooth && i + 1 < knots.GetSize(); ++i)
+        smooth = multiplicities[i] + 2 <= degree;
+    return IW_SUCCESS;
+}
+
 long nmtlib::SurfaceContinuities(const IwSurface& surface, IwSurfParamType direction,
                                  IwContinuityType& continuity) {
     const IwExtent2d domain = surface.GetNaturalUVDomain();
     std::vector<double> across;
     if (const long status = AcrossValues(surface, domain, direction, across); status != IW_SUCCESS)
         return status;
+    // Lines whose knots keep them C2 need not be built one by one.
+    bool smooth = false;
+    if (const long status = KnotsKeepLinesC2(surface, direction, smooth); status != IW_SUCCESS)
+        return status;
+    if (smooth) {
+        continuity = IW_CONT_C2;
+        return IW_SUCCESS;
+    }
     // Across the knot lines of direction, along the iso-lines that run in it.
     IwContinuityType lowest = IW_CONT_C2;
     for (const double w : across) {

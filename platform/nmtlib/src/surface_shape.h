@@ -11,4 +11,11 @@ namespace nmtlib {
 long SurfaceContinuities(const IwSurface& surface, IwSurfParamType direction,
                          IwContinuityType& continuity);
 
+// Whether the knots of surface in the running direction keep every iso-line that runs in it C2
+// (false for a surface other than a B-spline). A B-spline is p - m times continuously
+// differentiable across a knot of multiplicity m, and so is each of its surface's iso-lines:
+// knots of multiplicity at most p - 2 keep the line C2. The iso-lines share those knots, so the
+// answer holds for all of them.
+long KnotsKeepLinesC2(const IwSurface& surface, IwSurfParamType running, bool& smooth);
+
 } // namespace nmtlib
