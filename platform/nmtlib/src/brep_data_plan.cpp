@@ -228,30 +228,44 @@ long IwBrepDataPlan::ReadEdgeCycles() {
 // The partner links of an edge's uses must join them all in one cycle, mates side by side;
 // each use's radial partner is its neighbour other than its mate.
 long IwBrepDataPlan::ReadEdgeCycle(const std::vector<UseCode>& plains) {
-    std::unordered_map<UseCode, UseCode> next;
-    std::unordered_map<UseCode, UseCode> previous;
+    // The links from one use to the next, sorted by the use they leave (next) and by the use
+    // they reach (previous); an edge has few uses, so flat sorted lists beat hashing.
+    using Link = std::pair<UseCode, UseCode>;
+    std::vector<Link> next;
+    std::vector<Link> previous;
+    next.reserve(2 * plains.size());
+    previous.reserve(2 * plains.size());
     for (UseCode plain : plains)
         for (int link = 0; link < 2; ++link) {
             const long partner = m_data.edgeuses[RecordOf(plain)].partners[link];
             const UseCode to = partner >= 0 ? Plain(static_cast<unsigned long>(partner))
                                             : Mate(Plain(static_cast<unsigned long>(~partner)));
             const UseCode from = link == 0 ? plain : Mate(plain);
-            const bool known = std::find(plains.begin(), plains.end(), to & ~1UL) != plains.end();
-            if (!known || !previous.emplace(to, from).second)
+            if (std::find(plains.begin(), plains.end(), to & ~1UL) == plains.end())
                 return IW_ERR_GENERAL;
-            next[from] = to;
+            next.emplace_back(from, to);
+            previous.emplace_back(to, from);
         }
+    std::sort(next.begin(), next.end());
+    std::sort(previous.begin(), previous.end());
+    // Each use is reached by one link only (each leaves by one, being listed once).
+    const auto sameUse = [](const Link& a, const Link& b) { return a.first == b.first; };
+    if (std::adjacent_find(previous.begin(), previous.end(), sameUse) != previous.end())
+        return IW_ERR_GENERAL;
+    const auto linked = [](const std::vector<Link>& links, UseCode use) {
+        return std::lower_bound(links.begin(), links.end(), Link(use, 0))->second;
+    };
     for (UseCode plain : plains)
-        if (next[plain] != Mate(plain) && next[Mate(plain)] != plain)
+        if (linked(next, plain) != Mate(plain) && linked(next, Mate(plain)) != plain)
             return IW_ERR_GENERAL;
     UseCode use = plains.front();
     for (std::size_t step = 1; step < 2 * plains.size(); ++step) {
-        use = next[use];
+        use = linked(next, use);
         if (use == plains.front())
             return IW_ERR_GENERAL;
     }
     for (const auto& [from, to] : next)
-        radial[from] = to == Mate(from) ? previous[from] : to;
+        radial[from] = to == Mate(from) ? linked(previous, from) : to;
     return IW_SUCCESS;
 }
 

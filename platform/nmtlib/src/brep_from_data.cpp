@@ -10,7 +10,6 @@
 #include "staged_build.h"
 #include "topology_editor.h"
 
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -47,6 +46,9 @@ public:
 
 private:
     long Build(IwBrep& build) {
+        m_vertices.assign(m_data.vertices.GetSize(), nullptr);
+        m_edges.assign(m_data.edges.GetSize(), nullptr);
+        m_uses.assign(2 * m_data.edgeuses.GetSize(), nullptr);
         long status = BuildRegions(build);
         if (status == IW_SUCCESS)
             status = BuildVerticesAndEdges(build);
@@ -165,9 +167,9 @@ private:
             for (std::size_t l = 0; l < m_loops[f].size(); ++l)
                 IwTopologyEditor::PairLoopuses(*m_loopuses[f * 2][l], *m_loopuses[f * 2 + 1][l]);
         }
-        for (auto& [code, use] : m_uses)
-            if ((code & 1UL) == 0)
-                IwTopologyEditor::PairEdgeuses(*use, *m_uses[IwBrepDataPlan::Mate(code)]);
+        for (UseCode code = 0; code < m_uses.size(); code += 2)
+            if (m_uses[code] != nullptr)
+                IwTopologyEditor::PairEdgeuses(*m_uses[code], *m_uses[IwBrepDataPlan::Mate(code)]);
         for (const auto& [from, to] : m_plan.radial)
             IwTopologyEditor::SetRadial(*m_uses[from], *m_uses[to]);
         for (unsigned long record : m_plan.edges)
@@ -214,11 +216,13 @@ private:
             IwTopologyEditor::SetSurface(*m_faces[f], m_data.surfaces[data.surface], data.uvDomain);
             m_data.surfaces[data.surface] = nullptr;
         }
-        for (auto& [code, use] : m_uses) {
-            const unsigned long uvCurve = m_data.edgeuses[IwBrepDataPlan::RecordOf(code)].uvCurve;
-            if ((code & 1UL) != 0 || uvCurve == IW_NO_RECORD)
+        for (UseCode code = 0; code < m_uses.size(); code += 2) {
+            if (m_uses[code] == nullptr)
                 continue;
-            IwTopologyEditor::SetUVCurve(*use, m_data.curves[uvCurve]);
+            const unsigned long uvCurve = m_data.edgeuses[IwBrepDataPlan::RecordOf(code)].uvCurve;
+            if (uvCurve == IW_NO_RECORD)
+                continue;
+            IwTopologyEditor::SetUVCurve(*m_uses[code], m_data.curves[uvCurve]);
             m_data.curves[uvCurve] = nullptr;
         }
     }
@@ -241,12 +245,14 @@ private:
     std::vector<IwShell*> m_shells;
     std::vector<IwFace*> m_faces;
     std::vector<std::vector<IwLoop*>> m_loops;
-    std::unordered_map<unsigned long, IwVertex*> m_vertices;
-    std::unordered_map<unsigned long, IwEdge*> m_edges;
+    // By record; null for records the data does not use.
+    std::vector<IwVertex*> m_vertices;
+    std::vector<IwEdge*> m_edges;
     // Per face side (face * 2 + side): its face use and loop uses.
     std::vector<IwFaceuse*> m_faceuses;
     std::vector<std::vector<IwLoopuse*>> m_loopuses;
-    std::unordered_map<UseCode, IwEdgeuse*> m_uses;
+    // By use code.
+    std::vector<IwEdgeuse*> m_uses;
     std::vector<std::pair<IwAObject*, IwAttribute*>> m_attached;
 };
 

@@ -92,6 +92,8 @@ TEST_F(BrepDataFailureTest, RecordsThatDoNotMakeABrepGive1001AndLeaveEverythingA
          [](IwBrepData& d) {
              d.edgeuses[0].partners[0] = static_cast<long>(UseOfEdge(d, d.edgeuses[4].element));
          }},
+        {"two links reaching one use",
+         [](IwBrepData& d) { d.edgeuses[0].partners[1] = d.edgeuses[0].partners[0]; }},
         {"an edge's uses in two cycles",
          [](IwBrepData& d) {
              for (unsigned long u = 0; u < d.edgeuses.GetSize(); ++u)
