@@ -8,6 +8,7 @@
 #include "IwTA.h"
 
 #include <cstddef>
+#include <typeinfo>
 
 // Type identifiers of the topology classes that the kit's vocabulary (IwTypes.h) leaves out.
 constexpr IwType IW_TOPOLOGY_TYPE = 16001;
@@ -22,6 +23,18 @@ constexpr IwType IW_EDGEUSE_TYPE = 16042;
 constexpr IwType IW_VERTEX_TYPE = 16051;
 
 class IwTopologyEditor;
+
+namespace nmtlib {
+
+// topology as a T, or null when it is none: what dynamic_cast answers, found without walking the
+// class hierarchy when topology is exactly a T, as the owners and children of B-rep elements are.
+template <class T, class From> T* TopologyAs(From* topology) {
+    if (topology != nullptr && typeid(*topology) == typeid(T))
+        return static_cast<T*>(topology);
+    return dynamic_cast<T*>(topology);
+}
+
+} // namespace nmtlib
 
 class IwTopology : public IwAObject {
 public:
@@ -78,7 +91,7 @@ public:
     // Appends the children that are a T, in order; 1002 when the array cannot grow.
     template <class T> long GetAll(IwTA<T*>& children) const {
         for (unsigned long i = 0; i < m_children.GetSize(); ++i) {
-            T* child = dynamic_cast<T*>(m_children[i]);
+            T* child = nmtlib::TopologyAs<T>(m_children[i]);
             if (child == nullptr)
                 continue;
             if (long status = children.Add(child); status != IW_SUCCESS)
