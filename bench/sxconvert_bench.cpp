@@ -241,12 +241,22 @@ void KitExchangeRoadToSat(benchmark::State& state) {
     Convert(state, ExchangeInput(), sx::bench::ScratchPath("exchange_kit.sat"), true);
 }
 
+// The dimpled cube fixture through the kit to SAT: as made (0), and with one dimple's ellipse
+// half a unit off both its faces (1), whose image on the sphere is fitted to the ellipse's feet.
+void KitDimpledCubeRoadToSat(benchmark::State& state) {
+    const std::string input = std::string(SX_FIXTURES) +
+                              (state.range(0) == 0 ? "sat_dimpled_cube_v700.sat"
+                                                   : "sat_dimpled_cube_ellipse_off_face_v700.sat");
+    Convert(state, input, sx::bench::ScratchPath("dimpled_kit.sat"), true);
+}
+
 } // namespace
 
 BENCHMARK(ObjectModelRoadToSat)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(KitRoadToSat)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ObjectModelExchangeRoadToSat)->Unit(benchmark::kMillisecond);
 BENCHMARK(KitExchangeRoadToSat)->Unit(benchmark::kMillisecond);
+BENCHMARK(KitDimpledCubeRoadToSat)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // The 10,086-face B-rep.
 BENCHMARK(ObjectModelRoadToSatBody)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(KitRoadToSatBody)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -388,8 +388,9 @@ private:
 
     // The rate of change of the foot of the curve at sample (from below the sample's parameter
     // when fromBelow) in the parameter plane: the curve's derivative carried into the plane by
-    // the surface's inverse Jacobian. Where the surface's derivatives are not independent (at a
-    // pole), the straight step towards other instead.
+    // the surface's inverse Jacobian (with the curvature terms where the sample lies off the
+    // surface). Where the surface's derivatives are not independent (at a pole), the straight
+    // step towards other instead.
     long Tangent(const UvSample& sample, const UvSample& other, int fromBelow,
                  IwVector2d& tangent) const {
         IwVector3d point;
@@ -401,9 +402,13 @@ private:
             return status;
         const IwVector3d& su = m_derivatives[2];
         const IwVector3d& sv = m_derivatives[1];
-        const double uu = su.Dot(su);
-        const double uvDot = su.Dot(sv);
-        const double vv = sv.Dot(sv);
+        double uu = su.Dot(su);
+        double uvDot = su.Dot(sv);
+        double vv = sv.Dot(sv);
+        if (sample.distance > 0.5 * m_tolerance)
+            if (const long status = CurvedFootTerms(sample.uv, point, uu, uvDot, vv);
+                status != IW_SUCCESS)
+                return status;
         const double determinant = uu * vv - uvDot * uvDot;
         if (!(determinant > 1e-12 * uu * vv)) {
             const double step = other.t - sample.t;
@@ -414,6 +419,28 @@ private:
         const double v = sv.Dot(along);
         tangent =
             IwVector2d((vv * u - uvDot * v) / determinant, (uu * v - uvDot * u) / determinant);
+        return IW_SUCCESS;
+    }
+
+    // Where the curve's point lies off the surface its foot moves with the surface's curvature
+    // too: the derivative of the foot's condition adds the offset from the curve's point to the
+    // surface at uv, dotted with the second derivatives, to uu, uvDot and vv. Kept where the sum
+    // still curves the distance upward. Without it the image misses the feet by a share of each
+    // span's length, and every span is halved to the depth limit.
+    long CurvedFootTerms(const IwVector2d& uv, const IwVector3d& onCurve, double& uu, double& uvDot,
+                         double& vv) const {
+        IwVector3d out[9];
+        if (const long status = m_surface.Evaluate(uv, 2, 2, 0, 0, 0, out); status != IW_SUCCESS)
+            return status;
+        const IwVector3d offset = out[0] - onCurve;
+        const double a = uu + offset.Dot(out[6]);
+        const double b = uvDot + offset.Dot(out[4]);
+        const double c = vv + offset.Dot(out[2]);
+        if (a > 0 && c > 0 && a * c - b * b > 0) {
+            uu = a;
+            uvDot = b;
+            vv = c;
+        }
         return IW_SUCCESS;
     }
 

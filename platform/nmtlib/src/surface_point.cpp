@@ -51,6 +51,29 @@ public:
         return IW_SUCCESS;
     }
 
+    // The nearest of the seeds' feet, the seeds taken nearest first: the first foot inside the
+    // domain within nearEnough of the target stands for the nearest (the two lie within twice
+    // that of each other), and the seeds after it are not refined. A foot held at a side may lie
+    // just across a seam from the nearest one, so it does not end the search. found is false
+    // when no seed gives a foot.
+    long Nearest(const std::vector<IwSurfaceSolution>& seeds, double nearEnough, bool& found,
+                 IwSurfaceSolution& nearest) const {
+        found = false;
+        for (const IwSurfaceSolution& seed : seeds) {
+            IwSurfaceSolution foot;
+            bool isFoot = false;
+            if (const long status = Refine(seed.uv, foot, isFoot); status != IW_SUCCESS)
+                return status;
+            if (!isFoot || (found && foot.distance >= nearest.distance))
+                continue;
+            found = true;
+            nearest = foot;
+            if (foot.distance <= nearEnough && Inside(foot.uv))
+                break;
+        }
+        return IW_SUCCESS;
+    }
+
     // Gauss-Newton on the distance from uv, then Newton where the surface gives its curvature,
     // kept in the domain: a parameter held at a side whose step points outward stays there while
     // the other one moves. isFoot says whether it settled on a foot.
@@ -161,6 +184,11 @@ private:
         if (value >= range.GetMax() && ahead > 0)
             return ahead <= m_tolerance;
         return std::abs(ahead) <= m_tolerance;
+    }
+
+    bool Inside(const IwVector2d& uv) const {
+        return m_domain.GetMin().x < uv.x && uv.x < m_domain.GetMax().x &&
+               m_domain.GetMin().y < uv.y && uv.y < m_domain.GetMax().y;
     }
 
     bool Known(const std::vector<IwSurfaceSolution>& feet, const IwSurfaceSolution& foot) const {
@@ -313,7 +341,6 @@ long nmtlib::FootGrid::Nearest(const IwVector3d& point, double tolerance, const 
                                bool& found, IwSurfaceSolution& foot) {
     if (const long status = ProjectedFoot(point, found, foot); status != IW_SUCCESS || found)
         return status;
-    std::vector<IwSurfaceSolution> feet;
     const FootFinder finder(m_surface, m_domain, point, tolerance);
     if (IwVector2d closest; m_cylindrical && m_cylinder.Nearest(point, m_domain, closest)) {
         // Within the domain the nearest point of the cylinder is the nearest foot.
@@ -351,12 +378,7 @@ long nmtlib::FootGrid::Nearest(const IwVector3d& point, double tolerance, const 
     std::vector<IwSurfaceSolution> seeds;
     if (const long status = Seeds(point, seeds); status != IW_SUCCESS)
         return status;
-    if (const long status = finder.Find(seeds, feet); status != IW_SUCCESS)
-        return status;
-    found = !feet.empty();
-    if (found)
-        foot = feet.front();
-    return IW_SUCCESS;
+    return finder.Nearest(seeds, kNearEnough * tolerance, found, foot);
 }
 
 bool nmtlib::FootGrid::AcrossSeams(const IwVector2d& uv, IwVector2d& across) {

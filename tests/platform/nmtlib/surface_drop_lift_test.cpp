@@ -262,6 +262,39 @@ TEST_F(SurfaceDropLiftTest, DistanceOfACurveOffTheSurfaceIsFoundAndBadInputRefus
     EXPECT_EQ(refused.distance, -1.0);
 }
 
+// A circle a tenth inside the unit sphere, and one a tenth outside it, run off the surface all
+// along: the drop reports that distance, and its image is a compact cubic through the circle's
+// feet (the radial projections) within the tolerance. An image that took the surface's own
+// tangents for the feet's would miss them by a share of each span's length, and refine every
+// span to the depth limit.
+TEST_F(SurfaceDropLiftTest, CurveOffTheSurfaceDropsCompactlyOntoItsFeet) {
+    const double tolerance = 1e-6;
+    const FunctionSurface sphere = Sphere();
+    const double c = std::cos(0.5);
+    const double s = std::sin(0.5);
+    for (const double scale : {0.9, 1.1}) {
+        SCOPED_TRACE(scale);
+        const IwEllipse off(IwVector3d(0, 0.8 * c * scale, 0.6 * c * scale), IwVector3d(1, 0, 0),
+                            IwVector3d(0, -0.6, 0.8), IwExtent1d(0, 2 * std::numbers::pi),
+                            s * scale, s * scale, 3);
+        Dropped dropped;
+        ASSERT_EQ(Drop(m_context, sphere, off, tolerance, dropped), IW_SUCCESS);
+        ASSERT_EQ(dropped.curves.GetSize(), 1u);
+        EXPECT_NEAR(dropped.distance, 0.1, 1e-9);
+        const IwBSplineCurve& image = *dropped.curves[0];
+        EXPECT_EQ(image.GetDegree(), 3u);
+        EXPECT_LE(image.GetNumberControlPoints(), 200u);
+        for (int step = 0; step <= 500; ++step) {
+            const double t = image.GetNaturalInterval().Evaluate(step / 500.0);
+            IwVector3d onCurve;
+            IwVector3d onSurface;
+            ASSERT_EQ(off.EvaluatePoint(t, onCurve), IW_SUCCESS);
+            ASSERT_EQ(sphere.EvaluatePoint(UvAt(image, t), onSurface), IW_SUCCESS);
+            ASSERT_LE(onSurface.DistanceBetween(onCurve * (1.0 / scale)), tolerance) << t;
+        }
+    }
+}
+
 TEST_F(SurfaceDropLiftTest, LiftedHelixFollowsTheSurfaceAndDropsBackToItsLine) {
     const FunctionSurface cylinder = kittest::Cylinder(2, 3);
     const IwLine uvLine(IwVector3d(0, 1, 0), IwVector3d(2 * std::numbers::pi, 1, 0),

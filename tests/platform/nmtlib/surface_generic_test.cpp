@@ -1,6 +1,7 @@
 #include "kit_test.h"
 
 #include "IwBSplineCurve.h"
+#include "src/surface_foot.h"
 #include "test_geometry.h"
 
 #include <cmath>
@@ -61,6 +62,41 @@ TEST_F(SurfaceGenericTest, PointOnCylinderSeamSolvesToTheFootAtTheDomainBound) {
     ASSERT_EQ(inside.GetSize(), 1u);
     EXPECT_NEAR(inside[0].uv.x, std::numbers::pi, 1e-9);
     EXPECT_NEAR(inside[0].distance, 1.0, 1e-12);
+}
+
+// Waves of z = sin(6 pi u) / 2 over the unit square: a point on one wave is about as near to
+// the others at its height, so the grid gives it a seed on each. The nearest foot is the point's
+// own, found from the nearest seed; the search for it refines no other seed once a foot lies
+// within half the tolerance, where the search for every foot refines them all (the grid,
+// evaluated once for both, left out of the count).
+TEST_F(SurfaceGenericTest, NearestFootStopsAtAFootOnThePoint) {
+    int evaluations = 0;
+    const double k = 6 * std::numbers::pi;
+    const FunctionSurface waves(
+        IwExtent2d(IwVector2d(0, 0), IwVector2d(1, 1)),
+        [&](double u, double v, unsigned long i, unsigned long j, bool) {
+            ++evaluations;
+            const double z =
+                j > 0 ? 0.0 : 0.5 * std::pow(k, i) * std::sin(k * u + i * std::numbers::pi / 2);
+            return IwVector3d(i + j == 0 ? u : i == 1 && j == 0, i + j == 0 ? v : i == 0 && j == 1,
+                              z);
+        });
+    const double u = 0.37;
+    const IwVector3d point(u, 0.6, 0.5 * std::sin(k * u));
+    // The grid evaluated once for both searches.
+    const nmtlib::SharedFootGrid shared(waves, waves.GetNaturalUVDomain());
+    Solve(waves, point, 1e-6);
+    evaluations = 0;
+    const IwTA<IwSurfaceSolution> all = Solve(waves, point, 1e-6);
+    const int allEvaluations = evaluations;
+    ASSERT_GE(all.GetSize(), 3u);
+    evaluations = 0;
+    const IwTA<IwSurfaceSolution> nearest = Solve(waves, point, 1e-6, IW_SR_NEAREST);
+    ASSERT_EQ(nearest.GetSize(), 1u);
+    EXPECT_NEAR(nearest[0].uv.x, u, 1e-9);
+    EXPECT_NEAR(nearest[0].uv.y, 0.6, 1e-9);
+    EXPECT_LE(nearest[0].distance, 1e-12);
+    EXPECT_LT(3 * evaluations, allEvaluations) << evaluations << " of " << allEvaluations;
 }
 
 TEST_F(SurfaceGenericTest, ClosednessSingularityAndContinuity) {

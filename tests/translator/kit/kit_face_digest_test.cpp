@@ -173,6 +173,10 @@ TEST_F(KitFaceDigestTest, FacesStayAsRecorded) {
          {1, 12, 12, 48, 16, {80, 80, 80}, {336.048, -1.37667655054e-14}, 96}},
         {"sat_dimpled_cube_v700.sat",
          {1, 8, 10, 28, 10, {42, 47, 55}, {249.797381681, 2.41421356237}, 1468}},
+        // The dimpled cube with one dimple's ellipse half a unit off both its faces: the image on
+        // the sphere follows the ellipse's feet in a few cubic spans.
+        {"sat_dimpled_cube_ellipse_off_face_v700.sat",
+         {1, 8, 10, 28, 10, {42, 47, 55}, {249.797381681, 2.45364129293}, 1468}},
         {"sat_intcurve_tails_v2400.sat", {1, 1, 1, 4, 4, {20, 20, 0}, {40, 40}, 8}},
         {"sat_leading_integers_v2600.sat", {1, 1, 1, 4, 4, {20, 20, 0}, {40, 40}, 8}},
         {"sat_sphere_cap_around_pole_v700.sat",
