@@ -68,8 +68,9 @@ private:
     long ConvertTouchingSolids(const CvStdVector<CvNlibShellFaces>& solids);
     long ConvertShell(const CvNlibShell* shell, bool bothSides, bool keepSenses, bool flip);
     long ConvertFace(unsigned faceIndex, unsigned& recordIndex);
-    // The loop's records; with a surface whose parameters are the object model's, each edge use
-    // keeps its parameter-space curve where that runs along the edge.
+    // The loop's records; with a surface (one whose parameters are the object model's and that
+    // has no seams), each edge use keeps its parameter-space curve where that runs along the
+    // edge.
     long ConvertLoop(unsigned loopIndex, double tolerance, const IwSurface* surface);
     // The record of use's one parameter-space curve on surface, turned to run along the edge of
     // edgeRecord, when it runs along that edge's curve within the tolerance the edge would be

@@ -111,6 +111,14 @@ long CollectFaceVertices(const CvNlibSolidComponents& components, const CvNlibSo
     return points.IsOkay();
 }
 
+// Whether surface is closed in u or in v: healing splits its faces at the seams, and makes their
+// trim curves anew.
+bool HasSeams(const IwSurface& surface) {
+    const IwExtent2d domain = surface.GetNaturalUVDomain();
+    return surface.IsClosed(domain, IW_SP_U, nullptr) != 0 ||
+           surface.IsClosed(domain, IW_SP_V, nullptr) != 0;
+}
+
 } // namespace
 
 long CvTSLibShellConvertor::ConvertBrep(const CvNlibBrep* brep) {
@@ -232,10 +240,9 @@ long CvTSLibShellConvertor::ConvertFace(unsigned faceIndex, unsigned& recordInde
         if (edgeLoop != loops.end())
             std::swap(*edgeLoop, loops[0]);
     }
+    const IwSurface* trimSurface = parameterizationOwn && !HasSeams(*made) ? made : nullptr;
     for (const std::uint32_t loop : loops) {
-        if (const long status =
-                ConvertLoop(loop, record.tolerance, parameterizationOwn ? made : nullptr);
-            status != 1000)
+        if (const long status = ConvertLoop(loop, record.tolerance, trimSurface); status != 1000)
             return status;
     }
     if (const long status = ConvertAttributes(face->m_attributes, record); status != 1000)

@@ -13,9 +13,12 @@
 
 namespace {
 
-// The even steps each knot span of the trim curve is compared at. The image of a span is smooth,
+// The even steps each knot span of the trim curve is compared at: about kSamples over the
+// curve, at least kFewestSteps and at most kMostSteps in a span. The image of a span is smooth,
 // so that a curve which leaves it shows between the steps.
-constexpr int kSamplesPerSpan = 16;
+constexpr int kSamples = 64;
+constexpr int kFewestSteps = 2;
+constexpr int kMostSteps = 16;
 // Interval ends within this share of the interval's length are the same.
 constexpr double kSameEnd = 1e-9;
 // Parameter points this close (relative) to the surface's domain lie in it.
@@ -49,9 +52,11 @@ long CvTSLibTrimmingTools::IsUVCurveAlongCurve(const IwCurve& uvCurve, const IwS
     if (const long status = SpanBreaks(uvCurve, interval, breaks); status != 1000)
         return status;
     const IwExtent2d domain = surface.GetNaturalUVDomain();
+    const int steps =
+        std::clamp(kSamples / static_cast<int>(breaks.size() - 1), kFewestSteps, kMostSteps);
     for (std::size_t span = 0; span + 1 < breaks.size(); ++span)
-        for (int k = span == 0 ? 0 : 1; k <= kSamplesPerSpan; ++k) {
-            const double t = breaks[span] + (breaks[span + 1] - breaks[span]) * k / kSamplesPerSpan;
+        for (int k = span == 0 ? 0 : 1; k <= steps; ++k) {
+            const double t = breaks[span] + (breaks[span + 1] - breaks[span]) * k / steps;
             IwVector3d uv;
             IwVector3d onSurface;
             IwVector3d onCurve;
