@@ -14,11 +14,11 @@
 namespace {
 
 // The even steps each knot span of the trim curve is compared at: about kSamples over the
-// curve, at least kFewestSteps and at most kMostSteps in a span. The image of a span is smooth,
-// so that a curve which leaves it shows between the steps.
+// curve, at least kFewestSteps and at most kStepsPerDegree times its degree in a span. The image
+// of a span is smooth, so that a curve which leaves it shows between the steps.
 constexpr int kSamples = 64;
 constexpr int kFewestSteps = 2;
-constexpr int kMostSteps = 16;
+constexpr int kStepsPerDegree = 4;
 // Interval ends within this share of the interval's length are the same.
 constexpr double kSameEnd = 1e-9;
 // Parameter points this close (relative) to the surface's domain lie in it.
@@ -52,8 +52,10 @@ long CvTSLibTrimmingTools::IsUVCurveAlongCurve(const IwCurve& uvCurve, const IwS
     if (const long status = SpanBreaks(uvCurve, interval, breaks); status != 1000)
         return status;
     const IwExtent2d domain = surface.GetNaturalUVDomain();
+    const int most =
+        std::max(kFewestSteps, kStepsPerDegree * static_cast<int>(uvCurve.GetDegree()));
     const int steps =
-        std::clamp(kSamples / static_cast<int>(breaks.size() - 1), kFewestSteps, kMostSteps);
+        std::clamp(kSamples / static_cast<int>(breaks.size() - 1), kFewestSteps, most);
     for (std::size_t span = 0; span + 1 < breaks.size(); ++span)
         for (int k = span == 0 ? 0 : 1; k <= steps; ++k) {
             const double t = breaks[span] + (breaks[span + 1] - breaks[span]) * k / steps;
