@@ -20,6 +20,7 @@ class CvNlibShell;
 class IwAttribute;
 class IwBrep;
 class IwBrepData;
+class IwSurface;
 struct IwAttributeData;
 
 // The kit attribute id marking an element with the index of the object-model edge or vertex it
@@ -67,7 +68,16 @@ private:
     long ConvertTouchingSolids(const CvStdVector<CvNlibShellFaces>& solids);
     long ConvertShell(const CvNlibShell* shell, bool bothSides, bool keepSenses, bool flip);
     long ConvertFace(unsigned faceIndex, unsigned& recordIndex);
-    long ConvertLoop(unsigned loopIndex, double tolerance);
+    // The loop's records; with a surface (one whose parameters are the object model's and that
+    // has no seams), each edge use keeps its parameter-space curve where that runs along the
+    // edge.
+    long ConvertLoop(unsigned loopIndex, double tolerance, const IwSurface* surface);
+    // The record of use's one parameter-space curve on surface, turned to run along the edge of
+    // edgeRecord, when it runs along that edge's curve within the tolerance the edge would be
+    // dropped with; curveRecord is IW_NO_RECORD otherwise (the edge is dropped as usual). 1002
+    // when memory runs out.
+    long ConvertTrimCurve(const CvNlibSolidEdgeUse& use, const IwSurface& surface,
+                          unsigned edgeRecord, unsigned long& curveRecord);
     long ConvertEdge(unsigned edgeIndex, double tolerance, unsigned& recordIndex);
     long ConvertVertex(unsigned vertexIndex, double tolerance, unsigned& recordIndex);
     void FixVertexTolerance(unsigned recordIndex, double tolerance);

@@ -172,6 +172,14 @@ public:
     static long ApproximateLengthThroughSurface(const IwBSplineCurve& uvCurve,
                                                 const IwSurface& surface, unsigned samples,
                                                 double& length);
+    // Whether uvCurve runs along curve on surface: its natural interval is interval (within
+    // rounding) and, at even steps of each of its knot spans (about 64 over the curve, 2 to four
+    // times its degree in a span), its surface point lies within tolerance of curve's point at the
+    // same parameter. A point of uvCurve outside the surface's domain, or one that cannot be
+    // evaluated, answers false.
+    static long IsUVCurveAlongCurve(const IwCurve& uvCurve, const IwSurface& surface,
+                                    const IwCurve& curve, const IwExtent1d& interval,
+                                    double tolerance, bool& along);
     // Whether the UV curve shrinks to nothing on surface: a 3-sample length above 10 times
     // tolerance says no at once, otherwise the curve is degenerate when its 7-sample length is
     // at most tolerance.

@@ -111,6 +111,14 @@ long CollectFaceVertices(const CvNlibSolidComponents& components, const CvNlibSo
     return points.IsOkay();
 }
 
+// Whether surface is closed in u or in v: healing splits its faces at the seams, and makes their
+// trim curves anew.
+bool HasSeams(const IwSurface& surface) {
+    const IwExtent2d domain = surface.GetNaturalUVDomain();
+    return surface.IsClosed(domain, IW_SP_U, nullptr) != 0 ||
+           surface.IsClosed(domain, IW_SP_V, nullptr) != 0;
+}
+
 } // namespace
 
 long CvTSLibShellConvertor::ConvertBrep(const CvNlibBrep* brep) {
@@ -232,8 +240,9 @@ long CvTSLibShellConvertor::ConvertFace(unsigned faceIndex, unsigned& recordInde
         if (edgeLoop != loops.end())
             std::swap(*edgeLoop, loops[0]);
     }
+    const IwSurface* trimSurface = parameterizationOwn && !HasSeams(*made) ? made : nullptr;
     for (const std::uint32_t loop : loops) {
-        if (const long status = ConvertLoop(loop, record.tolerance); status != 1000)
+        if (const long status = ConvertLoop(loop, record.tolerance, trimSurface); status != 1000)
             return status;
     }
     if (const long status = ConvertAttributes(face->m_attributes, record); status != 1000)
@@ -241,7 +250,8 @@ long CvTSLibShellConvertor::ConvertFace(unsigned faceIndex, unsigned& recordInde
     return pending.AppendTo(m_data->faces, m_faceMap, faceIndex, recordIndex);
 }
 
-long CvTSLibShellConvertor::ConvertLoop(unsigned loopIndex, double tolerance) {
+long CvTSLibShellConvertor::ConvertLoop(unsigned loopIndex, double tolerance,
+                                        const IwSurface* surface) {
     const CvNlibSolidLoop* loop = m_components.GetLoop(loopIndex);
     if (!loop)
         return 1001;
@@ -277,6 +287,8 @@ long CvTSLibShellConvertor::ConvertLoop(unsigned loopIndex, double tolerance) {
         if (solidUse->m_isEdge) {
             unsigned edge = 0;
             status = ConvertEdge(solidUse->m_index, tolerance, edge);
+            if (status == 1000 && surface)
+                status = ConvertTrimCurve(*solidUse, *surface, edge, use.uvCurve);
             use.kind = IW_EU_EDGE;
             use.element = edge;
         } else {
@@ -289,7 +301,6 @@ long CvTSLibShellConvertor::ConvertLoop(unsigned loopIndex, double tolerance) {
             return status;
         use.loop = loopRecordIndex;
         use.sense = solidUse->m_forward;
-        use.uvCurve = IW_NO_RECORD;
         if ((status = m_data->edgeuses.Add(use)) != IW_SUCCESS)
             return status;
     }

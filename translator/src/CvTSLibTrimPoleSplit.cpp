@@ -67,7 +67,6 @@ long CvTSLibTrimmingTools::SplitAtPoles(const IwContext& context, double toleran
 long CvTSLibTrimmingTools::SplitAtPoles(const IwContext&, double tolerance, IwFace* face) {
     if (!face || !face->GetSurface() || !face->GetBrep())
         return 1001;
-    ClearUVTrimCurves(face);
     const IwSurface& surface = *face->GetSurface();
     const IwExtent2d domain = surface.GetNaturalUVDomain();
     IwTA<IwEdge*> edges;
@@ -80,7 +79,9 @@ long CvTSLibTrimmingTools::SplitAtPoles(const IwContext&, double tolerance, IwFa
         IwVector3d pole;
         if (const long status = surface.EvaluatePoint(uv, pole); status != 1000)
             return status;
+        // The face's edges may be split from here on: its trim curves are made again after.
         if (!edgesTaken) {
+            ClearUVTrimCurves(face);
             if (const long status = face->GetEdges(edges); status != 1000)
                 return status;
             edgesTaken = true;

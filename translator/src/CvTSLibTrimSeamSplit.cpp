@@ -301,13 +301,14 @@ long CvTSLibTrimmingTools::SplitAtSeamsInternal(const IwContext& context, double
     if (!face || !face->GetSurface() || !face->GetBrep())
         return 1001;
     const double working = tolerance > face->GetTolerance() ? tolerance : face->GetTolerance();
-    ClearUVTrimCurves(face);
     SeamCurves seams;
     if (const long status = AddSeams(context, *face->GetSurface(), working, splitAtMiddle, seams);
         status != 1000)
         return status;
+    // A surface without seams leaves the face, and the trim curves it has, as they are.
     if (seams.GetSize() == 0)
         return 1000;
+    ClearUVTrimCurves(face);
     IwLoop* outer = nullptr;
     if (const long status = ClassifySeams(*face, working, seams, outer); status != 1000)
         return status;

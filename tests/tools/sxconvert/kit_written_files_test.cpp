@@ -102,7 +102,7 @@ TEST(SxConvertKitWrittenFiles, AreTheSameAsBefore) {
          {16101, 0x624d9b0e7fb6aaadull},
          {12717, 0x500323d3f702362full}},
         {kFixtures + "iges_kit_cone_short_of_apex.igs",
-         {34710, 0x12a88262299ed5ecull},
+         {30342, 0xf92e9da0fe2a1a87ull},
          {23814, 0x880a52e6f6e98e4eull}},
         {kFixtures + "iges_kit_sphere_pole_seam.igs",
          {7488, 0x7f7e35258db87aa8ull},
@@ -116,7 +116,7 @@ TEST(SxConvertKitWrittenFiles, AreTheSameAsBefore) {
         {kFixtures + "sat_subtypes_v700.sat",
          {605, 0xdc9613f9a48dc8b7ull},
          {324, 0x967982d83f724db9ull}},
-        {kernelFaces, {106175, 0x676466cbc6f9ca65ull}, {102465, 0xa7bce96c92e0f407ull}},
+        {kernelFaces, {66397, 0xa0698a4c0226cb75ull}, {102465, 0xa7bce96c92e0f407ull}},
         {kernelSolid, {35889, 0x15097aa1c39575b8ull}, {14337, 0xa20554963b8bed1bull}},
         {body, {51970, 0x359119054bd6b2c3ull}, {39042, 0xa551d9f1f5708149ull}},
     };

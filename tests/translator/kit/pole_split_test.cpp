@@ -60,6 +60,29 @@ TEST_F(PoleSplitTest, EdgeIsSplitAtTheApexOnlyWhenBothPiecesAndTheFootCount) {
     }
 }
 
+TEST_F(PoleSplitTest, TrimCurvesAreClearedOnlyOnASurfaceWithAPole) {
+    IwBrep* brep = new (context) IwBrep(kPoleSplitTolerance);
+    const IwVector3d start = kApex - kRun * 0.5;
+    const IwVector3d end = kApex + kRun * 0.5;
+    IwFace* cone =
+        sx::test::FaceOfLoops(*brep, sx::test::ConeTip(context),
+                              {{{sx::test::Line(context, start, end), true},
+                                {sx::test::Spline(context, 2, {end, {0, -3, 1}, start}), true}}});
+    IwFace* plane = sx::test::FaceOver(*brep, sx::test::UnitSquare(context));
+    ASSERT_NE(cone, nullptr);
+    ASSERT_NE(plane, nullptr);
+    // Any curves do for the cone: only whether they stay is looked at.
+    const IwTA<IwEdgeuse*> coneUses = sx::test::OuterUses(*cone);
+    for (unsigned long i = 0; i < coneUses.GetSize(); ++i)
+        sx::test::SetUVLine(*coneUses[i], {0.1 * i, 0.5}, {0.1 * i + 0.1, 0.5});
+    ASSERT_EQ(Tools::AreUVCurvesPresent(cone), 1);
+    ASSERT_EQ(Tools::CreateUVTrimCurves(plane), 1000);
+    ASSERT_EQ(Tools::SplitAtPoles(context, kPoleSplitTolerance, brep), 1000);
+    EXPECT_EQ(Tools::AreUVCurvesPresent(cone), 0);
+    EXPECT_EQ(Tools::AreUVCurvesPresent(plane), 1);
+    delete brep;
+}
+
 TEST_F(PoleSplitTest, FaceWithoutSurfaceIsRefused) {
     EXPECT_EQ(Tools::SplitAtPoles(context, kPoleSplitTolerance, static_cast<IwFace*>(nullptr)),
               1001);

@@ -170,18 +170,27 @@ TEST_F(SeamSplitTest, TorusPatchAcrossBothSeamsIsCutAlongUFirstThenV) {
     EXPECT_NEAR(std::abs(edges[5]->GetStartVertex()->GetPoint().z), 0.5, 1e-6);
 }
 
-TEST_F(SeamSplitTest, FacesTheSeamsDoNotCrossAreLeftWithTheirTrimCurvesCleared) {
-    const std::vector<std::pair<const char*, IwFace*>> faces = {
-        {"plane", sx::test::FaceOver(*m_brep, sx::test::UnitSquare(context))},
-        {"cylinder patch away from the seam", PatchAwayFromSeam()}};
-    for (const auto& [name, face] : faces) {
+TEST_F(SeamSplitTest, FacesTheSeamsDoNotCrossAreLeftAsTheyAre) {
+    // A surface with seams has its face's trim curves cleared for the split; one without seams
+    // leaves them as they are.
+    const struct {
+        const char* name;
+        IwFace* face;
+        bool keepsTrimCurves;
+    } faces[] = {{"plane", sx::test::FaceOver(*m_brep, sx::test::UnitSquare(context)), true},
+                 {"cylinder patch away from the seam", PatchAwayFromSeam(), false}};
+    for (const auto& [name, face, keepsTrimCurves] : faces) {
         ASSERT_NE(face, nullptr) << name;
         ASSERT_EQ(Tools::CreateUVTrimCurves(face), 1000) << name;
+        const IwCurve* firstCurve = sx::test::OuterUses(*face)[0]->GetUVTrimCurvePointer();
         IwTA<IwFace*> made;
         EXPECT_EQ(Tools::SplitAtSeamsInternal(context, kSeamSplitTolerance, face, made, 0), 1000)
             << name;
         EXPECT_EQ(made.GetSize(), 0u) << name;
-        EXPECT_EQ(Tools::AreUVCurvesPresent(face), 0) << name;
+        EXPECT_EQ(Tools::AreUVCurvesPresent(face), keepsTrimCurves ? 1 : 0) << name;
+        if (keepsTrimCurves) {
+            EXPECT_EQ(sx::test::OuterUses(*face)[0]->GetUVTrimCurvePointer(), firstCurve) << name;
+        }
         EXPECT_EQ(sx::test::OuterUses(*face).GetSize(), 4u) << name;
     }
     EXPECT_EQ(Faces().size(), 2u);
