@@ -59,7 +59,8 @@ long CvTSLibShellExporter::ConvertFace(const IwFace* face, unsigned& index) {
     if ((status = m_converter.ConvertIwAttributes(face, attributes)) != 1000)
         return status;
     if ((status = m_components.AddNewFace(owned.release(), true, true, loops, FaceTolerance(*face),
-                                          attributes, index)) != 1000)
+                                          attributes, index)) != 1000 ||
+        (m_repairUV && (status = m_components.FixFaceUV(index)) != 1000))
         return status;
     return Remember(m_faces, face, index);
 }
