@@ -86,18 +86,10 @@ long CvTSLibShellExporter::ConvertLoop(const IwLoopuse* loopuse, const CvNlibSur
             trim = use->GetMate()->GetUVTrimCurvePointer();
         CvStdVector<CvNlibCurve*> uvCurves;
         if (keepUV && trim) {
-            CvNlibCurve* converted = nullptr;
-            if ((status = m_converter.ConvertIwCurve(trim, converted)) != 1000)
-                break;
             // Trim curves run along the edge; the store's run along the use.
-            if (!forward) {
-                CvNlibCurve* reversed = nullptr;
-                status = converted->MakeReversedCopy(reversed);
-                delete converted;
-                converted = reversed;
-                if (status != 1000)
-                    break;
-            }
+            CvNlibCurve* converted = nullptr;
+            if ((status = m_converter.ConvertIwCurve(trim, !forward, converted)) != 1000)
+                break;
             // The list is handed over at once: room for its one curve is all it needs.
             uvCurves.reserve_exactly(1);
             uvCurves.push_back(converted);
