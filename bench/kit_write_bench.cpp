@@ -1,8 +1,8 @@
 // The kit road's work on one B-rep: the closed body of 1,000 and of 10,000 planar faces made
 // once from its generated IGES file into a kit B-rep, then tessellated
 // face by face into a callback that counts the polygons, and written through the kit-side IGES
-// and SAT writes, each with its peak heap; the tessellation also with the heap blocks it takes per
-// face.
+// and SAT writes, each with its peak heap and the size of the file it writes; the tessellation
+// also with the heap blocks it takes per face.
 
 #include "bench_files.h"
 #include "generators/exchange_files.h"
@@ -31,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -165,6 +166,7 @@ template <class Write> void WriteBody(benchmark::State& state, const char* name,
     kernelShare.Report(state);
     state.counters["faces"] = static_cast<double>(faces.GetSize());
     state.counters["peak_heap_bytes"] = static_cast<double>(peak);
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
 
 void BM_KitIgesWrite(benchmark::State& state) {

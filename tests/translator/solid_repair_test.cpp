@@ -153,4 +153,53 @@ TEST_F(SolidRepairTest, HoleAtAPoleIsBridgedAlongThePoleLine) {
     EXPECT_EQ(flat.store.GetLoop(flat.loop)->size(), 2u);
 }
 
+// Repairing the loops face by face, as a writer does while it converts, leaves each loop as the
+// two passes over the whole store do: the same uses, curve ends and parameter ranges.
+TEST_F(SolidRepairTest, FaceByFaceRepairMatchesTheWholeStoreRepair) {
+    CvNlibStack ws;
+    struct Case {
+        const char* name;
+        bool sphere;
+        // The first curve runs from a to b, the second from c to d.
+        point a, b, c, d;
+    };
+    const Case cases[] = {
+        {"closed", false, P(0.1, 0.1), P(0.5, 0.5), P(0.5, 0.5), P(0.1, 0.1)},
+        {"tiny gaps at both joints", false, P(0.1, 0.1), P(0.5, 0.5 - 1e-8), P(0.5, 0.5),
+         P(0.1 + 1e-8, 0.1)},
+        {"hole at a pole", true, P(0.5, 0.5), P(0.2, 0.99), P(0.7, 0.98), P(0.5, 0.5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto surface = [&] {
+            return c.sphere ? NurbsSphere(ws()) : PlaneThrough({P(0, 0), P(1, 0), P(0, 1)});
+        };
+        const CvNlibStraight wholeFirst(c.a, c.b), wholeSecond(c.c, c.d);
+        const CvNlibStraight faceFirst(c.a, c.b), faceSecond(c.c, c.d);
+        TwoUseFace whole(surface(), wholeFirst, wholeSecond);
+        TwoUseFace byFace(surface(), faceFirst, faceSecond);
+        ASSERT_EQ(whole.store.FixUVHoles(), 1000);
+        ASSERT_EQ(whole.store.FixUVParameterization(), 1000);
+        ASSERT_EQ(byFace.store.FixFaceUV(0), 1000);
+        const unsigned uses = whole.store.GetLoop(whole.loop)->size();
+        ASSERT_EQ(byFace.store.GetLoop(byFace.loop)->size(), uses);
+        for (unsigned i = 0; i < uses; ++i) {
+            EXPECT_EQ(byFace.Use(i).m_isEdge, whole.Use(i).m_isEdge);
+            const auto [wholeStart, wholeEnd] = whole.UseEnds(i);
+            const auto [faceStart, faceEnd] = byFace.UseEnds(i);
+            ExpectPointNear(faceStart, wholeStart, 0.0);
+            ExpectPointNear(faceEnd, wholeEnd, 0.0);
+            double w0 = 0, w1 = 0, f0 = 0, f1 = 0;
+            ASSERT_EQ(whole.Use(i).m_parameterCurves[0]->GetParameterRange(w0, w1), 1000);
+            ASSERT_EQ(byFace.Use(i).m_parameterCurves[0]->GetParameterRange(f0, f1), 1000);
+            EXPECT_EQ(f0, w0);
+            EXPECT_EQ(f1, w1);
+            // Every joint is closed: each curve ends where the next one starts.
+            ExpectPointNear(faceEnd, byFace.UseEnds((i + 1) % uses).first, 0.0);
+        }
+        // A face the store does not hold has nothing to repair.
+        EXPECT_EQ(byFace.store.FixFaceUV(1), 1001);
+    }
+}
+
 } // namespace

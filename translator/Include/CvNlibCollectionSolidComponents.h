@@ -189,6 +189,10 @@ public:
     // uses has parameter-space curves; the first failure is returned.
     long FixUVParameterization();
     long FixUVHoles();
+    // Both repairs over the loops of one face, each loop's holes closed before its curves are
+    // given their edges' ranges: as the two passes over every face leave it, face by face, so
+    // that a face is repaired while its curves are fresh in memory.
+    long FixFaceUV(unsigned face);
 
 private:
     // Drops this handle's reference, destroying the store with the last one.

@@ -91,6 +91,9 @@ class CvNlibCURVE : public CvNlibCurve {
 public:
     CvNlibCURVE(curve* c, stacks* ws) : m_curve(c), m_workspace(ws) {}
 
+    // The record itself, to be read in place.
+    const curve* GetCurve() const { return m_curve; }
+
     using CvNlibCurve::MakeCopy;
     using CvNlibCurve::MakeSingleNurbs;
 

@@ -81,6 +81,9 @@ public:
     long ConvertIwCurve(const IwCurve* curve, const IwExtent1d& interval, CvNlibCurve*& out);
     // The same over the curve's natural interval.
     long ConvertIwCurve(const IwCurve* curve, CvNlibCurve*& out);
+    // The same, reversed when asked: then the reversed copy of the conversion, without the
+    // curve's attributes, a B-spline's NURBS data reversed as it is copied.
+    long ConvertIwCurve(const IwCurve* curve, bool reversed, CvNlibCurve*& out);
     // The surface: with analytic surfaces on, kit planes, spheres, cylinders and cones whose
     // angle is below 1e-12 that still answer for their analytic forms become the object model's
     // analytic surfaces (see FinishUpSurfaceConversion); other B-spline kinds a copy of their

@@ -102,6 +102,10 @@ long CvNlibSolidLoop::FixUVParameterization(CvNlibSolidComponents& store) {
 
 long CvNlibSolidLoop::FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurface* surface,
                                  double tolerance) {
+    // The end of the curve that follows a gap is found with its start, and serves again when
+    // that curve is the last of the next use and has not been moved since.
+    const CvNlibCurve* known = nullptr;
+    point knownEnd{};
     for (unsigned i = 0; i < size(); ++i) {
         CvNlibSolidEdgeUse& use = *(*this)[i];
         CvNlibSolidEdgeUse& next = *(*this)[i + 1 < size() ? i + 1 : 0];
@@ -111,14 +115,15 @@ long CvNlibSolidLoop::FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurfa
         CvNlibCurve* first = next.m_parameterCurves[0];
         if (!last || !first)
             return 1001;
-        point e{};
+        point e = knownEnd;
         point s{};
         point unused{};
-        long status = last->GetEndPoints(unused, e);
+        long status = last == known ? 1000 : last->GetEndPoints(unused, e);
         if (status == 1000)
-            status = first->GetEndPoints(s, unused);
+            status = first->GetEndPoints(s, knownEnd);
         if (status != 1000)
             return status;
+        known = first;
         const double gap = Distance(e, s);
         if (gap < kUVTolerance) {
             status = gap > kSmallestGap ? MoveEndPoint(last, false, s) : 1000;
@@ -128,6 +133,7 @@ long CvNlibSolidLoop::FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurfa
         }
         if (!use.m_isEdge || !surface)
             return 1001;
+        known = nullptr;
         status = SnapToSingularBoundary(*surface, tolerance, e, s);
         if (status == 1000)
             status = MoveEndPoint(last, false, e);
@@ -161,29 +167,52 @@ long CvNlibSolidLoop::FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurfa
     return 1000;
 }
 
+namespace {
+
+// Runs repair on every loop of face with parameter-space curves, in order; the first failure.
+template <class Repair>
+long RepairLoops(const CvNlibSolidFace& face, const CvStdVector<CvNlibSolidLoop*>& loops,
+                 Repair&& repair) {
+    for (unsigned loop : face.m_loops) {
+        if (!HasParameterCurves(*loops[loop]))
+            continue;
+        const long status = repair(*loops[loop]);
+        if (status != 1000)
+            return status;
+    }
+    return 1000;
+}
+
+} // namespace
+
 long CvNlibSolidComponentsInternal::FixUVParameterization(CvNlibSolidComponents& handle) {
-    for (CvNlibSolidFace* face : m_faces) {
-        for (unsigned loop : face->m_loops) {
-            if (!HasParameterCurves(*m_loops[loop]))
-                continue;
-            const long status = m_loops[loop]->FixUVParameterization(handle);
-            if (status != 1000)
-                return status;
-        }
+    for (const CvNlibSolidFace* face : m_faces) {
+        const long status = RepairLoops(*face, m_loops, [&](CvNlibSolidLoop& loop) {
+            return loop.FixUVParameterization(handle);
+        });
+        if (status != 1000)
+            return status;
     }
     return 1000;
 }
 
 long CvNlibSolidComponentsInternal::FixUVHoles(CvNlibSolidComponents& handle) {
-    for (CvNlibSolidFace* face : m_faces) {
-        for (unsigned loop : face->m_loops) {
-            if (!HasParameterCurves(*m_loops[loop]))
-                continue;
-            const long status =
-                m_loops[loop]->FixUVHoles(handle, face->m_surface, face->m_tolerance);
-            if (status != 1000)
-                return status;
-        }
+    for (const CvNlibSolidFace* face : m_faces) {
+        const long status = RepairLoops(*face, m_loops, [&](CvNlibSolidLoop& loop) {
+            return loop.FixUVHoles(handle, face->m_surface, face->m_tolerance);
+        });
+        if (status != 1000)
+            return status;
     }
     return 1000;
+}
+
+long CvNlibSolidComponentsInternal::FixFaceUV(CvNlibSolidComponents& handle, unsigned face) {
+    if (face >= m_faces.size())
+        return 1001;
+    const CvNlibSolidFace& f = *m_faces[face];
+    return RepairLoops(f, m_loops, [&](CvNlibSolidLoop& loop) {
+        const long status = loop.FixUVHoles(handle, f.m_surface, f.m_tolerance);
+        return status == 1000 ? loop.FixUVParameterization(handle) : status;
+    });
 }

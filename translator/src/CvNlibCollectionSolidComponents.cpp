@@ -186,3 +186,7 @@ long CvNlibSolidComponents::FixUVParameterization() {
 long CvNlibSolidComponents::FixUVHoles() {
     return m_store->FixUVHoles(*this);
 }
+
+long CvNlibSolidComponents::FixFaceUV(unsigned face) {
+    return m_store->FixFaceUV(*this, face);
+}

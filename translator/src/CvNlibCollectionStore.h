@@ -51,6 +51,7 @@ public:
     // The loop repairs over every face's loops; handle is the handle they were asked through.
     long FixUVParameterization(CvNlibSolidComponents& handle);
     long FixUVHoles(CvNlibSolidComponents& handle);
+    long FixFaceUV(CvNlibSolidComponents& handle, unsigned face);
 
 private:
     friend class CvNlibSolidComponents;

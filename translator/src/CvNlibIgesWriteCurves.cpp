@@ -7,6 +7,7 @@
 #include "nlib/nlib.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -28,6 +29,20 @@ public:
 
     CvStdMap<unsigned, CvNlibCurve*> map;
 };
+
+// The record of c when c is a plain NURBS curve with a sound record and no kink, which its exact
+// pieces would only copy whole; else null (a class derived from the NURBS curve may make its
+// pieces its own way).
+const curve* WholeNurbsRecord(const CvNlibCurve& c, stacks* ws) {
+    if (typeid(c) != typeid(CvNlibCURVE))
+        return nullptr;
+    const curve* own = static_cast<const CvNlibCURVE&>(c).GetCurve();
+    double* breaks = nullptr;
+    long last = 0;
+    if (U_curpar(own, nullptr, nullptr) != 0 || N_curg1s(own, 1, &breaks, &last, ws) != 0)
+        return nullptr;
+    return last == 0 ? own : nullptr;
+}
 
 } // namespace
 
@@ -243,13 +258,17 @@ long CvNlibIgesCreator::WriteCurvePieces(const CvNlibCurve* c, double tolerance,
                                          unsigned subordinate, unsigned use,
                                          CvStdVector<unsigned>& des) {
     CvNlibStack ws;
+    unsigned de = 0;
+    if (const curve* whole = WholeNurbsRecord(*c, ws())) {
+        const long status = WriteCurve(whole, subordinate, use, c->GetFirstAttribute(), de);
+        return status == 1000 ? CvAppendDE(des, de) : status;
+    }
     CvStdVector<curve*> pieces;
     long status = c->MakeNurbs(ws(), CvNlibCurveNurbsExactSplit, tolerance, pieces);
     if (status != 1000) {
         NoteFailedCurve(*c);
         return status;
     }
-    unsigned de = 0;
     if (pieces.size() == 1) {
         if ((status = WriteCurve(pieces[0], subordinate, use, c->GetFirstAttribute(), de)) != 1000)
             return status;

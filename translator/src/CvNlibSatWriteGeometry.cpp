@@ -21,6 +21,7 @@
 #include "nlib/points.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -200,6 +201,13 @@ long CvNlibSatCreator::MakeBSplineCurve(const curve* c, unsigned dimension,
 }
 
 long CvNlibSatCreator::WriteSurface(const CvNlibSurface* s, double tolerance, int& index) {
+    // A plain NURBS surface with a sound record is read in place: an exact copy would only
+    // repeat it.
+    if (typeid(*s) == typeid(CvNlibSURFACE)) {
+        const surface* own = static_cast<const CvNlibSURFACE*>(s)->GetSurface();
+        if (U_surpar(own, nullptr, nullptr, nullptr, nullptr) == 0)
+            return WriteSurface(own, s->GetFirstAttribute(), tolerance, index);
+    }
     CvNlibStack workspace;
     surface* nurbs = nullptr;
     const long status = s->MakeNurbs(workspace(), tolerance, nurbs);

@@ -2,6 +2,7 @@
 
 #include "CvNlibCollectionBrep.h"
 #include "CvNlibCollectionSolidComponents.h"
+#include "CvNlibCurve.h"
 #include "CvNlibSatWriteShared.h"
 #include "CvNlibStack.h"
 #include "CvSatEntityBody.h"
@@ -21,6 +22,8 @@
 
 #include "nlib/access.h"
 #include "nlib/splitting.h"
+
+#include <typeinfo>
 
 namespace {
 
@@ -57,6 +60,23 @@ long FillEdge(CvSatEntityEdge& edge, int startVertex, double start, int endVerte
     edge.textLength = "7";
     edge.text = "unknown";
     return edge.CopiedFieldsOkay();
+}
+
+// The NURBS record of c to read: c's own when c is a plain NURBS curve with a sound record, which
+// an exact copy would only repeat, else an exact copy in workspace (a class derived from the NURBS
+// curve may make its copies its own way). The status of the copy.
+long NurbsToRead(const CvNlibCurve& c, double tolerance, stacks* workspace, const curve*& out) {
+    if (typeid(c) == typeid(CvNlibCURVE)) {
+        const curve* own = static_cast<const CvNlibCURVE&>(c).GetCurve();
+        if (U_curpar(own, nullptr, nullptr) == 0) {
+            out = own;
+            return 1000;
+        }
+    }
+    curve* copy = nullptr;
+    const long status = c.MakeSingleNurbs(workspace, CvNlibCurveNurbsExact, tolerance, copy);
+    out = copy;
+    return status;
 }
 
 } // namespace
@@ -323,9 +343,8 @@ long CvNlibSatCreator::WriteEdge(const CvNlibSolidComponents& components,
         const int edgeIndex = index;
         const double tolerance = OrDefaultTolerance(solidEdge.tolerance);
         CvNlibStack workspace;
-        curve* nurbs = nullptr;
-        if ((status = solidEdge.curve->MakeSingleNurbs(workspace(), CvNlibCurveNurbsExact,
-                                                       tolerance, nurbs)) != 1000) {
+        const curve* nurbs = nullptr;
+        if ((status = NurbsToRead(*solidEdge.curve, tolerance, workspace(), nurbs)) != 1000) {
             NoteFailedCurve(*solidEdge.curve);
             return status;
         }
@@ -400,10 +419,15 @@ long CvNlibSatCreator::WritePcurve(const CvNlibSolidComponents& components,
         return 1001;
     }
     const double tolerance = OrDefaultTolerance(components.GetEdge(use->m_index).tolerance);
+    const CvNlibCurve& uv = *use->m_parameterCurves[0];
     CvNlibStack workspace;
+    // A curve that runs as the coedge does is read as it is; the others are turned on a copy.
+    const bool asItRuns = forward && alongEdge;
+    const curve* read = nullptr;
     curve* nurbs = nullptr;
-    long status = use->m_parameterCurves[0]->MakeSingleNurbs(workspace(), CvNlibCurveNurbsExact,
-                                                             tolerance, nurbs);
+    long status = asItRuns
+                      ? NurbsToRead(uv, tolerance, workspace(), read)
+                      : uv.MakeSingleNurbs(workspace(), CvNlibCurveNurbsExact, tolerance, nurbs);
     // A parameter-space curve that jumps (across a surface's seam, or along a pole where the
     // model-space edge stays put) is no single curve: the coedge goes without a pcurve, and a
     // reader finds it from the edge on the surface.
@@ -422,7 +446,8 @@ long CvNlibSatCreator::WritePcurve(const CvNlibSolidComponents& components,
             return 1001;
     }
     CvSatSubtype* subtype = nullptr;
-    if ((status = MakeSubPcurve(nurbs, tolerance, surface, forward, subtype)) != 1000)
+    if ((status = MakeSubPcurve(asItRuns ? read : nurbs, tolerance, surface, forward, subtype)) !=
+        1000)
         return status;
     record = RecordAt<CvSatEntityPcurve>(m_file, pcurveIndex);
     record->form = 0;

@@ -120,6 +120,15 @@ long CopyBSpline(stacks* stack, const IwBSplineCurve& spline, const IwExtent1d& 
     return WrapNlibCurve(stack, record, out);
 }
 
+// Whether the curve converts as a copy of its NURBS data.
+bool ConvertsAsBSpline(const IwCurve& curve) {
+    if (curve.IsKindOf(IW_LINE_TYPE))
+        return false;
+    if (curve.IsKindOf(IW_ELLIPSE_TYPE) && static_cast<const IwEllipse&>(curve).IsExact())
+        return false;
+    return curve.IsKindOf(IW_BSPLINE_CURVE_TYPE);
+}
+
 } // namespace
 
 long CvTSLibToNlibObject::ConvertIwPoint(const IwVector3d& point, CvNlibPoint*& out) {
@@ -144,6 +153,26 @@ long CvTSLibToNlibObject::ConvertIwCurve(const IwCurve* curve, CvNlibCurve*& out
     return ConvertIwCurve(curve, curve->GetNaturalInterval(), out);
 }
 
+long CvTSLibToNlibObject::ConvertIwCurve(const IwCurve* curve, bool reversed, CvNlibCurve*& out) {
+    out = nullptr;
+    if (!reversed)
+        return ConvertIwCurve(curve, out);
+    if (curve && ConvertsAsBSpline(*curve)) {
+        ::curve* record = nullptr;
+        const IwBSplineCurve& spline = static_cast<const IwBSplineCurve&>(*curve);
+        const long status = MakeNlibCurve(
+            m_stack, [&](::curve* c) { return N_currev(spline.GetGwNurbPointer(), c, m_stack); },
+            record);
+        return status == 1000 ? WrapNlibCurve(m_stack, record, out) : status;
+    }
+    CvNlibCurve* converted = nullptr;
+    const long status = ConvertIwCurve(curve, converted);
+    if (status != 1000)
+        return status;
+    const CvStdAutoPtr<CvNlibCurve> owned(converted);
+    return converted->MakeReversedCopy(out);
+}
+
 long CvTSLibToNlibObject::ConvertIwCurve(const IwCurve* curve, const IwExtent1d& interval,
                                          CvNlibCurve*& out) {
     out = nullptr;
@@ -156,8 +185,8 @@ long CvTSLibToNlibObject::ConvertIwCurve(const IwCurve* curve, const IwExtent1d&
     // An ellipse edited as a B-spline is no longer an exact ellipse: its record is the curve.
     else if (curve->IsKindOf(IW_ELLIPSE_TYPE) && static_cast<const IwEllipse&>(*curve).IsExact())
         status = MakeEllipseArc(*this, static_cast<const IwEllipse&>(*curve), interval, made);
-    else if (status = cv_assert2(curve->IsKindOf(IW_BSPLINE_CURVE_TYPE), kTSLibNlibObjectSourceFile,
-                                 __LINE__, 1005);
+    else if (status =
+                 cv_assert2(ConvertsAsBSpline(*curve), kTSLibNlibObjectSourceFile, __LINE__, 1005);
              status == 1000)
         status = CopyBSpline(m_stack, static_cast<const IwBSplineCurve&>(*curve), interval, made);
     if (status != 1000)

@@ -148,6 +148,10 @@ long CvTSLibShellExporter::ConvertBrep(const IwBrep* brep, CvNlibAbstractSolid*&
         return 1001;
     if (!m_components.HasStore())
         return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
+    // Each face's parameter-space loops are repaired as soon as the face is converted, while
+    // its curves are fresh in memory.
+    m_repairUV =
+        m_converter.RequiresSyncedUVCurves() && CvTSLibTrimmingTools::AreUVCurvesPresent(brep);
     Found found;
     long status = Walk(brep, found);
     if (status != 1000)
@@ -163,10 +167,6 @@ long CvTSLibShellExporter::ConvertBrep(const IwBrep* brep, CvNlibAbstractSolid*&
         return status;
     }
     if ((status = m_converter.ConvertIwAttributes(brep, result.get())) != 1000)
-        return status;
-    if (m_converter.RequiresSyncedUVCurves() && CvTSLibTrimmingTools::AreUVCurvesPresent(brep) &&
-        ((status = m_components.FixUVHoles()) != 1000 ||
-         (status = m_components.FixUVParameterization()) != 1000))
         return status;
     out = result.release();
     return 1000;

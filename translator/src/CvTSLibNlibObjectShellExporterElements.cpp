@@ -59,7 +59,8 @@ long CvTSLibShellExporter::ConvertFace(const IwFace* face, unsigned& index) {
     if ((status = m_converter.ConvertIwAttributes(face, attributes)) != 1000)
         return status;
     if ((status = m_components.AddNewFace(owned.release(), true, true, loops, FaceTolerance(*face),
-                                          attributes, index)) != 1000)
+                                          attributes, index)) != 1000 ||
+        (m_repairUV && (status = m_components.FixFaceUV(index)) != 1000))
         return status;
     return Remember(m_faces, face, index);
 }
@@ -85,18 +86,10 @@ long CvTSLibShellExporter::ConvertLoop(const IwLoopuse* loopuse, const CvNlibSur
             trim = use->GetMate()->GetUVTrimCurvePointer();
         CvStdVector<CvNlibCurve*> uvCurves;
         if (keepUV && trim) {
-            CvNlibCurve* converted = nullptr;
-            if ((status = m_converter.ConvertIwCurve(trim, converted)) != 1000)
-                break;
             // Trim curves run along the edge; the store's run along the use.
-            if (!forward) {
-                CvNlibCurve* reversed = nullptr;
-                status = converted->MakeReversedCopy(reversed);
-                delete converted;
-                converted = reversed;
-                if (status != 1000)
-                    break;
-            }
+            CvNlibCurve* converted = nullptr;
+            if ((status = m_converter.ConvertIwCurve(trim, !forward, converted)) != 1000)
+                break;
             // The list is handed over at once: room for its one curve is all it needs.
             uvCurves.reserve_exactly(1);
             uvCurves.push_back(converted);

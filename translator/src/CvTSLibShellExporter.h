@@ -96,6 +96,9 @@ private:
 
     CvTSLibToNlibObject& m_converter;
     CvNlibSolidComponents m_components;
+    // Whether each face's parameter-space loops are repaired for a writer that needs them to
+    // close and to run along with their edges.
+    bool m_repairUV = false;
     // The store indices of the kit elements converted so far, found by their addresses.
     CvHashMap<const IwFace*> m_faces;
     CvHashMap<const IwEdge*> m_edges;
