@@ -511,8 +511,9 @@ TEST_F(IgesReadTest, DamagedFilesEndWithAStatus) {
 
 // Entities that leave nothing to make or lead back into themselves: boundaries without a
 // model-space curve (none counted, or a point only) are refused with a message, and a subfigure
-// instance whose colour and level are the instance itself is read without them, with a warning
-// each, instead of being processed again inside itself. The rest of the file is read.
+// instance whose colour and level are the instance itself, or whose definition lists it, is read
+// without them, with a warning each, instead of being processed again inside itself (storing a
+// second object for it). The rest of the file is read.
 TEST_F(IgesReadTest, EntitiesWithoutCurvesOrLeadingBackIntoThemselvesEndWithAStatus) {
     struct Case {
         const char* fixture;
@@ -529,6 +530,13 @@ TEST_F(IgesReadTest, EntitiesWithoutCurvesOrLeadingBackIntoThemselvesEndWithASta
          {refused, "5 Error creating entity 3 (type 141, form 0)", refused,
           "5 Error creating entity 7 (type 141, form 0)"}},
         {"iges_subfigure_own_attributes.igs", {"assembly instance 1"}, {leftOut, leftOut}},
+        // Its definition lists the instance itself: that member is refused, the rest placed.
+        {"iges_subfigure_in_own_definition.igs",
+         {"assembly instance 1"},
+         {"4 Subfigure definitions list 1 entities flagged independent: they are passed only "
+          "through the instances of their definitions",
+          "5 Error creating entity 1 (type 408, form 0):",
+          "4 Unable to add object (DE 1, type 408) to subfigure definition", leftOut}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.fixture);

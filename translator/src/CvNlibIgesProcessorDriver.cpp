@@ -20,6 +20,7 @@ constexpr int kSubfigureInstanceType = 408;
 constexpr int kSolidAssemblyType = 184;
 constexpr int kCurveOnSurfaceType = 142;
 constexpr int kFaceType = 510;
+constexpr long kRecursiveStatus = 2325;
 
 bool IsIndependentSwitch(int subordinateSwitch) {
     return subordinateSwitch == 0 || subordinateSwitch == 2;
@@ -82,7 +83,7 @@ long CvNlibIges::ProcessInternal(unsigned de, const CvIgesDirectoryEntry& entry,
                                  const CvFreeFormattedData& parameters) {
     switch (GetState(de)) {
     case kInProgress:
-        return 2325;
+        return kRecursiveStatus;
     case kDone:
         return 1000;
     case kFailed:
@@ -122,7 +123,11 @@ long CvNlibIges::ProcessIwStatus(unsigned de, long status) {
         ReleaseRecord(de);
         return SetState(de, kDone);
     }
-    const long stateStatus = SetState(de, kFailed);
+    // A reference back into an entity still being processed fails, but the entity itself is
+    // still being made further up and records its own result there. Marked failed now, it would
+    // be started over when asked for again on the way back (a subfigure instance is), and two
+    // objects would be stored for it.
+    const long stateStatus = status == kRecursiveStatus ? 1000 : SetState(de, kFailed);
     char text[160];
     if (DirectoryPresent(de)) {
         const CvIgesDirectoryEntry& entry = GetDirectory(de);
@@ -159,7 +164,8 @@ long CvNlibIges::Process(unsigned de) {
         return ReportTooDeep(de);
     // A finished entity has had its result recorded and any failure reported.
     const long status = Finished(de) ? 1000 : ProcessIwStatus(de, ProcessInternal(de));
-    if (status != 1000)
+    // A reference back into an entity still being processed found nothing to use.
+    if (status != 1000 || GetState(de) == kInProgress)
         return status;
     if (DESlot* slot = Slot(de)) {
         slot->used = 1;
@@ -398,9 +404,7 @@ long CvNlibIges::GetTransform(unsigned de, rmatrix*& matrix) {
 long CvNlibIges::GetAttribute(unsigned de, CvNlibAttribute*& chain) {
     chain = nullptr;
     // A subfigure instance still being processed that is asked for as an attribute (one whose
-    // colour is itself) would fail as recursive, and a failed instance is processed again when
-    // next asked for: a second such reference would start it over inside itself, once per level
-    // of nesting, each level storing a copy over the last. Other entities stop at the first.
+    // colour is itself) is left out with a warning: it is no attribute, and no entity is at fault.
     if (GetState(de) == kInProgress && DirectoryPresent(de) &&
         GetDirectory(de).entityType == kSubfigureInstanceType) {
         char text[128];

@@ -12,6 +12,9 @@ namespace {
 
 // The most corners one face may get; beyond it the bounds are out of reach for this face.
 constexpr std::size_t kMaxVertices = 400000;
+// How much shorter than the shortest side worth splitting a side may be in the scaled parameter
+// plane before it is too short to split there.
+constexpr double kPlaneShare = 1e-3;
 
 int NextSide(int i) {
     return i == 2 ? 0 : i + 1;
@@ -314,6 +317,16 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
     // A boundary side is kept: the point goes inside instead.
     if (triangle.fixed[side])
         side = -1;
+    // A corner away from the surface point at its parameters (a loop's vertex off its curves)
+    // keeps the triangles at it from the bounds however small they get in the plane: a side far
+    // shorter there than any side worth splitting is not split.
+    const auto planeLength = [&](int i) {
+        return Scaled(corner[i]->uv).DistanceBetween(Scaled(corner[NextSide(i)]->uv));
+    };
+    const double reach =
+        side >= 0 ? planeLength(side) : std::max({planeLength(0), planeLength(1), planeLength(2)});
+    if (!(reach > kPlaneShare * m_minLength))
+        return IW_SUCCESS;
     const double maxLength = m_driver.GetMaxEdgeLength();
     split = maxLength > 0 && longest > maxLength;
     const double angle = m_driver.GetAngleDegrees();

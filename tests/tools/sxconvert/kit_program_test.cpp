@@ -113,8 +113,11 @@ TEST(SxConvertKitProgram, RegionCycleIsLoggedWhereTheObjectRoadConvertsTheFile) 
 // polygons for all three trimmed surfaces, their area that of the cone: one 100 mm high whose
 // halves meet at the apex, and one 125 mm high whose halves are surfaces of revolution stopping
 // a millionth of their length short of it (their sides, 1e-4 mm apart there, once closed no
-// loop, and both halves were left out). A face whose hole lies outside its outer loop cannot be
-// tessellated, which the log explains, the summary counts and the exit status tells.
+// loop, and both halves were left out). A 10 by 10 square whose round hole of radius 3 has its
+// vertex 1 off the circle is tessellated too: the triangles at that corner never come within the
+// chord height, and were split until the face had too many corners. A face whose hole lies
+// outside its outer loop cannot be tessellated, which the log explains, the summary counts and
+// the exit status tells.
 TEST(SxConvertKitProgram, PolygonsCoverEveryFaceOrTheFaceIsCountedAsFailed) {
     const auto coneArea = [](double height) {
         return std::numbers::pi * 50 * (std::sqrt(50.0 * 50 + height * height) + 50);
@@ -133,6 +136,15 @@ TEST(SxConvertKitProgram, PolygonsCoverEveryFaceOrTheFaceIsCountedAsFailed) {
         EXPECT_NEAR(std::stod(cone.out.substr(at + 15)), exact, 0.005 * exact);
         EXPECT_FALSE(Shows(cone.out, "not tessellated")) << cone.out;
     }
+
+    const ProgramRun off =
+        RunConverter({"--kit", "--polygons", "--log", CvTempPath("kit_off_polygons.log"),
+                      kFixtures + "sat_plane_hole_vertex_off_circle_v700.sat"});
+    ASSERT_EQ(off.exitStatus, 0) << off.err;
+    const std::size_t at = off.out.find("polygons, area ");
+    ASSERT_NE(at, std::string::npos) << off.out;
+    EXPECT_NEAR(std::stod(off.out.substr(at + 15)), 100 - 9 * std::numbers::pi, 1.0);
+    EXPECT_FALSE(Shows(off.out, "not tessellated")) << off.out;
 
     const ProgramRun hole =
         RunConverter({"--kit", "--polygons", "--log", CvTempPath("kit_hole_polygons.log"),

@@ -136,7 +136,10 @@ TEST(SxConvertProgram, EntitiesWithoutCurvesOrLeadingBackIntoThemselvesAreReport
                "Error:   Boundary refused: it has no model-space curve"},
           Case{"iges_subfigure_own_attributes.igs", "read:     1 assembly instance (0 faces) from ",
                "Warning: Subfigure instance 1 is used as an attribute while it is being "
-               "processed"}}) {
+               "processed"},
+          Case{"iges_subfigure_in_own_definition.igs",
+               "read:     1 assembly instance (0 faces) from ",
+               "Warning: Unable to add object (DE 1, type 408) to subfigure definition"}}) {
         for (const std::string road : {"", "--kit"}) {
             SCOPED_TRACE(k.fixture + " " + road);
             const std::string output = CvTempPath("refused" + road + ".sat");
