@@ -10,9 +10,11 @@
 #include "IwVertex.h"
 #include "curve_meetings.h"
 #include "curve_point.h"
+#include "sampling.h"
 #include "surface_foot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -26,6 +28,30 @@ IwVector3d PointAt(const IwCurve& curve, double t) {
     IwVector3d point;
     curve.EvaluatePoint(t, point);
     return point;
+}
+
+// The boxes of the control polygons of edge's curve over each of its spans; none for a curve
+// other than a B-spline.
+long SpanHulls(const IwEdge& edge, std::vector<IwCurveClass::SpanHull>& spans) {
+    spans.clear();
+    std::vector<double> breaks;
+    if (const long status = nmtlib::CurveBreaks(*edge.GetCurve(), edge.GetInterval(), breaks);
+        status != IW_SUCCESS)
+        return status;
+    for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
+        IwCurveClass::SpanHull span;
+        span.interval = IwExtent1d(breaks[i], breaks[i + 1]);
+        bool known = false;
+        if (const long status = nmtlib::HullBox(*edge.GetCurve(), span.interval, known, span.box);
+            status != IW_SUCCESS)
+            return status;
+        if (!known) {
+            spans.clear();
+            return IW_SUCCESS;
+        }
+        spans.push_back(span);
+    }
+    return IW_SUCCESS;
 }
 
 } // namespace
@@ -47,7 +73,9 @@ long IwCurveClass::CutAt(double t, const IwCurveIntervalEnd& meeting) {
     bool atEnd = false;
     for (unsigned long i = 0; i < m_intervals.GetSize(); ++i)
         for (IwCurveIntervalEnd* end : {&m_intervals[i].start, &m_intervals[i].end}) {
-            if (end->point.DistanceBetween(meeting.point) > m_tolerance)
+            // Most ends lie far off in x: that settles them without the distance.
+            if (std::abs(end->point.x - meeting.point.x) > m_tolerance ||
+                end->point.DistanceBetween(meeting.point) > m_tolerance)
                 continue;
             atEnd = true;
             if (Strength(meeting.code) <= Strength(end->code))
@@ -158,6 +186,37 @@ long IwCurveClass::IntersectEdges(const IwTA<IwEdge*>& edges, int split) {
     return MarkAlong(edges);
 }
 
+long IwCurveClass::IsOnEdge(const IwEdge& edge, const std::vector<SpanHull>& spans,
+                            const IwVector3d& point, bool& on) const {
+    // Only spans whose boxes come within the tolerance of the point can hold a point of the edge
+    // that near: each run of such spans is searched alone, as a search costs as many spans as it
+    // covers. Without span boxes the whole edge is searched.
+    std::vector<IwExtent1d> runs;
+    if (spans.empty())
+        runs.push_back(edge.GetInterval());
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (!spans[i].box.Contains(point, m_tolerance))
+            continue;
+        if (!runs.empty() && i > 0 && runs.back().GetMax() == spans[i - 1].interval.GetMax())
+            runs.back() = IwExtent1d(runs.back().GetMin(), spans[i].interval.GetMax());
+        else
+            runs.push_back(spans[i].interval);
+    }
+    on = false;
+    for (const IwExtent1d& interval : runs) {
+        double t = 0.0;
+        double distance = 0.0;
+        if (const long status =
+                nmtlib::PointOnCurve(*edge.GetCurve(), interval, point, m_tolerance, t, distance);
+            status != IW_SUCCESS)
+            return status;
+        on = distance <= m_tolerance;
+        if (on)
+            return IW_SUCCESS;
+    }
+    return IW_SUCCESS;
+}
+
 long IwCurveClass::MarkAlong(const IwTA<IwEdge*>& edges) {
     // A point outside an edge curve's box (with the tolerance round it) is not on the edge.
     struct Hull {
@@ -165,12 +224,16 @@ long IwCurveClass::MarkAlong(const IwTA<IwEdge*>& edges) {
         IwExtent3d box;
     };
     std::vector<Hull> hulls(edges.GetSize());
+    std::vector<std::vector<SpanHull>> spanHulls(edges.GetSize());
     for (unsigned long e = 0; e < edges.GetSize(); ++e)
-        if (edges[e]->GetCurve() != nullptr)
+        if (edges[e]->GetCurve() != nullptr) {
             if (const long status = nmtlib::HullBox(*edges[e]->GetCurve(), edges[e]->GetInterval(),
                                                     hulls[e].known, hulls[e].box);
                 status != IW_SUCCESS)
                 return status;
+            if (const long status = SpanHulls(*edges[e], spanHulls[e]); status != IW_SUCCESS)
+                return status;
+        }
     for (unsigned long i = 0; i < m_intervals.GetSize(); ++i) {
         IwCurveInterval& piece = m_intervals[i];
         for (unsigned long e = 0; piece.along == nullptr && e < edges.GetSize(); ++e) {
@@ -186,13 +249,9 @@ long IwCurveClass::MarkAlong(const IwTA<IwEdge*>& edges) {
                     on = false;
                     break;
                 }
-                double t = 0.0;
-                double distance = 0.0;
-                if (const long status = nmtlib::PointOnCurve(*edge.GetCurve(), edge.GetInterval(),
-                                                             point, m_tolerance, t, distance);
+                if (const long status = IsOnEdge(edge, spanHulls[e], point, on);
                     status != IW_SUCCESS)
                     return status;
-                on = distance <= m_tolerance;
             }
             if (on)
                 piece.along = edges[e];
