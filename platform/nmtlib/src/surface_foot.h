@@ -29,7 +29,8 @@ public:
     // search from there ends within kNearEnough × tolerance of the point, that foot is the answer
     // and the grid is not consulted. A search from start held at a seam bound goes on from the
     // other bound too, and the nearer foot is kept: the foot may lie just across the seam, where
-    // the held one still passes within tolerance (near a pole).
+    // the held one still passes within tolerance (near a pole). A foot from the grid farther than
+    // tolerance is sought again from a finer grid (m_fine).
     long Nearest(const IwVector3d& point, double tolerance, const IwVector2d* start, bool& found,
                  IwSurfaceSolution& foot);
 
@@ -50,9 +51,18 @@ private:
     // The foot of target where the surface is a parallelogram and the projection falls inside;
     // projected says whether it was found so.
     long ProjectedFoot(const IwVector3d& target, bool& projected, IwSurfaceSolution& foot);
-    // Grid points nearer to target than their eight neighbours, nearest first, at most 32; the
-    // projection for a parallelogram.
-    long Seeds(const IwVector3d& target, std::vector<IwSurfaceSolution>& seeds);
+    // Surface points on a grid of parameter points, us by vs, points[i * vs.size() + j].
+    struct Grid {
+        std::vector<double> us;
+        std::vector<double> vs;
+        std::vector<IwVector3d> points;
+    };
+    // The points of grid sampled perSpan times in each knot span, at least minimum times in
+    // each direction, unless made before.
+    long Fill(Grid& grid, unsigned perSpan, unsigned minimum);
+    // Points of grid nearer to target than their eight neighbours, nearest first, at most 32;
+    // the projection for a parallelogram.
+    long Seeds(const Grid& grid, const IwVector3d& target, std::vector<IwSurfaceSolution>& seeds);
     // uv moved to the other bound of each closed direction on whose bound it lies; false when it
     // lies on none.
     bool AcrossSeams(const IwVector2d& uv, IwVector2d& across);
@@ -69,9 +79,13 @@ private:
     IwVector3d m_corner; // at the domain's minimum, with the sides along u and v from there
     IwVector3d m_sideU;
     IwVector3d m_sideV;
-    std::vector<double> m_us;
-    std::vector<double> m_vs;
-    std::vector<IwVector3d> m_points;
+    Grid m_grid;
+    // A finer grid, made only for a point whose search from the first ends farther than the
+    // tolerance: on a much folded surface the first grid may hold no point near its true foot.
+    Grid m_fine;
+    enum class Answer { Unknown, Yes, No };
+    // Whether the finer grid found a nearer foot for the first point it was asked about.
+    Answer m_fineFindsMore = Answer::Unknown;
     std::vector<double> m_squared; // scratch of Seeds: the grid points' squared distances
 };
 

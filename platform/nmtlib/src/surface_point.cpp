@@ -247,18 +247,20 @@ long nmtlib::FootGrid::Build() {
         return IW_SUCCESS;
     if (const long status = ReadShape(); status != IW_SUCCESS)
         return status;
-    if (m_parallelogram) {
-        m_built = true;
-        return IW_SUCCESS;
-    }
-    if (const long status = SurfaceGrid(m_surface, m_domain, 4, 16, m_us, m_vs);
-        status != IW_SUCCESS)
-        return status;
-    if (const long status = SurfaceGridPoints(m_surface, m_us, m_vs, m_points);
-        status != IW_SUCCESS)
-        return status;
+    if (!m_parallelogram)
+        if (const long status = Fill(m_grid, 4, 16); status != IW_SUCCESS)
+            return status;
     m_built = true;
     return IW_SUCCESS;
+}
+
+long nmtlib::FootGrid::Fill(Grid& grid, unsigned perSpan, unsigned minimum) {
+    if (!grid.points.empty())
+        return IW_SUCCESS;
+    if (const long status = SurfaceGrid(m_surface, m_domain, perSpan, minimum, grid.us, grid.vs);
+        status != IW_SUCCESS)
+        return status;
+    return SurfaceGridPoints(m_surface, grid.us, grid.vs, grid.points);
 }
 
 bool nmtlib::FootGrid::Project(const IwVector3d& target, IwSurfaceSolution& projected) const {
@@ -286,7 +288,8 @@ long nmtlib::FootGrid::ProjectedFoot(const IwVector3d& target, bool& projected,
     return status;
 }
 
-long nmtlib::FootGrid::Seeds(const IwVector3d& target, std::vector<IwSurfaceSolution>& seeds) {
+long nmtlib::FootGrid::Seeds(const Grid& grid, const IwVector3d& target,
+                             std::vector<IwSurfaceSolution>& seeds) {
     if (const long status = Build(); status != IW_SUCCESS)
         return status;
     seeds.clear();
@@ -295,12 +298,12 @@ long nmtlib::FootGrid::Seeds(const IwVector3d& target, std::vector<IwSurfaceSolu
         Project(target, seeds.back());
         return IW_SUCCESS;
     }
-    const std::size_t rows = m_us.size();
-    const std::size_t columns = m_vs.size();
+    const std::size_t rows = grid.us.size();
+    const std::size_t columns = grid.vs.size();
     // Squared distances order the grid points as the distances do, without a root each.
-    m_squared.resize(m_points.size());
-    for (std::size_t k = 0; k < m_points.size(); ++k)
-        m_squared[k] = (m_points[k] - target).LengthSquared();
+    m_squared.resize(grid.points.size());
+    for (std::size_t k = 0; k < grid.points.size(); ++k)
+        m_squared[k] = (grid.points[k] - target).LengthSquared();
     auto lowest = [&](std::size_t i, std::size_t j) {
         const double here = m_squared[i * columns + j];
         for (std::size_t a = i ? i - 1 : 0; a <= std::min(i + 1, rows - 1); ++a)
@@ -312,7 +315,7 @@ long nmtlib::FootGrid::Seeds(const IwVector3d& target, std::vector<IwSurfaceSolu
     for (std::size_t i = 0; i < rows; ++i)
         for (std::size_t j = 0; j < columns; ++j)
             if (lowest(i, j))
-                seeds.push_back({IwVector2d(m_us[i], m_vs[j]), m_points[i * columns + j],
+                seeds.push_back({IwVector2d(grid.us[i], grid.vs[j]), grid.points[i * columns + j],
                                  std::sqrt(m_squared[i * columns + j])});
     std::stable_sort(seeds.begin(), seeds.end(),
                      [](const auto& a, const auto& b) { return a.distance < b.distance; });
@@ -332,7 +335,7 @@ long nmtlib::FootGrid::Feet(const IwVector3d& point, double tolerance,
         return IW_SUCCESS;
     }
     std::vector<IwSurfaceSolution> seeds;
-    if (const long status = Seeds(point, seeds); status != IW_SUCCESS)
+    if (const long status = Seeds(m_grid, point, seeds); status != IW_SUCCESS)
         return status;
     return FootFinder(m_surface, m_domain, point, tolerance).Find(seeds, feet);
 }
@@ -376,9 +379,32 @@ long nmtlib::FootGrid::Nearest(const IwVector3d& point, double tolerance, const 
         }
     }
     std::vector<IwSurfaceSolution> seeds;
-    if (const long status = Seeds(point, seeds); status != IW_SUCCESS)
+    if (const long status = Seeds(m_grid, point, seeds); status != IW_SUCCESS)
         return status;
-    return finder.Nearest(seeds, kNearEnough * tolerance, found, foot);
+    if (const long status = finder.Nearest(seeds, kNearEnough * tolerance, found, foot);
+        status != IW_SUCCESS || m_parallelogram || (found && foot.distance <= tolerance))
+        return status;
+    // No foot within the tolerance: the point lies off the surface, or the grid missed the
+    // valley its foot lies in. The finer grid tells, and the nearer of the two feet is kept. A
+    // surface on which the finer grid finds no nearer foot the first time it is asked is taken
+    // for one the grid sees whole: its later points off it are not sought again.
+    if (m_fineFindsMore == Answer::No)
+        return IW_SUCCESS;
+    bool again = false;
+    IwSurfaceSolution other;
+    long status = Fill(m_fine, 16, 64);
+    if (status == IW_SUCCESS)
+        status = Seeds(m_fine, point, seeds);
+    if (status == IW_SUCCESS)
+        status = finder.Nearest(seeds, kNearEnough * tolerance, again, other);
+    const bool nearer = again && (!found || other.distance + tolerance < foot.distance);
+    if (status == IW_SUCCESS && m_fineFindsMore == Answer::Unknown)
+        m_fineFindsMore = nearer ? Answer::Yes : Answer::No;
+    if (status == IW_SUCCESS && nearer) {
+        found = true;
+        foot = other;
+    }
+    return status;
 }
 
 bool nmtlib::FootGrid::AcrossSeams(const IwVector2d& uv, IwVector2d& across) {

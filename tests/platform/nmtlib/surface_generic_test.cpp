@@ -99,6 +99,32 @@ TEST_F(SurfaceGenericTest, NearestFootStopsAtAFootOnThePoint) {
     EXPECT_LT(3 * evaluations, allEvaluations) << evaluations << " of " << allEvaluations;
 }
 
+TEST_F(SurfaceGenericTest, NearestFootOnAFoldedSurfaceIsFoundBetweenTheSeedingPoints) {
+    // Fifteen folds across u: the seeding grid's points fall about one to a fold, so the valley
+    // of a point's own foot may hold none of them.
+    const double k = 30 * std::numbers::pi;
+    const FunctionSurface folds(
+        IwExtent2d(IwVector2d(0, 0), IwVector2d(1, 1)),
+        [&](double u, double v, unsigned long i, unsigned long j, bool) {
+            const double z =
+                j > 0 ? 0.0 : 0.5 * std::pow(k, i) * std::sin(k * u + i * std::numbers::pi / 2);
+            return IwVector3d(i + j == 0 ? u : i == 1 && j == 0, i + j == 0 ? v : i == 0 && j == 1,
+                              z);
+        });
+    nmtlib::FootGrid grid(folds, folds.GetNaturalUVDomain());
+    for (const double u : {0.37, 0.03, 0.52, 0.81}) {
+        SCOPED_TRACE(u);
+        const IwVector3d point(u, 0.6, 0.5 * std::sin(k * u));
+        bool found = false;
+        IwSurfaceSolution foot;
+        ASSERT_EQ(grid.Nearest(point, 1e-6, nullptr, found, foot), IW_SUCCESS);
+        ASSERT_TRUE(found);
+        EXPECT_LE(foot.distance, 1e-9);
+        EXPECT_NEAR(foot.uv.x, u, 1e-9);
+        EXPECT_NEAR(foot.uv.y, 0.6, 1e-9);
+    }
+}
+
 TEST_F(SurfaceGenericTest, ClosednessSingularityAndContinuity) {
     const FunctionSurface cylinder = kittest::Cylinder(2, 3);
     const FunctionSurface cone = kittest::Cone();
