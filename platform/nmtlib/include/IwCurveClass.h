@@ -10,8 +10,6 @@
 #include "IwTypes.h"
 #include "IwVector.h"
 
-#include <vector>
-
 class IwCurve;
 class IwEdge;
 class IwSurface;
@@ -58,20 +56,10 @@ public:
 
     const IwTA<IwCurveInterval>& GetIntervals() const { return m_intervals; }
 
-    // One span of a B-spline edge curve with the box of its control polygon.
-    struct SpanHull {
-        IwExtent1d interval;
-        IwExtent3d box;
-    };
-
 private:
     // Cuts the piece holding t at t with the given end (or codes the end already there).
     long CutAt(double t, const IwCurveIntervalEnd& meeting);
     long MarkAlong(const IwTA<IwEdge*>& edges);
-    // Whether point lies on edge's curve within the tolerance, searched over the spans whose
-    // boxes come that near (the whole edge when it has none).
-    long IsOnEdge(const IwEdge& edge, const std::vector<SpanHull>& spans, const IwVector3d& point,
-                  bool& on) const;
 
     const IwCurve& m_curve;
     double m_tolerance;

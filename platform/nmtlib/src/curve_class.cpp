@@ -30,16 +30,22 @@ IwVector3d PointAt(const IwCurve& curve, double t) {
     return point;
 }
 
+// One span of a B-spline edge curve with the box of its control polygon.
+struct SpanHull {
+    IwExtent1d interval;
+    IwExtent3d box;
+};
+
 // The boxes of the control polygons of edge's curve over each of its spans; none for a curve
 // other than a B-spline.
-long SpanHulls(const IwEdge& edge, std::vector<IwCurveClass::SpanHull>& spans) {
+long SpanHulls(const IwEdge& edge, std::vector<SpanHull>& spans) {
     spans.clear();
     std::vector<double> breaks;
     if (const long status = nmtlib::CurveBreaks(*edge.GetCurve(), edge.GetInterval(), breaks);
         status != IW_SUCCESS)
         return status;
     for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
-        IwCurveClass::SpanHull span;
+        SpanHull span;
         span.interval = IwExtent1d(breaks[i], breaks[i + 1]);
         bool known = false;
         if (const long status = nmtlib::HullBox(*edge.GetCurve(), span.interval, known, span.box);
@@ -50,6 +56,39 @@ long SpanHulls(const IwEdge& edge, std::vector<IwCurveClass::SpanHull>& spans) {
             return IW_SUCCESS;
         }
         spans.push_back(span);
+    }
+    return IW_SUCCESS;
+}
+
+// Whether point lies on edge's curve within tolerance.
+long IsOnEdge(const IwEdge& edge, const std::vector<SpanHull>& spans, const IwVector3d& point,
+              double tolerance, bool& on) {
+    // Only spans whose boxes come within the tolerance of the point can hold a point of the edge
+    // that near: each run of such spans is searched alone, as a search costs as many spans as it
+    // covers. Without span boxes the whole edge is searched.
+    std::vector<IwExtent1d> runs;
+    if (spans.empty())
+        runs.push_back(edge.GetInterval());
+    bool inRun = false;
+    for (const SpanHull& span : spans) {
+        const bool near = span.box.Contains(point, tolerance);
+        if (near && inRun)
+            runs.back() = IwExtent1d(runs.back().GetMin(), span.interval.GetMax());
+        else if (near)
+            runs.push_back(span.interval);
+        inRun = near;
+    }
+    on = false;
+    for (const IwExtent1d& interval : runs) {
+        double t = 0.0;
+        double distance = 0.0;
+        if (const long status =
+                nmtlib::PointOnCurve(*edge.GetCurve(), interval, point, tolerance, t, distance);
+            status != IW_SUCCESS)
+            return status;
+        on = distance <= tolerance;
+        if (on)
+            return IW_SUCCESS;
     }
     return IW_SUCCESS;
 }
@@ -186,37 +225,6 @@ long IwCurveClass::IntersectEdges(const IwTA<IwEdge*>& edges, int split) {
     return MarkAlong(edges);
 }
 
-long IwCurveClass::IsOnEdge(const IwEdge& edge, const std::vector<SpanHull>& spans,
-                            const IwVector3d& point, bool& on) const {
-    // Only spans whose boxes come within the tolerance of the point can hold a point of the edge
-    // that near: each run of such spans is searched alone, as a search costs as many spans as it
-    // covers. Without span boxes the whole edge is searched.
-    std::vector<IwExtent1d> runs;
-    if (spans.empty())
-        runs.push_back(edge.GetInterval());
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        if (!spans[i].box.Contains(point, m_tolerance))
-            continue;
-        if (!runs.empty() && i > 0 && runs.back().GetMax() == spans[i - 1].interval.GetMax())
-            runs.back() = IwExtent1d(runs.back().GetMin(), spans[i].interval.GetMax());
-        else
-            runs.push_back(spans[i].interval);
-    }
-    on = false;
-    for (const IwExtent1d& interval : runs) {
-        double t = 0.0;
-        double distance = 0.0;
-        if (const long status =
-                nmtlib::PointOnCurve(*edge.GetCurve(), interval, point, m_tolerance, t, distance);
-            status != IW_SUCCESS)
-            return status;
-        on = distance <= m_tolerance;
-        if (on)
-            return IW_SUCCESS;
-    }
-    return IW_SUCCESS;
-}
-
 long IwCurveClass::MarkAlong(const IwTA<IwEdge*>& edges) {
     // A point outside an edge curve's box (with the tolerance round it) is not on the edge.
     struct Hull {
@@ -249,7 +257,7 @@ long IwCurveClass::MarkAlong(const IwTA<IwEdge*>& edges) {
                     on = false;
                     break;
                 }
-                if (const long status = IsOnEdge(edge, spanHulls[e], point, on);
+                if (const long status = IsOnEdge(edge, spanHulls[e], point, m_tolerance, on);
                     status != IW_SUCCESS)
                     return status;
             }
