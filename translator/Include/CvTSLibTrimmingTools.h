@@ -100,9 +100,11 @@ public:
     // they get their old values back on every path.
 
     // Checks every face first (a surface owned by its face, else 1001 and nothing split), then
-    // splits each face in B-rep order; the first failing status ends it.
+    // splits each face in B-rep order (keepTrimCurves as for SplitAtSeamsInternal); the first
+    // failing status ends it.
     static long SplitAtSeams(const IwContext& context, double tolerance, IwBrep* brep,
-                             IwTA<IwFace*>& newFaces, int splitAtMiddle);
+                             IwTA<IwFace*>& newFaces, int splitAtMiddle,
+                             bool keepTrimCurves = false);
     static long SplitAtSeams(const IwContext& context, double tolerance, IwFace* face,
                              IwTA<IwFace*>& newFaces, int splitAtMiddle);
     // Cuts face along the seam iso-lines of its surface (u first, then v; with splitAtMiddle
@@ -110,10 +112,14 @@ public:
     // the face's tolerance. The face's UV trim curves are cleared first and remade (with the new
     // faces') only when it is split. A face whose seams cross no boundary while a loop is an
     // outer boundary in the plane (or one loop alone does not close) is left as it is; one with
-    // no such boundary gets the surface's natural boundary as its outer loop first. 1001 for a
+    // no such boundary gets the surface's natural boundary as its outer loop first. With
+    // keepTrimCurves the caller vouches that the face's trim curves run along their edges: when
+    // every use holds one inside the surface's domain they are read for the decisions and kept by
+    // a face the split leaves as it is (its seams run along its edges or miss it). 1001 for a
     // face without a surface; a failing kit status is passed on.
     static long SplitAtSeamsInternal(const IwContext& context, double tolerance, IwFace* face,
-                                     IwTA<IwFace*>& newFaces, int splitAtMiddle);
+                                     IwTA<IwFace*>& newFaces, int splitAtMiddle,
+                                     bool keepTrimCurves = false);
     // Splits the edges of every face (after the same check as SplitAtSeams) at the poles of
     // their surfaces: the middles of the domain's sides where the surface collapses. An edge is
     // split at the point nearest the pole when that is a foot within 10 times tolerance, lies

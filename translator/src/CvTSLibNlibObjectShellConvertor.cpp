@@ -218,9 +218,10 @@ long CvTSLibShellConvertor::BuildAndHeal(const CvNlibBrep* brep, IwBrep*& out) {
     if (const long status = made->MakeTopologyFromData(*m_data, m_attributes, 0, 1);
         status != IW_SUCCESS)
         return HealingFailed("the kit could not build its topology", 0, status);
+    // The records hold a use's trim curve only where it runs along the edge.
     IwTA<IwFace*> newFaces;
     if (const long status =
-            CvTSLibTrimmingTools::SplitAtSeams(context, tolerance, made.get(), newFaces, 0);
+            CvTSLibTrimmingTools::SplitAtSeams(context, tolerance, made.get(), newFaces, 0, true);
         status != 1000)
         return HealingFailed("its faces could not be split at their seams", 0, status);
     if (const long status = CvTSLibTrimmingTools::SplitAtPoles(context, tolerance, made.get());

@@ -111,14 +111,6 @@ long CollectFaceVertices(const CvNlibSolidComponents& components, const CvNlibSo
     return points.IsOkay();
 }
 
-// Whether surface is closed in u or in v: healing splits its faces at the seams, and makes their
-// trim curves anew.
-bool HasSeams(const IwSurface& surface) {
-    const IwExtent2d domain = surface.GetNaturalUVDomain();
-    return surface.IsClosed(domain, IW_SP_U, nullptr) != 0 ||
-           surface.IsClosed(domain, IW_SP_V, nullptr) != 0;
-}
-
 } // namespace
 
 long CvTSLibShellConvertor::ConvertBrep(const CvNlibBrep* brep) {
@@ -240,7 +232,8 @@ long CvTSLibShellConvertor::ConvertFace(unsigned faceIndex, unsigned& recordInde
         if (edgeLoop != loops.end())
             std::swap(*edgeLoop, loops[0]);
     }
-    const IwSurface* trimSurface = parameterizationOwn && !HasSeams(*made) ? made : nullptr;
+    // On a closed surface too: the seam split keeps the curves of a face it leaves as it is.
+    const IwSurface* trimSurface = parameterizationOwn ? made : nullptr;
     for (const std::uint32_t loop : loops) {
         if (const long status = ConvertLoop(loop, record.tolerance, trimSurface); status != 1000)
             return status;

@@ -31,7 +31,7 @@ class SeamCurves {
 public:
     SeamCurves() {
         m_curves.SetCapacity(kSeamRoom);
-        m_touched.SetCapacity(kSeamRoom);
+        m_lines.SetCapacity(kSeamRoom);
     }
     SeamCurves(const SeamCurves&) = delete;
     SeamCurves& operator=(const SeamCurves&) = delete;
@@ -52,9 +52,9 @@ public:
         if (status == 1000)
             status = m_curves.Add(curve);
         if (status == 1000)
-            status = m_touched.Add(0);
+            status = m_lines.Add(Line{direction, value, interval, 0});
         if (status != 1000) {
-            if (m_curves.GetSize() > m_touched.GetSize())
+            if (m_curves.GetSize() > m_lines.GetSize())
                 m_curves.RemoveAt(m_curves.GetSize() - 1);
             delete curve;
         }
@@ -63,19 +63,36 @@ public:
 
     unsigned long GetSize() const { return m_curves.GetSize(); }
     IwCurve& Curve(unsigned long i) const { return *m_curves[i]; }
-    void Touch(unsigned long i) { m_touched[i] = 1; }
+    void Touch(unsigned long i) { m_lines[i].touched = 1; }
     // The curves touched (or not), in seam order.
     long Select(int touched, IwTA<IwCurve*>& curves) const {
         for (unsigned long i = 0; i < m_curves.GetSize(); ++i)
-            if (m_touched[i] == touched)
+            if (m_lines[i].touched == touched)
                 if (const long status = curves.Add(m_curves[i]); status != 1000)
                     return status;
         return 1000;
     }
+    // The direction of seam i and, at its curve's parameter t, the surface parameter across it:
+    // the iso-line runs with that parameter until it is reversed.
+    IwSurfParamType Direction(unsigned long i) const { return m_lines[i].direction; }
+    double Across(unsigned long i, double t) const {
+        return m_lines[i].interval.GetMin() + m_lines[i].interval.GetMax() - t;
+    }
+    IwVector2d ParameterPoint(unsigned long i, double t) const {
+        const Line& line = m_lines[i];
+        return line.direction == IW_SP_U ? IwVector2d(line.value, Across(i, t))
+                                         : IwVector2d(Across(i, t), line.value);
+    }
 
 private:
+    struct Line {
+        IwSurfParamType direction;
+        double value;
+        IwExtent1d interval;
+        int touched;
+    };
     IwTA<IwCurve*> m_curves;
-    IwTA<int> m_touched;
+    IwTA<Line> m_lines;
 };
 
 long AddSeams(const IwContext& context, const IwSurface& surface, double tolerance,
@@ -124,9 +141,102 @@ IwLoop* LoopAt(const IwFace& face, const IwCurveIntervalEnd& end) {
     return nullptr;
 }
 
+// The parameter box of face's trim curves when every use holds a B-spline one, its own or its
+// mate's, whose control polygon lies in the surface's domain: the face then lies in one period
+// of the parameter plane. False otherwise.
+bool TrimCurvesBoxInDomain(const IwFace& face, IwExtent2d& box) {
+    const IwExtent2d domain = face.GetSurface()->GetNaturalUVDomain();
+    const double slack = 1e-9 * (1.0 + domain.GetMax().DistanceBetween(domain.GetMin()));
+    IwTA<IwLoopuse*> loopuses;
+    if (face.GetUpwardLoopuses(loopuses) != 1000)
+        return false;
+    box = IwExtent2d();
+    for (unsigned long l = 0; l < loopuses.GetSize(); ++l) {
+        IwTA<IwEdgeuse*> uses;
+        if (loopuses[l]->GetEdgeuses(uses) != 1000)
+            return false;
+        for (unsigned long u = 0; u < uses.GetSize(); ++u) {
+            const IwEdgeuse* mate = uses[u]->GetMate();
+            const IwCurve* curve = uses[u]->GetUVTrimCurvePointer();
+            if (!curve && mate)
+                curve = mate->GetUVTrimCurvePointer();
+            if (!curve || !curve->IsKindOf(IW_BSPLINE_CURVE_TYPE))
+                return false;
+            IwTA<IwVector3d> polygon;
+            const IwBSplineCurve& spline = *static_cast<const IwBSplineCurve*>(curve);
+            if (spline.GetPolygon(spline.GetNaturalInterval(), polygon) != 1000)
+                return false;
+            for (unsigned long i = 0; i < polygon.GetSize(); ++i) {
+                const IwVector2d at(polygon[i].x, polygon[i].y);
+                if (!domain.Contains(at, slack))
+                    return false;
+                box.AddPoint2d(at);
+            }
+        }
+    }
+    return !box.IsEmpty();
+}
+
+// What tells whether imprinting the seams would leave a face, whose trim curves lie in one period,
+// as it is: the box of its trim curves and whether one of its loops closes counterclockwise in
+// the plane (asked once, when first needed), so that the face lies within the box.
+struct ImprintCheck {
+    bool leaves = false;
+    IwExtent2d box;
+    int bounded = -1;
+};
+
+long IsBounded(const IwFace& face, ImprintCheck& check) {
+    check.bounded = 0;
+    IwTA<IwLoop*> loops;
+    if (const long status = face.GetLoops(loops); status != 1000)
+        return status;
+    for (unsigned long i = 0; check.bounded == 0 && i < loops.GetSize(); ++i) {
+        IwOrTy orientation = IW_OT_UNSET;
+        if (const long status = face.ComputeLoopOrientation(*loops[i], orientation, nullptr, 1);
+            status != 1000)
+            return status;
+        check.bounded = orientation == IW_OT_SAME;
+    }
+    return 1000;
+}
+
+// Keeps check.leaves only when the imprint would leave face as it is after the classified seam
+// i: each piece of it runs along an edge, meets the boundary at neither end, or lies across the
+// seam beyond the box of a face bounded by a loop.
+long CheckImprint(const IwFace& face, double tolerance, const SeamCurves& seams, unsigned long i,
+                  const IwTA<IwCurveInterval>& intervals, ImprintCheck& check) {
+    const IwExtent2d domain = face.GetSurface()->GetNaturalUVDomain();
+    const double margin = 1e-6 * (1.0 + domain.GetMax().DistanceBetween(domain.GetMin()));
+    const IwExtent1d across =
+        seams.Direction(i) == IW_SP_U ? check.box.GetVInterval() : check.box.GetUInterval();
+    for (unsigned long k = 0; check.leaves && k < intervals.GetSize(); ++k) {
+        const IwCurveInterval& piece = intervals[k];
+        if (piece.along || (piece.start.code == IW_PC_FREE && piece.end.code == IW_PC_FREE))
+            continue;
+        if (check.bounded < 0)
+            if (const long status = IsBounded(face, check); status != 1000)
+                return status;
+        const double t = piece.interval.Evaluate(0.5);
+        IwVector3d onSeam;
+        IwVector3d onSurface;
+        if (const long status = seams.Curve(i).EvaluatePoint(t, onSeam); status != 1000)
+            return status;
+        if (const long status =
+                face.GetSurface()->EvaluatePoint(seams.ParameterPoint(i, t), onSurface);
+            status != 1000)
+            return status;
+        check.leaves = check.bounded == 1 && onSurface.DistanceBetween(onSeam) <= tolerance &&
+                       !across.Contains(seams.Across(i, t), margin);
+    }
+    return 1000;
+}
+
 // Classifies each seam against the face's vertices and edges; the last loop a seam touches
-// becomes outer, and each touching seam is flagged.
-long ClassifySeams(IwFace& face, double tolerance, SeamCurves& seams, IwLoop*& outer) {
+// becomes outer, and each touching seam is flagged. While check.leaves is true it is kept true
+// only when imprinting the seams would leave the face as it is.
+long ClassifySeams(IwFace& face, double tolerance, SeamCurves& seams, IwLoop*& outer,
+                   ImprintCheck& check) {
     IwTA<IwVertex*> vertices;
     IwTA<IwEdge*> edges;
     vertices.SetCapacity(kVertexRoom);
@@ -146,6 +256,8 @@ long ClassifySeams(IwFace& face, double tolerance, SeamCurves& seams, IwLoop*& o
         if (status != 1000)
             return status;
         const IwTA<IwCurveInterval>& intervals = classes.GetIntervals();
+        if (status = CheckImprint(face, tolerance, seams, i, intervals, check); status != 1000)
+            return status;
         for (unsigned long k = 0; k < intervals.GetSize(); ++k)
             for (const IwCurveIntervalEnd* end : {&intervals[k].start, &intervals[k].end})
                 if (IwLoop* loop = LoopAt(face, *end)) {
@@ -189,9 +301,11 @@ long InsertNaturalLoop(const IwContext& context, IwFace& face, IwLoop*& outer) {
     return deleted;
 }
 
-// Chooses the outer loop when no seam touched one: 1000 with outer null when the face needs no
-// split.
-long ChooseUntouchedOuter(const IwContext& context, IwFace& face, IwLoop*& outer) {
+// Whether a face no seam touched lacks an outer boundary in the parameter plane: none of its
+// loops closes counterclockwise, and not exactly one of them fails to close. Such a face is split
+// under the surface's natural boundary; any other needs no split.
+long LacksOuterBoundary(const IwFace& face, bool& lacks) {
+    lacks = false;
     IwTA<IwLoop*> loops;
     loops.SetCapacity(kLoopRoom);
     if (const long status = face.GetLoops(loops); status != 1000)
@@ -206,9 +320,8 @@ long ChooseUntouchedOuter(const IwContext& context, IwFace& face, IwLoop*& outer
             return 1000;
         open += orientation == IW_OT_UNSET;
     }
-    if (open == 1)
-        return 1000;
-    return InsertNaturalLoop(context, face, outer);
+    lacks = open != 1;
+    return 1000;
 }
 
 // Gives the outer loop's uses the outer role and puts it first: every other loop gets the inner
@@ -275,13 +388,15 @@ long CvTSLibSplittableFaces(const IwBrep* brep, IwTA<IwFace*>& faces) {
 }
 
 long CvTSLibTrimmingTools::SplitAtSeams(const IwContext& context, double tolerance, IwBrep* brep,
-                                        IwTA<IwFace*>& newFaces, int splitAtMiddle) {
+                                        IwTA<IwFace*>& newFaces, int splitAtMiddle,
+                                        bool keepTrimCurves) {
     IwTA<IwFace*> faces;
     if (const long status = CvTSLibSplittableFaces(brep, faces); status != 1000)
         return status;
     for (unsigned long i = 0; i < faces.GetSize(); ++i) {
         IwTA<IwFace*> made;
-        long status = SplitAtSeamsInternal(context, tolerance, faces[i], made, splitAtMiddle);
+        long status =
+            SplitAtSeamsInternal(context, tolerance, faces[i], made, splitAtMiddle, keepTrimCurves);
         for (unsigned long k = 0; status == 1000 && k < made.GetSize(); ++k)
             status = newFaces.Add(made[k]);
         if (status != 1000)
@@ -297,7 +412,7 @@ long CvTSLibTrimmingTools::SplitAtSeams(const IwContext& context, double toleran
 
 long CvTSLibTrimmingTools::SplitAtSeamsInternal(const IwContext& context, double tolerance,
                                                 IwFace* face, IwTA<IwFace*>& newFaces,
-                                                int splitAtMiddle) {
+                                                int splitAtMiddle, bool keepTrimCurves) {
     if (!face || !face->GetSurface() || !face->GetBrep())
         return 1001;
     const double working = tolerance > face->GetTolerance() ? tolerance : face->GetTolerance();
@@ -308,16 +423,30 @@ long CvTSLibTrimmingTools::SplitAtSeamsInternal(const IwContext& context, double
     // A surface without seams leaves the face, and the trim curves it has, as they are.
     if (seams.GetSize() == 0)
         return 1000;
-    ClearUVTrimCurves(face);
+    // Trim curves that run along their edges in one period are what a new drop would give: the
+    // decisions below may read them, and a face the split leaves as it is keeps them.
+    ImprintCheck check;
+    const bool keeps = keepTrimCurves && TrimCurvesBoxInDomain(*face, check.box);
+    if (!keeps)
+        ClearUVTrimCurves(face);
     IwLoop* outer = nullptr;
-    if (const long status = ClassifySeams(*face, working, seams, outer); status != 1000)
+    check.leaves = keeps;
+    if (const long status = ClassifySeams(*face, working, seams, outer, check); status != 1000)
         return status;
+    bool lacksOuter = false;
     if (!outer) {
-        if (const long status = ChooseUntouchedOuter(context, *face, outer); status != 1000)
+        if (const long status = LacksOuterBoundary(*face, lacksOuter); status != 1000)
             return status;
-        if (!outer)
+        if (!lacksOuter)
             return 1000;
     }
+    if (outer && check.leaves)
+        return ArrangeLoops(*face, *outer);
+    if (keeps)
+        ClearUVTrimCurves(face);
+    if (lacksOuter)
+        if (const long status = InsertNaturalLoop(context, *face, outer); status != 1000)
+            return status;
     if (const long status = ArrangeLoops(*face, *outer); status != 1000)
         return status;
     return MergeSeams(*face, working, seams, newFaces);

@@ -67,11 +67,10 @@ private:
             status = face.GetEdges(edges);
         if (status == IW_SUCCESS)
             status = classes.IntersectEdges(edges, 1);
-        nmtlib::FaceUVTrace trace;
-        if (status == IW_SUCCESS)
-            status = trace.Trace(face, m_tolerance);
         if (status != IW_SUCCESS)
             return status;
+        // Traced only when a piece asks.
+        nmtlib::FaceUVTrace trace;
         const IwTA<IwCurveInterval>& intervals = classes.GetIntervals();
         for (unsigned long i = 0; i < intervals.GetSize(); ++i) {
             const IwCurveInterval& interval = intervals[i];
@@ -92,7 +91,12 @@ private:
                 status != IW_SUCCESS)
                 return status;
             // A piece off the surface lies beyond the face.
-            if (!found || foot.distance > m_tolerance || !trace.Contains(foot.uv))
+            bool inside = false;
+            if (found && foot.distance <= m_tolerance)
+                if (const long status = trace.Contains(face, m_tolerance, foot.uv, inside);
+                    status != IW_SUCCESS)
+                    return status;
+            if (!inside)
                 continue;
             Piece piece;
             piece.interval = interval.interval;

@@ -307,8 +307,6 @@ private:
     // Moves the loops of face other than cut that lie in split over to it.
     long MoveLoopsInside(IwFace& face, const IwLoop& cut, IwFace& split) {
         FaceUVTrace trace;
-        if (const long status = trace.Trace(split, m_tolerance); status != IW_SUCCESS)
-            return status;
         IwTA<IwLoop*> loops;
         if (const long status = face.GetLoops(loops); status != IW_SUCCESS)
             return status;
@@ -323,7 +321,11 @@ private:
                     UVAt(*face.GetSurface(), uses[0]->GetStartVertex()->GetPoint(), uv);
                 status != IW_SUCCESS)
                 return status;
-            if (!trace.Contains(uv))
+            bool inside = false;
+            if (const long status = trace.Contains(split, m_tolerance, uv, inside);
+                status != IW_SUCCESS)
+                return status;
+            if (!inside)
                 continue;
             IwTopologyEditor::DetachLoop(face, *loops[l]);
             if (const long status = IwTopologyEditor::AttachLoop(split, *loops[l]);

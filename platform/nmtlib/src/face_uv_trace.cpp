@@ -159,6 +159,16 @@ long FaceUVTrace::Trace(const IwFace& face, double tolerance) {
         closed = closed && loop.closed;
     }
     m_turned = closed && total < 0.0;
+    m_traced = true;
+    return IW_SUCCESS;
+}
+
+long FaceUVTrace::Contains(const IwFace& face, double tolerance, const IwVector2d& uv,
+                           bool& inside) {
+    if (!m_traced)
+        if (const long status = Trace(face, tolerance); status != IW_SUCCESS)
+            return status;
+    inside = Contains(uv);
     return IW_SUCCESS;
 }
 

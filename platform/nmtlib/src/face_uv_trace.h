@@ -27,6 +27,9 @@ public:
     // face only if the loops are not read clockwise and none is an outer boundary closing
     // counterclockwise in the plane.
     bool Contains(const IwVector2d& uv) const;
+    // Contains, tracing face with tolerance first unless done already: a caller that may ask
+    // nothing traces nothing.
+    long Contains(const IwFace& face, double tolerance, const IwVector2d& uv, bool& inside);
 
 private:
     struct Segment {
@@ -51,6 +54,7 @@ private:
     double m_period[2] = {0.0, 0.0};
     // Whether the loops close and run clockwise in all: the face lies to their right.
     bool m_turned = false;
+    bool m_traced = false;
 };
 
 } // namespace nmtlib

@@ -4,6 +4,7 @@
 
 #include "IwBSplineCurve.h"
 #include "IwEdge.h"
+#include "IwEdgeuse.h"
 #include "IwEllipse.h"
 #include "IwLine.h"
 #include "IwLoop.h"
@@ -98,6 +99,26 @@ TEST_F(MergeCurvesTest, SeamAcrossABandJoinsItsTwoLoopsIntoOneThatClosesInUV) {
     ASSERT_EQ(loopuses.GetSize(), 1u);
     EXPECT_EQ(loopuses[0]->GetNumChildren(), 6u);
     ExpectFacesCloseInUV();
+}
+
+TEST_F(MergeCurvesTest, SeamAlongTheFacesOwnEdgeImprintsNothingAndDropsNoEdge) {
+    // The face over the whole cylinder uses its seam edge on both sides: the seam runs along it
+    // from end to end, so no piece asks where it lies and the face, without trim curves, is never
+    // traced.
+    IwFace* whole = FaceOver(kittest::Cylinder(2, 3), true);
+    ASSERT_NE(whole, nullptr);
+    IwTA<IwLoopuse*> loopuses;
+    ASSERT_EQ(whole->GetUpwardLoopuses(loopuses), IW_SUCCESS);
+    IwTA<IwEdgeuse*> uses;
+    ASSERT_EQ(loopuses[0]->GetEdgeuses(uses), IW_SUCCESS);
+    for (unsigned long i = 0; i < uses.GetSize(); ++i)
+        ASSERT_EQ(uses[i]->SetUVTrimCurve(nullptr), IW_SUCCESS);
+    IsoLine(*whole, 0.0);
+    nmtlib::FailCall("IwSurface::DropCurve", 1, 4242);
+    ASSERT_EQ(Merge(*whole, 0), IW_SUCCESS);
+    EXPECT_EQ(m_newEdges.GetSize(), 0u);
+    EXPECT_EQ(m_newFaces.GetSize(), 0u);
+    EXPECT_EQ(CountOf(*m_brep), 1u);
 }
 
 TEST_F(MergeCurvesTest, LineCuttingALoopInTwoSplitsTheFace) {

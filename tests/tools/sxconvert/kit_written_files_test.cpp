@@ -117,7 +117,7 @@ TEST(SxConvertKitWrittenFiles, AreTheSameAsBefore) {
          {605, 0xdc9613f9a48dc8b7ull},
          {324, 0x967982d83f724db9ull}},
         {kernelFaces, {66397, 0xa0698a4c0226cb75ull}, {102465, 0xa7bce96c92e0f407ull}},
-        {kernelSolid, {35889, 0x15097aa1c39575b8ull}, {14337, 0xa20554963b8bed1bull}},
+        {kernelSolid, {35887, 0xd586439a1e098cebull}, {14337, 0xa20554963b8bed1bull}},
         {body, {51970, 0x359119054bd6b2c3ull}, {39042, 0xa551d9f1f5708149ull}},
     };
     for (const Case& c : cases) {

@@ -13,6 +13,7 @@
 #include "IwVertex.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -57,17 +58,19 @@ protected:
                                      {{{Circle(-0.5), true}}, {{Circle(0.5), false}}});
     }
 
-    // The patch of the cylinder between 30 and 90 degrees and heights -0.5 and 0.5.
-    IwFace* PatchAwayFromSeam() {
-        const IwVector3d a = Turned(30, 2, -0.5), b = Turned(90, 2, -0.5);
-        const IwVector3d c = Turned(90, 2, 0.5), d = Turned(30, 2, 0.5);
+    // The patch of the cylinder in brep between the angles from and to (degrees, the seam at 0)
+    // and heights -0.5 and 0.5.
+    IwFace* Patch(IwBrep& brep, double from, double to) {
+        const IwVector3d a = Turned(from, 2, -0.5), b = Turned(to, 2, -0.5);
+        const IwVector3d c = Turned(to, 2, 0.5), d = Turned(from, 2, 0.5);
         return sx::test::FaceOfLoops(
-            *m_brep, sx::test::Cylinder(context),
-            {{{sx::test::Arc(context, {0, 0, -0.5}, {1, 0, 0}, {0, 1, 0}, 2.0, 30, 90), true},
+            brep, sx::test::Cylinder(context),
+            {{{sx::test::Arc(context, {0, 0, -0.5}, {1, 0, 0}, {0, 1, 0}, 2.0, from, to), true},
               {sx::test::Line(context, b, c), true},
-              {sx::test::Arc(context, {0, 0, 0.5}, {1, 0, 0}, {0, 1, 0}, 2.0, 30, 90), false},
+              {sx::test::Arc(context, {0, 0, 0.5}, {1, 0, 0}, {0, 1, 0}, 2.0, from, to), false},
               {sx::test::Line(context, a, d), false}}});
     }
+    IwFace* PatchAwayFromSeam() { return Patch(*m_brep, 30, 90); }
 
     // The patch of the torus within 30 degrees of the point where its two seams cross.
     IwFace* TorusPatch() {
@@ -194,6 +197,92 @@ TEST_F(SeamSplitTest, FacesTheSeamsDoNotCrossAreLeftAsTheyAre) {
         EXPECT_EQ(sx::test::OuterUses(*face).GetSize(), 4u) << name;
     }
     EXPECT_EQ(Faces().size(), 2u);
+}
+
+// What a split leaves of a B-rep: its numbers of faces, edges and vertices, then each face's
+// loops with their numbers of uses.
+std::vector<unsigned long> Counts(const IwBrep& brep) {
+    IwTA<IwFace*> faces;
+    IwTA<IwEdge*> edges;
+    IwTA<IwVertex*> vertices;
+    EXPECT_EQ(brep.GetFaces(faces), 1000);
+    EXPECT_EQ(brep.GetEdges(edges), 1000);
+    EXPECT_EQ(brep.GetVertices(vertices), 1000);
+    std::vector<unsigned long> counts = {faces.GetSize(), edges.GetSize(), vertices.GetSize()};
+    for (unsigned long f = 0; f < faces.GetSize(); ++f) {
+        IwTA<IwLoop*> loops;
+        EXPECT_EQ(faces[f]->GetLoops(loops), 1000);
+        for (unsigned long l = 0; l < loops.GetSize(); ++l) {
+            IwTA<IwEdgeuse*> uses;
+            EXPECT_EQ(loops[l]->GetUpwardLoopuse()->GetEdgeuses(uses), 1000);
+            counts.push_back(uses.GetSize());
+        }
+    }
+    return counts;
+}
+
+TEST_F(SeamSplitTest, FacesTheSplitCannotChangeKeepTheirTrimCurvesWhenAsked) {
+    // Each patch is split twice, in this B-rep with its trim curves kept where the split cannot
+    // change the face, and in a twin B-rep without: both splits leave the same topology. The
+    // curves are the kit's drops, those moved a period along u, or (for the patch across the
+    // seam, whose edges cannot be dropped as one piece) the rectangle over the middle four fifths
+    // of the domain's u and half its v, closing counterclockwise.
+    enum class Curves { dropped, periodOff, rectangle };
+    struct Case {
+        const char* name;
+        double from, to;
+        Curves curves;
+        bool keeps;
+        unsigned long faces;
+    };
+    const Case cases[] = {
+        {"patch away from the seam", 30, 90, Curves::dropped, true, 1},
+        {"patch with a side on the seam", 0, 60, Curves::dropped, true, 1},
+        {"patch whose trim curves lie a period off", 30, 90, Curves::periodOff, false, 1},
+        {"patch across the seam", -30, 30, Curves::rectangle, false, 2},
+    };
+    for (const Case& c : cases) {
+        IwBrep* twins[2] = {new (context) IwBrep(kSeamSplitTolerance),
+                            new (context) IwBrep(kSeamSplitTolerance)};
+        const std::unique_ptr<IwBrep> kept(twins[0]), cleared(twins[1]);
+        for (IwBrep* brep : twins) {
+            IwFace* face = Patch(*brep, c.from, c.to);
+            ASSERT_NE(face, nullptr) << c.name;
+            const IwExtent2d domain = face->GetSurface()->GetNaturalUVDomain();
+            IwTA<IwEdgeuse*> uses = sx::test::OuterUses(*face);
+            ASSERT_EQ(uses.GetSize(), 4u) << c.name;
+            if (c.curves == Curves::rectangle) {
+                const IwVector2d a = domain.Evaluate(0.1, 0.25), b = domain.Evaluate(0.9, 0.25);
+                const IwVector2d d = domain.Evaluate(0.1, 0.75), e = domain.Evaluate(0.9, 0.75);
+                // Bottom and right run with their edges, top and left against them.
+                sx::test::SetUVLine(*uses[0], a, b);
+                sx::test::SetUVLine(*uses[1], b, e);
+                sx::test::SetUVLine(*uses[2], d, e);
+                sx::test::SetUVLine(*uses[3], a, d);
+            } else {
+                ASSERT_EQ(Tools::CreateUVTrimCurves(face), 1000) << c.name;
+            }
+            const IwVector2d period(domain.GetUInterval().GetLength(), 0);
+            for (unsigned long i = 0; c.curves == Curves::periodOff && i < uses.GetSize(); ++i) {
+                const auto [start, end] = sx::test::CurveEnds(*uses[i]);
+                sx::test::SetUVLine(*uses[i], start + period, end + period);
+            }
+            const IwCurve* firstCurve = uses[0]->GetUVTrimCurvePointer();
+            IwTA<IwFace*> made;
+            EXPECT_EQ(Tools::SplitAtSeamsInternal(context, kSeamSplitTolerance, face, made, 0,
+                                                  brep == kept.get()),
+                      1000)
+                << c.name;
+            EXPECT_EQ(made.GetSize() + 1, c.faces) << c.name;
+            if (brep == kept.get() && c.faces == 1) {
+                EXPECT_EQ(Tools::AreUVCurvesPresent(face), c.keeps ? 1 : 0) << c.name;
+                if (c.keeps) {
+                    EXPECT_EQ(uses[0]->GetUVTrimCurvePointer(), firstCurve) << c.name;
+                }
+            }
+        }
+        EXPECT_EQ(Counts(*kept), Counts(*cleared)) << c.name;
+    }
 }
 
 TEST_F(SeamSplitTest, FaceWhoseSurfaceHasNoOwnerStopsTheSplitBeforeAnyFaceChanges) {

@@ -2,6 +2,9 @@
 // keeps such curves and drops the edges of the others anew, and a file whose loop has two curves
 // that disagree, which still gives the face of its parameter-space curve.
 
+#include "../cv_temp_file.h"
+#include "generators/exchange_files.h"
+
 #include "CvTSLibClean.h"
 #include "CvTSLibIgesRead.h"
 #include "kit_read.h"
@@ -166,6 +169,35 @@ TEST_F(TrimCurveKeepTest, LoopWhoseTwoCurvesDisagreeGivesTheFaceOfItsParameterCu
         const IwTA<IwEdgeuse*> uses = sx::test::OuterUses(*faces[0]);
         for (unsigned long i = 0; i < uses.GetSize(); ++i)
             EXPECT_TRUE(RunsAlongItsEdge(*uses[i], *faces[0]->GetSurface())) << "use " << i;
+    }
+}
+
+TEST_F(TrimCurveKeepTest, CleanKeepsTheTrimCurvesOfFacesSplitAtTheirSeamsByTheRead) {
+    // The small solid's cylinder face is split at its seam on the way in. The clean then finds
+    // each piece's seam along its own edge and keeps its trim curves: no seam is imprinted again,
+    // so a failing imprint does not fail the clean.
+    sx::test::KitReadArrays read;
+    CvHeaderInfo header;
+    sx::test::RecordingLogger logger;
+    const std::string path =
+        CvWriteTempFile("trim_keep_kernel_solid.igs", sx::bench::GenerateIgesKernelSolid());
+    ASSERT_EQ(CvTSLibIgesRead(context, path.c_str(), logger, CvImportOptions(), header,
+                              &read.points, &read.curves, &read.surfaces, &read.breps,
+                              &read.instances, nullptr),
+              1000);
+    ASSERT_EQ(read.breps.GetSize(), 1u);
+    nmtlib::FailCall("IwBrep::MergeCurvesOnSurface", 1, 4242);
+    IwBrep* out = nullptr;
+    ASSERT_EQ(CvTSLibBrepClean(context, read.breps[0], read.breps[0]->GetTolerance(), out), 1000);
+    const std::unique_ptr<IwBrep> cleaned(out);
+    IwTA<IwFace*> faces;
+    ASSERT_EQ(cleaned->GetFaces(faces), 1000);
+    EXPECT_EQ(faces.GetSize(), 7u);
+    for (unsigned long f = 0; f < faces.GetSize(); ++f) {
+        const IwTA<IwEdgeuse*> uses = sx::test::OuterUses(*faces[f]);
+        for (unsigned long i = 0; i < uses.GetSize(); ++i)
+            EXPECT_TRUE(RunsAlongItsEdge(*uses[i], *faces[f]->GetSurface()))
+                << "face " << f << " use " << i;
     }
 }
 
