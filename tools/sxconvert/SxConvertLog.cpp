@@ -54,11 +54,17 @@ long SxConvertLog::Send(CvMessageSeverityClass severity, const CvStdString& text
         if (std::strncmp(text.c_str(), kIgesNotCreated, sizeof kIgesNotCreated - 1) == 0)
             ++m_notCreated;
     } else if (severity == CvSeverityBanner) {
-        if (const SxStage stage = StageOf(text); stage != SxStage::None && m_display)
-            m_display->SetStage(stage);
+        ShowStage(text);
         severity = CvSeverityOther;
     }
     return m_log.Send(severity, text);
+}
+
+void SxConvertLog::ShowStage(const CvStdString& banner) {
+    if (banner.IsOkay() != 1000 || !m_display)
+        return;
+    if (const SxStage stage = StageOf(banner); stage != SxStage::None)
+        m_display->SetStage(stage);
 }
 
 long SxConvertLog::SendWithReason(CvMessageSeverityClass severity, const CvStdString& text,

@@ -42,6 +42,9 @@ public:
     void SendEndEntity() override { m_log.SendEndEntity(); }
     CvStdString LookupReason(long status) const override { return m_log.LookupReason(status); }
 
+    // Moves the display to the stage a banner text starts; any other text leaves it where it is.
+    void ShowStage(const CvStdString& banner);
+
     unsigned Warnings() const { return m_warnings; }
     unsigned Errors() const { return m_errors; }
     unsigned NotCreated() const { return m_notCreated; }

@@ -2,6 +2,7 @@
 
 #include "SxConvertLog.h"
 #include "SxKitModel.h"
+#include "SxKitWrite.h"
 #include "SxKitWriteTrial.h"
 
 #include "CvNlibSatWrite.h"
@@ -9,9 +10,7 @@
 #include "CvStdString.h"
 #include "CvTSLibClean.h"
 #include "CvTSLibIgesRead.h"
-#include "CvTSLibIgesWrite.h"
 #include "CvTSLibSatRead.h"
-#include "CvTSLibSatWrite.h"
 #include "CvTSLibTolerance.h"
 #include "CvTranslationOptions.h"
 
@@ -22,6 +21,7 @@
 #include <chrono>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,46 +105,62 @@ long LeaveOut(IwTA<T*>& objects, unsigned long i, IwTA<T*>& leftOut, const std::
                               reason);
 }
 
-// Replaces each B-rep by its cleaned form, or keeps it as read, with a warning, when it cannot be
-// cleaned; then tries the writer on it: one the writer cannot take goes to leftOut. Running out
-// of memory ends the cleaning.
-long CleanBreps(const IwContext& context, const SxKitWriteTrial& trial, SxKitModel& model,
-                SxKitModel& leftOut, SxLeftOut& leftOutReason, CvAbstractMessageLogger& log) {
-    for (unsigned long i = 0, number = 1; i < model.breps.GetSize(); ++number) {
+// Replaces each B-rep by its cleaned form, or keeps it as read when it cannot be cleaned; cleaned
+// gets each B-rep's outcome in order, 1000 or why it is kept as read. Running out of memory ends
+// the cleaning.
+long CleanBreps(const IwContext& context, SxKitModel& model, std::vector<long>& cleaned) {
+    cleaned.reserve(model.breps.GetSize());
+    for (unsigned long i = 0; i < model.breps.GetSize(); ++i) {
         IwBrep*& brep = model.breps[i];
-        IwBrep* cleaned = nullptr;
-        const long clean = CvTSLibBrepClean(context, brep, brep->GetTolerance(), cleaned);
-        if (clean == 1002)
-            return clean;
-        if (clean == 1000) {
-            delete brep;
-            brep = cleaned;
-        }
-        const std::string which = "B-rep " + std::to_string(number);
-        CvStdString why;
-        const long writable = trial.Brep(brep, why);
-        long status = 1000;
-        if (writable == 1002)
-            return writable;
-        if (writable != 1000) {
-            status =
-                LeaveOut(model.breps, i, leftOut.breps, which, writable, why, leftOutReason, log);
-        } else {
-            ++i;
-            if (clean != 1000)
-                status = log.SendWithReason(
-                    CvSeverityWarning,
-                    ("Unable to clean " + which + "; it is written as read").c_str(), clean);
-        }
-        if (status != 1000)
+        IwBrep* clean = nullptr;
+        const long status = CvTSLibBrepClean(context, brep, brep->GetTolerance(), clean);
+        if (status == 1002)
             return status;
+        if (status == 1000) {
+            delete brep;
+            brep = clean;
+        }
+        cleaned.push_back(status);
     }
     return 1000;
 }
 
-// Moves the assembly instances the writer cannot take to leftOut.
-long LeaveOutUnwritableInstances(SxKitWriteTrial& trial, SxKitModel& model, SxKitModel& leftOut,
-                                 SxLeftOut& leftOutReason, CvAbstractMessageLogger& log) {
+// "B-rep 3", by its number in the file from 1.
+std::string BrepName(unsigned long number) {
+    return "B-rep " + std::to_string(number);
+}
+
+// Warns that B-rep number, written, is written as read when it could not be cleaned.
+long WarnIfNotCleaned(unsigned long number, long cleaned, CvAbstractMessageLogger& log) {
+    if (cleaned == 1000)
+        return 1000;
+    return log.SendWithReason(
+        CvSeverityWarning,
+        ("Unable to clean " + BrepName(number) + "; it is written as read").c_str(), cleaned);
+}
+
+// Tries the writer on each B-rep: one it cannot take goes to leftOut, one it takes is warned of
+// when it could not be cleaned, in the order of the B-reps. Then tries it on each assembly
+// instance: one it cannot take goes to leftOut.
+long LeaveOutUnwritable(SxKitWriteTrial& trial, const std::vector<long>& cleaned, SxKitModel& model,
+                        SxKitModel& leftOut, SxLeftOut& leftOutReason,
+                        CvAbstractMessageLogger& log) {
+    for (unsigned long i = 0, number = 1; i < model.breps.GetSize(); ++number) {
+        CvStdString why;
+        const long writable = trial.Brep(model.breps[i], why);
+        long status = 1000;
+        if (writable == 1002)
+            return writable;
+        if (writable != 1000) {
+            status = LeaveOut(model.breps, i, leftOut.breps, BrepName(number), writable, why,
+                              leftOutReason, log);
+        } else {
+            ++i;
+            status = WarnIfNotCleaned(number, cleaned[number - 1], log);
+        }
+        if (status != 1000)
+            return status;
+    }
     for (unsigned long i = 0, number = 1; i < model.instances.GetSize(); ++number) {
         CvStdString why;
         long status = trial.Instance(model.instances[i], why);
@@ -160,15 +176,42 @@ long LeaveOutUnwritableInstances(SxKitWriteTrial& trial, SxKitModel& model, SxKi
     return 1000;
 }
 
-long WriteKit(const std::string& output, const CvExportOptions& options,
-              CvAbstractMessageLogger& log, CvProgressTrackerInterface* tracker,
-              SxKitModel& model) {
-    if (SxFormatOf(output) == SxFormat::Iges)
-        return CvTSLibIgesWrite(output.c_str(), log, options, model.header, &model.points,
-                                &model.curves, &model.surfaces, nullptr, &model.breps,
-                                &model.instances, tracker);
-    return CvTSLibSatWrite(output.c_str(), log, options, model.header, &model.points, &model.curves,
-                           &model.surfaces, nullptr, &model.breps, &model.instances, tracker);
+// Writes the cleaned model. The whole model is written first, its "Writing " message held back:
+// when the write succeeds, the warnings of the B-reps kept as read go out, then that message.
+// When it fails, the writer is tried on each B-rep and instance on its own: what it cannot take
+// is left out, named with the reason, and the rest is written again, so that the log reads as
+// if the objects had been tried before the write. A failure that no object causes on its own
+// ends the conversion as that write ended it; so does one where everything read is left out,
+// with the first reason, rather than an empty file.
+long WriteCleaned(const SxConvertRequest& request, double tolerance,
+                  const std::vector<long>& cleaned, SxConvertLog& log,
+                  CvProgressTrackerInterface* tracker, SxKitModel& model, SxKitModel& leftOut,
+                  SxConvertResult& result) {
+    const CvStdString writing(("Writing " + request.output).c_str());
+    log.ShowStage(writing);
+    const long written = SxWriteKitFile(request.output, request.options, model, tracker);
+    long status = 1000;
+    if (written == 1000) {
+        for (unsigned long number = 1; number <= cleaned.size() && status == 1000; ++number)
+            status = WarnIfNotCleaned(number, cleaned[number - 1], log);
+        return status == 1000 ? log.Send(CvSeverityBanner, writing) : status;
+    }
+    SxKitWriteTrial trial(SxFormatOf(request.output), tolerance, CvSatVersion(request.options));
+    SxLeftOut leftOutReason;
+    status = LeaveOutUnwritable(trial, cleaned, model, leftOut, leftOutReason, log);
+    if (status != 1000)
+        return status;
+    if (leftOutReason.status == 1000) {
+        status = log.Send(CvSeverityBanner, writing);
+        return status == 1000 ? written : status;
+    }
+    if (model.Count().IsEmpty()) {
+        result.failure = leftOutReason.text;
+        return leftOutReason.status;
+    }
+    status = log.Send(CvSeverityBanner, writing);
+    return status == 1000 ? SxWriteKitFile(request.output, request.options, model, tracker)
+                          : status;
 }
 
 double Seconds(std::chrono::steady_clock::time_point start) {
@@ -242,7 +285,6 @@ long SxConvertViaKit(const SxConvertRequest& request, SxConvertLog& log,
     SxKitModel model;
     // What the writers cannot take: reported, counted as not given back, and deleted at the end.
     SxKitModel leftOut;
-    SxLeftOut leftOutReason;
     SummaryEcho echo(log, summary);
     long status = ReadKit(context, request.input, echo, tracker, model);
     if (status == 1000)
@@ -260,21 +302,11 @@ long SxConvertViaKit(const SxConvertRequest& request, SxConvertLog& log,
     if (status == 1000)
         status = FindTolerance(request.options, nullptr, &model.breps, &model.instances,
                                kWriteTolerance, tolerance);
-    SxKitWriteTrial trial(SxFormatOf(request.output), tolerance, CvSatVersion(request.options));
+    std::vector<long> cleaned;
     if (status == 1000)
-        status = CleanBreps(context, trial, model, leftOut, leftOutReason, log);
+        status = CleanBreps(context, model, cleaned);
     if (status == 1000)
-        status = LeaveOutUnwritableInstances(trial, model, leftOut, leftOutReason, log);
-    // When everything read was left out, the conversion fails for the first reason, rather than
-    // writing an empty file.
-    if (status == 1000 && model.Count().IsEmpty() && leftOutReason.status != 1000) {
-        status = leftOutReason.status;
-        result.failure = leftOutReason.text;
-    }
-    if (status == 1000)
-        status = log.Send(CvSeverityBanner, ("Writing " + request.output).c_str());
-    if (status == 1000)
-        status = WriteKit(request.output, request.options, log, tracker, model);
+        status = WriteCleaned(request, tolerance, cleaned, log, tracker, model, leftOut, result);
     if (status == 1000) {
         result.written = model.Count();
         result.lost = leftOut.Count();

@@ -16,8 +16,10 @@ class SxConvertLog;
 // As SxConvert, through the kit. The IGES reader's summary lines ("Created 3 IwCurves", ...)
 // also go to summary. A B-rep that cannot be cleaned is written as read, with a warning; a B-rep
 // or an assembly instance the writers cannot take is left out with an error naming it and the
-// reason, and counted in lost, while the rest is written. read, written and lost count the kit
-// objects; trimmed surfaces are among the B-reps.
+// reason, and counted in lost, while the rest is written. The writer is tried on each object on
+// its own only when the write of the whole file fails; the messages of that write are then
+// dropped, so that the log reads as if the objects had been tried first. read, written and lost
+// count the kit objects; trimmed surfaces are among the B-reps.
 long SxConvertViaKit(const SxConvertRequest& request, SxConvertLog& log,
                      CvProgressTrackerInterface* tracker, std::ostream& summary,
                      SxConvertResult& result);

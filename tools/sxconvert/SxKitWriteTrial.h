@@ -2,8 +2,8 @@
 
 // A trial write through the topology kit: each B-rep or assembly instance is converted as the
 // writer of the output's format converts it and written into a scratch file model of that
-// format, so that what the writer would refuse can be left out, and named with the reason,
-// before the real write.
+// format, so that once a write of the whole file failed, what the writer refuses can be left
+// out, named with the reason, and the rest written.
 
 #include "SxConversion.h"
 
