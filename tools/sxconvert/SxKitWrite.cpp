@@ -12,6 +12,7 @@
 #include "CvNlibSatWrite.h"
 #include "CvSatFile.h"
 #include "CvTSLibExporter.h"
+#include "CvTSLibIgesWrite.h"
 #include "CvTSLibTolerance.h"
 #include "CvTranslationOptions.h"
 
@@ -101,10 +102,7 @@ long SxWriteKitFile(const std::string& output, const CvExportOptions& options, S
     if (SxFormatOf(output) == SxFormat::Iges) {
         CvIgesFile file;
         CvNlibIgesCreator creator(file, tolerance);
-        if (options.modelSpaceLoopsOnly.IsDataPresent())
-            creator.SetModelSpaceLoopsOnly(options.modelSpaceLoopsOnly.Get());
-        if (options.parameterSpaceLoopsOnly.IsDataPresent())
-            creator.SetParameterSpaceLoopsOnly(options.parameterSpaceLoopsOnly.Get());
+        CvTSLibSetIgesLoopSwitches(options, creator);
         RefusalWatch watch(creator);
         status = CvTSLibExport(watch, output.c_str(), model.header, &model.points, &model.curves,
                                &model.surfaces, nullptr, &model.breps, &model.instances, tracker);

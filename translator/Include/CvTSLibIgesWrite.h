@@ -12,12 +12,17 @@
 class CvAbstractMessageLogger;
 class CvExportOptions;
 class CvHeaderInfo;
+class CvNlibIgesCreator;
 class CvProgressTrackerInterface;
 class IwAssemblyInstance;
 class IwBrep;
 class IwCurve;
 class IwSurface;
 class IwVector3d;
+
+// Gives creator the options' loop switches (model-space or parameter-space loops only), those
+// present, as the IGES write below does.
+void CvTSLibSetIgesLoopSwitches(const CvExportOptions& options, CvNlibIgesCreator& creator);
 
 // The model tolerance comes from the options, else from the B-reps and instances (0.00001 when
 // they give none); the options' loop switches go to the IGES creator.

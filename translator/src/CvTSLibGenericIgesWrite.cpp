@@ -10,6 +10,13 @@
 #include "CvTSLibTolerance.h"
 #include "CvTranslationOptions.h"
 
+void CvTSLibSetIgesLoopSwitches(const CvExportOptions& options, CvNlibIgesCreator& creator) {
+    if (options.modelSpaceLoopsOnly.IsDataPresent())
+        creator.SetModelSpaceLoopsOnly(options.modelSpaceLoopsOnly.Get());
+    if (options.parameterSpaceLoopsOnly.IsDataPresent())
+        creator.SetParameterSpaceLoopsOnly(options.parameterSpaceLoopsOnly.Get());
+}
+
 // The IGES writer reports through its status alone; the logger is the callers' common argument.
 long CvTSLibIgesWrite(const char* fileName, CvAbstractMessageLogger&,
                       const CvExportOptions& options, const CvHeaderInfo& header,
@@ -28,10 +35,7 @@ long CvTSLibIgesWrite(const char* fileName, CvAbstractMessageLogger&,
     const CvLargePageHeap largePages;
     CvIgesFile file;
     CvNlibIgesCreator creator(file, tolerance);
-    if (options.modelSpaceLoopsOnly.IsDataPresent())
-        creator.SetModelSpaceLoopsOnly(options.modelSpaceLoopsOnly.Get());
-    if (options.parameterSpaceLoopsOnly.IsDataPresent())
-        creator.SetParameterSpaceLoopsOnly(options.parameterSpaceLoopsOnly.Get());
+    CvTSLibSetIgesLoopSwitches(options, creator);
     status = CvTSLibExport(creator, fileName, header, points, curves, surfaces, trimmedSurfaces,
                            breps, instances, tracker);
     return status == 1000 ? CvWriteIgesFile(fileName, file) : status;
