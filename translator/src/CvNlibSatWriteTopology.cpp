@@ -93,10 +93,14 @@ long CvNlibSatCreator::WriteBrep(const CvNlibBrep* brep) {
         4 * components.GetNumberEdges() + 2 * components.GetNumberVertices());
     if (status != 1000)
         return status;
+    // A body refused part way leaves none of its records behind: a caller that goes on to the
+    // next object must still get a whole file.
+    const unsigned recordsBefore = m_file.GetNumberEntities();
     int index = -1;
-    status = WriteBody(brep, index);
-    if (status != 1000)
+    if ((status = WriteBody(brep, index)) != 1000) {
+        m_file.RemoveEntitiesFrom(recordsBefore);
         return status;
+    }
     return AddTopLevel(index);
 }
 

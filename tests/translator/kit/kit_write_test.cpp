@@ -303,6 +303,24 @@ std::vector<std::string> ScratchNames() {
     return names;
 }
 
+// The records of a kind in a SAT text: lines that start with the kind, its index written or not.
+std::size_t CountRecords(const std::string& text, const std::string& kind) {
+    std::size_t count = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (line.starts_with("-")) {
+            const std::size_t space = line.find(' ');
+            line = space == std::string::npos ? std::string() : line.substr(space + 1);
+        }
+        count += line.starts_with(kind) ? 1 : 0;
+        start = end + 1;
+    }
+    return count;
+}
+
 TEST_F(KitWriteTest, FailedWriteLeavesNoFileAndAnExistingTargetAsItWas) {
     const auto line =
         new (context) IwLine(IwVector3d(0, 0, 0), IwVector3d(1, 1, 0), IwExtent1d(0, 1), 1.0, 3);
@@ -348,6 +366,38 @@ TEST_F(KitWriteTest, BrepWhoseRegionsFormACycleEndsCleanAndWriteWithAStatus) {
         EXPECT_FALSE(std::filesystem::exists(path));
     }
     EXPECT_TRUE(Reported(2325));
+}
+
+// Trimmed surfaces on offset surfaces at a resolution of a billionth: the SAT creator refuses
+// the offset cylinder's face (its NURBS form would take more memory than the writer allows)
+// while writing its body. The write goes on without it, and nothing of that body stays in the
+// file.
+TEST_F(KitWriteTest, SatLeavesOutWholeABrepItsCreatorRefuses) {
+    std::string text = CvReadWholeFile(SX_FIXTURES_DIR "/iges_kit_offset_trims.igs");
+    const std::string resolution = "120000,0.001,500.";
+    const std::size_t at = text.find(resolution);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, resolution.size(), "120000,1.E-9,500.");
+    const std::string input = CvWriteTempFile("fine_offset_trims.igs", text);
+    CvHeaderInfo header;
+    ASSERT_EQ(CvTSLibIgesRead(context, input.c_str(), logger, CvImportOptions(), header, nullptr,
+                              nullptr, nullptr, &breps, nullptr, nullptr),
+              1000);
+    ASSERT_EQ(breps.GetSize(), 2u);
+    for (unsigned long i = 0; i < breps.GetSize(); ++i)
+        owned.emplace_back(breps[i]);
+
+    const std::string path = CvTempPath("fine_offset_trims.sat");
+    EXPECT_EQ(CvTSLibSatWrite(path.c_str(), logger, CvExportOptions(), header, nullptr, nullptr,
+                              nullptr, nullptr, &breps, nullptr, nullptr),
+              1000);
+    const std::string written = CvReadWholeFile(path);
+    for (const char* record : {"body ", "face ", "loop ", "spline-surface "})
+        EXPECT_EQ(CountRecords(written, record), 1u) << record;
+    const ReadBack read(path, workspace());
+    EXPECT_EQ(read.status, 1000);
+    ASSERT_EQ(read.breps.size(), 1u);
+    EXPECT_EQ(read.breps[0]->CountFaces(), 1);
 }
 
 TEST_F(KitWriteTest, NoFileNameOrANullSurfaceIsRefused) {
