@@ -59,8 +59,8 @@ public:
     // Deletes curves too small in UV or on the surface; 2309 when none is left.
     long RemoveDegenerateCurves();
     // Snips off the small pieces that crossings of the loop close off; 2321 for a crossing into
-    // two substantial lobes.
-    long RemoveIntersectionsFromCurves();
+    // two substantial lobes. snipped, when given, tells whether any curve was changed.
+    long RemoveIntersectionsFromCurves(bool* snipped = nullptr);
     // Closes every joint: afterwards each curve ends where the next one starts.
     long FillInGaps();
     long DetectAndSmoothPiecewiseLinearLoop();

@@ -54,8 +54,9 @@ public:
     // Deletes the curves degenerate at twice the 3D tolerance; 2309 when none is left, 1001 when
     // they made up more than half of the loop's length.
     long RemoveDegenerateCurves();
-    // Snips off the small pieces that crossings of the loop close off.
-    long RemoveIntersectionsFromCurves();
+    // Snips off the small pieces that crossings of the loop close off. snipped, when given, tells
+    // whether any curve was changed.
+    long RemoveIntersectionsFromCurves(bool* snipped = nullptr);
     // Closes every joint: afterwards each curve ends where the next one starts.
     long FillInGaps();
     long DetectAndSmoothPiecewiseLinearLoop();

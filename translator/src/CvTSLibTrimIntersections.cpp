@@ -79,6 +79,9 @@ public:
         }
     }
 
+    // Whether a piece of the loop was snipped off.
+    bool Snipped() const { return m_snipped; }
+
 private:
     // Whether curve is shorter than bound: a curve whose ends lie that far apart is not.
     static long IsShorter(const IwBSplineCurve& curve, double bound, bool& isShort) {
@@ -294,6 +297,7 @@ private:
 
     // Removes the piece of the loop that runs forward from "from" to "to".
     long SnipLoop(LoopPoint from, LoopPoint to) {
+        m_snipped = true;
         long status = SendTrimMessage(
             m_context, CvSeverityDetail,
             "Snipping loop from segment %d, parameter %g to segment %d, parameter %g",
@@ -365,11 +369,16 @@ private:
     Curves& m_curves;
     double m_tolerance;
     bool m_modelSpace;
+    bool m_snipped = false;
 };
 
 } // namespace
 
 long RemoveLoopIntersections(CvTSLibContext& context, Curves& curves, double tolerance,
-                             bool modelSpace) {
-    return IntersectionRemover(context, curves, tolerance, modelSpace).Run();
+                             bool modelSpace, bool* snipped) {
+    IntersectionRemover remover(context, curves, tolerance, modelSpace);
+    const long status = remover.Run();
+    if (snipped != nullptr)
+        *snipped = remover.Snipped();
+    return status;
 }

@@ -176,9 +176,11 @@ long CvTSLibTrimLoop2d::CleanUp() {
         status = DetectAndSmoothPiecewiseLinearLoop();
     if (status == 1000)
         status = RemoveDegenerateCurves();
+    // Removing degenerate curves again finds nothing new unless a crossing was snipped off.
+    bool snipped = false;
     if (status == 1000)
-        status = RemoveIntersectionsFromCurves();
-    if (status == 1000)
+        status = RemoveIntersectionsFromCurves(&snipped);
+    if (status == 1000 && snipped)
         status = RemoveDegenerateCurves();
     if (status == 1000)
         status = FillInGaps();
@@ -227,11 +229,11 @@ long CvTSLibTrimLoop2d::RemoveDegenerateCurves() {
     return m_curves.size() == 0 ? 2309 : 1000;
 }
 
-long CvTSLibTrimLoop2d::RemoveIntersectionsFromCurves() {
+long CvTSLibTrimLoop2d::RemoveIntersectionsFromCurves(bool* snipped) {
     const long status = RequireSetUp();
     if (status != 1000)
         return status;
-    return RemoveLoopIntersections(m_context, m_curves, m_context.GetTolerance2d(), false);
+    return RemoveLoopIntersections(m_context, m_curves, m_context.GetTolerance2d(), false, snipped);
 }
 
 long CvTSLibTrimLoop2d::VerifyLoopOnSurface() {

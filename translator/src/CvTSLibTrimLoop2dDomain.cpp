@@ -58,6 +58,24 @@ long JudgedPoints(const IwBSplineCurve& curve, IwTA<IwVector3d>& points) {
     return curve.Tessellate(curve.GetNaturalInterval(), 0.0, 10.0, 0, nullptr, points);
 }
 
+// The same for judging whether the curve strays out of domain, but the control points of a curve
+// with positive weights whose control points all lie in domain: the curve lies within their
+// hull, so that it is judged inside all the same.
+long JudgedPoints(const IwBSplineCurve& curve, const IwExtent2d& domain, IwTA<IwVector3d>& points) {
+    if (curve.GetDegree() == 1)
+        return JudgedPoints(curve, points);
+    Canonical data;
+    if (const long status = data.Read(curve); status != 1000)
+        return status;
+    const double* weights = data.weights.GetSize() > 0 ? &data.weights[0] : nullptr;
+    if (std::all_of(weights, weights + data.weights.GetSize(), [](double w) { return w > 0; }) &&
+        LargestDistanceOutside(domain, data.points) == 0) {
+        points = std::move(data.points);
+        return 1000;
+    }
+    return JudgedPoints(curve, points);
+}
+
 // Replaces every control point p of curve by move(p) and keeps the curve two-dimensional.
 template <class Move> long MoveControlPoints(IwBSplineCurve& curve, Move&& move) {
     Canonical data;
@@ -277,7 +295,7 @@ long CvTSLibTrimLoop2d::CutCurveAtSeams(unsigned index, const IwExtent2d& domain
     bool periodsKnown = false;
     const IwBSplineCurve& curve = *m_curves[index];
     IwTA<IwVector3d>& points = judged;
-    long status = JudgedPoints(curve, points);
+    long status = JudgedPoints(curve, domain, points);
     // Cut points, the interval's ends first.
     IwTA<double> cuts;
     if (status == 1000)
@@ -336,7 +354,7 @@ long CvTSLibTrimLoop2d::PullCurveIntoDomain(unsigned index, const IwExtent2d& do
     if (curve.GetDegree() == 1)
         return ClampControlPointsToDomain(curve, domain);
     IwTA<IwVector3d> own;
-    long status = judged != nullptr ? 1000 : JudgedPoints(curve, own);
+    long status = judged != nullptr ? 1000 : JudgedPoints(curve, domain, own);
     if (status != 1000)
         return status;
     const IwTA<IwVector3d>& points = judged != nullptr ? *judged : own;

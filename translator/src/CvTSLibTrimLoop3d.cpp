@@ -148,9 +148,11 @@ long CvTSLibTrimLoop3d::CleanUp() {
         status = CheckDistanceFromSurface();
     if (status == 1000)
         status = RemoveDegenerateCurves();
+    // Removing degenerate curves again finds nothing new unless a crossing was snipped off.
+    bool snipped = false;
     if (status == 1000 && !m_surface->IsClosed())
-        status = RemoveIntersectionsFromCurves();
-    if (status == 1000)
+        status = RemoveIntersectionsFromCurves(&snipped);
+    if (status == 1000 && snipped)
         status = RemoveDegenerateCurves();
     if (status == 1000)
         status = FillInGaps();
@@ -205,11 +207,11 @@ long CvTSLibTrimLoop3d::RemoveDegenerateCurves() {
     return 2.0 * GetApproximateLength() < before ? 1001 : 1000;
 }
 
-long CvTSLibTrimLoop3d::RemoveIntersectionsFromCurves() {
+long CvTSLibTrimLoop3d::RemoveIntersectionsFromCurves(bool* snipped) {
     const long status = RequireSetUp();
     if (status != 1000)
         return status;
-    return RemoveLoopIntersections(m_context, m_curves, m_context.GetTolerance3d(), true);
+    return RemoveLoopIntersections(m_context, m_curves, m_context.GetTolerance3d(), true, snipped);
 }
 
 long CvTSLibTrimLoop3d::CrudeDropCurve(const IwBSplineCurve* curve,

@@ -39,9 +39,10 @@ long IsCurveDegenerate(const IwBSplineCurve* curve, double tolerance, bool& dege
 
 // Removes the crossings of the loop of curves (changed in place, owned by the loop) at tolerance,
 // snipping off the small piece each one closes off. A crossing into two substantial pieces gives
-// 2321, or is left alone in model space (modelSpace).
+// 2321, or is left alone in model space (modelSpace). snipped, when given, tells whether any
+// curve was changed.
 long RemoveLoopIntersections(CvTSLibContext& context, CvStdVector<IwBSplineCurve*>& curves,
-                             double tolerance, bool modelSpace);
+                             double tolerance, bool modelSpace, bool* snipped = nullptr);
 
 // Sends format filled with the arguments at severity; the logger's status.
 template <class... Args>

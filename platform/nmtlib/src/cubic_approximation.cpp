@@ -3,6 +3,7 @@
 #include "sampling.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -20,8 +21,13 @@ public:
     CubicApproximation(const IwCurve& curve, double tolerance, unsigned maxHalvings)
         : m_curve(curve), m_tolerance(tolerance), m_maxHalvings(maxHalvings) {}
 
-    // Appends the pieces over [a, b], halving them until each lies within the tolerance of the
-    // curve at its quarter points; 1001 when that takes more than the halvings allowed.
+    // Appends the pieces over [a, b], each within the tolerance of the curve at its middle and
+    // quarter points; 1001 when a piece would have to be shorter than (b - a) / 2^maxHalvings.
+    // The pieces are sized from the deviation of the last one tried: a cubic Hermite piece
+    // misses a smooth curve by about the fourth power of its length, so that the next length is
+    // chosen to just meet the tolerance. The remainder of [a, b] is shared out evenly, so that
+    // no short piece is left at the end. Consecutive pieces share the curve's derivative at
+    // their joint, which makes them join smoothly.
     long Approximate(double a, double b, std::vector<CubicPiece>& pieces) {
         Sample start;
         Sample end;
@@ -29,7 +35,42 @@ public:
             return status;
         if (const long status = m_curve.Evaluate(b, 1, 1, end.value); status != IW_SUCCESS)
             return status;
-        return Approximate(a, start, b, end, 0, pieces);
+        const double shortest = std::ldexp(b - a, -static_cast<int>(m_maxHalvings));
+        double step = b - a;
+        bool smooth = false;
+        while (a < b) {
+            const double remaining = b - a;
+            const double count = std::ceil(remaining / step * (1.0 - 1e-9));
+            const double next = count <= 1 ? b : a + remaining / count;
+            Sample reached = end;
+            if (next < b)
+                if (const long status = m_curve.Evaluate(next, 1, 0, reached.value);
+                    status != IW_SUCCESS)
+                    return status;
+            CubicPiece piece = Hermite(a, start, next, reached);
+            piece.smoothStart = smooth;
+            double deviation = 0.0;
+            if (const long status = Deviation(piece, deviation); status != IW_SUCCESS)
+                return status;
+            const double length = next - a;
+            // The length that would just meet the tolerance, with a margin.
+            const double fitting =
+                deviation > 0 ? 0.95 * length * std::sqrt(std::sqrt(m_tolerance / deviation))
+                              : 4 * length;
+            if (deviation <= m_tolerance) {
+                m_achieved = std::max(m_achieved, deviation);
+                pieces.push_back(piece);
+                a = next;
+                start = reached;
+                smooth = true;
+                step = std::clamp(fitting, 0.2 * length, 4 * length);
+                continue;
+            }
+            if (length <= shortest * (1.0 + 1e-9))
+                return IW_ERR_GENERAL;
+            step = std::max(std::clamp(fitting, 0.1 * length, 0.5 * length), shortest);
+        }
+        return IW_SUCCESS;
     }
 
     double Achieved() const { return m_achieved; }
@@ -40,42 +81,31 @@ private:
         IwVector3d value[2];
     };
 
-    // The same with the curve's point and derivative at a (from above) and b (from below)
-    // already known; the middle is taken with its derivative so that the halves can reuse it.
-    // A piece whose middle already misses the tolerance is halved without further checks.
-    long Approximate(double a, const Sample& start, double b, const Sample& end, unsigned depth,
-                     std::vector<CubicPiece>& pieces) {
+    // The cubic from a to b with the curve's points and derivatives there.
+    static CubicPiece Hermite(double a, const Sample& start, double b, const Sample& end) {
         CubicPiece piece{a, b, {}};
         const double third = (b - a) / 3;
         piece.control[0] = start.value[0];
         piece.control[1] = start.value[0] + start.value[1] * third;
         piece.control[2] = end.value[0] - end.value[1] * third;
         piece.control[3] = end.value[0];
-        const double m = 0.5 * (a + b);
-        Sample middle;
-        if (const long status = m_curve.Evaluate(m, 1, 0, middle.value); status != IW_SUCCESS)
-            return status;
-        double deviation = middle.value[0].DistanceBetween(BezierPoint(piece, 0.5));
-        for (const double s : {0.25, 0.75}) {
+        return piece;
+    }
+
+    // The largest distance of the piece from the curve at its middle and quarter points; the
+    // quarter points are left out once the middle misses the tolerance.
+    long Deviation(const CubicPiece& piece, double& deviation) const {
+        deviation = 0.0;
+        for (const double s : {0.5, 0.25, 0.75}) {
             if (deviation > m_tolerance)
                 break;
             IwVector3d point;
-            if (const long status = m_curve.EvaluatePoint(a + s * (b - a), point);
+            if (const long status = m_curve.EvaluatePoint(piece.a + s * (piece.b - piece.a), point);
                 status != IW_SUCCESS)
                 return status;
             deviation = std::max(deviation, point.DistanceBetween(BezierPoint(piece, s)));
         }
-        if (deviation <= m_tolerance) {
-            m_achieved = std::max(m_achieved, deviation);
-            pieces.push_back(piece);
-            return IW_SUCCESS;
-        }
-        if (depth >= m_maxHalvings)
-            return IW_ERR_GENERAL;
-        if (const long status = Approximate(a, start, m, middle, depth + 1, pieces);
-            status != IW_SUCCESS)
-            return status;
-        return Approximate(m, middle, b, end, depth + 1, pieces);
+        return IW_SUCCESS;
     }
 
     const IwCurve& m_curve;
@@ -95,12 +125,16 @@ long MakeCubicCurve(const IwContext& context, unsigned dim, const std::vector<Cu
     IwTA<unsigned long> multiplicities;
     long status = points.Add(pieces.front().control[0]);
     for (std::size_t i = 0; status == IW_SUCCESS && i < pieces.size(); ++i) {
-        for (int k = 1; k <= 3 && status == IW_SUCCESS; ++k)
+        // A smooth joint is a knot of multiplicity 2: the joint point then lies where the
+        // B-spline puts it, between its neighbours in the ratio of the pieces' lengths, which is
+        // where two pieces with the same derivative have it.
+        const bool smoothEnd = i + 1 < pieces.size() && pieces[i + 1].smoothStart;
+        for (int k = 1; k <= (smoothEnd ? 2 : 3) && status == IW_SUCCESS; ++k)
             status = points.Add(pieces[i].control[k]);
         if (status == IW_SUCCESS)
             status = knots.Add(pieces[i].a);
         if (status == IW_SUCCESS)
-            status = multiplicities.Add(i == 0 ? 4 : 3);
+            status = multiplicities.Add(i == 0 ? 4 : pieces[i].smoothStart ? 2 : 3);
     }
     if (status == IW_SUCCESS)
         status = knots.Add(pieces.back().b);

@@ -226,6 +226,18 @@ long PartLength(const IwCurve& curve, double s0, double s1, double& length) {
     return s1 > s0 ? curve.ApproximateLength({s0, s1}, 5, length) : IW_SUCCESS;
 }
 
+// Whether the boxes of the segments p0 p1 and q0 q1 lie farther than reach apart along some
+// coordinate, so that the segments surely do too: a cheap test before their distance.
+bool BoxesApart(const IwVector3d& p0, const IwVector3d& p1, const IwVector3d& q0,
+                const IwVector3d& q1, double reach) {
+    const auto apart = [reach](double a0, double a1, double b0, double b1) {
+        return std::min(a0, a1) - std::max(b0, b1) > reach ||
+               std::min(b0, b1) - std::max(a0, a1) > reach;
+    };
+    return apart(p0.x, p1.x, q0.x, q1.x) || apart(p0.y, p1.y, q0.y, q1.y) ||
+           apart(p0.z, p1.z, q0.z, q1.z);
+}
+
 long Intersect(const CurvePair& pair, const Polyline& first, const Polyline& second,
                double tolerance, bool self, bool closed, IwTA<IwCurveCurveSolution>& solutions) {
     // A segment pair may hide a meeting when it comes within the tolerance plus both polylines'
@@ -234,6 +246,9 @@ long Intersect(const CurvePair& pair, const Polyline& first, const Polyline& sec
     std::vector<Meeting> meetings;
     for (std::size_t i = 0; i + 1 < first.t.size(); ++i) {
         for (std::size_t j = self ? i + 2 : 0; j + 1 < second.t.size(); ++j) {
+            if (BoxesApart(first.points[i], first.points[i + 1], second.points[j],
+                           second.points[j + 1], 2 * reach))
+                continue;
             double a = 0.0;
             double b = 0.0;
             if (nmtlib::SegmentDistance(first.points[i], first.points[i + 1], second.points[j],

@@ -17,13 +17,19 @@ struct Sample {
     IwVector3d tangent;
 };
 
-long SampleAt(const IwCurve& curve, double t, Sample& sample) {
+// The sample at t; the tangent from below is taken apart only at a break of the curve (breaks
+// increasing), the one place where it may differ.
+long SampleAt(const IwCurve& curve, const std::vector<double>& breaks, double t, Sample& sample) {
     sample.t = t;
-    IwVector3d point;
-    if (const long status = nmtlib::PointAndTangent(curve, t, point, sample.tangentBelow, 1);
+    if (const long status = nmtlib::PointAndTangent(curve, t, sample.point, sample.tangent);
         status != IW_SUCCESS)
         return status;
-    return nmtlib::PointAndTangent(curve, t, sample.point, sample.tangent);
+    if (!std::binary_search(breaks.begin(), breaks.end(), t)) {
+        sample.tangentBelow = sample.tangent;
+        return IW_SUCCESS;
+    }
+    IwVector3d point;
+    return nmtlib::PointAndTangent(curve, t, point, sample.tangentBelow, 1);
 }
 
 double AngleDegrees(const IwVector3d& a, const IwVector3d& b) {
@@ -45,12 +51,13 @@ double DistanceFromSegment(const IwVector3d& p, const IwVector3d& a, const IwVec
 // Splits the piece from s0 to s1 until it meets the bounds, appending the samples after s0.
 class Refiner {
 public:
-    Refiner(const IwCurve& curve, double chordHeight, double angleDegrees)
-        : m_curve(curve), m_chordHeight(chordHeight), m_angle(angleDegrees) {}
+    Refiner(const IwCurve& curve, const std::vector<double>& breaks, double chordHeight,
+            double angleDegrees)
+        : m_curve(curve), m_breaks(breaks), m_chordHeight(chordHeight), m_angle(angleDegrees) {}
 
     long Refine(const Sample& s0, const Sample& s1, int depth, std::vector<Sample>& out) const {
         Sample middle;
-        if (const long status = SampleAt(m_curve, 0.5 * (s0.t + s1.t), middle);
+        if (const long status = SampleAt(m_curve, m_breaks, 0.5 * (s0.t + s1.t), middle);
             status != IW_SUCCESS)
             return status;
         if (depth >= 12 || !NeedsSplit(s0, middle, s1)) {
@@ -73,6 +80,7 @@ private:
     }
 
     const IwCurve& m_curve;
+    const std::vector<double>& m_breaks;
     double m_chordHeight;
     double m_angle;
 };
@@ -95,11 +103,11 @@ long IwCurve::Tessellate(const IwExtent1d& interval, double chordHeight, double 
     std::vector<Sample> starts;
     for (const double t : nmtlib::SpreadOverSpans(breaks, perSpan)) {
         Sample sample;
-        if (const long status = SampleAt(*this, t, sample); status != IW_SUCCESS)
+        if (const long status = SampleAt(*this, breaks, t, sample); status != IW_SUCCESS)
             return status;
         starts.push_back(sample);
     }
-    const Refiner refiner(*this, chordHeight, angleDegrees);
+    const Refiner refiner(*this, breaks, chordHeight, angleDegrees);
     std::vector<Sample> samples{starts.front()};
     for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
         if (starts[i + 1].t == starts[i].t)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,24 @@ inline void ExpectNear(const IwVector3d& a, const IwVector3d& b, double toleranc
     EXPECT_LE(a.DistanceBetween(b), tolerance)
         << "(" << a.x << ", " << a.y << ", " << a.z << ") against (" << b.x << ", " << b.y << ", "
         << b.z << ")";
+}
+
+// The largest distance of a curve lifted onto surface from the image of the parameter-space
+// curve uvCurve, at samples + 1 evenly spaced parameters of interval.
+inline double LargestLiftMiss(const IwSurface& surface, const IwCurve& uvCurve,
+                              const IwCurve& lifted, const IwExtent1d& interval, int samples) {
+    double largest = 0.0;
+    for (int k = 0; k <= samples; ++k) {
+        const double t = interval.Evaluate(static_cast<double>(k) / samples);
+        IwVector3d uv;
+        IwVector3d onSurface;
+        IwVector3d onCurve;
+        EXPECT_EQ(uvCurve.EvaluatePoint(t, uv), IW_SUCCESS);
+        EXPECT_EQ(surface.EvaluatePoint(IwVector2d(uv.x, uv.y), onSurface), IW_SUCCESS);
+        EXPECT_EQ(lifted.EvaluatePoint(t, onCurve), IW_SUCCESS);
+        largest = std::max(largest, onSurface.DistanceBetween(onCurve));
+    }
+    return largest;
 }
 
 } // namespace bsplinetest

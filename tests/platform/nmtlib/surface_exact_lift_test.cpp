@@ -54,23 +54,6 @@ protected:
     nlib_test::Workspace m_ws;
 };
 
-// The lifted curve against the surface at the parameter curve's points, densely over interval.
-double LargestMiss(const IwSurface& surface, const IwCurve& uvCurve, const IwCurve& lifted,
-                   const IwExtent1d& interval) {
-    double largest = 0.0;
-    for (int k = 0; k <= 500; ++k) {
-        const double t = interval.Evaluate(k / 500.0);
-        IwVector3d uv;
-        IwVector3d onSurface;
-        IwVector3d onCurve;
-        EXPECT_EQ(uvCurve.EvaluatePoint(t, uv), IW_SUCCESS);
-        EXPECT_EQ(surface.EvaluatePoint(IwVector2d(uv.x, uv.y), onSurface), IW_SUCCESS);
-        EXPECT_EQ(lifted.EvaluatePoint(t, onCurve), IW_SUCCESS);
-        largest = std::max(largest, onSurface.DistanceBetween(onCurve));
-    }
-    return largest;
-}
-
 TEST_F(SurfaceExactLiftTest, StraightParameterCurvesLiftExactlyWithTheImagesDegree) {
     const SurfacePtr wavy = Wavy();
     const IwLine diagonal(IwVector3d(0.05, 0.1, 0), IwVector3d(0.9, 0.8, 0), IwExtent1d(0, 1), 1.0,
@@ -117,7 +100,7 @@ TEST_F(SurfaceExactLiftTest, StraightParameterCurvesLiftExactlyWithTheImagesDegr
         // Exact: far within the tolerance asked for, wherever it is checked.
         EXPECT_GE(achieved, 0.0);
         EXPECT_LE(achieved, 1e-12);
-        EXPECT_LE(LargestMiss(*wavy, c.uvCurve, *lifted, c.interval), 1e-12);
+        EXPECT_LE(bsplinetest::LargestLiftMiss(*wavy, c.uvCurve, *lifted, c.interval, 500), 1e-12);
     }
 }
 
@@ -134,7 +117,7 @@ TEST_F(SurfaceExactLiftTest, CurvesThatOnlyLookStraightAreFittedWithinTheToleran
               IW_SUCCESS);
     const CurvePtr lifted(made);
     EXPECT_LE(achieved, 1e-6);
-    EXPECT_LE(LargestMiss(*wavy, *crowded, *lifted, IwExtent1d(0, 1)), 1e-6);
+    EXPECT_LE(bsplinetest::LargestLiftMiss(*wavy, *crowded, *lifted, IwExtent1d(0, 1), 500), 1e-6);
 
     // A straight curve leaving the domain is refused as any other.
     const IwLine leaving(IwVector3d(0.5, 0.5, 0), IwVector3d(1, 0, 0), IwExtent1d(0, 1), 1.0, 2);

@@ -212,7 +212,9 @@ TEST_F(TrimLoop3dTest, FigureEightIsLeftInModelSpaceAndRefusedInParameterSpace) 
     curves.push_back(CurveThrough(context, 1, first, 3));
     curves.push_back(CurveThrough(context, 1, second, 3));
     ASSERT_EQ(modelLoop.SetupTrimLoop(curves), 1000);
-    EXPECT_EQ(modelLoop.RemoveIntersectionsFromCurves(), 1000);
+    bool snipped = true;
+    EXPECT_EQ(modelLoop.RemoveIntersectionsFromCurves(&snipped), 1000);
+    EXPECT_FALSE(snipped);
     EXPECT_EQ(modelLoop.GetCurves().size(), 2u);
 
     const auto toUv = [](std::vector<IwVector3d> points) {

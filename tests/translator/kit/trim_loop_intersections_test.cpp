@@ -68,8 +68,10 @@ TEST_F(TrimLoopIntersectionsTest, OvershootingCornerIsSnippedUnlessACurveIsLong)
         curves.push_back(CurveThrough(context, 1, {{0.8, 0.8, 0}, {0.2, 0.8, 0}}));
         curves.push_back(CurveThrough(context, 1, {{0.2, 0.8, 0}, {0.2, 0.2, 0}}));
         ASSERT_EQ(loop.SetupTrimLoop(curves), 1000);
-        ASSERT_EQ(loop.RemoveIntersectionsFromCurves(), 1000);
+        bool snipped = false;
+        ASSERT_EQ(loop.RemoveIntersectionsFromCurves(&snipped), 1000);
         EXPECT_EQ(logger.calls, c.messages);
+        EXPECT_EQ(snipped, !c.messages.empty());
         ASSERT_EQ(loop.GetCurves().size(), 4u);
         if (c.messages.empty())
             continue;
@@ -110,7 +112,9 @@ TEST_F(TrimLoopIntersectionsTest, JointsAreLeftAloneAndTooShortALoopIsRefused) {
         curves.push_back(CurveThrough(context, 1, {{high, high, 0}, {low, high, 0}}));
         curves.push_back(CurveThrough(context, 1, {{low, high, 0}, {low, low, 0}}));
         ASSERT_EQ(loop.SetupTrimLoop(curves), 1000);
-        EXPECT_EQ(loop.RemoveIntersectionsFromCurves(), c.status);
+        bool snipped = true;
+        EXPECT_EQ(loop.RemoveIntersectionsFromCurves(&snipped), c.status);
+        EXPECT_FALSE(snipped);
         EXPECT_EQ(loop.GetCurves().size(), 4u);
         EXPECT_TRUE(logger.calls.empty());
     }
