@@ -100,6 +100,10 @@ protected:
     long SetRecord(const surface* record);
 
 private:
+    // The start, middle and end of the iso-line of type at value, from the chord grid when the
+    // line is one of its lines.
+    long ChordPoints(IwSurfParamType type, double value, IwVector3d* points) const;
+
     // An answer of IsClosed and what it was asked of.
     struct ClosedAnswer {
         bool asked;
@@ -119,6 +123,16 @@ private:
         IwSurfParamType direction;
         bool asked;
         bool singular;
+    };
+    // The surface's points at the ends and middles of its domain's sides, at us[i], vs[j] into
+    // points[3 * i + j]: the chords IsSingularity measures at the middles of the sides run
+    // between them.
+    struct ChordGrid {
+        bool asked;
+        unsigned long changes;
+        double us[3];
+        double vs[3];
+        IwVector3d points[9];
     };
     // A successful answer of CalculateContinuities for one direction.
     struct ContinuityAnswer {
@@ -143,6 +157,7 @@ private:
     // replaced first.
     mutable SingularityAnswer m_singular[4] = {};
     mutable unsigned m_singularNext = 0;
+    mutable ChordGrid m_chordGrid = {};
     // Asked of every face, edge and iso-line over the surface, many times each while healing.
     mutable DomainAnswer m_domain = {};
 };

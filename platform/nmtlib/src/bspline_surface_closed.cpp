@@ -101,10 +101,41 @@ bool IwBSplineSurface::IsSingularity(const IwVector2d& uv, double tolerance,
         }
     }
     IwSurfParamType found = direction;
-    const bool singular = IwSurface::IsSingularity(uv, tolerance, found);
+    const bool singular =
+        nmtlib::Singularity(*this, uv, tolerance, found,
+                            [this](IwSurfParamType type, double value, IwVector3d* points) {
+                                return ChordPoints(type, value, points);
+                            });
     m_singular[m_singularNext] = SingularityAnswer{uv, tolerance, changes, found, true, singular};
     m_singularNext = (m_singularNext + 1) % kKept;
     if (singular)
         direction = found;
     return singular;
+}
+
+long IwBSplineSurface::ChordPoints(IwSurfParamType type, double value, IwVector3d* points) const {
+    const unsigned long changes = m_record.Changes();
+    if (!m_chordGrid.asked || m_chordGrid.changes != changes) {
+        ChordGrid grid{};
+        const IwExtent2d domain = GetNaturalUVDomain();
+        for (int i = 0; i < 3; ++i) {
+            grid.us[i] = domain.GetUInterval().Evaluate(0.5 * i);
+            grid.vs[i] = domain.GetVInterval().Evaluate(0.5 * i);
+        }
+        // All nine points at once find each parameter's basis once; a failure is not kept.
+        if (EvaluateGrid(grid.us, 3, grid.vs, 3, grid.points) != IW_SUCCESS)
+            return nmtlib::IsoLineChordPoints(*this, type, value, points);
+        grid.asked = true;
+        grid.changes = changes;
+        m_chordGrid = grid;
+    }
+    const double* lines = type == IW_SP_U ? m_chordGrid.us : m_chordGrid.vs;
+    for (int k = 0; k < 3; ++k) {
+        if (lines[k] != value)
+            continue;
+        for (int i = 0; i < 3; ++i)
+            points[i] = m_chordGrid.points[type == IW_SP_U ? 3 * k + i : 3 * i + k];
+        return IW_SUCCESS;
+    }
+    return nmtlib::IsoLineChordPoints(*this, type, value, points);
 }

@@ -35,6 +35,12 @@ double DropTolerance(const IwEdge& edge, const IwFace* face) {
 // the use: alongUse is +1 when the use runs with the curve, keepLeft +1 on the face use whose
 // loops run counterclockwise round the normal.
 long PlaceOnSeam(const IwSurface& surface, IwBSplineCurve& uv, double alongUse, double keepLeft) {
+    const IwExtent2d domain = surface.GetNaturalUVDomain();
+    double periods[2];
+    nmtlib::ClosedPeriods(surface, domain, periods);
+    // An open surface has no seam: the curve need not be read.
+    if (!(periods[0] > 0) && !(periods[1] > 0))
+        return IW_SUCCESS;
     unsigned dim = 0;
     unsigned long degree = 0;
     IwTA<IwVector3d> points;
@@ -43,9 +49,6 @@ long PlaceOnSeam(const IwSurface& surface, IwBSplineCurve& uv, double alongUse, 
     if (const long status = uv.GetCanonical(dim, degree, points, knots, multiplicities, nullptr);
         status != IW_SUCCESS)
         return status;
-    const IwExtent2d domain = surface.GetNaturalUVDomain();
-    double periods[2];
-    nmtlib::ClosedPeriods(surface, domain, periods);
     for (int k = 0; k < 2; ++k) {
         const double period = periods[k];
         if (period <= 0)

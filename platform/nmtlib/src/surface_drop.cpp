@@ -4,6 +4,7 @@
 #include "bezier_interpolation.h"
 #include "cubic_approximation.h"
 #include "sampling.h"
+#include "straight_drop.h"
 #include "surface_foot.h"
 
 #include <algorithm>
@@ -606,6 +607,23 @@ long IwSurface::DropCurve(const IwContext& context, const IwExtent2d& domain, co
     if (!(tolerance > 0) || domain.IsEmpty() || !domain.IsContainedBy(GetNaturalUVDomain()) ||
         interval.IsEmpty() || interval.GetMin() < own.GetMin() || interval.GetMax() > own.GetMax())
         return IW_ERR_GENERAL;
+    // A straight edge on a flat face, the commonest case, needs no search.
+    bool straight = false;
+    double straightDistance = 0.0;
+    IwBSplineCurve* segment = nullptr;
+    if (const long status =
+            nmtlib::DropStraightOntoAffinePlane(context, *this, domain, curve, interval, tolerance,
+                                                straight, straightDistance, segment);
+        status != IW_SUCCESS)
+        return status;
+    if (straight) {
+        if (const long status = uvCurves.Add(segment); status != IW_SUCCESS) {
+            delete segment;
+            return status;
+        }
+        distance = straightDistance;
+        return IW_SUCCESS;
+    }
     CurveDropper dropper(*this, domain, curve, tolerance);
     std::vector<Piece> pieces;
     if (const long status = dropper.Drop(interval, pieces); status != IW_SUCCESS)

@@ -49,19 +49,13 @@ long Collapsed(const IwCurve& line, bool& collapsed) {
     return IW_SUCCESS;
 }
 
-// Whether line is certainly longer than length: some chord between its ends and middle is
-// (a curve is never shorter than a chord), answered with three points instead of a measurement.
-long LongerThanChords(const IwCurve& line, double length, bool& longer) {
-    const IwExtent1d range = line.GetNaturalInterval();
-    IwVector3d points[3];
-    for (int i = 0; i < 3; ++i)
-        if (const long status = line.EvaluatePoint(range.Evaluate(0.5 * i), points[i]);
-            status != IW_SUCCESS)
-            return status;
-    longer = points[0].DistanceBetween(points[1]) > length ||
-             points[1].DistanceBetween(points[2]) > length ||
-             points[0].DistanceBetween(points[2]) > length;
-    return IW_SUCCESS;
+// Whether the iso-line is certainly longer than length: some chord between its ends and middle
+// is (a curve is never shorter than a chord), answered with three points instead of a
+// measurement.
+bool LongerThanChords(const IwVector3d* points, double length) {
+    return points[0].DistanceBetween(points[1]) > length ||
+           points[1].DistanceBetween(points[2]) > length ||
+           points[0].DistanceBetween(points[2]) > length;
 }
 
 bool IsFinite(const IwVector3d& v) {
@@ -115,11 +109,31 @@ int IwSurface::IsClosed(const IwExtent2d& domain, IwSurfParamType direction, dou
 
 bool IwSurface::IsSingularity(const IwVector2d& uv, double tolerance,
                               IwSurfParamType& direction) const {
+    return nmtlib::Singularity(*this, uv, tolerance, direction,
+                               [this](IwSurfParamType type, double value, IwVector3d* points) {
+                                   return nmtlib::IsoLineChordPoints(*this, type, value, points);
+                               });
+}
+
+long nmtlib::IsoLineChordPoints(const IwSurface& surface, IwSurfParamType type, double value,
+                                IwVector3d* points) {
+    const IwIsoCurve line(surface, type, value);
+    const IwExtent1d range = line.GetNaturalInterval();
+    for (int i = 0; i < 3; ++i)
+        if (const long status = line.EvaluatePoint(range.Evaluate(0.5 * i), points[i]);
+            status != IW_SUCCESS)
+            return status;
+    return IW_SUCCESS;
+}
+
+bool nmtlib::Singularity(const IwSurface& surface, const IwVector2d& uv, double tolerance,
+                         IwSurfParamType& direction, const IsoChordPoints& points) {
     for (const IwSurfParamType type : {IW_SP_U, IW_SP_V}) {
-        const IwIsoCurve line(*this, type, type == IW_SP_U ? uv.x : uv.y);
-        bool longer = false;
-        if (LongerThanChords(line, tolerance, longer) == IW_SUCCESS && longer)
+        const double value = type == IW_SP_U ? uv.x : uv.y;
+        IwVector3d chord[3];
+        if (points(type, value, chord) == IW_SUCCESS && LongerThanChords(chord, tolerance))
             continue;
+        const IwIsoCurve line(surface, type, value);
         double length = 0.0;
         if (line.ApproximateLength(line.GetNaturalInterval(), 5, length) == IW_SUCCESS &&
             length <= tolerance) {

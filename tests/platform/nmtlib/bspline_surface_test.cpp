@@ -4,6 +4,7 @@
 #include "../nlib/nurbs_builders.h"
 #include "bspline_test.h"
 #include "kit_test.h"
+#include "test_geometry.h"
 
 #include "IwAxis2Placement.h"
 #include "src/sampling.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -277,6 +279,60 @@ TEST_F(BSplineSurfaceTest, PolesFollowTheRecordsChanges) {
     direction = IW_SP_U;
     EXPECT_TRUE(sphere->IsSingularity(IwVector2d(0.3, 0.0), 1e-9, direction));
     EXPECT_EQ(direction, IW_SP_V);
+}
+
+// The chords at the middles of the domain's sides are measured between the points of a grid of
+// the sides' ends and middles, evaluated once: the answers are those of the general test on the
+// same geometry (the surface seen only through evaluation), at the sides, corners and inside,
+// for a tolerance below, between and above the lines' lengths.
+TEST_F(BSplineSurfaceTest, PolesAskedAtTheSidesAgreeWithTheGeneralTest) {
+    IwBSplineSurface* made = nullptr;
+    ASSERT_EQ(IwBSplineSurface::CreateBilinearSurface(m_context, IwVector3d(0, 0, 0),
+                                                      IwVector3d(0, 2, 0), IwVector3d(3, 0, 0),
+                                                      IwVector3d(3, 2, 0), made),
+              IW_SUCCESS);
+    const SurfacePtr plane(made);
+    // A triangle: its side u = 0 collapsed to one corner.
+    ASSERT_EQ(IwBSplineSurface::CreateBilinearSurface(m_context, IwVector3d(1, 1, 1),
+                                                      IwVector3d(1, 1, 1), IwVector3d(3, 0, 0),
+                                                      IwVector3d(3, 2, 0), made),
+              IW_SUCCESS);
+    const SurfacePtr triangle(made);
+    const SurfacePtr sphere = Sphere(2);
+    const SurfacePtr cylinder = Cylinder(2, 3);
+    const SurfacePtr wavy = Wavy();
+    const IwBSplineSurface* surfaces[] = {plane.get(), triangle.get(), sphere.get(), cylinder.get(),
+                                          wavy.get()};
+    for (std::size_t i = 0; i < std::size(surfaces); ++i) {
+        const IwBSplineSurface* surface = surfaces[i];
+        const kittest::Opaque general(*surface);
+        const IwExtent2d domain = surface->GetNaturalUVDomain();
+        for (const double tolerance : {1e-9, 1.0, 100.0}) {
+            for (const auto& [fu, fv] : std::vector<std::pair<double, double>>{
+                     {0, 0.5}, {1, 0.5}, {0.5, 0}, {0.5, 1}, {0, 0}, {1, 1}, {0.3, 0.5}}) {
+                const IwVector2d uv = domain.ClampPoint2d(domain.Evaluate(fu, fv));
+                SCOPED_TRACE(::testing::Message() << "surface " << i << " at " << fu << ", " << fv
+                                                  << " within " << tolerance);
+                IwSurfParamType found = IW_SP_U;
+                IwSurfParamType expected = IW_SP_U;
+                const bool singular = surface->IsSingularity(uv, tolerance, found);
+                ASSERT_EQ(singular, general.IsSingularity(uv, tolerance, expected));
+                if (singular) {
+                    EXPECT_EQ(found, expected);
+                }
+            }
+        }
+    }
+    // The triangle's collapsed side is found where it is, and asked of the four sides the plane
+    // is seen to have no pole without a point evaluated one by one.
+    IwSurfParamType direction = IW_SP_V;
+    EXPECT_TRUE(triangle->IsSingularity(IwVector2d(0, 0.5), 1e-9, direction));
+    EXPECT_EQ(direction, IW_SP_U);
+    const kittest::Counting counted(*plane);
+    for (const auto& uv :
+         {IwVector2d(0, 0.5), IwVector2d(1, 0.5), IwVector2d(0.5, 0), IwVector2d(0.5, 1)})
+        EXPECT_FALSE(counted.IsSingularity(uv, 1e-6, direction));
+    EXPECT_EQ(counted.evaluations, 0);
 }
 
 TEST_F(BSplineSurfaceTest, CanonicalDataComeUMajorWithWeightsAndKnotsApart) {

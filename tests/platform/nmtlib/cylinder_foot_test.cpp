@@ -4,6 +4,7 @@
 #include "../nlib/nurbs_builders.h"
 #include "bspline_test.h"
 #include "kit_test.h"
+#include "test_geometry.h"
 
 #include "IwAxis2Placement.h"
 
@@ -17,40 +18,8 @@ namespace {
 using bsplinetest::SurfacePtr;
 using nlib_test::weighted;
 
-// The surface's geometry seen only through evaluation, as any surface the kit does not know:
-// its point solves take the general search.
-class Opaque : public IwSurface {
-public:
-    explicit Opaque(const IwSurface& inner) : m_inner(inner) {}
-    long Evaluate(const IwVector2d& uv, unsigned long nu, unsigned long nv, int uBelow, int vBelow,
-                  int noMixed, IwVector3d* out) const override {
-        return m_inner.Evaluate(uv, nu, nv, uBelow, vBelow, noMixed, out);
-    }
-    IwExtent2d GetNaturalUVDomain() const override { return m_inner.GetNaturalUVDomain(); }
-    unsigned long GetDegree(IwSurfParamType direction) const override {
-        return m_inner.GetDegree(direction);
-    }
-    long GetKnots(IwSurfParamType direction, IwTA<double>& knots,
-                  IwTA<unsigned long>* multiplicities) const override {
-        return m_inner.GetKnots(direction, knots, multiplicities);
-    }
-    bool IsRational() const override { return m_inner.IsRational(); }
-
-private:
-    const IwSurface& m_inner;
-};
-
-// Counts the evaluations asked of a B-spline surface.
-class Counting : public IwBSplineSurface {
-public:
-    explicit Counting(const IwBSplineSurface& surface) : IwBSplineSurface(surface) {}
-    long Evaluate(const IwVector2d& uv, unsigned long nu, unsigned long nv, int uBelow, int vBelow,
-                  int noMixed, IwVector3d* out) const override {
-        ++evaluations;
-        return IwBSplineSurface::Evaluate(uv, nu, nv, uBelow, vBelow, noMixed, out);
-    }
-    mutable int evaluations = 0;
-};
+using kittest::Counting;
+using kittest::Opaque;
 
 class CylinderFootTest : public KitTest {
 protected:

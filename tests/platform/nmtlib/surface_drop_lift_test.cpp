@@ -1,3 +1,4 @@
+#include "bspline_test.h"
 #include "kit_test.h"
 
 #include "IwBSplineCurve.h"
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -65,6 +68,28 @@ void ExpectPiecesFollowCurve(const IwSurface& surface, const IwCurve& curve,
             EXPECT_LE(onCurve.DistanceBetween(onSurface), tolerance) << "piece " << i << " t " << t;
         }
     }
+}
+
+struct StraightCase {
+    std::string name;
+    IwVector3d corners[4]; // p00, p01, p10, p11 of the bilinear patch over [0, 1] x [0, 1]
+    std::optional<IwExtent2d> domain; // the part of the patch kept, when not all of it
+    IwVector3d start;
+    IwVector3d end;
+    IwExtent1d interval; // of the line over [0, 1]
+    bool closedForm;     // whether the drop needs no evaluation of the surface
+};
+
+bsplinetest::SurfacePtr BilinearPatch(const IwContext& context, const StraightCase& c) {
+    IwBSplineSurface* made = nullptr;
+    EXPECT_EQ(IwBSplineSurface::CreateBilinearSurface(context, c.corners[0], c.corners[1],
+                                                      c.corners[2], c.corners[3], made),
+              IW_SUCCESS);
+    bsplinetest::SurfacePtr patch(made);
+    if (patch && c.domain) {
+        EXPECT_EQ(patch->TrimWithDomain(*c.domain), IW_SUCCESS);
+    }
+    return patch;
 }
 
 TEST_F(SurfaceDropLiftTest, CircleRoundCylinderIsCutAtTheSeamIntoPiecesAtBothBounds) {
@@ -401,6 +426,113 @@ TEST_F(SurfaceDropLiftTest, LiftedLinesFollowTheSurfaceAcrossAKinkedKnotLine) {
             ASSERT_EQ(lifted->EvaluatePoint(k / 400.0, onCurve), IW_SUCCESS);
             ASSERT_EQ(roof.EvaluatePoint(IwVector2d(uv.x, uv.y), onSurface), IW_SUCCESS);
             EXPECT_LE(onCurve.DistanceBetween(onSurface), 1e-6) << k;
+        }
+    }
+}
+
+// Straight edges dropped onto flat B-spline patches: on a patch whose point moves linearly with
+// each parameter the drop is found in closed form, without evaluating the surface, and gives what
+// the general drop gives on the same geometry (the patch seen only through evaluation); any
+// other patch keeps the general drop.
+TEST_F(SurfaceDropLiftTest, StraightEdgesOnAffinePatchesDropInClosedFormAsTheGeneralDropDoes) {
+    const double tolerance = 1e-6;
+    const IwVector3d p00(1, 2, 3);
+    const IwVector3d a(4, 1, 0.5); // skewed sides of a parallelogram in space
+    const IwVector3d b(-1, 3, 2);
+    const IwVector3d normal = a.Cross(b) * (1.0 / a.Cross(b).Length());
+    const IwVector3d at[4] = {p00, p00 + b, p00 + a, p00 + a + b};
+    const auto on = [&](double s, double r) { return p00 + a * s + b * r; };
+    const StraightCase cases[] = {
+        {"diagonal inside",
+         {at[0], at[1], at[2], at[3]},
+         {},
+         on(0.1, 0.2),
+         on(0.7, 0.9),
+         IwExtent1d(0, 1),
+         true},
+        {"along a side of a kept part",
+         {at[0], at[1], at[2], at[3]},
+         IwExtent2d(IwVector2d(0.25, 0.1), IwVector2d(0.9, 0.6)),
+         on(0.25, 0.1),
+         on(0.25, 0.6),
+         IwExtent1d(0, 1),
+         true},
+        {"part of the line",
+         {at[0], at[1], at[2], at[3]},
+         {},
+         on(0, 0),
+         on(1, 1),
+         IwExtent1d(0.3, 0.8),
+         true},
+        {"half the tolerance off the patch",
+         {at[0], at[1], at[2], at[3]},
+         {},
+         on(0.2, 0.5) + normal * (0.5 * tolerance),
+         on(0.6, 0.1) + normal * (0.5 * tolerance),
+         IwExtent1d(0, 1),
+         true},
+        // Flat but a trapezoid: the line's image is no straight segment.
+        {"flat, not affine",
+         {at[0], at[1], at[2], p00 + a * 0.5 + b},
+         {},
+         on(0.1, 0.1),
+         on(0.5, 0.9),
+         IwExtent1d(0, 1),
+         false},
+        // A twisted patch: a corner lifted off the plane of the other three.
+        {"twisted",
+         {at[0], at[1], at[2], at[3] + normal * 0.3},
+         {},
+         on(0.1, 0.1),
+         on(0.9, 0.8),
+         IwExtent1d(0, 1),
+         false},
+        // Off the patch by more than the tolerance, or ending outside it: the general drop
+        // answers.
+        {"farther than the tolerance",
+         {at[0], at[1], at[2], at[3]},
+         {},
+         on(0.2, 0.2) + normal,
+         on(0.6, 0.6) + normal,
+         IwExtent1d(0, 1),
+         false},
+        {"leaving the patch",
+         {at[0], at[1], at[2], at[3]},
+         {},
+         on(0.5, 0.5),
+         on(1.5, 0.5),
+         IwExtent1d(0, 1),
+         false},
+    };
+    for (const StraightCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SurfacePtr patch = BilinearPatch(m_context, c);
+        ASSERT_TRUE(patch);
+        const IwLine line(c.start, c.end - c.start, IwExtent1d(0, 1), 1.0, 3);
+        const kittest::Counting counted(*patch);
+        const kittest::Opaque general(*patch);
+        Dropped fast;
+        Dropped reference;
+        const long status = counted.DropCurve(m_context, counted.GetNaturalUVDomain(), line,
+                                              c.interval, tolerance, fast.distance, fast.curves);
+        EXPECT_EQ(general.DropCurve(m_context, general.GetNaturalUVDomain(), line, c.interval,
+                                    tolerance, reference.distance, reference.curves),
+                  status);
+        EXPECT_EQ(counted.evaluations == 0, c.closedForm);
+        ASSERT_EQ(fast.curves.GetSize(), reference.curves.GetSize());
+        if (status != IW_SUCCESS)
+            continue;
+        EXPECT_NEAR(fast.distance, reference.distance, 1e-12);
+        for (unsigned long i = 0; i < fast.curves.GetSize(); ++i) {
+            const IwExtent1d range = fast.curves[i]->GetNaturalInterval();
+            EXPECT_EQ(range.GetMin(), reference.curves[i]->GetNaturalInterval().GetMin());
+            EXPECT_EQ(range.GetMax(), reference.curves[i]->GetNaturalInterval().GetMax());
+            for (int k = 0; k <= 10; ++k) {
+                const double t = range.Evaluate(k / 10.0);
+                EXPECT_LE(UvAt(*fast.curves[i], t).DistanceBetween(UvAt(*reference.curves[i], t)),
+                          1e-9)
+                    << "t " << t;
+            }
         }
     }
 }

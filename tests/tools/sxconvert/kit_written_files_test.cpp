@@ -108,17 +108,17 @@ TEST(SxConvertKitWrittenFiles, AreTheSameAsBefore) {
          {7488, 0x7f7e35258db87aa8ull},
          {5751, 0x6ff3196b2b61939bull}},
         {kFixtures + "sat_cube_v700.sat",
-         {14018, 0x3ecc8137e4f1f399ull},
+         {12998, 0x7615d8cca1779459ull},
          {11421, 0xf5bb2d41484e970full}},
         {kFixtures + "sat_dimpled_cube_v700.sat",
-         {92943, 0x752a5aeeb5d23d75ull},
+         {91923, 0xd266f6f98cbbd18bull},
          {19602, 0xaf9a276ea618b1c8ull}},
         {kFixtures + "sat_subtypes_v700.sat",
          {605, 0xdc9613f9a48dc8b7ull},
          {324, 0x967982d83f724db9ull}},
         {kernelFaces, {44179, 0x4a749d6a5328e7cull}, {64071, 0xfe421b12dcdebedbull}},
         {kernelSolid, {35887, 0xd586439a1e098cebull}, {14337, 0xa20554963b8bed1bull}},
-        {body, {51970, 0x359119054bd6b2c3ull}, {39042, 0xa551d9f1f5708149ull}},
+        {body, {51562, 0x59c71972e17fd1c7ull}, {39042, 0xa551d9f1f5708149ull}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ThroughTheKit(c.input, ".sat"), c.sat) << c.input << " to SAT";
