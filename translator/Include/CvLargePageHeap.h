@@ -8,13 +8,14 @@
 
 // While an object of this class lives, once the heap has grown past the lowest it has stood since
 // the object's start by the object's small-work size (kSmallWorkBytes unless told otherwise), the
-// allocator takes further room from the system in steps of 64 MB, and each step is advised to
-// use 2 MB pages. Smaller work stays on small pages, which it fills. The allocator's usual step
-// returns when the object goes; the room the work took stays with the process (free room at the
-// heap's top up to what the largest work took and 64 MB more), so that the next large job fills
-// pages already touched. Objects may nest; the outermost one rules. The advice is a hint: where
-// large pages or the allocator's heap are not to be had (under a memory checker, say), nothing
-// changes.
+// allocator takes further room from the system in steps of 64 MB, each step is advised to use
+// 2 MB pages, and small blocks merge with their free neighbours as they are freed instead of
+// waiting in the allocator's fast lists. Smaller work stays on small pages, which it fills. The
+// allocator's usual step and fast lists return when the object goes; the room the work took stays
+// with the process (free room at the heap's top up to what the largest work took and 64 MB more),
+// so that the next large job fills pages already touched. Objects may nest; the outermost one
+// rules. The advice is a hint: where large pages or the allocator's heap are not to be had (under a
+// memory checker, say), nothing changes.
 class CvLargePageHeap {
 public:
     // The usual small-work size.

@@ -63,8 +63,9 @@ public:
     }
     // Numbers a subtype that text written as it stood defines, as writing it would.
     long NumberSubtype(const CvSatSubtype* subtype) { return m_exporter.NumberSubtype(subtype); }
-    // Makes room for the numbers of count subtypes to be written: 1000, or 1002.
-    long ReserveSubtypes(unsigned count) { return m_exporter.Reserve(count); }
+    // Makes room for the numbers of the subtypes of table, which the output is to write and which
+    // must outlive the writes: 1000, or 1002.
+    long ReserveSubtypes(const CvSatSubtypeData& table) { return m_exporter.Reserve(table); }
     // A named definition: its name, then its fields; a null curve or surface is the word
     // "null_curve" or "null_surface". A pcurve must not be null.
     long WriteCurve(const CvSatCurveBase* curve);

@@ -8,6 +8,7 @@
 
 class CvSatAbstractInput;
 class CvSatAbstractOutput;
+class CvSatSubtypeData;
 class CvStdString;
 template <class Key, class Base> class CvFactory;
 
@@ -35,4 +36,13 @@ public:
     long CopyTo(CvSatSubtype*) const { return 1000; }
     // Registers the prototype of every subtype class under its name.
     static long BuildObjectFactory(CvFactory<CvStdString, CvSatSubtype>& factory);
+
+    // Where the table that took the subtype holds it, so that a writer finds it there at once; a
+    // copy carries its original's until a table takes it, so the table entry is to be compared.
+    unsigned GetTablePosition() const { return m_tablePosition; }
+
+private:
+    friend class CvSatSubtypeData;
+
+    unsigned m_tablePosition = 0;
 };

@@ -16,6 +16,8 @@ namespace {
 constexpr int kLargeStepBytes = 64 << 20;
 // The allocator's documented step, and the size from which it gives a block memory of its own.
 constexpr int kUsualStepBytes = 128 * 1024;
+// The allocator's documented bound of the blocks it keeps in fast lists when they are freed.
+constexpr int kUsualFastBytes = 64 * sizeof(std::size_t) / 4;
 // Once the heap takes large steps, blocks the size of a large page (from CvAllocateLarge) and
 // somewhat more come from it: memory of their own would be touched afresh by every job.
 constexpr int kHeapBlocksBelowBytes = 4 << 20;
@@ -72,6 +74,7 @@ CvLargePageHeap::~CvLargePageHeap() {
     if (g_advisedTo.exchange(nullptr)) {
         mallopt(M_TOP_PAD, kUsualStepBytes);
         mallopt(M_MMAP_THRESHOLD, kUsualStepBytes);
+        mallopt(M_MXFAST, kUsualFastBytes);
     }
 }
 
@@ -98,6 +101,11 @@ void CvLargePageHeap::AfterAllocation() {
         // small pages.
         mallopt(M_TOP_PAD, kLargeStepBytes);
         mallopt(M_MMAP_THRESHOLD, kHeapBlocksBelowBytes);
+        // Small blocks merge with their free neighbours as they are freed. The allocator would
+        // keep them apart in fast lists and merge them all whenever a larger block is freed or
+        // asked for; once a large model is being freed, that walks again blocks freed long
+        // before, whose memory has left the cache, so that freeing grew faster than the model.
+        mallopt(M_MXFAST, 0);
         g_advisedTo = end;
         return;
     }

@@ -19,7 +19,7 @@ long CvSatFile::Read(CvSatAbstractInput& input, CvAbstractMessageLogger* logger)
 
 long CvSatFile::Write(CvSatAbstractOutput& output) const {
     // Each subtype of the file gets its number as it is first written.
-    long status = output.ReserveSubtypes(m_subtypes.GetNumberSubtypes());
+    long status = output.ReserveSubtypes(m_subtypes);
     if (status == 1000)
         status = m_header.Write(output);
     if (status == 1000)

@@ -24,6 +24,7 @@ long CvSatSubtypeData::AddSubtype(CvSatSubtype* subtype) {
         CvSatMakeRoomForOneMore(m_subtypes, [](CvStdVector<CvSatSubtype*>& grown,
                                                CvSatSubtype* kept) { grown.push_back(kept); });
     if (status == 1000) {
+        subtype->m_tablePosition = m_subtypes.size();
         m_subtypes.push_back(subtype);
         status = m_subtypes.IsOkay();
     }

@@ -2,6 +2,7 @@
 
 #include "CvSatAbstractOutput.h"
 #include "CvSatSubtype.h"
+#include "CvSatSubtypeData.h"
 #include "CvStdString.h"
 
 namespace {
@@ -17,11 +18,11 @@ long CvSatSubtypeDataExporter::WriteSubtype(CvSatAbstractOutput& output,
         status = output.WriteSubtypeStart();
     if (status != 1000)
         return status;
-    const unsigned before = m_numbers.size();
-    unsigned number = before;
-    if ((status = m_numbers.Add(subtype, number)) != 1000)
+    unsigned number = 0;
+    bool first = false;
+    if ((status = Number(subtype, number, first)) != 1000)
         return status;
-    if (m_numbers.size() == before) {
+    if (!first) {
         status = output.WriteWord("ref");
         if (status == 1000)
             status = output.WriteInt(number);
@@ -35,6 +36,41 @@ long CvSatSubtypeDataExporter::WriteSubtype(CvSatAbstractOutput& output,
 }
 
 long CvSatSubtypeDataExporter::NumberSubtype(const CvSatSubtype* subtype) {
-    unsigned number = m_numbers.size();
-    return m_numbers.Add(subtype, number);
+    unsigned number = 0;
+    bool first = false;
+    return Number(subtype, number, first);
+}
+
+long CvSatSubtypeDataExporter::Reserve(const CvSatSubtypeData& table) {
+    CvStdVector<unsigned> numbers;
+    numbers.reserve_exactly(table.GetNumberSubtypes());
+    numbers.resize(table.GetNumberSubtypes());
+    if (numbers.IsOkay() != 1000)
+        return 1002;
+    for (unsigned& number : numbers)
+        number = kUnnumbered;
+    m_tableNumbers.CvSwap(numbers);
+    m_table = &table;
+    return 1000;
+}
+
+long CvSatSubtypeDataExporter::Number(const CvSatSubtype* subtype, unsigned& number, bool& first) {
+    const unsigned position = subtype->GetTablePosition();
+    if (position < m_tableNumbers.size() && m_table->GetSubtype(position) == subtype) {
+        unsigned& held = m_tableNumbers[position];
+        first = held == kUnnumbered;
+        if (first)
+            held = m_count++;
+        number = held;
+        return 1000;
+    }
+    const unsigned before = m_otherNumbers.size();
+    number = m_count;
+    const long status = m_otherNumbers.Add(subtype, number);
+    if (status != 1000)
+        return status;
+    first = m_otherNumbers.size() != before;
+    if (first)
+        ++m_count;
+    return 1000;
 }

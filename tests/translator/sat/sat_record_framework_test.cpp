@@ -105,6 +105,31 @@ TEST_F(SatRecordFrameworkTest, SubtypesAreNumberedInTheOrderOfTheirOpeningBraces
     EXPECT_EQ(output.Text(), "{ myintcur 1 2 { inner 3 } 4 } { ref 0 } { ref 1 } ");
 }
 
+// An output made ready for one table finds that table's subtypes by their place in it. A copy of
+// one of them, and a subtype at the same place in another table, are other subtypes all the same:
+// each is defined once and then referred to by its own number, in the order written.
+TEST_F(SatRecordFrameworkTest, AnOutputReadyForATableNumbersEverySubtypeAsItIsFirstWritten) {
+    SatSubtypeInput text("{ a } { b } ");
+    SatSubtypeInput other("{ c } ");
+    CvSatSubtype* a = nullptr;
+    CvSatSubtype* b = nullptr;
+    CvSatSubtype* c = nullptr;
+    ASSERT_EQ(text.in.input.ReadSubtype(a), 1000);
+    ASSERT_EQ(text.in.input.ReadSubtype(b), 1000);
+    ASSERT_EQ(other.in.input.ReadSubtype(c), 1000);
+    CvSatSubtype* made = nullptr;
+    ASSERT_EQ(a->MakeCopy(made), 1000);
+    const std::unique_ptr<CvSatSubtype> copy(made);
+
+    SatTextOutput output;
+    ASSERT_EQ(output->ReserveSubtypes(text.table), 1000);
+    for (int round = 0; round < 2; ++round) {
+        for (const CvSatSubtype* subtype : {b, c, copy.get(), a})
+            ASSERT_EQ(output->WriteSubtype(subtype), 1000);
+    }
+    EXPECT_EQ(output.Text(), "{ b } { c } { a } { a } { ref 0 } { ref 1 } { ref 2 } { ref 3 } ");
+}
+
 TEST_F(SatRecordFrameworkTest, AReferenceToAnUndefinedSubtypeListsTheDefinedOnes) {
     SatSubtypeInput empty("{ ref 0 } ");
     CvSatSubtype* subtype = nullptr;
