@@ -15,8 +15,9 @@ namespace {
 
 // The even steps each knot span of the trim curve is compared at: about kSamples over the
 // curve, at least kFewestSteps and at most kStepsPerDegree times its degree in a span. The image
-// of a span is smooth, so that a curve which leaves it shows between the steps.
-constexpr int kSamples = 64;
+// of a span is smooth, so that a curve which leaves it shows between the steps; a curve of many
+// spans, such as a dropped edge, has short spans that their ends and middles follow closely.
+constexpr int kSamples = 32;
 constexpr int kFewestSteps = 2;
 constexpr int kStepsPerDegree = 4;
 // Interval ends within this share of the interval's length are the same.

@@ -150,11 +150,19 @@ long IwCurveClass::IntersectVertices(const IwTA<IwVertex*>& vertices, const IwSu
         return IW_ERR_OUT_OF_MEMORY;
     const IwExtent1d whole(m_intervals[0].interval.GetMin(),
                            m_intervals[m_intervals.GetSize() - 1].interval.GetMax());
+    // A vertex farther than its reach from the box of the curve's control polygon meets no
+    // point of the curve: it is passed over without the searches below.
+    bool boxed = false;
+    IwExtent3d hull;
+    if (const long status = nmtlib::HullBox(m_curve, whole, boxed, hull); status != IW_SUCCESS)
+        return status;
     // The vertices' feet are all sought on the one surface: they share a seeding grid.
     const nmtlib::SharedFootGrid shared(*surface, surface->GetNaturalUVDomain());
     for (unsigned long i = 0; i < vertices.GetSize(); ++i) {
         const IwVertex& vertex = *vertices[i];
         const double reach = std::max(m_tolerance, vertex.GetTolerance());
+        if (boxed && !hull.Contains(vertex.GetPoint(), reach))
+            continue;
         IwTA<IwSurfaceSolution> feet;
         const double limit = reach;
         if (const long status = surface->GlobalPointSolve(

@@ -576,18 +576,39 @@ private:
     double m_period[2] = {0.0, 0.0};
 };
 
-// The degree-1 parameter-space curve through the piece's points, over their curve parameters.
+// Whether the points of piece between first and last lie, within rounding, where the straight
+// step from first to last puts their parameters.
+bool Unbent(const Piece& piece, std::size_t first, std::size_t last) {
+    const UvSample& a = piece[first];
+    const UvSample& b = piece[last];
+    const double rounding = 1e-12 * (1.0 + a.uv.Length() + b.uv.Length());
+    for (std::size_t i = first + 1; i < last; ++i)
+        if (Between(a.uv, b.uv, (piece[i].t - a.t) / (b.t - a.t)).DistanceBetween(piece[i].uv) >
+            rounding)
+            return false;
+    return true;
+}
+
+// The degree-1 parameter-space curve through the piece's points, over their curve parameters;
+// a point is left out where the step from the last point kept to the next one runs through it,
+// and the ones left out before it, unbent (an image that is one straight line at even speed, as
+// a line along a cylinder gives, keeps its ends only).
 long MakePolyline(const IwContext& context, const Piece& piece, IwBSplineCurve*& curve) {
     IwTA<IwVector3d> points;
     IwTA<double> knots;
     IwTA<unsigned long> multiplicities;
     long status = IW_SUCCESS;
+    std::size_t kept = 0;
     for (std::size_t i = 0; status == IW_SUCCESS && i < piece.size(); ++i) {
+        const bool end = i == 0 || i + 1 == piece.size();
+        if (!end && Unbent(piece, kept, i + 1))
+            continue;
+        kept = i;
         status = points.Add(IwVector3d(piece[i].uv.x, piece[i].uv.y, 0.0));
         if (status == IW_SUCCESS)
             status = knots.Add(piece[i].t);
         if (status == IW_SUCCESS)
-            status = multiplicities.Add(i == 0 || i + 1 == piece.size() ? 2 : 1);
+            status = multiplicities.Add(end ? 2 : 1);
     }
     if (status != IW_SUCCESS)
         return status;

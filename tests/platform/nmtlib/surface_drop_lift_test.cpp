@@ -161,6 +161,10 @@ TEST_F(SurfaceDropLiftTest, ImagesAreCompactPiecesWithinTheTolerance) {
                              3);
     const IwLine onSquare(IwVector3d(0.2, 0.2, 0), IwVector3d(0.6, 0.5, 0), IwExtent1d(0, 1), 1.0,
                           3);
+    // A line along the cylinder at u = 1: its image is the straight line at even speed, kept
+    // as its two ends.
+    const IwLine alongCylinder(IwVector3d(2 * std::cos(1.0), 2 * std::sin(1.0), 0.5),
+                               IwVector3d(0, 0, 2), IwExtent1d(0, 1), 1.0, 3);
     struct Case {
         const char* name;
         const IwSurface& surface;
@@ -169,7 +173,8 @@ TEST_F(SurfaceDropLiftTest, ImagesAreCompactPiecesWithinTheTolerance) {
         unsigned long degree;
         unsigned long mostPoints;
     };
-    for (const Case& k : {Case{"round the cylinder", cylinder, roundCylinder, 2, 1, 17},
+    for (const Case& k : {Case{"round the cylinder", cylinder, roundCylinder, 2, 1, 3},
+                          Case{"along the cylinder", cylinder, alongCylinder, 1, 1, 2},
                           Case{"small circle on the sphere", sphere, onSphere, 1, 3, 200},
                           Case{"line on a plane", square, onSquare, 1, 1, 5}}) {
         SCOPED_TRACE(k.name);

@@ -16,6 +16,7 @@
 #include "IwEdge.h"
 #include "IwVertex.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -67,17 +68,35 @@ bool RunsAlongItsEdge(const IwEdgeuse& use, const IwSurface& surface) {
     return true;
 }
 
-class TrimCurveKeepTest : public KitTest {};
-
-TEST_F(TrimCurveKeepTest, UVCurveRunsAlongACurveOnlyAtTheSameParametersWithinTolerance) {
-    // On S(u, v) = (u, v, 0) the curve from (0.2, 0.2) to (0.8, 0.2) over [0, 1].
-    const sx::test::Owned<IwSurface> surface(sx::test::UnitSquare(context));
-    const sx::test::Owned<IwCurve> curve(BrokenLine(context, 3, {0.2, 0.2, 0}, {0.8, 0.2, 0}));
+class TrimCurveKeepTest : public KitTest {
+protected:
     struct Case {
         const char* name;
         IwBSplineCurve* uv;
         bool along;
     };
+
+    // Each case's UV curve (owned here) against curve on surface over interval.
+    template <std::size_t N>
+    static void Check(const Case (&cases)[N], const IwSurface& surface, const IwCurve& curve,
+                      const IwExtent1d& interval) {
+        for (const Case& c : cases) {
+            const sx::test::Owned<IwCurve> uv(c.uv);
+            ASSERT_NE(c.uv, nullptr) << c.name;
+            bool along = !c.along;
+            EXPECT_EQ(
+                Tools::IsUVCurveAlongCurve(*c.uv, surface, curve, interval, kTolerance, along),
+                1000)
+                << c.name;
+            EXPECT_EQ(along, c.along) << c.name;
+        }
+    }
+};
+
+TEST_F(TrimCurveKeepTest, UVCurveRunsAlongACurveOnlyAtTheSameParametersWithinTolerance) {
+    // On S(u, v) = (u, v, 0) the curve from (0.2, 0.2) to (0.8, 0.2) over [0, 1].
+    const sx::test::Owned<IwSurface> surface(sx::test::UnitSquare(context));
+    const sx::test::Owned<IwCurve> curve(BrokenLine(context, 3, {0.2, 0.2, 0}, {0.8, 0.2, 0}));
     const Case cases[] = {
         {"its own image", BrokenLine(context, 2, {0.2, 0.2, 0}, {0.8, 0.2, 0}), true},
         {"half the tolerance away", BrokenLine(context, 2, {0.2, 0.2005, 0}, {0.8, 0.2005, 0}),
@@ -91,16 +110,39 @@ TEST_F(TrimCurveKeepTest, UVCurveRunsAlongACurveOnlyAtTheSameParametersWithinTol
          sx::test::Spline(context, 2, {{0.2, 0.2, 0}, {0.5, 0.25, 0}, {0.8, 0.2, 0}}), false},
         {"leaving the domain", BrokenLine(context, 2, {0.2, 0.2, 0}, {1.4, 0.2, 0}), false},
     };
-    for (const Case& c : cases) {
-        const sx::test::Owned<IwCurve> uv(c.uv);
-        ASSERT_NE(c.uv, nullptr) << c.name;
-        bool along = !c.along;
-        EXPECT_EQ(Tools::IsUVCurveAlongCurve(*c.uv, *surface, *curve, IwExtent1d(0, 1), kTolerance,
-                                             along),
-                  1000)
-            << c.name;
-        EXPECT_EQ(along, c.along) << c.name;
-    }
+    Check(cases, *surface, *curve, IwExtent1d(0, 1));
+}
+
+TEST_F(TrimCurveKeepTest, UVCurveOfManySpansRunsAlongACurveOnlyWhereEverySpanDoes) {
+    // Sixteen spans along the line from (0.2, 0.2) to (0.8, 0.2) over [0, 16], as a dropped edge
+    // gives them (control points at the averages of the knots, so that the curve runs at even
+    // speed): one control point lifted off, or moved along the line so that the curve keeps its
+    // path but not its speed, takes the curve off the line.
+    const int spans = 16;
+    const sx::test::Owned<IwSurface> surface(sx::test::UnitSquare(context));
+    const sx::test::Owned<IwCurve> curve(
+        BrokenLine(context, 3, {0.2, 0.2, 0}, {0.8, 0.2, 0}, 0.0, spans));
+    const auto spline = [&](int degree, int moved, const IwVector3d& by) {
+        std::vector<IwVector3d> controls;
+        for (int i = 0; i < spans + degree; ++i) {
+            // The average of the knots i + 1 .. i + degree of the clamped uniform knots.
+            double average = 0.0;
+            for (int k = i + 1; k <= i + degree; ++k)
+                average += std::clamp(k - degree, 0, spans);
+            const double x = 0.2 + 0.6 * average / degree / spans;
+            controls.push_back(IwVector3d(x, 0.2, 0) + (i == moved ? by : IwVector3d()));
+        }
+        return sx::test::Spline(context, static_cast<unsigned>(degree), controls);
+    };
+    const Case cases[] = {
+        {"straight, its own image", spline(1, -1, {}), true},
+        {"straight, a corner lifted off", spline(1, 11, {0, 0.003, 0}), false},
+        {"straight, a corner moved along", spline(1, 5, {0.01, 0, 0}), false},
+        {"cubic, its own image", spline(3, -1, {}), true},
+        {"cubic, a control point lifted off", spline(3, 9, {0, 0.004, 0}), false},
+        {"cubic, a control point moved along", spline(3, 14, {0.01, 0, 0}), false},
+    };
+    Check(cases, *surface, *curve, IwExtent1d(0, spans));
 }
 
 TEST_F(TrimCurveKeepTest, CleanKeepsTheTrimCurvesThatRunAlongTheirEdgesAndDropsTheOthers) {
