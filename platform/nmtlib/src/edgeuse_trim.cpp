@@ -86,12 +86,12 @@ IwFace* IwEdgeuse::GetFace() const {
 }
 
 long nmtlib::DropUseEdge(const IwEdgeuse& use, const IwSurface& surface, double tolerance,
-                         double& distance, IwTA<IwBSplineCurve*>& pieces) {
+                         DropImage image, double& distance, IwTA<IwBSplineCurve*>& pieces) {
     const IwEdge& edge = *use.GetEdge();
     const unsigned long first = pieces.GetSize();
-    if (const long status =
-            surface.DropCurve(edge.GetContext(), surface.GetNaturalUVDomain(), *edge.GetCurve(),
-                              edge.GetInterval(), tolerance, distance, pieces);
+    if (const long status = nmtlib::DropCurve(
+            surface, edge.GetContext(), surface.GetNaturalUVDomain(), *edge.GetCurve(),
+            edge.GetInterval(), tolerance, image, distance, pieces);
         status != IW_SUCCESS)
         return status;
     if (pieces.GetSize() != first + 1)
@@ -121,8 +121,8 @@ long IwEdgeuse::CreateUVTrimCurve(const IwSurface* surface, double& deviation,
         return IW_ERR_GENERAL;
     IwTA<IwBSplineCurve*> pieces;
     double distance = 0.0;
-    long status =
-        nmtlib::DropUseEdge(*this, *surface, DropTolerance(*m_pEdge, face), distance, pieces);
+    long status = nmtlib::DropUseEdge(*this, *surface, DropTolerance(*m_pEdge, face),
+                                      nmtlib::DropImage::Fitted, distance, pieces);
     if (status == IW_SUCCESS && pieces.GetSize() != 1)
         status = IW_ERR_GENERAL;
     if (status != IW_SUCCESS) {

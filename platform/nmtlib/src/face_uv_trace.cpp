@@ -40,8 +40,8 @@ long CurvePoints(const IwCurve& curve, std::vector<IwVector2d>& points) {
 }
 
 // Appends the pieces of a use's edge in the parameter plane, running as the use does: its trim
-// curve when it holds one, else its edge dropped (at the seam bound its side keeps when the
-// edge drops as one piece).
+// curve when it holds one, else the outline of its edge dropped (at the seam bound its side keeps
+// when the edge drops as one piece): the trace needs no image fitted to the tolerance.
 long UsePieces(const IwEdgeuse& use, const IwSurface& surface, double tolerance,
                std::vector<std::vector<IwVector2d>>& loopPieces) {
     std::vector<std::vector<IwVector2d>> pieces;
@@ -52,7 +52,7 @@ long UsePieces(const IwEdgeuse& use, const IwSurface& surface, double tolerance,
     } else {
         IwTA<IwBSplineCurve*> dropped;
         double deviation = 0.0;
-        status = DropUseEdge(use, surface, tolerance, deviation, dropped);
+        status = DropUseEdge(use, surface, tolerance, DropImage::Outline, deviation, dropped);
         for (unsigned long i = 0; i < dropped.GetSize(); ++i) {
             if (status == IW_SUCCESS) {
                 pieces.emplace_back();

@@ -1,3 +1,4 @@
+#include "surface_drop.h"
 #include "IwBSplineCurve.h"
 #include "IwFaultInjection.h"
 #include "IwSurface.h"
@@ -618,23 +619,24 @@ long MakePolyline(const IwContext& context, const Piece& piece, IwBSplineCurve*&
 
 } // namespace
 
-long IwSurface::DropCurve(const IwContext& context, const IwExtent2d& domain, const IwCurve& curve,
-                          const IwExtent1d& interval, double tolerance, double& distance,
-                          IwTA<IwBSplineCurve*>& uvCurves) const {
+long nmtlib::DropCurve(const IwSurface& surface, const IwContext& context, const IwExtent2d& domain,
+                       const IwCurve& curve, const IwExtent1d& interval, double tolerance,
+                       DropImage image, double& distance, IwTA<IwBSplineCurve*>& uvCurves) {
     if (const long injected = nmtlib::InjectedStatus("IwSurface::DropCurve");
         injected != IW_SUCCESS)
         return injected;
     const IwExtent1d own = curve.GetNaturalInterval();
-    if (!(tolerance > 0) || domain.IsEmpty() || !domain.IsContainedBy(GetNaturalUVDomain()) ||
-        interval.IsEmpty() || interval.GetMin() < own.GetMin() || interval.GetMax() > own.GetMax())
+    if (!(tolerance > 0) || domain.IsEmpty() ||
+        !domain.IsContainedBy(surface.GetNaturalUVDomain()) || interval.IsEmpty() ||
+        interval.GetMin() < own.GetMin() || interval.GetMax() > own.GetMax())
         return IW_ERR_GENERAL;
     // A straight edge on a flat face, the commonest case, needs no search.
     bool straight = false;
     double straightDistance = 0.0;
     IwBSplineCurve* segment = nullptr;
     if (const long status =
-            nmtlib::DropStraightOntoAffinePlane(context, *this, domain, curve, interval, tolerance,
-                                                straight, straightDistance, segment);
+            nmtlib::DropStraightOntoAffinePlane(context, surface, domain, curve, interval,
+                                                tolerance, straight, straightDistance, segment);
         status != IW_SUCCESS)
         return status;
     if (straight) {
@@ -645,7 +647,7 @@ long IwSurface::DropCurve(const IwContext& context, const IwExtent2d& domain, co
         distance = straightDistance;
         return IW_SUCCESS;
     }
-    CurveDropper dropper(*this, domain, curve, tolerance);
+    CurveDropper dropper(surface, domain, curve, tolerance);
     std::vector<Piece> pieces;
     if (const long status = dropper.Drop(interval, pieces); status != IW_SUCCESS)
         return status;
@@ -654,7 +656,7 @@ long IwSurface::DropCurve(const IwContext& context, const IwExtent2d& domain, co
     for (Piece& piece : pieces) {
         std::vector<nmtlib::CubicPiece> spans;
         IwBSplineCurve* uv = nullptr;
-        long status = dropper.Fit(piece, spans, found);
+        long status = image == DropImage::Fitted ? dropper.Fit(piece, spans, found) : IW_SUCCESS;
         if (status == IW_SUCCESS)
             status = spans.empty() ? MakePolyline(context, piece, uv)
                                    : nmtlib::MakeCubicCurve(context, 2, spans, uv);
@@ -673,4 +675,11 @@ long IwSurface::DropCurve(const IwContext& context, const IwExtent2d& domain, co
     }
     distance = found;
     return IW_SUCCESS;
+}
+
+long IwSurface::DropCurve(const IwContext& context, const IwExtent2d& domain, const IwCurve& curve,
+                          const IwExtent1d& interval, double tolerance, double& distance,
+                          IwTA<IwBSplineCurve*>& uvCurves) const {
+    return nmtlib::DropCurve(*this, context, domain, curve, interval, tolerance,
+                             nmtlib::DropImage::Fitted, distance, uvCurves);
 }
