@@ -55,6 +55,11 @@ long ProjectedLoop::AddCurve(const IwCurve& curve, bool forward) {
     return IW_SUCCESS;
 }
 
+void ProjectedLoop::StepTo(const IwVector2d& point) {
+    m_points.push_back(m_end);
+    m_end = point;
+}
+
 IwOrTy ProjectedLoop::Orientation(double size) const {
     if (m_points.empty())
         return IW_OT_UNSET;
