@@ -253,13 +253,11 @@ long IwFace::ComputeTrimBoundaryOrientations(IwTA<unsigned long>& curveCounts,
     const auto add = [&](const IwEdgeuse& use, const IwCurve& curve) -> long {
         const bool forward = use.GetOrientation() != IW_OT_OPPOSITE;
         if (count > 0) {
-            IwVector3d start;
-            if (const long status = curve.EvaluatePoint(
-                    curve.GetNaturalInterval().Evaluate(forward ? 0.0 : 1.0), start);
-                status != IW_SUCCESS)
+            IwVector2d start;
+            if (const long status = polygon.StartOf(curve, forward, start); status != IW_SUCCESS)
                 return status;
-            if (const long status = BridgePole(*m_pSurface, tolerance, modelTolerance,
-                                               IwVector2d(start.x, start.y), polygon, count);
+            if (const long status =
+                    BridgePole(*m_pSurface, tolerance, modelTolerance, start, polygon, count);
                 status != IW_SUCCESS)
                 return status;
         }
