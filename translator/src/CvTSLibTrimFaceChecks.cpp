@@ -52,27 +52,33 @@ long CvTSLibTrimmingTools::CheckLoop(const IwSurface& surface, const IwLoop& loo
     IwTA<IwEdgeuse*> uses;
     if (const long status = GetLoopEdgeuses(loop, uses); status != 1000)
         return status;
+    if (uses.IsEmpty())
+        return 1000;
+    // Each use's ends are read once: its end is the joint with the next use's start.
+    IwVector2d unused;
+    IwVector2d previousEnd;
+    if (const long status = GetEdgeUVExtremes(*uses[uses.GetSize() - 1], unused, previousEnd);
+        status != 1000)
+        return status;
     for (unsigned long i = 0; i < uses.GetSize(); ++i) {
-        const IwEdgeuse& previous = *uses[i == 0 ? uses.GetSize() - 1 : i - 1];
-        IwVector2d unused;
-        IwVector2d previousEnd;
         IwVector2d start;
-        if (const long status = GetEdgeUVExtremes(previous, unused, previousEnd); status != 1000)
+        IwVector2d end;
+        if (const long status = GetEdgeUVExtremes(*uses[i], start, end); status != 1000)
             return status;
-        if (const long status = GetEdgeUVExtremes(*uses[i], start, unused); status != 1000)
-            return status;
-        if (previousEnd.DistanceBetween(start) <= 1e-10)
+        const IwVector2d joint = previousEnd;
+        previousEnd = end;
+        if (joint.DistanceBetween(start) <= 1e-10)
             continue;
         IwVector3d previousPoint;
         IwVector3d startPoint;
-        if (const long status = surface.EvaluatePoint(previousEnd, previousPoint); status != 1000)
+        if (const long status = surface.EvaluatePoint(joint, previousPoint); status != 1000)
             return status;
         if (const long status = surface.EvaluatePoint(start, startPoint); status != 1000)
             return status;
         const bool gap = previousPoint.DistanceBetween(startPoint) > 3 * tolerance;
         bool local = true;
         if (!gap)
-            if (const long status = IsUVSegmentLocal(surface, previousEnd, start, tolerance, local);
+            if (const long status = IsUVSegmentLocal(surface, joint, start, tolerance, local);
                 status != 1000)
                 return status;
         if (gap || !local)

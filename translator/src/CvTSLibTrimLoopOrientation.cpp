@@ -3,7 +3,6 @@
 
 #include "CvTSLibTrimmingTools.h"
 
-#include "IwBSplineCurve.h"
 #include "IwCompositeCurve.h"
 #include "IwEdge.h"
 #include "IwEdgeuse.h"
@@ -12,15 +11,6 @@
 #include "IwLoopuse.h"
 
 namespace {
-
-// The boundary curves the kit hands over, deleted on every path.
-struct BoundaryCurves {
-    ~BoundaryCurves() {
-        for (unsigned long i = 0; i < curves.GetSize(); ++i)
-            delete curves[i];
-    }
-    IwTA<IwBSplineCurve*> curves;
-};
 
 // A lone vertex loop, or a slit: every edge of it run twice by the face, none on a seam. Such a
 // loop encloses nothing and has no boundary.
@@ -52,17 +42,16 @@ IwOrTy Swapped(IwOrTy orientation) {
 } // namespace
 
 long CvTSLibTrimmingTools::ComputeLoopOrientations(const IwFace& face, IwTA<IwOrTy>& orientations) {
+    // The kit turns each boundary as its uses run, straight from their own trim curves.
     IwTA<unsigned long> counts;
-    BoundaryCurves boundary;
-    if (const long status =
-            face.CreateOrientedTrimBoundary(face.GetContext(), 1, 1, counts, boundary.curves);
+    IwTA<IwOrTy> boundaries;
+    if (const long status = face.ComputeTrimBoundaryOrientations(counts, boundaries);
         status != 1000)
         return status;
     IwTA<IwLoop*> loops;
     if (const long status = face.GetLoops(loops); status != 1000)
         return status;
     unsigned long group = 0;
-    unsigned long first = 0;
     for (unsigned long l = 0; l < loops.GetSize(); ++l) {
         bool nothing = false;
         if (const long status = EnclosesNothing(face, *loops[l], nothing); status != 1000)
@@ -71,16 +60,7 @@ long CvTSLibTrimmingTools::ComputeLoopOrientations(const IwFace& face, IwTA<IwOr
         if (!nothing) {
             if (group >= counts.GetSize() || counts[group] == 0)
                 return 1001;
-            IwTA<IwCurve*> curves;
-            IwTA<IwOrTy> forward;
-            for (unsigned long i = first; i < first + counts[group]; ++i)
-                if (curves.Add(boundary.curves[i]) != 1000 || forward.Add(IW_OT_SAME) != 1000)
-                    return 1002;
-            first += counts[group++];
-            if (const long status = IwCompositeCurve::ComputeProjectedLoopOrientation(
-                    curves, forward, IwVector3d(0, 0, 1), orientation);
-                status != 1000)
-                return status;
+            orientation = boundaries[group++];
         }
         if (const long status = orientations.Add(orientation); status != 1000)
             return status;

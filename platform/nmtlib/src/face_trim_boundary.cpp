@@ -10,6 +10,7 @@
 #include "IwLoopuse.h"
 #include "IwSurface.h"
 #include "cubic_approximation.h"
+#include "projected_loop.h"
 #include "topology_editor.h"
 #include "use_trim_curve.h"
 
@@ -122,6 +123,67 @@ long BridgePoles(const IwContext& context, const IwSurface& surface, double uvTo
     return IW_SUCCESS;
 }
 
+// The distance within which two ends of boundary curves meet in the surface's parameter space.
+double ParameterTolerance(const IwSurface& surface) {
+    const IwExtent2d domain = surface.GetNaturalUVDomain();
+    return 1e-9 * (1.0 + (domain.GetMax() - domain.GetMin()).Length());
+}
+
+// A face without a tolerance of its own is held to its B-rep's: a side that collapses within it
+// (a surface that stops short of its apex) is a pole the loop steps along.
+double PoleTolerance(const IwFace& face) {
+    const IwBrep* brep = face.GetBrep();
+    return std::max(face.GetTolerance(), brep ? brep->GetTolerance() : 0.0);
+}
+
+// Steps the loop from its end to point, a curve's start, where they part and the straight step
+// between them runs along a pole; a step made is counted.
+long BridgePole(const IwSurface& surface, double uvTolerance, double tolerance,
+                const IwVector2d point, nmtlib::ProjectedLoop& loop, unsigned long& count) {
+    const IwVector2d end = loop.End();
+    if (end.DistanceBetween(point) <= uvTolerance)
+        return IW_SUCCESS;
+    bool pole = false;
+    if (const long status = IsPoleStep(surface, IwVector3d(end.x, end.y, 0),
+                                       IwVector3d(point.x, point.y, 0), tolerance, pole);
+        status != IW_SUCCESS || !pole)
+        return status;
+    loop.StepTo(point);
+    ++count;
+    return IW_SUCCESS;
+}
+
+// Calls visit(use, curve) for the uses of each loop of face that encloses something, in order,
+// with the trim curve each runs along (UseTrimCurve's; uses without one are passed over), and
+// then closed() once the loop's uses are done. The first failing status ends the walk.
+template <class Visit, class Closed>
+long ForEachBoundaryCurve(const IwFace& face, const IwSurface& surface, bool dropMissing,
+                          Visit&& visit, Closed&& closed) {
+    const IwTA<IwTopology*>& loops = IwTopologyEditor::Children(face);
+    for (unsigned long l = 0; l < loops.GetSize(); ++l) {
+        const IwLoopuse* loopuse = static_cast<const IwLoop*>(loops[l])->GetUpwardLoopuse();
+        if (loopuse == nullptr)
+            return IW_ERR_GENERAL;
+        const IwTA<IwTopology*>& uses = IwTopologyEditor::Children(*loopuse);
+        if (EnclosesNothing(face, uses))
+            continue;
+        for (unsigned long u = 0; u < uses.GetSize(); ++u) {
+            const auto& use = *static_cast<const IwEdgeuse*>(uses[u]);
+            std::unique_ptr<IwCurve> dropped;
+            const IwCurve* curve = nullptr;
+            if (const long status = nmtlib::UseTrimCurve(use, surface, dropMissing, dropped, curve);
+                status != IW_SUCCESS)
+                return status;
+            if (curve != nullptr)
+                if (const long status = visit(use, *curve); status != IW_SUCCESS)
+                    return status;
+        }
+        if (const long status = closed(); status != IW_SUCCESS)
+            return status;
+    }
+    return IW_SUCCESS;
+}
+
 } // namespace
 
 long IwFace::CreateOrientedTrimBoundary(const IwContext& context, int oriented, int dropMissing,
@@ -132,51 +194,35 @@ long IwFace::CreateOrientedTrimBoundary(const IwContext& context, int oriented, 
         return injected;
     if (m_pSurface == nullptr)
         return IW_ERR_GENERAL;
-    const IwExtent2d domain = m_pSurface->GetNaturalUVDomain();
-    const double tolerance = 1e-9 * (1.0 + (domain.GetMax() - domain.GetMin()).Length());
-    // A face without a tolerance of its own is held to its B-rep's: a side that collapses within
-    // it (a surface that stops short of its apex) is a pole the loop steps along.
-    const IwBrep* brep = GetBrep();
-    const double modelTolerance = std::max(m_tolerance, brep ? brep->GetTolerance() : 0.0);
+    const double tolerance = ParameterTolerance(*m_pSurface);
+    const double modelTolerance = PoleTolerance(*this);
     MadeCurves made;
     IwTA<unsigned long> counts;
-    const IwTA<IwTopology*>& loops = IwTopologyEditor::Children(*this);
-    for (unsigned long l = 0; l < loops.GetSize(); ++l) {
-        const IwLoopuse* loopuse = static_cast<const IwLoop*>(loops[l])->GetUpwardLoopuse();
-        if (loopuse == nullptr)
-            return IW_ERR_GENERAL;
-        const IwTA<IwTopology*>& uses = IwTopologyEditor::Children(*loopuse);
-        if (EnclosesNothing(*this, uses))
-            continue;
-        const unsigned long first = made.curves.GetSize();
-        for (unsigned long u = 0; u < uses.GetSize(); ++u) {
-            const auto& use = *static_cast<const IwEdgeuse*>(uses[u]);
-            std::unique_ptr<IwCurve> dropped;
-            const IwCurve* curve = nullptr;
-            if (const long status =
-                    nmtlib::UseTrimCurve(use, *m_pSurface, dropMissing != 0, dropped, curve);
-                status != IW_SUCCESS)
-                return status;
-            if (curve == nullptr)
-                continue;
-            IwBSplineCurve* copy = nullptr;
-            const bool reversed = oriented != 0 && use.GetOrientation() == IW_OT_OPPOSITE;
-            const long status = BSplineCopy(context, *curve, tolerance, reversed, copy);
-            if (copy != nullptr && made.curves.Add(copy) != IW_SUCCESS) {
-                delete copy;
-                return IW_ERR_OUT_OF_MEMORY;
-            }
-            if (status != IW_SUCCESS)
-                return status;
+    unsigned long first = 0;
+    const auto copy = [&](const IwEdgeuse& use, const IwCurve& curve) -> long {
+        IwBSplineCurve* piece = nullptr;
+        const bool reversed = oriented != 0 && use.GetOrientation() == IW_OT_OPPOSITE;
+        const long status = BSplineCopy(context, curve, tolerance, reversed, piece);
+        if (piece != nullptr && made.curves.Add(piece) != IW_SUCCESS) {
+            delete piece;
+            return IW_ERR_OUT_OF_MEMORY;
         }
+        return status;
+    };
+    const auto closed = [&]() -> long {
         if (oriented != 0)
             if (const long status = BridgePoles(context, *m_pSurface, tolerance, modelTolerance,
                                                 first, made.curves);
                 status != IW_SUCCESS)
                 return status;
-        if (const long status = counts.Add(made.curves.GetSize() - first); status != IW_SUCCESS)
-            return status;
-    }
+        const long status = counts.Add(made.curves.GetSize() - first);
+        first = made.curves.GetSize();
+        return status;
+    };
+    if (const long status =
+            ForEachBoundaryCurve(*this, *m_pSurface, dropMissing != 0, copy, closed);
+        status != IW_SUCCESS)
+        return status;
     if (const long status = curveCounts.SetCapacity(curveCounts.GetSize() + counts.GetSize());
         status != IW_SUCCESS)
         return status;
@@ -188,5 +234,61 @@ long IwFace::CreateOrientedTrimBoundary(const IwContext& context, int oriented, 
     for (unsigned long i = 0; i < made.curves.GetSize(); ++i)
         curves.Add(made.curves[i]);
     made.curves.RemoveAll();
+    return IW_SUCCESS;
+}
+
+long IwFace::ComputeTrimBoundaryOrientations(IwTA<unsigned long>& curveCounts,
+                                             IwTA<IwOrTy>& orientations) const {
+    if (const long injected = nmtlib::InjectedStatus("IwFace::ComputeTrimBoundaryOrientations");
+        injected != IW_SUCCESS)
+        return injected;
+    if (m_pSurface == nullptr)
+        return IW_ERR_GENERAL;
+    const double tolerance = ParameterTolerance(*m_pSurface);
+    const double modelTolerance = PoleTolerance(*this);
+    IwTA<unsigned long> counts;
+    IwTA<IwOrTy> found;
+    nmtlib::ProjectedLoop polygon(IwVector3d(0, 0, 1), 32);
+    unsigned long count = 0;
+    const auto add = [&](const IwEdgeuse& use, const IwCurve& curve) -> long {
+        const bool forward = use.GetOrientation() != IW_OT_OPPOSITE;
+        if (count > 0) {
+            IwVector2d start;
+            if (const long status = polygon.StartOf(curve, forward, start); status != IW_SUCCESS)
+                return status;
+            if (const long status =
+                    BridgePole(*m_pSurface, tolerance, modelTolerance, start, polygon, count);
+                status != IW_SUCCESS)
+                return status;
+        }
+        ++count;
+        return polygon.AddCurve(curve, forward);
+    };
+    const auto closed = [&]() -> long {
+        IwOrTy orientation = IW_OT_UNSET;
+        if (count > 0) {
+            if (const long status = BridgePole(*m_pSurface, tolerance, modelTolerance,
+                                               polygon.Start(), polygon, count);
+                status != IW_SUCCESS)
+                return status;
+            const IwExtent2d box = polygon.Box();
+            orientation = polygon.Orientation((box.GetMax() - box.GetMin()).Length());
+        }
+        if (counts.Add(count) != IW_SUCCESS || found.Add(orientation) != IW_SUCCESS)
+            return IW_ERR_OUT_OF_MEMORY;
+        polygon = nmtlib::ProjectedLoop(IwVector3d(0, 0, 1), 32);
+        count = 0;
+        return IW_SUCCESS;
+    };
+    if (const long status = ForEachBoundaryCurve(*this, *m_pSurface, true, add, closed);
+        status != IW_SUCCESS)
+        return status;
+    if (curveCounts.SetCapacity(curveCounts.GetSize() + counts.GetSize()) != IW_SUCCESS ||
+        orientations.SetCapacity(orientations.GetSize() + found.GetSize()) != IW_SUCCESS)
+        return IW_ERR_OUT_OF_MEMORY;
+    for (unsigned long i = 0; i < counts.GetSize(); ++i) {
+        curveCounts.Add(counts[i]);
+        orientations.Add(found[i]);
+    }
     return IW_SUCCESS;
 }

@@ -1,6 +1,7 @@
 #include "projected_loop.h"
 
 #include "IwBSplineCurve.h"
+#include "bspline_records.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +10,24 @@ namespace nmtlib {
 
 namespace {
 
-// A B-spline of degree 1 between two poles: every point of it lies on the chord of its ends.
-bool IsStraightSegment(const IwCurve& curve) {
+// Whether curve is a B-spline of degree 1 between two poles, every point of it on the chord of
+// its ends; ends then receives its start and end, read from the poles when they are unweighted.
+long StraightSegmentEnds(const IwCurve& curve, bool& straight, IwVector3d (&ends)[2]) {
     const auto* spline = dynamic_cast<const IwBSplineCurve*>(&curve);
-    return spline != nullptr && spline->GetDegree() == 1 && spline->GetNumberControlPoints() == 2;
+    CurveView view;
+    straight = spline != nullptr && view.Read(spline->GetGwNurbPointer()) == IW_SUCCESS &&
+               view.degree == 1 && view.maxPoint == 1;
+    if (!straight)
+        return IW_SUCCESS;
+    if (view.points[0].w == 1.0 && view.points[1].w == 1.0) {
+        for (int i = 0; i < 2; ++i)
+            ends[i] = IwVector3d(view.points[i].x, view.points[i].y, view.points[i].z);
+        return IW_SUCCESS;
+    }
+    const IwExtent1d interval = curve.GetNaturalInterval();
+    if (const long status = curve.EvaluatePoint(interval.GetMin(), ends[0]); status != IW_SUCCESS)
+        return status;
+    return curve.EvaluatePoint(interval.GetMax(), ends[1]);
 }
 
 } // namespace
@@ -31,28 +46,63 @@ IwVector2d ProjectedLoop::Project(const IwVector3d& point) const {
     return IwVector2d(point.Dot(m_x), point.Dot(m_y));
 }
 
+long ProjectedLoop::StartOf(const IwCurve& curve, bool forward, IwVector2d& start) const {
+    bool straight = false;
+    IwVector3d ends[2];
+    if (const long status = StraightSegmentEnds(curve, straight, ends); status != IW_SUCCESS)
+        return status;
+    if (straight) {
+        start = Project(ends[forward ? 0 : 1]);
+        return IW_SUCCESS;
+    }
+    IwVector3d point;
+    if (const long status =
+            curve.EvaluatePoint(curve.GetNaturalInterval().Evaluate(forward ? 0.0 : 1.0), point);
+        status != IW_SUCCESS)
+        return status;
+    start = Project(point);
+    return IW_SUCCESS;
+}
+
 long ProjectedLoop::AddCurve(const IwCurve& curve, bool forward) {
-    const IwExtent1d interval = curve.GetNaturalInterval();
     // Samples between the ends of a straight segment lie on its chord: they add nothing to the
     // area the loop encloses nor to its box, so the segment gives its start alone.
-    const unsigned samples = IsStraightSegment(curve) ? 1 : m_samples;
-    for (unsigned k = 0; k <= samples; ++k) {
-        const double f = static_cast<double>(k) / samples;
+    bool straight = false;
+    IwVector3d ends[2];
+    if (const long status = StraightSegmentEnds(curve, straight, ends); status != IW_SUCCESS)
+        return status;
+    if (straight) {
+        AddStart(Project(ends[forward ? 0 : 1]));
+        m_end = Project(ends[forward ? 1 : 0]);
+        return IW_SUCCESS;
+    }
+    const IwExtent1d interval = curve.GetNaturalInterval();
+    for (unsigned k = 0; k <= m_samples; ++k) {
+        const double f = static_cast<double>(k) / m_samples;
         IwVector3d point;
         if (const long status =
                 curve.EvaluatePoint(interval.Evaluate(forward ? f : 1.0 - f), point);
             status != IW_SUCCESS)
             return status;
-        const IwVector2d projected = Project(point);
-        if (k == samples) {
-            m_end = projected;
-            break;
-        }
-        if (k == 0 && !m_points.empty())
-            m_gap = std::max(m_gap, projected.DistanceBetween(m_end));
-        m_points.push_back(projected);
+        if (k == m_samples)
+            m_end = Project(point);
+        else if (k == 0)
+            AddStart(Project(point));
+        else
+            m_points.push_back(Project(point));
     }
     return IW_SUCCESS;
+}
+
+void ProjectedLoop::AddStart(const IwVector2d& point) {
+    if (!m_points.empty())
+        m_gap = std::max(m_gap, point.DistanceBetween(m_end));
+    m_points.push_back(point);
+}
+
+void ProjectedLoop::StepTo(const IwVector2d& point) {
+    m_points.push_back(m_end);
+    m_end = point;
 }
 
 IwOrTy ProjectedLoop::Orientation(double size) const {

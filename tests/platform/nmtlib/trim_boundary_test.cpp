@@ -219,6 +219,78 @@ TEST_F(FaceBoundaryTest, BoundaryRoundAPoleStepsAlongTheCollapsedSide) {
     EXPECT_EQ(Of(face, 0, 1).counts, (std::vector<unsigned long>{3}));
 }
 
+// The orientations read straight from the uses' own curves, as they run, are those of the
+// boundary copies: straight and curved loops, holes run either way, a seam, a pole, a lone
+// vertex, a slit and slivers on either side of the smallest area that counts.
+TEST_F(FaceBoundaryTest, OrientationsReadFromTheUsesAreThoseOfTheBoundaryCopies) {
+    nlib_test::Workspace ws;
+    const auto sphere = [&] {
+        return new (m_context) IwBSplineSurface(nlib_test::makeSphere(ws(), 1.5));
+    };
+    const IwExtent2d domain = std::unique_ptr<IwBSplineSurface>(sphere())->GetNaturalUVDomain();
+    const IwVector2d low = domain.GetMin();
+    const IwVector2d high = domain.GetMax();
+    const double v = low.y + 0.3 * (high.y - low.y);
+    const double w = low.y + 0.6 * (high.y - low.y);
+    const sx::test::UVLoop cap{{IwVector2d(low.x, v), low},
+                               {IwVector2d(high.x, low.y), IwVector2d(high.x, v)},
+                               {IwVector2d(high.x, v), IwVector2d(low.x, v)}};
+    const sx::test::UVLoop band{{IwVector2d(low.x, w), IwVector2d(low.x, v)},
+                                {IwVector2d(low.x, v), IwVector2d(high.x, v)},
+                                {IwVector2d(high.x, v), IwVector2d(high.x, w)},
+                                {IwVector2d(high.x, w), IwVector2d(low.x, w)}};
+    const auto sliver = [](double height) {
+        return sx::test::Polygon(
+            {IwVector2d(0.1, 0.5), IwVector2d(0.9, 0.5), IwVector2d(0.5, 0.5 + height)});
+    };
+    const sx::test::UVLoop slit = sx::test::Polygon({IwVector2d(0.6, 0.7), IwVector2d(0.8, 0.7)});
+    struct Case {
+        const char* name;
+        IwBrep* brep;
+    };
+    const std::vector<Case> cases{
+        {"plane, dropped edges",
+         sx::test::LoopFace(m_context,
+                            {Square(0.1, 0.1, 0.8), sx::test::LoneVertex(IwVector2d(0.2, 0.8)),
+                             Square(0.3, 0.3, 0.2, true), slit})},
+        {"plane, own trim curves",
+         sx::test::LoopFace(m_context, {Square(0.1, 0.1, 0.8), Square(0.3, 0.3, 0.2, true), slit},
+                            true)},
+        {"hole running the outer loop's way",
+         sx::test::LoopFace(m_context, {Square(0.1, 0.1, 0.8), Square(0.3, 0.3, 0.2)}, true)},
+        {"sliver below the smallest area", sx::test::LoopFace(m_context, {sliver(2e-13)}, true)},
+        {"sliver above the smallest area", sx::test::LoopFace(m_context, {sliver(2e-11)}, true)},
+        {"cap round a pole", sx::test::LoopFace(m_context, sphere(), {cap}, true)},
+        {"band across the seam", sx::test::LoopFace(m_context, sphere(), {band}, false)},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<IwBrep> brep(c.brep);
+        ASSERT_NE(brep, nullptr) << c.name;
+        IwFace& face = *sx::test::OnlyFace(*brep);
+        // Then with every loop's uses running against their edges.
+        for (const bool flipped : {false, true}) {
+            if (flipped) {
+                for (IwLoop* loop : sx::test::Loops(face))
+                    ASSERT_EQ(loop->FlipLoopOrientation(), IW_SUCCESS) << c.name;
+            }
+            const Boundary copies = Of(face, 1, 1);
+            IwTA<unsigned long> counts;
+            IwTA<IwOrTy> orientations;
+            counts.Add(7);
+            orientations.Add(IW_OT_UNSET);
+            EXPECT_EQ(face.ComputeTrimBoundaryOrientations(counts, orientations), copies.status)
+                << c.name;
+            ASSERT_EQ(counts.GetSize(), copies.counts.size() + 1) << c.name << ": appended";
+            ASSERT_EQ(orientations.GetSize(), counts.GetSize()) << c.name;
+            for (std::size_t i = 0; i < copies.counts.size(); ++i) {
+                EXPECT_EQ(counts[i + 1], copies.counts[i]) << c.name << ' ' << flipped << ' ' << i;
+                EXPECT_EQ(orientations[i + 1], copies.orientations[i])
+                    << c.name << ' ' << flipped << ' ' << i;
+            }
+        }
+    }
+}
+
 TEST_F(FaceBoundaryTest, FailuresLeaveTheArraysAsTheyWere) {
     const std::unique_ptr<IwBrep> brep(
         sx::test::LoopFace(m_context, {Square(0.1, 0.1, 0.8), Square(0.3, 0.3, 0.2, true)}));
@@ -233,6 +305,16 @@ TEST_F(FaceBoundaryTest, FailuresLeaveTheArraysAsTheyWere) {
     IwTA<unsigned long> counts;
     IwTA<IwBSplineCurve*> curves;
     EXPECT_EQ(IwFace().CreateOrientedTrimBoundary(m_context, 1, 1, counts, curves), IW_ERR_GENERAL)
+        << "no surface";
+
+    IwTA<IwOrTy> orientations;
+    nmtlib::FailCall("IwFace::ComputeTrimBoundaryOrientations", 1, 1007);
+    EXPECT_EQ(face.ComputeTrimBoundaryOrientations(counts, orientations), 1007);
+    // The same drop failure, after the outer loop was read.
+    nmtlib::FailCall("IwSurface::DropCurve", 5, 1007);
+    EXPECT_EQ(face.ComputeTrimBoundaryOrientations(counts, orientations), 1007);
+    EXPECT_TRUE(counts.IsEmpty() && orientations.IsEmpty());
+    EXPECT_EQ(IwFace().ComputeTrimBoundaryOrientations(counts, orientations), IW_ERR_GENERAL)
         << "no surface";
 }
 

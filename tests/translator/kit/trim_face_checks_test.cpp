@@ -109,21 +109,25 @@ TEST_F(TrimFaceChecksTest, ALoopAcrossTheSeamIsReportedAtEachJumpButPasses) {
 TEST_F(TrimFaceChecksTest, GapsBetweenParameterSpaceEndsAreReportedOnlyWhenReal) {
     struct Row {
         const char* name;
-        double shift; // of the start of the second use's trim curve, along u
+        unsigned long use; // whose trim curve's start moves
+        double shift;      // along u
         std::size_t reports;
     };
     const Row rows[] = {
-        {"1e-11 apart: not even evaluated", 1e-11, 0},
-        {"apart but within three tolerances and local", 0.02, 0},
-        {"a gap beyond three tolerances", 0.05, 1},
+        {"1e-11 apart: not even evaluated", 1, 1e-11, 0},
+        {"apart but within three tolerances and local", 1, 0.02, 0},
+        {"a gap beyond three tolerances", 1, 0.05, 1},
+        {"a gap where the loop closes", 0, 0.05, 1},
     };
+    const IwVector2d corners[] = {IwVector2d(0.1, 0.1), IwVector2d(0.9, 0.1), IwVector2d(0.9, 0.9)};
     for (const Row& row : rows) {
         nmtlib::ClearErrorReports();
         const std::unique_ptr<IwBrep> brep = Face({Square(0.1, 0.1, 0.8)});
         const IwLoop& loop = *Loops(First(*brep))[0];
         IwTA<IwEdgeuse*> uses;
         ASSERT_EQ(loop.GetUpwardLoopuse()->GetEdgeuses(uses), 1000);
-        SetUVLine(*uses[1], IwVector2d(0.9 + row.shift, 0.1), IwVector2d(0.9, 0.9));
+        const IwVector2d& start = corners[row.use];
+        SetUVLine(*uses[row.use], IwVector2d(start.x + row.shift, start.y), corners[row.use + 1]);
         EXPECT_EQ(CvTSLibTrimmingTools::CheckLoop(*First(*brep).GetSurface(), loop, 0.01), 1000)
             << row.name;
         EXPECT_EQ(nmtlib::ErrorReports().size(), row.reports) << row.name;
