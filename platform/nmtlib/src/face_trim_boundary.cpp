@@ -184,18 +184,30 @@ long ForEachBoundaryCurve(const IwFace& face, const IwSurface& surface, bool dro
     return IW_SUCCESS;
 }
 
+// The opening of a walk over a face's trim boundary by the call of that name: its injected
+// status, then the face's surface and the parameter and pole tolerances the walk works to.
+long StartBoundaryWalk(const char* call, const IwFace& face, double& tolerance,
+                       double& modelTolerance) {
+    if (const long injected = nmtlib::InjectedStatus(call); injected != IW_SUCCESS)
+        return injected;
+    if (face.GetSurface() == nullptr)
+        return IW_ERR_GENERAL;
+    tolerance = ParameterTolerance(*face.GetSurface());
+    modelTolerance = PoleTolerance(face);
+    return IW_SUCCESS;
+}
+
 } // namespace
 
 long IwFace::CreateOrientedTrimBoundary(const IwContext& context, int oriented, int dropMissing,
                                         IwTA<unsigned long>& curveCounts,
                                         IwTA<IwBSplineCurve*>& curves) const {
-    if (const long injected = nmtlib::InjectedStatus("IwFace::CreateOrientedTrimBoundary");
-        injected != IW_SUCCESS)
-        return injected;
-    if (m_pSurface == nullptr)
-        return IW_ERR_GENERAL;
-    const double tolerance = ParameterTolerance(*m_pSurface);
-    const double modelTolerance = PoleTolerance(*this);
+    double tolerance = 0.0;
+    double modelTolerance = 0.0;
+    if (const long status = StartBoundaryWalk("IwFace::CreateOrientedTrimBoundary", *this,
+                                              tolerance, modelTolerance);
+        status != IW_SUCCESS)
+        return status;
     MadeCurves made;
     IwTA<unsigned long> counts;
     unsigned long first = 0;
@@ -239,13 +251,12 @@ long IwFace::CreateOrientedTrimBoundary(const IwContext& context, int oriented, 
 
 long IwFace::ComputeTrimBoundaryOrientations(IwTA<unsigned long>& curveCounts,
                                              IwTA<IwOrTy>& orientations) const {
-    if (const long injected = nmtlib::InjectedStatus("IwFace::ComputeTrimBoundaryOrientations");
-        injected != IW_SUCCESS)
-        return injected;
-    if (m_pSurface == nullptr)
-        return IW_ERR_GENERAL;
-    const double tolerance = ParameterTolerance(*m_pSurface);
-    const double modelTolerance = PoleTolerance(*this);
+    double tolerance = 0.0;
+    double modelTolerance = 0.0;
+    if (const long status = StartBoundaryWalk("IwFace::ComputeTrimBoundaryOrientations", *this,
+                                              tolerance, modelTolerance);
+        status != IW_SUCCESS)
+        return status;
     IwTA<unsigned long> counts;
     IwTA<IwOrTy> found;
     nmtlib::ProjectedLoop polygon(IwVector3d(0, 0, 1), 32);
