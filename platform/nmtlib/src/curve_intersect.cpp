@@ -76,6 +76,10 @@ public:
             for (int halving = 0; halving < 30 && !improved; ++halving, ds *= 0.5, dt *= 0.5) {
                 const double s1 = std::clamp(s + ds, m_ia.GetMin(), m_ia.GetMax());
                 const double t1 = std::clamp(t + dt, m_ib.GetMin(), m_ib.GetMax());
+                // A step that the interval ends or rounding hold at (s, t) stays there when
+                // halved: a point held at an end, say, where the curves part.
+                if (s1 == s && t1 == t)
+                    break;
                 IwVector3d qa, ea, qb, eb;
                 if (const long status = Evaluate(s1, t1, qa, ea, qb, eb); status != IW_SUCCESS)
                     return status;
@@ -115,6 +119,9 @@ public:
             bool improved = false;
             for (int halving = 0; halving < 30 && !improved; ++halving, step *= 0.5) {
                 const double t1 = std::clamp(t + step, m_ib.GetMin(), m_ib.GetMax());
+                // Held at t by the interval's end or by rounding, as every halved step is.
+                if (t1 == t)
+                    break;
                 IwVector3d qb, eb;
                 if (const long status = nmtlib::PointAndTangent(m_b, t1, qb, eb);
                     status != IW_SUCCESS)
