@@ -182,7 +182,9 @@ public:
     // rounding) and, at even steps of each of its knot spans (about 64 over the curve, 2 to four
     // times its degree in a span), its surface point lies within tolerance of curve's point at the
     // same parameter. A point of uvCurve outside the surface's domain, or one that cannot be
-    // evaluated, answers false.
+    // evaluated, answers false. When both curves are of degree 1 and unweighted and the surface
+    // is an affine plane, the distance between the two is largest at a knot of either curve or an
+    // end, and the comparison is made there only, with the surface point in closed form.
     static long IsUVCurveAlongCurve(const IwCurve& uvCurve, const IwSurface& surface,
                                     const IwCurve& curve, const IwExtent1d& interval,
                                     double tolerance, bool& along);

@@ -193,21 +193,21 @@ long CvNlibPlane::MakeNurbs(stacks* ws, double tolerance, surface*& out) const {
     const struct {
         int i, j;
         double u, v;
-        short su, sv;
-    } corners[] = {{0, 0, m_umin, m_vmin, 1, 1},
-                   {0, 1, m_umin, m_vmax, 1, 2},
-                   {1, 0, m_umax, m_vmin, 2, 1},
-                   {1, 1, m_umax, m_vmax, 2, 2}};
+    } corners[] = {{0, 0, m_umin, m_vmin},
+                   {0, 1, m_umin, m_vmax},
+                   {1, 0, m_umax, m_vmin},
+                   {1, 1, m_umax, m_vmax}};
+    // The patch is clamped and unweighted: its corners are its corner control points, so those
+    // are what must lie on the plane.
     for (const auto& corner : corners) {
         point c{};
         Evaluate(corner.u, corner.v, c);
         A_poicpt(&c, &data.net[corner.i][corner.j]);
     }
     for (const auto& corner : corners) {
-        point c{};
-        if (N_surevn(out, corner.u, corner.v, corner.su, corner.sv, &c) != 0)
-            return 1001;
-        status = cv_assert2(DistanceToPlane(c) < tolerance, kSurfaceSourceFile, __LINE__, 2329);
+        const hpoint& c = data.net[corner.i][corner.j];
+        status = cv_assert2(DistanceToPlane(point{c.x, c.y, c.z}) < tolerance, kSurfaceSourceFile,
+                            __LINE__, 2329);
         if (status != 1000)
             return status;
     }

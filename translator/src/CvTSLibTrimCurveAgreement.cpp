@@ -5,6 +5,7 @@
 #include "CvTSLibTrimmingTools.h"
 
 #include "IwBSplineCurve.h"
+#include "IwBSplineSurface.h"
 #include "IwSurface.h"
 
 #include <algorithm>
@@ -25,18 +26,84 @@ constexpr double kSameEnd = 1e-9;
 // Parameter points this close (relative) to the surface's domain lie in it.
 constexpr double kRounding = 1e-12;
 
-// The ends of interval with the distinct knots of curve between them, in increasing order.
-long SpanBreaks(const IwCurve& curve, const IwExtent1d& interval, std::vector<double>& breaks) {
+// Appends the distinct knots of curve strictly inside interval to breaks. A B-spline of one span
+// has none there, and is not asked for its knots.
+long AddInnerKnots(const IwCurve& curve, const IwExtent1d& interval, std::vector<double>& breaks) {
+    const auto* spline = dynamic_cast<const IwBSplineCurve*>(&curve);
+    if (spline != nullptr && spline->GetNumberControlPoints() == spline->GetDegree() + 1)
+        return 1000;
     IwTA<double> knots;
     if (const long status = curve.GetKnots(knots, nullptr); status != 1000)
         return status;
-    breaks.assign(1, interval.GetMin());
     for (unsigned long i = 0; i < knots.GetSize(); ++i)
         if (knots[i] > interval.GetMin() && knots[i] < interval.GetMax())
             breaks.push_back(knots[i]);
-    breaks.push_back(interval.GetMax());
     return 1000;
 }
+
+// Whether curve is straight between its knots: degree 1 and unweighted.
+bool IsPiecewiseStraight(const IwCurve& curve) {
+    return curve.GetDegree() == 1 && !curve.IsRational();
+}
+
+// The points a trim curve is compared with its edge at, and the comparison at each.
+class Agreement {
+public:
+    Agreement(const IwCurve& uvCurve, const IwSurface& surface, const IwCurve& curve,
+              double tolerance)
+        : m_uvCurve(uvCurve), m_surface(surface), m_curve(curve), m_tolerance(tolerance),
+          m_own(uvCurve.GetNaturalInterval()), m_domain(surface.GetNaturalUVDomain()) {}
+
+    // Whether the comparison may be made at the breaks of both curves only: the surface carries
+    // straight lines to straight lines at proportional parameters and both curves are straight
+    // between their knots. The distance between the two images is then a convex function of the
+    // parameter between consecutive breaks, largest at one of them.
+    bool ReadAffine() {
+        const auto* spline = dynamic_cast<const IwBSplineSurface*>(&m_surface);
+        m_affine = spline != nullptr && IsPiecewiseStraight(m_uvCurve) &&
+                   IsPiecewiseStraight(m_curve) && spline->GetAffineFrame(m_origin, m_du, m_dv);
+        return m_affine;
+    }
+
+    // Whether the trim curve's point at t lies in the surface's domain, beyond rounding, and its
+    // surface point within tolerance of the edge curve's point at t. A point that cannot be
+    // evaluated says as much as a point off the curve.
+    bool At(double t) const {
+        IwVector3d uv;
+        IwVector3d onSurface;
+        IwVector3d onCurve;
+        if (m_uvCurve.EvaluatePoint(std::clamp(t, m_own.GetMin(), m_own.GetMax()), uv) != 1000)
+            return false;
+        const IwVector2d at(uv.x, uv.y);
+        if (!m_domain.Contains(at, kRounding * (1.0 + at.Length())))
+            return false;
+        const IwVector2d in = m_domain.ClampPoint2d(at);
+        if (m_affine)
+            onSurface = m_origin + m_du * Share(m_domain.GetUInterval(), in.x) +
+                        m_dv * Share(m_domain.GetVInterval(), in.y);
+        else if (m_surface.EvaluatePoint(in, onSurface) != 1000)
+            return false;
+        return m_curve.EvaluatePoint(t, onCurve) == 1000 &&
+               onSurface.DistanceBetween(onCurve) <= m_tolerance;
+    }
+
+private:
+    // Where value lies in interval: 0 at its start, 1 at its end.
+    static double Share(const IwExtent1d& interval, double value) {
+        return (value - interval.GetMin()) / interval.GetLength();
+    }
+
+    const IwCurve& m_uvCurve;
+    const IwSurface& m_surface;
+    const IwCurve& m_curve;
+    const double m_tolerance;
+    const IwExtent1d m_own;
+    const IwExtent2d m_domain;
+    bool m_affine = false;
+    IwVector3d m_origin;
+    IwVector3d m_du;
+    IwVector3d m_dv;
+};
 
 } // namespace
 
@@ -49,31 +116,28 @@ long CvTSLibTrimmingTools::IsUVCurveAlongCurve(const IwCurve& uvCurve, const IwS
     if (interval.IsEmpty() || std::abs(own.GetMin() - interval.GetMin()) > slack ||
         std::abs(own.GetMax() - interval.GetMax()) > slack)
         return 1000;
-    std::vector<double> breaks;
-    if (const long status = SpanBreaks(uvCurve, interval, breaks); status != 1000)
+    Agreement agreement(uvCurve, surface, curve, tolerance);
+    std::vector<double> breaks(1, interval.GetMin());
+    if (const long status = AddInnerKnots(uvCurve, interval, breaks); status != 1000)
         return status;
-    const IwExtent2d domain = surface.GetNaturalUVDomain();
+    if (agreement.ReadAffine()) {
+        if (const long status = AddInnerKnots(curve, interval, breaks); status != 1000)
+            return status;
+        breaks.push_back(interval.GetMax());
+        std::sort(breaks.begin(), breaks.end());
+        along = std::all_of(breaks.begin(), std::unique(breaks.begin(), breaks.end()),
+                            [&](double t) { return agreement.At(t); });
+        return 1000;
+    }
+    breaks.push_back(interval.GetMax());
     const int most =
         std::max(kFewestSteps, kStepsPerDegree * static_cast<int>(uvCurve.GetDegree()));
     const int steps =
         std::clamp(kSamples / static_cast<int>(breaks.size() - 1), kFewestSteps, most);
     for (std::size_t span = 0; span + 1 < breaks.size(); ++span)
-        for (int k = span == 0 ? 0 : 1; k <= steps; ++k) {
-            const double t = breaks[span] + (breaks[span + 1] - breaks[span]) * k / steps;
-            IwVector3d uv;
-            IwVector3d onSurface;
-            IwVector3d onCurve;
-            if (uvCurve.EvaluatePoint(std::clamp(t, own.GetMin(), own.GetMax()), uv) != 1000)
+        for (int k = span == 0 ? 0 : 1; k <= steps; ++k)
+            if (!agreement.At(breaks[span] + (breaks[span + 1] - breaks[span]) * k / steps))
                 return 1000;
-            // A point outside the surface's domain, beyond rounding, or one the surface cannot
-            // give says as much as a point off the curve.
-            const IwVector2d at(uv.x, uv.y);
-            if (!domain.Contains(at, kRounding * (1.0 + at.Length())) ||
-                surface.EvaluatePoint(domain.ClampPoint2d(at), onSurface) != 1000 ||
-                curve.EvaluatePoint(t, onCurve) != 1000 ||
-                onSurface.DistanceBetween(onCurve) > tolerance)
-                return 1000;
-        }
     along = true;
     return 1000;
 }

@@ -85,6 +85,13 @@ public:
                                       const IwVector3d& p01, const IwVector3d& p10,
                                       const IwVector3d& p11, IwBSplineSurface*& surface);
 
+    // Whether the surface is an affine plane: degree 1 along u and v over one span each,
+    // unweighted, its four control points a parallelogram (up to rounding) of non-zero area, over
+    // a non-empty domain. Its point at the shares s and r (0..1) of the domain's u and v intervals
+    // is then origin + s uStep + r vStep, so it carries straight lines to straight lines at
+    // proportional parameters. False (and the vectors untouched) for any other surface.
+    bool GetAffineFrame(IwVector3d& origin, IwVector3d& uStep, IwVector3d& vStep) const;
+
     long GetCanonical(unsigned long& uDegree, unsigned long& vDegree, IwTA<IwVector3d>& points,
                       IwTA<double>& uKnots, IwTA<unsigned long>& uMultiplicities,
                       IwTA<double>& vKnots, IwTA<unsigned long>& vMultiplicities,

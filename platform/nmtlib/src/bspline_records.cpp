@@ -36,6 +36,19 @@ void CurveView::ReadSound(const curve* record) {
     knots = k;
 }
 
+bool StraightEnds(const CurveView& view, point& start, point& end) {
+    if (view.degree != 1 || view.maxPoint < 1)
+        return false;
+    const hpoint& first = view.points[0];
+    const hpoint& last = view.points[view.maxPoint];
+    if (first.w != 1.0 || last.w != 1.0 || !(view.knots[1] < view.knots[2]) ||
+        !(view.knots[view.maxPoint] < view.knots[view.maxPoint + 1]))
+        return false;
+    start = {first.x, first.y, first.z};
+    end = {last.x, last.y, last.z};
+    return true;
+}
+
 long SurfaceView::Read(const surface* record) {
     if (U_surpar(record, nullptr, nullptr, nullptr, nullptr) != NLIB_OK)
         return IW_ERR_GENERAL;

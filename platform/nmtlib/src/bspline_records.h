@@ -33,6 +33,11 @@ struct CurveView {
     void ReadSound(const curve* record);
 };
 
+// The ends of the curve in view when it is unweighted and of degree 1, with first and last spans
+// that are not empty: its first and last control points, which it passes through at the ends of
+// its interval. False (and nothing set) for any other curve, which is evaluated there instead.
+bool StraightEnds(const CurveView& view, point& start, point& end);
+
 // The same for a surface record; the net is indexed [u][v].
 struct SurfaceView {
     short degreeU = 0;

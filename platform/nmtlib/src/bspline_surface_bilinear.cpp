@@ -5,6 +5,43 @@
 #include "bspline_records.h"
 #include "nlib/builders.h"
 
+#include <algorithm>
+
+namespace {
+
+// How far a corner may stray from the parallelogram of the other three, relative to the patch's
+// size, for the patch to count as affine: rounding, no more.
+constexpr double kTwistSlack = 1e-12;
+
+IwVector3d Plain(const hpoint& h) {
+    return {h.x, h.y, h.z};
+}
+
+} // namespace
+
+bool IwBSplineSurface::GetAffineFrame(IwVector3d& origin, IwVector3d& uStep,
+                                      IwVector3d& vStep) const {
+    nmtlib::SurfaceView view;
+    if (view.Read(m_record.get()) != IW_SUCCESS || view.degreeU != 1 || view.degreeV != 1 ||
+        view.maxPointU != 1 || view.maxPointV != 1)
+        return false;
+    const hpoint* corners[4] = {&view.net[0][0], &view.net[1][0], &view.net[0][1], &view.net[1][1]};
+    if (!std::all_of(corners, corners + 4, [](const hpoint* h) { return h->w == 1.0; }))
+        return false;
+    const IwVector3d start = Plain(*corners[0]);
+    const IwVector3d alongU = Plain(*corners[1]) - start;
+    const IwVector3d alongV = Plain(*corners[2]) - start;
+    const IwVector3d twist = Plain(*corners[3]) - Plain(*corners[1]) - alongV;
+    const double size = std::max({start.Length(), alongU.Length(), alongV.Length(), 1.0});
+    if (twist.Length() > kTwistSlack * size || !(alongU.Cross(alongV).Length() > 0.0) ||
+        GetNaturalUVDomain().IsEmpty())
+        return false;
+    origin = start;
+    uStep = alongU;
+    vStep = alongV;
+    return true;
+}
+
 long IwBSplineSurface::SetBilinear(const IwVector3d& p00, const IwVector3d& p01,
                                    const IwVector3d& p10, const IwVector3d& p11,
                                    const IwExtent2d& domain) {

@@ -7,8 +7,24 @@
 #include "surface_shape.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+// How much longer than tolerance the sides of an affine plane must be for rounding in the sampled
+// answer to make no difference.
+constexpr double kSideMargin = 1e-9;
+
+// Whether surface is an affine plane whose sides are clearly longer than tolerance. Every
+// iso-line of such a plane is as long as the sides it runs beside, so none collapses to a pole.
+bool SidesClearlyLonger(const IwBSplineSurface& surface, double tolerance) {
+    IwVector3d origin;
+    IwVector3d uStep;
+    IwVector3d vStep;
+    const double clear = std::abs(tolerance) * (1.0 + kSideMargin);
+    return surface.GetAffineFrame(origin, uStep, vStep) && uStep.Length() > clear &&
+           vStep.Length() > clear;
+}
 
 // Whether the sides of domain across direction are certainly apart: at the domain's first
 // corner they lie farther apart than the margin IwSurface::IsClosed allows can ever be, that
@@ -102,6 +118,7 @@ bool IwBSplineSurface::IsSingularity(const IwVector2d& uv, double tolerance,
     }
     IwSurfParamType found = direction;
     const bool singular =
+        !SidesClearlyLonger(*this, tolerance) &&
         nmtlib::Singularity(*this, uv, tolerance, found,
                             [this](IwSurfParamType type, double value, IwVector3d* points) {
                                 return ChordPoints(type, value, points);

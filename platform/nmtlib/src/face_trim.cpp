@@ -7,6 +7,7 @@
 #include "IwLoopuse.h"
 #include "IwSurface.h"
 #include "IwVertex.h"
+#include "bspline_records.h"
 #include "surface_foot.h"
 
 #include <algorithm>
@@ -30,12 +31,19 @@ IwCurve* HeldCurve(const IwEdgeuse& use) {
 }
 
 // The parameter point where the use starts (atStart) or ends on its curve, which runs along the
-// edge.
+// edge. A straight curve gives it from its control points.
 long UseEnd(const UseCurve& entry, bool atStart, IwVector3d& uv) {
+    const bool first = atStart == (entry.use->GetOrientation() != IW_OT_OPPOSITE);
+    const auto* spline = dynamic_cast<const IwBSplineCurve*>(entry.curve);
+    nmtlib::CurveView view;
+    point ends[2];
+    if (spline != nullptr && view.Read(spline->GetGwNurbPointer()) == IW_SUCCESS &&
+        nmtlib::StraightEnds(view, ends[0], ends[1])) {
+        uv = nmtlib::InDimension(ends[first ? 0 : 1], spline->GetDim());
+        return IW_SUCCESS;
+    }
     const IwExtent1d interval = entry.curve->GetNaturalInterval();
-    const bool forward = entry.use->GetOrientation() != IW_OT_OPPOSITE;
-    return entry.curve->EvaluatePoint(atStart == forward ? interval.GetMin() : interval.GetMax(),
-                                      uv);
+    return entry.curve->EvaluatePoint(first ? interval.GetMin() : interval.GetMax(), uv);
 }
 
 void DeleteMade(std::vector<LoopCurves>& loops) {

@@ -9,9 +9,6 @@
 
 namespace {
 
-// How far a corner may stray from the parallelogram of the other three, relative to the patch's
-// size, for the patch to count as affine: rounding, no more.
-constexpr double kTwistSlack = 1e-12;
 // How far outside the domain, relative to its size, a foot may fall and be moved onto its side.
 constexpr double kDomainSlack = 1e-12;
 
@@ -33,22 +30,10 @@ struct AffinePatch {
     // Reads surface as such a patch; false when it is not one.
     bool Read(const IwSurface& surface) {
         const auto* bspline = dynamic_cast<const IwBSplineSurface*>(&surface);
-        nmtlib::SurfaceView view;
-        if (bspline == nullptr || view.Read(bspline->GetGwNurbPointer()) != IW_SUCCESS ||
-            view.degreeU != 1 || view.degreeV != 1 || view.maxPointU != 1 || view.maxPointV != 1)
+        if (bspline == nullptr || !bspline->GetAffineFrame(origin, du, dv))
             return false;
-        const hpoint* corners[4] = {&view.net[0][0], &view.net[1][0], &view.net[0][1],
-                                    &view.net[1][1]};
-        if (!std::all_of(corners, corners + 4, [](const hpoint* h) { return Unweighted(*h); }))
-            return false;
-        origin = Plain(*corners[0]);
-        du = Plain(*corners[1]) - origin;
-        dv = Plain(*corners[2]) - origin;
-        const IwVector3d twist = Plain(*corners[3]) - Plain(*corners[1]) - dv;
-        const double size = std::max({origin.Length(), du.Length(), dv.Length(), 1.0});
         domain = surface.GetNaturalUVDomain();
-        return twist.Length() <= kTwistSlack * size && du.Cross(dv).Length() > 0.0 &&
-               !domain.IsEmpty();
+        return true;
     }
 
     // The foot of point (its orthogonal projection) moved onto the domain's sides when it is

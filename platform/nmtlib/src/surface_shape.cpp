@@ -1,7 +1,9 @@
 #include "surface_shape.h"
+#include "IwBSplineSurface.h"
 #include "IwFaultInjection.h"
 #include "IwIsoCurve.h"
 #include "IwSurface.h"
+#include "bspline_records.h"
 #include "continuity.h"
 #include "sampling.h"
 
@@ -148,24 +150,29 @@ long nmtlib::KnotsKeepLinesC2(const IwSurface& surface, IwSurfParamType running,
     smooth = false;
     if (!surface.IsKindOf(IW_BSPLINE_SURFACE_TYPE))
         return IW_SUCCESS;
-    IwTA<double> knots;
-    IwTA<unsigned long> multiplicities;
-    if (const long status = surface.GetKnots(running, knots, &multiplicities); status != IW_SUCCESS)
+    // The knot vector is read in place: each run of equal knots is one knot and its multiplicity.
+    nmtlib::SurfaceView view;
+    if (const long status =
+            view.Read(static_cast<const IwBSplineSurface&>(surface).GetGwNurbPointer());
+        status != IW_SUCCESS)
         return status;
-    const unsigned long degree = surface.GetDegree(running);
-    smooth = multiplicities.GetSize() == knots.GetSize();
-    for (unsigned long i = 1; smooth && i + 1 < knots.GetSize(); ++i)
-        smooth = multiplicities[i] + 2 <= degree;
+    const bool u = running == IW_SP_U;
+    const double* knots = u ? view.knotsU : view.knotsV;
+    const long last = u ? view.maxKnotU : view.maxKnotV;
+    const long degree = u ? view.degreeU : view.degreeV;
+    smooth = true;
+    for (long first = 0, end = 0; smooth && first <= last; first = end) {
+        for (end = first + 1; end <= last && knots[end] == knots[first];)
+            ++end;
+        smooth = first == 0 || end > last || (end - first) + 2 <= degree;
+    }
     return IW_SUCCESS;
 }
 
 long nmtlib::SurfaceContinuities(const IwSurface& surface, IwSurfParamType direction,
                                  IwContinuityType& continuity) {
-    const IwExtent2d domain = surface.GetNaturalUVDomain();
-    std::vector<double> across;
-    if (const long status = AcrossValues(surface, domain, direction, across); status != IW_SUCCESS)
-        return status;
-    // Lines whose knots keep them C2 need not be built one by one.
+    // Lines whose knots keep them C2 need not be built one by one (nor the values across them
+    // found: the B-spline's record has been read, so its domain is sound).
     bool smooth = false;
     if (const long status = KnotsKeepLinesC2(surface, direction, smooth); status != IW_SUCCESS)
         return status;
@@ -173,6 +180,10 @@ long nmtlib::SurfaceContinuities(const IwSurface& surface, IwSurfParamType direc
         continuity = IW_CONT_C2;
         return IW_SUCCESS;
     }
+    const IwExtent2d domain = surface.GetNaturalUVDomain();
+    std::vector<double> across;
+    if (const long status = AcrossValues(surface, domain, direction, across); status != IW_SUCCESS)
+        return status;
     // Across the knot lines of direction, along the iso-lines that run in it.
     IwContinuityType lowest = IW_CONT_C2;
     for (const double w : across) {

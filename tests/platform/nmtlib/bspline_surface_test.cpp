@@ -284,7 +284,7 @@ TEST_F(BSplineSurfaceTest, PolesFollowTheRecordsChanges) {
 // The chords at the middles of the domain's sides are measured between the points of a grid of
 // the sides' ends and middles, evaluated once: the answers are those of the general test on the
 // same geometry (the surface seen only through evaluation), at the sides, corners and inside,
-// for a tolerance below, between and above the lines' lengths.
+// for a tolerance below, between and above the lines' lengths, and at the plane's shorter side.
 TEST_F(BSplineSurfaceTest, PolesAskedAtTheSidesAgreeWithTheGeneralTest) {
     IwBSplineSurface* made = nullptr;
     ASSERT_EQ(IwBSplineSurface::CreateBilinearSurface(m_context, IwVector3d(0, 0, 0),
@@ -307,7 +307,7 @@ TEST_F(BSplineSurfaceTest, PolesAskedAtTheSidesAgreeWithTheGeneralTest) {
         const IwBSplineSurface* surface = surfaces[i];
         const kittest::Opaque general(*surface);
         const IwExtent2d domain = surface->GetNaturalUVDomain();
-        for (const double tolerance : {1e-9, 1.0, 100.0}) {
+        for (const double tolerance : {1e-9, 1.0, 2.0, 2.5, 100.0}) {
             for (const auto& [fu, fv] : std::vector<std::pair<double, double>>{
                      {0, 0.5}, {1, 0.5}, {0.5, 0}, {0.5, 1}, {0, 0}, {1, 1}, {0.3, 0.5}}) {
                 const IwVector2d uv = domain.ClampPoint2d(domain.Evaluate(fu, fv));

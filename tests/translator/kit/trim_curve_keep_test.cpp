@@ -145,6 +145,72 @@ TEST_F(TrimCurveKeepTest, UVCurveOfManySpansRunsAlongACurveOnlyWhereEverySpanDoe
     Check(cases, *surface, *curve, IwExtent1d(0, spans));
 }
 
+TEST_F(TrimCurveKeepTest, StraightCurvesOnAnAffinePlaneAreJudgedAtTheirBreaksAsBySampling) {
+    // On the unit square, straight curves are compared at the knots of both only. Each case is
+    // judged so and again against the edge raised to degree 2 (the same curve, which every
+    // sample is taken of): both must give the expected verdict. The polylines run over [0, 4]
+    // with even spans; the edge along y = 0.2 from x = 0.2 to 0.8 unless it is bent.
+    const auto polyline = [&](std::vector<IwVector3d> corners) {
+        IwBSplineCurve* made = sx::test::Spline(context, 1, corners);
+        EXPECT_TRUE(made && made->EditParameterization(IwExtent1d(0, 4)) == 1000);
+        return made;
+    };
+    const std::vector<IwVector3d> line = {
+        {0.2, 0.2, 0}, {0.35, 0.2, 0}, {0.5, 0.2, 0}, {0.65, 0.2, 0}, {0.8, 0.2, 0}};
+    const auto moved = [&](std::size_t corner, double dy) {
+        std::vector<IwVector3d> corners = line;
+        corners[corner].y += dy;
+        return corners;
+    };
+    const std::vector<IwVector3d> segment = {line.front(), line.back()};
+    struct Pair {
+        const char* name;
+        std::vector<IwVector3d> uv;
+        std::vector<IwVector3d> edge;
+        bool along;
+    };
+    const Pair pairs[] = {
+        {"its own image", line, line, true},
+        {"one span along four", segment, line, true},
+        {"a middle corner off within tolerance", moved(2, 0.0005), line, true},
+        {"the end off", moved(4, 0.002), line, false},
+        {"the start off", moved(0, -0.002), line, false},
+        {"a middle corner off", moved(2, 0.002), line, false},
+        {"one span along an edge bent in the middle", segment, moved(2, 0.002), false},
+        {"one span along an edge bent at its first knot", segment, moved(1, -0.002), false},
+    };
+    const sx::test::Owned<IwSurface> surface(sx::test::UnitSquare(context));
+    for (const Pair& pair : pairs) {
+        const sx::test::Owned<IwCurve> uv(polyline(pair.uv));
+        const sx::test::Owned<IwBSplineCurve> edge(polyline(pair.edge));
+        const sx::test::Owned<IwBSplineCurve> raised(polyline(pair.edge));
+        ASSERT_TRUE(uv && edge && raised) << pair.name;
+        ASSERT_EQ(raised->DegreeElevate(2), 1000) << pair.name;
+        for (const IwCurve* curve :
+             {static_cast<const IwCurve*>(edge.get()), static_cast<const IwCurve*>(raised.get())}) {
+            bool along = !pair.along;
+            EXPECT_EQ(Tools::IsUVCurveAlongCurve(*uv, *surface, *curve, IwExtent1d(0, 4),
+                                                 kTolerance, along),
+                      1000)
+                << pair.name;
+            EXPECT_EQ(along, pair.along) << pair.name << ", edge of degree " << curve->GetDegree();
+        }
+    }
+    // The straight comparison takes the plane's points in closed form: a plane that cannot be
+    // evaluated does not stop it, while the sampled comparison cannot go on without them.
+    const sx::test::Owned<IwCurve> uv(polyline(line));
+    const sx::test::Owned<IwBSplineCurve> edge(polyline(line));
+    bool along = false;
+    nmtlib::FailCall("IwSurface::Evaluate", 1, 1001);
+    EXPECT_EQ(Tools::IsUVCurveAlongCurve(*uv, *surface, *edge, IwExtent1d(0, 4), kTolerance, along),
+              1000);
+    EXPECT_TRUE(along);
+    ASSERT_EQ(edge->DegreeElevate(2), 1000);
+    EXPECT_EQ(Tools::IsUVCurveAlongCurve(*uv, *surface, *edge, IwExtent1d(0, 4), kTolerance, along),
+              1000);
+    EXPECT_FALSE(along);
+}
+
 TEST_F(TrimCurveKeepTest, CleanKeepsTheTrimCurvesThatRunAlongTheirEdgesAndDropsTheOthers) {
     const std::unique_ptr<IwBrep> brep(new (context) IwBrep(kTolerance));
     IwFace* face = sx::test::FaceWithTrimCurves(*brep, sx::test::UnitSquare(context));
