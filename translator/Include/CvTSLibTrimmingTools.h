@@ -179,7 +179,7 @@ public:
                                                 const IwSurface& surface, unsigned samples,
                                                 double& length);
     // Whether uvCurve runs along curve on surface: its natural interval is interval (within
-    // rounding) and, at even steps of each of its knot spans (about 64 over the curve, 2 to four
+    // rounding) and, at even steps of each of its knot spans (about 32 over the curve, 2 to four
     // times its degree in a span), its surface point lies within tolerance of curve's point at the
     // same parameter. A point of uvCurve outside the surface's domain, or one that cannot be
     // evaluated, answers false. When both curves are of degree 1 and unweighted and the surface
