@@ -184,9 +184,11 @@ private:
 
     bool CheckLoopuse(const IwLoopuse& loopuse) {
         const IwLoopuse* mate = loopuse.GetMate();
+        const IwFaceuse* faceuse = loopuse.GetFaceuse();
+        const IwShell* shell = faceuse->GetShell();
         if (mate == nullptr || mate->GetMate() != &loopuse ||
             mate->GetLoop() != loopuse.GetLoop() ||
-            mate->GetFaceuse() != loopuse.GetFaceuse()->GetOtherFaceuse() ||
+            mate->GetFaceuse() != faceuse->GetOtherFaceuse() ||
             mate->GetOrientation() != loopuse.GetOrientation())
             return false;
         const IwTA<IwTopology*>& uses = IwTopologyEditor::Children(loopuse);
@@ -203,8 +205,7 @@ private:
                 use->GetEndVertex() != next->GetStartVertex())
                 return false;
             // Uses round an edge that face one region belong to one shell.
-            if (use->GetEdge() != nullptr &&
-                ShellOf(*use->GetRadial()) != loopuse.GetFaceuse()->GetShell())
+            if (use->GetEdge() != nullptr && ShellOf(*use->GetRadial()) != shell)
                 return false;
         }
         return true;
