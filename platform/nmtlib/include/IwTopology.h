@@ -90,10 +90,19 @@ public:
 
     // Appends the children that are a T, in order; 1002 when the array cannot grow.
     template <class T> long GetAll(IwTA<T*>& children) const {
+        bool reserved = false;
         for (unsigned long i = 0; i < m_children.GetSize(); ++i) {
             T* child = nmtlib::TopologyAs<T>(m_children[i]);
             if (child == nullptr)
                 continue;
+            // Children are mostly all of one kind: room for the rest at the first one found
+            // grows the array once instead of at every doubling.
+            if (!reserved) {
+                reserved = true;
+                const unsigned long room = children.GetSize() + m_children.GetSize() - i;
+                if (long status = children.SetCapacity(room); status != IW_SUCCESS)
+                    return status;
+            }
             if (long status = children.Add(child); status != IW_SUCCESS)
                 return status;
         }

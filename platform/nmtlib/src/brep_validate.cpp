@@ -5,55 +5,75 @@
 #include "IwSurface.h"
 #include "topology_editor.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
 
-// The elements of one of the B-rep's lists, sorted for lookups, each with a count of the uses
-// met that name it.
+// The elements of one of the B-rep's lists, each with a count of the uses met that name it, in
+// an open-addressing table at most two thirds full: a lookup reads one or two neighbouring slots
+// instead of searching a sorted list far and wide, which matters when every use of a large B-rep
+// is checked.
 class KnownElements {
 public:
     // Takes the list in; false when an element is null, owned by another, or listed twice.
     template <class T> bool Collect(const IwTA<T*>& list, const IwBrep& brep) {
-        m_elements.reserve(list.GetSize());
-        for (unsigned long i = 0; i < list.GetSize(); ++i) {
+        const std::size_t size = list.GetSize();
+        m_bits = 1;
+        while ((std::size_t{1} << m_bits) < size + size / 2 + 1)
+            ++m_bits;
+        m_slots.assign(std::size_t{1} << m_bits, Slot{});
+        for (std::size_t i = 0; i < size; ++i) {
             if (list[i] == nullptr || list[i]->GetOwner() != &brep)
                 return false;
-            m_elements.push_back(list[i]);
+            Slot& slot = m_slots[SlotOf(list[i])];
+            if (slot.element != nullptr)
+                return false;
+            slot.element = list[i];
         }
-        std::sort(m_elements.begin(), m_elements.end());
-        m_counts.assign(m_elements.size(), 0);
-        return std::adjacent_find(m_elements.begin(), m_elements.end()) == m_elements.end();
+        return true;
     }
 
-    bool Known(const void* element) const { return Find(element) != m_elements.size(); }
+    bool Known(const void* element) const { return Holds(SlotOf(element), element); }
 
     // Counts one more use of element; false when element is not one of the list.
     bool Count(const void* element) {
-        const std::size_t at = Find(element);
-        if (at == m_elements.size())
+        const std::size_t at = SlotOf(element);
+        if (!Holds(at, element))
             return false;
-        ++m_counts[at];
+        ++m_slots[at].count;
         return true;
     }
 
     // The uses counted for element (0 for one not in the list).
     unsigned long Counted(const void* element) const {
-        const std::size_t at = Find(element);
-        return at == m_elements.size() ? 0 : m_counts[at];
+        const std::size_t at = SlotOf(element);
+        return Holds(at, element) ? m_slots[at].count : 0;
     }
 
 private:
-    std::size_t Find(const void* element) const {
-        const auto found = std::lower_bound(m_elements.begin(), m_elements.end(), element);
-        return found != m_elements.end() && *found == element
-                   ? static_cast<std::size_t>(found - m_elements.begin())
-                   : m_elements.size();
+    struct Slot {
+        const void* element = nullptr;
+        unsigned long count = 0;
+    };
+
+    // The slot holding element, or the empty one where it would go.
+    std::size_t SlotOf(const void* element) const {
+        // Multiplying by the golden ratio spreads the addresses of neighbouring allocations.
+        const std::uint64_t address = reinterpret_cast<std::uintptr_t>(element);
+        const std::size_t mask = m_slots.size() - 1;
+        auto at = static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> (64 - m_bits));
+        while (m_slots[at].element != nullptr && m_slots[at].element != element)
+            at = (at + 1) & mask;
+        return at;
     }
 
-    std::vector<const void*> m_elements;
-    std::vector<unsigned long> m_counts;
+    bool Holds(std::size_t at, const void* element) const {
+        return element != nullptr && m_slots[at].element == element;
+    }
+
+    std::vector<Slot> m_slots;
+    unsigned m_bits = 1;
 };
 
 class PointerCheck {
@@ -164,9 +184,11 @@ private:
 
     bool CheckLoopuse(const IwLoopuse& loopuse) {
         const IwLoopuse* mate = loopuse.GetMate();
+        const IwFaceuse* faceuse = loopuse.GetFaceuse();
+        const IwShell* shell = faceuse->GetShell();
         if (mate == nullptr || mate->GetMate() != &loopuse ||
             mate->GetLoop() != loopuse.GetLoop() ||
-            mate->GetFaceuse() != loopuse.GetFaceuse()->GetOtherFaceuse() ||
+            mate->GetFaceuse() != faceuse->GetOtherFaceuse() ||
             mate->GetOrientation() != loopuse.GetOrientation())
             return false;
         const IwTA<IwTopology*>& uses = IwTopologyEditor::Children(loopuse);
@@ -183,8 +205,7 @@ private:
                 use->GetEndVertex() != next->GetStartVertex())
                 return false;
             // Uses round an edge that face one region belong to one shell.
-            if (use->GetEdge() != nullptr &&
-                ShellOf(*use->GetRadial()) != loopuse.GetFaceuse()->GetShell())
+            if (use->GetEdge() != nullptr && ShellOf(*use->GetRadial()) != shell)
                 return false;
         }
         return true;

@@ -9,6 +9,7 @@
 #include "IwVertex.h"
 #include "bspline_records.h"
 #include "surface_foot.h"
+#include "topology_editor.h"
 
 #include <algorithm>
 #include <vector>
@@ -174,11 +175,11 @@ long IwFace::CreateTrimCurves(int keepExisting, IwTA<IwCurve*>* curves, IwTA<IwO
         return status;
     std::vector<LoopCurves> loops(loopuses.GetSize());
     for (unsigned long i = 0; i < loopuses.GetSize(); ++i) {
-        IwTA<IwEdgeuse*> uses;
-        if (const long status = loopuses[i]->GetEdgeuses(uses); status != IW_SUCCESS)
-            return status;
+        // The loop use's own list: a loop use holds nothing but edge uses.
+        const IwTA<IwTopology*>& uses = IwTopologyEditor::Children(*loopuses[i]);
+        loops[i].reserve(uses.GetSize());
         for (unsigned long j = 0; j < uses.GetSize(); ++j)
-            loops[i].push_back(UseCurve{uses[j]});
+            loops[i].push_back(UseCurve{static_cast<IwEdgeuse*>(uses[j])});
     }
     // The uses drop their edges onto the one surface: their feet share a seeding grid.
     const nmtlib::SharedFootGrid shared(*m_pSurface, m_pSurface->GetNaturalUVDomain());

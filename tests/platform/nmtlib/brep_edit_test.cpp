@@ -13,9 +13,11 @@
 #include "IwRegion.h"
 #include "IwShell.h"
 #include "IwVertex.h"
+#include "src/topology_editor.h"
 
 #include <functional>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +32,23 @@ IwEdgeuse* FirstUse(const IwFace& face) {
     IwTA<IwEdgeuse*> uses;
     loopuses[0]->GetEdgeuses(uses);
     return uses[0];
+}
+
+// A corruption of a B-rep's links and how to mend it.
+struct Breakage {
+    std::string what;
+    std::function<void()> brk;
+    std::function<void()> mend;
+};
+
+// Each breakage is found by the pointer check, and the mended B-rep passes it again.
+void ExpectBreakagesFound(const IwBrep& brep, const std::vector<Breakage>& cases) {
+    for (const Breakage& breakage : cases) {
+        breakage.brk();
+        EXPECT_EQ(brep.ValidatePointers(), IW_ERR_GENERAL) << breakage.what;
+        breakage.mend();
+        EXPECT_EQ(brep.ValidatePointers(), IW_SUCCESS) << breakage.what;
+    }
 }
 
 class BrepEditTest : public KitTest {
@@ -266,37 +285,89 @@ TEST_F(BrepEditTest, ValidatePointersFindsBrokenLinks) {
     IwRegion* region = shell->GetRegion();
     IwFaceuse* other = upward->GetOtherFaceuse();
     IwShell* otherShell = other->GetShell();
-    struct Breakage {
-        const char* what;
-        std::function<void()> brk;
-        std::function<void()> mend;
-    };
-    const Breakage cases[] = {
-        {"loop uses of one loop in different roles",
-         [&] { loopuse->SetOrientation(IW_OT_OPPOSITE); },
-         [&] { loopuse->SetOrientation(IW_OT_SAME); }},
-        {"edge uses out of running order",
-         [&] {
-             loopuse->Remove(uses[3]);
-             loopuse->PreInsert(uses[3]);
-         },
-         [&] {
-             loopuse->Remove(uses[3]);
-             loopuse->PostInsert(uses[3]);
-         }},
-        {"a face use without its loop use", [&] { upward->Remove(loopuse); },
-         [&] { upward->PostInsert(loopuse); }},
-        {"a shell out of its region", [&] { region->Remove(shell); },
-         [&] { region->PostInsert(shell); }},
-        {"a face with one of its uses out of every shell", [&] { otherShell->Remove(other); },
-         [&] { otherShell->PostInsert(other); }},
-    };
-    for (const Breakage& breakage : cases) {
-        breakage.brk();
-        EXPECT_EQ(brep->ValidatePointers(), IW_ERR_GENERAL) << breakage.what;
-        breakage.mend();
-        EXPECT_EQ(brep->ValidatePointers(), IW_SUCCESS) << breakage.what;
-    }
+    ExpectBreakagesFound(
+        *brep, {
+                   {"loop uses of one loop in different roles",
+                    [&] { loopuse->SetOrientation(IW_OT_OPPOSITE); },
+                    [&] { loopuse->SetOrientation(IW_OT_SAME); }},
+                   {"edge uses out of running order",
+                    [&] {
+                        loopuse->Remove(uses[3]);
+                        loopuse->PreInsert(uses[3]);
+                    },
+                    [&] {
+                        loopuse->Remove(uses[3]);
+                        loopuse->PostInsert(uses[3]);
+                    }},
+                   {"a face use without its loop use", [&] { upward->Remove(loopuse); },
+                    [&] { upward->PostInsert(loopuse); }},
+                   {"a shell out of its region", [&] { region->Remove(shell); },
+                    [&] { region->PostInsert(shell); }},
+                   {"a face with one of its uses out of every shell",
+                    [&] { otherShell->Remove(other); }, [&] { otherShell->PostInsert(other); }},
+               });
+    delete brep;
+}
+
+// Each corruption of a B-rep's own lists is found and passes again once mended: an element
+// missing (its uses name one the B-rep does not list), listed twice, null, or another B-rep's.
+template <class T>
+void ExpectListFaultsFound(IwBrep& brep, IwTA<T*>& list, T* foreign, const std::string& kind) {
+    T* first = list[0];
+    const auto dropLast = [&] { list.RemoveAt(list.GetSize() - 1); };
+    ExpectBreakagesFound(
+        brep, {
+                  {kind + " missing", [&] { list.RemoveAt(0); }, [&] { list.InsertAt(0, first); }},
+                  {kind + " listed twice", [&] { list.Add(first); }, dropLast},
+                  {kind + " null", [&] { list.Add(nullptr); }, dropLast},
+                  {kind + " of another B-rep", [&] { list.Add(foreign); }, dropLast},
+              });
+}
+
+TEST_F(BrepEditTest, ValidatePointersFindsFaultyElementLists) {
+    IwBrep* brep = Box(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1));
+    IwBrep* other = Box(IwVector3d(2, 0, 0), IwVector3d(3, 1, 1));
+    ASSERT_EQ(brep->ValidatePointers(), IW_SUCCESS);
+    ExpectListFaultsFound(*brep, IwTopologyEditor::FaceList(*brep), Faces(*other)[0], "face");
+    ExpectListFaultsFound(*brep, IwTopologyEditor::EdgeList(*brep), Edges(*other)[0], "edge");
+    ExpectListFaultsFound(*brep, IwTopologyEditor::VertexList(*brep), Vertices(*other)[0],
+                          "vertex");
+    delete other;
+    delete brep;
+}
+
+// Mate and radial links that each agree with the link back, but do not make one cycle of all
+// the uses of an edge, are found.
+TEST_F(BrepEditTest, ValidatePointersFindsBrokenEdgeCycles) {
+    IwBrep* brep = Box(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1));
+    IwEdge* edge = Edges(*brep)[0];
+    IwEdge* next = Edges(*brep)[1];
+    IwEdgeuse* first = IwTopologyEditor::FirstEdgeuse(*edge);
+    IwEdgeuse* mate = first->GetMate();
+    IwEdgeuse* firstRadial = first->GetRadial();
+    IwEdgeuse* mateRadial = mate->GetRadial();
+    ASSERT_EQ(Edgeuses(*edge).size(), 4u);
+    ASSERT_EQ(brep->ValidatePointers(), IW_SUCCESS);
+    ExpectBreakagesFound(*brep, {
+                                    {"an edge without a first use",
+                                     [&] { IwTopologyEditor::SetFirstEdgeuse(*edge, nullptr); },
+                                     [&] { IwTopologyEditor::SetFirstEdgeuse(*edge, first); }},
+                                    {"an edge whose first use is another edge's",
+                                     [&] {
+                                         IwTopologyEditor::SetFirstEdgeuse(
+                                             *edge, IwTopologyEditor::FirstEdgeuse(*next));
+                                     },
+                                     [&] { IwTopologyEditor::SetFirstEdgeuse(*edge, first); }},
+                                    {"an edge's uses in two radial cycles",
+                                     [&] {
+                                         IwTopologyEditor::SetRadial(*first, *mate);
+                                         IwTopologyEditor::SetRadial(*firstRadial, *mateRadial);
+                                     },
+                                     [&] {
+                                         IwTopologyEditor::SetRadial(*first, *firstRadial);
+                                         IwTopologyEditor::SetRadial(*mate, *mateRadial);
+                                     }},
+                                });
     delete brep;
 }
 
