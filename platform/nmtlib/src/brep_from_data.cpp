@@ -170,8 +170,9 @@ private:
         for (UseCode code = 0; code < m_uses.size(); code += 2)
             if (m_uses[code] != nullptr)
                 IwTopologyEditor::PairEdgeuses(*m_uses[code], *m_uses[IwBrepDataPlan::Mate(code)]);
-        for (const auto& [from, to] : m_plan.radial)
-            IwTopologyEditor::SetRadial(*m_uses[from], *m_uses[to]);
+        for (UseCode from = 0; from < m_plan.radial.size(); ++from)
+            if (m_plan.radial[from] != IwBrepDataPlan::kUnset)
+                IwTopologyEditor::SetRadial(*m_uses[from], *m_uses[m_plan.radial[from]]);
         for (unsigned long record : m_plan.edges)
             IwTopologyEditor::SetFirstEdgeuse(
                 *m_edges[record], m_uses[IwBrepDataPlan::Plain(m_data.edges[record].firstEdgeuse)]);
