@@ -23,6 +23,16 @@ bool Claim(std::vector<bool>& claimed, unsigned long index) {
 } // namespace
 
 long IwBrepDataPlan::Read() {
+    m_solidOf.assign(m_data.regions.GetSize(), 0);
+    m_cavityOf.assign(m_data.shells.GetSize(), 0);
+    m_faceIndex.assign(m_data.faces.GetSize(), kUnset);
+    m_useFace.assign(m_data.edgeuses.GetSize(), kUnset);
+    m_vertexUsed.assign(m_data.vertices.GetSize(), false);
+    radial.assign(2 * m_data.edgeuses.GetSize(), kUnset);
+    faces.reserve(m_data.faces.GetSize());
+    m_openUses.reserve(m_data.faces.GetSize());
+    sideOrder.reserve(2 * m_data.faces.GetSize());
+    m_closedUses.reserve(m_data.faceuses.GetSize());
     m_curveClaimed.assign(m_data.curves.GetSize(), false);
     m_surfaceClaimed.assign(m_data.surfaces.GetSize(), false);
     m_loopClaimed.assign(m_data.loops.GetSize(), false);
@@ -47,7 +57,7 @@ long IwBrepDataPlan::ReadRegions() {
     const unsigned long end = m_data.firstRegion + m_data.numRegions;
     // Every solid and cavity is numbered first, so that a solid may lie in the cavity of a
     // solid whose record comes after its own.
-    std::unordered_set<unsigned long> shellsSeen;
+    std::vector<bool> shellSeen(m_data.shells.GetSize(), false);
     for (unsigned long r = m_data.firstRegion; r < end; ++r) {
         const IwRegionData& region = m_data.regions[r];
         if (region.numShells == 0 ||
@@ -55,7 +65,7 @@ long IwBrepDataPlan::ReadRegions() {
             (region.open && m_data.solid))
             return IW_ERR_GENERAL;
         for (unsigned long s = region.firstShell; s < region.firstShell + region.numShells; ++s)
-            if (!shellsSeen.insert(s).second)
+            if (!Claim(shellSeen, s))
                 return IW_ERR_GENERAL;
         if (region.open)
             continue;
@@ -73,7 +83,8 @@ long IwBrepDataPlan::ReadRegion(unsigned long record) {
     const IwRegionData& region = m_data.regions[record];
     const unsigned long lastShell = region.firstShell + region.numShells;
     if (region.enclosingVoid != IW_NO_RECORD &&
-        (region.open || m_cavityOf.count(region.enclosingVoid) == 0 ||
+        (region.open || region.enclosingVoid >= m_cavityOf.size() ||
+         m_cavityOf[region.enclosingVoid] == 0 ||
          (region.enclosingVoid > region.firstShell && region.enclosingVoid < lastShell)))
         return IW_ERR_GENERAL;
     const unsigned long around =
@@ -89,11 +100,14 @@ long IwBrepDataPlan::ReadRegion(unsigned long record) {
             const unsigned long face = m_data.faceuses[u].face;
             if (face >= m_data.faces.GetSize())
                 return IW_ERR_GENERAL;
-            if (m_faceIndex.emplace(face, faces.size()).second)
+            if (m_faceIndex[face] == kUnset) {
+                m_faceIndex[face] = faces.size();
                 faces.push_back(FacePlan{face, 0, {}});
+                m_openUses.push_back(0);
+            }
             ++faces[m_faceIndex[face]].uses;
             if (region.open)
-                ++m_openUses[face];
+                ++m_openUses[m_faceIndex[face]];
             else
                 m_closedUses.emplace_back(u, s == region.firstShell ? around : m_cavityOf[s]);
         }
@@ -139,7 +153,7 @@ long IwBrepDataPlan::PlaceSide(unsigned long faceuse, unsigned long region, bool
     const IwFaceuseData& record = m_data.faceuses[faceuse];
     const unsigned long index = m_faceIndex[record.face];
     FacePlan& face = faces[index];
-    const unsigned long openUses = m_openUses.count(record.face) ? m_openUses[record.face] : 0;
+    const unsigned long openUses = m_openUses[index];
     if (face.uses > 2 || (openUses != 0 && (openUses != 2 || face.uses != 2)))
         return IW_ERR_GENERAL;
     const int side = (record.sense ? 0 : 1) ^ (open ? 0 : 1);
@@ -184,11 +198,9 @@ long IwBrepDataPlan::ReadLoop(unsigned long index, unsigned long face) {
             (use.uvCurve != IW_NO_RECORD && ClaimCurve(use.uvCurve) != IW_SUCCESS))
             return IW_ERR_GENERAL;
         m_useFace[u] = face;
-        if (use.kind == IW_EU_EDGE) {
-            m_edgeUses[use.element].push_back(Plain(u));
+        if (use.kind == IW_EU_EDGE)
             continue;
-        }
-        m_vertexUsed.insert(use.element);
+        m_vertexUsed[use.element] = true;
         radial[Plain(u)] = Mate(Plain(u));
         radial[Mate(Plain(u))] = Plain(u);
     }
@@ -203,38 +215,61 @@ long IwBrepDataPlan::ClaimCurve(unsigned long index) {
 }
 
 long IwBrepDataPlan::ReadEdgeCycles() {
-    for (const auto& entry : m_edgeUses)
-        edges.push_back(entry.first);
-    std::sort(edges.begin(), edges.end());
+    // The read uses of edges, grouped by edge: counted per edge, then placed.
+    const auto readsEdge = [this](unsigned long u) {
+        return m_useFace[u] != kUnset && m_data.edgeuses[u].kind == IW_EU_EDGE;
+    };
+    m_edgeUseStart.assign(m_data.edges.GetSize() + 1, 0);
+    for (unsigned long u = 0; u < m_data.edgeuses.GetSize(); ++u)
+        if (readsEdge(u))
+            ++m_edgeUseStart[m_data.edgeuses[u].element + 1];
+    for (unsigned long e = 0; e < m_data.edges.GetSize(); ++e)
+        m_edgeUseStart[e + 1] += m_edgeUseStart[e];
+    m_edgeUses.resize(m_edgeUseStart.back());
+    std::vector<unsigned long> placed(m_edgeUseStart.begin(), m_edgeUseStart.end() - 1);
+    for (unsigned long u = 0; u < m_data.edgeuses.GetSize(); ++u)
+        if (readsEdge(u))
+            m_edgeUses[placed[m_data.edgeuses[u].element]++] = Plain(u);
+    edges.reserve(m_data.edges.GetSize());
+    for (unsigned long e = 0; e < m_data.edges.GetSize(); ++e)
+        if (!UsesOf(e).empty())
+            edges.push_back(e);
     for (unsigned long e : edges) {
         const IwEdgeData& edge = m_data.edges[e];
-        const std::vector<UseCode>& uses = m_edgeUses[e];
+        const std::span<const UseCode> uses = UsesOf(e);
         if (ClaimCurve(edge.curve) != IW_SUCCESS ||
             edge.interval.GetMin() >= edge.interval.GetMax() ||
             edge.startVertex >= m_data.vertices.GetSize() ||
             edge.endVertex >= m_data.vertices.GetSize() ||
             std::find(uses.begin(), uses.end(), Plain(edge.firstEdgeuse)) == uses.end())
             return IW_ERR_GENERAL;
-        m_vertexUsed.insert(edge.startVertex);
-        m_vertexUsed.insert(edge.endVertex);
+        m_vertexUsed[edge.startVertex] = true;
+        m_vertexUsed[edge.endVertex] = true;
         if (long status = ReadEdgeCycle(uses); status != IW_SUCCESS)
             return status;
     }
-    vertices.assign(m_vertexUsed.begin(), m_vertexUsed.end());
-    std::sort(vertices.begin(), vertices.end());
+    vertices.reserve(m_data.vertices.GetSize());
+    for (unsigned long v = 0; v < m_vertexUsed.size(); ++v)
+        if (m_vertexUsed[v])
+            vertices.push_back(v);
     return IW_SUCCESS;
+}
+
+std::span<const IwBrepDataPlan::UseCode> IwBrepDataPlan::UsesOf(unsigned long edge) const {
+    return std::span<const UseCode>(m_edgeUses.data() + m_edgeUseStart[edge],
+                                    m_edgeUses.data() + m_edgeUseStart[edge + 1]);
 }
 
 // The partner links of an edge's uses must join them all in one cycle, mates side by side;
 // each use's radial partner is its neighbour other than its mate.
-long IwBrepDataPlan::ReadEdgeCycle(const std::vector<UseCode>& plains) {
+long IwBrepDataPlan::ReadEdgeCycle(std::span<const UseCode> plains) {
     // The links from one use to the next, sorted by the use they leave (next) and by the use
     // they reach (previous); an edge has few uses, so flat sorted lists beat hashing.
     using Link = std::pair<UseCode, UseCode>;
-    std::vector<Link> next;
-    std::vector<Link> previous;
-    next.reserve(2 * plains.size());
-    previous.reserve(2 * plains.size());
+    std::vector<Link>& next = m_next;
+    std::vector<Link>& previous = m_previous;
+    next.clear();
+    previous.clear();
     for (UseCode plain : plains)
         for (int link = 0; link < 2; ++link) {
             const long partner = m_data.edgeuses[RecordOf(plain)].partners[link];
@@ -281,32 +316,35 @@ unsigned long IwBrepDataPlan::RegionOf(UseCode use) {
 // partners then run alike until loop-order repair turns the loop round. A face whose every loop
 // runs against its neighbours is turned against them and is refused.
 long IwBrepDataPlan::MendWrongWayLoops() {
-    std::unordered_set<unsigned long> contrary;
+    std::vector<unsigned long> contrary;
     for (unsigned long e : edges) {
-        const std::vector<UseCode>& uses = m_edgeUses[e];
+        const std::span<const UseCode> uses = UsesOf(e);
         if (uses.size() == 2 && RegionOf(uses[0]) != RegionOf(radial[uses[0]]))
-            contrary.insert(e);
+            contrary.push_back(e);
     }
     if (contrary.empty())
         return IW_SUCCESS;
+    std::vector<bool> isContrary(m_data.edges.GetSize(), false);
+    for (unsigned long e : contrary)
+        isContrary[e] = true;
     // Per loop record: its uses of edges, and how many of them are of contrary edges.
-    std::unordered_map<unsigned long, std::pair<unsigned long, unsigned long>> loopUses;
-    for (const auto& [edge, uses] : m_edgeUses)
-        for (UseCode use : uses) {
+    std::vector<std::pair<unsigned long, unsigned long>> loopUses(m_data.loops.GetSize());
+    for (unsigned long e : edges)
+        for (UseCode use : UsesOf(e)) {
             std::pair<unsigned long, unsigned long>& counts =
                 loopUses[m_data.edgeuses[RecordOf(use)].loop];
             ++counts.first;
-            counts.second += contrary.count(edge);
+            counts.second += isContrary[e] ? 1 : 0;
         }
     auto keepsRightLoop = [this, &loopUses](unsigned long face) {
         const IwFaceData& data = m_data.faces[faces[face].record];
         for (unsigned long l = data.firstLoop; l < data.firstLoop + data.numLoops; ++l)
-            if (loopUses.count(l) != 0 && loopUses[l].second == 0)
+            if (loopUses[l].first != 0 && loopUses[l].second == 0)
                 return true;
         return false;
     };
     for (unsigned long e : contrary) {
-        const std::vector<UseCode>& uses = m_edgeUses[e];
+        const std::span<const UseCode> uses = UsesOf(e);
         for (UseCode use : uses) {
             const std::pair<unsigned long, unsigned long>& counts =
                 loopUses[m_data.edgeuses[RecordOf(use)].loop];
@@ -336,22 +374,24 @@ long IwBrepDataPlan::FormShells() {
         return x;
     };
     auto sideOf = [this](UseCode use) { return m_useFace[RecordOf(use)] * 2 + (use & 1UL); };
-    for (const auto& [from, to] : radial) {
-        if (m_data.edgeuses[RecordOf(from)].kind != IW_EU_EDGE)
+    for (UseCode from = 0; from < radial.size(); ++from) {
+        if (radial[from] == kUnset || m_data.edgeuses[RecordOf(from)].kind != IW_EU_EDGE)
             continue;
         const unsigned long a = sideOf(from);
-        const unsigned long b = sideOf(to);
+        const unsigned long b = sideOf(radial[from]);
         if (faces[a / 2].sides[a % 2].region != faces[b / 2].sides[b % 2].region)
             return IW_ERR_GENERAL;
         parent[root(a)] = root(b);
     }
-    std::unordered_map<unsigned long, unsigned long> shellOfRoot;
+    std::vector<unsigned long> shellOfRoot(parent.size(), kUnset);
     for (const auto& [face, side] : sideOrder) {
         Side& placed = faces[face].sides[side];
-        const auto made = shellOfRoot.emplace(root(face * 2 + side), shellRegions.size());
-        if (made.second)
+        unsigned long& shell = shellOfRoot[root(face * 2 + side)];
+        if (shell == kUnset) {
+            shell = shellRegions.size();
             shellRegions.push_back(placed.region);
-        placed.shell = made.first->second;
+        }
+        placed.shell = shell;
     }
     return IW_SUCCESS;
 }

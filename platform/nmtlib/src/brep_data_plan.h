@@ -8,8 +8,8 @@
 #include "IwBrepData.h"
 
 #include <array>
-#include <unordered_map>
-#include <unordered_set>
+#include <span>
+#include <utility>
 #include <vector>
 
 class IwAttribute;
@@ -22,6 +22,8 @@ public:
     static UseCode Plain(unsigned long record) { return record * 2; }
     static UseCode Mate(UseCode use) { return use ^ 1UL; }
     static unsigned long RecordOf(UseCode use) { return use / 2; }
+    // An entry of a table by record or use code that nothing has filled.
+    static constexpr unsigned long kUnset = ~0UL;
 
     // A side of a face: 0 its upward side (orientation 1), 1 the other.
     struct Side {
@@ -55,7 +57,8 @@ public:
     std::vector<unsigned long> edges;
     std::vector<FacePlan> faces;
     std::vector<ShellRecordPlan> shellRecords;
-    std::unordered_map<UseCode, UseCode> radial;
+    // The radial partner of each use code, kUnset for the uses of records no loop reads.
+    std::vector<UseCode> radial;
 
 private:
     long ReadRegions();
@@ -65,7 +68,8 @@ private:
     long ReadFaces();
     long ReadLoop(unsigned long index, unsigned long face);
     long ReadEdgeCycles();
-    long ReadEdgeCycle(const std::vector<UseCode>& plains);
+    long ReadEdgeCycle(std::span<const UseCode> plains);
+    std::span<const UseCode> UsesOf(unsigned long edge) const;
     long MendWrongWayLoops();
     unsigned long RegionOf(UseCode use);
     long FormShells();
@@ -74,19 +78,30 @@ private:
 
     const IwBrepData& m_data;
     const IwTA<IwAttribute*>& m_attributes;
-    // Region record -> its solid region; void shell record -> the cavity beyond it.
-    std::unordered_map<unsigned long, unsigned long> m_solidOf;
-    std::unordered_map<unsigned long, unsigned long> m_cavityOf;
-    std::unordered_map<unsigned long, unsigned long> m_faceIndex;
-    std::unordered_set<unsigned long> m_vertexUsed;
-    std::unordered_map<unsigned long, std::vector<UseCode>> m_edgeUses;
+    // The tables below are flat lists indexed by record (or use code), sized from the record
+    // counts when reading starts, so that reading allocates a few blocks whatever the size.
+    // Region record -> its solid region; shell record -> the cavity beyond it (0: no void).
+    std::vector<unsigned long> m_solidOf;
+    std::vector<unsigned long> m_cavityOf;
+    // Face record -> its plan index (kUnset: no face use names it); per plan face, the face-use
+    // records of open regions naming it.
+    std::vector<unsigned long> m_faceIndex;
+    std::vector<unsigned long> m_openUses;
+    std::vector<bool> m_vertexUsed;
+    // The plain uses of each edge record e, in record order:
+    // m_edgeUses[m_edgeUseStart[e] .. m_edgeUseStart[e + 1]).
+    std::vector<unsigned long> m_edgeUseStart;
+    std::vector<UseCode> m_edgeUses;
+    // Room for the links of the edge ReadEdgeCycle reads, reused from edge to edge.
+    std::vector<std::pair<UseCode, UseCode>> m_next;
+    std::vector<std::pair<UseCode, UseCode>> m_previous;
     std::vector<bool> m_curveClaimed;
     std::vector<bool> m_attributeClaimed;
     // The face-use records of solids with the side beyond their shell: the region around the
     // solid for its first shell, the shell's cavity for a void.
     std::vector<std::pair<unsigned long, unsigned long>> m_closedUses;
-    std::unordered_map<unsigned long, unsigned long> m_openUses;
-    std::unordered_map<unsigned long, unsigned long> m_useFace;
+    // Edge-use record -> the plan index of the face whose loop reads it (kUnset: none).
+    std::vector<unsigned long> m_useFace;
     std::vector<bool> m_surfaceClaimed;
     std::vector<bool> m_loopClaimed;
 };

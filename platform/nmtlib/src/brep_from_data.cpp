@@ -49,7 +49,9 @@ private:
         m_vertices.assign(m_data.vertices.GetSize(), nullptr);
         m_edges.assign(m_data.edges.GetSize(), nullptr);
         m_uses.assign(2 * m_data.edgeuses.GetSize(), nullptr);
-        long status = BuildRegions(build);
+        long status = ReserveLists(build);
+        if (status == IW_SUCCESS)
+            status = BuildRegions(build);
         if (status == IW_SUCCESS)
             status = BuildVerticesAndEdges(build);
         if (status == IW_SUCCESS)
@@ -61,6 +63,17 @@ private:
         return status;
     }
 
+    // Room for every element in the B-rep's lists, counted from the plan, so that they are
+    // allocated once rather than grown step by step.
+    long ReserveLists(IwBrep& build) {
+        long status = IwTopologyEditor::VertexList(build).SetCapacity(m_plan.vertices.size());
+        if (status == IW_SUCCESS)
+            status = IwTopologyEditor::EdgeList(build).SetCapacity(m_plan.edges.size());
+        if (status == IW_SUCCESS)
+            status = IwTopologyEditor::FaceList(build).SetCapacity(m_plan.faces.size());
+        return status;
+    }
+
     long BuildRegions(IwBrep& build) {
         m_regions.assign(1, build.GetInfiniteRegion());
         long status = IW_SUCCESS;
@@ -69,11 +82,16 @@ private:
             status = IwTopologyEditor::AddRegion(build, region);
             m_regions.push_back(region);
         }
+        std::vector<unsigned long> faceuses(m_plan.shellRegions.size(), 0);
+        for (const auto& [face, side] : m_plan.sideOrder)
+            ++faceuses[m_plan.faces[face].sides[side].shell];
         for (std::size_t i = 0; status == IW_SUCCESS && i < m_plan.shellRegions.size(); ++i) {
             IwShell* shell = nullptr;
             status = IwTopologyEditor::AddShell(*m_regions[m_plan.shellRegions[i]],
                                                 IW_FACEUSE_SHELL, shell);
             m_shells.push_back(shell);
+            if (status == IW_SUCCESS)
+                status = IwTopologyEditor::ReserveChildren(*shell, faceuses[i]);
         }
         return status;
     }
@@ -103,19 +121,18 @@ private:
 
     long BuildFaces(IwBrep& build) {
         m_faces.resize(m_plan.faces.size());
-        m_loops.resize(m_plan.faces.size());
+        m_loops.assign(m_data.loops.GetSize(), nullptr);
         m_faceuses.resize(2 * m_plan.faces.size());
-        m_loopuses.resize(2 * m_plan.faces.size());
+        m_loopuses.assign(2 * m_data.loops.GetSize(), nullptr);
         for (std::size_t f = 0; f < m_plan.faces.size(); ++f) {
             const IwFaceData& data = m_data.faces[m_plan.faces[f].record];
             long status = IwTopologyEditor::AddFace(build, m_faces[f]);
             if (status == IW_SUCCESS)
                 status = m_faces[f]->SetTolerance(data.tolerance);
-            for (unsigned long l = 0; status == IW_SUCCESS && l < data.numLoops; ++l) {
-                IwLoop* loop = nullptr;
-                status = IwTopologyEditor::AddLoop(*m_faces[f], loop);
-                m_loops[f].push_back(loop);
-            }
+            if (status == IW_SUCCESS)
+                status = IwTopologyEditor::ReserveChildren(*m_faces[f], data.numLoops);
+            for (unsigned long l = 0; status == IW_SUCCESS && l < data.numLoops; ++l)
+                status = IwTopologyEditor::AddLoop(*m_faces[f], m_loops[data.firstLoop + l]);
             if (status != IW_SUCCESS)
                 return status;
         }
@@ -127,18 +144,21 @@ private:
     long BuildFaceuse(unsigned long face, int side) {
         const IwBrepDataPlan::FacePlan& plan = m_plan.faces[face];
         IwFaceuse*& faceuse = m_faceuses[face * 2 + side];
-        std::vector<IwLoopuse*>& loopuses = m_loopuses[face * 2 + side];
         long status =
             IwTopologyEditor::AddFaceuse(*m_shells[plan.sides[side].shell], *m_faces[face],
                                          side == 0 ? IW_OT_SAME : IW_OT_OPPOSITE, faceuse);
         const IwFaceData& data = m_data.faces[plan.record];
-        for (unsigned long l = 0; status == IW_SUCCESS && l < data.numLoops; ++l) {
-            IwLoopuse* loopuse = nullptr;
-            status = IwTopologyEditor::AddLoopuse(*faceuse, *m_loops[face][l],
-                                                  l == 0 ? IW_OT_SAME : IW_OT_OPPOSITE, loopuse);
-            loopuses.push_back(loopuse);
+        if (status == IW_SUCCESS)
+            status = IwTopologyEditor::ReserveChildren(*faceuse, data.numLoops);
+        for (unsigned long l = data.firstLoop;
+             status == IW_SUCCESS && l < data.firstLoop + data.numLoops; ++l) {
+            IwLoopuse*& loopuse = m_loopuses[l * 2 + side];
+            status = IwTopologyEditor::AddLoopuse(
+                *faceuse, *m_loops[l], l == data.firstLoop ? IW_OT_SAME : IW_OT_OPPOSITE, loopuse);
             if (status == IW_SUCCESS)
-                status = BuildEdgeuses(m_data.loops[data.firstLoop + l], side, *loopuse);
+                status = IwTopologyEditor::ReserveChildren(*loopuse, m_data.loops[l].numEdgeuses);
+            if (status == IW_SUCCESS)
+                status = BuildEdgeuses(m_data.loops[l], side, *loopuse);
         }
         return status;
     }
@@ -164,14 +184,16 @@ private:
     void Link() {
         for (std::size_t f = 0; f < m_faces.size(); ++f) {
             IwTopologyEditor::PairFaceuses(*m_faceuses[f * 2], *m_faceuses[f * 2 + 1]);
-            for (std::size_t l = 0; l < m_loops[f].size(); ++l)
-                IwTopologyEditor::PairLoopuses(*m_loopuses[f * 2][l], *m_loopuses[f * 2 + 1][l]);
+            const IwFaceData& data = m_data.faces[m_plan.faces[f].record];
+            for (unsigned long l = data.firstLoop; l < data.firstLoop + data.numLoops; ++l)
+                IwTopologyEditor::PairLoopuses(*m_loopuses[l * 2], *m_loopuses[l * 2 + 1]);
         }
         for (UseCode code = 0; code < m_uses.size(); code += 2)
             if (m_uses[code] != nullptr)
                 IwTopologyEditor::PairEdgeuses(*m_uses[code], *m_uses[IwBrepDataPlan::Mate(code)]);
-        for (const auto& [from, to] : m_plan.radial)
-            IwTopologyEditor::SetRadial(*m_uses[from], *m_uses[to]);
+        for (UseCode from = 0; from < m_plan.radial.size(); ++from)
+            if (m_plan.radial[from] != IwBrepDataPlan::kUnset)
+                IwTopologyEditor::SetRadial(*m_uses[from], *m_uses[m_plan.radial[from]]);
         for (unsigned long record : m_plan.edges)
             IwTopologyEditor::SetFirstEdgeuse(
                 *m_edges[record], m_uses[IwBrepDataPlan::Plain(m_data.edges[record].firstEdgeuse)]);
@@ -244,13 +266,14 @@ private:
     std::vector<IwRegion*> m_regions;
     std::vector<IwShell*> m_shells;
     std::vector<IwFace*> m_faces;
-    std::vector<std::vector<IwLoop*>> m_loops;
     // By record; null for records the data does not use.
     std::vector<IwVertex*> m_vertices;
     std::vector<IwEdge*> m_edges;
-    // Per face side (face * 2 + side): its face use and loop uses.
+    std::vector<IwLoop*> m_loops;
+    // Per face side (face * 2 + side): its face use; per loop side (loop record * 2 + side):
+    // its loop use.
     std::vector<IwFaceuse*> m_faceuses;
-    std::vector<std::vector<IwLoopuse*>> m_loopuses;
+    std::vector<IwLoopuse*> m_loopuses;
     // By use code.
     std::vector<IwEdgeuse*> m_uses;
     std::vector<std::pair<IwAObject*, IwAttribute*>> m_attached;

@@ -13,6 +13,7 @@
 #include "IwShell.h"
 #include "IwVertex.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -33,7 +34,7 @@ std::pair<IwRegion*, IwRegion*> SidesOf(const IwFace& face) {
 }
 
 // Every use of every face's loops has a mate running the other way on the face's other side
-// and a radial partner on the same edge, both pointing back.
+// and a radial partner on the same edge, both pointing back; radial partners face one region.
 void ExpectMatedEdgeuses(const IwBrep& brep) {
     for (const IwFace* face : Faces(brep)) {
         IwTA<IwLoopuse*> loopuses;
@@ -50,6 +51,8 @@ void ExpectMatedEdgeuses(const IwBrep& brep) {
                           face->GetUpwardFaceuse()->GetOtherFaceuse());
                 EXPECT_EQ(use->GetRadial()->GetRadial(), use);
                 EXPECT_EQ(use->GetRadial()->GetEdge(), use->GetEdge());
+                EXPECT_EQ(RegionOf(use->GetRadial()->GetLoopuse()->GetFaceuse()),
+                          RegionOf(use->GetLoopuse()->GetFaceuse()));
             }
         }
     }
@@ -170,14 +173,20 @@ TEST_F(BrepDataTest, SolidInAnothersVoidLiesInTheCavityItsRecordNames) {
 }
 
 // B shares A's face at x = 1: the face's records name it once from each solid, with opposite
-// senses, and its edges have three faces round them.
-TEST_F(BrepDataTest, TwoSolidsSharingAFaceHaveItBetweenThem) {
-    const std::vector<unsigned long> a = m_writer.Box(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1));
+// senses, and its edges have three faces round them. A's face uses run as its faces were
+// written or the other way round, so that the faces' loops read an edge's uses in another
+// order than their records give; the cycles round the edges come out the same.
+class BrepDataOrderTest : public BrepDataTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(BrepDataOrderTest, TwoSolidsSharingAFaceHaveItBetweenThem) {
+    std::vector<unsigned long> a = m_writer.Box(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1));
     const IwVector3d o(1, 0, 0), x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
     const std::vector<unsigned long> b{m_writer.Face(o, y, x), m_writer.Face(o + z, x, y),
                                        m_writer.Face(o, x, z), m_writer.Face(o + y, z, x),
                                        m_writer.Face(o + x, y, z)};
     const unsigned long shared = a[5];
+    if (GetParam())
+        std::reverse(a.begin(), a.end());
     m_writer.Shell(a, true);
     const unsigned long shellB = m_writer.Shell(b, true);
     m_data.faceuses.Add(IwFaceuseData{shared, false});
@@ -214,6 +223,8 @@ TEST_F(BrepDataTest, TwoSolidsSharingAFaceHaveItBetweenThem) {
         threeFaced += Edgeuses(*edges[e]).size() == 6;
     EXPECT_EQ(threeFaced, 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(FaceuseOrders, BrepDataOrderTest, testing::Bool());
 
 TEST_F(BrepDataTest, OpenRecordMakesASheetInTheInfiniteRegionAndAttributesGoToTheirElements) {
     const unsigned long face =
