@@ -25,16 +25,26 @@
 #define NLIB_CARVING_CHECKED 1
 #endif
 
-// A block of the chain: one allocation, or a piece that carved allocations
-// fill from the front (capacity bytes after the header, used of them taken).
+// A block of the chain: one allocation, or the head of a piece.
 struct alignas(std::max_align_t) nlib_block {
     nlib_block* next;
     nlib::BlockKind kind;
-    std::size_t used;
-    std::size_t capacity; // 0 for a block of one allocation
+    bool piece;
 };
 
 namespace {
+
+// A piece that carved allocations fill from the front: capacity bytes after
+// the header, used of them taken.
+struct alignas(std::max_align_t) Piece {
+    nlib_block block;
+    std::size_t used;
+    std::size_t capacity;
+};
+
+unsigned char* roomOf(Piece* piece) {
+    return reinterpret_cast<unsigned char*>(piece + 1);
+}
 
 // No single block is larger; bigger requests come from corrupt sizes.
 constexpr std::size_t maxBlockBytes = std::size_t{1} << 30;
@@ -97,8 +107,8 @@ bool injectedFailure() {
 }
 
 // The piece carving goes on in: the chain's first block when it is a piece.
-nlib_block* currentPiece(const stacks* ws) {
-    return ws->head != nullptr && ws->head->capacity > 0 ? ws->head : nullptr;
+Piece* currentPiece(const stacks* ws) {
+    return ws->head != nullptr && ws->head->piece ? reinterpret_cast<Piece*>(ws->head) : nullptr;
 }
 
 // A zero-filled block of its own for one allocation, chained behind the
@@ -108,8 +118,8 @@ void* ownBlock(stacks* ws, std::size_t bytes, nlib::BlockKind kind) {
     if (block == nullptr)
         return nullptr;
     block->kind = kind;
-    nlib_block* piece = currentPiece(ws);
-    nlib_block*& link = piece != nullptr ? piece->next : ws->head;
+    Piece* piece = currentPiece(ws);
+    nlib_block*& link = piece != nullptr ? piece->block.next : ws->head;
     block->next = link;
     link = block;
     return block + 1;
@@ -117,22 +127,23 @@ void* ownBlock(stacks* ws, std::size_t bytes, nlib::BlockKind kind) {
 
 // A new piece at the head of the chain with room for at least `bytes`, each
 // piece twice the room of the one before up to the largest.
-nlib_block* newPiece(stacks* ws, std::size_t bytes) {
-    const nlib_block* previous = currentPiece(ws);
+Piece* newPiece(stacks* ws, std::size_t bytes) {
+    const Piece* previous = currentPiece(ws);
     std::size_t room = previous == nullptr ? firstPieceBytes : previous->capacity * 2;
     if (room > largestPieceBytes)
         room = largestPieceBytes;
     if (room < bytes)
         room = bytes;
-    auto* piece = static_cast<nlib_block*>(std::malloc(sizeof(nlib_block) + room));
+    auto* piece = static_cast<Piece*>(std::malloc(sizeof(Piece) + room));
     if (piece == nullptr)
         return nullptr;
-    piece->kind = nlib::BlockKind::plain;
+    piece->block.next = ws->head;
+    piece->block.kind = nlib::BlockKind::plain;
+    piece->block.piece = true;
     piece->used = 0;
     piece->capacity = room;
-    piece->next = ws->head;
-    ws->head = piece;
-    hideRoom(piece + 1, room);
+    ws->head = &piece->block;
+    hideRoom(roomOf(piece), room);
     return piece;
 }
 
@@ -141,12 +152,12 @@ void* carve(stacks* ws, std::size_t bytes) {
     // Even an empty allocation gets an address of its own.
     const std::size_t wanted = (bytes > 0 ? bytes : 1) + guardBytes;
     const std::size_t taken = (wanted + carveAlignment - 1) / carveAlignment * carveAlignment;
-    nlib_block* piece = currentPiece(ws);
+    Piece* piece = currentPiece(ws);
     if (piece == nullptr || piece->capacity - piece->used < taken)
         piece = newPiece(ws, taken);
     if (piece == nullptr)
         return nullptr;
-    unsigned char* start = reinterpret_cast<unsigned char*>(piece + 1) + piece->used;
+    unsigned char* start = roomOf(piece) + piece->used;
     piece->used += taken;
     showRoom(start, bytes);
     std::memset(start, 0, bytes);
@@ -192,8 +203,10 @@ short N_enurbs(stacks* ws) {
         nlib_block* next = block->next;
         if (block->kind == nlib::BlockKind::matrixStorage)
             nlib::forgetMatrixStorage(reinterpret_cast<double**>(block + 1));
-        if (block->capacity > 0)
-            showRoom(block + 1, block->capacity);
+        if (block->piece) {
+            Piece* piece = reinterpret_cast<Piece*>(block);
+            showRoom(roomOf(piece), piece->capacity);
+        }
         std::free(block);
         block = next;
     }
