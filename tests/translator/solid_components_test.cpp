@@ -116,6 +116,21 @@ TEST_F(SolidComponentsTest, EdgesAndUsesCopyOrAdoptTheirCurves) {
     ASSERT_EQ(use->m_parameterCurves.size(), 1u);
     EXPECT_NE(use->m_parameterCurves[0], curves[0]);
     delete curves[0];
+
+    // A use handed one curve adopts that very curve, or goes without one for none; a refused use
+    // takes its curve with it.
+    auto* adopted = new CvNlibStraight(P(0, 0), P(1, 0));
+    ASSERT_EQ(store.AddLoopEdge(1, true, edge, false, adopted), 1000);
+    EXPECT_EQ(store.AddLoopEdge(1, true, edge, true, nullptr), 1000);
+    EXPECT_EQ(store.AddLoopEdge(1, true, edge + 1, true, new CvNlibStraight(P(0, 0), P(1, 0))),
+              1001);
+    EXPECT_EQ(store.AddLoopEdge(7, true, edge, true, new CvNlibStraight(P(0, 0), P(1, 0))), 1001);
+    const CvNlibSolidLoop& uses = *store.GetLoop(1);
+    ASSERT_EQ(uses.size(), 3u);
+    ASSERT_EQ(uses[1]->m_parameterCurves.size(), 1u);
+    EXPECT_EQ(uses[1]->m_parameterCurves[0], adopted);
+    EXPECT_FALSE(uses[1]->m_forward);
+    EXPECT_EQ(uses[2]->m_parameterCurves.size(), 0u);
 }
 
 TEST_F(SolidComponentsTest, HandlesShareAStoreUntilOneMakesItsOwnCopy) {
@@ -282,6 +297,10 @@ TEST_F(SolidComponentsTest, WhatABuildingCallAdoptsBelongsToTheStoreEvenWhenItFa
         return store.AddLoopEdge(0, false, 1, true, h.curves, true);
     };
     EXPECT_GT(EachAllocationFailing(2, twoCurves, addUse), 1u);
+    const auto addUseOfOneCurve = [](CvNlibSolidComponents& store, Handed& h) {
+        return store.AddLoopEdge(0, false, 1, true, h.curves[0]);
+    };
+    EXPECT_GT(EachAllocationFailing(1, oneCurve, addUseOfOneCurve), 1u);
 }
 
 // A triangle built the way readers build faces, stopping at the first failing status; the plane

@@ -159,6 +159,9 @@ public:
     long AddLoopEdge(unsigned loop, bool isEdge, unsigned index, bool forward,
                      const CvStdVector<CvNlibCurve*>& curves, bool adopt);
     long AddLoopEdge(unsigned loop, bool isEdge, unsigned index, bool forward);
+    // Appends a use with one parameter-space curve (adopted), or none for a null curve; as the
+    // call with a list, without the list.
+    long AddLoopEdge(unsigned loop, bool isEdge, unsigned index, bool forward, CvNlibCurve* curve);
     long AddInnerLoopToFace(unsigned face, unsigned loop);
     void SetFaceTolerance(unsigned face, double tolerance);
     // With adopt the face takes surface, else a copy; the attribute chain is always adopted.

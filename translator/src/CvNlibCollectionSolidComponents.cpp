@@ -134,6 +134,11 @@ long CvNlibSolidComponents::AddLoopEdge(unsigned loop, bool isEdge, unsigned ind
     return m_store->AddLoopEdge(loop, isEdge, index, forward, none, true);
 }
 
+long CvNlibSolidComponents::AddLoopEdge(unsigned loop, bool isEdge, unsigned index, bool forward,
+                                        CvNlibCurve* curve) {
+    return m_store->AddLoopEdge(loop, isEdge, index, forward, curve);
+}
+
 long CvNlibSolidComponents::AddInnerLoopToFace(unsigned face, unsigned loop) {
     return m_store->AddInnerLoopToFace(face, loop);
 }

@@ -216,8 +216,32 @@ long CvNlibSolidComponentsInternal::AddLoopEdge(unsigned loop, bool isEdge, unsi
             return status;
         }
     }
+    return AppendUse(loop, use);
+}
+
+long CvNlibSolidComponentsInternal::AddLoopEdge(unsigned loop, bool isEdge, unsigned index,
+                                                bool forward, CvNlibCurve* curve) {
+    CvNlibSolidEdgeUse* use = new CvNlibSolidEdgeUse(isEdge, index, forward);
+    if (!use) {
+        delete curve;
+        return ReportCollectionOutOfMemory(__LINE__);
+    }
+    if (curve) {
+        use->m_parameterCurves.reserve_exactly(1);
+        use->m_parameterCurves.push_back(curve);
+        if (use->m_parameterCurves.IsOkay() != 1000) {
+            delete curve;
+            delete use;
+            return 1002;
+        }
+    }
+    return AppendUse(loop, use);
+}
+
+long CvNlibSolidComponentsInternal::AppendUse(unsigned loop, CvNlibSolidEdgeUse* use) {
     // A use of an edge or vertex the store does not hold would be followed out of its lists.
-    if (loop >= m_loops.size() || index >= (isEdge ? m_edges.size() : m_vertices.size())) {
+    if (loop >= m_loops.size() ||
+        use->m_index >= (use->m_isEdge ? m_edges.size() : m_vertices.size())) {
         delete use;
         return 1001;
     }

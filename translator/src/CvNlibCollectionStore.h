@@ -34,6 +34,7 @@ public:
     long AddLoop(unsigned& index);
     long AddLoopEdge(unsigned loop, bool isEdge, unsigned index, bool forward,
                      const CvStdVector<CvNlibCurve*>& curves, bool adopt);
+    long AddLoopEdge(unsigned loop, bool isEdge, unsigned index, bool forward, CvNlibCurve* curve);
     long AddInnerLoopToFace(unsigned face, unsigned loop);
     long AddFace(CvNlibSurface* surface, bool adopt, bool firstLoopIsOuter,
                  const CvStdVector<unsigned>& loops, CvNlibAttribute* attributes, double tolerance,
@@ -82,6 +83,10 @@ private:
     long CopyEdges(const CvNlibSolidComponentsInternal& from, const Selection& kept);
     long CopyLoops(const CvNlibSolidComponentsInternal& from, const Selection& kept);
     long CopyFaces(const CvNlibSolidComponentsInternal& from, const Selection& kept);
+
+    // Appends use (owned from the call on) to loop; 1001 for a loop, edge or vertex the store
+    // does not hold.
+    long AppendUse(unsigned loop, CvNlibSolidEdgeUse* use);
 
     // Turns a sphere or torus face (inverted or not) so that its widest loop does not straddle
     // the seam; the loops lose their parameter-space curves. Other faces are left alone.

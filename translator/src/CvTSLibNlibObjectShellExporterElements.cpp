@@ -84,21 +84,12 @@ long CvTSLibShellExporter::ConvertLoop(const IwLoopuse* loopuse, const CvNlibSur
         const IwCurve* trim = use->GetUVTrimCurvePointer();
         if (!trim && use->GetMate())
             trim = use->GetMate()->GetUVTrimCurvePointer();
-        CvStdVector<CvNlibCurve*> uvCurves;
-        if (keepUV && trim) {
-            // Trim curves run along the edge; the store's run along the use.
-            CvNlibCurve* converted = nullptr;
-            if ((status = m_converter.ConvertIwCurve(trim, !forward, converted)) != 1000)
-                break;
-            // The list is handed over at once: room for its one curve is all it needs.
-            uvCurves.reserve_exactly(1);
-            uvCurves.push_back(converted);
-            if ((status = uvCurves.IsOkay()) != 1000) {
-                delete converted;
-                break;
-            }
-        }
-        status = m_components.AddLoopEdge(index, edge != nullptr, element, forward, uvCurves, true);
+        // Trim curves run along the edge; the store's run along the use.
+        CvNlibCurve* uvCurve = nullptr;
+        if (keepUV && trim &&
+            (status = m_converter.ConvertIwCurve(trim, !forward, uvCurve)) != 1000)
+            break;
+        status = m_components.AddLoopEdge(index, edge != nullptr, element, forward, uvCurve);
     }
     return status;
 }

@@ -63,25 +63,37 @@ short N_currev(const curve* c, curve* out, stacks* ws) {
         return nlib::fail(NLIB_BAD_ARGUMENT, "N_CURREV");
     if (short status = nlib::checkCurve(c))
         return nlib::fail(status, "N_CURREV");
-    nlib::CurveData data = nlib::readCurve(c);
-    const double start = c->knots[c->degree];
-    const double end = c->knots[c->maxPoint + 1];
-    const std::vector<double> knots = data.knots;
-    const std::size_t m = knots.size() - 1;
-    for (std::size_t i = 0; i <= m; ++i) {
-        const double u = knots[m - i];
-        // Inside the range the mirror image is kept inside it, ends exact.
+    // The source as it stands: out may be c, whose arrays are then rewritten in place.
+    const curve source = *c;
+    const double start = source.knots[source.degree];
+    const double end = source.knots[source.maxPoint + 1];
+    // Inside the range the mirror image is kept inside it, ends exact.
+    const auto mirror = [start, end](double u) {
         if (u == end)
-            data.knots[i] = start;
-        else if (u == start)
-            data.knots[i] = end;
-        else if (u > start && u < end)
-            data.knots[i] = std::clamp(start + end - u, start, end);
-        else
-            data.knots[i] = start + end - u;
+            return start;
+        if (u == start)
+            return end;
+        if (u > start && u < end)
+            return std::clamp(start + end - u, start, end);
+        return start + end - u;
+    };
+    if (short status = nlib::sizeCurve(out, source.degree, source.maxPoint, ws))
+        return nlib::fail(status, "N_CURREV");
+    // Each pair is read before either place is written, which holds in place as well.
+    for (long i = 0, j = source.maxKnot; i <= j; ++i, --j) {
+        const double low = mirror(source.knots[j]);
+        const double high = mirror(source.knots[i]);
+        out->knots[i] = low;
+        out->knots[j] = high;
     }
-    std::reverse(data.points.begin(), data.points.end());
-    return nlib::fail(nlib::writeCurve(data, out, ws), "N_CURREV");
+    for (long i = 0, j = source.maxPoint; i <= j; ++i, --j) {
+        const hpoint low = source.points[j];
+        const hpoint high = source.points[i];
+        out->points[i] = low;
+        out->points[j] = high;
+    }
+    out->dimension = source.dimension;
+    return NLIB_OK;
 }
 
 short nlib::cutCurve(const CurveData& source, double t0, double t1, CurveData& piece) {

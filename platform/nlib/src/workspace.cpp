@@ -1,5 +1,13 @@
 // Work areas: a chain of blocks released together, the allocation-failure
 // control for tests, and the S_ allocators.
+//
+// A busy work area takes its allocations (records, knot and point arrays of a
+// few dozen bytes) by the thousand and frees them all at once. Past its first
+// few allocations, small plain ones are therefore carved one after another out
+// of shared pieces of a few kilobytes, so that taking one costs a few
+// instructions and closing the area frees a few pieces instead of every
+// allocation; the pieces grow with the area. Larger allocations, matrix
+// storages and the first few keep blocks of their own.
 #include "nlib/workspace.h"
 #include "matrix_registry.h"
 #include "nlib/access.h"
@@ -10,19 +18,76 @@
 #include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define NLIB_CARVING_CHECKED 1
+#endif
+
+// A block of the chain: one allocation, or the head of a piece.
 struct alignas(std::max_align_t) nlib_block {
     nlib_block* next;
     nlib::BlockKind kind;
+    bool piece;
 };
 
 namespace {
+
+// A piece that carved allocations fill from the front: capacity bytes after
+// the header, used of them taken.
+struct alignas(std::max_align_t) Piece {
+    nlib_block block;
+    std::size_t used;
+    std::size_t capacity;
+};
+
+unsigned char* roomOf(Piece* piece) {
+    return reinterpret_cast<unsigned char*>(piece + 1);
+}
 
 // No single block is larger; bigger requests come from corrupt sizes.
 constexpr std::size_t maxBlockBytes = std::size_t{1} << 30;
 
 // A closed work area refuses allocations until it is opened again.
 constexpr long closedMark = -1;
+
+// Carved allocations start on this boundary, as separate blocks would.
+constexpr std::size_t carveAlignment = alignof(std::max_align_t);
+// Plain allocations up to this size are carved, once the area has taken
+// this many allocations: many work areas (one per curve of the kit, say) hold
+// a record or two, which blocks of their own fit best.
+constexpr std::size_t largestCarved = 2048;
+constexpr long carvingFrom = 16;
+// The room of an area's first piece and the most any piece is given.
+constexpr std::size_t firstPieceBytes = 2048;
+constexpr std::size_t largestPieceBytes = 64 * 1024;
+
+#ifdef NLIB_CARVING_CHECKED
+// Under the address checker each carved allocation is followed by bytes the
+// checker refuses, so that an overrun is caught as with a block of its own.
+constexpr std::size_t guardBytes = carveAlignment;
+#else
+constexpr std::size_t guardBytes = 0;
+#endif
+
+void hideRoom(void* start, std::size_t bytes) {
+#ifdef NLIB_CARVING_CHECKED
+    ASAN_POISON_MEMORY_REGION(start, bytes);
+#else
+    (void)start;
+    (void)bytes;
+#endif
+}
+
+void showRoom(void* start, std::size_t bytes) {
+#ifdef NLIB_CARVING_CHECKED
+    ASAN_UNPOISON_MEMORY_REGION(start, bytes);
+#else
+    (void)start;
+    (void)bytes;
+#endif
+}
 
 std::atomic<long> failCountdown{0};
 std::atomic<bool> failHappened{false};
@@ -41,6 +106,64 @@ bool injectedFailure() {
     return false;
 }
 
+// The piece carving goes on in: the chain's first block when it is a piece.
+Piece* currentPiece(const stacks* ws) {
+    return ws->head != nullptr && ws->head->piece ? reinterpret_cast<Piece*>(ws->head) : nullptr;
+}
+
+// A zero-filled block of its own for one allocation, chained behind the
+// current piece so that carving goes on there.
+void* ownBlock(stacks* ws, std::size_t bytes, nlib::BlockKind kind) {
+    auto* block = static_cast<nlib_block*>(std::calloc(1, sizeof(nlib_block) + bytes));
+    if (block == nullptr)
+        return nullptr;
+    block->kind = kind;
+    Piece* piece = currentPiece(ws);
+    nlib_block*& link = piece != nullptr ? piece->block.next : ws->head;
+    block->next = link;
+    link = block;
+    return block + 1;
+}
+
+// A new piece at the head of the chain with room for at least `bytes`, each
+// piece twice the room of the one before up to the largest.
+Piece* newPiece(stacks* ws, std::size_t bytes) {
+    const Piece* previous = currentPiece(ws);
+    std::size_t room = previous == nullptr ? firstPieceBytes : previous->capacity * 2;
+    if (room > largestPieceBytes)
+        room = largestPieceBytes;
+    if (room < bytes)
+        room = bytes;
+    auto* piece = static_cast<Piece*>(std::malloc(sizeof(Piece) + room));
+    if (piece == nullptr)
+        return nullptr;
+    piece->block.next = ws->head;
+    piece->block.kind = nlib::BlockKind::plain;
+    piece->block.piece = true;
+    piece->used = 0;
+    piece->capacity = room;
+    ws->head = &piece->block;
+    hideRoom(roomOf(piece), room);
+    return piece;
+}
+
+// Zero-filled room for `bytes` carved from the current piece or a new one.
+void* carve(stacks* ws, std::size_t bytes) {
+    // Even an empty allocation gets an address of its own.
+    const std::size_t wanted = (bytes > 0 ? bytes : 1) + guardBytes;
+    const std::size_t taken = (wanted + carveAlignment - 1) / carveAlignment * carveAlignment;
+    Piece* piece = currentPiece(ws);
+    if (piece == nullptr || piece->capacity - piece->used < taken)
+        piece = newPiece(ws, taken);
+    if (piece == nullptr)
+        return nullptr;
+    unsigned char* start = roomOf(piece) + piece->used;
+    piece->used += taken;
+    showRoom(start, bytes);
+    std::memset(start, 0, bytes);
+    return start;
+}
+
 } // namespace
 
 void nlib_test_fail_allocation(long n) {
@@ -57,14 +180,12 @@ void* nlib::allocate(stacks* ws, std::size_t bytes, BlockKind kind) {
         return nullptr;
     if (injectedFailure())
         return nullptr;
-    auto* block = static_cast<nlib_block*>(std::calloc(1, sizeof(nlib_block) + bytes));
-    if (block == nullptr)
-        return nullptr;
-    block->next = ws->head;
-    block->kind = kind;
-    ws->head = block;
-    ++ws->blocks;
-    return block + 1;
+    const bool carved =
+        kind == BlockKind::plain && bytes <= largestCarved && ws->blocks >= carvingFrom;
+    void* made = carved ? carve(ws, bytes) : ownBlock(ws, bytes, kind);
+    if (made != nullptr)
+        ++ws->blocks;
+    return made;
 }
 
 short N_inurbs(stacks* ws) {
@@ -82,6 +203,10 @@ short N_enurbs(stacks* ws) {
         nlib_block* next = block->next;
         if (block->kind == nlib::BlockKind::matrixStorage)
             nlib::forgetMatrixStorage(reinterpret_cast<double**>(block + 1));
+        if (block->piece) {
+            Piece* piece = reinterpret_cast<Piece*>(block);
+            showRoom(roomOf(piece), piece->capacity);
+        }
         std::free(block);
         block = next;
     }

@@ -43,6 +43,12 @@ TEST(CurveSplitting, ReversedCurveRunsBackOverTheSameRange) {
     curve* twice = S_getcus(ws());
     ASSERT_EQ(U_curcop(c, twice, ws()), NLIB_OK);
     ASSERT_EQ(N_currev(twice, twice, ws()), NLIB_OK);
+    // In place, the record is the one reversed into another.
+    ASSERT_EQ(twice->maxKnot, r->maxKnot);
+    for (long i = 0; i <= r->maxKnot; ++i)
+        EXPECT_EQ(twice->knots[i], r->knots[i]) << i;
+    for (long i = 0; i <= r->maxPoint; ++i)
+        EXPECT_EQ(twice->points[i].x, r->points[i].x) << i;
     ASSERT_EQ(N_currev(twice, twice, ws()), NLIB_OK);
     for (double t : {0.0, 0.45, 2.0})
         expectNear(at(twice, t), at(c, t), 1e-12);

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
 using namespace nlib_test;
 
 TEST(Workspace, ArraysHoldOneMoreElementThanTheHighestIndex) {
@@ -88,6 +94,40 @@ TEST(Workspace, ClosingReleasesEverythingItHolds) {
     EXPECT_EQ(N_enurbs(&ws), 0);
     EXPECT_EQ(ws.head, nullptr);
 }
+
+TEST(Workspace, SmallAllocationsAreZeroedAndApart) {
+    // Small allocations share larger blocks: each must still start zeroed on
+    // the usual boundary and hold its whole size, however many are taken.
+    Workspace ws;
+    std::vector<std::pair<unsigned char*, long>> taken;
+    for (long n = 0; n < 600; ++n) {
+        const long size = n % 37 + (n % 5 == 0 ? 300 : 0);
+        auto* bytes = reinterpret_cast<unsigned char*>(S_getr1d(size, ws()));
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bytes) % alignof(std::max_align_t), 0u);
+        const long length = (size + 1) * static_cast<long>(sizeof(double));
+        for (long i = 0; i < length; ++i)
+            ASSERT_EQ(bytes[i], 0) << n;
+        std::memset(bytes, 0xA5, length);
+        taken.emplace_back(bytes, length);
+    }
+    for (const auto& [bytes, length] : taken)
+        for (long i = 0; i < length; ++i)
+            ASSERT_EQ(bytes[i], 0xA5);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST(WorkspaceDeathTest, WritingPastASmallAllocationIsCaught) {
+    // Past an area's first allocations, which have blocks of their own.
+    Workspace ws;
+    for (int i = 0; i < 100; ++i)
+        ASSERT_NE(S_getr1d(0, ws()), nullptr);
+    double* values = S_getr1d(2, ws());
+    ASSERT_NE(S_getr1d(2, ws()), nullptr);
+    volatile double* past = values + 3;
+    EXPECT_DEATH(*past = 1.0, "AddressSanitizer");
+}
+#endif
 
 TEST(Workspace, TheChosenAllocationFailsAndOnlyThatOne) {
     Workspace ws;
