@@ -1,4 +1,5 @@
 #include "IwFaultInjection.h"
+#include "counted_calls.h"
 
 #include <map>
 #include <string>
@@ -30,6 +31,10 @@ void FailCall(const char* operation, unsigned n, long status) {
 
 void ClearFailures() {
     Armed().clear();
+}
+
+bool AnyCallArmed() {
+    return !Armed().empty();
 }
 
 long InjectedStatus(const char* operation) {

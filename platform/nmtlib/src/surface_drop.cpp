@@ -4,6 +4,7 @@
 #include "IwSurface.h"
 #include "bezier_interpolation.h"
 #include "cubic_approximation.h"
+#include "drop_memo.h"
 #include "sampling.h"
 #include "straight_drop.h"
 #include "surface_foot.h"
@@ -647,6 +648,21 @@ long nmtlib::DropCurve(const IwSurface& surface, const IwContext& context, const
         distance = straightDistance;
         return IW_SUCCESS;
     }
+    nmtlib::SharedFootGrid* shared = nmtlib::SharedFootGrid::For(surface, domain);
+    const nmtlib::FootGrid::Answer fine =
+        shared ? shared->Grid().FineAnswer() : nmtlib::FootGrid::Answer::Unknown;
+    nmtlib::DropKey key;
+    const bool recallable = key.Make(surface, domain, curve, interval, tolerance, image, fine);
+    if (recallable) {
+        bool recalled = false;
+        nmtlib::FootGrid::Answer after = fine;
+        const long status =
+            nmtlib::DropMemo::Recall(key, context, recalled, distance, after, uvCurves);
+        if (recalled && shared)
+            shared->Grid().SetFineAnswer(after);
+        if (recalled || status != IW_SUCCESS)
+            return status;
+    }
     CurveDropper dropper(surface, domain, curve, tolerance);
     std::vector<Piece> pieces;
     if (const long status = dropper.Drop(interval, pieces); status != IW_SUCCESS)
@@ -660,21 +676,31 @@ long nmtlib::DropCurve(const IwSurface& surface, const IwContext& context, const
         if (status == IW_SUCCESS)
             status = spans.empty() ? MakePolyline(context, piece, uv)
                                    : nmtlib::MakeCubicCurve(context, 2, spans, uv);
-        if (status == IW_SUCCESS) {
-            status = uvCurves.Add(uv);
-            if (status != IW_SUCCESS)
-                delete uv;
-        }
-        if (status != IW_SUCCESS) {
-            while (uvCurves.GetSize() > before) {
-                delete uvCurves[uvCurves.GetSize() - 1];
-                uvCurves.RemoveAt(uvCurves.GetSize() - 1);
-            }
+        status = nmtlib::AppendPiece(status, uv, before, uvCurves);
+        if (status != IW_SUCCESS)
             return status;
-        }
     }
     distance = found;
+    if (recallable)
+        nmtlib::DropMemo::Keep(
+            key, uvCurves.GetData() + before, uvCurves.GetSize() - before, distance,
+            shared ? shared->Grid().FineAnswer() : nmtlib::FootGrid::Answer::Unknown);
     return IW_SUCCESS;
+}
+
+long nmtlib::AppendPiece(long status, IwBSplineCurve* made, unsigned long first,
+                         IwTA<IwBSplineCurve*>& curves) {
+    if (status == IW_SUCCESS) {
+        status = curves.Add(made);
+        if (status != IW_SUCCESS)
+            delete made;
+    }
+    if (status != IW_SUCCESS)
+        while (curves.GetSize() > first) {
+            delete curves[curves.GetSize() - 1];
+            curves.RemoveAt(curves.GetSize() - 1);
+        }
+    return status;
 }
 
 long IwSurface::DropCurve(const IwContext& context, const IwExtent2d& domain, const IwCurve& curve,

@@ -24,4 +24,10 @@ long DropCurve(const IwSurface& surface, const IwContext& context, const IwExten
                const IwCurve& curve, const IwExtent1d& interval, double tolerance, DropImage image,
                double& distance, IwTA<IwBSplineCurve*>& uvCurves);
 
+// Appends made to curves when status is 1000. On a failure (status, or the list refusing made,
+// which is then deleted) deletes the curves appended since curves held first of them and
+// answers it.
+long AppendPiece(long status, IwBSplineCurve* made, unsigned long first,
+                 IwTA<IwBSplineCurve*>& curves);
+
 } // namespace nmtlib

@@ -38,6 +38,13 @@ public:
     // foot is no farther from the point, so the two lie within the tolerance of each other.
     static constexpr double kNearEnough = 0.5;
 
+    enum class Answer { Unknown, Yes, No };
+    // Whether the finer grid found a nearer foot for the first point it was asked about: what
+    // Nearest leaves behind that changes its later answers. A drop recalled instead of made
+    // sets it as the drop left it.
+    Answer FineAnswer() const { return m_fineFindsMore; }
+    void SetFineAnswer(Answer answer) { m_fineFindsMore = answer; }
+
 private:
     long Build();
     // Whether the surface is one parallelogram over the domain (degree 1 both ways, not
@@ -83,8 +90,6 @@ private:
     // A finer grid, made only for a point whose search from the first ends farther than the
     // tolerance: on a much folded surface the first grid may hold no point near its true foot.
     Grid m_fine;
-    enum class Answer { Unknown, Yes, No };
-    // Whether the finer grid found a nearer foot for the first point it was asked about.
     Answer m_fineFindsMore = Answer::Unknown;
     std::vector<double> m_squared; // scratch of Seeds: the grid points' squared distances
 };

@@ -1,10 +1,12 @@
 #include "IwFaultInjection.h"
 #include "IwSurface.h"
+#include "record_numbers.h"
 #include "sampling.h"
 #include "surface_foot.h"
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace {
 
@@ -254,13 +256,55 @@ long nmtlib::FootGrid::Build() {
     return IW_SUCCESS;
 }
 
+namespace {
+
+// The grids made lately, each with the numbers of its surface, domain and sampling: a surface
+// whose curves are dropped one at a time, each drop with a grid of its own, has it made once.
+struct KeptGrid {
+    std::vector<double> key;
+    std::vector<double> us;
+    std::vector<double> vs;
+    std::vector<IwVector3d> points;
+};
+
+constexpr std::size_t kKeptGrids = 8;
+
+std::deque<KeptGrid>& KeptGrids() {
+    thread_local std::deque<KeptGrid> kept;
+    return kept;
+}
+
+} // namespace
+
 long nmtlib::FootGrid::Fill(Grid& grid, unsigned perSpan, unsigned minimum) {
     if (!grid.points.empty())
         return IW_SUCCESS;
+    std::vector<double> key;
+    const bool recallable = AppendSurfaceNumbers(m_surface, key);
+    if (recallable) {
+        key.insert(key.end(), {m_domain.GetMin().x, m_domain.GetMin().y, m_domain.GetMax().x,
+                               m_domain.GetMax().y, double(perSpan), double(minimum)});
+        for (const KeptGrid& kept : KeptGrids())
+            if (SameNumbers(kept.key, key)) {
+                grid.us = kept.us;
+                grid.vs = kept.vs;
+                grid.points = kept.points;
+                return IW_SUCCESS;
+            }
+    }
     if (const long status = SurfaceGrid(m_surface, m_domain, perSpan, minimum, grid.us, grid.vs);
         status != IW_SUCCESS)
         return status;
-    return SurfaceGridPoints(m_surface, grid.us, grid.vs, grid.points);
+    if (const long status = SurfaceGridPoints(m_surface, grid.us, grid.vs, grid.points);
+        status != IW_SUCCESS)
+        return status;
+    if (recallable) {
+        std::deque<KeptGrid>& kept = KeptGrids();
+        if (kept.size() == kKeptGrids)
+            kept.pop_front();
+        kept.push_back({std::move(key), grid.us, grid.vs, grid.points});
+    }
+    return IW_SUCCESS;
 }
 
 bool nmtlib::FootGrid::Project(const IwVector3d& target, IwSurfaceSolution& projected) const {

@@ -1,0 +1,101 @@
+#include "drop_memo.h"
+
+#include "IwBSplineCurve.h"
+#include "record_numbers.h"
+
+#include <deque>
+
+namespace {
+
+// A piece of an image as its canonical data, made again with CreateCanonical.
+struct Piece {
+    unsigned dim = 0;
+    unsigned long degree = 0;
+    IwTA<IwVector3d> points;
+    IwTA<double> knots;
+    IwTA<unsigned long> multiplicities;
+};
+
+struct Kept {
+    nmtlib::DropKey key;
+    std::vector<Piece> pieces;
+    double distance = 0.0;
+    nmtlib::FootGrid::Answer fine = nmtlib::FootGrid::Answer::Unknown;
+    std::size_t size = 0; // the numbers held by the key and the pieces
+};
+
+struct Memo {
+    std::deque<Kept> kept;
+    std::size_t size = 0;
+};
+
+Memo& TheMemo() {
+    thread_local Memo memo;
+    return memo;
+}
+
+} // namespace
+
+bool nmtlib::DropKey::Make(const IwSurface& surface, const IwExtent2d& domain, const IwCurve& curve,
+                           const IwExtent1d& interval, double tolerance, DropImage image,
+                           FootGrid::Answer fine) {
+    m_values.clear();
+    if (!AppendSurfaceNumbers(surface, m_values) || !AppendCurveNumbers(curve, m_values))
+        return false;
+    m_values.insert(m_values.end(),
+                    {domain.GetMin().x, domain.GetMin().y, domain.GetMax().x, domain.GetMax().y,
+                     interval.GetMin(), interval.GetMax(), tolerance, double(image), double(fine)});
+    return true;
+}
+
+bool nmtlib::DropKey::operator==(const DropKey& other) const {
+    return SameNumbers(m_values, other.m_values);
+}
+
+long nmtlib::DropMemo::Recall(const DropKey& key, const IwContext& context, bool& recalled,
+                              double& distance, FootGrid::Answer& fine,
+                              IwTA<IwBSplineCurve*>& uvCurves) {
+    recalled = false;
+    for (const Kept& kept : TheMemo().kept) {
+        if (!(kept.key == key))
+            continue;
+        const unsigned long before = uvCurves.GetSize();
+        for (const Piece& piece : kept.pieces) {
+            IwBSplineCurve* made = nullptr;
+            long status =
+                IwBSplineCurve::CreateCanonical(context, piece.dim, piece.degree, piece.points,
+                                                piece.knots, piece.multiplicities, nullptr, made);
+            status = AppendPiece(status, made, before, uvCurves);
+            if (status != IW_SUCCESS)
+                return status;
+        }
+        recalled = true;
+        distance = kept.distance;
+        fine = kept.fine;
+        return IW_SUCCESS;
+    }
+    return IW_SUCCESS;
+}
+
+void nmtlib::DropMemo::Keep(const DropKey& key, const IwBSplineCurve* const* pieces,
+                            unsigned long count, double distance, FootGrid::Answer fine) {
+    Kept kept{key, {}, distance, fine, key.Size()};
+    for (unsigned long i = 0; i < count; ++i) {
+        Piece piece;
+        if (pieces[i]->IsRational() ||
+            pieces[i]->GetCanonical(piece.dim, piece.degree, piece.points, piece.knots,
+                                    piece.multiplicities, nullptr) != IW_SUCCESS)
+            return;
+        kept.size += 3 * piece.points.GetSize() + 2 * piece.knots.GetSize();
+        kept.pieces.push_back(std::move(piece));
+    }
+    if (kept.size > kBudget)
+        return;
+    Memo& memo = TheMemo();
+    while (memo.size + kept.size > kBudget) {
+        memo.size -= memo.kept.front().size;
+        memo.kept.pop_front();
+    }
+    memo.size += kept.size;
+    memo.kept.push_back(std::move(kept));
+}
