@@ -58,17 +58,26 @@ private:
     // The foot of target where the surface is a parallelogram and the projection falls inside;
     // projected says whether it was found so.
     long ProjectedFoot(const IwVector3d& target, bool& projected, IwSurfaceSolution& foot);
-    // Surface points on a grid of parameter points, us by vs, points[i * vs.size() + j].
+    // Surface points on a grid of parameter points, us by vs, points[i * vs.size() + j]. A row
+    // (fixed u) or column (fixed v) whose points all coincide lies on a collapsed side (a pole):
+    // there the one point of the surface neighbours every point of the next row or column.
     struct Grid {
         std::vector<double> us;
         std::vector<double> vs;
         std::vector<IwVector3d> points;
+        std::vector<char> collapsedRows;
+        std::vector<char> collapsedColumns;
     };
     // The points of grid sampled perSpan times in each knot span, at least minimum times in
     // each direction, unless made before.
     long Fill(Grid& grid, unsigned perSpan, unsigned minimum);
+    // Marks the rows and columns of grid whose points coincide.
+    static void MarkCollapsedLines(Grid& grid);
     // Points of grid nearer to target than their eight neighbours, nearest first, at most 32;
-    // the projection for a parallelogram.
+    // the projection for a parallelogram. A point of a collapsed row or column must also be no
+    // farther than every point of the rows or columns beside it: else the surface falls towards
+    // the target away from the pole, and the pole's copies (one per grid line through it) would
+    // each seed a search that the nearer grid point already seeds.
     long Seeds(const Grid& grid, const IwVector3d& target, std::vector<IwSurfaceSolution>& seeds);
     // uv moved to the other bound of each closed direction on whose bound it lies; false when it
     // lies on none.
@@ -91,7 +100,9 @@ private:
     // tolerance: on a much folded surface the first grid may hold no point near its true foot.
     Grid m_fine;
     Answer m_fineFindsMore = Answer::Unknown;
-    std::vector<double> m_squared; // scratch of Seeds: the grid points' squared distances
+    std::vector<double> m_squared;       // scratch of Seeds: the grid points' squared distances
+    std::vector<double> m_besideRows;    // scratch of Seeds: the least of the rows beside each
+    std::vector<double> m_besideColumns; // collapsed row, and of the columns beside each column
 };
 
 // The closed directions of surface over domain: period[k] (0 u, 1 v) receives the domain's

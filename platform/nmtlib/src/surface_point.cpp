@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 
 namespace {
 
@@ -289,6 +290,7 @@ long nmtlib::FootGrid::Fill(Grid& grid, unsigned perSpan, unsigned minimum) {
                 grid.us = kept.us;
                 grid.vs = kept.vs;
                 grid.points = kept.points;
+                MarkCollapsedLines(grid);
                 return IW_SUCCESS;
             }
     }
@@ -304,7 +306,27 @@ long nmtlib::FootGrid::Fill(Grid& grid, unsigned perSpan, unsigned minimum) {
             kept.pop_front();
         kept.push_back({std::move(key), grid.us, grid.vs, grid.points});
     }
+    MarkCollapsedLines(grid);
     return IW_SUCCESS;
+}
+
+void nmtlib::FootGrid::MarkCollapsedLines(Grid& grid) {
+    const std::size_t rows = grid.us.size();
+    const std::size_t columns = grid.vs.size();
+    auto at = [&](std::size_t i, std::size_t j) -> const IwVector3d& {
+        return grid.points[i * columns + j];
+    };
+    auto coincide = [](const IwVector3d& a, const IwVector3d& b) {
+        return a.DistanceBetween(b) <= 1e-12 * (1.0 + a.Length());
+    };
+    grid.collapsedRows.assign(rows, columns > 1);
+    grid.collapsedColumns.assign(columns, rows > 1);
+    for (std::size_t i = 0; i < rows; ++i)
+        for (std::size_t j = 1; j < columns && grid.collapsedRows[i]; ++j)
+            grid.collapsedRows[i] = coincide(at(i, 0), at(i, j));
+    for (std::size_t j = 0; j < columns; ++j)
+        for (std::size_t i = 1; i < rows && grid.collapsedColumns[j]; ++i)
+            grid.collapsedColumns[j] = coincide(at(0, j), at(i, j));
 }
 
 bool nmtlib::FootGrid::Project(const IwVector3d& target, IwSurfaceSolution& projected) const {
@@ -348,8 +370,25 @@ long nmtlib::FootGrid::Seeds(const Grid& grid, const IwVector3d& target,
     m_squared.resize(grid.points.size());
     for (std::size_t k = 0; k < grid.points.size(); ++k)
         m_squared[k] = (grid.points[k] - target).LengthSquared();
+    // The least squared distance of the rows beside each collapsed row, and of the columns
+    // beside each collapsed column.
+    const double far = std::numeric_limits<double>::infinity();
+    m_besideRows.assign(rows, far);
+    m_besideColumns.assign(columns, far);
+    for (std::size_t i = 0; i < rows; ++i)
+        if (grid.collapsedRows[i])
+            for (const std::size_t a : {i - 1, i + 1})
+                for (std::size_t j = 0; a < rows && j < columns; ++j)
+                    m_besideRows[i] = std::min(m_besideRows[i], m_squared[a * columns + j]);
+    for (std::size_t j = 0; j < columns; ++j)
+        if (grid.collapsedColumns[j])
+            for (const std::size_t b : {j - 1, j + 1})
+                for (std::size_t i = 0; b < columns && i < rows; ++i)
+                    m_besideColumns[j] = std::min(m_besideColumns[j], m_squared[i * columns + b]);
     auto lowest = [&](std::size_t i, std::size_t j) {
         const double here = m_squared[i * columns + j];
+        if (m_besideRows[i] < here || m_besideColumns[j] < here)
+            return false;
         for (std::size_t a = i ? i - 1 : 0; a <= std::min(i + 1, rows - 1); ++a)
             for (std::size_t b = j ? j - 1 : 0; b <= std::min(j + 1, columns - 1); ++b)
                 if (m_squared[a * columns + b] < here)

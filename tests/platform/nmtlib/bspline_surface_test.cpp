@@ -483,6 +483,33 @@ TEST_F(BSplineSurfaceTest, PointSolvesOnPatchesAndCylinders) {
     EXPECT_NEAR(outside[0].distance, 3.0, 1e-12);
 }
 
+TEST_F(BSplineSurfaceTest, PointSolvesReachThePolesOfASphere) {
+    // The grid rows at v = 0 and v = 1 collapse to the poles; a point whose nearest foot is a
+    // pole finds it, and one that falls away from a pole finds its foot on the next ring.
+    SurfacePtr sphere = Sphere(2);
+    const IwVector3d south = At(*sphere, 0.3, 0.0);
+    const IwVector3d north = At(*sphere, 0.3, 1.0);
+    const IwVector3d axis = (north - south) * 0.5;
+    const IwVector3d centre = south + axis;
+    for (const IwVector3d& pole : {south, north}) {
+        const IwVector3d above = pole + (pole - centre) * 0.25;
+        const IwTA<IwSurfaceSolution> feet = Solve(*sphere, above, 1e-6, IW_SR_NEAREST);
+        ASSERT_EQ(feet.GetSize(), 1u);
+        EXPECT_NEAR(feet[0].distance, 0.5, 1e-9);
+        EXPECT_NEAR(At(*sphere, feet[0].uv.x, feet[0].uv.y).DistanceBetween(pole), 0.0, 1e-9);
+    }
+    // Off the axis near the north pole, outside the sphere: the foot lies on the ray from the
+    // centre, at the radius.
+    const IwVector3d side = At(*sphere, 0.3, 0.5) - centre;
+    const IwVector3d target = centre + axis * 1.4 + side * 0.15;
+    const IwTA<IwSurfaceSolution> feet = Solve(*sphere, target, 1e-6, IW_SR_NEAREST);
+    ASSERT_EQ(feet.GetSize(), 1u);
+    const IwVector3d ray = target - centre;
+    EXPECT_NEAR(feet[0].distance, ray.Length() - 2.0, 1e-9);
+    const IwVector3d foot = At(*sphere, feet[0].uv.x, feet[0].uv.y);
+    EXPECT_NEAR(foot.DistanceBetween(centre + ray * (2.0 / ray.Length())), 0.0, 1e-8);
+}
+
 // A skewed parallelogram (x = 4u + v, y = 2v): one foot per point, kept on the patch; a foot
 // beyond a side counts only within the tolerance.
 TEST_F(BSplineSurfaceTest, PointSolvesOnParallelograms) {
