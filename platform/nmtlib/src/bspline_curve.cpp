@@ -299,11 +299,13 @@ long IwBSplineCurve::GetEnds(IwVector3d& startPoint, double& startParameter, IwV
                              double& endParameter) const {
     if (const long injected = InjectedStatus("IwBSplineCurve::GetEnds"); injected != IW_SUCCESS)
         return injected;
+    // GetNaturalInterval made NLib's check of the record: the ends are evaluated unchecked.
     const IwExtent1d interval = GetNaturalInterval();
     point start{};
     point end{};
-    if (interval.IsEmpty() || N_curevn(m_record.get(), interval.GetMin(), 2, &start) != NLIB_OK ||
-        N_curevn(m_record.get(), interval.GetMax(), 1, &end) != NLIB_OK)
+    if (interval.IsEmpty() ||
+        nlib_checked_curder(m_record.get(), interval.GetMin(), 2, 0, &start) != NLIB_OK ||
+        nlib_checked_curder(m_record.get(), interval.GetMax(), 1, 0, &end) != NLIB_OK)
         return IW_ERR_GENERAL;
     startPoint = nmtlib::InDimension(start, GetDim());
     endPoint = nmtlib::InDimension(end, GetDim());
