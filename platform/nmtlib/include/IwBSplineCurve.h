@@ -12,6 +12,10 @@
 #include "IwCurve.h"
 #include "IwNlibRecord.h"
 
+namespace nmtlib {
+struct CurveView;
+}
+
 class IwBSplineCurve : public IwCurve {
 public:
     // A copy of record as a curve of dimension dim (2 drops z, 3 keeps it); other dimensions
@@ -23,6 +27,12 @@ public:
     // The straight segment from start to end, of degree 1 over [0, 1], allocated in context.
     static long CreateLineSegment(const IwContext& context, unsigned dim, const IwVector3d& start,
                                   const IwVector3d& end, IwBSplineCurve*& segment);
+    // The straight segment from start to end over interval (degree 1, each end of interval a
+    // double knot), allocated in context: the curve CreateCanonical makes of those data. 1001 for
+    // points that are not finite or an interval that is empty, 1002 when it cannot be allocated.
+    static long CreateSegmentOver(const IwContext& context, unsigned dim, const IwVector3d& start,
+                                  const IwVector3d& end, const IwExtent1d& interval,
+                                  IwBSplineCurve*& segment);
     // A curve from canonical data (see SetCanonical), allocated in context; 1001 for data
     // SetCanonical refuses, 1002 when it cannot be allocated.
     static long CreateCanonical(const IwContext& context, unsigned dim, unsigned long degree,
@@ -63,6 +73,9 @@ public:
     // dimension flag included) before the curve is next used; it stays the kit's.
     curve* GetGwNurbPointer();
     const curve* GetGwNurbPointer() const;
+    // The kit's view of its record; NLib's check of the record is made once per change of it.
+    // 1001 (the view untouched) when NLib refuses the record.
+    long ReadView(nmtlib::CurveView& view) const;
     // Replaces the curve by a copy of record as a curve of dimension dim (as the constructor);
     // record may be this curve's own. 1001 for a record NLib refuses (the curve is unchanged).
     long SetFromGwNurb(unsigned dim, const curve* record);
@@ -115,5 +128,9 @@ protected:
     unsigned long RecordChanges() const { return m_record.Changes(); }
 
 private:
+    // Puts in place of the record one of dimension dim, degree p and control points 0..n whose
+    // control points and knots fill(points, knots) writes.
+    template <class Fill> long StoreRecord(unsigned dim, short p, long n, const Fill& fill);
+
     nmtlib::OwnedRecord<curve> m_record;
 };

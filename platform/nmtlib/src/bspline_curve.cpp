@@ -62,6 +62,23 @@ bool ValidCanonical(unsigned dim, unsigned long degree, const IwTA<IwVector3d>& 
 
 } // namespace
 
+template <class Fill>
+long IwBSplineCurve::StoreRecord(unsigned dim, short p, long n, const Fill& fill) {
+    if (const long status = m_record.Rebuild([&](curve* out, stacks* area) {
+            hpoint* cp = nullptr;
+            double* kv = nullptr;
+            if (const short sized = nmtlib::SizeCurve(out, p, n, area, cp, kv); sized != NLIB_OK)
+                return sized;
+            fill(cp, kv);
+            MatchDimension(out, dim);
+            return U_curpar(out, nullptr, nullptr);
+        });
+        status != IW_SUCCESS)
+        return status;
+    SetDim(dim);
+    return IW_SUCCESS;
+}
+
 IwBSplineCurve::IwBSplineCurve(unsigned dim, const curve* record)
     : IwCurve(dim), m_record(ValidDimension(dim) ? record : nullptr) {
     MatchDimension(m_record.get(), dim);
@@ -87,6 +104,35 @@ long IwBSplineCurve::CreateLineSegment(const IwContext& context, unsigned dim,
         return KitStatus(status);
     segment = new (context) IwBSplineCurve(dim, &line);
     return segment ? IW_SUCCESS : IW_ERR_OUT_OF_MEMORY;
+}
+
+long IwBSplineCurve::CreateSegmentOver(const IwContext& context, unsigned dim,
+                                       const IwVector3d& start, const IwVector3d& end,
+                                       const IwExtent1d& interval, IwBSplineCurve*& segment) {
+    if (const long injected = InjectedStatus("IwBSplineCurve::CreateSegmentOver");
+        injected != IW_SUCCESS)
+        return injected;
+    const double t0 = interval.GetMin();
+    const double t1 = interval.GetMax();
+    if (!ValidDimension(dim) || !nmtlib::IsFinitePoint(start) || !nmtlib::IsFinitePoint(end) ||
+        !std::isfinite(t0) || !std::isfinite(t1) || !(t0 < t1))
+        return IW_ERR_GENERAL;
+    auto* made = new (context) IwBSplineCurve(dim, nullptr);
+    if (made == nullptr)
+        return IW_ERR_OUT_OF_MEMORY;
+    if (const long status = made->StoreRecord(dim, 1, 1,
+                                              [&](hpoint* cp, double* kv) {
+                                                  cp[0] = {start.x, start.y, start.z, 1.0};
+                                                  cp[1] = {end.x, end.y, end.z, 1.0};
+                                                  kv[0] = kv[1] = t0;
+                                                  kv[2] = kv[3] = t1;
+                                              });
+        status != IW_SUCCESS) {
+        delete made;
+        return status;
+    }
+    segment = made;
+    return IW_SUCCESS;
 }
 
 long IwBSplineCurve::CreateCanonical(const IwContext& context, unsigned dim, unsigned long degree,
@@ -172,6 +218,10 @@ const curve* IwBSplineCurve::GetGwNurbPointer() const {
     return m_record.get();
 }
 
+long IwBSplineCurve::ReadView(nmtlib::CurveView& view) const {
+    return ReadRecord(m_record, view);
+}
+
 long IwBSplineCurve::SetFromGwNurb(unsigned dim, const curve* record) {
     if (const long injected = InjectedStatus("IwBSplineCurve::SetFromGwNurb");
         injected != IW_SUCCESS)
@@ -232,22 +282,11 @@ long IwBSplineCurve::StoreCanonical(unsigned dim, unsigned long degree,
                                     const IwTA<double>* weights) {
     if (!ValidCanonical(dim, degree, points, knots, multiplicities, weights))
         return IW_ERR_GENERAL;
-    const long n = static_cast<long>(points.GetSize()) - 1;
-    const auto p = static_cast<short>(degree);
-    if (const long status = m_record.Rebuild([&](curve* out, stacks* area) {
-            hpoint* cp = nullptr;
-            double* kv = nullptr;
-            if (const short sized = nmtlib::SizeCurve(out, p, n, area, cp, kv); sized != NLIB_OK)
-                return sized;
-            nmtlib::JoinWeights(points, weights, cp);
-            nmtlib::ExpandKnots(knots, multiplicities, kv);
-            MatchDimension(out, dim);
-            return U_curpar(out, nullptr, nullptr);
-        });
-        status != IW_SUCCESS)
-        return status;
-    SetDim(dim);
-    return IW_SUCCESS;
+    return StoreRecord(dim, static_cast<short>(degree), static_cast<long>(points.GetSize()) - 1,
+                       [&](hpoint* cp, double* kv) {
+                           nmtlib::JoinWeights(points, weights, cp);
+                           nmtlib::ExpandKnots(knots, multiplicities, kv);
+                       });
 }
 
 unsigned long IwBSplineCurve::GetNumberControlPoints() const {
@@ -260,11 +299,13 @@ long IwBSplineCurve::GetEnds(IwVector3d& startPoint, double& startParameter, IwV
                              double& endParameter) const {
     if (const long injected = InjectedStatus("IwBSplineCurve::GetEnds"); injected != IW_SUCCESS)
         return injected;
+    // GetNaturalInterval made NLib's check of the record: the ends are evaluated unchecked.
     const IwExtent1d interval = GetNaturalInterval();
     point start{};
     point end{};
-    if (interval.IsEmpty() || N_curevn(m_record.get(), interval.GetMin(), 2, &start) != NLIB_OK ||
-        N_curevn(m_record.get(), interval.GetMax(), 1, &end) != NLIB_OK)
+    if (interval.IsEmpty() ||
+        nlib_checked_curder(m_record.get(), interval.GetMin(), 2, 0, &start) != NLIB_OK ||
+        nlib_checked_curder(m_record.get(), interval.GetMax(), 1, 0, &end) != NLIB_OK)
         return IW_ERR_GENERAL;
     startPoint = nmtlib::InDimension(start, GetDim());
     endPoint = nmtlib::InDimension(end, GetDim());

@@ -49,9 +49,21 @@ bool StraightEnds(const CurveView& view, point& start, point& end) {
     return true;
 }
 
+long SurfaceView::Read(const OwnedRecord<surface>& record) {
+    if (record.Check() != NLIB_OK)
+        return Read(record.get());
+    ReadSound(record.get());
+    return IW_SUCCESS;
+}
+
 long SurfaceView::Read(const surface* record) {
     if (U_surpar(record, nullptr, nullptr, nullptr, nullptr) != NLIB_OK)
         return IW_ERR_GENERAL;
+    ReadSound(record);
+    return IW_SUCCESS;
+}
+
+void SurfaceView::ReadSound(const surface* record) {
     hpoint** n = nullptr;
     double* ku = nullptr;
     double* kv = nullptr;
@@ -60,7 +72,6 @@ long SurfaceView::Read(const surface* record) {
     net = n;
     knotsU = ku;
     knotsV = kv;
-    return IW_SUCCESS;
 }
 
 short SizeCurve(curve* out, short p, long n, stacks* area, hpoint*& points, double*& knots) {

@@ -5,6 +5,7 @@
 // multiplicities.
 
 #include "IwAxis2Placement.h"
+#include "IwNlibRecord.h"
 #include "IwTA.h"
 #include "IwVector.h"
 #include "nlib/records.h"
@@ -51,6 +52,11 @@ struct SurfaceView {
     const double* knotsV = nullptr;
 
     long Read(const surface* record);
+    // The same for a kit surface's record, whose check is made once per change of it.
+    long Read(const OwnedRecord<surface>& record);
+
+private:
+    void ReadSound(const surface* record);
 };
 
 // Sizes out for a curve of degree p with control points 0..n (storage from area) and hands out

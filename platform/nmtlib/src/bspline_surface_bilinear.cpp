@@ -22,7 +22,7 @@ IwVector3d Plain(const hpoint& h) {
 bool IwBSplineSurface::GetAffineFrame(IwVector3d& origin, IwVector3d& uStep,
                                       IwVector3d& vStep) const {
     nmtlib::SurfaceView view;
-    if (view.Read(m_record.get()) != IW_SUCCESS || view.degreeU != 1 || view.degreeV != 1 ||
+    if (view.Read(m_record) != IW_SUCCESS || view.degreeU != 1 || view.degreeV != 1 ||
         view.maxPointU != 1 || view.maxPointV != 1)
         return false;
     const hpoint* corners[4] = {&view.net[0][0], &view.net[1][0], &view.net[0][1], &view.net[1][1]};

@@ -38,7 +38,7 @@ long UseEnd(const UseCurve& entry, bool atStart, IwVector3d& uv) {
     const auto* spline = dynamic_cast<const IwBSplineCurve*>(entry.curve);
     nmtlib::CurveView view;
     point ends[2];
-    if (spline != nullptr && view.Read(spline->GetGwNurbPointer()) == IW_SUCCESS &&
+    if (spline != nullptr && spline->ReadView(view) == IW_SUCCESS &&
         nmtlib::StraightEnds(view, ends[0], ends[1])) {
         uv = nmtlib::InDimension(ends[first ? 0 : 1], spline->GetDim());
         return IW_SUCCESS;

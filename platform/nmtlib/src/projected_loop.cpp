@@ -15,8 +15,8 @@ namespace {
 long StraightSegmentEnds(const IwCurve& curve, bool& straight, IwVector3d (&ends)[2]) {
     const auto* spline = dynamic_cast<const IwBSplineCurve*>(&curve);
     CurveView view;
-    straight = spline != nullptr && view.Read(spline->GetGwNurbPointer()) == IW_SUCCESS &&
-               view.degree == 1 && view.maxPoint == 1;
+    straight = spline != nullptr && spline->ReadView(view) == IW_SUCCESS && view.degree == 1 &&
+               view.maxPoint == 1;
     if (!straight)
         return IW_SUCCESS;
     if (view.points[0].w == 1.0 && view.points[1].w == 1.0) {

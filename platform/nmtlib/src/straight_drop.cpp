@@ -36,9 +36,15 @@ struct AffinePatch {
         return true;
     }
 
+    // How far outside within a foot may fall by rounding only.
+    double Slack(const IwExtent2d& within) const {
+        return kDomainSlack * (1.0 + within.GetMax().Length() + within.GetMin().Length() +
+                               domain.GetMax().Length());
+    }
+
     // The foot of point (its orthogonal projection) moved onto the domain's sides when it is
-    // off them by rounding only; false when it lies outside within.
-    bool Foot(const IwVector3d& point, const IwExtent2d& within, IwVector2d& uv,
+    // off them by slack at most; false when it lies further outside within.
+    bool Foot(const IwVector3d& point, const IwExtent2d& within, double slack, IwVector2d& uv,
               IwVector3d& onPatch) const {
         const IwVector3d d = point - origin;
         const double aa = du.Dot(du);
@@ -54,8 +60,6 @@ struct AffinePatch {
         const IwExtent1d us = domain.GetUInterval();
         const IwExtent1d vs = domain.GetVInterval();
         const IwVector2d exact(us.Evaluate(s), vs.Evaluate(r));
-        const double slack = kDomainSlack * (1.0 + within.GetMax().Length() +
-                                             within.GetMin().Length() + domain.GetMax().Length());
         if (!within.Contains(exact, slack))
             return false;
         uv = within.ClampPoint2d(exact);
@@ -71,9 +75,8 @@ bool ReadSegment(const IwCurve& curve, const IwExtent1d& interval, IwVector3d& s
                  IwVector3d& end) {
     const auto* bspline = dynamic_cast<const IwBSplineCurve*>(&curve);
     nmtlib::CurveView view;
-    if (bspline == nullptr || view.Read(bspline->GetGwNurbPointer()) != IW_SUCCESS ||
-        view.degree != 1 || view.maxPoint != 1 || !Unweighted(view.points[0]) ||
-        !Unweighted(view.points[1]))
+    if (bspline == nullptr || bspline->ReadView(view) != IW_SUCCESS || view.degree != 1 ||
+        view.maxPoint != 1 || !Unweighted(view.points[0]) || !Unweighted(view.points[1]))
         return false;
     const IwExtent1d own(view.knots[1], view.knots[2]);
     if (!(own.GetLength() > 0.0) || !(interval.GetMin() < interval.GetMax()))
@@ -96,29 +99,21 @@ long nmtlib::DropStraightOntoAffinePlane(const IwContext& context, const IwSurfa
     IwVector3d ends[2];
     if (!patch.Read(surface) || !ReadSegment(curve, interval, ends[0], ends[1]))
         return IW_SUCCESS;
-    IwTA<IwVector3d> points;
+    const double slack = patch.Slack(domain);
+    IwVector3d feet[2];
     double largest = 0.0;
-    for (const IwVector3d& end : ends) {
+    for (int k = 0; k < 2; ++k) {
         IwVector2d foot;
         IwVector3d onPatch;
-        if (!patch.Foot(end, domain, foot, onPatch))
+        if (!patch.Foot(ends[k], domain, slack, foot, onPatch))
             return IW_SUCCESS;
-        largest = std::max(largest, end.DistanceBetween(onPatch));
-        if (const long status = points.Add(IwVector3d(foot.x, foot.y, 0.0)); status != IW_SUCCESS)
-            return status;
+        largest = std::max(largest, ends[k].DistanceBetween(onPatch));
+        feet[k] = IwVector3d(foot.x, foot.y, 0.0);
     }
     if (largest > tolerance)
         return IW_SUCCESS;
-    IwTA<double> knots;
-    IwTA<unsigned long> multiplicities;
-    for (const double t : {interval.GetMin(), interval.GetMax()})
-        if (const long status = knots.Add(t); status != IW_SUCCESS)
-            return status;
-    for (int i = 0; i < 2; ++i)
-        if (const long status = multiplicities.Add(2); status != IW_SUCCESS)
-            return status;
-    if (const long status = IwBSplineCurve::CreateCanonical(context, 2, 1, points, knots,
-                                                            multiplicities, nullptr, uv);
+    if (const long status =
+            IwBSplineCurve::CreateSegmentOver(context, 2, feet[0], feet[1], interval, uv);
         status != IW_SUCCESS)
         return status;
     taken = true;

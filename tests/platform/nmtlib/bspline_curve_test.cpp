@@ -228,6 +228,75 @@ TEST_F(BSplineCurveTest, CanonicalPolylinesAndSegments) {
     ExpectNear(end, IwVector3d(4, 6, 3), 0.0);
 }
 
+TEST_F(BSplineCurveTest, ASegmentOverAnIntervalIsItsCanonicalCurveToTheLastBit) {
+    // Ends and an interval whose values do not round trip through simple arithmetic; z is
+    // dropped in the parameter plane.
+    const IwVector3d start(0.1 / 3, -7.0 / 9, 5);
+    const IwVector3d end(1e8 / 7, 2.0 / 3, -1);
+    const IwExtent1d interval(0.3, 17.0 / 11);
+    IwTA<IwVector3d> points;
+    IwTA<double> knots;
+    IwTA<unsigned long> multiplicities;
+    points.Add(start);
+    points.Add(end);
+    for (const double t : {interval.GetMin(), interval.GetMax()}) {
+        knots.Add(t);
+        multiplicities.Add(2);
+    }
+    for (const unsigned dim : {2u, 3u}) {
+        IwBSplineCurve* canonical = nullptr;
+        ASSERT_EQ(IwBSplineCurve::CreateCanonical(m_context, dim, 1, points, knots, multiplicities,
+                                                  nullptr, canonical),
+                  IW_SUCCESS);
+        CurvePtr ownedCanonical(canonical);
+        IwBSplineCurve* segment = nullptr;
+        ASSERT_EQ(IwBSplineCurve::CreateSegmentOver(m_context, dim, start, end, interval, segment),
+                  IW_SUCCESS);
+        CurvePtr ownedSegment(segment);
+        EXPECT_EQ(segment->GetDim(), dim);
+        const curve& a = *canonical->GetGwNurbPointer();
+        const curve& b = *segment->GetGwNurbPointer();
+        ASSERT_EQ(a.degree, b.degree);
+        ASSERT_EQ(a.dimension, b.dimension);
+        ASSERT_EQ(a.maxPoint, b.maxPoint);
+        ASSERT_EQ(a.maxKnot, b.maxKnot);
+        for (long i = 0; i <= a.maxPoint; ++i) {
+            EXPECT_EQ(a.points[i].x, b.points[i].x) << dim << " " << i;
+            EXPECT_EQ(a.points[i].y, b.points[i].y) << dim << " " << i;
+            EXPECT_EQ(a.points[i].z, b.points[i].z) << dim << " " << i;
+            EXPECT_EQ(a.points[i].w, b.points[i].w) << dim << " " << i;
+        }
+        for (long i = 0; i <= a.maxKnot; ++i)
+            EXPECT_EQ(a.knots[i], b.knots[i]) << dim << " " << i;
+    }
+
+    // Refused data make nothing; so does a refused allocation, or an injected status.
+    IwBSplineCurve* segment = nullptr;
+    const struct Case {
+        const char* what;
+        IwVector3d end;
+        IwExtent1d interval;
+        long status;
+    } cases[] = {
+        {"end not finite", IwVector3d(0, NAN, 0), interval, IW_ERR_GENERAL},
+        {"empty interval", end, IwExtent1d(1, 1), IW_ERR_GENERAL},
+        {"interval not finite", end, IwExtent1d(0, INFINITY), IW_ERR_GENERAL},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(
+            IwBSplineCurve::CreateSegmentOver(m_context, 2, start, k.end, k.interval, segment),
+            k.status)
+            << k.what;
+    sx::test::AllocationFailure::FailNth(2);
+    EXPECT_EQ(IwBSplineCurve::CreateSegmentOver(m_context, 2, start, end, interval, segment),
+              IW_ERR_OUT_OF_MEMORY);
+    sx::test::AllocationFailure::Disarm();
+    nmtlib::FailCall("IwBSplineCurve::CreateSegmentOver", 1, 4321);
+    EXPECT_EQ(IwBSplineCurve::CreateSegmentOver(m_context, 2, start, end, interval, segment), 4321);
+    EXPECT_EQ(segment, nullptr);
+    EXPECT_EQ(m_context.GetObjectCount(), 0u);
+}
+
 TEST_F(BSplineCurveTest, BadCanonicalDataAreRefusedAndChangeNothing) {
     CurvePtr c = Wavy();
     const IwVector3d before = LeftPointAt(*c, 0.5);

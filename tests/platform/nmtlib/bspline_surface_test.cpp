@@ -75,6 +75,14 @@ protected:
     SurfacePtr Cylinder(double r, double h) {
         return Make(2, 1, CylinderNet(r, h), nlib_test::circleKnots(), {0, 0, 1, 1});
     }
+    // The bilinear patch through the corners, p10 at u = 1 and v = 0.
+    SurfacePtr Bilinear(const IwVector3d& p00, const IwVector3d& p01, const IwVector3d& p10,
+                        const IwVector3d& p11) {
+        IwBSplineSurface* made = nullptr;
+        EXPECT_EQ(IwBSplineSurface::CreateBilinearSurface(m_context, p00, p01, p10, p11, made),
+                  IW_SUCCESS);
+        return SurfacePtr(made);
+    }
 
     nlib_test::Workspace m_ws;
 };
@@ -184,6 +192,30 @@ TEST_F(BSplineSurfaceTest, KnotsChangedThroughTheHandedOutRecordAreCheckedAgain)
     EXPECT_EQ(s->Evaluate(IwVector2d(0.5, 2), 1, 1, 0, 0, 0, out), IW_SUCCESS);
 }
 
+// The affine frame is read from the record as it is now: knots spoiled through the handed-out
+// record take it away, and it comes back with them.
+TEST_F(BSplineSurfaceTest, AnAffinePatchGivesItsFrameWhileItsRecordIsSound) {
+    const SurfacePtr s = Bilinear(IwVector3d(1, 2, 3), IwVector3d(1, 5, 3), IwVector3d(5, 2, 4),
+                                  IwVector3d(5, 5, 4));
+    ASSERT_NE(s, nullptr);
+    IwVector3d origin;
+    IwVector3d uStep;
+    IwVector3d vStep;
+    ASSERT_TRUE(s->GetAffineFrame(origin, uStep, vStep));
+    ExpectNear(origin, IwVector3d(1, 2, 3), 0.0);
+    ExpectNear(uStep, IwVector3d(4, 0, 1), 0.0);
+    ExpectNear(vStep, IwVector3d(0, 3, 0), 0.0);
+    surface* own = s->GetGwNurbPointer();
+    const double kept = own->knotsU[1];
+    own->knotsU[1] = own->knotsU[2] + 1;
+    EXPECT_FALSE(s->GetAffineFrame(origin, uStep, vStep));
+    s->GetGwNurbPointer()->knotsU[1] = kept;
+    EXPECT_TRUE(s->GetAffineFrame(origin, uStep, vStep));
+    // A twisted corner is no parallelogram.
+    s->GetGwNurbPointer()->net[1][1].z += 1e-3;
+    EXPECT_FALSE(s->GetAffineFrame(origin, uStep, vStep));
+}
+
 // Closedness is read once for the record as it is: every way of changing the record, and every
 // other domain, gets a fresh answer.
 TEST_F(BSplineSurfaceTest, ClosednessFollowsTheRecordsChanges) {
@@ -286,18 +318,13 @@ TEST_F(BSplineSurfaceTest, PolesFollowTheRecordsChanges) {
 // same geometry (the surface seen only through evaluation), at the sides, corners and inside,
 // for a tolerance below, between and above the lines' lengths, and at the plane's shorter side.
 TEST_F(BSplineSurfaceTest, PolesAskedAtTheSidesAgreeWithTheGeneralTest) {
-    IwBSplineSurface* made = nullptr;
-    ASSERT_EQ(IwBSplineSurface::CreateBilinearSurface(m_context, IwVector3d(0, 0, 0),
-                                                      IwVector3d(0, 2, 0), IwVector3d(3, 0, 0),
-                                                      IwVector3d(3, 2, 0), made),
-              IW_SUCCESS);
-    const SurfacePtr plane(made);
+    const SurfacePtr plane = Bilinear(IwVector3d(0, 0, 0), IwVector3d(0, 2, 0), IwVector3d(3, 0, 0),
+                                      IwVector3d(3, 2, 0));
+    ASSERT_NE(plane, nullptr);
     // A triangle: its side u = 0 collapsed to one corner.
-    ASSERT_EQ(IwBSplineSurface::CreateBilinearSurface(m_context, IwVector3d(1, 1, 1),
-                                                      IwVector3d(1, 1, 1), IwVector3d(3, 0, 0),
-                                                      IwVector3d(3, 2, 0), made),
-              IW_SUCCESS);
-    const SurfacePtr triangle(made);
+    const SurfacePtr triangle = Bilinear(IwVector3d(1, 1, 1), IwVector3d(1, 1, 1),
+                                         IwVector3d(3, 0, 0), IwVector3d(3, 2, 0));
+    ASSERT_NE(triangle, nullptr);
     const SurfacePtr sphere = Sphere(2);
     const SurfacePtr cylinder = Cylinder(2, 3);
     const SurfacePtr wavy = Wavy();
