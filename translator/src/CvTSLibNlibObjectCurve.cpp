@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -71,16 +72,36 @@ template <class Curve> Curve* WithRecord(Curve* curve) {
 
 } // namespace
 
-long CvTSLibMakeKitCurve(CvNlibObjectToTSLib& converter, unsigned dim, curve* nlibCurve,
-                         const CvNlibObject* from, IwBSplineCurve*& out) {
-    MatchCurveDimension(dim, nlibCurve);
-    IwBSplineCurve* made = new (converter.GetContext()) IwBSplineCurve(dim == 2 ? 2 : 3, nlibCurve);
+namespace {
+
+// Hands made over as CvTSLibMakeKitCurve does.
+long DeliverKitCurve(CvNlibObjectToTSLib& converter, IwBSplineCurve* made, const CvNlibObject* from,
+                     IwBSplineCurve*& out) {
     // The kit leaves a curve empty when NLib refuses its record.
     if (made && made->GetNaturalInterval().IsEmpty()) {
         delete made;
         return 1001;
     }
     return CvTSLibAttributeCurve(converter, made, from, out);
+}
+
+} // namespace
+
+long CvTSLibMakeKitCurve(CvNlibObjectToTSLib& converter, unsigned dim, curve* nlibCurve,
+                         const CvNlibObject* from, IwBSplineCurve*& out) {
+    MatchCurveDimension(dim, nlibCurve);
+    return DeliverKitCurve(converter,
+                           new (converter.GetContext()) IwBSplineCurve(dim == 2 ? 2 : 3, nlibCurve),
+                           from, out);
+}
+
+long CvTSLibMakeKitCurve(CvNlibObjectToTSLib& converter, unsigned dim, nmtlib::NlibArea&& area,
+                         curve* nlibCurve, const CvNlibObject* from, IwBSplineCurve*& out) {
+    MatchCurveDimension(dim, nlibCurve);
+    return DeliverKitCurve(converter,
+                           new (converter.GetContext())
+                               IwBSplineCurve(dim == 2 ? 2 : 3, std::move(area), *nlibCurve),
+                           from, out);
 }
 
 long CvNlibObjectToTSLib::SelectTolerance(unsigned dim, double& tolerance) const {
@@ -188,13 +209,14 @@ long CvNlibObjectToTSLib::ConvertCurve(unsigned dim, const CvNlibCurve* curve,
         guard.Disarm();
         return CombineCurves(pieces, out);
     }
-    CvNlibStack workspace;
+    // The record is made in the work area the kit curve then keeps: no copy of it is made.
+    nmtlib::NlibArea workspace;
     ::curve* single = nullptr;
     if (const long status =
-            curve->MakeSingleNurbs(workspace(), CvNlibCurveNurbsExact, tolerance, single);
+            curve->MakeSingleNurbs(workspace.get(), CvNlibCurveNurbsExact, tolerance, single);
         status != 1000)
         return status;
-    return CvTSLibMakeKitCurve(*this, dim, single, curve, out);
+    return CvTSLibMakeKitCurve(*this, dim, std::move(workspace), single, curve, out);
 }
 
 long CvNlibObjectToTSLib::CombineCurves(CvStdVector<IwBSplineCurve*>& curves,

@@ -6,6 +6,8 @@
 #include "CvNlibObjectToTSLib.h"
 #include "CvTSLibShared.h"
 
+#include "IwNlibRecord.h"
+
 #include "nlib/records.h"
 
 // Appends made to out; a list in its error state deletes made and gives 1002.
@@ -43,3 +45,7 @@ long CvTSLibHandOverCurve(CvNlibObjectToTSLib& converter, T* made, const CvNlibO
 // refuses.
 long CvTSLibMakeKitCurve(CvNlibObjectToTSLib& converter, unsigned dim, curve* nlibCurve,
                          const CvNlibObject* from, IwBSplineCurve*& out);
+// The same for an NLib curve whose storage lies in area, which the kit curve takes over instead
+// of copying the record.
+long CvTSLibMakeKitCurve(CvNlibObjectToTSLib& converter, unsigned dim, nmtlib::NlibArea&& area,
+                         curve* nlibCurve, const CvNlibObject* from, IwBSplineCurve*& out);
