@@ -12,22 +12,13 @@
 #include "IwBSplineCurve.h"
 #include "IwEllipse.h"
 #include "IwLine.h"
-#include "nlib/access.h"
 
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 
 namespace {
-
-// Makes the NLib curve two-dimensional for dim 2, three-dimensional for dim 3; other dimensions
-// leave it as it is.
-void MatchCurveDimension(unsigned dim, curve* c) {
-    if (dim == 2 && U_iscur3(c))
-        U_cur3t2(c);
-    else if (dim == 3 && !U_iscur3(c))
-        U_cur2t3(c);
-}
 
 // Whether the list form lifts this curve on surface instead of converting its NURBS form: its
 // surface keeps its own NURBS parameterisation or gives derivatives. When it does neither, says
@@ -87,17 +78,15 @@ long DeliverKitCurve(CvNlibObjectToTSLib& converter, IwBSplineCurve* made, const
 
 } // namespace
 
-long CvTSLibMakeKitCurve(CvNlibObjectToTSLib& converter, unsigned dim, curve* nlibCurve,
+long CvTSLibMakeKitCurve(CvNlibObjectToTSLib& converter, unsigned dim, const curve* nlibCurve,
                          const CvNlibObject* from, IwBSplineCurve*& out) {
-    MatchCurveDimension(dim, nlibCurve);
     return DeliverKitCurve(converter,
                            new (converter.GetContext()) IwBSplineCurve(dim == 2 ? 2 : 3, nlibCurve),
                            from, out);
 }
 
 long CvTSLibMakeKitCurve(CvNlibObjectToTSLib& converter, unsigned dim, nmtlib::NlibArea&& area,
-                         curve* nlibCurve, const CvNlibObject* from, IwBSplineCurve*& out) {
-    MatchCurveDimension(dim, nlibCurve);
+                         const curve* nlibCurve, const CvNlibObject* from, IwBSplineCurve*& out) {
     return DeliverKitCurve(converter,
                            new (converter.GetContext())
                                IwBSplineCurve(dim == 2 ? 2 : 3, std::move(area), *nlibCurve),
@@ -209,7 +198,11 @@ long CvNlibObjectToTSLib::ConvertCurve(unsigned dim, const CvNlibCurve* curve,
         guard.Disarm();
         return CombineCurves(pieces, out);
     }
-    // The record is made in the work area the kit curve then keeps: no copy of it is made.
+    // A NURBS curve is its own exact form: the kit curve copies its record directly.
+    if (typeid(*curve) == typeid(CvNlibCURVE))
+        return CvTSLibMakeKitCurve(*this, dim, static_cast<const CvNlibCURVE*>(curve)->GetCurve(),
+                                   curve, out);
+    // Any other form is made in the work area the kit curve then keeps: no copy of it is made.
     nmtlib::NlibArea workspace;
     ::curve* single = nullptr;
     if (const long status =
