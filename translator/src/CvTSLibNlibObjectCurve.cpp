@@ -12,21 +12,13 @@
 #include "IwBSplineCurve.h"
 #include "IwEllipse.h"
 #include "IwLine.h"
-#include "nlib/access.h"
 
 #include <cmath>
 #include <memory>
+#include <typeinfo>
+#include <utility>
 
 namespace {
-
-// Makes the NLib curve two-dimensional for dim 2, three-dimensional for dim 3; other dimensions
-// leave it as it is.
-void MatchCurveDimension(unsigned dim, curve* c) {
-    if (dim == 2 && U_iscur3(c))
-        U_cur3t2(c);
-    else if (dim == 3 && !U_iscur3(c))
-        U_cur2t3(c);
-}
 
 // Whether the list form lifts this curve on surface instead of converting its NURBS form: its
 // surface keeps its own NURBS parameterisation or gives derivatives. When it does neither, says
@@ -71,16 +63,34 @@ template <class Curve> Curve* WithRecord(Curve* curve) {
 
 } // namespace
 
-long CvTSLibMakeKitCurve(CvNlibObjectToTSLib& converter, unsigned dim, curve* nlibCurve,
-                         const CvNlibObject* from, IwBSplineCurve*& out) {
-    MatchCurveDimension(dim, nlibCurve);
-    IwBSplineCurve* made = new (converter.GetContext()) IwBSplineCurve(dim == 2 ? 2 : 3, nlibCurve);
+namespace {
+
+// Hands made over as CvTSLibMakeKitCurve does.
+long DeliverKitCurve(CvNlibObjectToTSLib& converter, IwBSplineCurve* made, const CvNlibObject* from,
+                     IwBSplineCurve*& out) {
     // The kit leaves a curve empty when NLib refuses its record.
     if (made && made->GetNaturalInterval().IsEmpty()) {
         delete made;
         return 1001;
     }
     return CvTSLibAttributeCurve(converter, made, from, out);
+}
+
+} // namespace
+
+long CvTSLibMakeKitCurve(CvNlibObjectToTSLib& converter, unsigned dim, const curve* nlibCurve,
+                         const CvNlibObject* from, IwBSplineCurve*& out) {
+    return DeliverKitCurve(converter,
+                           new (converter.GetContext()) IwBSplineCurve(dim == 2 ? 2 : 3, nlibCurve),
+                           from, out);
+}
+
+long CvTSLibMakeKitCurve(CvNlibObjectToTSLib& converter, unsigned dim, nmtlib::NlibArea&& area,
+                         const curve* nlibCurve, const CvNlibObject* from, IwBSplineCurve*& out) {
+    return DeliverKitCurve(converter,
+                           new (converter.GetContext())
+                               IwBSplineCurve(dim == 2 ? 2 : 3, std::move(area), *nlibCurve),
+                           from, out);
 }
 
 long CvNlibObjectToTSLib::SelectTolerance(unsigned dim, double& tolerance) const {
@@ -188,13 +198,18 @@ long CvNlibObjectToTSLib::ConvertCurve(unsigned dim, const CvNlibCurve* curve,
         guard.Disarm();
         return CombineCurves(pieces, out);
     }
-    CvNlibStack workspace;
+    // A NURBS curve is its own exact form: the kit curve copies its record directly.
+    if (typeid(*curve) == typeid(CvNlibCURVE))
+        return CvTSLibMakeKitCurve(*this, dim, static_cast<const CvNlibCURVE*>(curve)->GetCurve(),
+                                   curve, out);
+    // Any other form is made in the work area the kit curve then keeps: no copy of it is made.
+    nmtlib::NlibArea workspace;
     ::curve* single = nullptr;
     if (const long status =
-            curve->MakeSingleNurbs(workspace(), CvNlibCurveNurbsExact, tolerance, single);
+            curve->MakeSingleNurbs(workspace.get(), CvNlibCurveNurbsExact, tolerance, single);
         status != 1000)
         return status;
-    return CvTSLibMakeKitCurve(*this, dim, single, curve, out);
+    return CvTSLibMakeKitCurve(*this, dim, std::move(workspace), single, curve, out);
 }
 
 long CvNlibObjectToTSLib::CombineCurves(CvStdVector<IwBSplineCurve*>& curves,

@@ -6,6 +6,8 @@
 #include "CvNlibObjectToTSLib.h"
 #include "CvTSLibShared.h"
 
+#include "IwNlibRecord.h"
+
 #include "nlib/records.h"
 
 // Appends made to out; a list in its error state deletes made and gives 1002.
@@ -38,8 +40,11 @@ long CvTSLibHandOverCurve(CvNlibObjectToTSLib& converter, T* made, const CvNlibO
     return CvTSLibAppendCurve(attributed, out);
 }
 
-// A kit B-spline of dimension dim (2 when dim is 2, else 3) from the NLib curve, which is first
-// made two- or three-dimensional to match, carrying from's attributes; 1001 for a record NLib
-// refuses.
-long CvTSLibMakeKitCurve(CvNlibObjectToTSLib& converter, unsigned dim, curve* nlibCurve,
+// A kit B-spline of dimension dim (2 when dim is 2, else 3) from a copy of the NLib curve, made
+// two- or three-dimensional to match, carrying from's attributes; 1001 for a record NLib refuses.
+long CvTSLibMakeKitCurve(CvNlibObjectToTSLib& converter, unsigned dim, const curve* nlibCurve,
                          const CvNlibObject* from, IwBSplineCurve*& out);
+// The same for an NLib curve whose storage lies in area, which the kit curve takes over instead
+// of copying the record.
+long CvTSLibMakeKitCurve(CvNlibObjectToTSLib& converter, unsigned dim, nmtlib::NlibArea&& area,
+                         const curve* nlibCurve, const CvNlibObject* from, IwBSplineCurve*& out);

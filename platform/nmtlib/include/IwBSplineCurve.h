@@ -21,6 +21,9 @@ public:
     // A copy of record as a curve of dimension dim (2 drops z, 3 keeps it); other dimensions
     // leave the curve empty.
     IwBSplineCurve(unsigned dim, const curve* record);
+    // The same for a record whose storage lies in area: the curve takes both over instead of
+    // copying the record, and area is left empty.
+    IwBSplineCurve(unsigned dim, nmtlib::NlibArea&& area, const curve& record);
     IwBSplineCurve(const IwBSplineCurve& other);
     IwBSplineCurve& operator=(const IwBSplineCurve&) = delete;
 

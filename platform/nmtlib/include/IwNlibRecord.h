@@ -57,6 +57,10 @@ inline short CheckRecord(const curve* record) {
 inline short CheckRecord(const surface* record) {
     return nlib_check_surface(record);
 }
+// NLib's check of the record's sizes and storage alone, as every routine reading it makes.
+inline short CheckRecordShape(const curve* record) {
+    return U_curdeg(record, nullptr);
+}
 inline short CopyRecord(const curve* from, curve* to, stacks* area) {
     return U_curcop(from, to, area);
 }
@@ -74,6 +78,15 @@ public:
         InitRecord(&m_record);
         if (source != nullptr && CopyRecord(source, &m_record, m_area.get()) != NLIB_OK)
             InitRecord(&m_record);
+    }
+    // Takes over source together with the work area that holds its storage, which is left
+    // empty: the same record as a copy, without copying. A source NLib would not copy leaves
+    // the record empty and its storage is released.
+    OwnedRecord(NlibArea&& area, const Record& source) : m_area(std::move(area)), m_record(source) {
+        if (CheckRecordShape(&m_record) != NLIB_OK) {
+            m_area = NlibArea();
+            InitRecord(&m_record);
+        }
     }
     OwnedRecord(const OwnedRecord& other) : OwnedRecord(&other.m_record) {}
     OwnedRecord& operator=(const OwnedRecord&) = delete;

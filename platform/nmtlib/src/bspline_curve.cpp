@@ -84,6 +84,13 @@ IwBSplineCurve::IwBSplineCurve(unsigned dim, const curve* record)
     MatchDimension(m_record.get(), dim);
 }
 
+IwBSplineCurve::IwBSplineCurve(unsigned dim, nmtlib::NlibArea&& area, const curve& record)
+    : IwCurve(dim),
+      m_record(ValidDimension(dim) ? nmtlib::OwnedRecord<curve>(std::move(area), record)
+                                   : nmtlib::OwnedRecord<curve>(nullptr)) {
+    MatchDimension(m_record.get(), dim);
+}
+
 IwBSplineCurve::IwBSplineCurve(const IwBSplineCurve& other)
     : IwCurve(other), m_record(other.m_record) {}
 

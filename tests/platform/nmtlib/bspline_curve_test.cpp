@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -117,6 +118,36 @@ TEST_F(BSplineCurveTest, TheKitOwnsItsRecord) {
         ASSERT_EQ(static_cast<IwBSplineCurve*>(copy)->Trim(IwExtent1d(1.5, 2)), IW_SUCCESS);
         EXPECT_EQ(c->GetNaturalInterval().GetMin(), 1.0);
         EXPECT_EQ(other.GetObjectCount(), 1u);
+    }
+}
+
+TEST_F(BSplineCurveTest, ACurveTakesOverTheWorkAreaOfItsRecord) {
+    CurvePtr copied = Make(3, WavyPoints(), kWavyKnots, 2);
+    CurvePtr taken;
+    {
+        nmtlib::NlibArea area;
+        curve* record = nlib_test::makeCurve(area.get(), 3, WavyPoints(), kWavyKnots);
+        taken.reset(new (m_context) IwBSplineCurve(2, std::move(area), *record));
+        EXPECT_EQ(taken->GetGwNurbPointer()->points, record->points);
+        EXPECT_EQ(area.get()->head, nullptr);
+    }
+    // The storage lives on with the curve once the emptied area is gone.
+    EXPECT_EQ(taken->GetDim(), 2u);
+    ExpectSamePoints(*taken, *copied, 0, 2, Same, 0.0);
+
+    // Records a copy would refuse, or take and then refuse, give an empty curve.
+    const std::function<void(curve&)> faults[] = {
+        [](curve& c) { c.knots[5] = NAN; },
+        [](curve& c) { c.points = nullptr; },
+        [](curve& c) { c.dimension = 4; },
+    };
+    for (const auto& spoil : faults) {
+        nmtlib::NlibArea area;
+        curve record = *nlib_test::makeCurve(area.get(), 3, WavyPoints(), kWavyKnots);
+        spoil(record);
+        CurvePtr c(new (m_context) IwBSplineCurve(3, std::move(area), record));
+        EXPECT_TRUE(c->GetNaturalInterval().IsEmpty());
+        EXPECT_EQ(c->GetNumberControlPoints(), 0u);
     }
 }
 

@@ -92,14 +92,19 @@ TEST_F(CurveConversionTest, EveryKindInEveryFormFollowsTheCurve) {
 }
 
 TEST_F(CurveConversionTest, DimensionsAreSwitchedAsAsked) {
-    // A parameter-space straight in the plane and a model-space arc out of it.
+    // A parameter-space straight in the plane, a model-space arc and NURBS curve out of it.
     const CvNlibStraight flat(P(0.1, 0.2), P(0.7, 0.4));
     const auto arc = sx::test::TiltedArc();
+    const std::unique_ptr<IwBSplineCurve> spline(
+        sx::test::Spline(context, 2, {{0, 0, 2}, {1, 0, 0}, {1, 1, 0}}));
+    CvNlibStack workspace;
+    const CvNlibCURVE nurbs(spline->GetGwNurbPointer(), workspace());
     struct Case {
         const CvNlibCurve* curve;
         unsigned dim;
     };
-    for (const Case& c : {Case{&flat, 3}, Case{&flat, 2}, Case{arc.get(), 2}}) {
+    for (const Case& c :
+         {Case{&flat, 3}, Case{&flat, 2}, Case{arc.get(), 2}, Case{&nurbs, 2}, Case{&nurbs, 3}}) {
         for (const Form form : {Form::List, Form::Single}) {
             std::vector<std::unique_ptr<IwCurve>> made;
             ASSERT_EQ(Convert(form, c.dim, c.curve, made), 1000);
@@ -116,6 +121,9 @@ TEST_F(CurveConversionTest, DimensionsAreSwitchedAsAsked) {
             EXPECT_LT(start.DistanceBetween(CvConvertPoint(expected)), 1e-12);
         }
     }
+    // The kit curves have records of their own: the object's stays as it was.
+    EXPECT_EQ(U_iscur3(nurbs.GetCurve()), 1);
+    EXPECT_EQ(nurbs.GetCurve()->points[0].z, 2.0);
 }
 
 TEST_F(CurveConversionTest, ThePiecesOfAKinkedCurveStayApartInTheListOnly) {
