@@ -167,7 +167,11 @@ long CvNlibCURVE::EvaluateDeriv(double t, point& d) const {
 long CvNlibCURVE::GetEndPoints(point& start, point& end) const {
     double a = 0.0;
     double b = 0.0;
-    U_curpar(m_curve, &a, &b);
+    // The range's check covers both ends' evaluations; a record that fails it, or an end that
+    // cannot be evaluated, goes through the checking evaluation, which records why it failed.
+    if (U_curpar(m_curve, &a, &b) == 0 && nlib_checked_curder(m_curve, a, 2, 0, &start) == 0 &&
+        nlib_checked_curder(m_curve, b, 1, 0, &end) == 0)
+        return 1000;
     if (N_curevn(m_curve, a, 2, &start) != 0 || N_curevn(m_curve, b, 1, &end) != 0)
         return 1001;
     return 1000;

@@ -12,6 +12,7 @@
 #include "nlib/splitting.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,12 +23,39 @@ constexpr double kReworkShare = 0.01;
 // Both directions, for the rework.
 constexpr short kBothDirections = 3;
 
+// How many times the vanishing length an affine plane's first derivatives must clearly exceed
+// for no rounding of an evaluation to bring them below it.
+constexpr double kClearlyAboveVanished = 2.0;
+
+// Whether surface is an affine plane whose first derivatives, its sides over the lengths of its
+// domain's sides, are the same everywhere and clearly do not vanish.
+bool IsClearlySpreadPlane(const IwSurface& surface) {
+    const auto* spline = dynamic_cast<const IwBSplineSurface*>(&surface);
+    IwVector3d origin;
+    IwVector3d uStep;
+    IwVector3d vStep;
+    if (spline == nullptr || !spline->GetAffineFrame(origin, uStep, vStep))
+        return false;
+    const IwExtent2d domain = spline->GetNaturalUVDomain();
+    const IwVector3d du = uStep * (1.0 / domain.GetUInterval().GetLength());
+    const IwVector3d dv = vStep * (1.0 / domain.GetVInterval().GetLength());
+    const auto finite = [](const IwVector3d& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
+    return finite(origin) && finite(du) && finite(dv) &&
+           du.Dot(du) > kClearlyAboveVanished * kVanishedDerivative &&
+           dv.Dot(dv) > kClearlyAboveVanished * kVanishedDerivative;
+}
+
 // Whether the kit can work on surface: its continuity is known both ways and neither first
-// derivative vanishes at the middle of its domain (1001 then).
+// derivative vanishes at the middle of its domain (1001 then). An affine plane whose derivatives
+// clearly do not vanish is not evaluated for them.
 long CheckSurfaceIsUsable(const IwSurface& surface) {
     IwContinuityType continuity = IW_CONT_C2;
     if (const long status = CvTSLibLowestContinuity(surface, continuity); status != IW_SUCCESS)
         return status;
+    if (IsClearlySpreadPlane(surface))
+        return 1000;
     IwVector3d p;
     IwVector3d du;
     IwVector3d dv;

@@ -21,6 +21,8 @@ namespace {
 constexpr int kSamples = 32;
 constexpr int kFewestSteps = 2;
 constexpr int kStepsPerDegree = 4;
+// Breaks held without growing the list: the ends and a few knots, all a straight edge has.
+constexpr std::size_t kBreaksHeld = 8;
 // Interval ends within this share of the interval's length are the same.
 constexpr double kSameEnd = 1e-9;
 // Parameter points this close (relative) to the surface's domain lie in it.
@@ -46,6 +48,34 @@ bool IsPiecewiseStraight(const IwCurve& curve) {
     return curve.GetDegree() == 1 && !curve.IsRational();
 }
 
+// A B-spline's ends as it gives them, for the points asked exactly there: a straight one reads
+// them from its control points instead of evaluating itself.
+class CurveEnds {
+public:
+    void Read(const IwCurve& curve) {
+        const auto* spline = dynamic_cast<const IwBSplineCurve*>(&curve);
+        double t0 = 0.0;
+        double t1 = 0.0;
+        m_read = spline != nullptr && spline->GetEnds(m_start, t0, m_end, t1) == IW_SUCCESS;
+        m_interval = IwExtent1d(t0, t1);
+    }
+
+    // The point of curve (the one read) at t.
+    long PointAt(const IwCurve& curve, double t, IwVector3d& point) const {
+        if (m_read && (t == m_interval.GetMin() || t == m_interval.GetMax())) {
+            point = t == m_interval.GetMin() ? m_start : m_end;
+            return IW_SUCCESS;
+        }
+        return curve.EvaluatePoint(t, point);
+    }
+
+private:
+    bool m_read = false;
+    IwExtent1d m_interval;
+    IwVector3d m_start;
+    IwVector3d m_end;
+};
+
 // The points a trim curve is compared with its edge at, and the comparison at each.
 class Agreement {
 public:
@@ -57,11 +87,16 @@ public:
     // Whether the comparison may be made at the breaks of both curves only: the surface carries
     // straight lines to straight lines at proportional parameters and both curves are straight
     // between their knots. The distance between the two images is then a convex function of the
-    // parameter between consecutive breaks, largest at one of them.
+    // parameter between consecutive breaks, largest at one of them. Both curves' ends, where
+    // the comparison starts and stops, are then read once.
     bool ReadAffine() {
         const auto* spline = dynamic_cast<const IwBSplineSurface*>(&m_surface);
         m_affine = spline != nullptr && IsPiecewiseStraight(m_uvCurve) &&
                    IsPiecewiseStraight(m_curve) && spline->GetAffineFrame(m_origin, m_du, m_dv);
+        if (m_affine) {
+            m_uvEnds.Read(m_uvCurve);
+            m_curveEnds.Read(m_curve);
+        }
         return m_affine;
     }
 
@@ -72,7 +107,7 @@ public:
         IwVector3d uv;
         IwVector3d onSurface;
         IwVector3d onCurve;
-        if (m_uvCurve.EvaluatePoint(std::clamp(t, m_own.GetMin(), m_own.GetMax()), uv) != 1000)
+        if (m_uvEnds.PointAt(m_uvCurve, std::clamp(t, m_own.GetMin(), m_own.GetMax()), uv) != 1000)
             return false;
         const IwVector2d at(uv.x, uv.y);
         if (!m_domain.Contains(at, kRounding * (1.0 + at.Length())))
@@ -83,7 +118,7 @@ public:
                         m_dv * Share(m_domain.GetVInterval(), in.y);
         else if (m_surface.EvaluatePoint(in, onSurface) != 1000)
             return false;
-        return m_curve.EvaluatePoint(t, onCurve) == 1000 &&
+        return m_curveEnds.PointAt(m_curve, t, onCurve) == 1000 &&
                onSurface.DistanceBetween(onCurve) <= m_tolerance;
     }
 
@@ -103,6 +138,8 @@ private:
     IwVector3d m_origin;
     IwVector3d m_du;
     IwVector3d m_dv;
+    CurveEnds m_uvEnds;
+    CurveEnds m_curveEnds;
 };
 
 } // namespace
@@ -117,7 +154,9 @@ long CvTSLibTrimmingTools::IsUVCurveAlongCurve(const IwCurve& uvCurve, const IwS
         std::abs(own.GetMax() - interval.GetMax()) > slack)
         return 1000;
     Agreement agreement(uvCurve, surface, curve, tolerance);
-    std::vector<double> breaks(1, interval.GetMin());
+    std::vector<double> breaks;
+    breaks.reserve(kBreaksHeld);
+    breaks.push_back(interval.GetMin());
     if (const long status = AddInnerKnots(uvCurve, interval, breaks); status != 1000)
         return status;
     if (agreement.ReadAffine()) {

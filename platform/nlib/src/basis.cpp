@@ -40,28 +40,28 @@ namespace {
 
 // The basis functions' values by the triangular scheme and, when slopes is given, their first
 // derivatives from the functions of degree p - 1 that the last step of the scheme divides by
-// the same knot differences.
+// the same knot differences. The knot distances of t are taken where they are used rather than
+// kept in scratch arrays: evaluating a point then sets up nothing.
 void valuesAndSlopes(const double* knots, long span, short p, double t, double* values,
                      double* slopes) {
-    nlib::SmallArray<double, 8> left(static_cast<std::size_t>(p + 1), nlib::Unfilled{});
-    nlib::SmallArray<double, 8> right(static_cast<std::size_t>(p + 1), nlib::Unfilled{});
     values[0] = 1.0;
     for (int j = 1; j <= p; ++j) {
-        left[j] = t - knots[span + 1 - j];
-        right[j] = knots[span + j] - t;
+        const bool lastStep = j == p && slopes != nullptr;
         double saved = 0.0;
         double previous = 0.0;
         for (int r = 0; r < j; ++r) {
-            const double temp = values[r] / (right[r + 1] + left[j - r]);
-            values[r] = saved + right[r + 1] * temp;
-            saved = left[j - r] * temp;
-            if (j == p && slopes != nullptr) {
+            const double right = knots[span + r + 1] - t;
+            const double left = t - knots[span + 1 - j + r];
+            const double temp = values[r] / (right + left);
+            values[r] = saved + right * temp;
+            saved = left * temp;
+            if (lastStep) {
                 slopes[r] = p * (previous - temp);
                 previous = temp;
             }
         }
         values[j] = saved;
-        if (j == p && slopes != nullptr)
+        if (lastStep)
             slopes[p] = p * previous;
     }
 }

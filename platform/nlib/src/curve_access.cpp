@@ -114,13 +114,57 @@ short U_iscurr(const curve* c) {
     return 0;
 }
 
+namespace {
+
+// The pole a checked curve ends on at its start (or end), when its knots are clamped there: the
+// only basis function that is not zero at that end is then one up to rounding, so evaluating
+// the end gives the pole within a few units in the last place. False when the end is not
+// clamped, or when a pole that the evaluation weighs there is not finite or the end pole has no
+// finite point.
+bool clampedEndPole(const curve* c, bool atEnd, point& pole) {
+    const short p = c->degree;
+    const long n = c->maxPoint;
+    const double* knots = c->knots;
+    const long first = atEnd ? n + 1 : 1;
+    const double t = knots[atEnd ? n + 1 : p];
+    for (long i = first; i < first + p; ++i)
+        if (knots[i] != t)
+            return false;
+    if (atEnd ? knots[n] == t : knots[p + 1] == t)
+        return false;
+    const long from = atEnd ? n - p : 0;
+    for (long i = from; i <= from + p; ++i) {
+        const hpoint& h = c->points[i];
+        if (!std::isfinite(h.x) || !std::isfinite(h.y) || !std::isfinite(h.z) ||
+            !std::isfinite(h.w))
+            return false;
+    }
+    const hpoint& h = c->points[atEnd ? n : 0];
+    if (h.w == 0.0)
+        return false;
+    pole = nlib::scale(point{h.x, h.y, h.z}, 1.0 / h.w);
+    return nlib::finitePoint(pole);
+}
+
+} // namespace
+
 short U_iscurc(const curve* c) {
     if (nlib::checkCurve(c) != NLIB_OK)
         return 0;
     point first{};
     point last{};
-    if (nlib::curveDerivatives(c, c->knots[c->degree], 2, 0, &first) != NLIB_OK ||
-        nlib::curveDerivatives(c, c->knots[c->maxPoint + 1], 1, 0, &last) != NLIB_OK)
+    // Clamped ends are their poles up to rounding far below the margins here: poles clearly
+    // together or clearly apart answer without evaluating the curve.
+    if (clampedEndPole(c, false, first) && clampedEndPole(c, true, last)) {
+        const double gap = nlib::length(nlib::sub(first, last));
+        const double limit = nlib::coincidenceLimit(first, last);
+        if (gap <= 0.5 * limit)
+            return 1;
+        if (gap >= 2.0 * limit)
+            return 0;
+    }
+    if (nlib::checkedCurveDerivatives(c, c->knots[c->degree], 2, 0, &first) != NLIB_OK ||
+        nlib::checkedCurveDerivatives(c, c->knots[c->maxPoint + 1], 1, 0, &last) != NLIB_OK)
         return 0;
     return nlib::coincident(first, last) ? 1 : 0;
 }

@@ -23,5 +23,9 @@ short surfaceDerivatives(const surface* s, double u, double v, short uSide, shor
 short checkedCurveDerivatives(const curve* c, double t, short side, int order, point* ders);
 short checkedSurfaceDerivatives(const surface* s, double u, double v, short uSide, short vSide,
                                 int ku, int kv, point* ders);
+// The cells of checkedSurfaceDerivatives whose total order i + j is at most total, each the same
+// as there; the cells above it are zero.
+short checkedSurfaceDerivatives(const surface* s, double u, double v, short uSide, short vSide,
+                                int ku, int kv, int total, point* ders);
 
 } // namespace nlib

@@ -72,9 +72,32 @@ short nlib::checkSurface(const surface* s) {
 
 namespace {
 
+// Whether the current array holds `needed` elements.
+template <class T> bool holds(const T* current, long capacity, long needed) {
+    return current != nullptr && capacity >= needed;
+}
+
 // The current array when it holds `needed` elements, else a new one.
 template <class T> T* roomFor(stacks* ws, T* current, long capacity, long needed) {
-    return current != nullptr && capacity >= needed ? current : nlib::allocateArray<T>(ws, needed);
+    return holds(current, capacity, needed) ? current : nlib::allocateArray<T>(ws, needed);
+}
+
+// A surface's net and both knot arrays in one block: they are made and dropped together. Leaves
+// all three null when the sizes overflow or memory runs out.
+void allocateSurfaceArrays(stacks* ws, long rows, long columns, long knotsU, long knotsV,
+                           hpoint**& net, double*& newKnotsU, double*& newKnotsV) {
+    std::size_t tableBytes = 0;
+    std::size_t bytes[3] = {};
+    std::size_t offsets[3] = {};
+    if (!nlib::tableLayout<hpoint>(rows, columns, tableBytes, bytes[0]) ||
+        !nlib::arrayBytes<double>(knotsU, bytes[1]) || !nlib::arrayBytes<double>(knotsV, bytes[2]))
+        return;
+    auto* block = static_cast<unsigned char*>(nlib::allocateParts(ws, bytes, offsets, 3));
+    if (block == nullptr)
+        return;
+    net = nlib::layTable<hpoint>(block, tableBytes, rows, columns);
+    newKnotsU = reinterpret_cast<double*>(block + offsets[1]);
+    newKnotsV = reinterpret_cast<double*>(block + offsets[2]);
 }
 
 } // namespace
@@ -82,8 +105,15 @@ template <class T> T* roomFor(stacks* ws, T* current, long capacity, long needed
 short nlib::sizeCurve(curve* c, short degree, long maxPoint, stacks* ws) {
     const long points = maxPoint + 1;
     const long knots = maxPoint + degree + 2;
-    hpoint* newPoints = roomFor(ws, c->points, c->pointCapacity, points);
-    double* newKnots = roomFor(ws, c->knots, c->knotCapacity, knots);
+    // A curve's arrays are made and dropped together: when both need room, one block holds both.
+    hpoint* newPoints = nullptr;
+    double* newKnots = nullptr;
+    if (!holds(c->points, c->pointCapacity, points) && !holds(c->knots, c->knotCapacity, knots)) {
+        newPoints = nlib::allocateArrays<hpoint>(ws, points, knots, newKnots);
+    } else {
+        newPoints = roomFor(ws, c->points, c->pointCapacity, points);
+        newKnots = roomFor(ws, c->knots, c->knotCapacity, knots);
+    }
     if (newPoints == nullptr || newKnots == nullptr)
         return NLIB_NO_MEMORY;
     if (newPoints != c->points)
@@ -105,10 +135,19 @@ short nlib::sizeSurface(surface* s, short degreeU, short degreeV, long maxPointU
     const long knotsU = maxPointU + degreeU + 2;
     const long knotsV = maxPointV + degreeV + 2;
     hpoint** net = s->net;
-    if (net == nullptr || s->rowCapacity < rows || s->columnCapacity < columns)
-        net = allocateTable<hpoint>(ws, rows, columns);
-    double* newKnotsU = roomFor(ws, s->knotsU, s->knotCapacityU, knotsU);
-    double* newKnotsV = roomFor(ws, s->knotsV, s->knotCapacityV, knotsV);
+    double* newKnotsU = nullptr;
+    double* newKnotsV = nullptr;
+    const bool netHolds = net != nullptr && s->rowCapacity >= rows && s->columnCapacity >= columns;
+    if (!netHolds && !holds(s->knotsU, s->knotCapacityU, knotsU) &&
+        !holds(s->knotsV, s->knotCapacityV, knotsV)) {
+        net = nullptr;
+        allocateSurfaceArrays(ws, rows, columns, knotsU, knotsV, net, newKnotsU, newKnotsV);
+    } else {
+        if (!netHolds)
+            net = allocateTable<hpoint>(ws, rows, columns);
+        newKnotsU = roomFor(ws, s->knotsU, s->knotCapacityU, knotsU);
+        newKnotsV = roomFor(ws, s->knotsV, s->knotCapacityV, knotsV);
+    }
     if (net == nullptr || newKnotsU == nullptr || newKnotsV == nullptr)
         return NLIB_NO_MEMORY;
     if (net != s->net) {

@@ -73,7 +73,12 @@ short nlib::surfaceDerivatives(const surface* s, double u, double v, short uSide
 
 short nlib::checkedSurfaceDerivatives(const surface* s, double u, double v, short uSide,
                                       short vSide, int ku, int kv, point* ders) {
-    if (ku < 0 || kv < 0 || ku > maxDerivativeOrder || kv > maxDerivativeOrder)
+    return checkedSurfaceDerivatives(s, u, v, uSide, vSide, ku, kv, ku + kv, ders);
+}
+
+short nlib::checkedSurfaceDerivatives(const surface* s, double u, double v, short uSide,
+                                      short vSide, int ku, int kv, int total, point* ders) {
+    if (ku < 0 || kv < 0 || ku > maxDerivativeOrder || kv > maxDerivativeOrder || total < 0)
         return NLIB_BAD_ARGUMENT;
     if (short status = checkSurfaceShape(s))
         return status;
@@ -95,14 +100,18 @@ short nlib::checkedSurfaceDerivatives(const surface* s, double u, double v, shor
     const int cells = (ku + 1) * columns;
     SmallArray<hpoint, 16> a(static_cast<std::size_t>(cells), hpoint{0, 0, 0, 0});
     SmallArray<hpoint, 8> column(static_cast<std::size_t>(q + 1), Unfilled{});
-    for (int k = 0; k <= ku; ++k) {
+    // Each cell of the quotient rule below needs only the cells of lower total order, so the
+    // cells above total are neither summed nor divided out; they are left zero.
+    const int uTop = std::min(ku, total);
+    auto lastColumn = [&](int k) { return std::min(kv, total - k); };
+    for (int k = 0; k <= uTop; ++k) {
         for (int r = 0; r <= q; ++r) {
             column[r] = hpoint{0, 0, 0, 0};
             for (int i = 0; i <= p; ++i)
                 nlib::addScaled(column[r], nu[k * (p + 1) + i],
                                 s->net[uSpan - p + i][vSpan - q + r]);
         }
-        for (int l = 0; l <= kv; ++l)
+        for (int l = 0; l <= lastColumn(k); ++l)
             for (int r = 0; r <= q; ++r)
                 nlib::addScaled(a[k * columns + l], nv[l * (q + 1) + r], column[r]);
     }
@@ -113,8 +122,8 @@ short nlib::checkedSurfaceDerivatives(const surface* s, double u, double v, shor
     auto sub = [](point& target, double f, const point& d) {
         target = nlib::sub(target, nlib::scale(d, f));
     };
-    for (int k = 0; k <= ku; ++k) {
-        for (int l = 0; l <= kv; ++l) {
+    for (int k = 0; k <= uTop; ++k) {
+        for (int l = 0; l <= lastColumn(k); ++l) {
             const hpoint& h = a[k * columns + l];
             point d{h.x, h.y, h.z};
             for (int j = 1; j <= l; ++j)
@@ -196,9 +205,14 @@ short nlib_check_surface(const surface* s) {
 
 short nlib_checked_surder(const surface* s, double u, double v, short uSide, short vSide, short ku,
                           short kv, point* ders) {
+    return nlib_checked_surder_to(s, u, v, uSide, vSide, ku, kv, static_cast<short>(ku + kv), ders);
+}
+
+short nlib_checked_surder_to(const surface* s, double u, double v, short uSide, short vSide,
+                             short ku, short kv, short total, point* ders) {
     if (ders == nullptr)
         return nlib::fail(NLIB_BAD_ARGUMENT, "N_SURDER");
-    return nlib::fail(nlib::checkedSurfaceDerivatives(s, u, v, uSide, vSide, ku, kv, ders),
+    return nlib::fail(nlib::checkedSurfaceDerivatives(s, u, v, uSide, vSide, ku, kv, total, ders),
                       "N_SURDER");
 }
 

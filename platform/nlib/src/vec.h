@@ -56,14 +56,20 @@ inline bool unitAxes(const point& x, const point& y, point& ux, point& uy) {
 
 namespace nlib {
 
-// Whether two points are the same within 1e-9 of their size (at least 1e-9).
-inline bool coincident(const point& a, const point& b) {
+// The distance two points may be apart and still count as the same: 1e-9 of their size (at
+// least 1e-9).
+inline double coincidenceLimit(const point& a, const point& b) {
     const double size = std::fmax(
         1.0,
         std::fmax(std::fmax(std::fabs(a.x), std::fabs(a.y)),
                   std::fmax(std::fabs(a.z),
                             std::fmax(std::fabs(b.x), std::fmax(std::fabs(b.y), std::fabs(b.z))))));
-    return length(sub(a, b)) <= 1e-9 * size;
+    return 1e-9 * size;
+}
+
+// Whether two points are the same within coincidenceLimit.
+inline bool coincident(const point& a, const point& b) {
+    return length(sub(a, b)) <= coincidenceLimit(a, b);
 }
 
 } // namespace nlib

@@ -188,6 +188,26 @@ void* nlib::allocate(stacks* ws, std::size_t bytes, BlockKind kind) {
     return made;
 }
 
+void* nlib::allocateParts(stacks* ws, const std::size_t* bytes, std::size_t* offsets,
+                          std::size_t parts) {
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < parts; ++i) {
+        // Each part after the first starts past the refused bytes on the next boundary.
+        if (i > 0) {
+            if (__builtin_add_overflow(total, guardBytes + carveAlignment - 1, &total))
+                return nullptr;
+            total = total / carveAlignment * carveAlignment;
+        }
+        offsets[i] = total;
+        if (__builtin_add_overflow(total, bytes[i], &total))
+            return nullptr;
+    }
+    auto* block = static_cast<unsigned char*>(allocate(ws, total));
+    for (std::size_t i = 1; block != nullptr && i < parts; ++i)
+        hideRoom(block + offsets[i - 1] + bytes[i - 1], offsets[i] - offsets[i - 1] - bytes[i - 1]);
+    return block;
+}
+
 short N_inurbs(stacks* ws) {
     if (ws == nullptr)
         return NLIB_BAD_ARGUMENT;

@@ -40,6 +40,9 @@ public:
 
     long Evaluate(const IwVector2d& uv, unsigned long uDerivatives, unsigned long vDerivatives,
                   int uFromBelow, int vFromBelow, int noMixed, IwVector3d* out) const override;
+    // Only the cells of total order at most order are computed and written.
+    long EvaluateToTotalOrder(const IwVector2d& uv, unsigned long order,
+                              IwVector3d* out) const override;
     // The points at every (us[i], vs[j]), into points[i * vCount + j], each as EvaluatePoint
     // gives it and counted as its call, with the basis of each parameter found once; the status
     // of the first point that EvaluatePoint would refuse, in that order.
@@ -107,6 +110,13 @@ protected:
     long SetRecord(const surface* record);
 
 private:
+    // GetAffineFrame read from the record, without the kept answer.
+    bool ReadAffineFrame(IwVector3d& origin, IwVector3d& uStep, IwVector3d& vStep) const;
+    // Evaluate's cells of total order i + j at most total; with noMixed only those with i or j
+    // zero are written.
+    long EvaluateCells(const IwVector2d& uv, unsigned long uDerivatives, unsigned long vDerivatives,
+                       int uFromBelow, int vFromBelow, int noMixed, unsigned long total,
+                       IwVector3d* out) const;
     // The start, middle and end of the iso-line of type at value, from the chord grid when the
     // line is one of its lines.
     long ChordPoints(IwSurfParamType type, double value, IwVector3d* points) const;
@@ -147,6 +157,15 @@ private:
         unsigned long changes;
         IwContinuityType continuity;
     };
+    // The answer of GetAffineFrame, the frame when affine.
+    struct AffineAnswer {
+        bool asked;
+        unsigned long changes;
+        bool affine;
+        IwVector3d origin;
+        IwVector3d uStep;
+        IwVector3d vStep;
+    };
     // The natural domain read from the record.
     struct DomainAnswer {
         bool asked;
@@ -167,4 +186,6 @@ private:
     mutable ChordGrid m_chordGrid = {};
     // Asked of every face, edge and iso-line over the surface, many times each while healing.
     mutable DomainAnswer m_domain = {};
+    // Asked of every face's surface by several checks while healing.
+    mutable AffineAnswer m_affine = {};
 };

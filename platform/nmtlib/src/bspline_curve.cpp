@@ -306,13 +306,19 @@ long IwBSplineCurve::GetEnds(IwVector3d& startPoint, double& startParameter, IwV
                              double& endParameter) const {
     if (const long injected = InjectedStatus("IwBSplineCurve::GetEnds"); injected != IW_SUCCESS)
         return injected;
-    // GetNaturalInterval made NLib's check of the record: the ends are evaluated unchecked.
-    const IwExtent1d interval = GetNaturalInterval();
+    nmtlib::CurveView view;
+    if (ReadRecord(m_record, view) != IW_SUCCESS)
+        return IW_ERR_GENERAL;
+    // The view made NLib's check of the record: the ends are evaluated unchecked, or read from
+    // the control points of a straight curve, which passes through them there.
+    const IwExtent1d interval(view.knots[view.degree], view.knots[view.maxPoint + 1]);
     point start{};
     point end{};
-    if (interval.IsEmpty() ||
-        nlib_checked_curder(m_record.get(), interval.GetMin(), 2, 0, &start) != NLIB_OK ||
-        nlib_checked_curder(m_record.get(), interval.GetMax(), 1, 0, &end) != NLIB_OK)
+    if (interval.IsEmpty())
+        return IW_ERR_GENERAL;
+    if (!nmtlib::StraightEnds(view, start, end) &&
+        (nlib_checked_curder(m_record.get(), interval.GetMin(), 2, 0, &start) != NLIB_OK ||
+         nlib_checked_curder(m_record.get(), interval.GetMax(), 1, 0, &end) != NLIB_OK))
         return IW_ERR_GENERAL;
     startPoint = nmtlib::InDimension(start, GetDim());
     endPoint = nmtlib::InDimension(end, GetDim());

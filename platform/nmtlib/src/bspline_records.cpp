@@ -28,24 +28,49 @@ long CurveView::Read(const curve* record) {
 }
 
 void CurveView::ReadSound(const curve* record) {
-    hpoint* p = nullptr;
-    double* k = nullptr;
-    // NLib hands its data out for writing; the view only reads it.
-    U_curbre(const_cast<curve*>(record), &maxPoint, &p, &degree, &maxKnot, &k);
-    points = p;
-    knots = k;
+    // The record has passed NLib's check, so its fields are read as they stand: going through
+    // NLib's accessor would only check its shape again, on every read of every kit curve.
+    degree = record->degree;
+    maxPoint = record->maxPoint;
+    maxKnot = record->maxKnot;
+    points = record->points;
+    knots = record->knots;
 }
+
+namespace {
+
+// Whether NLib's basis over a span of this length is exactly 1 at its ends: it divides by the
+// length and multiplies back, which rounds to 1 for most lengths but not for all.
+bool WholeAtEnds(double low, double high) {
+    const double length = high - low;
+    return length > 0.0 && length * (1.0 / length) == 1.0;
+}
+
+// The end point of a straight curve whose basis is exactly 1 there and 0 at its neighbour, summed
+// as NLib's evaluation sums it from zero: a negative zero comes out positive, and a neighbour
+// that is not finite spoils the sum. False when the sum is not a finite, unweighted point.
+bool SummedEnd(const hpoint& end, const hpoint& neighbour, point& sum) {
+    const double w = (end.w + 0.0) + 0.0 * neighbour.w;
+    sum = {(end.x + 0.0) + 0.0 * neighbour.x, (end.y + 0.0) + 0.0 * neighbour.y,
+           (end.z + 0.0) + 0.0 * neighbour.z};
+    return w == 1.0 && std::isfinite(sum.x) && std::isfinite(sum.y) && std::isfinite(sum.z);
+}
+
+} // namespace
 
 bool StraightEnds(const CurveView& view, point& start, point& end) {
     if (view.degree != 1 || view.maxPoint < 1)
         return false;
-    const hpoint& first = view.points[0];
-    const hpoint& last = view.points[view.maxPoint];
-    if (first.w != 1.0 || last.w != 1.0 || !(view.knots[1] < view.knots[2]) ||
-        !(view.knots[view.maxPoint] < view.knots[view.maxPoint + 1]))
+    const long last = view.maxPoint;
+    point first{};
+    point final{};
+    if (!WholeAtEnds(view.knots[1], view.knots[2]) ||
+        !WholeAtEnds(view.knots[last], view.knots[last + 1]) ||
+        !SummedEnd(view.points[0], view.points[1], first) ||
+        !SummedEnd(view.points[last], view.points[last - 1], final))
         return false;
-    start = {first.x, first.y, first.z};
-    end = {last.x, last.y, last.z};
+    start = first;
+    end = final;
     return true;
 }
 
@@ -64,14 +89,16 @@ long SurfaceView::Read(const surface* record) {
 }
 
 void SurfaceView::ReadSound(const surface* record) {
-    hpoint** n = nullptr;
-    double* ku = nullptr;
-    double* kv = nullptr;
-    U_surbre(const_cast<surface*>(record), &maxPointU, &maxPointV, &n, &degreeU, &degreeV,
-             &maxKnotU, &maxKnotV, &ku, &kv);
-    net = n;
-    knotsU = ku;
-    knotsV = kv;
+    // As for curves: a record that passed NLib's check is read without checking it again.
+    degreeU = record->degreeU;
+    degreeV = record->degreeV;
+    maxPointU = record->maxPointU;
+    maxPointV = record->maxPointV;
+    maxKnotU = record->maxKnotU;
+    maxKnotV = record->maxKnotV;
+    net = record->net;
+    knotsU = record->knotsU;
+    knotsV = record->knotsV;
 }
 
 short SizeCurve(curve* out, short p, long n, stacks* area, hpoint*& points, double*& knots) {

@@ -34,9 +34,10 @@ struct CurveView {
     void ReadSound(const curve* record);
 };
 
-// The ends of the curve in view when it is unweighted and of degree 1, with first and last spans
-// that are not empty: its first and last control points, which it passes through at the ends of
-// its interval. False (and nothing set) for any other curve, which is evaluated there instead.
+// The ends of the curve in view when it is of degree 1, unweighted at its ends, with finite first
+// and last spans on which NLib's basis is exactly 1 at their ends: its first and last control
+// points, which it passes through at the ends of its interval, exactly as evaluating it there
+// gives them. False (and nothing set) for any other curve, which is evaluated there instead.
 bool StraightEnds(const CurveView& view, point& start, point& end);
 
 // The same for a surface record; the net is indexed [u][v].

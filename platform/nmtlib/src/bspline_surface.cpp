@@ -7,6 +7,7 @@
 #include "nlib/evaluation.h"
 #include "nlib/splitting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -21,6 +22,21 @@ IwBSplineSurface::IwBSplineSurface(const IwBSplineSurface& other)
 long IwBSplineSurface::Evaluate(const IwVector2d& uv, unsigned long uDerivatives,
                                 unsigned long vDerivatives, int uFromBelow, int vFromBelow,
                                 int noMixed, IwVector3d* out) const {
+    // Without the mixed cells the pure ones need none above the higher of the two orders.
+    const unsigned long total =
+        noMixed ? std::max(uDerivatives, vDerivatives) : uDerivatives + vDerivatives;
+    return EvaluateCells(uv, uDerivatives, vDerivatives, uFromBelow, vFromBelow, noMixed, total,
+                         out);
+}
+
+long IwBSplineSurface::EvaluateToTotalOrder(const IwVector2d& uv, unsigned long order,
+                                            IwVector3d* out) const {
+    return EvaluateCells(uv, order, order, 0, 0, 0, order, out);
+}
+
+long IwBSplineSurface::EvaluateCells(const IwVector2d& uv, unsigned long uDerivatives,
+                                     unsigned long vDerivatives, int uFromBelow, int vFromBelow,
+                                     int noMixed, unsigned long total, IwVector3d* out) const {
     if (const long injected = InjectedStatus("IwSurface::Evaluate"); injected != IW_SUCCESS)
         return injected;
     if (out == nullptr || uDerivatives > nmtlib::kMaxDerivativeOrder ||
@@ -30,16 +46,19 @@ long IwBSplineSurface::Evaluate(const IwVector2d& uv, unsigned long uDerivatives
     point cells[kSide * kSide];
     if (const short check = m_record.Check(); check != NLIB_OK)
         return KitStatus(check);
-    if (const short status = nlib_checked_surder(
+    if (const short status = nlib_checked_surder_to(
             m_record.get(), uv.x, uv.y, uFromBelow ? 1 : 2, vFromBelow ? 1 : 2,
-            static_cast<short>(uDerivatives), static_cast<short>(vDerivatives), cells);
+            static_cast<short>(uDerivatives), static_cast<short>(vDerivatives),
+            static_cast<short>(total), cells);
         status != NLIB_OK)
         return KitStatus(status);
     const unsigned long columns = vDerivatives + 1;
-    for (unsigned long i = 0; i <= uDerivatives; ++i)
-        for (unsigned long j = 0; j < columns; ++j)
-            if (noMixed == 0 || i == 0 || j == 0)
-                out[i * columns + j] = nmtlib::InDimension(cells[i * columns + j], 3);
+    for (unsigned long i = 0; i <= std::min(uDerivatives, total); ++i)
+        for (unsigned long j = 0; j < columns && i + j <= total; ++j)
+            if (noMixed == 0 || i == 0 || j == 0) {
+                const point& cell = cells[i * columns + j];
+                out[i * columns + j] = IwVector3d(cell.x, cell.y, cell.z);
+            }
     return IW_SUCCESS;
 }
 

@@ -21,6 +21,22 @@ IwVector3d Plain(const hpoint& h) {
 
 bool IwBSplineSurface::GetAffineFrame(IwVector3d& origin, IwVector3d& uStep,
                                       IwVector3d& vStep) const {
+    const unsigned long changes = m_record.Changes();
+    if (!m_affine.asked || m_affine.changes != changes) {
+        AffineAnswer answer{true, changes, false, {}, {}, {}};
+        answer.affine = ReadAffineFrame(answer.origin, answer.uStep, answer.vStep);
+        m_affine = answer;
+    }
+    if (!m_affine.affine)
+        return false;
+    origin = m_affine.origin;
+    uStep = m_affine.uStep;
+    vStep = m_affine.vStep;
+    return true;
+}
+
+bool IwBSplineSurface::ReadAffineFrame(IwVector3d& origin, IwVector3d& uStep,
+                                       IwVector3d& vStep) const {
     nmtlib::SurfaceView view;
     if (view.Read(m_record) != IW_SUCCESS || view.degreeU != 1 || view.degreeV != 1 ||
         view.maxPointU != 1 || view.maxPointV != 1)

@@ -14,6 +14,9 @@ namespace {
 // How much longer than tolerance the sides of an affine plane must be for rounding in the sampled
 // answer to make no difference.
 constexpr double kSideMargin = 1e-9;
+// How many times the margin of a closed surface the sides of an affine plane must be apart to be
+// known apart without evaluating the surface there.
+constexpr double kClearlyApart = 2.0;
 
 // Whether surface is an affine plane whose sides are clearly longer than tolerance. Every
 // iso-line of such a plane is as long as the sides it runs beside, so none collapses to a pole.
@@ -24,6 +27,25 @@ bool SidesClearlyLonger(const IwBSplineSurface& surface, double tolerance) {
     const double clear = std::abs(tolerance) * (1.0 + kSideMargin);
     return surface.GetAffineFrame(origin, uStep, vStep) && uStep.Length() > clear &&
            vStep.Length() > clear;
+}
+
+// Whether surface is an affine plane on which the sides of domain (inside its own) across u
+// (inU) or v lie so much farther apart than margin that no rounding of the points evaluated
+// there could bring them within it: on such a plane they are a whole side's share apart.
+bool AffineSidesApart(const IwBSplineSurface& surface, const IwExtent2d& domain, bool inU,
+                      double margin) {
+    IwVector3d origin;
+    IwVector3d uStep;
+    IwVector3d vStep;
+    if (!surface.GetAffineFrame(origin, uStep, vStep))
+        return false;
+    const IwExtent2d own = surface.GetNaturalUVDomain();
+    if (!own.Contains(domain.GetMin(), 0.0) || !own.Contains(domain.GetMax(), 0.0))
+        return false;
+    const IwExtent1d across = inU ? domain.GetUInterval() : domain.GetVInterval();
+    const IwExtent1d whole = inU ? own.GetUInterval() : own.GetVInterval();
+    const double apart = (inU ? uStep : vStep).Length() * (across.GetLength() / whole.GetLength());
+    return apart > kClearlyApart * margin;
 }
 
 // Whether the sides of domain across direction are certainly apart: at the domain's first
@@ -45,7 +67,10 @@ bool SidesApart(const IwBSplineSurface& surface, const IwExtent2d& domain,
             box.AddPoint3d(p);
             magnitude = std::max(magnitude, p.Length());
         }
+    const double margin = 1e-8 * box.GetDiagonalLength() + 1e-12 * (1.0 + magnitude);
     const bool inU = direction == IW_SP_U;
+    if (AffineSidesApart(surface, domain, inU, margin))
+        return true;
     const IwVector2d low = domain.GetMin();
     const IwVector2d high(inU ? domain.GetMax().x : low.x, inU ? low.y : domain.GetMax().y);
     IwVector3d start;
@@ -53,7 +78,7 @@ bool SidesApart(const IwBSplineSurface& surface, const IwExtent2d& domain,
     if (surface.Evaluate(low, 0, 0, 0, 0, 0, &start) != IW_SUCCESS ||
         surface.Evaluate(high, 0, 0, inU ? 1 : 0, inU ? 0 : 1, 0, &end) != IW_SUCCESS)
         return false;
-    return start.DistanceBetween(end) > 1e-8 * box.GetDiagonalLength() + 1e-12 * (1.0 + magnitude);
+    return start.DistanceBetween(end) > margin;
 }
 
 } // namespace

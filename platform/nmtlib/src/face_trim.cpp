@@ -12,6 +12,7 @@
 #include "topology_editor.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -31,20 +32,51 @@ IwCurve* HeldCurve(const IwEdgeuse& use) {
     return use.GetMate() ? use.GetMate()->GetUVTrimCurvePointer() : nullptr;
 }
 
-// The parameter point where the use starts (atStart) or ends on its curve, which runs along the
-// edge. A straight curve gives it from its control points.
-long UseEnd(const UseCurve& entry, bool atStart, IwVector3d& uv) {
-    const bool first = atStart == (entry.use->GetOrientation() != IW_OT_OPPOSITE);
+// Whether the use's curve, which runs along the edge, is straight; its start and end along the
+// use are then read from its control points.
+bool StraightUseEnds(const UseCurve& entry, IwVector3d (&uv)[2]) {
     const auto* spline = dynamic_cast<const IwBSplineCurve*>(entry.curve);
     nmtlib::CurveView view;
     point ends[2];
-    if (spline != nullptr && spline->ReadView(view) == IW_SUCCESS &&
-        nmtlib::StraightEnds(view, ends[0], ends[1])) {
-        uv = nmtlib::InDimension(ends[first ? 0 : 1], spline->GetDim());
-        return IW_SUCCESS;
-    }
+    if (spline == nullptr || spline->ReadView(view) != IW_SUCCESS ||
+        !nmtlib::StraightEnds(view, ends[0], ends[1]))
+        return false;
+    const bool forward = entry.use->GetOrientation() != IW_OT_OPPOSITE;
+    uv[0] = nmtlib::InDimension(ends[forward ? 0 : 1], spline->GetDim());
+    uv[1] = nmtlib::InDimension(ends[forward ? 1 : 0], spline->GetDim());
+    return true;
+}
+
+// The parameter point where the use starts (atStart) or ends on its curve, evaluated there.
+long EvaluatedUseEnd(const UseCurve& entry, bool atStart, IwVector3d& uv) {
+    const bool first = atStart == (entry.use->GetOrientation() != IW_OT_OPPOSITE);
     const IwExtent1d interval = entry.curve->GetNaturalInterval();
     return entry.curve->EvaluatePoint(first ? interval.GetMin() : interval.GetMax(), uv);
+}
+
+// A use's start and end along it: a straight curve gives both from its control points at once,
+// any other curve is evaluated at the end asked for.
+class UseEnds {
+public:
+    explicit UseEnds(const UseCurve& entry)
+        : m_entry(&entry), m_straight(StraightUseEnds(entry, m_ends)) {}
+
+    long End(bool atStart, IwVector3d& uv) const {
+        if (!m_straight)
+            return EvaluatedUseEnd(*m_entry, atStart, uv);
+        uv = m_ends[atStart ? 0 : 1];
+        return IW_SUCCESS;
+    }
+
+private:
+    const UseCurve* m_entry;
+    IwVector3d m_ends[2];
+    bool m_straight;
+};
+
+// The parameter point where the use starts (atStart) or ends on its curve.
+long UseEnd(const UseCurve& entry, bool atStart, IwVector3d& uv) {
+    return UseEnds(entry).End(atStart, uv);
 }
 
 void DeleteMade(std::vector<LoopCurves>& loops) {
@@ -130,22 +162,45 @@ private:
     bool m_keepExisting;
 };
 
+// The ends of a loop's uses for measuring its gaps: the use last asked keeps its ends, since the
+// end of one use and the start of the next are asked in turn.
+class LoopEnds {
+public:
+    explicit LoopEnds(const LoopCurves& loop) : m_loop(loop) {}
+
+    // Where use i of the loop starts (atStart) or ends.
+    long End(std::size_t i, bool atStart, IwVector3d& uv) {
+        if (!m_use || i != m_index) {
+            m_use.emplace(m_loop[i]);
+            m_index = i;
+        }
+        return m_use->End(atStart, uv);
+    }
+
+private:
+    const LoopCurves& m_loop;
+    std::optional<UseEnds> m_use;
+    std::size_t m_index = 0;
+};
+
 // The largest gaps of the loops: in parameter space between consecutive uses, in model space
 // between each use's start vertex and its curve's image there.
 long MeasureGaps(const IwSurface& surface, const std::vector<LoopCurves>& loops, double& uvGap,
                  double& vertexDistance) {
     for (const LoopCurves& loop : loops) {
+        LoopEnds ends(loop);
         for (std::size_t i = 0; i < loop.size(); ++i) {
+            const std::size_t following = (i + 1) % loop.size();
             const UseCurve& entry = loop[i];
-            const UseCurve& next = loop[(i + 1) % loop.size()];
+            const UseCurve& next = loop[following];
             if (entry.curve == nullptr || next.curve == nullptr)
                 continue;
             IwVector3d end;
             IwVector3d start;
             IwVector3d onSurface;
-            if (const long status = UseEnd(entry, false, end); status != IW_SUCCESS)
+            if (const long status = ends.End(i, false, end); status != IW_SUCCESS)
                 return status;
-            if (const long status = UseEnd(next, true, start); status != IW_SUCCESS)
+            if (const long status = ends.End(following, true, start); status != IW_SUCCESS)
                 return status;
             uvGap = std::max(uvGap, end.DistanceBetween(start));
             if (const long status = surface.EvaluatePoint(IwVector2d(start.x, start.y), onSurface);

@@ -10,6 +10,9 @@ namespace nmtlib {
 
 namespace {
 
+// Room for the points of a loop of a few straight curves, taken at once with the first point.
+constexpr std::size_t kFirstRoom = 8;
+
 // Whether curve is a B-spline of degree 1 between two poles, every point of it on the chord of
 // its ends; ends then receives its start and end, read from the poles when they are unweighted.
 long StraightSegmentEnds(const IwCurve& curve, bool& straight, IwVector3d (&ends)[2]) {
@@ -97,6 +100,8 @@ long ProjectedLoop::AddCurve(const IwCurve& curve, bool forward) {
 void ProjectedLoop::AddStart(const IwVector2d& point) {
     if (!m_points.empty())
         m_gap = std::max(m_gap, point.DistanceBetween(m_end));
+    else if (m_points.capacity() == 0)
+        m_points.reserve(kFirstRoom);
     m_points.push_back(point);
 }
 

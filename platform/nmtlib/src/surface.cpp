@@ -8,6 +8,11 @@ long IwSurface::EvaluatePoint(const IwVector2d& uv, IwVector3d& point) const {
     return Evaluate(uv, 0, 0, 0, 0, 0, &point);
 }
 
+long IwSurface::EvaluateToTotalOrder(const IwVector2d& uv, unsigned long order,
+                                     IwVector3d* out) const {
+    return Evaluate(uv, order, order, 0, 0, 0, out);
+}
+
 long IwSurface::GetKnots(IwSurfParamType direction, IwTA<double>& knots,
                          IwTA<unsigned long>* multiplicities) const {
     const IwExtent2d domain = GetNaturalUVDomain();

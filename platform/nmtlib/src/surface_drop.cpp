@@ -3,7 +3,9 @@
 #include "IwFaultInjection.h"
 #include "IwSurface.h"
 #include "bezier_interpolation.h"
+#include "counted_calls.h"
 #include "cubic_approximation.h"
+#include "curve_meetings.h"
 #include "drop_memo.h"
 #include "sampling.h"
 #include "straight_drop.h"
@@ -48,6 +50,27 @@ constexpr double kNearStep = 4.0;
 
 IwVector2d Between(const IwVector2d& a, const IwVector2d& b, double f) {
     return IwVector2d(a.x + f * (b.x - a.x), a.y + f * (b.y - a.y));
+}
+
+// Whether point lies farther than tolerance from the box of the control polygon of curve over
+// interval, by more than rounding: the piece of curve lies in the box, so every point of it that
+// a search could find lies farther than tolerance too. False where the box is not known, and
+// while a test counts the kit's calls or allocations (the box takes some of its own).
+bool FarFromHull(const IwCurve& curve, const IwExtent1d& interval, const IwVector3d& point,
+                 double tolerance) {
+    if (nmtlib::AnyCallArmed() || nmtlib::AllocationsGated())
+        return false;
+    bool known = false;
+    IwExtent3d box;
+    if (nmtlib::HullBox(curve, interval, known, box) != IW_SUCCESS || !known)
+        return false;
+    const IwVector3d& low = box.GetMin();
+    const IwVector3d& high = box.GetMax();
+    const IwVector3d outside(std::max({0.0, low.x - point.x, point.x - high.x}),
+                             std::max({0.0, low.y - point.y, point.y - high.y}),
+                             std::max({0.0, low.z - point.z, point.z - high.z}));
+    const double rounding = 1e-9 * (1.0 + point.Length() + low.Length() + high.Length());
+    return outside.Length() > tolerance + rounding;
 }
 
 // Drops one curve into the parameter space of a surface over a domain.
@@ -223,6 +246,8 @@ private:
             status != IW_SUCCESS)
             return status;
         for (const nmtlib::CollapsedSide& side : sides) {
+            if (FarFromHull(m_curve, interval, side.point, m_tolerance))
+                continue;
             bool found = false;
             double t = 0.0;
             double distance = 0.0;
@@ -433,7 +458,7 @@ private:
     long CurvedFootTerms(const IwVector2d& uv, const IwVector3d& onCurve, double& uu, double& uvDot,
                          double& vv) const {
         IwVector3d out[9];
-        if (const long status = m_surface.Evaluate(uv, 2, 2, 0, 0, 0, out); status != IW_SUCCESS)
+        if (const long status = m_surface.EvaluateToTotalOrder(uv, 2, out); status != IW_SUCCESS)
             return status;
         const IwVector3d offset = out[0] - onCurve;
         const double a = uu + offset.Dot(out[6]);

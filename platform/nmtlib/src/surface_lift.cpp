@@ -10,9 +10,10 @@
 
 namespace {
 
-// Whether a parameter point of the curve lies in domain, within rounding.
+// Whether a parameter point of the curve lies in domain, within rounding. A point inside the
+// domain itself needs no margin, nor the length the margin is sized from.
 bool InDomain(const IwExtent2d& domain, const IwVector2d& at) {
-    return domain.Contains(at, 1e-12 * (1.0 + at.Length()));
+    return domain.Contains(at) || domain.Contains(at, 1e-12 * (1.0 + at.Length()));
 }
 
 // A parameter where the parameter-space curve crosses a knot line of the surface: coordinate 0

@@ -1,5 +1,7 @@
+#include "IwBSplineSurface.h"
 #include "IwFaultInjection.h"
 #include "IwSurface.h"
+#include "counted_calls.h"
 #include "record_numbers.h"
 #include "sampling.h"
 #include "surface_foot.h"
@@ -36,7 +38,9 @@ public:
                double tolerance)
         : m_surface(surface), m_domain(domain), m_target(target),
           m_tolerance(std::max(tolerance, 1e-9 * (1.0 + target.Length()))),
-          m_size(domain.GetMin().DistanceBetween(domain.GetMax())) {}
+          m_size(domain.GetMin().DistanceBetween(domain.GetMax())),
+          m_pointFirst(dynamic_cast<const IwBSplineSurface*>(&surface) != nullptr &&
+                       !nmtlib::AnyCallArmed() && !nmtlib::AllocationsGated()) {}
 
     long Find(const std::vector<IwSurfaceSolution>& seeds,
               std::vector<IwSurfaceSolution>& feet) const {
@@ -102,6 +106,13 @@ public:
             bool moved = false;
             for (double share = 1.0; share > 1e-9 && share * movement > settled; share *= 0.5) {
                 const IwVector2d next = m_domain.ClampPoint2d(uv + step * share);
+                if (bool nearer = true; curved && m_pointFirst) {
+                    if (const long status = NoFarther(next, local.distance, nearer);
+                        status != IW_SUCCESS)
+                        return status;
+                    if (!nearer)
+                        continue;
+                }
                 Local trial;
                 if (const long status = At(next, curved, trial); status != IW_SUCCESS)
                     return status;
@@ -121,9 +132,20 @@ public:
     }
 
 private:
+    // Whether the surface point at uv lies no farther from the target than distance. A
+    // B-spline's point alone is the one its evaluation with derivatives gives, bit for bit, so
+    // a Newton trial that this turns down is turned down without its second derivatives (about
+    // half of them are, near the foot, where rounding decides).
+    long NoFarther(const IwVector2d& uv, double distance, bool& noFarther) const {
+        IwVector3d point;
+        const long status = m_surface.EvaluatePoint(uv, point);
+        noFarther = point.DistanceBetween(m_target) <= distance;
+        return status;
+    }
+
     // The picture at uv; with curved, the second derivatives too where the surface gives them.
     long At(const IwVector2d& uv, bool curved, Local& local) const {
-        if (IwVector3d out[9]; curved && m_surface.Evaluate(uv, 2, 2, 0, 0, 0, out) == IW_SUCCESS) {
+        if (IwVector3d out[9]; curved && m_surface.EvaluateToTotalOrder(uv, 2, out) == IW_SUCCESS) {
             local = {out[0], out[3], out[1], out[0].DistanceBetween(m_target),
                      true,   out[6], out[4], out[2]};
             return IW_SUCCESS;
@@ -205,6 +227,7 @@ private:
     const IwVector3d& m_target;
     double m_tolerance; // at least a rounding margin
     double m_size;      // the domain's diagonal
+    bool m_pointFirst;  // a Newton trial's point is tested before its derivatives are asked
 };
 
 } // namespace
@@ -385,21 +408,37 @@ long nmtlib::FootGrid::Seeds(const Grid& grid, const IwVector3d& target,
             for (const std::size_t b : {j - 1, j + 1})
                 for (std::size_t i = 0; b < columns && i < rows; ++i)
                     m_besideColumns[j] = std::min(m_besideColumns[j], m_squared[i * columns + b]);
+    // Whether a point no higher than those beside it in its row is no higher than its
+    // neighbours in the rows beside it either, nor than the lines beside a collapsed one.
     auto lowest = [&](std::size_t i, std::size_t j) {
         const double here = m_squared[i * columns + j];
         if (m_besideRows[i] < here || m_besideColumns[j] < here)
             return false;
-        for (std::size_t a = i ? i - 1 : 0; a <= std::min(i + 1, rows - 1); ++a)
-            for (std::size_t b = j ? j - 1 : 0; b <= std::min(j + 1, columns - 1); ++b)
+        const std::size_t first = j ? j - 1 : 0;
+        const std::size_t last = std::min(j + 1, columns - 1);
+        for (const std::size_t a : {i - 1, i + 1})
+            for (std::size_t b = first; a < rows && b <= last; ++b)
                 if (m_squared[a * columns + b] < here)
                     return false;
         return true;
     };
-    for (std::size_t i = 0; i < rows; ++i)
-        for (std::size_t j = 0; j < columns; ++j)
-            if (lowest(i, j))
-                seeds.push_back({IwVector2d(grid.us[i], grid.vs[j]), grid.points[i * columns + j],
-                                 std::sqrt(m_squared[i * columns + j])});
+    auto seedAt = [&](std::size_t i, std::size_t j) {
+        if (lowest(i, j))
+            seeds.push_back({IwVector2d(grid.us[i], grid.vs[j]), grid.points[i * columns + j],
+                             std::sqrt(m_squared[i * columns + j])});
+    };
+    // Most points have a lower one beside them in their row; only the others are compared with
+    // the rest of their neighbourhood. The ends of a row have one neighbour in it.
+    for (std::size_t i = 0; i < rows && columns > 0; ++i) {
+        const double* row = &m_squared[i * columns];
+        if (columns == 1 || !(row[1] < row[0]))
+            seedAt(i, 0);
+        for (std::size_t j = 1; j + 1 < columns; ++j)
+            if (!(row[j - 1] < row[j]) && !(row[j + 1] < row[j]))
+                seedAt(i, j);
+        if (columns > 1 && !(row[columns - 2] < row[columns - 1]))
+            seedAt(i, columns - 1);
+    }
     std::stable_sort(seeds.begin(), seeds.end(),
                      [](const auto& a, const auto& b) { return a.distance < b.distance; });
     if (seeds.size() > 32)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -147,6 +148,46 @@ TEST(CurveAccess, RationalClosedAndDimensionTests) {
     EXPECT_EQ(p.z, 0.0);
     ASSERT_EQ(U_cur2t3(lifted), 0);
     EXPECT_EQ(U_iscur3(lifted), 1);
+}
+
+// The closed test answers from the end poles of clamped curves; around the limit of 1e-9 of the
+// ends' size it must answer as the evaluated ends do, rational or not, clamped or not.
+TEST(CurveAccess, ClosedTestAgreesWithTheEvaluatedEndsAroundTheLimit) {
+    Workspace ws;
+    const double size = 1000.0;
+    const double limit = 1e-9 * size;
+    for (double gap : {0.0, 0.3, 0.6, 0.99, 1.01, 1.5, 2.5, 1e6}) {
+        for (double w : {1.0, 0.7}) {
+            for (bool clamped : {true, false}) {
+                const double x = size - gap * limit;
+                const std::vector<hpoint> points = {weighted(size, 0, 0, w), weighted(0, 500, 0, 1),
+                                                    weighted(-size, 0, 9, 1),
+                                                    weighted(0, -500, 0, 1), weighted(x, 0, 0, w)};
+                const std::vector<double> knots =
+                    clamped ? std::vector<double>{0, 0, 0, 1, 2, 3, 3, 3}
+                            : std::vector<double>{0, 0, 1, 1.5, 2, 2.5, 3, 3};
+                curve* c = makeCurve(ws(), 2, points, knots);
+                ASSERT_NE(c, nullptr);
+                double start = 0;
+                double end = 0;
+                ASSERT_EQ(U_curpar(c, &start, &end), 0);
+                point first{};
+                point last{};
+                ASSERT_EQ(N_curevn(c, start, 2, &first), 0);
+                ASSERT_EQ(N_curevn(c, end, 1, &last), 0);
+                const double apart =
+                    std::hypot(first.x - last.x, first.y - last.y, first.z - last.z);
+                const double allowed = 1e-9 * std::max({1.0, std::fabs(first.x), std::fabs(first.y),
+                                                        std::fabs(first.z), std::fabs(last.x),
+                                                        std::fabs(last.y), std::fabs(last.z)});
+                EXPECT_EQ(U_iscurc(c), apart <= allowed ? 1 : 0)
+                    << "gap " << gap << " weight " << w << " clamped " << clamped;
+                if (clamped) {
+                    EXPECT_EQ(U_iscurc(c), gap <= 1.0 ? 1 : 0) << "gap " << gap << " weight " << w;
+                }
+            }
+        }
+    }
 }
 
 TEST(CurveAccess, SizingRefusesInconsistentCountsUnderTheCallersName) {

@@ -212,3 +212,43 @@ TEST(SurfaceEvaluation, LowOrdersAndCheckedRecordsAgreeWithTheFullScheme) {
     s->degreeV = 9;
     EXPECT_NE(nlib_checked_surder(s, 1, 2, 1, 1, 1, 1, flat), 0);
 }
+
+TEST(SurfaceEvaluation, CellsUpToATotalOrderAndThePointAloneAreThoseOfTheFullScheme) {
+    Workspace ws;
+    surface* s = makeSphere(ws(), 2.0);
+    ASSERT_EQ(nlib_check_surface(s), 0);
+    struct Orders {
+        short ku, kv, total;
+    };
+    // Inside, on the knot lines from either side, and at the poles (v = 0 and v = 1).
+    for (const Orders& o : {Orders{1, 1, 1}, Orders{2, 2, 2}, Orders{2, 2, 3}, Orders{3, 2, 2},
+                            Orders{1, 3, 2}, Orders{2, 2, 0}})
+        for (double u : {0.0, 0.1, 0.25, 0.6, 0.75, 1.0})
+            for (double v : {0.0, 0.2, 0.5, 0.9, 1.0})
+                for (short side : {1, 2}) {
+                    const int cells = (o.ku + 1) * (o.kv + 1);
+                    std::vector<point> full(cells);
+                    std::vector<point> part(cells, point{7, 7, 7});
+                    ASSERT_EQ(nlib_checked_surder(s, u, v, side, side, o.ku, o.kv, full.data()), 0);
+                    ASSERT_EQ(nlib_checked_surder_to(s, u, v, side, side, o.ku, o.kv, o.total,
+                                                     part.data()),
+                              0);
+                    // The point alone is the point of the scheme with derivatives.
+                    point only{};
+                    ASSERT_EQ(N_surevn(s, u, v, side, side, &only), 0);
+                    EXPECT_TRUE(only.x == full[0].x && only.y == full[0].y && only.z == full[0].z)
+                        << u << " " << v << " side " << side;
+                    for (int i = 0; i <= o.ku; ++i)
+                        for (int j = 0; j <= o.kv; ++j) {
+                            const point& want =
+                                i + j <= o.total ? full[i * (o.kv + 1) + j] : point{0, 0, 0};
+                            const point& got = part[i * (o.kv + 1) + j];
+                            EXPECT_TRUE(want.x == got.x && want.y == got.y && want.z == got.z)
+                                << o.ku << o.kv << o.total << " at " << u << " " << v << " side "
+                                << side << " cell " << i << j;
+                        }
+                }
+    point cells[4];
+    EXPECT_EQ(nlib_checked_surder_to(s, 0.5, 0.5, 1, 1, 1, 1, -1, cells), NLIB_BAD_ARGUMENT);
+    EXPECT_EQ(nlib_checked_surder_to(s, 0.5, 0.5, 1, 1, 1, 1, 1, nullptr), NLIB_BAD_ARGUMENT);
+}

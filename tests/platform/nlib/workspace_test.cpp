@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -116,7 +117,45 @@ TEST(Workspace, SmallAllocationsAreZeroedAndApart) {
             ASSERT_EQ(bytes[i], 0xA5);
 }
 
+TEST(Workspace, ASizedRecordHoldsItsArraysApart) {
+    // A fresh record's arrays share one block, in a new area and past its first allocations
+    // alike: each array starts on its boundary and holds its whole size untouched by the others.
+    Workspace ws;
+    for (int round = 0; round < 2; ++round) {
+        curve* c = S_getcus(ws());
+        surface* s = S_getsus(ws());
+        ASSERT_NE(c, nullptr);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(U_curchk(c, 3, 5, 9, "sized", ws()), NLIB_OK);
+        ASSERT_EQ(U_surchk(s, 2, 3, 4, 5, 7, 9, "sized", ws()), NLIB_OK);
+        const std::vector<std::pair<double*, long>> arrays = {{&c->points[0].x, 6 * 4},
+                                                              {c->knots, 10},
+                                                              {s->knotsU, 8},
+                                                              {s->knotsV, 10},
+                                                              {&s->net[0][0].x, 5 * 6 * 4}};
+        for (std::size_t a = 0; a < arrays.size(); ++a) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(arrays[a].first) % alignof(double), 0u);
+            std::fill_n(arrays[a].first, arrays[a].second, static_cast<double>(a));
+        }
+        for (std::size_t a = 0; a < arrays.size(); ++a)
+            for (long i = 0; i < arrays[a].second; ++i)
+                ASSERT_EQ(arrays[a].first[i], static_cast<double>(a)) << a << " " << i;
+        EXPECT_EQ(&s->net[4][5].w, &s->net[0][0].x + 5 * 6 * 4 - 1);
+        for (int i = 0; i < 20; ++i)
+            ASSERT_NE(S_getr1d(0, ws()), nullptr);
+    }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
+TEST(WorkspaceDeathTest, WritingPastACurvesPointsIsCaught) {
+    Workspace ws;
+    curve* c = S_getcus(ws());
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(U_curchk(c, 1, 1, 3, "sized", ws()), NLIB_OK);
+    volatile double* past = &c->points[2].x;
+    EXPECT_DEATH(*past = 1.0, "AddressSanitizer");
+}
+
 TEST(WorkspaceDeathTest, WritingPastASmallAllocationIsCaught) {
     // Past an area's first allocations, which have blocks of their own.
     Workspace ws;

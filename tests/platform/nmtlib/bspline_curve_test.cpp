@@ -8,7 +8,9 @@
 #include "IwAxis2Placement.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -257,6 +259,60 @@ TEST_F(BSplineCurveTest, CanonicalPolylinesAndSegments) {
     EXPECT_EQ(t1, 1.0);
     ExpectNear(start, IwVector3d(1, 2, 3), 0.0);
     ExpectNear(end, IwVector3d(4, 6, 3), 0.0);
+}
+
+TEST_F(BSplineCurveTest, EndsAreTheCurvesEvaluationThereToTheLastBit) {
+    // Straight curves whose ends are read from their control points, and curves evaluated
+    // there: a span whose length does not round back through its reciprocal (49), negative
+    // zeros, an interior weight, an open knot vector, a weighted end, a cubic.
+    struct Case {
+        const char* name;
+        short degree;
+        std::vector<hpoint> points;
+        std::vector<double> knots;
+    };
+    const Case cases[] = {
+        {"unit", 1, {weighted(1, 2, 3, 1), weighted(4, 6, 3, 1)}, {0, 0, 1, 1}},
+        {"span 49", 1, {weighted(0.1, -7, 5, 1), weighted(1e8 / 7, 2, -1, 1)}, {0, 0, 49, 49}},
+        {"negative zeros",
+         1,
+         {weighted(-0.0, -0.0, 1, 1), weighted(2, -0.0, -0.0, 1)},
+         {0, 0, 3, 3}},
+        {"polyline",
+         1,
+         {weighted(0, 0, 0, 1), weighted(1, 2, 0, 2), weighted(-0.0, 5, 1, 1)},
+         {0, 0, 0.3, 49, 49}},
+        {"open knots", 1, {weighted(0, 1, 0, 1), weighted(3, 1, 0, 1)}, {-1, 0.25, 1.5, 2}},
+        {"weighted end", 1, {weighted(0, 0, 0, 1), weighted(1, 3, 0, 3)}, {0, 0, 0.7, 0.7}},
+        {"cubic", 3, WavyPoints(), kWavyKnots},
+    };
+    const auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const Case& c : cases) {
+        for (const unsigned dim : {2u, 3u}) {
+            SCOPED_TRACE(std::string(c.name) + (dim == 2 ? " in the plane" : " in space"));
+            const curve* record = nlib_test::makeCurve(m_ws(), c.degree, c.points, c.knots);
+            ASSERT_NE(record, nullptr);
+            CurvePtr made(new (m_context) IwBSplineCurve(dim, record));
+            IwVector3d start;
+            IwVector3d end;
+            double t0 = 0.0;
+            double t1 = 0.0;
+            ASSERT_EQ(made->GetEnds(start, t0, end, t1), IW_SUCCESS);
+            EXPECT_EQ(t0, made->GetNaturalInterval().GetMin());
+            EXPECT_EQ(t1, made->GetNaturalInterval().GetMax());
+            point expected[2];
+            ASSERT_EQ(N_curder(made->GetGwNurbPointer(), t0, 2, 0, &expected[0]), NLIB_OK);
+            ASSERT_EQ(N_curder(made->GetGwNurbPointer(), t1, 1, 0, &expected[1]), NLIB_OK);
+            for (int k = 0; k < 2; ++k) {
+                const IwVector3d& got = k == 0 ? start : end;
+                const double z = dim == 2 ? 0.0 : expected[k].z;
+                EXPECT_TRUE(sameBits(got.x, expected[k].x) && sameBits(got.y, expected[k].y) &&
+                            sameBits(got.z, z))
+                    << (k == 0 ? "start" : "end") << " (" << got.x << ", " << got.y << ", " << got.z
+                    << ") against (" << expected[k].x << ", " << expected[k].y << ", " << z << ")";
+            }
+        }
+    }
 }
 
 TEST_F(BSplineCurveTest, ASegmentOverAnIntervalIsItsCanonicalCurveToTheLastBit) {

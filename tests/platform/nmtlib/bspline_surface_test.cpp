@@ -151,6 +151,43 @@ TEST_F(BSplineSurfaceTest, EvaluationAndDerivativesAreNLibs) {
     ExpectNear(out[3], IwVector3d(7, 7, 7), 0.0);
 }
 
+TEST_F(BSplineSurfaceTest, LowerOrderAsksGiveTheFullEvaluationsCellsBitForBit) {
+    // Leaving out the mixed cells, or those above total order two, computes the others as the
+    // full evaluation does; the point alone is the point of every evaluation with derivatives
+    // (the point searches test a trial's point before asking for its derivatives).
+    const SurfacePtr s = Wavy();
+    auto same = [](const IwVector3d& a, const IwVector3d& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    };
+    for (double u : {0.0, 0.25, 0.4, 1.3, 2.0}) {
+        for (double v : {1.0, 1.5, 2.2, 3.0}) {
+            const IwVector2d uv(u, v);
+            IwVector3d full[9];
+            ASSERT_EQ(s->Evaluate(uv, 2, 2, 0, 0, 0, full), IW_SUCCESS);
+            IwVector3d upToTwo[9];
+            ASSERT_EQ(s->EvaluateToTotalOrder(uv, 2, upToTwo), IW_SUCCESS);
+            for (int cell : {0, 1, 2, 3, 4, 6})
+                EXPECT_TRUE(same(upToTwo[cell], full[cell])) << u << ", " << v << ": " << cell;
+            IwVector3d firstFull[4];
+            IwVector3d firstPure[4];
+            ASSERT_EQ(s->Evaluate(uv, 1, 1, 0, 0, 0, firstFull), IW_SUCCESS);
+            ASSERT_EQ(s->Evaluate(uv, 1, 1, 0, 0, 1, firstPure), IW_SUCCESS);
+            for (int cell : {0, 1, 2})
+                EXPECT_TRUE(same(firstPure[cell], firstFull[cell])) << u << ", " << v;
+            IwVector3d point;
+            ASSERT_EQ(s->EvaluatePoint(uv, point), IW_SUCCESS);
+            EXPECT_TRUE(same(point, full[0]) && same(point, firstFull[0])) << u << ", " << v;
+        }
+    }
+    // Each ask counts as one evaluation of the surface.
+    IwVector3d out[9];
+    nmtlib::FailCall("IwSurface::Evaluate", 2, 1234);
+    EXPECT_EQ(s->EvaluateToTotalOrder(IwVector2d(1, 2), 2, out), IW_SUCCESS);
+    EXPECT_EQ(s->EvaluateToTotalOrder(IwVector2d(1, 2), 2, out), 1234);
+    nmtlib::ClearFailures();
+    EXPECT_EQ(s->EvaluateToTotalOrder(IwVector2d(5, 2), 2, out), IW_ERR_GENERAL);
+}
+
 TEST_F(BSplineSurfaceTest, GridPointsAreThePointEvaluationsBitForBit) {
     // A rational surface with knots inside both directions; the grid holds its ends, knot values
     // and points between.
@@ -425,6 +462,37 @@ TEST_F(BSplineSurfaceTest, IsoCurvesAgreeWithTheSurface) {
             s->CreateIsoParametricCurve(m_context, IW_SP_U, domain.GetMax().x + 1, 1e-3, outside),
             IW_ERR_GENERAL);
         EXPECT_EQ(outside, nullptr);
+    }
+}
+
+TEST_F(BSplineSurfaceTest, AffinePlanesCloseOnlyAcrossSidesThatMeet) {
+    // A plane's sides across a domain are that domain's share of its own sides apart: closed
+    // where that share is within rounding (a sliver, a sliver of the domain), open elsewhere.
+    const auto plane = [&](double uSide, double vSide) {
+        Net net;
+        for (int i = 0; i < 2; ++i)
+            net.push_back(
+                {weighted(1 + uSide * i, -2, 10, 1), weighted(1 + uSide * i, vSide - 2, 10, 1)});
+        return Make(1, 1, net, {0, 0, 4, 4}, {-1, -1, 1, 1});
+    };
+    SurfacePtr wide = plane(3, 2);
+    SurfacePtr sliver = plane(1e-11, 2);
+    struct Case {
+        const char* what;
+        const IwBSplineSurface& surface;
+        IwExtent2d domain;
+        int closedU, closedV;
+    } cases[] = {
+        {"whole plane", *wide, IwExtent2d(IwVector2d(0, -1), IwVector2d(4, 1)), 0, 0},
+        {"part of the plane", *wide, IwExtent2d(IwVector2d(1, -0.5), IwVector2d(2, 0)), 0, 0},
+        {"sliver of the plane's domain", *wide,
+         IwExtent2d(IwVector2d(1, -1), IwVector2d(1 + 1e-12, 1)), 1, 0},
+        {"sliver plane", *sliver, IwExtent2d(IwVector2d(0, -1), IwVector2d(4, 1)), 1, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(k.surface.IsClosed(k.domain, IW_SP_U, nullptr), k.closedU);
+        EXPECT_EQ(k.surface.IsClosed(k.domain, IW_SP_V, nullptr), k.closedV);
     }
 }
 

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -216,6 +217,30 @@ TEST_F(SurfaceConversionTest, AVanishingDerivativeAtTheDomainCentreIsRefused) {
         EXPECT_EQ(toKit.ConvertSurface(folded.get(), keep, out), 1001);
         EXPECT_EQ(out, nullptr);
         EXPECT_EQ(context.GetObjectCount(), 0u);
+    }
+}
+
+TEST_F(SurfaceConversionTest, APlaneIsRefusedOnlyWhereItsDerivativesVanish) {
+    // Planes over the unit square whose sides, and so first derivatives, are long, short enough
+    // to vanish, or just longer than that.
+    const struct {
+        double uSide, vSide;
+        long status;
+    } cases[] = {
+        {2, 3, 1000}, {1e-7, 1e-7, 1001}, {1, 1e-7, 1001}, {1e-7, 1, 1001}, {1.2e-6, 1.2e-6, 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.uSide) + " by " + std::to_string(c.vSide));
+        const std::unique_ptr<CvNlibSurface> plane(
+            new CvNlibSURFACE(sx::test::BSplineRecord(workspace(), 1, 1, 2, 2,
+                                                      {{1, 1, 5},
+                                                       {1, 1 + c.vSide, 5},
+                                                       {1 + c.uSide, 1, 5},
+                                                       {1 + c.uSide, 1 + c.vSide, 5}}),
+                              workspace()));
+        IwSurface* out = nullptr;
+        EXPECT_EQ(toKit.ConvertSurface(plane.get(), true, out), c.status);
+        EXPECT_EQ(out == nullptr, c.status != 1000);
+        delete out;
     }
 }
 
