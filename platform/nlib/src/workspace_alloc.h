@@ -28,9 +28,8 @@ template <class T> bool arrayBytes(long count, std::size_t& bytes) {
 
 // count elements of T; null for a negative count.
 template <class T> T* allocateArray(stacks* ws, long count) {
-    if (count < 0 || static_cast<unsigned long>(count) > static_cast<std::size_t>(-1) / sizeof(T))
-        return nullptr;
-    return static_cast<T*>(allocate(ws, static_cast<std::size_t>(count) * sizeof(T)));
+    std::size_t bytes = 0;
+    return arrayBytes<T>(count, bytes) ? static_cast<T*>(allocate(ws, bytes)) : nullptr;
 }
 
 // The layout of a rows x columns table of T: a row table of tableBytes
