@@ -16,10 +16,13 @@ short nlib::locateParameter(const double* knots, long n, short p, short side, do
         return NLIB_BAD_ARGUMENT;
     const double start = knots[p];
     const double end = knots[n + 1];
-    const double margin = 1e-12 * std::max({1.0, std::fabs(start), std::fabs(end)});
-    if (t < start - margin || t > end + margin)
-        return NLIB_OUT_OF_RANGE;
-    t = std::clamp(t, start, end);
+    // Only a parameter outside the range needs the margin and the pull onto the range.
+    if (t < start || t > end) {
+        const double margin = 1e-12 * std::max({1.0, std::fabs(start), std::fabs(end)});
+        if (t < start - margin || t > end + margin)
+            return NLIB_OUT_OF_RANGE;
+        t = std::clamp(t, start, end);
+    }
     const double* first = knots + p;
     const double* last = knots + n + 1;
     if (side == 2) {
@@ -36,48 +39,19 @@ short nlib::locateParameter(const double* knots, long n, short p, short side, do
     return NLIB_OK;
 }
 
-namespace {
-
-// The basis functions' values by the triangular scheme and, when slopes is given, their first
-// derivatives from the functions of degree p - 1 that the last step of the scheme divides by
-// the same knot differences. The knot distances of t are taken where they are used rather than
-// kept in scratch arrays: evaluating a point then sets up nothing.
-void valuesAndSlopes(const double* knots, long span, short p, double t, double* values,
-                     double* slopes) {
-    values[0] = 1.0;
-    for (int j = 1; j <= p; ++j) {
-        const bool lastStep = j == p && slopes != nullptr;
-        double saved = 0.0;
-        double previous = 0.0;
-        for (int r = 0; r < j; ++r) {
-            const double right = knots[span + r + 1] - t;
-            const double left = t - knots[span + 1 - j + r];
-            const double temp = values[r] / (right + left);
-            values[r] = saved + right * temp;
-            saved = left * temp;
-            if (lastStep) {
-                slopes[r] = p * (previous - temp);
-                previous = temp;
-            }
-        }
-        values[j] = saved;
-        if (lastStep)
-            slopes[p] = p * previous;
-    }
-}
-
-} // namespace
-
 void nlib::basisValues(const double* knots, long span, short p, double t, double* values) {
-    valuesAndSlopes(knots, span, p, t, values, nullptr);
+    withDegree(p,
+               [&](auto degree) { basisValuesAndSlopes(knots, span, degree, t, values, nullptr); });
 }
 
 void nlib::basisDerivatives(const double* knots, long span, short p, double t, int order,
                             double* ders) {
-    if (order <= 1) {
-        valuesAndSlopes(knots, span, p, t, ders, order == 1 ? ders + p + 1 : nullptr);
-        return;
-    }
+    withDegree(p,
+               [&](auto degree) { basisDerivativesOfDegree(knots, span, degree, t, order, ders); });
+}
+
+void nlib::higherBasisDerivatives(const double* knots, long span, short p, double t, int order,
+                                  double* ders) {
     const int width = p + 1;
     std::fill_n(ders, (order + 1) * width, 0.0);
     // ndu holds the basis functions of every degree (upper triangle) and the

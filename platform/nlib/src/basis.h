@@ -3,6 +3,10 @@
 // derivatives of the basis functions that are non-zero in that span.
 #pragma once
 
+#include "record_check.h"
+
+#include <type_traits>
+
 namespace nlib {
 
 // Pulls t onto the range [knots[p], knots[n + 1]] when it lies within a
@@ -21,11 +25,67 @@ void basisDerivatives(const double* knots, long span, short p, double t, int ord
 // the derivative scheme).
 void basisValues(const double* knots, long span, short p, double t, double* values);
 
-inline double binomial(int n, int k) {
-    double value = 1.0;
-    for (int i = 1; i <= k; ++i)
-        value = value * (n - k + i) / i;
-    return value;
+// Calls f with n as std::integral_constant<int, N> when n is one of Fixed, else with n as an int.
+// Code that runs per basis function or per derivative order takes such a count as a template
+// parameter, so that one body serves the common counts with fixed loop bounds and any other.
+template <int First, int... Rest, class F> decltype(auto) withFixed(int n, F&& f) {
+    if (n == First)
+        return f(std::integral_constant<int, First>{});
+    if constexpr (sizeof...(Rest) > 0)
+        return withFixed<Rest...>(n, f);
+    else
+        return f(n);
+}
+
+// withFixed for a degree: 1 to 3 carry nearly all evaluations.
+template <class F> decltype(auto) withDegree(int p, F&& f) {
+    return withFixed<1, 2, 3>(p, f);
+}
+
+// The basis functions' values by the triangular scheme of Cox-de Boor and, when slopes is given,
+// their first derivatives from the functions of degree p - 1 that the last step of the scheme
+// divides by the same knot differences. The knot distances of t are taken once each.
+template <class Degree>
+void basisValuesAndSlopes(const double* knots, long span, Degree p, double t, double* values,
+                          double* slopes) {
+    double left[maxDegree + 1];
+    double right[maxDegree + 1];
+    for (int j = 1; j <= p; ++j) {
+        left[j] = t - knots[span + 1 - j];
+        right[j] = knots[span + j] - t;
+    }
+    values[0] = 1.0;
+    for (int j = 1; j <= p; ++j) {
+        const bool lastStep = j == p && slopes != nullptr;
+        double saved = 0.0;
+        double previous = 0.0;
+        for (int r = 0; r < j; ++r) {
+            const double temp = values[r] / (right[r + 1] + left[j - r]);
+            values[r] = saved + right[r + 1] * temp;
+            saved = left[j - r] * temp;
+            if (lastStep) {
+                slopes[r] = p * (previous - temp);
+                previous = temp;
+            }
+        }
+        values[j] = saved;
+        if (lastStep)
+            slopes[p] = p * previous;
+    }
+}
+
+// Orders 2 and above of basisDerivatives, by the full triangle of every degree's functions.
+void higherBasisDerivatives(const double* knots, long span, short p, double t, int order,
+                            double* ders);
+
+// basisDerivatives for a degree given as withDegree gives it.
+template <class Degree>
+void basisDerivativesOfDegree(const double* knots, long span, Degree p, double t, int order,
+                              double* ders) {
+    if (order <= 1)
+        basisValuesAndSlopes(knots, span, p, t, ders, order == 1 ? ders + p + 1 : nullptr);
+    else
+        higherBasisDerivatives(knots, span, static_cast<short>(p), t, order, ders);
 }
 
 } // namespace nlib

@@ -5,10 +5,31 @@
 
 #include "nlib/records.h"
 
+#include <array>
+
 namespace nlib {
 
 // Highest derivative order the library computes.
 constexpr int maxDerivativeOrder = 16;
+
+// The binomial coefficients of the quotient rule, n choose k for k <= n <= maxDerivativeOrder,
+// made once at compile time.
+inline constexpr auto binomials = [] {
+    std::array<std::array<double, maxDerivativeOrder + 1>, maxDerivativeOrder + 1> table{};
+    for (int n = 0; n <= maxDerivativeOrder; ++n) {
+        for (int k = 0; k <= n; ++k) {
+            double value = 1.0;
+            for (int i = 1; i <= k; ++i)
+                value = value * (n - k + i) / i;
+            table[n][k] = value;
+        }
+    }
+    return table;
+}();
+
+inline double binomial(int n, int k) {
+    return binomials[n][k];
+}
 
 // ders[0..order] of the curve at t.
 short curveDerivatives(const curve* c, double t, short side, int order, point* ders);

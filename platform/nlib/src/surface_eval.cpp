@@ -14,32 +14,33 @@
 
 namespace {
 
+// The rows of the control net that the span (uSpan, vSpan) touches, each from the first column
+// the span uses: rows[i][r] is the control point (uSpan - p + i, vSpan - q + r).
+template <class DegreeU>
+void spanRows(const surface* s, long uSpan, long vSpan, DegreeU p, const hpoint** rows) {
+    for (int i = 0; i <= p; ++i)
+        rows[i] = s->net[uSpan - p + i] + (vSpan - s->degreeV);
+}
+
 // The point from the basis values nu of the u span and nv of the v span, in the order of
 // summation the derivatives use.
-short pointFromBases(const surface* s, long uSpan, long vSpan, const double* nu, const double* nv,
-                     point& out) {
-    const short p = s->degreeU;
-    const short q = s->degreeV;
-    hpoint sum{0, 0, 0, 0};
+template <class DegreeU, class DegreeV>
+short pointFromBases(const surface* s, long uSpan, long vSpan, DegreeU p, DegreeV q,
+                     const double* nu, const double* nv, point& out) {
+    const hpoint* rows[nlib::maxDegree + 1];
+    spanRows(s, uSpan, vSpan, p, rows);
+    nlib::PackedSum packed;
     for (int r = 0; r <= q; ++r) {
-        hpoint column{0, 0, 0, 0};
+        nlib::PackedSum column;
         for (int i = 0; i <= p; ++i)
-            nlib::addScaled(column, nu[i], s->net[uSpan - p + i][vSpan - q + r]);
-        nlib::addScaled(sum, nv[r], column);
+            column.add(nu[i], rows[i][r]);
+        packed.add(nv[r], column);
     }
+    const hpoint sum = packed.value();
     if (sum.w == 0.0 || !nlib::finite(sum.w))
         return NLIB_BAD_WEIGHT;
     out = point{sum.x / sum.w, sum.y / sum.w, sum.z / sum.w};
     return nlib::finitePoint(out) ? NLIB_OK : NLIB_BAD_WEIGHT;
-}
-
-// The point alone: the basis values without the derivative scheme.
-short surfacePoint(const surface* s, double u, double v, long uSpan, long vSpan, point& out) {
-    double nu[nlib::maxDegree + 1];
-    double nv[nlib::maxDegree + 1];
-    nlib::basisValues(s->knotsU, uSpan, s->degreeU, u, nu);
-    nlib::basisValues(s->knotsV, vSpan, s->degreeV, v, nv);
-    return pointFromBases(s, uSpan, vSpan, nu, nv, out);
 }
 
 // The span and basis values of each of count parameters along one direction, located as a
@@ -62,6 +63,85 @@ struct DirectionBases {
     std::vector<short> status;
 };
 
+// checkedSurfaceDerivatives in the span (uSpan, vSpan), for the degrees as withDegree gives them
+// (see basis.h).
+template <class DegreeU, class DegreeV>
+short derivativesOfDegrees(const surface* s, double u, double v, long uSpan, long vSpan, DegreeU p,
+                           DegreeV q, int ku, int kv, int total, point* ders) {
+    if (ku == 0 && kv == 0) {
+        // The point alone: the basis values without the derivative scheme.
+        double nu[nlib::maxDegree + 1];
+        double nv[nlib::maxDegree + 1];
+        nlib::basisValuesAndSlopes(s->knotsU, uSpan, p, u, nu, nullptr);
+        nlib::basisValuesAndSlopes(s->knotsV, vSpan, q, v, nv, nullptr);
+        return pointFromBases(s, uSpan, vSpan, p, q, nu, nv, *ders);
+    }
+    nlib::SmallArray<double, 32> nu(static_cast<std::size_t>((ku + 1) * (p + 1)), nlib::Unfilled{});
+    nlib::SmallArray<double, 32> nv(static_cast<std::size_t>((kv + 1) * (q + 1)), nlib::Unfilled{});
+    nlib::basisDerivativesOfDegree(s->knotsU, uSpan, p, u, ku, nu.data());
+    nlib::basisDerivativesOfDegree(s->knotsV, vSpan, q, v, kv, nv.data());
+    const int columns = kv + 1;
+    const int cells = (ku + 1) * columns;
+    nlib::SmallArray<hpoint, 16> a(static_cast<std::size_t>(cells), nlib::Unfilled{});
+    const hpoint* rows[nlib::maxDegree + 1];
+    spanRows(s, uSpan, vSpan, p, rows);
+    nlib::PackedSum column[nlib::maxDegree + 1];
+    // Each cell of the quotient rule below needs only the cells of lower total order, so the
+    // cells above total are neither summed nor divided out; they are left zero.
+    const int uTop = std::min(ku, total);
+    auto lastColumn = [&](int k) { return std::min(kv, total - k); };
+    for (int k = 0; k <= uTop; ++k) {
+        const double* nuk = &nu[k * (p + 1)];
+        for (int r = 0; r <= q; ++r) {
+            nlib::PackedSum sum;
+            for (int i = 0; i <= p; ++i)
+                sum.add(nuk[i], rows[i][r]);
+            column[r] = sum;
+        }
+        for (int l = 0; l <= lastColumn(k); ++l) {
+            const double* nvl = &nv[l * (q + 1)];
+            nlib::PackedSum cell;
+            for (int r = 0; r <= q; ++r)
+                cell.add(nvl[r], column[r]);
+            a[k * columns + l] = cell.value();
+        }
+    }
+    const double w = a[0].w;
+    if (w == 0.0 || !nlib::finite(w))
+        return NLIB_BAD_WEIGHT;
+    std::fill_n(ders, cells, point{0, 0, 0});
+    auto sub = [](point& target, double f, const point& d) {
+        target = nlib::sub(target, nlib::scale(d, f));
+    };
+    for (int k = 0; k <= uTop; ++k) {
+        for (int l = 0; l <= lastColumn(k); ++l) {
+            const hpoint& h = a[k * columns + l];
+            point d{h.x, h.y, h.z};
+            for (int j = 1; j <= l; ++j)
+                sub(d, nlib::binomial(l, j) * a[j].w, ders[k * columns + l - j]);
+            for (int i = 1; i <= k; ++i) {
+                const double bi = nlib::binomial(k, i);
+                sub(d, bi * a[i * columns].w, ders[(k - i) * columns + l]);
+                for (int j = 1; j <= l; ++j)
+                    sub(d, bi * nlib::binomial(l, j) * a[i * columns + j].w,
+                        ders[(k - i) * columns + l - j]);
+            }
+            point& out = ders[k * columns + l];
+            out = point{d.x / w, d.y / w, d.z / w};
+            if (!nlib::finitePoint(out))
+                return NLIB_BAD_WEIGHT;
+        }
+    }
+    return NLIB_OK;
+}
+
+// Calls f with the degrees of s in u and in v, each as withDegree gives it.
+template <class F> short withDegrees(const surface* s, F&& f) {
+    return nlib::withDegree(s->degreeU, [&](auto p) {
+        return nlib::withDegree(s->degreeV, [&](auto q) { return f(p, q); });
+    });
+}
+
 } // namespace
 
 short nlib::surfaceDerivatives(const surface* s, double u, double v, short uSide, short vSide,
@@ -82,66 +162,15 @@ short nlib::checkedSurfaceDerivatives(const surface* s, double u, double v, shor
         return NLIB_BAD_ARGUMENT;
     if (short status = checkSurfaceShape(s))
         return status;
-    const short p = s->degreeU;
-    const short q = s->degreeV;
     long uSpan = 0;
     long vSpan = 0;
-    if (short status = locateParameter(s->knotsU, s->maxPointU, p, uSide, u, uSpan))
+    if (short status = locateParameter(s->knotsU, s->maxPointU, s->degreeU, uSide, u, uSpan))
         return status;
-    if (short status = locateParameter(s->knotsV, s->maxPointV, q, vSide, v, vSpan))
+    if (short status = locateParameter(s->knotsV, s->maxPointV, s->degreeV, vSide, v, vSpan))
         return status;
-    if (ku == 0 && kv == 0)
-        return surfacePoint(s, u, v, uSpan, vSpan, *ders);
-    SmallArray<double, 32> nu(static_cast<std::size_t>((ku + 1) * (p + 1)), Unfilled{});
-    SmallArray<double, 32> nv(static_cast<std::size_t>((kv + 1) * (q + 1)), Unfilled{});
-    basisDerivatives(s->knotsU, uSpan, p, u, ku, nu.data());
-    basisDerivatives(s->knotsV, vSpan, q, v, kv, nv.data());
-    const int columns = kv + 1;
-    const int cells = (ku + 1) * columns;
-    SmallArray<hpoint, 16> a(static_cast<std::size_t>(cells), hpoint{0, 0, 0, 0});
-    SmallArray<hpoint, 8> column(static_cast<std::size_t>(q + 1), Unfilled{});
-    // Each cell of the quotient rule below needs only the cells of lower total order, so the
-    // cells above total are neither summed nor divided out; they are left zero.
-    const int uTop = std::min(ku, total);
-    auto lastColumn = [&](int k) { return std::min(kv, total - k); };
-    for (int k = 0; k <= uTop; ++k) {
-        for (int r = 0; r <= q; ++r) {
-            column[r] = hpoint{0, 0, 0, 0};
-            for (int i = 0; i <= p; ++i)
-                nlib::addScaled(column[r], nu[k * (p + 1) + i],
-                                s->net[uSpan - p + i][vSpan - q + r]);
-        }
-        for (int l = 0; l <= lastColumn(k); ++l)
-            for (int r = 0; r <= q; ++r)
-                nlib::addScaled(a[k * columns + l], nv[l * (q + 1) + r], column[r]);
-    }
-    const double w = a[0].w;
-    if (w == 0.0 || !finite(w))
-        return NLIB_BAD_WEIGHT;
-    std::fill_n(ders, cells, point{0, 0, 0});
-    auto sub = [](point& target, double f, const point& d) {
-        target = nlib::sub(target, nlib::scale(d, f));
-    };
-    for (int k = 0; k <= uTop; ++k) {
-        for (int l = 0; l <= lastColumn(k); ++l) {
-            const hpoint& h = a[k * columns + l];
-            point d{h.x, h.y, h.z};
-            for (int j = 1; j <= l; ++j)
-                sub(d, binomial(l, j) * a[j].w, ders[k * columns + l - j]);
-            for (int i = 1; i <= k; ++i) {
-                const double bi = binomial(k, i);
-                sub(d, bi * a[i * columns].w, ders[(k - i) * columns + l]);
-                for (int j = 1; j <= l; ++j)
-                    sub(d, bi * binomial(l, j) * a[i * columns + j].w,
-                        ders[(k - i) * columns + l - j]);
-            }
-            point& out = ders[k * columns + l];
-            out = point{d.x / w, d.y / w, d.z / w};
-            if (!nlib::finitePoint(out))
-                return NLIB_BAD_WEIGHT;
-        }
-    }
-    return NLIB_OK;
+    return withDegrees(s, [&](auto p, auto q) {
+        return derivativesOfDegrees(s, u, v, uSpan, vSpan, p, q, ku, kv, total, ders);
+    });
 }
 
 short nlib_checked_surface_grid(const surface* s, const double* us, long uCount, const double* vs,
@@ -156,20 +185,23 @@ short nlib_checked_surface_grid(const surface* s, const double* us, long uCount,
     }
     const DirectionBases along(s->knotsU, s->maxPointU, s->degreeU, us, uCount);
     const DirectionBases across(s->knotsV, s->maxPointV, s->degreeV, vs, vCount);
-    for (long i = 0; i < uCount; ++i) {
-        for (long j = 0; j < vCount; ++j) {
-            short status = along.status[i] ? along.status[i] : across.status[j];
-            if (status == NLIB_OK)
-                status = pointFromBases(s, along.spans[i], across.spans[j],
-                                        &along.values[i * along.width],
-                                        &across.values[j * across.width], points[i * vCount + j]);
-            if (status != NLIB_OK) {
-                *failed = i * vCount + j;
-                return nlib::fail(status, "N_SURDER");
+    const short status = withDegrees(s, [&](auto p, auto q) -> short {
+        for (long i = 0; i < uCount; ++i) {
+            for (long j = 0; j < vCount; ++j) {
+                short status = along.status[i] ? along.status[i] : across.status[j];
+                if (status == NLIB_OK)
+                    status = pointFromBases(
+                        s, along.spans[i], across.spans[j], p, q, &along.values[i * along.width],
+                        &across.values[j * across.width], points[i * vCount + j]);
+                if (status != NLIB_OK) {
+                    *failed = i * vCount + j;
+                    return status;
+                }
             }
         }
-    }
-    return NLIB_OK;
+        return NLIB_OK;
+    });
+    return nlib::fail(status, "N_SURDER");
 }
 
 short N_surevn(const surface* s, double u, double v, short uSide, short vSide, point* p) {

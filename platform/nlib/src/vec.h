@@ -4,6 +4,7 @@
 #include "nlib/records.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace nlib {
 
@@ -37,6 +38,33 @@ inline void addScaled(hpoint& sum, double f, const hpoint& p) {
     sum.z += f * p.z;
     sum.w += f * p.w;
 }
+
+// A running sum of scaled homogeneous points, zero at first, held as the lane pairs (x, y) and
+// (z, w): each term then takes one packed multiply and one packed add per pair. Every lane is
+// rounded as addScaled rounds it, so the sum is the same to the bit.
+class PackedSum {
+public:
+    void add(double f, const hpoint& p) {
+        m_xy += f * load(&p.x);
+        m_zw += f * load(&p.z);
+    }
+    void add(double f, const PackedSum& p) {
+        m_xy += f * p.m_xy;
+        m_zw += f * p.m_zw;
+    }
+    hpoint value() const { return hpoint{m_xy[0], m_xy[1], m_zw[0], m_zw[1]}; }
+
+private:
+    using Pair = double __attribute__((vector_size(16)));
+    static Pair load(const double* two) {
+        Pair pair;
+        std::memcpy(&pair, two, sizeof pair);
+        return pair;
+    }
+    Pair m_xy{0.0, 0.0};
+    Pair m_zw{0.0, 0.0};
+};
+
 inline bool finitePoint(const point& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
