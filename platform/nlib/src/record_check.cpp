@@ -3,51 +3,6 @@
 #include "status.h"
 #include "workspace_alloc.h"
 
-namespace {
-
-short checkDirection(short p, long n, long m) {
-    if (n < 0)
-        return NLIB_EMPTY;
-    if (n > nlib::maxIndex)
-        return NLIB_BAD_SIZE;
-    if (p < 1 || p > nlib::maxDegree)
-        return NLIB_BAD_DEGREE;
-    if (n < p || m != n + p + 1)
-        return NLIB_BAD_SIZE;
-    return NLIB_OK;
-}
-
-} // namespace
-
-short nlib::checkCounts(short p, long n, long m) {
-    return n < 0 ? NLIB_BAD_SIZE : checkDirection(p, n, m);
-}
-
-short nlib::checkCurveShape(const curve* c) {
-    if (c == nullptr)
-        return NLIB_BAD_ARGUMENT;
-    if (short status = checkDirection(c->degree, c->maxPoint, c->maxKnot))
-        return status;
-    if (c->points == nullptr || c->knots == nullptr || c->pointCapacity <= c->maxPoint ||
-        c->knotCapacity <= c->maxKnot || (c->dimension != 2 && c->dimension != 3))
-        return NLIB_BAD_SIZE;
-    return NLIB_OK;
-}
-
-short nlib::checkSurfaceShape(const surface* s) {
-    if (s == nullptr)
-        return NLIB_BAD_ARGUMENT;
-    if (short status = checkDirection(s->degreeU, s->maxPointU, s->maxKnotU))
-        return status;
-    if (short status = checkDirection(s->degreeV, s->maxPointV, s->maxKnotV))
-        return status;
-    if (s->net == nullptr || s->knotsU == nullptr || s->knotsV == nullptr ||
-        s->rowCapacity <= s->maxPointU || s->columnCapacity <= s->maxPointV ||
-        s->knotCapacityU <= s->maxKnotU || s->knotCapacityV <= s->maxKnotV)
-        return NLIB_BAD_SIZE;
-    return NLIB_OK;
-}
-
 short nlib::checkKnots(const double* knots, long maxKnot, short degree, long maxPoint) {
     for (long i = 0; i <= maxKnot; ++i) {
         if (!finite(knots[i]) || (i > 0 && knots[i] < knots[i - 1]))

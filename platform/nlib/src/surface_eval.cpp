@@ -63,53 +63,18 @@ struct DirectionBases {
     std::vector<short> status;
 };
 
-// checkedSurfaceDerivatives in the span (uSpan, vSpan), for the degrees as withDegree gives them
-// (see basis.h).
-template <class DegreeU, class DegreeV>
-short derivativesOfDegrees(const surface* s, double u, double v, long uSpan, long vSpan, DegreeU p,
-                           DegreeV q, int ku, int kv, int total, point* ders) {
-    if (ku == 0 && kv == 0) {
-        // The point alone: the basis values without the derivative scheme.
-        double nu[nlib::maxDegree + 1];
-        double nv[nlib::maxDegree + 1];
-        nlib::basisValuesAndSlopes(s->knotsU, uSpan, p, u, nu, nullptr);
-        nlib::basisValuesAndSlopes(s->knotsV, vSpan, q, v, nv, nullptr);
-        return pointFromBases(s, uSpan, vSpan, p, q, nu, nv, *ders);
-    }
-    nlib::SmallArray<double, 32> nu(static_cast<std::size_t>((ku + 1) * (p + 1)), nlib::Unfilled{});
-    nlib::SmallArray<double, 32> nv(static_cast<std::size_t>((kv + 1) * (q + 1)), nlib::Unfilled{});
-    nlib::basisDerivativesOfDegree(s->knotsU, uSpan, p, u, ku, nu.data());
-    nlib::basisDerivativesOfDegree(s->knotsV, vSpan, q, v, kv, nv.data());
+// The partial derivatives of the rational surface, ders[k * (kv + 1) + l] for k + l <= total,
+// from those of its homogeneous form, a in the same layout, by the quotient rule; the cells
+// above total are zero. The orders come as withFixed gives them (see basis.h).
+template <class OrderU, class OrderV>
+short rationalDerivatives(const hpoint* a, OrderU ku, OrderV kv, int total, point* ders) {
     const int columns = kv + 1;
-    const int cells = (ku + 1) * columns;
-    nlib::SmallArray<hpoint, 16> a(static_cast<std::size_t>(cells), nlib::Unfilled{});
-    const hpoint* rows[nlib::maxDegree + 1];
-    spanRows(s, uSpan, vSpan, p, rows);
-    nlib::PackedSum column[nlib::maxDegree + 1];
-    // Each cell of the quotient rule below needs only the cells of lower total order, so the
-    // cells above total are neither summed nor divided out; they are left zero.
-    const int uTop = std::min(ku, total);
-    auto lastColumn = [&](int k) { return std::min(kv, total - k); };
-    for (int k = 0; k <= uTop; ++k) {
-        const double* nuk = &nu[k * (p + 1)];
-        for (int r = 0; r <= q; ++r) {
-            nlib::PackedSum sum;
-            for (int i = 0; i <= p; ++i)
-                sum.add(nuk[i], rows[i][r]);
-            column[r] = sum;
-        }
-        for (int l = 0; l <= lastColumn(k); ++l) {
-            const double* nvl = &nv[l * (q + 1)];
-            nlib::PackedSum cell;
-            for (int r = 0; r <= q; ++r)
-                cell.add(nvl[r], column[r]);
-            a[k * columns + l] = cell.value();
-        }
-    }
+    const int uTop = std::min<int>(ku, total);
+    auto lastColumn = [&](int k) { return std::min<int>(kv, total - k); };
     const double w = a[0].w;
     if (w == 0.0 || !nlib::finite(w))
         return NLIB_BAD_WEIGHT;
-    std::fill_n(ders, cells, point{0, 0, 0});
+    std::fill_n(ders, (ku + 1) * columns, point{0, 0, 0});
     auto sub = [](point& target, double f, const point& d) {
         target = nlib::sub(target, nlib::scale(d, f));
     };
@@ -133,6 +98,57 @@ short derivativesOfDegrees(const surface* s, double u, double v, long uSpan, lon
         }
     }
     return NLIB_OK;
+}
+
+// checkedSurfaceDerivatives in the span (uSpan, vSpan), for the degrees as withDegree gives them
+// (see basis.h).
+template <class DegreeU, class DegreeV>
+short derivativesOfDegrees(const surface* s, double u, double v, long uSpan, long vSpan, DegreeU p,
+                           DegreeV q, int ku, int kv, int total, point* ders) {
+    if (ku == 0 && kv == 0) {
+        // The point alone: the basis values without the derivative scheme.
+        double nu[nlib::maxDegree + 1];
+        double nv[nlib::maxDegree + 1];
+        nlib::basisValuesAndSlopes(s->knotsU, uSpan, p, u, nu, nullptr);
+        nlib::basisValuesAndSlopes(s->knotsV, vSpan, q, v, nv, nullptr);
+        return pointFromBases(s, uSpan, vSpan, p, q, nu, nv, *ders);
+    }
+    nlib::SmallArray<double, 32> nu(static_cast<std::size_t>((ku + 1) * (p + 1)), nlib::Unfilled{});
+    nlib::SmallArray<double, 32> nv(static_cast<std::size_t>((kv + 1) * (q + 1)), nlib::Unfilled{});
+    nlib::basisDerivativesOfDegree(s->knotsU, uSpan, p, u, ku, nu.data());
+    nlib::basisDerivativesOfDegree(s->knotsV, vSpan, q, v, kv, nv.data());
+    const int columns = kv + 1;
+    const int cells = (ku + 1) * columns;
+    nlib::SmallArray<hpoint, 16> a(static_cast<std::size_t>(cells), nlib::Unfilled{});
+    const hpoint* rows[nlib::maxDegree + 1];
+    spanRows(s, uSpan, vSpan, p, rows);
+    nlib::PackedSum column[nlib::maxDegree + 1];
+    // Each cell of the quotient rule needs only the cells of lower total order, so the cells
+    // above total are neither summed nor divided out.
+    const int uTop = std::min(ku, total);
+    auto lastColumn = [&](int k) { return std::min(kv, total - k); };
+    for (int k = 0; k <= uTop; ++k) {
+        const double* nuk = &nu[k * (p + 1)];
+        for (int r = 0; r <= q; ++r) {
+            nlib::PackedSum sum;
+            for (int i = 0; i <= p; ++i)
+                sum.add(nuk[i], rows[i][r]);
+            column[r] = sum;
+        }
+        for (int l = 0; l <= lastColumn(k); ++l) {
+            const double* nvl = &nv[l * (q + 1)];
+            nlib::PackedSum cell;
+            for (int r = 0; r <= q; ++r)
+                cell.add(nvl[r], column[r]);
+            a[k * columns + l] = cell.value();
+        }
+    }
+    // Tangents and normals, nearly all the calls, get fixed loop bounds in the quotient rule.
+    return nlib::withFixed<1>(ku, [&](auto fixedKu) {
+        return nlib::withFixed<1>(kv, [&](auto fixedKv) {
+            return rationalDerivatives(a.data(), fixedKu, fixedKv, total, ders);
+        });
+    });
 }
 
 // Calls f with the degrees of s in u and in v, each as withDegree gives it.
