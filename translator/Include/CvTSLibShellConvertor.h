@@ -105,9 +105,11 @@ private:
     const CvNlibSolidComponents& m_components;
     IwBrepData* m_data = nullptr;
     IwTA<IwAttribute*> m_attributes;
-    CvStdMap<unsigned, unsigned> m_faceMap;
-    CvStdMap<unsigned, unsigned> m_edgeMap;
-    CvStdMap<unsigned, unsigned> m_vertexMap;
+    // Per face, edge and vertex of the store, the index of the record written for it, or
+    // ~0u; empty until the first record of the kind is written.
+    IwTA<unsigned> m_faceRecords;
+    IwTA<unsigned> m_edgeRecords;
+    IwTA<unsigned> m_vertexRecords;
     // Each joined vertex to the lower-numbered vertex it was joined into.
     CvStdMap<unsigned, unsigned> m_vertexJoins;
     bool m_markup = false;

@@ -20,6 +20,9 @@
 
 namespace {
 
+// The record index of a store element not written yet.
+constexpr unsigned kNoRecord = ~0u;
+
 // A record on its way into the data: its attribute index list goes with it unless it arrives.
 template <class R> struct PendingRecord {
     R record;
@@ -33,33 +36,38 @@ template <class R> struct PendingRecord {
             record.attributeIndices = nullptr;
         return status;
     }
-    // Appends the record as the one of object-model element key: its index goes to
-    // recordIndex and into map.
-    long AppendTo(IwTA<R>& records, CvStdMap<unsigned, unsigned>& map, unsigned key,
+    // Appends the record as the one of store element key, one of count: its index goes to
+    // recordIndex and into recordOf.
+    long AppendTo(IwTA<R>& records, IwTA<unsigned>& recordOf, unsigned count, unsigned key,
                   unsigned& recordIndex);
 };
 
-// Enters key -> value in map; 1002 when the map cannot grow.
-long Enter(CvStdMap<unsigned, unsigned>& map, unsigned key, unsigned value) {
-    map[key] = value;
-    return map.IsOkay();
+// Enters value as the record of store element key, one of count; 1001 for a key past the
+// count, 1002 when the list cannot be made.
+long Enter(IwTA<unsigned>& recordOf, unsigned count, unsigned key, unsigned value) {
+    if (recordOf.IsEmpty())
+        if (const long status = recordOf.ReSize(count, kNoRecord); status != IW_SUCCESS)
+            return status;
+    if (key >= recordOf.GetSize())
+        return 1001;
+    recordOf[key] = value;
+    return 1000;
 }
 
 template <class R>
-long PendingRecord<R>::AppendTo(IwTA<R>& records, CvStdMap<unsigned, unsigned>& map, unsigned key,
-                                unsigned& recordIndex) {
+long PendingRecord<R>::AppendTo(IwTA<R>& records, IwTA<unsigned>& recordOf, unsigned count,
+                                unsigned key, unsigned& recordIndex) {
     recordIndex = records.GetSize();
-    if (const long status = Enter(map, key, recordIndex); status != 1000)
+    if (const long status = Enter(recordOf, count, key, recordIndex); status != 1000)
         return status;
     return AppendTo(records);
 }
 
-// The record index map holds for key, when it holds one.
-bool Lookup(const CvStdMap<unsigned, unsigned>& map, unsigned key, unsigned& value) {
-    const auto* found = map.find(key);
-    if (found == map.end())
+// The record written for store element key, when there is one.
+bool Lookup(const IwTA<unsigned>& recordOf, unsigned key, unsigned& value) {
+    if (key >= recordOf.GetSize() || recordOf[key] == kNoRecord)
         return false;
-    value = found->second;
+    value = recordOf[key];
     return true;
 }
 
@@ -192,7 +200,7 @@ long CvTSLibShellConvertor::ConvertShell(const CvNlibShell* shell, bool bothSide
 }
 
 long CvTSLibShellConvertor::ConvertFace(unsigned faceIndex, unsigned& recordIndex) {
-    if (Lookup(m_faceMap, faceIndex, recordIndex))
+    if (Lookup(m_faceRecords, faceIndex, recordIndex))
         return 1000;
     const CvNlibSolidFace* face = m_components.GetFace(faceIndex);
     if (!face)
@@ -240,7 +248,8 @@ long CvTSLibShellConvertor::ConvertFace(unsigned faceIndex, unsigned& recordInde
     }
     if (const long status = ConvertAttributes(face->m_attributes, record); status != 1000)
         return status;
-    return pending.AppendTo(m_data->faces, m_faceMap, faceIndex, recordIndex);
+    return pending.AppendTo(m_data->faces, m_faceRecords, m_components.GetNumberFaces(), faceIndex,
+                            recordIndex);
 }
 
 long CvTSLibShellConvertor::ConvertLoop(unsigned loopIndex, double tolerance,
@@ -302,7 +311,7 @@ long CvTSLibShellConvertor::ConvertLoop(unsigned loopIndex, double tolerance,
 
 long CvTSLibShellConvertor::ConvertEdge(unsigned edgeIndex, double tolerance,
                                         unsigned& recordIndex) {
-    if (Lookup(m_edgeMap, edgeIndex, recordIndex)) {
+    if (Lookup(m_edgeRecords, edgeIndex, recordIndex)) {
         IwEdgeData& record = m_data->edges[recordIndex];
         if (tolerance > record.tolerance) {
             record.tolerance = tolerance;
@@ -339,13 +348,14 @@ long CvTSLibShellConvertor::ConvertEdge(unsigned edgeIndex, double tolerance,
         if (const long status = Markup(edgeIndex, record); status != 1000)
             return status;
     }
-    return pending.AppendTo(m_data->edges, m_edgeMap, edgeIndex, recordIndex);
+    return pending.AppendTo(m_data->edges, m_edgeRecords, m_components.GetNumberEdges(), edgeIndex,
+                            recordIndex);
 }
 
 long CvTSLibShellConvertor::ConvertVertex(unsigned vertexIndex, double tolerance,
                                           unsigned& recordIndex) {
     vertexIndex = JoinedVertex(vertexIndex);
-    if (Lookup(m_vertexMap, vertexIndex, recordIndex)) {
+    if (Lookup(m_vertexRecords, vertexIndex, recordIndex)) {
         FixVertexTolerance(recordIndex, tolerance);
         return 1000;
     }
@@ -358,7 +368,8 @@ long CvTSLibShellConvertor::ConvertVertex(unsigned vertexIndex, double tolerance
         if (const long status = Markup(vertexIndex, pending.record); status != 1000)
             return status;
     }
-    return pending.AppendTo(m_data->vertices, m_vertexMap, vertexIndex, recordIndex);
+    return pending.AppendTo(m_data->vertices, m_vertexRecords, m_components.GetNumberVertices(),
+                            vertexIndex, recordIndex);
 }
 
 void CvTSLibShellConvertor::FixVertexTolerance(unsigned recordIndex, double tolerance) {
