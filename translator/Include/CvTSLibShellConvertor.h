@@ -9,9 +9,10 @@
 
 #include "CvNlibCollectionShell.h"
 #include "CvNlibCollectionSolidComponents.h"
-#include "CvStdMap.h"
+#include "CvStdSet.h"
 
 #include "IwTA.h"
+#include "IwVector.h"
 
 class CvNlibAttribute;
 class CvNlibBrep;
@@ -110,7 +111,12 @@ private:
     IwTA<unsigned> m_faceRecords;
     IwTA<unsigned> m_edgeRecords;
     IwTA<unsigned> m_vertexRecords;
-    // Each joined vertex to the lower-numbered vertex it was joined into.
-    CvStdMap<unsigned, unsigned> m_vertexJoins;
+    // ConvertFace's lists of the vertices of a face, kept from face to face for their room.
+    CvStdSet<unsigned> m_faceVertexIndices;
+    CvStdVector<IwVector3d> m_faceVertices;
+    // Per vertex of the store, the lower-numbered vertex it was joined into, or kNotJoined;
+    // empty until the first join.
+    static constexpr unsigned kNotJoined = ~0u;
+    IwTA<unsigned> m_vertexJoins;
     bool m_markup = false;
 };

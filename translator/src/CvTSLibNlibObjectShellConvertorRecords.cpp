@@ -93,10 +93,10 @@ long Enter(CvStdSet<unsigned>& set, unsigned value) {
     return set.IsOkay();
 }
 
-// The positions of the vertices the face's loops use, in ascending vertex index order.
+// The positions of the vertices the face's loops use, in ascending vertex index order; vertices
+// is the caller's empty set, kept for its room.
 long CollectFaceVertices(const CvNlibSolidComponents& components, const CvNlibSolidFace& face,
-                         CvStdVector<IwVector3d>& points) {
-    CvStdSet<unsigned> vertices;
+                         CvStdSet<unsigned>& vertices, CvStdVector<IwVector3d>& points) {
     for (const std::uint32_t loopIndex : face.m_loops) {
         const CvNlibSolidLoop* loop = components.GetLoop(loopIndex);
         if (!loop)
@@ -205,10 +205,11 @@ long CvTSLibShellConvertor::ConvertFace(unsigned faceIndex, unsigned& recordInde
     const CvNlibSolidFace* face = m_components.GetFace(faceIndex);
     if (!face)
         return 1001;
-    CvStdVector<IwVector3d> faceVertices;
-    const CurrentVerticesExchange exchange(m_converter, faceVertices);
-    if (const long status =
-            CollectFaceVertices(m_components, *face, m_converter.GetCurrentVerticesReference());
+    m_faceVertexIndices.clear();
+    m_faceVertices.clear();
+    const CurrentVerticesExchange exchange(m_converter, m_faceVertices);
+    if (const long status = CollectFaceVertices(m_components, *face, m_faceVertexIndices,
+                                                m_converter.GetCurrentVerticesReference());
         status != 1000)
         return status;
 
@@ -228,22 +229,25 @@ long CvTSLibShellConvertor::ConvertFace(unsigned faceIndex, unsigned& recordInde
     record.tolerance = face->m_tolerance > m_converter.Get3dTolerance() ? face->m_tolerance : 0.0;
     record.firstLoop = m_data->loops.GetSize();
 
-    CvStdVector<std::uint32_t> loops = face->m_loops;
-    if (const long status = loops.IsOkay(); status != 1000)
-        return status;
+    const CvStdVector<std::uint32_t>& loops = face->m_loops;
     record.numLoops = loops.size();
+    // The outer loop goes first: where the store does not say the first loop is, the first
+    // loop of edges trades places with it.
+    std::size_t outer = 0;
     if (!face->m_firstLoopIsOuter) {
         const auto edgeLoop = std::find_if(loops.begin(), loops.end(), [this](std::uint32_t loop) {
             const CvNlibSolidLoop* solidLoop = m_components.GetLoop(loop);
             return solidLoop && !solidLoop->IsVertexLoop();
         });
         if (edgeLoop != loops.end())
-            std::swap(*edgeLoop, loops[0]);
+            outer = static_cast<std::size_t>(edgeLoop - loops.begin());
     }
     // On a closed surface too: the seam split keeps the curves of a face it leaves as it is.
     const IwSurface* trimSurface = parameterizationOwn ? made : nullptr;
-    for (const std::uint32_t loop : loops) {
-        if (const long status = ConvertLoop(loop, record.tolerance, trimSurface); status != 1000)
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        const std::size_t at = i == 0 ? outer : (i == outer ? 0 : i);
+        if (const long status = ConvertLoop(loops[at], record.tolerance, trimSurface);
+            status != 1000)
             return status;
     }
     if (const long status = ConvertAttributes(face->m_attributes, record); status != 1000)
