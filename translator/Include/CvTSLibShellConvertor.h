@@ -9,9 +9,10 @@
 
 #include "CvNlibCollectionShell.h"
 #include "CvNlibCollectionSolidComponents.h"
-#include "CvStdMap.h"
+#include "CvStdSet.h"
 
 #include "IwTA.h"
+#include "IwVector.h"
 
 class CvNlibAttribute;
 class CvNlibBrep;
@@ -105,10 +106,17 @@ private:
     const CvNlibSolidComponents& m_components;
     IwBrepData* m_data = nullptr;
     IwTA<IwAttribute*> m_attributes;
-    CvStdMap<unsigned, unsigned> m_faceMap;
-    CvStdMap<unsigned, unsigned> m_edgeMap;
-    CvStdMap<unsigned, unsigned> m_vertexMap;
-    // Each joined vertex to the lower-numbered vertex it was joined into.
-    CvStdMap<unsigned, unsigned> m_vertexJoins;
+    // Per face, edge and vertex of the store, the index of the record written for it, or
+    // ~0u; empty until the first record of the kind is written.
+    IwTA<unsigned> m_faceRecords;
+    IwTA<unsigned> m_edgeRecords;
+    IwTA<unsigned> m_vertexRecords;
+    // ConvertFace's lists of the vertices of a face, kept from face to face for their room.
+    CvStdSet<unsigned> m_faceVertexIndices;
+    CvStdVector<IwVector3d> m_faceVertices;
+    // Per vertex of the store, the lower-numbered vertex it was joined into, or kNotJoined;
+    // empty until the first join.
+    static constexpr unsigned kNotJoined = ~0u;
+    IwTA<unsigned> m_vertexJoins;
     bool m_markup = false;
 };

@@ -51,9 +51,8 @@ bool LoopInStore(const CvNlibSolidComponents& components, const CvNlibSolidLoop&
 } // namespace
 
 unsigned CvTSLibShellConvertor::JoinedVertex(unsigned vertexIndex) const {
-    for (const auto* found = m_vertexJoins.find(vertexIndex); found != m_vertexJoins.end();
-         found = m_vertexJoins.find(vertexIndex))
-        vertexIndex = found->second;
+    while (vertexIndex < m_vertexJoins.GetSize() && m_vertexJoins[vertexIndex] != kNotJoined)
+        vertexIndex = m_vertexJoins[vertexIndex];
     return vertexIndex;
 }
 
@@ -103,9 +102,13 @@ long CvTSLibShellConvertor::JoinLoopVertices(unsigned faceIndex, unsigned loopIn
         const double gap = Distance(m_components.GetVertex(kept), m_components.GetVertex(joined));
         if (gap > std::max({m_data->tolerance, previousTolerance, tolerance}))
             return ReportOpenLoop(faceIndex, loopIndex, gap);
+        // Both vertices are in the store (LoopInStore), so the list sized to it holds them.
+        if (m_vertexJoins.IsEmpty())
+            if (const long status =
+                    m_vertexJoins.ReSize(m_components.GetNumberVertices(), kNotJoined);
+                status != IW_SUCCESS)
+                return status;
         m_vertexJoins[std::max(kept, joined)] = std::min(kept, joined);
-        if (const long status = m_vertexJoins.IsOkay(); status != 1000)
-            return status;
     }
     return 1000;
 }

@@ -20,6 +20,9 @@
 
 namespace {
 
+// The record index of a store element not written yet.
+constexpr unsigned kNoRecord = ~0u;
+
 // A record on its way into the data: its attribute index list goes with it unless it arrives.
 template <class R> struct PendingRecord {
     R record;
@@ -33,33 +36,38 @@ template <class R> struct PendingRecord {
             record.attributeIndices = nullptr;
         return status;
     }
-    // Appends the record as the one of object-model element key: its index goes to
-    // recordIndex and into map.
-    long AppendTo(IwTA<R>& records, CvStdMap<unsigned, unsigned>& map, unsigned key,
+    // Appends the record as the one of store element key, one of count: its index goes to
+    // recordIndex and into recordOf.
+    long AppendTo(IwTA<R>& records, IwTA<unsigned>& recordOf, unsigned count, unsigned key,
                   unsigned& recordIndex);
 };
 
-// Enters key -> value in map; 1002 when the map cannot grow.
-long Enter(CvStdMap<unsigned, unsigned>& map, unsigned key, unsigned value) {
-    map[key] = value;
-    return map.IsOkay();
+// Enters value as the record of store element key, one of count; 1001 for a key past the
+// count, 1002 when the list cannot be made.
+long Enter(IwTA<unsigned>& recordOf, unsigned count, unsigned key, unsigned value) {
+    if (recordOf.IsEmpty())
+        if (const long status = recordOf.ReSize(count, kNoRecord); status != IW_SUCCESS)
+            return status;
+    if (key >= recordOf.GetSize())
+        return 1001;
+    recordOf[key] = value;
+    return 1000;
 }
 
 template <class R>
-long PendingRecord<R>::AppendTo(IwTA<R>& records, CvStdMap<unsigned, unsigned>& map, unsigned key,
-                                unsigned& recordIndex) {
+long PendingRecord<R>::AppendTo(IwTA<R>& records, IwTA<unsigned>& recordOf, unsigned count,
+                                unsigned key, unsigned& recordIndex) {
     recordIndex = records.GetSize();
-    if (const long status = Enter(map, key, recordIndex); status != 1000)
+    if (const long status = Enter(recordOf, count, key, recordIndex); status != 1000)
         return status;
     return AppendTo(records);
 }
 
-// The record index map holds for key, when it holds one.
-bool Lookup(const CvStdMap<unsigned, unsigned>& map, unsigned key, unsigned& value) {
-    const auto* found = map.find(key);
-    if (found == map.end())
+// The record written for store element key, when there is one.
+bool Lookup(const IwTA<unsigned>& recordOf, unsigned key, unsigned& value) {
+    if (key >= recordOf.GetSize() || recordOf[key] == kNoRecord)
         return false;
-    value = found->second;
+    value = recordOf[key];
     return true;
 }
 
@@ -85,10 +93,10 @@ long Enter(CvStdSet<unsigned>& set, unsigned value) {
     return set.IsOkay();
 }
 
-// The positions of the vertices the face's loops use, in ascending vertex index order.
+// The positions of the vertices the face's loops use, in ascending vertex index order; vertices
+// is the caller's empty set, kept for its room.
 long CollectFaceVertices(const CvNlibSolidComponents& components, const CvNlibSolidFace& face,
-                         CvStdVector<IwVector3d>& points) {
-    CvStdSet<unsigned> vertices;
+                         CvStdSet<unsigned>& vertices, CvStdVector<IwVector3d>& points) {
     for (const std::uint32_t loopIndex : face.m_loops) {
         const CvNlibSolidLoop* loop = components.GetLoop(loopIndex);
         if (!loop)
@@ -192,15 +200,16 @@ long CvTSLibShellConvertor::ConvertShell(const CvNlibShell* shell, bool bothSide
 }
 
 long CvTSLibShellConvertor::ConvertFace(unsigned faceIndex, unsigned& recordIndex) {
-    if (Lookup(m_faceMap, faceIndex, recordIndex))
+    if (Lookup(m_faceRecords, faceIndex, recordIndex))
         return 1000;
     const CvNlibSolidFace* face = m_components.GetFace(faceIndex);
     if (!face)
         return 1001;
-    CvStdVector<IwVector3d> faceVertices;
-    const CurrentVerticesExchange exchange(m_converter, faceVertices);
-    if (const long status =
-            CollectFaceVertices(m_components, *face, m_converter.GetCurrentVerticesReference());
+    m_faceVertexIndices.clear();
+    m_faceVertices.clear();
+    const CurrentVerticesExchange exchange(m_converter, m_faceVertices);
+    if (const long status = CollectFaceVertices(m_components, *face, m_faceVertexIndices,
+                                                m_converter.GetCurrentVerticesReference());
         status != 1000)
         return status;
 
@@ -220,27 +229,31 @@ long CvTSLibShellConvertor::ConvertFace(unsigned faceIndex, unsigned& recordInde
     record.tolerance = face->m_tolerance > m_converter.Get3dTolerance() ? face->m_tolerance : 0.0;
     record.firstLoop = m_data->loops.GetSize();
 
-    CvStdVector<std::uint32_t> loops = face->m_loops;
-    if (const long status = loops.IsOkay(); status != 1000)
-        return status;
+    const CvStdVector<std::uint32_t>& loops = face->m_loops;
     record.numLoops = loops.size();
+    // The outer loop goes first: where the store does not say the first loop is, the first
+    // loop of edges trades places with it.
+    std::size_t outer = 0;
     if (!face->m_firstLoopIsOuter) {
         const auto edgeLoop = std::find_if(loops.begin(), loops.end(), [this](std::uint32_t loop) {
             const CvNlibSolidLoop* solidLoop = m_components.GetLoop(loop);
             return solidLoop && !solidLoop->IsVertexLoop();
         });
         if (edgeLoop != loops.end())
-            std::swap(*edgeLoop, loops[0]);
+            outer = static_cast<std::size_t>(edgeLoop - loops.begin());
     }
     // On a closed surface too: the seam split keeps the curves of a face it leaves as it is.
     const IwSurface* trimSurface = parameterizationOwn ? made : nullptr;
-    for (const std::uint32_t loop : loops) {
-        if (const long status = ConvertLoop(loop, record.tolerance, trimSurface); status != 1000)
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        const std::size_t at = i == 0 ? outer : (i == outer ? 0 : i);
+        if (const long status = ConvertLoop(loops[at], record.tolerance, trimSurface);
+            status != 1000)
             return status;
     }
     if (const long status = ConvertAttributes(face->m_attributes, record); status != 1000)
         return status;
-    return pending.AppendTo(m_data->faces, m_faceMap, faceIndex, recordIndex);
+    return pending.AppendTo(m_data->faces, m_faceRecords, m_components.GetNumberFaces(), faceIndex,
+                            recordIndex);
 }
 
 long CvTSLibShellConvertor::ConvertLoop(unsigned loopIndex, double tolerance,
@@ -302,7 +315,7 @@ long CvTSLibShellConvertor::ConvertLoop(unsigned loopIndex, double tolerance,
 
 long CvTSLibShellConvertor::ConvertEdge(unsigned edgeIndex, double tolerance,
                                         unsigned& recordIndex) {
-    if (Lookup(m_edgeMap, edgeIndex, recordIndex)) {
+    if (Lookup(m_edgeRecords, edgeIndex, recordIndex)) {
         IwEdgeData& record = m_data->edges[recordIndex];
         if (tolerance > record.tolerance) {
             record.tolerance = tolerance;
@@ -339,13 +352,14 @@ long CvTSLibShellConvertor::ConvertEdge(unsigned edgeIndex, double tolerance,
         if (const long status = Markup(edgeIndex, record); status != 1000)
             return status;
     }
-    return pending.AppendTo(m_data->edges, m_edgeMap, edgeIndex, recordIndex);
+    return pending.AppendTo(m_data->edges, m_edgeRecords, m_components.GetNumberEdges(), edgeIndex,
+                            recordIndex);
 }
 
 long CvTSLibShellConvertor::ConvertVertex(unsigned vertexIndex, double tolerance,
                                           unsigned& recordIndex) {
     vertexIndex = JoinedVertex(vertexIndex);
-    if (Lookup(m_vertexMap, vertexIndex, recordIndex)) {
+    if (Lookup(m_vertexRecords, vertexIndex, recordIndex)) {
         FixVertexTolerance(recordIndex, tolerance);
         return 1000;
     }
@@ -358,7 +372,8 @@ long CvTSLibShellConvertor::ConvertVertex(unsigned vertexIndex, double tolerance
         if (const long status = Markup(vertexIndex, pending.record); status != 1000)
             return status;
     }
-    return pending.AppendTo(m_data->vertices, m_vertexMap, vertexIndex, recordIndex);
+    return pending.AppendTo(m_data->vertices, m_vertexRecords, m_components.GetNumberVertices(),
+                            vertexIndex, recordIndex);
 }
 
 void CvTSLibShellConvertor::FixVertexTolerance(unsigned recordIndex, double tolerance) {

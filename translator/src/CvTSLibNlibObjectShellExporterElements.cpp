@@ -43,10 +43,14 @@ long CvTSLibShellExporter::ConvertFace(const IwFace* face, unsigned& index) {
     if (status != 1000)
         return status;
     CvStdAutoPtr<CvNlibSurface> owned(surface);
-    IwTA<IwLoopuse*> loopuses;
+    IwTA<IwLoopuse*>& loopuses = m_faceLoopuses;
+    loopuses.RemoveAll();
     if (face->GetUpwardLoopuses(loopuses) != IW_SUCCESS)
         return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
-    CvStdVector<unsigned> loops;
+    CvStdVector<unsigned>& loops = m_faceLoops;
+    if ((status = loops.IsOkay()) != 1000)
+        return status;
+    loops.clear();
     for (unsigned long i = 0; i < loopuses.GetSize(); ++i) {
         unsigned loop = 0;
         if ((status = ConvertLoop(loopuses[i], surface, loop)) != 1000)
@@ -67,7 +71,8 @@ long CvTSLibShellExporter::ConvertFace(const IwFace* face, unsigned& index) {
 
 long CvTSLibShellExporter::ConvertLoop(const IwLoopuse* loopuse, const CvNlibSurface* surface,
                                        unsigned& index) {
-    IwTA<IwEdgeuse*> uses;
+    IwTA<IwEdgeuse*>& uses = m_loopEdgeuses;
+    uses.RemoveAll();
     if (loopuse->GetEdgeuses(uses) != IW_SUCCESS)
         return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
     long status = m_components.AddLoop(index);

@@ -30,7 +30,7 @@ constexpr double kClearlyAboveVanished = 2.0;
 // Whether surface is an affine plane whose first derivatives, its sides over the lengths of its
 // domain's sides, are the same everywhere and clearly do not vanish.
 bool IsClearlySpreadPlane(const IwSurface& surface) {
-    const auto* spline = dynamic_cast<const IwBSplineSurface*>(&surface);
+    const auto* spline = nmtlib::ObjectAs<const IwBSplineSurface>(&surface);
     IwVector3d origin;
     IwVector3d uStep;
     IwVector3d vStep;

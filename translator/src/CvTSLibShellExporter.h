@@ -16,6 +16,7 @@ class CvTSLibToNlibObject;
 class IwBrep;
 class IwContext;
 class IwEdge;
+class IwEdgeuse;
 class IwFace;
 class IwFaceuse;
 class IwLoopuse;
@@ -103,4 +104,8 @@ private:
     CvHashMap<const IwFace*> m_faces;
     CvHashMap<const IwEdge*> m_edges;
     CvHashMap<const IwVertex*> m_vertices;
+    // The lists ConvertFace and ConvertLoop fill for each face and loop, kept for their room.
+    IwTA<IwLoopuse*> m_faceLoopuses;
+    CvStdVector<unsigned> m_faceLoops;
+    IwTA<IwEdgeuse*> m_loopEdgeuses;
 };

@@ -31,7 +31,7 @@ constexpr double kRounding = 1e-12;
 // Appends the distinct knots of curve strictly inside interval to breaks. A B-spline of one span
 // has none there, and is not asked for its knots.
 long AddInnerKnots(const IwCurve& curve, const IwExtent1d& interval, std::vector<double>& breaks) {
-    const auto* spline = dynamic_cast<const IwBSplineCurve*>(&curve);
+    const auto* spline = nmtlib::ObjectAs<const IwBSplineCurve>(&curve);
     if (spline != nullptr && spline->GetNumberControlPoints() == spline->GetDegree() + 1)
         return 1000;
     IwTA<double> knots;
@@ -53,7 +53,7 @@ bool IsPiecewiseStraight(const IwCurve& curve) {
 class CurveEnds {
 public:
     void Read(const IwCurve& curve) {
-        const auto* spline = dynamic_cast<const IwBSplineCurve*>(&curve);
+        const auto* spline = nmtlib::ObjectAs<const IwBSplineCurve>(&curve);
         double t0 = 0.0;
         double t1 = 0.0;
         m_read = spline != nullptr && spline->GetEnds(m_start, t0, m_end, t1) == IW_SUCCESS;
@@ -90,7 +90,7 @@ public:
     // parameter between consecutive breaks, largest at one of them. Both curves' ends, where
     // the comparison starts and stops, are then read once.
     bool ReadAffine() {
-        const auto* spline = dynamic_cast<const IwBSplineSurface*>(&m_surface);
+        const auto* spline = nmtlib::ObjectAs<const IwBSplineSurface>(&m_surface);
         m_affine = spline != nullptr && IsPiecewiseStraight(m_uvCurve) &&
                    IsPiecewiseStraight(m_curve) && spline->GetAffineFrame(m_origin, m_du, m_dv);
         if (m_affine) {

@@ -8,6 +8,7 @@
 #include "IwTypes.h"
 
 #include <cstddef>
+#include <typeinfo>
 
 class IwObject {
 public:
@@ -45,3 +46,16 @@ private:
     IwObject* m_pNext = nullptr;
     bool m_owned = false;
 };
+
+namespace nmtlib {
+
+// object as a T, or null when it is none: what dynamic_cast answers, found without walking the
+// class hierarchy when object is exactly a T, as most kit objects met in the hot paths are
+// (B-rep elements, B-spline curves and surfaces).
+template <class T, class From> T* ObjectAs(From* object) {
+    if (object != nullptr && typeid(*object) == typeid(T))
+        return static_cast<T*>(object);
+    return dynamic_cast<T*>(object);
+}
+
+} // namespace nmtlib

@@ -8,7 +8,6 @@
 #include "IwTA.h"
 
 #include <cstddef>
-#include <typeinfo>
 
 // Type identifiers of the topology classes that the kit's vocabulary (IwTypes.h) leaves out.
 constexpr IwType IW_TOPOLOGY_TYPE = 16001;
@@ -26,12 +25,10 @@ class IwTopologyEditor;
 
 namespace nmtlib {
 
-// topology as a T, or null when it is none: what dynamic_cast answers, found without walking the
-// class hierarchy when topology is exactly a T, as the owners and children of B-rep elements are.
+// topology as a T, or null when it is none (ObjectAs, for the owners and children of B-rep
+// elements).
 template <class T, class From> T* TopologyAs(From* topology) {
-    if (topology != nullptr && typeid(*topology) == typeid(T))
-        return static_cast<T*>(topology);
-    return dynamic_cast<T*>(topology);
+    return ObjectAs<T>(topology);
 }
 
 } // namespace nmtlib

@@ -263,44 +263,46 @@ std::span<const IwBrepDataPlan::UseCode> IwBrepDataPlan::UsesOf(unsigned long ed
 // The partner links of an edge's uses must join them all in one cycle, mates side by side;
 // each use's radial partner is its neighbour other than its mate.
 long IwBrepDataPlan::ReadEdgeCycle(std::span<const UseCode> plains) {
-    // The links from one use to the next, sorted by the use they leave (next) and by the use
-    // they reach (previous); an edge has few uses, so flat sorted lists beat hashing.
-    using Link = std::pair<UseCode, UseCode>;
-    std::vector<Link>& next = m_next;
-    std::vector<Link>& previous = m_previous;
-    next.clear();
-    previous.clear();
-    for (UseCode plain : plains)
+    // The sides of the edge's uses are numbered by their place in plains: 2 * i for plains[i],
+    // 2 * i + 1 for its mate. Each side leaves by one link (the first partner of a plain use,
+    // the second of its mate); an edge has few uses, so a side is found by a short search.
+    const std::size_t sides = 2 * plains.size();
+    constexpr std::size_t kUnreached = ~std::size_t{0};
+    std::vector<std::size_t>& next = m_nextSide;
+    std::vector<std::size_t>& previous = m_previousSide;
+    next.assign(sides, 0);
+    previous.assign(sides, kUnreached);
+    for (std::size_t i = 0; i < plains.size(); ++i)
         for (int link = 0; link < 2; ++link) {
-            const long partner = m_data.edgeuses[RecordOf(plain)].partners[link];
+            const long partner = m_data.edgeuses[RecordOf(plains[i])].partners[link];
             const UseCode to = partner >= 0 ? Plain(static_cast<unsigned long>(partner))
                                             : Mate(Plain(static_cast<unsigned long>(~partner)));
-            const UseCode from = link == 0 ? plain : Mate(plain);
-            if (std::find(plains.begin(), plains.end(), to & ~1UL) == plains.end())
+            const auto reached = std::find(plains.begin(), plains.end(), to & ~1UL);
+            if (reached == plains.end())
                 return IW_ERR_GENERAL;
-            next.emplace_back(from, to);
-            previous.emplace_back(to, from);
+            const std::size_t from = 2 * i + static_cast<std::size_t>(link);
+            const std::size_t toSide =
+                2 * static_cast<std::size_t>(reached - plains.begin()) + (to & 1UL);
+            // Each side is reached by one link only (each leaves by one).
+            if (previous[toSide] != kUnreached)
+                return IW_ERR_GENERAL;
+            next[from] = toSide;
+            previous[toSide] = from;
         }
-    std::sort(next.begin(), next.end());
-    std::sort(previous.begin(), previous.end());
-    // Each use is reached by one link only (each leaves by one, being listed once).
-    const auto sameUse = [](const Link& a, const Link& b) { return a.first == b.first; };
-    if (std::adjacent_find(previous.begin(), previous.end(), sameUse) != previous.end())
-        return IW_ERR_GENERAL;
-    const auto linked = [](const std::vector<Link>& links, UseCode use) {
-        return std::lower_bound(links.begin(), links.end(), Link(use, 0))->second;
-    };
-    for (UseCode plain : plains)
-        if (linked(next, plain) != Mate(plain) && linked(next, Mate(plain)) != plain)
+    for (std::size_t side = 0; side < sides; side += 2)
+        if (next[side] != side + 1 && next[side + 1] != side)
             return IW_ERR_GENERAL;
-    UseCode use = plains.front();
-    for (std::size_t step = 1; step < 2 * plains.size(); ++step) {
-        use = linked(next, use);
-        if (use == plains.front())
+    std::size_t side = 0;
+    for (std::size_t step = 1; step < sides; ++step) {
+        side = next[side];
+        if (side == 0)
             return IW_ERR_GENERAL;
     }
-    for (const auto& [from, to] : next)
-        radial[from] = to == Mate(from) ? linked(previous, from) : to;
+    const auto codeOf = [plains](std::size_t at) { return plains[at / 2] | (at & 1UL); };
+    for (std::size_t from = 0; from < sides; ++from) {
+        const std::size_t to = next[from] == (from ^ 1UL) ? previous[from] : next[from];
+        radial[codeOf(from)] = codeOf(to);
+    }
     return IW_SUCCESS;
 }
 

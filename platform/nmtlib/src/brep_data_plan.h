@@ -92,9 +92,10 @@ private:
     // m_edgeUses[m_edgeUseStart[e] .. m_edgeUseStart[e + 1]).
     std::vector<unsigned long> m_edgeUseStart;
     std::vector<UseCode> m_edgeUses;
-    // Room for the links of the edge ReadEdgeCycle reads, reused from edge to edge.
-    std::vector<std::pair<UseCode, UseCode>> m_next;
-    std::vector<std::pair<UseCode, UseCode>> m_previous;
+    // Per side of the uses of the edge ReadEdgeCycle reads, the side its link leads to and the
+    // side whose link reaches it; the room is reused from edge to edge.
+    std::vector<std::size_t> m_nextSide;
+    std::vector<std::size_t> m_previousSide;
     std::vector<bool> m_curveClaimed;
     std::vector<bool> m_attributeClaimed;
     // The face-use records of solids with the side beyond their shell: the region around the

@@ -59,10 +59,14 @@ private:
 
     // The slot holding element, or the empty one where it would go.
     std::size_t SlotOf(const void* element) const {
-        // Multiplying by the golden ratio spreads the addresses of neighbouring allocations.
-        const std::uint64_t address = reinterpret_cast<std::uintptr_t>(element);
+        // The addresses of elements allocated together differ by a fixed stride, which a single
+        // multiplication can map onto a few crowded runs of slots; folding the high bits down
+        // before each multiplication spreads every bit of the address over the slot index.
+        std::uint64_t mixed = reinterpret_cast<std::uintptr_t>(element);
+        mixed = (mixed ^ (mixed >> 33)) * 0xFF51AFD7ED558CCDull;
+        mixed = (mixed ^ (mixed >> 33)) * 0xC4CEB9FE1A85EC53ull;
         const std::size_t mask = m_slots.size() - 1;
-        auto at = static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> (64 - m_bits));
+        auto at = static_cast<std::size_t>(mixed >> (64 - m_bits));
         while (m_slots[at].element != nullptr && m_slots[at].element != element)
             at = (at + 1) & mask;
         return at;

@@ -35,7 +35,7 @@ IwCurve* HeldCurve(const IwEdgeuse& use) {
 // Whether the use's curve, which runs along the edge, is straight; its start and end along the
 // use are then read from its control points.
 bool StraightUseEnds(const UseCurve& entry, IwVector3d (&uv)[2]) {
-    const auto* spline = dynamic_cast<const IwBSplineCurve*>(entry.curve);
+    const auto* spline = nmtlib::ObjectAs<const IwBSplineCurve>(entry.curve);
     nmtlib::CurveView view;
     point ends[2];
     if (spline == nullptr || spline->ReadView(view) != IW_SUCCESS ||

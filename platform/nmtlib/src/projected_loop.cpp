@@ -16,7 +16,7 @@ constexpr std::size_t kFirstRoom = 8;
 // Whether curve is a B-spline of degree 1 between two poles, every point of it on the chord of
 // its ends; ends then receives its start and end, read from the poles when they are unweighted.
 long StraightSegmentEnds(const IwCurve& curve, bool& straight, IwVector3d (&ends)[2]) {
-    const auto* spline = dynamic_cast<const IwBSplineCurve*>(&curve);
+    const auto* spline = ObjectAs<const IwBSplineCurve>(&curve);
     CurveView view;
     straight = spline != nullptr && spline->ReadView(view) == IW_SUCCESS && view.degree == 1 &&
                view.maxPoint == 1;

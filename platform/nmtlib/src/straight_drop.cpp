@@ -29,7 +29,7 @@ struct AffinePatch {
 
     // Reads surface as such a patch; false when it is not one.
     bool Read(const IwSurface& surface) {
-        const auto* bspline = dynamic_cast<const IwBSplineSurface*>(&surface);
+        const auto* bspline = nmtlib::ObjectAs<const IwBSplineSurface>(&surface);
         if (bspline == nullptr || !bspline->GetAffineFrame(origin, du, dv))
             return false;
         domain = surface.GetNaturalUVDomain();
@@ -73,7 +73,7 @@ struct AffinePatch {
 // degree-1 B-spline segment.
 bool ReadSegment(const IwCurve& curve, const IwExtent1d& interval, IwVector3d& start,
                  IwVector3d& end) {
-    const auto* bspline = dynamic_cast<const IwBSplineCurve*>(&curve);
+    const auto* bspline = nmtlib::ObjectAs<const IwBSplineCurve>(&curve);
     nmtlib::CurveView view;
     if (bspline == nullptr || bspline->ReadView(view) != IW_SUCCESS || view.degree != 1 ||
         view.maxPoint != 1 || !Unweighted(view.points[0]) || !Unweighted(view.points[1]))
