@@ -15,10 +15,10 @@ namespace nlib {
 // rounding margin of it and finds its span: the index k with
 // knots[k] < knots[k + 1] that holds t (from below for side 1, from above for
 // side 2; at the ends the only span there is). A status when t is not finite,
-// lies outside the range or the side is neither 1 nor 2. Inline: every evaluation locates its
-// parameters.
-inline short locateParameter(const double* knots, long n, short p, short side, double& t,
-                             long& span) {
+// lies outside the range or the side is neither 1 nor 2. Always inline: every evaluation
+// locates its parameters, and the call would cost as much as the search.
+[[gnu::always_inline]] inline short locateParameter(const double* knots, long n, short p,
+                                                    short side, double& t, long& span) {
     if (side != 1 && side != 2)
         return NLIB_BAD_ARGUMENT;
     if (!std::isfinite(t))
