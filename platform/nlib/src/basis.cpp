@@ -6,38 +6,6 @@
 #include "status.h"
 
 #include <algorithm>
-#include <cmath>
-
-short nlib::locateParameter(const double* knots, long n, short p, short side, double& t,
-                            long& span) {
-    if (side != 1 && side != 2)
-        return NLIB_BAD_ARGUMENT;
-    if (!finite(t))
-        return NLIB_BAD_ARGUMENT;
-    const double start = knots[p];
-    const double end = knots[n + 1];
-    // Only a parameter outside the range needs the margin and the pull onto the range.
-    if (t < start || t > end) {
-        const double margin = 1e-12 * std::max({1.0, std::fabs(start), std::fabs(end)});
-        if (t < start - margin || t > end + margin)
-            return NLIB_OUT_OF_RANGE;
-        t = std::clamp(t, start, end);
-    }
-    const double* first = knots + p;
-    const double* last = knots + n + 1;
-    if (side == 2) {
-        // The last span whose start is at or below t.
-        span = std::upper_bound(first, last, t) - knots - 1;
-        while (span > p && knots[span] == knots[span + 1])
-            --span;
-    } else {
-        // The first span whose end is at or above t.
-        span = std::lower_bound(first + 1, last + 1, t) - knots - 1;
-        while (span < n && knots[span] == knots[span + 1])
-            ++span;
-    }
-    return NLIB_OK;
-}
 
 void nlib::basisValues(const double* knots, long span, short p, double t, double* values) {
     withDegree(p,

@@ -5,6 +5,8 @@
 
 #include "record_check.h"
 
+#include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 namespace nlib {
@@ -13,8 +15,55 @@ namespace nlib {
 // rounding margin of it and finds its span: the index k with
 // knots[k] < knots[k + 1] that holds t (from below for side 1, from above for
 // side 2; at the ends the only span there is). A status when t is not finite,
-// lies outside the range or the side is neither 1 nor 2.
-short locateParameter(const double* knots, long n, short p, short side, double& t, long& span);
+// lies outside the range or the side is neither 1 nor 2. Always inline: every evaluation
+// locates its parameters, and the call would cost as much as the search.
+[[gnu::always_inline]] inline short locateParameter(const double* knots, long n, short p,
+                                                    short side, double& t, long& span) {
+    if (side != 1 && side != 2)
+        return NLIB_BAD_ARGUMENT;
+    if (!std::isfinite(t))
+        return NLIB_BAD_ARGUMENT;
+    const double start = knots[p];
+    const double end = knots[n + 1];
+    // Only a parameter outside the range needs the margin and the pull onto the range.
+    if (t < start || t > end) {
+        const double margin = 1e-12 * std::max({1.0, std::fabs(start), std::fabs(end)});
+        if (t < start - margin || t > end + margin)
+            return NLIB_OUT_OF_RANGE;
+        t = std::clamp(t, start, end);
+    }
+    // The knots are non-decreasing and knots[p] <= t <= knots[n + 1]: a short range is walked
+    // from its start, a long one halved, and both find the same knot.
+    constexpr long walked = 8;
+    const bool shortRange = n + 1 - p <= walked;
+    const double* first = knots + p;
+    const double* last = knots + n + 1;
+    if (side == 2) {
+        // The last span whose start is at or below t: the span before the first knot above t.
+        long above = p + 1;
+        if (shortRange)
+            while (above <= n && !(t < knots[above]))
+                ++above;
+        else
+            above = std::upper_bound(first, last, t) - knots;
+        span = above - 1;
+        while (span > p && knots[span] == knots[span + 1])
+            --span;
+    } else {
+        // The first span whose end is at or above t: the span before the first knot at or
+        // above t that ends one.
+        long atOrAbove = p + 1;
+        if (shortRange)
+            while (atOrAbove <= n + 1 && knots[atOrAbove] < t)
+                ++atOrAbove;
+        else
+            atOrAbove = std::lower_bound(first + 1, last + 1, t) - knots;
+        span = atOrAbove - 1;
+        while (span < n && knots[span] == knots[span + 1])
+            ++span;
+    }
+    return NLIB_OK;
+}
 
 // ders[k * (p + 1) + j], k = 0..order, j = 0..p: the k-th derivative at t of
 // the basis function span - p + j. Orders above p are zero. ders holds

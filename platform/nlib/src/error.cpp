@@ -27,9 +27,3 @@ short E_geterr(short* code, const char** routine) {
         *routine = lastRoutine;
     return NLIB_OK;
 }
-
-short nlib::fail(short code, const char* routine) {
-    if (code != NLIB_OK)
-        E_seterr(code, routine);
-    return code;
-}

@@ -5,6 +5,8 @@
 
 #include "IwVector.h"
 
+#include <algorithm>
+
 class IwExtent1d {
 public:
     IwExtent1d() = default;
@@ -55,9 +57,15 @@ public:
     // The point at fractions (fu, fv) of the rectangle.
     IwVector2d Evaluate(double fu, double fv) const;
     // The point of the rectangle nearest to point.
-    IwVector2d ClampPoint2d(const IwVector2d& point) const;
+    IwVector2d ClampPoint2d(const IwVector2d& point) const {
+        return {std::clamp(point.x, m_min.x, std::max(m_min.x, m_max.x)),
+                std::clamp(point.y, m_min.y, std::max(m_min.y, m_max.y))};
+    }
     // Whether point lies within tolerance of the rectangle.
-    bool Contains(const IwVector2d& point, double tolerance = 0.0) const;
+    bool Contains(const IwVector2d& point, double tolerance = 0.0) const {
+        return GetUInterval().Contains(point.x, tolerance) &&
+               GetVInterval().Contains(point.y, tolerance);
+    }
     // Whether point lies in the rectangle within tolerance of one of its sides.
     bool IsPoint2dOnBoundary(const IwVector2d& point, double tolerance) const;
     // Whether this rectangle lies within other, with a slack of 1e-12 times one plus the sum of

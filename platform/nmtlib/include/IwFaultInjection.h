@@ -11,7 +11,19 @@ void FailCall(const char* operation, unsigned n, long status);
 // Disarms every operation.
 void ClearFailures();
 
+namespace detail {
+
+// Whether some operation is armed: kept by FailCall and ClearFailures, so that an unarmed kit
+// call costs one test instead of a lookup of its name.
+extern bool anyCallArmed;
+// InjectedStatus while some operation is armed.
+long CountedStatus(const char* operation);
+
+} // namespace detail
+
 // Counts one call of operation: the armed status when this call is the armed one, else 1000.
-long InjectedStatus(const char* operation);
+inline long InjectedStatus(const char* operation) {
+    return detail::anyCallArmed ? detail::CountedStatus(operation) : 1000;
+}
 
 } // namespace nmtlib

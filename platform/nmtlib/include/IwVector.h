@@ -4,6 +4,8 @@
 
 #include "IwTypes.h"
 
+#include <cmath>
+
 class IwVector2d {
 public:
     IwVector2d() = default;
@@ -16,7 +18,7 @@ public:
     bool operator==(const IwVector2d& o) const = default;
 
     double Dot(const IwVector2d& o) const { return x * o.x + y * o.y; }
-    double Length() const;
+    double Length() const { return std::hypot(x, y); }
     double DistanceBetween(const IwVector2d& o) const { return (*this - o).Length(); }
 
     double x = 0.0;
@@ -42,7 +44,7 @@ public:
         return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x};
     }
     double LengthSquared() const { return Dot(*this); }
-    double Length() const;
+    double Length() const { return std::sqrt(LengthSquared()); }
     double DistanceBetween(const IwVector3d& o) const { return (*this - o).Length(); }
 
     // Scales the vector to length 1; 1001 for a null vector (length at most 1e-12), which is then

@@ -8,18 +8,6 @@
 
 namespace nmtlib {
 
-IwVector3d InDimension(const point& p, unsigned dim) {
-    return {p.x, p.y, dim == 2 ? 0.0 : p.z};
-}
-
-point ToPoint(const IwVector3d& v) {
-    return {v.x, v.y, v.z};
-}
-
-bool IsFinitePoint(const IwVector3d& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 long CurveView::Read(const curve* record) {
     if (U_curpar(record, nullptr, nullptr) != NLIB_OK)
         return IW_ERR_GENERAL;

@@ -10,15 +10,23 @@
 #include "IwVector.h"
 #include "nlib/records.h"
 
+#include <cmath>
+
 namespace nmtlib {
 
 // Highest derivative order NLib evaluates.
 constexpr unsigned long kMaxDerivativeOrder = 16;
 
 // The point in the kit's coordinates for a curve or surface of dimension dim (2: z is 0).
-IwVector3d InDimension(const point& p, unsigned dim);
-point ToPoint(const IwVector3d& v);
-bool IsFinitePoint(const IwVector3d& v);
+inline IwVector3d InDimension(const point& p, unsigned dim) {
+    return {p.x, p.y, dim == 2 ? 0.0 : p.z};
+}
+inline point ToPoint(const IwVector3d& v) {
+    return {v.x, v.y, v.z};
+}
+inline bool IsFinitePoint(const IwVector3d& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // The data of a curve record that NLib accepts (finite, non-decreasing knots over a non-empty
 // range); Read answers 1001 for any other record and leaves the view alone.

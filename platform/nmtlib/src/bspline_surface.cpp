@@ -52,13 +52,20 @@ long IwBSplineSurface::EvaluateCells(const IwVector2d& uv, unsigned long uDeriva
             static_cast<short>(total), cells);
         status != NLIB_OK)
         return KitStatus(status);
+    if (total == 0) {
+        // The point alone, which most calls ask for.
+        out[0] = IwVector3d(cells[0].x, cells[0].y, cells[0].z);
+        return IW_SUCCESS;
+    }
     const unsigned long columns = vDerivatives + 1;
-    for (unsigned long i = 0; i <= std::min(uDerivatives, total); ++i)
-        for (unsigned long j = 0; j < columns && i + j <= total; ++j)
-            if (noMixed == 0 || i == 0 || j == 0) {
-                const point& cell = cells[i * columns + j];
-                out[i * columns + j] = IwVector3d(cell.x, cell.y, cell.z);
-            }
+    for (unsigned long i = 0; i <= std::min(uDerivatives, total); ++i) {
+        // Row i holds the cells of total order at most total, only the first without mixed ones.
+        const unsigned long last = noMixed != 0 && i > 0 ? 0 : std::min(vDerivatives, total - i);
+        for (unsigned long j = 0; j <= last; ++j) {
+            const point& cell = cells[i * columns + j];
+            out[i * columns + j] = IwVector3d(cell.x, cell.y, cell.z);
+        }
+    }
     return IW_SUCCESS;
 }
 

@@ -24,16 +24,6 @@ IwVector2d IwExtent2d::Evaluate(double fu, double fv) const {
     return {GetUInterval().Evaluate(fu), GetVInterval().Evaluate(fv)};
 }
 
-IwVector2d IwExtent2d::ClampPoint2d(const IwVector2d& point) const {
-    return {std::clamp(point.x, m_min.x, std::max(m_min.x, m_max.x)),
-            std::clamp(point.y, m_min.y, std::max(m_min.y, m_max.y))};
-}
-
-bool IwExtent2d::Contains(const IwVector2d& point, double tolerance) const {
-    return GetUInterval().Contains(point.x, tolerance) &&
-           GetVInterval().Contains(point.y, tolerance);
-}
-
 bool IwExtent2d::IsPoint2dOnBoundary(const IwVector2d& point, double tolerance) const {
     if (!Contains(point, tolerance))
         return false;

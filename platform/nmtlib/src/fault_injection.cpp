@@ -21,26 +21,27 @@ std::map<std::string, ArmedCall, std::less<>>& Armed() {
 
 namespace nmtlib {
 
+bool detail::anyCallArmed = false;
+
 void FailCall(const char* operation, unsigned n, long status) {
-    if (n == 0) {
+    if (n == 0)
         Armed().erase(operation);
-        return;
-    }
-    Armed()[operation] = {n, 0, status};
+    else
+        Armed()[operation] = {n, 0, status};
+    detail::anyCallArmed = !Armed().empty();
 }
 
 void ClearFailures() {
     Armed().clear();
+    detail::anyCallArmed = false;
 }
 
 bool AnyCallArmed() {
-    return !Armed().empty();
+    return detail::anyCallArmed;
 }
 
-long InjectedStatus(const char* operation) {
+long detail::CountedStatus(const char* operation) {
     auto& armed = Armed();
-    if (armed.empty())
-        return 1000;
     const auto found = armed.find(std::string_view(operation));
     if (found == armed.end())
         return 1000;

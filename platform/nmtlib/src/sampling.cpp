@@ -80,15 +80,6 @@ long EndKnots(const IwExtent1d& range, unsigned long degree, IwTA<double>& knots
     return IW_SUCCESS;
 }
 
-long PointAndTangent(const IwCurve& curve, double t, IwVector3d& point, IwVector3d& tangent,
-                     int fromBelow) {
-    IwVector3d values[2];
-    const long status = curve.Evaluate(t, 1, fromBelow, values);
-    point = values[0];
-    tangent = values[1];
-    return status;
-}
-
 } // namespace nmtlib
 
 namespace nmtlib {

@@ -30,9 +30,16 @@ unsigned SamplesPerSpan(const std::vector<double>& breaks, unsigned perSpan, uns
 long EndKnots(const IwExtent1d& range, unsigned long degree, IwTA<double>& knots,
               IwTA<unsigned long>* multiplicities);
 
-// The point and first derivative at t (at a knot, from the span above unless fromBelow).
-long PointAndTangent(const IwCurve& curve, double t, IwVector3d& point, IwVector3d& tangent,
-                     int fromBelow = 0);
+// The point and first derivative at t (at a knot, from the span above unless fromBelow). Inline:
+// quadrature and sampling call it per point.
+inline long PointAndTangent(const IwCurve& curve, double t, IwVector3d& point, IwVector3d& tangent,
+                            int fromBelow = 0) {
+    IwVector3d values[2];
+    const long status = curve.Evaluate(t, 1, fromBelow, values);
+    point = values[0];
+    tangent = values[1];
+    return status;
+}
 
 } // namespace nmtlib
 

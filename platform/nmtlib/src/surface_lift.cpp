@@ -42,10 +42,8 @@ public:
         if (const long status = m_uvCurve.Evaluate(t, derivatives, fromBelow, uv);
             status != IW_SUCCESS)
             return status;
-        const auto first = std::lower_bound(
-            m_crossings.begin(), m_crossings.end(), t,
-            [](const KnotCrossing& crossing, double value) { return crossing.t < value; });
-        for (auto crossing = first; crossing != m_crossings.end() && crossing->t == t; ++crossing)
+        for (auto crossing = FirstCrossingFrom(t);
+             crossing != m_crossings.end() && crossing->t == t; ++crossing)
             (crossing->coordinate == 0 ? uv[0].x : uv[0].y) = crossing->value;
         const IwVector2d at(uv[0].x, uv[0].y);
         if (!InDomain(m_domain, at))
@@ -72,10 +70,27 @@ public:
     long Copy(const IwContext&, IwCurve*&) const override { return IW_ERR_GENERAL; }
 
 private:
+    // The first crossing at or after t. The approximation asks for parameters that mostly increase,
+    // so the place found for the last one is tried before the crossings are searched.
+    std::vector<KnotCrossing>::const_iterator FirstCrossingFrom(double t) const {
+        const auto begin = m_crossings.begin();
+        const auto end = m_crossings.end();
+        const auto hint = begin + static_cast<std::ptrdiff_t>(m_nextCrossing);
+        if ((hint == begin || (hint - 1)->t < t) && (hint == end || t <= hint->t))
+            return hint;
+        const auto first =
+            std::lower_bound(begin, end, t, [](const KnotCrossing& crossing, double value) {
+                return crossing.t < value;
+            });
+        m_nextCrossing = static_cast<std::size_t>(first - begin);
+        return first;
+    }
+
     const IwSurface& m_surface;
     IwExtent2d m_domain;
     const IwCurve& m_uvCurve;
     const std::vector<KnotCrossing>& m_crossings;
+    mutable std::size_t m_nextCrossing = 0;
 };
 
 // The parameter in (a, b) where coordinate (0 for u, 1 for v) of the parameter-space curve takes

@@ -2,14 +2,6 @@
 
 #include <cmath>
 
-double IwVector2d::Length() const {
-    return std::hypot(x, y);
-}
-
-double IwVector3d::Length() const {
-    return std::sqrt(LengthSquared());
-}
-
 long IwVector3d::Unitize() {
     const double length = Length();
     if (!(length > 1e-12))

@@ -114,42 +114,44 @@ Homogeneous controlPoint(int i, int j) {
 
 TEST(EvaluationByDegree, CurveDerivativesMatchTheRecursiveBasisFromEitherSide) {
     constexpr int highestOrder = 3;
-    for (int p = 1; p <= 6; ++p) {
-        Workspace ws;
-        const int n = p + 5;
-        const Knots u = kinkedKnots(p, n);
-        std::vector<hpoint> points;
-        for (int i = 0; i <= n; ++i) {
-            const Homogeneous h = controlPoint(i, 2);
-            points.push_back(hpoint{h.x, h.y, h.z, h.w});
-        }
-        curve* c = makeCurve(ws(), static_cast<short>(p), points, u);
-        ASSERT_NE(c, nullptr) << p;
-        for (double t : parameters(u, p))
-            for (short side : {1, 2}) {
-                const bool fromBelow = takenFromBelow(u, p, t, side);
-                std::vector<Homogeneous> a(highestOrder + 1);
-                for (int d = 0; d <= highestOrder; ++d)
-                    for (int i = 0; i <= n; ++i) {
-                        const double f = basisDerivative(u, i, p, d, t, fromBelow);
-                        a[d].x += f * points[i].x;
-                        a[d].y += f * points[i].y;
-                        a[d].z += f * points[i].z;
-                        a[d].w += f * points[i].w;
-                    }
-                const std::vector<point> want = rationalDerivatives(a);
-                for (short order = 0; order <= highestOrder; ++order) {
-                    point got[highestOrder + 1];
-                    ASSERT_EQ(N_curder(c, t, side, order, got), 0);
-                    for (int d = 0; d <= order; ++d)
-                        expectClose(got[d], want[d],
-                                    ("degree " + std::to_string(p) + " t " + std::to_string(t) +
-                                     " side " + std::to_string(side) + " order " +
-                                     std::to_string(order) + " derivative " + std::to_string(d))
-                                        .c_str());
-                }
+    // Ranges of a few spans and of many: the span of a parameter is found by walking the one
+    // and by halving the other.
+    for (int p = 1; p <= 6; ++p)
+        for (int n : {p + 5, p + 14}) {
+            Workspace ws;
+            const Knots u = kinkedKnots(p, n);
+            std::vector<hpoint> points;
+            for (int i = 0; i <= n; ++i) {
+                const Homogeneous h = controlPoint(i, 2);
+                points.push_back(hpoint{h.x, h.y, h.z, h.w});
             }
-    }
+            curve* c = makeCurve(ws(), static_cast<short>(p), points, u);
+            ASSERT_NE(c, nullptr) << p;
+            for (double t : parameters(u, p))
+                for (short side : {1, 2}) {
+                    const bool fromBelow = takenFromBelow(u, p, t, side);
+                    std::vector<Homogeneous> a(highestOrder + 1);
+                    for (int d = 0; d <= highestOrder; ++d)
+                        for (int i = 0; i <= n; ++i) {
+                            const double f = basisDerivative(u, i, p, d, t, fromBelow);
+                            a[d].x += f * points[i].x;
+                            a[d].y += f * points[i].y;
+                            a[d].z += f * points[i].z;
+                            a[d].w += f * points[i].w;
+                        }
+                    const std::vector<point> want = rationalDerivatives(a);
+                    for (short order = 0; order <= highestOrder; ++order) {
+                        point got[highestOrder + 1];
+                        ASSERT_EQ(N_curder(c, t, side, order, got), 0);
+                        for (int d = 0; d <= order; ++d)
+                            expectClose(got[d], want[d],
+                                        ("degree " + std::to_string(p) + " t " + std::to_string(t) +
+                                         " side " + std::to_string(side) + " order " +
+                                         std::to_string(order) + " derivative " + std::to_string(d))
+                                            .c_str());
+                    }
+                }
+        }
 }
 
 TEST(EvaluationByDegree, SurfacePointsAndFirstDerivativesMatchTheRecursiveBasisFromEitherSide) {
