@@ -259,9 +259,10 @@ long IwFace::ComputeTrimBoundaryOrientations(IwTA<unsigned long>& curveCounts,
                                               tolerance, modelTolerance);
         status != IW_SUCCESS)
         return status;
-    IwTA<unsigned long> counts;
-    IwTA<IwOrTy> found;
-    IwTA<IwLoop*> bounded;
+    // The entries go straight onto the arrays, which a failure cuts back to their former sizes.
+    const unsigned long countsBefore = curveCounts.GetSize();
+    const unsigned long orientationsBefore = orientations.GetSize();
+    const unsigned long loopsBefore = loops != nullptr ? loops->GetSize() : 0;
     nmtlib::ProjectedLoop polygon(IwVector3d(0, 0, 1), 32);
     unsigned long count = 0;
     const auto add = [&](const IwEdgeuse& use, const IwCurve& curve) -> long {
@@ -288,26 +289,19 @@ long IwFace::ComputeTrimBoundaryOrientations(IwTA<unsigned long>& curveCounts,
             const IwExtent2d box = polygon.Box();
             orientation = polygon.Orientation((box.GetMax() - box.GetMin()).Length());
         }
-        if (counts.Add(count) != IW_SUCCESS || found.Add(orientation) != IW_SUCCESS ||
-            (loops != nullptr && bounded.Add(&loop) != IW_SUCCESS))
+        if (curveCounts.Add(count) != IW_SUCCESS || orientations.Add(orientation) != IW_SUCCESS ||
+            (loops != nullptr && loops->Add(&loop) != IW_SUCCESS))
             return IW_ERR_OUT_OF_MEMORY;
         polygon.Restart();
         count = 0;
         return IW_SUCCESS;
     };
-    if (const long status = ForEachBoundaryCurve(*this, *m_pSurface, true, add, closed);
-        status != IW_SUCCESS)
-        return status;
-    if (curveCounts.SetCapacity(curveCounts.GetSize() + counts.GetSize()) != IW_SUCCESS ||
-        orientations.SetCapacity(orientations.GetSize() + found.GetSize()) != IW_SUCCESS ||
-        (loops != nullptr &&
-         loops->SetCapacity(loops->GetSize() + bounded.GetSize()) != IW_SUCCESS))
-        return IW_ERR_OUT_OF_MEMORY;
-    for (unsigned long i = 0; i < counts.GetSize(); ++i) {
-        curveCounts.Add(counts[i]);
-        orientations.Add(found[i]);
+    const long status = ForEachBoundaryCurve(*this, *m_pSurface, true, add, closed);
+    if (status != IW_SUCCESS) {
+        curveCounts.ReSize(countsBefore);
+        orientations.ReSize(orientationsBefore);
         if (loops != nullptr)
-            loops->Add(bounded[i]);
+            loops->ReSize(loopsBefore);
     }
-    return IW_SUCCESS;
+    return status;
 }
