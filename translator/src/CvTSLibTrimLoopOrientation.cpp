@@ -27,13 +27,13 @@ long CvTSLibTrimmingTools::ComputeLoopOrientations(const IwFace& face, IwTA<IwOr
     if (const long status = face.ComputeTrimBoundaryOrientations(counts, boundaries, &bounded);
         status != 1000)
         return status;
-    IwTA<IwLoop*> loops;
-    if (const long status = face.GetLoops(loops); status != 1000)
-        return status;
     unsigned long group = 0;
-    for (unsigned long l = 0; l < loops.GetSize(); ++l) {
+    for (unsigned long l = 0; l < face.GetNumChildren(); ++l) {
+        const auto* loop = nmtlib::TopologyAs<const IwLoop>(face.GetChild(l));
+        if (!loop)
+            continue;
         IwOrTy orientation = IW_OT_OPPOSITE;
-        if (group < bounded.GetSize() && bounded[group] == loops[l]) {
+        if (group < bounded.GetSize() && bounded[group] == loop) {
             if (counts[group] == 0)
                 return 1001;
             orientation = boundaries[group++];
