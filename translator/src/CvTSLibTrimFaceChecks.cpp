@@ -49,21 +49,25 @@ long CvTSLibTrimmingTools::CheckFace(IwFace& face, double tolerance) {
 
 long CvTSLibTrimmingTools::CheckLoop(const IwSurface& surface, const IwLoop& loop,
                                      double tolerance) {
-    IwTA<IwEdgeuse*> uses;
-    if (const long status = GetLoopEdgeuses(loop, uses); status != 1000)
-        return status;
-    if (uses.IsEmpty())
+    const IwLoopuse* loopuse = loop.GetUpwardLoopuse();
+    if (!loopuse)
+        return 1001;
+    // The uses are walked in place: a loop use holds nothing but its edge uses.
+    const unsigned long count = loopuse->GetNumChildren();
+    const auto use = [loopuse](unsigned long i) -> const IwEdgeuse& {
+        return *static_cast<const IwEdgeuse*>(loopuse->GetChild(i));
+    };
+    if (count == 0)
         return 1000;
     // Each use's ends are read once: its end is the joint with the next use's start.
     IwVector2d unused;
     IwVector2d previousEnd;
-    if (const long status = GetEdgeUVExtremes(*uses[uses.GetSize() - 1], unused, previousEnd);
-        status != 1000)
+    if (const long status = GetEdgeUVExtremes(use(count - 1), unused, previousEnd); status != 1000)
         return status;
-    for (unsigned long i = 0; i < uses.GetSize(); ++i) {
+    for (unsigned long i = 0; i < count; ++i) {
         IwVector2d start;
         IwVector2d end;
-        if (const long status = GetEdgeUVExtremes(*uses[i], start, end); status != 1000)
+        if (const long status = GetEdgeUVExtremes(use(i), start, end); status != 1000)
             return status;
         const IwVector2d joint = previousEnd;
         previousEnd = end;
