@@ -24,21 +24,21 @@ long CvTSLibTrimmingTools::CheckFace(IwFace& face, double tolerance) {
     if (const long status = CreateMissingUVTrimCurves(&face); status != 1000)
         return status;
     const IwSurface* surface = face.GetSurface();
-    IwTA<IwLoop*> loops;
-    if (const long status = face.GetLoops(loops); status != 1000)
-        return status;
-    if (loops.IsEmpty() || surface == nullptr)
+    // The loops are walked in place: a face holds nothing but its loops.
+    const unsigned long count = face.GetNumChildren();
+    if (count == 0 || surface == nullptr)
         return 1001;
     IwTA<IwOrTy> orientations;
     if (const long status = ComputeLoopOrientations(face, orientations); status != 1000)
         return status;
-    for (unsigned long i = 0; i < loops.GetSize(); ++i) {
-        if (const long status = CheckLoop(*surface, *loops[i], tolerance); status != 1000)
+    for (unsigned long i = 0; i < count; ++i) {
+        const IwLoop& loop = *static_cast<const IwLoop*>(face.GetChild(i));
+        if (const long status = CheckLoop(*surface, loop, tolerance); status != 1000)
             return status;
         const IwOrTy required = i == 0 ? IW_OT_SAME : IW_OT_OPPOSITE;
         IwOrTy orientation = orientations[i];
         if (orientation != required)
-            if (const long status = face.ComputeLoopOrientation(*loops[i], orientation, nullptr, 1);
+            if (const long status = face.ComputeLoopOrientation(loop, orientation, nullptr, 1);
                 status != 1000)
                 return status;
         if ((i == 0) != (orientation == IW_OT_SAME))
