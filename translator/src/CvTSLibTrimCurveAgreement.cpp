@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory_resource>
 #include <vector>
 
 namespace {
@@ -30,7 +31,8 @@ constexpr double kRounding = 1e-12;
 
 // Appends the distinct knots of curve strictly inside interval to breaks. A B-spline of one span
 // has none there, and is not asked for its knots.
-long AddInnerKnots(const IwCurve& curve, const IwExtent1d& interval, std::vector<double>& breaks) {
+long AddInnerKnots(const IwCurve& curve, const IwExtent1d& interval,
+                   std::pmr::vector<double>& breaks) {
     const auto* spline = nmtlib::ObjectAs<const IwBSplineCurve>(&curve);
     if (spline != nullptr && spline->GetNumberControlPoints() == spline->GetDegree() + 1)
         return 1000;
@@ -154,7 +156,10 @@ long CvTSLibTrimmingTools::IsUVCurveAlongCurve(const IwCurve& uvCurve, const IwS
         std::abs(own.GetMax() - interval.GetMax()) > slack)
         return 1000;
     Agreement agreement(uvCurve, surface, curve, tolerance);
-    std::vector<double> breaks;
+    // The breaks live on the stack while they fit, as a straight edge's do.
+    alignas(double) std::byte room[kBreaksHeld * sizeof(double)];
+    std::pmr::monotonic_buffer_resource held(room, sizeof(room));
+    std::pmr::vector<double> breaks(&held);
     breaks.reserve(kBreaksHeld);
     breaks.push_back(interval.GetMin());
     if (const long status = AddInnerKnots(uvCurve, interval, breaks); status != 1000)

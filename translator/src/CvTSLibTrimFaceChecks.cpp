@@ -24,21 +24,21 @@ long CvTSLibTrimmingTools::CheckFace(IwFace& face, double tolerance) {
     if (const long status = CreateMissingUVTrimCurves(&face); status != 1000)
         return status;
     const IwSurface* surface = face.GetSurface();
-    IwTA<IwLoop*> loops;
-    if (const long status = face.GetLoops(loops); status != 1000)
-        return status;
-    if (loops.IsEmpty() || surface == nullptr)
+    // The loops are walked in place: a face holds nothing but its loops.
+    const unsigned long count = face.GetNumChildren();
+    if (count == 0 || surface == nullptr)
         return 1001;
     IwTA<IwOrTy> orientations;
     if (const long status = ComputeLoopOrientations(face, orientations); status != 1000)
         return status;
-    for (unsigned long i = 0; i < loops.GetSize(); ++i) {
-        if (const long status = CheckLoop(*surface, *loops[i], tolerance); status != 1000)
+    for (unsigned long i = 0; i < count; ++i) {
+        const IwLoop& loop = *static_cast<const IwLoop*>(face.GetChild(i));
+        if (const long status = CheckLoop(*surface, loop, tolerance); status != 1000)
             return status;
         const IwOrTy required = i == 0 ? IW_OT_SAME : IW_OT_OPPOSITE;
         IwOrTy orientation = orientations[i];
         if (orientation != required)
-            if (const long status = face.ComputeLoopOrientation(*loops[i], orientation, nullptr, 1);
+            if (const long status = face.ComputeLoopOrientation(loop, orientation, nullptr, 1);
                 status != 1000)
                 return status;
         if ((i == 0) != (orientation == IW_OT_SAME))
@@ -49,21 +49,25 @@ long CvTSLibTrimmingTools::CheckFace(IwFace& face, double tolerance) {
 
 long CvTSLibTrimmingTools::CheckLoop(const IwSurface& surface, const IwLoop& loop,
                                      double tolerance) {
-    IwTA<IwEdgeuse*> uses;
-    if (const long status = GetLoopEdgeuses(loop, uses); status != 1000)
-        return status;
-    if (uses.IsEmpty())
+    const IwLoopuse* loopuse = loop.GetUpwardLoopuse();
+    if (!loopuse)
+        return 1001;
+    // The uses are walked in place: a loop use holds nothing but its edge uses.
+    const unsigned long count = loopuse->GetNumChildren();
+    const auto use = [loopuse](unsigned long i) -> const IwEdgeuse& {
+        return *static_cast<const IwEdgeuse*>(loopuse->GetChild(i));
+    };
+    if (count == 0)
         return 1000;
     // Each use's ends are read once: its end is the joint with the next use's start.
     IwVector2d unused;
     IwVector2d previousEnd;
-    if (const long status = GetEdgeUVExtremes(*uses[uses.GetSize() - 1], unused, previousEnd);
-        status != 1000)
+    if (const long status = GetEdgeUVExtremes(use(count - 1), unused, previousEnd); status != 1000)
         return status;
-    for (unsigned long i = 0; i < uses.GetSize(); ++i) {
+    for (unsigned long i = 0; i < count; ++i) {
         IwVector2d start;
         IwVector2d end;
-        if (const long status = GetEdgeUVExtremes(*uses[i], start, end); status != 1000)
+        if (const long status = GetEdgeUVExtremes(use(i), start, end); status != 1000)
             return status;
         const IwVector2d joint = previousEnd;
         previousEnd = end;

@@ -19,21 +19,18 @@
 
 namespace {
 
-// Gives both uses of loop the orientation.
-long SetLoopOrientation(const IwLoop& loop, IwOrTy orientation) {
-    IwTA<IwLoopuse*> uses;
-    if (const long status = loop.GetLoopuses(uses); status != 1000)
-        return status;
-    for (unsigned long i = 0; i < uses.GetSize(); ++i)
-        uses[i]->SetOrientation(orientation);
-    return 1000;
+// Gives both uses of loop, the upward one and its mate, the orientation.
+void SetLoopOrientation(const IwLoop& loop, IwOrTy orientation) {
+    if (IwLoopuse* upward = loop.GetUpwardLoopuse()) {
+        upward->SetOrientation(orientation);
+        if (IwLoopuse* mate = upward->GetMate())
+            mate->SetOrientation(orientation);
+    }
 }
 
-long SetLoopOrientations(const IwTA<IwLoop*>& loops, IwOrTy orientation) {
+void SetLoopOrientations(const IwTA<IwLoop*>& loops, IwOrTy orientation) {
     for (unsigned long i = 0; i < loops.GetSize(); ++i)
-        if (const long status = SetLoopOrientation(*loops[i], orientation); status != 1000)
-            return status;
-    return 1000;
+        SetLoopOrientation(*loops[i], orientation);
 }
 
 // The loops' running directions read from the face's oriented trim boundary, which closes a
@@ -75,8 +72,7 @@ long SortLoops(const IwFace& face, const IwTA<IwLoop*>& loops, int thorough, IwT
         if (const long status = (orientation == IW_OT_SAME ? outer : others).Add(loops[i]);
             status != 1000)
             return status;
-        if (const long status = SetLoopOrientation(*loops[i], orientation); status != 1000)
-            return status;
+        SetLoopOrientation(*loops[i], orientation);
     }
     return 1000;
 }
@@ -124,11 +120,10 @@ long TurnEnclosedCandidatesIntoHoles(IwTA<IwLoop*>& outer, IwTA<IwLoop*>& others
         long status = outer.RemoveAt(at);
         if (status == 1000)
             status = enclosed[i]->FlipLoopOrientation();
-        if (status == 1000)
-            status = SetLoopOrientation(*enclosed[i], IW_OT_OPPOSITE);
-        if (status == 1000)
-            status = others.Add(enclosed[i]);
         if (status != 1000)
+            return status;
+        SetLoopOrientation(*enclosed[i], IW_OT_OPPOSITE);
+        if (status = others.Add(enclosed[i]); status != 1000)
             return status;
     }
     changed = 1;
@@ -163,10 +158,8 @@ long CvTSLibTrimmingTools::FixTrimLoopOrder(IwFace& face, int& changed) {
         if (const long status = face.FlipFaceOrientation(); status != 1000)
             return status;
         std::swap(outer, others);
-        if (const long status = SetLoopOrientations(others, IW_OT_OPPOSITE); status != 1000)
-            return status;
-        if (const long status = SetLoopOrientations(outer, IW_OT_SAME); status != 1000)
-            return status;
+        SetLoopOrientations(others, IW_OT_OPPOSITE);
+        SetLoopOrientations(outer, IW_OT_SAME);
     }
 
     // Several outer boundaries and no hole: each further one becomes a face of its own.
@@ -212,11 +205,8 @@ long CvTSLibTrimmingTools::CheckOuterLoopContainsOthers(IwFace& face, int& chang
             return 1000;
         if (relation != 2)
             continue;
-        if (const long status = SetLoopOrientation(*uses[i]->GetLoop(), IW_OT_SAME); status != 1000)
-            return status;
-        if (const long status = SetLoopOrientation(*uses[0]->GetLoop(), IW_OT_OPPOSITE);
-            status != 1000)
-            return status;
+        SetLoopOrientation(*uses[i]->GetLoop(), IW_OT_SAME);
+        SetLoopOrientation(*uses[0]->GetLoop(), IW_OT_OPPOSITE);
         const long status = MoveLoopToFront(*uses[i]->GetLoop());
         if (status == 1000)
             changed = 1;

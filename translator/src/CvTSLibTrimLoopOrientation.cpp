@@ -4,33 +4,10 @@
 #include "CvTSLibTrimmingTools.h"
 
 #include "IwCompositeCurve.h"
-#include "IwEdge.h"
-#include "IwEdgeuse.h"
 #include "IwFace.h"
 #include "IwLoop.h"
-#include "IwLoopuse.h"
 
 namespace {
-
-// A lone vertex loop, or a slit: every edge of it run twice by the face, none on a seam. Such a
-// loop encloses nothing and has no boundary.
-long EnclosesNothing(const IwFace& face, const IwLoop& loop, bool& nothing) {
-    nothing = false;
-    IwTA<IwEdgeuse*> uses;
-    if (const long status = CvTSLibTrimmingTools::GetLoopEdgeuses(loop, uses); status != 1000)
-        return status;
-    if (uses.GetSize() == 1 && uses[0]->GetEdge() == nullptr) {
-        nothing = true;
-        return 1000;
-    }
-    for (unsigned long i = 0; i < uses.GetSize(); ++i) {
-        const IwEdge* edge = uses[i]->GetEdge();
-        if (edge != nullptr && (edge->GetNumberFaceOccurances(face) != 2 || edge->IsSeam(face, 0)))
-            return 1000;
-    }
-    nothing = true;
-    return 1000;
-}
 
 // 1 and 2 exchanged, 0 kept.
 IwOrTy Swapped(IwOrTy orientation) {
@@ -42,23 +19,22 @@ IwOrTy Swapped(IwOrTy orientation) {
 } // namespace
 
 long CvTSLibTrimmingTools::ComputeLoopOrientations(const IwFace& face, IwTA<IwOrTy>& orientations) {
-    // The kit turns each boundary as its uses run, straight from their own trim curves.
+    // The kit turns each boundary as its uses run, straight from their own trim curves, and
+    // names the loop of each: a loop without one (a lone vertex, a slit) encloses nothing.
     IwTA<unsigned long> counts;
     IwTA<IwOrTy> boundaries;
-    if (const long status = face.ComputeTrimBoundaryOrientations(counts, boundaries);
+    IwTA<IwLoop*> bounded;
+    if (const long status = face.ComputeTrimBoundaryOrientations(counts, boundaries, &bounded);
         status != 1000)
         return status;
-    IwTA<IwLoop*> loops;
-    if (const long status = face.GetLoops(loops); status != 1000)
-        return status;
     unsigned long group = 0;
-    for (unsigned long l = 0; l < loops.GetSize(); ++l) {
-        bool nothing = false;
-        if (const long status = EnclosesNothing(face, *loops[l], nothing); status != 1000)
-            return status;
+    for (unsigned long l = 0; l < face.GetNumChildren(); ++l) {
+        const auto* loop = nmtlib::TopologyAs<const IwLoop>(face.GetChild(l));
+        if (!loop)
+            continue;
         IwOrTy orientation = IW_OT_OPPOSITE;
-        if (!nothing) {
-            if (group >= counts.GetSize() || counts[group] == 0)
+        if (group < bounded.GetSize() && bounded[group] == loop) {
+            if (counts[group] == 0)
                 return 1001;
             orientation = boundaries[group++];
         }

@@ -26,13 +26,11 @@ constexpr unsigned long kIntervalRoom = 20;
 constexpr unsigned long kSeamRoom = 4;
 
 // The seam (and middle) iso-lines of a split, each with its touch flag: 1 once a piece of it
-// starts or ends on a vertex or an edge of the face. The curves die with the list.
+// starts or ends on a vertex or an edge of the face. The curves die with the list. Most faces
+// lie on surfaces without seams: the lists take their room with the first seam.
 class SeamCurves {
 public:
-    SeamCurves() {
-        m_curves.SetCapacity(kSeamRoom);
-        m_lines.SetCapacity(kSeamRoom);
-    }
+    SeamCurves() = default;
     SeamCurves(const SeamCurves&) = delete;
     SeamCurves& operator=(const SeamCurves&) = delete;
     ~SeamCurves() {
@@ -43,6 +41,10 @@ public:
     // The iso-line at value of direction, reversed over its natural interval.
     long Add(const IwContext& context, const IwSurface& surface, IwSurfParamType direction,
              double value, double tolerance) {
+        if (m_curves.IsEmpty()) {
+            m_curves.SetCapacity(kSeamRoom);
+            m_lines.SetCapacity(kSeamRoom);
+        }
         IwBSplineCurve* curve = nullptr;
         long status = surface.CreateIsoParametricCurve(context, direction, value, tolerance, curve);
         if (status != 1000)

@@ -34,23 +34,23 @@ template <class Visit> long ForEachFace(const IwBrep* brep, Visit&& visit) {
     return status;
 }
 
-// Whether some use of the face's loops has no UV trim curve, its own or its mate's; the kit's
-// failure to list them.
-long LacksUVCurve(const IwFace& face, bool& lacks) {
-    lacks = false;
-    IwTA<IwLoop*> loops;
-    long status = face.GetLoops(loops);
-    for (unsigned long i = 0; status == 1000 && !lacks && i < loops.GetSize(); ++i) {
-        const IwLoopuse* loopuse = loops[i]->GetUpwardLoopuse();
-        IwTA<IwEdgeuse*> uses;
-        if (!loopuse || (status = loopuse->GetEdgeuses(uses)) != 1000) {
-            lacks = !loopuse;
+// Whether some use of the face's loops has no UV trim curve, its own or its mate's, or a loop
+// has no use to hold them. Read in place: every face is asked, most before each check.
+bool LacksUVCurve(const IwFace& face) {
+    for (unsigned long i = 0; i < face.GetNumChildren(); ++i) {
+        const auto* loop = nmtlib::TopologyAs<const IwLoop>(face.GetChild(i));
+        if (!loop)
             continue;
+        const IwLoopuse* loopuse = loop->GetUpwardLoopuse();
+        if (!loopuse)
+            return true;
+        for (unsigned long j = 0; j < loopuse->GetNumChildren(); ++j) {
+            const auto* use = nmtlib::TopologyAs<const IwEdgeuse>(loopuse->GetChild(j));
+            if (use && !HasUVCurve(*use))
+                return true;
         }
-        for (unsigned long j = 0; !lacks && j < uses.GetSize(); ++j)
-            lacks = !HasUVCurve(*uses[j]);
     }
-    return status;
+    return false;
 }
 
 } // namespace
@@ -79,12 +79,7 @@ long CvTSLibTrimmingTools::CreateUVTrimCurves(const IwBrep* brep) {
 }
 
 long CvTSLibTrimmingTools::CreateMissingUVTrimCurves(const IwFace* face) {
-    bool lacks = true;
-    if (const long status = face ? LacksUVCurve(*face, lacks) : 1000; status != 1000) {
-        iwos_ErrorMessage(status, kTSLibTrimSourceFile, __LINE__, nullptr);
-        return status;
-    }
-    return lacks ? CreateUVTrimCurves(face) : 1000;
+    return !face || LacksUVCurve(*face) ? CreateUVTrimCurves(face) : 1000;
 }
 
 long CvTSLibTrimmingTools::CreateMissingUVTrimCurves(const IwBrep* brep) {
@@ -133,8 +128,7 @@ int CvTSLibTrimmingTools::AreUVCurvesPresent(const IwLoop* loop) {
 }
 
 int CvTSLibTrimmingTools::AreUVCurvesPresent(const IwFace* face) {
-    bool lacks = true;
-    return face && LacksUVCurve(*face, lacks) == 1000 && !lacks ? 1 : 0;
+    return face && !LacksUVCurve(*face) ? 1 : 0;
 }
 
 int CvTSLibTrimmingTools::AreUVCurvesPresent(const IwBrep* brep) {

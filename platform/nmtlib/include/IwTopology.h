@@ -106,6 +106,8 @@ public:
         return IW_SUCCESS;
     }
     unsigned long GetNumChildren() const { return m_children.GetSize(); }
+    // Child i (below GetNumChildren), in order: the children walked without listing them.
+    IwTopology* GetChild(unsigned long i) const { return m_children[i]; }
 
     // Takes child over as the last (PostInsert) or first (PreInsert) child. 1001 for a null
     // child, one that has an owner, or one of a kind this topology does not hold; 1002 when the

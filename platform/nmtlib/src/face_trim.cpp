@@ -3,6 +3,7 @@
 #include "IwBSplineCurve.h"
 #include "IwEdgeuse.h"
 #include "IwFace.h"
+#include "IwFaceuse.h"
 #include "IwFaultInjection.h"
 #include "IwLoopuse.h"
 #include "IwSurface.h"
@@ -225,13 +226,15 @@ long IwFace::CreateTrimCurves(int keepExisting, IwTA<IwCurve*>* curves, IwTA<IwO
         return injected;
     if (m_pSurface == nullptr)
         return IW_ERR_GENERAL;
-    IwTA<IwLoopuse*> loopuses;
-    if (const long status = GetUpwardLoopuses(loopuses); status != IW_SUCCESS)
-        return status;
+    // The upward face use's own list: a face use holds nothing but loop uses.
+    static const IwTA<IwTopology*> kNone;
+    const IwTA<IwTopology*>& loopuses =
+        m_pUpward != nullptr ? IwTopologyEditor::Children(*m_pUpward) : kNone;
     std::vector<LoopCurves> loops(loopuses.GetSize());
     for (unsigned long i = 0; i < loopuses.GetSize(); ++i) {
         // The loop use's own list: a loop use holds nothing but edge uses.
-        const IwTA<IwTopology*>& uses = IwTopologyEditor::Children(*loopuses[i]);
+        const IwTA<IwTopology*>& uses =
+            IwTopologyEditor::Children(*static_cast<const IwLoopuse*>(loopuses[i]));
         loops[i].reserve(uses.GetSize());
         for (unsigned long j = 0; j < uses.GetSize(); ++j)
             loops[i].push_back(UseCurve{static_cast<IwEdgeuse*>(uses[j])});

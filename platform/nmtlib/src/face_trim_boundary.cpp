@@ -155,13 +155,14 @@ long BridgePole(const IwSurface& surface, double uvTolerance, double tolerance,
 
 // Calls visit(use, curve) for the uses of each loop of face that encloses something, in order,
 // with the trim curve each runs along (UseTrimCurve's; uses without one are passed over), and
-// then closed() once the loop's uses are done. The first failing status ends the walk.
+// then closed(loop) once the loop's uses are done. The first failing status ends the walk.
 template <class Visit, class Closed>
 long ForEachBoundaryCurve(const IwFace& face, const IwSurface& surface, bool dropMissing,
                           Visit&& visit, Closed&& closed) {
     const IwTA<IwTopology*>& loops = IwTopologyEditor::Children(face);
     for (unsigned long l = 0; l < loops.GetSize(); ++l) {
-        const IwLoopuse* loopuse = static_cast<const IwLoop*>(loops[l])->GetUpwardLoopuse();
+        auto* loop = static_cast<IwLoop*>(loops[l]);
+        const IwLoopuse* loopuse = loop->GetUpwardLoopuse();
         if (loopuse == nullptr)
             return IW_ERR_GENERAL;
         const IwTA<IwTopology*>& uses = IwTopologyEditor::Children(*loopuse);
@@ -178,7 +179,7 @@ long ForEachBoundaryCurve(const IwFace& face, const IwSurface& surface, bool dro
                 if (const long status = visit(use, *curve); status != IW_SUCCESS)
                     return status;
         }
-        if (const long status = closed(); status != IW_SUCCESS)
+        if (const long status = closed(*loop); status != IW_SUCCESS)
             return status;
     }
     return IW_SUCCESS;
@@ -221,7 +222,7 @@ long IwFace::CreateOrientedTrimBoundary(const IwContext& context, int oriented, 
         }
         return status;
     };
-    const auto closed = [&]() -> long {
+    const auto closed = [&](IwLoop&) -> long {
         if (oriented != 0)
             if (const long status = BridgePoles(context, *m_pSurface, tolerance, modelTolerance,
                                                 first, made.curves);
@@ -250,15 +251,18 @@ long IwFace::CreateOrientedTrimBoundary(const IwContext& context, int oriented, 
 }
 
 long IwFace::ComputeTrimBoundaryOrientations(IwTA<unsigned long>& curveCounts,
-                                             IwTA<IwOrTy>& orientations) const {
+                                             IwTA<IwOrTy>& orientations,
+                                             IwTA<IwLoop*>* loops) const {
     double tolerance = 0.0;
     double modelTolerance = 0.0;
     if (const long status = StartBoundaryWalk("IwFace::ComputeTrimBoundaryOrientations", *this,
                                               tolerance, modelTolerance);
         status != IW_SUCCESS)
         return status;
-    IwTA<unsigned long> counts;
-    IwTA<IwOrTy> found;
+    // The entries go straight onto the arrays, which a failure cuts back to their former sizes.
+    const unsigned long countsBefore = curveCounts.GetSize();
+    const unsigned long orientationsBefore = orientations.GetSize();
+    const unsigned long loopsBefore = loops != nullptr ? loops->GetSize() : 0;
     nmtlib::ProjectedLoop polygon(IwVector3d(0, 0, 1), 32);
     unsigned long count = 0;
     const auto add = [&](const IwEdgeuse& use, const IwCurve& curve) -> long {
@@ -275,7 +279,7 @@ long IwFace::ComputeTrimBoundaryOrientations(IwTA<unsigned long>& curveCounts,
         ++count;
         return polygon.AddCurve(curve, forward);
     };
-    const auto closed = [&]() -> long {
+    const auto closed = [&](IwLoop& loop) -> long {
         IwOrTy orientation = IW_OT_UNSET;
         if (count > 0) {
             if (const long status = BridgePole(*m_pSurface, tolerance, modelTolerance,
@@ -285,21 +289,19 @@ long IwFace::ComputeTrimBoundaryOrientations(IwTA<unsigned long>& curveCounts,
             const IwExtent2d box = polygon.Box();
             orientation = polygon.Orientation((box.GetMax() - box.GetMin()).Length());
         }
-        if (counts.Add(count) != IW_SUCCESS || found.Add(orientation) != IW_SUCCESS)
+        if (curveCounts.Add(count) != IW_SUCCESS || orientations.Add(orientation) != IW_SUCCESS ||
+            (loops != nullptr && loops->Add(&loop) != IW_SUCCESS))
             return IW_ERR_OUT_OF_MEMORY;
-        polygon = nmtlib::ProjectedLoop(IwVector3d(0, 0, 1), 32);
+        polygon.Restart();
         count = 0;
         return IW_SUCCESS;
     };
-    if (const long status = ForEachBoundaryCurve(*this, *m_pSurface, true, add, closed);
-        status != IW_SUCCESS)
-        return status;
-    if (curveCounts.SetCapacity(curveCounts.GetSize() + counts.GetSize()) != IW_SUCCESS ||
-        orientations.SetCapacity(orientations.GetSize() + found.GetSize()) != IW_SUCCESS)
-        return IW_ERR_OUT_OF_MEMORY;
-    for (unsigned long i = 0; i < counts.GetSize(); ++i) {
-        curveCounts.Add(counts[i]);
-        orientations.Add(found[i]);
+    const long status = ForEachBoundaryCurve(*this, *m_pSurface, true, add, closed);
+    if (status != IW_SUCCESS) {
+        curveCounts.ReSize(countsBefore);
+        orientations.ReSize(orientationsBefore);
+        if (loops != nullptr)
+            loops->ReSize(loopsBefore);
     }
-    return IW_SUCCESS;
+    return status;
 }

@@ -110,6 +110,12 @@ void ProjectedLoop::StepTo(const IwVector2d& point) {
     m_end = point;
 }
 
+void ProjectedLoop::Restart() {
+    m_points.clear();
+    m_end = IwVector2d();
+    m_gap = 0.0;
+}
+
 IwOrTy ProjectedLoop::Orientation(double size) const {
     if (m_points.empty())
         return IW_OT_UNSET;

@@ -27,6 +27,9 @@ public:
     // Closes the gap from the last curve's end to point with a straight step: that end becomes a
     // corner of the loop and point its new end. Only after a curve has been added.
     void StepTo(const IwVector2d& point);
+    // Empties the loop for the next chain along the same direction, keeping the room its points
+    // took: what a new loop with the same direction and samples would be.
+    void Restart();
 
     bool IsEmpty() const { return m_points.empty(); }
     // The first curve's start and the last one's end, once a curve has been added.

@@ -247,21 +247,31 @@ TEST_F(FaceBoundaryTest, OrientationsReadFromTheUsesAreThoseOfTheBoundaryCopies)
     struct Case {
         const char* name;
         IwBrep* brep;
+        // The loops, by position, that enclose something: a lone vertex or a slit has no
+        // boundary.
+        std::vector<unsigned long> bounded;
     };
     const std::vector<Case> cases{
         {"plane, dropped edges",
          sx::test::LoopFace(m_context,
                             {Square(0.1, 0.1, 0.8), sx::test::LoneVertex(IwVector2d(0.2, 0.8)),
-                             Square(0.3, 0.3, 0.2, true), slit})},
+                             Square(0.3, 0.3, 0.2, true), slit}),
+         {0, 2}},
         {"plane, own trim curves",
          sx::test::LoopFace(m_context, {Square(0.1, 0.1, 0.8), Square(0.3, 0.3, 0.2, true), slit},
-                            true)},
+                            true),
+         {0, 1}},
         {"hole running the outer loop's way",
-         sx::test::LoopFace(m_context, {Square(0.1, 0.1, 0.8), Square(0.3, 0.3, 0.2)}, true)},
-        {"sliver below the smallest area", sx::test::LoopFace(m_context, {sliver(2e-13)}, true)},
-        {"sliver above the smallest area", sx::test::LoopFace(m_context, {sliver(2e-11)}, true)},
-        {"cap round a pole", sx::test::LoopFace(m_context, sphere(), {cap}, true)},
-        {"band across the seam", sx::test::LoopFace(m_context, sphere(), {band}, false)},
+         sx::test::LoopFace(m_context, {Square(0.1, 0.1, 0.8), Square(0.3, 0.3, 0.2)}, true),
+         {0, 1}},
+        {"sliver below the smallest area",
+         sx::test::LoopFace(m_context, {sliver(2e-13)}, true),
+         {0}},
+        {"sliver above the smallest area",
+         sx::test::LoopFace(m_context, {sliver(2e-11)}, true),
+         {0}},
+        {"cap round a pole", sx::test::LoopFace(m_context, sphere(), {cap}, true), {0}},
+        {"band across the seam", sx::test::LoopFace(m_context, sphere(), {band}, false), {0}},
     };
     for (const Case& c : cases) {
         const std::unique_ptr<IwBrep> brep(c.brep);
@@ -276,12 +286,19 @@ TEST_F(FaceBoundaryTest, OrientationsReadFromTheUsesAreThoseOfTheBoundaryCopies)
             const Boundary copies = Of(face, 1, 1);
             IwTA<unsigned long> counts;
             IwTA<IwOrTy> orientations;
+            IwTA<IwLoop*> loops;
             counts.Add(7);
             orientations.Add(IW_OT_UNSET);
-            EXPECT_EQ(face.ComputeTrimBoundaryOrientations(counts, orientations), copies.status)
+            loops.Add(nullptr);
+            EXPECT_EQ(face.ComputeTrimBoundaryOrientations(counts, orientations, &loops),
+                      copies.status)
                 << c.name;
             ASSERT_EQ(counts.GetSize(), copies.counts.size() + 1) << c.name << ": appended";
             ASSERT_EQ(orientations.GetSize(), counts.GetSize()) << c.name;
+            ASSERT_EQ(loops.GetSize(), c.bounded.size() + 1) << c.name << ": appended";
+            const std::vector<IwLoop*> faceLoops = sx::test::Loops(face);
+            for (std::size_t i = 0; i < c.bounded.size(); ++i)
+                EXPECT_EQ(loops[i + 1], faceLoops.at(c.bounded[i])) << c.name << ' ' << i;
             for (std::size_t i = 0; i < copies.counts.size(); ++i) {
                 EXPECT_EQ(counts[i + 1], copies.counts[i]) << c.name << ' ' << flipped << ' ' << i;
                 EXPECT_EQ(orientations[i + 1], copies.orientations[i])
@@ -308,12 +325,13 @@ TEST_F(FaceBoundaryTest, FailuresLeaveTheArraysAsTheyWere) {
         << "no surface";
 
     IwTA<IwOrTy> orientations;
+    IwTA<IwLoop*> loops;
     nmtlib::FailCall("IwFace::ComputeTrimBoundaryOrientations", 1, 1007);
-    EXPECT_EQ(face.ComputeTrimBoundaryOrientations(counts, orientations), 1007);
+    EXPECT_EQ(face.ComputeTrimBoundaryOrientations(counts, orientations, &loops), 1007);
     // The same drop failure, after the outer loop was read.
     nmtlib::FailCall("IwSurface::DropCurve", 5, 1007);
-    EXPECT_EQ(face.ComputeTrimBoundaryOrientations(counts, orientations), 1007);
-    EXPECT_TRUE(counts.IsEmpty() && orientations.IsEmpty());
+    EXPECT_EQ(face.ComputeTrimBoundaryOrientations(counts, orientations, &loops), 1007);
+    EXPECT_TRUE(counts.IsEmpty() && orientations.IsEmpty() && loops.IsEmpty());
     EXPECT_EQ(IwFace().ComputeTrimBoundaryOrientations(counts, orientations), IW_ERR_GENERAL)
         << "no surface";
 }
