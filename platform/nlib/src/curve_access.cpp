@@ -97,7 +97,9 @@ short U_curcop(const curve* from, curve* to, stacks* ws) {
     if (from == to)
         return NLIB_OK;
     const curve source = *from;
-    if (short status = nlib::sizeCurve(to, source.degree, source.maxPoint, ws))
+    // Every point and knot is copied over the new room.
+    if (short status =
+            nlib::sizeCurve(to, source.degree, source.maxPoint, ws, nlib::Content::unset))
         return nlib::fail(status, "U_CURCOP");
     std::memmove(to->points, source.points, sizeof(hpoint) * (source.maxPoint + 1));
     std::memmove(to->knots, source.knots, sizeof(double) * (source.maxKnot + 1));
@@ -191,8 +193,9 @@ short U_cur2t3(curve* c) {
 
 short U_curchk(curve* c, short degree, long n, long m, const char* name, stacks* ws) {
     short status = c == nullptr ? NLIB_BAD_ARGUMENT : nlib::checkCounts(degree, n, m);
+    // Every point and knot is set below.
     if (status == NLIB_OK)
-        status = nlib::sizeCurve(c, degree, n, ws);
+        status = nlib::sizeCurve(c, degree, n, ws, nlib::Content::unset);
     if (status != NLIB_OK)
         return nlib::fail(status, name);
     for (long i = 0; i <= n; ++i)

@@ -62,6 +62,12 @@ short nlib::checkedCurveDerivatives(const curve* c, double t, short side, int or
         return NLIB_BAD_ARGUMENT;
     if (short status = checkCurveShape(c))
         return status;
+    return verifiedCurveDerivatives(c, t, side, order, ders);
+}
+
+short nlib::verifiedCurveDerivatives(const curve* c, double t, short side, int order, point* ders) {
+    if (ders == nullptr || order < 0 || order > maxDerivativeOrder)
+        return NLIB_BAD_ARGUMENT;
     long span = 0;
     if (short status = locateParameter(c->knots, c->maxPoint, c->degree, side, t, span))
         return status;
@@ -87,4 +93,8 @@ short nlib_check_curve(const curve* c) {
 
 short nlib_checked_curder(const curve* c, double t, short side, short k, point* ders) {
     return nlib::fail(nlib::checkedCurveDerivatives(c, t, side, k, ders), "N_CURDER");
+}
+
+short nlib_verified_curder(const curve* c, double t, short side, short k, point* ders) {
+    return nlib::fail(nlib::verifiedCurveDerivatives(c, t, side, k, ders), "N_CURDER");
 }

@@ -49,4 +49,10 @@ short checkedSurfaceDerivatives(const surface* s, double u, double v, short uSid
 short checkedSurfaceDerivatives(const surface* s, double u, double v, short uSide, short vSide,
                                 int ku, int kv, int total, point* ders);
 
+// The two above for a record that has passed checkCurve or checkSurface and not changed at all
+// since, sizes and storage included: only the parameters are checked.
+short verifiedCurveDerivatives(const curve* c, double t, short side, int order, point* ders);
+short verifiedSurfaceDerivatives(const surface* s, double u, double v, short uSide, short vSide,
+                                 int ku, int kv, int total, point* ders);
+
 } // namespace nlib

@@ -33,21 +33,23 @@ template <class T> bool holds(const T* current, long capacity, long needed) {
 }
 
 // The current array when it holds `needed` elements, else a new one.
-template <class T> T* roomFor(stacks* ws, T* current, long capacity, long needed) {
-    return holds(current, capacity, needed) ? current : nlib::allocateArray<T>(ws, needed);
+template <class T>
+T* roomFor(stacks* ws, T* current, long capacity, long needed, nlib::Content content) {
+    return holds(current, capacity, needed) ? current : nlib::allocateArray<T>(ws, needed, content);
 }
 
 // A surface's net and both knot arrays in one block: they are made and dropped together. Leaves
 // all three null when the sizes overflow or memory runs out.
 void allocateSurfaceArrays(stacks* ws, long rows, long columns, long knotsU, long knotsV,
-                           hpoint**& net, double*& newKnotsU, double*& newKnotsV) {
+                           nlib::Content content, hpoint**& net, double*& newKnotsU,
+                           double*& newKnotsV) {
     std::size_t tableBytes = 0;
     std::size_t bytes[3] = {};
     std::size_t offsets[3] = {};
     if (!nlib::tableLayout<hpoint>(rows, columns, tableBytes, bytes[0]) ||
         !nlib::arrayBytes<double>(knotsU, bytes[1]) || !nlib::arrayBytes<double>(knotsV, bytes[2]))
         return;
-    auto* block = static_cast<unsigned char*>(nlib::allocateParts(ws, bytes, offsets, 3));
+    auto* block = static_cast<unsigned char*>(nlib::allocateParts(ws, bytes, offsets, 3, content));
     if (block == nullptr)
         return;
     net = nlib::layTable<hpoint>(block, tableBytes, rows, columns);
@@ -57,17 +59,17 @@ void allocateSurfaceArrays(stacks* ws, long rows, long columns, long knotsU, lon
 
 } // namespace
 
-short nlib::sizeCurve(curve* c, short degree, long maxPoint, stacks* ws) {
+short nlib::sizeCurve(curve* c, short degree, long maxPoint, stacks* ws, Content content) {
     const long points = maxPoint + 1;
     const long knots = maxPoint + degree + 2;
     // A curve's arrays are made and dropped together: when both need room, one block holds both.
     hpoint* newPoints = nullptr;
     double* newKnots = nullptr;
     if (!holds(c->points, c->pointCapacity, points) && !holds(c->knots, c->knotCapacity, knots)) {
-        newPoints = nlib::allocateArrays<hpoint>(ws, points, knots, newKnots);
+        newPoints = nlib::allocateArrays<hpoint>(ws, points, knots, newKnots, content);
     } else {
-        newPoints = roomFor(ws, c->points, c->pointCapacity, points);
-        newKnots = roomFor(ws, c->knots, c->knotCapacity, knots);
+        newPoints = roomFor(ws, c->points, c->pointCapacity, points, content);
+        newKnots = roomFor(ws, c->knots, c->knotCapacity, knots, content);
     }
     if (newPoints == nullptr || newKnots == nullptr)
         return NLIB_NO_MEMORY;
@@ -84,7 +86,7 @@ short nlib::sizeCurve(curve* c, short degree, long maxPoint, stacks* ws) {
 }
 
 short nlib::sizeSurface(surface* s, short degreeU, short degreeV, long maxPointU, long maxPointV,
-                        stacks* ws) {
+                        stacks* ws, Content content) {
     const long rows = maxPointU + 1;
     const long columns = maxPointV + 1;
     const long knotsU = maxPointU + degreeU + 2;
@@ -96,12 +98,13 @@ short nlib::sizeSurface(surface* s, short degreeU, short degreeV, long maxPointU
     if (!netHolds && !holds(s->knotsU, s->knotCapacityU, knotsU) &&
         !holds(s->knotsV, s->knotCapacityV, knotsV)) {
         net = nullptr;
-        allocateSurfaceArrays(ws, rows, columns, knotsU, knotsV, net, newKnotsU, newKnotsV);
+        allocateSurfaceArrays(ws, rows, columns, knotsU, knotsV, content, net, newKnotsU,
+                              newKnotsV);
     } else {
         if (!netHolds)
-            net = allocateTable<hpoint>(ws, rows, columns);
-        newKnotsU = roomFor(ws, s->knotsU, s->knotCapacityU, knotsU);
-        newKnotsV = roomFor(ws, s->knotsV, s->knotCapacityV, knotsV);
+            net = allocateTable<hpoint>(ws, rows, columns, BlockKind::plain, content);
+        newKnotsU = roomFor(ws, s->knotsU, s->knotCapacityU, knotsU, content);
+        newKnotsV = roomFor(ws, s->knotsV, s->knotCapacityV, knotsV, content);
     }
     if (net == nullptr || newKnotsU == nullptr || newKnotsV == nullptr)
         return NLIB_NO_MEMORY;

@@ -4,6 +4,7 @@
 
 #include "nlib/errors.h"
 #include "nlib/records.h"
+#include "workspace_alloc.h"
 
 namespace nlib {
 
@@ -66,9 +67,12 @@ short checkSurface(const surface* s);
 short checkKnots(const double* knots, long maxKnot, short degree, long maxPoint);
 
 // Gives the record room for the sizes (reusing storage that is large enough)
-// and sets them; the record is unchanged when memory runs out.
-short sizeCurve(curve* c, short degree, long maxPoint, stacks* ws);
+// and sets them; the record is unchanged when memory runs out. New room holds
+// zeros unless the caller, about to write every point and knot, asks for it
+// unset.
+short sizeCurve(curve* c, short degree, long maxPoint, stacks* ws,
+                Content content = Content::zeros);
 short sizeSurface(surface* s, short degreeU, short degreeV, long maxPointU, long maxPointV,
-                  stacks* ws);
+                  stacks* ws, Content content = Content::zeros);
 
 } // namespace nlib

@@ -111,8 +111,9 @@ short U_surcop(const surface* from, surface* to, stacks* ws) {
     if (from == to)
         return NLIB_OK;
     const surface source = *from;
+    // Every control point and knot is copied over the new room.
     if (short status = nlib::sizeSurface(to, source.degreeU, source.degreeV, source.maxPointU,
-                                         source.maxPointV, ws))
+                                         source.maxPointV, ws, nlib::Content::unset))
         return nlib::fail(status, "U_SURCOP");
     for (long i = 0; i <= source.maxPointU; ++i)
         std::memmove(to->net[i], source.net[i], sizeof(hpoint) * (source.maxPointV + 1));
@@ -190,8 +191,9 @@ short U_surchk(surface* s, short degreeU, short degreeV, long n, long m, long r,
     short status = s == nullptr ? NLIB_BAD_ARGUMENT : nlib::checkCounts(degreeU, n, r);
     if (status == NLIB_OK)
         status = nlib::checkCounts(degreeV, m, sv);
+    // Every control point and knot is set below.
     if (status == NLIB_OK)
-        status = nlib::sizeSurface(s, degreeU, degreeV, n, m, ws);
+        status = nlib::sizeSurface(s, degreeU, degreeV, n, m, ws, nlib::Content::unset);
     if (status != NLIB_OK)
         return nlib::fail(status, name);
     for (long i = 0; i <= n; ++i)

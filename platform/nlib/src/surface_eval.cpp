@@ -178,6 +178,13 @@ short nlib::checkedSurfaceDerivatives(const surface* s, double u, double v, shor
         return NLIB_BAD_ARGUMENT;
     if (short status = checkSurfaceShape(s))
         return status;
+    return verifiedSurfaceDerivatives(s, u, v, uSide, vSide, ku, kv, total, ders);
+}
+
+short nlib::verifiedSurfaceDerivatives(const surface* s, double u, double v, short uSide,
+                                       short vSide, int ku, int kv, int total, point* ders) {
+    if (ku < 0 || kv < 0 || ku > maxDerivativeOrder || kv > maxDerivativeOrder || total < 0)
+        return NLIB_BAD_ARGUMENT;
     long uSpan = 0;
     long vSpan = 0;
     if (short status = locateParameter(s->knotsU, s->maxPointU, s->degreeU, uSide, u, uSpan))
@@ -261,6 +268,14 @@ short nlib_checked_surder_to(const surface* s, double u, double v, short uSide, 
     if (ders == nullptr)
         return nlib::fail(NLIB_BAD_ARGUMENT, "N_SURDER");
     return nlib::fail(nlib::checkedSurfaceDerivatives(s, u, v, uSide, vSide, ku, kv, total, ders),
+                      "N_SURDER");
+}
+
+short nlib_verified_surder_to(const surface* s, double u, double v, short uSide, short vSide,
+                              short ku, short kv, short total, point* ders) {
+    if (ders == nullptr)
+        return nlib::fail(NLIB_BAD_ARGUMENT, "N_SURDER");
+    return nlib::fail(nlib::verifiedSurfaceDerivatives(s, u, v, uSide, vSide, ku, kv, total, ders),
                       "N_SURDER");
 }
 

@@ -111,13 +111,16 @@ Piece* currentPiece(const stacks* ws) {
     return ws->head != nullptr && ws->head->piece ? reinterpret_cast<Piece*>(ws->head) : nullptr;
 }
 
-// A zero-filled block of its own for one allocation, chained behind the
-// current piece so that carving goes on there.
-void* ownBlock(stacks* ws, std::size_t bytes, nlib::BlockKind kind) {
-    auto* block = static_cast<nlib_block*>(std::calloc(1, sizeof(nlib_block) + bytes));
+// A block of its own for one allocation, filled as content asks, chained behind the current
+// piece so that carving goes on there.
+void* ownBlock(stacks* ws, std::size_t bytes, nlib::BlockKind kind, nlib::Content content) {
+    const std::size_t total = sizeof(nlib_block) + bytes;
+    auto* block = static_cast<nlib_block*>(content == nlib::Content::zeros ? std::calloc(1, total)
+                                                                           : std::malloc(total));
     if (block == nullptr)
         return nullptr;
     block->kind = kind;
+    block->piece = false;
     Piece* piece = currentPiece(ws);
     nlib_block*& link = piece != nullptr ? piece->block.next : ws->head;
     block->next = link;
@@ -147,8 +150,8 @@ Piece* newPiece(stacks* ws, std::size_t bytes) {
     return piece;
 }
 
-// Zero-filled room for `bytes` carved from the current piece or a new one.
-void* carve(stacks* ws, std::size_t bytes) {
+// Room for `bytes` carved from the current piece or a new one, filled as content asks.
+void* carve(stacks* ws, std::size_t bytes, nlib::Content content) {
     // Even an empty allocation gets an address of its own.
     const std::size_t wanted = (bytes > 0 ? bytes : 1) + guardBytes;
     const std::size_t taken = (wanted + carveAlignment - 1) / carveAlignment * carveAlignment;
@@ -160,7 +163,8 @@ void* carve(stacks* ws, std::size_t bytes) {
     unsigned char* start = roomOf(piece) + piece->used;
     piece->used += taken;
     showRoom(start, bytes);
-    std::memset(start, 0, bytes);
+    if (content == nlib::Content::zeros)
+        std::memset(start, 0, bytes);
     return start;
 }
 
@@ -175,21 +179,21 @@ int nlib_test_allocation_failed(void) {
     return failHappened ? 1 : 0;
 }
 
-void* nlib::allocate(stacks* ws, std::size_t bytes, BlockKind kind) {
+void* nlib::allocate(stacks* ws, std::size_t bytes, BlockKind kind, Content content) {
     if (ws == nullptr || ws->blocks < 0 || bytes > maxBlockBytes)
         return nullptr;
     if (injectedFailure())
         return nullptr;
     const bool carved =
         kind == BlockKind::plain && bytes <= largestCarved && ws->blocks >= carvingFrom;
-    void* made = carved ? carve(ws, bytes) : ownBlock(ws, bytes, kind);
+    void* made = carved ? carve(ws, bytes, content) : ownBlock(ws, bytes, kind, content);
     if (made != nullptr)
         ++ws->blocks;
     return made;
 }
 
 void* nlib::allocateParts(stacks* ws, const std::size_t* bytes, std::size_t* offsets,
-                          std::size_t parts) {
+                          std::size_t parts, Content content) {
     std::size_t total = 0;
     for (std::size_t i = 0; i < parts; ++i) {
         // Each part after the first starts past the refused bytes on the next boundary.
@@ -202,7 +206,7 @@ void* nlib::allocateParts(stacks* ws, const std::size_t* bytes, std::size_t* off
         if (__builtin_add_overflow(total, bytes[i], &total))
             return nullptr;
     }
-    auto* block = static_cast<unsigned char*>(allocate(ws, total));
+    auto* block = static_cast<unsigned char*>(allocate(ws, total, BlockKind::plain, content));
     for (std::size_t i = 1; block != nullptr && i < parts; ++i)
         hideRoom(block + offsets[i - 1] + bytes[i - 1], offsets[i] - offsets[i - 1] - bytes[i - 1]);
     return block;

@@ -172,8 +172,9 @@ long IwBSplineCurve::Evaluate(double t, unsigned long derivatives, int fromBelow
     point ders[nmtlib::kMaxDerivativeOrder + 1];
     if (const short check = m_record.Check(); check != NLIB_OK)
         return KitStatus(check);
-    if (const short status = nlib_checked_curder(m_record.get(), t, fromBelow ? 1 : 2,
-                                                 static_cast<short>(derivatives), ders);
+    // The record passed the check and has not been handed out for change since.
+    if (const short status = nlib_verified_curder(m_record.get(), t, fromBelow ? 1 : 2,
+                                                  static_cast<short>(derivatives), ders);
         status != NLIB_OK)
         return KitStatus(status);
     for (unsigned long k = 0; k <= derivatives; ++k)

@@ -46,7 +46,8 @@ long IwBSplineSurface::EvaluateCells(const IwVector2d& uv, unsigned long uDeriva
     point cells[kSide * kSide];
     if (const short check = m_record.Check(); check != NLIB_OK)
         return KitStatus(check);
-    if (const short status = nlib_checked_surder_to(
+    // The record passed the check and has not been handed out for change since.
+    if (const short status = nlib_verified_surder_to(
             m_record.get(), uv.x, uv.y, uFromBelow ? 1 : 2, vFromBelow ? 1 : 2,
             static_cast<short>(uDerivatives), static_cast<short>(vDerivatives),
             static_cast<short>(total), cells);

@@ -11,7 +11,10 @@ namespace {
 // The ends of interval with the knots strictly inside it.
 void BreaksFromKnots(const IwTA<double>& knots, const IwExtent1d& interval,
                      std::vector<double>& breaks) {
-    breaks.assign(1, interval.GetMin());
+    // At most the two ends and every knot: one allocation instead of one per doubling.
+    breaks.clear();
+    breaks.reserve(knots.GetSize() + 2);
+    breaks.push_back(interval.GetMin());
     for (unsigned long i = 0; i < knots.GetSize(); ++i)
         if (knots[i] > breaks.back() && knots[i] < interval.GetMax())
             breaks.push_back(knots[i]);
@@ -48,7 +51,9 @@ long SurfaceBreaks(const IwSurface& surface, IwSurfParamType direction, const Iw
 }
 
 std::vector<double> SpreadOverSpans(const std::vector<double>& breaks, unsigned perSpan) {
-    std::vector<double> parameters{breaks.front()};
+    std::vector<double> parameters;
+    parameters.reserve((breaks.size() - 1) * perSpan + 1);
+    parameters.push_back(breaks.front());
     for (std::size_t span = 0; span + 1 < breaks.size(); ++span) {
         const double a = breaks[span];
         const double b = breaks[span + 1];

@@ -189,8 +189,14 @@ TEST(CurveEvaluation, RefusesBadParametersAndFlags) {
         {0.5, 3, 0, NLIB_BAD_ARGUMENT},  {0.5, 1, -1, NLIB_BAD_ARGUMENT},
         {0.5, 1, 17, NLIB_BAD_ARGUMENT},
     };
-    for (const Case& k : cases)
+    ASSERT_EQ(nlib_check_curve(c), 0);
+    for (const Case& k : cases) {
         EXPECT_EQ(N_curder(c, k.t, k.side, k.order, ders), k.status) << k.t << " " << k.side;
+        // The forms for checked records still refuse every parameter that N_curder refuses.
+        EXPECT_EQ(nlib_checked_curder(c, k.t, k.side, k.order, ders), k.status) << k.t;
+        EXPECT_EQ(nlib_verified_curder(c, k.t, k.side, k.order, ders), k.status) << k.t;
+    }
+    EXPECT_EQ(nlib_verified_curder(c, 0.5, 1, 0, nullptr), NLIB_BAD_ARGUMENT);
     EXPECT_EQ(N_curevn(c, 0.5, 1, nullptr), NLIB_BAD_ARGUMENT);
     EXPECT_EQ(N_curevn(nullptr, 0.5, 1, &p), NLIB_BAD_ARGUMENT);
     short code = 0;
@@ -207,4 +213,44 @@ TEST(CurveEvaluation, ZeroDenominatorIsRefused) {
     point p{};
     EXPECT_EQ(N_curevn(c, 0.5, 1, &p), NLIB_BAD_WEIGHT);
     EXPECT_EQ(N_curevn(c, 0.25, 1, &p), 0);
+}
+
+TEST(CurveEvaluation, FormsForCheckedRecordsGiveTheDerivativesOfNCurder) {
+    Workspace ws;
+    // A rational quadratic, a cubic with a double knot, and a quintic (no fixed-degree code).
+    curve* curves[] = {
+        makeCircle(ws(), 2),
+        makeCurve(ws(), 3,
+                  {weighted(0, 0, 0, 1), weighted(1, 2, 0, 1), weighted(2, -1, 1, 1),
+                   weighted(3, 0, 2, 1), weighted(4, 1, 0, 1), weighted(5, 3, 1, 1)},
+                  {0, 0, 0, 0, 1, 1, 2, 2, 2, 2}),
+        makeCurve(ws(), 5,
+                  {weighted(0, 0, 0, 1), weighted(1, 2, 0, 2), weighted(2, -1, 1, 1),
+                   weighted(3, 0, 2, 1), weighted(4, 1, 0, 1), weighted(5, 3, 1, 1)},
+                  {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1}),
+    };
+    for (curve* c : curves) {
+        ASSERT_EQ(nlib_check_curve(c), 0);
+        double start = 0;
+        double end = 0;
+        ASSERT_EQ(U_curpar(c, &start, &end), 0);
+        for (int i = 0; i <= 8; ++i)
+            for (short side : {1, 2})
+                for (short order : {0, 1, 2}) {
+                    const double t = start + (end - start) * i / 8;
+                    point want[3];
+                    point checked[3];
+                    point verified[3];
+                    ASSERT_EQ(N_curder(c, t, side, order, want), 0);
+                    ASSERT_EQ(nlib_checked_curder(c, t, side, order, checked), 0);
+                    ASSERT_EQ(nlib_verified_curder(c, t, side, order, verified), 0);
+                    for (int k = 0; k <= order; ++k) {
+                        EXPECT_TRUE(want[k].x == checked[k].x && want[k].y == checked[k].y &&
+                                    want[k].z == checked[k].z);
+                        EXPECT_TRUE(want[k].x == verified[k].x && want[k].y == verified[k].y &&
+                                    want[k].z == verified[k].z)
+                            << "degree " << c->degree << " t " << t << " order " << k;
+                    }
+                }
+    }
 }

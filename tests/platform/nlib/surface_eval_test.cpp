@@ -209,6 +209,9 @@ TEST(SurfaceEvaluation, LowOrdersAndCheckedRecordsAgreeWithTheFullScheme) {
     point flat[4];
     EXPECT_EQ(nlib_checked_surder(s, 2.5, 2, 1, 1, 1, 1, flat), NLIB_OUT_OF_RANGE);
     EXPECT_EQ(nlib_checked_surder(s, 1, 2, 1, 1, 1, 1, nullptr), NLIB_BAD_ARGUMENT);
+    EXPECT_EQ(nlib_verified_surder_to(s, 2.5, 2, 1, 1, 1, 1, 2, flat), NLIB_OUT_OF_RANGE);
+    EXPECT_EQ(nlib_verified_surder_to(s, 1, 2, 1, 1, 1, 1, 2, nullptr), NLIB_BAD_ARGUMENT);
+    EXPECT_EQ(nlib_verified_surder_to(s, 1, 2, 1, 1, -1, 1, 2, flat), NLIB_BAD_ARGUMENT);
     s->degreeV = 9;
     EXPECT_NE(nlib_checked_surder(s, 1, 2, 1, 1, 1, 1, flat), 0);
 }
@@ -229,9 +232,13 @@ TEST(SurfaceEvaluation, CellsUpToATotalOrderAndThePointAloneAreThoseOfTheFullSch
                     const int cells = (o.ku + 1) * (o.kv + 1);
                     std::vector<point> full(cells);
                     std::vector<point> part(cells, point{7, 7, 7});
+                    std::vector<point> verified(cells, point{7, 7, 7});
                     ASSERT_EQ(nlib_checked_surder(s, u, v, side, side, o.ku, o.kv, full.data()), 0);
                     ASSERT_EQ(nlib_checked_surder_to(s, u, v, side, side, o.ku, o.kv, o.total,
                                                      part.data()),
+                              0);
+                    ASSERT_EQ(nlib_verified_surder_to(s, u, v, side, side, o.ku, o.kv, o.total,
+                                                      verified.data()),
                               0);
                     // The point alone is the point of the scheme with derivatives.
                     point only{};
@@ -242,10 +249,11 @@ TEST(SurfaceEvaluation, CellsUpToATotalOrderAndThePointAloneAreThoseOfTheFullSch
                         for (int j = 0; j <= o.kv; ++j) {
                             const point& want =
                                 i + j <= o.total ? full[i * (o.kv + 1) + j] : point{0, 0, 0};
-                            const point& got = part[i * (o.kv + 1) + j];
-                            EXPECT_TRUE(want.x == got.x && want.y == got.y && want.z == got.z)
-                                << o.ku << o.kv << o.total << " at " << u << " " << v << " side "
-                                << side << " cell " << i << j;
+                            for (const point& got :
+                                 {part[i * (o.kv + 1) + j], verified[i * (o.kv + 1) + j]})
+                                EXPECT_TRUE(want.x == got.x && want.y == got.y && want.z == got.z)
+                                    << o.ku << o.kv << o.total << " at " << u << " " << v
+                                    << " side " << side << " cell " << i << j;
                         }
                 }
     point cells[4];

@@ -35,6 +35,12 @@ short nlib_checked_surder(const surface* s, double u, double v, short uSide, sho
  * and the cells above it zero: derivatives a caller does not use are not computed. */
 short nlib_checked_surder_to(const surface* s, double u, double v, short uSide, short vSide,
                              short ku, short kv, short total, point* ders);
+/* nlib_checked_curder and nlib_checked_surder_to for a record that has passed nlib_check_curve or
+ * nlib_check_surface and has not changed at all since, sizes and storage included, as a record
+ * its owner keeps unchanged after checking it: only the parameters are checked. */
+short nlib_verified_curder(const curve* c, double t, short side, short k, point* ders);
+short nlib_verified_surder_to(const surface* s, double u, double v, short uSide, short vSide,
+                              short ku, short kv, short total, point* ders);
 /* The points of a record that has passed nlib_check_surface at every (us[i], vs[j]), into
  * points[i * vCount + j], each as nlib_checked_surder gives it at order 0 approached from above,
  * with the basis of each parameter found once. On failure *failed receives the index of the
