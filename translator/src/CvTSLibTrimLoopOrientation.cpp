@@ -29,7 +29,7 @@ long CvTSLibTrimmingTools::ComputeLoopOrientations(const IwFace& face, IwTA<IwOr
         return status;
     unsigned long group = 0;
     for (unsigned long l = 0; l < face.GetNumChildren(); ++l) {
-        const auto* loop = nmtlib::TopologyAs<const IwLoop>(face.GetChild(l));
+        const auto* loop = nmtlib::ObjectAs<const IwLoop>(face.GetChild(l));
         if (!loop)
             continue;
         IwOrTy orientation = IW_OT_OPPOSITE;

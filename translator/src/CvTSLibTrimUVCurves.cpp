@@ -38,14 +38,14 @@ template <class Visit> long ForEachFace(const IwBrep* brep, Visit&& visit) {
 // has no use to hold them. Read in place: every face is asked, most before each check.
 bool LacksUVCurve(const IwFace& face) {
     for (unsigned long i = 0; i < face.GetNumChildren(); ++i) {
-        const auto* loop = nmtlib::TopologyAs<const IwLoop>(face.GetChild(i));
+        const auto* loop = nmtlib::ObjectAs<const IwLoop>(face.GetChild(i));
         if (!loop)
             continue;
         const IwLoopuse* loopuse = loop->GetUpwardLoopuse();
         if (!loopuse)
             return true;
         for (unsigned long j = 0; j < loopuse->GetNumChildren(); ++j) {
-            const auto* use = nmtlib::TopologyAs<const IwEdgeuse>(loopuse->GetChild(j));
+            const auto* use = nmtlib::ObjectAs<const IwEdgeuse>(loopuse->GetChild(j));
             if (use && !HasUVCurve(*use))
                 return true;
         }

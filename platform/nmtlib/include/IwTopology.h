@@ -23,16 +23,6 @@ constexpr IwType IW_VERTEX_TYPE = 16051;
 
 class IwTopologyEditor;
 
-namespace nmtlib {
-
-// topology as a T, or null when it is none (ObjectAs, for the owners and children of B-rep
-// elements).
-template <class T, class From> T* TopologyAs(From* topology) {
-    return ObjectAs<T>(topology);
-}
-
-} // namespace nmtlib
-
 class IwTopology : public IwAObject {
 public:
     IwTopology() = default;
@@ -89,7 +79,7 @@ public:
     template <class T> long GetAll(IwTA<T*>& children) const {
         bool reserved = false;
         for (unsigned long i = 0; i < m_children.GetSize(); ++i) {
-            T* child = nmtlib::TopologyAs<T>(m_children[i]);
+            T* child = nmtlib::ObjectAs<T>(m_children[i]);
             if (child == nullptr)
                 continue;
             // Children are mostly all of one kind: room for the rest at the first one found

@@ -114,7 +114,7 @@ private:
             return false;
         const IwTA<IwTopology*>& loops = IwTopologyEditor::Children(face);
         for (unsigned long i = 0; i < loops.GetSize(); ++i) {
-            const auto* loop = nmtlib::TopologyAs<const IwLoop>(loops[i]);
+            const auto* loop = nmtlib::ObjectAs<const IwLoop>(loops[i]);
             if (loop == nullptr || loop->GetOwner() != &face ||
                 loop->GetUpwardLoopuse() == nullptr ||
                 loop->GetUpwardLoopuse()->GetLoop() != loop ||
@@ -130,12 +130,12 @@ private:
             return IwTopologyEditor::Faces(m_brep).IsEmpty() &&
                    IwTopologyEditor::Edges(m_brep).IsEmpty();
         for (unsigned long r = 0; r < regions.GetSize(); ++r) {
-            const auto* region = nmtlib::TopologyAs<const IwRegion>(regions[r]);
+            const auto* region = nmtlib::ObjectAs<const IwRegion>(regions[r]);
             if (region == nullptr || region->GetOwner() != &m_brep)
                 return false;
             const IwTA<IwTopology*>& shells = IwTopologyEditor::Children(*region);
             for (unsigned long s = 0; s < shells.GetSize(); ++s) {
-                const auto* shell = nmtlib::TopologyAs<const IwShell>(shells[s]);
+                const auto* shell = nmtlib::ObjectAs<const IwShell>(shells[s]);
                 if (shell == nullptr || shell->GetOwner() != region || !CheckShell(*shell))
                     return false;
             }
@@ -150,7 +150,7 @@ private:
             return uses.IsEmpty() && m_vertices.Known(shell.GetVertex());
         case IW_WIRE_SHELL:
             for (unsigned long i = 0; i < uses.GetSize(); ++i) {
-                const auto* use = nmtlib::TopologyAs<const IwEdgeuse>(uses[i]);
+                const auto* use = nmtlib::ObjectAs<const IwEdgeuse>(uses[i]);
                 if (use == nullptr || use->GetOwner() != &shell || use->GetEdge() == nullptr ||
                     !CheckEdgeuse(*use) || use->GetMate()->GetOwner() != &shell)
                     return false;
@@ -158,7 +158,7 @@ private:
             return true;
         case IW_FACEUSE_SHELL:
             for (unsigned long i = 0; i < uses.GetSize(); ++i) {
-                const auto* use = nmtlib::TopologyAs<const IwFaceuse>(uses[i]);
+                const auto* use = nmtlib::ObjectAs<const IwFaceuse>(uses[i]);
                 if (use == nullptr || use->GetOwner() != &shell || !CheckFaceuse(*use))
                     return false;
             }
@@ -178,7 +178,7 @@ private:
         if (loops.GetSize() != loopuses.GetSize())
             return false;
         for (unsigned long i = 0; i < loopuses.GetSize(); ++i) {
-            const auto* loopuse = nmtlib::TopologyAs<const IwLoopuse>(loopuses[i]);
+            const auto* loopuse = nmtlib::ObjectAs<const IwLoopuse>(loopuses[i]);
             if (loopuse == nullptr || loopuse->GetOwner() != &faceuse ||
                 loopuse->GetLoop() != loops[i] || !CheckLoopuse(*loopuse))
                 return false;
@@ -201,8 +201,8 @@ private:
         if (count == 0 || mateUses.GetSize() != count)
             return false;
         for (unsigned long i = 0; i < count; ++i) {
-            const auto* use = nmtlib::TopologyAs<const IwEdgeuse>(uses[i]);
-            const auto* next = nmtlib::TopologyAs<const IwEdgeuse>(uses[(i + 1) % count]);
+            const auto* use = nmtlib::ObjectAs<const IwEdgeuse>(uses[i]);
+            const auto* next = nmtlib::ObjectAs<const IwEdgeuse>(uses[(i + 1) % count]);
             // The mate loop use runs the mates in the other order.
             if (use == nullptr || next == nullptr || use->GetOwner() != &loopuse ||
                 use->GetMate() != mateUses[count - 1 - i] || !CheckEdgeuse(*use) ||

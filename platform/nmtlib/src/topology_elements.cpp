@@ -25,7 +25,7 @@ long CheckedTolerance(double tolerance, double& field) {
 } // namespace
 
 IwBrep* IwRegion::GetBrep() const {
-    return nmtlib::TopologyAs<IwBrep>(GetOwner());
+    return nmtlib::ObjectAs<IwBrep>(GetOwner());
 }
 
 bool IwRegion::IsInfinite() const {
@@ -42,7 +42,7 @@ bool IwRegion::CanOwn(const IwTopology& child) const {
 }
 
 IwRegion* IwShell::GetRegion() const {
-    return nmtlib::TopologyAs<IwRegion>(GetOwner());
+    return nmtlib::ObjectAs<IwRegion>(GetOwner());
 }
 
 long IwShell::GetFaceuses(IwTA<IwFaceuse*>& faceuses) const {
@@ -70,7 +70,7 @@ IwFace::~IwFace() {
 }
 
 IwBrep* IwFace::GetBrep() const {
-    return nmtlib::TopologyAs<IwBrep>(GetOwner());
+    return nmtlib::ObjectAs<IwBrep>(GetOwner());
 }
 
 long IwFace::SetTolerance(double tolerance) {
@@ -90,7 +90,7 @@ bool IwFace::CanOwn(const IwTopology& child) const {
 }
 
 IwShell* IwFaceuse::GetShell() const {
-    return nmtlib::TopologyAs<IwShell>(GetOwner());
+    return nmtlib::ObjectAs<IwShell>(GetOwner());
 }
 
 long IwFaceuse::GetLoopuses(IwTA<IwLoopuse*>& loopuses) const {
@@ -102,7 +102,7 @@ bool IwFaceuse::CanOwn(const IwTopology& child) const {
 }
 
 IwFace* IwLoop::GetFace() const {
-    return nmtlib::TopologyAs<IwFace>(GetOwner());
+    return nmtlib::ObjectAs<IwFace>(GetOwner());
 }
 
 long IwLoop::GetLoopuses(IwTA<IwLoopuse*>& loopuses) const {
@@ -114,7 +114,7 @@ long IwLoop::GetLoopuses(IwTA<IwLoopuse*>& loopuses) const {
 }
 
 IwFaceuse* IwLoopuse::GetFaceuse() const {
-    return nmtlib::TopologyAs<IwFaceuse>(GetOwner());
+    return nmtlib::ObjectAs<IwFaceuse>(GetOwner());
 }
 
 long IwLoopuse::GetEdgeuses(IwTA<IwEdgeuse*>& edgeuses) const {
@@ -130,7 +130,7 @@ IwEdge::~IwEdge() {
 }
 
 IwBrep* IwEdge::GetBrep() const {
-    return nmtlib::TopologyAs<IwBrep>(GetOwner());
+    return nmtlib::ObjectAs<IwBrep>(GetOwner());
 }
 
 long IwEdge::SetTolerance(double tolerance) {
@@ -157,7 +157,7 @@ IwEdgeuse::~IwEdgeuse() {
 }
 
 IwLoopuse* IwEdgeuse::GetLoopuse() const {
-    return nmtlib::TopologyAs<IwLoopuse>(GetOwner());
+    return nmtlib::ObjectAs<IwLoopuse>(GetOwner());
 }
 
 IwVertex* IwEdgeuse::GetStartVertex() const {
@@ -185,7 +185,7 @@ long IwEdgeuse::SetUVTrimCurve(IwCurve* curve) {
 }
 
 IwBrep* IwVertex::GetBrep() const {
-    return nmtlib::TopologyAs<IwBrep>(GetOwner());
+    return nmtlib::ObjectAs<IwBrep>(GetOwner());
 }
 
 long IwVertex::SetTolerance(double tolerance) {
