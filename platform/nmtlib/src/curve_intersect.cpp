@@ -17,10 +17,17 @@
 
 namespace {
 
+// The box of a segment: the smaller and larger end coordinate along each axis.
+struct SegmentBox {
+    double low[3];
+    double high[3];
+};
+
 struct Polyline {
     std::vector<double> t;
     std::vector<IwVector3d> points;
-    double deviation = 0.0; // how far the curve may stray from the polyline
+    std::vector<SegmentBox> boxes; // of the segment from each point to the next
+    double deviation = 0.0;        // how far the curve may stray from the polyline
 };
 
 long MakePolyline(const IwCurve& curve, const IwExtent1d& interval, double tolerance,
@@ -35,9 +42,15 @@ long MakePolyline(const IwCurve& curve, const IwExtent1d& interval, double toler
             curve.Tessellate(interval, polyline.deviation, 10.0, 1, &parameters, points);
         status != IW_SUCCESS)
         return status;
-    for (unsigned long i = 0; i < points.GetSize(); ++i) {
-        polyline.t.push_back(parameters[i]);
-        polyline.points.push_back(points[i]);
+    const unsigned long count = points.GetSize();
+    polyline.t.assign(parameters.GetData(), parameters.GetData() + count);
+    polyline.points.assign(points.GetData(), points.GetData() + count);
+    polyline.boxes.resize(count == 0 ? 0 : count - 1);
+    for (unsigned long i = 0; i + 1 < count; ++i) {
+        const IwVector3d& p0 = points[i];
+        const IwVector3d& p1 = points[i + 1];
+        polyline.boxes[i] = {{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::min(p0.z, p1.z)},
+                             {std::max(p0.x, p1.x), std::max(p0.y, p1.y), std::max(p0.z, p1.z)}};
     }
     return IW_SUCCESS;
 }
@@ -233,16 +246,13 @@ long PartLength(const IwCurve& curve, double s0, double s1, double& length) {
     return s1 > s0 ? curve.ApproximateLength({s0, s1}, 5, length) : IW_SUCCESS;
 }
 
-// Whether the boxes of the segments p0 p1 and q0 q1 lie farther than reach apart along some
-// coordinate, so that the segments surely do too: a cheap test before their distance.
-bool BoxesApart(const IwVector3d& p0, const IwVector3d& p1, const IwVector3d& q0,
-                const IwVector3d& q1, double reach) {
-    const auto apart = [reach](double a0, double a1, double b0, double b1) {
-        return std::min(a0, a1) - std::max(b0, b1) > reach ||
-               std::min(b0, b1) - std::max(a0, a1) > reach;
-    };
-    return apart(p0.x, p1.x, q0.x, q1.x) || apart(p0.y, p1.y, q0.y, q1.y) ||
-           apart(p0.z, p1.z, q0.z, q1.z);
+// Whether two segment boxes lie farther than reach apart along some coordinate, so that the
+// segments surely do too: a cheap test before their distance.
+bool BoxesApart(const SegmentBox& p, const SegmentBox& q, double reach) {
+    for (int axis = 0; axis < 3; ++axis)
+        if (p.low[axis] - q.high[axis] > reach || q.low[axis] - p.high[axis] > reach)
+            return true;
+    return false;
 }
 
 long Intersect(const CurvePair& pair, const Polyline& first, const Polyline& second,
@@ -253,8 +263,7 @@ long Intersect(const CurvePair& pair, const Polyline& first, const Polyline& sec
     std::vector<Meeting> meetings;
     for (std::size_t i = 0; i + 1 < first.t.size(); ++i) {
         for (std::size_t j = self ? i + 2 : 0; j + 1 < second.t.size(); ++j) {
-            if (BoxesApart(first.points[i], first.points[i + 1], second.points[j],
-                           second.points[j + 1], 2 * reach))
+            if (BoxesApart(first.boxes[i], second.boxes[j], 2 * reach))
                 continue;
             double a = 0.0;
             double b = 0.0;
