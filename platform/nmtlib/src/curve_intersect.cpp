@@ -255,16 +255,26 @@ bool BoxesApart(const SegmentBox& p, const SegmentBox& q, double reach) {
     return false;
 }
 
+// The first segment from j on whose box comes within reach of box; boxes.size() when none.
+std::size_t NextNearSegment(const SegmentBox& box, const std::vector<SegmentBox>& boxes,
+                            std::size_t j, double reach) {
+    while (j < boxes.size() && BoxesApart(box, boxes[j], reach))
+        ++j;
+    return j;
+}
+
 long Intersect(const CurvePair& pair, const Polyline& first, const Polyline& second,
                double tolerance, bool self, bool closed, IwTA<IwCurveCurveSolution>& solutions) {
     // A segment pair may hide a meeting when it comes within the tolerance plus both polylines'
     // deviations; the descent then finds where the curves themselves are nearest.
     const double reach = tolerance + first.deviation + second.deviation;
+    const double boxReach = 2 * reach;
+    const std::size_t segments = second.boxes.size();
     std::vector<Meeting> meetings;
-    for (std::size_t i = 0; i + 1 < first.t.size(); ++i) {
-        for (std::size_t j = self ? i + 2 : 0; j + 1 < second.t.size(); ++j) {
-            if (BoxesApart(first.boxes[i], second.boxes[j], 2 * reach))
-                continue;
+    for (std::size_t i = 0; i < first.boxes.size(); ++i) {
+        const SegmentBox& box = first.boxes[i];
+        for (std::size_t j = NextNearSegment(box, second.boxes, self ? i + 2 : 0, boxReach);
+             j < segments; j = NextNearSegment(box, second.boxes, j + 1, boxReach)) {
             double a = 0.0;
             double b = 0.0;
             if (nmtlib::SegmentDistance(first.points[i], first.points[i + 1], second.points[j],
