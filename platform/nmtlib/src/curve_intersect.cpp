@@ -17,10 +17,17 @@
 
 namespace {
 
+// The box of a segment: the smaller and larger end coordinate along each axis.
+struct SegmentBox {
+    double low[3];
+    double high[3];
+};
+
 struct Polyline {
     std::vector<double> t;
     std::vector<IwVector3d> points;
-    double deviation = 0.0; // how far the curve may stray from the polyline
+    std::vector<SegmentBox> boxes; // of the segment from each point to the next
+    double deviation = 0.0;        // how far the curve may stray from the polyline
 };
 
 long MakePolyline(const IwCurve& curve, const IwExtent1d& interval, double tolerance,
@@ -35,9 +42,15 @@ long MakePolyline(const IwCurve& curve, const IwExtent1d& interval, double toler
             curve.Tessellate(interval, polyline.deviation, 10.0, 1, &parameters, points);
         status != IW_SUCCESS)
         return status;
-    for (unsigned long i = 0; i < points.GetSize(); ++i) {
-        polyline.t.push_back(parameters[i]);
-        polyline.points.push_back(points[i]);
+    const unsigned long count = points.GetSize();
+    polyline.t.assign(parameters.GetData(), parameters.GetData() + count);
+    polyline.points.assign(points.GetData(), points.GetData() + count);
+    polyline.boxes.resize(count == 0 ? 0 : count - 1);
+    for (unsigned long i = 0; i + 1 < count; ++i) {
+        const IwVector3d& p0 = points[i];
+        const IwVector3d& p1 = points[i + 1];
+        polyline.boxes[i] = {{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::min(p0.z, p1.z)},
+                             {std::max(p0.x, p1.x), std::max(p0.y, p1.y), std::max(p0.z, p1.z)}};
     }
     return IW_SUCCESS;
 }
@@ -233,16 +246,21 @@ long PartLength(const IwCurve& curve, double s0, double s1, double& length) {
     return s1 > s0 ? curve.ApproximateLength({s0, s1}, 5, length) : IW_SUCCESS;
 }
 
-// Whether the boxes of the segments p0 p1 and q0 q1 lie farther than reach apart along some
-// coordinate, so that the segments surely do too: a cheap test before their distance.
-bool BoxesApart(const IwVector3d& p0, const IwVector3d& p1, const IwVector3d& q0,
-                const IwVector3d& q1, double reach) {
-    const auto apart = [reach](double a0, double a1, double b0, double b1) {
-        return std::min(a0, a1) - std::max(b0, b1) > reach ||
-               std::min(b0, b1) - std::max(a0, a1) > reach;
-    };
-    return apart(p0.x, p1.x, q0.x, q1.x) || apart(p0.y, p1.y, q0.y, q1.y) ||
-           apart(p0.z, p1.z, q0.z, q1.z);
+// Whether two segment boxes lie farther than reach apart along some coordinate, so that the
+// segments surely do too: a cheap test before their distance.
+bool BoxesApart(const SegmentBox& p, const SegmentBox& q, double reach) {
+    for (int axis = 0; axis < 3; ++axis)
+        if (p.low[axis] - q.high[axis] > reach || q.low[axis] - p.high[axis] > reach)
+            return true;
+    return false;
+}
+
+// The first segment from j on whose box comes within reach of box; boxes.size() when none.
+std::size_t NextNearSegment(const SegmentBox& box, const std::vector<SegmentBox>& boxes,
+                            std::size_t j, double reach) {
+    while (j < boxes.size() && BoxesApart(box, boxes[j], reach))
+        ++j;
+    return j;
 }
 
 long Intersect(const CurvePair& pair, const Polyline& first, const Polyline& second,
@@ -250,12 +268,13 @@ long Intersect(const CurvePair& pair, const Polyline& first, const Polyline& sec
     // A segment pair may hide a meeting when it comes within the tolerance plus both polylines'
     // deviations; the descent then finds where the curves themselves are nearest.
     const double reach = tolerance + first.deviation + second.deviation;
+    const double boxReach = 2 * reach;
+    const std::size_t segments = second.boxes.size();
     std::vector<Meeting> meetings;
-    for (std::size_t i = 0; i + 1 < first.t.size(); ++i) {
-        for (std::size_t j = self ? i + 2 : 0; j + 1 < second.t.size(); ++j) {
-            if (BoxesApart(first.points[i], first.points[i + 1], second.points[j],
-                           second.points[j + 1], 2 * reach))
-                continue;
+    for (std::size_t i = 0; i < first.boxes.size(); ++i) {
+        const SegmentBox& box = first.boxes[i];
+        for (std::size_t j = NextNearSegment(box, second.boxes, self ? i + 2 : 0, boxReach);
+             j < segments; j = NextNearSegment(box, second.boxes, j + 1, boxReach)) {
             double a = 0.0;
             double b = 0.0;
             if (nmtlib::SegmentDistance(first.points[i], first.points[i + 1], second.points[j],
