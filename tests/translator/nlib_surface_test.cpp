@@ -128,6 +128,28 @@ TEST_F(NlibSurfaceTest, SphereHasCollapsedPolesAndClosesAlongU) {
     ExpectPointNear(At(sphere, u, v), CvMakePoint(2 / length, -6 / length, 4 / length), 1e-9);
 }
 
+TEST_F(NlibSurfaceTest, ANurbsSurfacesBoxIsTheBoxOfItsNurbsFormAsEverySurfaceGivesIt) {
+    CvNlibStack ws;
+    surface empty{};
+    U_inisur(&empty);
+    struct Case {
+        const char* name;
+        surface* record;
+        long status;
+    };
+    for (const Case& c : {Case{"sphere", makeSphere(ws(), 2.0), 1000},
+                          Case{"kinked", KinkedSurface(ws()), 1000}, Case{"empty", &empty, 1001}}) {
+        SCOPED_TRACE(c.name);
+        const CvNlibSURFACE nurbs(c.record, ws());
+        minmaxbox own{};
+        minmaxbox ofForm{};
+        ASSERT_EQ(nurbs.GetMinMaxBox(own), c.status);
+        ASSERT_EQ(nurbs.CvNlibSurface::GetMinMaxBox(ofForm), c.status);
+        if (c.status == 1000)
+            ExpectBox(own, ofForm);
+    }
+}
+
 TEST_F(NlibSurfaceTest, SurfacesThatCannotEvaluateFindNoSingularities) {
     CvNlibStack ws;
     HalvedSurface s(KinkedSurface(ws()), false);

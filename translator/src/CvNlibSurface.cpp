@@ -60,6 +60,10 @@ long CvNlibSurface::GetMinMaxBox(minmaxbox& box) const {
     const long status = MakeNurbs(scratch(), kFormTolerance, nurbs);
     if (status != 1000)
         return status;
+    return WidenedBox(nurbs, box);
+}
+
+long CvNlibSurface::WidenedBox(const surface* nurbs, minmaxbox& box) {
     if (N_surbox(nurbs, &box) != 0)
         return 1001;
     WidenBox(box, kFormTolerance);
