@@ -83,6 +83,10 @@ public:
     virtual long FindDistanceToSurface(point p, double& distance) const;
 
 protected:
+    // The accuracy of the NURBS forms that boxes and closure are taken from, and the widening
+    // of the box.
+    static constexpr double kFormTolerance = 0.001;
+
     // The box of a NURBS form as GetMinMaxBox gives it: widened by 0.001 on every side.
     static long WidenedBox(const surface* nurbs, minmaxbox& box);
 

@@ -15,9 +15,6 @@
 namespace {
 
 constexpr const char* kSourceFile = ".\\src\\CvNlibSurface";
-// The accuracy of the NURBS forms that boxes and closure are taken from, and the widening of
-// the box.
-constexpr double kFormTolerance = 0.001;
 
 } // namespace
 
