@@ -6,6 +6,7 @@
 
 #include "CvNlibStack.h"
 #include "CvNlibSurface.h"
+#include "CvNlibSurfaceAnalytic.h"
 #include "CvPointFunctions.h"
 
 #include "nlib/testing.h"
@@ -126,6 +127,40 @@ TEST_F(NlibSurfaceTest, SphereHasCollapsedPolesAndClosesAlongU) {
     ASSERT_EQ(sphere.DropPoint(p, u, v), 1000);
     const double length = std::sqrt(14.0);
     ExpectPointNear(At(sphere, u, v), CvMakePoint(2 / length, -6 / length, 4 / length), 1e-9);
+}
+
+TEST_F(NlibSurfaceTest, NurbsSurfacesAndPlanesBoxTheirNurbsFormsWithoutMakingThem) {
+    CvNlibStack ws;
+    surface empty{};
+    U_inisur(&empty);
+    auto tilted = std::make_unique<CvNlibPlane>();
+    ASSERT_EQ(tilted->SetPlane(CvMakePoint(1, -2, 3), CvMakeVector(1, 1, 0), CvMakeVector(-1, 1, 2),
+                               -1.5, 2.0, 0.25, 4.0),
+              1000);
+    auto unbounded = std::make_unique<CvNlibPlane>();
+    ASSERT_EQ(unbounded->SetPlane(CvMakePoint(0, 0, 0), CvMakeVector(0, 0, 1)), 1000);
+    struct Case {
+        const char* name;
+        std::unique_ptr<CvNlibSurface> surface;
+        long status;
+    };
+    Case cases[] = {
+        {"sphere", std::make_unique<CvNlibSURFACE>(makeSphere(ws(), 2.0), ws()), 1000},
+        {"kinked", std::make_unique<CvNlibSURFACE>(KinkedSurface(ws()), ws()), 1000},
+        {"empty record", std::make_unique<CvNlibSURFACE>(&empty, ws()), 1001},
+        {"tilted plane", std::move(tilted), 1000},
+        {"unbounded plane", std::move(unbounded), 2326},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The box every surface gives: that of its NURBS form, made for the purpose.
+        minmaxbox ofForm{};
+        ASSERT_EQ(c.surface->CvNlibSurface::GetMinMaxBox(ofForm), c.status);
+        minmaxbox own{};
+        ASSERT_EQ(c.surface->GetMinMaxBox(own), c.status);
+        if (c.status == 1000)
+            ExpectBox(own, ofForm);
+    }
 }
 
 TEST_F(NlibSurfaceTest, SurfacesThatCannotEvaluateFindNoSingularities) {

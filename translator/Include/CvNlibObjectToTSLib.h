@@ -110,6 +110,9 @@ public:
 
     // One kit B-spline for the whole curve.
     long ConvertCurve(unsigned dim, const CvNlibCurve* curve, IwBSplineCurve*& out);
+    // The same for the curve run the other way (as its MakeReversedCopy, which carries no
+    // attributes).
+    long ConvertReversedCurve(unsigned dim, const CvNlibCurve* curve, IwBSplineCurve*& out);
     // One kit B-spline per piece of the curve's NURBS form (curves on surfaces lifted where the
     // surface allows, trimmed curves cut from their base, composites member by member).
     long ConvertCurve(unsigned dim, const CvNlibCurve* curve, CvStdVector<IwBSplineCurve*>& out);

@@ -83,6 +83,13 @@ public:
     virtual long FindDistanceToSurface(point p, double& distance) const;
 
 protected:
+    // The accuracy of the NURBS forms that boxes and closure are taken from, and the widening
+    // of the box.
+    static constexpr double kFormTolerance = 0.001;
+
+    // The box of a NURBS form as GetMinMaxBox gives it: widened by 0.001 on every side.
+    static long WidenedBox(const surface* nurbs, minmaxbox& box);
+
     // Hands made (null when its allocation failed) to copy as FinishCopy does, once setting it
     // up answered status; any other status deletes made and is returned.
     long FinishSurfaceCopy(CvNlibSurface* made, long status, CvNlibSurface*& copy) const {
@@ -123,6 +130,8 @@ public:
     bool NurbsParameterizationCorrect() const override { return true; }
     // An exact copy in ws.
     long MakeNurbs(stacks* ws, double tolerance, surface*& out) const override;
+    // The box of the record itself, which is its own NURBS form: no copy is made.
+    long GetMinMaxBox(minmaxbox& box) const override;
 
 private:
     // Snaps (u, v) into the rectangle and gives the side flags of the evaluation.

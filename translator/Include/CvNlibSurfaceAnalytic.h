@@ -55,10 +55,20 @@ public:
     long BoundInfinite(const minmaxbox* box) override;
     // A bilinear patch; 2326 while unbounded.
     long MakeNurbs(stacks* ws, double tolerance, surface*& out) const override;
+    // The box of the patch's corners, checked as MakeNurbs checks them.
+    long GetMinMaxBox(minmaxbox& box) const override;
     unsigned CanFindDistanceToSurface() const override { return 2; }
     long FindDistanceToSurface(point p, double& distance) const override;
 
 private:
+    // 1000 when the plane is bounded by a proper rectangle; 2326 while unbounded.
+    long CheckBounded() const;
+    // The corners at (umin, vmin), (umin, vmax), (umax, vmin), (umax, vmax): the order of the
+    // patch's control points, u first.
+    void EvaluateCorners(point (&corners)[4]) const;
+    // 1000 when every corner lies within tolerance of the plane.
+    long CheckCornersOnPlane(const point (&corners)[4], double tolerance) const;
+
     CvCoordinateSystem m_system;
     double m_umin = 0.0;
     double m_umax = 0.0;

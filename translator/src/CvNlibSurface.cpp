@@ -15,9 +15,6 @@
 namespace {
 
 constexpr const char* kSourceFile = ".\\src\\CvNlibSurface";
-// The accuracy of the NURBS forms that boxes and closure are taken from, and the widening of
-// the box.
-constexpr double kFormTolerance = 0.001;
 
 } // namespace
 
@@ -60,6 +57,10 @@ long CvNlibSurface::GetMinMaxBox(minmaxbox& box) const {
     const long status = MakeNurbs(scratch(), kFormTolerance, nurbs);
     if (status != 1000)
         return status;
+    return WidenedBox(nurbs, box);
+}
+
+long CvNlibSurface::WidenedBox(const surface* nurbs, minmaxbox& box) {
     if (N_surbox(nurbs, &box) != 0)
         return 1001;
     WidenBox(box, kFormTolerance);

@@ -115,3 +115,7 @@ long CvNlibSURFACE::MakeNurbs(stacks* ws, double, surface*& out) const {
         return status;
     return U_surcop(m_surface, out, ws) == 0 ? 1000 : 1001;
 }
+
+long CvNlibSURFACE::GetMinMaxBox(minmaxbox& box) const {
+    return WidenedBox(m_surface, box);
+}

@@ -1,5 +1,6 @@
 #include "CvNlibSurfaceAnalytic.h"
 
+#include "CvBoxFunctions.h"
 #include "CvNlibSurfaceShared.h"
 #include "CvPointFunctions.h"
 
@@ -172,12 +173,33 @@ long CvNlibPlane::BoundInfinite(const minmaxbox* box) {
     return BoundInfinite(umin, umax, vmin, vmax);
 }
 
-long CvNlibPlane::MakeNurbs(stacks* ws, double tolerance, surface*& out) const {
+long CvNlibPlane::CheckBounded() const {
     if (IsInfinite())
         return 2326;
-    long status = cv_assert2(m_umin < m_umax, kSurfaceSourceFile, __LINE__, 1005);
-    if (status == 1000)
-        status = cv_assert2(m_vmin < m_vmax, kSurfaceSourceFile, __LINE__, 1005);
+    const long status = cv_assert2(m_umin < m_umax, kSurfaceSourceFile, __LINE__, 1005);
+    return status == 1000 ? cv_assert2(m_vmin < m_vmax, kSurfaceSourceFile, __LINE__, 1005)
+                          : status;
+}
+
+void CvNlibPlane::EvaluateCorners(point (&corners)[4]) const {
+    const double u[4] = {m_umin, m_umin, m_umax, m_umax};
+    const double v[4] = {m_vmin, m_vmax, m_vmin, m_vmax};
+    for (int k = 0; k < 4; ++k)
+        Evaluate(u[k], v[k], corners[k]);
+}
+
+long CvNlibPlane::CheckCornersOnPlane(const point (&corners)[4], double tolerance) const {
+    for (const point& corner : corners) {
+        const long status =
+            cv_assert2(DistanceToPlane(corner) < tolerance, kSurfaceSourceFile, __LINE__, 2329);
+        if (status != 1000)
+            return status;
+    }
+    return 1000;
+}
+
+long CvNlibPlane::MakeNurbs(stacks* ws, double tolerance, surface*& out) const {
+    long status = CheckBounded();
     if (status == 1000)
         status = MakeRawSurface(ws, out);
     if (status != 1000)
@@ -190,27 +212,28 @@ long CvNlibPlane::MakeNurbs(stacks* ws, double tolerance, surface*& out) const {
     const double knotsV[4] = {m_vmin, m_vmin, m_vmax, m_vmax};
     std::copy(knotsU, knotsU + 4, data.U);
     std::copy(knotsV, knotsV + 4, data.V);
-    const struct {
-        int i, j;
-        double u, v;
-    } corners[] = {{0, 0, m_umin, m_vmin},
-                   {0, 1, m_umin, m_vmax},
-                   {1, 0, m_umax, m_vmin},
-                   {1, 1, m_umax, m_vmax}};
     // The patch is clamped and unweighted: its corners are its corner control points, so those
     // are what must lie on the plane.
-    for (const auto& corner : corners) {
-        point c{};
-        Evaluate(corner.u, corner.v, c);
-        A_poicpt(&c, &data.net[corner.i][corner.j]);
-    }
-    for (const auto& corner : corners) {
-        const hpoint& c = data.net[corner.i][corner.j];
-        status = cv_assert2(DistanceToPlane(point{c.x, c.y, c.z}) < tolerance, kSurfaceSourceFile,
-                            __LINE__, 2329);
-        if (status != 1000)
-            return status;
-    }
+    point corners[4]{};
+    EvaluateCorners(corners);
+    for (int k = 0; k < 4; ++k)
+        A_poicpt(&corners[k], &data.net[k / 2][k % 2]);
+    return CheckCornersOnPlane(corners, tolerance);
+}
+
+long CvNlibPlane::GetMinMaxBox(minmaxbox& box) const {
+    // The box of the NURBS form's control points, which are the corners: the form itself is
+    // not made.
+    if (const long status = CheckBounded(); status != 1000)
+        return status;
+    point corners[4]{};
+    EvaluateCorners(corners);
+    if (const long status = CheckCornersOnPlane(corners, kFormTolerance); status != 1000)
+        return status;
+    SetBoxToPoint(corners[0], box);
+    for (int k = 1; k < 4; ++k)
+        AddPointToBox(corners[k], box);
+    WidenBox(box, kFormTolerance);
     return 1000;
 }
 

@@ -13,6 +13,9 @@
 #include "IwEllipse.h"
 #include "IwLine.h"
 
+#include "nlib/access.h"
+#include "nlib/splitting.h"
+
 #include <cmath>
 #include <memory>
 #include <typeinfo>
@@ -73,6 +76,9 @@ long DeliverKitCurve(CvNlibObjectToTSLib& converter, IwBSplineCurve* made, const
         delete made;
         return 1001;
     }
+    if (!from)
+        return CvTSLibDeliver(
+            made, out, [](IwBSplineCurve&) { return 1000L; }, kTSLibNlibObjectSourceFile);
     return CvTSLibAttributeCurve(converter, made, from, out);
 }
 
@@ -210,6 +216,32 @@ long CvNlibObjectToTSLib::ConvertCurve(unsigned dim, const CvNlibCurve* curve,
         status != 1000)
         return status;
     return CvTSLibMakeKitCurve(*this, dim, std::move(workspace), single, curve, out);
+}
+
+long CvNlibObjectToTSLib::ConvertReversedCurve(unsigned dim, const CvNlibCurve* curve,
+                                               IwBSplineCurve*& out) {
+    if (!curve)
+        return 1001;
+    if (typeid(*curve) != typeid(CvNlibCURVE)) {
+        CvNlibCurve* made = nullptr;
+        if (const long status = curve->MakeReversedCopy(made); status != 1000)
+            return status;
+        const std::unique_ptr<CvNlibCurve> reversed(made);
+        return ConvertCurve(dim, reversed.get(), out);
+    }
+    // A NURBS curve is reversed straight into the work area the kit curve then keeps: neither a
+    // reversed object-model curve nor a copy of its record is made.
+    nmtlib::NlibArea workspace;
+    ::curve reversed{};
+    U_inicur(&reversed);
+    const ::curve* forward = static_cast<const CvNlibCURVE*>(curve)->GetCurve();
+    if (N_currev(forward, &reversed, workspace.get()) != 0)
+        return 1001;
+    // Checked as every conversion of a curve checks it.
+    double tolerance = 0.0;
+    if (const long status = SelectTolerance(dim, tolerance); status != 1000)
+        return status;
+    return CvTSLibMakeKitCurve(*this, dim, std::move(workspace), &reversed, nullptr, out);
 }
 
 long CvNlibObjectToTSLib::CombineCurves(CvStdVector<IwBSplineCurve*>& curves,

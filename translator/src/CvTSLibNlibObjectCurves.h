@@ -41,7 +41,8 @@ long CvTSLibHandOverCurve(CvNlibObjectToTSLib& converter, T* made, const CvNlibO
 }
 
 // A kit B-spline of dimension dim (2 when dim is 2, else 3) from a copy of the NLib curve, made
-// two- or three-dimensional to match, carrying from's attributes; 1001 for a record NLib refuses.
+// two- or three-dimensional to match, carrying from's attributes (none for a null from); 1001
+// for a record NLib refuses.
 long CvTSLibMakeKitCurve(CvNlibObjectToTSLib& converter, unsigned dim, const curve* nlibCurve,
                          const CvNlibObject* from, IwBSplineCurve*& out);
 // The same for an NLib curve whose storage lies in area, which the kit curve takes over instead

@@ -3,7 +3,6 @@
 
 #include "CvTSLibShellConvertor.h"
 
-#include "CvNlibCurve.h"
 #include "CvNlibObjectToTSLib.h"
 #include "CvTSLibTrimmingTools.h"
 
@@ -22,14 +21,9 @@ long CvTSLibShellConvertor::ConvertTrimCurve(const CvNlibSolidEdgeUse& use,
         return 1000;
     // The store's curve runs along the use; the kit's trim curves run along the edge.
     const CvNlibCurve* alongUse = use.m_parameterCurves[0];
-    CvNlibCurve* reversed = nullptr;
-    if (!use.m_forward) {
-        if (const long status = alongUse->MakeReversedCopy(reversed); status != 1000)
-            return status == 1002 ? status : 1000;
-    }
-    const std::unique_ptr<CvNlibCurve> reversedOwner(reversed);
     IwBSplineCurve* made = nullptr;
-    if (const long status = m_converter.ConvertCurve(2, reversed ? reversed : alongUse, made);
+    if (const long status = use.m_forward ? m_converter.ConvertCurve(2, alongUse, made)
+                                          : m_converter.ConvertReversedCurve(2, alongUse, made);
         status != 1000)
         return status == 1002 ? status : 1000;
     std::unique_ptr<IwBSplineCurve> uvCurve(made);

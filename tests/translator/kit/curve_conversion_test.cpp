@@ -126,6 +126,46 @@ TEST_F(CurveConversionTest, DimensionsAreSwitchedAsAsked) {
     EXPECT_EQ(nurbs.GetCurve()->points[0].z, 2.0);
 }
 
+TEST_F(CurveConversionTest, AReversedConversionIsTheConversionOfAReversedCopy) {
+    const sx::test::CurveKinds kinds(context);
+    // The NURBS curve carries an attribute, which its reversed copy does not.
+    kinds.All()[0].curve->AddAttribute(new CvNlibColor(100, 0, 50));
+    const unsigned long alive = context.GetObjectCount();
+    for (const auto& kind : kinds.All()) {
+        for (const unsigned dim : {2u, 3u}) {
+            SCOPED_TRACE(kind.name + " in dimension " + std::to_string(dim));
+            CvNlibCurve* copy = nullptr;
+            ASSERT_EQ(kind.curve->MakeReversedCopy(copy), 1000);
+            const std::unique_ptr<CvNlibCurve> reversedCopy(copy);
+            std::vector<std::unique_ptr<IwCurve>> expected;
+            const long status = Convert(Form::Single, dim, reversedCopy.get(), expected);
+            IwBSplineCurve* made = nullptr;
+            ASSERT_EQ(converter.ConvertReversedCurve(dim, kind.curve.get(), made), status);
+            const std::unique_ptr<IwBSplineCurve> reversed(made);
+            if (status != 1000)
+                continue;
+            ASSERT_NE(reversed, nullptr);
+            const curve& want =
+                *static_cast<IwBSplineCurve*>(expected[0].get())->GetGwNurbPointer();
+            const curve& got = *reversed->GetGwNurbPointer();
+            ASSERT_EQ(got.degree, want.degree);
+            ASSERT_EQ(got.dimension, want.dimension);
+            ASSERT_EQ(got.maxPoint, want.maxPoint);
+            ASSERT_EQ(got.maxKnot, want.maxKnot);
+            for (long i = 0; i <= want.maxPoint; ++i) {
+                EXPECT_EQ(got.points[i].x, want.points[i].x);
+                EXPECT_EQ(got.points[i].y, want.points[i].y);
+                EXPECT_EQ(got.points[i].z, want.points[i].z);
+                EXPECT_EQ(got.points[i].w, want.points[i].w);
+            }
+            for (long i = 0; i <= want.maxKnot; ++i)
+                EXPECT_EQ(got.knots[i], want.knots[i]);
+            EXPECT_EQ(reversed->GetAttributes().GetSize(), expected[0]->GetAttributes().GetSize());
+        }
+    }
+    EXPECT_EQ(context.GetObjectCount(), alive);
+}
+
 TEST_F(CurveConversionTest, ThePiecesOfAKinkedCurveStayApartInTheListOnly) {
     const std::unique_ptr<IwBSplineCurve> polyline(
         sx::test::Spline(context, 1, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 1}}));
