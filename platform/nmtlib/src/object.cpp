@@ -22,7 +22,10 @@ std::vector<PendingBlock>& PendingBlocks() {
 }
 
 void ForgetPending(void* block) {
+    // A constructed object took its block off the list: the list is almost always empty here.
     auto& blocks = PendingBlocks();
+    if (blocks.empty())
+        return;
     blocks.erase(std::remove_if(blocks.begin(), blocks.end(),
                                 [block](const PendingBlock& p) { return p.block == block; }),
                  blocks.end());
@@ -45,6 +48,8 @@ IwObject::~IwObject() {
 
 void IwObject::JoinPendingContext() {
     auto& blocks = PendingBlocks();
+    if (blocks.empty())
+        return;
     const auto address = reinterpret_cast<std::uintptr_t>(this);
     for (auto p = blocks.rbegin(); p != blocks.rend(); ++p) {
         const auto start = reinterpret_cast<std::uintptr_t>(p->block);
