@@ -21,14 +21,18 @@ std::vector<PendingBlock>& PendingBlocks() {
     return blocks;
 }
 
-void ForgetPending(void* block) {
-    // A constructed object took its block off the list: the list is almost always empty here.
-    auto& blocks = PendingBlocks();
-    if (blocks.empty())
-        return;
+[[gnu::noinline]] void ErasePending(std::vector<PendingBlock>& blocks, void* block) {
     blocks.erase(std::remove_if(blocks.begin(), blocks.end(),
                                 [block](const PendingBlock& p) { return p.block == block; }),
                  blocks.end());
+}
+
+// A constructed object took its block off the list, so the list is almost always empty here:
+// the test for that stays in line in the release of every object.
+inline void ForgetPending(void* block) {
+    auto& blocks = PendingBlocks();
+    if (!blocks.empty())
+        ErasePending(blocks, block);
 }
 
 } // namespace
