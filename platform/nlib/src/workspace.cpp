@@ -7,7 +7,9 @@
 // of shared pieces of a few kilobytes, so that taking one costs a few
 // instructions and closing the area frees a few pieces instead of every
 // allocation; the pieces grow with the area. Larger allocations, matrix
-// storages and the first few keep blocks of their own.
+// storages and the first few keep blocks of their own, except that a curve or
+// surface record opening an area comes with a little room for the arrays sized
+// for it next.
 #include "nlib/workspace.h"
 #include "matrix_registry.h"
 #include "nlib/access.h"
@@ -128,15 +130,22 @@ void* ownBlock(stacks* ws, std::size_t bytes, nlib::BlockKind kind, nlib::Conten
     return block + 1;
 }
 
-// A new piece at the head of the chain with room for at least `bytes`, each
-// piece twice the room of the one before up to the largest.
-Piece* newPiece(stacks* ws, std::size_t bytes) {
+// The room of the next piece carving needs for at least `bytes`: each piece twice the room of
+// the one before up to the largest, and never less than the first.
+std::size_t nextPieceRoom(const stacks* ws, std::size_t bytes) {
     const Piece* previous = currentPiece(ws);
     std::size_t room = previous == nullptr ? firstPieceBytes : previous->capacity * 2;
+    if (room < firstPieceBytes)
+        room = firstPieceBytes;
     if (room > largestPieceBytes)
         room = largestPieceBytes;
     if (room < bytes)
         room = bytes;
+    return room;
+}
+
+// A new piece of `room` bytes at the head of the chain.
+Piece* newPiece(stacks* ws, std::size_t room) {
     auto* piece = static_cast<Piece*>(std::malloc(sizeof(Piece) + room));
     if (piece == nullptr)
         return nullptr;
@@ -150,14 +159,25 @@ Piece* newPiece(stacks* ws, std::size_t bytes) {
     return piece;
 }
 
+// The room of a piece that carving `bytes` takes: even an empty allocation gets an address of
+// its own.
+std::size_t carvedRoom(std::size_t bytes) {
+    const std::size_t wanted = (bytes > 0 ? bytes : 1) + guardBytes;
+    return (wanted + carveAlignment - 1) / carveAlignment * carveAlignment;
+}
+
+// Whether the current piece has room left for `bytes`.
+bool pieceHolds(const stacks* ws, std::size_t bytes) {
+    const Piece* piece = currentPiece(ws);
+    return piece != nullptr && piece->capacity - piece->used >= carvedRoom(bytes);
+}
+
 // Room for `bytes` carved from the current piece or a new one, filled as content asks.
 void* carve(stacks* ws, std::size_t bytes, nlib::Content content) {
-    // Even an empty allocation gets an address of its own.
-    const std::size_t wanted = (bytes > 0 ? bytes : 1) + guardBytes;
-    const std::size_t taken = (wanted + carveAlignment - 1) / carveAlignment * carveAlignment;
+    const std::size_t taken = carvedRoom(bytes);
     Piece* piece = currentPiece(ws);
     if (piece == nullptr || piece->capacity - piece->used < taken)
-        piece = newPiece(ws, taken);
+        piece = newPiece(ws, nextPieceRoom(ws, taken));
     if (piece == nullptr)
         return nullptr;
     unsigned char* start = roomOf(piece) + piece->used;
@@ -184,13 +204,35 @@ void* nlib::allocate(stacks* ws, std::size_t bytes, BlockKind kind, Content cont
         return nullptr;
     if (injectedFailure())
         return nullptr;
-    const bool carved =
-        kind == BlockKind::plain && bytes <= largestCarved && ws->blocks >= carvingFrom;
+    const bool carved = kind == BlockKind::plain && bytes <= largestCarved &&
+                        (ws->blocks >= carvingFrom || pieceHolds(ws, bytes));
     void* made = carved ? carve(ws, bytes, content) : ownBlock(ws, bytes, kind, content);
     if (made != nullptr)
         ++ws->blocks;
     return made;
 }
+
+namespace {
+
+// Room that a record opening a fresh work area keeps behind it for its arrays: the points and
+// knots of a small curve or surface, which are then carved from the same block.
+constexpr std::size_t recordPieceRoom = 256;
+
+// One zero-filled Record. In a fresh work area it opens a small piece of its own, so that the
+// arrays sized for it next share its block rather than each taking one.
+template <class Record> Record* allocateRecord(stacks* ws) {
+    if (ws == nullptr || ws->blocks != 0 || ws->head != nullptr)
+        return nlib::allocateArray<Record>(ws, 1);
+    if (injectedFailure())
+        return nullptr;
+    if (newPiece(ws, carvedRoom(sizeof(Record)) + recordPieceRoom) == nullptr)
+        return nullptr;
+    void* made = carve(ws, sizeof(Record), nlib::Content::zeros);
+    ++ws->blocks;
+    return static_cast<Record*>(made);
+}
+
+} // namespace
 
 void* nlib::allocateParts(stacks* ws, const std::size_t* bytes, std::size_t* offsets,
                           std::size_t parts, Content content) {
@@ -298,14 +340,14 @@ surface** S_getsua(long n, stacks* ws) {
 }
 
 curve* S_getcus(stacks* ws) {
-    auto* c = nlib::allocateArray<curve>(ws, 1);
+    auto* c = allocateRecord<curve>(ws);
     if (c != nullptr)
         U_inicur(c);
     return c;
 }
 
 surface* S_getsus(stacks* ws) {
-    auto* s = nlib::allocateArray<surface>(ws, 1);
+    auto* s = allocateRecord<surface>(ws);
     if (s != nullptr)
         U_inisur(s);
     return s;

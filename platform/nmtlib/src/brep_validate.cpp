@@ -118,7 +118,7 @@ private:
             if (loop == nullptr || loop->GetOwner() != &face ||
                 loop->GetUpwardLoopuse() == nullptr ||
                 loop->GetUpwardLoopuse()->GetLoop() != loop ||
-                loop->GetUpwardLoopuse()->GetFaceuse() != upward)
+                OwnerAs<IwFaceuse>(*loop->GetUpwardLoopuse()) != upward)
                 return false;
         }
         return true;
@@ -188,11 +188,11 @@ private:
 
     bool CheckLoopuse(const IwLoopuse& loopuse) {
         const IwLoopuse* mate = loopuse.GetMate();
-        const IwFaceuse* faceuse = loopuse.GetFaceuse();
-        const IwShell* shell = faceuse->GetShell();
+        const IwFaceuse* faceuse = OwnerAs<IwFaceuse>(loopuse);
+        const IwShell* shell = OwnerAs<IwShell>(*faceuse);
         if (mate == nullptr || mate->GetMate() != &loopuse ||
             mate->GetLoop() != loopuse.GetLoop() ||
-            mate->GetFaceuse() != faceuse->GetOtherFaceuse() ||
+            OwnerAs<IwFaceuse>(*mate) != faceuse->GetOtherFaceuse() ||
             mate->GetOrientation() != loopuse.GetOrientation())
             return false;
         const IwTA<IwTopology*>& uses = IwTopologyEditor::Children(loopuse);
@@ -200,9 +200,11 @@ private:
         const unsigned long count = uses.GetSize();
         if (count == 0 || mateUses.GetSize() != count)
             return false;
+        const auto* next = nmtlib::ObjectAs<const IwEdgeuse>(uses[0]);
         for (unsigned long i = 0; i < count; ++i) {
-            const auto* use = nmtlib::ObjectAs<const IwEdgeuse>(uses[i]);
-            const auto* next = nmtlib::ObjectAs<const IwEdgeuse>(uses[(i + 1) % count]);
+            // Each use is the one after its predecessor: found once, read in both steps.
+            const IwEdgeuse* use = next;
+            next = nmtlib::ObjectAs<const IwEdgeuse>(uses[(i + 1) % count]);
             // The mate loop use runs the mates in the other order.
             if (use == nullptr || next == nullptr || use->GetOwner() != &loopuse ||
                 use->GetMate() != mateUses[count - 1 - i] || !CheckEdgeuse(*use) ||
@@ -228,10 +230,16 @@ private:
                (radial == mate || radial->GetOrientation() != use.GetOrientation());
     }
 
+    // The owner of element when it is a T (what the elements' own Get calls answer), or null;
+    // found here in line as it is asked for every use.
+    template <class T> static const T* OwnerAs(const IwTopology& element) {
+        return nmtlib::ObjectAs<const T>(element.GetOwner());
+    }
+
     static const IwShell* ShellOf(const IwEdgeuse& use) {
-        const IwLoopuse* loopuse = use.GetLoopuse();
-        const IwFaceuse* faceuse = loopuse == nullptr ? nullptr : loopuse->GetFaceuse();
-        return faceuse == nullptr ? nullptr : faceuse->GetShell();
+        const IwLoopuse* loopuse = OwnerAs<IwLoopuse>(use);
+        const IwFaceuse* faceuse = loopuse == nullptr ? nullptr : OwnerAs<IwFaceuse>(*loopuse);
+        return faceuse == nullptr ? nullptr : OwnerAs<IwShell>(*faceuse);
     }
 
     bool CheckFaceuseCounts() const {

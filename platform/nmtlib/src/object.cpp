@@ -21,11 +21,18 @@ std::vector<PendingBlock>& PendingBlocks() {
     return blocks;
 }
 
-void ForgetPending(void* block) {
-    auto& blocks = PendingBlocks();
+[[gnu::noinline]] void ErasePending(std::vector<PendingBlock>& blocks, void* block) {
     blocks.erase(std::remove_if(blocks.begin(), blocks.end(),
                                 [block](const PendingBlock& p) { return p.block == block; }),
                  blocks.end());
+}
+
+// A constructed object took its block off the list, so the list is almost always empty here:
+// the test for that stays in line in the release of every object.
+inline void ForgetPending(void* block) {
+    auto& blocks = PendingBlocks();
+    if (!blocks.empty())
+        ErasePending(blocks, block);
 }
 
 } // namespace
@@ -45,6 +52,8 @@ IwObject::~IwObject() {
 
 void IwObject::JoinPendingContext() {
     auto& blocks = PendingBlocks();
+    if (blocks.empty())
+        return;
     const auto address = reinterpret_cast<std::uintptr_t>(this);
     for (auto p = blocks.rbegin(); p != blocks.rend(); ++p) {
         const auto start = reinterpret_cast<std::uintptr_t>(p->block);

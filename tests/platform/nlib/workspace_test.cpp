@@ -146,6 +146,32 @@ TEST(Workspace, ASizedRecordHoldsItsArraysApart) {
     }
 }
 
+TEST(Workspace, ARecordOpeningAnAreaFailsAloneAndLeavesRoomForArraysOfAnySize) {
+    // The record that opens an area keeps room behind it for its arrays; a refused record leaves
+    // the area untouched, and arrays larger than that room get blocks of their own.
+    for (const long maxPoint : {1L, 400L}) {
+        stacks ws{};
+        ASSERT_EQ(N_inurbs(&ws), 0);
+        nlib_test_fail_allocation(1);
+        EXPECT_EQ(S_getcus(&ws), nullptr);
+        EXPECT_EQ(nlib_test_allocation_failed(), 1);
+        EXPECT_EQ(ws.head, nullptr);
+        EXPECT_EQ(ws.blocks, 0);
+        curve* c = S_getcus(&ws);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(U_curbre(c, nullptr, nullptr, nullptr, nullptr, nullptr), NLIB_EMPTY);
+        ASSERT_EQ(U_curchk(c, 1, maxPoint, maxPoint + 2, "sized", &ws), NLIB_OK);
+        std::fill_n(&c->points[0].x, 4 * (maxPoint + 1), 1.0);
+        std::fill_n(c->knots, maxPoint + 3, 2.0);
+        EXPECT_EQ(c->degree, 1);
+        EXPECT_EQ(c->maxPoint, maxPoint);
+        EXPECT_EQ(c->points[0].x, 1.0);
+        EXPECT_EQ(ws.blocks, 2);
+        EXPECT_EQ(N_enurbs(&ws), 0);
+        EXPECT_EQ(ws.head, nullptr);
+    }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 TEST(WorkspaceDeathTest, WritingPastACurvesPointsIsCaught) {
     Workspace ws;
