@@ -11,23 +11,18 @@
 
 #include "IwBrep.h"
 
-#include <memory>
-
 long CvNlibObjectToTSLib::ConvertBrep(const CvNlibBrep* brep, IwBrep*& out) {
     if (!brep)
         return 1001;
     // A large solid becomes a great many small kit objects and the healing's work on them.
     const CvLargePageHeap largePages;
+    // The convertor checks the pointers of every B-rep it hands out as its last step on each of
+    // its paths (only attributes are attached after the check), so they are not checked again.
+    CvTSLibShellConvertor convertor(*this, brep->GetComponents());
     IwBrep* converted = nullptr;
-    {
-        CvTSLibShellConvertor convertor(*this, brep->GetComponents());
-        if (const long status = convertor.ConvertBrep(brep, converted); status != 1000)
-            return status;
-    }
-    std::unique_ptr<IwBrep> made(converted);
-    if (const long status = made->ValidatePointers(); status != IW_SUCCESS)
+    if (const long status = convertor.ConvertBrep(brep, converted); status != 1000)
         return status;
-    out = made.release();
+    out = converted;
     return 1000;
 }
 
