@@ -4,6 +4,7 @@
 #include "../nlib/nurbs_builders.h"
 #include "bspline_test.h"
 #include "kit_test.h"
+#include "nlib_record_expect.h"
 
 #include "IwAxis2Placement.h"
 
@@ -341,20 +342,9 @@ TEST_F(BSplineCurveTest, ASegmentOverAnIntervalIsItsCanonicalCurveToTheLastBit) 
                   IW_SUCCESS);
         CurvePtr ownedSegment(segment);
         EXPECT_EQ(segment->GetDim(), dim);
-        const curve& a = *canonical->GetGwNurbPointer();
-        const curve& b = *segment->GetGwNurbPointer();
-        ASSERT_EQ(a.degree, b.degree);
-        ASSERT_EQ(a.dimension, b.dimension);
-        ASSERT_EQ(a.maxPoint, b.maxPoint);
-        ASSERT_EQ(a.maxKnot, b.maxKnot);
-        for (long i = 0; i <= a.maxPoint; ++i) {
-            EXPECT_EQ(a.points[i].x, b.points[i].x) << dim << " " << i;
-            EXPECT_EQ(a.points[i].y, b.points[i].y) << dim << " " << i;
-            EXPECT_EQ(a.points[i].z, b.points[i].z) << dim << " " << i;
-            EXPECT_EQ(a.points[i].w, b.points[i].w) << dim << " " << i;
-        }
-        for (long i = 0; i <= a.maxKnot; ++i)
-            EXPECT_EQ(a.knots[i], b.knots[i]) << dim << " " << i;
+        SCOPED_TRACE(dim);
+        sx::test::ExpectSameCurveRecord(*segment->GetGwNurbPointer(),
+                                        *canonical->GetGwNurbPointer());
     }
 
     // Refused data make nothing; so does a refused allocation, or an injected status.

@@ -1,6 +1,7 @@
 #include "curve_agreement.h"
 #include "curve_samples.h"
 #include "kit_test.h"
+#include "nlib_record_expect.h"
 #include "recording_logger.h"
 
 #include "CvNlibObjectAttributes.h"
@@ -145,21 +146,9 @@ TEST_F(CurveConversionTest, AReversedConversionIsTheConversionOfAReversedCopy) {
             if (status != 1000)
                 continue;
             ASSERT_NE(reversed, nullptr);
-            const curve& want =
-                *static_cast<IwBSplineCurve*>(expected[0].get())->GetGwNurbPointer();
-            const curve& got = *reversed->GetGwNurbPointer();
-            ASSERT_EQ(got.degree, want.degree);
-            ASSERT_EQ(got.dimension, want.dimension);
-            ASSERT_EQ(got.maxPoint, want.maxPoint);
-            ASSERT_EQ(got.maxKnot, want.maxKnot);
-            for (long i = 0; i <= want.maxPoint; ++i) {
-                EXPECT_EQ(got.points[i].x, want.points[i].x);
-                EXPECT_EQ(got.points[i].y, want.points[i].y);
-                EXPECT_EQ(got.points[i].z, want.points[i].z);
-                EXPECT_EQ(got.points[i].w, want.points[i].w);
-            }
-            for (long i = 0; i <= want.maxKnot; ++i)
-                EXPECT_EQ(got.knots[i], want.knots[i]);
+            sx::test::ExpectSameCurveRecord(
+                *reversed->GetGwNurbPointer(),
+                *static_cast<IwBSplineCurve*>(expected[0].get())->GetGwNurbPointer());
             EXPECT_EQ(reversed->GetAttributes().GetSize(), expected[0]->GetAttributes().GetSize());
         }
     }
