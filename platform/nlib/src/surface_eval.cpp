@@ -263,20 +263,30 @@ short nlib_checked_surder(const surface* s, double u, double v, short uSide, sho
     return nlib_checked_surder_to(s, u, v, uSide, vSide, ku, kv, static_cast<short>(ku + kv), ders);
 }
 
-short nlib_checked_surder_to(const surface* s, double u, double v, short uSide, short vSide,
-                             short ku, short kv, short total, point* ders) {
+namespace {
+
+// The two exported derivative entries: a null output array is refused before derivatives runs,
+// and every failure is reported as N_SURDER's.
+template <class Derivatives> short surderEntry(const point* ders, Derivatives derivatives) {
     if (ders == nullptr)
         return nlib::fail(NLIB_BAD_ARGUMENT, "N_SURDER");
-    return nlib::fail(nlib::checkedSurfaceDerivatives(s, u, v, uSide, vSide, ku, kv, total, ders),
-                      "N_SURDER");
+    return nlib::fail(derivatives(), "N_SURDER");
+}
+
+} // namespace
+
+short nlib_checked_surder_to(const surface* s, double u, double v, short uSide, short vSide,
+                             short ku, short kv, short total, point* ders) {
+    return surderEntry(ders, [&] {
+        return nlib::checkedSurfaceDerivatives(s, u, v, uSide, vSide, ku, kv, total, ders);
+    });
 }
 
 short nlib_verified_surder_to(const surface* s, double u, double v, short uSide, short vSide,
                               short ku, short kv, short total, point* ders) {
-    if (ders == nullptr)
-        return nlib::fail(NLIB_BAD_ARGUMENT, "N_SURDER");
-    return nlib::fail(nlib::verifiedSurfaceDerivatives(s, u, v, uSide, vSide, ku, kv, total, ders),
-                      "N_SURDER");
+    return surderEntry(ders, [&] {
+        return nlib::verifiedSurfaceDerivatives(s, u, v, uSide, vSide, ku, kv, total, ders);
+    });
 }
 
 short N_surnor(const surface* s, double u, double v, short uSide, short vSide, point* p,
