@@ -306,8 +306,12 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
     double lengths[3];
     for (int i = 0; i < 3; ++i)
         lengths[i] = corner[i]->point.DistanceBetween(corner[NextSide(i)]->point);
-    side = static_cast<int>(std::max_element(lengths, lengths + 3) - lengths);
-    const double longest = lengths[side];
+    // The first side within rounding of the longest: a near tie (the equal sides of a
+    // symmetric triangle) goes the same way at every scale, not as rounding happens to fall.
+    const double longest = *std::max_element(lengths, lengths + 3);
+    side = 0;
+    while (lengths[side] < longest * (1 - 1e-9))
+        ++side;
     if (!(longest > m_minLength))
         return IW_SUCCESS;
     // A triangle without area in the plane has no inside to put a corner in.
