@@ -41,8 +41,8 @@ public:
     long Evaluate(const IwVector2d& uv, unsigned long uDerivatives, unsigned long vDerivatives,
                   int uFromBelow, int vFromBelow, int noMixed, IwVector3d* out) const override;
     // Only the cells of total order at most order are computed and written.
-    long EvaluateToTotalOrder(const IwVector2d& uv, unsigned long order,
-                              IwVector3d* out) const override;
+    long EvaluateToTotalOrder(const IwVector2d& uv, unsigned long order, int uFromBelow,
+                              int vFromBelow, IwVector3d* out) const override;
     // The points at every (us[i], vs[j]), into points[i * vCount + j], each as EvaluatePoint
     // gives it and counted as its call, with the basis of each parameter found once; the status
     // of the first point that EvaluatePoint would refuse, in that order.

@@ -41,11 +41,10 @@ public:
                           IwVector3d* out) const = 0;
     // The point at uv; Evaluate with no derivatives unless overridden.
     virtual long EvaluatePoint(const IwVector2d& uv, IwVector3d& point) const;
-    // Evaluate with order derivatives in u and in v (from above), of which the caller reads only
-    // those of total order i + j at most order: the others may be left out. Evaluate unless
-    // overridden.
-    virtual long EvaluateToTotalOrder(const IwVector2d& uv, unsigned long order,
-                                      IwVector3d* out) const;
+    // Evaluate with order derivatives in u and in v, of which the caller reads only those of
+    // total order i + j at most order: the others may be left out. Evaluate unless overridden.
+    virtual long EvaluateToTotalOrder(const IwVector2d& uv, unsigned long order, int uFromBelow,
+                                      int vFromBelow, IwVector3d* out) const;
     virtual IwExtent2d GetNaturalUVDomain() const = 0;
     virtual unsigned long GetDegree(IwSurfParamType direction) const = 0;
     // The distinct knot values of a direction and, when asked, their multiplicities. The default

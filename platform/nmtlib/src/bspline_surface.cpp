@@ -30,8 +30,8 @@ long IwBSplineSurface::Evaluate(const IwVector2d& uv, unsigned long uDerivatives
 }
 
 long IwBSplineSurface::EvaluateToTotalOrder(const IwVector2d& uv, unsigned long order,
-                                            IwVector3d* out) const {
-    return EvaluateCells(uv, order, order, 0, 0, 0, order, out);
+                                            int uFromBelow, int vFromBelow, IwVector3d* out) const {
+    return EvaluateCells(uv, order, order, uFromBelow, vFromBelow, 0, order, out);
 }
 
 long IwBSplineSurface::EvaluateCells(const IwVector2d& uv, unsigned long uDerivatives,

@@ -1,6 +1,6 @@
 #include "IwCurve.h"
 #include "IwFaultInjection.h"
-#include "cubic_approximation.h"
+#include "hermite_approximation.h"
 
 #include <algorithm>
 #include <cmath>

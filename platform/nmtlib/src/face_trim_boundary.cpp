@@ -9,7 +9,7 @@
 #include "IwLoop.h"
 #include "IwLoopuse.h"
 #include "IwSurface.h"
-#include "cubic_approximation.h"
+#include "hermite_approximation.h"
 #include "projected_loop.h"
 #include "topology_editor.h"
 #include "use_trim_curve.h"

@@ -8,9 +8,9 @@ long IwSurface::EvaluatePoint(const IwVector2d& uv, IwVector3d& point) const {
     return Evaluate(uv, 0, 0, 0, 0, 0, &point);
 }
 
-long IwSurface::EvaluateToTotalOrder(const IwVector2d& uv, unsigned long order,
-                                     IwVector3d* out) const {
-    return Evaluate(uv, order, order, 0, 0, 0, out);
+long IwSurface::EvaluateToTotalOrder(const IwVector2d& uv, unsigned long order, int uFromBelow,
+                                     int vFromBelow, IwVector3d* out) const {
+    return Evaluate(uv, order, order, uFromBelow, vFromBelow, 0, out);
 }
 
 long IwSurface::GetKnots(IwSurfParamType direction, IwTA<double>& knots,

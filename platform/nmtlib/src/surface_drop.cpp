@@ -4,9 +4,9 @@
 #include "IwSurface.h"
 #include "bezier_interpolation.h"
 #include "counted_calls.h"
-#include "cubic_approximation.h"
 #include "curve_meetings.h"
 #include "drop_memo.h"
+#include "hermite_approximation.h"
 #include "sampling.h"
 #include "straight_drop.h"
 #include "surface_foot.h"
@@ -458,7 +458,8 @@ private:
     long CurvedFootTerms(const IwVector2d& uv, const IwVector3d& onCurve, double& uu, double& uvDot,
                          double& vv) const {
         IwVector3d out[9];
-        if (const long status = m_surface.EvaluateToTotalOrder(uv, 2, out); status != IW_SUCCESS)
+        if (const long status = m_surface.EvaluateToTotalOrder(uv, 2, 0, 0, out);
+            status != IW_SUCCESS)
             return status;
         const IwVector3d offset = out[0] - onCurve;
         const double a = uu + offset.Dot(out[6]);

@@ -2,7 +2,7 @@
 #include "IwFaultInjection.h"
 #include "IwIsoCurve.h"
 #include "IwSurface.h"
-#include "cubic_approximation.h"
+#include "hermite_approximation.h"
 
 long IwSurface::CreateIsoParametricCurve(const IwContext& context, IwSurfParamType type,
                                          double value, double tolerance,

@@ -2,11 +2,12 @@
 #include "IwFaultInjection.h"
 #include "IwSurface.h"
 #include "bezier_interpolation.h"
-#include "cubic_approximation.h"
+#include "hermite_approximation.h"
 #include "sampling.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -36,9 +37,9 @@ public:
 
     long Evaluate(double t, unsigned long derivatives, int fromBelow,
                   IwVector3d* out) const override {
-        if (derivatives > 1)
+        if (derivatives > 2)
             return IW_ERR_GENERAL;
-        IwVector3d uv[2];
+        IwVector3d uv[3];
         if (const long status = m_uvCurve.Evaluate(t, derivatives, fromBelow, uv);
             status != IW_SUCCESS)
             return status;
@@ -49,16 +50,29 @@ public:
         if (!InDomain(m_domain, at))
             return IW_ERR_GENERAL;
         // At a knot line the surface is taken from the side the curve comes from.
-        const int uFromBelow = derivatives == 1 && (fromBelow != 0) == (uv[1].x > 0);
-        const int vFromBelow = derivatives == 1 && (fromBelow != 0) == (uv[1].y > 0);
-        IwVector3d surface[4];
-        if (const long status = m_surface.Evaluate(m_domain.ClampPoint2d(at), derivatives,
-                                                   derivatives, uFromBelow, vFromBelow, 1, surface);
+        const int uFromBelow = derivatives > 0 && (fromBelow != 0) == (uv[1].x > 0);
+        const int vFromBelow = derivatives > 0 && (fromBelow != 0) == (uv[1].y > 0);
+        // Cell i * (derivatives + 1) + j holds the derivative of order i in u and j in v; the
+        // second derivatives need the mixed one.
+        IwVector3d surface[9];
+        const IwVector2d clamped = m_domain.ClampPoint2d(at);
+        if (const long status =
+                derivatives < 2
+                    ? m_surface.Evaluate(clamped, derivatives, derivatives, uFromBelow, vFromBelow,
+                                         1, surface)
+                    : m_surface.EvaluateToTotalOrder(clamped, 2, uFromBelow, vFromBelow, surface);
             status != IW_SUCCESS)
             return status;
         out[0] = surface[0];
         if (derivatives == 1)
             out[1] = surface[2] * uv[1].x + surface[1] * uv[1].y;
+        if (derivatives == 2) {
+            const IwVector3d& su = surface[3];
+            const IwVector3d& sv = surface[1];
+            out[1] = su * uv[1].x + sv * uv[1].y;
+            out[2] = surface[6] * (uv[1].x * uv[1].x) + surface[4] * (2 * uv[1].x * uv[1].y) +
+                     surface[2] * (uv[1].y * uv[1].y) + su * uv[2].x + sv * uv[2].y;
+        }
         return IW_SUCCESS;
     }
     IwExtent1d GetNaturalInterval() const override { return m_uvCurve.GetNaturalInterval(); }
@@ -175,6 +189,74 @@ long LiftBreaks(const IwSurface& surface, const IwExtent2d& domain, const IwCurv
                  breaks.end());
     std::sort(crossings.begin(), crossings.end(),
               [](const KnotCrossing& x, const KnotCrossing& y) { return x.t < y.t; });
+    return IW_SUCCESS;
+}
+
+// The multiplicity of the knot at value among distinct knots, 0 when none lies within closeness.
+unsigned long MultiplicityAt(const IwTA<double>& knots, const IwTA<unsigned long>& multiplicities,
+                             double value, double closeness) {
+    for (unsigned long i = 0; i < knots.GetSize(); ++i)
+        if (std::abs(knots[i] - value) <= closeness)
+            return multiplicities[i];
+    return 0;
+}
+
+// Whether a B-spline of degree with a knot of multiplicity there keeps its second derivative.
+bool KeepsSecondDerivative(unsigned long degree, unsigned long multiplicity) {
+    return multiplicity == 0 || degree >= multiplicity + 2;
+}
+
+// Whether a B-spline surface keeps its second derivative at the parameter point uv: along each
+// direction, at no knot line through it that it does not keep it across.
+bool SurfaceKeepsSecondDerivative(const IwSurface& surface, const IwTA<double> (&knots)[2],
+                                  const IwTA<unsigned long> (&multiplicities)[2],
+                                  const IwVector3d& uv) {
+    for (int c = 0; c < 2; ++c) {
+        const double at = c == 0 ? uv.x : uv.y;
+        const double closeness = 1e-12 * (1.0 + std::abs(at));
+        if (!KeepsSecondDerivative(surface.GetDegree(c == 0 ? IW_SP_U : IW_SP_V),
+                                   MultiplicityAt(knots[c], multiplicities[c], at, closeness)))
+            return false;
+    }
+    return true;
+}
+
+// For each break, whether the image keeps its second derivative there: the parameter-space
+// curve at its own knot and the surface at its point there, each known only of B-splines. The
+// ends of the interval are not joints and count as kinks.
+long SmoothBreaks(const IwSurface& surface, const IwCurve& uvCurve,
+                  const std::vector<double>& breaks, const std::vector<KnotCrossing>& crossings,
+                  std::vector<bool>& smooth) {
+    smooth.assign(breaks.size(), false);
+    if (!surface.IsKindOf(IW_BSPLINE_SURFACE_TYPE) || !uvCurve.IsKindOf(IW_BSPLINE_CURVE_TYPE))
+        return IW_SUCCESS;
+    IwTA<double> curveKnots;
+    IwTA<unsigned long> curveMultiplicities;
+    IwTA<double> surfaceKnots[2];
+    IwTA<unsigned long> surfaceMultiplicities[2];
+    if (const long status = uvCurve.GetKnots(curveKnots, &curveMultiplicities);
+        status != IW_SUCCESS)
+        return status;
+    for (int c = 0; c < 2; ++c)
+        if (const long status = surface.GetKnots(c == 0 ? IW_SP_U : IW_SP_V, surfaceKnots[c],
+                                                 &surfaceMultiplicities[c]);
+            status != IW_SUCCESS)
+            return status;
+    const double closest = 1e-9 * (breaks.back() - breaks.front());
+    for (std::size_t i = 1; i + 1 < breaks.size(); ++i) {
+        const double t = breaks[i];
+        IwVector3d uv;
+        if (const long status = uvCurve.EvaluatePoint(t, uv); status != IW_SUCCESS)
+            return status;
+        // A crossing at the break (or merged into it) puts the point on its knot line exactly.
+        for (const KnotCrossing& crossing : crossings)
+            if (std::abs(crossing.t - t) <= closest)
+                (crossing.coordinate == 0 ? uv.x : uv.y) = crossing.value;
+        smooth[i] =
+            KeepsSecondDerivative(uvCurve.GetDegree(),
+                                  MultiplicityAt(curveKnots, curveMultiplicities, t, closest)) &&
+            SurfaceKeepsSecondDerivative(surface, surfaceKnots, surfaceMultiplicities, uv);
+    }
     return IW_SUCCESS;
 }
 
@@ -365,6 +447,36 @@ long IwSurface::LiftCurve(const IwContext& context, const IwExtent2d& domain,
             status != IW_SUCCESS || exact)
             return status;
     }
+    std::vector<bool> smooth;
+    if (const long status = SmoothBreaks(*this, uvCurve, breaks, crossings, smooth);
+        status != IW_SUCCESS)
+        return status;
     const CurveOnSurface image(*this, domain, uvCurve, crossings);
-    return nmtlib::ApproximateByCubics(context, image, breaks, 12, tolerance, result, &achieved);
+    IwBSplineCurve* quintic = nullptr;
+    // Where the image gives no usable second derivatives (or too many pieces would be needed),
+    // the cubic fit, which needs the first only, is made instead.
+    if (nmtlib::ApproximateByQuintics(context, image, breaks, smooth, 12, tolerance, quintic,
+                                      &achieved) != IW_SUCCESS)
+        return nmtlib::ApproximateByCubics(context, image, breaks, 12, tolerance, result,
+                                           &achieved);
+    std::unique_ptr<IwBSplineCurve> kept(quintic);
+    // Where most spans between breaks took a single quintic piece, cubic pieces, which need fewer
+    // control points per span, may make the smaller curve: the one with fewer points is kept.
+    IwTA<double> knots;
+    if (const long status = kept->GetKnots(knots, nullptr); status != IW_SUCCESS)
+        return status;
+    if (knots.GetSize() - 1 < 2 * (breaks.size() - 1)) {
+        IwBSplineCurve* cubic = nullptr;
+        double cubicAchieved = 0.0;
+        // A cubic fit that fails (it would need too short a piece) leaves the quintic one.
+        const long status = nmtlib::ApproximateByCubics(context, image, breaks, 12, tolerance,
+                                                        cubic, &cubicAchieved);
+        std::unique_ptr<IwBSplineCurve> alternative(status == IW_SUCCESS ? cubic : nullptr);
+        if (alternative && alternative->GetNumberControlPoints() < kept->GetNumberControlPoints()) {
+            kept = std::move(alternative);
+            achieved = cubicAchieved;
+        }
+    }
+    result = kept.release();
+    return IW_SUCCESS;
 }

@@ -145,7 +145,8 @@ private:
 
     // The picture at uv; with curved, the second derivatives too where the surface gives them.
     long At(const IwVector2d& uv, bool curved, Local& local) const {
-        if (IwVector3d out[9]; curved && m_surface.EvaluateToTotalOrder(uv, 2, out) == IW_SUCCESS) {
+        if (IwVector3d out[9];
+            curved && m_surface.EvaluateToTotalOrder(uv, 2, 0, 0, out) == IW_SUCCESS) {
             local = {out[0], out[3], out[1], out[0].DistanceBetween(m_target),
                      true,   out[6], out[4], out[2]};
             return IW_SUCCESS;

@@ -164,10 +164,16 @@ TEST_F(BSplineSurfaceTest, LowerOrderAsksGiveTheFullEvaluationsCellsBitForBit) {
             const IwVector2d uv(u, v);
             IwVector3d full[9];
             ASSERT_EQ(s->Evaluate(uv, 2, 2, 0, 0, 0, full), IW_SUCCESS);
-            IwVector3d upToTwo[9];
-            ASSERT_EQ(s->EvaluateToTotalOrder(uv, 2, upToTwo), IW_SUCCESS);
-            for (int cell : {0, 1, 2, 3, 4, 6})
-                EXPECT_TRUE(same(upToTwo[cell], full[cell])) << u << ", " << v << ": " << cell;
+            // At a knot, from either side.
+            for (int below : {0, 1}) {
+                IwVector3d sided[9];
+                ASSERT_EQ(s->Evaluate(uv, 2, 2, below, below, 0, sided), IW_SUCCESS);
+                IwVector3d upToTwo[9];
+                ASSERT_EQ(s->EvaluateToTotalOrder(uv, 2, below, below, upToTwo), IW_SUCCESS);
+                for (int cell : {0, 1, 2, 3, 4, 6})
+                    EXPECT_TRUE(same(upToTwo[cell], sided[cell]))
+                        << u << ", " << v << ", " << below << ": " << cell;
+            }
             IwVector3d firstFull[4];
             IwVector3d firstPure[4];
             ASSERT_EQ(s->Evaluate(uv, 1, 1, 0, 0, 0, firstFull), IW_SUCCESS);
@@ -182,10 +188,10 @@ TEST_F(BSplineSurfaceTest, LowerOrderAsksGiveTheFullEvaluationsCellsBitForBit) {
     // Each ask counts as one evaluation of the surface.
     IwVector3d out[9];
     nmtlib::FailCall("IwSurface::Evaluate", 2, 1234);
-    EXPECT_EQ(s->EvaluateToTotalOrder(IwVector2d(1, 2), 2, out), IW_SUCCESS);
-    EXPECT_EQ(s->EvaluateToTotalOrder(IwVector2d(1, 2), 2, out), 1234);
+    EXPECT_EQ(s->EvaluateToTotalOrder(IwVector2d(1, 2), 2, 0, 0, out), IW_SUCCESS);
+    EXPECT_EQ(s->EvaluateToTotalOrder(IwVector2d(1, 2), 2, 0, 0, out), 1234);
     nmtlib::ClearFailures();
-    EXPECT_EQ(s->EvaluateToTotalOrder(IwVector2d(5, 2), 2, out), IW_ERR_GENERAL);
+    EXPECT_EQ(s->EvaluateToTotalOrder(IwVector2d(5, 2), 2, 0, 0, out), IW_ERR_GENERAL);
 }
 
 TEST_F(BSplineSurfaceTest, GridPointsAreThePointEvaluationsBitForBit) {

@@ -1,10 +1,11 @@
-// Curved parameter-space curves lifted onto B-spline surfaces: the image is fitted by cubic
+// Curved parameter-space curves lifted onto B-spline surfaces: the image is fitted by quintic
 // pieces, and the fit must stay within the tolerance everywhere, not only where it was checked.
 
 #include "../nlib/nurbs_builders.h"
 #include "bspline_test.h"
 #include "kit_test.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -55,21 +56,30 @@ protected:
     nlib_test::Workspace m_ws;
 };
 
-// The largest jump of the first derivative across the curve's interior knots of multiplicity
-// below the degree, relative to the derivative's size there.
-double LargestTangentJump(const IwBSplineCurve& curve) {
+// The largest jumps of the first and second derivatives across the curve's interior knots of
+// multiplicity below the degree, each relative to the larger of its sizes on the two sides.
+struct DerivativeJumps {
+    double first = 0.0;
+    double second = 0.0;
+};
+
+DerivativeJumps LargestDerivativeJumps(const IwBSplineCurve& curve) {
     IwTA<double> knots;
     IwTA<unsigned long> multiplicities;
     EXPECT_EQ(curve.GetKnots(knots, &multiplicities), IW_SUCCESS);
-    double largest = 0.0;
+    DerivativeJumps largest;
     for (unsigned long i = 1; i + 1 < knots.GetSize(); ++i) {
         if (multiplicities[i] >= curve.GetDegree())
             continue;
-        IwVector3d below[2];
-        IwVector3d above[2];
-        EXPECT_EQ(curve.Evaluate(knots[i], 1, 1, below), IW_SUCCESS);
-        EXPECT_EQ(curve.Evaluate(knots[i], 1, 0, above), IW_SUCCESS);
-        largest = std::max(largest, below[1].DistanceBetween(above[1]) / above[1].Length());
+        IwVector3d below[3];
+        IwVector3d above[3];
+        EXPECT_EQ(curve.Evaluate(knots[i], 2, 1, below), IW_SUCCESS);
+        EXPECT_EQ(curve.Evaluate(knots[i], 2, 0, above), IW_SUCCESS);
+        for (int k : {1, 2}) {
+            const double size = std::max(below[k].Length(), above[k].Length());
+            double& jump = k == 1 ? largest.first : largest.second;
+            jump = std::max(jump, below[k].DistanceBetween(above[k]) / size);
+        }
     }
     return largest;
 }
@@ -105,15 +115,18 @@ TEST_F(SurfaceFittedLiftTest, CurvedParameterCurvesLiftWithinTheToleranceEverywh
                                    c.tolerance, achieved, made, 1),
                   IW_SUCCESS);
         const CurvePtr lifted(made);
-        EXPECT_EQ(lifted->GetDegree(), 3u);
+        EXPECT_EQ(lifted->GetDegree(), 5u);
         EXPECT_EQ(lifted->GetNaturalInterval().GetMin(), c.interval.GetMin());
         EXPECT_EQ(lifted->GetNaturalInterval().GetMax(), c.interval.GetMax());
         EXPECT_GE(achieved, 0.0);
         EXPECT_LE(achieved, c.tolerance);
         EXPECT_LE(bsplinetest::LargestLiftMiss(*patch, c.uvCurve, *lifted, c.interval, 4000),
                   c.tolerance);
-        // Where pieces join with a knot below the degree, they join smoothly.
-        EXPECT_LE(LargestTangentJump(*lifted), 1e-9);
+        // Where pieces join with a knot below the degree, they join with the same first and
+        // second derivatives.
+        const DerivativeJumps jumps = LargestDerivativeJumps(*lifted);
+        EXPECT_LE(jumps.first, 1e-9);
+        EXPECT_LE(jumps.second, 1e-7);
     }
 }
 

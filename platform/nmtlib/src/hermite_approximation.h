@@ -1,7 +1,7 @@
 #pragma once
 
-// Approximation of any curve by a cubic B-spline within a tolerance: Hermite pieces from the
-// curve's points and one-sided first derivatives, sized so that they follow the curve.
+// Approximation of any curve by a cubic or quintic B-spline within a tolerance: Hermite pieces
+// from the curve's points and one-sided derivatives, sized so that they follow the curve.
 
 #include "IwBSplineCurve.h"
 #include "IwCurve.h"
@@ -10,14 +10,18 @@
 
 namespace nmtlib {
 
-// A cubic Bezier piece over [a, b]; smoothStart when it starts with the derivative the piece
-// before it ends with.
-struct CubicPiece {
+// A Bezier piece of degree 2m + 1 over [a, b] that Hermite interpolation of the curve's points
+// and first m derivatives at its ends makes; smoothStart when it starts with the derivatives the
+// piece before it ends with.
+template <int m> struct HermitePiece {
+    static constexpr int degree = 2 * m + 1;
     double a;
     double b;
-    IwVector3d control[4];
+    IwVector3d control[degree + 1];
     bool smoothStart = false;
 };
+
+using CubicPiece = HermitePiece<1>;
 
 // The cubic B-spline of dimension dim through pieces that join end to end (at least one): each
 // interior joint a knot of multiplicity 3, so that the pieces keep their own end derivatives, or
@@ -37,5 +41,14 @@ long ApproximateByCubics(const IwContext& context, const IwCurve& curve, const I
 long ApproximateByCubics(const IwContext& context, const IwCurve& curve,
                          const std::vector<double>& breaks, unsigned maxHalvings, double tolerance,
                          IwBSplineCurve*& result, double* achieved);
+
+// The same by quintic pieces from the curve's points and first and second derivatives, which the
+// curve must give: far fewer pieces than cubics where the tolerance is tight. Pieces join C2
+// within a span between breaks, and at the breaks whose smoothBreaks entry (one per break) is
+// true, where the curve's second derivative is continuous.
+long ApproximateByQuintics(const IwContext& context, const IwCurve& curve,
+                           const std::vector<double>& breaks, const std::vector<bool>& smoothBreaks,
+                           unsigned maxHalvings, double tolerance, IwBSplineCurve*& result,
+                           double* achieved);
 
 } // namespace nmtlib
