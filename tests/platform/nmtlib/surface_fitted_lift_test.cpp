@@ -130,4 +130,35 @@ TEST_F(SurfaceFittedLiftTest, CurvedParameterCurvesLiftWithinTheToleranceEverywh
     }
 }
 
+TEST_F(SurfaceFittedLiftTest, ShortKinkedSpansKeepTheSmallerCubicFit) {
+    // A chain of six short cubic arcs meeting at corners (knots of full multiplicity), lifted at
+    // a coarse tolerance: nearly every span between corners and knot lines takes one piece of
+    // either degree, and a cubic piece needs fewer control points than a quintic one, so the
+    // cubic fit is the one kept.
+    const SurfacePtr patch = Patch();
+    std::vector<hpoint> points;
+    std::vector<double> knots(4, 0.0);
+    for (int span = 0; span < 6; ++span) {
+        const double x = 0.1 + 0.12 * span;
+        const double rise = span % 2 == 0 ? 0.1 : -0.1;
+        if (span == 0)
+            points.push_back(nlib_test::weighted(x, 0.4, 0, 1));
+        points.push_back(nlib_test::weighted(x + 0.04, 0.4 + rise, 0, 1));
+        points.push_back(nlib_test::weighted(x + 0.08, 0.4 + rise, 0, 1));
+        points.push_back(nlib_test::weighted(x + 0.12, 0.4, 0, 1));
+        knots.insert(knots.end(), span < 5 ? 3 : 4, (span + 1) / 6.0);
+    }
+    const CurvePtr arcs(new (m_context)
+                            IwBSplineCurve(2, nlib_test::makeCurve(m_ws(), 3, points, knots)));
+    double achieved = -1.0;
+    IwBSplineCurve* made = nullptr;
+    ASSERT_EQ(patch->LiftCurve(m_context, patch->GetNaturalUVDomain(), *arcs, IwExtent1d(0, 1),
+                               0.05, achieved, made, 1),
+              IW_SUCCESS);
+    const CurvePtr lifted(made);
+    EXPECT_EQ(lifted->GetDegree(), 3u);
+    EXPECT_LE(achieved, 0.05);
+    EXPECT_LE(bsplinetest::LargestLiftMiss(*patch, *arcs, *lifted, IwExtent1d(0, 1), 4000), 0.05);
+}
+
 } // namespace
