@@ -54,14 +54,14 @@ public:
     HermiteApproximation(const IwCurve& curve, double tolerance, unsigned maxHalvings)
         : m_curve(curve), m_tolerance(tolerance * kCheckedShare), m_maxHalvings(maxHalvings) {}
 
-    // Appends the pieces over [a, b], each within the tolerance of the curve at its middle and
-    // quarter points; 1001 when a piece would have to be shorter than (b - a) / 2^maxHalvings.
-    // The pieces are sized from the deviation of the last one tried: a Hermite piece of degree
-    // 2m + 1 misses a smooth curve by about the (2m + 2)-th power of its length, so that the next
-    // length is chosen to just meet the tolerance. The remainder of [a, b] is shared out evenly,
-    // so that no short piece is left at the end. Consecutive pieces share the curve's derivatives
-    // at their joint, which makes them join smoothly; so does the first with the piece before it
-    // when smoothStart.
+    // Appends the pieces over [a, b], each within its share of the tolerance (kCheckedShare) of
+    // the curve at its middle and quarter points; 1001 when a piece would have to be shorter than
+    // (b - a) / 2^maxHalvings. The pieces are sized from the deviation of the last one tried: a
+    // Hermite piece of degree 2m + 1 misses a smooth curve by about the (2m + 2)-th power of its
+    // length, so that the next length is chosen to just meet the tolerance. The remainder of [a, b]
+    // is shared out evenly, so that no short piece is left at the end. Consecutive pieces share the
+    // curve's derivatives at their joint, which makes them join smoothly; so does the first with
+    // the piece before it when smoothStart.
     long Approximate(double a, double b, bool smoothStart, std::vector<HermitePiece<m>>& pieces) {
         Sample<m> start;
         Sample<m> end;

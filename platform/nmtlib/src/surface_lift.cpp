@@ -64,15 +64,14 @@ public:
             status != IW_SUCCESS)
             return status;
         out[0] = surface[0];
-        if (derivatives == 1)
-            out[1] = surface[2] * uv[1].x + surface[1] * uv[1].y;
-        if (derivatives == 2) {
-            const IwVector3d& su = surface[3];
-            const IwVector3d& sv = surface[1];
-            out[1] = su * uv[1].x + sv * uv[1].y;
+        if (derivatives == 0)
+            return IW_SUCCESS;
+        const IwVector3d& su = surface[derivatives + 1];
+        const IwVector3d& sv = surface[1];
+        out[1] = su * uv[1].x + sv * uv[1].y;
+        if (derivatives == 2)
             out[2] = surface[6] * (uv[1].x * uv[1].x) + surface[4] * (2 * uv[1].x * uv[1].y) +
                      surface[2] * (uv[1].y * uv[1].y) + su * uv[2].x + sv * uv[2].y;
-        }
         return IW_SUCCESS;
     }
     IwExtent1d GetNaturalInterval() const override { return m_uvCurve.GetNaturalInterval(); }
@@ -210,7 +209,7 @@ bool KeepsSecondDerivative(unsigned long degree, unsigned long multiplicity) {
 // direction, at no knot line through it that it does not keep it across.
 bool SurfaceKeepsSecondDerivative(const IwSurface& surface, const IwTA<double> (&knots)[2],
                                   const IwTA<unsigned long> (&multiplicities)[2],
-                                  const IwVector3d& uv) {
+                                  const IwVector2d& uv) {
     for (int c = 0; c < 2; ++c) {
         const double at = c == 0 ? uv.x : uv.y;
         const double closeness = 1e-12 * (1.0 + std::abs(at));
@@ -222,10 +221,11 @@ bool SurfaceKeepsSecondDerivative(const IwSurface& surface, const IwTA<double> (
 }
 
 // For each break, whether the image keeps its second derivative there: the parameter-space
-// curve at its own knot and the surface at its point there, each known only of B-splines. The
-// ends of the interval are not joints and count as kinks.
+// curve at its own knot and the surface at the break's parameter point (points, as BreakPoints
+// gives them), each known only of B-splines. The ends of the interval are not joints and count
+// as kinks.
 long SmoothBreaks(const IwSurface& surface, const IwCurve& uvCurve,
-                  const std::vector<double>& breaks, const std::vector<KnotCrossing>& crossings,
+                  const std::vector<double>& breaks, const std::vector<IwVector2d>& points,
                   std::vector<bool>& smooth) {
     smooth.assign(breaks.size(), false);
     if (!surface.IsKindOf(IW_BSPLINE_SURFACE_TYPE) || !uvCurve.IsKindOf(IW_BSPLINE_CURVE_TYPE))
@@ -243,35 +243,28 @@ long SmoothBreaks(const IwSurface& surface, const IwCurve& uvCurve,
             status != IW_SUCCESS)
             return status;
     const double closest = 1e-9 * (breaks.back() - breaks.front());
-    for (std::size_t i = 1; i + 1 < breaks.size(); ++i) {
-        const double t = breaks[i];
-        IwVector3d uv;
-        if (const long status = uvCurve.EvaluatePoint(t, uv); status != IW_SUCCESS)
-            return status;
-        // A crossing at the break (or merged into it) puts the point on its knot line exactly.
-        for (const KnotCrossing& crossing : crossings)
-            if (std::abs(crossing.t - t) <= closest)
-                (crossing.coordinate == 0 ? uv.x : uv.y) = crossing.value;
+    for (std::size_t i = 1; i + 1 < breaks.size(); ++i)
         smooth[i] =
-            KeepsSecondDerivative(uvCurve.GetDegree(),
-                                  MultiplicityAt(curveKnots, curveMultiplicities, t, closest)) &&
-            SurfaceKeepsSecondDerivative(surface, surfaceKnots, surfaceMultiplicities, uv);
-    }
+            KeepsSecondDerivative(
+                uvCurve.GetDegree(),
+                MultiplicityAt(curveKnots, curveMultiplicities, breaks[i], closest)) &&
+            SurfaceKeepsSecondDerivative(surface, surfaceKnots, surfaceMultiplicities, points[i]);
     return IW_SUCCESS;
 }
 
-// The parameter point of uvCurve at each break, a knot crossing put on its knot line; 1001 for
-// one outside domain, else clamped into it.
+// The parameter point of uvCurve at each break, a knot crossing at the break (or merged into it)
+// put on its knot line; 1001 for one outside domain, else clamped into it.
 long BreakPoints(const IwCurve& uvCurve, const IwExtent2d& domain,
                  const std::vector<double>& breaks, const std::vector<KnotCrossing>& crossings,
                  std::vector<IwVector2d>& points) {
+    const double closest = 1e-9 * (breaks.back() - breaks.front());
     auto crossing = crossings.begin();
     for (const double t : breaks) {
         IwVector3d uv;
         if (const long status = uvCurve.EvaluatePoint(t, uv); status != IW_SUCCESS)
             return status;
-        for (; crossing != crossings.end() && crossing->t <= t; ++crossing)
-            if (crossing->t == t)
+        for (; crossing != crossings.end() && crossing->t <= t + closest; ++crossing)
+            if (crossing->t >= t - closest)
                 (crossing->coordinate == 0 ? uv.x : uv.y) = crossing->value;
         const IwVector2d at(uv.x, uv.y);
         if (!InDomain(domain, at))
@@ -357,17 +350,14 @@ long ImagePoint(const IwSurface& surface, const IwExtent2d& domain, const IwCurv
 
 // The exact image of a straight parameter-space curve whose image is polynomial between breaks:
 // one Bezier piece per span, interpolated through degree + 1 evenly spaced points of the image,
-// each checked at one more point of the curve's own image. exact is false (and nothing made) when
-// the image is of too high a degree or a check point misses it by more than tolerance.
+// each checked at one more point of the curve's own image; uv holds the breaks' parameter points
+// (BreakPoints). exact is false (and nothing made) when the image is of too high a degree or a
+// check point misses it by more than tolerance.
 long LiftExactly(const IwContext& context, const IwSurface& surface, const IwExtent2d& domain,
                  const IwCurve& uvCurve, const std::vector<double>& breaks,
-                 const std::vector<KnotCrossing>& crossings, double tolerance, double& achieved,
+                 const std::vector<IwVector2d>& uv, double tolerance, double& achieved,
                  IwBSplineCurve*& result, bool& exact) {
     exact = false;
-    std::vector<IwVector2d> uv;
-    if (const long status = BreakPoints(uvCurve, domain, breaks, crossings, uv);
-        status != IW_SUCCESS)
-        return status;
     const unsigned long degree = ImageDegree(surface, uv);
     if (degree > nmtlib::kMaxBezierDegree)
         return IW_SUCCESS;
@@ -422,6 +412,41 @@ long LiftExactly(const IwContext& context, const IwSurface& surface, const IwExt
     return IW_SUCCESS;
 }
 
+// The fit of a curve's image between breaks (smooth as SmoothBreaks gives it): quintic pieces,
+// or cubic ones where the quintic fit fails (the image gives no usable second derivatives, or
+// too many pieces would be needed) or where most spans took a single quintic piece and the cubic
+// fit, which needs fewer control points per span, makes the smaller curve.
+long FitImage(const IwContext& context, const IwCurve& image, const std::vector<double>& breaks,
+              const std::vector<bool>& smooth, double tolerance, double& achieved,
+              IwBSplineCurve*& result) {
+    constexpr unsigned kMaxHalvings = 12;
+    const auto cubicFit = [&](IwBSplineCurve*& curve, double& reached) {
+        return nmtlib::ApproximateByCubics(context, image, breaks, kMaxHalvings, tolerance, curve,
+                                           &reached);
+    };
+    IwBSplineCurve* quintic = nullptr;
+    if (nmtlib::ApproximateByQuintics(context, image, breaks, smooth, kMaxHalvings, tolerance,
+                                      quintic, &achieved) != IW_SUCCESS)
+        return cubicFit(result, achieved);
+    std::unique_ptr<IwBSplineCurve> kept(quintic);
+    IwTA<double> knots;
+    if (const long status = kept->GetKnots(knots, nullptr); status != IW_SUCCESS)
+        return status;
+    if (knots.GetSize() - 1 < 2 * (breaks.size() - 1)) {
+        IwBSplineCurve* cubic = nullptr;
+        double cubicAchieved = 0.0;
+        // A cubic fit that fails (it would need too short a piece) leaves the quintic one.
+        const long status = cubicFit(cubic, cubicAchieved);
+        std::unique_ptr<IwBSplineCurve> alternative(status == IW_SUCCESS ? cubic : nullptr);
+        if (alternative && alternative->GetNumberControlPoints() < kept->GetNumberControlPoints()) {
+            kept = std::move(alternative);
+            achieved = cubicAchieved;
+        }
+    }
+    result = kept.release();
+    return IW_SUCCESS;
+}
+
 } // namespace
 
 long IwSurface::LiftCurve(const IwContext& context, const IwExtent2d& domain,
@@ -440,43 +465,21 @@ long IwSurface::LiftCurve(const IwContext& context, const IwExtent2d& domain,
     if (const long status = LiftBreaks(*this, domain, uvCurve, interval, breaks, crossings);
         status != IW_SUCCESS)
         return status;
+    std::vector<IwVector2d> points;
+    if (const long status = BreakPoints(uvCurve, domain, breaks, crossings, points);
+        status != IW_SUCCESS)
+        return status;
     if (IsImagePolynomial(*this, uvCurve)) {
         bool exact = false;
-        if (const long status = LiftExactly(context, *this, domain, uvCurve, breaks, crossings,
+        if (const long status = LiftExactly(context, *this, domain, uvCurve, breaks, points,
                                             tolerance, achieved, result, exact);
             status != IW_SUCCESS || exact)
             return status;
     }
     std::vector<bool> smooth;
-    if (const long status = SmoothBreaks(*this, uvCurve, breaks, crossings, smooth);
+    if (const long status = SmoothBreaks(*this, uvCurve, breaks, points, smooth);
         status != IW_SUCCESS)
         return status;
     const CurveOnSurface image(*this, domain, uvCurve, crossings);
-    IwBSplineCurve* quintic = nullptr;
-    // Where the image gives no usable second derivatives (or too many pieces would be needed),
-    // the cubic fit, which needs the first only, is made instead.
-    if (nmtlib::ApproximateByQuintics(context, image, breaks, smooth, 12, tolerance, quintic,
-                                      &achieved) != IW_SUCCESS)
-        return nmtlib::ApproximateByCubics(context, image, breaks, 12, tolerance, result,
-                                           &achieved);
-    std::unique_ptr<IwBSplineCurve> kept(quintic);
-    // Where most spans between breaks took a single quintic piece, cubic pieces, which need fewer
-    // control points per span, may make the smaller curve: the one with fewer points is kept.
-    IwTA<double> knots;
-    if (const long status = kept->GetKnots(knots, nullptr); status != IW_SUCCESS)
-        return status;
-    if (knots.GetSize() - 1 < 2 * (breaks.size() - 1)) {
-        IwBSplineCurve* cubic = nullptr;
-        double cubicAchieved = 0.0;
-        // A cubic fit that fails (it would need too short a piece) leaves the quintic one.
-        const long status = nmtlib::ApproximateByCubics(context, image, breaks, 12, tolerance,
-                                                        cubic, &cubicAchieved);
-        std::unique_ptr<IwBSplineCurve> alternative(status == IW_SUCCESS ? cubic : nullptr);
-        if (alternative && alternative->GetNumberControlPoints() < kept->GetNumberControlPoints()) {
-            kept = std::move(alternative);
-            achieved = cubicAchieved;
-        }
-    }
-    result = kept.release();
-    return IW_SUCCESS;
+    return FitImage(context, image, breaks, smooth, tolerance, achieved, result);
 }
