@@ -239,6 +239,16 @@ public:
         m_result.failedFaces += m_faceCount;
         return 1000;
     }
+    // A blanked B-rep's faces are read, though not tessellated.
+    long ReportBlankedFaces(unsigned faceCount) override {
+        m_result.read.brepFaces += m_inBrep ? faceCount : 0;
+        m_result.blanked.brepFaces += m_inBrep ? faceCount : 0;
+        return 1000;
+    }
+    long ReportSkippingBlanked() override {
+        ++(m_inBrep ? m_result.blanked.breps : m_result.blanked.trimmedSurfaces);
+        return 1000;
+    }
     long ReportFailedFaceFaceting(unsigned, unsigned) override {
         ++m_result.failedFaces;
         return 1000;

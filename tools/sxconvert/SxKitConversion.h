@@ -31,6 +31,8 @@ struct SxPolygonResult {
     unsigned notCreated = 0;
     // The faces that could not be tessellated (all faces of a B-rep whose set-up failed).
     unsigned failedFaces = 0;
+    // The blanked B-reps (with their faces) and trimmed surfaces left out of the tessellation.
+    SxObjectCounts blanked;
     unsigned long polygons = 0;
     // The polygons' total area in model units.
     double area = 0.0;

@@ -176,6 +176,8 @@ void PrintPolygonSummary(const Arguments& arguments, const SxPolygonResult& resu
     std::cout << '\n' << "polygons: " << result.polygons << " polygons, area " << area;
     if (result.failedFaces > 0)
         std::cout << "; " << FacesNotTessellated(result.failedFaces);
+    if (!result.blanked.IsEmpty())
+        std::cout << "; skipped as blanked: " << result.blanked.Describe();
     std::cout << '\n';
     PrintMessagesAndTime(arguments, log, result.inputBytes, result.seconds);
 }

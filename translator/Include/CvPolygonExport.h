@@ -31,6 +31,8 @@ public:
     // The object now handled: its kind ("surface" or "B-rep") and its number among its kind.
     virtual long SetCurrentEntity(const CvStdString& kind, unsigned number);
     virtual long ReportSkippingBlanked();
+    // The faces of the blanked object just skipped, told before ReportSkippingBlanked.
+    virtual long ReportBlankedFaces(unsigned faceCount);
     virtual long ReportFaceting(unsigned faceCount);
     virtual long ReportDoneFaceting();
     // The tessellation of the whole object could not be set up.

@@ -18,6 +18,10 @@ long CvPolygonExportInterface::ReportSkippingBlanked() {
     return 1000;
 }
 
+long CvPolygonExportInterface::ReportBlankedFaces(unsigned) {
+    return 1000;
+}
+
 long CvPolygonExportInterface::ReportFaceting(unsigned) {
     return 1000;
 }

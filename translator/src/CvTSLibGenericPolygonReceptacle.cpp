@@ -186,6 +186,11 @@ long CvPolygonExportingReceptacle::PassIwBrep(const CvAbstractIdentifier& id, Iw
             return 1002;
         if (const long status = m_logger.Send(CvSeverityInfo, message); status != 1000)
             return status;
+        IwTA<IwFace*> faces;
+        if (const long status = GetFaces(*brep, faces); status != 1000)
+            return status;
+        if (const long status = m_client.ReportBlankedFaces(faces.GetSize()); status != 1000)
+            return status;
         return m_client.ReportSkippingBlanked();
     }
     if (m_unitScale != 0.0) {

@@ -4,6 +4,8 @@
 #include "record_numbers.h"
 
 #include <deque>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -24,9 +26,24 @@ struct Kept {
     std::size_t size = 0; // the numbers held by the key and the pieces
 };
 
+// The kept drops, oldest first; a deque's elements stay in place while others are added at its
+// back or taken from its front, so the index can point at them.
 struct Memo {
     std::deque<Kept> kept;
+    std::unordered_multimap<std::size_t, const Kept*> byHash;
     std::size_t size = 0;
+
+    void ForgetOldest() {
+        const Kept& oldest = kept.front();
+        const auto [first, last] = byHash.equal_range(oldest.key.Hash());
+        for (auto it = first; it != last; ++it)
+            if (it->second == &oldest) {
+                byHash.erase(it);
+                break;
+            }
+        size -= oldest.size;
+        kept.pop_front();
+    }
 };
 
 Memo& TheMemo() {
@@ -45,6 +62,8 @@ bool nmtlib::DropKey::Make(const IwSurface& surface, const IwExtent2d& domain, c
     m_values.insert(m_values.end(),
                     {domain.GetMin().x, domain.GetMin().y, domain.GetMax().x, domain.GetMax().y,
                      interval.GetMin(), interval.GetMax(), tolerance, double(image), double(fine)});
+    m_hash = std::hash<std::string_view>()(std::string_view(
+        reinterpret_cast<const char*>(m_values.data()), m_values.size() * sizeof(double)));
     return true;
 }
 
@@ -56,7 +75,9 @@ long nmtlib::DropMemo::Recall(const DropKey& key, const IwContext& context, bool
                               double& distance, FootGrid::Answer& fine,
                               IwTA<IwBSplineCurve*>& uvCurves) {
     recalled = false;
-    for (const Kept& kept : TheMemo().kept) {
+    const auto [first, last] = TheMemo().byHash.equal_range(key.Hash());
+    for (auto it = first; it != last; ++it) {
+        const Kept& kept = *it->second;
         if (!(kept.key == key))
             continue;
         const unsigned long before = uvCurves.GetSize();
@@ -92,10 +113,9 @@ void nmtlib::DropMemo::Keep(const DropKey& key, const IwBSplineCurve* const* pie
     if (kept.size > kBudget)
         return;
     Memo& memo = TheMemo();
-    while (memo.size + kept.size > kBudget) {
-        memo.size -= memo.kept.front().size;
-        memo.kept.pop_front();
-    }
+    while (memo.size + kept.size > kBudget)
+        memo.ForgetOldest();
     memo.size += kept.size;
     memo.kept.push_back(std::move(kept));
+    memo.byHash.emplace(memo.kept.back().key.Hash(), &memo.kept.back());
 }

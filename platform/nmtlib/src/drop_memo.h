@@ -33,13 +33,17 @@ public:
     bool operator==(const DropKey& other) const;
     // The numbers the key holds.
     std::size_t Size() const { return m_values.size(); }
+    // A hash of the numbers' bits, so that a recall compares only keys that may match.
+    std::size_t Hash() const { return m_hash; }
 
 private:
     std::vector<double> m_values; // every number read, compared bit for bit
+    std::size_t m_hash = 0;
 };
 
 // The images kept: the latest drops whose keys and pieces hold at most kBudget numbers in all,
-// the oldest forgotten first.
+// the oldest forgotten first. A large B-rep keeps thousands of them, so they are found by the
+// key's hash.
 class DropMemo {
 public:
     static constexpr std::size_t kBudget = 1 << 20;

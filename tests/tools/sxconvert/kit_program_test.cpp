@@ -160,6 +160,20 @@ TEST(SxConvertKitProgram, PolygonsCoverEveryFaceOrTheFaceIsCountedAsFailed) {
         << log;
 }
 
+// A blanked B-rep is not tessellated, and the summary says what was left out for it, so that an
+// area short of the part's is not taken for the part's.
+TEST(SxConvertKitProgram, PolygonsSayWhatBlankedObjectsLeftOut) {
+    const ProgramRun run =
+        RunConverter({"--kit", "--polygons", "--log", CvTempPath("kit_blanked_polygons.log"),
+                      kFixtures + "iges_cube_solid_blanked.igs"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(
+        Shows(run.out, "polygons: 0 polygons, area 0; skipped as blanked: 1 B-rep (6 faces)\n"))
+        << run.out;
+    EXPECT_TRUE(
+        Shows(CvReadWholeFile(CvTempPath("kit_blanked_polygons.log")), "Skipped blanked B-rep"));
+}
+
 // Bodies the kit once failed on go whole to SAT and to IGES: a whole sphere read as one trimmed
 // surface, a sheet whose face closes up, is written as read; a solid with reversed sphere faces,
 // one round the sphere's pole and one across its seam, stays one B-rep with all its faces; so
