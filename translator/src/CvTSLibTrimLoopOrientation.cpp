@@ -3,11 +3,46 @@
 
 #include "CvTSLibTrimmingTools.h"
 
+#include "IwBSplineCurve.h"
 #include "IwCompositeCurve.h"
+#include "IwEdge.h"
+#include "IwEdgeuse.h"
 #include "IwFace.h"
 #include "IwLoop.h"
+#include "IwLoopuse.h"
 
 namespace {
+
+// The boundary curves the kit hands over, deleted on every path.
+struct BoundaryCurves {
+    ~BoundaryCurves() {
+        for (unsigned long i = 0; i < curves.GetSize(); ++i)
+            delete curves[i];
+    }
+    IwTA<IwBSplineCurve*> curves;
+};
+
+// Whether the loop encloses nothing and so has no boundary: a lone vertex, or a slit (every edge
+// of it run twice by the face, none on a seam of the face's surface). uses receives the loop's
+// edge uses.
+long EnclosesNothing(const IwFace& face, const IwLoop& loop, IwTA<IwEdgeuse*>& uses,
+                     bool& nothing) {
+    nothing = false;
+    uses.RemoveAll();
+    if (const long status = CvTSLibTrimmingTools::GetLoopEdgeuses(loop, uses); status != 1000)
+        return status;
+    if (uses.GetSize() == 1 && uses[0]->GetEdge() == nullptr) {
+        nothing = true;
+        return 1000;
+    }
+    for (unsigned long i = 0; i < uses.GetSize(); ++i) {
+        const IwEdge* edge = uses[i]->GetEdge();
+        if (edge != nullptr && (edge->GetNumberFaceOccurances(face) != 2 || edge->IsSeam(face, 0)))
+            return 1000;
+    }
+    nothing = true;
+    return 1000;
+}
 
 // 1 and 2 exchanged, 0 kept.
 IwOrTy Swapped(IwOrTy orientation) {
@@ -19,24 +54,38 @@ IwOrTy Swapped(IwOrTy orientation) {
 } // namespace
 
 long CvTSLibTrimmingTools::ComputeLoopOrientations(const IwFace& face, IwTA<IwOrTy>& orientations) {
-    // The kit turns each boundary as its uses run, straight from their own trim curves, and
-    // names the loop of each: a loop without one (a lone vertex, a slit) encloses nothing.
     IwTA<unsigned long> counts;
-    IwTA<IwOrTy> boundaries;
-    IwTA<IwLoop*> bounded;
-    if (const long status = face.ComputeTrimBoundaryOrientations(counts, boundaries, &bounded);
+    BoundaryCurves boundary;
+    if (const long status =
+            face.CreateOrientedTrimBoundary(face.GetContext(), 1, 1, counts, boundary.curves);
         status != 1000)
         return status;
-    unsigned long group = 0;
-    for (unsigned long l = 0; l < face.GetNumChildren(); ++l) {
-        const auto* loop = nmtlib::ObjectAs<const IwLoop>(face.GetChild(l));
-        if (!loop)
-            continue;
+    IwTA<IwLoop*> loops;
+    if (const long status = face.GetLoops(loops); status != 1000)
+        return status;
+    IwTA<IwEdgeuse*> uses;
+    IwTA<IwCurve*> group;
+    IwTA<IwOrTy> forward;
+    unsigned long next = 0;
+    unsigned long first = 0;
+    for (unsigned long l = 0; l < loops.GetSize(); ++l) {
+        bool nothing = false;
+        if (const long status = EnclosesNothing(face, *loops[l], uses, nothing); status != 1000)
+            return status;
         IwOrTy orientation = IW_OT_OPPOSITE;
-        if (group < bounded.GetSize() && bounded[group] == loop) {
-            if (counts[group] == 0)
+        if (!nothing) {
+            if (next >= counts.GetSize() || counts[next] == 0)
                 return 1001;
-            orientation = boundaries[group++];
+            group.RemoveAll();
+            forward.RemoveAll();
+            for (unsigned long i = first; i < first + counts[next]; ++i)
+                if (group.Add(boundary.curves[i]) != 1000 || forward.Add(IW_OT_SAME) != 1000)
+                    return 1002;
+            first += counts[next++];
+            if (const long status = IwCompositeCurve::ComputeProjectedLoopOrientation(
+                    group, forward, IwVector3d(0, 0, 1), orientation);
+                status != 1000)
+                return status;
         }
         if (const long status = orientations.Add(orientation); status != 1000)
             return status;

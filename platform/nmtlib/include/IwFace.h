@@ -113,17 +113,6 @@ public:
                                     IwTA<unsigned long>& curveCounts,
                                     IwTA<IwBSplineCurve*>& curves) const;
 
-    // The turning sense in the parameter plane of each boundary CreateOrientedTrimBoundary makes
-    // with oriented and dropMissing non-zero, as IwCompositeCurve::ComputeProjectedLoopOrientation
-    // gives it for that boundary's curves all run forward along (0, 0, 1); curveCounts receives
-    // the boundary's number of curves (0 for a loop without any, whose orientation is
-    // IW_OT_UNSET). The uses' own curves are read as they run, nothing is copied. loops, when
-    // given, receives the loop of each boundary: loops enclosing nothing (a lone vertex, a slit)
-    // have none. 1001 for a face without a surface; on any failure the arrays are as they were.
-    long ComputeTrimBoundaryOrientations(IwTA<unsigned long>& curveCounts,
-                                         IwTA<IwOrTy>& orientations,
-                                         IwTA<IwLoop*>* loops = nullptr) const;
-
     // Where point lies against the face (within tolerance, the B-rep's when 0 or less):
     // IW_PC_ON_VERTEX at one of its vertices, IW_PC_ON_EDGE on one of its edges, IW_PC_FREE on
     // the face inside its boundary, IW_PC_OUTSIDE anywhere else (off the surface or beyond the

@@ -49,24 +49,6 @@ IwVector2d ProjectedLoop::Project(const IwVector3d& point) const {
     return IwVector2d(point.Dot(m_x), point.Dot(m_y));
 }
 
-long ProjectedLoop::StartOf(const IwCurve& curve, bool forward, IwVector2d& start) const {
-    bool straight = false;
-    IwVector3d ends[2];
-    if (const long status = StraightSegmentEnds(curve, straight, ends); status != IW_SUCCESS)
-        return status;
-    if (straight) {
-        start = Project(ends[forward ? 0 : 1]);
-        return IW_SUCCESS;
-    }
-    IwVector3d point;
-    if (const long status =
-            curve.EvaluatePoint(curve.GetNaturalInterval().Evaluate(forward ? 0.0 : 1.0), point);
-        status != IW_SUCCESS)
-        return status;
-    start = Project(point);
-    return IW_SUCCESS;
-}
-
 long ProjectedLoop::AddCurve(const IwCurve& curve, bool forward) {
     // Samples between the ends of a straight segment lie on its chord: they add nothing to the
     // area the loop encloses nor to its box, so the segment gives its start alone.
@@ -103,17 +85,6 @@ void ProjectedLoop::AddStart(const IwVector2d& point) {
     else if (m_points.capacity() == 0)
         m_points.reserve(kFirstRoom);
     m_points.push_back(point);
-}
-
-void ProjectedLoop::StepTo(const IwVector2d& point) {
-    m_points.push_back(m_end);
-    m_end = point;
-}
-
-void ProjectedLoop::Restart() {
-    m_points.clear();
-    m_end = IwVector2d();
-    m_gap = 0.0;
 }
 
 IwOrTy ProjectedLoop::Orientation(double size) const {

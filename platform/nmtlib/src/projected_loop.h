@@ -21,20 +21,7 @@ public:
 
     // Adds samples along curve over its natural interval; the curve's failures are passed on.
     long AddCurve(const IwCurve& curve, bool forward);
-    // The projection of the point AddCurve would start curve with.
-    long StartOf(const IwCurve& curve, bool forward, IwVector2d& start) const;
 
-    // Closes the gap from the last curve's end to point with a straight step: that end becomes a
-    // corner of the loop and point its new end. Only after a curve has been added.
-    void StepTo(const IwVector2d& point);
-    // Empties the loop for the next chain along the same direction, keeping the room its points
-    // took: what a new loop with the same direction and samples would be.
-    void Restart();
-
-    bool IsEmpty() const { return m_points.empty(); }
-    // The first curve's start and the last one's end, once a curve has been added.
-    const IwVector2d& Start() const { return m_points.front(); }
-    const IwVector2d& End() const { return m_end; }
     // 1 counterclockwise round the direction, 2 clockwise, 0 when the loop's gap is above
     // 1e-4 × size or its area is at most 1e-12 × size².
     IwOrTy Orientation(double size) const;

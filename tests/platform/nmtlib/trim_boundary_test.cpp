@@ -7,11 +7,14 @@
 #include "IwBSplineSurface.h"
 #include "IwBrep.h"
 #include "IwCompositeCurve.h"
+#include "IwEdgeuse.h"
 #include "IwFace.h"
 #include "IwLine.h"
+#include "IwLoopuse.h"
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -219,10 +222,11 @@ TEST_F(FaceBoundaryTest, BoundaryRoundAPoleStepsAlongTheCollapsedSide) {
     EXPECT_EQ(Of(face, 0, 1).counts, (std::vector<unsigned long>{3}));
 }
 
-// The orientations read straight from the uses' own curves, as they run, are those of the
-// boundary copies: straight and curved loops, holes run either way, a seam, a pole, a lone
-// vertex, a slit and slivers on either side of the smallest area that counts.
-TEST_F(FaceBoundaryTest, OrientationsReadFromTheUsesAreThoseOfTheBoundaryCopies) {
+// The boundary of each loop that encloses something turns as the loop does, and the other way
+// once every loop's uses run against their edges: straight and curved loops, holes run either
+// way, a seam, a pole, a lone vertex, a slit and slivers on either side of the smallest area
+// that counts.
+TEST_F(FaceBoundaryTest, BoundariesTurnAsTheirLoopsRun) {
     nlib_test::Workspace ws;
     const auto sphere = [&] {
         return new (m_context) IwBSplineSurface(nlib_test::makeSphere(ws(), 1.5));
@@ -247,63 +251,123 @@ TEST_F(FaceBoundaryTest, OrientationsReadFromTheUsesAreThoseOfTheBoundaryCopies)
     struct Case {
         const char* name;
         IwBrep* brep;
-        // The loops, by position, that enclose something: a lone vertex or a slit has no
-        // boundary.
-        std::vector<unsigned long> bounded;
+        std::vector<unsigned long> counts;
+        // Of each boundary as the loops run, and once their uses run against their edges.
+        std::vector<IwOrTy> orientations;
+        std::vector<IwOrTy> flipped;
     };
+    const IwOrTy out = IW_OT_SAME;
+    const IwOrTy in = IW_OT_OPPOSITE;
+    const IwOrTy none = IW_OT_UNSET;
     const std::vector<Case> cases{
         {"plane, dropped edges",
          sx::test::LoopFace(m_context,
                             {Square(0.1, 0.1, 0.8), sx::test::LoneVertex(IwVector2d(0.2, 0.8)),
                              Square(0.3, 0.3, 0.2, true), slit}),
-         {0, 2}},
+         {4, 4},
+         {out, in},
+         {in, out}},
         {"plane, own trim curves",
          sx::test::LoopFace(m_context, {Square(0.1, 0.1, 0.8), Square(0.3, 0.3, 0.2, true), slit},
                             true),
-         {0, 1}},
+         {4, 4},
+         {out, in},
+         {in, out}},
         {"hole running the outer loop's way",
          sx::test::LoopFace(m_context, {Square(0.1, 0.1, 0.8), Square(0.3, 0.3, 0.2)}, true),
-         {0, 1}},
+         {4, 4},
+         {out, out},
+         {in, in}},
         {"sliver below the smallest area",
          sx::test::LoopFace(m_context, {sliver(2e-13)}, true),
-         {0}},
+         {3},
+         {none},
+         {none}},
         {"sliver above the smallest area",
          sx::test::LoopFace(m_context, {sliver(2e-11)}, true),
-         {0}},
-        {"cap round a pole", sx::test::LoopFace(m_context, sphere(), {cap}, true), {0}},
-        {"band across the seam", sx::test::LoopFace(m_context, sphere(), {band}, false), {0}},
+         {3},
+         {out},
+         {in}},
+        {"cap round a pole",
+         sx::test::LoopFace(m_context, sphere(), {cap}, true),
+         {4},
+         {out},
+         {in}},
+        // Turned round, the seam uses are dropped onto the bounds that keep the other side to
+        // their left, where the band's other curves do not end: the boundary does not close.
+        {"band across the seam",
+         sx::test::LoopFace(m_context, sphere(), {band}, false),
+         {4},
+         {out},
+         {none}},
     };
     for (const Case& c : cases) {
         const std::unique_ptr<IwBrep> brep(c.brep);
         ASSERT_NE(brep, nullptr) << c.name;
         IwFace& face = *sx::test::OnlyFace(*brep);
-        // Then with every loop's uses running against their edges.
-        for (const bool flipped : {false, true}) {
-            if (flipped) {
-                for (IwLoop* loop : sx::test::Loops(face))
-                    ASSERT_EQ(loop->FlipLoopOrientation(), IW_SUCCESS) << c.name;
-            }
-            const Boundary copies = Of(face, 1, 1);
-            IwTA<unsigned long> counts;
-            IwTA<IwOrTy> orientations;
-            IwTA<IwLoop*> loops;
-            counts.Add(7);
-            orientations.Add(IW_OT_UNSET);
-            loops.Add(nullptr);
-            EXPECT_EQ(face.ComputeTrimBoundaryOrientations(counts, orientations, &loops),
-                      copies.status)
-                << c.name;
-            ASSERT_EQ(counts.GetSize(), copies.counts.size() + 1) << c.name << ": appended";
-            ASSERT_EQ(orientations.GetSize(), counts.GetSize()) << c.name;
-            ASSERT_EQ(loops.GetSize(), c.bounded.size() + 1) << c.name << ": appended";
-            const std::vector<IwLoop*> faceLoops = sx::test::Loops(face);
-            for (std::size_t i = 0; i < c.bounded.size(); ++i)
-                EXPECT_EQ(loops[i + 1], faceLoops.at(c.bounded[i])) << c.name << ' ' << i;
-            for (std::size_t i = 0; i < copies.counts.size(); ++i) {
-                EXPECT_EQ(counts[i + 1], copies.counts[i]) << c.name << ' ' << flipped << ' ' << i;
-                EXPECT_EQ(orientations[i + 1], copies.orientations[i])
-                    << c.name << ' ' << flipped << ' ' << i;
-            }
+        const Boundary boundary = Of(face, 1, 1);
+        EXPECT_EQ(boundary.status, IW_SUCCESS) << c.name;
+        EXPECT_EQ(boundary.counts, c.counts) << c.name;
+        EXPECT_EQ(boundary.orientations, c.orientations) << c.name;
+        for (IwLoop* loop : sx::test::Loops(face))
+            ASSERT_EQ(loop->FlipLoopOrientation(), IW_SUCCESS) << c.name;
+        const Boundary flipped = Of(face, 1, 1);
+        EXPECT_EQ(flipped.counts, c.counts) << c.name << ", flipped";
+        EXPECT_EQ(flipped.orientations, c.flipped) << c.name << ", flipped";
+    }
+}
+
+// The copy of a B-spline trim curve that a use runs against is the curve turned round over its
+// own interval: the same control points in the other order, the knots mirrored in the interval.
+TEST_F(FaceBoundaryTest, CurvesOfUsesRunningAgainstTheirEdgesAreCopiedTurnedRound) {
+    const std::unique_ptr<IwBrep> brep(sx::test::LoopFace(
+        m_context,
+        {sx::test::Polygon({IwVector2d(0.1, 0.1), IwVector2d(0.9, 0.2), IwVector2d(0.4, 0.8)})},
+        true));
+    IwFace& face = *sx::test::OnlyFace(*brep);
+    ASSERT_EQ(sx::test::Loops(face)[0]->FlipLoopOrientation(), IW_SUCCESS);
+    IwTA<unsigned long> counts;
+    IwTA<IwBSplineCurve*> curves;
+    ASSERT_EQ(face.CreateOrientedTrimBoundary(m_context, 1, 1, counts, curves), IW_SUCCESS);
+    std::vector<std::unique_ptr<IwCurve>> boundary(curves.GetData(),
+                                                   curves.GetData() + curves.GetSize());
+    IwTA<IwLoopuse*> loopuses;
+    IwTA<IwEdgeuse*> uses;
+    ASSERT_EQ(face.GetUpwardLoopuses(loopuses), IW_SUCCESS);
+    ASSERT_EQ(loopuses[0]->GetEdgeuses(uses), IW_SUCCESS);
+    ASSERT_EQ(uses.GetSize(), curves.GetSize());
+    for (unsigned long i = 0; i < uses.GetSize(); ++i) {
+        ASSERT_EQ(uses[i]->GetOrientation(), IW_OT_OPPOSITE) << i;
+        const IwCurve* own = uses[i]->GetUVTrimCurvePointer();
+        if (own == nullptr && uses[i]->GetMate() != nullptr)
+            own = uses[i]->GetMate()->GetUVTrimCurvePointer();
+        ASSERT_NE(own, nullptr) << i;
+        IwCurve* made = nullptr;
+        ASSERT_EQ(own->Copy(m_context, made), IW_SUCCESS) << i;
+        const std::unique_ptr<IwCurve> turned(made);
+        IwExtent1d interval;
+        ASSERT_EQ(turned->ReverseParameterization(turned->GetNaturalInterval(), interval),
+                  IW_SUCCESS);
+        unsigned dims[2] = {};
+        unsigned long degrees[2] = {};
+        IwTA<IwVector3d> points[2];
+        IwTA<double> knots[2];
+        IwTA<unsigned long> multiplicities[2];
+        const IwBSplineCurve* pair[2] = {static_cast<const IwBSplineCurve*>(turned.get()),
+                                         curves[i]};
+        for (int k = 0; k < 2; ++k)
+            ASSERT_EQ(pair[k]->GetCanonical(dims[k], degrees[k], points[k], knots[k],
+                                            multiplicities[k], nullptr),
+                      IW_SUCCESS);
+        EXPECT_EQ(dims[1], dims[0]) << i;
+        EXPECT_EQ(degrees[1], degrees[0]) << i;
+        ASSERT_EQ(points[1].GetSize(), points[0].GetSize()) << i;
+        for (unsigned long p = 0; p < points[0].GetSize(); ++p)
+            EXPECT_EQ(points[1][p].DistanceBetween(points[0][p]), 0.0) << i << ' ' << p;
+        ASSERT_EQ(knots[1].GetSize(), knots[0].GetSize()) << i;
+        for (unsigned long k = 0; k < knots[0].GetSize(); ++k) {
+            EXPECT_EQ(knots[1][k], knots[0][k]) << i << ' ' << k;
+            EXPECT_EQ(multiplicities[1][k], multiplicities[0][k]) << i << ' ' << k;
         }
     }
 }
@@ -311,7 +375,7 @@ TEST_F(FaceBoundaryTest, OrientationsReadFromTheUsesAreThoseOfTheBoundaryCopies)
 TEST_F(FaceBoundaryTest, FailuresLeaveTheArraysAsTheyWere) {
     const std::unique_ptr<IwBrep> brep(
         sx::test::LoopFace(m_context, {Square(0.1, 0.1, 0.8), Square(0.3, 0.3, 0.2, true)}));
-    const IwFace& face = *sx::test::OnlyFace(*brep);
+    IwFace& face = *sx::test::OnlyFace(*brep);
     nmtlib::FailCall("IwFace::CreateOrientedTrimBoundary", 1, 1007);
     EXPECT_EQ(Of(face, 1, 1).status, 1007);
     // A drop failing on the hole's first edge, after the outer loop's curves were made.
@@ -324,16 +388,13 @@ TEST_F(FaceBoundaryTest, FailuresLeaveTheArraysAsTheyWere) {
     EXPECT_EQ(IwFace().CreateOrientedTrimBoundary(m_context, 1, 1, counts, curves), IW_ERR_GENERAL)
         << "no surface";
 
-    IwTA<IwOrTy> orientations;
-    IwTA<IwLoop*> loops;
-    nmtlib::FailCall("IwFace::ComputeTrimBoundaryOrientations", 1, 1007);
-    EXPECT_EQ(face.ComputeTrimBoundaryOrientations(counts, orientations, &loops), 1007);
-    // The same drop failure, after the outer loop was read.
-    nmtlib::FailCall("IwSurface::DropCurve", 5, 1007);
-    EXPECT_EQ(face.ComputeTrimBoundaryOrientations(counts, orientations, &loops), 1007);
-    EXPECT_TRUE(counts.IsEmpty() && orientations.IsEmpty() && loops.IsEmpty());
-    EXPECT_EQ(IwFace().ComputeTrimBoundaryOrientations(counts, orientations), IW_ERR_GENERAL)
-        << "no surface";
+    // Turning round the copy of the outer loop's second curve, once its uses run against their
+    // edges.
+    ASSERT_EQ(sx::test::Loops(face)[0]->FlipLoopOrientation(), IW_SUCCESS);
+    nmtlib::FailCall("IwCurve::ReverseParameterization", 2, 1007);
+    const Boundary turned = Of(face, 1, 1);
+    EXPECT_EQ(turned.status, 1007);
+    EXPECT_TRUE(turned.counts.empty());
 }
 
 } // namespace

@@ -249,7 +249,7 @@ TEST_F(TrimLoopOrderTest, LoopOrientationsOfAFaceLeaveVertexLoopsAndSlitsAsHoles
     for (unsigned long i = 0; i < orientations.GetSize(); ++i)
         EXPECT_EQ(orientations[i], expected[i]) << i;
 
-    nmtlib::FailCall("IwFace::ComputeTrimBoundaryOrientations", 1, 1007);
+    nmtlib::FailCall("IwFace::CreateOrientedTrimBoundary", 1, 1007);
     EXPECT_EQ(CvTSLibTrimmingTools::ComputeLoopOrientations(First(*brep), orientations), 1007);
 }
 

@@ -126,7 +126,7 @@ TEST_F(TrimSurfaceTest, FailedCheckIsHealedByTheNextPass) {
     IwBSplineSurface* plane = sx::test::UnitSquare(context);
     TrimLoops<IwCurve> loops;
     loops.Add(Polygon(kRectangle));
-    nmtlib::FailCall("IwFace::ComputeTrimBoundaryOrientations", 1, 1001);
+    nmtlib::FailCall("IwCompositeCurve::ComputeProjectedLoopOrientation", 1, 1001);
     IwBrep* made = nullptr;
     EXPECT_EQ(CvTSLibTrimmingTools::TrimSurfaceWithModelSpaceCurves(
                   context, kTrimSurfaceTolerance, loops.counts, loops.curves, loops.orientations,
