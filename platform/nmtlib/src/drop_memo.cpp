@@ -99,3 +99,7 @@ void nmtlib::DropMemo::Keep(const DropKey& key, const IwBSplineCurve* const* pie
     memo.size += kept.size;
     memo.kept.push_back(std::move(kept));
 }
+
+void nmtlib::DropMemo::Forget() {
+    TheMemo() = Memo();
+}
