@@ -109,14 +109,15 @@ public:
                              IwTA<IwFace*>& newFaces, int splitAtMiddle);
     // Cuts face along the seam iso-lines of its surface (u first, then v; with splitAtMiddle
     // also along the middle iso-line of each closed direction) with the larger of tolerance and
-    // the face's tolerance. The face's UV trim curves are cleared first and remade (with the new
-    // faces') only when it is split. A face whose seams cross no boundary while a loop is an
-    // outer boundary in the plane (or one loop alone does not close) is left as it is; one with
-    // no such boundary gets the surface's natural boundary as its outer loop first. With
-    // keepTrimCurves the caller vouches that the face's trim curves run along their edges: when
-    // every use holds one inside the surface's domain they are read for the decisions and kept by
-    // a face the split leaves as it is (its seams run along its edges or miss it). 1001 for a
-    // face without a surface; a failing kit status is passed on.
+    // the face's tolerance. The face's UV trim curves are cleared first, on a surface without
+    // seams too, and remade (with the new faces') only when it is split: the caller remakes them
+    // otherwise. A face whose seams cross no boundary while a loop is an outer boundary in the
+    // plane (or one loop alone does not close) is left as it is; one with no such boundary gets
+    // the surface's natural boundary as its outer loop first. With keepTrimCurves the caller
+    // vouches that the face's trim curves run along their edges: a face on a surface without
+    // seams keeps them, and when every use holds one inside the surface's domain they are read
+    // for the decisions and kept by a face the split leaves as it is (its seams run along its
+    // edges or miss it). 1001 for a face without a surface; a failing kit status is passed on.
     static long SplitAtSeamsInternal(const IwContext& context, double tolerance, IwFace* face,
                                      IwTA<IwFace*>& newFaces, int splitAtMiddle,
                                      bool keepTrimCurves = false);

@@ -218,7 +218,9 @@ long CvTSLibShellConvertor::BuildAndHeal(const CvNlibBrep* brep, IwBrep*& out) {
     if (const long status = made->MakeTopologyFromData(*m_data, m_attributes, 0, 1);
         status != IW_SUCCESS)
         return HealingFailed("the kit could not build its topology", 0, status);
-    // The records hold a use's trim curve only where it runs along the edge.
+    // The records hold a use's trim curve only where it runs along the edge: the split is told so,
+    // and the faces it leaves as they are (those without seams among them) keep their curves
+    // rather than have their edges dropped again.
     IwTA<IwFace*> newFaces;
     if (const long status =
             CvTSLibTrimmingTools::SplitAtSeams(context, tolerance, made.get(), newFaces, 0, true);

@@ -418,18 +418,21 @@ long CvTSLibTrimmingTools::SplitAtSeamsInternal(const IwContext& context, double
     if (!face || !face->GetSurface() || !face->GetBrep())
         return 1001;
     const double working = tolerance > face->GetTolerance() ? tolerance : face->GetTolerance();
+    // The face's trim curves go, whether the split changes the face or not; the caller makes
+    // them again. One that vouches for them keeps them where the face stays as it is.
+    if (!keepTrimCurves)
+        ClearUVTrimCurves(face);
     SeamCurves seams;
     if (const long status = AddSeams(context, *face->GetSurface(), working, splitAtMiddle, seams);
         status != 1000)
         return status;
-    // A surface without seams leaves the face, and the trim curves it has, as they are.
     if (seams.GetSize() == 0)
         return 1000;
     // Trim curves that run along their edges in one period are what a new drop would give: the
     // decisions below may read them, and a face the split leaves as it is keeps them.
     ImprintCheck check;
     const bool keeps = keepTrimCurves && TrimCurvesBoxInDomain(*face, check.box);
-    if (!keeps)
+    if (keepTrimCurves && !keeps)
         ClearUVTrimCurves(face);
     IwLoop* outer = nullptr;
     check.leaves = keeps;

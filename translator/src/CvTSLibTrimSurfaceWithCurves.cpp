@@ -57,17 +57,24 @@ long MakeTrimmedFaces(IwBrep& brep, IwRegion* region, const IwTA<unsigned long>&
     return status;
 }
 
+// Whether face lies on a surface closed in neither u nor v: it has no seam to be split along.
+bool OnSurfaceWithoutSeams(const IwFace& face) {
+    const IwSurface* surface = face.GetSurface();
+    if (surface == nullptr)
+        return false;
+    const IwExtent2d domain = surface->GetNaturalUVDomain();
+    return surface->IsClosed(domain, IW_SP_U, nullptr) == 0 &&
+           surface->IsClosed(domain, IW_SP_V, nullptr) == 0;
+}
+
 // Splits face at the seams of its surface when one of its loops runs across a seam (it does not
 // close in UV), so that every face lies within one period; the new faces are appended to faces,
 // and every face of the list gets back the UV trim curves it lacks.
 long SplitFaceRunningAcrossSeam(const IwContext& context, double tolerance, IwFace* face,
                                 IwTA<IwFace*>& faces) {
-    const IwSurface* surface = face->GetSurface();
-    if (surface == nullptr)
+    if (face->GetSurface() == nullptr)
         return 1001;
-    const IwExtent2d domain = surface->GetNaturalUVDomain();
-    if (surface->IsClosed(domain, IW_SP_U, nullptr) == 0 &&
-        surface->IsClosed(domain, IW_SP_V, nullptr) == 0)
+    if (OnSurfaceWithoutSeams(*face))
         return 1000;
     if (CvTSLibTrimmingTools::AreUVCurvesPresent(face) == 0)
         if (const long status = CvTSLibTrimmingTools::CreateUVTrimCurves(face); status != 1000)
@@ -158,14 +165,18 @@ long CvTSLibTrimmingTools::CleanUpModelTrim(const IwContext& context, IwBrep* br
     if (brep == nullptr)
         return 1001;
     // Without the seam split asked for, a face is still split where a loop runs across a seam:
-    // such a face cannot pass the check.
+    // such a face cannot pass the check. A face on a surface without seams is not handed to the
+    // split, which would clear its trim curves: it keeps them, and its edges are not dropped again.
     const unsigned long given = faces.GetSize();
-    for (unsigned long i = 0; i < given; ++i)
-        if (const long status =
-                splitSeams != 0 ? SplitAtSeamsInternal(context, tolerance, faces[i], faces, 0)
-                                : SplitFaceRunningAcrossSeam(context, tolerance, faces[i], faces);
-            status != 1000)
+    for (unsigned long i = 0; i < given; ++i) {
+        long status = 1000;
+        if (splitSeams == 0)
+            status = SplitFaceRunningAcrossSeam(context, tolerance, faces[i], faces);
+        else if (!OnSurfaceWithoutSeams(*faces[i]))
+            status = SplitAtSeamsInternal(context, tolerance, faces[i], faces, 0);
+        if (status != 1000)
             return status;
+    }
     if (const long status = SplitAtPoles(context, tolerance, brep); status != 1000)
         return status;
     for (unsigned long i = 0; i < faces.GetSize(); ++i) {

@@ -10,6 +10,10 @@ namespace nmtlib {
 void FailCall(const char* operation, unsigned n, long status);
 // Disarms every operation.
 void ClearFailures();
+// Forgets the work the kit keeps to answer a question asked again without working it out (the
+// drops of curves, the seeding grids of surfaces), so that the calls and allocations a test
+// counts from here are those a fresh process makes. No answer changes.
+void ForgetRememberedWork();
 
 namespace detail {
 

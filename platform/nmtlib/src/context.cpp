@@ -1,6 +1,5 @@
 #include "IwContext.h"
 #include "IwObject.h"
-#include "counted_calls.h"
 
 #include <cstdlib>
 #include <vector>
@@ -21,10 +20,6 @@ AllocationGate SetAllocationGate(AllocationGate gate) {
 
 bool AllocationAllowed() {
     return !g_gate || g_gate();
-}
-
-bool AllocationsGated() {
-    return g_gate != nullptr;
 }
 
 } // namespace nmtlib

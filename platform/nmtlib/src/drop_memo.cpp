@@ -119,3 +119,7 @@ void nmtlib::DropMemo::Keep(const DropKey& key, const IwBSplineCurve* const* pie
     memo.kept.push_back(std::move(kept));
     memo.byHash.emplace(memo.kept.back().key.Hash(), &memo.kept.back());
 }
+
+void nmtlib::DropMemo::Forget() {
+    TheMemo() = Memo();
+}

@@ -22,8 +22,7 @@ namespace nmtlib {
 // What a drop reads: the surface's kind and record, the domain, the curve's record, the
 // interval, the tolerance, the kind of image, and the one thing an earlier search of the same
 // seeding grid leaves behind that changes later answers (the finer grid's verdict). Made only
-// for B-spline curves on B-spline surfaces, and not while a test counts the kit's calls or
-// allocations (see record_numbers.h).
+// for B-spline curves on B-spline surfaces.
 class DropKey {
 public:
     // False when the drop cannot be recalled.
@@ -53,9 +52,12 @@ public:
     // A status other than 1000 when the pieces cannot be made (uvCurves is then as it was).
     static long Recall(const DropKey& key, const IwContext& context, bool& recalled,
                        double& distance, FootGrid::Answer& fine, IwTA<IwBSplineCurve*>& uvCurves);
-    // Keeps the drop of key: its pieces (read, not taken), distance and the verdict after it.
+    // Keeps the drop of key: its pieces (read, not taken), distance and the verdict after it. A
+    // drop whose pieces cannot be read (memory runs short) is not kept; the drop stands.
     static void Keep(const DropKey& key, const IwBSplineCurve* const* pieces, unsigned long count,
                      double distance, FootGrid::Answer fine);
+    // Forgets every drop kept.
+    static void Forget();
 };
 
 } // namespace nmtlib

@@ -1,5 +1,6 @@
 #include "IwFaultInjection.h"
-#include "counted_calls.h"
+#include "drop_memo.h"
+#include "surface_foot.h"
 
 #include <map>
 #include <string>
@@ -36,8 +37,9 @@ void ClearFailures() {
     detail::anyCallArmed = false;
 }
 
-bool AnyCallArmed() {
-    return detail::anyCallArmed;
+void ForgetRememberedWork() {
+    DropMemo::Forget();
+    FootGrid::ForgetKeptGrids();
 }
 
 long detail::CountedStatus(const char* operation) {

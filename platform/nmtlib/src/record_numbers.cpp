@@ -2,7 +2,6 @@
 
 #include "IwBSplineCurve.h"
 #include "IwBSplineSurface.h"
-#include "counted_calls.h"
 
 #include <bit>
 #include <cstdint>
@@ -15,16 +14,12 @@ void Push(std::vector<double>& values, const hpoint& point) {
     values.insert(values.end(), {point.x, point.y, point.z, point.w});
 }
 
-bool Counted() {
-    return nmtlib::AnyCallArmed() || nmtlib::AllocationsGated();
-}
-
 } // namespace
 
 bool nmtlib::AppendSurfaceNumbers(const IwSurface& surface, std::vector<double>& values) {
     const auto* bspline = dynamic_cast<const IwBSplineSurface*>(&surface);
     const ::surface* net = bspline ? bspline->GetGwNurbPointer() : nullptr;
-    if (!net || Counted())
+    if (!net)
         return false;
     // The kit reads the surface through its record alone; its kind is kept all the same.
     values.insert(values.end(),
@@ -43,7 +38,7 @@ bool nmtlib::AppendCurveNumbers(const IwCurve& curve, std::vector<double>& value
     const ::curve* path = typeid(curve) == typeid(IwBSplineCurve)
                               ? static_cast<const IwBSplineCurve&>(curve).GetGwNurbPointer()
                               : nullptr;
-    if (!path || Counted())
+    if (!path)
         return false;
     values.insert(values.end(),
                   {double(curve.GetDim()), double(path->degree), double(path->dimension),

@@ -12,8 +12,7 @@ class IwSurface;
 namespace nmtlib {
 
 // Appends the kind and the record of surface to values; false when the surface is not a B-spline
-// surface with a record, or while a test counts the kit's calls or allocations (work recalled
-// from memory would skip some of them).
+// surface with a record.
 bool AppendSurfaceNumbers(const IwSurface& surface, std::vector<double>& values);
 // The same for a curve that is a plain B-spline curve.
 bool AppendCurveNumbers(const IwCurve& curve, std::vector<double>& values);

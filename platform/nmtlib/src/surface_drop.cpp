@@ -3,7 +3,6 @@
 #include "IwFaultInjection.h"
 #include "IwSurface.h"
 #include "bezier_interpolation.h"
-#include "counted_calls.h"
 #include "curve_meetings.h"
 #include "drop_memo.h"
 #include "hermite_approximation.h"
@@ -54,23 +53,26 @@ IwVector2d Between(const IwVector2d& a, const IwVector2d& b, double f) {
 
 // Whether point lies farther than tolerance from the box of the control polygon of curve over
 // interval, by more than rounding: the piece of curve lies in the box, so every point of it that
-// a search could find lies farther than tolerance too. False where the box is not known, and
-// while a test counts the kit's calls or allocations (the box takes some of its own).
-bool FarFromHull(const IwCurve& curve, const IwExtent1d& interval, const IwVector3d& point,
-                 double tolerance) {
-    if (nmtlib::AnyCallArmed() || nmtlib::AllocationsGated())
-        return false;
+// a search could find lies farther than tolerance too. far is false where the box is not known
+// (a curve that is no B-spline, an interval of one point); a box that cannot be made fails.
+long FarFromHull(const IwCurve& curve, const IwExtent1d& interval, const IwVector3d& point,
+                 double tolerance, bool& far) {
+    far = false;
+    if (!(interval.GetMin() < interval.GetMax()))
+        return IW_SUCCESS;
     bool known = false;
     IwExtent3d box;
-    if (nmtlib::HullBox(curve, interval, known, box) != IW_SUCCESS || !known)
-        return false;
+    if (const long status = nmtlib::HullBox(curve, interval, known, box);
+        status != IW_SUCCESS || !known)
+        return status;
     const IwVector3d& low = box.GetMin();
     const IwVector3d& high = box.GetMax();
     const IwVector3d outside(std::max({0.0, low.x - point.x, point.x - high.x}),
                              std::max({0.0, low.y - point.y, point.y - high.y}),
                              std::max({0.0, low.z - point.z, point.z - high.z}));
     const double rounding = 1e-9 * (1.0 + point.Length() + low.Length() + high.Length());
-    return outside.Length() > tolerance + rounding;
+    far = outside.Length() > tolerance + rounding;
+    return IW_SUCCESS;
 }
 
 // Drops one curve into the parameter space of a surface over a domain.
@@ -246,7 +248,11 @@ private:
             status != IW_SUCCESS)
             return status;
         for (const nmtlib::CollapsedSide& side : sides) {
-            if (FarFromHull(m_curve, interval, side.point, m_tolerance))
+            bool far = false;
+            if (const long status = FarFromHull(m_curve, interval, side.point, m_tolerance, far);
+                status != IW_SUCCESS)
+                return status;
+            if (far)
                 continue;
             bool found = false;
             double t = 0.0;

@@ -45,6 +45,10 @@ public:
     Answer FineAnswer() const { return m_fineFindsMore; }
     void SetFineAnswer(Answer answer) { m_fineFindsMore = answer; }
 
+    // Forgets the grids kept from earlier fills, which a grid of the same surface, domain and
+    // sampling takes instead of evaluating its points.
+    static void ForgetKeptGrids();
+
 private:
     long Build();
     // Whether the surface is one parallelogram over the domain (degree 1 both ways, not

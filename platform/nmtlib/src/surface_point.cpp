@@ -1,7 +1,6 @@
 #include "IwBSplineSurface.h"
 #include "IwFaultInjection.h"
 #include "IwSurface.h"
-#include "counted_calls.h"
 #include "record_numbers.h"
 #include "sampling.h"
 #include "surface_foot.h"
@@ -39,8 +38,7 @@ public:
         : m_surface(surface), m_domain(domain), m_target(target),
           m_tolerance(std::max(tolerance, 1e-9 * (1.0 + target.Length()))),
           m_size(domain.GetMin().DistanceBetween(domain.GetMax())),
-          m_pointFirst(dynamic_cast<const IwBSplineSurface*>(&surface) != nullptr &&
-                       !nmtlib::AnyCallArmed() && !nmtlib::AllocationsGated()) {}
+          m_pointFirst(dynamic_cast<const IwBSplineSurface*>(&surface) != nullptr) {}
 
     long Find(const std::vector<IwSurfaceSolution>& seeds,
               std::vector<IwSurfaceSolution>& feet) const {
@@ -300,6 +298,10 @@ std::deque<KeptGrid>& KeptGrids() {
 }
 
 } // namespace
+
+void nmtlib::FootGrid::ForgetKeptGrids() {
+    KeptGrids().clear();
+}
 
 long nmtlib::FootGrid::Fill(Grid& grid, unsigned perSpan, unsigned minimum) {
     if (!grid.points.empty())

@@ -1,7 +1,8 @@
 #pragma once
 
 // Fixture of the kit tests: kit allocations pass through the allocation-failure injector, and
-// fault injection, the error-hook record and the text output start empty.
+// fault injection, the kit's remembered work, the error-hook record and the text output start
+// empty.
 
 #include "alloc_failure.h"
 
@@ -18,6 +19,7 @@ protected:
         m_previousGate = nmtlib::SetAllocationGate(&sx::test::AllocationFailure::Allow);
         sx::test::AllocationFailure::Disarm();
         nmtlib::ClearFailures();
+        nmtlib::ForgetRememberedWork();
         nmtlib::ClearErrorReports();
         nmtlib::ClearWrittenText();
     }

@@ -2,7 +2,7 @@
 
 // Fixture of the kit-side translator tests: a kit context for the test's objects, the
 // allocations of translator and kit alike passing through the allocation-failure injector, and
-// the kit's error reports, written text and injected failures starting empty.
+// the kit's error reports, written text, injected failures and remembered work starting empty.
 
 #include "alloc_failure.h"
 #include "alloc_failure_expect.h"
@@ -27,6 +27,7 @@ protected:
         nmtlib::ClearErrorReports();
         nmtlib::ClearWrittenText();
         nmtlib::ClearFailures();
+        nmtlib::ForgetRememberedWork();
     }
 
     void TearDown() override { nmtlib::ClearFailures(); }

@@ -173,21 +173,32 @@ TEST_F(SeamSplitTest, TorusPatchAcrossBothSeamsIsCutAlongUFirstThenV) {
     EXPECT_NEAR(std::abs(edges[5]->GetStartVertex()->GetPoint().z), 0.5, 1e-6);
 }
 
-TEST_F(SeamSplitTest, FacesTheSeamsDoNotCrossAreLeftAsTheyAre) {
-    // A surface with seams has its face's trim curves cleared for the split; one without seams
-    // leaves them as they are.
+TEST_F(SeamSplitTest, FacesTheSeamsDoNotCrossAreLeftAsTheyAreWithoutTheirTrimCurves) {
+    // The split clears the face's trim curves on a surface without seams too; only a caller that
+    // vouches for them keeps them there.
+    enum class Call { face, internal, internalKeeping };
     const struct {
         const char* name;
         IwFace* face;
+        Call call;
         bool keepsTrimCurves;
-    } faces[] = {{"plane", sx::test::FaceOver(*m_brep, sx::test::UnitSquare(context)), true},
-                 {"cylinder patch away from the seam", PatchAwayFromSeam(), false}};
-    for (const auto& [name, face, keepsTrimCurves] : faces) {
+    } faces[] = {
+        {"plane", sx::test::FaceOver(*m_brep, sx::test::UnitSquare(context)), Call::face, false},
+        {"plane, split alone", sx::test::FaceOver(*m_brep, sx::test::UnitSquare(context)),
+         Call::internal, false},
+        {"plane, curves vouched for", sx::test::FaceOver(*m_brep, sx::test::UnitSquare(context)),
+         Call::internalKeeping, true},
+        {"cylinder patch away from the seam", PatchAwayFromSeam(), Call::internal, false}};
+    for (const auto& [name, face, call, keepsTrimCurves] : faces) {
         ASSERT_NE(face, nullptr) << name;
         ASSERT_EQ(Tools::CreateUVTrimCurves(face), 1000) << name;
         const IwCurve* firstCurve = sx::test::OuterUses(*face)[0]->GetUVTrimCurvePointer();
         IwTA<IwFace*> made;
-        EXPECT_EQ(Tools::SplitAtSeamsInternal(context, kSeamSplitTolerance, face, made, 0), 1000)
+        EXPECT_EQ(call == Call::face
+                      ? Tools::SplitAtSeams(context, kSeamSplitTolerance, face, made, 0)
+                      : Tools::SplitAtSeamsInternal(context, kSeamSplitTolerance, face, made, 0,
+                                                    call == Call::internalKeeping),
+                  1000)
             << name;
         EXPECT_EQ(made.GetSize(), 0u) << name;
         EXPECT_EQ(Tools::AreUVCurvesPresent(face), keepsTrimCurves ? 1 : 0) << name;
@@ -196,7 +207,16 @@ TEST_F(SeamSplitTest, FacesTheSeamsDoNotCrossAreLeftAsTheyAre) {
         }
         EXPECT_EQ(sx::test::OuterUses(*face).GetSize(), 4u) << name;
     }
-    EXPECT_EQ(Faces().size(), 2u);
+    EXPECT_EQ(Faces().size(), 4u);
+    // The B-rep form clears every face it is given.
+    IwTA<IwFace*> all;
+    ASSERT_EQ(m_brep->GetFaces(all), 1000);
+    for (unsigned long i = 0; i < all.GetSize(); ++i)
+        ASSERT_EQ(Tools::CreateUVTrimCurves(all[i]), 1000);
+    ASSERT_EQ(Tools::SplitAtSeams(context, kSeamSplitTolerance, m_brep, m_newFaces, 0), 1000);
+    EXPECT_EQ(m_newFaces.GetSize(), 0u);
+    for (unsigned long i = 0; i < all.GetSize(); ++i)
+        EXPECT_EQ(sx::test::OuterUses(*all[i])[0]->GetUVTrimCurvePointer(), nullptr) << i;
 }
 
 // What a split leaves of a B-rep: its numbers of faces, edges and vertices, then each face's

@@ -162,6 +162,28 @@ TEST_F(TrimSurfaceTest, CylinderBandIsSplitAtItsSeamIntoCheckedFaces) {
         EXPECT_EQ(CvTSLibTrimmingTools::CheckFace(*faces[i], kTrimSurfaceTolerance), 1000) << i;
 }
 
+// With the seam split asked for, the clean-up leaves a face on a surface without seams to
+// itself: it keeps the trim curves it has, whichever repairs follow.
+TEST_F(TrimSurfaceTest, CleanUpKeepsTheTrimCurvesOfAFaceWithoutSeams) {
+    for (const int repair : {0, 1}) {
+        SCOPED_TRACE(repair);
+        Owned<IwBrep> brep(new (context) IwBrep(kTrimSurfaceTolerance));
+        IwFace* face = sx::test::FaceWithTrimCurves(*brep, sx::test::UnitSquare(context));
+        ASSERT_NE(face, nullptr);
+        const IwTA<IwEdgeuse*> uses = sx::test::OuterUses(*face);
+        std::vector<const IwCurve*> curves;
+        for (unsigned long i = 0; i < uses.GetSize(); ++i)
+            curves.push_back(uses[i]->GetUVTrimCurvePointer());
+        IwTA<IwFace*> faces = Array<IwFace*>({face});
+        EXPECT_EQ(CvTSLibTrimmingTools::CleanUpModelTrim(context, brep.get(), kTrimSurfaceTolerance,
+                                                         0, repair, 1, faces),
+                  1000);
+        EXPECT_EQ(faces.GetSize(), 1u);
+        for (unsigned long i = 0; i < uses.GetSize(); ++i)
+            EXPECT_EQ(uses[i]->GetUVTrimCurvePointer(), curves[i]) << i;
+    }
+}
+
 // Refusals before any face is made delete the curves and the surface; the sanitizers see a
 // leak or a second deletion otherwise.
 TEST_F(TrimSurfaceTest, RefusedTrimmingDeletesWhatItTookOver) {
