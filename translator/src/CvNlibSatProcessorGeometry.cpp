@@ -571,8 +571,12 @@ long CvNlibSatProcessor::MakeTorus(const CvSatSurfaceTorus* definition,
     const point axis = CvSatToPoint(definition->normal);
     const double major = std::fabs(definition->majorRadius);
     const double minor = std::fabs(definition->minorRadius);
+    // A tube that crosses the axis is the apple, its outer sheet, for a positive major radius
+    // and the lemon, its inner sheet, for a negative one. The inner sheet's parameters turn its
+    // normal towards the tube's centre, which the inversion for the radii's signs turns back.
+    const bool outerSheet = definition->majorRadius >= 0.0;
     status = major >= minor ? torus->SetTorus(centre, axis, major, minor)
-                            : torus->SetDegenerateTorus(centre, axis, major, minor, true);
+                            : torus->SetDegenerateTorus(centre, axis, major, minor, outerSheet);
     if (status != 1000)
         return status;
     const bool inverted = (definition->majorRadius < 0.0) != (definition->minorRadius < 0.0);
