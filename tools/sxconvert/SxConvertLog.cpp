@@ -45,13 +45,16 @@ long SxConvertLog::Send(CvMessageSeverityClass severity, const CvStdString& text
     if (text.IsOkay() != 1000)
         return m_log.Send(severity, text);
     constexpr const char kIgesNotCreated[] = "Error creating entity ";
+    // A SAT face that could not be made is reported by its body, which is delivered without it.
+    constexpr const char kSatFaceNotMade[] = "Unable to make face #";
     if (severity == CvSeverityWarning) {
         ++m_warnings;
         if (IsUnreadableRecord(text.c_str()))
             ++m_unreadable;
     } else if (severity == CvSeverityError) {
         ++m_errors;
-        if (std::strncmp(text.c_str(), kIgesNotCreated, sizeof kIgesNotCreated - 1) == 0)
+        if (std::strncmp(text.c_str(), kIgesNotCreated, sizeof kIgesNotCreated - 1) == 0 ||
+            std::strncmp(text.c_str(), kSatFaceNotMade, sizeof kSatFaceNotMade - 1) == 0)
             ++m_notCreated;
     } else if (severity == CvSeverityBanner) {
         ShowStage(text);

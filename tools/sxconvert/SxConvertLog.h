@@ -8,8 +8,8 @@
 // section with what it read reports it with the reason "File ended in ... section"; the log
 // keeps that status, so that a conversion does not pass a damaged file off as a whole one. The
 // entities a reader reports as not created are counted: the SAT reader's records that failed and
-// the IGES reader's "Error creating entity" reports; so are the SAT records that could not be
-// read.
+// faces it could not make, and the IGES reader's "Error creating entity" reports; so are the SAT
+// records that could not be read.
 
 #include "CvAbstractMessageLogger.h"
 

@@ -39,6 +39,7 @@ class CvSatEntityFace;
 class CvSatEntityIntcurve;
 class CvSatEntityLoop;
 class CvSatEntityLump;
+class CvSatEntityPcurve;
 class CvSatEntityPlane;
 class CvSatEntityPoint;
 class CvSatEntityShell;
@@ -246,6 +247,11 @@ private:
                               CvStdAutoPtr<CvNlibObject>& result);
     // The object-model surface of a spl_sur value as a plain NURBS surface.
     long MakeSplineSurface(const CvSatSubtypeSplsur* subtype, CvStdAutoPtr<CvNlibSurface>& result);
+    // The B-spline data of a pcurve record's explicit parameter-space curve, or of the one it
+    // refers to on an intcurve record, and whether the pcurve runs against the data's parameter.
+    // 1001 for an implicit curve, a missing or other record, or a form out of range.
+    long FindPcurveData(const CvSatEntityPcurve& pcurve, const CvSatBSplineCurve*& data,
+                        bool& against) const;
     // A curve definition trimmed to [start, end] by parameters only, not reversed.
     long TrimmedCurve(const CvSatCurveBase* definition, double start, double end,
                       CvStdAutoPtr<CvNlibCurve>& result);

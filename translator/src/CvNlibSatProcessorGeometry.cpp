@@ -39,6 +39,7 @@
 #include "nlib/splitting.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -342,27 +343,10 @@ long CvNlibSatProcessor::GetCurveFromTEdge(const CvSatEntityTEdge* edge,
     tolerance = edge->tolerance;
     const auto* coedge = CvSatEntityTCoedge::Get(m_file, edge->coedge);
     const auto* pcurve = coedge ? CvSatEntityPcurve::Get(m_file, coedge->pcurve) : nullptr;
-    // A pcurve in its reference form has no definition of its own.
-    if (!pcurve || pcurve->form != 0 || !pcurve->definition.subtype)
+    if (!pcurve)
         return 1001;
-    const CvSatSubtype* subtype = pcurve->definition.subtype;
-    if (subtype->GetType() == CvSatTagSubtypeExpParcur) {
-        const auto* exppc = static_cast<const CvSatSubtypeExpParcur*>(subtype);
-        const auto* loop = CvSatEntityLoop::Get(m_file, coedge->owner);
-        const auto* face = loop ? CvSatEntityFace::Get(m_file, loop->face) : nullptr;
-        if (!face)
-            return 1001;
-        CvStdAutoPtr<CvNlibSurface> surface;
-        CvStdAutoPtr<CvNlibCurve> uvCurve;
-        CvSatInterval range;
-        range.start = coedge->rangeStart;
-        range.end = coedge->rangeEnd;
-        long status = Process(face->surface, surface);
-        if (status == 1000)
-            status = MakeCurve(exppc->curve, range, coedge->reversed, uvCurve);
-        return status == 1000 ? MakeCurveOnSurface(surface, uvCurve, result) : status;
-    }
-    if (subtype->GetType() == CvSatTagSubtypeImpParcur) {
+    const CvSatSubtype* subtype = pcurve->form == 0 ? pcurve->definition.subtype : nullptr;
+    if (subtype && subtype->GetType() == CvSatTagSubtypeImpParcur) {
         const auto* imppc = static_cast<const CvSatSubtypeImpParcur*>(subtype);
         const CvSatSubtype* intcur = imppc->intcurve.subtype;
         if (!intcur || !intcur->CanSafelyCastToType(CvSatTagSubtypeIntcur))
@@ -370,7 +354,49 @@ long CvNlibSatProcessor::GetCurveFromTEdge(const CvSatEntityTEdge* edge,
         return MakeCurve(static_cast<const CvSatSubtypeIntcur*>(intcur), imppc->firstSurface,
                          coedge->reversed, result);
     }
-    return 1001;
+    const CvSatBSplineCurve* data = nullptr;
+    bool against = false;
+    long status = FindPcurveData(*pcurve, data, against);
+    if (status != 1000)
+        return status;
+    const auto* loop = CvSatEntityLoop::Get(m_file, coedge->owner);
+    const auto* face = loop ? CvSatEntityFace::Get(m_file, loop->face) : nullptr;
+    if (!face)
+        return 1001;
+    // The coedge's range is in the pcurve's parameter, which runs against the data's when the
+    // pcurve does; the curve made runs along the edge.
+    CvSatInterval range;
+    range.start = against ? -coedge->rangeEnd : coedge->rangeStart;
+    range.end = against ? -coedge->rangeStart : coedge->rangeEnd;
+    CvStdAutoPtr<CvNlibSurface> surface;
+    CvStdAutoPtr<CvNlibCurve> uvCurve;
+    if ((status = Process(face->surface, surface)) == 1000)
+        status = MakeCurve(data, range, against != coedge->reversed, uvCurve);
+    return status == 1000 ? MakeCurveOnSurface(surface, uvCurve, result) : status;
+}
+
+long CvNlibSatProcessor::FindPcurveData(const CvSatEntityPcurve& pcurve,
+                                        const CvSatBSplineCurve*& data, bool& against) const {
+    const CvSatSubtype* subtype = pcurve.form == 0 ? pcurve.definition.subtype : nullptr;
+    if (subtype && subtype->GetType() == CvSatTagSubtypeExpParcur) {
+        data = static_cast<const CvSatSubtypeExpParcur*>(subtype)->curve;
+        against = pcurve.definition.reversed;
+        return data ? 1000 : 1001;
+    }
+    // The other forms name the parameter-space curve of an intcurve record: 1 or -1 the one on
+    // its first surface, 2 or -2 the one on its second, a negative form running against the
+    // intcurve's own sense.
+    const CvSatEntityCurve* record = CvSatEntityCurve::Get(m_file, pcurve.referencedCurve);
+    if (pcurve.form == 0 || pcurve.form < -2 || pcurve.form > 2 || !record ||
+        record->GetType() != CvSatTagEntityIntcurve)
+        return 1001;
+    const CvSatCurveIntcurve& intcurve = static_cast<const CvSatEntityIntcurve*>(record)->intcurve;
+    if (!intcurve.subtype || !intcurve.subtype->CanSafelyCastToType(CvSatTagSubtypeIntcur))
+        return 1001;
+    const auto* intcur = static_cast<const CvSatSubtypeIntcur*>(intcurve.subtype);
+    data = (std::abs(pcurve.form) == 1 ? intcur->pcurve1 : intcur->pcurve2).get();
+    against = intcurve.reversed != (pcurve.form < 0);
+    return data ? 1000 : 1001;
 }
 
 long CvNlibSatProcessor::MakeSurface(const CvSatBSplineSurface* data, surface*& nurbs) {
@@ -545,8 +571,12 @@ long CvNlibSatProcessor::MakeTorus(const CvSatSurfaceTorus* definition,
     const point axis = CvSatToPoint(definition->normal);
     const double major = std::fabs(definition->majorRadius);
     const double minor = std::fabs(definition->minorRadius);
+    // A tube that crosses the axis is the apple, its outer sheet, for a positive major radius
+    // and the lemon, its inner sheet, for a negative one. The inner sheet's parameters turn its
+    // normal towards the tube's centre, which the inversion for the radii's signs turns back.
+    const bool outerSheet = definition->majorRadius >= 0.0;
     status = major >= minor ? torus->SetTorus(centre, axis, major, minor)
-                            : torus->SetDegenerateTorus(centre, axis, major, minor, true);
+                            : torus->SetDegenerateTorus(centre, axis, major, minor, outerSheet);
     if (status != 1000)
         return status;
     const bool inverted = (definition->majorRadius < 0.0) != (definition->minorRadius < 0.0);

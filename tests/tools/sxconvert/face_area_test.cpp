@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -41,6 +42,14 @@ TEST(SxFaceAreas, FacesOfKnownAreaAsTheConversionReadsThem) {
         {"sat_cylinder_band_v700.sat", {40.0 * kPi}},
         // The cap of depth 5 of a sphere of radius 20, its loop on a reversed face.
         {"sat_sphere_cap_around_pole_v700.sat", {200.0 * kPi}},
+        // A 10 by 10 square on a flat spline patch, two of its edges tolerant: one's pcurve
+        // refers to the parameter-space curve of its intcurve against the intcurve's sense, the
+        // other's runs against its own data.
+        {"sat_tolerant_edge_pcurves_v700.sat", {100.0}},
+        // The cap round the apex of a lemon (major radius -3, tube radius 5) down to the circle
+        // of radius 1 at height 3, the apex a loop of its own.
+        {"sat_lemon_torus_cap_v700.sat",
+         {10.0 * kPi * (1.0 - 3.0 * (std::acos(0.6) - std::acos(0.8)))}},
         // A cylinder of radius 1 and height 2: its two discs and the side between seam edges.
         {"iges_cylinder_solid.igs", {kPi, kPi, 4.0 * kPi}},
         // A whole sphere of radius 10 on its natural boundary.

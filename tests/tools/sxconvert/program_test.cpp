@@ -106,13 +106,23 @@ TEST(SxConvertProgram, SummariesSayWhatWasNotCreatedAndWhatComesBackAsWhat) {
         }
     }
 
-    const ProgramRun partial = RunConverter(
-        {kFixtures + "iges_cube_missing_curve.igs", CvTempPath("program_partial.sat")});
-    EXPECT_EQ(partial.exitStatus, 0) << partial.err;
-    EXPECT_NE(partial.out.find("read:     1 B-rep (4 faces) from " + kFixtures +
-                               "iges_cube_missing_curve.igs; 7 entities not created"),
-              std::string::npos)
-        << partial.out;
+    // A SAT body whose face cannot be made is delivered without it, and the face is counted.
+    struct Partial {
+        const char* fixture;
+        const char* read;
+        const char* notCreated;
+    };
+    for (const Partial& p :
+         {Partial{"iges_cube_missing_curve.igs", "1 B-rep (4 faces)", "7 entities"},
+          Partial{"sat_cube_missing_edge_v700.sat", "1 B-rep (5 faces)", "1 entity"}}) {
+        const ProgramRun partial =
+            RunConverter({kFixtures + p.fixture, CvTempPath("program_partial.sat")});
+        EXPECT_EQ(partial.exitStatus, 0) << partial.err;
+        EXPECT_NE(partial.out.find(std::string("read:     ") + p.read + " from " + kFixtures +
+                                   p.fixture + "; " + p.notCreated + " not created"),
+                  std::string::npos)
+            << partial.out;
+    }
 
     const std::string sheet = CvTempPath("program_free.sat");
     const ProgramRun free = RunConverter({kFixtures + "iges_free_surface_and_points.igs", sheet});

@@ -52,6 +52,8 @@ TEST(SenderConstructs, RoundTripsKeepFacesAndEdgeBoxes) {
           Row{"sat_closed_c0_edge_v700.sat", ".igs", 1, square, 1e-6},
           // Its vertex at the curve's start, whose end misses it widely.
           Row{"sat_closed_c0_edge_wide_gap_v700.sat", ".igs", 1, square, 1e-6},
+          // Two of its edges tolerant, their curves from parameter-space curves on the face.
+          Row{"sat_tolerant_edge_pcurves_v700.sat", ".igs", 1, square, 1e-6},
           Row{"iges_preferred_parameter_loop.igs", ".sat", 1, conePatch, 1e-3},
           // A band round a cylinder: where each of its circles crosses the seam,
           // the circle's parameter-space image jumps from u = 1 back to u = 0.

@@ -180,10 +180,14 @@ TEST_F(SatProcessorGeometryTest, SphereAndTorusLieOnTheirDefinitionsAndInvertByS
     const auto sphereError = [](const point& p) {
         return Length(point{p.x - 1, p.y - 1, p.z - 1}) - 3.0;
     };
-    // Distance from the centre circle (radius 5 about z through the origin) minus the tube's.
-    const auto torusError = [](const point& p) {
-        const double ring = std::sqrt(p.x * p.x + p.y * p.y) - 5.0;
-        return std::sqrt(ring * ring + p.z * p.z) - 1.0;
+    // Distance from the tube's centre circle about z through the origin, at the signed major
+    // radius in every half plane through the axis, minus the tube's radius: a tube that crosses
+    // the axis keeps the apple for a positive major radius and the lemon for a negative one.
+    const auto onTorus = [](double major, double minor) {
+        return [major, minor](const point& p) {
+            const double ring = std::sqrt(p.x * p.x + p.y * p.y) - major;
+            return std::sqrt(ring * ring + p.z * p.z) - minor;
+        };
     };
     const std::string sphere = "sphere-surface 1 1 1 ";
     const std::string sphereTail = " 1 0 0 0 0 1 forward_v I I I I";
@@ -191,9 +195,12 @@ TEST_F(SatProcessorGeometryTest, SphereAndTorusLieOnTheirDefinitionsAndInvertByS
     const std::string torusTail = " 1 0 0 forward_v I I I I";
     for (const Case& c : {Case{sphere + "3" + sphereTail, false, sphereError},
                           Case{sphere + "-3" + sphereTail, true, sphereError},
-                          Case{torus + "5 1" + torusTail, false, torusError},
-                          Case{torus + "-5 1" + torusTail, true, torusError},
-                          Case{torus + "-5 -1" + torusTail, false, torusError}}) {
+                          Case{torus + "5 1" + torusTail, false, onTorus(5, 1)},
+                          Case{torus + "-5 1" + torusTail, true, onTorus(5, 1)},
+                          Case{torus + "-5 -1" + torusTail, false, onTorus(5, 1)},
+                          Case{torus + "1 5" + torusTail, false, onTorus(1, 5)},
+                          Case{torus + "-1 5" + torusTail, true, onTorus(-1, 5)},
+                          Case{torus + "-1 -5" + torusTail, false, onTorus(-1, 5)}}) {
         Converted made(700, {c.record});
         ASSERT_EQ(made.status, 1000) << c.record;
         ASSERT_NE(made.Surface(), nullptr);
