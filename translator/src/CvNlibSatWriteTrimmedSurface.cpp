@@ -3,12 +3,68 @@
 // loop of one closed edge around one vertex.
 
 #include "CvNlibCollectionBrep.h"
+#include "CvNlibCurveComposite.h"
 #include "CvNlibSatCreator.h"
 #include "CvNlibSatWriteShared.h"
 #include "CvNlibStack.h"
+#include "CvPointFunctions.h"
 #include "CvStdAutoPtr.h"
+#include "CvStdMap.h"
 
 namespace {
+
+// Whether the straight from a to b across a gap of a parameter-space loop bridges a gap of the
+// loop on surface: its ends lie apart there, and its middle lies near them. Where the parameters
+// jump across a seam or along a pole the loop is whole on the surface, and a straight would run
+// across it.
+bool BridgesGapOnSurface(const point& a, const point& b, const CvNlibSurface& surface,
+                         double tolerance) {
+    point onA{}, onB{}, onMiddle{};
+    if (surface.Evaluate(a.x, a.y, onA) != 1000 || surface.Evaluate(b.x, b.y, onB) != 1000 ||
+        surface.Evaluate(0.5 * (a.x + b.x), 0.5 * (a.y + b.y), onMiddle) != 1000)
+        return false;
+    const double gap = Distance(onA, onB);
+    return gap > tolerance && Distance(onMiddle, onA) <= gap && Distance(onMiddle, onB) <= gap;
+}
+
+// A copy (null for a null c) of the curve c of a loop in which a straight bridges every gap wider
+// than tolerance between the members of a composite curve, and from its last member back to its
+// first: the loop becomes one closed edge, whose curve must join into one NURBS curve, and so
+// must its parameter-space curve. For a parameter-space curve (surface given) only the gaps that
+// BridgesGapOnSurface are bridged.
+long MakeBridgedCopy(const CvNlibCurve* c, const CvNlibSurface* surface, double tolerance,
+                     CvNlibCurve*& copy) {
+    copy = nullptr;
+    if (!c)
+        return 1000;
+    if (c->GetMinorType() != CvNlibCurveMinorComposite)
+        return c->MakeCopy(copy);
+    const auto& chain = static_cast<const CvNlibCompositeCurve&>(*c);
+    CvStdAutoPtr<CvNlibCompositeCurve> bridged(new CvNlibCompositeCurve);
+    if (!bridged.get())
+        return CvSatNoMemory(__LINE__);
+    CvStdMap<unsigned, CvNlibCurve*> fillers;
+    long status = chain.GapFillers(tolerance, true, fillers);
+    const unsigned count = static_cast<unsigned>(chain.End() - chain.Begin());
+    for (unsigned i = 0; status == 1000 && i < count; ++i) {
+        if (auto* filler = fillers.find(i); filler != fillers.end()) {
+            CvStdAutoPtr<CvNlibCurve> straight(filler->second);
+            filler->second = nullptr;
+            point a{}, b{};
+            if ((status = straight->GetEndPoints(a, b)) == 1000 &&
+                (!surface || BridgesGapOnSurface(a, b, *surface, tolerance)))
+                status = bridged->AddCurve(straight.release());
+        }
+        if (status == 1000)
+            status = bridged->AddCopyOfCurve(chain.Begin()[i]);
+    }
+    // Straights that did not become members.
+    for (const auto& entry : fillers)
+        delete entry.second;
+    if (status == 1000 && (status = bridged->MimicAttributes(c)) == 1000)
+        copy = bridged.release();
+    return status;
+}
 
 // A new curve (owned by the caller) for the edge around loop: its parameter-space curve lifted
 // onto surface where that curve is the only one or the loop derives its model-space curve from
@@ -33,13 +89,20 @@ long MakeLoopEdgeCurve(const CvNlibTrimLoop& loop, const CvNlibSurface* surface,
     return status == 1002 ? status : modelSpace->MakeCopy(c);
 }
 
-// A new loop of store made of one closed edge that runs around loop from a vertex at its start,
-// with a copy of the loop's parameter-space curve, if any, on the edge's use.
-long AddTrimLoop(CvNlibSolidComponents& store, const CvNlibTrimLoop& loop,
+// A new loop of store made of one closed edge that runs around given from a vertex at its start,
+// with a copy of the loop's parameter-space curve, if any, on the edge's use; both curves with
+// their gaps bridged.
+long AddTrimLoop(CvNlibSolidComponents& store, const CvNlibTrimLoop& given,
                  const CvNlibSurface* surface, double tolerance, unsigned& index) {
-    CvNlibCurve* made = nullptr;
-    long status = MakeLoopEdgeCurve(loop, surface, tolerance, made);
+    CvNlibCurve *modelSpace = nullptr, *parameterSpace = nullptr;
+    long status = MakeBridgedCopy(given.GetModelSpaceLoop(), nullptr, tolerance, modelSpace);
+    if (status == 1000)
+        status = MakeBridgedCopy(given.GetParameterSpaceLoop(), surface, tolerance, parameterSpace);
+    const CvNlibTrimLoop loop(modelSpace, parameterSpace, given.GetPreference(), true);
     if (status != 1000)
+        return status;
+    CvNlibCurve* made = nullptr;
+    if ((status = MakeLoopEdgeCurve(loop, surface, tolerance, made)) != 1000)
         return status;
     CvStdAutoPtr<CvNlibCurve> edgeCurve(made);
     point start{}, end{};

@@ -21,6 +21,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -29,6 +30,8 @@ using ::testing::Contains;
 namespace {
 
 using sx::test::kFixtures;
+using sx::test::ProgramRun;
+using sx::test::RunConverter;
 
 // Each fixture converted into the other format and back: nothing is left out on the way, and both
 // files hold one B-rep of the fixture's faces, its edges in the fixture's box within the file's
@@ -78,6 +81,47 @@ TEST(SenderConstructs, RoundTripsKeepFacesAndEdgeBoxes) {
             EXPECT_EQ(breps[0]->CountFaces(), row.faces) << path;
             ExpectBox(EdgeBox(*breps[0]), row.box, row.tolerance);
         }
+    }
+}
+
+// The faces and the total area that the program's --areas run measures in the file at path.
+void MeasureAreas(const std::string& path, unsigned& faces, double& area) {
+    const ProgramRun run =
+        RunConverter({"--areas", "--log", CvTempPath("measured_areas.log"), path});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::size_t at = run.out.find("areas:    ");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    ASSERT_EQ(std::sscanf(run.out.c_str() + at, "areas: %u faces, area %lf", &faces, &area), 2);
+}
+
+// A loop of a sender whose approximated curves miss the exact lines they meet by more than the
+// file's resolution: its composite curves leave gaps between their members, in model space and in
+// parameter space, and from the last member back to the first. The face is written to SAT and
+// back, and keeps its area.
+TEST(SenderConstructs, LoopsWithGapsBetweenTheirMembersKeepTheirFaces) {
+    const std::string original = kFixtures + "iges_loop_with_gaps.igs";
+    const std::string there = CvTempPath("loop_with_gaps.sat");
+    const std::string back = CvTempPath("loop_with_gaps_back.igs");
+    const ProgramRun toSat = RunConverter({original, there});
+    ASSERT_EQ(toSat.exitStatus, 0) << toSat.err;
+    EXPECT_NE(toSat.out.find("written:  1 trimmed surface to "), std::string::npos) << toSat.out;
+    EXPECT_EQ(toSat.out.find("not given back"), std::string::npos) << toSat.out;
+    const ProgramRun toIges = RunConverter({there, back});
+    ASSERT_EQ(toIges.exitStatus, 0) << toIges.err;
+    EXPECT_NE(toIges.out.find("written:  1 B-rep (1 face) to "), std::string::npos) << toIges.out;
+    // An 8 by 8 square whose bottom and top sides bulge out in parabolas 0.4 deep.
+    const double exact = 64.0 + 2.0 * (2.0 / 3.0) * 8.0 * 0.4;
+    unsigned faces = 0;
+    double area = 0.0;
+    MeasureAreas(original, faces, area);
+    EXPECT_EQ(faces, 1u);
+    EXPECT_NEAR(area, exact, 1e-4 * exact);
+    for (const std::string& path : {there, back}) {
+        unsigned written = 0;
+        double kept = 0.0;
+        MeasureAreas(path, written, kept);
+        EXPECT_EQ(written, 1u) << path;
+        EXPECT_NEAR(kept, area, 1e-6 * area) << path;
     }
 }
 
