@@ -116,6 +116,24 @@ long CvNlibSolidComponentsInternal::MakeLoop(const CvNlibSurface* surface, unsig
     return 1000;
 }
 
+namespace {
+
+// Whether the face of trimmed lies outside every one of its loops on surface, its own sphere or
+// torus, as the loops' senses tell; false where they do not.
+long IsOutsideEveryLoop(const CvNlibSurface* surface, const CvNlibTrimmedSurface& trimmed,
+                        bool& natural) {
+    CvStdVector<const CvNlibCurve*> curves;
+    for (const CvNlibTrimLoop* loop : trimmed.GetTrimLoops())
+        curves.push_back(loop->GetModelSpaceLoop());
+    long status = curves.IsOkay();
+    int outer = -1;
+    if (status == 1000)
+        status = FindLoopSides(surface, curves, outer, natural);
+    return status;
+}
+
+} // namespace
+
 long CvNlibSolidComponentsInternal::MakeFace(unsigned faceIndex, CvNlibTrimmedSurface*& out) const {
     out = nullptr;
     const CvNlibSolidFace& face = *m_faces[faceIndex];
@@ -148,7 +166,11 @@ long CvNlibSolidComponentsInternal::MakeFace(unsigned faceIndex, CvNlibTrimmedSu
         if (face.m_firstLoopIsOuter)
             made->MarkTrimLoopsCorrectlyOrdered();
     }
-    if (!added)
+    bool natural = !added;
+    if (added && !face.m_firstLoopIsOuter &&
+        (status = IsOutsideEveryLoop(face.m_surface, *made, natural)) != 1000)
+        return status;
+    if (natural)
         made->NaturalOuterTrimLoop();
     if (face.m_attributes) {
         CvNlibAttribute* chain = nullptr;

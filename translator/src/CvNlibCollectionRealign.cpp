@@ -1,5 +1,6 @@
 #include "CvNlibCollectionShared.h"
 #include "CvNlibCollectionStore.h"
+#include "CvNlibCollectionTrimLoop.h"
 #include "CvNlibCurveComposite.h"
 #include "CvNlibCurveWrappers.h"
 #include "CvNlibSurfaceSphereTorus.h"
@@ -19,48 +20,10 @@ constexpr double kHalfTurn = 3.141592653589793;
 constexpr double kOneDegree = 0.017453292519943295;
 // Latitudes below this in size (0.001 short of a pole) have a meaningful longitude.
 constexpr double kPoleLatitude = 1.5697963267948967;
+// Latitudes of a loop that lean less than this to either side put it along the equator.
+constexpr double kEquatorLean = 1e-6;
 // Samples of a curve: the ends and eight points between them.
 constexpr int kSampleSpans = 9;
-
-// Appends points of c: ten per evaluable curve, both ends included; chains member by member,
-// reparameterized and model-space trimmed curves through their base.
-long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples) {
-    if (!c)
-        return 1001;
-    switch (c->GetMinorType()) {
-    case CvNlibCurveMinorComposite: {
-        const auto* chain = static_cast<const CvNlibCompositeCurve*>(c);
-        for (CvNlibCurve* const* m = chain->Begin(); m != chain->End(); ++m) {
-            const long status = SampleCurve(*m, samples);
-            if (status != 1000)
-                return status;
-        }
-        return 1000;
-    }
-    case CvNlibCurveMinorReparameterized:
-        return SampleCurve(static_cast<const CvNlibReparameterizedCurve*>(c)->GetBaseCurve(),
-                           samples);
-    case CvNlibCurveMinor3DTrimmed:
-        return SampleCurve(static_cast<const CvNlib3DTrimmedCurve*>(c)->GetBaseCurve(), samples);
-    default:
-        break;
-    }
-    if (!c->CanEvaluate())
-        return 1001;
-    double t0 = 0.0;
-    double t1 = 0.0;
-    long status = c->GetParameterRange(t0, t1);
-    for (int k = 0; k <= kSampleSpans && status == 1000; ++k) {
-        const double t = k < kSampleSpans ? t0 + k * (t1 - t0) / kSampleSpans : t1;
-        point p{};
-        status = c->Evaluate(t, p);
-        if (status == 1000) {
-            samples.push_back(p);
-            status = samples.IsOkay();
-        }
-    }
-    return status;
-}
 
 // The angles of the samples projected by project (two angles per point), the first kept when
 // keepFirst says so for the second; the smallest and largest second angle (0 and 0 for none).
@@ -104,9 +67,13 @@ long ProjectOntoSphere(const CvNlibSphere* sphere, const CvNlibCurve* curve,
         latitudeMin, latitudeMax);
 }
 
-// The pole a closed loop of the longitudes goes around: 1 for the north pole, -1 for the south
-// pole (the side of the latitudes), 0 when its longitudes do not turn once around.
-int PoleInside(const CvStdVector<double>& longitudes, double latitudeMin, double latitudeMax) {
+// The pole on the smaller side of a closed loop of the longitudes that goes around the axis (the
+// side its latitudes lean to): 1 for the north pole, -1 for the south pole, 0 when its longitudes
+// do not turn once around. A loop along the equator has no smaller side: the pole is the one on
+// the face's side, on the left of the loop seen from outside the sphere (from inside when
+// inverted).
+int PoleInside(const CvStdVector<double>& longitudes, double latitudeMin, double latitudeMax,
+               bool inverted) {
     const unsigned n = longitudes.size();
     double turned = 0.0;
     for (unsigned i = 0; i < n; ++i) {
@@ -115,23 +82,74 @@ int PoleInside(const CvStdVector<double>& longitudes, double latitudeMin, double
     }
     if (std::fabs(turned) < kHalfTurn)
         return 0;
-    return latitudeMin + latitudeMax > 0.0 ? 1 : -1;
+    const double lean = latitudeMin + latitudeMax;
+    if (std::fabs(lean) > kEquatorLean)
+        return lean > 0.0 ? 1 : -1;
+    return (turned > 0.0) != inverted ? 1 : -1;
 }
 
-// Turns the sphere so that its pole on the side of sign (1 north, -1 south) lies on the equator
-// half a turn from the seam, and its former X axis becomes its axis.
-long TurnPoleOntoEquator(CvNlibSphere* sphere, int sign) {
-    const CvCoordinateSystem& system = sphere->GetSystem();
-    const point origin = system.GetOrigin();
-    const point pole = system.GetZAxis();
-    const point x = CvMakeVector(-sign * pole.x, -sign * pole.y, -sign * pole.z);
-    const point z = system.GetXAxis();
+// Gives the sphere the axes x and z (unit, at right angles) and their cross product as Y.
+long TurnSphere(CvNlibSphere* sphere, const point& x, const point& z) {
     point y{};
     G_veccro(&z, &x, &y);
-    return sphere->SetSphere(origin, x, y, z, sphere->GetRadius());
+    return sphere->SetSphere(sphere->GetSystem().GetOrigin(), x, y, z, sphere->GetRadius());
+}
+
+// Turns the sphere so that the poles on the smaller sides of its loops around the axis (1 north,
+// -1 south, both when loops go around each) lie on the equator, off the seam: one pole half a
+// turn from it, or the two a quarter turn either side of it. The loops then close in the
+// parameters, whichever side of them the face lies on.
+long TurnPolesOntoEquator(CvNlibSphere* sphere, bool north, bool south) {
+    const CvCoordinateSystem& system = sphere->GetSystem();
+    const point pole = system.GetZAxis();
+    const point x = system.GetXAxis();
+    if (north && south) {
+        const point y = system.GetYAxis();
+        return TurnSphere(sphere, x, CvMakeVector(-y.x, -y.y, -y.z));
+    }
+    const double sign = north ? 1.0 : -1.0;
+    return TurnSphere(sphere, CvMakeVector(-sign * pole.x, -sign * pole.y, -sign * pole.z), x);
 }
 
 } // namespace
+
+long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples) {
+    if (!c)
+        return 1001;
+    switch (c->GetMinorType()) {
+    case CvNlibCurveMinorComposite: {
+        const auto* chain = static_cast<const CvNlibCompositeCurve*>(c);
+        for (CvNlibCurve* const* m = chain->Begin(); m != chain->End(); ++m) {
+            const long status = SampleCurve(*m, samples);
+            if (status != 1000)
+                return status;
+        }
+        return 1000;
+    }
+    case CvNlibCurveMinorReparameterized:
+        return SampleCurve(static_cast<const CvNlibReparameterizedCurve*>(c)->GetBaseCurve(),
+                           samples);
+    case CvNlibCurveMinor3DTrimmed:
+        return SampleCurve(static_cast<const CvNlib3DTrimmedCurve*>(c)->GetBaseCurve(), samples);
+    default:
+        break;
+    }
+    if (!c->CanEvaluate())
+        return 1001;
+    double t0 = 0.0;
+    double t1 = 0.0;
+    long status = c->GetParameterRange(t0, t1);
+    for (int k = 0; k <= kSampleSpans && status == 1000; ++k) {
+        const double t = k < kSampleSpans ? t0 + k * (t1 - t0) / kSampleSpans : t1;
+        point p{};
+        status = c->Evaluate(t, p);
+        if (status == 1000) {
+            samples.push_back(p);
+            status = samples.IsOkay();
+        }
+    }
+    return status;
+}
 
 void FindShortestAngularRange(const CvStdVector<double>& angles, double& start, double& end) {
     if (angles.size() == 0) {
@@ -191,7 +209,9 @@ long CvNlibSolidComponentsInternal::RealignSphere(const CvNlibSolidFace& face,
                                                   CvNlibSphere* sphere) {
     bool measured = false;
     double best[4] = {0.0, 0.0, 0.0, 0.0};
-    int pole = 0;
+    bool north = false;
+    bool south = false;
+    const bool inverted = face.m_surface->GetMinorType() == CvNlibSurfaceMinorInverted;
     const long status = ForEachModelSpaceLoop(face, [&](const CvNlibCurve* curve) {
         CvStdVector<double> longitudes;
         double box[4] = {0.0, 0.0, 0.0, 0.0};
@@ -202,17 +222,18 @@ long CvNlibSolidComponentsInternal::RealignSphere(const CvNlibSolidFace& face,
         if (!measured || box[1] - box[0] > best[1] - best[0])
             std::copy(box, box + 4, best);
         measured = true;
-        if (pole == 0)
-            pole = PoleInside(longitudes, box[2], box[3]);
+        const int pole = PoleInside(longitudes, box[2], box[3], inverted);
+        north = north || pole > 0;
+        south = south || pole < 0;
         return 1000L;
     });
     if (status != 1000)
         return status;
-    // A loop around a pole has no middle to turn opposite the seam: writers and readers that
-    // work in the sphere's parameters cannot tell its inside from its outside there. The pole
-    // goes to the equator instead, and the loop with it.
-    if (pole != 0)
-        return TurnPoleOntoEquator(sphere, pole);
+    // A loop around a pole has no middle to turn opposite the seam, and in the sphere's
+    // parameters it runs round with no inside or outside. The pole goes to the equator instead,
+    // and the loop with it.
+    if (north || south)
+        return TurnPolesOntoEquator(sphere, north, south);
     if (!measured)
         return sphere->Realign(0.0, 0.0, 0.0, 0.0);
     // The seam of the sphere's parameters runs along its X axis: the X axis is turned to the
@@ -253,7 +274,40 @@ long CvNlibSolidComponentsInternal::RealignTorus(const CvNlibSolidFace& face, Cv
     return torus->Realign(best[0] + turn, best[1] + turn);
 }
 
-long CvNlibSolidComponentsInternal::RealignPeriodicSurface(const CvNlibSolidFace& face) {
+long CvNlibSolidComponentsInternal::FindOuterLoop(CvNlibSolidFace& face) const {
+    CvStdVector<CvNlibTrimLoop*> made;
+    CvStdVector<const CvNlibCurve*> curves;
+    CvStdVector<unsigned> positions;
+    long status = 1000;
+    for (unsigned i = 0; status == 1000 && i < face.m_loops.size(); ++i) {
+        CvNlibTrimLoop* loop = nullptr;
+        status = MakeLoop(nullptr, face.m_loops[i], loop);
+        if (status != 1000 || !loop)
+            continue;
+        made.push_back(loop);
+        if ((status = made.IsOkay()) != 1000) {
+            delete loop;
+            break;
+        }
+        curves.push_back(loop->GetModelSpaceLoop());
+        positions.push_back(i);
+        if ((status = curves.IsOkay()) == 1000)
+            status = positions.IsOkay();
+    }
+    int outer = -1;
+    bool natural = false;
+    if (status == 1000)
+        status = FindLoopSides(face.m_surface, curves, outer, natural);
+    for (CvNlibTrimLoop* loop : made)
+        delete loop;
+    if (status != 1000 || outer < 0)
+        return status;
+    std::swap(face.m_loops[0], face.m_loops[positions[outer]]);
+    face.m_firstLoopIsOuter = true;
+    return 1000;
+}
+
+long CvNlibSolidComponentsInternal::RealignPeriodicSurface(CvNlibSolidFace& face) {
     CvNlibSurface* surface = face.m_surface;
     if (surface->GetMinorType() == CvNlibSurfaceMinorInverted) {
         // The face owns the inverted wrapper, and the wrapper its base: turning the base turns
@@ -269,9 +323,14 @@ long CvNlibSolidComponentsInternal::RealignPeriodicSurface(const CvNlibSolidFace
     }
     if (!surface)
         return 1001;
+    long status = 1000;
     if (surface->GetMinorType() == CvNlibSurfaceMinorSphere)
-        return RealignSphere(face, static_cast<CvNlibSphere*>(surface));
-    if (surface->GetMinorType() == CvNlibSurfaceMinorTorus)
-        return RealignTorus(face, static_cast<CvNlibTorus*>(surface));
-    return 1000;
+        status = RealignSphere(face, static_cast<CvNlibSphere*>(surface));
+    else if (surface->GetMinorType() == CvNlibSurfaceMinorTorus)
+        status = RealignTorus(face, static_cast<CvNlibTorus*>(surface));
+    else
+        return 1000;
+    // Writers that give the outer loop its own mark (an IGES face) then name the loop that
+    // bounds the face, so that a reader need not guess it in the parameters.
+    return status == 1000 && !face.m_firstLoopIsOuter ? FindOuterLoop(face) : status;
 }

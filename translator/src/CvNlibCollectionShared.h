@@ -12,6 +12,10 @@ inline constexpr const char* kCollectionSourceFile = ".\\src\\CvNlibCollection";
 // Reports out of memory at line to the error hook; 1002.
 long ReportCollectionOutOfMemory(unsigned line);
 
+// Appends points of c: ten per evaluable curve, both ends included; chains member by member,
+// reparameterized and model-space trimmed curves through their base.
+long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples);
+
 // Deletes the curves of a list; null entries are skipped.
 void DeleteCurves(const CvStdVector<CvNlibCurve*>& curves);
 

@@ -90,7 +90,10 @@ private:
 
     // Turns a sphere or torus face (inverted or not) so that its widest loop does not straddle
     // the seam; the loops lose their parameter-space curves. Other faces are left alone.
-    long RealignPeriodicSurface(const CvNlibSolidFace& face);
+    long RealignPeriodicSurface(CvNlibSolidFace& face);
+    // Puts first the loop that bounds a face from outside, where its loops' senses tell one on a
+    // surface without a boundary of its own, and marks it so.
+    long FindOuterLoop(CvNlibSolidFace& face) const;
     long RealignSphere(const CvNlibSolidFace& face, CvNlibSphere* sphere);
     long RealignTorus(const CvNlibSolidFace& face, CvNlibTorus* torus);
     // The model-space trim loop of each loop of a face that has one, after removing the loop's
@@ -106,3 +109,13 @@ private:
     CvStdMap<CvEdgeVertices, unsigned> p_straight_edge_map;
     CvRBTree* m_vertexIndex = nullptr;
 };
+
+// The sides of a face's loops (model-space curves in the face's order) on a sphere or a torus (a
+// surface without a boundary of its own), told from the loops' senses in the surface's parameters
+// and the face's normal: outer is the index of the one loop
+// that bounds the face from outside (-1 for none), natural is true when the face lies outside
+// every loop, the surface's whole domain less the loops. Both stay -1 and false on other surfaces
+// and where a loop cannot be followed in the parameters (it runs round the surface the way that
+// is not across its loops, leaves the parameter range, or its points cannot be dropped).
+long FindLoopSides(const CvNlibSurface* surface, const CvStdVector<const CvNlibCurve*>& loops,
+                   int& outer, bool& natural);

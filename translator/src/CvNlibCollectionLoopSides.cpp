@@ -1,0 +1,253 @@
+#include "CvNlibCollectionShared.h"
+#include "CvNlibCollectionStore.h"
+#include "CvNlibSurfaceWrappers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// A sphere or a torus as loops are followed in its parameters: u closes on itself, so that a loop
+// that runs round the surface runs round in u (on a torus, v closes too).
+struct LoopSideFrame {
+    const CvNlibSurface* surface = nullptr;
+    // The face's normal is the other way round from the parameters' (a reversed surface).
+    bool turned = false;
+    double range[4] = {0.0, 0.0, 0.0, 0.0};
+    double period[2] = {0.0, 0.0};
+    // Which sides of the parameter rectangle collapse to a pole: umin, umax, vmin, vmax.
+    bool poles[4] = {false, false, false, false};
+};
+
+// Points nearer a pole than this share of the range across it have no meaningful position
+// along it.
+constexpr double kNearPoleShare = 1e-3;
+// A step of the first parameter this share of the period from half a period is taken for one
+// over a pole.
+constexpr double kHalfPeriodShare = 1e-3;
+// The point taken on the face's side of a loop lies this share of a loop segment's length to
+// its left, and no farther than this share of the parameter ranges.
+constexpr double kSideStepShare = 0.01;
+constexpr double kSideStepLength = 1e-4;
+
+double Wrapped(double value, double low, double period) {
+    return period > 0.0 ? low + (value - low) - period * std::floor((value - low) / period) : value;
+}
+
+// The frame of surface, or false for a surface other than a sphere or a torus that keeps both
+// its sheets apart. Loops on other surfaces closed all round (a NURBS sphere) are not told their
+// side from their senses: the writers of trimmed surfaces do not give their loops the face's sense.
+bool MakeLoopSideFrame(const CvNlibSurface* surface, LoopSideFrame& frame) {
+    while (surface && (surface->GetMinorType() == CvNlibSurfaceMinorInverted ||
+                       surface->GetMinorType() == CvNlibSurfaceMinorIgnoreParameterization)) {
+        if (surface->GetMinorType() == CvNlibSurfaceMinorInverted) {
+            frame.turned = !frame.turned;
+            surface = static_cast<const CvNlibInvertedSurface*>(surface)->GetBaseSurface();
+        } else {
+            surface =
+                static_cast<const CvNlibIgnoreParameterizationSurface*>(surface)->GetBaseSurface();
+        }
+    }
+    if (!surface)
+        return false;
+    frame.surface = surface;
+    double* r = frame.range;
+    if (surface->GetParameterRange(r[0], r[1], r[2], r[3]) != 1000)
+        return false;
+    if (surface->GetMinorType() == CvNlibSurfaceMinorSphere) {
+        frame.poles[2] = frame.poles[3] = true;
+    } else if (surface->GetMinorType() != CvNlibSurfaceMinorTorus ||
+               static_cast<const CvNlibTorus*>(surface)->IsDegenerate()) {
+        return false;
+    } else {
+        frame.period[1] = r[3] - r[2];
+    }
+    frame.period[0] = r[1] - r[0];
+    return true;
+}
+
+// The parameters of p; false where p lies at a pole.
+long DropIntoFrame(const LoopSideFrame& frame, const point& p, point& uv, bool& kept) {
+    const CvNlibSurface* s = frame.surface;
+    double u = 0.0;
+    double v = 0.0;
+    const long status = s->GetMinorType() == CvNlibSurfaceMinorTorus
+                            ? static_cast<const CvNlibTorus*>(s)->ProjectToTorus(p, u, v)
+                            : s->DropPoint(p, u, v);
+    if (status != 1000)
+        return status;
+    const double* r = frame.range;
+    u = Wrapped(u, r[0], frame.period[0]);
+    v = Wrapped(v, r[2], frame.period[1]);
+    const double nearU = kNearPoleShare * (r[1] - r[0]);
+    const double nearV = kNearPoleShare * (r[3] - r[2]);
+    const bool(&pole)[4] = frame.poles;
+    kept = !((pole[0] && u - r[0] < nearU) || (pole[1] && r[1] - u < nearU) ||
+             (pole[2] && v - r[2] < nearV) || (pole[3] && r[3] - v < nearV));
+    uv = point{u, v, 0.0};
+    return 1000;
+}
+
+// The loops' points in the frame's parameters, one after the other.
+struct LoopPaths {
+    CvStdVector<point> points;
+    // Where each loop's points end in points.
+    CvStdVector<unsigned> ends;
+
+    unsigned Begin(unsigned loop) const { return loop == 0 ? 0 : ends[loop - 1]; }
+    bool RunsRound(unsigned loop, double period) const {
+        return period > 0.0 &&
+               std::fabs(points[ends[loop] - 1].x - points[Begin(loop)].x) > 0.5 * period;
+    }
+};
+
+// Whether a step of the first parameter by step between two points of a loop passes over a pole:
+// on a surface with poles, half a period (two points on opposite meridians).
+bool AcrossPole(const LoopSideFrame& frame, double step, double period) {
+    const bool(&p)[4] = frame.poles;
+    const double off = std::remainder(step, period);
+    return (p[0] || p[1] || p[2] || p[3]) &&
+           std::fabs(std::fabs(off) - 0.5 * period) < kHalfPeriodShare * period;
+}
+
+// Appends the loop's points, each within half a period of the one before; followed is false when
+// the loop cannot be told a side in them: it runs round in the second parameter, leaves its
+// range, or has too few points off the poles.
+long FollowLoop(const LoopSideFrame& frame, const CvNlibCurve* loop, LoopPaths& paths,
+                bool& followed) {
+    followed = false;
+    CvStdVector<point> samples;
+    long status = SampleCurve(loop, samples);
+    if (status != 1000)
+        return status == 1002 ? status : 1000;
+    const double periodU = frame.period[0];
+    const double periodV = frame.period[1];
+    const double low = frame.range[2];
+    const double high = frame.range[3];
+    const double margin = kNearPoleShare * (high - low);
+    CvStdVector<point>& path = paths.points;
+    const unsigned begin = path.size();
+    // A loop that passes a pole goes along it there, from any position to any other: it is
+    // taken the short way, within the period, not across the seam.
+    bool atPole = false;
+    for (const point& p : samples) {
+        point uv{};
+        bool kept = false;
+        if ((status = DropIntoFrame(frame, p, uv, kept)) != 1000)
+            return status == 1002 ? status : 1000;
+        atPole = atPole || !kept;
+        if (!kept)
+            continue;
+        if (path.size() > begin && !std::exchange(atPole, false)) {
+            const point& before = path[path.size() - 1];
+            const double lowU = frame.range[0];
+            if (periodU > 0.0 && AcrossPole(frame, uv.x - before.x, periodU))
+                uv.x += periodU * std::floor((before.x - lowU) / periodU);
+            else if (periodU > 0.0)
+                uv.x -= periodU * std::round((uv.x - before.x) / periodU);
+            if (periodV > 0.0)
+                uv.y -= periodV * std::round((uv.y - before.y) / periodV);
+        }
+        if (uv.y < low - margin || uv.y > high + margin)
+            return 1000;
+        path.push_back(uv);
+        if ((status = path.IsOkay()) != 1000)
+            return status;
+    }
+    const unsigned end = path.size();
+    paths.ends.push_back(end);
+    if ((status = paths.ends.IsOkay()) != 1000)
+        return status;
+    followed = end - begin >= 3 &&
+               (periodV <= 0.0 || std::fabs(path[end - 1].y - path[begin].y) < 0.5 * periodV);
+    return 1000;
+}
+
+// Whether at lies inside the loops first to last - 1 by the even-odd rule along the line of
+// constant first parameter below it. A loop that runs round in the first parameter is taken with
+// its copies a period along, and so is every loop, as it may have been followed from beyond the
+// seam.
+bool InsideOf(const LoopPaths& paths, unsigned first, unsigned last, const point& at,
+              double period) {
+    const int shifts = period > 0.0 ? 2 : 0;
+    bool inside = false;
+    for (unsigned loop = first; loop < last; ++loop) {
+        const unsigned begin = paths.Begin(loop);
+        const unsigned n = paths.ends[loop] - begin;
+        const point* path = paths.points.begin() + begin;
+        const unsigned edges = paths.RunsRound(loop, period) ? n - 1 : n;
+        for (int shift = -shifts; shift <= shifts; ++shift) {
+            const double x = at.x - shift * period;
+            for (unsigned i = 0; i < edges; ++i) {
+                const point& p = path[i];
+                const point& q = path[(i + 1) % n];
+                if (((p.x <= x && x < q.x) || (q.x <= x && x < p.x)) &&
+                    p.y + (x - p.x) * (q.y - p.y) / (q.x - p.x) < at.y)
+                    inside = !inside;
+            }
+        }
+    }
+    return inside;
+}
+
+// A point just on the face's side of a loop, near the middle of its longest segment: to its left,
+// or to its right when the face's normal is turned against the parameters. The step is measured
+// with each parameter scaled to its range, which the two may have of very different sizes.
+point FaceSidePoint(const LoopPaths& paths, unsigned loop, const double (&scale)[2], bool turned) {
+    const point* path = paths.points.begin() + paths.Begin(loop);
+    const unsigned n = paths.ends[loop] - paths.Begin(loop);
+    unsigned longest = 0;
+    double length = -1.0;
+    for (unsigned i = 0; i + 1 < n; ++i) {
+        const double d = std::hypot((path[i + 1].x - path[i].x) / scale[0],
+                                    (path[i + 1].y - path[i].y) / scale[1]);
+        if (d > length) {
+            length = d;
+            longest = i;
+        }
+    }
+    const point& a = path[longest];
+    const point& b = path[longest + 1];
+    const double step = std::min(kSideStepShare, kSideStepLength / length) * (turned ? -1.0 : 1.0);
+    return point{0.5 * (a.x + b.x) - step * (b.y - a.y) * scale[0] / scale[1],
+                 0.5 * (a.y + b.y) + step * (b.x - a.x) * scale[1] / scale[0], 0.0};
+}
+
+} // namespace
+
+long FindLoopSides(const CvNlibSurface* surface, const CvStdVector<const CvNlibCurve*>& loops,
+                   int& outer, bool& natural) {
+    outer = -1;
+    natural = false;
+    LoopSideFrame frame;
+    const unsigned count = loops.size();
+    if (count == 0 || !MakeLoopSideFrame(surface, frame))
+        return 1000;
+    LoopPaths paths;
+    for (unsigned i = 0; i < count; ++i) {
+        bool followed = false;
+        const long status = FollowLoop(frame, loops[i], paths, followed);
+        if (status != 1000 || !followed)
+            return status;
+    }
+    const double period = frame.period[0];
+    const double* r = frame.range;
+    const double scale[2] = {r[1] - r[0], r[3] - r[2]};
+    // Every point of the face lies on the same side of the even-odd region of its loops: the
+    // face is that region, or the whole surface less it.
+    natural = !InsideOf(paths, 0, count, FaceSidePoint(paths, 0, scale, frame.turned), period);
+    if (natural)
+        return 1000;
+    for (unsigned i = 0; i < count; ++i) {
+        if (paths.RunsRound(i, period) ||
+            !InsideOf(paths, i, i + 1, FaceSidePoint(paths, i, scale, frame.turned), period))
+            continue;
+        if (outer >= 0) {
+            outer = -1;
+            break;
+        }
+        outer = static_cast<int>(i);
+    }
+    return 1000;
+}
