@@ -36,8 +36,9 @@ constexpr double kPoleJumpShare = 0.25;
 constexpr double kOnPoleShare = 1e-6;
 // Newton steps that take a point dropped onto a surface to the nearest one.
 constexpr int kRefineSteps = 8;
-// How far off the surface a point found by Newton steps may be in any case.
-constexpr double kOnSurface = 1e-9;
+// How far off the surface a point found by Newton steps may be in any case, as a share of the
+// loop's size: the edges of a part are often a little off its faces.
+constexpr double kOnSurface = 1e-6;
 // The share of a loop's size that a point found by Newton steps is never as far off as.
 constexpr double kStray = 1e-3;
 // A Newton step whose system is this near singular (relative to its diagonal) is at a pole.
@@ -215,15 +216,16 @@ long LoopPoints(const CvNlibTrimLoop& loop, const CvNlibSurface& surface, const 
     minmaxbox box{};
     if (xyz->GetMinMaxBox(box) != 1000)
         return Fail(reason, "a model-space curve has no box");
-    const double stray = kStray * std::sqrt((box.xmax - box.xmin) * (box.xmax - box.xmin) +
-                                            (box.ymax - box.ymin) * (box.ymax - box.ymin) +
-                                            (box.zmax - box.zmin) * (box.zmax - box.zmin));
+    const double size = std::sqrt((box.xmax - box.xmin) * (box.xmax - box.xmin) +
+                                  (box.ymax - box.ymin) * (box.ymax - box.ymin) +
+                                  (box.zmax - box.zmin) * (box.zmax - box.zmin));
+    const double stray = kStray * size;
     point previous{};
     double offset = 0.0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         point along = previous;
         double distance = i > 0 ? RefineDrop(region, points[i], along) : HUGE_VAL;
-        if (distance > 2.0 * offset + kOnSurface || distance > stray) {
+        if (distance > 2.0 * offset + kOnSurface * size || distance > stray) {
             point uv{};
             if (Search(surface, region, points[i], grid, uv) != 1000)
                 return Fail(reason, "a model-space curve cannot be dropped onto the surface");

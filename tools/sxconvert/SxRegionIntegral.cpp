@@ -6,11 +6,13 @@
 
 namespace {
 
-// The share of the area within which a cell's two rules, or a cell and its quarters, must agree.
+// The share of the area within which a cell's two rules must agree.
 constexpr double kSettled = 1e-6;
-// A face's cells are quartered at most so often, the one whose rules disagree most first: the
+// The share of the area below which two rules are taken to agree whatever the cell.
+constexpr double kRounding = 1e-12;
+// A face's cells are halved at most so often, the one whose rules disagree most first: the
 // work stays linear in the corners of its loops.
-constexpr long kMostQuarterings = 4096;
+constexpr long kMostHalvings = 4096;
 // The corners of a path that may be left out: those within this share of the region's extent
 // (each parameter by its own) of the side that then joins their neighbours, looked for among so
 // many corners on.
@@ -90,19 +92,23 @@ long Gauss3(const SxRegion& region, const Cell& cell, Moments& out) {
     return Rule(region, cell, kGauss3Nodes, kGauss3Weights, out);
 }
 
-// The four quarters of a cell: halved across and along.
-void Quarter(const Cell& c, Cell (&quarters)[4]) {
-    const double xm = 0.5 * (c.a + c.b);
-    const double lm = 0.5 * (c.la + c.lb);
-    const double hm = 0.5 * (c.ha + c.hb);
-    const Cell halves[2] = {{c.a, xm, c.la, lm, c.ha, hm}, {xm, c.b, lm, c.lb, hm, c.hb}};
-    for (int i = 0; i < 2; ++i) {
-        const Cell& h = halves[i];
-        const double ma = 0.5 * (h.la + h.ha);
-        const double mb = 0.5 * (h.lb + h.hb);
-        quarters[2 * i] = {h.a, h.b, h.la, h.lb, ma, mb};
-        quarters[2 * i + 1] = {h.a, h.b, ma, mb, h.ha, h.hb};
+// The halves of a cell, split across the first parameter or along it, whichever side is the
+// longer as a share of the region's extent that way (width and height).
+void Halve(const Cell& c, double width, double height, Cell (&halves)[2]) {
+    const double across = (c.b - c.a) / width;
+    const double along = 0.5 * ((c.ha - c.la) + (c.hb - c.lb)) / height;
+    if (across >= along) {
+        const double xm = 0.5 * (c.a + c.b);
+        const double lm = 0.5 * (c.la + c.lb);
+        const double hm = 0.5 * (c.ha + c.hb);
+        halves[0] = {c.a, xm, c.la, lm, c.ha, hm};
+        halves[1] = {xm, c.b, lm, c.lb, hm, c.hb};
+        return;
     }
+    const double ma = 0.5 * (c.la + c.ha);
+    const double mb = 0.5 * (c.lb + c.hb);
+    halves[0] = {c.a, c.b, c.la, c.lb, ma, mb};
+    halves[1] = {c.a, c.b, ma, mb, c.ha, c.hb};
 }
 
 // The corners of points without those that lie within (dx, dy) of the side that joins their
@@ -297,7 +303,14 @@ long SxIntegrateRegion(const SxRegion& region, double low, double high, SxFaceAr
     std::vector<Cell> cells;
     if (MakeCells(region, low, high, cells, reason) != 1000)
         return 1001;
-    // The tolerance per unit of parameter area, from a first estimate of the area.
+    double bottom = HUGE_VAL, top = -HUGE_VAL;
+    for (const Cell& cell : cells) {
+        bottom = std::min({bottom, cell.la, cell.lb});
+        top = std::max({top, cell.ha, cell.hb});
+    }
+    const double height = top > bottom ? top - bottom : 1.0;
+    // The tolerance per unit of parameter area, from a first estimate of the area; what rounding
+    // leaves in any cell is within it too.
     std::vector<Ruled> ruled(cells.size());
     double estimate = 0.0;
     double parameterArea = 0.0;
@@ -308,19 +321,20 @@ long SxIntegrateRegion(const SxRegion& region, double low, double high, SxFaceAr
         parameterArea += std::fabs(cells[i].ParameterArea());
     }
     const double tolerance = parameterArea > 0.0 ? kSettled * estimate / parameterArea : 0.0;
+    const double rounding = kRounding * estimate;
     for (Ruled& r : ruled)
         r.excess -= tolerance * std::fabs(r.cell.ParameterArea());
-    // The cell that misses most is quartered first, as long as the budget lasts.
+    // The cell that misses most is halved first, as long as the budget lasts.
     std::priority_queue<Ruled> queue(std::less<Ruled>(), std::move(ruled));
-    for (long budget = kMostQuarterings; budget > 0 && !queue.empty() && queue.top().excess > 0.0;
+    for (long budget = kMostHalvings; budget > 0 && !queue.empty() && queue.top().excess > rounding;
          --budget) {
         const Cell worst = queue.top().cell;
         queue.pop();
-        Cell quarters[4];
-        Quarter(worst, quarters);
-        for (const Cell& quarter : quarters) {
+        Cell halves[2];
+        Halve(worst, high - low, height, halves);
+        for (const Cell& half : halves) {
             Ruled r;
-            if (RuleCell(region, quarter, tolerance, r) != 1000)
+            if (RuleCell(region, half, tolerance, r) != 1000)
                 return Fail(reason);
             queue.push(r);
         }

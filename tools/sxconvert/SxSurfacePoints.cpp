@@ -14,8 +14,10 @@
 
 namespace {
 
-// The step of the central differences where a surface gives no derivatives of its own.
-constexpr double kDifferenceStep = 1e-6;
+// The step of the central differences where a surface gives no derivatives of its own, as a
+// share of its parameter range: long enough that rounding in points far from the origin does
+// not swamp a small surface's derivatives, short enough to follow its curvature.
+constexpr double kDifferenceShare = 1e-5;
 // How closely a NURBS form made here follows the surface.
 constexpr double kFormTolerance = 1e-7;
 
@@ -32,6 +34,11 @@ long SxSurfacePoints::Set(const CvNlibSurface& s) {
     m_nurbs = nullptr;
     m_mapped = false;
     m_base.reset();
+    double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
+    if (s.GetParameterRange(umin, umax, vmin, vmax) != 1000)
+        return 1001;
+    m_steps[0] = umax > umin ? kDifferenceShare * (umax - umin) : kDifferenceShare;
+    m_steps[1] = vmax > vmin ? kDifferenceShare * (vmax - vmin) : kDifferenceShare;
     const surface* record = nullptr;
     surface* form = nullptr;
     switch (s.GetMinorType()) {
@@ -105,17 +112,16 @@ long SxSurfacePoints::Point(double u, double v, point& p) const {
 }
 
 long SxSurfacePoints::Differences(double u, double v, point& p, point& du, point& dv) const {
-    const double h = kDifferenceStep;
     point pu[2]{}, pv[2]{};
     long status = Point(u, v, p);
     for (int side = 0; side < 2 && status == 1000; ++side) {
         const double sign = side == 0 ? -1.0 : 1.0;
-        status = Point(u + sign * h, v, pu[side]);
+        status = Point(u + sign * m_steps[0], v, pu[side]);
         if (status == 1000)
-            status = Point(u, v + sign * h, pv[side]);
+            status = Point(u, v + sign * m_steps[1], pv[side]);
     }
-    du = Difference(pu[1], pu[0], 2 * h);
-    dv = Difference(pv[1], pv[0], 2 * h);
+    du = Difference(pu[1], pu[0], 2 * m_steps[0]);
+    dv = Difference(pv[1], pv[0], 2 * m_steps[1]);
     return status;
 }
 

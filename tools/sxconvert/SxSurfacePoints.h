@@ -47,6 +47,8 @@ private:
     double m_range[4] = {0.0, 0.0, 0.0, 0.0};
     // The form is in other parameters than the surface's: each point is mapped first.
     bool m_mapped = false;
+    // The steps of central differences in u and v.
+    double m_steps[2] = {0.0, 0.0};
     // An offset surface's base.
     std::unique_ptr<SxSurfacePoints> m_base;
     CvNlibStack m_workspace;
