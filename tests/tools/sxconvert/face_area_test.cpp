@@ -54,6 +54,12 @@ TEST(SxFaceAreas, FacesOfKnownAreaAsTheConversionReadsThem) {
         // A quarter of the cap 45 degrees round the pole of a sphere of radius 50, its loop going
         // along the pole and jumping back a period there: it still bounds the quarter only.
         {"iges_loop_along_pole.igs", {625.0 * kPi * (2.0 - std::numbers::sqrt2)}},
+        // A quarter of a tube of radius 5 and height 10, on a tabulated cylinder, which has no
+        // points of its own but its NURBS form.
+        {"iges_tabulated_cylinder_face.igs", {25.0 * kPi}},
+        // A square of side 10 offset by 2 along its normal: an offset surface is measured
+        // through its base.
+        {"iges_offset_surface_face.igs", {100.0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
