@@ -31,6 +31,9 @@ constexpr double kPoleShare = 0.01;
 // parameter along it differs by more than this share of its range, have passed the pole.
 constexpr double kPoleCornerShare = 0.05;
 constexpr double kPoleJumpShare = 0.25;
+// Dropped points this share of a period (or less) apart across a closed direction lie on one
+// line.
+constexpr double kOnLineShare = 1e-6;
 // A point of a parameter-space curve this share of the parameter range (or less) from a collapsed
 // side lies on the pole.
 constexpr double kOnPoleShare = 1e-6;
@@ -359,6 +362,39 @@ void ThroughPoles(std::vector<point>& points, int coordinate, double low, double
     points = std::move(passed);
 }
 
+// A dropped loop that runs only along one line across a closed direction (coordinate 0 for u,
+// 1 for v) and along poles uses an edge twice, going out on one side of it and back on the
+// other, round the whole surface (a seam edge of a whole sphere, wherever the seam now lies);
+// dropped, both runs take the same parameter and bound nothing. Such a loop becomes the
+// rectangle it stands for: a whole period from that line, between its least and greatest other
+// parameter. atPole tells whether a point lies on a pole.
+template <typename AtPole>
+void OpenSlit(std::vector<point>& points, int coordinate, double period, AtPole atPole) {
+    if (period <= 0.0 || points.empty())
+        return;
+    const auto along = [coordinate](const point& p) { return coordinate == 0 ? p.x : p.y; };
+    const auto across = [coordinate](const point& p) { return coordinate == 0 ? p.y : p.x; };
+    double from = HUGE_VAL, to = -HUGE_VAL;
+    double line = HUGE_VAL;
+    for (const point& p : points) {
+        from = std::min(from, across(p));
+        to = std::max(to, across(p));
+        if (atPole(p))
+            continue;
+        if (line == HUGE_VAL)
+            line = along(p);
+        const double off = SxIntoRange(along(p) - line, 0.0, period);
+        if (std::min(off, period - off) > kOnLineShare * period)
+            return;
+    }
+    if (line == HUGE_VAL || !(to > from))
+        return;
+    const auto at = [coordinate](double a, double b) {
+        return coordinate == 0 ? point{a, b, 0.0} : point{b, a, 0.0};
+    };
+    points = {at(line, from), at(line + period, from), at(line + period, to), at(line, to)};
+}
+
 // The face's loops (and its natural boundary) as paths in parameter space.
 long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, SxRegion& region,
                 std::string& reason) {
@@ -413,6 +449,14 @@ long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, SxRegion& region,
                 CloseAtPole(path.points, 1, umin, umax, poles[0], poles[1]);
             ThroughPoles(path.points, 0, umin, umax, vmax - vmin, poles[0], poles[1]);
             ThroughPoles(path.points, 1, vmin, vmax, umax - umin, poles[2], poles[3]);
+            const auto atPole = [&](const point& p) {
+                const double nearU = kPoleShare * (umax - umin);
+                const double nearV = kPoleShare * (vmax - vmin);
+                return (poles[0] && p.x - umin <= nearU) || (poles[1] && umax - p.x <= nearU) ||
+                       (poles[2] && p.y - vmin <= nearV) || (poles[3] && vmax - p.y <= nearV);
+            };
+            OpenSlit(path.points, 0, periodU, atPole);
+            OpenSlit(path.points, 1, periodV, atPole);
         }
         const bool u = RunsRound(path.points, 0, periodU);
         const bool v = RunsRound(path.points, 1, periodV);

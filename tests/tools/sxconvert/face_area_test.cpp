@@ -54,6 +54,9 @@ TEST(SxFaceAreas, FacesOfKnownAreaAsTheConversionReadsThem) {
         // A quarter of the cap 45 degrees round the pole of a sphere of radius 50, its loop going
         // along the pole and jumping back a period there: it still bounds the quarter only.
         {"iges_loop_along_pole.igs", {625.0 * kPi * (2.0 - std::numbers::sqrt2)}},
+        // A whole sphere of radius 10 bounded by one seam edge used out and back, without
+        // parameter-space curves: dropped, both runs fall on one line.
+        {"sat_whole_sphere_seam_v700.sat", {400.0 * kPi}},
         // A quarter of a tube of radius 5 and height 10, on a tabulated cylinder, which has no
         // points of its own but its NURBS form.
         {"iges_tabulated_cylinder_face.igs", {25.0 * kPi}},
