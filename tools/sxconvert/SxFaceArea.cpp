@@ -395,6 +395,32 @@ void OpenSlit(std::vector<point>& points, int coordinate, double period, AtPole 
     points = {at(line, from), at(line + period, from), at(line + period, to), at(line, to)};
 }
 
+// Moves a closed dropped loop by whole periods of each closed direction (from umin and vmin) so
+// that its middle lies in the parameter rectangle, as the other loops of its face: unwrapped
+// from wherever it started, it may lie a period off them. The seams that it then crosses.
+Seams IntoPeriod(std::vector<point>& points, double umin, double periodU, double vmin,
+                 double periodV) {
+    Seams crossed;
+    double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+    for (const point& p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    const double middleX = 0.5 * (x0 + x1);
+    const double middleY = 0.5 * (y0 + y1);
+    const double dx = SxIntoRange(middleX, umin, periodU) - middleX;
+    const double dy = SxIntoRange(middleY, vmin, periodV) - middleY;
+    for (point& p : points) {
+        p.x += dx;
+        p.y += dy;
+    }
+    crossed.u = periodU > 0.0 && (x0 + dx < umin || x1 + dx > umin + periodU);
+    crossed.v = periodV > 0.0 && (y0 + dy < vmin || y1 + dy > vmin + periodV);
+    return crossed;
+}
+
 // The face's loops (and its natural boundary) as paths in parameter space.
 long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, SxRegion& region,
                 std::string& reason) {
@@ -461,6 +487,11 @@ long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, SxRegion& region,
         const bool u = RunsRound(path.points, 0, periodU);
         const bool v = RunsRound(path.points, 1, periodV);
         path.closed = !u && !v;
+        if (!followed && path.closed) {
+            const Seams across = IntoPeriod(path.points, umin, periodU, vmin, periodV);
+            crossed.u = crossed.u || across.u;
+            crossed.v = crossed.v || across.v;
+        }
         roundU = roundU || u;
         roundV = roundV || v;
         region.paths.push_back(std::move(path));
