@@ -18,6 +18,8 @@ constexpr long kMostHalvings = 4096;
 // many corners on.
 constexpr double kThinShare = 1e-6;
 constexpr std::size_t kThinReach = 64;
+// The share of the region's extent below which a strip where a loop leaves a gap is passed.
+constexpr double kGapShare = 1e-4;
 // Gauss rules on [0, 1]: two points and three points.
 constexpr double kGauss2Nodes[2] = {0.21132486540518713, 0.7886751345948129};
 constexpr double kGauss2Weights[2] = {0.5, 0.5};
@@ -248,6 +250,10 @@ long MakeCells(const SxRegion& region, double low, double high, std::vector<Cell
         for (const Edge* e : active)
             across.emplace_back(e->At(middle), e);
         if (across.size() % 2 == 1) {
+            // A loop that does not quite close leaves a narrow strip where the sides cannot be
+            // paired: it bounds nothing there.
+            if (!region.lowPole && !region.highPole && b - a <= kGapShare * (high - low))
+                continue;
             if (!region.lowPole && !region.highPole) {
                 reason = "the loops do not bound a region";
                 return 1001;
