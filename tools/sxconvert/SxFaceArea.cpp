@@ -1,5 +1,7 @@
 #include "SxFaceArea.h"
 
+#include "SxFaceRegion.h"
+
 #include "CvNlibCollectionTrimmedSurface.h"
 #include "CvNlibCurve.h"
 #include "CvNlibStack.h"
@@ -17,82 +19,46 @@
 
 namespace {
 
-// Points taken in each knot span of a loop's curve.
+// Points taken in each knot span of a loop's curve, and in a straight one: enough that no step
+// along it is taken for a jump across a seam.
 constexpr int kSamplesPerSpan = 128;
-// The strips first taken across the region; each is then halved until its halves agree with it
-// within its share of this part of the area, down to the deepest level and while a face has no
-// more than the most strips. The pieces into which the lines across cut the whole extent.
-constexpr int kFirstStrips = 16;
-constexpr int kDeepest = 24;
-constexpr int kMostStrips = 4096;
-constexpr double kSettled = 1e-6;
-constexpr int kPiecesAcross = 16;
-// The share of the region's width below which breaks are not told apart.
-constexpr double kBreakGap = 1.0 / 256.0;
-// Two-point Gauss rule across the strips, three-point rule along them (on [-1, 1]).
-constexpr double kGauss2 = 0.5773502691896257;
-constexpr double kGauss3 = 0.7745966692414834;
-constexpr double kGauss3Weights[3] = {5.0 / 9.0, 8.0 / 9.0, 5.0 / 9.0};
+constexpr int kSamplesPerStraightSpan = 4;
 // A loop whose ends lie this share of a period apart (or less) from a whole period runs round.
 constexpr double kWrapShare = 1e-3;
 // A dropped point this share of the parameter range (or less) from a collapsed side is at a pole.
 constexpr double kPoleShare = 0.01;
+// Two dropped points this share of the parameter range (or less) from a collapsed side, whose
+// parameter along it differs by more than this share of its range, have passed the pole.
+constexpr double kPoleCornerShare = 0.05;
+constexpr double kPoleJumpShare = 0.25;
+// Dropped points this share of a period (or less) apart across a closed direction lie on one
+// line.
+constexpr double kOnLineShare = 1e-6;
 // A point of a parameter-space curve this share of the parameter range (or less) from a collapsed
 // side lies on the pole.
 constexpr double kOnPoleShare = 1e-6;
 // Newton steps that take a point dropped onto a surface to the nearest one.
 constexpr int kRefineSteps = 8;
-// How far off the surface a point found by Newton steps may be in any case.
-constexpr double kOnSurface = 1e-9;
+// How far off the surface a point found by Newton steps may be in any case, as a share of the
+// loop's size: the edges of a part are often a little off its faces.
+constexpr double kOnSurface = 1e-6;
 // The share of a loop's size that a point found by Newton steps is never as far off as.
 constexpr double kStray = 1e-3;
 // A Newton step whose system is this near singular (relative to its diagonal) is at a pole.
 constexpr double kSingular = 1e-12;
-// The step of the central differences where a surface gives no derivatives.
-constexpr double kDifferenceStep = 1e-6;
 // The grid of a surface's points among which the nearest to a point is sought where the surface
 // has no search of its own: so many steps each way.
 constexpr int kSearchGrid = 32;
-
-// A loop in parameter space (x = u, y = v). A closed path joins its last point to its first; an
-// open one runs once round a closed surface and is taken as repeated every period.
-struct Path {
-    std::vector<point> points;
-    bool closed = true;
-};
-
-// The region to integrate: its paths, with u and v exchanged when the loops run round in v, so
-// that strips always lie across the direction in which loops run round.
-struct Region {
-    const CvNlibSurface* surface = nullptr;
-    // The surface's own parameter rectangle, and the periods of its closed directions (else 0).
-    double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
-    double periodU = 0.0, periodV = 0.0;
-    std::vector<Path> paths;
-    bool swapped = false;
-    // The period of the (swapped) first parameter when loops run round in it or cross its seam,
-    // else 0.
-    double period = 0.0;
-    // The (swapped) second parameter's range, and which of its ends collapse to a pole.
-    double vLow = 0.0;
-    double vHigh = 0.0;
-    bool lowPole = false;
-    bool highPole = false;
-    // Between two poles, a loop that runs round bounds the side on its left: whether that is the
-    // high side.
-    bool leftIsHigh = false;
-    // The NLib record of a NURBS surface, checked once, so that each point of the integral is
-    // found without checking it again; null for other kinds.
-    const ::surface* nurbs = nullptr;
-};
 
 long Fail(std::string& reason, const char* why) {
     reason = why;
     return 1001;
 }
 
-// Appends points along c: kSamplesPerSpan per knot span of its NURBS form, and the end.
-long AppendCurvePoints(const CvNlibCurve& c, stacks* ws, std::vector<point>& points) {
+// Appends points along c: so many per knot span of its NURBS form (fewer in a straight piece
+// where straight stays straight), and the end.
+long AppendCurvePoints(const CvNlibCurve& c, bool straightStays, stacks* ws,
+                       std::vector<point>& points) {
     CvStdVector<curve*> pieces;
     long status = c.MakeNurbs(ws, CvNlibCurveNurbsExact, 1e-7, pieces);
     if (status == 1000)
@@ -107,9 +73,11 @@ long AppendCurvePoints(const CvNlibCurve& c, stacks* ws, std::vector<point>& poi
         for (long k = degree; k < lastKnot - degree; ++k) {
             const double a = knots[k];
             const double b = knots[k + 1];
-            for (int s = 0; b > a && s < kSamplesPerSpan; ++s) {
+            const int samples =
+                straightStays && degree == 1 ? kSamplesPerStraightSpan : kSamplesPerSpan;
+            for (int s = 0; b > a && s < samples; ++s) {
                 point p{};
-                if (N_curevn(piece, a + (b - a) * s / kSamplesPerSpan, 2, &p) != 0)
+                if (N_curevn(piece, a + (b - a) * s / samples, 2, &p) != 0)
                     return 1001;
                 points.push_back(p);
             }
@@ -155,52 +123,21 @@ Seams Unwrap(std::vector<point>& points, double periodU, double periodV, AlongPo
     return crossed;
 }
 
-// t moved by whole periods into [low, low + period] (unchanged without a period).
-double IntoRange(double t, double low, double period) {
-    return period > 0.0 ? t - period * std::floor((t - low) / period) : t;
-}
-
-// The point of s at (u, v) and its first derivatives, by central differences where the kind
-// gives none.
-long SurfacePoint(const CvNlibSurface& s, double u, double v, point& p, point& du, point& dv) {
-    long status = s.Evaluate(u, v, p);
-    if (status != 1000)
-        return status;
-    if (s.CanEvaluateDeriv()) {
-        point duv{};
-        return s.EvaluateDeriv(u, v, du, dv, duv);
-    }
-    const double h = kDifferenceStep;
-    point pu[2]{}, pv[2]{};
-    for (int side = 0; side < 2 && status == 1000; ++side) {
-        const double sign = side == 0 ? -1.0 : 1.0;
-        status = s.Evaluate(u + sign * h, v, pu[side]);
-        if (status == 1000)
-            status = s.Evaluate(u, v + sign * h, pv[side]);
-    }
-    du = {(pu[1].x - pu[0].x) / (2 * h), (pu[1].y - pu[0].y) / (2 * h),
-          (pu[1].z - pu[0].z) / (2 * h)};
-    dv = {(pv[1].x - pv[0].x) / (2 * h), (pv[1].y - pv[0].y) / (2 * h),
-          (pv[1].z - pv[0].z) / (2 * h)};
-    return status;
-}
-
 // Moves uv by Gauss-Newton steps to the parameters of the point of surface nearest p; the
 // distance left, or infinity where the surface cannot be evaluated there. A parameter of a
 // closed direction (period not 0) is kept in range by whole periods, any other one is held there.
-double RefineDrop(const CvNlibSurface& surface, const point& p, double periodU, double periodV,
-                  point& uv) {
-    double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
-    surface.GetParameterRange(umin, umax, vmin, vmax);
+double RefineDrop(const SxRegion& region, const point& p, point& uv) {
+    const double umin = region.umin, umax = region.umax, vmin = region.vmin, vmax = region.vmax;
+    const double periodU = region.periodU, periodV = region.periodV;
     const auto keep = [](double t, double low, double high, double period) {
-        return period > 0.0 ? IntoRange(t, low, period) : std::clamp(t, low, high);
+        return period > 0.0 ? SxIntoRange(t, low, period) : std::clamp(t, low, high);
     };
     uv.x = keep(uv.x, umin, umax, periodU);
     uv.y = keep(uv.y, vmin, vmax, periodV);
     point at{};
     for (int step = 0; step < kRefineSteps; ++step) {
         point du{}, dv{};
-        if (SurfacePoint(surface, uv.x, uv.y, at, du, dv) != 1000)
+        if (region.surface.Point(uv.x, uv.y, at, du, dv) != 1000)
             break;
         const point r{at.x - p.x, at.y - p.y, at.z - p.z};
         const double a = Dot(du, du), b = Dot(du, dv), c = Dot(dv, dv);
@@ -218,7 +155,7 @@ double RefineDrop(const CvNlibSurface& surface, const point& p, double periodU, 
             break;
         }
     }
-    if (surface.Evaluate(uv.x, uv.y, at) != 1000)
+    if (region.surface.Point(uv.x, uv.y, at) != 1000)
         return HUGE_VAL;
     const point r{at.x - p.x, at.y - p.y, at.z - p.z};
     return std::sqrt(Dot(r, r));
@@ -227,19 +164,19 @@ double RefineDrop(const CvNlibSurface& surface, const point& p, double periodU, 
 // The parameters of a point of surface near p: the surface's own search where it has one, else
 // the nearest of a grid of its points (grid[0] the parameters, grid[1] the points, made on the
 // first call).
-long Search(const CvNlibSurface& surface, const point& p, std::vector<point> (&grid)[2],
-            point& uv) {
+long Search(const CvNlibSurface& surface, const SxRegion& region, const point& p,
+            std::vector<point> (&grid)[2], point& uv) {
     if (surface.CanDropPoint())
         return surface.DropPoint(p, uv.x, uv.y);
     if (grid[0].empty()) {
-        double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
-        long status = surface.GetParameterRange(umin, umax, vmin, vmax);
+        const double umin = region.umin, umax = region.umax, vmin = region.vmin, vmax = region.vmax;
+        long status = 1000;
         for (int i = 0; status == 1000 && i <= kSearchGrid; ++i) {
             for (int j = 0; status == 1000 && j <= kSearchGrid; ++j) {
                 const point at{umin + (umax - umin) * i / kSearchGrid,
                                vmin + (vmax - vmin) * j / kSearchGrid, 0.0};
                 point q{};
-                status = surface.Evaluate(at.x, at.y, q);
+                status = region.surface.Point(at.x, at.y, q);
                 grid[0].push_back(at);
                 grid[1].push_back(q);
             }
@@ -260,17 +197,19 @@ long Search(const CvNlibSurface& surface, const point& p, std::vector<point> (&g
 
 // The parameter-space points of loop: its parameter-space curve, or its model-space curve
 // dropped onto surface.
-long LoopPoints(const CvNlibTrimLoop& loop, const CvNlibSurface& surface, double periodU,
-                double periodV, stacks* ws, std::vector<point>& points, std::string& reason) {
+long LoopPoints(const CvNlibTrimLoop& loop, const CvNlibSurface& surface, const SxRegion& region,
+                stacks* ws, std::vector<point>& points, std::string& reason) {
     if (const CvNlibCurve* uv = loop.GetParameterSpaceLoop()) {
-        if (AppendCurvePoints(*uv, ws, points) != 1000)
+        if (AppendCurvePoints(*uv, true, ws, points) != 1000)
             return Fail(reason, "a parameter-space curve cannot be followed");
         return 1000;
     }
     const CvNlibCurve* xyz = loop.GetModelSpaceLoop();
-    if (!xyz || !surface.CanEvaluate())
+    if (!xyz)
         return Fail(reason, "a loop has neither curve that can be followed on the surface");
-    if (AppendCurvePoints(*xyz, ws, points) != 1000)
+    // A straight side stays straight in the parameters of a plane only.
+    if (AppendCurvePoints(*xyz, surface.GetMinorType() == CvNlibSurfaceMinorPlane, ws, points) !=
+        1000)
         return Fail(reason, "a model-space curve cannot be followed");
     // From the last point's parameters Newton steps find the next point as long as they stay as
     // close to it as the curve keeps to the surface, and never as far as a share of the loop's
@@ -280,21 +219,20 @@ long LoopPoints(const CvNlibTrimLoop& loop, const CvNlibSurface& surface, double
     minmaxbox box{};
     if (xyz->GetMinMaxBox(box) != 1000)
         return Fail(reason, "a model-space curve has no box");
-    const double stray = kStray * std::sqrt((box.xmax - box.xmin) * (box.xmax - box.xmin) +
-                                            (box.ymax - box.ymin) * (box.ymax - box.ymin) +
-                                            (box.zmax - box.zmin) * (box.zmax - box.zmin));
+    const double size = std::sqrt((box.xmax - box.xmin) * (box.xmax - box.xmin) +
+                                  (box.ymax - box.ymin) * (box.ymax - box.ymin) +
+                                  (box.zmax - box.zmin) * (box.zmax - box.zmin));
+    const double stray = kStray * size;
     point previous{};
     double offset = 0.0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         point along = previous;
-        double distance =
-            i > 0 ? RefineDrop(surface, points[i], periodU, periodV, along) : HUGE_VAL;
-        if (distance > 2.0 * offset + kOnSurface || distance > stray) {
+        double distance = i > 0 ? RefineDrop(region, points[i], along) : HUGE_VAL;
+        if (distance > 2.0 * offset + kOnSurface * size || distance > stray) {
             point uv{};
-            if (Search(surface, points[i], grid, uv) != 1000)
+            if (Search(surface, region, points[i], grid, uv) != 1000)
                 return Fail(reason, "a model-space curve cannot be dropped onto the surface");
-            if (const double dropped = RefineDrop(surface, points[i], periodU, periodV, uv);
-                dropped < distance) {
+            if (const double dropped = RefineDrop(region, points[i], uv); dropped < distance) {
                 along = uv;
                 distance = dropped;
             }
@@ -344,7 +282,7 @@ const CvNlibSurface* Measured(const CvNlibSurface* s, bool modelSpaceOnly, bool&
 // Whether p of a parameter-space curve lies on a side of the surface's parameter rectangle
 // that collapses to a pole and runs along coordinate (0 u, 1 v). poles: at umin, umax, vmin,
 // vmax.
-bool OnPole(const point& p, int coordinate, const Region& region, const bool (&poles)[4]) {
+bool OnPole(const point& p, int coordinate, const SxRegion& region, const bool (&poles)[4]) {
     const double low = coordinate == 0 ? region.vmin : region.umin;
     const double high = coordinate == 0 ? region.vmax : region.umax;
     const double across = coordinate == 0 ? p.y : p.x;
@@ -392,8 +330,100 @@ void CloseAtPole(std::vector<point>& points, int coordinate, double low, double 
         (coordinate == 0 ? points[i].x : points[i].y) -= shift;
 }
 
+// Where a dropped loop passes a pole between two of its points, the side between them cuts
+// across the corner of the parameter rectangle that the loop went round: the loop runs along
+// the pole instead (coordinate 0 when the poles lie at the ends of u, 1 of v; low and high the
+// ends; lowPole and highPole which of them collapse).
+void ThroughPoles(std::vector<point>& points, int coordinate, double low, double high,
+                  double alongRange, bool lowPole, bool highPole) {
+    const auto across = [coordinate](const point& p) { return coordinate == 0 ? p.x : p.y; };
+    const auto along = [coordinate](const point& p) { return coordinate == 0 ? p.y : p.x; };
+    const auto at = [coordinate](double side, double a) {
+        return coordinate == 0 ? point{side, a, 0.0} : point{a, side, 0.0};
+    };
+    const double near = kPoleCornerShare * (high - low);
+    std::vector<point> passed;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i > 0) {
+            const point& a = points[i - 1];
+            const point& b = points[i];
+            for (const auto& [side, collapsed] : {std::pair{low, lowPole}, {high, highPole}}) {
+                if (collapsed && std::fabs(across(a) - side) <= near &&
+                    std::fabs(across(b) - side) <= near &&
+                    std::fabs(along(b) - along(a)) > kPoleJumpShare * alongRange) {
+                    passed.push_back(at(side, along(a)));
+                    passed.push_back(at(side, along(b)));
+                    break;
+                }
+            }
+        }
+        passed.push_back(points[i]);
+    }
+    points = std::move(passed);
+}
+
+// A dropped loop that runs only along one line across a closed direction (coordinate 0 for u,
+// 1 for v) and along poles uses an edge twice, going out on one side of it and back on the
+// other, round the whole surface (a seam edge of a whole sphere, wherever the seam now lies);
+// dropped, both runs take the same parameter and bound nothing. Such a loop becomes the
+// rectangle it stands for: a whole period from that line, between its least and greatest other
+// parameter. atPole tells whether a point lies on a pole.
+template <typename AtPole>
+void OpenSlit(std::vector<point>& points, int coordinate, double period, AtPole atPole) {
+    if (period <= 0.0 || points.empty())
+        return;
+    const auto along = [coordinate](const point& p) { return coordinate == 0 ? p.x : p.y; };
+    const auto across = [coordinate](const point& p) { return coordinate == 0 ? p.y : p.x; };
+    double from = HUGE_VAL, to = -HUGE_VAL;
+    double line = HUGE_VAL;
+    for (const point& p : points) {
+        from = std::min(from, across(p));
+        to = std::max(to, across(p));
+        if (atPole(p))
+            continue;
+        if (line == HUGE_VAL)
+            line = along(p);
+        const double off = SxIntoRange(along(p) - line, 0.0, period);
+        if (std::min(off, period - off) > kOnLineShare * period)
+            return;
+    }
+    if (line == HUGE_VAL || !(to > from))
+        return;
+    const auto at = [coordinate](double a, double b) {
+        return coordinate == 0 ? point{a, b, 0.0} : point{b, a, 0.0};
+    };
+    points = {at(line, from), at(line + period, from), at(line + period, to), at(line, to)};
+}
+
+// Moves a closed dropped loop by whole periods of each closed direction (from umin and vmin) so
+// that its middle lies in the parameter rectangle, as the other loops of its face: unwrapped
+// from wherever it started, it may lie a period off them. The seams that it then crosses.
+Seams IntoPeriod(std::vector<point>& points, double umin, double periodU, double vmin,
+                 double periodV) {
+    Seams crossed;
+    double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+    for (const point& p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    const double middleX = 0.5 * (x0 + x1);
+    const double middleY = 0.5 * (y0 + y1);
+    const double dx = SxIntoRange(middleX, umin, periodU) - middleX;
+    const double dy = SxIntoRange(middleY, vmin, periodV) - middleY;
+    for (point& p : points) {
+        p.x += dx;
+        p.y += dy;
+    }
+    crossed.u = periodU > 0.0 && (x0 + dx < umin || x1 + dx > umin + periodU);
+    crossed.v = periodV > 0.0 && (y0 + dy < vmin || y1 + dy > vmin + periodV);
+    return crossed;
+}
+
 // The face's loops (and its natural boundary) as paths in parameter space.
-long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, Region& region, std::string& reason) {
+long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, SxRegion& region,
+                std::string& reason) {
     const CvStdVector<CvNlibTrimLoop*>& loops = face.GetTrimLoops();
     const bool modelSpaceOnly = std::none_of(loops.begin(), loops.end(), [](const auto* loop) {
         return loop && loop->GetParameterSpaceLoop();
@@ -402,21 +432,17 @@ long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, Region& region, st
     const CvNlibSurface* surface = Measured(face.GetSurface(), modelSpaceOnly, turned);
     if (!surface)
         return Fail(reason, "the face has no surface");
-    region.surface = surface;
-    if (surface->GetMinorType() == CvNlibSurfaceMinorNurbs) {
-        const ::surface* record = static_cast<const CvNlibSURFACE*>(surface)->GetSurface();
-        region.nurbs = record && nlib_check_surface(record) == 0 ? record : nullptr;
-    }
     double& umin = region.umin;
     double& umax = region.umax;
     double& vmin = region.vmin;
     double& vmax = region.vmax;
     bool closedU = false, closedV = false;
     bool poles[4] = {false, false, false, false};
-    if (surface->GetParameterRange(umin, umax, vmin, vmax) != 1000 ||
-        surface->IsClosed(closedU, closedV) != 1000 ||
-        surface->FindSingularities(1e-6 * (1.0 + std::fabs(umax - umin) + std::fabs(vmax - vmin)),
-                                   poles[0], poles[1], poles[2], poles[3]) != 1000)
+    if (region.surface.Set(*surface) != 1000 ||
+        surface->GetParameterRange(umin, umax, vmin, vmax) != 1000 ||
+        region.surface.IsClosed(closedU, closedV) != 1000 ||
+        region.surface.FindPoles(1e-6 * (1.0 + std::fabs(umax - umin) + std::fabs(vmax - vmin)),
+                                 poles) != 1000)
         return Fail(reason, "the surface's parameters cannot be had");
     const double periodU = region.periodU = closedU ? umax - umin : 0.0;
     const double periodV = region.periodV = closedV ? vmax - vmin : 0.0;
@@ -424,8 +450,8 @@ long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, Region& region, st
     bool roundV = false;
     Seams crossed;
     for (const CvNlibTrimLoop* loop : loops) {
-        Path path;
-        if (!loop || LoopPoints(*loop, *surface, periodU, periodV, ws, path.points, reason) != 1000)
+        SxPath path;
+        if (!loop || LoopPoints(*loop, *surface, region, ws, path.points, reason) != 1000)
             return 1001;
         // A loop across a seam jumps by a period there, in its parameter-space curve (from one
         // piece to the next) as in its dropped points: unwrapped, it runs on, and once round
@@ -447,10 +473,25 @@ long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, Region& region, st
                 CloseAtPole(path.points, 0, vmin, vmax, poles[2], poles[3]);
             if (RunsRound(path.points, 1, periodV))
                 CloseAtPole(path.points, 1, umin, umax, poles[0], poles[1]);
+            ThroughPoles(path.points, 0, umin, umax, vmax - vmin, poles[0], poles[1]);
+            ThroughPoles(path.points, 1, vmin, vmax, umax - umin, poles[2], poles[3]);
+            const auto atPole = [&](const point& p) {
+                const double nearU = kPoleShare * (umax - umin);
+                const double nearV = kPoleShare * (vmax - vmin);
+                return (poles[0] && p.x - umin <= nearU) || (poles[1] && umax - p.x <= nearU) ||
+                       (poles[2] && p.y - vmin <= nearV) || (poles[3] && vmax - p.y <= nearV);
+            };
+            OpenSlit(path.points, 0, periodU, atPole);
+            OpenSlit(path.points, 1, periodV, atPole);
         }
         const bool u = RunsRound(path.points, 0, periodU);
         const bool v = RunsRound(path.points, 1, periodV);
         path.closed = !u && !v;
+        if (!followed && path.closed) {
+            const Seams across = IntoPeriod(path.points, umin, periodU, vmin, periodV);
+            crossed.u = crossed.u || across.u;
+            crossed.v = crossed.v || across.v;
+        }
         roundU = roundU || u;
         roundV = roundV || v;
         region.paths.push_back(std::move(path));
@@ -458,7 +499,7 @@ long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, Region& region, st
     if (roundU && roundV)
         return Fail(reason, "loops run round the surface both ways");
     if (face.IsOuterTrimLoopNatural() || loops.size() == 0)
-        region.paths.push_back(Path{
+        region.paths.push_back(SxPath{
             {{umin, vmin, 0.0}, {umax, vmin, 0.0}, {umax, vmax, 0.0}, {umin, vmax, 0.0}}, true});
     // The strips lie across the direction in which loops run round, or else in which
     // parameter-space curves cross a seam: each line across then meets every loop in its copies a
@@ -467,7 +508,7 @@ long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, Region& region, st
     const bool periodicV = !periodicU && (roundV || crossed.v);
     region.swapped = periodicV;
     if (region.swapped) {
-        for (Path& path : region.paths)
+        for (SxPath& path : region.paths)
             for (point& p : path.points)
                 std::swap(p.x, p.y);
     }
@@ -477,207 +518,13 @@ long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, Region& region, st
     region.lowPole = region.swapped ? poles[0] : poles[2];
     region.highPole = region.swapped ? poles[1] : poles[3];
     // Exchanging u and v, like reversing the normal, turns left into right.
-    for (const Path& path : region.paths) {
+    for (const SxPath& path : region.paths) {
         if (!path.closed) {
             const bool forward = path.points.back().x > path.points.front().x;
             region.leftIsHigh = (forward != region.swapped) != turned;
             break;
         }
     }
-    return 1000;
-}
-
-// The second parameters, in order, where the line at first parameter c crosses the region's
-// boundary, pairs of them bounding the region; false when they cannot be paired.
-bool Crossings(const Region& region, double c, std::vector<double>& out) {
-    out.clear();
-    const int shifts = region.period > 0.0 ? 2 : 0;
-    for (const Path& path : region.paths) {
-        const std::size_t n = path.points.size();
-        const std::size_t edges = path.closed ? n : n - 1;
-        for (int k = -shifts; k <= shifts; ++k) {
-            const double x = c - k * region.period;
-            for (std::size_t i = 0; n > 1 && i < edges; ++i) {
-                const point& p = path.points[i];
-                const point& q = path.points[(i + 1) % n];
-                if ((p.x <= x && x < q.x) || (q.x <= x && x < p.x))
-                    out.push_back(p.y + (x - p.x) * (q.y - p.y) / (q.x - p.x));
-            }
-        }
-    }
-    if (out.size() % 2 == 1) {
-        // A loop round a pole meets the collapsed side there.
-        if (!region.lowPole && !region.highPole)
-            return false;
-        const bool high = region.lowPole && region.highPole ? region.leftIsHigh : region.highPole;
-        out.push_back(high ? region.vHigh : region.vLow);
-    }
-    std::sort(out.begin(), out.end());
-    return true;
-}
-
-// The area element and the point at (a, b) of the region's (possibly swapped) parameters; a
-// loop may cross the seam of a closed surface, so a closed direction's parameter is taken round.
-long AreaElement(const Region& region, double a, double b, double& element, point& p) {
-    const double u = IntoRange(region.swapped ? b : a, region.umin, region.periodU);
-    const double v = IntoRange(region.swapped ? a : b, region.vmin, region.periodV);
-    const CvNlibSurface& s = *region.surface;
-    point du{}, dv{};
-    long status = 1000;
-    if (region.nurbs) {
-        // As the surface's own evaluation, a point that a loop puts just outside the parameter
-        // rectangle is taken on its side. ders: S, Sv, Su, Suv.
-        const double nu = std::clamp(u, region.umin, region.umax);
-        const double nv = std::clamp(v, region.vmin, region.vmax);
-        point ders[4];
-        if (nlib_checked_surder(region.nurbs, nu, nv, nu < region.umax ? 2 : 1,
-                                nv < region.vmax ? 2 : 1, 1, 1, ders) != 0)
-            return 1001;
-        p = ders[0];
-        dv = ders[1];
-        du = ders[2];
-    } else {
-        status = SurfacePoint(s, u, v, p, du, dv);
-    }
-    const point n{du.y * dv.z - du.z * dv.y, du.z * dv.x - du.x * dv.z, du.x * dv.y - du.y * dv.x};
-    element = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    return status;
-}
-
-// The first parameters in [low, high] where the length of the line across the region may
-// change abruptly: where a path turns back in the first parameter or runs across it.
-std::vector<double> Breaks(const Region& region, double low, double high) {
-    std::vector<double> breaks;
-    for (const Path& path : region.paths) {
-        const std::size_t n = path.points.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!path.closed && (i == 0 || i + 1 == n))
-                continue;
-            const double x = path.points[i].x;
-            const double before = x - path.points[(i + n - 1) % n].x;
-            const double after = path.points[(i + 1) % n].x - x;
-            if (before * after <= 0.0)
-                breaks.push_back(IntoRange(x, low, region.period));
-        }
-    }
-    std::sort(breaks.begin(), breaks.end());
-    // Breaks closer than the gap (a polygon that wavers) make no strip of their own.
-    std::vector<double> kept;
-    for (const double x : breaks) {
-        if (x > low && x < high && (kept.empty() || x - kept.back() > kBreakGap * (high - low)))
-            kept.push_back(x);
-    }
-    return kept;
-}
-
-// The area and its first moments (x, y, z) of a part of the region.
-struct Moments {
-    double area = 0.0;
-    point moment{};
-    Moments& operator+=(const Moments& other) {
-        area += other.area;
-        moment = {moment.x + other.moment.x, moment.y + other.moment.y, moment.z + other.moment.z};
-        return *this;
-    }
-    Moments Scaled(double w) const {
-        return {w * area, {w * moment.x, w * moment.y, w * moment.z}};
-    }
-};
-
-// The integrals along the line at first parameter a over the region's part of it: each interval
-// in pieces (kPiecesAcross over the whole extent) by the three-point Gauss rule.
-long AlongLine(const Region& region, double a, double vExtent, std::vector<double>& cuts,
-               Moments& line, std::string& reason) {
-    line = Moments();
-    if (!Crossings(region, a, cuts))
-        return Fail(reason, "the loops do not bound a region");
-    for (std::size_t j = 0; j + 1 < cuts.size(); j += 2) {
-        const double length = cuts[j + 1] - cuts[j];
-        const int pieces =
-            std::max(1, static_cast<int>(std::ceil(kPiecesAcross * length / vExtent)));
-        const double step = length / pieces;
-        for (int k = 0; k < pieces; ++k) {
-            for (int m = 0; m < 3; ++m) {
-                const double b = cuts[j] + step * (k + 0.5 + 0.5 * kGauss3 * (m - 1));
-                double element = 0.0;
-                point p{};
-                if (AreaElement(region, a, b, element, p) != 1000)
-                    return Fail(reason, "the surface cannot be evaluated inside the loops");
-                const double w = 0.5 * step * kGauss3Weights[m] * element;
-                line += Moments{w, {w * p.x, w * p.y, w * p.z}};
-            }
-        }
-    }
-    return 1000;
-}
-
-// The two-point Gauss rule over [a, b] of the first parameter.
-long Strip(const Region& region, double a, double b, double vExtent, std::vector<double>& cuts,
-           Moments& strip, std::string& reason) {
-    strip = Moments();
-    for (const double g : {-kGauss2, kGauss2}) {
-        Moments line;
-        if (AlongLine(region, a + (b - a) * (0.5 + 0.5 * g), vExtent, cuts, line, reason) != 1000)
-            return 1001;
-        strip += line.Scaled(0.5 * (b - a));
-    }
-    return 1000;
-}
-
-// The strip [a, b] (whose rule gave whole) halved until the halves agree with the whole within
-// tolerance, a share of it by width; total receives the halves.
-long Refine(const Region& region, double a, double b, const Moments& whole, double tolerance,
-            double vExtent, int depth, std::vector<double>& cuts, int& budget, Moments& total,
-            std::string& reason) {
-    const double middle = 0.5 * (a + b);
-    Moments left, right;
-    if (Strip(region, a, middle, vExtent, cuts, left, reason) != 1000 ||
-        Strip(region, middle, b, vExtent, cuts, right, reason) != 1000)
-        return 1001;
-    budget -= 2;
-    if (depth >= kDeepest || budget <= 0 ||
-        std::fabs(left.area + right.area - whole.area) <= tolerance) {
-        total += left;
-        total += right;
-        return 1000;
-    }
-    if (Refine(region, a, middle, left, 0.5 * tolerance, vExtent, depth + 1, cuts, budget, total,
-               reason) != 1000)
-        return 1001;
-    return Refine(region, middle, b, right, 0.5 * tolerance, vExtent, depth + 1, cuts, budget,
-                  total, reason);
-}
-
-// The area and centre: the strips between the sides (kFirstStrips across [low, high], and the
-// breaks), each refined until it settles.
-long Integrate(const Region& region, double low, double high, double vExtent,
-               const std::vector<double>& breaks, SxFaceArea& measure, std::string& reason) {
-    std::vector<double> sides(breaks);
-    for (int i = 0; i <= kFirstStrips; ++i)
-        sides.push_back(i < kFirstStrips ? low + (high - low) * i / kFirstStrips : high);
-    std::sort(sides.begin(), sides.end());
-    std::vector<double> cuts;
-    std::vector<Moments> strips(sides.size() - 1);
-    double estimate = 0.0;
-    for (std::size_t i = 0; i + 1 < sides.size(); ++i) {
-        if (Strip(region, sides[i], sides[i + 1], vExtent, cuts, strips[i], reason) != 1000)
-            return 1001;
-        estimate += std::fabs(strips[i].area);
-    }
-    Moments total;
-    int budget = kMostStrips;
-    for (std::size_t i = 0; i + 1 < sides.size(); ++i) {
-        const double share = (sides[i + 1] - sides[i]) / (high - low);
-        if (sides[i + 1] > sides[i] &&
-            Refine(region, sides[i], sides[i + 1], strips[i], kSettled * estimate * share, vExtent,
-                   0, cuts, budget, total, reason) != 1000)
-            return 1001;
-    }
-    measure.area = total.area;
-    measure.centre = total.area > 0.0
-                         ? point{total.moment.x / total.area, total.moment.y / total.area,
-                                 total.moment.z / total.area}
-                         : point{};
     return 1000;
 }
 
@@ -694,12 +541,12 @@ long SxMeasureFace(const CvNlibTrimmedSurface& face, SxFaceArea& measure, std::s
     }
     const std::unique_ptr<CvNlibTrimmedSurface> owner(bounded);
     CvNlibStack workspace;
-    Region region;
+    SxRegion region;
     if (MakeRegion(bounded ? *bounded : face, workspace(), region, reason) != 1000)
         return 1001;
     double low = 0.0, high = 0.0, vMin = 0.0, vMax = 0.0;
     bool first = true;
-    for (const Path& path : region.paths) {
+    for (const SxPath& path : region.paths) {
         for (const point& p : path.points) {
             low = first ? p.x : std::min(low, p.x);
             high = first ? p.x : std::max(high, p.x);
@@ -710,7 +557,7 @@ long SxMeasureFace(const CvNlibTrimmedSurface& face, SxFaceArea& measure, std::s
     }
     // Loops that run round span a period; copies of closed ones a period apart must not meet.
     const bool runsRound = std::any_of(region.paths.begin(), region.paths.end(),
-                                       [](const Path& path) { return !path.closed; });
+                                       [](const SxPath& path) { return !path.closed; });
     if (region.period > 0.0)
         high = runsRound ? low + region.period : std::min(high, low + region.period);
     if (region.lowPole)
@@ -719,5 +566,5 @@ long SxMeasureFace(const CvNlibTrimmedSurface& face, SxFaceArea& measure, std::s
         vMax = std::max(vMax, region.vHigh);
     if (first || !(high > low) || !(vMax > vMin))
         return Fail(reason, "the loops bound no region");
-    return Integrate(region, low, high, vMax - vMin, Breaks(region, low, high), measure, reason);
+    return SxIntegrateRegion(region, low, high, measure, reason);
 }

@@ -140,6 +140,8 @@ public:
     bool IsNormalExplicit() const { return m_normalExplicit; }
     void GetNormal(double& nx, double& ny, double& nz) const;
     double GetOffsetDistance() const { return m_distance; }
+    // The transformations applied since creation, which the base does not hold.
+    const rmatrix& GetTransform() const { return m_transform; }
 
     // The base's box widened by the distance; the collected transformations are not applied.
     long GetMinMaxBox(minmaxbox& box) const override;

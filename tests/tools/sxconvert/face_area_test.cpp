@@ -63,6 +63,19 @@ TEST(SxFaceAreas, FacesOfKnownAreaAsTheConversionReadsThem) {
         // A quarter of the cap 45 degrees round the pole of a sphere of radius 50, its loop going
         // along the pole and jumping back a period there: it still bounds the quarter only.
         {"iges_loop_along_pole.igs", {625.0 * kPi * (2.0 - std::numbers::sqrt2)}},
+        // A whole sphere of radius 10 bounded by one seam edge used out and back, without
+        // parameter-space curves: dropped, both runs fall on one line.
+        {"sat_whole_sphere_seam_v700.sat", {400.0 * kPi}},
+        // A patch 120 degrees round and 10 high of a tube of radius 5 across its seam, less a
+        // hole 40 degrees round and 4 high, without parameter-space curves: the hole's loop
+        // starts on the other side of the seam from the outer one.
+        {"iges_tube_patch_across_seam.igs", {100.0 * kPi / 3.0 - 40.0 * kPi / 9.0}},
+        // A quarter of a tube of radius 5 and height 10, on a tabulated cylinder, which has no
+        // points of its own but its NURBS form.
+        {"iges_tabulated_cylinder_face.igs", {25.0 * kPi}},
+        // A square of side 10 offset by 2 along its normal: an offset surface is measured
+        // through its base.
+        {"iges_offset_surface_face.igs", {100.0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);

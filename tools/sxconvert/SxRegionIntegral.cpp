@@ -1,0 +1,357 @@
+#include "SxFaceRegion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <queue>
+
+namespace {
+
+// The share of the area within which a cell's two rules must agree.
+constexpr double kSettled = 1e-6;
+// The share of the area below which two rules are taken to agree whatever the cell.
+constexpr double kRounding = 1e-12;
+// A face's cells are halved at most so often, the one whose rules disagree most first: the
+// work stays linear in the corners of its loops.
+constexpr long kMostHalvings = 4096;
+// The corners of a path that may be left out: those within this share of the region's extent
+// (each parameter by its own) of the side that then joins their neighbours, looked for among so
+// many corners on.
+constexpr double kThinShare = 1e-6;
+constexpr std::size_t kThinReach = 64;
+// The share of the region's extent below which a strip where a loop leaves a gap is passed.
+constexpr double kGapShare = 1e-4;
+// Gauss rules on [0, 1]: two points and three points.
+constexpr double kGauss2Nodes[2] = {0.21132486540518713, 0.7886751345948129};
+constexpr double kGauss2Weights[2] = {0.5, 0.5};
+constexpr double kGauss3Nodes[3] = {0.1127016653792583, 0.5, 0.8872983346207417};
+constexpr double kGauss3Weights[3] = {5.0 / 18.0, 8.0 / 18.0, 5.0 / 18.0};
+
+// A side of a path between two corners, from left to right in the first parameter.
+struct Edge {
+    double x0, y0, x1, y1;
+    double At(double x) const { return y0 + (x - x0) * (y1 - y0) / (x1 - x0); }
+};
+
+// A trapezoid of the region: first parameter from a to b, second from the lower side (la at a,
+// lb at b) to the upper side (ha, hb).
+struct Cell {
+    double a, b, la, lb, ha, hb;
+    double ParameterArea() const { return 0.5 * (b - a) * ((ha - la) + (hb - lb)); }
+};
+
+// The area and its first moments (x, y, z).
+struct Moments {
+    double area = 0.0;
+    point moment{};
+    Moments& operator+=(const Moments& other) {
+        area += other.area;
+        moment = {moment.x + other.moment.x, moment.y + other.moment.y, moment.z + other.moment.z};
+        return *this;
+    }
+};
+
+long Fail(std::string& reason) {
+    reason = "the surface cannot be evaluated inside the loops";
+    return 1001;
+}
+
+// The area element and the point at (a, b) of the region's (possibly swapped) parameters; a
+// loop may cross the seam of a closed surface, so a closed direction's parameter is taken round.
+long AreaElement(const SxRegion& region, double a, double b, double& element, point& p) {
+    const double u = SxIntoRange(region.swapped ? b : a, region.umin, region.periodU);
+    const double v = SxIntoRange(region.swapped ? a : b, region.vmin, region.periodV);
+    point du{}, dv{};
+    const long status = region.surface.Point(u, v, p, du, dv);
+    const point n{du.y * dv.z - du.z * dv.y, du.z * dv.x - du.x * dv.z, du.x * dv.y - du.y * dv.x};
+    element = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    return status;
+}
+
+// The tensor Gauss rule of n points each way over cell.
+template <int n>
+long Rule(const SxRegion& region, const Cell& cell, const double (&nodes)[n],
+          const double (&weights)[n], Moments& out) {
+    out = Moments();
+    const double width = cell.b - cell.a;
+    for (int i = 0; i < n; ++i) {
+        const double s = nodes[i];
+        const double x = cell.a + width * s;
+        const double low = cell.la + (cell.lb - cell.la) * s;
+        const double height = cell.ha + (cell.hb - cell.ha) * s - low;
+        for (int j = 0; j < n; ++j) {
+            double element = 0.0;
+            point p{};
+            if (AreaElement(region, x, low + height * nodes[j], element, p) != 1000)
+                return 1001;
+            const double w = weights[i] * weights[j] * width * height * element;
+            out += Moments{w, {w * p.x, w * p.y, w * p.z}};
+        }
+    }
+    return 1000;
+}
+
+long Gauss3(const SxRegion& region, const Cell& cell, Moments& out) {
+    return Rule(region, cell, kGauss3Nodes, kGauss3Weights, out);
+}
+
+// The halves of a cell, split across the first parameter or along it, whichever side is the
+// longer as a share of the region's extent that way (width and height).
+void Halve(const Cell& c, double width, double height, Cell (&halves)[2]) {
+    const double across = (c.b - c.a) / width;
+    const double along = 0.5 * ((c.ha - c.la) + (c.hb - c.lb)) / height;
+    if (across >= along) {
+        const double xm = 0.5 * (c.a + c.b);
+        const double lm = 0.5 * (c.la + c.lb);
+        const double hm = 0.5 * (c.ha + c.hb);
+        halves[0] = {c.a, xm, c.la, lm, c.ha, hm};
+        halves[1] = {xm, c.b, lm, c.lb, hm, c.hb};
+        return;
+    }
+    const double ma = 0.5 * (c.la + c.ha);
+    const double mb = 0.5 * (c.lb + c.hb);
+    halves[0] = {c.a, c.b, c.la, c.lb, ma, mb};
+    halves[1] = {c.a, c.b, ma, mb, c.ha, c.hb};
+}
+
+// The corners of points without those that lie within (dx, dy) of the side that joins their
+// neighbours left in: a curve followed densely where it is nearly straight has few.
+std::vector<point> Thinned(const std::vector<point>& points, double dx, double dy) {
+    std::vector<point> kept;
+    std::size_t anchor = 0;
+    kept.push_back(points[0]);
+    while (anchor + 1 < points.size()) {
+        std::size_t reach = anchor + 1;
+        for (std::size_t j = anchor + 2; j < points.size() && j - anchor <= kThinReach; ++j) {
+            const point& a = points[anchor];
+            const point& b = points[j];
+            const double ex = (b.x - a.x) / dx;
+            const double ey = (b.y - a.y) / dy;
+            const double length = std::sqrt(ex * ex + ey * ey);
+            bool near = true;
+            for (std::size_t k = anchor + 1; near && k < j; ++k) {
+                const double px = (points[k].x - a.x) / dx;
+                const double py = (points[k].y - a.y) / dy;
+                // Off the side, or beyond its ends.
+                const double along = length > 0.0 ? (px * ex + py * ey) / length : 0.0;
+                const double off = length > 0.0 ? std::fabs(px * ey - py * ex) / length
+                                                : std::sqrt(px * px + py * py);
+                near = off <= kThinShare && along >= -kThinShare && along <= length + kThinShare;
+            }
+            if (!near)
+                break;
+            reach = j;
+        }
+        kept.push_back(points[reach]);
+        anchor = reach;
+    }
+    return kept;
+}
+
+// The sides of the paths (and their copies a period apart) that reach into [low, high], the
+// first parameters of their corners there, and the knot lines along the first parameter.
+void CollectEdges(const SxRegion& region, double low, double high, std::vector<Edge>& edges,
+                  std::vector<double>& corners, std::vector<double>& along) {
+    const int shifts = region.period > 0.0 ? 2 : 0;
+    corners = {low, high};
+    double ylow = HUGE_VAL, yhigh = -HUGE_VAL, xlow = HUGE_VAL, xhigh = -HUGE_VAL;
+    for (const SxPath& path : region.paths) {
+        for (const point& p : path.points) {
+            xlow = std::min(xlow, p.x);
+            xhigh = std::max(xhigh, p.x);
+            ylow = std::min(ylow, p.y);
+            yhigh = std::max(yhigh, p.y);
+        }
+    }
+    const double dx = xhigh > xlow ? xhigh - xlow : 1.0;
+    const double dy = yhigh > ylow ? yhigh - ylow : 1.0;
+    for (const SxPath& whole : region.paths) {
+        if (whole.points.empty())
+            continue;
+        const SxPath path{Thinned(whole.points, dx, dy), whole.closed};
+        const std::size_t n = path.points.size();
+        // A path that runs round goes on in its copy a period on: its end joins that copy's
+        // start, closing the little gap that its ends may leave.
+        const std::size_t sides = n;
+        for (std::size_t i = 0; n > 1 && i < sides; ++i) {
+            const point& p = path.points[i];
+            point q = path.points[(i + 1) % n];
+            if (!path.closed && i + 1 == n)
+                q.x += region.period * std::round((p.x - q.x) / region.period);
+            if (p.x == q.x)
+                continue;
+            for (int k = -shifts; k <= shifts; ++k) {
+                const double shift = k * region.period;
+                Edge e = p.x < q.x ? Edge{p.x + shift, p.y, q.x + shift, q.y}
+                                   : Edge{q.x + shift, q.y, p.x + shift, p.y};
+                if (e.x1 <= low || e.x0 >= high)
+                    continue;
+                edges.push_back(e);
+                for (const double x : {e.x0, e.x1}) {
+                    if (x > low && x < high)
+                        corners.push_back(x);
+                }
+            }
+        }
+    }
+    // The area element may turn sharply along knot lines: no cell reaches across one. A line
+    // across in the first parameter is a corner; where a side crosses a line along, there is one.
+    std::vector<double> knots[2];
+    region.surface.Knots(knots[region.swapped ? 1 : 0], knots[region.swapped ? 0 : 1]);
+    const double periodAlong = region.swapped ? region.periodU : region.periodV;
+    for (int k = -shifts; k <= shifts; ++k) {
+        for (const double x : knots[0]) {
+            if (x + k * region.period > low && x + k * region.period < high)
+                corners.push_back(x + k * region.period);
+        }
+    }
+    const int shiftsAlong = periodAlong > 0.0 ? 2 : 0;
+    for (int k = -shiftsAlong; k <= shiftsAlong; ++k) {
+        for (const double y : knots[1])
+            along.push_back(y + k * periodAlong);
+    }
+    std::sort(along.begin(), along.end());
+    for (const Edge& e : edges) {
+        const auto first = std::upper_bound(along.begin(), along.end(), std::min(e.y0, e.y1));
+        for (auto y = first; y != along.end() && *y < std::max(e.y0, e.y1); ++y) {
+            const double x = e.x0 + (*y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
+            if (x > low && x < high)
+                corners.push_back(x);
+        }
+    }
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    std::sort(edges.begin(), edges.end(), [](const Edge& e, const Edge& f) { return e.x0 < f.x0; });
+}
+
+// The trapezoids between the paths: between each two corners, the sides that cross it, in order
+// across, pair by pair (a loop round a pole meets the collapsed side there).
+long MakeCells(const SxRegion& region, double low, double high, std::vector<Cell>& cells,
+               std::string& reason) {
+    std::vector<Edge> edges;
+    std::vector<double> corners;
+    std::vector<double> along;
+    CollectEdges(region, low, high, edges, corners, along);
+    std::vector<const Edge*> active;
+    std::vector<std::pair<double, const Edge*>> across;
+    std::size_t next = 0;
+    const bool high_pole = region.lowPole && region.highPole ? region.leftIsHigh : region.highPole;
+    const double pole = high_pole ? region.vHigh : region.vLow;
+    const Edge poleSide{low, pole, high, pole};
+    for (std::size_t c = 0; c + 1 < corners.size(); ++c) {
+        const double a = corners[c];
+        const double b = corners[c + 1];
+        active.erase(
+            std::remove_if(active.begin(), active.end(), [a](const Edge* e) { return e->x1 <= a; }),
+            active.end());
+        while (next < edges.size() && edges[next].x0 < b)
+            active.push_back(&edges[next++]);
+        const double middle = 0.5 * (a + b);
+        across.clear();
+        for (const Edge* e : active)
+            across.emplace_back(e->At(middle), e);
+        if (across.size() % 2 == 1) {
+            // A loop that does not quite close leaves a narrow strip where the sides cannot be
+            // paired: it bounds nothing there.
+            if (!region.lowPole && !region.highPole && b - a <= kGapShare * (high - low))
+                continue;
+            if (!region.lowPole && !region.highPole) {
+                reason = "the loops do not bound a region";
+                return 1001;
+            }
+            across.emplace_back(pole, &poleSide);
+        }
+        std::sort(across.begin(), across.end(),
+                  [](const auto& e, const auto& f) { return e.first < f.first; });
+        for (std::size_t i = 0; i + 1 < across.size(); i += 2) {
+            const Edge& lower = *across[i].second;
+            const Edge& upper = *across[i + 1].second;
+            Cell cell{a, b, lower.At(a), lower.At(b), upper.At(a), upper.At(b)};
+            const double top = 0.5 * (cell.ha + cell.hb);
+            auto y = std::upper_bound(along.begin(), along.end(), 0.5 * (cell.la + cell.lb));
+            for (; y != along.end() && *y < top; ++y) {
+                cells.push_back({a, b, cell.la, cell.lb, *y, *y});
+                cell.la = cell.lb = *y;
+            }
+            cells.push_back(cell);
+        }
+    }
+    return 1000;
+}
+
+// A cell with its three-point rule and by how much the two-point rule misses it beyond the
+// cell's share of the tolerance.
+struct Ruled {
+    Cell cell;
+    Moments rule;
+    double excess = 0.0;
+    bool operator<(const Ruled& other) const { return excess < other.excess; }
+};
+
+long RuleCell(const SxRegion& region, const Cell& cell, double tolerance, Ruled& out) {
+    Moments coarse;
+    out.cell = cell;
+    if (Gauss3(region, cell, out.rule) != 1000 ||
+        Rule(region, cell, kGauss2Nodes, kGauss2Weights, coarse) != 1000)
+        return 1001;
+    out.excess =
+        std::fabs(coarse.area - out.rule.area) - tolerance * std::fabs(cell.ParameterArea());
+    return 1000;
+}
+
+} // namespace
+
+double SxIntoRange(double t, double low, double period) {
+    return period > 0.0 ? t - period * std::floor((t - low) / period) : t;
+}
+
+long SxIntegrateRegion(const SxRegion& region, double low, double high, SxFaceArea& measure,
+                       std::string& reason) {
+    std::vector<Cell> cells;
+    if (MakeCells(region, low, high, cells, reason) != 1000)
+        return 1001;
+    double bottom = HUGE_VAL, top = -HUGE_VAL;
+    for (const Cell& cell : cells) {
+        bottom = std::min({bottom, cell.la, cell.lb});
+        top = std::max({top, cell.ha, cell.hb});
+    }
+    const double height = top > bottom ? top - bottom : 1.0;
+    // The tolerance per unit of parameter area, from a first estimate of the area; what rounding
+    // leaves in any cell is within it too.
+    std::vector<Ruled> ruled(cells.size());
+    double estimate = 0.0;
+    double parameterArea = 0.0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (RuleCell(region, cells[i], 0.0, ruled[i]) != 1000)
+            return Fail(reason);
+        estimate += std::fabs(ruled[i].rule.area);
+        parameterArea += std::fabs(cells[i].ParameterArea());
+    }
+    const double tolerance = parameterArea > 0.0 ? kSettled * estimate / parameterArea : 0.0;
+    const double rounding = kRounding * estimate;
+    for (Ruled& r : ruled)
+        r.excess -= tolerance * std::fabs(r.cell.ParameterArea());
+    // The cell that misses most is halved first, as long as the budget lasts.
+    std::priority_queue<Ruled> queue(std::less<Ruled>(), std::move(ruled));
+    for (long budget = kMostHalvings; budget > 0 && !queue.empty() && queue.top().excess > rounding;
+         --budget) {
+        const Cell worst = queue.top().cell;
+        queue.pop();
+        Cell halves[2];
+        Halve(worst, high - low, height, halves);
+        for (const Cell& half : halves) {
+            Ruled r;
+            if (RuleCell(region, half, tolerance, r) != 1000)
+                return Fail(reason);
+            queue.push(r);
+        }
+    }
+    Moments total;
+    for (; !queue.empty(); queue.pop())
+        total += queue.top().rule;
+    measure.area = total.area;
+    measure.centre = total.area > 0.0
+                         ? point{total.moment.x / total.area, total.moment.y / total.area,
+                                 total.moment.z / total.area}
+                         : point{};
+    return 1000;
+}

@@ -1,0 +1,192 @@
+#include "SxSurfacePoints.h"
+
+#include "CvNlibSurface.h"
+#include "CvNlibSurfaceDerived.h"
+#include "CvNlibSurfaceWrappers.h"
+
+#include "nlib/access.h"
+#include "nlib/evaluation.h"
+#include "nlib/matrix.h"
+#include "nlib/points.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The step of the central differences where a surface gives no derivatives of its own, as a
+// share of its parameter range: long enough that rounding in points far from the origin does
+// not swamp a small surface's derivatives, short enough to follow its curvature.
+constexpr double kDifferenceShare = 1e-5;
+// How closely a NURBS form made here follows the surface.
+constexpr double kFormTolerance = 1e-7;
+
+point Difference(const point& a, const point& b, double h) {
+    return {(a.x - b.x) / h, (a.y - b.y) / h, (a.z - b.z) / h};
+}
+
+} // namespace
+
+SxSurfacePoints::~SxSurfacePoints() = default;
+
+long SxSurfacePoints::Set(const CvNlibSurface& s) {
+    m_surface = &s;
+    m_nurbs = nullptr;
+    m_mapped = false;
+    m_base.reset();
+    double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
+    if (s.GetParameterRange(umin, umax, vmin, vmax) != 1000)
+        return 1001;
+    m_steps[0] = umax > umin ? kDifferenceShare * (umax - umin) : kDifferenceShare;
+    m_steps[1] = vmax > vmin ? kDifferenceShare * (vmax - vmin) : kDifferenceShare;
+    const surface* record = nullptr;
+    surface* form = nullptr;
+    switch (s.GetMinorType()) {
+    case CvNlibSurfaceMinorNurbs:
+        record = static_cast<const CvNlibSURFACE&>(s).GetSurface();
+        break;
+    case CvNlibSurfaceMinorOffset: {
+        const CvNlibSurface* base = static_cast<const CvNlibOffsetSurface&>(s).GetBaseSurface();
+        if (!base)
+            return 1001;
+        m_base = std::make_unique<SxSurfacePoints>();
+        return m_base->Set(*base);
+    }
+    default:
+        if (s.CanEvaluate())
+            return 1000;
+        // Kinds made of curves that cannot evaluate themselves have a NURBS form whose
+        // parameters map to theirs.
+        m_mapped = !s.NurbsParameterizationCorrect();
+        if (m_mapped && !s.CanCorrectForNurbsParameterization())
+            return 1001;
+        if (s.MakeNurbs(m_workspace(), kFormTolerance, form) != 1000)
+            return 1001;
+        record = form;
+        break;
+    }
+    if (!record || nlib_check_surface(record) != 0 ||
+        U_surpar(record, &m_range[0], &m_range[1], &m_range[2], &m_range[3]) != 0)
+        return 1001;
+    m_nurbs = record;
+    return 1000;
+}
+
+long SxSurfacePoints::Point(double u, double v, point& p, point& du, point& dv) const {
+    if (m_nurbs && !m_mapped) {
+        const double nu = std::clamp(u, m_range[0], m_range[1]);
+        const double nv = std::clamp(v, m_range[2], m_range[3]);
+        // ders: S, Sv, Su, Suv.
+        point ders[4];
+        if (nlib_verified_surder_to(m_nurbs, nu, nv, nu < m_range[1] ? 2 : 1,
+                                    nv < m_range[3] ? 2 : 1, 1, 1, 1, ders) != 0)
+            return 1001;
+        p = ders[0];
+        dv = ders[1];
+        du = ders[2];
+        return 1000;
+    }
+    if (!m_nurbs && !m_base && m_surface->CanEvaluateDeriv()) {
+        const long status = m_surface->Evaluate(u, v, p);
+        point duv{};
+        return status == 1000 ? m_surface->EvaluateDeriv(u, v, du, dv, duv) : status;
+    }
+    return Differences(u, v, p, du, dv);
+}
+
+long SxSurfacePoints::Point(double u, double v, point& p) const {
+    if (m_base)
+        return OffsetPoint(u, v, p);
+    if (!m_nurbs)
+        return m_surface->Evaluate(u, v, p);
+    double nu = u;
+    double nv = v;
+    if (m_mapped && m_surface->CorrectForNurbsParameterization(u, v, nu, nv) != 1000)
+        return 1001;
+    nu = std::clamp(nu, m_range[0], m_range[1]);
+    nv = std::clamp(nv, m_range[2], m_range[3]);
+    return nlib_verified_surder_to(m_nurbs, nu, nv, nu < m_range[1] ? 2 : 1,
+                                   nv < m_range[3] ? 2 : 1, 0, 0, 0, &p) == 0
+               ? 1000
+               : 1001;
+}
+
+long SxSurfacePoints::Differences(double u, double v, point& p, point& du, point& dv) const {
+    point pu[2]{}, pv[2]{};
+    long status = Point(u, v, p);
+    for (int side = 0; side < 2 && status == 1000; ++side) {
+        const double sign = side == 0 ? -1.0 : 1.0;
+        status = Point(u + sign * m_steps[0], v, pu[side]);
+        if (status == 1000)
+            status = Point(u, v + sign * m_steps[1], pv[side]);
+    }
+    du = Difference(pu[1], pu[0], 2 * m_steps[0]);
+    dv = Difference(pv[1], pv[0], 2 * m_steps[1]);
+    return status;
+}
+
+// The base's point moved by the distance along its unit normal (the cross product of its
+// derivatives), then by the transformations the offset surface collected.
+long SxSurfacePoints::OffsetPoint(double u, double v, point& p) const {
+    const auto& offset = static_cast<const CvNlibOffsetSurface&>(*m_surface);
+    point du{}, dv{};
+    if (m_base->Point(u, v, p, du, dv) != 1000)
+        return 1001;
+    const point n{du.y * dv.z - du.z * dv.y, du.z * dv.x - du.x * dv.z, du.x * dv.y - du.y * dv.x};
+    const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (!(length > 0.0))
+        return 1001;
+    const double d = offset.GetOffsetDistance() / length;
+    p = {p.x + d * n.x, p.y + d * n.y, p.z + d * n.z};
+    const rmatrix& transform = offset.GetTransform();
+    if (M_isrman(&transform) != 0)
+        return 1000;
+    const point moved = p;
+    return A_trapoi(&moved, &transform, &p) == 0 ? 1000 : 1001;
+}
+
+void SxSurfacePoints::Knots(std::vector<double>& us, std::vector<double>& vs) const {
+    us.clear();
+    vs.clear();
+    long lastU = 0, lastV = 0;
+    double* knotsU = nullptr;
+    double* knotsV = nullptr;
+    if (!m_nurbs || m_mapped ||
+        U_surknt(const_cast<surface*>(m_nurbs), &lastU, &lastV, &knotsU, &knotsV) != 0)
+        return;
+    const auto inner = [](const double* knots, long last, double low, double high,
+                          std::vector<double>& out) {
+        for (long i = 0; i <= last; ++i) {
+            if (knots[i] > low && knots[i] < high && (out.empty() || knots[i] > out.back()))
+                out.push_back(knots[i]);
+        }
+    };
+    inner(knotsU, lastU, m_range[0], m_range[1], us);
+    inner(knotsV, lastV, m_range[2], m_range[3], vs);
+}
+
+long SxSurfacePoints::IsClosed(bool& closedU, bool& closedV) const {
+    return m_base ? m_base->IsClosed(closedU, closedV) : m_surface->IsClosed(closedU, closedV);
+}
+
+long SxSurfacePoints::FindPoles(double tolerance, bool (&poles)[4]) const {
+    double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
+    if (m_surface->GetParameterRange(umin, umax, vmin, vmax) != 1000)
+        return 1001;
+    const double um = 0.5 * (umin + umax);
+    const double vm = 0.5 * (vmin + vmax);
+    // Each side's corner against the side's middle.
+    const double sides[4][4] = {{umin, vmin, umin, vm},
+                                {umax, vmin, umax, vm},
+                                {umin, vmin, um, vmin},
+                                {umin, vmax, um, vmax}};
+    for (int i = 0; i < 4; ++i) {
+        point a{}, b{};
+        if (Point(sides[i][0], sides[i][1], a) != 1000 ||
+            Point(sides[i][2], sides[i][3], b) != 1000)
+            return 1001;
+        const point d{a.x - b.x, a.y - b.y, a.z - b.z};
+        poles[i] = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) < tolerance;
+    }
+    return 1000;
+}

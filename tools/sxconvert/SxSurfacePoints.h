@@ -1,0 +1,55 @@
+#pragma once
+
+// The points and first derivatives of a surface of the object model in its own parameters, for
+// every kind the converter reads: what the face measure integrates over. Kinds that cannot
+// evaluate themselves are evaluated through what they are made of (an offset surface through its
+// base) or through their NURBS form.
+
+#include "CvNlibStack.h"
+
+#include "nlib/records.h"
+
+#include <memory>
+#include <vector>
+
+class CvNlibSurface;
+
+class SxSurfacePoints {
+public:
+    SxSurfacePoints() = default;
+    SxSurfacePoints(const SxSurfacePoints&) = delete;
+    SxSurfacePoints& operator=(const SxSurfacePoints&) = delete;
+    ~SxSurfacePoints();
+
+    // Prepares the points of s, which must outlive this object; 1000, or 1001 when they cannot
+    // be had.
+    long Set(const CvNlibSurface& s);
+    // The point at (u, v) and its derivatives along u and v. A point that a loop puts just
+    // outside the parameter rectangle is taken on its side.
+    long Point(double u, double v, point& p, point& du, point& dv) const;
+    long Point(double u, double v, point& p) const;
+    // Whether each side of the parameter rectangle (umin, umax, vmin, vmax) collapses to a point
+    // within tolerance.
+    long FindPoles(double tolerance, bool (&poles)[4]) const;
+    // The distinct inner knots of u and of v where the points come from a NURBS record in the
+    // surface's own parameters (lines along which the area element may turn sharply); else none.
+    void Knots(std::vector<double>& us, std::vector<double>& vs) const;
+    // Whether the surface closes on itself in u and in v (an offset surface as its base).
+    long IsClosed(bool& closedU, bool& closedV) const;
+
+private:
+    long Differences(double u, double v, point& p, point& du, point& dv) const;
+    long OffsetPoint(double u, double v, point& p) const;
+
+    const CvNlibSurface* m_surface = nullptr;
+    // A NURBS record checked once (the surface's own, or the form made here), its rectangle.
+    const ::surface* m_nurbs = nullptr;
+    double m_range[4] = {0.0, 0.0, 0.0, 0.0};
+    // The form is in other parameters than the surface's: each point is mapped first.
+    bool m_mapped = false;
+    // The steps of central differences in u and v.
+    double m_steps[2] = {0.0, 0.0};
+    // An offset surface's base.
+    std::unique_ptr<SxSurfacePoints> m_base;
+    CvNlibStack m_workspace;
+};
