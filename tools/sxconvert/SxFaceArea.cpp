@@ -481,8 +481,12 @@ long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, SxRegion& region,
                 return (poles[0] && p.x - umin <= nearU) || (poles[1] && umax - p.x <= nearU) ||
                        (poles[2] && p.y - vmin <= nearV) || (poles[3] && vmax - p.y <= nearV);
             };
-            OpenSlit(path.points, 0, periodU, atPole);
-            OpenSlit(path.points, 1, periodV, atPole);
+            // Inside a natural outer loop, such a loop is a slit in the whole surface and
+            // bounds nothing of its own.
+            if (!face.IsOuterTrimLoopNatural()) {
+                OpenSlit(path.points, 0, periodU, atPole);
+                OpenSlit(path.points, 1, periodV, atPole);
+            }
         }
         const bool u = RunsRound(path.points, 0, periodU);
         const bool v = RunsRound(path.points, 1, periodV);
