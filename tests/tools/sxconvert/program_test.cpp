@@ -174,6 +174,34 @@ TEST(SxConvertProgram, LoneEdgeOfVersion1900ConvertsToItsCurve) {
     }
 }
 
+// Written at version 1900, each procedural curve of the cube ends in the layout that version had
+// before files holding the later layout were read too: a real, a null parameter-plane curve and
+// its exact range. The file reads back whole on both roads.
+TEST(SxConvertProgram, Version1900KeepsTheEarlierCurveLayout) {
+    const std::string sat = CvTempPath("program_cube_1900.sat");
+    const ProgramRun run =
+        RunConverter({"--sat-version", "1900", kFixtures + "iges_cube_solid.igs", sat});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::string text = CvReadWholeFile(sat);
+    const auto count = [&text](const std::string& what) {
+        unsigned n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos;
+             at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("{ exactcur "), 12u);
+    EXPECT_EQ(count(" 0 nullbs F 0 F 1 }"), 12u) << text;
+    for (const bool kit : {false, true}) {
+        const std::string iges = CvTempPath("program_cube_1900.igs");
+        const ProgramRun back =
+            kit ? RunConverter({"--kit", sat, iges}) : RunConverter({sat, iges});
+        ASSERT_EQ(back.exitStatus, 0) << back.err;
+        EXPECT_NE(back.out.find("written:  1 B-rep (6 faces) to " + iges), std::string::npos)
+            << back.out;
+    }
+}
+
 TEST(SxConvertProgram, InterruptStopsAndLeavesNoOutput) {
     const std::string input =
         CvWriteTempFile("program_large.igs", sx::bench::GenerateIgesExchangeFile(4u << 20, 7));
