@@ -228,6 +228,14 @@ std::string SxRequestProblem(const SxConvertRequest& request) {
     return same ? "the output " + request.output + " is the input" : std::string();
 }
 
+long SxNoteWhatWasRead(const SxConvertLog& log, SxConvertResult& result) {
+    result.notCreated = log.NotCreated();
+    result.unreadable = log.Unreadable();
+    result.nothingRead = result.read.IsEmpty() &&
+                         (result.notCreated > 0 || result.unreadable > 0 || !result.held.IsEmpty());
+    return result.nothingRead ? 1001 : 1000;
+}
+
 long SxReadInput(const std::string& input, stacks* workspace, SxConvertModel& model,
                  SxConvertLog& log, CvProgressTrackerInterface* tracker, SxConvertResult& result) {
     result.inputBytes = SxFileBytes(input);
@@ -243,11 +251,7 @@ long SxReadInput(const std::string& input, stacks* workspace, SxConvertModel& mo
     for (const CvNlibObject* object : model.GetObjects())
         result.read.Add(*object);
     result.held = model.GetHeld();
-    result.notCreated = log.NotCreated();
-    result.unreadable = log.Unreadable();
-    result.nothingRead = result.read.IsEmpty() &&
-                         (result.notCreated > 0 || result.unreadable > 0 || !result.held.IsEmpty());
-    return result.nothingRead ? 1001 : 1000;
+    return SxNoteWhatWasRead(log, result);
 }
 
 long SxConvert(const SxConvertRequest& request, SxConvertLog& log,

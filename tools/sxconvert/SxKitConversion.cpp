@@ -229,7 +229,7 @@ public:
         m_inBrep = kind == "B-rep";
         return 1000;
     }
-    void Start(const IwFace*) override { m_result.read.brepFaces += m_inBrep ? 1 : 0; }
+    void Start(const IwFace*) override { m_result.read.read.brepFaces += m_inBrep ? 1 : 0; }
     using CvPolygonExportInterface::Start;
     long ReportFaceting(unsigned faceCount) override {
         m_faceCount = faceCount;
@@ -245,8 +245,8 @@ public:
     }
     long CompletedOutput() override { return CompletedPolygonOutput(); }
     void ReportResults(unsigned, unsigned trimmedSurfaces, unsigned, unsigned breps) override {
-        m_result.read.trimmedSurfaces = trimmedSurfaces;
-        m_result.read.breps = breps;
+        m_result.read.read.trimmedSurfaces = trimmedSurfaces;
+        m_result.read.read.breps = breps;
     }
 
 private:
@@ -292,12 +292,7 @@ long SxConvertViaKit(const SxConvertRequest& request, SxConvertLog& log,
     double tolerance = 0.0;
     if (status == 1000) {
         result.read = model.Count();
-        result.notCreated = log.NotCreated();
-        result.unreadable = log.Unreadable();
-        result.nothingRead =
-            result.read.IsEmpty() && (result.notCreated > 0 || result.unreadable > 0);
-        if (result.nothingRead)
-            status = 1001;
+        status = SxNoteWhatWasRead(log, result);
     }
     if (status == 1000)
         status = FindTolerance(request.options, nullptr, &model.breps, &model.instances,
@@ -322,7 +317,7 @@ long SxTessellate(const std::string& input, SxConvertLog& log, CvProgressTracker
     if (format == SxFormat::None)
         return 1001;
     const auto start = std::chrono::steady_clock::now();
-    result.inputBytes = SxFileBytes(input);
+    result.read.inputBytes = SxFileBytes(input);
 
     IwContext context(1000, 200, 200, 200);
     PolygonTally tally(result);
@@ -340,7 +335,8 @@ long SxTessellate(const std::string& input, SxConvertLog& log, CvProgressTracker
         status = log.IncompleteFileStatus();
     if (status == 1000)
         status = tally.CompletedOutput();
-    result.notCreated = log.NotCreated();
-    result.seconds = Seconds(start);
+    if (status == 1000)
+        status = SxNoteWhatWasRead(log, result.read);
+    result.read.seconds = Seconds(start);
     return status;
 }

@@ -83,25 +83,31 @@ TEST(SxConvertProgram, SummariesSayWhatWasNotCreatedAndWhatComesBackAsWhat) {
     EXPECT_EQ(nothing.out, "");
     EXPECT_FALSE(std::filesystem::exists(output));
 
-    // A record that cannot be read fails the conversion as well, on both roads, whether it
-    // failed the entity that used it or was all the file held.
+    // A record that cannot be read fails the conversion as well, whether it failed the entity
+    // that used it or was all the file held, and so does a file whose only entity cannot be
+    // made: on both roads, and when the file is only read, for its polygons or its areas.
     std::string older = CvReadWholeFile(kFixtures + "sat_exactcur_edge_v1900.sat");
     older.replace(0, 4, "1800");
     const std::string edge = CvWriteTempFile("program_unreadable_curve.sat", older);
+    const std::string out = CvTempPath("program_unreadable_record.igs");
     for (const auto& [file, says] :
          {std::pair<std::string, std::string>{edge, ": 1 entity not created; 1 record could not "
                                                     "be read;"},
-          {kFixtures + "sat_unreadable_record_only.sat", ": 1 record could not be read;"}}) {
-        for (const bool kit : {false, true}) {
-            SCOPED_TRACE(file + (kit ? " through the kit" : ""));
-            const std::string out = CvTempPath("program_unreadable_record.igs");
-            const ProgramRun run =
-                kit ? RunConverter({"--kit", file, out})
-                    : RunConverter(
-                          {"--log", CvTempPath("program_unreadable_record.log"), file, out});
+          {kFixtures + "sat_unreadable_record_only.sat", ": 1 record could not be read;"},
+          {kFixtures + "iges_lone_boundary_without_curves.igs", ": 1 entity not created;"}}) {
+        for (const std::vector<std::string>& mode : {std::vector<std::string>{file, out},
+                                                     {"--kit", file, out},
+                                                     {"--kit", "--polygons", file},
+                                                     {"--areas", file}}) {
+            SCOPED_TRACE(mode[0] + " " + mode[1]);
+            std::vector<std::string> arguments{"--log", CvTempPath("program_unreadable.log")};
+            arguments.insert(arguments.end(), mode.begin(), mode.end());
+            const ProgramRun run = RunConverter(arguments);
             EXPECT_EQ(run.exitStatus, 1);
             EXPECT_NE(run.err.find("nothing could be read from " + file + says), std::string::npos)
                 << run.err;
+            // No summary: an IGES read through the kit prints only what it created.
+            EXPECT_EQ(run.out.find("read:"), std::string::npos) << run.out;
             EXPECT_FALSE(std::filesystem::exists(out));
         }
     }
