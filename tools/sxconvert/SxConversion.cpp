@@ -123,10 +123,15 @@ long WriteModel(CvNlibExporterInterface& exporter, SxFormat format, CvSatFile* s
         const CvNlibObject& object = *objects[i];
         const unsigned recordsBefore = satFile ? satFile->GetNumberEntities() : 0;
         status = WriteObject(exporter, object);
+        // The warnings of what an object is written without; those of one that failed go with
+        // its records.
+        const long warned = exporter.PassWarnings(status == 1000 ? &log : nullptr);
         if (status != 1000 && satFile)
             satFile->RemoveEntitiesFrom(recordsBefore);
         if (status == 1002)
             return status;
+        if (warned != 1000)
+            return warned;
         if (status == 1000 && GivesBack(format, object)) {
             written.Add(object);
         } else {

@@ -189,7 +189,7 @@ long WriteCleaned(const SxConvertRequest& request, double tolerance,
                   SxConvertResult& result) {
     const CvStdString writing(("Writing " + request.output).c_str());
     log.ShowStage(writing);
-    const long written = SxWriteKitFile(request.output, request.options, model, tracker);
+    const long written = SxWriteKitFile(request.output, request.options, model, log, tracker);
     long status = 1000;
     if (written == 1000) {
         for (unsigned long number = 1; number <= cleaned.size() && status == 1000; ++number)
@@ -210,7 +210,7 @@ long WriteCleaned(const SxConvertRequest& request, double tolerance,
         return leftOutReason.status;
     }
     status = log.Send(CvSeverityBanner, writing);
-    return status == 1000 ? SxWriteKitFile(request.output, request.options, model, tracker)
+    return status == 1000 ? SxWriteKitFile(request.output, request.options, model, log, tracker)
                           : status;
 }
 

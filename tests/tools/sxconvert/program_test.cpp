@@ -208,6 +208,20 @@ TEST(SxConvertProgram, Version1900KeepsTheEarlierCurveLayout) {
     }
 }
 
+// A band round a cylinder whose circles' parameter-space images jump at the seam is written to
+// SAT with those coedges lacking their parameter-space curves, and the log says so once.
+TEST(SxConvertProgram, CoedgesWrittenWithoutParameterSpaceCurvesAreWarnedOfOnce) {
+    const std::string sat = CvTempPath("program_seam_band.sat");
+    const ProgramRun run = RunConverter({kFixtures + "iges_loop_across_seam.igs", sat});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.out.find("messages: 1 warnings, 0 errors"), std::string::npos) << run.out;
+    EXPECT_NE(CvReadWholeFile(sat + ".log")
+                  .find("Warning: A B-rep is written with 2 coedges without their "
+                        "parameter-space curves: 2 jump across a surface's seam or at a pole, 0 "
+                        "could not be converted"),
+              std::string::npos);
+}
+
 TEST(SxConvertProgram, InterruptStopsAndLeavesNoOutput) {
     const std::string input =
         CvWriteTempFile("program_large.igs", sx::bench::GenerateIgesExchangeFile(4u << 20, 7));
