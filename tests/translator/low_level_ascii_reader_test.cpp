@@ -194,6 +194,31 @@ TEST_F(LowLevelAsciiReaderTest, WordsEndAtWhitespaceAndTheLastOneAtTheEndOfInput
     EXPECT_EQ(next.reader.ReadWord(failed), 1002);
 }
 
+// A word peeked at past others leaves every character before it unread as it stood, so that the
+// words and the kept text read on unchanged; the end of input before or inside it gives 1001.
+TEST_F(LowLevelAsciiReaderTest, PeekedWordsLeaveTheTextBeforeThemUnread) {
+    TextReader text(" \tone\n\n two  three", false);
+    text.reader.KeepText();
+    struct Case {
+        unsigned skip;
+        long status;
+        const char* word;
+    };
+    for (const Case& k :
+         {Case{1, 1000, "two"}, Case{0, 1000, "one"}, Case{2, 1001, "three"}, Case{3, 1001, ""}}) {
+        CvStdString word;
+        EXPECT_EQ(text.reader.PeekWord(k.skip, word), k.status) << k.skip;
+        EXPECT_EQ(CvText(word), k.word) << k.skip;
+    }
+    CvStdString word;
+    EXPECT_EQ(text.reader.ReadWord(word), 1000);
+    EXPECT_EQ(text.reader.ReadWord(word), 1000);
+    EXPECT_EQ(CvText(word), "two");
+    CvStdString kept;
+    ASSERT_EQ(text.reader.TakeKeptText(kept), 1000);
+    EXPECT_EQ(CvText(kept), " \tone\n\n two");
+}
+
 // Whatever the characters, every read ends in success or end of input, and the input is used up
 // after a bounded number of reads.
 TEST_F(LowLevelAsciiReaderTest, RandomTextNeverBreaksTheReader) {
@@ -304,6 +329,11 @@ std::string ReadStep(CvLowLevelAsciiReader& reader, unsigned kind) {
         const long status = reader.ReadMarkedInt('$', value);
         return std::to_string(status) + " " + std::to_string(value);
     }
+    case 10: {
+        CvStdString word;
+        const long status = reader.PeekWord(1, word);
+        return std::to_string(status) + " " + CvText(word);
+    }
     default: {
         // A character, put back every other time.
         char c = 0;
@@ -336,7 +366,7 @@ TEST_F(LowLevelAsciiReaderTest, FileReadInBlocksReadsLikeOneCharacterAtATime) {
         bool keeping = false;
         for (unsigned step = 0; !characters.reader.EndOfFile(); ++step) {
             SCOPED_TRACE(step);
-            const unsigned kind = random() % 12;
+            const unsigned kind = random() % 13;
             if (step % 50 == 0 && !keeping) {
                 file.KeepText();
                 characters.reader.KeepText();

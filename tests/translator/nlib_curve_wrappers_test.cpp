@@ -19,6 +19,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -383,33 +384,91 @@ TEST_F(NlibCurveWrappersTest, TrimOfAClosedBaseGoesAcrossTheSeam) {
     ExpectPointNear(AtShare(out, 0.5), OnUnitCircle(270), 1e-6);
 }
 
-// A square outline whose last corner misses its first, as closed curves of files do. Missing by
-// less than the tolerance the form is closed, and a trim round from another corner goes across
-// its seam; a trim round from its first corner is the whole form, also where the corners miss
-// by a few tolerances (a sender's resolution wider than ours).
-TEST_F(NlibCurveWrappersTest, TrimOfABaseClosedWithinTheToleranceGoesRound) {
+// The outline through corners, one straight Bezier piece of degree between each two, the pieces
+// meeting with C0 joints, as CATIA V4 writes its loops.
+curve* Outline(CvNlibStack& ws, const std::vector<point>& corners, short degree) {
+    std::vector<point> points;
+    std::vector<double> knots(degree + 1, 0.0);
+    for (std::size_t side = 0; side + 1 < corners.size(); ++side) {
+        const point& a = corners[side];
+        const point& b = corners[side + 1];
+        for (int i = side == 0 ? 0 : 1; i <= degree; ++i) {
+            const double f = 1.0 * i / degree;
+            points.push_back(
+                P(a.x + f * (b.x - a.x), a.y + f * (b.y - a.y), a.z + f * (b.z - a.z)));
+        }
+        knots.insert(knots.end(), side + 2 < corners.size() ? degree : degree + 1, side + 1.0);
+    }
+    const std::vector<double> weights(points.size(), 1.0);
+    const double range[] = {0, corners.size() - 1.0};
+    curve* outline = nullptr;
+    EXPECT_EQ(MakeRawCurve(ws(), outline), 1000);
+    EXPECT_EQ(N_igs126(static_cast<long>(points.size()) - 1, degree, knots.data(), weights.data(),
+                       points.data(), range, outline, ws()),
+              0);
+    return outline;
+}
+
+// Outlines whose last corner misses their first, as closed curves of files do, trimmed from a
+// point back to it. Missing by less than the tolerance the form is closed, and a trim round from
+// another corner goes across its seam. From the form's first or last point it is the whole form
+// when the ends meet to a sender's resolution, also one much wider than ours (a CATIA V4 loop of
+// 7 by 3 whose ends miss by 0.0047); from an end of an open form back to it, such as either end
+// of a line, it is a point and has no trim.
+TEST_F(NlibCurveWrappersTest, TrimFromAPointBackToItGoesRoundOnlyALoop) {
+    const std::vector<point> line = {P(0), P(10)};
     struct Case {
-        double miss;
+        const char* what;
+        std::vector<point> corners;
+        short degree;
         point from;
+        long status;
         point halfway;
     };
-    for (const Case& k : {Case{2e-7, P(10), P(0, 10)}, Case{5e-6, P(0), P(10, 10)}}) {
+    const Case cases[] = {
+        {"square closed within the tolerance",
+         {P(0), P(10), P(10, 10), P(0, 10), P(0, 2e-7)},
+         1,
+         P(10),
+         1000,
+         P(0, 10)},
+        {"square missing by 5 tolerances",
+         {P(0), P(10), P(10, 10), P(0, 10), P(0, 5e-6)},
+         1,
+         P(0),
+         1000,
+         P(10, 10)},
+        {"CATIA V4 loop, from its start",
+         {P(0), P(7), P(7, 3), P(0, 3), P(0, 0.0047)},
+         5,
+         P(0),
+         1000,
+         P(7, 3)},
+        {"CATIA V4 loop, from its end",
+         {P(0), P(7), P(7, 3), P(0, 3), P(0, 0.0047)},
+         5,
+         P(0, 0.0047),
+         1000,
+         P(7, 3)},
+        {"outline open by a tenth", {P(0), P(7), P(7, 3), P(0, 3), P(0, 0.1)}, 5, P(0), 1001, P(0)},
+        {"line, from its start", line, 1, P(0), 1001, P(0)},
+        {"line, from its far end", line, 1, P(10), 1001, P(0)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
         CvNlibStack ws;
-        const point corners[] = {P(0), P(10), P(10, 10), P(0, 10), P(0, k.miss)};
-        const double knots[] = {0, 0, 1, 2, 3, 4, 4};
-        const double weights[] = {1, 1, 1, 1, 1};
-        const double range[] = {0, 4};
-        curve* outline = nullptr;
-        ASSERT_EQ(MakeRawCurve(ws(), outline), 1000);
-        ASSERT_EQ(N_igs126(4, 1, knots, weights, corners, range, outline, ws()), 0);
-        const CvNlibCURVE base(outline, ws());
+        const CvNlibCURVE base(Outline(ws, k.corners, k.degree), ws());
         CvNlib3DTrimmedCurve round;
         ASSERT_EQ(round.SetBaseCurve(&base, k.from, k.from), 1000);
         curve* out = nullptr;
-        ASSERT_EQ(round.MakeSingleNurbs(ws(), CvNlibCurveNurbsExact, 1e-6, out), 1000) << k.miss;
-        ExpectPointNear(AtShare(out, 0.0), k.from, 1e-9);
+        const long status = round.MakeSingleNurbs(ws(), CvNlibCurveNurbsExact, 1e-6, out);
+        EXPECT_EQ(status, k.status);
+        if (status != 1000 || k.status != 1000)
+            continue;
+        const double miss = Distance(k.corners.front(), k.corners.back());
+        ExpectPointNear(AtShare(out, 0.0), k.from, miss + 1e-9);
         ExpectPointNear(AtShare(out, 0.5), k.halfway, 1e-6);
-        ExpectPointNear(AtShare(out, 1.0), k.from, 2 * k.miss);
+        ExpectPointNear(AtShare(out, 1.0), k.from, miss + 1e-9);
     }
 }
 

@@ -123,10 +123,15 @@ long WriteModel(CvNlibExporterInterface& exporter, SxFormat format, CvSatFile* s
         const CvNlibObject& object = *objects[i];
         const unsigned recordsBefore = satFile ? satFile->GetNumberEntities() : 0;
         status = WriteObject(exporter, object);
+        // The warnings of what an object is written without; those of one that failed go with
+        // its records.
+        const long warned = exporter.PassWarnings(status == 1000 ? &log : nullptr);
         if (status != 1000 && satFile)
             satFile->RemoveEntitiesFrom(recordsBefore);
         if (status == 1002)
             return status;
+        if (warned != 1000)
+            return warned;
         if (status == 1000 && GivesBack(format, object)) {
             written.Add(object);
         } else {
@@ -228,6 +233,14 @@ std::string SxRequestProblem(const SxConvertRequest& request) {
     return same ? "the output " + request.output + " is the input" : std::string();
 }
 
+long SxNoteWhatWasRead(const SxConvertLog& log, SxConvertResult& result) {
+    result.notCreated = log.NotCreated();
+    result.unreadable = log.Unreadable();
+    result.nothingRead = result.read.IsEmpty() &&
+                         (result.notCreated > 0 || result.unreadable > 0 || !result.held.IsEmpty());
+    return result.nothingRead ? 1001 : 1000;
+}
+
 long SxReadInput(const std::string& input, stacks* workspace, SxConvertModel& model,
                  SxConvertLog& log, CvProgressTrackerInterface* tracker, SxConvertResult& result) {
     result.inputBytes = SxFileBytes(input);
@@ -243,11 +256,7 @@ long SxReadInput(const std::string& input, stacks* workspace, SxConvertModel& mo
     for (const CvNlibObject* object : model.GetObjects())
         result.read.Add(*object);
     result.held = model.GetHeld();
-    result.notCreated = log.NotCreated();
-    result.unreadable = log.Unreadable();
-    result.nothingRead = result.read.IsEmpty() &&
-                         (result.notCreated > 0 || result.unreadable > 0 || !result.held.IsEmpty());
-    return result.nothingRead ? 1001 : 1000;
+    return SxNoteWhatWasRead(log, result);
 }
 
 long SxConvert(const SxConvertRequest& request, SxConvertLog& log,

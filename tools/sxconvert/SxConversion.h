@@ -78,6 +78,12 @@ long SxWriteFile(const SxConvertModel& model, const std::string& output,
 // in.
 std::string SxComesBackAs(SxFormat format, const SxObjectCounts& written);
 
+// What the log heard of a read whose objects result already counts (read, and held where the
+// reader says): the entities not created and the records that could not be read, and whether
+// nothing could be read: the input held entities or records and none of them was made. 1001
+// then, else 1000. Every road and mode of the converter decides this way.
+long SxNoteWhatWasRead(const SxConvertLog& log, SxConvertResult& result);
+
 // Reads input into model through the object-model reader of its format, as the conversion does:
 // read, held, notCreated, unreadable, nothingRead and inputBytes of result are set. 1000, the
 // reader's failure, or 1001 when nothingRead.

@@ -189,7 +189,7 @@ long WriteCleaned(const SxConvertRequest& request, double tolerance,
                   SxConvertResult& result) {
     const CvStdString writing(("Writing " + request.output).c_str());
     log.ShowStage(writing);
-    const long written = SxWriteKitFile(request.output, request.options, model, tracker);
+    const long written = SxWriteKitFile(request.output, request.options, model, log, tracker);
     long status = 1000;
     if (written == 1000) {
         for (unsigned long number = 1; number <= cleaned.size() && status == 1000; ++number)
@@ -210,7 +210,7 @@ long WriteCleaned(const SxConvertRequest& request, double tolerance,
         return leftOutReason.status;
     }
     status = log.Send(CvSeverityBanner, writing);
-    return status == 1000 ? SxWriteKitFile(request.output, request.options, model, tracker)
+    return status == 1000 ? SxWriteKitFile(request.output, request.options, model, log, tracker)
                           : status;
 }
 
@@ -229,7 +229,7 @@ public:
         m_inBrep = kind == "B-rep";
         return 1000;
     }
-    void Start(const IwFace*) override { m_result.read.brepFaces += m_inBrep ? 1 : 0; }
+    void Start(const IwFace*) override { m_result.read.read.brepFaces += m_inBrep ? 1 : 0; }
     using CvPolygonExportInterface::Start;
     long ReportFaceting(unsigned faceCount) override {
         m_faceCount = faceCount;
@@ -255,8 +255,8 @@ public:
     }
     long CompletedOutput() override { return CompletedPolygonOutput(); }
     void ReportResults(unsigned, unsigned trimmedSurfaces, unsigned, unsigned breps) override {
-        m_result.read.trimmedSurfaces = trimmedSurfaces;
-        m_result.read.breps = breps;
+        m_result.read.read.trimmedSurfaces = trimmedSurfaces;
+        m_result.read.read.breps = breps;
     }
 
 private:
@@ -302,12 +302,7 @@ long SxConvertViaKit(const SxConvertRequest& request, SxConvertLog& log,
     double tolerance = 0.0;
     if (status == 1000) {
         result.read = model.Count();
-        result.notCreated = log.NotCreated();
-        result.unreadable = log.Unreadable();
-        result.nothingRead =
-            result.read.IsEmpty() && (result.notCreated > 0 || result.unreadable > 0);
-        if (result.nothingRead)
-            status = 1001;
+        status = SxNoteWhatWasRead(log, result);
     }
     if (status == 1000)
         status = FindTolerance(request.options, nullptr, &model.breps, &model.instances,
@@ -332,7 +327,7 @@ long SxTessellate(const std::string& input, SxConvertLog& log, CvProgressTracker
     if (format == SxFormat::None)
         return 1001;
     const auto start = std::chrono::steady_clock::now();
-    result.inputBytes = SxFileBytes(input);
+    result.read.inputBytes = SxFileBytes(input);
 
     IwContext context(1000, 200, 200, 200);
     PolygonTally tally(result);
@@ -350,7 +345,8 @@ long SxTessellate(const std::string& input, SxConvertLog& log, CvProgressTracker
         status = log.IncompleteFileStatus();
     if (status == 1000)
         status = tally.CompletedOutput();
-    result.notCreated = log.NotCreated();
-    result.seconds = Seconds(start);
+    if (status == 1000)
+        status = SxNoteWhatWasRead(log, result.read);
+    result.read.seconds = Seconds(start);
     return status;
 }

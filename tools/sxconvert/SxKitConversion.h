@@ -25,10 +25,8 @@ long SxConvertViaKit(const SxConvertRequest& request, SxConvertLog& log,
                      SxConvertResult& result);
 
 struct SxPolygonResult {
-    // The trimmed surfaces and B-reps tessellated.
-    SxObjectCounts read;
-    // The entities the reader reported as not created.
-    unsigned notCreated = 0;
+    // What was read, as the conversion counts it: the trimmed surfaces and B-reps tessellated.
+    SxConvertResult read;
     // The faces that could not be tessellated (all faces of a B-rep whose set-up failed).
     unsigned failedFaces = 0;
     // The blanked B-reps (with their faces) and trimmed surfaces left out of the tessellation.
@@ -36,13 +34,12 @@ struct SxPolygonResult {
     unsigned long polygons = 0;
     // The polygons' total area in model units.
     double area = 0.0;
-    std::uintmax_t inputBytes = 0;
-    double seconds = 0.0;
 };
 
 // Reads input through the kit into the polygon-exporting receptacle, counting the polygons and
 // their area. Each B-rep is tessellated to a chord height of a fixed share of its size, so that
 // the polygons of a part do not depend on its unit. 1000, also when faces failed (counted), or
-// the first failure; 1001 for an input whose format is not known.
+// the first failure; 1001 for an input whose format is not known, and for one that held
+// entities or records of which none could be read (read.nothingRead then says so).
 long SxTessellate(const std::string& input, SxConvertLog& log, CvProgressTrackerInterface* tracker,
                   SxPolygonResult& result);

@@ -90,7 +90,7 @@ private:
 } // namespace
 
 long SxWriteKitFile(const std::string& output, const CvExportOptions& options, SxKitModel& model,
-                    CvProgressTrackerInterface* tracker) {
+                    CvAbstractMessageLogger& log, CvProgressTrackerInterface* tracker) {
     double tolerance = 0.0;
     long status = FindTolerance(options, nullptr, &model.breps, &model.instances,
                                 kTSLibDefaultWriteTolerance, tolerance);
@@ -120,5 +120,7 @@ long SxWriteKitFile(const std::string& output, const CvExportOptions& options, S
                            &model.surfaces, nullptr, &model.breps, &model.instances, tracker);
     if (status == 1000)
         status = watch.Refused();
+    if (status == 1000)
+        status = creator.PassWarnings(&log);
     return status == 1000 ? CvWriteSatFile(output.c_str(), file) : status;
 }

@@ -9,12 +9,14 @@
 
 #include <string>
 
+class CvAbstractMessageLogger;
 class CvExportOptions;
 class CvProgressTrackerInterface;
 struct SxKitModel;
 
 // Writes model into output in the format its extension names (SAT at the options' version) at
 // the tolerance the kit writers find for it. 1000, or the first failure; the tracker, which may
-// be null, hears the writing and stops it with any answer other than 1000.
+// be null, hears the writing and stops it with any answer other than 1000. The writer's warnings
+// (what an object is written without) go to log when the write succeeds.
 long SxWriteKitFile(const std::string& output, const CvExportOptions& options, SxKitModel& model,
-                    CvProgressTrackerInterface* tracker);
+                    CvAbstractMessageLogger& log, CvProgressTrackerInterface* tracker);

@@ -170,16 +170,16 @@ void PrintPolygonSummary(const Arguments& arguments, const SxPolygonResult& resu
                          const SxConvertLog& log) {
     char area[48];
     std::snprintf(area, sizeof(area), "%.6g", result.area);
-    std::cout << "read:     " << result.read.Describe() << " from " << arguments.request.input;
-    if (result.notCreated > 0)
-        std::cout << "; " << NotCreated(result.notCreated);
+    std::cout << "read:     " << result.read.read.Describe() << " from " << arguments.request.input;
+    if (result.read.notCreated > 0)
+        std::cout << "; " << NotCreated(result.read.notCreated);
     std::cout << '\n' << "polygons: " << result.polygons << " polygons, area " << area;
     if (result.failedFaces > 0)
         std::cout << "; " << FacesNotTessellated(result.failedFaces);
     if (!result.blanked.IsEmpty())
         std::cout << "; skipped as blanked: " << result.blanked.Describe();
     std::cout << '\n';
-    PrintMessagesAndTime(arguments, log, result.inputBytes, result.seconds);
+    PrintMessagesAndTime(arguments, log, result.read.inputBytes, result.read.seconds);
 }
 
 // "1 face not measured", "2 faces not measured".
@@ -268,6 +268,8 @@ int main(int argc, char** argv) {
         const long status = SxTessellate(arguments.request.input, log, &display, result);
         std::signal(SIGINT, SIG_DFL);
         display.Finish();
+        if (result.read.nothingRead)
+            return NothingReadFailure(arguments, result.read, log);
         if (status != 1000)
             return ConversionFailed(arguments, display, log, status);
         PrintPolygonSummary(arguments, result, log);

@@ -65,6 +65,9 @@ public:
     // The same word seen where it stands, valid until the next read; no copy is made of a word
     // whole in the block.
     long ReadWord(std::string_view& word);
+    // The word that follows skip others, into word as ReadWord gives it; every character up to it
+    // is left unread as it stood, white space included, so that text kept meanwhile stays whole.
+    long PeekWord(unsigned skip, CvStdString& word);
 
     // The characters before the first mark that does not follow escape, into text; the mark stays
     // to be read. 1000; 1001 when the input ends first and 1002 when the characters cannot be

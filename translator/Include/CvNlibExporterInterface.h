@@ -13,6 +13,7 @@
 
 #include "nlib/records.h"
 
+class CvAbstractMessageLogger;
 class CvHeaderInfo;
 class CvNlibAssemblyInstance;
 class CvNlibBrep;
@@ -85,6 +86,10 @@ public:
     // Why the last failed write failed, in words for the caller's report ("its circle could
     // not be converted"); empty when no reason was noted since the last TakeFailureReason.
     CvStdString TakeFailureReason();
+    // Sends each warning noted since the last call (what an object was written without) to
+    // logger at warning severity and forgets them; a null logger only forgets them. The first
+    // status other than 1000 that the logger answers.
+    long PassWarnings(CvAbstractMessageLogger* logger);
 
 protected:
     // Notes that the conversion of c (of s) failed the write under way.
@@ -92,10 +97,14 @@ protected:
     void NoteFailedSurface(const CvNlibSurface& s);
     // Notes why the write under way fails. The first reason noted is kept: it is the innermost.
     void NoteFailure(const char* reason);
+    // Notes a warning of the write under way for the caller to pass on; one that cannot be kept
+    // is lost.
+    void NoteWarning(const char* text);
 
 private:
     double m_tolerance;
     CvStdString m_failureReason;
+    CvStdVector<CvStdString> m_warnings;
 };
 
 // Drives exporter over fileName: Prelude, every point, curve, surface, trimmed surface and B-rep

@@ -132,6 +132,8 @@ private:
                      int& index);
     // Sets the sense of a coedge in the field of the header's version.
     void SetCoedgeSense(unsigned coedge, bool reversed);
+    // Notes one warning for the B-rep just written when coedges of it lost their pcurves.
+    void NoteLostPcurves();
 
     // Wire bodies.
     long WriteBody(const CvNlibCurve* c, int& index);
@@ -145,6 +147,10 @@ private:
     unsigned m_satVersion;
     CvStdMap<unsigned, unsigned> m_edges;
     CvStdMap<unsigned, unsigned> m_vertices;
+    // The coedges of the B-rep being written that go without a pcurve, by why: the
+    // parameter-space curve jumps (across a seam or at a pole), or it could not be converted.
+    unsigned m_jumpingPcurves = 0;
+    unsigned m_unconvertedPcurves = 0;
     // The bodies and free points, which the header counts.
     CvStdSet<unsigned> m_topLevel;
 };

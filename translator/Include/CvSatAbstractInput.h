@@ -66,9 +66,11 @@ public:
     // nested, in order.
     virtual long ReadUnknownSubtypeData(CvStdString& text, CvStdVector<CvSatSubtype*>& nested) = 0;
     virtual long ReadTerminator() = 0;
-    // The next word, left unread (white space before it is skipped); 1001 when the input ends
-    // before or inside it.
-    virtual long PeekWord(CvStdString& word) = 0;
+    // The word that follows skip others, left unread with everything before it; 1001 when the
+    // input ends before or inside it.
+    virtual long PeekWord(unsigned skip, CvStdString& word) = 0;
+    // The next word, left unread.
+    long PeekWord(CvStdString& word) { return PeekWord(0, word); }
     // From now on the text read is kept, so that a record that cannot be read can be kept as it
     // stood; TakeKeptText hands the text over and stops keeping, StopKeepingText only stops.
     virtual void KeepText() = 0;

@@ -47,7 +47,10 @@ public:
     }
     long ReadUnknownSubtypeData(CvStdString& text, CvStdVector<CvSatSubtype*>& nested) override;
     long ReadTerminator() override { return m_reader.TakeMark('#'); }
-    long PeekWord(CvStdString& word) override;
+    using CvSatAbstractInput::PeekWord;
+    long PeekWord(unsigned skip, CvStdString& word) override {
+        return m_reader.PeekWord(skip, word);
+    }
     void KeepText() override { m_reader.KeepText(); }
     long TakeKeptText(CvStdString& text) override { return m_reader.TakeKeptText(text); }
     long StopKeepingText() override { return m_reader.StopKeepingText(); }

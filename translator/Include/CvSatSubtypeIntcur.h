@@ -19,21 +19,26 @@
 
 // The approximation is one of three forms: a full B-spline with its fit tolerance (always
 // before version 500, and for the level "full"), a summary B-spline with its tolerance and a
-// word (level "summary"), or a range and a word (any other level). From version 1900 the data
+// word (level "summary"), or a range and a word (any other level). From version 2000 the data
 // ends the subtype: what follows the discontinuities, the fields of derived subtypes included,
-// is carried as text.
+// is carried as text. Files of versions 1900 to 1999 hold either that layout or the one before
+// it (a real and a parameter-plane B-spline, then the fields of derived subtypes).
 class CvSatSubtypeIntcur : public CvSatRecordClass<CvSatSubtypeIntcur, CvSatSubtype, CvSatSubtype,
                                                    CvSatTagSubtypeIntcur> {
 public:
     static constexpr const char* kTypeName = "int_cur";
+    // The first version that may hold the carried text, and the first that always does.
     static constexpr unsigned kTailVersion = 1900;
+    static constexpr unsigned kTailOnlyVersion = 2000;
 
     long Read(CvSatAbstractInput& input) override;
     long Write(CvSatAbstractOutput& output) const override;
     template <class Record, class Fields> static void Exchange(Record& record, Fields& fields);
     long CopiedFieldsOkay() const;
     // Whether the data takes the rest of the subtype at version, so that no field follows it.
-    static bool TakesRestOfSubtype(unsigned version) { return version >= kTailVersion; }
+    bool TakesRestOfSubtype(unsigned version) const {
+        return version >= kTailOnlyVersion || (version >= kTailVersion && tailLayout);
+    }
 
     // From version 2600, when the file has it (carried only).
     bool leadingIntegerPresent = false;
@@ -56,11 +61,14 @@ public:
     double extraReal2 = 0.0;
     CvSatInterval parameterRange;
     CvSatDiscontinuityInfo discontinuities;
-    // Versions 1200 to 1899.
+    // Whether a record of versions 1900 to 1999 ends with the carried text; as read, and false
+    // for a record made to be written, which is written in the earlier layout.
+    bool tailLayout = false;
+    // Versions 1200 to 1999 in the earlier layout.
     double extraReal3 = 0.0;
     // Dimension 2.
     CvSatOwned<CvSatBSplineCurve> extraPcurve;
-    // From version 1900 (carried only).
+    // From version 2000, and from 1900 in the later layout (carried only).
     CvSatSubtypeText tail;
 };
 

@@ -393,6 +393,36 @@ long CvLowLevelAsciiReader::ReadWord(CvStdString& word) {
     return status == 1000 ? wordStatus : status;
 }
 
+long CvLowLevelAsciiReader::PeekWord(unsigned skip, CvStdString& word) {
+    CvStdVector<char> taken;
+    long status = 1000;
+    for (unsigned n = 0; n <= skip; ++n) {
+        word = "";
+        // The input ended before this word.
+        if (status != 1000)
+            break;
+        bool inWord = false;
+        char c = 0;
+        while ((status = GetChar(c)) == 1000) {
+            taken.push_back(c);
+            if (IsWhitespace(c) && inWord)
+                break;
+            if (!IsWhitespace(c)) {
+                inWord = true;
+                word += c;
+            }
+        }
+    }
+    if (taken.IsOkay() != 1000)
+        return 1002;
+    for (unsigned i = taken.size(); i > 0; --i) {
+        const long putBack = PutBackChar(taken[i - 1]);
+        if (putBack != 1000)
+            return putBack;
+    }
+    return word.IsOkay() == 1000 ? status : 1002;
+}
+
 long CvLowLevelAsciiReader::ReadWordByCharacter(CvStdString& word) {
     word = "";
     long status = 1000;

@@ -1,5 +1,6 @@
 #include "CvNlibExporterInterface.h"
 
+#include "CvAbstractMessageLogger.h"
 #include "CvHeaderInfo.h"
 #include "CvNlibCollectionAssembly.h"
 #include "CvNlibCollectionNMTBrep.h"
@@ -108,6 +109,22 @@ void CvNlibExporterInterface::NoteFailure(const char* reason) {
     // A reason that cannot be kept is no reason.
     if (m_failureReason.IsOkay() != 1000)
         m_failureReason = CvStdString();
+}
+
+void CvNlibExporterInterface::NoteWarning(const char* text) {
+    m_warnings.push_back(CvStdString(text));
+    m_warnings.IsOkay();
+}
+
+long CvNlibExporterInterface::PassWarnings(CvAbstractMessageLogger* logger) {
+    CvStdVector<CvStdString> warnings;
+    warnings.CvSwap(m_warnings);
+    if (warnings.IsOkay() != 1000 || !logger)
+        return 1000;
+    long status = 1000;
+    for (unsigned i = 0; i < warnings.size() && status == 1000; ++i)
+        status = logger->Send(CvSeverityWarning, warnings[i]);
+    return status;
 }
 
 long CvNlibExporterInterface::Prelude(const CvStdString&) {

@@ -3,8 +3,10 @@
 #include "CvNlibCollectionBrep.h"
 #include "CvNlibCollectionSolidComponents.h"
 #include "CvNlibCurve.h"
+#include "CvNlibCurveComposite.h"
 #include "CvNlibSatWriteShared.h"
 #include "CvNlibStack.h"
+#include "CvPointFunctions.h"
 #include "CvSatEntityBody.h"
 #include "CvSatEntityCoedge.h"
 #include "CvSatEntityCurve.h"
@@ -23,6 +25,7 @@
 #include "nlib/access.h"
 #include "nlib/splitting.h"
 
+#include <cstdio>
 #include <typeinfo>
 
 namespace {
@@ -79,11 +82,32 @@ long NurbsToRead(const CvNlibCurve& c, double tolerance, stacks* workspace, cons
     return status;
 }
 
+// Whether c is a chain whose members do not meet within tolerance: a parameter-space curve that
+// jumps across a surface's seam, or at a pole where the model-space edge stays put.
+bool Jumps(const CvNlibCurve& c, double tolerance) {
+    if (c.GetMinorType() != CvNlibCurveMinorComposite)
+        return false;
+    const auto& chain = static_cast<const CvNlibCompositeCurve&>(c);
+    point previousEnd{};
+    for (CvNlibCurve* const* member = chain.Begin(); member != chain.End(); ++member) {
+        point start{};
+        point end{};
+        if ((*member)->GetEndPoints(start, end) != 1000)
+            return false;
+        if (member != chain.Begin() && Distance(previousEnd, start) > tolerance)
+            return true;
+        previousEnd = end;
+    }
+    return false;
+}
+
 } // namespace
 
 long CvNlibSatCreator::WriteBrep(const CvNlibBrep* brep) {
     m_edges.clear();
     m_vertices.clear();
+    m_jumpingPcurves = 0;
+    m_unconvertedPcurves = 0;
     // The records every body makes: body, lump and shell; a face and its surface; a loop; two
     // coedges, an edge and its curve per edge; a vertex and its point. Pcurves, attributes and
     // further lumps and shells come on top.
@@ -101,7 +125,24 @@ long CvNlibSatCreator::WriteBrep(const CvNlibBrep* brep) {
         m_file.RemoveEntitiesFrom(recordsBefore);
         return status;
     }
-    return AddTopLevel(index);
+    if ((status = AddTopLevel(index)) == 1000)
+        NoteLostPcurves();
+    return status;
+}
+
+void CvNlibSatCreator::NoteLostPcurves() {
+    const unsigned lost = m_jumpingPcurves + m_unconvertedPcurves;
+    if (lost == 0)
+        return;
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "A B-rep is written with %u %s without %s parameter-space curve%s: %u %s across "
+                  "a surface's seam or at a pole, %u could not be converted; a reader finds each "
+                  "from its edge on the surface",
+                  lost, lost == 1 ? "coedge" : "coedges", lost == 1 ? "its" : "their",
+                  lost == 1 ? "" : "s", m_jumpingPcurves, m_jumpingPcurves == 1 ? "jumps" : "jump",
+                  m_unconvertedPcurves);
+    NoteWarning(text);
 }
 
 long CvNlibSatCreator::WriteBody(const CvNlibBrep* brep, int& index) {
@@ -432,11 +473,16 @@ long CvNlibSatCreator::WritePcurve(const CvNlibSolidComponents& components,
     long status = asItRuns
                       ? NurbsToRead(uv, tolerance, workspace(), read)
                       : uv.MakeSingleNurbs(workspace(), CvNlibCurveNurbsExact, tolerance, nurbs);
-    // A parameter-space curve that jumps (across a surface's seam, or along a pole where the
+    // A parameter-space curve that jumps (across a surface's seam, or at a pole where the
     // model-space edge stays put) is no single curve: the coedge goes without a pcurve, and a
-    // reader finds it from the edge on the surface.
-    if (status != 1000)
-        return status == 1002 ? status : 1000;
+    // reader finds it from the edge on the surface. So does one that cannot be converted for
+    // another reason; the B-rep's warning counts both.
+    if (status == 1002)
+        return status;
+    if (status != 1000) {
+        ++(Jumps(uv, tolerance) ? m_jumpingPcurves : m_unconvertedPcurves);
+        return 1000;
+    }
     CvSatEntityPcurve* record = nullptr;
     if ((status = AddRecord(nullptr, record, index)) != 1000)
         return status;

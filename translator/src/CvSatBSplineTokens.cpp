@@ -50,6 +50,11 @@ long CvSatParseForm(const CvStdString& word, bool& rational) {
     return 1001;
 }
 
+bool CvSatIsBSplineForm(const CvStdString& word) {
+    bool rational = false;
+    return word == "nullbs" || CvSatParseForm(word, rational) == 1000;
+}
+
 long CvSatReadKnots(CvSatAbstractInput& input, unsigned count, CvStdVector<CvSatKnot>& knots) {
     ReserveFromFile(knots, count);
     for (unsigned i = 0; i < count; ++i) {

@@ -18,6 +18,8 @@ long CvSatReadVersionedWord(CvSatAbstractInput& input, CvStdString& word);
 long CvSatWriteVersionedWord(CvSatAbstractOutput& output, CvSatWord word);
 // "nubs" or "nurbs" into rational; 1001 for any other word.
 long CvSatParseForm(const CvStdString& word, bool& rational);
+// Whether a B-spline block starts with word: "nullbs", "nubs" or "nurbs".
+bool CvSatIsBSplineForm(const CvStdString& word);
 
 // count knot pairs of value and multiplicity, appended to knots.
 long CvSatReadKnots(CvSatAbstractInput& input, unsigned count, CvStdVector<CvSatKnot>& knots);

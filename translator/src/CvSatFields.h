@@ -24,11 +24,12 @@
 
 class CvSatSubtype;
 
-// Whether the data of base class B takes the rest of its subtype at version, so that the fields
-// a derived class lists after it are part of that rest and not in the file on their own.
-template <class B> bool CvSatBaseTakesRest(unsigned version) {
-    if constexpr (requires { B::TakesRestOfSubtype(version); })
-        return B::TakesRestOfSubtype(version);
+// Whether the data of base class B of record takes the rest of its subtype at version, so that
+// the fields a derived class lists after it are part of that rest and not in the file on their
+// own.
+template <class B, class Record> bool CvSatBaseTakesRest(const Record& record, unsigned version) {
+    if constexpr (requires(const B& base) { base.TakesRestOfSubtype(version); })
+        return static_cast<const B&>(record).TakesRestOfSubtype(version);
     else
         return false;
 }
@@ -164,8 +165,13 @@ public:
     // The fields of the record's base class B, read by B's own Read.
     template <class B, class Record> CvSatFieldReader& Base(Record& record) {
         Then([&] { return record.B::Read(m_input); });
-        m_ended = m_ended || CvSatBaseTakesRest<B>(Version());
+        m_ended = m_ended || CvSatBaseTakesRest<B>(record, Version());
         return *this;
+    }
+    // Where a version spells a record in either of two layouts: which one the input holds, as
+    // choose tells it from the words ahead, into second.
+    template <class Choose> CvSatFieldReader& Layout(bool& second, Choose choose) {
+        return Then([&] { return choose(m_input, second); });
     }
     // Where older versions lack a field, the reader sets it to what those versions mean.
     template <class Field, class Value> CvSatFieldReader& Default(Field& field, Value value) {
@@ -303,9 +309,11 @@ public:
     }
     template <class B, class Record> CvSatFieldWriter& Base(const Record& record) {
         Then([&] { return record.B::Write(m_output); });
-        m_ended = m_ended || CvSatBaseTakesRest<B>(Version());
+        m_ended = m_ended || CvSatBaseTakesRest<B>(record, Version());
         return *this;
     }
+    // The record is written in the layout it holds.
+    template <class Choose> CvSatFieldWriter& Layout(const bool&, Choose) { return *this; }
     // Defaults that the reader supplies for older versions are not written.
     template <class Field, class Value> CvSatFieldWriter& Default(const Field&, Value) {
         return *this;

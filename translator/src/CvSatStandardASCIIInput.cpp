@@ -192,18 +192,3 @@ long CvSatStandardASCIIInput::ReadUnknownSubtypeData(CvStdString& text,
         return 1002;
     return text.IsOkay();
 }
-
-// A word that the end of the input cut short is put back as well (and 1001 returned).
-long CvSatStandardASCIIInput::PeekWord(CvStdString& word) {
-    const long status = m_reader.ReadWord(word);
-    if (status != 1000 && status != 1001)
-        return status;
-    if (word.IsOkay() != 1000)
-        return 1002;
-    for (unsigned i = word.length(); i > 0; --i) {
-        const long putBack = m_reader.PutBackChar(word[i - 1]);
-        if (putBack != 1000)
-            return putBack;
-    }
-    return status;
-}

@@ -1,6 +1,23 @@
 #include "CvSatSubtypeIntcur.h"
 
+#include "CvSatBSplineTokens.h"
 #include "CvSatFields.h"
+
+namespace {
+
+// Whether the rest of a record of versions 1900 to 1999, after its discontinuities, is the text
+// of later versions: the earlier layout has a real there and then a B-spline, whose first word
+// is its form.
+long HoldsTail(CvSatAbstractInput& input, bool& tail) {
+    CvStdString second;
+    const long status = input.PeekWord(1, second);
+    if (status == 1002)
+        return status;
+    tail = status != 1000 || !CvSatIsBSplineForm(second);
+    return 1000;
+}
+
+} // namespace
 
 template <class Record, class Fields>
 void CvSatSubtypeIntcur::Exchange(Record& record, Fields& fields) {
@@ -35,7 +52,9 @@ void CvSatSubtypeIntcur::Exchange(Record& record, Fields& fields) {
         fields.Interval(record.parameterRange).NewLine();
     if (version >= 300)
         fields.Embedded(record.discontinuities);
-    if (TakesRestOfSubtype(version))
+    if (version >= kTailVersion && version < kTailOnlyVersion)
+        fields.Layout(record.tailLayout, HoldsTail);
+    if (record.TakesRestOfSubtype(version))
         fields.Embedded(record.tail);
     else if (version >= 1200)
         fields.Real(record.extraReal3).BSplineCurve(2, record.extraPcurve);

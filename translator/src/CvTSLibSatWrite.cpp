@@ -61,12 +61,13 @@ long AppendAll(IwTA<IwBrep*>& to, const IwTA<IwBrep*>& from) {
 
 } // namespace
 
-// The SAT writer reports through its status alone; the logger is the callers' common argument.
-long CvTSLibSatWrite(const char* fileName, CvAbstractMessageLogger&, const CvExportOptions& options,
-                     CvHeaderInfo& header, IwTA<IwVector3d>* points, IwTA<IwCurve*>* curves,
-                     IwTA<IwSurface*>* surfaces, IwTA<IwBrep*>* trimmedSurfaces,
-                     IwTA<IwBrep*>* breps, IwTA<IwAssemblyInstance*>* instances,
-                     CvProgressTrackerInterface* tracker) {
+// The logger hears the writer's warnings (what a B-rep is written without) when the write
+// succeeds.
+long CvTSLibSatWrite(const char* fileName, CvAbstractMessageLogger& logger,
+                     const CvExportOptions& options, CvHeaderInfo& header, IwTA<IwVector3d>* points,
+                     IwTA<IwCurve*>* curves, IwTA<IwSurface*>* surfaces,
+                     IwTA<IwBrep*>* trimmedSurfaces, IwTA<IwBrep*>* breps,
+                     IwTA<IwAssemblyInstance*>* instances, CvProgressTrackerInterface* tracker) {
     if (!fileName)
         return 1001;
     double tolerance = 0.0;
@@ -89,5 +90,7 @@ long CvTSLibSatWrite(const char* fileName, CvAbstractMessageLogger&, const CvExp
     CvTSLibViaNlibExporter exporter(creator, true);
     status = CvTSLibExport(exporter, fileName, header, points, curves, nullptr, trimmedSurfaces,
                            &written, instances, tracker);
+    if (status == 1000)
+        status = creator.PassWarnings(&logger);
     return status == 1000 ? CvWriteSatFile(fileName, file) : status;
 }

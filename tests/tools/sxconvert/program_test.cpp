@@ -83,25 +83,31 @@ TEST(SxConvertProgram, SummariesSayWhatWasNotCreatedAndWhatComesBackAsWhat) {
     EXPECT_EQ(nothing.out, "");
     EXPECT_FALSE(std::filesystem::exists(output));
 
-    // A record that cannot be read fails the conversion as well, on both roads, whether it
-    // failed the entity that used it or was all the file held.
+    // A record that cannot be read fails the conversion as well, whether it failed the entity
+    // that used it or was all the file held, and so does a file whose only entity cannot be
+    // made: on both roads, and when the file is only read, for its polygons or its areas.
     std::string older = CvReadWholeFile(kFixtures + "sat_exactcur_edge_v1900.sat");
     older.replace(0, 4, "1800");
     const std::string edge = CvWriteTempFile("program_unreadable_curve.sat", older);
+    const std::string out = CvTempPath("program_unreadable_record.igs");
     for (const auto& [file, says] :
          {std::pair<std::string, std::string>{edge, ": 1 entity not created; 1 record could not "
                                                     "be read;"},
-          {kFixtures + "sat_unreadable_record_only.sat", ": 1 record could not be read;"}}) {
-        for (const bool kit : {false, true}) {
-            SCOPED_TRACE(file + (kit ? " through the kit" : ""));
-            const std::string out = CvTempPath("program_unreadable_record.igs");
-            const ProgramRun run =
-                kit ? RunConverter({"--kit", file, out})
-                    : RunConverter(
-                          {"--log", CvTempPath("program_unreadable_record.log"), file, out});
+          {kFixtures + "sat_unreadable_record_only.sat", ": 1 record could not be read;"},
+          {kFixtures + "iges_lone_boundary_without_curves.igs", ": 1 entity not created;"}}) {
+        for (const std::vector<std::string>& mode : {std::vector<std::string>{file, out},
+                                                     {"--kit", file, out},
+                                                     {"--kit", "--polygons", file},
+                                                     {"--areas", file}}) {
+            SCOPED_TRACE(mode[0] + " " + mode[1]);
+            std::vector<std::string> arguments{"--log", CvTempPath("program_unreadable.log")};
+            arguments.insert(arguments.end(), mode.begin(), mode.end());
+            const ProgramRun run = RunConverter(arguments);
             EXPECT_EQ(run.exitStatus, 1);
             EXPECT_NE(run.err.find("nothing could be read from " + file + says), std::string::npos)
                 << run.err;
+            // No summary: an IGES read through the kit prints only what it created.
+            EXPECT_EQ(run.out.find("read:"), std::string::npos) << run.out;
             EXPECT_FALSE(std::filesystem::exists(out));
         }
     }
@@ -182,6 +188,48 @@ TEST(SxConvertProgram, LoneEdgeOfVersion1900ConvertsToItsCurve) {
         ASSERT_EQ(back.exitStatus, 0) << back.err;
         EXPECT_NE(back.out.find("written:  1 curve to " + sat), std::string::npos) << back.out;
     }
+}
+
+// Written at version 1900, each procedural curve of the cube ends in the layout that version had
+// before files holding the later layout were read too: a real, a null parameter-plane curve and
+// its exact range. The file reads back whole on both roads.
+TEST(SxConvertProgram, Version1900KeepsTheEarlierCurveLayout) {
+    const std::string sat = CvTempPath("program_cube_1900.sat");
+    const ProgramRun run =
+        RunConverter({"--sat-version", "1900", kFixtures + "iges_cube_solid.igs", sat});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::string text = CvReadWholeFile(sat);
+    const auto count = [&text](const std::string& what) {
+        unsigned n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos;
+             at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("{ exactcur "), 12u);
+    EXPECT_EQ(count(" 0 nullbs F 0 F 1 }"), 12u) << text;
+    for (const bool kit : {false, true}) {
+        const std::string iges = CvTempPath("program_cube_1900.igs");
+        const ProgramRun back =
+            kit ? RunConverter({"--kit", sat, iges}) : RunConverter({sat, iges});
+        ASSERT_EQ(back.exitStatus, 0) << back.err;
+        EXPECT_NE(back.out.find("written:  1 B-rep (6 faces) to " + iges), std::string::npos)
+            << back.out;
+    }
+}
+
+// A band round a cylinder whose circles' parameter-space images jump at the seam is written to
+// SAT with those coedges lacking their parameter-space curves, and the log says so once.
+TEST(SxConvertProgram, CoedgesWrittenWithoutParameterSpaceCurvesAreWarnedOfOnce) {
+    const std::string sat = CvTempPath("program_seam_band.sat");
+    const ProgramRun run = RunConverter({kFixtures + "iges_loop_across_seam.igs", sat});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.out.find("messages: 1 warnings, 0 errors"), std::string::npos) << run.out;
+    EXPECT_NE(CvReadWholeFile(sat + ".log")
+                  .find("Warning: A B-rep is written with 2 coedges without their "
+                        "parameter-space curves: 2 jump across a surface's seam or at a pole, 0 "
+                        "could not be converted"),
+              std::string::npos);
 }
 
 TEST(SxConvertProgram, InterruptStopsAndLeavesNoOutput) {

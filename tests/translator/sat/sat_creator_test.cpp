@@ -1,12 +1,14 @@
 #include "alloc_failure.h"
 #include "injected_allocation_gates.h"
 #include "nurbs_builders.h"
+#include "recording_logger.h"
 #include "sat_text.h"
 #include "shell_samples.h"
 
 #include "CvNlibCollectionBrep.h"
 #include "CvNlibCurveComposite.h"
 #include "CvNlibCurveConics.h"
+#include "CvNlibCurveWrappers.h"
 #include "CvNlibObjectAttributes.h"
 #include "CvNlibSatCreator.h"
 #include "CvSatBSplineCurve.h"
@@ -361,11 +363,22 @@ TEST(SatCreatorTopology, OpenShellsBecomeLumpsAndBrepsShareNothing) {
     EXPECT_EQ(Records<CvSatEntityVertex>(c.file).size(), 16u);
 }
 
-// The parameter-space image of the straight edge from a to b: one line, or two halves with a
-// jump between them, as a loop that crosses a surface's seam has.
-CvNlibCurve* ParameterImage(const point& a, const point& b, bool jumping) {
-    if (!jumping)
+// The parameter-space images of an edge: a straight line, two halves with a jump between them
+// (as a loop that crosses a surface's seam has), and a curve with no NURBS form (the line trimmed
+// from its start back to it).
+enum class Image { Straight, Jumping, Unconvertible };
+
+// The parameter-space image of the straight edge from a to b.
+CvNlibCurve* ParameterImage(const point& a, const point& b, Image image) {
+    if (image == Image::Straight)
         return new CvNlibStraight(a.x, a.y, 0, b.x, b.y, 0);
+    if (image == Image::Unconvertible) {
+        const CvNlibStraight line(a.x, a.y, 0, b.x, b.y, 0);
+        auto* trimmed = new CvNlib3DTrimmedCurve;
+        EXPECT_EQ(trimmed->SetBaseCurve(&line, CvMakePoint(a.x, a.y, 0), CvMakePoint(a.x, a.y, 0)),
+                  1000);
+        return trimmed;
+    }
     const double mx = 0.5 * (a.x + b.x), my = 0.5 * (a.y + b.y);
     auto* halves = new CvNlibCompositeCurve;
     EXPECT_EQ(halves->AddCurve(new CvNlibStraight(a.x, a.y, 0, mx, my, 0)), 1000);
@@ -379,14 +392,27 @@ TEST(SatCreatorTopology, ParameterCurvesBecomeExplicitPcurves) {
                             CvMakePoint(0, 1, 0)};
     struct Case {
         unsigned curvesPerUse;
-        bool jumping;
+        Image image;
         long status;
         unsigned pcurves;
+        // The one warning of the B-rep, if any.
+        std::string warning;
     };
-    // Several curves on a use cannot be told apart; an image that jumps leaves its coedge
-    // without a pcurve, and the face is still written.
+    // Several curves on a use cannot be told apart; an image that jumps or cannot be converted
+    // leaves its coedge without a pcurve, the face is still written, and the B-rep's one warning
+    // counts those coedges by why.
+    const std::string lost = "4 A B-rep is written with 4 coedges without their parameter-space "
+                             "curves: ";
+    const std::string finding = "; a reader finds each from its edge on the surface";
     for (const Case& test :
-         {Case{1, false, 1000, 4}, Case{2, false, 1001, 0}, Case{1, true, 1000, 0}}) {
+         {Case{1, Image::Straight, 1000, 4, ""}, Case{2, Image::Straight, 1001, 0, ""},
+          Case{1, Image::Jumping, 1000, 0,
+               lost + "4 jump across a surface's seam or at a pole, 0 could not be converted" +
+                   finding},
+          Case{1, Image::Unconvertible, 1000, 0,
+               lost + "0 jump across a surface's seam or at a pole, 4 could not be converted" +
+                   finding}}) {
+        SCOPED_TRACE(test.warning);
         CvNlibSolidComponents store;
         std::vector<unsigned> vertices;
         for (const point& p : square) {
@@ -403,7 +429,7 @@ TEST(SatCreatorTopology, ParameterCurvesBecomeExplicitPcurves) {
             ASSERT_EQ(store.AddStraightEdge(vertices[i], vertices[(i + 1) % 4], 1e-6, edge), 1000);
             CvStdVector<CvNlibCurve*> uv;
             for (unsigned k = 0; k < test.curvesPerUse; ++k)
-                uv.push_back(ParameterImage(a, b, test.jumping));
+                uv.push_back(ParameterImage(a, b, test.image));
             ASSERT_EQ(uv.IsOkay(), 1000);
             ASSERT_EQ(store.AddLoopEdge(loop, true, edge, true, uv, true), 1000);
         }
@@ -417,18 +443,30 @@ TEST(SatCreatorTopology, ParameterCurvesBecomeExplicitPcurves) {
         ASSERT_EQ(brep.AddOpenFace(face, false), 1000);
 
         Creator c(700);
-        ASSERT_EQ(c.creator.WriteBrep(&brep), test.status) << test.curvesPerUse << test.jumping;
+        ASSERT_EQ(c.creator.WriteBrep(&brep), test.status) << test.curvesPerUse;
         const CvStdString reason = c.creator.TakeFailureReason();
         ASSERT_EQ(reason.IsOkay(), 1000);
         EXPECT_STREQ(reason.c_str(),
                      test.status == 1000 ? "" : "an edge use has several parameter-space curves");
+        sx::test::RecordingLogger logger;
+        EXPECT_EQ(c.creator.PassWarnings(&logger), 1000);
+        EXPECT_EQ(logger.calls, test.warning.empty() ? std::vector<std::string>{}
+                                                     : std::vector<std::string>{test.warning});
+        // Passed on once only.
+        EXPECT_EQ(c.creator.PassWarnings(&logger), 1000);
+        EXPECT_EQ(logger.calls.size(), test.warning.empty() ? 0u : 1u);
         if (test.status != 1000)
             continue;
         EXPECT_EQ(Records<CvSatEntityCoedge>(c.file).size(), 4u);
         const auto pcurves = Records<CvSatEntityPcurve>(c.file);
         ASSERT_EQ(pcurves.size(), test.pcurves);
-        if (test.pcurves == 0)
+        if (test.pcurves == 0) {
+            // The next B-rep gives a warning of its own.
+            ASSERT_EQ(c.creator.WriteBrep(&brep), 1000);
+            EXPECT_EQ(c.creator.PassWarnings(&logger), 1000);
+            EXPECT_EQ(logger.calls, std::vector<std::string>(2, test.warning));
             continue;
+        }
         const auto* exp = static_cast<const CvSatSubtypeExpParcur*>(pcurves[0]->definition.subtype);
         ASSERT_TRUE(exp && exp->curve && exp->surface);
         EXPECT_EQ(exp->curve->controlValues.size(), 2u * 2u);

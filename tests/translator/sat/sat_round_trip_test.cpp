@@ -16,7 +16,9 @@
 #include "CvNlibSat.h"
 #include "CvNlibSatWrite.h"
 #include "CvSatEntityCoedge.h"
+#include "CvSatEntityCurve.h"
 #include "CvSatEntitySurface.h"
+#include "CvSatSubtypeIntcur.h"
 #include "CvTranslationOptions.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +63,7 @@ TEST(SatRoundTrip, BoxSolidReadsBackClosedWithPartneredCoedges) {
     objects.breps.push_back(&cube);
     ASSERT_EQ(objects.breps.IsOkay(), 1000);
 
-    for (const int version : {400, 700, 1100}) {
+    for (const int version : {400, 700, 1100, 1900}) {
         const std::string path = CvTempPath("round_trip_box_" + std::to_string(version) + ".sat");
         ASSERT_EQ(objects.Write(path, version), 1000);
         ReadBack back(path);
@@ -74,6 +76,14 @@ TEST(SatRoundTrip, BoxSolidReadsBackClosedWithPartneredCoedges) {
         unsigned coedges = 0;
         for (const CvSatData::Entry* e = records.file.BeginData(); e != records.file.EndData();
              ++e) {
+            // The curves carry their exact ranges as fields at every version written here.
+            if (e->second->GetType() == CvSatTagEntityIntcurve) {
+                const auto* curve = static_cast<const CvSatEntityIntcurve*>(e->second);
+                ASSERT_TRUE(curve->intcurve.subtype->CanSafelyCastToType(CvSatTagSubtypeExactcur));
+                const auto* exact =
+                    static_cast<const CvSatSubtypeExactcur*>(curve->intcurve.subtype);
+                EXPECT_TRUE(exact->exactRange.end.IsDataPresent()) << version;
+            }
             if (e->second->GetType() != CvSatTagEntityCoedge)
                 continue;
             ++coedges;

@@ -48,10 +48,14 @@ inline std::string LevelWord(Level level) {
     return level == Level::Full ? "full " : level == Level::Summary ? "summary " : "none ";
 }
 
-// What files of version 1900 on carry after the discontinuities of a procedural curve.
+// What files of version 2000 on, and some of versions 1900 to 1999, carry after the
+// discontinuities of a procedural curve.
 inline const std::string kIntcurTail = "<empty> -1 none F ";
+// The first version whose procedural curves end with that text, by default; files of versions
+// 1900 to 1999 are spelled in the earlier layout with 2000 here.
+constexpr unsigned kTailFrom = 1900;
 
-inline std::string Intcur(unsigned v, Level level) {
+inline std::string Intcur(unsigned v, Level level, unsigned tailFrom = kTailFrom) {
     std::string s = If(v >= 2600, "5 ") + If(v >= 500, LevelWord(level));
     if (v < 500 || level == Level::Full)
         s += kSpaceCurve + "0 ";
@@ -61,7 +65,7 @@ inline std::string Intcur(unsigned v, Level level) {
         s += "F 0 F 1 w ";
     s += Surface(v) + Surface(v) + kPlaneCurve + "nullbs ";
     s += If(v >= 1100, "1 2 ") + If(v >= 107, "F 0 F 1 ") + If(v >= 300, kDiscontinuities);
-    return s + (v >= 1900 ? kIntcurTail : If(v >= 1200, "3 " + kPlaneCurve));
+    return s + (v >= tailFrom ? kIntcurTail : If(v >= 1200, "3 " + kPlaneCurve));
 }
 
 inline std::string Splsur(unsigned v, Level level) {
@@ -118,22 +122,25 @@ inline std::string Skinsur(unsigned v, Level level) {
 }
 
 // The fields of the subtype of the given name, as written inside its braces.
-inline std::string SubtypeFields(const std::string& name, unsigned v, Level level) {
+inline std::string SubtypeFields(const std::string& name, unsigned v, Level level,
+                                 unsigned tailFrom = kTailFrom) {
     const std::string onSurface = If(v >= 105, "surf2 ");
     if (name == "int_cur" || name == "surfintcur")
-        return Intcur(v, level);
+        return Intcur(v, level, tailFrom);
     if (name == "exactcur")
-        return Intcur(v, level) + If(v >= 201, "F 0 F 1 ");
+        return Intcur(v, level, tailFrom) + If(v >= 201, "F 0 F 1 ");
     if (name == "offsetintcur")
-        return Intcur(v, level) + Curve(v) + "1 2 1 0 0 " + (v < 400 ? "3 4 " : Law(v) + kNullLaw);
+        return Intcur(v, level, tailFrom) + Curve(v) + "1 2 1 0 0 " +
+               (v < 400 ? "3 4 " : Law(v) + kNullLaw);
     if (name == "parcur" || name == "bldcur" || name == "surfcur")
-        return Intcur(v, level) + onSurface;
+        return Intcur(v, level, tailFrom) + onSurface;
     if (name == "offintcur")
-        return Intcur(v, level) + "1 2 ";
+        return Intcur(v, level, tailFrom) + "1 2 ";
     if (name == "projcur")
-        return Intcur(v, level) + Curve(v) + "F 0 F 1 surf1 ";
+        return Intcur(v, level, tailFrom) + Curve(v) + "F 0 F 1 surf1 ";
     if (name == "lawintcur")
-        return Intcur(v, level) + If(v < 500, "1 2 ") + Law(v) + "2 " + kNullLaw + "1 y 0 ";
+        return Intcur(v, level, tailFrom) + If(v < 500, "1 2 ") + Law(v) + "2 " + kNullLaw +
+               "1 y 0 ";
     if (name == "spl_sur")
         return Splsur(v, level);
     if (name == "exactsur")
@@ -179,8 +186,8 @@ inline const std::vector<std::string> kSubtypeNames = {
 
 // Every version at which some subtype layout changes, and the one below it.
 inline const std::vector<unsigned> kThresholdVersions = {
-    102, 103, 104, 105, 106,  107,  199,  200,  201,  202,  299,  300,  399,  400,  499,
-    500, 501, 599, 600, 1099, 1100, 1199, 1200, 1299, 1300, 1999, 2000, 2599, 2600,
+    102, 103, 104, 105,  106,  107,  199,  200,  201,  202,  299,  300,  399,  400,  499,  500,
+    501, 599, 600, 1099, 1100, 1199, 1200, 1299, 1300, 1899, 1900, 1999, 2000, 2599, 2600,
 };
 
 } // namespace sat_texts

@@ -21,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,6 +59,18 @@ std::string FieldsWritten(const Record& record, unsigned version, long& status) 
     SatTextOutput output(version);
     status = record.Write(*output);
     return output.Text();
+}
+
+// Each approximation form with each first version of the carried text of procedural curves:
+// 1900, and 2000 for the earlier layout at versions 1900 to 1999.
+std::vector<std::pair<sat_texts::Level, unsigned>> LevelsAndLayouts() {
+    std::vector<std::pair<sat_texts::Level, unsigned>> pairs;
+    for (const sat_texts::Level level :
+         {sat_texts::Level::Full, sat_texts::Level::Summary, sat_texts::Level::Range}) {
+        for (const unsigned tailFrom : {1900u, 2000u})
+            pairs.emplace_back(level, tailFrom);
+    }
+    return pairs;
 }
 
 struct ClassAnswers {
@@ -147,16 +160,17 @@ TEST_F(SatSubtypesTest, EveryClassAnswersItsTagNameAndCastSet) {
 }
 
 // Each subtype at every version where a layout changes and the one below it, in each of its
-// approximation forms: the braced text reads whole into the subtype's own class and writes the
-// same tokens, and what is written reads and writes again identically.
+// approximation forms and, at versions 1900 to 1999, in both layouts of procedural curves: the
+// braced text reads whole into the subtype's own class and writes the same tokens, and what is
+// written reads and writes again identically.
 TEST_F(SatSubtypesTest, EverySubtypeWritesItsTokensBackAtEachVersionThreshold) {
     std::set<std::string> seen;
     for (const std::string& name : sat_texts::kSubtypeNames) {
         for (const unsigned version : sat_texts::kThresholdVersions) {
-            for (const sat_texts::Level level :
-                 {sat_texts::Level::Full, sat_texts::Level::Summary, sat_texts::Level::Range}) {
-                const std::string text =
-                    "{ " + name + " " + sat_texts::SubtypeFields(name, version, level) + "} ";
+            for (const auto& [level, tailFrom] : LevelsAndLayouts()) {
+                const std::string text = "{ " + name + " " +
+                                         sat_texts::SubtypeFields(name, version, level, tailFrom) +
+                                         "} ";
                 if (!seen.insert(std::to_string(version) + text).second)
                     continue;
                 SCOPED_TRACE(std::to_string(version) + ": " + text);
@@ -258,15 +272,42 @@ TEST_F(SatSubtypesTest, FieldsReadIntoTheirPlaces) {
                           sat_texts::SubtypeFields("exactcur", 1200, sat_texts::Level::Full), 1200);
         ASSERT_EQ(older.status, 1000);
         EXPECT_EQ(static_cast<const CvSatSubtypeIntcur&>(*older.subtype).extraReal3, 3.0);
-        // Version 1900 files already end the data with the tail, where a real and a
-        // two-dimensional B-spline stood before.
-        ReadSubtype tailed(
-            "exactcur", sat_texts::SubtypeFields("exactcur", 1900, sat_texts::Level::Full) + "} ",
-            1900);
-        ASSERT_EQ(tailed.status, 1000);
-        EXPECT_EQ(
-            Tokens(CvText(static_cast<const CvSatSubtypeExactcur&>(*tailed.subtype).tail.text)),
-            sat_texts::kIntcurTail + "F 0 F 1 ");
+        // Files of versions 1900 to 1999 end the data either with a real and a two-dimensional
+        // B-spline, followed by the exact range, or with the tail of later versions; each is
+        // read as it stands and written back in its own layout, and a record made to be written
+        // takes the earlier one.
+        for (const unsigned version : {1900u, 1999u}) {
+            SCOPED_TRACE(version);
+            ReadSubtype earlier(
+                "exactcur",
+                sat_texts::SubtypeFields("exactcur", version, sat_texts::Level::Full, 2000) + "} ",
+                version);
+            ASSERT_EQ(earlier.status, 1000);
+            const auto& record = static_cast<const CvSatSubtypeExactcur&>(*earlier.subtype);
+            EXPECT_FALSE(record.tailLayout);
+            EXPECT_EQ(record.extraReal3, 3.0);
+            ASSERT_NE(record.extraPcurve, nullptr);
+            EXPECT_EQ(record.exactRange.end.Get(), 1.0);
+            EXPECT_EQ(CvText(record.tail.text), "");
+            ReadSubtype tailed(
+                "exactcur",
+                sat_texts::SubtypeFields("exactcur", version, sat_texts::Level::Full) + "} ",
+                version);
+            ASSERT_EQ(tailed.status, 1000);
+            const auto& later = static_cast<const CvSatSubtypeExactcur&>(*tailed.subtype);
+            EXPECT_TRUE(later.tailLayout);
+            EXPECT_EQ(Tokens(CvText(later.tail.text)), sat_texts::kIntcurTail + "F 0 F 1 ");
+            EXPECT_FALSE(later.exactRange.start.IsDataPresent());
+
+            CvSatSubtypeExactcur made;
+            made.approxLevel = "full";
+            made.exactRange.start = 0.0;
+            made.exactRange.end = 1.0;
+            long status = 0;
+            const std::string written = Tokens(FieldsWritten(made, version, status));
+            EXPECT_EQ(status, 1000);
+            EXPECT_TRUE(written.ends_with(" I I 0 0 0 0 nullbs F 0 F 1 ")) << written;
+        }
         // From version 1900 what follows the discontinuities up to the closing brace is the
         // tail, the exact range included; from 2600 an integer may lead.
         ReadSubtype later("exactcur",
