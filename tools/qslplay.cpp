@@ -15,7 +15,7 @@ std::string Names(unsigned long model, std::initializer_list<unsigned long> hand
     std::string names;
     for (unsigned long handle : handles) {
         if (handle != 0)
-            names += " " + qslGetEntityName(model, handle);
+            names += ' ' + qslGetEntityName(model, handle);
     }
     return names;
 }

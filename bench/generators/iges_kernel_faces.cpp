@@ -30,7 +30,7 @@ unsigned AddSpline(IgesBuilder& builder, int degree, const std::vector<double>& 
                                 0};
     p.insert(p.end(), knots.begin(), knots.end());
     for (std::size_t i = 0; i < controls.size(); ++i)
-        p.push_back(weights.empty() ? 1.0 : weights[i]);
+        p.emplace_back(weights.empty() ? 1.0 : weights[i]);
     for (const Point& point : controls)
         p.insert(p.end(), point.begin(), point.end());
     p.insert(p.end(), {IgesValue(knots.front()), IgesValue(knots.back()), IgesValue(0.0),
@@ -105,7 +105,7 @@ std::pair<unsigned, unsigned> AddPentagon(IgesBuilder& builder, const SplineSurf
     }
     std::vector<IgesValue> sides = {5};
     for (int k = 0; k < 5; ++k)
-        sides.push_back(static_cast<int>(
+        sides.emplace_back(static_cast<int>(
             AddSpline(builder, LineImage(surface, corners[k], corners[(k + 1) % 5]), false)));
     const unsigned model = builder.Add(102, 0, sides, kDependent);
     corners.push_back(corners.front());

@@ -23,7 +23,7 @@ unsigned AddPlane(IgesBuilder& builder, const Vec& origin, const Vec& u, const V
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 2; ++i)
             for (int c = 0; c < 3; ++c)
-                p.push_back(origin[c] + i * u[c] + j * v[c]);
+                p.emplace_back(origin[c] + i * u[c] + j * v[c]);
     p.insert(p.end(), {IgesValue(0.0), IgesValue(1.0), IgesValue(0.0), IgesValue(1.0)});
     return builder.Add(128, 0, p, kDependent);
 }

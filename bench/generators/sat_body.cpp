@@ -9,7 +9,7 @@ namespace sx::bench {
 namespace {
 
 std::string Pointer(long index) {
-    return "$" + std::to_string(index) + " ";
+    return '$' + std::to_string(index) + ' ';
 }
 
 // The text of a body written to a file in chunks as it is made; room is not reserved for it.
@@ -53,7 +53,7 @@ template <class Text> void MakeSatBody(unsigned faceCount, Text& out) {
            "1 9.9999999999999995e-07 1e-10\n";
     long record = 0;
     const auto begin = [&](const char* name) {
-        out += "-" + std::to_string(record++) + " " + name + " $-1 -1 $-1 ";
+        out += '-' + std::to_string(record++) + ' ' + name + " $-1 -1 $-1 ";
     };
     begin("body");
     out += Pointer(1) + "$-1 $-1 #\n";

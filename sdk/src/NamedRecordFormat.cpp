@@ -20,7 +20,7 @@ intptr_t ObjectNamed(const unsigned char* name) {
 // stays within 63 characters.
 void FreeNumberedName(const unsigned char* name, unsigned char* out) {
     for (long k = 1;; ++k) {
-        const std::string suffix = "-" + std::to_string(k);
+        const std::string suffix = '-' + std::to_string(k);
         const size_t keep = std::min<size_t>(PStringLength(name), kFormatNameMax - suffix.size());
         CharsToPString(reinterpret_cast<const char*>(name + 1), keep, out, kPStringBufferSize);
         PStringAppendChars(out, suffix.data(), suffix.size(), kPStringBufferSize);

@@ -97,7 +97,7 @@ void SxProgressDisplay::Draw() {
     std::string line = SxStageWord(m_stage);
     if (m_counting) {
         const unsigned percent = m_count == 0 ? 100 : m_done * 100ull / m_count;
-        line += " " + std::to_string(percent) + "%";
+        line += ' ' + std::to_string(percent) + '%';
     }
     line += ' ';
     line += kMarks[m_turns % sizeof(kMarks)];

@@ -34,13 +34,18 @@ inline HostObject* OfType(intptr_t object, std::initializer_list<int16_t> types)
     return nullptr;
 }
 
-// Values at an offset of a block that a plug-in passes.
+// Values at an offset of a block that a plug-in passes; a null block reads as
+// zero and is not written.
 template <class T> T ReadAt(intptr_t block, size_t offset) {
-    return GetAt<T>(block + static_cast<intptr_t>(offset));
+    T value{};
+    if (block != 0)
+        std::memcpy(&value, reinterpret_cast<const char*>(block) + offset, sizeof(T));
+    return value;
 }
 
 template <class T> void WriteAt(intptr_t block, size_t offset, const T& value) {
-    PutAt(block + static_cast<intptr_t>(offset), value);
+    if (block != 0)
+        std::memcpy(reinterpret_cast<char*>(block) + offset, &value, sizeof(T));
 }
 
 inline XYZ Minus(const XYZ& a, const XYZ& b) {

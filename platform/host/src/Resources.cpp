@@ -77,7 +77,7 @@ bool Resources::Parse(const std::string& text, File& out, std::string& error) {
         if (IsDefinitionResourceType(key.first) &&
             !PackDefinitionResource(key.first, resourceItems, error)) {
             error =
-                "[" + FourCharText(key.first) + " " + std::to_string(key.second) + "]: " + error;
+                '[' + FourCharText(key.first) + ' ' + std::to_string(key.second) + "]: " + error;
             return false;
         }
     }

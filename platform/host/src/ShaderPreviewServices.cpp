@@ -122,9 +122,11 @@ std::string DescribeShaderParameters(intptr_t list) {
         const uint8_t* record = At(records) + size_t(i) * kRecordSize;
         const auto* name = reinterpret_cast<const char*>(record + kNameOffset);
         const int32_t kind = Read<int32_t>(record + kKindOffset);
-        text += (text.empty() ? "" : " ") + std::string(name, strnlen(name, kTextField));
+        if (!text.empty())
+            text += ' ';
+        text.append(name, strnlen(name, kTextField));
         if (FormOfKind(kind) != ValueForm::kNone)
-            text += "=" + ValueText(record + kValueOffset, kind);
+            text += '=' + ValueText(record + kValueOffset, kind);
     }
     return text;
 }

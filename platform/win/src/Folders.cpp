@@ -86,9 +86,9 @@ FolderSearch* FindFirstFile(const std::string& pattern, FindData& data) {
                                        : std::string_view(pattern).substr(cut + 1);
     if (names.empty())
         return nullptr;
-    std::string folder = cut == std::string::npos ? "." : pattern.substr(0, cut);
-    if (folder.empty())
-        folder = "/";
+    const std::string folder = cut == std::string::npos ? "."
+                               : cut == 0               ? "/"
+                                                        : pattern.substr(0, cut);
     auto search = new FolderSearch{MatchingEntries(NativePath(folder), names)};
     if (!FindNextFile(search, data)) {
         delete search;

@@ -129,7 +129,7 @@ std::string PathOf(const DOMElement& element) {
     for (const DOMNode* node = &element;
          node != nullptr && node->getNodeType() == DOMNode::ELEMENT_NODE;
          node = node->getParentNode())
-        path = "/" + LocalText(node->getNodeName()) + path;
+        path = '/' + LocalText(node->getNodeName()) + path;
     return path.substr(0, kMaxPath);
 }
 

@@ -88,9 +88,9 @@ std::string QslCaptureVCR::getConstraintLine(QSLEntityType type, unsigned long h
     std::string line =
         nameOf(handle, type) + "=" + mpNamesManager->GetName(type) + "(" + nameOf(e1);
     if (count > 1)
-        line += "," + nameOf(e2);
+        line += ',' + nameOf(e2);
     if (count > 2)
-        line += "," + nameOf(e3);
+        line += ',' + nameOf(e3);
     return line + kClose;
 }
 

@@ -86,7 +86,7 @@ std::string D(int value) {
     return std::to_string(value);
 }
 std::string SD(int value) {
-    return " " + std::to_string(value);
+    return ' ' + std::to_string(value);
 }
 
 // "%8f" and "%f".
