@@ -241,7 +241,7 @@ public:
     }
     // A blanked B-rep's faces are read, though not tessellated.
     long ReportBlankedFaces(unsigned faceCount) override {
-        m_result.read.brepFaces += m_inBrep ? faceCount : 0;
+        m_result.read.read.brepFaces += m_inBrep ? faceCount : 0;
         m_result.blanked.brepFaces += m_inBrep ? faceCount : 0;
         return 1000;
     }
