@@ -245,7 +245,10 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
 // sphere runs clockwise about it. On a surface closed all round the loops' senses alone tell a
 // reader of SAT the face's side, so the SAT written must give the loop the face's sense.
 TEST(ClosedSurfaceSides, TrimmedSurfaceLoopsTakeTheFaceSenseInSat) {
-    const std::string input = SX_FIXTURES_DIR "/iges_sphere_cap_clockwise_outer.igs";
+    // A copy, so that the program's log is not left among the fixtures.
+    const std::string input =
+        CvWriteTempFile("cap_clockwise.igs",
+                        CvReadWholeFile(SX_FIXTURES_DIR "/iges_sphere_cap_clockwise_outer.igs"));
     const std::string sat = CvTempPath("cap_clockwise_out.sat");
     const ProgramRun run = RunConverter({input, sat});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
