@@ -118,8 +118,8 @@ long CvNlibSolidComponentsInternal::MakeLoop(const CvNlibSurface* surface, unsig
 
 namespace {
 
-// Whether the face of trimmed lies outside every one of its loops on surface, its own sphere or
-// torus, as the loops' senses tell; false where they do not.
+// Whether the face of trimmed lies outside every one of its loops on surface, its own sphere
+// (analytic or NURBS) or torus, as the loops' senses tell; false where they do not.
 long IsOutsideEveryLoop(const CvNlibSurface* surface, const CvNlibTrimmedSurface& trimmed,
                         bool& natural) {
     CvStdVector<const CvNlibCurve*> curves;

@@ -30,14 +30,15 @@ constexpr double kHalfPeriodShare = 1e-3;
 // its left, and no farther than this share of the parameter ranges.
 constexpr double kSideStepShare = 0.01;
 constexpr double kSideStepLength = 1e-4;
+// An edge of a surface's parameter rectangle shorter than this is a pole.
+constexpr double kCollapsedEdge = 1e-6;
 
 double Wrapped(double value, double low, double period) {
     return period > 0.0 ? low + (value - low) - period * std::floor((value - low) / period) : value;
 }
 
-// The frame of surface, or false for a surface other than a sphere or a torus that keeps both
-// its sheets apart. Loops on other surfaces closed all round (a NURBS sphere) are not told their
-// side from their senses: the writers of trimmed surfaces do not give their loops the face's sense.
+// The frame of surface, or false for a surface other than a sphere, a torus that keeps both its
+// sheets apart, or another surface closed like a sphere.
 bool MakeLoopSideFrame(const CvNlibSurface* surface, LoopSideFrame& frame) {
     while (surface && (surface->GetMinorType() == CvNlibSurfaceMinorInverted ||
                        surface->GetMinorType() == CvNlibSurfaceMinorIgnoreParameterization)) {
@@ -57,8 +58,19 @@ bool MakeLoopSideFrame(const CvNlibSurface* surface, LoopSideFrame& frame) {
         return false;
     if (surface->GetMinorType() == CvNlibSurfaceMinorSphere) {
         frame.poles[2] = frame.poles[3] = true;
-    } else if (surface->GetMinorType() != CvNlibSurfaceMinorTorus ||
-               static_cast<const CvNlibTorus*>(surface)->IsDegenerate()) {
+    } else if (surface->GetMinorType() != CvNlibSurfaceMinorTorus) {
+        // Another surface closed like a sphere (its NURBS form): closed in u, both ends of v
+        // collapsed to poles.
+        bool closedU = false;
+        bool closedV = false;
+        bool* pole = frame.poles;
+        if (!surface->CanDropPoint() || surface->IsClosed(closedU, closedV) != 1000 || !closedU ||
+            closedV ||
+            surface->FindSingularities(kCollapsedEdge, pole[0], pole[1], pole[2], pole[3]) !=
+                1000 ||
+            pole[0] || pole[1] || !pole[2] || !pole[3])
+            return false;
+    } else if (static_cast<const CvNlibTorus*>(surface)->IsDegenerate()) {
         return false;
     } else {
         frame.period[1] = r[3] - r[2];

@@ -110,10 +110,10 @@ private:
     CvRBTree* m_vertexIndex = nullptr;
 };
 
-// The sides of a face's loops (model-space curves in the face's order) on a sphere or a torus (a
-// surface without a boundary of its own), told from the loops' senses in the surface's parameters
-// and the face's normal: outer is the index of the one loop
-// that bounds the face from outside (-1 for none), natural is true when the face lies outside
+// The sides of a face's loops (model-space curves in the face's order) on a sphere (or its NURBS
+// form) or a torus (a surface without a boundary of its own), told from the loops' senses in the
+// surface's parameters and the face's normal: outer is the index of the one loop that bounds the
+// face from outside (-1 for none), natural is true when the face lies outside
 // every loop, the surface's whole domain less the loops. Both stay -1 and false on other surfaces
 // and where a loop cannot be followed in the parameters (it runs round the surface the way that
 // is not across its loops, leaves the parameter range, or its points cannot be dropped).

@@ -3,6 +3,7 @@
 // loop of one closed edge around one vertex.
 
 #include "CvNlibCollectionBrep.h"
+#include "CvNlibCollectionStore.h"
 #include "CvNlibCurveComposite.h"
 #include "CvNlibSatCreator.h"
 #include "CvNlibSatWriteShared.h"
@@ -89,16 +90,18 @@ long MakeLoopEdgeCurve(const CvNlibTrimLoop& loop, const CvNlibSurface* surface,
     return status == 1002 ? status : modelSpace->MakeCopy(c);
 }
 
-// A new loop of store made of one closed edge that runs around given from a vertex at its start,
-// with a copy of the loop's parameter-space curve, if any, on the edge's use; both curves with
-// their gaps bridged.
+// A new loop of store made of one closed edge that runs around given (against it when reversed)
+// from a vertex at its start, with a copy of the loop's parameter-space curve, if any, on the
+// edge's use; both curves with their gaps bridged.
 long AddTrimLoop(CvNlibSolidComponents& store, const CvNlibTrimLoop& given,
-                 const CvNlibSurface* surface, double tolerance, unsigned& index) {
+                 const CvNlibSurface* surface, double tolerance, bool reversed, unsigned& index) {
     CvNlibCurve *modelSpace = nullptr, *parameterSpace = nullptr;
     long status = MakeBridgedCopy(given.GetModelSpaceLoop(), nullptr, tolerance, modelSpace);
     if (status == 1000)
         status = MakeBridgedCopy(given.GetParameterSpaceLoop(), surface, tolerance, parameterSpace);
-    const CvNlibTrimLoop loop(modelSpace, parameterSpace, given.GetPreference(), true);
+    CvNlibTrimLoop loop(modelSpace, parameterSpace, given.GetPreference(), true);
+    if (status == 1000 && reversed)
+        status = loop.Invert();
     if (status != 1000)
         return status;
     CvNlibCurve* made = nullptr;
@@ -127,6 +130,24 @@ long AddTrimLoop(CvNlibSolidComponents& store, const CvNlibTrimLoop& given,
     return store.AddLoopEdge(index, true, edge, true, parameterCurves, true);
 }
 
+// Whether the loops of s, read from a file that gives them no sense (an IGES trimmed surface),
+// run against the face: on a surface closed all round their senses alone tell the face's side
+// to a reader, and they would put the face outside loops that bound it from outside.
+long RunAgainstFace(const CvNlibTrimmedSurface& s, bool& against) {
+    against = false;
+    if (s.AreTrimLoopsCorrectlyOriented() || s.IsOuterTrimLoopNatural())
+        return 1000;
+    CvStdVector<const CvNlibCurve*> curves;
+    for (const CvNlibTrimLoop* loop : s.GetTrimLoops()) {
+        if (!loop || !loop->GetModelSpaceLoop())
+            return 1000;
+        curves.push_back(loop->GetModelSpaceLoop());
+    }
+    const long status = curves.IsOkay();
+    int outer = -1;
+    return status == 1000 ? FindLoopSides(s.GetSurface(), curves, outer, against) : status;
+}
+
 // The one face of store made from s, its outer loop first: the surface's own boundary when the
 // outer loop is natural. The curves of a natural loop are made in ws.
 long AddTrimmedFace(CvNlibSolidComponents& store, const CvNlibTrimmedSurface& s, double tolerance,
@@ -135,14 +156,17 @@ long AddTrimmedFace(CvNlibSolidComponents& store, const CvNlibTrimmedSurface& s,
     if (!surface)
         return 1001;
     CvStdVector<unsigned> loops;
-    long status = 1000;
+    bool reversed = false;
+    long status = RunAgainstFace(s, reversed);
+    if (status != 1000)
+        return status;
     if (s.IsOuterTrimLoopNatural()) {
         CvNlibTrimLoop* made = nullptr;
         if ((status = s.MakeNaturalOuterTrimLoop(made, tolerance, ws)) != 1000)
             return status;
         const CvStdAutoPtr<CvNlibTrimLoop> natural(made);
         unsigned loop = 0;
-        if ((status = AddTrimLoop(store, *natural, surface, tolerance, loop)) != 1000)
+        if ((status = AddTrimLoop(store, *natural, surface, tolerance, false, loop)) != 1000)
             return status;
         loops.push_back(loop);
     }
@@ -150,7 +174,7 @@ long AddTrimmedFace(CvNlibSolidComponents& store, const CvNlibTrimmedSurface& s,
         unsigned loop = 0;
         if (!trimLoop)
             return 1001;
-        if ((status = AddTrimLoop(store, *trimLoop, surface, tolerance, loop)) != 1000)
+        if ((status = AddTrimLoop(store, *trimLoop, surface, tolerance, reversed, loop)) != 1000)
             return status;
         loops.push_back(loop);
     }

@@ -183,8 +183,8 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
         // Whether the written IGES face names its loop as its outer boundary.
         int outerFlag;
         // Whether the files written read back as the same face here. They hold the surface's
-        // NURBS form, on which this reader takes the region inside the loops: a face outside
-        // all of them is given by the IGES face's flag, checked below, which it does not read.
+        // NURBS form: the side of the loops is read from their senses on a NURBS sphere, not
+        // yet on a NURBS torus, where the region inside the loops is taken.
         bool readBack;
         // On the sphere, a point of the face and one off it, to be told apart by the IGES
         // face's loops in its surface's parameters.
@@ -196,16 +196,16 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
         // A circle just above or below the centre bounds a cap or the larger part of the sphere.
         {"cap above", kSphere, {{15.5, nearCentre, 1}}, "forward", 2450.44, 25.25, 1, true,
          true, kTop, kBottom},
-        {"part below", kSphere, {{15.5, nearCentre, -1}}, "forward", 2576.11, 5.25, 0, false,
+        {"part below", kSphere, {{15.5, nearCentre, -1}}, "forward", 2576.11, 5.25, 0, true,
          true, kBottom, kTop},
-        {"part above", kSphere, {{14.5, nearCentre, 1}}, "forward", 2576.11, 24.75, 0, false,
+        {"part above", kSphere, {{14.5, nearCentre, 1}}, "forward", 2576.11, 24.75, 0, true,
          true, kTop, kBottom},
         {"cap below", kSphere, {{14.5, nearCentre, -1}}, "forward", 2450.44, 4.75, 1, true,
          true, kBottom, kTop},
         {"part below, reversed", kSphere, {{15.5, nearCentre, 1}}, "reversed", 2576.11, 5.25, 0,
-         false, true, kBottom, kTop},
+         true, true, kBottom, kTop},
         // Two circles around both poles: the band between them.
-        {"band", kSphere, {{5.0, band, 1}, {25.0, band, -1}}, "forward", 2513.27, 15.0, 0, false,
+        {"band", kSphere, {{5.0, band, 1}, {25.0, band, -1}}, "forward", 2513.27, 15.0, 0, true,
          true, point{12.0, 16.0, 15.0}, kTop},
         // Two circles at height 3 on a torus of radii 20 and 5: the strip over the top of the
         // tube between them, or the rest of the torus.
@@ -238,6 +238,26 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
         EXPECT_EQ(OuterLoopFlag(CvReadWholeFile(iges)), c.outerFlag);
         if (c.onSphere)
             CheckParameterLoops(iges, c.inside, c.outside);
+    }
+}
+
+// IGES gives the loops of a trimmed surface no sense: the outer boundary of this cap of a NURBS
+// sphere runs clockwise about it. On a surface closed all round the loops' senses alone tell a
+// reader of SAT the face's side, so the SAT written must give the loop the face's sense.
+TEST(ClosedSurfaceSides, TrimmedSurfaceLoopsTakeTheFaceSenseInSat) {
+    // A copy, so that the program's log is not left among the fixtures.
+    const std::string input =
+        CvWriteTempFile("cap_clockwise.igs",
+                        CvReadWholeFile(SX_FIXTURES_DIR "/iges_sphere_cap_clockwise_outer.igs"));
+    const std::string sat = CvTempPath("cap_clockwise_out.sat");
+    const ProgramRun run = RunConverter({input, sat});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    for (const std::string& path : {input, sat}) {
+        SCOPED_TRACE(path);
+        double area = 0.0, z = 0.0;
+        MeasureFace(path, area, z);
+        EXPECT_NEAR(area, 2450.44, 2.45);
+        EXPECT_NEAR(z, 25.25, 0.03);
     }
 }
 
