@@ -54,6 +54,26 @@ long SnapToSingularBoundary(const CvNlibSurface& surface, double tolerance, poin
     return 1000;
 }
 
+// Whether the parameter-space gap from e to s closes within tolerance in model space: the two
+// curves then meet at the gap's middle, as their edges already do, and no bridge is needed.
+long MeetWithinTolerance(const CvNlibSurface& surface, double tolerance, point& e, point& s,
+                         bool& met) {
+    met = false;
+    if (!surface.CanEvaluate())
+        return 1000;
+    point pe{};
+    point ps{};
+    long status = surface.Evaluate(e.x, e.y, pe);
+    if (status == 1000)
+        status = surface.Evaluate(s.x, s.y, ps);
+    if (status != 1000 || Distance(pe, ps) > tolerance)
+        return status;
+    e.x = s.x = (e.x + s.x) / 2.0;
+    e.y = s.y = (e.y + s.y) / 2.0;
+    met = true;
+    return 1000;
+}
+
 // Whether some use of the loop has parameter-space curves: a loop kept in model space alone, as
 // on a surface whose parameters are not its NURBS form's, has none to repair.
 bool HasParameterCurves(const CvNlibSolidLoop& loop) {
@@ -135,12 +155,19 @@ long CvNlibSolidLoop::FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurfa
             return 1001;
         known = nullptr;
         status = SnapToSingularBoundary(*surface, tolerance, e, s);
+        // Away from a collapsed boundary, a gap that closes in model space is no hole.
+        bool met = false;
+        if (status == 1001)
+            if (status = MeetWithinTolerance(*surface, tolerance, e, s, met); status == 1000)
+                status = met ? 1000 : 1001;
         if (status == 1000)
             status = MoveEndPoint(last, false, e);
         if (status == 1000)
             status = MoveEndPoint(first, true, s);
         if (status != 1000)
             return status;
+        if (met)
+            continue;
         const CvNlibSolidEdge& edge = store.GetEdge(use.m_index);
         CvNlibSolidEdgeUse* bridge =
             new CvNlibSolidEdgeUse(false, use.m_forward ? edge.endVertex : edge.startVertex, true);

@@ -143,7 +143,10 @@ long CvTSLibTrimmingTools::FixTrimLoopOrder(IwFace& face, int& changed) {
     IwTA<IwLoop*> others;
     if (const long status = SortLoops(face, loops, 0, outer, others); status != 1000)
         return status;
-    if (outer.GetSize() != 1 && others.GetSize() != 1)
+    // The quick reading takes each curve's ends and middle only, which misreads a curve that
+    // turns back on itself (a hairpin); any reading that would change the face is confirmed by
+    // the thorough one first.
+    if (outer.GetSize() != 1)
         if (const long status = SortLoops(face, loops, 1, outer, others); status != 1000)
             return status;
     if (const long status = TurnEnclosedCandidatesIntoHoles(outer, others, changed); status != 1000)
