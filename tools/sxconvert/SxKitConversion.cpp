@@ -241,8 +241,10 @@ public:
     }
     // A blanked B-rep's faces are read, though not tessellated.
     long ReportBlankedFaces(unsigned faceCount) override {
-        m_result.read.read.brepFaces += m_inBrep ? faceCount : 0;
-        m_result.blanked.brepFaces += m_inBrep ? faceCount : 0;
+        if (m_inBrep) {
+            m_result.read.read.brepFaces += faceCount;
+            m_result.blanked.brepFaces += faceCount;
+        }
         return 1000;
     }
     long ReportSkippingBlanked() override {

@@ -6,6 +6,7 @@
 
 #include "nlib/access.h"
 #include "nlib/evaluation.h"
+#include "nlib/geometry.h"
 #include "nlib/matrix.h"
 #include "nlib/points.h"
 
@@ -132,9 +133,9 @@ long SxSurfacePoints::OffsetPoint(double u, double v, point& p) const {
     point du{}, dv{};
     if (m_base->Point(u, v, p, du, dv) != 1000)
         return 1001;
-    const point n{du.y * dv.z - du.z * dv.y, du.z * dv.x - du.x * dv.z, du.x * dv.y - du.y * dv.x};
-    const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    if (!(length > 0.0))
+    point n{};
+    double length = 0.0;
+    if (G_veccro(&du, &dv, &n) != 0 || G_vecmag(&n, &length) != 0 || !(length > 0.0))
         return 1001;
     const double d = offset.GetOffsetDistance() / length;
     p = {p.x + d * n.x, p.y + d * n.y, p.z + d * n.z};
