@@ -31,6 +31,8 @@ constexpr double kPoleShare = 0.01;
 // parameter along it differs by more than this share of its range, have passed the pole.
 constexpr double kPoleCornerShare = 0.05;
 constexpr double kPoleJumpShare = 0.25;
+// A step along a pole this share of a period (or less) from half a period passes right through it.
+constexpr double kHalfPeriodShare = 1e-3;
 // Dropped points this share of a period (or less) apart across a closed direction lie on one
 // line.
 constexpr double kOnLineShare = 1e-6;
@@ -292,6 +294,57 @@ bool OnPole(const point& p, int coordinate, const SxRegion& region, const bool (
            (sides[1] && std::fabs(high - across) <= near);
 }
 
+// A dropped loop that goes right through a pole comes out of it half a period along, on the
+// opposite meridian, and which way round it went cannot be told from its points: any parameter
+// along the pole fits a point on it. Where the face lies on the loops' left (on their right when
+// turned), the way is the one that keeps the face inside them, as the sides of the parameter
+// rectangle run when it is followed counterclockwise. The points on the pole (coordinate 0 when
+// the poles lie at the ends of u, 1 of v; low and high the range of that parameter) are spread
+// along that way, so that the loop unwraps round the pole on the face's side.
+void PassPolesOnFaceSide(std::vector<point>& points, int coordinate, double low, double high,
+                         double period, bool lowPole, bool highPole, bool faceOnRight) {
+    const std::size_t n = points.size();
+    if (period <= 0.0 || n < 3)
+        return;
+    const auto across = [coordinate](const point& p) { return coordinate == 0 ? p.x : p.y; };
+    const auto along = [coordinate](point& p) -> double& { return coordinate == 0 ? p.y : p.x; };
+    const double near = kPoleShare * (high - low);
+    const auto side = [&](const point& p) {
+        return lowPole && across(p) - low <= near     ? -1
+               : highPole && high - across(p) <= near ? 1
+                                                      : 0;
+    };
+    // The loop is closed: runs of points at a pole are taken round its end.
+    std::size_t start = 0;
+    while (start < n && side(points[start]) != 0)
+        ++start;
+    if (start == n)
+        return;
+    for (std::size_t k = 1; k < n; ++k) {
+        const std::size_t first = (start + k) % n;
+        const int at = side(points[first]);
+        if (at == 0)
+            continue;
+        std::size_t count = 0;
+        while (count < n && side(points[(first + count) % n]) == at)
+            ++count;
+        point& before = points[(first + n - 1) % n];
+        point& after = points[(first + count) % n];
+        const double step = std::remainder(along(after) - along(before), period);
+        if (std::fabs(std::fabs(step) - 0.5 * period) <= kHalfPeriodShare * period) {
+            // Counterclockwise, the side at the low end of v runs towards higher u, and the
+            // side at the high end of u towards higher v.
+            const bool forward = (at < 0) == (coordinate == 1);
+            const double way = (forward != faceOnRight ? 0.5 : -0.5) * period;
+            const double from = along(before);
+            for (std::size_t j = 0; j < count; ++j)
+                along(points[(first + j) % n]) =
+                    from + way * static_cast<double>(j + 1) / static_cast<double>(count + 1);
+        }
+        k += count;
+    }
+}
+
 // Whether the path's ends lie one period apart in the direction of coordinate (0 u, 1 v).
 bool RunsRound(const std::vector<point>& points, int coordinate, double period) {
     if (period <= 0.0 || points.size() < 2)
@@ -421,6 +474,70 @@ Seams IntoPeriod(std::vector<point>& points, double umin, double periodU, double
     return crossed;
 }
 
+// The part of the closed polygon on one side of the line y = at: below it when below is true.
+std::vector<point> ClipAt(const std::vector<point>& points, double at, bool below) {
+    std::vector<point> kept;
+    const auto in = [&](const point& p) { return below ? p.y <= at : p.y >= at; };
+    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        const point& a = points[j];
+        const point& b = points[i];
+        if (in(a) != in(b)) {
+            const double t = (at - a.y) / (b.y - a.y);
+            kept.push_back(point{a.x + t * (b.x - a.x), at, 0.0});
+        }
+        if (in(b))
+            kept.push_back(b);
+    }
+    return kept;
+}
+
+// A closed path that crosses the seam of the second parameter where the first is the one whose
+// copies a period apart the lines across meet (or where neither is): what lies beyond the seam
+// is cut off and moved a period back, so that the lines across, which run between the ends of
+// the second parameter, meet all of the loop.
+void FoldAcrossSeam(std::vector<SxPath>& paths, double low, double high) {
+    const double period = high - low;
+    const std::size_t count = paths.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!paths[i].closed || paths[i].points.empty())
+            continue;
+        const auto [least, most] =
+            std::minmax_element(paths[i].points.begin(), paths[i].points.end(),
+                                [](const point& a, const point& b) { return a.y < b.y; });
+        const bool over = most->y > high;
+        if (!over && !(least->y < low))
+            continue;
+        const double seam = over ? high : low;
+        std::vector<point> beyond = ClipAt(paths[i].points, seam, !over);
+        paths[i].points = ClipAt(paths[i].points, seam, over);
+        for (point& p : beyond)
+            p.y += over ? -period : period;
+        if (beyond.size() >= 3)
+            paths.push_back(SxPath{std::move(beyond), true});
+    }
+}
+
+// Twice the area the closed path encloses, positive when it runs counterclockwise.
+double SignedArea(const std::vector<point>& points) {
+    double twice = 0.0;
+    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
+        twice += (points[j].x - points[i].x) * (points[j].y + points[i].y);
+    return twice;
+}
+
+// Whether the face lies outside every one of its loops on a surface closed both ways, as loops
+// that keep the face on their left tell by running clockwise (counterclockwise when turned): the
+// face is then the whole surface less the loops, though none was named its outer boundary.
+bool HolesOnly(const CvNlibTrimmedSurface& face, const std::vector<SxPath>& paths, double periodU,
+               double periodV, bool turned) {
+    if (periodU <= 0.0 || periodV <= 0.0 || paths.empty() ||
+        !face.AreTrimLoopsCorrectlyOriented() || face.AreTrimLoopsCorrectlyOrdered())
+        return false;
+    return std::all_of(paths.begin(), paths.end(), [turned](const SxPath& path) {
+        return path.closed && path.points.size() >= 3 && (SignedArea(path.points) < 0.0) != turned;
+    });
+}
+
 // The face's loops (and its natural boundary) as paths in parameter space.
 long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, SxRegion& region,
                 std::string& reason) {
@@ -459,6 +576,10 @@ long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, SxRegion& region,
         // along a pole stays as it is, the polygon closing there; a dropped point at a pole has
         // any parameter along it, which CloseAtPole mends.
         const bool followed = loop->GetParameterSpaceLoop() != nullptr;
+        if (!followed && face.AreTrimLoopsCorrectlyOriented()) {
+            PassPolesOnFaceSide(path.points, 0, umin, umax, periodV, poles[0], poles[1], turned);
+            PassPolesOnFaceSide(path.points, 1, vmin, vmax, periodU, poles[2], poles[3], turned);
+        }
         const Seams seams = Unwrap(path.points, periodU, periodV,
                                    [&](const point& a, const point& b, int coordinate) {
                                        return followed && OnPole(a, coordinate, region, poles) &&
@@ -502,7 +623,8 @@ long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, SxRegion& region,
     }
     if (roundU && roundV)
         return Fail(reason, "loops run round the surface both ways");
-    if (face.IsOuterTrimLoopNatural() || loops.size() == 0)
+    if (face.IsOuterTrimLoopNatural() || loops.size() == 0 ||
+        HolesOnly(face, region.paths, periodU, periodV, turned))
         region.paths.push_back(SxPath{
             {{umin, vmin, 0.0}, {umax, vmin, 0.0}, {umax, vmax, 0.0}, {umin, vmax, 0.0}}, true});
     // The strips lie across the direction in which loops run round, or else in which
@@ -519,6 +641,8 @@ long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, SxRegion& region,
     region.period = periodicU ? periodU : periodicV ? periodV : 0.0;
     region.vLow = region.swapped ? umin : vmin;
     region.vHigh = region.swapped ? umax : vmax;
+    if ((region.swapped ? periodU : periodV) > 0.0)
+        FoldAcrossSeam(region.paths, region.vLow, region.vHigh);
     region.lowPole = region.swapped ? poles[0] : poles[2];
     region.highPole = region.swapped ? poles[1] : poles[3];
     // Exchanging u and v, like reversing the normal, turns left into right.
