@@ -47,6 +47,10 @@ double Coordinate(const IwVector2d& uv, int k) {
 // be sought from there.
 constexpr double kNearStep = 4.0;
 
+// How far from a seam, as a share of the period, a foot is measured in model space to tell
+// whether it lies on the seam.
+constexpr double kSeamReach = 1e-4;
+
 IwVector2d Between(const IwVector2d& a, const IwVector2d& b, double f) {
     return IwVector2d(a.x + f * (b.x - a.x), a.y + f * (b.y - a.y));
 }
@@ -276,7 +280,9 @@ private:
     }
 
     // Moves uv across the seams of the closed directions to the bound nearest to near, where
-    // uv lies on a seam.
+    // uv lies on a seam: on its bound, or off it by no more than the tolerance in model space. A
+    // curve that runs along the seam a little off the surface has feet a hair to either side of
+    // it, which are on the seam all the same.
     void Unwrap(IwVector2d& uv, const IwVector2d& near) const {
         for (int k = 0; k < 2; ++k) {
             const double period = m_period[k];
@@ -286,12 +292,30 @@ private:
             const double slack = 1e-12 * (1.0 + std::abs(range.GetMax()) + period);
             for (const double shift : {period, -period}) {
                 const double moved = Coordinate(uv, k) + shift;
-                if (range.Contains(moved, slack) &&
-                    std::abs(moved - Coordinate(near, k)) <
-                        std::abs(Coordinate(uv, k) - Coordinate(near, k)))
-                    Coordinate(uv, k) = std::clamp(moved, range.GetMin(), range.GetMax());
+                if (std::abs(moved - Coordinate(near, k)) >=
+                    std::abs(Coordinate(uv, k) - Coordinate(near, k)))
+                    continue;
+                IwVector2d onSeam = uv;
+                Coordinate(onSeam, k) = std::clamp(moved, range.GetMin(), range.GetMax());
+                if (range.Contains(moved, slack) || NextToSeam(uv, onSeam, range, k, period))
+                    uv = onSeam;
             }
         }
+    }
+
+    // Whether uv, which lies a little inside the domain's range in closed direction k, maps within
+    // the tolerance of onSeam, the point across the seam from it.
+    bool NextToSeam(const IwVector2d& uv, const IwVector2d& onSeam, const IwExtent1d& range, int k,
+                    double period) const {
+        const double off = std::min(std::abs(Coordinate(uv, k) - range.GetMin()),
+                                    std::abs(Coordinate(uv, k) - range.GetMax()));
+        if (off > kSeamReach * period)
+            return false;
+        IwVector3d at;
+        IwVector3d seam;
+        return m_surface.EvaluatePoint(uv, at) == IW_SUCCESS &&
+               m_surface.EvaluatePoint(onSeam, seam) == IW_SUCCESS &&
+               at.DistanceBetween(seam) <= m_tolerance;
     }
 
     // The closed direction in which the step from a to b jumps across the seam, if any.
