@@ -47,6 +47,10 @@ double Coordinate(const IwVector2d& uv, int k) {
 // be sought from there.
 constexpr double kNearStep = 4.0;
 
+// How far from a seam, as a share of the period, a foot is measured in model space to tell
+// whether it lies on the seam.
+constexpr double kSeamReach = 1e-4;
+
 IwVector2d Between(const IwVector2d& a, const IwVector2d& b, double f) {
     return IwVector2d(a.x + f * (b.x - a.x), a.y + f * (b.y - a.y));
 }
@@ -135,14 +139,14 @@ public:
                 continue;
             }
             if (previous) {
-                Unwrap(sample.uv, previous->uv);
+                UnwrapFoot(sample.uv, previous->uv);
                 if (const long status = CutSeams(*previous, sample, pieces); status != IW_SUCCESS)
                     return status;
             } else if (i + 1 < ts.size()) {
                 IwVector2d next;
                 if (const long status = Foot(ts[i + 1], next); status != IW_SUCCESS)
                     return status;
-                Unwrap(sample.uv, next);
+                UnwrapFoot(sample.uv, next);
             }
             pieces.back().push_back(sample);
             previous = sample;
@@ -277,7 +281,19 @@ private:
 
     // Moves uv across the seams of the closed directions to the bound nearest to near, where
     // uv lies on a seam.
-    void Unwrap(IwVector2d& uv, const IwVector2d& near) const {
+    void Unwrap(IwVector2d& uv, const IwVector2d& near) const { Unwrap(uv, near, 0.0); }
+
+    // The same for the foot of a sample of the curve, which lies on a seam also where it lies
+    // off the seam's bound by no more than half the tolerance in model space: a curve that runs
+    // along the seam a little off the surface has feet a hair to either side of it, and the
+    // samples would take that for a crossing. Where the curve crosses the seam, the crossing
+    // itself is sought from feet unwrapped exactly, so that it stays on the seam.
+    void UnwrapFoot(IwVector2d& uv, const IwVector2d& near) const {
+        Unwrap(uv, near, 0.5 * m_tolerance);
+    }
+
+    // Unwrap, taking uv for a point on a seam also where it maps within reach of the seam.
+    void Unwrap(IwVector2d& uv, const IwVector2d& near, double reach) const {
         for (int k = 0; k < 2; ++k) {
             const double period = m_period[k];
             if (period <= 0)
@@ -286,12 +302,31 @@ private:
             const double slack = 1e-12 * (1.0 + std::abs(range.GetMax()) + period);
             for (const double shift : {period, -period}) {
                 const double moved = Coordinate(uv, k) + shift;
-                if (range.Contains(moved, slack) &&
-                    std::abs(moved - Coordinate(near, k)) <
-                        std::abs(Coordinate(uv, k) - Coordinate(near, k)))
-                    Coordinate(uv, k) = std::clamp(moved, range.GetMin(), range.GetMax());
+                if (std::abs(moved - Coordinate(near, k)) >=
+                    std::abs(Coordinate(uv, k) - Coordinate(near, k)))
+                    continue;
+                IwVector2d onSeam = uv;
+                Coordinate(onSeam, k) = std::clamp(moved, range.GetMin(), range.GetMax());
+                if (range.Contains(moved, slack) ||
+                    (reach > 0 && NextToSeam(uv, onSeam, range, k, period, reach)))
+                    uv = onSeam;
             }
         }
+    }
+
+    // Whether uv, which lies a little inside the domain's range in closed direction k, maps within
+    // reach of onSeam, the point across the seam from it.
+    bool NextToSeam(const IwVector2d& uv, const IwVector2d& onSeam, const IwExtent1d& range, int k,
+                    double period, double reach) const {
+        const double off = std::min(std::abs(Coordinate(uv, k) - range.GetMin()),
+                                    std::abs(Coordinate(uv, k) - range.GetMax()));
+        if (off > kSeamReach * period)
+            return false;
+        IwVector3d at;
+        IwVector3d seam;
+        return m_surface.EvaluatePoint(uv, at) == IW_SUCCESS &&
+               m_surface.EvaluatePoint(onSeam, seam) == IW_SUCCESS &&
+               at.DistanceBetween(seam) <= reach;
     }
 
     // The closed direction in which the step from a to b jumps across the seam, if any.

@@ -143,6 +143,32 @@ TEST_F(SurfaceDropLiftTest, HalfCircleFromTheSeamDropsAsOnePiece) {
     }
 }
 
+// An edge along the seam that runs a few tenths of a micrometre off the surface, from one side
+// of the seam to the other (as tolerant edges of other systems do): its feet lie a hair to
+// either side of the seam, which is no crossing, so it drops as one piece on one bound. The
+// feet a hair off the seam were once taken for the far side, and the edge cut in two, which a
+// face's trim curve cannot be.
+TEST_F(SurfaceDropLiftTest, EdgeAlongTheSeamSlightlyOffItDropsAsOnePieceOnABound) {
+    const FunctionSurface cylinder = kittest::Cylinder(2, 3);
+    const double off = 3e-7;
+    for (const double side : {1.0, -1.0}) {
+        SCOPED_TRACE(side);
+        const IwLine along(IwVector3d(2, -side * off, 0.2), IwVector3d(0, 2 * side * off, 2.6),
+                           IwExtent1d(0, 1), 1.0, 3);
+        Dropped dropped;
+        ASSERT_EQ(Drop(m_context, cylinder, along, 1e-6, dropped), IW_SUCCESS);
+        ASSERT_EQ(dropped.curves.GetSize(), 1u);
+        EXPECT_LE(dropped.distance, 1e-6);
+        const IwVector2d start = UvAt(*dropped.curves[0], 0.0);
+        const IwVector2d end = UvAt(*dropped.curves[0], 1.0);
+        const double bound = start.x < std::numbers::pi ? 0.0 : 2 * std::numbers::pi;
+        EXPECT_NEAR(start.x, bound, 1e-6);
+        EXPECT_NEAR(end.x, bound, 1e-6);
+        EXPECT_NEAR(start.y, 0.2, 1e-9);
+        EXPECT_NEAR(end.y, 2.8, 1e-9);
+    }
+}
+
 // Curved images drop as cubic pieces of some dozens of control points that follow the curve
 // within the tolerance everywhere, not only at their joints; straight images (a circle round a
 // cylinder, a line on a plane) stay polylines through a few feet.

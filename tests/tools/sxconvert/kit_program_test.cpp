@@ -181,7 +181,9 @@ TEST(SxConvertKitProgram, PolygonsSayWhatBlankedObjectsLeftOut) {
 // on the seam; trimmed surfaces on offset surfaces are written whole; so is a sphere face by its
 // pole whose seam edge lies at the end of the turn; so are the halves of a cone that stop just
 // short of its apex; so does a C-shaped plate whose outline is one curve turning back on itself,
-// which a reading of the curve's ends and middle alone takes for a loop running the wrong way.
+// which a reading of the curve's ends and middle alone takes for a loop running the wrong way;
+// so does a closed barrel whose seam edge runs a few tenths of a micrometre off its side, from
+// one side of the seam to the other, whose side was once lost and the solid opened.
 // The polygons of what is written cover the area the read's polygons cover.
 TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
     struct Case {
@@ -194,7 +196,8 @@ TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
                           Case{"iges_kit_offset_trims.igs", "2 B-reps (2 faces)"},
                           Case{"iges_kit_sphere_pole_seam.igs", "1 B-rep (1 face)"},
                           Case{"iges_kit_cone_short_of_apex.igs", "3 B-reps (3 faces)"},
-                          Case{"iges_kit_hairpin_outline.igs", "1 B-rep (4 faces)"}}) {
+                          Case{"iges_kit_hairpin_outline.igs", "1 B-rep (4 faces)"},
+                          Case{"iges_kit_seam_edge_off_side.igs", "1 B-rep (3 faces)"}}) {
         for (const char* extension : {".sat", ".igs"}) {
             SCOPED_TRACE(std::string(k.fixture) + extension);
             const std::string output =
