@@ -351,7 +351,33 @@ long CvNlibObjectToTSLib::ConvertTrimmedSurfaceModelLoops(const CvNlibTrimmedSur
         return status;
     if (untrimmed)
         return ConvertSurface(trimmed->GetSurface(), out);
+    double rough = 0.0;
+    const long status = MakeFaceOfModelLoops(trimmed, nullptr, rough, out);
+    if (status == 1000 || !(rough > 0.0))
+        return status;
+    // The loops' ends and middles can lie on the surface while their curves run off it between
+    // them, farther than the tolerance those points gave: the kit then refuses to drop them. Once
+    // the face has failed so, the loops are measured along their whole curves, and the face made
+    // again only when that asks for a wider tolerance.
+    if (const long logged =
+            m_logger.SendWithReason(CvSeverityInfo, "Model space trim failed", status);
+        logged != 1000)
+        return logged;
+    if (const long logged = m_logger.Send(CvSeverityInfo, "Measuring the loops along their curves");
+        logged != 1000)
+        return logged;
+    double along = 0.0;
+    IwBrep* made = nullptr;
+    const long again = MakeFaceOfModelLoops(trimmed, &rough, along, made);
+    if (again != 1000 || !made)
+        return again == 1000 ? status : again;
+    out = made;
+    return 1000;
+}
 
+long CvNlibObjectToTSLib::MakeFaceOfModelLoops(const CvNlibTrimmedSurface* trimmed,
+                                               const double* rough, double& tolerance,
+                                               IwBrep*& out) {
     CvTSLibContext context(m_context, m_logger, m_3dTolerance, m_uvTolerance);
     std::unique_ptr<CvTSLibSurface> surface;
     if (const long status = NewTrimmingSurface(context, surface); status != 1000)
@@ -389,6 +415,8 @@ long CvNlibObjectToTSLib::ConvertTrimmedSurfaceModelLoops(const CvNlibTrimmedSur
         std::unique_ptr<CvTSLibTrimLoop3d> loop;
         if (const long status = NewLoop(context, surface.get(), loop); status != 1000)
             return status;
+        if (rough)
+            loop->MeasureDistanceAlongCurves();
         CvStdVector<IwBSplineCurve*> curves;
         const long converted = ConvertCurve(3, source->GetModelSpaceLoop(), curves);
         if (const long status = SetUpLoop(*loop, converted, curves); status != 1000)
@@ -399,5 +427,8 @@ long CvNlibObjectToTSLib::ConvertTrimmedSurfaceModelLoops(const CvNlibTrimmedSur
     }
     if (loops.Loops().size() == 0)
         return 1001;
+    tolerance = context.GetTolerance3d();
+    if (rough && !(tolerance > *rough))
+        return 1000;
     return AssembleFace(context, std::move(surface), loops.Loops(), trimmed, false, out);
 }
