@@ -111,6 +111,13 @@ long SetUpLoop(Loop& loop, long converted, CvStdVector<IwBSplineCurve*>& curves)
     return loop.SetupTrimLoop(curves);
 }
 
+// Says on the log which step of trimming gave status and gives status back (the logger's own
+// failure first): a face that is not made tells where it failed.
+long StepFailed(CvTSLibContext& context, const char* step, long status) {
+    const long logged = context.GetLogger().SendWithReason(CvSeverityInfo, step, status);
+    return logged != 1000 ? logged : status;
+}
+
 // The face of loops on surface by the face assembler; adjust trims the surface to the loops
 // first where its poles were found late. On success out holds the assembler's B-rep.
 template <class Loop>
@@ -122,15 +129,15 @@ long AssembleFace(CvTSLibContext& context, std::unique_ptr<CvTSLibSurface> surfa
     if (const long status = assembler.SetLoops(loops, trimmed->AreTrimLoopsCorrectlyOrdered(),
                                                trimmed->AreTrimLoopsCorrectlyOriented());
         status != 1000)
-        return status;
+        return StepFailed(context, "Setting up the loops failed", status);
     if (adjust) {
         if (const long status = assembler.AdjustSurface(); status != 1000)
-            return status;
+            return StepFailed(context, "Adjusting the surface to the loops failed", status);
     }
     if (const long status = assembler.MakeFace(); status != 1000)
-        return status;
+        return StepFailed(context, "Making the face failed", status);
     if (const long status = assembler.CheckFace(); status != 1000)
-        return status;
+        return StepFailed(context, "Checking the face failed", status);
     out = assembler.ReleaseBrep();
     return 1000;
 }
@@ -387,7 +394,7 @@ long CvNlibObjectToTSLib::MakeFaceOfModelLoops(const CvNlibTrimmedSurface* trimm
         status != 1000)
         return status;
     if (const long status = SetUpWith(*surface, kitSurface); status != 1000)
-        return status;
+        return StepFailed(context, "Setting up the surface failed", status);
     bool isPlanar = false;
     CvPlane plane;
     if (const long status = surface->FindPlane(isPlanar, plane); status != 1000)
@@ -422,7 +429,7 @@ long CvNlibObjectToTSLib::MakeFaceOfModelLoops(const CvNlibTrimmedSurface* trimm
         if (const long status = SetUpLoop(*loop, converted, curves); status != 1000)
             return status;
         if (const long status = loop->CleanUp(); status != 1000)
-            return status;
+            return StepFailed(context, "Cleaning up a loop failed", status);
         loops.Append(std::move(loop));
     }
     if (loops.Loops().size() == 0)
