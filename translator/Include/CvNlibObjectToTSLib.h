@@ -233,6 +233,12 @@ private:
     bool ShouldWePreferParameterLoops(const CvNlibSurface* surface) const;
     long ConvertTrimmedSurfaceParameterLoops(const CvNlibTrimmedSurface* trimmed, IwBrep*& out);
     long ConvertTrimmedSurfaceModelLoops(const CvNlibTrimmedSurface* trimmed, IwBrep*& out);
+    // The face of trimmed's model-space loops; tolerance tells the 3D tolerance the loops asked
+    // for. Without rough, the loops' distance from the surface is measured at their curves' ends
+    // and middles; with it, all along their curves, and no face is made (1000, out left null)
+    // unless that asks for a wider tolerance than *rough.
+    long MakeFaceOfModelLoops(const CvNlibTrimmedSurface* trimmed, const double* rough,
+                              double& tolerance, IwBrep*& out);
     // A trimmed surface on a copy of trimmed's surface whose loops are trimmed's parameter-space
     // loops as curves on that surface, made in nlibStack.
     long ConvertTrimmedSurfaceFromParameterToModel(const CvNlibTrimmedSurface* trimmed,

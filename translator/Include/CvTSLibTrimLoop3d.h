@@ -11,6 +11,7 @@
 #include "CvTSLibContext.h"
 #include "CvTSLibTrimLoop2d.h"
 
+#include "IwSolution.h"
 #include "IwTA.h"
 #include "IwTypes.h"
 #include "IwVector.h"
@@ -42,6 +43,9 @@ public:
     // loop), the distance from the surface, degenerate curves, self-intersections (not on a
     // closed surface), degenerate curves again, gaps.
     long CleanUp();
+    // Has CheckDistanceFromSurface measure at even steps all along each curve instead of at its
+    // ends and middle: a curve can run off the surface between those three points.
+    void MeasureDistanceAlongCurves() { m_alongCurves = true; }
     // Shrinks the 3D tolerance to 2% of the average curve length when that is smaller.
     long CheckLoopLengthVersusTolerance();
     // Raises the 3D tolerance to 1.2 times the loop's distance from the surface, projects the
@@ -80,7 +84,14 @@ private:
     // Appends curve, or its tangent-continuous pieces when it has tangent breaks.
     long SplitAtTangentBreaks(IwBSplineCurve* curve);
     double GetApproximateLength() const;
-    long FindPointDistanceToSurface(const IwVector3d& point, double& distance) const;
+    // How far off the surface a loop of length may lie at most: a tenth of its length.
+    static double GetRefusedDistance(double length) { return 0.1 * length; }
+    // The feet of point on the surface within the 3D tolerance; when there are none, those within
+    // reach of a side of the surface, held at the side.
+    long SolvePointOntoSurface(const IwVector3d& point, double reach,
+                               IwTA<IwSurfaceSolution>& solutions) const;
+    // The distance of point from the surface at its nearest foot; 1001 when it has none.
+    long FindPointDistanceToSurface(const IwVector3d& point, double reach, double& distance) const;
     // The distance of curve from the surface: of three of its points, and when that is more than
     // twice the tolerance but not above refused, of the whole curve dropped onto the surface.
     long FindModelCurveDistanceToSurface(const IwBSplineCurve* curve, double refused,
@@ -88,9 +99,11 @@ private:
     // The largest distance of the loop's curves, measured until it passes both refused and the
     // tolerance.
     long FindDistanceFromSurface(double refused, double& distance);
-    // A rough UV polyline of curve through the feet of its tessellation points, those near a
-    // seam left out; null for fewer than two points.
-    long CrudeDropCurve(const IwBSplineCurve* curve, IwBSplineCurve*& uvCurve) const;
+    // The same at even steps along each curve, points within refused of a side held there.
+    long FindSampledDistanceFromSurface(double refused, double& distance);
+    // A rough UV polyline of curve through the feet of its tessellation points (within reach of
+    // the surface's sides), those near a seam left out; null for fewer than two points.
+    long CrudeDropCurve(const IwBSplineCurve* curve, double reach, IwBSplineCurve*& uvCurve) const;
     long CreateConnectorOnSurface(const IwVector3d& p, const IwVector3d& q,
                                   IwBSplineCurve*& connector);
     long GetMidpointOnSurface(const IwVector3d& p, const IwVector3d& q, IwVector3d& midpoint);
@@ -103,4 +116,5 @@ private:
     CvStdVector<IwBSplineCurve*> m_curves;
     bool m_reversed = false;
     bool m_natural = false;
+    bool m_alongCurves = false;
 };

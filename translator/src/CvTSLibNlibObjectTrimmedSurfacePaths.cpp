@@ -111,6 +111,13 @@ long SetUpLoop(Loop& loop, long converted, CvStdVector<IwBSplineCurve*>& curves)
     return loop.SetupTrimLoop(curves);
 }
 
+// Says on the log which step of trimming gave status and gives status back (the logger's own
+// failure first): a face that is not made tells where it failed.
+long StepFailed(CvTSLibContext& context, const char* step, long status) {
+    const long logged = context.GetLogger().SendWithReason(CvSeverityInfo, step, status);
+    return logged != 1000 ? logged : status;
+}
+
 // The face of loops on surface by the face assembler; adjust trims the surface to the loops
 // first where its poles were found late. On success out holds the assembler's B-rep.
 template <class Loop>
@@ -122,15 +129,15 @@ long AssembleFace(CvTSLibContext& context, std::unique_ptr<CvTSLibSurface> surfa
     if (const long status = assembler.SetLoops(loops, trimmed->AreTrimLoopsCorrectlyOrdered(),
                                                trimmed->AreTrimLoopsCorrectlyOriented());
         status != 1000)
-        return status;
+        return StepFailed(context, "Setting up the loops failed", status);
     if (adjust) {
         if (const long status = assembler.AdjustSurface(); status != 1000)
-            return status;
+            return StepFailed(context, "Adjusting the surface to the loops failed", status);
     }
     if (const long status = assembler.MakeFace(); status != 1000)
-        return status;
+        return StepFailed(context, "Making the face failed", status);
     if (const long status = assembler.CheckFace(); status != 1000)
-        return status;
+        return StepFailed(context, "Checking the face failed", status);
     out = assembler.ReleaseBrep();
     return 1000;
 }
@@ -351,7 +358,33 @@ long CvNlibObjectToTSLib::ConvertTrimmedSurfaceModelLoops(const CvNlibTrimmedSur
         return status;
     if (untrimmed)
         return ConvertSurface(trimmed->GetSurface(), out);
+    double rough = 0.0;
+    const long status = MakeFaceOfModelLoops(trimmed, nullptr, rough, out);
+    if (status == 1000 || !(rough > 0.0))
+        return status;
+    // The loops' ends and middles can lie on the surface while their curves run off it between
+    // them, farther than the tolerance those points gave: the kit then refuses to drop them. Once
+    // the face has failed so, the loops are measured along their whole curves, and the face made
+    // again only when that asks for a wider tolerance.
+    if (const long logged =
+            m_logger.SendWithReason(CvSeverityInfo, "Model space trim failed", status);
+        logged != 1000)
+        return logged;
+    if (const long logged = m_logger.Send(CvSeverityInfo, "Measuring the loops along their curves");
+        logged != 1000)
+        return logged;
+    double along = 0.0;
+    IwBrep* made = nullptr;
+    const long again = MakeFaceOfModelLoops(trimmed, &rough, along, made);
+    if (again != 1000 || !made)
+        return again == 1000 ? status : again;
+    out = made;
+    return 1000;
+}
 
+long CvNlibObjectToTSLib::MakeFaceOfModelLoops(const CvNlibTrimmedSurface* trimmed,
+                                               const double* rough, double& tolerance,
+                                               IwBrep*& out) {
     CvTSLibContext context(m_context, m_logger, m_3dTolerance, m_uvTolerance);
     std::unique_ptr<CvTSLibSurface> surface;
     if (const long status = NewTrimmingSurface(context, surface); status != 1000)
@@ -361,7 +394,7 @@ long CvNlibObjectToTSLib::ConvertTrimmedSurfaceModelLoops(const CvNlibTrimmedSur
         status != 1000)
         return status;
     if (const long status = SetUpWith(*surface, kitSurface); status != 1000)
-        return status;
+        return StepFailed(context, "Setting up the surface failed", status);
     bool isPlanar = false;
     CvPlane plane;
     if (const long status = surface->FindPlane(isPlanar, plane); status != 1000)
@@ -389,15 +422,20 @@ long CvNlibObjectToTSLib::ConvertTrimmedSurfaceModelLoops(const CvNlibTrimmedSur
         std::unique_ptr<CvTSLibTrimLoop3d> loop;
         if (const long status = NewLoop(context, surface.get(), loop); status != 1000)
             return status;
+        if (rough)
+            loop->MeasureDistanceAlongCurves();
         CvStdVector<IwBSplineCurve*> curves;
         const long converted = ConvertCurve(3, source->GetModelSpaceLoop(), curves);
         if (const long status = SetUpLoop(*loop, converted, curves); status != 1000)
             return status;
         if (const long status = loop->CleanUp(); status != 1000)
-            return status;
+            return StepFailed(context, "Cleaning up a loop failed", status);
         loops.Append(std::move(loop));
     }
     if (loops.Loops().size() == 0)
         return 1001;
+    tolerance = context.GetTolerance3d();
+    if (rough && !(tolerance > *rough))
+        return 1000;
     return AssembleFace(context, std::move(surface), loops.Loops(), trimmed, false, out);
 }

@@ -214,7 +214,7 @@ long CvTSLibTrimLoop3d::RemoveIntersectionsFromCurves(bool* snipped) {
     return RemoveLoopIntersections(m_context, m_curves, m_context.GetTolerance3d(), true, snipped);
 }
 
-long CvTSLibTrimLoop3d::CrudeDropCurve(const IwBSplineCurve* curve,
+long CvTSLibTrimLoop3d::CrudeDropCurve(const IwBSplineCurve* curve, double reach,
                                        IwBSplineCurve*& uvCurve) const {
     uvCurve = nullptr;
     IwTA<IwVector3d> points;
@@ -234,9 +234,7 @@ long CvTSLibTrimLoop3d::CrudeDropCurve(const IwBSplineCurve* curve,
     IwTA<IwVector3d> kept;
     for (unsigned long k = 0; k < points.GetSize(); ++k) {
         IwTA<IwSurfaceSolution> solutions;
-        status =
-            surface->GlobalPointSolve(domain, IW_SO_PERPENDICULAR_FEET, points[k],
-                                      m_context.GetTolerance3d(), nullptr, IW_SR_ALL, solutions);
+        status = SolvePointOntoSurface(points[k], reach, solutions);
         if (status != 1000)
             return status;
         if (solutions.GetSize() == 0)
@@ -273,10 +271,11 @@ long CvTSLibTrimLoop3d::FindOrientation(CvTTLLoopStatus& loopStatus) {
     long status = RequireSetUp();
     if (status == 1000)
         status = m_curves.IsOkay();
+    const double reach = GetRefusedDistance(GetApproximateLength());
     CvStdVector<IwBSplineCurve*> images;
     for (unsigned i = 0; status == 1000 && i < m_curves.size(); ++i) {
         IwBSplineCurve* image = nullptr;
-        status = CrudeDropCurve(m_curves[i], image);
+        status = CrudeDropCurve(m_curves[i], reach, image);
         if (status != 1000 || image == nullptr)
             continue;
         images.push_back(image);

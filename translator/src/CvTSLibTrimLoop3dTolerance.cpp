@@ -13,6 +13,13 @@
 
 #include <cmath>
 
+namespace {
+
+// A curve measured along its length is measured at this many even steps of its interval.
+constexpr unsigned kDistanceSteps = 32;
+
+} // namespace
+
 long CvTSLibTrimLoop3d::CheckLoopLengthVersusTolerance() {
     long status = m_curves.IsOkay();
     if (status != 1000 || m_curves.size() == 0)
@@ -42,9 +49,10 @@ long CvTSLibTrimLoop3d::CheckDistanceFromSurface() {
     // a finer measure would find it: the few points of a curve measured first can settle that
     // before the curve is dropped onto the surface.
     const double length = GetApproximateLength();
-    const double refused = 0.1 * length;
+    const double refused = GetRefusedDistance(length);
     double distance = 0.0;
-    status = FindDistanceFromSurface(refused, distance);
+    status = m_alongCurves ? FindSampledDistanceFromSurface(refused, distance)
+                           : FindDistanceFromSurface(refused, distance);
     const double tolerance = m_context.GetTolerance3d();
     if (status != 1000 || distance <= tolerance)
         return status;
@@ -84,6 +92,31 @@ long CvTSLibTrimLoop3d::FindDistanceFromSurface(double refused, double& distance
     return status;
 }
 
+long CvTSLibTrimLoop3d::FindSampledDistanceFromSurface(double refused, double& distance) {
+    distance = 0.0;
+    long status = m_context.Send(CvSeverityInfo, "Distance of curves to surface along them:");
+    if (status == 1000)
+        status = m_curves.IsOkay();
+    for (unsigned i = 0; status == 1000 && i < m_curves.size() && distance <= refused; ++i) {
+        const IwExtent1d interval = m_curves[i]->GetNaturalInterval();
+        double curveDistance = 0.0;
+        for (unsigned k = 0; status == 1000 && k <= kDistanceSteps; ++k) {
+            IwVector3d point;
+            status = m_curves[i]->EvaluatePoint(
+                interval.Evaluate(static_cast<double>(k) / kDistanceSteps), point);
+            double pointDistance = 0.0;
+            if (status == 1000)
+                status = FindPointDistanceToSurface(point, refused, pointDistance);
+            curveDistance = std::fmax(curveDistance, pointDistance);
+        }
+        if (status == 1000)
+            status = SendTrimMessage(m_context, CvSeverityInfo,
+                                     "    Sampled distance of curve to surface: %g", curveDistance);
+        distance = std::fmax(distance, curveDistance);
+    }
+    return status;
+}
+
 long CvTSLibTrimLoop3d::FindModelCurveDistanceToSurface(const IwBSplineCurve* curve, double refused,
                                                         double& distance) {
     IwVector3d start, end, middle;
@@ -96,7 +129,7 @@ long CvTSLibTrimLoop3d::FindModelCurveDistanceToSurface(const IwBSplineCurve* cu
     for (const IwVector3d& point : {start, middle, end}) {
         double pointDistance = 0.0;
         if (status == 1000)
-            status = FindPointDistanceToSurface(point, pointDistance);
+            status = FindPointDistanceToSurface(point, refused, pointDistance);
         rough = std::fmax(rough, pointDistance);
     }
     if (status == 1000)
@@ -123,19 +156,33 @@ long CvTSLibTrimLoop3d::FindModelCurveDistanceToSurface(const IwBSplineCurve* cu
                            "    Dropped distance of curve to surface: %g", distance);
 }
 
-long CvTSLibTrimLoop3d::FindPointDistanceToSurface(const IwVector3d& point,
-                                                   double& distance) const {
+long CvTSLibTrimLoop3d::SolvePointOntoSurface(const IwVector3d& point, double reach,
+                                              IwTA<IwSurfaceSolution>& solutions) const {
     const IwSurface* surface = m_surface->GetSurface();
-    IwTA<IwSurfaceSolution> solutions;
+    const double tolerance = m_context.GetTolerance3d();
     long status =
         surface->GlobalPointSolve(m_surface->GetNaturalUVDomain(), IW_SO_PERPENDICULAR_FEET, point,
-                                  m_context.GetTolerance3d(), nullptr, IW_SR_ALL, solutions);
+                                  tolerance, nullptr, IW_SR_ALL, solutions);
+    if (status != 1000 || solutions.GetSize() > 0 || !(reach > tolerance))
+        return status;
+    // A point beyond a side of the surface has no perpendicular foot within the tolerance; within
+    // reach of the side it is held there, so that a loop running a little past the surface's
+    // edge is measured and dropped as it lies instead of being refused outright.
+    status = surface->GlobalPointSolve(m_surface->GetNaturalUVDomain(), IW_SO_PERPENDICULAR_FEET,
+                                       point, reach, nullptr, IW_SR_ALL, solutions);
+    return status;
+}
+
+long CvTSLibTrimLoop3d::FindPointDistanceToSurface(const IwVector3d& point, double reach,
+                                                   double& distance) const {
+    IwTA<IwSurfaceSolution> solutions;
+    long status = SolvePointOntoSurface(point, reach, solutions);
     if (status != 1000)
         return status;
     if (solutions.GetSize() == 0)
         return 1001;
     IwVector3d foot;
-    status = surface->EvaluatePoint(solutions[0].uv, foot);
+    status = m_surface->GetSurface()->EvaluatePoint(solutions[0].uv, foot);
     if (status == 1000)
         distance = point.DistanceBetween(foot);
     return status;

@@ -16,6 +16,19 @@ namespace {
 
 // Samples per knot span when a candidate is checked against the original surface.
 constexpr int kSamplesPerSpan = 8;
+// A candidate's weights stay above this share of the original's smallest weight: a weight that
+// falls to nothing puts its control point at infinity (a half circle lowered to one quadratic
+// span), which no surface record may hold, however closely the candidate follows the original.
+constexpr double kSmallestWeightShare = 1e-3;
+
+// The smallest weight of the net of data.
+double smallestWeight(const nlib::SurfaceData& data) {
+    double smallest = HUGE_VAL;
+    for (const std::vector<hpoint>& row : data.net)
+        for (const hpoint& p : row)
+            smallest = std::min(smallest, p.w);
+    return smallest;
+}
 
 // The parameters at which a candidate is checked along one direction: kSamplesPerSpan + 1
 // points in every span of knots that meets [from, to].
@@ -47,8 +60,8 @@ nlib::SurfaceData removeKnotAlongU(const nlib::SurfaceData& data, long r, int s)
 
 nlib::SurfaceToleranceCheck::SurfaceToleranceCheck(const SurfaceData& original, double tolerance,
                                                    stacks* scratch)
-    : m_tolerance(tolerance), m_scratch(scratch), m_knotsU(original.knotsU),
-      m_knotsV(original.knotsV) {
+    : m_tolerance(tolerance), m_smallestWeight(kSmallestWeightShare * smallestWeight(original)),
+      m_scratch(scratch), m_knotsU(original.knotsU), m_knotsV(original.knotsV) {
     U_inisur(&m_original);
     U_inisur(&m_candidate);
     m_ready = writeSurface(original, &m_original, scratch) == NLIB_OK;
@@ -56,7 +69,7 @@ nlib::SurfaceToleranceCheck::SurfaceToleranceCheck(const SurfaceData& original, 
 
 bool nlib::SurfaceToleranceCheck::holds(const SurfaceData& candidate, bool swappedDirections,
                                         double from, double to) {
-    if (!m_ready)
+    if (!m_ready || !(smallestWeight(candidate) > m_smallestWeight))
         return false;
     const SurfaceData oriented = swappedDirections ? swapped(candidate) : candidate;
     if (writeSurface(oriented, &m_candidate, m_scratch) != NLIB_OK)

@@ -19,11 +19,13 @@ public:
     SurfaceToleranceCheck(const SurfaceData& original, double tolerance, stacks* scratch);
 
     // Whether candidate, over [from, to] of its u direction (the original's v when
-    // swappedDirections), stays within the tolerance of the original.
+    // swappedDirections), stays within the tolerance of the original, its weights kept clear of
+    // zero.
     bool holds(const SurfaceData& candidate, bool swappedDirections, double from, double to);
 
 private:
     double m_tolerance;
+    double m_smallestWeight; // a candidate's weights must stay above it
     stacks* m_scratch;
     std::vector<double> m_knotsU;
     std::vector<double> m_knotsV;

@@ -109,6 +109,30 @@ TEST(SurfaceRework, DegreesComeDownOnlyAsFarAsTheShapeAllows) {
     EXPECT_LE(worstDeparture(original, s), 1e-9);
 }
 
+// A half cylinder whose half circle is one rational cubic span (weights 1, 1/3, 1/3, 1): lowered
+// to a quadratic it would follow the circle only with a middle weight of nought, a control point
+// at infinity. The circle keeps its degree and every weight stays clearly positive; the straight
+// direction still comes down.
+TEST(SurfaceRework, AHalfCircleInOneRationalCubicSpanKeepsItsDegree) {
+    Workspace ws;
+    const double arc[4][3] = {{1, 0, 1}, {1, 2, 1.0 / 3}, {-1, 2, 1.0 / 3}, {-1, 0, 1}};
+    const std::vector<double> vs = {0, 0, 0, 0, 1, 1, 1, 1};
+    std::vector<std::vector<hpoint>> net;
+    for (const auto& a : arc) {
+        net.emplace_back();
+        for (double v : averages(vs, 3))
+            net.back().push_back(weighted(a[0], a[1], v, a[2]));
+    }
+    surface* original = makeSurface(ws(), 3, 3, net, {0, 0, 0, 0, 1, 1, 1, 1}, vs);
+    surface* s = S_getsus(ws());
+    ASSERT_EQ(N_toordp(original, 1e-6, 3, s, ws()), NLIB_OK);
+    expectDegrees(s, 3, 1);
+    for (long i = 0; i <= s->maxPointU; ++i)
+        for (long j = 0; j <= s->maxPointV; ++j)
+            EXPECT_GT(s->net[i][j].w, 0.1) << i << ", " << j;
+    EXPECT_LE(worstDeparture(original, s), 1e-6);
+}
+
 TEST(SurfaceRework, CurvedSurfacesMoveByAtMostTheTolerance) {
     Workspace ws;
     struct Case {

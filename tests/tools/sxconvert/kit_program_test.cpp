@@ -284,6 +284,33 @@ TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
     }
 }
 
+// Trimmed surfaces bounded by model-space loops alone that the kit once failed to make: two
+// faces of the parabolic cylinder z = x * x over the unit square, the side along y = 0 of the
+// first bowing a ten-thousandth past the surface's edge at its middle, that of the second lying
+// on the edge at its ends and middle but running past it between them; and a half cylinder of
+// radius 1 and height 1 whose half circle is one rational cubic span, which a quadratic follows
+// only with a weight of nought. Each is made and tessellated whole.
+TEST(SxConvertKitProgram, TrimmedSurfacesOfLooseModelLoopsAreMade) {
+    struct Case {
+        const char* fixture;
+        const char* read;
+        double area;
+    };
+    const double parabolic = 0.5 * std::sqrt(5.0) + 0.25 * std::asinh(2.0);
+    for (const Case& k :
+         {Case{"iges_kit_sides_past_edge.igs", "2 trimmed surfaces", 2 * parabolic},
+          Case{"iges_kit_half_circle_cubic_span.igs", "1 trimmed surface", std::numbers::pi}}) {
+        SCOPED_TRACE(k.fixture);
+        const ProgramRun run =
+            RunConverter({"--kit", "--polygons", "--log", CvTempPath("kit_loose_loops.log"),
+                          kFixtures + k.fixture});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_TRUE(Shows(run.out, std::string("read:     ") + k.read + " from ")) << run.out;
+        EXPECT_FALSE(Shows(run.out, "not created")) << run.out;
+        EXPECT_NEAR(PolygonArea(kFixtures + k.fixture), k.area, 0.005 * k.area);
+    }
+}
+
 TEST(SxConvertKitProgram, InterruptStopsAndLeavesNoOutput) {
     const std::string input =
         CvWriteTempFile("kit_large.igs", sx::bench::GenerateIgesExchangeFile(4u << 20, 7));

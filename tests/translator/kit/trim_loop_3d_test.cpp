@@ -136,6 +136,21 @@ TEST_F(TrimLoop3dTest, ToleranceIsFittedToTheLoop) {
                      "1 Shrinking 3D tolerance from 1 to 0.5 for this trimmed surface"}));
 }
 
+// A square whose first side runs 0.3 past the side v = 0 of the surface: its points there have
+// no perpendicular foot within the tolerance of 0.1, and are measured to the side they lie
+// beyond, which raises the tolerance instead of refusing the loop.
+TEST_F(TrimLoop3dTest, LoopPastASideOfTheSurfaceIsMeasuredToThatSide) {
+    CvTSLibContext fitted(context, logger, 0.1, 1e-4);
+    CvTSLibSurface wrapper(fitted);
+    ASSERT_EQ(wrapper.SetupSurface(FlatSurface(context)), 1000);
+    CvTSLibTrimLoop3d loop(fitted, &wrapper);
+    ASSERT_EQ(loop.SetupTrimLoop(PolygonLoop(
+                  context, {{2, -0.3, 0}, {4.5, -0.3, 0}, {4.5, 2.2, 0}, {2, 2.2, 0}}, 3)),
+              1000);
+    EXPECT_EQ(loop.CheckDistanceFromSurface(), 1000);
+    EXPECT_NEAR(fitted.GetTolerance3d(), 1.2 * 0.3, 1e-6);
+}
+
 TEST_F(TrimLoop3dTest, LosingMoreThanHalfTheLoopToDegenerateCurvesFails) {
     ASSERT_EQ(surface.SetupSurface(FlatSurface(context)), 1000);
     CvTSLibContext coarse(context, logger, 1.0, 1e-4);
