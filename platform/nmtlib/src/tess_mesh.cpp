@@ -12,9 +12,9 @@ namespace {
 
 // The most corners one face may get; beyond it the bounds are out of reach for this face.
 constexpr std::size_t kMaxVertices = 400000;
-// How much shorter than the shortest side worth splitting a side may be in the scaled parameter
-// plane before it is too short to split there.
-constexpr double kPlaneShare = 1e-3;
+// How much area in the plane a triangle must have, against the square of its longest side
+// there, to be split: flatter ones are past the reach of the flips' rounding.
+constexpr double kFlat = 1e-8;
 
 int NextSide(int i) {
     return i == 2 ? 0 : i + 1;
@@ -69,6 +69,8 @@ long TessMesh::Corner(const IwVector2d& uv, TessVertex& vertex) const {
 long TessMesh::Build(std::vector<TessVertex> vertices,
                      const std::vector<std::array<int, 3>>& triangles) {
     m_vertices = std::move(vertices);
+    m_onSurface.clear();
+    m_onSurface.reserve(m_vertices.size());
     IwExtent2d box;
     for (TessVertex& vertex : m_vertices) {
         TessVertex onSurface;
@@ -76,6 +78,7 @@ long TessMesh::Build(std::vector<TessVertex> vertices,
             return status;
         vertex.normal = onSurface.normal;
         vertex.pole = onSurface.pole;
+        m_onSurface.push_back(onSurface.point);
         box.AddPoint2d(vertex.uv);
     }
     // The plane is scaled by the surface's mean speeds along u and v, so that shapes judged
@@ -301,11 +304,22 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
     split = false;
     const Triangle& triangle = m_triangles[t];
     const TessVertex* corner[3];
-    for (int i = 0; i < 3; ++i)
+    // Every bound is judged on the surface's points at the corners' parameters: a loop's
+    // corner may lie off the surface by the trims' tolerance, which no split can mend, and
+    // judged there a triangle at it would be split without end.
+    const IwVector3d* at[3];
+    IwVector2d plane[3];
+    for (int i = 0; i < 3; ++i) {
         corner[i] = &m_vertices[triangle.v[i]];
+        at[i] = &m_onSurface[triangle.v[i]];
+        plane[i] = Scaled(corner[i]->uv);
+    }
     double lengths[3];
-    for (int i = 0; i < 3; ++i)
-        lengths[i] = corner[i]->point.DistanceBetween(corner[NextSide(i)]->point);
+    double planeLongest = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        lengths[i] = at[i]->DistanceBetween(*at[NextSide(i)]);
+        planeLongest = std::max(planeLongest, plane[i].DistanceBetween(plane[NextSide(i)]));
+    }
     // The first side within rounding of the longest: a near tie (the equal sides of a
     // symmetric triangle) goes the same way at every scale, not as rounding happens to fall.
     const double longest = *std::max_element(lengths, lengths + 3);
@@ -314,23 +328,15 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
         ++side;
     if (!(longest > m_minLength))
         return IW_SUCCESS;
-    // A triangle without area in the plane has no inside to put a corner in.
-    const double area = Cross(Scaled(corner[0]->uv), Scaled(corner[1]->uv), Scaled(corner[2]->uv));
-    if (!(area > 1e-12 * longest * longest))
+    // A triangle without area in the plane has no inside to put a corner in, and one whose
+    // corners lie on a line there (flatter than a flip can mend) has no facing to judge: on a
+    // bent surface the points of a line bound a triangle turned as the surface bends, and
+    // splitting it would only put more corners on that line.
+    if (!(Cross(plane[0], plane[1], plane[2]) > kFlat * planeLongest * planeLongest))
         return IW_SUCCESS;
     // A boundary side is kept: the point goes inside instead.
     if (triangle.fixed[side])
         side = -1;
-    // A corner away from the surface point at its parameters (a loop's vertex off its curves)
-    // keeps the triangles at it from the bounds however small they get in the plane: a side far
-    // shorter there than any side worth splitting is not split.
-    const auto planeLength = [&](int i) {
-        return Scaled(corner[i]->uv).DistanceBetween(Scaled(corner[NextSide(i)]->uv));
-    };
-    const double reach =
-        side >= 0 ? planeLength(side) : std::max({planeLength(0), planeLength(1), planeLength(2)});
-    if (!(reach > kPlaneShare * m_minLength))
-        return IW_SUCCESS;
     const double maxLength = m_driver.GetMaxEdgeLength();
     split = maxLength > 0 && longest > maxLength;
     const double angle = m_driver.GetAngleDegrees();
@@ -341,8 +347,7 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
                     corner[i]->normal.Dot(corner[NextSide(i)]->normal) < cosine;
     }
     // A triangle turned against the surface (where the surface bends fast) is always split.
-    const IwVector3d facing =
-        (corner[1]->point - corner[0]->point).Cross(corner[2]->point - corner[0]->point);
+    const IwVector3d facing = (*at[1] - *at[0]).Cross(*at[2] - *at[0]);
     for (int i = 0; i < 3 && !split; ++i)
         split = !corner[i]->pole && facing.Dot(corner[i]->normal) < 0;
     const double chord = m_driver.GetChordHeight();
@@ -354,17 +359,16 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
         away = status == IW_SUCCESS && point.DistanceBetween(flat) > chord;
         return status;
     };
-    if (const long status =
-            strays((corner[0]->uv + corner[1]->uv + corner[2]->uv) * (1.0 / 3),
-                   (corner[0]->point + corner[1]->point + corner[2]->point) * (1.0 / 3), split);
+    if (const long status = strays((corner[0]->uv + corner[1]->uv + corner[2]->uv) * (1.0 / 3),
+                                   (*at[0] + *at[1] + *at[2]) * (1.0 / 3), split);
         status != IW_SUCCESS || split)
         return status;
     for (int i = 0; i < 3 && !split; ++i) {
         if (triangle.fixed[i])
             continue;
-        const TessVertex& a = *corner[i];
-        const TessVertex& b = *corner[NextSide(i)];
-        if (const long status = strays((a.uv + b.uv) * 0.5, (a.point + b.point) * 0.5, split);
+        const int j = NextSide(i);
+        if (const long status =
+                strays((corner[i]->uv + corner[j]->uv) * 0.5, (*at[i] + *at[j]) * 0.5, split);
             status != IW_SUCCESS)
             return status;
     }
@@ -398,6 +402,7 @@ long TessMesh::Refine(const char*& failure) {
         if (const long status = Corner(uv, corner); status != IW_SUCCESS)
             return status;
         m_vertices.push_back(corner);
+        m_onSurface.push_back(corner.point);
         const int m = static_cast<int>(m_vertices.size()) - 1;
         if (side >= 0)
             SplitSide(t, side, m);
