@@ -13,7 +13,7 @@ namespace {
 // The most corners one face may get; beyond it the bounds are out of reach for this face.
 constexpr std::size_t kMaxVertices = 400000;
 // How much area in the plane a triangle must have, against the square of its longest side
-// there, to be split: flatter ones are past the reach of the flips' rounding.
+// there, for its facing to be judged: flatter ones are past the reach of the flips' rounding.
 constexpr double kFlat = 1e-8;
 
 int NextSide(int i) {
@@ -328,11 +328,9 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
         ++side;
     if (!(longest > m_minLength))
         return IW_SUCCESS;
-    // A triangle without area in the plane has no inside to put a corner in, and one whose
-    // corners lie on a line there (flatter than a flip can mend) has no facing to judge: on a
-    // bent surface the points of a line bound a triangle turned as the surface bends, and
-    // splitting it would only put more corners on that line.
-    if (!(Cross(plane[0], plane[1], plane[2]) > kFlat * planeLongest * planeLongest))
+    // A triangle without area in the plane has no inside to put a corner in.
+    const double planeArea = Cross(plane[0], plane[1], plane[2]);
+    if (!(planeArea > 1e-12 * planeLongest * planeLongest))
         return IW_SUCCESS;
     // A boundary side is kept: the point goes inside instead.
     if (triangle.fixed[side])
@@ -346,10 +344,15 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
             split = !corner[i]->pole && !corner[NextSide(i)]->pole &&
                     corner[i]->normal.Dot(corner[NextSide(i)]->normal) < cosine;
     }
-    // A triangle turned against the surface (where the surface bends fast) is always split.
-    const IwVector3d facing = (*at[1] - *at[0]).Cross(*at[2] - *at[0]);
-    for (int i = 0; i < 3 && !split; ++i)
-        split = !corner[i]->pole && facing.Dot(corner[i]->normal) < 0;
+    // A triangle turned against the surface (where the surface bends fast) is always split,
+    // unless its corners lie on a line in the plane (flatter than a flip can mend): on a bent
+    // surface the points of a line bound a triangle turned as the surface bends, not as the
+    // triangle lies, and splitting it would only put more corners on that line.
+    if (!split && planeArea > kFlat * planeLongest * planeLongest) {
+        const IwVector3d facing = (*at[1] - *at[0]).Cross(*at[2] - *at[0]);
+        for (int i = 0; i < 3 && !split; ++i)
+            split = !corner[i]->pole && facing.Dot(corner[i]->normal) < 0;
+    }
     const double chord = m_driver.GetChordHeight();
     if (split || !(chord > 0))
         return IW_SUCCESS;
