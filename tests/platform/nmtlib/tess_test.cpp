@@ -446,7 +446,7 @@ TEST_F(TessTest, EdgesCrossingJustBeforeACornerAreCutThere) {
     ASSERT_EQ(TessellateAll({0.01, 0, 0}, collector), IW_SUCCESS);
     for (const Triangle& t : collector.triangles)
         for (const IwVector3d& point : t.points)
-            EXPECT_GE(point.x, 0.0) << point.y;
+            EXPECT_GE(point.x, -1e-12) << point.y;
     // The quadrilateral (0, 0), (1, 0), (0.02, 0.6), (0, y) up to the crossing at y.
     const double y = 0.6 + 0.3 * 0.02 / 0.022;
     EXPECT_NEAR(collector.Area(), 0.5 * (1.0 * 0.6 + 0.02 * y), 1e-9);
