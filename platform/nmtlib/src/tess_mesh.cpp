@@ -12,6 +12,9 @@ namespace {
 
 // The most corners one face may get; beyond it the bounds are out of reach for this face.
 constexpr std::size_t kMaxVertices = 400000;
+// How much shorter than the shortest side worth splitting a side may be in the scaled parameter
+// plane before it is too short to split there.
+constexpr double kPlaneShare = 1e-3;
 // How much area in the plane a triangle must have, against the square of its longest side
 // there, for its facing to be judged: flatter ones are past the reach of the flips' rounding.
 constexpr double kFlat = 1e-8;
@@ -304,9 +307,9 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
     split = false;
     const Triangle& triangle = m_triangles[t];
     const TessVertex* corner[3];
-    // Every bound is judged on the surface's points at the corners' parameters: a loop's
-    // corner may lie off the surface by the trims' tolerance, which no split can mend, and
-    // judged there a triangle at it would be split without end.
+    // The facing is judged on the surface's points at the corners' parameters: a loop's corner
+    // may lie off the surface by the trims' tolerance, which turns the small triangles at it
+    // whichever way, however often they are split.
     const IwVector3d* at[3];
     IwVector2d plane[3];
     for (int i = 0; i < 3; ++i) {
@@ -317,7 +320,7 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
     double lengths[3];
     double planeLongest = 0.0;
     for (int i = 0; i < 3; ++i) {
-        lengths[i] = at[i]->DistanceBetween(*at[NextSide(i)]);
+        lengths[i] = corner[i]->point.DistanceBetween(corner[NextSide(i)]->point);
         planeLongest = std::max(planeLongest, plane[i].DistanceBetween(plane[NextSide(i)]));
     }
     // The first side within rounding of the longest: a near tie (the equal sides of a
@@ -335,6 +338,14 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
     // A boundary side is kept: the point goes inside instead.
     if (triangle.fixed[side])
         side = -1;
+    // A corner away from the surface point at its parameters (a loop's vertex off its curves)
+    // keeps the triangles at it from the bounds however small they get in the plane: a side far
+    // shorter there than any side worth splitting is not split.
+    const auto planeLength = [&](int i) { return plane[i].DistanceBetween(plane[NextSide(i)]); };
+    const double reach =
+        side >= 0 ? planeLength(side) : std::max({planeLength(0), planeLength(1), planeLength(2)});
+    if (!(reach > kPlaneShare * m_minLength))
+        return IW_SUCCESS;
     const double maxLength = m_driver.GetMaxEdgeLength();
     split = maxLength > 0 && longest > maxLength;
     const double angle = m_driver.GetAngleDegrees();
@@ -362,16 +373,17 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
         away = status == IW_SUCCESS && point.DistanceBetween(flat) > chord;
         return status;
     };
-    if (const long status = strays((corner[0]->uv + corner[1]->uv + corner[2]->uv) * (1.0 / 3),
-                                   (*at[0] + *at[1] + *at[2]) * (1.0 / 3), split);
+    if (const long status =
+            strays((corner[0]->uv + corner[1]->uv + corner[2]->uv) * (1.0 / 3),
+                   (corner[0]->point + corner[1]->point + corner[2]->point) * (1.0 / 3), split);
         status != IW_SUCCESS || split)
         return status;
     for (int i = 0; i < 3 && !split; ++i) {
         if (triangle.fixed[i])
             continue;
         const int j = NextSide(i);
-        if (const long status =
-                strays((corner[i]->uv + corner[j]->uv) * 0.5, (*at[i] + *at[j]) * 0.5, split);
+        if (const long status = strays((corner[i]->uv + corner[j]->uv) * 0.5,
+                                       (corner[i]->point + corner[j]->point) * 0.5, split);
             status != IW_SUCCESS)
             return status;
     }
