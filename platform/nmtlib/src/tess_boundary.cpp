@@ -219,6 +219,50 @@ void FillCollapsedSide(const TessVertex& end, const TessVertex& next, double ste
                         false});
 }
 
+// Where the pieces p0 p1 and q0 q1 of the plane cross strictly inside both: the share of the
+// way along the first, or -1 when they do not.
+double Crossing(const IwVector2d& p0, const IwVector2d& p1, const IwVector2d& q0,
+                const IwVector2d& q1) {
+    const IwVector2d d = p1 - p0;
+    const IwVector2d e = q1 - q0;
+    const double denominator = d.x * e.y - d.y * e.x;
+    if (denominator == 0.0)
+        return -1.0;
+    const IwVector2d w = q0 - p0;
+    const double s = (w.x * e.y - w.y * e.x) / denominator;
+    const double t = (w.x * d.y - w.y * d.x) / denominator;
+    return s > 0 && s < 1 && t > 0 && t < 1 ? s : -1.0;
+}
+
+// Two edges that meet at a sharp corner (one running into the corner almost along the other)
+// can cross each other just before it once they are put into the plane, their trim curves
+// being exact only to within a tolerance: the loop then wraps round a thin sliver outside the
+// face, which no triangle can fill rightly. Where the last pieces of before cross the first
+// pieces of after, both are cut at the crossing farthest from the corner, which ends the one
+// and starts the other; the corner's sliver is left out.
+void CutCornerCrossing(std::vector<TessVertex>& before, std::vector<TessVertex>& after) {
+    // How many pieces on either side of a corner are looked at.
+    constexpr std::size_t kReach = 64;
+    if (before.size() < 2 || after.size() < 2)
+        return;
+    const std::size_t first = before.size() - 1 - std::min(kReach, before.size() - 1);
+    const std::size_t last = std::min(kReach, after.size() - 1);
+    for (std::size_t i = first; i + 1 < before.size(); ++i)
+        for (std::size_t j = last; j-- > 0;) {
+            const double s = Crossing(before[i].uv, before[i + 1].uv, after[j].uv, after[j + 1].uv);
+            if (s < 0)
+                continue;
+            TessVertex cut;
+            cut.uv = before[i].uv + (before[i + 1].uv - before[i].uv) * s;
+            cut.point = before[i].point + (before[i + 1].point - before[i].point) * s;
+            before.resize(i + 1);
+            before.push_back(cut);
+            after.erase(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(j + 1));
+            after.insert(after.begin(), cut);
+            return;
+        }
+}
+
 } // namespace
 
 long SampleEdge(const IwEdge& edge, const IwCurveTessDriver& driver, EdgeSamples& samples) {
@@ -288,8 +332,11 @@ long TraceFaceLoops(const IwFace& face, const std::unordered_map<const IwEdge*, 
             }
             corners += runs.back().size();
         }
+        if (runs.size() > 1)
+            for (std::size_t r = 0; r < runs.size(); ++r)
+                CutCornerCrossing(runs[r], runs[(r + 1) % runs.size()]);
         std::vector<TessVertex> loop;
-        loop.reserve(corners);
+        loop.reserve(corners + runs.size());
         const double step = MeanStep(runs);
         for (std::size_t r = 0; r < runs.size(); ++r) {
             loop.insert(loop.end(), runs[r].begin(), runs[r].end());

@@ -15,6 +15,9 @@ constexpr std::size_t kMaxVertices = 400000;
 // How much shorter than the shortest side worth splitting a side may be in the scaled parameter
 // plane before it is too short to split there.
 constexpr double kPlaneShare = 1e-3;
+// How much area in the plane a triangle must have, against the square of its longest side
+// there, for its facing to be judged: flatter ones are past the reach of the flips' rounding.
+constexpr double kFlat = 1e-8;
 
 int NextSide(int i) {
     return i == 2 ? 0 : i + 1;
@@ -69,6 +72,8 @@ long TessMesh::Corner(const IwVector2d& uv, TessVertex& vertex) const {
 long TessMesh::Build(std::vector<TessVertex> vertices,
                      const std::vector<std::array<int, 3>>& triangles) {
     m_vertices = std::move(vertices);
+    m_onSurface.clear();
+    m_onSurface.reserve(m_vertices.size());
     IwExtent2d box;
     for (TessVertex& vertex : m_vertices) {
         TessVertex onSurface;
@@ -76,6 +81,7 @@ long TessMesh::Build(std::vector<TessVertex> vertices,
             return status;
         vertex.normal = onSurface.normal;
         vertex.pole = onSurface.pole;
+        m_onSurface.push_back(onSurface.point);
         box.AddPoint2d(vertex.uv);
     }
     // The plane is scaled by the surface's mean speeds along u and v, so that shapes judged
@@ -301,11 +307,22 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
     split = false;
     const Triangle& triangle = m_triangles[t];
     const TessVertex* corner[3];
-    for (int i = 0; i < 3; ++i)
+    // The facing is judged on the surface's points at the corners' parameters: a loop's corner
+    // may lie off the surface by the trims' tolerance, which turns the small triangles at it
+    // whichever way, however often they are split.
+    const IwVector3d* at[3];
+    IwVector2d plane[3];
+    for (int i = 0; i < 3; ++i) {
         corner[i] = &m_vertices[triangle.v[i]];
+        at[i] = &m_onSurface[triangle.v[i]];
+        plane[i] = Scaled(corner[i]->uv);
+    }
     double lengths[3];
-    for (int i = 0; i < 3; ++i)
+    double planeLongest = 0.0;
+    for (int i = 0; i < 3; ++i) {
         lengths[i] = corner[i]->point.DistanceBetween(corner[NextSide(i)]->point);
+        planeLongest = std::max(planeLongest, plane[i].DistanceBetween(plane[NextSide(i)]));
+    }
     // The first side within rounding of the longest: a near tie (the equal sides of a
     // symmetric triangle) goes the same way at every scale, not as rounding happens to fall.
     const double longest = *std::max_element(lengths, lengths + 3);
@@ -315,8 +332,8 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
     if (!(longest > m_minLength))
         return IW_SUCCESS;
     // A triangle without area in the plane has no inside to put a corner in.
-    const double area = Cross(Scaled(corner[0]->uv), Scaled(corner[1]->uv), Scaled(corner[2]->uv));
-    if (!(area > 1e-12 * longest * longest))
+    const double planeArea = Cross(plane[0], plane[1], plane[2]);
+    if (!(planeArea > 1e-12 * planeLongest * planeLongest))
         return IW_SUCCESS;
     // A boundary side is kept: the point goes inside instead.
     if (triangle.fixed[side])
@@ -324,9 +341,7 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
     // A corner away from the surface point at its parameters (a loop's vertex off its curves)
     // keeps the triangles at it from the bounds however small they get in the plane: a side far
     // shorter there than any side worth splitting is not split.
-    const auto planeLength = [&](int i) {
-        return Scaled(corner[i]->uv).DistanceBetween(Scaled(corner[NextSide(i)]->uv));
-    };
+    const auto planeLength = [&](int i) { return plane[i].DistanceBetween(plane[NextSide(i)]); };
     const double reach =
         side >= 0 ? planeLength(side) : std::max({planeLength(0), planeLength(1), planeLength(2)});
     if (!(reach > kPlaneShare * m_minLength))
@@ -340,11 +355,15 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
             split = !corner[i]->pole && !corner[NextSide(i)]->pole &&
                     corner[i]->normal.Dot(corner[NextSide(i)]->normal) < cosine;
     }
-    // A triangle turned against the surface (where the surface bends fast) is always split.
-    const IwVector3d facing =
-        (corner[1]->point - corner[0]->point).Cross(corner[2]->point - corner[0]->point);
-    for (int i = 0; i < 3 && !split; ++i)
-        split = !corner[i]->pole && facing.Dot(corner[i]->normal) < 0;
+    // A triangle turned against the surface (where the surface bends fast) is always split,
+    // unless its corners lie on a line in the plane (flatter than a flip can mend): on a bent
+    // surface the points of a line bound a triangle turned as the surface bends, not as the
+    // triangle lies, and splitting it would only put more corners on that line.
+    if (!split && planeArea > kFlat * planeLongest * planeLongest) {
+        const IwVector3d facing = (*at[1] - *at[0]).Cross(*at[2] - *at[0]);
+        for (int i = 0; i < 3 && !split; ++i)
+            split = !corner[i]->pole && facing.Dot(corner[i]->normal) < 0;
+    }
     const double chord = m_driver.GetChordHeight();
     if (split || !(chord > 0))
         return IW_SUCCESS;
@@ -362,9 +381,9 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
     for (int i = 0; i < 3 && !split; ++i) {
         if (triangle.fixed[i])
             continue;
-        const TessVertex& a = *corner[i];
-        const TessVertex& b = *corner[NextSide(i)];
-        if (const long status = strays((a.uv + b.uv) * 0.5, (a.point + b.point) * 0.5, split);
+        const int j = NextSide(i);
+        if (const long status = strays((corner[i]->uv + corner[j]->uv) * 0.5,
+                                       (corner[i]->point + corner[j]->point) * 0.5, split);
             status != IW_SUCCESS)
             return status;
     }
@@ -398,6 +417,7 @@ long TessMesh::Refine(const char*& failure) {
         if (const long status = Corner(uv, corner); status != IW_SUCCESS)
             return status;
         m_vertices.push_back(corner);
+        m_onSurface.push_back(corner.point);
         const int m = static_cast<int>(m_vertices.size()) - 1;
         if (side >= 0)
             SplitSide(t, side, m);

@@ -75,6 +75,8 @@ private:
     double m_minLength;
     IwVector2d m_scale{1.0, 1.0};
     std::vector<TessVertex> m_vertices;
+    // The surface's point at each vertex's parameters (a loop's corner may lie off it).
+    std::vector<IwVector3d> m_onSurface;
     std::vector<Triangle> m_triangles;
     std::vector<int> m_work;
 };

@@ -421,6 +421,37 @@ TEST_F(TessTest, PolygonsFaceTheWayTheFaceFaces) {
     }
 }
 
+TEST_F(TessTest, EdgesCrossingJustBeforeACornerAreCutThere) {
+    // A face of the plane z = 0 bounded by the side along x = 0 and a side that runs into the
+    // corner (0, 1) almost along it, crossing it at (0, 0.6 + 0.3 x 0.02 / 0.022) and coming
+    // back to the corner from x = -0.002, as trims exact only to a tolerance may. The loop then
+    // wrapped a sliver beyond x = 0 and its polygons covered it.
+    IwSurface* plane = new (m_context)
+        kittest::FunctionSurface(IwExtent2d(IwVector2d(-1, -1), IwVector2d(2, 2)),
+                                 [](double u, double v, unsigned long i, unsigned long j, bool) {
+                                     if (i + j == 0)
+                                         return IwVector3d(u, v, 0);
+                                     return i + j == 1 ? IwVector3d(i, j, 0) : IwVector3d();
+                                 });
+    const IwVector3d turn(0.02, 0.6, 0);
+    const IwVector3d beyond(-0.002, 0.9, 0);
+    IwCurve* slant = new (m_context) kittest::PiecewiseLinear(
+        {{IwVector3d(1, 0, 0), turn}, {turn, beyond}, {beyond, IwVector3d(0, 1, 0)}});
+    ASSERT_NE(sx::test::FaceOfLoops(*m_brep, plane,
+                                    {{{Line(IwVector3d(0, 0, 0), IwVector3d(1, 0, 0)), true},
+                                      {slant, true},
+                                      {Line(IwVector3d(0, 1, 0), IwVector3d(0, 0, 0)), true}}}),
+              nullptr);
+    Collector collector;
+    ASSERT_EQ(TessellateAll({0.01, 0, 0}, collector), IW_SUCCESS);
+    for (const Triangle& t : collector.triangles)
+        for (const IwVector3d& point : t.points)
+            EXPECT_GE(point.x, -1e-12) << point.y;
+    // The quadrilateral (0, 0), (1, 0), (0.02, 0.6), (0, y) up to the crossing at y.
+    const double y = 0.6 + 0.3 * 0.02 / 0.022;
+    EXPECT_NEAR(collector.Area(), 0.5 * (1.0 * 0.6 + 0.02 * y), 1e-9);
+}
+
 TEST_F(TessTest, AFailingOutputStopsTheFaceWithItsStatus) {
     ASSERT_NE(FaceOver(kittest::Cylinder(2, 3)), nullptr);
     Collector collector;

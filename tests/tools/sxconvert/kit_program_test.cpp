@@ -260,7 +260,10 @@ double PolygonArea(const std::string& path) {
 // boundary stood off the surface and the face's polygons were split without end. Last the cone
 // of radius 50 and height 125 whose halves stop a millionth of their length short of the apex:
 // read back, each side's edge runs from its base corner to the other side's end 1e-4 mm away,
-// beyond the end of its line, and both halves were lost.
+// beyond the end of its line, and both halves were lost. Then a bicubic patch of 6 x 6 poles
+// strewn over a 1000 mm box, folded on itself, trimmed by four straight sides in its parameter
+// plane (its area that of the object model's read): its triangles were judged on the loop's
+// corners, off the surface by the trims' tolerance, and split past 400,000 corners.
 TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
     struct Case {
         const char* fixture;
@@ -272,7 +275,8 @@ TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
           Case{"iges_kit_sphere_pole_seam.igs", 41.367},
           Case{"iges_kit_small_sphere_cap.igs", 0.01 * std::numbers::pi},
           Case{"iges_kit_cone_short_of_apex.igs",
-               std::numbers::pi * 50 * (std::sqrt(50.0 * 50 + 125 * 125) + 50)}}) {
+               std::numbers::pi * 50 * (std::sqrt(50.0 * 50 + 125 * 125) + 50)},
+          Case{"iges_kit_crumpled_patch.igs", 211967.384}}) {
         const double read = PolygonArea(kFixtures + k.fixture);
         EXPECT_NEAR(read, k.area, 0.005 * k.area) << k.fixture;
         for (const char* extension : {".sat", ".igs"}) {
