@@ -20,11 +20,15 @@ constexpr double kThinShare = 1e-6;
 constexpr std::size_t kThinReach = 64;
 // The share of the region's extent below which a strip where a loop leaves a gap is passed.
 constexpr double kGapShare = 1e-4;
-// Gauss rules on [0, 1]: two points and three points.
+// Gauss rules on [0, 1]: two, three and five points.
 constexpr double kGauss2Nodes[2] = {0.21132486540518713, 0.7886751345948129};
 constexpr double kGauss2Weights[2] = {0.5, 0.5};
 constexpr double kGauss3Nodes[3] = {0.1127016653792583, 0.5, 0.8872983346207417};
 constexpr double kGauss3Weights[3] = {5.0 / 18.0, 8.0 / 18.0, 5.0 / 18.0};
+constexpr double kGauss5Nodes[5] = {0.046910077030668, 0.23076534494715845, 0.5,
+                                    0.76923465505284155, 0.953089922969332};
+constexpr double kGauss5Weights[5] = {0.11846344252809454, 0.23931433524968324, 0.28444444444444444,
+                                      0.23931433524968324, 0.11846344252809454};
 
 // A side of a path between two corners, from left to right in the first parameter.
 struct Edge {
@@ -278,8 +282,8 @@ long MakeCells(const SxRegion& region, double low, double high, std::vector<Cell
     return 1000;
 }
 
-// A cell with its three-point rule and by how much the two-point rule misses it beyond the
-// cell's share of the tolerance.
+// A cell with its finest rule so far and by how much that rule's next coarser one misses it
+// beyond the cell's share of the tolerance.
 struct Ruled {
     Cell cell;
     Moments rule;
@@ -287,14 +291,24 @@ struct Ruled {
     bool operator<(const Ruled& other) const { return excess < other.excess; }
 };
 
-long RuleCell(const SxRegion& region, const Cell& cell, double tolerance, Ruled& out) {
-    Moments coarse;
+// Rules cell, whose three-point rule is three: against the two-point rule, and where they
+// disagree beyond the cell's share of the tolerance (and rounding), the five-point rule against
+// the three-point one. A smooth area element over a long cell settles so at once, where the
+// two-point rule would have it halved again and again.
+long RuleCell(const SxRegion& region, const Cell& cell, const Moments& three, double tolerance,
+              double rounding, Ruled& out) {
     out.cell = cell;
-    if (Gauss3(region, cell, out.rule) != 1000 ||
-        Rule(region, cell, kGauss2Nodes, kGauss2Weights, coarse) != 1000)
+    out.rule = three;
+    const double share = tolerance * std::fabs(cell.ParameterArea());
+    Moments coarse;
+    if (Rule(region, cell, kGauss2Nodes, kGauss2Weights, coarse) != 1000)
         return 1001;
-    out.excess =
-        std::fabs(coarse.area - out.rule.area) - tolerance * std::fabs(cell.ParameterArea());
+    out.excess = std::fabs(coarse.area - three.area) - share;
+    if (out.excess <= rounding)
+        return 1000;
+    if (Rule(region, cell, kGauss5Nodes, kGauss5Weights, out.rule) != 1000)
+        return 1001;
+    out.excess = std::fabs(three.area - out.rule.area) - share;
     return 1000;
 }
 
@@ -317,19 +331,22 @@ long SxIntegrateRegion(const SxRegion& region, double low, double high, SxFaceAr
     const double height = top > bottom ? top - bottom : 1.0;
     // The tolerance per unit of parameter area, from a first estimate of the area; what rounding
     // leaves in any cell is within it too.
-    std::vector<Ruled> ruled(cells.size());
+    std::vector<Moments> threes(cells.size());
     double estimate = 0.0;
     double parameterArea = 0.0;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (RuleCell(region, cells[i], 0.0, ruled[i]) != 1000)
+        if (Gauss3(region, cells[i], threes[i]) != 1000)
             return Fail(reason);
-        estimate += std::fabs(ruled[i].rule.area);
+        estimate += std::fabs(threes[i].area);
         parameterArea += std::fabs(cells[i].ParameterArea());
     }
     const double tolerance = parameterArea > 0.0 ? kSettled * estimate / parameterArea : 0.0;
     const double rounding = kRounding * estimate;
-    for (Ruled& r : ruled)
-        r.excess -= tolerance * std::fabs(r.cell.ParameterArea());
+    std::vector<Ruled> ruled(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (RuleCell(region, cells[i], threes[i], tolerance, rounding, ruled[i]) != 1000)
+            return Fail(reason);
+    }
     // The cell that misses most is halved first, as long as the budget lasts.
     std::priority_queue<Ruled> queue(std::less<Ruled>(), std::move(ruled));
     for (long budget = kMostHalvings; budget > 0 && !queue.empty() && queue.top().excess > rounding;
@@ -339,8 +356,10 @@ long SxIntegrateRegion(const SxRegion& region, double low, double high, SxFaceAr
         Cell halves[2];
         Halve(worst, high - low, height, halves);
         for (const Cell& half : halves) {
+            Moments three;
             Ruled r;
-            if (RuleCell(region, half, tolerance, r) != 1000)
+            if (Gauss3(region, half, three) != 1000 ||
+                RuleCell(region, half, three, tolerance, rounding, r) != 1000)
                 return Fail(reason);
             queue.push(r);
         }
