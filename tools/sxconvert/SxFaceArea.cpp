@@ -52,9 +52,10 @@ constexpr double kStray = 1e-3;
 constexpr double kSettledStep = 1e-13;
 // A Newton step whose system is this near singular (relative to its diagonal) is at a pole.
 constexpr double kSingular = 1e-12;
-// The grid of a surface's points among which the nearest to a point is sought where the surface
-// has no search of its own: so many steps each way.
-constexpr int kSearchGrid = 32;
+// The grids of a surface's points among which the nearest to a point is sought where the surface
+// has no search of its own: so many steps each way, a coarse one first and a fine one where
+// Newton steps from the coarse one's point stay off the surface.
+constexpr int kSearchGrids[2] = {8, 32};
 
 long Fail(std::string& reason, const char* why) {
     reason = why;
@@ -245,19 +246,19 @@ double RefineDrop(const SxRegion& region, const point& p, point& uv) {
 }
 
 // The parameters of a point of surface near p: the surface's own search where it has one, else
-// the nearest of a grid of its points (grid[0] the parameters, grid[1] the points, made on the
-// first call).
-long Search(const CvNlibSurface& surface, const SxRegion& region, const point& p,
+// the nearest of a grid of its points of so many steps each way (grid[0] the parameters, grid[1]
+// the points, made on the first call).
+long Search(const CvNlibSurface& surface, const SxRegion& region, const point& p, int steps,
             std::vector<point> (&grid)[2], point& uv) {
     if (surface.CanDropPoint())
         return surface.DropPoint(p, uv.x, uv.y);
     if (grid[0].empty()) {
         const double umin = region.umin, umax = region.umax, vmin = region.vmin, vmax = region.vmax;
         long status = 1000;
-        for (int i = 0; status == 1000 && i <= kSearchGrid; ++i) {
-            for (int j = 0; status == 1000 && j <= kSearchGrid; ++j) {
-                const point at{umin + (umax - umin) * i / kSearchGrid,
-                               vmin + (vmax - vmin) * j / kSearchGrid, 0.0};
+        for (int i = 0; status == 1000 && i <= steps; ++i) {
+            for (int j = 0; status == 1000 && j <= steps; ++j) {
+                const point at{umin + (umax - umin) * i / steps, vmin + (vmax - vmin) * j / steps,
+                               0.0};
                 point q{};
                 status = region.surface.Point(at.x, at.y, q);
                 grid[0].push_back(at);
@@ -298,7 +299,7 @@ long LoopPoints(const CvNlibTrimLoop& loop, const CvNlibSurface& surface, const 
     // stay as close to it as the curve keeps to the surface, and never as far as a share of the
     // loop's size; elsewhere the surface's search is asked too (it may stop at a point far off)
     // and the nearer of the two is kept.
-    std::vector<point> grid[2];
+    std::vector<point> grids[2][2];
     minmaxbox box{};
     if (xyz->GetMinMaxBox(box) != 1000)
         return Fail(reason, "a model-space curve has no box");
@@ -310,14 +311,19 @@ long LoopPoints(const CvNlibTrimLoop& loop, const CvNlibSurface& surface, const 
         point along = before ? before->uv : point{};
         double distance = before ? RefineDrop(region, at, along) : HUGE_VAL;
         const double offset = before ? before->offset : 0.0;
-        if (distance > 2.0 * offset + kOnSurface * size || distance > stray) {
+        for (int pass = 0;
+             pass < 2 && (distance > 2.0 * offset + kOnSurface * size || distance > stray);
+             ++pass) {
             point uv{};
-            if (Search(surface, region, at, grid, uv) != 1000)
+            if (Search(surface, region, at, kSearchGrids[pass], grids[pass], uv) != 1000)
                 return 1001L;
-            if (const double found = RefineDrop(region, at, uv); found < distance) {
+            const double found = RefineDrop(region, at, uv);
+            if (found < distance) {
                 along = uv;
                 distance = found;
             }
+            if (surface.CanDropPoint())
+                break;
         }
         sample.uv = along;
         sample.offset = distance;

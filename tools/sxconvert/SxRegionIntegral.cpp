@@ -20,7 +20,9 @@ constexpr double kThinShare = 1e-6;
 constexpr std::size_t kThinReach = 64;
 // The share of the region's extent below which a strip where a loop leaves a gap is passed.
 constexpr double kGapShare = 1e-4;
-// Gauss rules on [0, 1]: two, three and five points.
+// Gauss rules on [0, 1]: one, two, three and five points.
+constexpr double kGauss1Nodes[1] = {0.5};
+constexpr double kGauss1Weights[1] = {1.0};
 constexpr double kGauss2Nodes[2] = {0.21132486540518713, 0.7886751345948129};
 constexpr double kGauss2Weights[2] = {0.5, 0.5};
 constexpr double kGauss3Nodes[3] = {0.1127016653792583, 0.5, 0.8872983346207417};
@@ -94,8 +96,20 @@ long Rule(const SxRegion& region, const Cell& cell, const double (&nodes)[n],
     return 1000;
 }
 
-long Gauss3(const SxRegion& region, const Cell& cell, Moments& out) {
-    return Rule(region, cell, kGauss3Nodes, kGauss3Weights, out);
+// The rules a cell is measured by, coarsest first.
+constexpr int kRules = 4;
+
+long RuleOf(int rule, const SxRegion& region, const Cell& cell, Moments& out) {
+    switch (rule) {
+    case 0:
+        return Rule(region, cell, kGauss1Nodes, kGauss1Weights, out);
+    case 1:
+        return Rule(region, cell, kGauss2Nodes, kGauss2Weights, out);
+    case 2:
+        return Rule(region, cell, kGauss3Nodes, kGauss3Weights, out);
+    default:
+        return Rule(region, cell, kGauss5Nodes, kGauss5Weights, out);
+    }
 }
 
 // The halves of a cell, split across the first parameter or along it, whichever side is the
@@ -291,24 +305,23 @@ struct Ruled {
     bool operator<(const Ruled& other) const { return excess < other.excess; }
 };
 
-// Rules cell, whose three-point rule is three: against the two-point rule, and where they
-// disagree beyond the cell's share of the tolerance (and rounding), the five-point rule against
-// the three-point one. A smooth area element over a long cell settles so at once, where the
-// two-point rule would have it halved again and again.
-long RuleCell(const SxRegion& region, const Cell& cell, const Moments& three, double tolerance,
+// Rules cell, whose one-point rule is coarsest, by each finer rule in turn until one agrees with
+// the one before within the cell's share of the tolerance (and rounding). A cell where the area
+// element is nearly constant settles at once, and a smooth one over a long cell by the finer
+// rules, where a lower one would have it halved again and again.
+long RuleCell(const SxRegion& region, const Cell& cell, const Moments& coarsest, double tolerance,
               double rounding, Ruled& out) {
     out.cell = cell;
-    out.rule = three;
+    out.rule = coarsest;
     const double share = tolerance * std::fabs(cell.ParameterArea());
-    Moments coarse;
-    if (Rule(region, cell, kGauss2Nodes, kGauss2Weights, coarse) != 1000)
-        return 1001;
-    out.excess = std::fabs(coarse.area - three.area) - share;
-    if (out.excess <= rounding)
-        return 1000;
-    if (Rule(region, cell, kGauss5Nodes, kGauss5Weights, out.rule) != 1000)
-        return 1001;
-    out.excess = std::fabs(three.area - out.rule.area) - share;
+    for (int rule = 1; rule < kRules; ++rule) {
+        const Moments coarser = out.rule;
+        if (RuleOf(rule, region, cell, out.rule) != 1000)
+            return 1001;
+        out.excess = std::fabs(coarser.area - out.rule.area) - share;
+        if (out.excess <= rounding)
+            break;
+    }
     return 1000;
 }
 
@@ -331,20 +344,20 @@ long SxIntegrateRegion(const SxRegion& region, double low, double high, SxFaceAr
     const double height = top > bottom ? top - bottom : 1.0;
     // The tolerance per unit of parameter area, from a first estimate of the area; what rounding
     // leaves in any cell is within it too.
-    std::vector<Moments> threes(cells.size());
+    std::vector<Moments> coarsest(cells.size());
     double estimate = 0.0;
     double parameterArea = 0.0;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (Gauss3(region, cells[i], threes[i]) != 1000)
+        if (RuleOf(0, region, cells[i], coarsest[i]) != 1000)
             return Fail(reason);
-        estimate += std::fabs(threes[i].area);
+        estimate += std::fabs(coarsest[i].area);
         parameterArea += std::fabs(cells[i].ParameterArea());
     }
     const double tolerance = parameterArea > 0.0 ? kSettled * estimate / parameterArea : 0.0;
     const double rounding = kRounding * estimate;
     std::vector<Ruled> ruled(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (RuleCell(region, cells[i], threes[i], tolerance, rounding, ruled[i]) != 1000)
+        if (RuleCell(region, cells[i], coarsest[i], tolerance, rounding, ruled[i]) != 1000)
             return Fail(reason);
     }
     // The cell that misses most is halved first, as long as the budget lasts.
@@ -356,10 +369,10 @@ long SxIntegrateRegion(const SxRegion& region, double low, double high, SxFaceAr
         Cell halves[2];
         Halve(worst, high - low, height, halves);
         for (const Cell& half : halves) {
-            Moments three;
+            Moments coarse;
             Ruled r;
-            if (Gauss3(region, half, three) != 1000 ||
-                RuleCell(region, half, three, tolerance, rounding, r) != 1000)
+            if (RuleOf(0, region, half, coarse) != 1000 ||
+                RuleCell(region, half, coarse, tolerance, rounding, r) != 1000)
                 return Fail(reason);
             queue.push(r);
         }
