@@ -69,8 +69,9 @@ long SxSurfacePoints::Set(const CvNlibSurface& s) {
         return m_base->Set(*base);
     }
     case CvNlibSurfaceMinorRevolution: {
-        // Its own points are turned one by one, their derivatives found from four more: the
-        // generatrix turned with the one angle gives them all at a fifth of the cost.
+        // Without derivatives of its own, a point and its derivatives would take five of its
+        // points, each turned by its own angle: three of the generatrix's turned by the one
+        // angle give them, the derivative along the angle exactly.
         const auto& turned = static_cast<const CvNlibSurfaceOfRevolution&>(s);
         const CvNlibCurve* generatrix = turned.GetGeneratrix();
         m_axis = turned.GetAxisDirection();
