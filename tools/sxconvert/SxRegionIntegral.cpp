@@ -20,9 +20,7 @@ constexpr double kThinShare = 1e-6;
 constexpr std::size_t kThinReach = 64;
 // The share of the region's extent below which a strip where a loop leaves a gap is passed.
 constexpr double kGapShare = 1e-4;
-// Gauss rules on [0, 1]: one, two, three and five points.
-constexpr double kGauss1Nodes[1] = {0.5};
-constexpr double kGauss1Weights[1] = {1.0};
+// Gauss rules on [0, 1]: two, three and five points.
 constexpr double kGauss2Nodes[2] = {0.21132486540518713, 0.7886751345948129};
 constexpr double kGauss2Weights[2] = {0.5, 0.5};
 constexpr double kGauss3Nodes[3] = {0.1127016653792583, 0.5, 0.8872983346207417};
@@ -97,15 +95,13 @@ long Rule(const SxRegion& region, const Cell& cell, const double (&nodes)[n],
 }
 
 // The rules a cell is measured by, coarsest first.
-constexpr int kRules = 4;
+constexpr int kRules = 3;
 
 long RuleOf(int rule, const SxRegion& region, const Cell& cell, Moments& out) {
     switch (rule) {
     case 0:
-        return Rule(region, cell, kGauss1Nodes, kGauss1Weights, out);
-    case 1:
         return Rule(region, cell, kGauss2Nodes, kGauss2Weights, out);
-    case 2:
+    case 1:
         return Rule(region, cell, kGauss3Nodes, kGauss3Weights, out);
     default:
         return Rule(region, cell, kGauss5Nodes, kGauss5Weights, out);
@@ -305,10 +301,10 @@ struct Ruled {
     bool operator<(const Ruled& other) const { return excess < other.excess; }
 };
 
-// Rules cell, whose one-point rule is coarsest, by each finer rule in turn until one agrees with
+// Rules cell, whose two-point rule is coarsest, by each finer rule in turn until one agrees with
 // the one before within the cell's share of the tolerance (and rounding). A cell where the area
-// element is nearly constant settles at once, and a smooth one over a long cell by the finer
-// rules, where a lower one would have it halved again and again.
+// element is nearly constant settles at once, and a smooth one over a long cell by the finest
+// rule, where the three-point one would have it halved again and again.
 long RuleCell(const SxRegion& region, const Cell& cell, const Moments& coarsest, double tolerance,
               double rounding, Ruled& out) {
     out.cell = cell;

@@ -70,8 +70,8 @@ long SxSurfacePoints::Set(const CvNlibSurface& s) {
     }
     case CvNlibSurfaceMinorRevolution: {
         // Without derivatives of its own, a point and its derivatives would take five of its
-        // points, each turned by its own angle: three of the generatrix's turned by the one
-        // angle give them, the derivative along the angle exactly.
+        // points, each a point of the generatrix turned: three of the generatrix's points give
+        // them, the one at the point turned by the angle and its neighbours.
         const auto& turned = static_cast<const CvNlibSurfaceOfRevolution&>(s);
         const CvNlibCurve* generatrix = turned.GetGeneratrix();
         m_axis = turned.GetAxisDirection();
@@ -192,8 +192,8 @@ long SxSurfacePoints::TurnedPoint(double u, double v, point& p, point* derivs) c
         return 1001;
     const double cs = std::cos(v);
     const double sn = std::sin(v);
-    const point d =
-        Turned({c.x - m_axisPoint.x, c.y - m_axisPoint.y, c.z - m_axisPoint.z}, m_axis, cs, sn);
+    const point from{c.x - m_axisPoint.x, c.y - m_axisPoint.y, c.z - m_axisPoint.z};
+    const point d = Turned(from, m_axis, cs, sn);
     p = {m_axisPoint.x + d.x, m_axisPoint.y + d.y, m_axisPoint.z + d.z};
     if (!derivs)
         return 1000;
@@ -202,7 +202,9 @@ long SxSurfacePoints::TurnedPoint(double u, double v, point& p, point* derivs) c
         m_generatrix->Evaluate(u + m_steps[0], ends[1]) != 1000)
         return 1001;
     derivs[0] = Turned(Difference(ends[1], ends[0], 2 * m_steps[0]), m_axis, cs, sn);
-    derivs[1] = Cross(m_axis, d);
+    const double h = m_steps[1];
+    derivs[1] = Difference(Turned(from, m_axis, std::cos(v + h), std::sin(v + h)),
+                           Turned(from, m_axis, std::cos(v - h), std::sin(v - h)), 2 * h);
     return 1000;
 }
 

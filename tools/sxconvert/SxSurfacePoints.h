@@ -43,7 +43,7 @@ private:
     long Differences(double u, double v, point& p, point& du, point& dv) const;
     long OffsetPoint(double u, double v, point& p) const;
     // The generatrix's point at u turned by the angle v about the axis, and with derivs its
-    // derivatives (along u from the generatrix's central differences); derivs holds du and dv.
+    // derivatives by central differences (du and dv).
     long TurnedPoint(double u, double v, point& p, point* derivs) const;
 
     const CvNlibSurface* m_surface = nullptr;
