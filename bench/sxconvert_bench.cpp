@@ -3,7 +3,8 @@
 // entry point, and once as the sxconvert program run in a process of its own. Then a generated
 // assembly of a plant's shape (a hundred small closed bodies placed by instances, 27,300 faces
 // placed) converted to SAT at a tenth, a half and the whole of its size, timed per placed face,
-// which stays the same at every size when the conversion takes time in proportion to the faces.
+// which stays the same at every size when the conversion takes time in proportion to the faces,
+// and the faces of the same assemblies measured by the developer's area check.
 // Also the road to SAT through the object model beside the road through the kit on files laid
 // out the way another kernel writes them, on the project's own exchange file, and on a closed
 // B-rep of 10,086 planar faces.
@@ -13,6 +14,7 @@
 
 #include "SxConversion.h"
 #include "SxConvertLog.h"
+#include "SxFaceAreas.h"
 #include "SxKitConversion.h"
 
 #include "CvMessageLogger.h"
@@ -161,23 +163,58 @@ void ProgramSatToIges(benchmark::State& state) {
 constexpr unsigned kAssemblyBodies = 100;
 constexpr unsigned kAssemblyPlacements = 26;
 
-// The assembly of the argument's number of bodies converted to SAT, with the time per placed face.
-void ConvertAssemblyToSat(benchmark::State& state) {
+// The assembly of the argument's number of bodies, written the first time it is asked for; empty
+// when it cannot be written.
+std::string AssemblyInput(benchmark::State& state) {
     const auto bodies = static_cast<unsigned>(state.range(0));
-    const std::string name = "assembly_" + std::to_string(bodies);
-    const std::string input = sx::bench::ScratchPath(name + ".igs");
+    const std::string input = sx::bench::ScratchPath("assembly_" + std::to_string(bodies) + ".igs");
     if (!std::filesystem::exists(input) &&
         sx::bench::WriteIgesAssembly(input, bodies, kAssemblyPlacements) == 0) {
         state.SkipWithError("the assembly could not be written");
-        return;
+        return std::string();
     }
-    const SxObjectCounts read = Convert(state, input, sx::bench::ScratchPath(name + ".sat"));
-    const unsigned faces = sx::bench::IgesAssemblyFaces(bodies, kAssemblyPlacements);
-    if (read.assemblyFaces != faces)
+    return input;
+}
+
+// The counters of a run over the placed faces of the assembly of the argument's number of bodies,
+// of which read counts placedFaces: their number and the time per face.
+void CountPlacedFaces(benchmark::State& state, unsigned placedFaces) {
+    const unsigned faces =
+        sx::bench::IgesAssemblyFaces(static_cast<unsigned>(state.range(0)), kAssemblyPlacements);
+    if (placedFaces != faces)
         state.SkipWithError("the assembly did not read whole");
     state.counters["placed_faces"] = faces;
     state.counters["seconds_per_face"] = benchmark::Counter(
         faces, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The assembly of the argument's number of bodies converted to SAT, with the time per placed face.
+void ConvertAssemblyToSat(benchmark::State& state) {
+    const std::string input = AssemblyInput(state);
+    if (input.empty())
+        return;
+    const SxObjectCounts read =
+        Convert(state, input,
+                sx::bench::ScratchPath("assembly_" + std::to_string(state.range(0)) + ".sat"));
+    CountPlacedFaces(state, read.assemblyFaces);
+}
+
+// The developer's area measure over every placed face of the same assemblies: the time per face
+// stays the same at every size, and a few times that of the conversion.
+void MeasureAssemblyAreas(benchmark::State& state) {
+    const std::string input = AssemblyInput(state);
+    if (input.empty())
+        return;
+    SxAreaResult result;
+    for (auto _ : state) {
+        CvNullLogger logger;
+        SxConvertLog log(logger, nullptr);
+        if (SxMeasureAreas(input, log, nullptr, result) != 1000 || result.unmeasured != 0) {
+            state.SkipWithError("the faces could not be measured");
+            return;
+        }
+    }
+    CountPlacedFaces(state, static_cast<unsigned>(result.faces.size()));
 }
 
 // A generated input file of the given name, written the first time a benchmark asks for it.
@@ -267,6 +304,12 @@ BENCHMARK(ProgramSatToIges)->UseManualTime()->Unit(benchmark::kMillisecond);
 // A tenth, a half and the whole of the assembly, each over a few iterations: the first one of a
 // size takes its memory from the system.
 BENCHMARK(ConvertAssemblyToSat)
+    ->Arg(kAssemblyBodies / 10)
+    ->Arg(kAssemblyBodies / 2)
+    ->Arg(kAssemblyBodies)
+    ->MinTime(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(MeasureAssemblyAreas)
     ->Arg(kAssemblyBodies / 10)
     ->Arg(kAssemblyBodies / 2)
     ->Arg(kAssemblyBodies)

@@ -19,10 +19,14 @@
 
 namespace {
 
-// Points taken in each knot span of a loop's curve, and in a straight one: enough that no step
-// along it is taken for a jump across a seam.
+// Points taken in each knot span of a loop's curve at most, and in a straight one: enough that no
+// step along it is taken for a jump across a seam. A curve is followed with so many points per
+// span first, each step halved while the point at its middle lies off the side between its ends
+// by more than a share of the loop's extent (each parameter by its own).
 constexpr int kSamplesPerSpan = 128;
+constexpr int kFirstSamplesPerSpan = 8;
 constexpr int kSamplesPerStraightSpan = 4;
+constexpr double kSideShare = 1e-5;
 // A loop whose ends lie this share of a period apart (or less) from a whole period runs round.
 constexpr double kWrapShare = 1e-3;
 // A dropped point this share of the parameter range (or less) from a collapsed side is at a pole.
@@ -46,25 +50,80 @@ constexpr int kRefineSteps = 8;
 constexpr double kOnSurface = 1e-6;
 // The share of a loop's size that a point found by Newton steps is never as far off as.
 constexpr double kStray = 1e-3;
+// A Newton step this share of the parameter range (or less) each way has arrived.
+constexpr double kSettledStep = 1e-13;
 // A Newton step whose system is this near singular (relative to its diagonal) is at a pole.
 constexpr double kSingular = 1e-12;
-// The grid of a surface's points among which the nearest to a point is sought where the surface
-// has no search of its own: so many steps each way.
-constexpr int kSearchGrid = 32;
+// The grids of a surface's points among which the nearest to a point is sought where the surface
+// has no search of its own: so many steps each way, a coarse one first and a fine one where
+// Newton steps from the coarse one's point stay off the surface.
+constexpr int kSearchGrids[2] = {8, 32};
 
 long Fail(std::string& reason, const char* why) {
     reason = why;
     return 1001;
 }
 
-// Appends points along c: so many per knot span of its NURBS form (fewer in a straight piece
-// where straight stays straight), and the end.
-long AppendCurvePoints(const CvNlibCurve& c, bool straightStays, stacks* ws,
-                       std::vector<point>& points) {
+// A point of a loop's curve: where it lies along a piece of the curve's NURBS form (the step s
+// of n across the span from a to b, from the side given), and its place in the surface's
+// parameters with the distance at which it was found off the surface.
+struct Sample {
+    const curve* piece = nullptr;
+    double a = 0.0, b = 0.0;
+    int s = 0, n = 1;
+    short side = 2;
+    // Whether the step to the next sample may be halved.
+    bool halves = false;
+    point uv{};
+    double offset = 0.0;
+};
+
+long Evaluate(const Sample& sample, point& at) {
+    const double t = sample.a + (sample.b - sample.a) * sample.s / sample.n;
+    return N_curevn(sample.piece, t, sample.side, &at) == 0 ? 1000 : 1001;
+}
+
+// How far m lies off the side from p to q, each parameter as a share of extent.
+double OffSide(const point& m, const point& p, const point& q, const point& extent) {
+    const double ex = (q.x - p.x) / extent.x, ey = (q.y - p.y) / extent.y;
+    const double px = (m.x - p.x) / extent.x, py = (m.y - p.y) / extent.y;
+    const double length = std::sqrt(ex * ex + ey * ey);
+    const double along = length > 0.0 ? (px * ex + py * ey) / length : 0.0;
+    if (along <= 0.0 || along >= length)
+        return along <= 0.0 ? std::hypot(px, py) : std::hypot(px - ex, py - ey);
+    return std::fabs(px * ey - py * ex) / length;
+}
+
+// Appends the samples of the steps between left and right that the loop needs to its points.
+template <typename Place>
+long HalveStep(const Sample& left, const Sample& right, const point& extent, Place& place,
+               std::vector<point>& points) {
+    if (right.s - left.s < 2)
+        return 1000;
+    Sample middle = left;
+    middle.s = (left.s + right.s) / 2;
+    point at{};
+    if (Evaluate(middle, at) != 1000 || place(at, &left, middle) != 1000)
+        return 1001;
+    if (OffSide(middle.uv, left.uv, right.uv, extent) <= kSideShare)
+        return 1000;
+    if (HalveStep(left, middle, extent, place, points) != 1000)
+        return 1001;
+    points.push_back(middle.uv);
+    return HalveStep(middle, right, extent, place, points);
+}
+
+// Appends the points of c in the surface's parameters, each point of c given its place there by
+// place(point, sample before or null, sample): so many per knot span of its NURBS form as the
+// loop needs, fewer in a straight piece where straight stays straight, and the end.
+template <typename Place>
+long FollowCurve(const CvNlibCurve& c, bool straightStays, stacks* ws, Place place,
+                 std::vector<point>& points) {
     CvStdVector<curve*> pieces;
     long status = c.MakeNurbs(ws, CvNlibCurveNurbsExact, 1e-7, pieces);
     if (status == 1000)
         status = pieces.IsOkay();
+    std::vector<Sample> first;
     for (unsigned i = 0; status == 1000 && i < pieces.size(); ++i) {
         curve* piece = pieces[i];
         short degree = 0;
@@ -75,21 +134,41 @@ long AppendCurvePoints(const CvNlibCurve& c, bool straightStays, stacks* ws,
         for (long k = degree; k < lastKnot - degree; ++k) {
             const double a = knots[k];
             const double b = knots[k + 1];
-            const int samples =
-                straightStays && degree == 1 ? kSamplesPerStraightSpan : kSamplesPerSpan;
-            for (int s = 0; b > a && s < samples; ++s) {
-                point p{};
-                if (N_curevn(piece, a + (b - a) * s / samples, 2, &p) != 0)
-                    return 1001;
-                points.push_back(p);
-            }
+            const bool straight = straightStays && degree == 1;
+            const int n = straight ? kSamplesPerStraightSpan : kSamplesPerSpan;
+            const int step = straight ? 1 : kSamplesPerSpan / kFirstSamplesPerSpan;
+            for (int s = 0; b > a && s < n; s += step)
+                first.push_back({piece, a, b, s, n, 2, !straight});
         }
-        point end{};
-        if (N_curevn(piece, knots[lastKnot - degree], 1, &end) != 0)
-            return 1001;
-        points.push_back(end);
+        first.push_back(
+            {piece, knots[lastKnot - degree], knots[lastKnot - degree], 0, 1, 1, false});
     }
-    return status;
+    for (std::size_t i = 0; status == 1000 && i < first.size(); ++i) {
+        point at{};
+        status = Evaluate(first[i], at);
+        if (status == 1000)
+            status = place(at, i > 0 ? &first[i - 1] : nullptr, first[i]);
+    }
+    if (status != 1000)
+        return status;
+    point low{HUGE_VAL, HUGE_VAL, 0.0}, high{-HUGE_VAL, -HUGE_VAL, 0.0};
+    for (const Sample& sample : first) {
+        low = {std::min(low.x, sample.uv.x), std::min(low.y, sample.uv.y), 0.0};
+        high = {std::max(high.x, sample.uv.x), std::max(high.y, sample.uv.y), 0.0};
+    }
+    const point extent{high.x > low.x ? high.x - low.x : 1.0, high.y > low.y ? high.y - low.y : 1.0,
+                       0.0};
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        points.push_back(first[i].uv);
+        if (!first[i].halves || i + 1 == first.size())
+            continue;
+        Sample next = first[i + 1];
+        if (next.piece != first[i].piece || next.a != first[i].a)
+            next.s = next.n = first[i].n;
+        if (HalveStep(first[i], next, extent, place, points) != 1000)
+            return 1001;
+    }
+    return 1000;
 }
 
 double Dot(const point& a, const point& b) {
@@ -145,6 +224,7 @@ double RefineDrop(const SxRegion& region, const point& p, point& uv) {
         const double a = Dot(du, du), b = Dot(du, dv), c = Dot(dv, dv);
         const double det = a * c - b * b;
         const double ru = Dot(du, r), rv = Dot(dv, r);
+        const point before = uv;
         if (det > kSingular * a * c) {
             uv.x = keep(uv.x - (c * ru - b * rv) / det, umin, umax, periodU);
             uv.y = keep(uv.y - (a * rv - b * ru) / det, vmin, vmax, periodV);
@@ -156,6 +236,10 @@ double RefineDrop(const SxRegion& region, const point& p, point& uv) {
         } else {
             break;
         }
+        // A step within rounding of the parameters has arrived.
+        if (std::fabs(uv.x - before.x) <= kSettledStep * (umax - umin) &&
+            std::fabs(uv.y - before.y) <= kSettledStep * (vmax - vmin))
+            break;
     }
     if (region.surface.Point(uv.x, uv.y, at) != 1000)
         return HUGE_VAL;
@@ -164,19 +248,19 @@ double RefineDrop(const SxRegion& region, const point& p, point& uv) {
 }
 
 // The parameters of a point of surface near p: the surface's own search where it has one, else
-// the nearest of a grid of its points (grid[0] the parameters, grid[1] the points, made on the
-// first call).
-long Search(const CvNlibSurface& surface, const SxRegion& region, const point& p,
+// the nearest of a grid of its points of so many steps each way (grid[0] the parameters, grid[1]
+// the points, made on the first call).
+long Search(const CvNlibSurface& surface, const SxRegion& region, const point& p, int steps,
             std::vector<point> (&grid)[2], point& uv) {
     if (surface.CanDropPoint())
         return surface.DropPoint(p, uv.x, uv.y);
     if (grid[0].empty()) {
         const double umin = region.umin, umax = region.umax, vmin = region.vmin, vmax = region.vmax;
         long status = 1000;
-        for (int i = 0; status == 1000 && i <= kSearchGrid; ++i) {
-            for (int j = 0; status == 1000 && j <= kSearchGrid; ++j) {
-                const point at{umin + (umax - umin) * i / kSearchGrid,
-                               vmin + (vmax - vmin) * j / kSearchGrid, 0.0};
+        for (int i = 0; status == 1000 && i <= steps; ++i) {
+            for (int j = 0; status == 1000 && j <= steps; ++j) {
+                const point at{umin + (umax - umin) * i / steps, vmin + (vmax - vmin) * j / steps,
+                               0.0};
                 point q{};
                 status = region.surface.Point(at.x, at.y, q);
                 grid[0].push_back(at);
@@ -202,22 +286,22 @@ long Search(const CvNlibSurface& surface, const SxRegion& region, const point& p
 long LoopPoints(const CvNlibTrimLoop& loop, const CvNlibSurface& surface, const SxRegion& region,
                 stacks* ws, std::vector<point>& points, std::string& reason) {
     if (const CvNlibCurve* uv = loop.GetParameterSpaceLoop()) {
-        if (AppendCurvePoints(*uv, true, ws, points) != 1000)
+        const auto onCurve = [](const point& at, const Sample*, Sample& sample) {
+            sample.uv = {at.x, at.y, 0.0};
+            return 1000L;
+        };
+        if (FollowCurve(*uv, true, ws, onCurve, points) != 1000)
             return Fail(reason, "a parameter-space curve cannot be followed");
         return 1000;
     }
     const CvNlibCurve* xyz = loop.GetModelSpaceLoop();
     if (!xyz)
         return Fail(reason, "a loop has neither curve that can be followed on the surface");
-    // A straight side stays straight in the parameters of a plane only.
-    if (AppendCurvePoints(*xyz, surface.GetMinorType() == CvNlibSurfaceMinorPlane, ws, points) !=
-        1000)
-        return Fail(reason, "a model-space curve cannot be followed");
-    // From the last point's parameters Newton steps find the next point as long as they stay as
-    // close to it as the curve keeps to the surface, and never as far as a share of the loop's
-    // size; elsewhere the surface's search is asked too (it may stop at a point far off) and the
-    // nearer of the two is kept.
-    std::vector<point> grid[2];
+    // From the parameters of the point before, Newton steps find the next point as long as they
+    // stay as close to it as the curve keeps to the surface, and never as far as a share of the
+    // loop's size; elsewhere the surface's search is asked too (it may stop at a point far off)
+    // and the nearer of the two is kept.
+    std::vector<point> grids[2][2];
     minmaxbox box{};
     if (xyz->GetMinMaxBox(box) != 1000)
         return Fail(reason, "a model-space curve has no box");
@@ -225,23 +309,32 @@ long LoopPoints(const CvNlibTrimLoop& loop, const CvNlibSurface& surface, const 
                                   (box.ymax - box.ymin) * (box.ymax - box.ymin) +
                                   (box.zmax - box.zmin) * (box.zmax - box.zmin));
     const double stray = kStray * size;
-    point previous{};
-    double offset = 0.0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        point along = previous;
-        double distance = i > 0 ? RefineDrop(region, points[i], along) : HUGE_VAL;
-        if (distance > 2.0 * offset + kOnSurface * size || distance > stray) {
+    const auto dropped = [&](const point& at, const Sample* before, Sample& sample) {
+        point along = before ? before->uv : point{};
+        double distance = before ? RefineDrop(region, at, along) : HUGE_VAL;
+        const double offset = before ? before->offset : 0.0;
+        for (int pass = 0;
+             pass < 2 && (distance > 2.0 * offset + kOnSurface * size || distance > stray);
+             ++pass) {
             point uv{};
-            if (Search(surface, region, points[i], grid, uv) != 1000)
-                return Fail(reason, "a model-space curve cannot be dropped onto the surface");
-            if (const double dropped = RefineDrop(region, points[i], uv); dropped < distance) {
+            if (Search(surface, region, at, kSearchGrids[pass], grids[pass], uv) != 1000)
+                return 1001L;
+            const double found = RefineDrop(region, at, uv);
+            if (found < distance) {
                 along = uv;
-                distance = dropped;
+                distance = found;
             }
+            if (surface.CanDropPoint())
+                break;
         }
-        offset = distance;
-        points[i] = previous = along;
-    }
+        sample.uv = along;
+        sample.offset = distance;
+        return 1000L;
+    };
+    // A straight side stays straight in the parameters of a plane only.
+    if (FollowCurve(*xyz, surface.GetMinorType() == CvNlibSurfaceMinorPlane, ws, dropped, points) !=
+        1000)
+        return Fail(reason, "a model-space curve cannot be followed on the surface");
     return 1000;
 }
 

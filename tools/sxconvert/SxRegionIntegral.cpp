@@ -20,11 +20,15 @@ constexpr double kThinShare = 1e-6;
 constexpr std::size_t kThinReach = 64;
 // The share of the region's extent below which a strip where a loop leaves a gap is passed.
 constexpr double kGapShare = 1e-4;
-// Gauss rules on [0, 1]: two points and three points.
+// Gauss rules on [0, 1]: two, three and five points.
 constexpr double kGauss2Nodes[2] = {0.21132486540518713, 0.7886751345948129};
 constexpr double kGauss2Weights[2] = {0.5, 0.5};
 constexpr double kGauss3Nodes[3] = {0.1127016653792583, 0.5, 0.8872983346207417};
 constexpr double kGauss3Weights[3] = {5.0 / 18.0, 8.0 / 18.0, 5.0 / 18.0};
+constexpr double kGauss5Nodes[5] = {0.046910077030668, 0.23076534494715845, 0.5,
+                                    0.76923465505284155, 0.953089922969332};
+constexpr double kGauss5Weights[5] = {0.11846344252809454, 0.23931433524968324, 0.28444444444444444,
+                                      0.23931433524968324, 0.11846344252809454};
 
 // A side of a path between two corners, from left to right in the first parameter.
 struct Edge {
@@ -90,8 +94,18 @@ long Rule(const SxRegion& region, const Cell& cell, const double (&nodes)[n],
     return 1000;
 }
 
-long Gauss3(const SxRegion& region, const Cell& cell, Moments& out) {
-    return Rule(region, cell, kGauss3Nodes, kGauss3Weights, out);
+// The rules a cell is measured by, coarsest first.
+constexpr int kRules = 3;
+
+long RuleOf(int rule, const SxRegion& region, const Cell& cell, Moments& out) {
+    switch (rule) {
+    case 0:
+        return Rule(region, cell, kGauss2Nodes, kGauss2Weights, out);
+    case 1:
+        return Rule(region, cell, kGauss3Nodes, kGauss3Weights, out);
+    default:
+        return Rule(region, cell, kGauss5Nodes, kGauss5Weights, out);
+    }
 }
 
 // The halves of a cell, split across the first parameter or along it, whichever side is the
@@ -278,8 +292,8 @@ long MakeCells(const SxRegion& region, double low, double high, std::vector<Cell
     return 1000;
 }
 
-// A cell with its three-point rule and by how much the two-point rule misses it beyond the
-// cell's share of the tolerance.
+// A cell with its finest rule so far and by how much that rule's next coarser one misses it
+// beyond the cell's share of the tolerance.
 struct Ruled {
     Cell cell;
     Moments rule;
@@ -287,14 +301,23 @@ struct Ruled {
     bool operator<(const Ruled& other) const { return excess < other.excess; }
 };
 
-long RuleCell(const SxRegion& region, const Cell& cell, double tolerance, Ruled& out) {
-    Moments coarse;
+// Rules cell, whose two-point rule is coarsest, by each finer rule in turn until one agrees with
+// the one before within the cell's share of the tolerance (and rounding). A cell where the area
+// element is nearly constant settles at once, and a smooth one over a long cell by the finest
+// rule, where the three-point one would have it halved again and again.
+long RuleCell(const SxRegion& region, const Cell& cell, const Moments& coarsest, double tolerance,
+              double rounding, Ruled& out) {
     out.cell = cell;
-    if (Gauss3(region, cell, out.rule) != 1000 ||
-        Rule(region, cell, kGauss2Nodes, kGauss2Weights, coarse) != 1000)
-        return 1001;
-    out.excess =
-        std::fabs(coarse.area - out.rule.area) - tolerance * std::fabs(cell.ParameterArea());
+    out.rule = coarsest;
+    const double share = tolerance * std::fabs(cell.ParameterArea());
+    for (int rule = 1; rule < kRules; ++rule) {
+        const Moments coarser = out.rule;
+        if (RuleOf(rule, region, cell, out.rule) != 1000)
+            return 1001;
+        out.excess = std::fabs(coarser.area - out.rule.area) - share;
+        if (out.excess <= rounding)
+            break;
+    }
     return 1000;
 }
 
@@ -317,19 +340,22 @@ long SxIntegrateRegion(const SxRegion& region, double low, double high, SxFaceAr
     const double height = top > bottom ? top - bottom : 1.0;
     // The tolerance per unit of parameter area, from a first estimate of the area; what rounding
     // leaves in any cell is within it too.
-    std::vector<Ruled> ruled(cells.size());
+    std::vector<Moments> coarsest(cells.size());
     double estimate = 0.0;
     double parameterArea = 0.0;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (RuleCell(region, cells[i], 0.0, ruled[i]) != 1000)
+        if (RuleOf(0, region, cells[i], coarsest[i]) != 1000)
             return Fail(reason);
-        estimate += std::fabs(ruled[i].rule.area);
+        estimate += std::fabs(coarsest[i].area);
         parameterArea += std::fabs(cells[i].ParameterArea());
     }
     const double tolerance = parameterArea > 0.0 ? kSettled * estimate / parameterArea : 0.0;
     const double rounding = kRounding * estimate;
-    for (Ruled& r : ruled)
-        r.excess -= tolerance * std::fabs(r.cell.ParameterArea());
+    std::vector<Ruled> ruled(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (RuleCell(region, cells[i], coarsest[i], tolerance, rounding, ruled[i]) != 1000)
+            return Fail(reason);
+    }
     // The cell that misses most is halved first, as long as the budget lasts.
     std::priority_queue<Ruled> queue(std::less<Ruled>(), std::move(ruled));
     for (long budget = kMostHalvings; budget > 0 && !queue.empty() && queue.top().excess > rounding;
@@ -339,8 +365,10 @@ long SxIntegrateRegion(const SxRegion& region, double low, double high, SxFaceAr
         Cell halves[2];
         Halve(worst, high - low, height, halves);
         for (const Cell& half : halves) {
+            Moments coarse;
             Ruled r;
-            if (RuleCell(region, half, tolerance, r) != 1000)
+            if (RuleOf(0, region, half, coarse) != 1000 ||
+                RuleCell(region, half, coarse, tolerance, rounding, r) != 1000)
                 return Fail(reason);
             queue.push(r);
         }

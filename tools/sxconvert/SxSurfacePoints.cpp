@@ -1,7 +1,9 @@
 #include "SxSurfacePoints.h"
 
+#include "CvNlibCurve.h"
 #include "CvNlibSurface.h"
 #include "CvNlibSurfaceDerived.h"
+#include "CvNlibSurfaceFromCurves.h"
 #include "CvNlibSurfaceWrappers.h"
 
 #include "nlib/access.h"
@@ -26,6 +28,18 @@ point Difference(const point& a, const point& b, double h) {
     return {(a.x - b.x) / h, (a.y - b.y) / h, (a.z - b.z) / h};
 }
 
+point Cross(const point& a, const point& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// a turned about the unit vector k by the angle whose cosine and sine are c and s.
+point Turned(const point& a, const point& k, double c, double s) {
+    const point across = Cross(k, a);
+    const double along = (k.x * a.x + k.y * a.y + k.z * a.z) * (1.0 - c);
+    return {c * a.x + along * k.x + s * across.x, c * a.y + along * k.y + s * across.y,
+            c * a.z + along * k.z + s * across.z};
+}
+
 } // namespace
 
 SxSurfacePoints::~SxSurfacePoints() = default;
@@ -35,6 +49,7 @@ long SxSurfacePoints::Set(const CvNlibSurface& s) {
     m_nurbs = nullptr;
     m_mapped = false;
     m_base.reset();
+    m_generatrix = nullptr;
     double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
     if (s.GetParameterRange(umin, umax, vmin, vmax) != 1000)
         return 1001;
@@ -52,6 +67,22 @@ long SxSurfacePoints::Set(const CvNlibSurface& s) {
             return 1001;
         m_base = std::make_unique<SxSurfacePoints>();
         return m_base->Set(*base);
+    }
+    case CvNlibSurfaceMinorRevolution: {
+        // Without derivatives of its own, a point and its derivatives would take five of its
+        // points, each turned by its own angle: three of the generatrix's turned by the one
+        // angle give them, the derivative along the angle exactly.
+        const auto& turned = static_cast<const CvNlibSurfaceOfRevolution&>(s);
+        const CvNlibCurve* generatrix = turned.GetGeneratrix();
+        m_axis = turned.GetAxisDirection();
+        const double length =
+            std::sqrt(m_axis.x * m_axis.x + m_axis.y * m_axis.y + m_axis.z * m_axis.z);
+        if (s.CanEvaluateDeriv() || !generatrix || !generatrix->CanEvaluate() || !(length > 0.0))
+            return s.CanEvaluate() ? 1000 : 1001;
+        m_axis = {m_axis.x / length, m_axis.y / length, m_axis.z / length};
+        m_axisPoint = turned.GetAxisPoint();
+        m_generatrix = generatrix;
+        return 1000;
     }
     default:
         if (s.CanEvaluate())
@@ -87,6 +118,13 @@ long SxSurfacePoints::Point(double u, double v, point& p, point& du, point& dv) 
         du = ders[2];
         return 1000;
     }
+    if (m_generatrix) {
+        point derivs[2];
+        const long status = TurnedPoint(u, v, p, derivs);
+        du = derivs[0];
+        dv = derivs[1];
+        return status;
+    }
     if (!m_nurbs && !m_base && m_surface->CanEvaluateDeriv()) {
         const long status = m_surface->Evaluate(u, v, p);
         point duv{};
@@ -98,6 +136,8 @@ long SxSurfacePoints::Point(double u, double v, point& p, point& du, point& dv) 
 long SxSurfacePoints::Point(double u, double v, point& p) const {
     if (m_base)
         return OffsetPoint(u, v, p);
+    if (m_generatrix)
+        return TurnedPoint(u, v, p, nullptr);
     if (!m_nurbs)
         return m_surface->Evaluate(u, v, p);
     double nu = u;
@@ -144,6 +184,26 @@ long SxSurfacePoints::OffsetPoint(double u, double v, point& p) const {
         return 1000;
     const point moved = p;
     return A_trapoi(&moved, &transform, &p) == 0 ? 1000 : 1001;
+}
+
+long SxSurfacePoints::TurnedPoint(double u, double v, point& p, point* derivs) const {
+    point c{};
+    if (m_generatrix->Evaluate(u, c) != 1000)
+        return 1001;
+    const double cs = std::cos(v);
+    const double sn = std::sin(v);
+    const point d =
+        Turned({c.x - m_axisPoint.x, c.y - m_axisPoint.y, c.z - m_axisPoint.z}, m_axis, cs, sn);
+    p = {m_axisPoint.x + d.x, m_axisPoint.y + d.y, m_axisPoint.z + d.z};
+    if (!derivs)
+        return 1000;
+    point ends[2]{};
+    if (m_generatrix->Evaluate(u - m_steps[0], ends[0]) != 1000 ||
+        m_generatrix->Evaluate(u + m_steps[0], ends[1]) != 1000)
+        return 1001;
+    derivs[0] = Turned(Difference(ends[1], ends[0], 2 * m_steps[0]), m_axis, cs, sn);
+    derivs[1] = Cross(m_axis, d);
+    return 1000;
 }
 
 void SxSurfacePoints::Knots(std::vector<double>& us, std::vector<double>& vs) const {

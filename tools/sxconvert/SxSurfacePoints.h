@@ -3,7 +3,8 @@
 // The points and first derivatives of a surface of the object model in its own parameters, for
 // every kind the converter reads: what the face measure integrates over. Kinds that cannot
 // evaluate themselves are evaluated through what they are made of (an offset surface through its
-// base) or through their NURBS form.
+// base, a surface of revolution without derivatives of its own through its generatrix) or
+// through their NURBS form.
 
 #include "CvNlibStack.h"
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class CvNlibCurve;
 class CvNlibSurface;
 
 class SxSurfacePoints {
@@ -40,6 +42,9 @@ public:
 private:
     long Differences(double u, double v, point& p, point& du, point& dv) const;
     long OffsetPoint(double u, double v, point& p) const;
+    // The generatrix's point at u turned by the angle v about the axis, and with derivs its
+    // derivatives (along u from the generatrix's central differences); derivs holds du and dv.
+    long TurnedPoint(double u, double v, point& p, point* derivs) const;
 
     const CvNlibSurface* m_surface = nullptr;
     // A NURBS record checked once (the surface's own, or the form made here), its rectangle.
@@ -51,5 +56,9 @@ private:
     double m_steps[2] = {0.0, 0.0};
     // An offset surface's base.
     std::unique_ptr<SxSurfacePoints> m_base;
+    // A surface of revolution's generatrix, a point of its axis and its unit direction.
+    const CvNlibCurve* m_generatrix = nullptr;
+    point m_axisPoint{};
+    point m_axis{};
     CvNlibStack m_workspace;
 };
