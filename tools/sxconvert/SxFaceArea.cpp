@@ -35,6 +35,8 @@ constexpr double kPoleShare = 0.01;
 // parameter along it differs by more than this share of its range, have passed the pole.
 constexpr double kPoleCornerShare = 0.05;
 constexpr double kPoleJumpShare = 0.25;
+// A dropped point this share of the parameter range (or less) from a collapsed side lies on it.
+constexpr double kDroppedOnPoleShare = 1e-4;
 // A step along a pole this share of a period (or less) from half a period passes right through it.
 constexpr double kHalfPeriodShare = 1e-3;
 // Dropped points this share of a period (or less) apart across a closed direction lie on one
@@ -488,17 +490,27 @@ void ThroughPoles(std::vector<point>& points, int coordinate, double low, double
         return coordinate == 0 ? point{side, a, 0.0} : point{a, side, 0.0};
     };
     const double near = kPoleCornerShare * (high - low);
+    const double onPole = kDroppedOnPoleShare * (high - low);
     std::vector<point> passed;
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (i > 0) {
             const point& a = points[i - 1];
             const point& b = points[i];
             for (const auto& [side, collapsed] : {std::pair{low, lowPole}, {high, highPole}}) {
-                if (collapsed && std::fabs(across(a) - side) <= near &&
-                    std::fabs(across(b) - side) <= near &&
+                if (!collapsed)
+                    continue;
+                if (std::fabs(across(a) - side) <= near && std::fabs(across(b) - side) <= near &&
                     std::fabs(along(b) - along(a)) > kPoleJumpShare * alongRange) {
                     passed.push_back(at(side, along(a)));
                     passed.push_back(at(side, along(b)));
+                    break;
+                }
+                // A point on the pole takes any parameter along it: the loop reaches the pole
+                // and leaves it along the lines of its neighbours off it.
+                const bool aOn = std::fabs(across(a) - side) <= onPole;
+                const bool bOn = std::fabs(across(b) - side) <= onPole;
+                if (aOn != bOn) {
+                    passed.push_back(at(side, along(aOn ? b : a)));
                     break;
                 }
             }
