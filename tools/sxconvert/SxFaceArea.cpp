@@ -622,27 +622,6 @@ void FoldAcrossSeam(std::vector<SxPath>& paths, double low, double high) {
     }
 }
 
-// Twice the area the closed path encloses, positive when it runs counterclockwise.
-double SignedArea(const std::vector<point>& points) {
-    double twice = 0.0;
-    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
-        twice += (points[j].x - points[i].x) * (points[j].y + points[i].y);
-    return twice;
-}
-
-// Whether the face lies outside every one of its loops on a surface closed both ways, as loops
-// that keep the face on their left tell by running clockwise (counterclockwise when turned): the
-// face is then the whole surface less the loops, though none was named its outer boundary.
-bool HolesOnly(const CvNlibTrimmedSurface& face, const std::vector<SxPath>& paths, double periodU,
-               double periodV, bool turned) {
-    if (periodU <= 0.0 || periodV <= 0.0 || paths.empty() ||
-        !face.AreTrimLoopsCorrectlyOriented() || face.AreTrimLoopsCorrectlyOrdered())
-        return false;
-    return std::all_of(paths.begin(), paths.end(), [turned](const SxPath& path) {
-        return path.closed && path.points.size() >= 3 && (SignedArea(path.points) < 0.0) != turned;
-    });
-}
-
 // The face's loops (and its natural boundary) as paths in parameter space.
 long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, SxRegion& region,
                 std::string& reason) {
@@ -728,8 +707,7 @@ long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, SxRegion& region,
     }
     if (roundU && roundV)
         return Fail(reason, "loops run round the surface both ways");
-    if (face.IsOuterTrimLoopNatural() || loops.size() == 0 ||
-        HolesOnly(face, region.paths, periodU, periodV, turned))
+    if (face.IsOuterTrimLoopNatural() || loops.size() == 0)
         region.paths.push_back(SxPath{
             {{umin, vmin, 0.0}, {umax, vmin, 0.0}, {umax, vmax, 0.0}, {umin, vmax, 0.0}}, true});
     // The strips lie across the direction in which loops run round, or else in which

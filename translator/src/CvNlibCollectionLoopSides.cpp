@@ -59,22 +59,17 @@ bool MakeLoopSideFrame(const CvNlibSurface* surface, LoopSideFrame& frame) {
     if (surface->GetMinorType() == CvNlibSurfaceMinorSphere) {
         frame.poles[2] = frame.poles[3] = true;
     } else if (surface->GetMinorType() != CvNlibSurfaceMinorTorus) {
-        // Another surface closed like a sphere (its NURBS form: closed in u, both ends of v
-        // collapsed to poles) or like a torus (closed both ways, no pole).
+        // Another surface closed like a sphere (its NURBS form): closed in u, both ends of v
+        // collapsed to poles.
         bool closedU = false;
         bool closedV = false;
         bool* pole = frame.poles;
         if (!surface->CanDropPoint() || surface->IsClosed(closedU, closedV) != 1000 || !closedU ||
+            closedV ||
             surface->FindSingularities(kCollapsedEdge, pole[0], pole[1], pole[2], pole[3]) !=
                 1000 ||
-            pole[0] || pole[1])
+            pole[0] || pole[1] || !pole[2] || !pole[3])
             return false;
-        const bool likeSphere = !closedV && pole[2] && pole[3];
-        const bool likeTorus = closedV && !pole[2] && !pole[3];
-        if (!likeSphere && !likeTorus)
-            return false;
-        if (likeTorus)
-            frame.period[1] = r[3] - r[2];
     } else if (static_cast<const CvNlibTorus*>(surface)->IsDegenerate()) {
         return false;
     } else {

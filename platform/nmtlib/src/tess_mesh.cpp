@@ -360,8 +360,13 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
     // surface the points of a line bound a triangle turned as the surface bends, not as the
     // triangle lies, and splitting it would only put more corners on that line.
     if (!split && planeArea > kFlat * planeLongest * planeLongest) {
+        // A facing within rounding of none at all (corners on one line on the surface too)
+        // is not judged either: which way it points is rounding, and differs with the unit.
         const IwVector3d facing = (*at[1] - *at[0]).Cross(*at[2] - *at[0]);
-        for (int i = 0; i < 3 && !split; ++i)
+        const double reachSquared = std::max({(*at[1] - *at[0]).LengthSquared(),
+                                              (*at[2] - *at[1]).LengthSquared(),
+                                              (*at[0] - *at[2]).LengthSquared()});
+        for (int i = 0; i < 3 && !split && facing.Length() > kFlat * reachSquared; ++i)
             split = !corner[i]->pole && facing.Dot(corner[i]->normal) < 0;
     }
     const double chord = m_driver.GetChordHeight();
