@@ -251,6 +251,9 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
         bool inParameters = false;
         point inside{};
         point outside{};
+        // A fixture read in place of the face made of surface and circles (a copy, so that no
+        // log is left among the fixtures).
+        const char* fixture = nullptr;
     } cases[] = {
         // clang-format off
         // A circle just above or below the centre bounds a cap or the larger part of the sphere.
@@ -280,6 +283,9 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
          kNearLemonTop, kLemonWaist},
         {"lemon less the cap", kLemon, {{3.0, lemonCap, -1}}, "forward", 71.8674, -0.218569, 1,
          true, true, kLemonWaist, kNearLemonTop},
+        // The same cap with its top point a loop of its own.
+        {"lemon cap and apex", nullptr, {}, "forward", 4.66896, 3.36434, 1, true, true,
+         kNearLemonTop, kLemonWaist, "sat_lemon_torus_cap_v700.sat"},
         {"lemon cap, reversed", kLemon, {{3.0, lemonCap, -1}}, "reversed", 4.66896, 3.36434, 1,
          true, true, kNearLemonTop, kLemonWaist},
         // Between two circles: both bound it, neither from outside.
@@ -293,8 +299,9 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string stem = std::string("side_") + std::to_string(&c - cases);
-        const std::string input =
-            CvWriteTempFile(stem + ".sat", OneFaceBody(c.surface, c.circles, c.sense));
+        const std::string input = CvWriteTempFile(
+            stem + ".sat", c.fixture ? CvReadWholeFile(SX_FIXTURES_DIR "/" + std::string(c.fixture))
+                                     : OneFaceBody(c.surface, c.circles, c.sense));
         const std::string iges = CvTempPath(stem + "_out.igs");
         const std::string sat = CvTempPath(stem + "_out.sat");
         const std::string back = CvTempPath(stem + "_back.sat");
