@@ -9,7 +9,8 @@
 namespace {
 
 // A sphere or a torus as loops are followed in its parameters: u closes on itself, so that a loop
-// that runs round the surface runs round in u (on a torus, v closes too).
+// that runs round the surface runs round in u (on a torus that keeps both sheets apart, v closes
+// too; on one whose tube crosses the axis, v ends at the two points on the axis).
 struct LoopSideFrame {
     const CvNlibSurface* surface = nullptr;
     // The face's normal is the other way round from the parameters' (a reversed surface).
@@ -18,6 +19,10 @@ struct LoopSideFrame {
     double period[2] = {0.0, 0.0};
     // Which sides of the parameter rectangle collapse to a pole: umin, umax, vmin, vmax.
     bool poles[4] = {false, false, false, false};
+
+    // Both ends of v collapse to poles: a loop that runs round in u parts the surface in two,
+    // each side holding a pole.
+    bool BetweenPoles() const { return poles[2] && poles[3]; }
 };
 
 // Points nearer a pole than this share of the range across it have no meaningful position
@@ -32,24 +37,16 @@ constexpr double kSideStepShare = 0.01;
 constexpr double kSideStepLength = 1e-4;
 // An edge of a surface's parameter rectangle shorter than this is a pole.
 constexpr double kCollapsedEdge = 1e-6;
+constexpr double kTwoPi = 6.283185307179586;
 
 double Wrapped(double value, double low, double period) {
     return period > 0.0 ? low + (value - low) - period * std::floor((value - low) / period) : value;
 }
 
-// The frame of surface, or false for a surface other than a sphere, a torus that keeps both its
-// sheets apart, or another surface closed like a sphere.
-bool MakeLoopSideFrame(const CvNlibSurface* surface, LoopSideFrame& frame) {
-    while (surface && (surface->GetMinorType() == CvNlibSurfaceMinorInverted ||
-                       surface->GetMinorType() == CvNlibSurfaceMinorIgnoreParameterization)) {
-        if (surface->GetMinorType() == CvNlibSurfaceMinorInverted) {
-            frame.turned = !frame.turned;
-            surface = static_cast<const CvNlibInvertedSurface*>(surface)->GetBaseSurface();
-        } else {
-            surface =
-                static_cast<const CvNlibIgnoreParameterizationSurface*>(surface)->GetBaseSurface();
-        }
-    }
+// The frame of the surface inside wrapped's wrappers, or false for a surface other than a
+// sphere, a torus, or another surface closed like a sphere.
+bool MakeLoopSideFrame(const CvNlibSurface* wrapped, LoopSideFrame& frame) {
+    const CvNlibSurface* surface = UnwrapSurface(wrapped, frame.turned);
     if (!surface)
         return false;
     frame.surface = surface;
@@ -71,7 +68,9 @@ bool MakeLoopSideFrame(const CvNlibSurface* surface, LoopSideFrame& frame) {
             pole[0] || pole[1] || !pole[2] || !pole[3])
             return false;
     } else if (static_cast<const CvNlibTorus*>(surface)->IsDegenerate()) {
-        return false;
+        // One sheet of a tube that crosses the axis (the lemon or the apple) runs from one point
+        // on the axis to the other, like a sphere.
+        frame.poles[2] = frame.poles[3] = true;
     } else {
         frame.period[1] = r[3] - r[2];
     }
@@ -84,14 +83,16 @@ long DropIntoFrame(const LoopSideFrame& frame, const point& p, point& uv, bool& 
     const CvNlibSurface* s = frame.surface;
     double u = 0.0;
     double v = 0.0;
-    const long status = s->GetMinorType() == CvNlibSurfaceMinorTorus
-                            ? static_cast<const CvNlibTorus*>(s)->ProjectToTorus(p, u, v)
-                            : s->DropPoint(p, u, v);
+    const bool torus = s->GetMinorType() == CvNlibSurfaceMinorTorus;
+    const long status =
+        torus ? static_cast<const CvNlibTorus*>(s)->ProjectToTorus(p, u, v) : s->DropPoint(p, u, v);
     if (status != 1000)
         return status;
     const double* r = frame.range;
     u = Wrapped(u, r[0], frame.period[0]);
-    v = Wrapped(v, r[2], frame.period[1]);
+    // The torus gives v as an angle of the tube circle, of which a sheet of a tube that crosses
+    // the axis keeps only a part.
+    v = Wrapped(v, r[2], torus ? kTwoPi : frame.period[1]);
     const double nearU = kNearPoleShare * (r[1] - r[0]);
     const double nearV = kNearPoleShare * (r[3] - r[2]);
     const bool(&pole)[4] = frame.poles;
@@ -176,19 +177,38 @@ long FollowLoop(const LoopSideFrame& frame, const CvNlibCurve* loop, LoopPaths& 
     return 1000;
 }
 
+// Whether the face's side of a loop that runs round in the first parameter lies towards the
+// second parameter's upper end: the loop's left in the parameters, its right when the face's
+// normal is turned against them.
+bool FaceSideIsHigh(const LoopPaths& paths, unsigned loop, bool turned) {
+    const bool forward = paths.points[paths.ends[loop] - 1].x > paths.points[paths.Begin(loop)].x;
+    return forward != turned;
+}
+
 // Whether at lies inside the loops first to last - 1 by the even-odd rule along the line of
 // constant first parameter below it. A loop that runs round in the first parameter is taken with
 // its copies a period along, and so is every loop, as it may have been followed from beyond the
 // seam.
-bool InsideOf(const LoopPaths& paths, unsigned first, unsigned last, const point& at,
-              double period) {
+//
+// Counted from below, loops that run round close at the upper end of the second parameter.
+// Between two poles, where an odd number of them bound a region with either pole, they close at
+// the pole on the face's side of the first of them, as a reader of the face does (and a loop
+// that runs round alone bounds the face's side of it).
+bool InsideOf(const LoopSideFrame& frame, const LoopPaths& paths, unsigned first, unsigned last,
+              const point& at) {
+    const double period = frame.period[0];
     const int shifts = period > 0.0 ? 2 : 0;
     bool inside = false;
+    unsigned roundLoops = 0;
+    bool closeLow = false;
     for (unsigned loop = first; loop < last; ++loop) {
         const unsigned begin = paths.Begin(loop);
         const unsigned n = paths.ends[loop] - begin;
         const point* path = paths.points.begin() + begin;
-        const unsigned edges = paths.RunsRound(loop, period) ? n - 1 : n;
+        const bool round = paths.RunsRound(loop, period);
+        if (round && roundLoops++ == 0)
+            closeLow = !FaceSideIsHigh(paths, loop, frame.turned);
+        const unsigned edges = round ? n - 1 : n;
         for (int shift = -shifts; shift <= shifts; ++shift) {
             const double x = at.x - shift * period;
             for (unsigned i = 0; i < edges; ++i) {
@@ -200,7 +220,7 @@ bool InsideOf(const LoopPaths& paths, unsigned first, unsigned last, const point
             }
         }
     }
-    return inside;
+    return frame.BetweenPoles() && roundLoops % 2 == 1 && closeLow ? !inside : inside;
 }
 
 // A point just on the face's side of a loop, near the middle of its longest segment: to its left,
@@ -248,12 +268,13 @@ long FindLoopSides(const CvNlibSurface* surface, const CvStdVector<const CvNlibC
     const double scale[2] = {r[1] - r[0], r[3] - r[2]};
     // Every point of the face lies on the same side of the even-odd region of its loops: the
     // face is that region, or the whole surface less it.
-    natural = !InsideOf(paths, 0, count, FaceSidePoint(paths, 0, scale, frame.turned), period);
+    natural = !InsideOf(frame, paths, 0, count, FaceSidePoint(paths, 0, scale, frame.turned));
     if (natural)
         return 1000;
+    // Without poles a loop that runs round bounds nothing alone.
     for (unsigned i = 0; i < count; ++i) {
-        if (paths.RunsRound(i, period) ||
-            !InsideOf(paths, i, i + 1, FaceSidePoint(paths, i, scale, frame.turned), period))
+        if ((paths.RunsRound(i, period) && !frame.BetweenPoles()) ||
+            !InsideOf(frame, paths, i, i + 1, FaceSidePoint(paths, i, scale, frame.turned)))
             continue;
         if (outer >= 0) {
             outer = -1;

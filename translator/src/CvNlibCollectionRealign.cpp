@@ -205,13 +205,12 @@ long CvNlibSolidComponentsInternal::ForEachModelSpaceLoop(const CvNlibSolidFace&
     return 1000;
 }
 
-long CvNlibSolidComponentsInternal::RealignSphere(const CvNlibSolidFace& face,
-                                                  CvNlibSphere* sphere) {
+long CvNlibSolidComponentsInternal::RealignSphere(const CvNlibSolidFace& face, CvNlibSphere* sphere,
+                                                  bool inverted) {
     bool measured = false;
     double best[4] = {0.0, 0.0, 0.0, 0.0};
     bool north = false;
     bool south = false;
-    const bool inverted = face.m_surface->GetMinorType() == CvNlibSurfaceMinorInverted;
     const long status = ForEachModelSpaceLoop(face, [&](const CvNlibCurve* curve) {
         CvStdVector<double> longitudes;
         double box[4] = {0.0, 0.0, 0.0, 0.0};
@@ -308,24 +307,17 @@ long CvNlibSolidComponentsInternal::FindOuterLoop(CvNlibSolidFace& face) const {
 }
 
 long CvNlibSolidComponentsInternal::RealignPeriodicSurface(CvNlibSolidFace& face) {
-    CvNlibSurface* surface = face.m_surface;
-    if (surface->GetMinorType() == CvNlibSurfaceMinorInverted) {
-        // The face owns the inverted wrapper, and the wrapper its base: turning the base turns
-        // the face's own surface.
-        surface = const_cast<CvNlibSurface*>(
-            static_cast<const CvNlibInvertedSurface*>(surface)->GetBaseSurface());
-    }
-    if (surface && surface->GetMinorType() == CvNlibSurfaceMinorIgnoreParameterization) {
-        // Parameters that are not to be used may be turned all the same: no parameter curve
-        // of the face lies on them.
-        surface = const_cast<CvNlibSurface*>(
-            static_cast<const CvNlibIgnoreParameterizationSurface*>(surface)->GetBaseSurface());
-    }
+    // The face owns its wrappers and each wrapper its base: turning the surface inside them turns
+    // the face's own surface. Parameters that are not to be used may be turned all the same: no
+    // parameter curve of the face lies on them. A surface of negative radius is wrapped inverted
+    // inside them, a reversed face's outside.
+    bool inverted = false;
+    auto* surface = const_cast<CvNlibSurface*>(UnwrapSurface(face.m_surface, inverted));
     if (!surface)
         return 1001;
     long status = 1000;
     if (surface->GetMinorType() == CvNlibSurfaceMinorSphere)
-        status = RealignSphere(face, static_cast<CvNlibSphere*>(surface));
+        status = RealignSphere(face, static_cast<CvNlibSphere*>(surface), inverted);
     else if (surface->GetMinorType() == CvNlibSurfaceMinorTorus)
         status = RealignTorus(face, static_cast<CvNlibTorus*>(surface));
     else

@@ -1,4 +1,5 @@
 #include "CvNlibCollectionShared.h"
+#include "CvNlibSurfaceWrappers.h"
 
 #include "iwos_ErrorMessage.h"
 
@@ -7,6 +8,20 @@
 long ReportCollectionOutOfMemory(unsigned line) {
     iwos_ErrorMessage(1002, kCollectionSourceFile, line, nullptr);
     return 1002;
+}
+
+const CvNlibSurface* UnwrapSurface(const CvNlibSurface* s, bool& inverted) {
+    inverted = false;
+    while (s && (s->GetMinorType() == CvNlibSurfaceMinorInverted ||
+                 s->GetMinorType() == CvNlibSurfaceMinorIgnoreParameterization)) {
+        if (s->GetMinorType() == CvNlibSurfaceMinorInverted) {
+            inverted = !inverted;
+            s = static_cast<const CvNlibInvertedSurface*>(s)->GetBaseSurface();
+        } else {
+            s = static_cast<const CvNlibIgnoreParameterizationSurface*>(s)->GetBaseSurface();
+        }
+    }
+    return s;
 }
 
 void DeleteCurves(const CvStdVector<CvNlibCurve*>& curves) {

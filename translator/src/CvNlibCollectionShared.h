@@ -16,6 +16,12 @@ long ReportCollectionOutOfMemory(unsigned line);
 // reparameterized and model-space trimmed curves through their base.
 long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples);
 
+class CvNlibSurface;
+
+// The surface inside any inverted and parameter-ignoring wrappers round s (null for null), and
+// whether an odd number of them invert it: the face's normal then points against the surface's.
+const CvNlibSurface* UnwrapSurface(const CvNlibSurface* s, bool& inverted);
+
 // Deletes the curves of a list; null entries are skipped.
 void DeleteCurves(const CvStdVector<CvNlibCurve*>& curves);
 

@@ -94,7 +94,8 @@ private:
     // Puts first the loop that bounds a face from outside, where its loops' senses tell one on a
     // surface without a boundary of its own, and marks it so.
     long FindOuterLoop(CvNlibSolidFace& face) const;
-    long RealignSphere(const CvNlibSolidFace& face, CvNlibSphere* sphere);
+    // inverted: the face's normal points into the sphere.
+    long RealignSphere(const CvNlibSolidFace& face, CvNlibSphere* sphere, bool inverted);
     long RealignTorus(const CvNlibSolidFace& face, CvNlibTorus* torus);
     // The model-space trim loop of each loop of a face that has one, after removing the loop's
     // parameter-space curves, handed to measure; the first failure is returned.

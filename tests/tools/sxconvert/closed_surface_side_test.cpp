@@ -1,6 +1,6 @@
-// Faces on a sphere and a torus bounded by circles, one side or the other of them as the loops'
-// senses and the face's sense say, through the program: read, written to IGES and to SAT, and
-// measured each time.
+// Faces on a sphere and on tori bounded by circles, one side or the other of them as the loops'
+// senses and the face's sense say, through the program: read, written to IGES, to SAT and from
+// that IGES to SAT, and measured each time.
 
 #include "converter_run.h"
 #include "cv_temp_file.h"
@@ -10,12 +10,14 @@
 #include "CvNlibCurveComposite.h"
 #include "CvNlibIgesRead.h"
 #include "CvNlibStack.h"
+#include "CvPointFunctions.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,23 +93,31 @@ int OuterLoopFlag(const std::string& iges) {
                                                                                             : -1;
 }
 
-// Whether at lies inside the closed polygon by the even-odd rule.
-bool InsidePolygon(const std::vector<point>& polygon, const point& at) {
-    bool inside = false;
-    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-        const point& a = polygon[i];
-        const point& b = polygon[j];
-        if ((a.y > at.y) != (b.y > at.y) && at.x < a.x + (at.y - a.y) * (b.x - a.x) / (b.y - a.y))
-            inside = !inside;
+// Whether at, or at moved by a period of u, lies inside the closed polygon by the even-odd rule.
+bool InsidePolygon(const std::vector<point>& polygon, const point& at, double period) {
+    for (const double shift : {0.0, -period, period}) {
+        bool inside = false;
+        const double x = at.x + shift;
+        for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+            const point& a = polygon[i];
+            const point& b = polygon[j];
+            if ((a.y > at.y) != (b.y > at.y) && x < a.x + (at.y - a.y) * (b.x - a.x) / (b.y - a.y))
+                inside = !inside;
+        }
+        if (inside)
+            return true;
     }
-    return inside;
+    return false;
 }
 
 // Reads the one face of an IGES file as an outside reader would: its surface, its loops'
 // model-space curves dropped into the surface's parameters, and the outer loop flag. The loops
-// must close in the parameters without crossing the surface's seam, and, taken as polygons there,
-// bound the region that holds inside and not outside: the first loop less the others when the
-// flag names it the outer loop, else the whole parameter range less every loop.
+// must close in the parameters without crossing the surface's seam, or else run once round in u
+// between two poles, and, taken as polygons there, bound the region that holds inside and not
+// outside: the first loop less the others when the flag names it the outer loop, else the whole
+// parameter range less every loop. The face lies on the left of its loops in the parameters (the
+// surface carries the face's normal): a loop that runs round closes along the pole on its left
+// when it is the outer loop, along the one on its right when it bounds a hole.
 void CheckParameterLoops(const std::string& iges, const point& inside, const point& outside) {
     CvNlibStack workspace;
     CvReadObjects read;
@@ -121,11 +131,17 @@ void CheckParameterLoops(const std::string& iges, const point& inside, const poi
     ASSERT_TRUE(surface.CanDropPoint());
     double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
     ASSERT_EQ(surface.GetParameterRange(umin, umax, vmin, vmax), 1000);
+    bool closedU = false, closedV = false;
+    ASSERT_EQ(surface.IsClosed(closedU, closedV), 1000);
+    const double period = closedU ? umax - umin : 0.0;
+    const int flag = OuterLoopFlag(CvReadWholeFile(iges));
+    ASSERT_TRUE(flag == 0 || flag == 1);
     std::vector<std::vector<point>> polygons;
     for (const CvNlibTrimLoop* loop : face.GetTrimLoops()) {
         ASSERT_EQ(loop->GetModelSpaceLoop()->GetMinorType(), CvNlibCurveMinorComposite);
         const auto* chain = static_cast<const CvNlibCompositeCurve*>(loop->GetModelSpaceLoop());
         std::vector<point> polygon;
+        bool acrossSeam = false;
         for (const CvNlibCurve* const* member = chain->Begin(); member != chain->End(); ++member) {
             double t0 = 0.0, t1 = 0.0;
             ASSERT_EQ((*member)->GetParameterRange(t0, t1), 1000);
@@ -135,22 +151,41 @@ void CheckParameterLoops(const std::string& iges, const point& inside, const poi
                 ASSERT_EQ(surface.DropPoint(p, uv.x, uv.y), 1000);
                 if (!polygon.empty()) {
                     const point& before = polygon.back();
+                    if (period > 0.0 && std::fabs(uv.x - before.x) > 0.5 * period) {
+                        uv.x -= period * std::round((uv.x - before.x) / period);
+                        acrossSeam = true;
+                    }
                     EXPECT_LT(std::fabs(uv.x - before.x), 0.25 * (umax - umin)) << "seam";
                     EXPECT_LT(std::fabs(uv.y - before.y), 0.25 * (vmax - vmin)) << "seam";
                 }
                 polygon.push_back(uv);
             }
         }
+        const point first = polygon.front();
+        const point last = polygon.back();
+        if (period > 0.0 && std::fabs(std::fabs(last.x - first.x) - period) < 0.02 * period) {
+            const bool outerLoop = flag == 1 && polygons.empty();
+            const bool forward = last.x > first.x;
+            const double pole = forward == outerLoop ? vmax : vmin;
+            point a{}, b{};
+            ASSERT_EQ(surface.Evaluate(umin, pole, a), 1000);
+            ASSERT_EQ(surface.Evaluate(0.5 * (umin + umax), pole, b), 1000);
+            ASSERT_LT(Distance(a, b), 1e-6) << "no pole to close the loop along";
+            const double end = first.x + (forward ? period : -period);
+            polygon.push_back(point{end, first.y, 0.0});
+            polygon.push_back(point{end, pole, 0.0});
+            polygon.push_back(point{first.x, pole, 0.0});
+        } else {
+            EXPECT_FALSE(acrossSeam) << "seam";
+        }
         polygons.push_back(polygon);
     }
-    const int flag = OuterLoopFlag(CvReadWholeFile(iges));
-    ASSERT_TRUE(flag == 0 || flag == 1);
     const auto inRegion = [&](const point& p) {
         point uv{};
         EXPECT_EQ(surface.DropPoint(p, uv.x, uv.y), 1000);
-        bool in = flag == 0 || InsidePolygon(polygons[0], uv);
+        bool in = flag == 0 || InsidePolygon(polygons[0], uv, period);
         for (std::size_t i = flag == 1 ? 1 : 0; i < polygons.size(); ++i)
-            in = in && !InsidePolygon(polygons[i], uv);
+            in = in && !InsidePolygon(polygons[i], uv, period);
         return in;
     };
     EXPECT_TRUE(inRegion(inside));
@@ -169,10 +204,34 @@ double OnSphere(double z) {
     return std::sqrt(400.0 - (z - 15.0) * (z - 15.0));
 }
 
+// Tubes of radius 5 whose centre circle, of radius 3, lies about the Z axis through the origin:
+// the lemon (a negative major radius) is the part of the tube inside the axis, the apple (a
+// positive one) the part outside it. Both meet the axis at heights -4 and 4, each running from
+// one of those points to the other.
+constexpr char kLemon[] = "torus-surface $-1 -1 $-1 0 0 0 0 0 1 -3 5 1 0 0 forward_v I I I I #";
+constexpr char kApple[] = "torus-surface $-1 -1 $-1 0 0 0 0 0 1 3 5 1 0 0 forward_v I I I I #";
+
+// The radius of the circle at height z on the lemon, and on the apple.
+double OnLemon(double z) {
+    return std::sqrt(25.0 - z * z) - 3.0;
+}
+double OnApple(double z) {
+    return std::sqrt(25.0 - z * z) + 3.0;
+}
+
+// On the lemon, a point near its top and one on its widest circle.
+const point kNearLemonTop{OnLemon(3.5), 0.0, 3.5};
+constexpr point kLemonWaist{0.0, -2.0, 0.0};
+
 TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
     // On the sphere, the radii of the circles half a unit and 10 from the centre's height.
     const double nearCentre = OnSphere(15.5);
     const double band = OnSphere(5.0);
+    // The lemon's circles at height 3 and at heights -2 and 2; the apple's at height 3, on the
+    // outer side of its tube.
+    const double lemonCap = OnLemon(3.0);
+    const double lemonBand = OnLemon(2.0);
+    const double appleTop = OnApple(3.0);
     const struct Case {
         const char* name;
         const char* surface;
@@ -183,14 +242,18 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
         // Whether the written IGES face names its loop as its outer boundary.
         int outerFlag;
         // Whether the files written read back as the same face here. They hold the surface's
-        // NURBS form: the side of the loops is read from their senses on a NURBS sphere, not
-        // yet on a NURBS torus, where the region inside the loops is taken.
+        // NURBS form: the side of the loops is read from their senses on a NURBS surface closed
+        // like a sphere (the lemon and the apple too), not yet on a NURBS torus, where the
+        // region inside the loops is taken.
         bool readBack;
-        // On the sphere, a point of the face and one off it, to be told apart by the IGES
-        // face's loops in its surface's parameters.
-        bool onSphere = false;
+        // A point of the face and one off it, to be told apart by the IGES face's loops in its
+        // surface's parameters.
+        bool inParameters = false;
         point inside{};
         point outside{};
+        // A fixture read in place of the face made of surface and circles (a copy, so that no
+        // log is left among the fixtures).
+        const char* fixture = nullptr;
     } cases[] = {
         // clang-format off
         // A circle just above or below the centre bounds a cap or the larger part of the sphere.
@@ -213,20 +276,40 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
          true},
         {"torus less the strip", kTorus, {{3.0, 24.0, -1}, {3.0, 16.0, 1}}, "forward", 2782.57,
          -1.80640, 0, false},
+        // On the lemon, the circle at height 3 bounds the cap round its top point, of area
+        // 10 pi (1 - 3 (acos 0.6 - acos 0.8)), or the rest of it. Every loop runs round the
+        // lemon's NURBS form between its poles, wherever its seam lies: the outer loop is named.
+        {"lemon cap", kLemon, {{3.0, lemonCap, 1}}, "forward", 4.66896, 3.36434, 1, true, true,
+         kNearLemonTop, kLemonWaist},
+        {"lemon less the cap", kLemon, {{3.0, lemonCap, -1}}, "forward", 71.8674, -0.218569, 1,
+         true, true, kLemonWaist, kNearLemonTop},
+        // The same cap with its top point a loop of its own.
+        {"lemon cap and apex", nullptr, {}, "forward", 4.66896, 3.36434, 1, true, true,
+         kNearLemonTop, kLemonWaist, "sat_lemon_torus_cap_v700.sat"},
+        {"lemon cap, reversed", kLemon, {{3.0, lemonCap, -1}}, "reversed", 4.66896, 3.36434, 1,
+         true, true, kNearLemonTop, kLemonWaist},
+        // Between two circles: both bound it, neither from outside.
+        {"lemon band", kLemon, {{-2.0, lemonBand, 1}, {2.0, lemonBand, -1}}, "forward", 48.0946,
+         0.0, 0, true, true, kLemonWaist, kNearLemonTop},
+        // The apple less the part over its top, down to the circle at height 3 and radius 7.
+        {"apple less its top", kApple, {{3.0, appleTop, -1}}, "forward", 489.253, -1.57320, 1,
+         true, true, point{0.0, 8.0, 0.0}, point{0.0, 3.0, 5.0}},
         // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string stem = std::string("side_") + std::to_string(&c - cases);
-        const std::string input =
-            CvWriteTempFile(stem + ".sat", OneFaceBody(c.surface, c.circles, c.sense));
+        const std::string input = CvWriteTempFile(
+            stem + ".sat", c.fixture ? CvReadWholeFile(SX_FIXTURES_DIR "/" + std::string(c.fixture))
+                                     : OneFaceBody(c.surface, c.circles, c.sense));
         const std::string iges = CvTempPath(stem + "_out.igs");
         const std::string sat = CvTempPath(stem + "_out.sat");
-        for (const std::string& output : {iges, sat}) {
-            const ProgramRun run = RunConverter({input, output});
+        const std::string back = CvTempPath(stem + "_back.sat");
+        for (const auto& [from, to] : {std::pair{input, iges}, {input, sat}, {iges, back}}) {
+            const ProgramRun run = RunConverter({from, to});
             ASSERT_EQ(run.exitStatus, 0) << run.err;
         }
-        for (const std::string& path : {input, iges, sat}) {
+        for (const std::string& path : {input, iges, sat, back}) {
             if (path != input && !c.readBack)
                 continue;
             SCOPED_TRACE(path);
@@ -236,7 +319,7 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
             EXPECT_NEAR(z, c.z, 1e-3 * (std::fabs(c.z) + 1.0));
         }
         EXPECT_EQ(OuterLoopFlag(CvReadWholeFile(iges)), c.outerFlag);
-        if (c.onSphere)
+        if (c.inParameters)
             CheckParameterLoops(iges, c.inside, c.outside);
     }
 }
