@@ -267,6 +267,11 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
          true, kBottom, kTop},
         {"part below, reversed", kSphere, {{15.5, nearCentre, 1}}, "reversed", 2576.11, 5.25, 0,
          true, true, kBottom, kTop},
+        // The equator bounds a half, which its loop goes round from pole to pole once the
+        // sphere is turned: its parameter loops meet the poles, so they are not checked.
+        {"north half", kSphere, {{15.0, 20.0, 1}}, "forward", 2513.27, 25.0, 1, true},
+        {"south half", kSphere, {{15.0, 20.0, -1}}, "forward", 2513.27, 5.0, 1, true},
+        {"north half, reversed", kSphere, {{15.0, 20.0, -1}}, "reversed", 2513.27, 25.0, 1, true},
         // Two circles around both poles: the band between them.
         {"band", kSphere, {{5.0, band, 1}, {25.0, band, -1}}, "forward", 2513.27, 15.0, 0, true,
          true, point{12.0, 16.0, 15.0}, kTop},
