@@ -622,8 +622,30 @@ void FoldAcrossSeam(std::vector<SxPath>& paths, double low, double high) {
     }
 }
 
+// Twice the area the closed path encloses, positive when it runs counterclockwise.
+double SignedArea(const std::vector<point>& points) {
+    double twice = 0.0;
+    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
+        twice += (points[j].x - points[i].x) * (points[j].y + points[i].y);
+    return twice;
+}
+
+// Whether the face, a trimmed surface on its own, lies outside every one of its loops on a
+// surface closed both ways, as loops that keep the face on their left tell by running clockwise
+// (counterclockwise when turned): the face is then the whole surface less the loops, though none
+// was named its outer boundary.
+bool HolesOnly(const CvNlibTrimmedSurface& face, const std::vector<SxPath>& paths, double periodU,
+               double periodV, bool turned) {
+    if (periodU <= 0.0 || periodV <= 0.0 || paths.empty() ||
+        !face.AreTrimLoopsCorrectlyOriented() || face.AreTrimLoopsCorrectlyOrdered())
+        return false;
+    return std::all_of(paths.begin(), paths.end(), [turned](const SxPath& path) {
+        return path.closed && path.points.size() >= 3 && (SignedArea(path.points) < 0.0) != turned;
+    });
+}
+
 // The face's loops (and its natural boundary) as paths in parameter space.
-long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, SxRegion& region,
+long MakeRegion(const CvNlibTrimmedSurface& face, bool ownFace, stacks* ws, SxRegion& region,
                 std::string& reason) {
     const CvStdVector<CvNlibTrimLoop*>& loops = face.GetTrimLoops();
     const bool modelSpaceOnly = std::none_of(loops.begin(), loops.end(), [](const auto* loop) {
@@ -707,7 +729,8 @@ long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, SxRegion& region,
     }
     if (roundU && roundV)
         return Fail(reason, "loops run round the surface both ways");
-    if (face.IsOuterTrimLoopNatural() || loops.size() == 0)
+    if (face.IsOuterTrimLoopNatural() || loops.size() == 0 ||
+        (ownFace && HolesOnly(face, region.paths, periodU, periodV, turned)))
         region.paths.push_back(SxPath{
             {{umin, vmin, 0.0}, {umax, vmin, 0.0}, {umax, vmax, 0.0}, {umin, vmax, 0.0}}, true});
     // The strips lie across the direction in which loops run round, or else in which
@@ -741,7 +764,8 @@ long MakeRegion(const CvNlibTrimmedSurface& face, stacks* ws, SxRegion& region,
 
 } // namespace
 
-long SxMeasureFace(const CvNlibTrimmedSurface& face, SxFaceArea& measure, std::string& reason) {
+long SxMeasureFace(const CvNlibTrimmedSurface& face, SxFaceArea& measure, std::string& reason,
+                   bool ownFace) {
     measure = SxFaceArea();
     // An unbounded surface has no parameter rectangle: a copy bounded by its loops has.
     CvNlibTrimmedSurface* bounded = nullptr;
@@ -753,7 +777,7 @@ long SxMeasureFace(const CvNlibTrimmedSurface& face, SxFaceArea& measure, std::s
     const std::unique_ptr<CvNlibTrimmedSurface> owner(bounded);
     CvNlibStack workspace;
     SxRegion region;
-    if (MakeRegion(bounded ? *bounded : face, workspace(), region, reason) != 1000)
+    if (MakeRegion(bounded ? *bounded : face, ownFace, workspace(), region, reason) != 1000)
         return 1001;
     double low = 0.0, high = 0.0, vMin = 0.0, vMax = 0.0;
     bool first = true;

@@ -21,4 +21,9 @@ struct SxFaceArea {
 // one that runs once round it bounds the region together with the other loops (and a collapsed
 // side at a pole). The integral is refined until it settles within a millionth. 1000, or 1001
 // with reason saying why the face cannot be measured.
-long SxMeasureFace(const CvNlibTrimmedSurface& face, SxFaceArea& measure, std::string& reason);
+//
+// A face of a B-rep has had its loops' sides settled where it was made; a trimmed surface on its
+// own, whose loops name no outer boundary on a surface closed both ways, is the whole surface
+// less its loops when their senses keep it outside every one (ownFace).
+long SxMeasureFace(const CvNlibTrimmedSurface& face, SxFaceArea& measure, std::string& reason,
+                   bool ownFace = true);

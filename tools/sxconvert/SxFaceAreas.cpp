@@ -16,10 +16,11 @@ namespace {
 // Measures the faces of object, numbered object in the file, into result.
 long MeasureObject(const CvNlibObject& object, unsigned number, SxAreaResult& result);
 
-void MeasureInto(const CvNlibTrimmedSurface& face, unsigned number, SxAreaResult& result) {
+void MeasureInto(const CvNlibTrimmedSurface& face, bool ownFace, unsigned number,
+                 SxAreaResult& result) {
     SxMeasuredFace measured;
     measured.object = number;
-    if (SxMeasureFace(face, measured.measure, measured.failure) == 1000)
+    if (SxMeasureFace(face, measured.measure, measured.failure, ownFace) == 1000)
         result.area += measured.measure.area;
     else
         ++result.unmeasured;
@@ -43,7 +44,7 @@ private:
 long MeasureObject(const CvNlibObject& object, unsigned number, SxAreaResult& result) {
     switch (object.GetMajorType()) {
     case CvNlibMajorTrimmedSurface:
-        MeasureInto(static_cast<const CvNlibTrimmedSurface&>(object), number, result);
+        MeasureInto(static_cast<const CvNlibTrimmedSurface&>(object), true, number, result);
         return 1000;
     case CvNlibMajorBrep:
     case CvNlibMajorNMTBrep: {
@@ -54,7 +55,7 @@ long MeasureObject(const CvNlibObject& object, unsigned number, SxAreaResult& re
         if (status != 1000)
             return status;
         for (const CvNlibTrimmedSurface* face : faces)
-            MeasureInto(*face, number, result);
+            MeasureInto(*face, false, number, result);
         return 1000;
     }
     case CvNlibMajorAssemblyInstance: {

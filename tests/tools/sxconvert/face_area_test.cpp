@@ -76,6 +76,11 @@ TEST(SxFaceAreas, FacesOfKnownAreaAsTheConversionReadsThem) {
         // A square of side 10 offset by 2 along its normal: an offset surface is measured
         // through its base.
         {"iges_offset_surface_face.igs", {100.0}},
+        // A torus of radii 20 and 5, a spline surface closed both ways, less two holes that
+        // cross its seams (one both, one only round the axis); their loops, on a bounded surface,
+        // run clockwise and name no outer boundary: the face is the whole torus less the holes.
+        {"iges_torus_holes_across_seams.igs",
+         {400.0 * kPi * kPi - 2.0 * (16.0 + 10.0 * std::sin(0.4)) - 18.0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
