@@ -74,6 +74,52 @@ IwVector3d UseDirection(const IwEdgeuse& use, bool atStart) {
     return along ? out[1] : out[1] * -1.0;
 }
 
+// Points sampled along each use's edge when a loop's windings are counted: steps between
+// neighbouring samples stay far below half a period.
+constexpr int kWindingSamples = 16;
+
+// The number of times the uses, run as a loop, wind round each closed direction of surface
+// (period[k] > 0) in the parameter plane: the feet of points along their edges, each step taken
+// the short way round the period, summed. A loop that closes in the plane winds 0 times, one
+// that runs once round a period, +1 or -1.
+long Windings(const IwSurface& surface, const double period[2], const UseList& uses,
+              int windings[2]) {
+    std::vector<IwVector2d> feet;
+    for (const IwEdgeuse* use : uses) {
+        const IwEdge* edge = use->GetEdge();
+        if (edge == nullptr || edge->GetCurve() == nullptr)
+            return IW_ERR_GENERAL;
+        const bool along = use->GetOrientation() != IW_OT_OPPOSITE;
+        const IwExtent1d interval = edge->GetInterval();
+        for (int i = 0; i < kWindingSamples; ++i) {
+            const double share = static_cast<double>(i) / kWindingSamples;
+            IwVector3d point;
+            if (const long status = edge->GetCurve()->EvaluatePoint(
+                    interval.Evaluate(along ? share : 1.0 - share), point);
+                status != IW_SUCCESS)
+                return status;
+            IwVector2d uv;
+            if (const long status = UVAt(surface, point, uv); status != IW_SUCCESS)
+                return status;
+            feet.push_back(uv);
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        windings[k] = 0;
+        if (period[k] <= 0.0)
+            continue;
+        double total = 0.0;
+        for (std::size_t i = 0; i < feet.size(); ++i) {
+            const IwVector2d& from = feet[i];
+            const IwVector2d& to = feet[(i + 1) % feet.size()];
+            const double step = k == 0 ? to.x - from.x : to.y - from.y;
+            total += step - period[k] * std::round(step / period[k]);
+        }
+        windings[k] = static_cast<int>(std::lround(total / period[k]));
+    }
+    return IW_SUCCESS;
+}
+
 class Inserter {
 public:
     Inserter(IwBrep& brep, IwEdge& edge, double tolerance, IwTA<IwFace*>& faces,
@@ -253,6 +299,12 @@ private:
         kept.push_back(m_up[1]);
         UseList given = From(*start.loopuse, end.index, count - firstCount);
         given.push_back(m_up[0]);
+        bool separates = true;
+        if (const long status = SeparatesFace(face, *start.loopuse, kept, separates);
+            status != IW_SUCCESS)
+            return status;
+        if (!separates)
+            return SplitLoop(face, *start.loopuse, kept, given);
         IwFace* split = nullptr;
         IwLoopuse* upward = nullptr;
         if (const long status = MakeFace(face, *start.loopuse, split, upward); status != IW_SUCCESS)
@@ -267,6 +319,55 @@ private:
         if (status == IW_SUCCESS)
             status = m_newFaces.Add(split);
         return status;
+    }
+
+    // Whether cutting loopuse of face into kept and the rest parts the face in two. It does not
+    // when kept winds round a period of a closed surface while no other loop of the face winds:
+    // the two loops then run round the period on either side of the face, like the two rims of
+    // a torus cut open along one circle, and both bound it.
+    long SeparatesFace(const IwFace& face, const IwLoopuse& loopuse, const UseList& kept,
+                       bool& separates) const {
+        separates = true;
+        const IwSurface& surface = *face.GetSurface();
+        double period[2] = {0.0, 0.0};
+        ClosedPeriods(surface, surface.GetNaturalUVDomain(), period);
+        if (period[0] <= 0.0 && period[1] <= 0.0)
+            return IW_SUCCESS;
+        int windings[2] = {0, 0};
+        if (const long status = Windings(surface, period, kept, windings); status != IW_SUCCESS)
+            return status;
+        if (windings[0] == 0 && windings[1] == 0)
+            return IW_SUCCESS;
+        IwTA<IwLoopuse*> loopuses;
+        if (const long status = face.GetUpwardLoopuses(loopuses); status != IW_SUCCESS)
+            return status;
+        for (unsigned long l = 0; l < loopuses.GetSize(); ++l) {
+            if (loopuses[l] == &loopuse)
+                continue;
+            int others[2] = {0, 0};
+            if (const long status = Windings(surface, period, UsesOf(*loopuses[l]), others);
+                status != IW_SUCCESS)
+                return status;
+            if (others[0] != 0 || others[1] != 0)
+                return IW_SUCCESS;
+        }
+        separates = false;
+        return IW_SUCCESS;
+    }
+
+    // Cuts loopuse into kept and given, both loops of face; given goes to a new loop.
+    long SplitLoop(IwFace& face, IwLoopuse& loopuse, const UseList& kept, const UseList& given) {
+        IwLoop* loop = nullptr;
+        IwLoopuse* loopuses[2] = {nullptr, nullptr};
+        long status = IwTopologyEditor::AddLoop(face, loop);
+        IwFaceuse* sides[2] = {face.GetUpwardFaceuse(), face.GetUpwardFaceuse()->GetOtherFaceuse()};
+        for (int k = 0; k < 2 && status == IW_SUCCESS; ++k)
+            status = IwTopologyEditor::AddLoopuse(*sides[k], *loop, loopuse.GetOrientation(),
+                                                  loopuses[k]);
+        if (status != IW_SUCCESS)
+            return status;
+        IwTopologyEditor::PairLoopuses(*loopuses[0], *loopuses[1]);
+        return Relink({{&loopuse, kept}, {loopuses[0], given}}, {});
     }
 
     // A face beside face on a copy of its surface, in the same shells, with one empty loop

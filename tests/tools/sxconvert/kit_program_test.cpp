@@ -257,13 +257,17 @@ double PolygonArea(const std::string& path) {
 // meet it, and a trace that reads it at the start takes the face for nearly the whole sphere.
 // Then a cap of radius 0.2 mm over a quarter turn down to 60 degrees from its pole, whose trim
 // curves run at another pace than their edges: placed in the plane at the edges' pace, its
-// boundary stood off the surface and the face's polygons were split without end. Last the cone
+// boundary stood off the surface and the face's polygons were split without end. Then the cone
 // of radius 50 and height 125 whose halves stop a millionth of their length short of the apex:
 // read back, each side's edge runs from its base corner to the other side's end 1e-4 mm away,
 // beyond the end of its line, and both halves were lost. Then a bicubic patch of 6 x 6 poles
 // strewn over a 1000 mm box, folded on itself, trimmed by four straight sides in its parameter
 // plane (its area that of the object model's read): its triangles were judged on the loop's
-// corners, off the surface by the trims' tolerance, and split past 400,000 corners.
+// corners, off the surface by the trims' tolerance, and split past 400,000 corners. Last a whole
+// torus of radii 20 and 5 less two holes whose model-space loops cross its seams, one both seams
+// and one the seam round the axis: cut open along the first seam, its loops run round the tube
+// on either side of the cut, and the face was once split in two there, each half bounded by a
+// loop that does not close in the parameter plane.
 TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
     struct Case {
         const char* fixture;
@@ -276,7 +280,9 @@ TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
           Case{"iges_kit_small_sphere_cap.igs", 0.01 * std::numbers::pi},
           Case{"iges_kit_cone_short_of_apex.igs",
                std::numbers::pi * 50 * (std::sqrt(50.0 * 50 + 125 * 125) + 50)},
-          Case{"iges_kit_crumpled_patch.igs", 211967.384}}) {
+          Case{"iges_kit_crumpled_patch.igs", 211967.384},
+          Case{"iges_torus_holes_across_seams.igs",
+               400 * std::numbers::pi * std::numbers::pi - 2 * (16 + 10 * std::sin(0.4)) - 18}}) {
         const double read = PolygonArea(kFixtures + k.fixture);
         EXPECT_NEAR(read, k.area, 0.005 * k.area) << k.fixture;
         for (const char* extension : {".sat", ".igs"}) {

@@ -173,6 +173,36 @@ TEST_F(SeamSplitTest, TorusPatchAcrossBothSeamsIsCutAlongUFirstThenV) {
     EXPECT_NEAR(std::abs(edges[5]->GetStartVertex()->GetPoint().z), 0.5, 1e-6);
 }
 
+// The whole torus less two holes, one within 30 degrees of the point where its seams cross and
+// one within 20 degrees of the seam round the axis on the tube's inner equator. Cut open along
+// that seam, the face's loops run round the tube on either side of the cut and both bound it:
+// the other seam then opens it into one face in one period, with no face split off.
+TEST_F(SeamSplitTest, TorusLessHolesAcrossItsSeamsStaysOneFace) {
+    const auto tubeArc = [this](double degrees, double from, double to) {
+        return sx::test::Arc(context, Turned(degrees, 3, 0), Turned(degrees, 1, 0), {0, 0, 1}, 1.0,
+                             from, to);
+    };
+    const auto ringArc = [this](double tube, double half) {
+        const double a = tube * std::acos(-1.0) / 180.0;
+        return sx::test::Arc(context, {0, 0, std::sin(a)}, {1, 0, 0}, {0, 1, 0}, 3 + std::cos(a),
+                             -half, half);
+    };
+    ASSERT_NE(sx::test::FaceOfLoops(*m_brep, Torus(context),
+                                    {{{tubeArc(-30, -30, 30), true},
+                                      {ringArc(30, 30), true},
+                                      {tubeArc(30, -30, 30), false},
+                                      {ringArc(-30, 30), false}},
+                                     {{tubeArc(-20, 150, 210), true},
+                                      {ringArc(210, 20), true},
+                                      {tubeArc(20, 150, 210), false},
+                                      {ringArc(150, 20), false}}}),
+              nullptr);
+    ASSERT_EQ(Tools::SplitAtSeams(context, kSeamSplitTolerance, m_brep, m_newFaces, 0), 1000);
+    EXPECT_EQ(m_newFaces.GetSize(), 0u);
+    EXPECT_EQ(Faces().size(), 1u);
+    ExpectFacesInOnePeriod();
+}
+
 TEST_F(SeamSplitTest, FacesTheSeamsDoNotCrossAreLeftAsTheyAreWithoutTheirTrimCurves) {
     // The split clears the face's trim curves on a surface without seams too; only a caller that
     // vouches for them keeps them there.
