@@ -355,18 +355,27 @@ private:
         return IW_SUCCESS;
     }
 
+    // Adds an empty loop to face with a use on each of its faceuses sides, both oriented as
+    // orientation, and pairs the two uses.
+    static long AddPairedLoop(IwFace& face, IwFaceuse* const (&sides)[2], IwOrTy orientation,
+                              IwLoopuse* (&loopuses)[2]) {
+        IwLoop* loop = nullptr;
+        long status = IwTopologyEditor::AddLoop(face, loop);
+        for (int k = 0; k < 2 && status == IW_SUCCESS; ++k)
+            status = IwTopologyEditor::AddLoopuse(*sides[k], *loop, orientation, loopuses[k]);
+        if (status == IW_SUCCESS)
+            IwTopologyEditor::PairLoopuses(*loopuses[0], *loopuses[1]);
+        return status;
+    }
+
     // Cuts loopuse into kept and given, both loops of face; given goes to a new loop.
     long SplitLoop(IwFace& face, IwLoopuse& loopuse, const UseList& kept, const UseList& given) {
-        IwLoop* loop = nullptr;
+        IwFaceuse* const sides[2] = {face.GetUpwardFaceuse(),
+                                     face.GetUpwardFaceuse()->GetOtherFaceuse()};
         IwLoopuse* loopuses[2] = {nullptr, nullptr};
-        long status = IwTopologyEditor::AddLoop(face, loop);
-        IwFaceuse* sides[2] = {face.GetUpwardFaceuse(), face.GetUpwardFaceuse()->GetOtherFaceuse()};
-        for (int k = 0; k < 2 && status == IW_SUCCESS; ++k)
-            status = IwTopologyEditor::AddLoopuse(*sides[k], *loop, loopuse.GetOrientation(),
-                                                  loopuses[k]);
-        if (status != IW_SUCCESS)
+        if (const long status = AddPairedLoop(face, sides, loopuse.GetOrientation(), loopuses);
+            status != IW_SUCCESS)
             return status;
-        IwTopologyEditor::PairLoopuses(*loopuses[0], *loopuses[1]);
         return Relink({{&loopuse, kept}, {loopuses[0], given}}, {});
     }
 
@@ -379,7 +388,6 @@ private:
             return status;
         IwFaceuse* faceuses[2] = {nullptr, nullptr};
         IwLoopuse* loopuses[2] = {nullptr, nullptr};
-        IwLoop* loop = nullptr;
         long status = IwTopologyEditor::AddFace(m_brep, made);
         if (status != IW_SUCCESS) {
             delete surface;
@@ -393,14 +401,10 @@ private:
             status = IwTopologyEditor::AddFaceuse(*sides[k]->GetShell(), *made,
                                                   sides[k]->GetOrientation(), faceuses[k]);
         if (status == IW_SUCCESS)
-            status = IwTopologyEditor::AddLoop(*made, loop);
-        for (int k = 0; k < 2 && status == IW_SUCCESS; ++k)
-            status = IwTopologyEditor::AddLoopuse(*faceuses[k], *loop, like.GetOrientation(),
-                                                  loopuses[k]);
+            status = AddPairedLoop(*made, faceuses, like.GetOrientation(), loopuses);
         if (status != IW_SUCCESS)
             return status;
         IwTopologyEditor::PairFaceuses(*faceuses[0], *faceuses[1]);
-        IwTopologyEditor::PairLoopuses(*loopuses[0], *loopuses[1]);
         upward = loopuses[0];
         return IW_SUCCESS;
     }

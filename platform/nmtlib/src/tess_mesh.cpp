@@ -363,10 +363,11 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
         // A facing within rounding of none at all (corners on one line on the surface too)
         // is not judged either: which way it points is rounding, and differs with the unit.
         const IwVector3d facing = (*at[1] - *at[0]).Cross(*at[2] - *at[0]);
-        const double reachSquared = std::max({(*at[1] - *at[0]).LengthSquared(),
-                                              (*at[2] - *at[1]).LengthSquared(),
-                                              (*at[0] - *at[2]).LengthSquared()});
-        for (int i = 0; i < 3 && !split && facing.Length() > kFlat * reachSquared; ++i)
+        const double reachSquared =
+            std::max({(*at[1] - *at[0]).LengthSquared(), (*at[2] - *at[1]).LengthSquared(),
+                      (*at[0] - *at[2]).LengthSquared()});
+        const bool faces = facing.Length() > kFlat * reachSquared;
+        for (int i = 0; i < 3 && !split && faces; ++i)
             split = !corner[i]->pole && facing.Dot(corner[i]->normal) < 0;
     }
     const double chord = m_driver.GetChordHeight();
