@@ -27,6 +27,10 @@ int PrevSide(int i) {
     return i == 0 ? 2 : i - 1;
 }
 
+IwVector2d Scaled(const IwVector2d& uv, const IwVector2d& scale) {
+    return {uv.x * scale.x, uv.y * scale.y};
+}
+
 double Cross(const IwVector2d& a, const IwVector2d& b, const IwVector2d& c) {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
@@ -100,6 +104,10 @@ long TessMesh::Build(std::vector<TessVertex> vertices,
             speed[1] += dv.Length();
         }
     m_scale = {speed[0] > 0 ? speed[0] / 9 : 1.0, speed[1] > 0 ? speed[1] / 9 : 1.0};
+    m_plane.clear();
+    m_plane.reserve(m_vertices.size());
+    for (const TessVertex& vertex : m_vertices)
+        m_plane.push_back(Scaled(vertex.uv, m_scale));
 
     m_triangles.reserve(triangles.size());
     m_work.reserve(triangles.size());
@@ -139,31 +147,23 @@ long TessMesh::Build(std::vector<TessVertex> vertices,
             if (m_triangles[u].n[j] < 0)
                 Link(t, i, u, j);
         }
-    std::vector<std::array<int, 2>> inner;
-    inner.reserve(3 * m_triangles.size());
+    m_sides.clear();
+    m_sides.reserve(3 * m_triangles.size());
     for (int t = 0; t < static_cast<int>(m_triangles.size()); ++t)
         for (int i = 0; i < 3; ++i) {
             m_triangles[t].fixed[i] = m_triangles[t].n[i] < 0;
             if (!m_triangles[t].fixed[i])
-                inner.push_back({t, i});
+                m_sides.push_back({t, i});
         }
-    Legalize(std::move(inner));
+    Legalize();
     return IW_SUCCESS;
 }
 
 int TessMesh::NewTriangle() {
-    m_triangles.push_back({{-1, -1, -1}, {-1, -1, -1}, {false, false, false}, true});
+    m_triangles.push_back({{-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}, {false, false, false}, true});
     const int t = static_cast<int>(m_triangles.size()) - 1;
     m_work.push_back(t);
     return t;
-}
-
-int TessMesh::SideOf(int t, int from, int to) const {
-    const auto& v = m_triangles[t].v;
-    for (int i = 0; i < 3; ++i)
-        if (v[i] == from && v[NextSide(i)] == to)
-            return i;
-    return -1;
 }
 
 TessMesh::Across TessMesh::AcrossSide(int t, int i) const {
@@ -171,25 +171,26 @@ TessMesh::Across TessMesh::AcrossSide(int t, int i) const {
     const int u = triangle.n[i];
     if (u < 0)
         return {-1, -1, triangle.fixed[i]};
-    return {u, SideOf(u, triangle.v[NextSide(i)], triangle.v[i]), triangle.fixed[i]};
+    return {u, triangle.across[i], triangle.fixed[i]};
 }
 
 void TessMesh::Attach(int t, int i, const Across& across) {
     m_triangles[t].n[i] = across.triangle;
+    m_triangles[t].across[i] = across.side;
     m_triangles[t].fixed[i] = across.fixed;
-    if (across.triangle >= 0)
+    if (across.triangle >= 0) {
         m_triangles[across.triangle].n[across.side] = t;
+        m_triangles[across.triangle].across[across.side] = i;
+    }
 }
 
 void TessMesh::Link(int t, int i, int u, int j) {
     m_triangles[t].n[i] = u;
+    m_triangles[t].across[i] = j;
     m_triangles[t].fixed[i] = false;
     m_triangles[u].n[j] = t;
+    m_triangles[u].across[j] = i;
     m_triangles[u].fixed[j] = false;
-}
-
-IwVector2d TessMesh::Scaled(const IwVector2d& uv) const {
-    return {uv.x * m_scale.x, uv.y * m_scale.y};
 }
 
 bool TessMesh::ShouldFlip(int t, int i) const {
@@ -197,13 +198,10 @@ bool TessMesh::ShouldFlip(int t, int i) const {
     if (triangle.fixed[i] || triangle.n[i] < 0)
         return false;
     const Across across = AcrossSide(t, i);
-    if (across.side < 0)
-        return false;
-    const IwVector2d a = Scaled(m_vertices[triangle.v[i]].uv);
-    const IwVector2d b = Scaled(m_vertices[triangle.v[NextSide(i)]].uv);
-    const IwVector2d c = Scaled(m_vertices[triangle.v[PrevSide(i)]].uv);
-    const IwVector2d d =
-        Scaled(m_vertices[m_triangles[across.triangle].v[PrevSide(across.side)]].uv);
+    const IwVector2d& a = m_plane[triangle.v[i]];
+    const IwVector2d& b = m_plane[triangle.v[NextSide(i)]];
+    const IwVector2d& c = m_plane[triangle.v[PrevSide(i)]];
+    const IwVector2d& d = m_plane[m_triangles[across.triangle].v[PrevSide(across.side)]];
     // Only a strictly convex quadrilateral can be flipped.
     if (!(Cross(a, d, c) > 0 && Cross(d, b, c) > 0))
         return false;
@@ -215,7 +213,7 @@ TessMesh::Diamond TessMesh::DiamondAround(int t, int i) const {
     const int a = v[i];
     const int b = v[NextSide(i)];
     const int w = m_triangles[t].n[i];
-    const int j = SideOf(w, b, a);
+    const int j = m_triangles[t].across[i];
     return {a,
             b,
             v[PrevSide(i)],
@@ -242,20 +240,25 @@ void TessMesh::Flip(int t, int i) {
     }
 }
 
-void TessMesh::Legalize(std::vector<std::array<int, 2>> sides) {
+void TessMesh::Legalize(std::initializer_list<std::array<int, 2>> sides) {
+    m_sides.assign(sides);
+    Legalize();
+}
+
+void TessMesh::Legalize() {
     // Flips end on their own in exact arithmetic; the budget guards against rounding cycles.
-    std::size_t budget = 64 * (m_triangles.size() + sides.size());
-    while (!sides.empty() && budget-- > 0) {
-        const auto [t, i] = sides.back();
-        sides.pop_back();
+    std::size_t budget = 64 * (m_triangles.size() + m_sides.size());
+    while (!m_sides.empty() && budget-- > 0) {
+        const auto [t, i] = m_sides.back();
+        m_sides.pop_back();
         if (!ShouldFlip(t, i))
             continue;
         const int w = m_triangles[t].n[i];
         Flip(t, i);
-        sides.push_back({t, 0});
-        sides.push_back({t, 2});
-        sides.push_back({w, 0});
-        sides.push_back({w, 1});
+        m_sides.push_back({t, 0});
+        m_sides.push_back({t, 2});
+        m_sides.push_back({w, 0});
+        m_sides.push_back({w, 1});
     }
 }
 
@@ -315,7 +318,7 @@ long TessMesh::NeedsSplit(int t, bool& split, int& side) const {
     for (int i = 0; i < 3; ++i) {
         corner[i] = &m_vertices[triangle.v[i]];
         at[i] = &m_onSurface[triangle.v[i]];
-        plane[i] = Scaled(corner[i]->uv);
+        plane[i] = m_plane[triangle.v[i]];
     }
     double lengths[3];
     double planeLongest = 0.0;
@@ -424,6 +427,7 @@ long TessMesh::Refine(const char*& failure) {
             return status;
         m_vertices.push_back(corner);
         m_onSurface.push_back(corner.point);
+        m_plane.push_back(Scaled(corner.uv, m_scale));
         const int m = static_cast<int>(m_vertices.size()) - 1;
         if (side >= 0)
             SplitSide(t, side, m);

@@ -9,6 +9,7 @@
 #include "tess_state.h"
 
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 class IwSurface;
@@ -35,6 +36,8 @@ private:
     struct Triangle {
         std::array<int, 3> v;
         std::array<int, 3> n;
+        // The side of neighbour n[i] that side i meets.
+        std::array<int, 3> across;
         std::array<bool, 3> fixed;
         bool dirty;
     };
@@ -55,16 +58,16 @@ private:
     };
 
     long Corner(const IwVector2d& uv, TessVertex& vertex) const;
-    int SideOf(int t, int from, int to) const;
     Across AcrossSide(int t, int i) const;
     void Attach(int t, int i, const Across& across);
     void Link(int t, int i, int u, int j);
     int NewTriangle();
-    IwVector2d Scaled(const IwVector2d& uv) const;
     Diamond DiamondAround(int t, int i) const;
     bool ShouldFlip(int t, int i) const;
     void Flip(int t, int i);
-    void Legalize(std::vector<std::array<int, 2>> sides);
+    // Flips the sides given, and those a flip leaves to be judged again, until none should be.
+    void Legalize(std::initializer_list<std::array<int, 2>> sides);
+    void Legalize();
     void SplitSide(int t, int i, int m);
     void SplitInside(int t, int m);
     // Whether t strays beyond a bound; side receives the side to split, -1 for a point inside.
@@ -75,10 +78,14 @@ private:
     double m_minLength;
     IwVector2d m_scale{1.0, 1.0};
     std::vector<TessVertex> m_vertices;
+    // Each vertex's parameters in the scaled plane.
+    std::vector<IwVector2d> m_plane;
     // The surface's point at each vertex's parameters (a loop's corner may lie off it).
     std::vector<IwVector3d> m_onSurface;
     std::vector<Triangle> m_triangles;
     std::vector<int> m_work;
+    // The sides still to be judged by Legalize.
+    std::vector<std::array<int, 2>> m_sides;
 };
 
 } // namespace nmtlib
