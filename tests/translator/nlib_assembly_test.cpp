@@ -6,6 +6,8 @@
 #include "CvNlibObjectAttributes.h"
 #include "CvStdAutoPtr.h"
 
+#include "nlib/points.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +157,50 @@ TEST_F(NlibAssemblyTest, AssemblyPlacedTwiceSideBySideIsWalkedTwice) {
     minmaxbox box{};
     ASSERT_EQ(instance.GetMinMaxBox(box), 1000);
     ExpectBox(box, {0, 5, 0, 0, 0, 0});
+}
+
+// An inner assembly placed twice in an outer one, itself placed: each placement hands over the
+// inner member itself (not a copy), with the composed transform and the outer attributes.
+TEST_F(NlibAssemblyTest, PlacedMembersComeAsTheyStandWithTheirPlacements) {
+    CvNlibStack ws;
+    auto* inner = new CvNlibAssembly;
+    auto* member = new CvNlibPoint(1, 2, 3);
+    ASSERT_EQ(inner->AddObject(member), 1000);
+    auto* left = new CvNlibAssemblyInstance(inner);
+    CvNlibAssemblyInstance* right = nullptr;
+    ASSERT_EQ(left->MakeCopy(right), 1000);
+    ASSERT_EQ(right->Transform(MakeScale(ws(), 2, 2, 2)), 1000);
+    auto* outer = new CvNlibAssembly;
+    ASSERT_EQ(outer->AddObject(left), 1000);
+    ASSERT_EQ(outer->AddObject(right), 1000);
+    CvNlibAssemblyInstance instance(outer);
+    ASSERT_EQ(instance.Transform(MakeTranslation(ws(), 10, 0, 0)), 1000);
+    instance.AddAttribute(Color(100, 0, 0));
+
+    struct Recorder : CvNlibPlacedMemberVisitor {
+        long VisitMember(const CvNlibObject& visited, const rmatrix& transform,
+                         const CvNlibAttribute* attributes) override {
+            point placed{};
+            const point at = static_cast<const CvNlibPoint&>(visited).GetPoint();
+            EXPECT_EQ(A_trapoi(&at, &transform, &placed), 0);
+            members.push_back(&visited);
+            positions.push_back(placed);
+            const CvNlibColor* color = FindAttribute<CvNlibColor>(attributes);
+            reds.push_back(color ? color->GetRed() : -1.0);
+            return 1000;
+        }
+        std::vector<const CvNlibObject*> members;
+        std::vector<point> positions;
+        std::vector<double> reds;
+    } recorder;
+    ASSERT_EQ(VisitPlacedMembers(instance, recorder), 1000);
+    ASSERT_EQ(recorder.members.size(), 2u);
+    EXPECT_EQ(recorder.members[0], member);
+    EXPECT_EQ(recorder.members[1], member);
+    ExpectPointNear(recorder.positions[0], {11, 2, 3});
+    ExpectPointNear(recorder.positions[1], {12, 4, 6});
+    EXPECT_EQ(recorder.reds, (std::vector<double>{100, 100}));
+    ExpectPointNear(member->GetPoint(), {1, 2, 3}, 0);
 }
 
 // An assembly that contains an instance of itself, through another assembly, is refused by every

@@ -68,7 +68,8 @@ long Fail(std::string& reason, const char* why) {
 
 // A point of a loop's curve: where it lies along a piece of the curve's NURBS form (the step s
 // of n across the span from a to b, from the side given), and its place in the surface's
-// parameters with the distance at which it was found off the surface.
+// parameters with the distance at which it was found off the surface. The piece has been checked
+// once, so that each point is found without going over its knots again.
 struct Sample {
     const curve* piece = nullptr;
     double a = 0.0, b = 0.0;
@@ -82,7 +83,7 @@ struct Sample {
 
 long Evaluate(const Sample& sample, point& at) {
     const double t = sample.a + (sample.b - sample.a) * sample.s / sample.n;
-    return N_curevn(sample.piece, t, sample.side, &at) == 0 ? 1000 : 1001;
+    return nlib_verified_curder(sample.piece, t, sample.side, 0, &at) == 0 ? 1000 : 1001;
 }
 
 // How far m lies off the side from p to q, each parameter as a share of extent.
@@ -131,7 +132,8 @@ long FollowCurve(const CvNlibCurve& c, bool straightStays, stacks* ws, Place pla
         short degree = 0;
         long lastKnot = 0;
         double* knots = nullptr;
-        if (U_curdeg(piece, &degree) != 0 || U_curknp(piece, &lastKnot, &knots) != 0)
+        if (nlib_check_curve(piece) != 0 || U_curdeg(piece, &degree) != 0 ||
+            U_curknp(piece, &lastKnot, &knots) != 0)
             return 1001;
         for (long k = degree; k < lastKnot - degree; ++k) {
             const double a = knots[k];

@@ -9,64 +9,144 @@
 #include "CvNlibStack.h"
 #include "CvPointerVectorGuard.h"
 
+#include "nlib/matrix.h"
+#include "nlib/points.h"
+
 #include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
-// Measures the faces of object, numbered object in the file, into result.
-long MeasureObject(const CvNlibObject& object, unsigned number, SxAreaResult& result);
+// How far the linear part of a placement may be from a rotation (each entry of its product with
+// its transpose from the identity's) for the placement to be a rigid motion.
+constexpr double kRigidShare = 1e-12;
 
-void MeasureInto(const CvNlibTrimmedSurface& face, bool ownFace, unsigned number,
-                 SxAreaResult& result) {
-    SxMeasuredFace measured;
-    measured.object = number;
-    if (SxMeasureFace(face, measured.measure, measured.failure, ownFace) == 1000)
-        result.area += measured.measure.area;
-    else
-        ++result.unmeasured;
-    result.faces.push_back(measured);
-}
-
-// Measures each placed member of an instance as a face of the instance's object.
-class SxPlacedFaces : public CvNlibAssemblyEntityReceptacle {
-public:
-    SxPlacedFaces(unsigned number, SxAreaResult& result) : m_number(number), m_result(result) {}
-    bool KeepsEntities() const override { return false; }
-    long ReceiveEntity(CvNlibObject* entity) override {
-        return entity ? MeasureObject(*entity, m_number, m_result) : 1001;
-    }
-
-private:
-    unsigned m_number;
-    SxAreaResult& m_result;
+// A measured face, and whether its measure counts (the face could be measured).
+struct FaceMeasure {
+    SxMeasuredFace face;
+    bool measured = false;
 };
 
-long MeasureObject(const CvNlibObject& object, unsigned number, SxAreaResult& result) {
+// Measures the faces of object where it stands into faces.
+long MeasureFaces(const CvNlibObject& object, std::vector<FaceMeasure>& faces) {
+    const auto measure = [&faces](const CvNlibTrimmedSurface& face, bool ownFace) {
+        FaceMeasure measured;
+        measured.measured =
+            SxMeasureFace(face, measured.face.measure, measured.face.failure, ownFace) == 1000;
+        faces.push_back(std::move(measured));
+    };
     switch (object.GetMajorType()) {
     case CvNlibMajorTrimmedSurface:
-        MeasureInto(static_cast<const CvNlibTrimmedSurface&>(object), true, number, result);
+        measure(static_cast<const CvNlibTrimmedSurface&>(object), true);
         return 1000;
     case CvNlibMajorBrep:
     case CvNlibMajorNMTBrep: {
-        CvStdVector<CvNlibTrimmedSurface*> faces;
-        const CvPointerVectorGuard<CvNlibTrimmedSurface> guard(faces);
+        CvStdVector<CvNlibTrimmedSurface*> made;
+        const CvPointerVectorGuard<CvNlibTrimmedSurface> guard(made);
         const long status =
-            static_cast<const CvNlibAbstractSolid&>(object).MakeTrimmedSurfaces(faces);
+            static_cast<const CvNlibAbstractSolid&>(object).MakeTrimmedSurfaces(made);
         if (status != 1000)
             return status;
-        for (const CvNlibTrimmedSurface* face : faces)
-            MeasureInto(*face, false, number, result);
+        for (const CvNlibTrimmedSurface* face : made)
+            measure(*face, false);
         return 1000;
-    }
-    case CvNlibMajorAssemblyInstance: {
-        SxPlacedFaces placed(number, result);
-        return DisassembleAssemblyInstance(static_cast<const CvNlibAssemblyInstance&>(object),
-                                           placed);
     }
     default:
         return 1000;
     }
 }
+
+// Whether transform moves without changing shape or size: empty, or a rotation (or reflection)
+// and a translation.
+bool IsRigidMotion(const rmatrix& transform) {
+    if (M_isrman(&transform))
+        return true;
+    if (transform.maxRow != 3 || transform.maxCol != 3)
+        return false;
+    double** row = transform.row;
+    if (row[3][0] != 0.0 || row[3][1] != 0.0 || row[3][2] != 0.0 || row[3][3] != 1.0)
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const double dot =
+                row[i][0] * row[j][0] + row[i][1] * row[j][1] + row[i][2] * row[j][2];
+            if (!(std::fabs(dot - (i == j ? 1.0 : 0.0)) <= kRigidShare))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Measures the faces of the file's objects into a result. A member of an assembly placed by a
+// rigid motion is measured once where it stands, however often it is placed: each placement
+// takes the same areas with the centres moved.
+class SxAreaMeasurer : public CvNlibPlacedMemberVisitor {
+public:
+    explicit SxAreaMeasurer(SxAreaResult& result) : m_result(result) {}
+
+    // Measures the faces of object, numbered object in the file.
+    long Measure(const CvNlibObject& object, unsigned number) {
+        m_number = number;
+        if (object.GetMajorType() == CvNlibMajorAssemblyInstance)
+            return VisitPlacedMembers(static_cast<const CvNlibAssemblyInstance&>(object), *this);
+        std::vector<FaceMeasure> faces;
+        const long status = MeasureFaces(object, faces);
+        Add(faces, nullptr);
+        return status;
+    }
+
+    long VisitMember(const CvNlibObject& member, const rmatrix& transform,
+                     const CvNlibAttribute*) override {
+        if (!IsRigidMotion(transform))
+            return MeasurePlacedCopy(member, transform);
+        auto [at, first] = m_members.try_emplace(&member);
+        if (first)
+            at->second.status = MeasureFaces(member, at->second.faces);
+        Add(at->second.faces, &transform);
+        return at->second.status;
+    }
+
+private:
+    struct MemberFaces {
+        long status = 1000;
+        std::vector<FaceMeasure> faces;
+    };
+
+    long MeasurePlacedCopy(const CvNlibObject& member, const rmatrix& transform) {
+        CvNlibObject* made = nullptr;
+        long status = member.MakeCopy(made);
+        const std::unique_ptr<CvNlibObject> copy(made);
+        if (status == 1000)
+            status = copy->Transform(&transform);
+        std::vector<FaceMeasure> faces;
+        if (status == 1000)
+            status = MeasureFaces(*copy, faces);
+        Add(faces, nullptr);
+        return status;
+    }
+
+    // Adds faces to the result, their centres moved by transform (where there is one).
+    void Add(const std::vector<FaceMeasure>& faces, const rmatrix* transform) {
+        for (const FaceMeasure& measured : faces) {
+            SxMeasuredFace face = measured.face;
+            face.object = m_number;
+            if (transform && face.measure.area > 0.0)
+                A_trapoi(&measured.face.measure.centre, transform, &face.measure.centre);
+            if (measured.measured)
+                m_result.area += face.measure.area;
+            else
+                ++m_result.unmeasured;
+            m_result.faces.push_back(std::move(face));
+        }
+    }
+
+    SxAreaResult& m_result;
+    unsigned m_number = 0;
+    std::map<const CvNlibObject*, MemberFaces> m_members;
+};
 
 } // namespace
 
@@ -77,8 +157,9 @@ long SxMeasureAreas(const std::string& input, SxConvertLog& log,
     CvNlibStack workspace;
     SxConvertModel model;
     long status = SxReadInput(input, workspace(), model, log, tracker, result.read);
+    SxAreaMeasurer measurer(result);
     for (unsigned i = 0; status == 1000 && i < model.GetObjects().size(); ++i)
-        status = MeasureObject(*model.GetObjects()[i], i + 1, result);
+        status = measurer.Measure(*model.GetObjects()[i], i + 1);
     result.read.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return status;

@@ -115,6 +115,17 @@ public:
     virtual long ReceiveEntity(CvNlibObject* entity) = 0;
 };
 
+// Takes the leaf members of an instance as they stand, each with what places it: for a reader that
+// can place what it makes of a member, and so need not copy the member for every placement.
+class CvNlibPlacedMemberVisitor {
+public:
+    virtual ~CvNlibPlacedMemberVisitor() = default;
+    // member, placed by transform (the composed transforms, outermost first; empty for none) and
+    // under the attributes merged from the instances above it (the outer one of a kind wins).
+    virtual long VisitMember(const CvNlibObject& member, const rmatrix& transform,
+                             const CvNlibAttribute* attributes) = 0;
+};
+
 // Counts the entities it is handed.
 class CvAssemblyInstanceEntitiesCounter : public CvNlibAssemblyEntityReceptacle {
 public:
@@ -134,6 +145,10 @@ private:
 // attributes (the outer one of a kind wins). The first status other than 1000 ends the walk.
 long DisassembleAssemblyInstance(const CvNlibAssemblyInstance& instance,
                                  CvNlibAssemblyEntityReceptacle& receptacle);
+// Hands every leaf member of instance, over all nesting levels and in member order, to visitor
+// with the composed transforms and merged attributes that DisassembleAssemblyInstance gives its
+// copies. The first status other than 1000 ends the walk.
+long VisitPlacedMembers(const CvNlibAssemblyInstance& instance, CvNlibPlacedMemberVisitor& visitor);
 // The number of leaf entities of instance; count is unchanged on failure.
 long CountAssemblyInstanceEntities(const CvNlibAssemblyInstance& instance, unsigned& count);
 // Writes the instance and its members, nested ones included, to the diagnostic dump on standard

@@ -11,40 +11,8 @@
 
 namespace {
 
-long DisassemblePlacedInstance(const CvNlibAssemblyInstance& instance,
-                               CvNlibAssemblyEntityReceptacle& receptacle, const rmatrix& inherited,
-                               const CvNlibAttribute* attributes);
-
-long DisassembleAssemblyMember(const CvNlibObject& member,
-                               CvNlibAssemblyEntityReceptacle& receptacle, const rmatrix& transform,
-                               const CvNlibAttribute* attributes) {
-    if (member.GetMajorType() == CvNlibMajorAssemblyInstance)
-        return DisassemblePlacedInstance(static_cast<const CvNlibAssemblyInstance&>(member),
-                                         receptacle, transform, attributes);
-    CvNlibObject* made = nullptr;
-    long status = member.MakeCopy(made);
-    if (status != 1000)
-        return status;
-    CvStdAutoPtr<CvNlibObject> copy(made);
-    if (!M_isrman(&transform)) {
-        status = copy->Transform(&transform);
-        if (status != 1000)
-            return status;
-    }
-    CvNlibAttribute* merged = nullptr;
-    status = MergeAttributeLists(attributes, member.GetFirstAttribute(), true, merged);
-    copy->ResetAttributes(merged);
-    if (status != 1000)
-        return status;
-    status = receptacle.ReceiveEntity(made);
-    if (status == 1000 && receptacle.KeepsEntities())
-        copy.release();
-    return status;
-}
-
-long DisassemblePlacedInstance(const CvNlibAssemblyInstance& instance,
-                               CvNlibAssemblyEntityReceptacle& receptacle, const rmatrix& inherited,
-                               const CvNlibAttribute* attributes) {
+long VisitPlacedInstance(const CvNlibAssemblyInstance& instance, CvNlibPlacedMemberVisitor& visitor,
+                         const rmatrix& inherited, const CvNlibAttribute* attributes) {
     const CvNlibAssembly::Walk walk(*instance.GetAssembly());
     if (walk.Status() != 1000)
         return walk.Status();
@@ -65,18 +33,60 @@ long DisassemblePlacedInstance(const CvNlibAssemblyInstance& instance,
     const CvStdAutoPtr<CvNlibAttribute> mergedOwner(merged);
     if (status != 1000)
         return status;
-    for (auto member = instance.Begin(); status == 1000 && member != instance.End(); ++member)
-        status = DisassembleAssemblyMember(**member, receptacle, *combined, merged);
+    for (auto member = instance.Begin(); status == 1000 && member != instance.End(); ++member) {
+        status = (*member)->GetMajorType() == CvNlibMajorAssemblyInstance
+                     ? VisitPlacedInstance(static_cast<const CvNlibAssemblyInstance&>(**member),
+                                           visitor, *combined, merged)
+                     : visitor.VisitMember(**member, *combined, merged);
+    }
     return status;
 }
 
+// Hands each leaf member to a receptacle as a placed copy carrying the merged attributes.
+class PlacedCopies : public CvNlibPlacedMemberVisitor {
+public:
+    explicit PlacedCopies(CvNlibAssemblyEntityReceptacle& receptacle) : m_receptacle(receptacle) {}
+
+    long VisitMember(const CvNlibObject& member, const rmatrix& transform,
+                     const CvNlibAttribute* attributes) override {
+        CvNlibObject* made = nullptr;
+        long status = member.MakeCopy(made);
+        if (status != 1000)
+            return status;
+        CvStdAutoPtr<CvNlibObject> copy(made);
+        if (!M_isrman(&transform)) {
+            status = copy->Transform(&transform);
+            if (status != 1000)
+                return status;
+        }
+        CvNlibAttribute* merged = nullptr;
+        status = MergeAttributeLists(attributes, member.GetFirstAttribute(), true, merged);
+        copy->ResetAttributes(merged);
+        if (status != 1000)
+            return status;
+        status = m_receptacle.ReceiveEntity(made);
+        if (status == 1000 && m_receptacle.KeepsEntities())
+            copy.release();
+        return status;
+    }
+
+private:
+    CvNlibAssemblyEntityReceptacle& m_receptacle;
+};
+
 } // namespace
+
+long VisitPlacedMembers(const CvNlibAssemblyInstance& instance,
+                        CvNlibPlacedMemberVisitor& visitor) {
+    rmatrix none{};
+    M_inirma(&none);
+    return VisitPlacedInstance(instance, visitor, none, nullptr);
+}
 
 long DisassembleAssemblyInstance(const CvNlibAssemblyInstance& instance,
                                  CvNlibAssemblyEntityReceptacle& receptacle) {
-    rmatrix none{};
-    M_inirma(&none);
-    return DisassemblePlacedInstance(instance, receptacle, none, nullptr);
+    PlacedCopies copies(receptacle);
+    return VisitPlacedMembers(instance, copies);
 }
 
 long CountAssemblyInstanceEntities(const CvNlibAssemblyInstance& instance, unsigned& count) {

@@ -97,6 +97,45 @@ TEST(SxFaceAreas, FacesOfKnownAreaAsTheConversionReadsThem) {
     }
 }
 
+// One unit cube placed five times by instances: moved, scaled by 2, turned about z and moved,
+// moved through a nested definition, and moved again. Every placement has its own faces, with the
+// cube's areas (four times as large where scaled) and centres placed as the cube is.
+TEST(SxFaceAreas, EachPlacementOfAMemberTakesItsAreasAndPlacedCentres) {
+    const point cubeCentres[6] = {{0.5, 0.5, 0.0}, {0.5, 0.5, 1.0}, {0.5, 0.0, 0.5},
+                                  {1.0, 0.5, 0.5}, {0.5, 1.0, 0.5}, {0.0, 0.5, 0.5}};
+    // p goes to the turn about z of scale * p, moved by the translation.
+    const struct {
+        double scale;
+        double turn;
+        point translation;
+    } placements[] = {{1.0, 0.0, {5.0, 0.0, 0.0}},
+                      {2.0, 0.0, {0.0, 5.0, 0.0}},
+                      {1.0, kPi / 6.0, {0.0, -5.0, 0.0}},
+                      {1.0, 0.0, {10.0, 0.0, 3.0}},
+                      {1.0, 0.0, {5.0, 0.0, 5.0}}};
+    sx::test::RecordingLogger logger;
+    SxConvertLog log(logger, nullptr);
+    SxAreaResult result;
+    ASSERT_EQ(SxMeasureAreas(kFixtures + "iges_cube_placements.igs", log, nullptr, result), 1000);
+    EXPECT_EQ(result.unmeasured, 0u);
+    ASSERT_EQ(result.faces.size(), 30u);
+    EXPECT_NEAR(result.area, 48.0, 1e-9);
+    for (std::size_t i = 0; i < result.faces.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& placement = placements[i / 6];
+        const point& p = cubeCentres[i % 6];
+        const double c = std::cos(placement.turn), s = std::sin(placement.turn);
+        const point x{placement.scale * p.x, placement.scale * p.y, placement.scale * p.z};
+        const SxMeasuredFace& face = result.faces[i];
+        EXPECT_EQ(face.object, i / 6 + 1);
+        EXPECT_EQ(face.failure, "");
+        EXPECT_NEAR(face.measure.area, placement.scale * placement.scale, 1e-9);
+        EXPECT_NEAR(face.measure.centre.x, c * x.x - s * x.y + placement.translation.x, 1e-9);
+        EXPECT_NEAR(face.measure.centre.y, s * x.x + c * x.y + placement.translation.y, 1e-9);
+        EXPECT_NEAR(face.measure.centre.z, x.z + placement.translation.z, 1e-9);
+    }
+}
+
 // Loops without parameter-space curves on a ball of radius 10, as a sphere (which finds points
 // itself) and as a half circle revolved (found from a grid of its points). A loop that runs round
 // bounds the side on its left: the cap above height 6 when it runs counterclockwise seen from
