@@ -161,6 +161,20 @@ TEST_F(IgesCreatorTest, HeaderAfterPreludeChangesTheToleranceOfLaterWritesOnly) 
     EXPECT_THAT(Entities(), ElementsAre(Pair(110, 0), Pair(110, 0), Pair(102, 0)));
 }
 
+// A header finer than the resolution the file declares leaves the writes at that resolution: a
+// gap of 0.01 between members stays below twenty of the declared 0.001, whatever the header says.
+TEST_F(IgesCreatorTest, HeaderFinerThanTheDeclaredResolutionLeavesWritesAtIt) {
+    CvHeaderInfo header;
+    ASSERT_EQ(header.SetGlobalTolerance(1e-9), 1000);
+    ASSERT_EQ(creator.SetHeader(header), 1000);
+    EXPECT_EQ(file.GetGlobalSection().minResolution, kTolerance);
+    CvNlibCompositeCurve composite;
+    ASSERT_EQ(composite.AddCurve(new CvNlibStraight(point{0, 0, 0}, point{1, 0, 0})), 1000);
+    ASSERT_EQ(composite.AddCurve(new CvNlibStraight(point{1.01, 0, 0}, point{2, 0, 0})), 1000);
+    ASSERT_EQ(creator.WriteCurve(&composite), 1000);
+    EXPECT_THAT(Entities(), ElementsAre(Pair(110, 0), Pair(110, 0), Pair(102, 0)));
+}
+
 TEST_F(IgesCreatorTest, StringSettersUnitsAndTheirFailures) {
     EXPECT_EQ(creator.SetAuthor(CvStdString("A. Author")), 1000);
     EXPECT_EQ(creator.SetOrganization(CvStdString("Works")), 1000);

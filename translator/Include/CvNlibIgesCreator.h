@@ -222,10 +222,10 @@ private:
     // the switches leave it no curve.
     long Write142(const CvNlibTrimLoop* loop, const CvNlibSurface* surface, unsigned surfaceDE,
                   bool withoutParameterCurve, unsigned subordinate, unsigned use, unsigned& de);
-    // Whether the loop's model-space curve ends within ten model tolerances of its start.
+    // Whether the loop's model-space curve ends within ten writing tolerances of its start.
     bool IsLoopClosed(const CvNlibTrimLoop* loop) const;
     // The model-space curve of the loop's boundary, physically dependent: derived from the
-    // parameter-space curve on surface where the loop derives it (within ten model tolerances)
+    // parameter-space curve on surface where the loop derives it (within ten writing tolerances)
     // and that curve can be carried onto the surface, else the loop's own (1001 without one).
     long WriteModelSpaceLoop(const CvNlibTrimLoop* loop, const CvNlibSurface* surface, bool closed,
                              unsigned& de);
@@ -277,8 +277,15 @@ private:
     void AddToBox(const point& p);
     void AddToBox(const minmaxbox& box);
 
+    // The model tolerance, never finer than the minimum resolution the file declares: a source
+    // may claim a resolution far finer than its own geometry holds, and approximations to it
+    // would only make the curves huge and the loops disagree with their own curves.
+    double WritingTolerance() const;
+
     CvIgesFile& m_file;
     unsigned m_nextDE = 1;
+    // The minimum resolution of the global section written by Prelude; 0 before it.
+    double m_resolution = 0.0;
     CvIgesDirectoryEntry m_templateEntry;
     // Face index of the current solid-components store to the DE of its face entity.
     CvStdMap<unsigned, unsigned> m_faceEntries;

@@ -45,6 +45,7 @@ long CvNlibIgesCreator::Prelude(const CvStdString& fileName) {
     if ((status = global.SetDefaults()) != 1000)
         return status;
     global.minResolution = GetTolerance3D();
+    m_resolution = global.minResolution;
     if ((status = m_file.SetGlobalData(global)) != 1000 ||
         (status = SetProductName(fileName)) != 1000 || (status = SetFileName(fileName)) != 1000 ||
         (status = SetSoftwareName(CvStdString("Corvane Translators"))) != 1000 ||
@@ -206,4 +207,8 @@ void CvNlibIgesCreator::AddToBox(const point& p) {
 
 void CvNlibIgesCreator::AddToBox(const minmaxbox& box) {
     AccumlateBoxes(m_box, box);
+}
+
+double CvNlibIgesCreator::WritingTolerance() const {
+    return std::max(GetTolerance3D(), m_resolution);
 }

@@ -206,7 +206,7 @@ long CvNlibIgesCreator::WriteCurve(const CvNlibCurve* c, bool closed, unsigned s
 
 long CvNlibIgesCreator::WriteCurveSegments(const CvNlibCurve* c, bool closed, unsigned subordinate,
                                            unsigned use, CvStdVector<unsigned>& des) {
-    const double tolerance = use == 5 ? kParameterSpaceTolerance : GetTolerance3D();
+    const double tolerance = use == 5 ? kParameterSpaceTolerance : WritingTolerance();
     unsigned de = 0;
     long status = 1000;
     switch (c->GetMinorType()) {
@@ -287,7 +287,7 @@ long CvNlibIgesCreator::WriteCurvePieces(const CvNlibCurve* c, double tolerance,
                 N_curevn(pieces[i], start, 2, &nextStart) != 0 ||
                 G_dispop(&previousEnd, &nextStart, &gap) != 0)
                 return 1001;
-            if (gap > GetTolerance3D()) {
+            if (gap > WritingTolerance()) {
                 if ((status = WriteStraight(previousEnd, nextStart, 1, use, nullptr, de)) != 1000 ||
                     (status = CvAppendDE(des, de)) != 1000)
                     return status;

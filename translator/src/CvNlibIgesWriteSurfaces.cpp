@@ -119,7 +119,7 @@ long CvNlibIgesCreator::WriteSurface(const CvNlibSurface* s, unsigned subordinat
 
 long CvNlibIgesCreator::WriteSurfaceNurbs(const CvNlibSurface* s, unsigned subordinate,
                                           unsigned use, unsigned& de) {
-    double tolerance = 0.1 * GetTolerance3D();
+    double tolerance = 0.1 * WritingTolerance();
     if (tolerance < kSmallestSurfaceTolerance)
         tolerance = kSmallestSurfaceTolerance;
     CvNlibStack ws;

@@ -94,14 +94,14 @@ bool CvNlibIgesCreator::IsLoopClosed(const CvNlibTrimLoop* loop) const {
     point end{};
     if (!model || model->GetEndPoints(start, end) != 1000)
         return false;
-    return Distance(start, end) < 10.0 * GetTolerance3D();
+    return Distance(start, end) < 10.0 * WritingTolerance();
 }
 
 long CvNlibIgesCreator::WriteModelSpaceLoop(const CvNlibTrimLoop* loop,
                                             const CvNlibSurface* surface, bool closed,
                                             unsigned& de) {
     const CvNlibCurve* own = loop->GetModelSpaceLoop();
-    if (own && loop->DerivesModelSpaceCurve(surface, 10.0 * GetTolerance3D())) {
+    if (own && loop->DerivesModelSpaceCurve(surface, 10.0 * WritingTolerance())) {
         CvNlibCurve* made = nullptr;
         long status = loop->MakeLiftedCurve(surface, made);
         const CvStdAutoPtr<CvNlibCurve> lifted(made);

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 using ::testing::Contains;
@@ -122,6 +123,41 @@ TEST(SenderConstructs, LoopsWithGapsBetweenTheirMembersKeepTheirFaces) {
         MeasureAreas(path, written, kept);
         EXPECT_EQ(written, 1u) << path;
         EXPECT_NEAR(kept, area, 1e-6 * area) << path;
+    }
+}
+
+// The most control points of any NURBS curve (126) of an IGES file: each entity's parameters
+// start a line of the parameter section with its type and its last control point's index.
+int MostCurvePoints(const std::string& iges) {
+    std::istringstream lines(iges);
+    int most = 0;
+    for (std::string line; std::getline(lines, line);) {
+        int last = 0;
+        if (line.size() > 72 && line[72] == 'P' && std::sscanf(line.c_str(), "126,%d,", &last) == 1)
+            most = std::max(most, last + 1);
+    }
+    return most;
+}
+
+// A sender that declares a resolution of 1e-8 but rounds the poles of its parameter-space curves
+// on a sphere of revolution (u 3.141592644 for pi), half a micrometre off the pole in model space.
+// The face's own model-space curves, two half circles, agree with those curves as far as the
+// sender's parameters do: they are written as they are, not fitted to the parameter-space curves
+// with thousands of pieces, and the face keeps its area, 1.5 radians of a sphere of radius 49.
+TEST(SenderConstructs, ParameterLoopsRoundedAtPolesKeepTheirOwnModelSpaceCurves) {
+    const std::string original = kFixtures + "iges_sphere_wedge_pole_rounding.igs";
+    const std::string there = CvTempPath("wedge_pole_rounding.igs");
+    SxConvertResult result;
+    ASSERT_EQ(ConvertFile(original, there, result), 1000);
+    EXPECT_EQ(result.written.trimmedSurfaces, 1u);
+    EXPECT_EQ(MostCurvePoints(CvReadWholeFile(there)), 5);
+    const double exact = 1.5 * 2.0 * 49.0 * 49.0;
+    for (const std::string& path : {original, there}) {
+        unsigned faces = 0;
+        double area = 0.0;
+        MeasureAreas(path, faces, area);
+        EXPECT_EQ(faces, 1u) << path;
+        EXPECT_NEAR(area, exact, 1e-4 * exact) << path;
     }
 }
 
