@@ -280,7 +280,9 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
         {"torus less the strip, reversed spline", nullptr, {}, "reversed", 2782.57, -1.80640, 0,
          false, {}, {}, "sat_spline_torus_reversed_v700.sat"},
         // Two circles round the tube, a quarter turn apart, bound the quarter of the torus
-        // between them or the rest of it: here the rest, three quarters of 400 pi^2.
+        // between them, of area 100 pi^2, or the rest of it.
+        {"torus quarter", nullptr, {}, "forward", 986.960, 0.0, 0, false, {}, {},
+         "sat_torus_quarter_v700.sat"},
         {"torus less a quarter", nullptr, {}, "forward", 2960.88, 0.0, 0, false, {}, {},
          "sat_torus_less_quarter_v700.sat"},
         // On the lemon, the circle at height 3 bounds the cap round its top point, of area
