@@ -711,10 +711,13 @@ long MakeRegion(const CvNlibTrimmedSurface& face, bool ownFace, stacks* ws, SxRe
                        (poles[2] && p.y - vmin <= nearV) || (poles[3] && vmax - p.y <= nearV);
             };
             // Inside a natural outer loop, such a loop is a slit in the whole surface and
-            // bounds nothing of its own.
+            // bounds nothing of its own. A loop that runs round across its line (a circle round
+            // the tube of a torus) goes along it once, not out and back: it is no slit.
             if (!face.IsOuterTrimLoopNatural()) {
-                OpenSlit(path.points, 0, periodU, atPole);
-                OpenSlit(path.points, 1, periodV, atPole);
+                if (!RunsRound(path.points, 1, periodV))
+                    OpenSlit(path.points, 0, periodU, atPole);
+                if (!RunsRound(path.points, 0, periodU))
+                    OpenSlit(path.points, 1, periodV, atPole);
             }
         }
         const bool u = RunsRound(path.points, 0, periodU);

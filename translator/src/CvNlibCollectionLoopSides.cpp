@@ -10,7 +10,8 @@ namespace {
 
 // A sphere or a torus as loops are followed in its parameters: u closes on itself, so that a loop
 // that runs round the surface runs round in u (on a torus that keeps both sheets apart, v closes
-// too; on one whose tube crosses the axis, v ends at the two points on the axis).
+// too, and loops that run round in v are taken with u and v exchanged; on one whose tube crosses
+// the axis, v ends at the two points on the axis).
 struct LoopSideFrame {
     const CvNlibSurface* surface = nullptr;
     // The face's normal is the other way round from the parameters' (a reversed surface).
@@ -23,6 +24,16 @@ struct LoopSideFrame {
     // Both ends of v collapse to poles: a loop that runs round in u parts the surface in two,
     // each side holding a pole.
     bool BetweenPoles() const { return poles[2] && poles[3]; }
+
+    // Exchanges the parameters, which turns the loops' left into their right.
+    void Exchange() {
+        std::swap(range[0], range[2]);
+        std::swap(range[1], range[3]);
+        std::swap(period[0], period[1]);
+        std::swap(poles[0], poles[2]);
+        std::swap(poles[1], poles[3]);
+        turned = !turned;
+    }
 };
 
 // Points nearer a pole than this share of the range across it have no meaningful position
@@ -44,7 +55,7 @@ double Wrapped(double value, double low, double period) {
 }
 
 // The frame of the surface inside wrapped's wrappers, or false for a surface other than a
-// sphere, a torus, or another surface closed like a sphere.
+// sphere, a torus, or another surface closed like one of them.
 bool MakeLoopSideFrame(const CvNlibSurface* wrapped, LoopSideFrame& frame) {
     const CvNlibSurface* surface = UnwrapSurface(wrapped, frame.turned);
     if (!surface)
@@ -56,17 +67,22 @@ bool MakeLoopSideFrame(const CvNlibSurface* wrapped, LoopSideFrame& frame) {
     if (surface->GetMinorType() == CvNlibSurfaceMinorSphere) {
         frame.poles[2] = frame.poles[3] = true;
     } else if (surface->GetMinorType() != CvNlibSurfaceMinorTorus) {
-        // Another surface closed like a sphere (its NURBS form): closed in u, both ends of v
-        // collapsed to poles.
+        // Another surface closed like a sphere (its NURBS form: closed in u, both ends of v
+        // collapsed to poles) or like a torus (closed both ways, no pole).
         bool closedU = false;
         bool closedV = false;
         bool* pole = frame.poles;
         if (!surface->CanDropPoint() || surface->IsClosed(closedU, closedV) != 1000 || !closedU ||
-            closedV ||
             surface->FindSingularities(kCollapsedEdge, pole[0], pole[1], pole[2], pole[3]) !=
                 1000 ||
-            pole[0] || pole[1] || !pole[2] || !pole[3])
+            pole[0] || pole[1])
             return false;
+        const bool likeSphere = !closedV && pole[2] && pole[3];
+        const bool likeTorus = closedV && !pole[2] && !pole[3];
+        if (!likeSphere && !likeTorus)
+            return false;
+        if (likeTorus)
+            frame.period[1] = r[3] - r[2];
     } else if (static_cast<const CvNlibTorus*>(surface)->IsDegenerate()) {
         // One sheet of a tube that crosses the axis (the lemon or the apple) runs from one point
         // on the axis to the other, like a sphere.
@@ -113,6 +129,14 @@ struct LoopPaths {
         return period > 0.0 &&
                std::fabs(points[ends[loop] - 1].x - points[Begin(loop)].x) > 0.5 * period;
     }
+    bool RunsRoundInV(unsigned loop, double period) const {
+        return period > 0.0 &&
+               std::fabs(points[ends[loop] - 1].y - points[Begin(loop)].y) > 0.5 * period;
+    }
+    void Exchange() {
+        for (point& p : points)
+            std::swap(p.x, p.y);
+    }
 };
 
 // Whether a step of the first parameter by step between two points of a loop passes over a pole:
@@ -125,8 +149,8 @@ bool AcrossPole(const LoopSideFrame& frame, double step, double period) {
 }
 
 // Appends the loop's points, each within half a period of the one before; followed is false when
-// the loop cannot be told a side in them: it runs round in the second parameter, leaves its
-// range, or has too few points off the poles.
+// the loop cannot be told a side in them: it leaves the range of a second parameter that does not
+// close, or has too few points off the poles.
 long FollowLoop(const LoopSideFrame& frame, const CvNlibCurve* loop, LoopPaths& paths,
                 bool& followed) {
     followed = false;
@@ -162,7 +186,7 @@ long FollowLoop(const LoopSideFrame& frame, const CvNlibCurve* loop, LoopPaths& 
             if (periodV > 0.0)
                 uv.y -= periodV * std::round((uv.y - before.y) / periodV);
         }
-        if (uv.y < low - margin || uv.y > high + margin)
+        if (periodV <= 0.0 && (uv.y < low - margin || uv.y > high + margin))
             return 1000;
         path.push_back(uv);
         if ((status = path.IsOkay()) != 1000)
@@ -172,8 +196,7 @@ long FollowLoop(const LoopSideFrame& frame, const CvNlibCurve* loop, LoopPaths& 
     paths.ends.push_back(end);
     if ((status = paths.ends.IsOkay()) != 1000)
         return status;
-    followed = end - begin >= 3 &&
-               (periodV <= 0.0 || std::fabs(path[end - 1].y - path[begin].y) < 0.5 * periodV);
+    followed = end - begin >= 3;
     return 1000;
 }
 
@@ -188,7 +211,8 @@ bool FaceSideIsHigh(const LoopPaths& paths, unsigned loop, bool turned) {
 // Whether at lies inside the loops first to last - 1 by the even-odd rule along the line of
 // constant first parameter below it. A loop that runs round in the first parameter is taken with
 // its copies a period along, and so is every loop, as it may have been followed from beyond the
-// seam.
+// seam; where the second parameter closes too, with its copies a period along that, the same
+// number on either side, so that loops followed from either side of its seam count alike.
 //
 // Counted from below, loops that run round close at the upper end of the second parameter.
 // Between two poles, where an odd number of them bound a region with either pole, they close at
@@ -197,7 +221,9 @@ bool FaceSideIsHigh(const LoopPaths& paths, unsigned loop, bool turned) {
 bool InsideOf(const LoopSideFrame& frame, const LoopPaths& paths, unsigned first, unsigned last,
               const point& at) {
     const double period = frame.period[0];
+    const double periodV = frame.period[1];
     const int shifts = period > 0.0 ? 2 : 0;
+    const int shiftsV = periodV > 0.0 ? 2 : 0;
     bool inside = false;
     unsigned roundLoops = 0;
     bool closeLow = false;
@@ -211,12 +237,15 @@ bool InsideOf(const LoopSideFrame& frame, const LoopPaths& paths, unsigned first
         const unsigned edges = round ? n - 1 : n;
         for (int shift = -shifts; shift <= shifts; ++shift) {
             const double x = at.x - shift * period;
-            for (unsigned i = 0; i < edges; ++i) {
-                const point& p = path[i];
-                const point& q = path[(i + 1) % n];
-                if (((p.x <= x && x < q.x) || (q.x <= x && x < p.x)) &&
-                    p.y + (x - p.x) * (q.y - p.y) / (q.x - p.x) < at.y)
-                    inside = !inside;
+            for (int shiftV = -shiftsV; shiftV <= shiftsV; ++shiftV) {
+                const double y = at.y - shiftV * periodV;
+                for (unsigned i = 0; i < edges; ++i) {
+                    const point& p = path[i];
+                    const point& q = path[(i + 1) % n];
+                    if (((p.x <= x && x < q.x) || (q.x <= x && x < p.x)) &&
+                        p.y + (x - p.x) * (q.y - p.y) / (q.x - p.x) < y)
+                        inside = !inside;
+                }
             }
         }
     }
@@ -262,6 +291,20 @@ long FindLoopSides(const CvNlibSurface* surface, const CvStdVector<const CvNlibC
         const long status = FollowLoop(frame, loops[i], paths, followed);
         if (status != 1000 || !followed)
             return status;
+    }
+    // Loops that run round a torus, all the same way: along u once the parameters are exchanged
+    // where they run round in v. Loops that run round both ways tell no side here.
+    bool roundU = false;
+    bool roundV = false;
+    for (unsigned i = 0; i < count; ++i) {
+        roundU = roundU || paths.RunsRound(i, frame.period[0]);
+        roundV = roundV || paths.RunsRoundInV(i, frame.period[1]);
+    }
+    if (roundU && roundV)
+        return 1000;
+    if (roundV) {
+        frame.Exchange();
+        paths.Exchange();
     }
     const double period = frame.period[0];
     const double* r = frame.range;

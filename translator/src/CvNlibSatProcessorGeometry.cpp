@@ -635,7 +635,12 @@ long CvNlibSatProcessor::MakeCone(const CvSatSurfaceCone* definition,
 
 long CvNlibSatProcessor::MakeSpline(const CvSatSurfaceSpline* definition,
                                     CvStdAutoPtr<CvNlibSurface>& result) {
-    return ProcessSplineSubtype(definition->subtype, result);
+    const long status = ProcessSplineSubtype(definition->subtype, result);
+    // A reversed spline's normal runs against its parameters' (the cross product of the
+    // derivatives along u and v), which the loops of its faces follow.
+    return status == 1000 && definition->reversed
+               ? CvNlibInvertedSurface::MakeInvertedSurface(result.get(), result)
+               : status;
 }
 
 long CvNlibSatProcessor::ProcessSplineSubtype(const CvSatSubtype* subtype,

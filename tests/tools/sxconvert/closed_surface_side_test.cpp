@@ -241,11 +241,6 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
         double z;
         // Whether the written IGES face names its loop as its outer boundary.
         int outerFlag;
-        // Whether the files written read back as the same face here. They hold the surface's
-        // NURBS form: the side of the loops is read from their senses on a NURBS surface closed
-        // like a sphere (the lemon and the apple too), not yet on a NURBS torus, where the
-        // region inside the loops is taken.
-        bool readBack;
         // A point of the face and one off it, to be told apart by the IGES face's loops in its
         // surface's parameters.
         bool inParameters = false;
@@ -258,47 +253,56 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
         // clang-format off
         // A circle just above or below the centre bounds a cap or the larger part of the sphere.
         {"cap above", kSphere, {{15.5, nearCentre, 1}}, "forward", 2450.44, 25.25, 1, true,
-         true, kTop, kBottom},
+         kTop, kBottom},
         {"part below", kSphere, {{15.5, nearCentre, -1}}, "forward", 2576.11, 5.25, 0, true,
-         true, kBottom, kTop},
+         kBottom, kTop},
         {"part above", kSphere, {{14.5, nearCentre, 1}}, "forward", 2576.11, 24.75, 0, true,
-         true, kTop, kBottom},
+         kTop, kBottom},
         {"cap below", kSphere, {{14.5, nearCentre, -1}}, "forward", 2450.44, 4.75, 1, true,
-         true, kBottom, kTop},
+         kBottom, kTop},
         {"part below, reversed", kSphere, {{15.5, nearCentre, 1}}, "reversed", 2576.11, 5.25, 0,
-         true, true, kBottom, kTop},
+         true, kBottom, kTop},
         // The equator bounds a half, which its loop goes round from pole to pole once the
         // sphere is turned: its parameter loops meet the poles, so they are not checked.
-        {"north half", kSphere, {{15.0, 20.0, 1}}, "forward", 2513.27, 25.0, 1, true},
-        {"south half", kSphere, {{15.0, 20.0, -1}}, "forward", 2513.27, 5.0, 1, true},
-        {"north half, reversed", kSphere, {{15.0, 20.0, -1}}, "reversed", 2513.27, 25.0, 1, true},
+        {"north half", kSphere, {{15.0, 20.0, 1}}, "forward", 2513.27, 25.0, 1},
+        {"south half", kSphere, {{15.0, 20.0, -1}}, "forward", 2513.27, 5.0, 1},
+        {"north half, reversed", kSphere, {{15.0, 20.0, -1}}, "reversed", 2513.27, 25.0, 1},
         // Two circles around both poles: the band between them.
         {"band", kSphere, {{5.0, band, 1}, {25.0, band, -1}}, "forward", 2513.27, 15.0, 0, true,
-         true, point{12.0, 16.0, 15.0}, kTop},
+         point{12.0, 16.0, 15.0}, kTop},
         // Two circles at height 3 on a torus of radii 20 and 5: the strip over the top of the
         // tube between them, or the rest of the torus.
-        {"torus strip", kTorus, {{3.0, 24.0, 1}, {3.0, 16.0, -1}}, "forward", 1165.27, 4.31362, 0,
-         true},
+        {"torus strip", kTorus, {{3.0, 24.0, 1}, {3.0, 16.0, -1}}, "forward", 1165.27, 4.31362, 0},
         {"torus less the strip", kTorus, {{3.0, 24.0, -1}, {3.0, 16.0, 1}}, "forward", 2782.57,
-         -1.80640, 0, false},
+         -1.80640, 0},
+        // The same face on the torus's NURBS form, reversed, as a reversed face: the two turns
+        // of the normal cancel.
+        {"torus less the strip, reversed spline", nullptr, {}, "reversed", 2782.57, -1.80640, 0,
+         false, {}, {}, "sat_spline_torus_reversed_v700.sat"},
+        // Two circles round the tube, a quarter turn apart, bound the quarter of the torus
+        // between them, of area 100 pi^2, or the rest of it.
+        {"torus quarter", nullptr, {}, "forward", 986.960, 0.0, 0, false, {}, {},
+         "sat_torus_quarter_v700.sat"},
+        {"torus less a quarter", nullptr, {}, "forward", 2960.88, 0.0, 0, false, {}, {},
+         "sat_torus_less_quarter_v700.sat"},
         // On the lemon, the circle at height 3 bounds the cap round its top point, of area
         // 10 pi (1 - 3 (acos 0.6 - acos 0.8)), or the rest of it. Every loop runs round the
         // lemon's NURBS form between its poles, wherever its seam lies: the outer loop is named.
-        {"lemon cap", kLemon, {{3.0, lemonCap, 1}}, "forward", 4.66896, 3.36434, 1, true, true,
+        {"lemon cap", kLemon, {{3.0, lemonCap, 1}}, "forward", 4.66896, 3.36434, 1, true,
          kNearLemonTop, kLemonWaist},
         {"lemon less the cap", kLemon, {{3.0, lemonCap, -1}}, "forward", 71.8674, -0.218569, 1,
-         true, true, kLemonWaist, kNearLemonTop},
+         true, kLemonWaist, kNearLemonTop},
         // The same cap with its top point a loop of its own.
-        {"lemon cap and apex", nullptr, {}, "forward", 4.66896, 3.36434, 1, true, true,
+        {"lemon cap and apex", nullptr, {}, "forward", 4.66896, 3.36434, 1, true,
          kNearLemonTop, kLemonWaist, "sat_lemon_torus_cap_v700.sat"},
         {"lemon cap, reversed", kLemon, {{3.0, lemonCap, -1}}, "reversed", 4.66896, 3.36434, 1,
-         true, true, kNearLemonTop, kLemonWaist},
+         true, kNearLemonTop, kLemonWaist},
         // Between two circles: both bound it, neither from outside.
         {"lemon band", kLemon, {{-2.0, lemonBand, 1}, {2.0, lemonBand, -1}}, "forward", 48.0946,
-         0.0, 0, true, true, kLemonWaist, kNearLemonTop},
+         0.0, 0, true, kLemonWaist, kNearLemonTop},
         // The apple less the part over its top, down to the circle at height 3 and radius 7.
         {"apple less its top", kApple, {{3.0, appleTop, -1}}, "forward", 489.253, -1.57320, 1,
-         true, true, point{0.0, 8.0, 0.0}, point{0.0, 3.0, 5.0}},
+         true, point{0.0, 8.0, 0.0}, point{0.0, 3.0, 5.0}},
         // clang-format on
     };
     for (const Case& c : cases) {
@@ -315,8 +319,6 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
             ASSERT_EQ(run.exitStatus, 0) << run.err;
         }
         for (const std::string& path : {input, iges, sat, back}) {
-            if (path != input && !c.readBack)
-                continue;
             SCOPED_TRACE(path);
             double area = 0.0, z = 0.0;
             MeasureFace(path, area, z);

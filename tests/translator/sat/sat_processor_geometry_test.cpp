@@ -302,15 +302,17 @@ TEST_F(SatProcessorGeometryTest, BSplineDataThatDoesNotFitIsRefused) {
     EXPECT_EQ(sat.processor.MakeCurve(nullptr, whole, false, curve), 1001);
 }
 
+// A straight spine along z from 0 to 10, for pipes.
+const std::string kSpine = "intcurve forward { int_cur nubs 1 open 2 0 1 10 1 0 0 0 0 0 10 0 " +
+                           kPlaneZ0 + " " + kPlaneZ0 +
+                           " nullbs nullbs F 0 F 10 1 0.5 0 2 0 1 } I I";
+
 // The procedural spline surfaces, below version 500 from their own fields and from 500 on from
 // their spline data, checked against their definitions where they are made.
 TEST_F(SatProcessorGeometryTest, ProceduralSurfaces) {
     const std::string disc = " 1 0.5 0 2 0 1 1 0.5 0 2 0 1";
     const std::string square =
         "nubs 1 1 open open none none 2 2 0 1 1 1 0 1 1 1 0 0 0 1 0 0 0 1 0 1 1 0";
-    const std::string spine = "intcurve forward { int_cur nubs 1 open 2 0 1 10 1 0 0 0 0 0 10 0 " +
-                              kPlaneZ0 + " " + kPlaneZ0 +
-                              " nullbs nullbs F 0 F 10 1 0.5 0 2 0 1 } I I";
     const std::string profile = "straight 3 0 0 0 0 1 I I 0 0 0 0 0 1 ";
     using Check = std::function<void(const CvNlibSurface*)>;
     const auto distanceFromZ = [](double radius) -> Check {
@@ -364,9 +366,9 @@ TEST_F(SatProcessorGeometryTest, ProceduralSurfaces) {
          "sumsur straight 0 0 0 1 0 0 I I ellipse 0 0 0 0 0 1 1 0 0 1 I I 0 0 0 F 0 F 1 F 0 F 1" +
              disc,
          1001, CvNlibSurfaceMinorNurbs, nullptr},
-        {"pipe", 400, "pipesur 2 " + spine + " null_curve F 0 F 1" + disc, 1000,
+        {"pipe", 400, "pipesur 2 " + kSpine + " null_curve F 0 F 1" + disc, 1000,
          CvNlibSurfaceMinorPipe, boxAround(2.0, 10.0)},
-        {"inward pipe", 400, "pipesur -2 " + spine + " null_curve F 0 F 1" + disc, 1000,
+        {"inward pipe", 400, "pipesur -2 " + kSpine + " null_curve F 0 F 1" + disc, 1000,
          CvNlibSurfaceMinorInverted, nullptr},
         {"sweep", 300,
          "sweepsur normal straight 0 0 0 0 1 0 I I straight 0 0 0 0 0 1 I I normal 1 0 0 0 0 0 1 "
@@ -395,6 +397,31 @@ TEST_F(SatProcessorGeometryTest, ProceduralSurfaces) {
         EXPECT_EQ(surface->GetMinorType(), c.type) << c.what;
         if (c.test)
             c.test(surface);
+    }
+}
+
+// A reversed spline surface's normal runs against the one its subtype makes: a pipe's points
+// away from the spine, a negative radius turns it inward, and a reversed spline turns it again.
+TEST_F(SatProcessorGeometryTest, ReversedSplineSurfaceTurnsItsNormal) {
+    struct Case {
+        const char* sense;
+        const char* radius;
+        CvNlibSurfaceMinorType type;
+    };
+    for (const Case& c : {Case{"forward", "2", CvNlibSurfaceMinorPipe},
+                          Case{"reversed", "2", CvNlibSurfaceMinorInverted},
+                          Case{"reversed", "-2", CvNlibSurfaceMinorPipe}}) {
+        SCOPED_TRACE(std::string(c.sense) + " " + c.radius);
+        Converted made(400,
+                       {"spline-surface " + std::string(c.sense) + " { pipesur " + c.radius + " " +
+                        kSpine + " null_curve F 0 F 1 1 0.5 0 2 0 1 1 0.5 0 2 0 1 } I I I I"});
+        ASSERT_EQ(made.status, 1000);
+        ASSERT_NE(made.Surface(), nullptr);
+        EXPECT_EQ(made.Surface()->GetMinorType(), c.type);
+        minmaxbox box{};
+        ASSERT_EQ(made.Surface()->GetMinMaxBox(box), 1000);
+        EXPECT_NEAR(box.xmax, 2.0, 0.01);
+        EXPECT_NEAR(box.zmax, 10.0, 0.01);
     }
 }
 
