@@ -128,6 +128,7 @@ long FaceUVTrace::Trace(const IwFace& face, double tolerance) {
                     status != IW_SUCCESS)
                     return status;
         MovePiecesOnSeams(pieces, slack);
+        PutEndsOnSeams(pieces, slack);
         Loop loop;
         loop.closed = !pieces.empty();
         for (std::size_t p = 0; p < pieces.size(); ++p) {
@@ -201,6 +202,24 @@ void FaceUVTrace::MovePiecesOnSeams(std::vector<std::vector<IwVector2d>>& pieces
                     value = std::clamp(value + shift, range.GetMin(), range.GetMax());
                 }
                 break;
+            }
+        }
+    }
+}
+
+void FaceUVTrace::PutEndsOnSeams(std::vector<std::vector<IwVector2d>>& pieces, double slack) const {
+    for (int k = 0; k < 2; ++k) {
+        if (m_period[k] <= 0.0)
+            continue;
+        const IwExtent1d range = k == 0 ? m_domain.GetUInterval() : m_domain.GetVInterval();
+        for (std::vector<IwVector2d>& piece : pieces) {
+            if (piece.empty())
+                continue;
+            for (IwVector2d* end : {&piece.front(), &piece.back()}) {
+                double& value = k == 0 ? end->x : end->y;
+                for (const double bound : {range.GetMin(), range.GetMax()})
+                    if (std::abs(value - bound) <= slack)
+                        value = bound;
             }
         }
     }

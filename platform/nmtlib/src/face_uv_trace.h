@@ -48,6 +48,10 @@ private:
     // it nearer to the pieces before and after it: an edge along the seam drops onto either
     // bound, and the loop closes only on the side its neighbours run to.
     void MovePiecesOnSeams(std::vector<std::vector<IwVector2d>>& pieces, double slack) const;
+    // Puts the ends of pieces that lie within slack of a seam bound on it: a piece that starts
+    // where its loop crosses the seam is dropped from a foot a hair off the bound, and a ray run
+    // along the seam, just inside the bound, would pass between that end and the bound.
+    void PutEndsOnSeams(std::vector<std::vector<IwVector2d>>& pieces, double slack) const;
 
     std::vector<Loop> m_loops;
     IwExtent2d m_domain;
