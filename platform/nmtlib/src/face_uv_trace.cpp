@@ -128,8 +128,10 @@ long FaceUVTrace::Trace(const IwFace& face, double tolerance) {
                     status != IW_SUCCESS)
                     return status;
         MovePiecesOnSeams(pieces, slack);
+        PutEndsOnSeams(pieces, slack);
         Loop loop;
-        loop.closed = !pieces.empty();
+        bool joined = !pieces.empty();
+        bool acrossSeam = false;
         for (std::size_t p = 0; p < pieces.size(); ++p) {
             const auto& piece = pieces[p];
             const auto& next = pieces[(p + 1) % pieces.size()];
@@ -139,26 +141,37 @@ long FaceUVTrace::Trace(const IwFace& face, double tolerance) {
             // loop that passes a pole without a use still closes there.
             if (piece.back().DistanceBetween(next.front()) <= slack)
                 continue;
+            if (const int turn = SeamStep(piece.back(), next.front(), slack); turn != 0) {
+                acrossSeam = true;
+                loop.turns += turn;
+                continue;
+            }
             bool collapsed = false;
             if (const long status = IsCollapsedSide(*surface, piece.back(), next.front(),
                                                     traceTolerance, collapsed);
                 status != IW_SUCCESS)
                 return status;
-            loop.closed = loop.closed && collapsed;
+            joined = joined && collapsed;
             if (collapsed)
                 loop.segments.push_back({piece.back(), next.front()});
         }
+        loop.closed = joined && !acrossSeam;
+        loop.round = joined && acrossSeam;
         for (const Segment& segment : loop.segments)
-            loop.area += 0.5 * (segment.from.x * segment.to.y - segment.to.x * segment.from.y);
+            loop.area += SegmentArea(segment);
         m_loops.push_back(std::move(loop));
     }
+    // Loops closed round the seam bound the face alone only when they run round it as often one
+    // way as the other; one that runs round alone leaves the face open to the surface's edge.
     double total = 0.0;
     bool closed = true;
+    int turns = 0;
     for (const Loop& loop : m_loops) {
         total += loop.area;
-        closed = closed && loop.closed;
+        closed = closed && (loop.closed || loop.round);
+        turns += loop.turns;
     }
-    m_turned = closed && total < 0.0;
+    m_turned = closed && turns == 0 && total < 0.0;
     m_traced = true;
     return IW_SUCCESS;
 }
@@ -203,6 +216,54 @@ void FaceUVTrace::MovePiecesOnSeams(std::vector<std::vector<IwVector2d>>& pieces
                 break;
             }
         }
+    }
+}
+
+void FaceUVTrace::PutEndsOnSeams(std::vector<std::vector<IwVector2d>>& pieces, double slack) const {
+    for (int k = 0; k < 2; ++k) {
+        if (m_period[k] <= 0.0)
+            continue;
+        const IwExtent1d range = k == 0 ? m_domain.GetUInterval() : m_domain.GetVInterval();
+        for (std::vector<IwVector2d>& piece : pieces) {
+            if (piece.empty())
+                continue;
+            for (IwVector2d* end : {&piece.front(), &piece.back()}) {
+                double& value = k == 0 ? end->x : end->y;
+                for (const double bound : {range.GetMin(), range.GetMax()})
+                    if (std::abs(value - bound) <= slack)
+                        value = bound;
+            }
+        }
+    }
+}
+
+int FaceUVTrace::SoleClosedDirection() const {
+    if ((m_period[0] > 0.0) == (m_period[1] > 0.0))
+        return -1;
+    return m_period[0] > 0.0 ? 0 : 1;
+}
+
+int FaceUVTrace::SeamStep(const IwVector2d& from, const IwVector2d& to, double slack) const {
+    const int k = SoleClosedDirection();
+    if (k < 0)
+        return 0;
+    const double step = Coordinate(to, k) - Coordinate(from, k);
+    if (std::abs(std::abs(step) - m_period[k]) > slack ||
+        std::abs(Coordinate(to, 1 - k) - Coordinate(from, 1 - k)) > slack)
+        return 0;
+    return step < 0.0 ? 1 : -1;
+}
+
+double FaceUVTrace::SegmentArea(const Segment& segment) const {
+    const IwVector2d& a = segment.from;
+    const IwVector2d& b = segment.to;
+    switch (SoleClosedDirection()) {
+    case 0:
+        return -0.5 * (a.y + b.y) * (b.x - a.x);
+    case 1:
+        return 0.5 * (a.x + b.x) * (b.y - a.y);
+    default:
+        return 0.5 * (a.x * b.y - b.x * a.y);
     }
 }
 

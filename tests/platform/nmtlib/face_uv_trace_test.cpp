@@ -1,9 +1,11 @@
 // Which parameter points a face's traced boundary holds: a loop that passes a pole and runs along
-// a seam given at the far bound.
+// a seam given at the far bound, and loops that run round the seam of a cylinder.
 #include "face_fixture.h"
 
 #include "IwEdgeuse.h"
+#include "IwEllipse.h"
 #include "IwLoopuse.h"
+#include "IwRegion.h"
 #include "src/face_uv_trace.h"
 
 #include <algorithm>
@@ -74,6 +76,56 @@ TEST_F(FaceUVTraceTest, ClockwiseWedgeThroughThePoleWithItsSeamAtTheNearBoundHol
     };
     for (const auto& c : cases)
         EXPECT_EQ(trace.Contains(c.uv), c.inside) << c.uv.x << ", " << c.uv.y;
+}
+
+// Faces of the cylinder of radius 1 and height 2 (u round its axis, v up it) bounded by circles
+// round it, each running round the seam once: at heights 0.5 and 1.5 both ways round, the face
+// between them whichever side of their running direction it lies on; and a circle alone, which
+// leaves the face on its left open to the surface's edge, however the area it sweeps reads.
+TEST_F(FaceOnSurfaceTest, LoopsRunningRoundTheSeamOfACylinderBoundTheFaceBetweenThem) {
+    struct Circle {
+        double height;
+        bool counterclockwise;
+    };
+    const struct {
+        const char* name;
+        std::vector<Circle> circles;
+        std::vector<double> inside;
+        std::vector<double> outside;
+    } cases[] = {
+        {"face on the left", {{0.5, true}, {1.5, false}}, {1.0}, {0.2, 1.8}},
+        {"face on the right", {{0.5, false}, {1.5, true}}, {1.0}, {0.2, 1.8}},
+        {"circle alone, face above", {{1.5, true}}, {1.8}, {0.2, 1.0}},
+        {"circle alone, face below", {{0.5, false}}, {0.2}, {1.0, 1.8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IwTA<unsigned long> sizes;
+        IwTA<IwCurve*> curves;
+        IwTA<IwOrTy> orientations;
+        for (const Circle& circle : c.circles) {
+            curves.Add(new (m_context)
+                           IwEllipse(IwVector3d(0, 0, circle.height), IwVector3d(1, 0, 0),
+                                     IwVector3d(0, circle.counterclockwise ? 1 : -1, 0),
+                                     IwExtent1d(0, 2 * kPi), 1, 1, 3));
+            orientations.Add(IW_OT_SAME);
+            sizes.Add(1);
+        }
+        IwSurface* surface = new (m_context) kittest::FunctionSurface(kittest::Cylinder(1, 2));
+        IwFace* face = nullptr;
+        ASSERT_EQ(m_brep->MakeFaceWithCurves(m_brep->GetInfiniteRegion(), sizes, &curves, nullptr,
+                                             orientations, IwTA<IwVector3d>(), surface,
+                                             surface->GetNaturalUVDomain(), IW_OT_SAME, face),
+                  IW_SUCCESS);
+        nmtlib::FaceUVTrace trace;
+        ASSERT_EQ(trace.Trace(*face, 1e-6), IW_SUCCESS);
+        for (const double u : {0.0, 1.0, kPi, 2 * kPi}) {
+            for (const double v : c.inside)
+                EXPECT_TRUE(trace.Contains(IwVector2d(u, v))) << u << ", " << v;
+            for (const double v : c.outside)
+                EXPECT_FALSE(trace.Contains(IwVector2d(u, v))) << u << ", " << v;
+        }
+    }
 }
 
 } // namespace

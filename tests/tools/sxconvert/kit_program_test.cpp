@@ -267,7 +267,14 @@ double PolygonArea(const std::string& path) {
 // torus of radii 20 and 5 less two holes whose model-space loops cross its seams, one both seams
 // and one the seam round the axis: cut open along the first seam, its loops run round the tube
 // on either side of the cut, and the face was once split in two there, each half bounded by a
-// loop that does not close in the parameter plane.
+// loop that does not close in the parameter plane. Then a torus of radii 2 and 0.5 less two holes
+// of polylines 5e-5 off it, one round the corner of both seams whose joints on the seam round the
+// axis lie a millionth of a turn past it, one across that seam: the piece of the seam inside the
+// first hole was taken for a piece of the face, its end on the joint traced a hair off the seam.
+// Its area is that of the torus less the ellipses its holes follow. Last a cylinder of radius 2
+// and height 5 bounded by its end circles, both loops keeping the face on their right: each runs
+// once round the seam, and the seam was read as lying outside the face, which was then left with
+// a loop that does not close in the parameter plane.
 TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
     struct Case {
         const char* fixture;
@@ -282,7 +289,9 @@ TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
                std::numbers::pi * 50 * (std::sqrt(50.0 * 50 + 125 * 125) + 50)},
           Case{"iges_kit_crumpled_patch.igs", 211967.384},
           Case{"iges_torus_holes_across_seams.igs",
-               400 * std::numbers::pi * std::numbers::pi - 2 * (16 + 10 * std::sin(0.4)) - 18}}) {
+               400 * std::numbers::pi * std::numbers::pi - 2 * (16 + 10 * std::sin(0.4)) - 18},
+          Case{"iges_torus_hole_joints_past_seam.igs", 37.874},
+          Case{"iges_kit_cylinder_loops_keep_right.igs", 20 * std::numbers::pi}}) {
         const double read = PolygonArea(kFixtures + k.fixture);
         EXPECT_NEAR(read, k.area, 0.005 * k.area) << k.fixture;
         for (const char* extension : {".sat", ".igs"}) {
