@@ -256,6 +256,23 @@ TEST(SxConvertKitProgram, HealedSolidIsWrittenAsOneSolidOfOneShell) {
     EXPECT_TRUE(Shows(polygons.out, ", area 600\n")) << polygons.out;
 }
 
+// A body of two lumps under a turn and a shift reads as one assembly instance; one lump's edge
+// curve stops off its vertices with no tolerance to cover it, so the kit makes that lump face by
+// face. The instance is written whole all the same, to SAT and to IGES, none of it left out.
+TEST(SxConvertKitProgram, PlacedInstanceWithALumpMadeFaceByFaceIsWritten) {
+    for (const char* extension : {".sat", ".igs"}) {
+        SCOPED_TRACE(extension);
+        const std::string output = CvTempPath(std::string("kit_placed_lumps") + extension);
+        const ProgramRun run = RunConverter(
+            {"--kit", kFixtures + "sat_placed_lumps_one_made_by_faces_v700.sat", output});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_TRUE(Shows(run.out, "written:  1 assembly instance (12 faces) to " + output))
+            << run.out;
+        EXPECT_FALSE(Shows(run.out, "not given back")) << run.out;
+        EXPECT_FALSE(Shows(CvReadWholeFile(output + ".log"), "left out"));
+    }
+}
+
 // Two cubes touching along an edge in one IGES shell: the object-model reader keeps them as
 // faces sharing their edges, the kit as two closed solids, which the SAT written gives back as
 // two bodies, and the IGES written as one non-manifold B-rep of the two solids (where the
