@@ -215,6 +215,12 @@ public:
     // midpoint. changed is 1 when a gap closed.
     static long FixTrimLoopTinyParameterSpaceGaps(IwFace* face, double gapTolerance, int& changed);
     static long FixTrimLoopTinyParameterSpaceGaps(IwLoop* loop, double gapTolerance, int& changed);
+    // Closes the gaps in the parameter plane, up to a thousandth of the domain's diagonal wide,
+    // between consecutive edge uses of every loop of face whose ends lie on the surface more than
+    // tolerance apart, each within its vertex's tolerance (at least tolerance) of their shared
+    // vertex and on the same side of any seam: both ends move to the midpoint. changed is 1 when
+    // a gap closed.
+    static long CloseLoopGapsAtVertices(IwFace* face, double tolerance, int& changed);
 
     // The edge use uvCurve runs from a to b (its UV ends in the use's direction) after a jump
     // from c, the end of the use before; isoTolerance holds the per-direction distances below

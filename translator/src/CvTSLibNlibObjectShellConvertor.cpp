@@ -239,6 +239,10 @@ long CvTSLibShellConvertor::BuildAndHeal(const CvNlibBrep* brep, IwBrep*& out) {
         if (const long status = CvTSLibTrimmingTools::FixMisplacedEdgeOnSeam(faces[i], changed);
             status != 1000)
             return HealingFailed("its seam edges could not be repaired", i + 1, status);
+        if (const long status =
+                CvTSLibTrimmingTools::CloseLoopGapsAtVertices(faces[i], tolerance, changed);
+            status != 1000)
+            return HealingFailed("the gaps in its loops could not be closed", i + 1, status);
         if (const long status = CvTSLibTrimmingTools::FixTrimLoopOrder(*faces[i], changed);
             status != 1000)
             return HealingFailed("its loops could not be put in order", i + 1, status);

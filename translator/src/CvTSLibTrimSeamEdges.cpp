@@ -1,7 +1,8 @@
 // Seam edge repair of CvTSLibTrimmingTools. Exchange files often give a loop's seam edge the UV
 // curve of the wrong side of the seam, or run a full-period edge backwards, so that consecutive
 // edge uses meet in model space but not in the parameter plane; these repairs find such jumps
-// and put the offending UV curves right in place.
+// and put the offending UV curves right in place. Edge curves that end off their vertices, as a
+// tolerant edge may, leave gaps between consecutive UV curves that are closed at the vertex.
 
 #include "CvTSLibTrimmingTools.h"
 
@@ -14,6 +15,7 @@
 #include "IwSurface.h"
 #include "IwVertex.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,6 +29,8 @@ constexpr double kNearBoundShare = 0.1;
 constexpr double kLocalRatio = 10.0;
 // Ends nearer than this in model space count as meeting.
 constexpr double kLeastSpan = 1e-6;
+// The widest gap at a vertex, as a share of the diagonal of the parameter domain, that is closed.
+constexpr double kLargestVertexGapShare = 0.001;
 
 double At(const IwVector2d& p, unsigned direction) {
     return direction == 0 ? p.x : p.y;
@@ -292,6 +296,53 @@ long CvTSLibTrimmingTools::FixTrimLoopTinyParameterSpaceGaps(IwLoop* loop, doubl
         if (edited == 1000)
             changed = 1;
         return edited;
+    });
+}
+
+long CvTSLibTrimmingTools::CloseLoopGapsAtVertices(IwFace* face, double tolerance, int& changed) {
+    changed = 0;
+    if (!face || !face->GetSurface())
+        return 1001;
+    const IwSurface& surface = *face->GetSurface();
+    const IwExtent2d domain = surface.GetNaturalUVDomain();
+    const double domainSize = domain.GetMax().DistanceBetween(domain.GetMin());
+    return ForEachLoop(*face, changed, [&](const IwLoop& loop, int& loopChanged) {
+        IwTA<IwEdgeuse*> uses;
+        if (const long status = LoopEdgeuses(loop, uses); status != 1000)
+            return status;
+        return ForEachJoint(uses, [&](const UseEnds& p, const UseEnds& e, unsigned long i) {
+            const IwVertex* vertex = uses[i]->GetStartVertex();
+            const double gap = p.end.DistanceBetween(e.start);
+            // A gap wide in the parameter plane whose ends lie together in model space spans a
+            // collapsed side (a pole, an apex), which the loop is to follow: it stays open.
+            if (!vertex || gap <= 0.0 || gap > kLargestVertexGapShare * domainSize)
+                return 1000L;
+            IwVector3d ending;
+            IwVector3d starting;
+            long status = surface.EvaluatePoint(p.end, ending);
+            if (status == 1000)
+                status = surface.EvaluatePoint(e.start, starting);
+            if (status != 1000)
+                return status;
+            const double reach = std::max(vertex->GetTolerance(), tolerance);
+            if (ending.DistanceBetween(starting) <= tolerance ||
+                ending.DistanceBetween(vertex->GetPoint()) > reach ||
+                starting.DistanceBetween(vertex->GetPoint()) > reach)
+                return 1000L;
+            // Ends on both sides of a seam both lie at the vertex, but their midpoint does not.
+            bool local = false;
+            if (status = IsUVSegmentLocal(surface, p.end, e.start, tolerance, local);
+                status != 1000 || !local)
+                return status;
+            const IwVector2d middle = (p.end + e.start) * 0.5;
+            const IwVector3d point(middle.x, middle.y, 0.0);
+            status = p.curve->EditEndPoint(!p.forward, point);
+            if (status == 1000)
+                status = e.curve->EditEndPoint(e.forward, point);
+            if (status == 1000)
+                loopChanged = 1;
+            return status;
+        });
     });
 }
 

@@ -314,6 +314,10 @@ long TraceFaceLoops(const IwFace& face, const std::unordered_map<const IwEdge*, 
         // Each run and the loop get their room at once: a face makes several of them.
         std::vector<std::vector<TessVertex>> runs;
         runs.reserve(uses.GetSize());
+        // The tolerance of the vertex each run starts at: a tolerant vertex stands for every
+        // point within it, so the runs meeting there may end anywhere within it.
+        std::vector<double> startTolerances;
+        startTolerances.reserve(uses.GetSize());
         std::size_t corners = 0;
         for (unsigned long u = 0; u < uses.GetSize(); ++u) {
             if (uses[u]->GetEdge() == nullptr)
@@ -331,6 +335,8 @@ long TraceFaceLoops(const IwFace& face, const std::unordered_map<const IwEdge*, 
                 return status;
             }
             corners += runs.back().size();
+            const IwVertex* start = uses[u]->GetStartVertex();
+            startTolerances.push_back(start != nullptr ? start->GetTolerance() : 0.0);
         }
         if (runs.size() > 1)
             for (std::size_t r = 0; r < runs.size(); ++r)
@@ -341,10 +347,11 @@ long TraceFaceLoops(const IwFace& face, const std::unordered_map<const IwEdge*, 
         for (std::size_t r = 0; r < runs.size(); ++r) {
             loop.insert(loop.end(), runs[r].begin(), runs[r].end());
             const TessVertex& end = runs[r].back();
-            const TessVertex& next = runs[(r + 1) % runs.size()].front();
+            const std::size_t following = (r + 1) % runs.size();
+            const TessVertex& next = runs[following].front();
             bool collapsed = true;
-            if (const long status =
-                    IsCollapsedJoin(*surface, end, next, slack, tolerance, collapsed);
+            if (const long status = IsCollapsedJoin(
+                    *surface, end, next, slack, tolerance + startTolerances[following], collapsed);
                 status != IW_SUCCESS) {
                 failure = "the surface could not be evaluated between two edges";
                 return status;

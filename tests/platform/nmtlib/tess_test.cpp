@@ -9,9 +9,11 @@
 #include "IwEdgeuse.h"
 #include "IwEllipse.h"
 #include "IwLine.h"
+#include "IwLoop.h"
 #include "IwLoopuse.h"
 #include "IwPolygonOutputCallback.h"
 #include "IwTess.h"
+#include "IwVertex.h"
 #include "face_of_loops.h"
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <map>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -510,6 +513,67 @@ TEST_F(TessTest, LoopsRunningRoundAClosedSurfaceAreRefused) {
     EXPECT_EQ(TessellateAll({0.01, 0, 0}, collector, &failure), IW_ERR_GENERAL);
     EXPECT_EQ(failure, "its loops do not close in the parameter plane");
     EXPECT_TRUE(collector.triangles.empty());
+}
+
+TEST_F(TessTest, RunsOfALoopMayMeetAnywhereWithinTheirTolerantVertex) {
+    // The unit square's first two edge uses meet at their corner in model space, but their trim
+    // curves end 4e-4 short of it along the first edge, and a tenth of a micrometre apart, as a
+    // tolerant edge whose curve stops off its vertex leaves them. The vertex's tolerance takes
+    // the joint in; without it the loop does not close.
+    IwFace* square = FaceOver(kittest::UnitSquare());
+    ASSERT_NE(square, nullptr);
+    IwTA<IwLoop*> loops;
+    ASSERT_EQ(square->GetLoops(loops), IW_SUCCESS);
+    IwTA<IwEdgeuse*> uses;
+    ASSERT_EQ(loops[0]->GetUpwardLoopuse()->GetEdgeuses(uses), IW_SUCCESS);
+    ASSERT_GE(uses.GetSize(), 2u);
+    // The ends of a use's trim curve in the use's direction.
+    const auto ends = [](const IwEdgeuse& use) {
+        const IwCurve& curve = *use.GetUVTrimCurvePointer();
+        IwVector3d a;
+        IwVector3d b;
+        EXPECT_EQ(curve.EvaluatePoint(curve.GetNaturalInterval().GetMin(), a), IW_SUCCESS);
+        EXPECT_EQ(curve.EvaluatePoint(curve.GetNaturalInterval().GetMax(), b), IW_SUCCESS);
+        return use.GetOrientation() == IW_OT_OPPOSITE ? std::array{b, a} : std::array{a, b};
+    };
+    // Gives the use a straight trim curve from `from` to `to` in its direction.
+    const auto straighten = [this](IwEdgeuse& use, IwVector3d from, IwVector3d to) {
+        if (use.GetOrientation() == IW_OT_OPPOSITE)
+            std::swap(from, to);
+        IwTA<IwVector3d> poles;
+        poles.Add(from);
+        poles.Add(to);
+        IwTA<double> knots;
+        knots.Add(0.0);
+        knots.Add(1.0);
+        IwTA<unsigned long> multiplicities;
+        multiplicities.Add(2);
+        multiplicities.Add(2);
+        IwBSplineCurve* line = nullptr;
+        ASSERT_EQ(IwBSplineCurve::CreateCanonical(m_context, 2, 1, poles, knots, multiplicities,
+                                                  nullptr, line),
+                  IW_SUCCESS);
+        ASSERT_EQ(use.SetUVTrimCurve(line), IW_SUCCESS);
+    };
+    const std::array<IwVector3d, 2> first = ends(*uses[0]);
+    const std::array<IwVector3d, 2> second = ends(*uses[1]);
+    IwVector3d along = first[1] - first[0];
+    along.Unitize();
+    IwVector3d onward = second[1] - second[0];
+    onward.Unitize();
+    const IwVector3d stop = first[1] - along * 4e-4;
+    straighten(*uses[0], first[0], stop);
+    straighten(*uses[1], stop + onward * 1e-7, second[1]);
+
+    Collector collector;
+    std::string failure;
+    EXPECT_EQ(TessellateAll({0.01, 0, 0}, collector, &failure), IW_ERR_GENERAL);
+    EXPECT_EQ(failure, "its loops do not close in the parameter plane");
+
+    ASSERT_EQ(uses[1]->GetStartVertex()->SetTolerance(5e-4), IW_SUCCESS);
+    collector.triangles.clear();
+    ASSERT_EQ(TessellateAll({0.01, 0, 0}, collector), IW_SUCCESS);
+    EXPECT_NEAR(collector.Area(), 1.0, 1e-3);
 }
 
 } // namespace

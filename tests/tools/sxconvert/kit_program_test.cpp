@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -183,21 +186,26 @@ TEST(SxConvertKitProgram, PolygonsSayWhatBlankedObjectsLeftOut) {
 // short of its apex; so does a C-shaped plate whose outline is one curve turning back on itself,
 // which a reading of the curve's ends and middle alone takes for a loop running the wrong way;
 // so does a closed barrel whose seam edge runs a few tenths of a micrometre off its side, from
-// one side of the seam to the other, whose side was once lost and the solid opened.
+// one side of the seam to the other, whose side was once lost and the solid opened; so does a
+// cube with a tolerant edge whose curve runs past its vertices within its tolerance, whose
+// faces' loops once kept the gaps this leaves, failed their checks and had the cube made face
+// by face.
 // The polygons of what is written cover the area the read's polygons cover.
 TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
     struct Case {
         const char* fixture;
         const char* body;
     };
-    for (const Case& k : {Case{"iges_kit_whole_sphere.igs", "1 B-rep (1 face)"},
-                          Case{"sat_dimpled_cube_v700.sat", "1 B-rep (8 faces)"},
-                          Case{"iges_kit_disc_own_corners.igs", "1 B-rep (3 faces)"},
-                          Case{"iges_kit_offset_trims.igs", "2 B-reps (2 faces)"},
-                          Case{"iges_kit_sphere_pole_seam.igs", "1 B-rep (1 face)"},
-                          Case{"iges_kit_cone_short_of_apex.igs", "3 B-reps (3 faces)"},
-                          Case{"iges_kit_hairpin_outline.igs", "1 B-rep (4 faces)"},
-                          Case{"iges_kit_seam_edge_off_side.igs", "1 B-rep (3 faces)"}}) {
+    for (const Case& k :
+         {Case{"iges_kit_whole_sphere.igs", "1 B-rep (1 face)"},
+          Case{"sat_dimpled_cube_v700.sat", "1 B-rep (8 faces)"},
+          Case{"iges_kit_disc_own_corners.igs", "1 B-rep (3 faces)"},
+          Case{"iges_kit_offset_trims.igs", "2 B-reps (2 faces)"},
+          Case{"iges_kit_sphere_pole_seam.igs", "1 B-rep (1 face)"},
+          Case{"iges_kit_cone_short_of_apex.igs", "3 B-reps (3 faces)"},
+          Case{"iges_kit_hairpin_outline.igs", "1 B-rep (4 faces)"},
+          Case{"iges_kit_seam_edge_off_side.igs", "1 B-rep (3 faces)"},
+          Case{"sat_cube_tolerant_edge_off_vertices_v700.sat", "1 B-rep (6 faces)"}}) {
         for (const char* extension : {".sat", ".igs"}) {
             SCOPED_TRACE(std::string(k.fixture) + extension);
             const std::string output =
@@ -211,6 +219,57 @@ TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
             EXPECT_TRUE(std::filesystem::exists(output)) << output;
             EXPECT_FALSE(Shows(CvReadWholeFile(output + ".log"), "Error:"));
         }
+    }
+}
+
+// The entity types of an IGES file's directory entries, one per entry.
+std::vector<int> IgesEntityTypes(const std::string& path) {
+    std::vector<int> types;
+    std::istringstream lines(CvReadWholeFile(path));
+    bool first = true;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() < 73 || line[72] != 'D')
+            continue;
+        if (first)
+            types.push_back(std::stoi(line.substr(0, 8)));
+        first = !first;
+    }
+    return types;
+}
+
+// A solid whose tolerant edge runs past its vertices goes to IGES as one solid of one shell; made
+// face by face, it once went as a shell per face and no solid. Its polygons cover its area.
+TEST(SxConvertKitProgram, HealedSolidIsWrittenAsOneSolidOfOneShell) {
+    const std::string iges = CvTempPath("kit_solid_off_vertices.igs");
+    const ProgramRun run =
+        RunConverter({"--kit", kFixtures + "sat_cube_tolerant_edge_off_vertices_v700.sat", iges});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<int> types = IgesEntityTypes(iges);
+    EXPECT_EQ(std::count(types.begin(), types.end(), 186), 1);
+    EXPECT_EQ(std::count(types.begin(), types.end(), 514), 1);
+    EXPECT_EQ(std::count(types.begin(), types.end(), 510), 6);
+
+    const ProgramRun polygons = RunConverter(
+        {"--kit", "--polygons", "--log", CvTempPath("kit_solid_off_vertices_polygons.log"),
+         kFixtures + "sat_cube_tolerant_edge_off_vertices_v700.sat"});
+    ASSERT_EQ(polygons.exitStatus, 0) << polygons.err;
+    EXPECT_TRUE(Shows(polygons.out, ", area 600\n")) << polygons.out;
+}
+
+// A body of two lumps under a turn and a shift reads as one assembly instance; one lump's edge
+// curve stops off its vertices with no tolerance to cover it, so the kit makes that lump face by
+// face. The instance is written whole all the same, to SAT and to IGES, none of it left out.
+TEST(SxConvertKitProgram, PlacedInstanceWithALumpMadeFaceByFaceIsWritten) {
+    for (const char* extension : {".sat", ".igs"}) {
+        SCOPED_TRACE(extension);
+        const std::string output = CvTempPath(std::string("kit_placed_lumps") + extension);
+        const ProgramRun run = RunConverter(
+            {"--kit", kFixtures + "sat_placed_lumps_one_made_by_faces_v700.sat", output});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_TRUE(Shows(run.out, "written:  1 assembly instance (12 faces) to " + output))
+            << run.out;
+        EXPECT_FALSE(Shows(run.out, "not given back")) << run.out;
+        EXPECT_FALSE(Shows(CvReadWholeFile(output + ".log"), "left out"));
     }
 }
 

@@ -1,6 +1,6 @@
 // Seam edge repair: UV trim curves at the wrong side of a seam move to the other side, backwards
-// full-period edges turn round, tiny parameter-space gaps close, and loops that need nothing
-// are left exactly as they were.
+// full-period edges turn round, tiny parameter-space gaps and gaps within a vertex close, and
+// loops that need nothing are left exactly as they were.
 
 #include "CvTSLibTrimmingTools.h"
 #include "kit_shapes.h"
@@ -279,6 +279,42 @@ TEST_F(SeamEdgeRepairTest, TinyGapsCloseAtTheirMidpoints) {
         EXPECT_EQ(newFar0, far0);
         EXPECT_EQ(newFar1, far1);
     }
+}
+
+// A use that starts off its predecessor's end, as a tolerant edge's curve ending off its vertex
+// leaves it, meets it at the middle of the gap when both ends lie within the vertex's tolerance
+// of the vertex; a vertex too tight for the gap, or a gap the B-rep's own tolerance takes in
+// (left to the tiny-gap repair), changes nothing.
+TEST_F(SeamEdgeRepairTest, GapsWithinTheirVertexCloseAtTheirMidpoints) {
+    struct Case {
+        double gap;
+        double vertexTolerance;
+        bool closes;
+    };
+    const Case cases[] = {{4e-4, 5e-4, true}, {4e-4, 1e-4, false}, {5e-7, 5e-4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gap << " " << c.vertexTolerance);
+        ASSERT_NO_FATAL_FAILURE(MakeFace(kSquare));
+        SetUVLine(*uses[kRight], {1, c.gap}, {1, 1});
+        ASSERT_EQ(uses[kRight]->GetStartVertex()->SetTolerance(c.vertexTolerance), 1000);
+        const std::vector<Ends> placed = AllEnds();
+        int changed = -1;
+        ASSERT_EQ(Tools::CloseLoopGapsAtVertices(face, 1e-6, changed), 1000);
+        EXPECT_EQ(changed, c.closes ? 1 : 0);
+        if (!c.closes) {
+            ExpectEndsUnchanged(placed);
+            continue;
+        }
+        IwVector2d far0, end, start, far1;
+        ASSERT_EQ(Tools::GetEdgeUVExtremes(*uses[kBottom], far0, end), 1000);
+        ASSERT_EQ(Tools::GetEdgeUVExtremes(*uses[kRight], start, far1), 1000);
+        ExpectUvNear(end, {1, 0.5 * c.gap}, 1e-15);
+        ExpectUvNear(start, {1, 0.5 * c.gap}, 1e-15);
+        ExpectUvNear(far0, {0, 0}, 0.0);
+        ExpectUvNear(far1, {1, 1}, 0.0);
+    }
+    int changed = -1;
+    EXPECT_EQ(Tools::CloseLoopGapsAtVertices(nullptr, 1e-6, changed), 1001);
 }
 
 // The outer loop's uses are turned so that the last one is off the seam and the first on it;
