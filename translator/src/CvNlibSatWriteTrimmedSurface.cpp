@@ -3,6 +3,7 @@
 // loop of one closed edge around one vertex.
 
 #include "CvNlibCollectionBrep.h"
+#include "CvNlibCollectionShared.h"
 #include "CvNlibCollectionStore.h"
 #include "CvNlibCurveComposite.h"
 #include "CvNlibSatCreator.h"
@@ -12,7 +13,13 @@
 #include "CvStdAutoPtr.h"
 #include "CvStdMap.h"
 
+#include <cmath>
+
 namespace {
+
+// A parameter-space loop whose ends lie apart by less than this share of the parameter ranges
+// closes in the parameters.
+constexpr double kParameterClosure = 1e-6;
 
 // Whether the straight from a to b across a gap of a parameter-space loop bridges a gap of the
 // loop on surface: its ends lie apart there, and its middle lies near them. Where the parameters
@@ -130,13 +137,54 @@ long AddTrimLoop(CvNlibSolidComponents& store, const CvNlibTrimLoop& given,
     return store.AddLoopEdge(index, true, edge, true, parameterCurves, true);
 }
 
+// Whether the one loop of s, its outer boundary, runs clockwise in the parameters of its surface,
+// which closes at least one way (where the loops' senses tell the face's side to a reader): the
+// face lies inside the loop there. known is false where that cannot be told from its
+// parameter-space curve (none, one that does not close in the parameters, a surface inside
+// wrappers) or where s has more loops.
+long OuterRunsClockwise(const CvNlibTrimmedSurface& s, bool& known, bool& clockwise) {
+    known = clockwise = false;
+    const CvNlibSurface* surface = s.GetSurface();
+    bool inverted = false;
+    bool closedU = false;
+    bool closedV = false;
+    double range[4] = {0.0, 0.0, 0.0, 0.0};
+    if (!s.AreTrimLoopsCorrectlyOrdered() || s.GetTrimLoops().size() != 1 || !s.GetTrimLoops()[0] ||
+        !s.GetTrimLoops()[0]->GetParameterSpaceLoop() ||
+        UnwrapSurface(surface, inverted) != surface ||
+        surface->IsClosed(closedU, closedV) != 1000 || !(closedU || closedV) ||
+        surface->GetParameterRange(range[0], range[1], range[2], range[3]) != 1000)
+        return 1000;
+    CvStdVector<point> samples;
+    long status = SampleCurve(s.GetTrimLoops()[0]->GetParameterSpaceLoop(), samples);
+    if (status != 1000)
+        return status == 1002 ? status : 1000;
+    const unsigned n = samples.size();
+    const double closeU = kParameterClosure * (range[1] - range[0]);
+    const double closeV = kParameterClosure * (range[3] - range[2]);
+    if (n < 3 || std::fabs(samples[n - 1].x - samples[0].x) > closeU ||
+        std::fabs(samples[n - 1].y - samples[0].y) > closeV)
+        return 1000;
+    double twiceArea = 0.0;
+    for (unsigned i = 0; i + 1 < n; ++i)
+        twiceArea += samples[i].x * samples[i + 1].y - samples[i + 1].x * samples[i].y;
+    known = twiceArea != 0.0;
+    clockwise = twiceArea < 0.0;
+    return 1000;
+}
+
 // Whether the loops of s, read from a file that gives them no sense (an IGES trimmed surface),
 // run against the face: on a surface closed all round their senses alone tell the face's side
-// to a reader, and they would put the face outside loops that bound it from outside.
+// to a reader, and they would put the face outside loops that bound it from outside. Where the
+// one loop is the outer boundary and comes with its parameter-space curve, that curve's sense
+// tells; else the loops' model-space senses on the surface.
 long RunAgainstFace(const CvNlibTrimmedSurface& s, bool& against) {
     against = false;
     if (s.AreTrimLoopsCorrectlyOriented() || s.IsOuterTrimLoopNatural())
         return 1000;
+    bool known = false;
+    if (const long status = OuterRunsClockwise(s, known, against); status != 1000 || known)
+        return status;
     CvStdVector<const CvNlibCurve*> curves;
     for (const CvNlibTrimLoop* loop : s.GetTrimLoops()) {
         if (!loop || !loop->GetModelSpaceLoop())

@@ -13,18 +13,24 @@
 
 #include "CvIdentifier.h"
 #include "CvNlibCollectionBrep.h"
+#include "CvNlibCollectionTrimLoop.h"
+#include "CvNlibCollectionTrimmedSurface.h"
+#include "CvNlibCurveComposite.h"
 #include "CvNlibCurveConics.h"
 #include "CvNlibCurveWrappers.h"
 #include "CvNlibObject.h"
 #include "CvPointFunctions.h"
+#include "CvStdAutoPtr.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using ::testing::Contains;
 
@@ -159,6 +165,68 @@ TEST(SenderConstructs, ParameterLoopsRoundedAtPolesKeepTheirOwnModelSpaceCurves)
         EXPECT_EQ(faces, 1u) << path;
         EXPECT_NEAR(area, exact, 1e-4 * exact) << path;
     }
+}
+
+// Points along c, member by member through composite curves.
+void AddPointsAlong(const CvNlibCurve& c, std::vector<point>& points) {
+    if (c.GetMinorType() == CvNlibCurveMinorComposite) {
+        const auto& composite = static_cast<const CvNlibCompositeCurve&>(c);
+        for (CvNlibCurve* const* member = composite.Begin(); member != composite.End(); ++member)
+            AddPointsAlong(**member, points);
+        return;
+    }
+    ASSERT_TRUE(c.CanEvaluate());
+    double start = 0.0, end = 0.0;
+    ASSERT_EQ(c.GetParameterRange(start, end), 1000);
+    for (int i = 0; i <= 32; ++i) {
+        point p{};
+        ASSERT_EQ(c.Evaluate(start + (end - start) * i / 32, p), 1000);
+        points.push_back(p);
+    }
+}
+
+// The same wedge, its one loop running clockwise in the surface's parameters as the sender wrote
+// it: SAT gives loops their sense, and a reader takes the face on the left of its loop on a
+// surface closed all round, so the loop is written turned, anticlockwise in the parameters of the
+// surface written. Points near the poles, which have no place along the surface's closed
+// direction, are left out of the loop's polygon there.
+TEST(SenderConstructs, LoopOfAFaceOnASurfaceOfRevolutionIsWrittenWithTheFaceOnItsLeft) {
+    const std::string there = CvTempPath("wedge_pole_rounding.sat");
+    SxConvertResult result;
+    ASSERT_EQ(ConvertFile(kFixtures + "iges_sphere_wedge_pole_rounding.igs", there, result), 1000);
+    const ConvertedFile file(there);
+    ASSERT_EQ(file.status, 1000);
+    ASSERT_EQ(file.Breps().size(), 1u);
+    CvStdVector<CvNlibTrimmedSurface*> faces;
+    ASSERT_EQ(file.Breps()[0]->MakeTrimmedSurfaces(faces), 1000);
+    ASSERT_EQ(faces.size(), 1u);
+    const CvStdAutoPtr<CvNlibTrimmedSurface> face(faces[0]);
+    const CvNlibSurface* surface = face->GetSurface();
+    ASSERT_TRUE(surface && surface->CanDropPoint());
+    ASSERT_EQ(face->GetTrimLoops().size(), 1u);
+    std::vector<point> points;
+    AddPointsAlong(*face->GetTrimLoops()[0]->GetModelSpaceLoop(), points);
+    double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+    ASSERT_EQ(surface->GetParameterRange(u0, u1, v0, v1), 1000);
+    bool closedU = false, closedV = false;
+    ASSERT_EQ(surface->IsClosed(closedU, closedV), 1000);
+    ASSERT_TRUE(!closedU && closedV);
+    std::vector<point> polygon;
+    for (const point& p : points) {
+        double u = 0.0, v = 0.0;
+        ASSERT_EQ(surface->DropPoint(p, u, v), 1000);
+        if (u - u0 < 1e-3 * (u1 - u0) || u1 - u < 1e-3 * (u1 - u0))
+            continue;
+        // Along the closed direction each point is taken within half a period of the one before.
+        if (!polygon.empty())
+            v -= (v1 - v0) * std::round((v - polygon.back().y) / (v1 - v0));
+        polygon.push_back(point{u, v, 0.0});
+    }
+    ASSERT_GE(polygon.size(), 8u);
+    double twiceArea = 0.0;
+    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+        twiceArea += polygon[j].x * polygon[i].y - polygon[i].x * polygon[j].y;
+    EXPECT_GT(twiceArea, 0.0);
 }
 
 // SAT has free surfaces and points only as a reader gives them back: a surface as a one-face
