@@ -267,7 +267,15 @@ double PolygonArea(const std::string& path) {
 // torus of radii 20 and 5 less two holes whose model-space loops cross its seams, one both seams
 // and one the seam round the axis: cut open along the first seam, its loops run round the tube
 // on either side of the cut, and the face was once split in two there, each half bounded by a
-// loop that does not close in the parameter plane.
+// loop that does not close in the parameter plane. Then two faces of a sphere of radius 10, the
+// half between the meridians at 180 and 360 degrees less the hole from 60 to 120 degrees from the
+// pole and from 225 to 315 degrees round it (area 150 pi), whose file names the hole the outer
+// loop, as any loop of a face on a sphere may be named; the loop round the half leaves out its
+// piece along the south pole, and its loops prefer their parameter-space curves. In the first the
+// loop's ends lie apart there: it was taken for no loop in the parameter plane, and its
+// model-space seam, read at the start of the turn, put the face on the other half, the hole
+// outside it. In the second the loop closes in the plane but for that piece; the hole was made
+// the face's outer loop and the face written was no connected shell.
 TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
     struct Case {
         const char* fixture;
@@ -282,7 +290,9 @@ TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
                std::numbers::pi * 50 * (std::sqrt(50.0 * 50 + 125 * 125) + 50)},
           Case{"iges_kit_crumpled_patch.igs", 211967.384},
           Case{"iges_torus_holes_across_seams.igs",
-               400 * std::numbers::pi * std::numbers::pi - 2 * (16 + 10 * std::sin(0.4)) - 18}}) {
+               400 * std::numbers::pi * std::numbers::pi - 2 * (16 + 10 * std::sin(0.4)) - 18},
+          Case{"iges_kit_sphere_half_open_at_pole.igs", 150 * std::numbers::pi},
+          Case{"iges_kit_sphere_half_hole_named_outer.igs", 150 * std::numbers::pi}}) {
         const double read = PolygonArea(kFixtures + k.fixture);
         EXPECT_NEAR(read, k.area, 0.005 * k.area) << k.fixture;
         for (const char* extension : {".sat", ".igs"}) {
