@@ -4,7 +4,8 @@
 // assembly of a plant's shape (a hundred small closed bodies placed by instances, 27,300 faces
 // placed) converted to SAT at a tenth, a half and the whole of its size, timed per placed face,
 // which stays the same at every size when the conversion takes time in proportion to the faces,
-// and the faces of the same assemblies measured by the developer's area check.
+// and the faces of the same assemblies measured by the developer's area check, as read and as
+// written to SAT with every placement a body of its own.
 // Also the road to SAT through the object model beside the road through the kit on files laid
 // out the way another kernel writes them, on the project's own exchange file, and on a closed
 // B-rep of 10,086 planar faces.
@@ -217,6 +218,36 @@ void MeasureAssemblyAreas(benchmark::State& state) {
     CountPlacedFaces(state, static_cast<unsigned>(result.faces.size()));
 }
 
+// The same measure over the SAT file converted from the assembly of the argument's number of
+// bodies, where every placement is a body of its own: no face is measured once for several.
+void MeasureWrittenAssemblyAreas(benchmark::State& state) {
+    const std::string input = AssemblyInput(state);
+    if (input.empty())
+        return;
+    const std::string written =
+        sx::bench::ScratchPath("assembly_" + std::to_string(state.range(0)) + "_written.sat");
+    SxConvertRequest request;
+    request.input = input;
+    request.output = written;
+    SxConvertResult converted;
+    CvNullLogger convertLogger;
+    SxConvertLog convertLog(convertLogger, nullptr);
+    if (SxConvert(request, convertLog, nullptr, converted) != 1000) {
+        state.SkipWithError("the assembly could not be converted");
+        return;
+    }
+    SxAreaResult result;
+    for (auto _ : state) {
+        CvNullLogger logger;
+        SxConvertLog log(logger, nullptr);
+        if (SxMeasureAreas(written, log, nullptr, result) != 1000 || result.unmeasured != 0) {
+            state.SkipWithError("the faces could not be measured");
+            return;
+        }
+    }
+    CountPlacedFaces(state, static_cast<unsigned>(result.faces.size()));
+}
+
 // A generated input file of the given name, written the first time a benchmark asks for it.
 template <class Generate>
 const std::string& GeneratedInput(const std::string& name, Generate generate) {
@@ -240,6 +271,26 @@ const std::string& KernelInput(unsigned faces) {
 const std::string& BodyInput(unsigned faces) {
     return GeneratedInput("body_" + std::to_string(faces) + ".igs",
                           [faces] { return sx::bench::GenerateIgesBody(faces); });
+}
+
+// The developer's area measure over the trimmed faces laid out the way another kernel writes them,
+// each on a curved spline surface of its own, with the time per face.
+void MeasureKernelFaceAreas(benchmark::State& state) {
+    const auto faces = static_cast<unsigned>(state.range(0));
+    const std::string& input = KernelInput(faces);
+    SxAreaResult result;
+    for (auto _ : state) {
+        CvNullLogger logger;
+        SxConvertLog log(logger, nullptr);
+        if (SxMeasureAreas(input, log, nullptr, result) != 1000 || result.unmeasured != 0) {
+            state.SkipWithError("the faces could not be measured");
+            return;
+        }
+    }
+    state.counters["faces"] = static_cast<double>(result.faces.size());
+    state.counters["seconds_per_face"] = benchmark::Counter(
+        static_cast<double>(result.faces.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The road to SAT (read, clean, write) through the object model and through the kit, side by side
@@ -291,6 +342,7 @@ void KitDimpledCubeRoadToSat(benchmark::State& state) {
 
 BENCHMARK(ObjectModelRoadToSat)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(KitRoadToSat)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MeasureKernelFaceAreas)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ObjectModelExchangeRoadToSat)->Unit(benchmark::kMillisecond);
 BENCHMARK(KitExchangeRoadToSat)->Unit(benchmark::kMillisecond);
 BENCHMARK(KitDimpledCubeRoadToSat)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -312,6 +364,11 @@ BENCHMARK(ConvertAssemblyToSat)
 BENCHMARK(MeasureAssemblyAreas)
     ->Arg(kAssemblyBodies / 10)
     ->Arg(kAssemblyBodies / 2)
+    ->Arg(kAssemblyBodies)
+    ->MinTime(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(MeasureWrittenAssemblyAreas)
+    ->Arg(kAssemblyBodies / 10)
     ->Arg(kAssemblyBodies)
     ->MinTime(3)
     ->Unit(benchmark::kMillisecond);

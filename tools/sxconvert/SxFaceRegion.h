@@ -42,7 +42,8 @@ struct SxRegion {
 double SxIntoRange(double t, double low, double period);
 
 // The area of the region's part between first parameters low and high, and the centre of that
-// area: the parts between the paths cut into trapezoids at every corner of a path, each
-// integrated by Gauss rules and halved until they agree. 1000, or 1001 with reason.
+// area: the parts between the paths cut into trapezoids where a corner of a path or a knot line
+// meets them, each integrated by Gauss rules and halved until they agree (exactly, without
+// rules, on a surface that is an affine map of its parameters). 1000, or 1001 with reason.
 long SxIntegrateRegion(const SxRegion& region, double low, double high, SxFaceArea& measure,
                        std::string& reason);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <queue>
+#include <utility>
 
 namespace {
 
@@ -53,6 +55,16 @@ struct Moments {
         return *this;
     }
 };
+
+// The measure of the area and moments in total.
+long Centre(const Moments& total, SxFaceArea& measure) {
+    measure.area = total.area;
+    measure.centre = total.area > 0.0
+                         ? point{total.moment.x / total.area, total.moment.y / total.area,
+                                 total.moment.z / total.area}
+                         : point{};
+    return 1000;
+}
 
 long Fail(std::string& reason) {
     reason = "the surface cannot be evaluated inside the loops";
@@ -162,9 +174,11 @@ std::vector<point> Thinned(const std::vector<point>& points, double dx, double d
 }
 
 // The sides of the paths (and their copies a period apart) that reach into [low, high], the
-// first parameters of their corners there, and the knot lines along the first parameter.
+// first parameters of their corners there, the knot lines across the first parameter (corners
+// too) and those along it.
 void CollectEdges(const SxRegion& region, double low, double high, std::vector<Edge>& edges,
-                  std::vector<double>& corners, std::vector<double>& along) {
+                  std::vector<double>& corners, std::vector<double>& across,
+                  std::vector<double>& along) {
     const int shifts = region.period > 0.0 ? 2 : 0;
     corners = {low, high};
     double ylow = HUGE_VAL, yhigh = -HUGE_VAL, xlow = HUGE_VAL, xhigh = -HUGE_VAL;
@@ -215,9 +229,11 @@ void CollectEdges(const SxRegion& region, double low, double high, std::vector<E
     for (int k = -shifts; k <= shifts; ++k) {
         for (const double x : knots[0]) {
             if (x + k * region.period > low && x + k * region.period < high)
-                corners.push_back(x + k * region.period);
+                across.push_back(x + k * region.period);
         }
     }
+    std::sort(across.begin(), across.end());
+    corners.insert(corners.end(), across.begin(), across.end());
     const int shiftsAlong = periodAlong > 0.0 ? 2 : 0;
     for (int k = -shiftsAlong; k <= shiftsAlong; ++k) {
         for (const double y : knots[1])
@@ -237,16 +253,35 @@ void CollectEdges(const SxRegion& region, double low, double high, std::vector<E
     std::sort(edges.begin(), edges.end(), [](const Edge& e, const Edge& f) { return e.x0 < f.x0; });
 }
 
+// What bounds a cell below or above: a side of a path (or the collapsed side at a pole) or a
+// knot line along the first parameter.
+using Bound = const void*;
+
+// A cell of the last strip between two corners, by its bounds, and its place among the cells.
+struct Open {
+    Bound lower, upper;
+    std::size_t cell;
+    bool operator<(const Open& other) const {
+        return lower != other.lower ? std::less<Bound>()(lower, other.lower)
+                                    : std::less<Bound>()(upper, other.upper);
+    }
+};
+
 // The trapezoids between the paths: between each two corners, the sides that cross it, in order
-// across, pair by pair (a loop round a pole meets the collapsed side there).
+// across, pair by pair (a loop round a pole meets the collapsed side there), cut at the knot lines
+// along. A trapezoid between the same two bounds as one of the strip before goes on from it
+// (both bounds are straight), unless a knot line across lies between them: the corners of every
+// loop of a face cut only the cells that meet them.
 long MakeCells(const SxRegion& region, double low, double high, std::vector<Cell>& cells,
                std::string& reason) {
     std::vector<Edge> edges;
     std::vector<double> corners;
+    std::vector<double> lines;
     std::vector<double> along;
-    CollectEdges(region, low, high, edges, corners, along);
+    CollectEdges(region, low, high, edges, corners, lines, along);
     std::vector<const Edge*> active;
     std::vector<std::pair<double, const Edge*>> across;
+    std::vector<Open> before, now;
     std::size_t next = 0;
     const bool high_pole = region.lowPole && region.highPole ? region.leftIsHigh : region.highPole;
     const double pole = high_pole ? region.vHigh : region.vLow;
@@ -263,11 +298,31 @@ long MakeCells(const SxRegion& region, double low, double high, std::vector<Cell
         across.clear();
         for (const Edge* e : active)
             across.emplace_back(e->At(middle), e);
+        if (std::binary_search(lines.begin(), lines.end(), a))
+            before.clear();
+        now.clear();
+        // The cell between lower and upper from a to b, going on from the strip before's.
+        const auto add = [&](Bound lower, Bound upper, const Cell& cell) {
+            const Open key{lower, upper, 0};
+            const auto found = std::lower_bound(before.begin(), before.end(), key);
+            if (found != before.end() && !(key < *found)) {
+                Cell& on = cells[found->cell];
+                on.b = b;
+                on.lb = cell.lb;
+                on.hb = cell.hb;
+                now.push_back({lower, upper, found->cell});
+                return;
+            }
+            now.push_back({lower, upper, cells.size()});
+            cells.push_back(cell);
+        };
         if (across.size() % 2 == 1) {
             // A loop that does not quite close leaves a narrow strip where the sides cannot be
             // paired: it bounds nothing there.
-            if (!region.lowPole && !region.highPole && b - a <= kGapShare * (high - low))
+            if (!region.lowPole && !region.highPole && b - a <= kGapShare * (high - low)) {
+                before.clear();
                 continue;
+            }
             if (!region.lowPole && !region.highPole) {
                 reason = "the loops do not bound a region";
                 return 1001;
@@ -280,14 +335,18 @@ long MakeCells(const SxRegion& region, double low, double high, std::vector<Cell
             const Edge& lower = *across[i].second;
             const Edge& upper = *across[i + 1].second;
             Cell cell{a, b, lower.At(a), lower.At(b), upper.At(a), upper.At(b)};
+            Bound below = &lower;
             const double top = 0.5 * (cell.ha + cell.hb);
             auto y = std::upper_bound(along.begin(), along.end(), 0.5 * (cell.la + cell.lb));
             for (; y != along.end() && *y < top; ++y) {
-                cells.push_back({a, b, cell.la, cell.lb, *y, *y});
+                add(below, &*y, {a, b, cell.la, cell.lb, *y, *y});
                 cell.la = cell.lb = *y;
+                below = &*y;
             }
-            cells.push_back(cell);
+            add(below, &upper, cell);
         }
+        std::sort(now.begin(), now.end());
+        std::swap(before, now);
     }
     return 1000;
 }
@@ -321,6 +380,42 @@ long RuleCell(const SxRegion& region, const Cell& cell, const Moments& coarsest,
     return 1000;
 }
 
+// The area and its first moments over cells of a surface whose points are an affine map of its
+// parameters, exactly: the area element is constant, and the moments are those of the cells in
+// the parameters mapped. The map is taken at the middle of the parameter rectangle, where the
+// points are the surface's own.
+long AffineMoments(const SxRegion& region, const std::vector<Cell>& cells, Moments& total) {
+    const double u0 = 0.5 * (region.umin + region.umax);
+    const double v0 = 0.5 * (region.vmin + region.vmax);
+    point origin{}, du{}, dv{};
+    if (region.surface.Point(u0, v0, origin, du, dv) != 1000)
+        return 1001;
+    const point n{du.y * dv.z - du.z * dv.y, du.z * dv.x - du.x * dv.z, du.x * dv.y - du.y * dv.x};
+    const double element = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    // The parameter area and its moments in x and y; the two-point rule is exact for them.
+    double area = 0.0, mx = 0.0, my = 0.0;
+    for (const Cell& c : cells) {
+        const double width = c.b - c.a;
+        for (int i = 0; i < 2; ++i) {
+            const double s = kGauss2Nodes[i];
+            const double x = c.a + width * s;
+            const double low = c.la + (c.lb - c.la) * s;
+            const double high = c.ha + (c.hb - c.ha) * s;
+            const double w = kGauss2Weights[i] * width;
+            area += w * (high - low);
+            mx += w * x * (high - low);
+            my += w * 0.5 * (high * high - low * low);
+        }
+    }
+    const double mu = (region.swapped ? my : mx) - u0 * area;
+    const double mv = (region.swapped ? mx : my) - v0 * area;
+    total.area = element * area;
+    total.moment = {element * (area * origin.x + mu * du.x + mv * dv.x),
+                    element * (area * origin.y + mu * du.y + mv * dv.y),
+                    element * (area * origin.z + mu * du.z + mv * dv.z)};
+    return 1000;
+}
+
 } // namespace
 
 double SxIntoRange(double t, double low, double period) {
@@ -332,6 +427,12 @@ long SxIntegrateRegion(const SxRegion& region, double low, double high, SxFaceAr
     std::vector<Cell> cells;
     if (MakeCells(region, low, high, cells, reason) != 1000)
         return 1001;
+    Moments total;
+    if (region.surface.IsAffine()) {
+        if (AffineMoments(region, cells, total) != 1000)
+            return Fail(reason);
+        return Centre(total, measure);
+    }
     double bottom = HUGE_VAL, top = -HUGE_VAL;
     for (const Cell& cell : cells) {
         bottom = std::min({bottom, cell.la, cell.lb});
@@ -373,13 +474,7 @@ long SxIntegrateRegion(const SxRegion& region, double low, double high, SxFaceAr
             queue.push(r);
         }
     }
-    Moments total;
     for (; !queue.empty(); queue.pop())
         total += queue.top().rule;
-    measure.area = total.area;
-    measure.centre = total.area > 0.0
-                         ? point{total.moment.x / total.area, total.moment.y / total.area,
-                                 total.moment.z / total.area}
-                         : point{};
-    return 1000;
+    return Centre(total, measure);
 }

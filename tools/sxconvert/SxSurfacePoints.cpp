@@ -23,6 +23,9 @@ namespace {
 constexpr double kDifferenceShare = 1e-5;
 // How closely a NURBS form made here follows the surface.
 constexpr double kFormTolerance = 1e-7;
+// How far the corners of a flat patch may be from a parallelogram, as a share of its sides, for
+// the patch to be an affine map of its parameters.
+constexpr double kParallelogramShare = 1e-13;
 
 point Difference(const point& a, const point& b, double h) {
     return {(a.x - b.x) / h, (a.y - b.y) / h, (a.z - b.z) / h};
@@ -40,6 +43,25 @@ point Turned(const point& a, const point& k, double c, double s) {
             c * a.z + along * k.z + s * across.z};
 }
 
+// Whether record is of degree 1 both ways over one span, its weights equal and its corners a
+// parallelogram.
+bool IsParallelogramPatch(const surface& record) {
+    if (record.degreeU != 1 || record.degreeV != 1 || record.maxPointU != 1 ||
+        record.maxPointV != 1)
+        return false;
+    const hpoint& p00 = record.net[0][0];
+    const hpoint& p01 = record.net[0][1];
+    const hpoint& p10 = record.net[1][0];
+    const hpoint& p11 = record.net[1][1];
+    if (p00.w != p01.w || p00.w != p10.w || p00.w != p11.w)
+        return false;
+    const point twist{p00.x + p11.x - p01.x - p10.x, p00.y + p11.y - p01.y - p10.y,
+                      p00.z + p11.z - p01.z - p10.z};
+    const double sides = std::hypot(p10.x - p00.x, p10.y - p00.y, p10.z - p00.z) +
+                         std::hypot(p01.x - p00.x, p01.y - p00.y, p01.z - p00.z);
+    return std::hypot(twist.x, twist.y, twist.z) <= kParallelogramShare * sides;
+}
+
 } // namespace
 
 SxSurfacePoints::~SxSurfacePoints() = default;
@@ -48,6 +70,7 @@ long SxSurfacePoints::Set(const CvNlibSurface& s) {
     m_surface = &s;
     m_nurbs = nullptr;
     m_mapped = false;
+    m_affine = s.GetMinorType() == CvNlibSurfaceMinorPlane;
     m_base.reset();
     m_generatrix = nullptr;
     double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
@@ -101,6 +124,7 @@ long SxSurfacePoints::Set(const CvNlibSurface& s) {
         U_surpar(record, &m_range[0], &m_range[1], &m_range[2], &m_range[3]) != 0)
         return 1001;
     m_nurbs = record;
+    m_affine = !m_mapped && IsParallelogramPatch(*record);
     return 1000;
 }
 

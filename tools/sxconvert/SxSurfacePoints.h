@@ -36,6 +36,9 @@ public:
     // The distinct inner knots of u and of v where the points come from a NURBS record in the
     // surface's own parameters (lines along which the area element may turn sharply); else none.
     void Knots(std::vector<double>& us, std::vector<double>& vs) const;
+    // Whether the points are an affine map of the parameters (a plane, or a flat patch of degree
+    // 1 whose corners make a parallelogram): the area element is the same everywhere.
+    bool IsAffine() const { return m_affine; }
     // Whether the surface closes on itself in u and in v (an offset surface as its base).
     long IsClosed(bool& closedU, bool& closedV) const;
 
@@ -52,6 +55,7 @@ private:
     double m_range[4] = {0.0, 0.0, 0.0, 0.0};
     // The form is in other parameters than the surface's: each point is mapped first.
     bool m_mapped = false;
+    bool m_affine = false;
     // The steps of central differences in u and v.
     double m_steps[2] = {0.0, 0.0};
     // An offset surface's base.

@@ -97,6 +97,35 @@ TEST(SxFaceAreas, FacesOfKnownAreaAsTheConversionReadsThem) {
     }
 }
 
+// Flat faces, whose area element is the same everywhere, take their area and centre exactly from
+// the region their loops bound: a square on a flat spline patch, and a square less a hole centred
+// in it on a plane (the hole followed as a polygon, its area within the share given).
+TEST(SxFaceAreas, FlatFacesTakeTheirCentreExactly) {
+    struct Case {
+        const char* fixture;
+        double area;
+        double areaShare;
+        point centre;
+    };
+    const Case cases[] = {
+        {"sat_tolerant_edge_pcurves_v700.sat", 100.0, 1e-14, {5.0, 5.0, 0.0}},
+        {"sat_plane_square_hole_v700.sat", 100.0 - 4.0 * kPi, 1e-4, {5.0, 5.0, 0.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        sx::test::RecordingLogger logger;
+        SxConvertLog log(logger, nullptr);
+        SxAreaResult result;
+        ASSERT_EQ(SxMeasureAreas(kFixtures + c.fixture, log, nullptr, result), 1000);
+        ASSERT_EQ(result.faces.size(), 1u);
+        const SxFaceArea& measure = result.faces[0].measure;
+        EXPECT_NEAR(measure.area, c.area, c.areaShare * c.area);
+        EXPECT_NEAR(measure.centre.x, c.centre.x, 1e-12);
+        EXPECT_NEAR(measure.centre.y, c.centre.y, 1e-12);
+        EXPECT_NEAR(measure.centre.z, c.centre.z, 1e-12);
+    }
+}
+
 // One unit cube placed five times by instances: moved, scaled by 2, turned about z and moved,
 // moved through a nested definition, and moved again. Every placement has its own faces, with the
 // cube's areas (four times as large where scaled) and centres placed as the cube is.
