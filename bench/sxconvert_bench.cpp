@@ -182,7 +182,7 @@ std::string AssemblyInput(benchmark::State& state) {
 void CountPlacedFaces(benchmark::State& state, unsigned placedFaces) {
     const unsigned faces =
         sx::bench::IgesAssemblyFaces(static_cast<unsigned>(state.range(0)), kAssemblyPlacements);
-    if (placedFaces != faces)
+    if (placedFaces != faces && !state.error_occurred())
         state.SkipWithError("the assembly did not read whole");
     state.counters["placed_faces"] = faces;
     state.counters["seconds_per_face"] = benchmark::Counter(
@@ -200,22 +200,28 @@ void ConvertAssemblyToSat(benchmark::State& state) {
     CountPlacedFaces(state, read.assemblyFaces);
 }
 
+// Measures every face of path in each iteration; the number of faces measured, or none when a
+// face could not be measured (the benchmark is then skipped with the reason).
+unsigned MeasureAreasOf(benchmark::State& state, const std::string& path) {
+    SxAreaResult result;
+    for (auto _ : state) {
+        CvNullLogger logger;
+        SxConvertLog log(logger, nullptr);
+        if (SxMeasureAreas(path, log, nullptr, result) != 1000 || result.unmeasured != 0) {
+            state.SkipWithError("the faces could not be measured");
+            return 0;
+        }
+    }
+    return static_cast<unsigned>(result.faces.size());
+}
+
 // The developer's area measure over every placed face of the same assemblies: the time per face
 // stays the same at every size, and a few times that of the conversion.
 void MeasureAssemblyAreas(benchmark::State& state) {
     const std::string input = AssemblyInput(state);
     if (input.empty())
         return;
-    SxAreaResult result;
-    for (auto _ : state) {
-        CvNullLogger logger;
-        SxConvertLog log(logger, nullptr);
-        if (SxMeasureAreas(input, log, nullptr, result) != 1000 || result.unmeasured != 0) {
-            state.SkipWithError("the faces could not be measured");
-            return;
-        }
-    }
-    CountPlacedFaces(state, static_cast<unsigned>(result.faces.size()));
+    CountPlacedFaces(state, MeasureAreasOf(state, input));
 }
 
 // The same measure over the SAT file converted from the assembly of the argument's number of
@@ -236,16 +242,7 @@ void MeasureWrittenAssemblyAreas(benchmark::State& state) {
         state.SkipWithError("the assembly could not be converted");
         return;
     }
-    SxAreaResult result;
-    for (auto _ : state) {
-        CvNullLogger logger;
-        SxConvertLog log(logger, nullptr);
-        if (SxMeasureAreas(written, log, nullptr, result) != 1000 || result.unmeasured != 0) {
-            state.SkipWithError("the faces could not be measured");
-            return;
-        }
-    }
-    CountPlacedFaces(state, static_cast<unsigned>(result.faces.size()));
+    CountPlacedFaces(state, MeasureAreasOf(state, written));
 }
 
 // A generated input file of the given name, written the first time a benchmark asks for it.
@@ -277,20 +274,10 @@ const std::string& BodyInput(unsigned faces) {
 // each on a curved spline surface of its own, with the time per face.
 void MeasureKernelFaceAreas(benchmark::State& state) {
     const auto faces = static_cast<unsigned>(state.range(0));
-    const std::string& input = KernelInput(faces);
-    SxAreaResult result;
-    for (auto _ : state) {
-        CvNullLogger logger;
-        SxConvertLog log(logger, nullptr);
-        if (SxMeasureAreas(input, log, nullptr, result) != 1000 || result.unmeasured != 0) {
-            state.SkipWithError("the faces could not be measured");
-            return;
-        }
-    }
-    state.counters["faces"] = static_cast<double>(result.faces.size());
+    const double measured = MeasureAreasOf(state, KernelInput(faces));
+    state.counters["faces"] = measured;
     state.counters["seconds_per_face"] = benchmark::Counter(
-        static_cast<double>(result.faces.size()),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        measured, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The road to SAT (read, clean, write) through the object model and through the kit, side by side
