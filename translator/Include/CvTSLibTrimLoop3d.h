@@ -92,6 +92,9 @@ private:
                                IwTA<IwSurfaceSolution>& solutions) const;
     // The distance of point from the surface at its nearest foot; 1001 when it has none.
     long FindPointDistanceToSurface(const IwVector3d& point, double reach, double& distance) const;
+    // The largest of those distances of count points; the first failure is returned.
+    long FindPointsDistanceToSurface(const IwVector3d* points, unsigned count, double reach,
+                                     double& distance) const;
     // The distance of curve from the surface: of three of its points, and when that is more than
     // twice the tolerance but not above refused, of the whole curve dropped onto the surface.
     long FindModelCurveDistanceToSurface(const IwBSplineCurve* curve, double refused,

@@ -125,13 +125,11 @@ struct LoopPaths {
     CvStdVector<unsigned> ends;
 
     unsigned Begin(unsigned loop) const { return loop == 0 ? 0 : ends[loop - 1]; }
-    bool RunsRound(unsigned loop, double period) const {
-        return period > 0.0 &&
-               std::fabs(points[ends[loop] - 1].x - points[Begin(loop)].x) > 0.5 * period;
-    }
-    bool RunsRoundInV(unsigned loop, double period) const {
-        return period > 0.0 &&
-               std::fabs(points[ends[loop] - 1].y - points[Begin(loop)].y) > 0.5 * period;
+    // Whether the loop's ends lie a period apart in the first parameter (in the second, inV).
+    bool RunsRound(unsigned loop, double period, bool inV = false) const {
+        const point& first = points[Begin(loop)];
+        const point& last = points[ends[loop] - 1];
+        return period > 0.0 && std::fabs(inV ? last.y - first.y : last.x - first.x) > 0.5 * period;
     }
     void Exchange() {
         for (point& p : points)
@@ -298,7 +296,7 @@ long FindLoopSides(const CvNlibSurface* surface, const CvStdVector<const CvNlibC
     bool roundV = false;
     for (unsigned i = 0; i < count; ++i) {
         roundU = roundU || paths.RunsRound(i, frame.period[0]);
-        roundV = roundV || paths.RunsRoundInV(i, frame.period[1]);
+        roundV = roundV || paths.RunsRound(i, frame.period[1], true);
     }
     if (roundU && roundV)
         return 1000;

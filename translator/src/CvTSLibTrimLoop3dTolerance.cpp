@@ -99,16 +99,14 @@ long CvTSLibTrimLoop3d::FindSampledDistanceFromSurface(double refused, double& d
         status = m_curves.IsOkay();
     for (unsigned i = 0; status == 1000 && i < m_curves.size() && distance <= refused; ++i) {
         const IwExtent1d interval = m_curves[i]->GetNaturalInterval();
-        double curveDistance = 0.0;
-        for (unsigned k = 0; status == 1000 && k <= kDistanceSteps; ++k) {
-            IwVector3d point;
+        IwVector3d points[kDistanceSteps + 1];
+        for (unsigned k = 0; status == 1000 && k <= kDistanceSteps; ++k)
             status = m_curves[i]->EvaluatePoint(
-                interval.Evaluate(static_cast<double>(k) / kDistanceSteps), point);
-            double pointDistance = 0.0;
-            if (status == 1000)
-                status = FindPointDistanceToSurface(point, refused, pointDistance);
-            curveDistance = std::fmax(curveDistance, pointDistance);
-        }
+                interval.Evaluate(static_cast<double>(k) / kDistanceSteps), points[k]);
+        double curveDistance = 0.0;
+        if (status == 1000)
+            status =
+                FindPointsDistanceToSurface(points, kDistanceSteps + 1, refused, curveDistance);
         if (status == 1000)
             status = SendTrimMessage(m_context, CvSeverityInfo,
                                      "    Sampled distance of curve to surface: %g", curveDistance);
@@ -126,12 +124,9 @@ long CvTSLibTrimLoop3d::FindModelCurveDistanceToSurface(const IwBSplineCurve* cu
     if (status == 1000)
         status = curve->EvaluatePoint(0.5 * (t0 + t1), middle);
     double rough = 0.0;
-    for (const IwVector3d& point : {start, middle, end}) {
-        double pointDistance = 0.0;
-        if (status == 1000)
-            status = FindPointDistanceToSurface(point, refused, pointDistance);
-        rough = std::fmax(rough, pointDistance);
-    }
+    const IwVector3d points[3] = {start, middle, end};
+    if (status == 1000)
+        status = FindPointsDistanceToSurface(points, 3, refused, rough);
     if (status == 1000)
         status = SendTrimMessage(m_context, CvSeverityInfo,
                                  "    Rough distance of curve to surface: %g", rough);
@@ -154,6 +149,19 @@ long CvTSLibTrimLoop3d::FindModelCurveDistanceToSurface(const IwBSplineCurve* cu
     }
     return SendTrimMessage(m_context, CvSeverityInfo,
                            "    Dropped distance of curve to surface: %g", distance);
+}
+
+long CvTSLibTrimLoop3d::FindPointsDistanceToSurface(const IwVector3d* points, unsigned count,
+                                                    double reach, double& distance) const {
+    distance = 0.0;
+    for (unsigned k = 0; k < count; ++k) {
+        double pointDistance = 0.0;
+        if (const long status = FindPointDistanceToSurface(points[k], reach, pointDistance);
+            status != 1000)
+            return status;
+        distance = std::fmax(distance, pointDistance);
+    }
+    return 1000;
 }
 
 long CvTSLibTrimLoop3d::SolvePointOntoSurface(const IwVector3d& point, double reach,

@@ -30,6 +30,13 @@ using sx::test::RunConverter;
 
 constexpr double kPi = std::numbers::pi;
 
+// Measures every face of the fixture of that name into result, as `--areas` does.
+void MeasureFixture(const std::string& fixture, SxAreaResult& result) {
+    sx::test::RecordingLogger logger;
+    SxConvertLog log(logger, nullptr);
+    ASSERT_EQ(SxMeasureAreas(kFixtures + fixture, log, nullptr, result), 1000);
+}
+
 TEST(SxFaceAreas, FacesOfKnownAreaAsTheConversionReadsThem) {
     struct Case {
         const char* fixture;
@@ -84,10 +91,8 @@ TEST(SxFaceAreas, FacesOfKnownAreaAsTheConversionReadsThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
-        sx::test::RecordingLogger logger;
-        SxConvertLog log(logger, nullptr);
         SxAreaResult result;
-        ASSERT_EQ(SxMeasureAreas(kFixtures + c.fixture, log, nullptr, result), 1000);
+        ASSERT_NO_FATAL_FAILURE(MeasureFixture(c.fixture, result));
         EXPECT_EQ(result.unmeasured, 0u);
         ASSERT_EQ(result.faces.size(), c.areas.size());
         for (std::size_t i = 0; i < c.areas.size(); ++i) {
@@ -113,10 +118,8 @@ TEST(SxFaceAreas, FlatFacesTakeTheirCentreExactly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
-        sx::test::RecordingLogger logger;
-        SxConvertLog log(logger, nullptr);
         SxAreaResult result;
-        ASSERT_EQ(SxMeasureAreas(kFixtures + c.fixture, log, nullptr, result), 1000);
+        ASSERT_NO_FATAL_FAILURE(MeasureFixture(c.fixture, result));
         ASSERT_EQ(result.faces.size(), 1u);
         const SxFaceArea& measure = result.faces[0].measure;
         EXPECT_NEAR(measure.area, c.area, c.areaShare * c.area);
@@ -142,10 +145,8 @@ TEST(SxFaceAreas, EachPlacementOfAMemberTakesItsAreasAndPlacedCentres) {
                       {1.0, kPi / 6.0, {0.0, -5.0, 0.0}},
                       {1.0, 0.0, {10.0, 0.0, 3.0}},
                       {1.0, 0.0, {5.0, 0.0, 5.0}}};
-    sx::test::RecordingLogger logger;
-    SxConvertLog log(logger, nullptr);
     SxAreaResult result;
-    ASSERT_EQ(SxMeasureAreas(kFixtures + "iges_cube_placements.igs", log, nullptr, result), 1000);
+    ASSERT_NO_FATAL_FAILURE(MeasureFixture("iges_cube_placements.igs", result));
     EXPECT_EQ(result.unmeasured, 0u);
     ASSERT_EQ(result.faces.size(), 30u);
     EXPECT_NEAR(result.area, 48.0, 1e-9);
