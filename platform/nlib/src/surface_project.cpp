@@ -21,21 +21,26 @@ struct Rectangle {
     double u0, u1, v0, v1;
 };
 
-// The point and the derivatives up to second order at (u, v): d[i * 3 + j] is
-// d^(i+j) S / du^i dv^j.
+// The point and its derivatives up to second order at (u, v) of a surface that has passed
+// checkSurface: d(i, j) is d^(i+j) S / du^i dv^j for i + j <= 2. Where only the point is wanted
+// (the grid of starts, the test of a step), it alone is computed, the same as at gives it.
 class Sampler {
 public:
     Sampler(const surface* s, const Rectangle& r) : m_surface(s), m_rectangle(r) {}
 
-    bool at(double u, double v) {
-        return nlib::surfaceDerivatives(m_surface, u, v, side(u, m_rectangle.u0, m_rectangle.u1),
-                                        side(v, m_rectangle.v0, m_rectangle.v1), 2, 2,
-                                        m_ders) == NLIB_OK;
-    }
+    bool at(double u, double v) { return evaluate(u, v, 2); }
+    bool pointAt(double u, double v) { return evaluate(u, v, 0); }
     const point& d(int i, int j) const { return m_ders[i * 3 + j]; }
+    const point& position() const { return m_ders[0]; }
 
 private:
     static short side(double t, double lo, double hi) { return t < (lo + hi) / 2.0 ? 1 : 2; }
+
+    bool evaluate(double u, double v, int order) {
+        return nlib::verifiedSurfaceDerivatives(
+                   m_surface, u, v, side(u, m_rectangle.u0, m_rectangle.u1),
+                   side(v, m_rectangle.v0, m_rectangle.v1), order, order, order, m_ders) == NLIB_OK;
+    }
 
     const surface* m_surface;
     Rectangle m_rectangle;
@@ -65,9 +70,9 @@ bool descend(Sampler& s, const Rectangle& r, const point& p, double& u, double& 
         for (int halving = 0; halving < 30 && !closer; ++halving) {
             const double nu = std::clamp(u + du, r.u0, r.u1);
             const double nv = std::clamp(v + dv, r.v0, r.v1);
-            if (!s.at(nu, nv))
+            if (!s.pointAt(nu, nv))
                 return false;
-            closer = nlib::length(nlib::sub(s.d(0, 0), p)) <= current;
+            closer = nlib::length(nlib::sub(s.position(), p)) <= current;
             du = closer ? nu - u : du / 2.0;
             dv = closer ? nv - v : dv / 2.0;
         }
@@ -106,9 +111,10 @@ short N_gprsin(const surface* s, const point* p, double u0, double v0, double to
         for (int j = 0; j <= kGrid; ++j) {
             const double gu = r.u0 + (r.u1 - r.u0) * i / kGrid;
             const double gv = r.v0 + (r.v1 - r.v0) * j / kGrid;
-            if (!sampler.at(gu, gv))
+            if (!sampler.pointAt(gu, gv))
                 return nlib::fail(NLIB_DEGENERATE, "N_GPRSIN");
-            grid.push_back({nlib::length(nlib::sub(sampler.d(0, 0), *p)), sampler.d(0, 0), gu, gv});
+            grid.push_back(
+                {nlib::length(nlib::sub(sampler.position(), *p)), sampler.position(), gu, gv});
         }
     }
     std::sort(grid.begin(), grid.end(),
@@ -127,14 +133,14 @@ short N_gprsin(const surface* s, const point* p, double u0, double v0, double to
     for (const auto& start : starts) {
         double su = start.u;
         double sv = start.v;
-        if (!descend(sampler, r, *p, su, sv) || !sampler.at(su, sv))
+        if (!descend(sampler, r, *p, su, sv) || !sampler.pointAt(su, sv))
             return nlib::fail(NLIB_DEGENERATE, "N_GPRSIN");
-        const double distance = nlib::length(nlib::sub(sampler.d(0, 0), *p));
+        const double distance = nlib::length(nlib::sub(sampler.position(), *p));
         if (best < 0.0 || distance < best) {
             best = distance;
             *u = su;
             *v = sv;
-            *foot = sampler.d(0, 0);
+            *foot = sampler.position();
         }
     }
     return NLIB_OK;
