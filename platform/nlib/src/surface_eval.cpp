@@ -151,6 +151,85 @@ short derivativesOfDegrees(const surface* s, double u, double v, long uSpan, lon
     });
 }
 
+// One direction of a surface's parameters: its knots, last control point and degree.
+struct Direction {
+    const double* knots;
+    long maxPoint;
+    short degree;
+};
+
+// The points and first derivatives along a line of constant parameter (see
+// nlib_verified_surface_tangents), for the degrees pf of the fixed direction and po of the
+// other, as withDegree gives them. The sums over the fixed direction's basis, which every point
+// of one span of the other direction shares, are made once per span; for a fixed u they are the
+// column sums of derivativesOfDegrees, so that each point is the same to the bit.
+template <class DegreeF, class DegreeO>
+short tangentsAlong(const surface* s, bool uFixed, double t, const double* others, long count,
+                    DegreeF pf, DegreeO po, point* ders, long* failed) {
+    const Direction u{s->knotsU, s->maxPointU, s->degreeU};
+    const Direction v{s->knotsV, s->maxPointV, s->degreeV};
+    const Direction& fixed = uFixed ? u : v;
+    const Direction& other = uFixed ? v : u;
+    const auto sideOf = [](const Direction& d, double at) -> short {
+        return at < d.knots[d.maxPoint + 1] ? 2 : 1;
+    };
+    long fixedSpan = 0;
+    if (short status =
+            nlib::locateParameter(fixed.knots, fixed.maxPoint, pf, sideOf(fixed, t), t, fixedSpan))
+        return status;
+    // nf[m * (pf + 1) + i]: the fixed direction's basis values (m = 0) and slopes (m = 1).
+    double nf[2 * (nlib::maxDegree + 1)];
+    nlib::basisValuesAndSlopes(fixed.knots, fixedSpan, pf, t, nf, nf + pf + 1);
+    // partial[m * (po + 1) + c]: the sum over the fixed direction's basis of order m along
+    // control line c of the other direction's span.
+    nlib::SmallArray<nlib::PackedSum, 8> partial(2 * static_cast<std::size_t>(po + 1),
+                                                 nlib::Unfilled{});
+    long partialSpan = -1;
+    for (long n = 0; n < count; ++n) {
+        *failed = n;
+        double at = others[n];
+        long span = 0;
+        if (short status =
+                nlib::locateParameter(other.knots, other.maxPoint, po, sideOf(other, at), at, span))
+            return status;
+        double no[2 * (nlib::maxDegree + 1)];
+        nlib::basisValuesAndSlopes(other.knots, span, po, at, no, no + po + 1);
+        if (span != partialSpan) {
+            for (int m = 0; m <= 1; ++m) {
+                for (int c = 0; c <= po; ++c) {
+                    nlib::PackedSum sum;
+                    for (int i = 0; i <= pf; ++i) {
+                        const long row = uFixed ? fixedSpan - pf + i : span - po + c;
+                        const long column = uFixed ? span - po + c : fixedSpan - pf + i;
+                        sum.add(nf[m * (pf + 1) + i], s->net[row][column]);
+                    }
+                    partial[m * (po + 1) + c] = sum;
+                }
+            }
+            partialSpan = span;
+        }
+        // a[k * 2 + l]: the homogeneous cells of total order up to 1, k along u and l along v.
+        hpoint a[4];
+        for (int m = 0; m <= 1; ++m) {
+            for (int o = 0; o + m <= 1; ++o) {
+                nlib::PackedSum cell;
+                for (int c = 0; c <= po; ++c)
+                    cell.add(no[o * (po + 1) + c], partial[m * (po + 1) + c]);
+                a[uFixed ? m * 2 + o : o * 2 + m] = cell.value();
+            }
+        }
+        point cells[4];
+        const std::integral_constant<int, 1> one;
+        if (short status = rationalDerivatives(a, one, one, 1, cells))
+            return status;
+        ders[3 * n] = cells[0];
+        ders[3 * n + 1] = cells[2];
+        ders[3 * n + 2] = cells[1];
+    }
+    *failed = count;
+    return NLIB_OK;
+}
+
 // Calls f with the degrees of s in u and in v, each as withDegree gives it.
 template <class F> short withDegrees(const surface* s, F&& f) {
     return nlib::withDegree(s->degreeU, [&](auto p) {
@@ -287,6 +366,22 @@ short nlib_verified_surder_to(const surface* s, double u, double v, short uSide,
     return surderEntry(ders, [&] {
         return nlib::verifiedSurfaceDerivatives(s, u, v, uSide, vSide, ku, kv, total, ders);
     });
+}
+
+short nlib_verified_surface_tangents(const surface* s, short fixed, double t, const double* others,
+                                     long count, point* ders, long* failed) {
+    if (failed == nullptr)
+        return nlib::fail(NLIB_BAD_ARGUMENT, "N_SURDER");
+    *failed = 0;
+    if (ders == nullptr || count < 0 || (count > 0 && others == nullptr) ||
+        (fixed != 0 && fixed != 1))
+        return nlib::fail(NLIB_BAD_ARGUMENT, "N_SURDER");
+    const bool uFixed = fixed == 0;
+    const short status = withDegrees(s, [&](auto p, auto q) {
+        return uFixed ? tangentsAlong(s, true, t, others, count, p, q, ders, failed)
+                      : tangentsAlong(s, false, t, others, count, q, p, ders, failed);
+    });
+    return nlib::fail(status, "N_SURDER");
 }
 
 short N_surnor(const surface* s, double u, double v, short uSide, short vSide, point* p,

@@ -260,3 +260,87 @@ TEST(SurfaceEvaluation, CellsUpToATotalOrderAndThePointAloneAreThoseOfTheFullSch
     EXPECT_EQ(nlib_checked_surder_to(s, 0.5, 0.5, 1, 1, 1, 1, -1, cells), NLIB_BAD_ARGUMENT);
     EXPECT_EQ(nlib_checked_surder_to(s, 0.5, 0.5, 1, 1, 1, 1, 1, nullptr), NLIB_BAD_ARGUMENT);
 }
+
+TEST(SurfaceEvaluation, TangentsAlongALineAreThoseOfEachPointAlone) {
+    Workspace ws;
+    // Lines that cross knots of the other direction, start and end on them and at the ends of
+    // the range (taken from below there, from above elsewhere), on a rational sphere and on a
+    // surface of different degrees each way.
+    struct Line {
+        surface* s;
+        double t;
+        std::vector<double> others;
+    };
+    surface* sphere = makeSphere(ws(), 2.0);
+    surface* wavy = makeWavySurface(ws());
+    for (surface* s : {sphere, wavy})
+        ASSERT_EQ(nlib_check_surface(s), 0);
+    const std::vector<double> sphereOthers{0.0, 0.2, 0.25, 0.5, 0.5, 0.71, 0.9, 1.0};
+    const std::vector<double> wavyUs{0.0, 0.1, 0.4, 1.3, 2.0};
+    const std::vector<double> wavyVs{1.0, 1.2, 1.5, 2.9, 3.0};
+    for (short fixed : {0, 1}) {
+        const std::vector<Line> lines{{sphere, 0.0, sphereOthers},
+                                      {sphere, 0.75, sphereOthers},
+                                      {sphere, 1.0, sphereOthers},
+                                      {wavy, fixed == 0 ? 0.4 : 1.5, fixed == 0 ? wavyVs : wavyUs},
+                                      {wavy, fixed == 0 ? 2.0 : 1.1, fixed == 0 ? wavyVs : wavyUs}};
+        for (const Line& line : lines) {
+            const long count = static_cast<long>(line.others.size());
+            std::vector<point> along(3 * count, point{7, 7, 7});
+            long failed = -1;
+            ASSERT_EQ(nlib_verified_surface_tangents(line.s, fixed, line.t, line.others.data(),
+                                                     count, along.data(), &failed),
+                      0);
+            EXPECT_EQ(failed, count);
+            double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+            U_surpar(line.s, &u0, &u1, &v0, &v1);
+            for (long n = 0; n < count; ++n) {
+                const double u = fixed == 0 ? line.t : line.others[n];
+                const double v = fixed == 0 ? line.others[n] : line.t;
+                point alone[4];
+                ASSERT_EQ(nlib_verified_surder_to(line.s, u, v, u < u1 ? 2 : 1, v < v1 ? 2 : 1, 1,
+                                                  1, 1, alone),
+                          0);
+                // S, dS/du, dS/dv: along a fixed u to the bit, along a fixed v within rounding.
+                const point want[3] = {alone[0], alone[2], alone[1]};
+                for (int k = 0; k < 3; ++k) {
+                    const point& got = along[3 * n + k];
+                    if (fixed == 0)
+                        EXPECT_TRUE(got.x == want[k].x && got.y == want[k].y && got.z == want[k].z)
+                            << "u " << u << " v " << v << " derivative " << k;
+                    else
+                        expectNear(got, want[k], exact * (1.0 + norm(want[k])));
+                }
+            }
+        }
+    }
+    // Refusals: the index of the point refused, 0 for the fixed parameter.
+    struct Refusal {
+        short fixed;
+        double t;
+        std::vector<double> others;
+        short status;
+        long failed;
+    };
+    const std::vector<Refusal> refusals{{0, 0.5, {0.2, 1.5, 0.3}, NLIB_OUT_OF_RANGE, 1},
+                                        {1, 0.5, {0.2, 0.3, NAN}, NLIB_BAD_ARGUMENT, 2},
+                                        {0, -0.5, {0.2}, NLIB_OUT_OF_RANGE, 0},
+                                        {2, 0.5, {0.2}, NLIB_BAD_ARGUMENT, 0}};
+    for (const Refusal& r : refusals) {
+        point ders[9];
+        long failed = -1;
+        EXPECT_EQ(nlib_verified_surface_tangents(sphere, r.fixed, r.t, r.others.data(),
+                                                 static_cast<long>(r.others.size()), ders, &failed),
+                  r.status);
+        EXPECT_EQ(failed, r.failed) << r.fixed << " " << r.t;
+    }
+    point ders[3];
+    long failed = 0;
+    const double one = 0.5;
+    EXPECT_EQ(nlib_verified_surface_tangents(sphere, 0, 0.5, &one, 1, nullptr, &failed),
+              NLIB_BAD_ARGUMENT);
+    EXPECT_EQ(nlib_verified_surface_tangents(sphere, 0, 0.5, nullptr, 1, ders, &failed),
+              NLIB_BAD_ARGUMENT);
+    EXPECT_EQ(nlib_verified_surface_tangents(sphere, 0, 0.5, &one, 1, ders, nullptr),
+              NLIB_BAD_ARGUMENT);
+}

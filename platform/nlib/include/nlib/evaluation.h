@@ -48,6 +48,17 @@ short nlib_verified_surder_to(const surface* s, double u, double v, short uSide,
 short nlib_checked_surface_grid(const surface* s, const double* us, long uCount, const double* vs,
                                 long vCount, point* points, long* failed);
 
+/* The points and first derivatives of a record that has passed nlib_check_surface along a line
+ * of constant parameter: the parameter fixed (0 for u, 1 for v) is t, the other takes others[n],
+ * and ders[3 * n], ders[3 * n + 1] and ders[3 * n + 2] receive S, dS/du and dS/dv there. Each
+ * parameter is approached from above, the end of its range from below. The fixed parameter's
+ * basis is found once, and so are the sums over it that the points of one span share: along a
+ * fixed u, each point is the one nlib_verified_surder_to gives with ku = kv = total = 1; along a
+ * fixed v, it differs from that in rounding only. On failure *failed receives the index of the
+ * point refused (0 when t is), and the status is the one nlib_verified_surder_to answers. */
+short nlib_verified_surface_tangents(const surface* s, short fixed, double t, const double* others,
+                                     long count, point* ders, long* failed);
+
 /* The point and the unit normal Su x Sv; refused where the normal vanishes. */
 short N_surnor(const surface* s, double u, double v, short uSide, short vSide, point* p,
                point* normal);
