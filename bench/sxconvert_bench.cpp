@@ -5,7 +5,7 @@
 // placed) converted to SAT at a tenth, a half and the whole of its size, timed per placed face,
 // which stays the same at every size when the conversion takes time in proportion to the faces,
 // and the faces of the same assemblies measured by the developer's area check, as read and as
-// written to SAT with every placement a body of its own.
+// written to SAT with every placement a body of its own, and a sphere's wedge as written to SAT.
 // Also the road to SAT through the object model beside the road through the kit on files laid
 // out the way another kernel writes them, on the project's own exchange file, and on a closed
 // B-rep of 10,086 planar faces.
@@ -224,6 +224,23 @@ void MeasureAssemblyAreas(benchmark::State& state) {
     CountPlacedFaces(state, MeasureAreasOf(state, input));
 }
 
+// Converts input to the SAT file written (in the scratch folder) through the object model; its
+// path, or empty (the benchmark is then skipped) when it cannot be converted.
+std::string WrittenSat(benchmark::State& state, const std::string& input,
+                       const std::string& written) {
+    SxConvertRequest request;
+    request.input = input;
+    request.output = sx::bench::ScratchPath(written);
+    SxConvertResult converted;
+    CvNullLogger convertLogger;
+    SxConvertLog convertLog(convertLogger, nullptr);
+    if (SxConvert(request, convertLog, nullptr, converted) != 1000) {
+        state.SkipWithError("the input could not be converted");
+        return std::string();
+    }
+    return request.output;
+}
+
 // The same measure over the SAT file converted from the assembly of the argument's number of
 // bodies, where every placement is a body of its own: no face is measured once for several.
 void MeasureWrittenAssemblyAreas(benchmark::State& state) {
@@ -231,18 +248,20 @@ void MeasureWrittenAssemblyAreas(benchmark::State& state) {
     if (input.empty())
         return;
     const std::string written =
-        sx::bench::ScratchPath("assembly_" + std::to_string(state.range(0)) + "_written.sat");
-    SxConvertRequest request;
-    request.input = input;
-    request.output = written;
-    SxConvertResult converted;
-    CvNullLogger convertLogger;
-    SxConvertLog convertLog(convertLogger, nullptr);
-    if (SxConvert(request, convertLog, nullptr, converted) != 1000) {
-        state.SkipWithError("the assembly could not be converted");
-        return;
-    }
-    CountPlacedFaces(state, MeasureAreasOf(state, written));
+        WrittenSat(state, input, "assembly_" + std::to_string(state.range(0)) + "_written.sat");
+    if (!written.empty())
+        CountPlacedFaces(state, MeasureAreasOf(state, written));
+}
+
+// The same measure over a wedge of a sphere as the road to SAT writes it: a spline surface with
+// a pole at each end of its meridians, and loops without parameter-space curves, which are
+// dropped onto it (each first point of a loop found by the surface's own search) before the
+// surface's area element is integrated over strips that reach the poles.
+void MeasureWrittenSphereWedgeArea(benchmark::State& state) {
+    const std::string written = WrittenSat(
+        state, std::string(SX_FIXTURES) + "iges_sphere_wedge_pole_rounding.igs", "wedge.sat");
+    if (!written.empty())
+        MeasureAreasOf(state, written);
 }
 
 // A generated input file of the given name, written the first time a benchmark asks for it.
@@ -330,6 +349,7 @@ void KitDimpledCubeRoadToSat(benchmark::State& state) {
 BENCHMARK(ObjectModelRoadToSat)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(KitRoadToSat)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(MeasureKernelFaceAreas)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MeasureWrittenSphereWedgeArea)->Unit(benchmark::kMillisecond);
 BENCHMARK(ObjectModelExchangeRoadToSat)->Unit(benchmark::kMillisecond);
 BENCHMARK(KitExchangeRoadToSat)->Unit(benchmark::kMillisecond);
 BENCHMARK(KitDimpledCubeRoadToSat)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -335,9 +335,11 @@ long LoopPoints(const CvNlibTrimLoop& loop, const CvNlibSurface& surface, const 
         sample.offset = distance;
         return 1000L;
     };
-    // A straight side stays straight in the parameters of a plane only.
-    if (FollowCurve(*xyz, surface.GetMinorType() == CvNlibSurfaceMinorPlane, ws, dropped, points) !=
-        1000)
+    // A straight side stays straight in the parameters of a surface that is an affine map of
+    // them (a plane, a flat patch) only.
+    const bool straightStays =
+        surface.GetMinorType() == CvNlibSurfaceMinorPlane || region.surface.IsAffine();
+    if (FollowCurve(*xyz, straightStays, ws, dropped, points) != 1000)
         return Fail(reason, "a model-space curve cannot be followed on the surface");
     return 1000;
 }

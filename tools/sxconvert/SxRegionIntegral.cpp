@@ -71,34 +71,38 @@ long Fail(std::string& reason) {
     return 1001;
 }
 
-// The area element and the point at (a, b) of the region's (possibly swapped) parameters; a
-// loop may cross the seam of a closed surface, so a closed direction's parameter is taken round.
-long AreaElement(const SxRegion& region, double a, double b, double& element, point& p) {
-    const double u = SxIntoRange(region.swapped ? b : a, region.umin, region.periodU);
-    const double v = SxIntoRange(region.swapped ? a : b, region.vmin, region.periodV);
-    point du{}, dv{};
-    const long status = region.surface.Point(u, v, p, du, dv);
-    const point n{du.y * dv.z - du.z * dv.y, du.z * dv.x - du.x * dv.z, du.x * dv.y - du.y * dv.x};
-    element = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    return status;
-}
-
-// The tensor Gauss rule of n points each way over cell.
+// The tensor Gauss rule of n points each way over cell. The points of each line across the cell
+// share their first parameter and are evaluated together. A loop may cross the seam of a closed
+// surface, so a closed direction's parameter is taken round.
 template <int n>
 long Rule(const SxRegion& region, const Cell& cell, const double (&nodes)[n],
           const double (&weights)[n], Moments& out) {
     out = Moments();
     const double width = cell.b - cell.a;
+    const double firstLow = region.swapped ? region.vmin : region.umin;
+    const double firstPeriod = region.swapped ? region.periodV : region.periodU;
+    const double secondLow = region.swapped ? region.umin : region.vmin;
+    const double secondPeriod = region.swapped ? region.periodU : region.periodV;
     for (int i = 0; i < n; ++i) {
         const double s = nodes[i];
         const double x = cell.a + width * s;
         const double low = cell.la + (cell.lb - cell.la) * s;
         const double height = cell.ha + (cell.hb - cell.ha) * s - low;
+        double across[n];
+        for (int j = 0; j < n; ++j)
+            across[j] = SxIntoRange(low + height * nodes[j], secondLow, secondPeriod);
+        point ders[3 * n];
+        if (region.surface.Tangents(!region.swapped, SxIntoRange(x, firstLow, firstPeriod), across,
+                                    n, ders) != 1000)
+            return 1001;
         for (int j = 0; j < n; ++j) {
-            double element = 0.0;
-            point p{};
-            if (AreaElement(region, x, low + height * nodes[j], element, p) != 1000)
-                return 1001;
+            const point& p = ders[3 * j];
+            const point& du = ders[3 * j + 1];
+            const point& dv = ders[3 * j + 2];
+            const point normal{du.y * dv.z - du.z * dv.y, du.z * dv.x - du.x * dv.z,
+                               du.x * dv.y - du.y * dv.x};
+            const double element =
+                std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
             const double w = weights[i] * weights[j] * width * height * element;
             out += Moments{w, {w * p.x, w * p.y, w * p.z}};
         }

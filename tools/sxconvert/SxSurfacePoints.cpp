@@ -176,6 +176,35 @@ long SxSurfacePoints::Point(double u, double v, point& p) const {
                : 1001;
 }
 
+long SxSurfacePoints::Tangents(bool uFixed, double t, const double* others, int count,
+                               point* ders) const {
+    if (!m_nurbs || m_mapped) {
+        for (int n = 0; n < count; ++n) {
+            const double u = uFixed ? t : others[n];
+            const double v = uFixed ? others[n] : t;
+            if (Point(u, v, ders[3 * n], ders[3 * n + 1], ders[3 * n + 2]) != 1000)
+                return 1001;
+        }
+        return 1000;
+    }
+    // Points just outside the rectangle are taken on its side, as Point takes them.
+    const double* fixedRange = uFixed ? m_range : m_range + 2;
+    const double* otherRange = uFixed ? m_range + 2 : m_range;
+    constexpr int kChunk = 8;
+    double inside[kChunk];
+    for (int first = 0; first < count; first += kChunk) {
+        const int chunk = std::min(kChunk, count - first);
+        for (int n = 0; n < chunk; ++n)
+            inside[n] = std::clamp(others[first + n], otherRange[0], otherRange[1]);
+        long failed = 0;
+        if (nlib_verified_surface_tangents(m_nurbs, uFixed ? 0 : 1,
+                                           std::clamp(t, fixedRange[0], fixedRange[1]), inside,
+                                           chunk, ders + 3 * first, &failed) != 0)
+            return 1001;
+    }
+    return 1000;
+}
+
 long SxSurfacePoints::Differences(double u, double v, point& p, point& du, point& dv) const {
     point pu[2]{}, pv[2]{};
     long status = Point(u, v, p);
