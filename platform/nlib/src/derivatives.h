@@ -55,4 +55,13 @@ short verifiedCurveDerivatives(const curve* c, double t, short side, int order, 
 short verifiedSurfaceDerivatives(const surface* s, double u, double v, short uSide, short vSide,
                                  int ku, int kv, int total, point* ders);
 
+// The points of a record that has passed checkSurface at every (us[i], vs[j]) into
+// points[i * vCount + j], each the one verifiedSurfaceDerivatives gives at order 0 from the
+// sides uSides[i] and vSides[j] (from above where they are null), with the basis of each
+// parameter found once. On failure *failed receives the index of the first point refused, and
+// the status is its.
+short surfacePointGrid(const surface* s, const double* us, const short* uSides, long uCount,
+                       const double* vs, const short* vSides, long vCount, point* points,
+                       long* failed);
+
 } // namespace nlib

@@ -44,14 +44,17 @@ short pointFromBases(const surface* s, long uSpan, long vSpan, DegreeU p, Degree
 }
 
 // The span and basis values of each of count parameters along one direction, located as a
-// point evaluation locates them (from above); status[i] is nonzero where ts[i] has none.
+// point evaluation locates them from the side sides[i] (from above without sides); status[i] is
+// nonzero where ts[i] has none.
 struct DirectionBases {
-    DirectionBases(const double* knots, long maxPoint, short degree, const double* ts, long count)
+    DirectionBases(const double* knots, long maxPoint, short degree, const double* ts,
+                   const short* sides, long count)
         : width(degree + 1), spans(static_cast<std::size_t>(count)),
           values(static_cast<std::size_t>(count * width)), status(static_cast<std::size_t>(count)) {
         for (long i = 0; i < count; ++i) {
             double t = ts[i];
-            status[i] = nlib::locateParameter(knots, maxPoint, degree, 2, t, spans[i]);
+            status[i] =
+                nlib::locateParameter(knots, maxPoint, degree, sides ? sides[i] : 2, t, spans[i]);
             if (status[i] == NLIB_OK)
                 nlib::basisValues(knots, spans[i], degree, t, &values[i * width]);
         }
@@ -275,19 +278,13 @@ short nlib::verifiedSurfaceDerivatives(const surface* s, double u, double v, sho
     });
 }
 
-short nlib_checked_surface_grid(const surface* s, const double* us, long uCount, const double* vs,
-                                long vCount, point* points, long* failed) {
-    if (points == nullptr || failed == nullptr || uCount < 0 || vCount < 0 ||
-        (uCount > 0 && us == nullptr) || (vCount > 0 && vs == nullptr))
-        return nlib::fail(NLIB_BAD_ARGUMENT, "N_SURDER");
+short nlib::surfacePointGrid(const surface* s, const double* us, const short* uSides, long uCount,
+                             const double* vs, const short* vSides, long vCount, point* points,
+                             long* failed) {
     *failed = uCount * vCount;
-    if (short status = nlib::checkSurfaceShape(s)) {
-        *failed = 0;
-        return nlib::fail(status, "N_SURDER");
-    }
-    const DirectionBases along(s->knotsU, s->maxPointU, s->degreeU, us, uCount);
-    const DirectionBases across(s->knotsV, s->maxPointV, s->degreeV, vs, vCount);
-    const short status = withDegrees(s, [&](auto p, auto q) -> short {
+    const DirectionBases along(s->knotsU, s->maxPointU, s->degreeU, us, uSides, uCount);
+    const DirectionBases across(s->knotsV, s->maxPointV, s->degreeV, vs, vSides, vCount);
+    return withDegrees(s, [&](auto p, auto q) -> short {
         for (long i = 0; i < uCount; ++i) {
             for (long j = 0; j < vCount; ++j) {
                 short status = along.status[i] ? along.status[i] : across.status[j];
@@ -303,7 +300,21 @@ short nlib_checked_surface_grid(const surface* s, const double* us, long uCount,
         }
         return NLIB_OK;
     });
-    return nlib::fail(status, "N_SURDER");
+}
+
+short nlib_checked_surface_grid(const surface* s, const double* us, long uCount, const double* vs,
+                                long vCount, point* points, long* failed) {
+    if (points == nullptr || failed == nullptr || uCount < 0 || vCount < 0 ||
+        (uCount > 0 && us == nullptr) || (vCount > 0 && vs == nullptr))
+        return nlib::fail(NLIB_BAD_ARGUMENT, "N_SURDER");
+    *failed = uCount * vCount;
+    if (short status = nlib::checkSurfaceShape(s)) {
+        *failed = 0;
+        return nlib::fail(status, "N_SURDER");
+    }
+    return nlib::fail(
+        nlib::surfacePointGrid(s, us, nullptr, uCount, vs, nullptr, vCount, points, failed),
+        "N_SURDER");
 }
 
 short N_surevn(const surface* s, double u, double v, short uSide, short vSide, point* p) {

@@ -23,7 +23,7 @@ struct Rectangle {
 
 // The point and its derivatives up to second order at (u, v) of a surface that has passed
 // checkSurface: d(i, j) is d^(i+j) S / du^i dv^j for i + j <= 2. Where only the point is wanted
-// (the grid of starts, the test of a step), it alone is computed, the same as at gives it.
+// (the test of a step), it alone is computed, the same as at gives it.
 class Sampler {
 public:
     Sampler(const surface* s, const Rectangle& r) : m_surface(s), m_rectangle(r) {}
@@ -33,9 +33,10 @@ public:
     const point& d(int i, int j) const { return m_ders[i * 3 + j]; }
     const point& position() const { return m_ders[0]; }
 
-private:
+    // The side from which a parameter is approached: from the middle of the range outwards.
     static short side(double t, double lo, double hi) { return t < (lo + hi) / 2.0 ? 1 : 2; }
 
+private:
     bool evaluate(double u, double v, int order) {
         return nlib::verifiedSurfaceDerivatives(
                    m_surface, u, v, side(u, m_rectangle.u0, m_rectangle.u1),
@@ -100,21 +101,31 @@ short N_gprsin(const surface* s, const point* p, double u0, double v0, double to
     Sampler sampler(s, r);
 
     // Starts: the grid points nearest to p, one for each place (a collapsed edge is one place
-    // for many parameters, and a start there can be stuck), and the given parameters.
+    // for many parameters, and a start there can be stuck), and the given parameters. The grid's
+    // points are those of the sampler, each parameter's basis found once.
     struct Start {
         double distance;
         point position;
         double u, v;
     };
+    double gus[kGrid + 1], gvs[kGrid + 1];
+    short uSides[kGrid + 1], vSides[kGrid + 1];
+    for (int i = 0; i <= kGrid; ++i) {
+        gus[i] = r.u0 + (r.u1 - r.u0) * i / kGrid;
+        gvs[i] = r.v0 + (r.v1 - r.v0) * i / kGrid;
+        uSides[i] = Sampler::side(gus[i], r.u0, r.u1);
+        vSides[i] = Sampler::side(gvs[i], r.v0, r.v1);
+    }
+    point points[(kGrid + 1) * (kGrid + 1)];
+    long failed = 0;
+    if (nlib::surfacePointGrid(s, gus, uSides, kGrid + 1, gvs, vSides, kGrid + 1, points,
+                               &failed) != NLIB_OK)
+        return nlib::fail(NLIB_DEGENERATE, "N_GPRSIN");
     std::vector<Start> grid;
     for (int i = 0; i <= kGrid; ++i) {
         for (int j = 0; j <= kGrid; ++j) {
-            const double gu = r.u0 + (r.u1 - r.u0) * i / kGrid;
-            const double gv = r.v0 + (r.v1 - r.v0) * j / kGrid;
-            if (!sampler.pointAt(gu, gv))
-                return nlib::fail(NLIB_DEGENERATE, "N_GPRSIN");
-            grid.push_back(
-                {nlib::length(nlib::sub(sampler.position(), *p)), sampler.position(), gu, gv});
+            const point& at = points[i * (kGrid + 1) + j];
+            grid.push_back({nlib::length(nlib::sub(at, *p)), at, gus[i], gvs[j]});
         }
     }
     std::sort(grid.begin(), grid.end(),
