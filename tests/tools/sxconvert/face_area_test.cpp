@@ -1,6 +1,7 @@
-// The developer's face-area measure: faces of known area read as a conversion reads them, loops
-// round and over a ball, and the program's --areas run.
+// The developer's face-area measure: faces of known area read as a conversion reads them and as
+// written to SAT, loops round and over a ball, and the program's --areas run.
 
+#include "converted_files.h"
 #include "converter_run.h"
 #include "cv_temp_file.h"
 #include "recording_logger.h"
@@ -99,6 +100,40 @@ TEST(SxFaceAreas, FacesOfKnownAreaAsTheConversionReadsThem) {
             EXPECT_EQ(result.faces[i].failure, "");
             EXPECT_NEAR(result.faces[i].measure.area, c.areas[i], 1e-4 * c.areas[i]) << i;
         }
+    }
+}
+
+// Faces written to SAT through the object model measure there as in the file: spline surfaces
+// whose loops have no parameter-space curves any more, dropped onto them and integrated along
+// lines of either parameter.
+TEST(SxFaceAreas, FacesWrittenToSatMeasureAsInTheFile) {
+    const char* const fixtures[] = {
+        // A whole sphere, its poles at the ends of its meridians.
+        "iges_kit_whole_sphere.igs",
+        // A sphere's cap round its pole, and a small one off it.
+        "iges_sphere_cap_clockwise_outer.igs",
+        "iges_kit_small_sphere_cap.igs",
+        // A torus less two holes across its seams.
+        "iges_torus_holes_across_seams.igs",
+        // A cylinder's discs and its side between seam edges.
+        "iges_cylinder_solid.igs",
+    };
+    for (const char* fixture : fixtures) {
+        SCOPED_TRACE(fixture);
+        const std::string written = CvTempPath(std::string(fixture) + ".sat");
+        SxConvertResult converted;
+        ASSERT_EQ(ConvertFile(kFixtures + fixture, written, converted), 1000);
+        SxAreaResult file, sat;
+        ASSERT_NO_FATAL_FAILURE(MeasureFixture(fixture, file));
+        sx::test::RecordingLogger logger;
+        SxConvertLog log(logger, nullptr);
+        ASSERT_EQ(SxMeasureAreas(written, log, nullptr, sat), 1000);
+        EXPECT_EQ(sat.unmeasured, 0u);
+        ASSERT_EQ(sat.faces.size(), file.faces.size());
+        for (std::size_t i = 0; i < file.faces.size(); ++i)
+            EXPECT_NEAR(sat.faces[i].measure.area, file.faces[i].measure.area,
+                        1e-6 * file.faces[i].measure.area)
+                << i;
     }
 }
 
