@@ -30,10 +30,10 @@ public:
     // outside the parameter rectangle is taken on its side.
     long Point(double u, double v, point& p, point& du, point& dv) const;
     long Point(double u, double v, point& p) const;
-    // The points and derivatives at count points of a line of constant parameter: the first
-    // parameter (u, or v when uFixed is false) is t, the other others[n]; ders[3 * n] to
-    // ders[3 * n + 2] receive p, du and dv, each as Point gives them up to rounding. What the
-    // points share along the line is computed once.
+    // The points and derivatives at count points of a line of constant parameter: the parameter
+    // held (u when uFixed, else v) is t, the other others[n]; ders[3 * n] to ders[3 * n + 2]
+    // receive p, du and dv, each as Point gives them up to rounding. What the points share along
+    // the line is computed once.
     long Tangents(bool uFixed, double t, const double* others, int count, point* ders) const;
     // Whether each side of the parameter rectangle (umin, umax, vmin, vmax) collapses to a point
     // within tolerance.
