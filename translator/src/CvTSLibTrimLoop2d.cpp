@@ -5,6 +5,7 @@
 
 #include "CvCommon.h"
 #include "CvNlibCurve.h"
+#include "CvPointerVectorGuard.h"
 #include "CvTSLibLoopSmoothing.h"
 #include "CvTSLibShared.h"
 #include "CvTSLibSurface.h"
@@ -283,9 +284,33 @@ long CvTSLibTrimLoop2d::ComputeLoopOrientation(IwOrTy& orientation) {
         status = m_curves.IsOkay();
     if (status != 1000)
         return status;
+    // Where the loop runs along a collapsed side of the surface (a pole) its joint is left open;
+    // the boundary of the face runs straight along that side in the parameter plane, and so does
+    // the line that bridges the joint for the sense of the loop.
+    CvStdVector<IwBSplineCurve*> bridges;
+    const CvPointerVectorGuard<IwBSplineCurve> bridgesGuard(bridges);
     IwTA<IwCurve*> curves;
-    for (unsigned i = 0; status == 1000 && i < m_curves.size(); ++i)
+    const unsigned count = m_curves.size();
+    for (unsigned i = 0; status == 1000 && i < count; ++i) {
         status = curves.Add(m_curves[i]);
+        const IwBSplineCurve* next = m_curves[(i + 1) % count];
+        IwVector3d end;
+        IwVector3d start;
+        if (status == 1000)
+            status = m_curves[i]->EvaluatePoint(m_curves[i]->GetNaturalInterval().GetMax(), end);
+        if (status == 1000)
+            status = next->EvaluatePoint(next->GetNaturalInterval().GetMin(), start);
+        if (status != 1000 || end.DistanceBetween(start) <= m_context.GetTolerance2d())
+            continue;
+        IwBSplineCurve* bridge = nullptr;
+        status = IwBSplineCurve::CreateLineSegment(m_context.GetContext(), 2, end, start, bridge);
+        if (status != 1000)
+            break;
+        bridges.push_back(bridge);
+        status = bridges.IsOkay();
+        if (status == 1000)
+            status = curves.Add(bridge);
+    }
     const IwTA<IwOrTy> noOrientations;
     if (status == 1000)
         status = CvTSLibTrimmingTools::ComputeLoopOrientation(curves, noOrientations, 0,
