@@ -278,6 +278,27 @@ long CvTSLibTrimLoop2d::CheckForSmallTolerance() {
     return status;
 }
 
+namespace {
+
+// Whether the straight from a to b in the parameter plane of surface runs along a side of it that
+// collapses to one point (a pole): its ends and its middle are one point in model space. A jump
+// across a seam also joins two parameters of one point, but its middle lies elsewhere.
+long RunsAlongCollapsedSide(const IwSurface& surface, const IwVector3d& a, const IwVector3d& b,
+                            double tolerance, bool& along) {
+    along = false;
+    IwVector3d points[3];
+    const IwVector2d at[3] = {IwVector2d(a.x, a.y), IwVector2d(b.x, b.y),
+                              IwVector2d(0.5 * (a.x + b.x), 0.5 * (a.y + b.y))};
+    for (int i = 0; i < 3; ++i)
+        if (const long status = surface.EvaluatePoint(at[i], points[i]); status != 1000)
+            return status;
+    along = points[0].DistanceBetween(points[1]) <= tolerance &&
+            points[0].DistanceBetween(points[2]) <= tolerance;
+    return 1000;
+}
+
+} // namespace
+
 long CvTSLibTrimLoop2d::ComputeLoopOrientation(IwOrTy& orientation) {
     long status = RequireSetUp();
     if (status == 1000)
@@ -301,6 +322,11 @@ long CvTSLibTrimLoop2d::ComputeLoopOrientation(IwOrTy& orientation) {
         if (status == 1000)
             status = next->EvaluatePoint(next->GetNaturalInterval().GetMin(), start);
         if (status != 1000 || end.DistanceBetween(start) <= m_context.GetTolerance2d())
+            continue;
+        bool alongPole = false;
+        status = RunsAlongCollapsedSide(*m_surface->GetSurface(), end, start,
+                                        m_context.GetTolerance3d(), alongPole);
+        if (status != 1000 || !alongPole)
             continue;
         IwBSplineCurve* bridge = nullptr;
         status = IwBSplineCurve::CreateLineSegment(m_context.GetContext(), 2, end, start, bridge);
