@@ -341,7 +341,13 @@ double PolygonArea(const std::string& path) {
 // loop's ends lie apart there: it was taken for no loop in the parameter plane, and its
 // model-space seam, read at the start of the turn, put the face on the other half, the hole
 // outside it. In the second the loop closes in the plane but for that piece; the hole was made
-// the face's outer loop and the face written was no connected shell.
+// the face's outer loop and the face written was no connected shell. Last the half of a band of
+// that sphere between 0.6 and pi - 0.6 from the pole, less a notch at its seam (half an ellipse in
+// the parameter plane, its apex a hundred-millionth of a radian off the equator, two conic pieces
+// meeting there), whose loop prefers its parameter-space curves: the notch became two edges
+// meeting at its apex, whose curves end there a hair apart; on the way out the piece of the seam
+// across the notch slipped through that gap, was taken for a piece of the face and cut the notch
+// out as a second face, the first face growing by it.
 TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
     struct Case {
         const char* fixture;
@@ -360,7 +366,8 @@ TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
           Case{"iges_torus_hole_joints_past_seam.igs", 37.874},
           Case{"iges_kit_cylinder_loops_keep_right.igs", 20 * std::numbers::pi},
           Case{"iges_kit_sphere_half_open_at_pole.igs", 150 * std::numbers::pi},
-          Case{"iges_kit_sphere_half_hole_named_outer.igs", 150 * std::numbers::pi}}) {
+          Case{"iges_kit_sphere_half_hole_named_outer.igs", 150 * std::numbers::pi},
+          Case{"iges_kit_sphere_notch_at_seam.igs", 489.949}}) {
         const double read = PolygonArea(kFixtures + k.fixture);
         EXPECT_NEAR(read, k.area, 0.005 * k.area) << k.fixture;
         for (const char* extension : {".sat", ".igs"}) {
