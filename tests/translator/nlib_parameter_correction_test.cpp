@@ -117,7 +117,8 @@ TEST_F(NlibParameterCorrectionTest, CompositeGivesOneCorrectedPiecePerPieceInOrd
 
 // A curve that keeps its direction through a knot repeated degree times but changes its speed
 // there cannot be fitted across that knot within a small tolerance; it is corrected stretch by
-// stretch. Cases: the knot of a single curve record and of a composite's member.
+// stretch, and the stretches are joined again into one curve, as the piece was given. Cases: such
+// a knot of a quadratic and of a cubic composite member.
 TEST_F(NlibParameterCorrectionTest, CurveIsCorrectedApartAtKnotsWhereItsSpeedChanges) {
     Fixture f;
     const double tolerance = 1e-6;
@@ -149,26 +150,20 @@ TEST_F(NlibParameterCorrectionTest, CurveIsCorrectedApartAtKnotsWhereItsSpeedCha
             << degree;
         std::unique_ptr<CvNlibCurve> corrected(made);
         const auto pieces = MemberEnds(corrected.get());
-        ASSERT_EQ(pieces.size(), 2u) << degree;
+        ASSERT_EQ(pieces.size(), 1u) << degree;
         ExpectPointNear(pieces[0].first, WarpedSurface::Map(P(0.1, 0.1)), tolerance);
-        ExpectPointNear(pieces[0].second, WarpedSurface::Map(P(0.3, 0.2)), tolerance);
-        ExpectPointNear(pieces[1].first, WarpedSurface::Map(P(0.3, 0.2)), tolerance);
-        ExpectPointNear(pieces[1].second, WarpedSurface::Map(P(0.9, 0.5)), tolerance);
-        // Every corrected stretch lies on the mapped curve.
-        const auto* chain = static_cast<const CvNlibCompositeCurve*>(corrected.get());
-        const double from[2] = {0.0, 0.5};
-        int stretch = 0;
-        for (CvNlibCurve* const* m = chain->Begin(); m != chain->End(); ++m, ++stretch) {
-            double t0 = 0.0;
-            double t1 = 0.0;
-            ASSERT_EQ((*m)->GetParameterRange(t0, t1), 1000);
-            for (int i = 0; i <= 10; ++i) {
-                point p{};
-                ASSERT_EQ((*m)->Evaluate(t0 + (t1 - t0) * i / 10.0, p), 1000);
-                const point expected =
-                    WarpedSurface::Map(nlib_test::pointAt(uv, from[stretch] + 0.05 * i));
-                EXPECT_LE(Distance(p, expected), 10 * tolerance) << degree << " " << i;
-            }
+        ExpectPointNear(pieces[0].second, WarpedSurface::Map(P(0.9, 0.5)), tolerance);
+        // The joined curve lies on the mapped curve throughout, through the joint at the knot.
+        const CvNlibCurve* joinedPiece =
+            *static_cast<const CvNlibCompositeCurve*>(corrected.get())->Begin();
+        double t0 = 0.0;
+        double t1 = 0.0;
+        ASSERT_EQ(joinedPiece->GetParameterRange(t0, t1), 1000);
+        for (int i = 0; i <= 20; ++i) {
+            point p{};
+            ASSERT_EQ(joinedPiece->Evaluate(t0 + (t1 - t0) * i / 20.0, p), 1000);
+            const point expected = WarpedSurface::Map(nlib_test::pointAt(uv, 0.05 * i));
+            EXPECT_LE(Distance(p, expected), 10 * tolerance) << degree << " " << i;
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "CvNlibCollectionShared.h"
 #include "CvNlibCurveComposite.h"
+#include "CvNlibCurveShared.h"
 #include "CvNlibStack.h"
 #include "CvStdAutoPtr.h"
 #include "CvStdVector.h"
@@ -61,8 +62,9 @@ long JointKnots(curve* uv, CvStdVector<double>& joints) {
     return joints.IsOkay();
 }
 
-// uv carried over as one corrected curve per stretch between its joint knots, appended to
-// corrected.
+// uv carried over stretch by stretch between its joint knots, the corrected stretches joined end
+// to end into one curve (in ws) appended to corrected: the piece stays one curve, as the sender
+// gave it, and its trims one edge.
 long CorrectPiece(const CvNlibSurface* surface, curve* uv, double tolerance, stacks* ws,
                   CvNlibCompositeCurve& corrected) {
     CvStdVector<double> cuts;
@@ -76,27 +78,36 @@ long CorrectPiece(const CvNlibSurface* surface, curve* uv, double tolerance, sta
     cuts.push_back(end);
     if (const long status = cuts.IsOkay(); status != 1000)
         return status;
-    CvNlibStack scratch;
-    for (unsigned i = 0; i + 1 < cuts.size(); ++i) {
-        curve* stretch = uv;
-        if (cuts.size() > 2) {
+    curve* piece = nullptr;
+    if (cuts.size() == 2) {
+        if (const long status = CorrectForNurbsParameterization(surface, uv, tolerance, ws, piece);
+            status != 1000)
+            return status;
+    } else {
+        CvNlibStack scratch;
+        CvStdVector<curve*> stretches;
+        for (unsigned i = 0; i + 1 < cuts.size(); ++i) {
+            curve* stretch = nullptr;
             if (const long status = MakeRawCurve(scratch(), stretch); status != 1000)
                 return status;
             if (N_toocsg(uv, cuts[i], cuts[i + 1], stretch, scratch(), scratch()) != 0)
                 return 1001;
+            curve* mapped = nullptr;
+            if (const long status =
+                    CorrectForNurbsParameterization(surface, stretch, tolerance, scratch(), mapped);
+                status != 1000)
+                return status;
+            stretches.push_back(mapped);
+            if (const long status = stretches.IsOkay(); status != 1000)
+                return status;
         }
-        curve* piece = nullptr;
-        if (const long status =
-                CorrectForNurbsParameterization(surface, stretch, tolerance, ws, piece);
-            status != 1000)
-            return status;
-        CvNlibCURVE* wrapped = new CvNlibCURVE(piece, ws);
-        if (!wrapped)
-            return ReportCollectionOutOfMemory(__LINE__);
-        if (const long status = corrected.AddCurve(wrapped); status != 1000)
+        if (const long status = JoinNurbsPieces(ws, tolerance, stretches, piece); status != 1000)
             return status;
     }
-    return 1000;
+    CvNlibCURVE* wrapped = new CvNlibCURVE(piece, ws);
+    if (!wrapped)
+        return ReportCollectionOutOfMemory(__LINE__);
+    return corrected.AddCurve(wrapped);
 }
 
 // 1005 with a continuing assertion for a surface that cannot map its parameters.
