@@ -115,6 +115,59 @@ TEST_F(NlibParameterCorrectionTest, CompositeGivesOneCorrectedPiecePerPieceInOrd
         EXPECT_EQ((*m)->GetMinorType(), CvNlibCurveMinorNurbs);
 }
 
+// A curve that keeps its direction through a knot repeated degree times but changes its speed
+// there cannot be fitted across that knot within a small tolerance; it is corrected stretch by
+// stretch, and the stretches are joined again into one curve, as the piece was given. Cases: such
+// a knot of a quadratic and of a cubic composite member.
+TEST_F(NlibParameterCorrectionTest, CurveIsCorrectedApartAtKnotsWhereItsSpeedChanges) {
+    Fixture f;
+    const double tolerance = 1e-6;
+    const auto joined = [&f](short degree) {
+        const std::vector<hpoint> line =
+            degree == 2
+                ? std::vector<hpoint>{{0.1, 0.1, 0, 1},
+                                      {0.2, 0.15, 0, 1},
+                                      {0.3, 0.2, 0, 1},
+                                      {0.6, 0.35, 0, 1},
+                                      {0.9, 0.5, 0, 1}}
+                : std::vector<hpoint>{{0.1, 0.1, 0, 1}, {0.15, 0.125, 0, 1}, {0.25, 0.175, 0, 1},
+                                      {0.3, 0.2, 0, 1}, {0.5, 0.3, 0, 1},    {0.7, 0.4, 0, 1},
+                                      {0.9, 0.5, 0, 1}};
+        const std::vector<double> knots =
+            degree == 2 ? std::vector<double>{0, 0, 0, 0.5, 0.5, 1, 1, 1}
+                        : std::vector<double>{0, 0, 0, 0, 0.5, 0.5, 0.5, 1, 1, 1, 1};
+        return nlib_test::makeCurve(f.ws(), degree, line, knots);
+    };
+    for (const short degree : {2, 3}) {
+        curve* uv = joined(degree);
+        ASSERT_NE(uv, nullptr) << degree;
+        CvNlibCompositeCurve composite;
+        ASSERT_EQ(composite.AddCurve(new CvNlibCURVE(uv, f.ws())), 1000);
+        CvNlibCurve* made = nullptr;
+        ASSERT_EQ(
+            CorrectForNurbsParameterization(f.warped.get(), &composite, tolerance, f.ws(), made),
+            1000)
+            << degree;
+        std::unique_ptr<CvNlibCurve> corrected(made);
+        const auto pieces = MemberEnds(corrected.get());
+        ASSERT_EQ(pieces.size(), 1u) << degree;
+        ExpectPointNear(pieces[0].first, WarpedSurface::Map(P(0.1, 0.1)), tolerance);
+        ExpectPointNear(pieces[0].second, WarpedSurface::Map(P(0.9, 0.5)), tolerance);
+        // The joined curve lies on the mapped curve throughout, through the joint at the knot.
+        const CvNlibCurve* joinedPiece =
+            *static_cast<const CvNlibCompositeCurve*>(corrected.get())->Begin();
+        double t0 = 0.0;
+        double t1 = 0.0;
+        ASSERT_EQ(joinedPiece->GetParameterRange(t0, t1), 1000);
+        for (int i = 0; i <= 20; ++i) {
+            point p{};
+            ASSERT_EQ(joinedPiece->Evaluate(t0 + (t1 - t0) * i / 20.0, p), 1000);
+            const point expected = WarpedSurface::Map(nlib_test::pointAt(uv, 0.05 * i));
+            EXPECT_LE(Distance(p, expected), 10 * tolerance) << degree << " " << i;
+        }
+    }
+}
+
 TEST_F(NlibParameterCorrectionTest, FailuresGiveNoCurve) {
     Fixture f;
     const CvNlibSURFACE plain(const_cast<surface*>(f.warped->GetSurface()), f.ws());

@@ -16,6 +16,7 @@ long CorrectForNurbsParameterization(const CvNlibSurface* surface, const curve* 
                                      double tolerance, stacks* ws, curve*& out);
 
 // A new composite curve (owned by the caller) with one corrected piece, in ws, per NURBS piece
-// of uv split at its tangent breaks, in order.
+// of uv split at its tangent breaks, in order; a piece is corrected stretch by stretch between its
+// knots repeated degree times and the stretches joined again.
 long CorrectForNurbsParameterization(const CvNlibSurface* surface, const CvNlibCurve* uv,
                                      double tolerance, stacks* ws, CvNlibCurve*& out);

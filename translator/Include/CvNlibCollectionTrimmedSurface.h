@@ -53,9 +53,13 @@ public:
     // Each true when there are no loops.
     bool HasModelSpaceLoops() const;
     bool HasParameterSpaceLoops() const;
+    // A loop also looks okay when its parameter-space curve closes only across a side of the
+    // surface that collapses to a point (see the loop's own test for the rest).
     bool DoParameterSpaceLoopsLookOkay() const;
     // Loops without a parameter-space curve are skipped.
     bool AreAllParameterCurvesIsoCurves() const;
+    // Whether there are loops and each states that its parameter-space curve is to be preferred.
+    bool DoAllLoopsPreferParameterSpace() const;
 
     // An owning copy with the flags and copies of the loops and attributes; null on failure.
     long MakeCopy(CvNlibTrimmedSurface*& copy) const;

@@ -2,6 +2,7 @@
 
 #include "CvNlibCollectionShared.h"
 #include "CvNlibCurveComposite.h"
+#include "CvNlibCurveShared.h"
 #include "CvNlibStack.h"
 #include "CvStdAutoPtr.h"
 #include "CvStdVector.h"
@@ -10,6 +11,7 @@
 #include "nlib/approximation.h"
 #include "nlib/builders.h"
 #include "nlib/evaluation.h"
+#include "nlib/splitting.h"
 
 namespace {
 
@@ -37,6 +39,75 @@ long MappedPoint(const CvNlibSurface* surface, const curve* uv, double t, short 
     if (N_curevn(uv, t, side, &p) != 0)
         return 1001;
     return surface->CorrectForNurbsParameterization(p.x, p.y, p.x, p.y);
+}
+
+// The parameters inside uv's range at which a knot repeats degree times or more: the curve may
+// keep its direction there and still change its speed, and a mapped curve fitted across such a
+// knot stays off it by a share of that change however finely it is cut.
+long JointKnots(curve* uv, CvStdVector<double>& joints) {
+    short degree = 0;
+    long last = 0;
+    double* knots = nullptr;
+    if (U_curdeg(uv, &degree) != 0 || U_curknp(uv, &last, &knots) != 0)
+        return 1001;
+    const long end = last - degree;
+    for (long i = degree + 1; i < end;) {
+        long repeat = 1;
+        while (i + repeat < end && knots[i + repeat] == knots[i])
+            ++repeat;
+        if (repeat >= degree && knots[i] > knots[degree] && knots[i] < knots[end])
+            joints.push_back(knots[i]);
+        i += repeat;
+    }
+    return joints.IsOkay();
+}
+
+// uv carried over stretch by stretch between its joint knots, the corrected stretches joined end
+// to end into one curve (in ws) appended to corrected: the piece stays one curve, as the sender
+// gave it, and its trims one edge.
+long CorrectPiece(const CvNlibSurface* surface, curve* uv, double tolerance, stacks* ws,
+                  CvNlibCompositeCurve& corrected) {
+    CvStdVector<double> cuts;
+    double start = 0.0;
+    double end = 0.0;
+    if (U_curpar(uv, &start, &end) != 0)
+        return 1001;
+    cuts.push_back(start);
+    if (const long status = JointKnots(uv, cuts); status != 1000)
+        return status;
+    cuts.push_back(end);
+    if (const long status = cuts.IsOkay(); status != 1000)
+        return status;
+    curve* piece = nullptr;
+    if (cuts.size() == 2) {
+        if (const long status = CorrectForNurbsParameterization(surface, uv, tolerance, ws, piece);
+            status != 1000)
+            return status;
+    } else {
+        CvNlibStack scratch;
+        CvStdVector<curve*> stretches;
+        for (unsigned i = 0; i + 1 < cuts.size(); ++i) {
+            curve* stretch = nullptr;
+            if (const long status = MakeRawCurve(scratch(), stretch); status != 1000)
+                return status;
+            if (N_toocsg(uv, cuts[i], cuts[i + 1], stretch, scratch(), scratch()) != 0)
+                return 1001;
+            curve* mapped = nullptr;
+            if (const long status =
+                    CorrectForNurbsParameterization(surface, stretch, tolerance, scratch(), mapped);
+                status != 1000)
+                return status;
+            stretches.push_back(mapped);
+            if (const long status = stretches.IsOkay(); status != 1000)
+                return status;
+        }
+        if (const long status = JoinNurbsPieces(ws, tolerance, stretches, piece); status != 1000)
+            return status;
+    }
+    CvNlibCURVE* wrapped = new CvNlibCURVE(piece, ws);
+    if (!wrapped)
+        return ReportCollectionOutOfMemory(__LINE__);
+    return corrected.AddCurve(wrapped);
 }
 
 // 1005 with a continuing assertion for a surface that cannot map its parameters.
@@ -95,14 +166,7 @@ long CorrectForNurbsParameterization(const CvNlibSurface* surface, const CvNlibC
     if (!corrected.get())
         return ReportCollectionOutOfMemory(__LINE__);
     for (unsigned i = 0; i < pieces.size(); ++i) {
-        curve* piece = nullptr;
-        status = CorrectForNurbsParameterization(surface, pieces[i], tolerance, ws, piece);
-        if (status != 1000)
-            return status;
-        CvNlibCURVE* wrapped = new CvNlibCURVE(piece, ws);
-        if (!wrapped)
-            return ReportCollectionOutOfMemory(__LINE__);
-        status = corrected->AddCurve(wrapped);
+        status = CorrectPiece(surface, pieces[i], tolerance, ws, *corrected);
         if (status != 1000)
             return status;
     }

@@ -3,10 +3,39 @@
 #include "CvBoxFunctions.h"
 #include "CvNlibCollectionShared.h"
 #include "CvNlibSurfaceWrappers.h"
+#include "CvPointFunctions.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+// Model-space points closer than this share of their size (plus one) are one point.
+constexpr double kSamePointShare = 1e-6;
+
+// Whether the parameter-space curve of loop, open in the parameter plane, closes across a side of
+// surface that collapses to one point (a pole): its ends lie on one iso-line whose ends and middle
+// all are one point in model space. Senders leave out the curve along such a side, which adds
+// nothing in model space.
+bool ClosesAcrossCollapsedSide(const CvNlibTrimLoop& loop, const CvNlibSurface* surface) {
+    const CvNlibCurve* uv = loop.GetParameterSpaceLoop();
+    point start{};
+    point end{};
+    if (!uv || !surface || !surface->CanEvaluate() || uv->GetEndPoints(start, end) != 1000)
+        return false;
+    const double along = std::max(std::fabs(start.x - end.x), std::fabs(start.y - end.y));
+    if (std::min(std::fabs(start.x - end.x), std::fabs(start.y - end.y)) > 1e-9 * (1.0 + along))
+        return false;
+    point ends[3]{};
+    if (surface->Evaluate(start.x, start.y, ends[0]) != 1000 ||
+        surface->Evaluate(end.x, end.y, ends[1]) != 1000 ||
+        surface->Evaluate((start.x + end.x) / 2, (start.y + end.y) / 2, ends[2]) != 1000)
+        return false;
+    const double size =
+        1.0 + std::max({std::fabs(ends[0].x), std::fabs(ends[0].y), std::fabs(ends[0].z)});
+    return Distance(ends[0], ends[1]) <= kSamePointShare * size &&
+           Distance(ends[0], ends[2]) <= kSamePointShare * size;
+}
 
 // Deletes the loops of a list that a failed step made (free slots are null).
 void DeleteLoops(CvStdVector<CvNlibTrimLoop*>& list) {
@@ -157,9 +186,17 @@ bool CvNlibTrimmedSurface::HasParameterSpaceLoops() const {
 }
 
 bool CvNlibTrimmedSurface::DoParameterSpaceLoopsLookOkay() const {
-    return std::all_of(m_loops.begin(), m_loops.end(), [](const CvNlibTrimLoop* loop) {
-        return loop->DoesParameterSpaceLoopLookOkay();
+    return std::all_of(m_loops.begin(), m_loops.end(), [this](const CvNlibTrimLoop* loop) {
+        return loop->DoesParameterSpaceLoopLookOkay() ||
+               ClosesAcrossCollapsedSide(*loop, m_surface);
     });
+}
+
+bool CvNlibTrimmedSurface::DoAllLoopsPreferParameterSpace() const {
+    return m_loops.size() != 0 &&
+           std::all_of(m_loops.begin(), m_loops.end(), [](const CvNlibTrimLoop* loop) {
+               return loop->GetPreference() == CvNlibTrimLoopPreferenceParameterSpace;
+           });
 }
 
 bool CvNlibTrimmedSurface::AreAllParameterCurvesIsoCurves() const {

@@ -95,7 +95,11 @@ bool CvNlibObjectToTSLib::ShouldWePreferParameterLoops(const CvNlibSurface* surf
 bool CvNlibObjectToTSLib::ShouldWePreferParameterLoops(const CvNlibTrimmedSurface* trimmed) const {
     if (!trimmed->DoParameterSpaceLoopsLookOkay())
         return false;
-    if (CanUseParameterLoops(trimmed) && trimmed->AreAllParameterCurvesIsoCurves())
+    // A loop's model-space curve that runs along a seam does not say on which side of it the
+    // face lies; the sender's parameter-space curves do, so the sender's stated preference
+    // for them is taken.
+    if (CanUseParameterLoops(trimmed) &&
+        (trimmed->AreAllParameterCurvesIsoCurves() || trimmed->DoAllLoopsPreferParameterSpace()))
         return true;
     return ShouldWePreferParameterLoops(trimmed->GetSurface());
 }

@@ -165,6 +165,41 @@ bool IsIsoRectangleLoop(const CvNlibTrimmedSurface* trimmed, const CvTSLibTrimLo
            domain.ClampPoint2d(bounds.GetMax()).DistanceBetween(bounds.GetMax()) <= tol;
 }
 
+// Whether the box of outer holds the box of inner (within tol).
+bool BoxHolds(const IwExtent2d& outer, const IwExtent2d& inner, double tol) {
+    return outer.Contains(inner.GetMin(), tol) && outer.Contains(inner.GetMax(), tol);
+}
+
+// On a surface closed round a seam any loop of a face can be named its outer loop (on a sphere
+// each loop parts the surface in two), but in the parameter plane the face lies inside one loop
+// that holds all the others. When the first loop's box does not hold every other loop's and one
+// other loop's box does, that loop goes first.
+long PutEnclosingLoopFirst(CvStdVector<CvTSLibTrimLoop2d*>& loops, double tol) {
+    CvStdVector<IwExtent2d> boxes;
+    for (const CvTSLibTrimLoop2d* loop : loops) {
+        boxes.push_back(IwExtent2d());
+        if (const long status = boxes.IsOkay(); status != 1000)
+            return status;
+        if (const long status = loop->Bounds(boxes.back()); status != 1000)
+            return status;
+    }
+    const auto holdsAll = [&](unsigned outer) {
+        for (unsigned i = 0; i < boxes.size(); ++i)
+            if (i != outer && !BoxHolds(boxes[outer], boxes[i], tol))
+                return false;
+        return true;
+    };
+    if (holdsAll(0))
+        return 1000;
+    for (unsigned i = 1; i < loops.size(); ++i) {
+        if (!holdsAll(i))
+            continue;
+        std::swap(loops[0], loops[i]);
+        return 1000;
+    }
+    return 1000;
+}
+
 // The 2D kit curves of the parameter-space curve uv of a loop on surface; when the surface's
 // parameters are not its NURBS form's (own false), uv is carried onto the NURBS form first.
 long ConvertParameterCurve(CvNlibObjectToTSLib& converter, const CvNlibSurface* surface, bool own,
@@ -344,6 +379,10 @@ long CvNlibObjectToTSLib::ConvertTrimmedSurfaceParameterLoops(const CvNlibTrimme
         return 1001;
     for (CvTSLibTrimLoop2d* loop : loops.Loops()) {
         if (const long status = loop->CleanUp(); status != 1000)
+            return status;
+    }
+    if (trimmed->AreTrimLoopsCorrectlyOrdered() && !trimmed->IsOuterTrimLoopNatural()) {
+        if (const long status = PutEnclosingLoopFirst(loops.Loops(), m_uvTolerance); status != 1000)
             return status;
     }
     return AssembleFace(context, std::move(surface), loops.Loops(), trimmed, true, out);

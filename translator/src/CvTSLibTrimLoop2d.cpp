@@ -5,6 +5,7 @@
 
 #include "CvCommon.h"
 #include "CvNlibCurve.h"
+#include "CvPointerVectorGuard.h"
 #include "CvTSLibLoopSmoothing.h"
 #include "CvTSLibShared.h"
 #include "CvTSLibSurface.h"
@@ -277,15 +278,65 @@ long CvTSLibTrimLoop2d::CheckForSmallTolerance() {
     return status;
 }
 
+namespace {
+
+// Whether the straight from a to b in the parameter plane of surface runs along a side of it that
+// collapses to one point (a pole): its ends and its middle are one point in model space. A jump
+// across a seam also joins two parameters of one point, but its middle lies elsewhere.
+long RunsAlongCollapsedSide(const IwSurface& surface, const IwVector3d& a, const IwVector3d& b,
+                            double tolerance, bool& along) {
+    along = false;
+    IwVector3d points[3];
+    const IwVector2d at[3] = {IwVector2d(a.x, a.y), IwVector2d(b.x, b.y),
+                              IwVector2d(0.5 * (a.x + b.x), 0.5 * (a.y + b.y))};
+    for (int i = 0; i < 3; ++i)
+        if (const long status = surface.EvaluatePoint(at[i], points[i]); status != 1000)
+            return status;
+    along = points[0].DistanceBetween(points[1]) <= tolerance &&
+            points[0].DistanceBetween(points[2]) <= tolerance;
+    return 1000;
+}
+
+} // namespace
+
 long CvTSLibTrimLoop2d::ComputeLoopOrientation(IwOrTy& orientation) {
     long status = RequireSetUp();
     if (status == 1000)
         status = m_curves.IsOkay();
     if (status != 1000)
         return status;
+    // Where the loop runs along a collapsed side of the surface (a pole) its joint is left open;
+    // the boundary of the face runs straight along that side in the parameter plane, and so does
+    // the line that bridges the joint for the sense of the loop.
+    CvStdVector<IwBSplineCurve*> bridges;
+    const CvPointerVectorGuard<IwBSplineCurve> bridgesGuard(bridges);
     IwTA<IwCurve*> curves;
-    for (unsigned i = 0; status == 1000 && i < m_curves.size(); ++i)
+    const unsigned count = m_curves.size();
+    for (unsigned i = 0; status == 1000 && i < count; ++i) {
         status = curves.Add(m_curves[i]);
+        const IwBSplineCurve* next = m_curves[(i + 1) % count];
+        IwVector3d end;
+        IwVector3d start;
+        if (status == 1000)
+            status = m_curves[i]->EvaluatePoint(m_curves[i]->GetNaturalInterval().GetMax(), end);
+        if (status == 1000)
+            status = next->EvaluatePoint(next->GetNaturalInterval().GetMin(), start);
+        if (status != 1000 || end.DistanceBetween(start) <= m_context.GetTolerance2d())
+            continue;
+        bool alongPole = false;
+        status = RunsAlongCollapsedSide(*m_surface->GetSurface(), end, start,
+                                        m_context.GetTolerance3d(), alongPole);
+        if (status != 1000 || !alongPole)
+            continue;
+        IwBSplineCurve* bridge = nullptr;
+        status = IwBSplineCurve::CreateLineSegment(m_context.GetContext(), 2, end, start, bridge);
+        if (status != 1000)
+            break;
+        bridges.push_back(bridge);
+        status = bridges.IsOkay();
+        if (status == 1000)
+            status = curves.Add(bridge);
+    }
     const IwTA<IwOrTy> noOrientations;
     if (status == 1000)
         status = CvTSLibTrimmingTools::ComputeLoopOrientation(curves, noOrientations, 0,

@@ -101,6 +101,19 @@ long IsCollapsedSide(const IwSurface& surface, const IwVector2d& a, const IwVect
     return IW_SUCCESS;
 }
 
+// Starts each piece where the one before it ends when the two lie within slack: two edges'
+// curves end within the tolerance of their vertex, and a ray level with such a gap would pass
+// through it (or one level with an overlap meet a step back between the two), misreading the
+// side its point lies on.
+void MeetEndsAHairApart(std::vector<std::vector<IwVector2d>>& pieces, double slack) {
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        std::vector<IwVector2d>& next = pieces[(p + 1) % pieces.size()];
+        if (!pieces[p].empty() && !next.empty() &&
+            pieces[p].back().DistanceBetween(next.front()) <= slack)
+            next.front() = pieces[p].back();
+    }
+}
+
 } // namespace
 
 long FaceUVTrace::Trace(const IwFace& face, double tolerance) {
@@ -129,6 +142,7 @@ long FaceUVTrace::Trace(const IwFace& face, double tolerance) {
                     return status;
         MovePiecesOnSeams(pieces, slack);
         PutEndsOnSeams(pieces, slack);
+        MeetEndsAHairApart(pieces, slack);
         Loop loop;
         bool joined = !pieces.empty();
         bool acrossSeam = false;

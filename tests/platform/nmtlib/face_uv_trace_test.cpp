@@ -1,5 +1,6 @@
 // Which parameter points a face's traced boundary holds: a loop that passes a pole and runs along
-// a seam given at the far bound, and loops that run round the seam of a cylinder.
+// a seam given at the far bound, one whose pieces end a hair apart, and loops that run round the
+// seam of a cylinder.
 #include "face_fixture.h"
 
 #include "IwEdgeuse.h"
@@ -76,6 +77,36 @@ TEST_F(FaceUVTraceTest, ClockwiseWedgeThroughThePoleWithItsSeamAtTheNearBoundHol
     };
     for (const auto& c : cases)
         EXPECT_EQ(trace.Contains(c.uv), c.inside) << c.uv.x << ", " << c.uv.y;
+}
+
+// The wedge above, its meridian starting a hair from the parallel's end, short of it or past it,
+// as two edges' curves end within the tolerance of their vertex; points level with that joint.
+// Through the gap a ray from them along v once passed between the two ends, met the seam beyond
+// and read the points below the wedge as inside it; across the overlap it must not meet a step
+// back between the two ends first.
+TEST_F(FaceUVTraceTest, PiecesEndingAHairApartBoundTheFaceAtTheirJoint) {
+    constexpr double kHair = 1e-7;
+    const struct {
+        const char* name;
+        double start;
+        std::vector<std::pair<double, bool>> points;
+    } cases[] = {
+        {"gap", 1 - kHair, {{1.75 * kPi, true}, {1.4 * kPi, false}, {0.5 * kPi, false}}},
+        {"overlap", 1 + kHair, {{1.4 * kPi, false}, {0.5 * kPi, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IwFace* face = FaceOver(Cap());
+        SetLoop(*face, {{{1, 2 * kPi}, {1, 1.5 * kPi}},
+                        {{c.start, 1.5 * kPi}, {0, 1.5 * kPi}},
+                        {{0, 0}, {1, 0}}});
+        nmtlib::FaceUVTrace trace;
+        ASSERT_EQ(trace.Trace(*face, 1e-6), IW_SUCCESS);
+        const double level = (1 + c.start) / 2;
+        for (const auto& [v, inside] : c.points)
+            EXPECT_EQ(trace.Contains(IwVector2d(level, v)), inside) << v;
+        EXPECT_FALSE(trace.Contains(IwVector2d(0.5, 1.4 * kPi)));
+    }
 }
 
 // Faces of the cylinder of radius 1 and height 2 (u round its axis, v up it) bounded by circles

@@ -330,10 +330,24 @@ double PolygonArea(const std::string& path) {
 // of polylines 5e-5 off it, one round the corner of both seams whose joints on the seam round the
 // axis lie a millionth of a turn past it, one across that seam: the piece of the seam inside the
 // first hole was taken for a piece of the face, its end on the joint traced a hair off the seam.
-// Its area is that of the torus less the ellipses its holes follow. Last a cylinder of radius 2
+// Its area is that of the torus less the ellipses its holes follow. Then a cylinder of radius 2
 // and height 5 bounded by its end circles, both loops keeping the face on their right: each runs
 // once round the seam, and the seam was read as lying outside the face, which was then left with
-// a loop that does not close in the parameter plane.
+// a loop that does not close in the parameter plane. Next two faces of a sphere of radius 10, the
+// half between the meridians at 180 and 360 degrees less the hole from 60 to 120 degrees from the
+// pole and from 225 to 315 degrees round it (area 150 pi), whose file names the hole the outer
+// loop, as any loop of a face on a sphere may be named; the loop round the half leaves out its
+// piece along the south pole, and its loops prefer their parameter-space curves. In the first the
+// loop's ends lie apart there: it was taken for no loop in the parameter plane, and its
+// model-space seam, read at the start of the turn, put the face on the other half, the hole
+// outside it. In the second the loop closes in the plane but for that piece; the hole was made
+// the face's outer loop and the face written was no connected shell. Last the half of a band of
+// that sphere between 0.6 and pi - 0.6 from the pole, less a notch at its seam (half an ellipse in
+// the parameter plane, its apex a hundred-millionth of a radian off the equator, two conic pieces
+// meeting there), whose loop prefers its parameter-space curves: the notch became two edges
+// meeting at its apex, whose curves end there a hair apart; on the way out the piece of the seam
+// across the notch slipped through that gap, was taken for a piece of the face and cut the notch
+// out as a second face, the first face growing by it.
 TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
     struct Case {
         const char* fixture;
@@ -350,7 +364,10 @@ TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
           Case{"iges_torus_holes_across_seams.igs",
                400 * std::numbers::pi * std::numbers::pi - 2 * (16 + 10 * std::sin(0.4)) - 18},
           Case{"iges_torus_hole_joints_past_seam.igs", 37.874},
-          Case{"iges_kit_cylinder_loops_keep_right.igs", 20 * std::numbers::pi}}) {
+          Case{"iges_kit_cylinder_loops_keep_right.igs", 20 * std::numbers::pi},
+          Case{"iges_kit_sphere_half_open_at_pole.igs", 150 * std::numbers::pi},
+          Case{"iges_kit_sphere_half_hole_named_outer.igs", 150 * std::numbers::pi},
+          Case{"iges_kit_sphere_notch_at_seam.igs", 489.949}}) {
         const double read = PolygonArea(kFixtures + k.fixture);
         EXPECT_NEAR(read, k.area, 0.005 * k.area) << k.fixture;
         for (const char* extension : {".sat", ".igs"}) {
