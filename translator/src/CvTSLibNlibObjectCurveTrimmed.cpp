@@ -54,6 +54,21 @@ long ProjectPointOntoCurve(const IwVector3d& p, IwBSplineCurve& kitCurve, double
     return kitCurve.EvaluatePoint(t, onCurve);
 }
 
+// Where the trim point p, whose foot on kitCurve is q, lies no nearer to q than to the curve's end
+// at bound (and farther than tol from that end), t becomes bound and kept is set: the point lies
+// off the curve beyond that end.
+long KeepEndBeyondTrimPoint(const IwBSplineCurve& kitCurve, const IwVector3d& p,
+                            const IwVector3d& q, double bound, double tol, double& t, bool& kept) {
+    IwVector3d end;
+    if (const long status = kitCurve.EvaluatePoint(bound, end); status != 1000)
+        return status;
+    const double offEnd = end.DistanceBetween(p);
+    kept = offEnd > tol && q.DistanceBetween(p) >= offEnd;
+    if (kept)
+        t = bound;
+    return 1000;
+}
+
 // A copy of curve in context; a failed allocation is reported to the kit's error hook.
 long CopyCurve(const IwBSplineCurve& curve, const IwContext& context,
                std::unique_ptr<IwBSplineCurve>& copy) {
@@ -167,7 +182,19 @@ long CvNlibObjectToTSLib::ConvertTrimmedCurve(unsigned dim, const CvNlib3DTrimme
         }
     }
 
-    if ((d0 > tol && q0.DistanceBetween(p0) >= d0) || (d1 > tol && q1.DistanceBetween(p1) >= d1)) {
+    // A trim point whose foot lies no nearer to it than the curve's own end on its side lies
+    // beyond that end: the curve keeps that end, and the other end is still cut at its point.
+    bool keptLow = false;
+    bool keptHigh = false;
+    if (const long status = KeepEndBeyondTrimPoint(*k, reversed ? p1 : p0, reversed ? q1 : q0,
+                                                   interval.GetMin(), tol, t0, keptLow);
+        status != 1000)
+        return status;
+    if (const long status = KeepEndBeyondTrimPoint(*k, reversed ? p0 : p1, reversed ? q0 : q1,
+                                                   interval.GetMax(), tol, t1, keptHigh);
+        status != 1000)
+        return status;
+    if (keptLow && keptHigh) {
         if (!reversed)
             return ConvertCurve(dim, base, out);
         CvNlibCurve* made = nullptr;

@@ -4,6 +4,7 @@
 #include "CvTSLibShellConvertor.h"
 
 #include "CvNlibCollectionBrep.h"
+#include "CvNlibCurve.h"
 #include "CvNlibObjectToTSLib.h"
 #include "CvPointerVectorGuard.h"
 #include "CvStdSet.h"
@@ -117,6 +118,15 @@ long CollectFaceVertices(const CvNlibSolidComponents& components, const CvNlibSo
     for (const unsigned vertex : vertices)
         points.push_back(CvConvertPoint(components.GetVertex(vertex)));
     return points.IsOkay();
+}
+
+// The tolerance of the kit edge made from edge. A tolerant edge whose curve runs on the surface
+// of one of its faces (its parameter-space curve there) lies within the edge's tolerance of the
+// edge's own course, which lies within it of the other faces: the curve may stand twice the
+// tolerance off them.
+double KitEdgeTolerance(const CvNlibSolidEdge& edge) {
+    const bool onFace = edge.curve && edge.curve->GetMinorType() == CvNlibCurveMinorOnSurface;
+    return onFace ? 2.0 * edge.tolerance : edge.tolerance;
 }
 
 } // namespace
@@ -333,7 +343,7 @@ long CvTSLibShellConvertor::ConvertEdge(unsigned edgeIndex, double tolerance,
     std::unique_ptr<IwBSplineCurve> curve(made);
     PendingRecord<IwEdgeData> pending;
     IwEdgeData& record = pending.record;
-    record.tolerance = std::max(edge.tolerance, tolerance);
+    record.tolerance = std::max(KitEdgeTolerance(edge), tolerance);
     record.curve = m_data->curves.GetSize();
     if (const long status = m_data->curves.Add(curve.get()); status != IW_SUCCESS)
         return status;

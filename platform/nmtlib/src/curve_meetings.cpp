@@ -5,6 +5,7 @@
 #include "IwNlibRecord.h"
 #include "bspline_records.h"
 #include "nlib/splitting.h"
+#include "sampling.h"
 #include "segment_nearest.h"
 
 #include <algorithm>
@@ -130,14 +131,9 @@ long MakePiece(const IwBSplineCurve& curve, const IwExtent1d& interval, int dept
 // The curve's knot spans within interval, as pieces.
 long SpanPieces(const IwBSplineCurve& curve, const IwExtent1d& interval,
                 std::vector<Piece>& pieces) {
-    IwTA<double> knots;
-    if (const long status = curve.GetKnots(knots, nullptr); status != IW_SUCCESS)
+    std::vector<double> breaks;
+    if (const long status = CurveBreaks(curve, interval, breaks); status != IW_SUCCESS)
         return status;
-    std::vector<double> breaks{interval.GetMin()};
-    for (unsigned long i = 0; i < knots.GetSize(); ++i)
-        if (knots[i] > interval.GetMin() && knots[i] < interval.GetMax())
-            breaks.push_back(knots[i]);
-    breaks.push_back(interval.GetMax());
     for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
         Piece piece;
         if (const long status = MakePiece(curve, {breaks[i], breaks[i + 1]}, 0, piece);

@@ -8,15 +8,24 @@ namespace nmtlib {
 
 namespace {
 
-// The ends of interval with the knots strictly inside it.
+// Parameters this close to a knot, relative to the largest knot (at least 1), are that knot to
+// NLib's cuts and polygons.
+constexpr double kKnotRounding = 1e-12;
+
+// The ends of interval with the knots strictly inside it. A knot within rounding of an end (an
+// edge cut a hair off the knot) makes no break: a span that short is empty to NLib.
 void BreaksFromKnots(const IwTA<double>& knots, const IwExtent1d& interval,
                      std::vector<double>& breaks) {
     // At most the two ends and every knot: one allocation instead of one per doubling.
     breaks.clear();
     breaks.reserve(knots.GetSize() + 2);
     breaks.push_back(interval.GetMin());
+    const double rounding = knots.IsEmpty()
+                                ? 0.0
+                                : kKnotRounding * std::max({1.0, std::abs(knots[0]),
+                                                            std::abs(knots[knots.GetSize() - 1])});
     for (unsigned long i = 0; i < knots.GetSize(); ++i)
-        if (knots[i] > breaks.back() && knots[i] < interval.GetMax())
+        if (knots[i] > breaks.back() + rounding && knots[i] < interval.GetMax() - rounding)
             breaks.push_back(knots[i]);
     if (interval.GetMax() > breaks.back() || breaks.size() == 1)
         breaks.push_back(interval.GetMax());

@@ -10,8 +10,9 @@
 
 namespace nmtlib {
 
-// The interval's ends with the curve's knots strictly inside it, increasing. 1001 for an empty
-// or non-finite interval; a failing GetKnots passes its status on.
+// The interval's ends with the curve's knots strictly inside it, increasing; a knot within
+// rounding of an end is left out. 1001 for an empty or non-finite interval; a failing GetKnots
+// passes its status on.
 long CurveBreaks(const IwCurve& curve, const IwExtent1d& interval, std::vector<double>& breaks);
 
 // The same for a surface's knots of direction within range.

@@ -5,8 +5,10 @@
 #include "IwCurveClass.h"
 #include "IwEdge.h"
 #include "IwLine.h"
+#include "src/topology_editor.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -123,6 +125,41 @@ TEST_F(CurveClassTest, PieceRunningAlongAnEdgeNamesIt) {
     EXPECT_EQ(pieces[1].end.code, IW_PC_ON_VERTEX);
     EXPECT_EQ(pieces[1].along, m_edges[0]);
     EXPECT_EQ(pieces[0].along, nullptr);
+}
+
+// An edge whose interval starts a rounding hair before a knot of its curve, as an iso-line cut
+// where it crosses a face's edge leaves it, is met where a curve crosses it and named where one
+// runs along it: the hair between its start and the knot is no span of its own, which NLib
+// could not cut out, and both once failed.
+TEST_F(CurveClassTest, EdgeStartingAHairBeforeAKnotIsMetAndRunAlong) {
+    IwVertex* start = nullptr;
+    IwVertex* end = nullptr;
+    IwEdge* edge = nullptr;
+    ASSERT_EQ(IwTopologyEditor::AddVertex(*m_brep, IwVector3d(0.5, 2, 0), start), IW_SUCCESS);
+    ASSERT_EQ(IwTopologyEditor::AddVertex(*m_brep, IwVector3d(1, 2, 0), end), IW_SUCCESS);
+    ASSERT_EQ(IwTopologyEditor::AddEdge(*m_brep, start, end, edge), IW_SUCCESS);
+    // Degree 1 through x = 0, 0.5 and 1 at y = 2: a knot at 0.5, where x is 0.5.
+    bsplinetest::CurvePtr line =
+        bsplinetest::ClampedUniform(m_context, 3, 1, {{0, 2, 0}, {0.5, 2, 0}, {1, 2, 0}});
+    const double hair = 0.5 - 4 * std::numeric_limits<double>::epsilon();
+    IwTopologyEditor::SetCurve(*edge, line.release(), IwExtent1d(hair, 1));
+    IwTA<IwEdge*> edges;
+    edges.Add(edge);
+    const auto classify = [&](const std::vector<IwVector3d>& control) {
+        const bsplinetest::CurvePtr curve = bsplinetest::ClampedUniform(m_context, 3, 1, control);
+        IwCurveClass classes(*curve, curve->GetNaturalInterval(), 1e-6, 20);
+        EXPECT_EQ(classes.IntersectEdges(edges, 1), IW_SUCCESS);
+        const IwTA<IwCurveInterval>& pieces = classes.GetIntervals();
+        return std::vector<IwCurveInterval>(pieces.GetData(), pieces.GetData() + pieces.GetSize());
+    };
+    const std::vector<IwCurveInterval> crossing = classify({{0.75, 1, 0}, {0.75, 3, 0}});
+    ASSERT_EQ(crossing.size(), 2u);
+    EXPECT_EQ(crossing[0].end.code, IW_PC_ON_EDGE);
+    EXPECT_EQ(crossing[0].end.edge, edge);
+    EXPECT_NEAR(crossing[0].end.edgeParameter, 0.75, 1e-9);
+    const std::vector<IwCurveInterval> along = classify({{0.6, 2, 0}, {0.9, 2, 0}});
+    ASSERT_EQ(along.size(), 1u);
+    EXPECT_EQ(along[0].along, edge);
 }
 
 TEST_F(CurveClassTest, OnlyTheCuttingFormWithASurfaceIsOffered) {

@@ -189,7 +189,7 @@ TEST(SxConvertKitProgram, PolygonsSayWhatBlankedObjectsLeftOut) {
 // one side of the seam to the other, whose side was once lost and the solid opened; so does a
 // cube with a tolerant edge whose curve runs past its vertices within its tolerance, whose
 // faces' loops once kept the gaps this leaves, failed their checks and had the cube made face
-// by face.
+// by face; so do the solids of the table below, each of which was once made face by face.
 // The polygons of what is written cover the area the read's polygons cover.
 TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
     struct Case {
@@ -205,7 +205,10 @@ TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
           Case{"iges_kit_cone_short_of_apex.igs", "3 B-reps (3 faces)"},
           Case{"iges_kit_hairpin_outline.igs", "1 B-rep (4 faces)"},
           Case{"iges_kit_seam_edge_off_side.igs", "1 B-rep (3 faces)"},
-          Case{"sat_cube_tolerant_edge_off_vertices_v700.sat", "1 B-rep (6 faces)"}}) {
+          Case{"sat_cube_tolerant_edge_off_vertices_v700.sat", "1 B-rep (6 faces)"},
+          Case{"sat_cylinder_arc_past_seam_vertex_v700.sat", "1 B-rep (3 faces)"},
+          Case{"sat_slab_tolerant_edge_off_neighbour_v700.sat", "1 B-rep (7 faces)"},
+          Case{"sat_shaft_flange_fillet_torus_v700.sat", "1 B-rep (6 faces)"}}) {
         for (const char* extension : {".sat", ".igs"}) {
             SCOPED_TRACE(std::string(k.fixture) + extension);
             const std::string output =
@@ -220,6 +223,15 @@ TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
             EXPECT_FALSE(Shows(CvReadWholeFile(output + ".log"), "Error:"));
         }
     }
+}
+
+// The area of the polygons of a file's B-reps, -1 when the run gives none.
+double PolygonArea(const std::string& path) {
+    const ProgramRun run =
+        RunConverter({"--kit", "--polygons", "--log", CvTempPath("kit_area_polygons.log"), path});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    const std::size_t at = run.out.find("polygons, area ");
+    return at == std::string::npos ? -1.0 : std::stod(run.out.substr(at + 15));
 }
 
 // The entity types of an IGES file's directory entries, one per entry.
@@ -237,23 +249,46 @@ std::vector<int> IgesEntityTypes(const std::string& path) {
     return types;
 }
 
-// A solid whose tolerant edge runs past its vertices goes to IGES as one solid of one shell; made
-// face by face, it once went as a shell per face and no solid. Its polygons cover its area.
+// Solids the kit once made face by face, and so wrote to IGES as a shell per face and no solid,
+// go as one solid of one shell, and their polygons cover their area: a cube of side 10 whose
+// tolerant edge runs past its vertices; a cylinder of radius 5 and height 4 whose top circle is
+// two half circles, one an arc that starts 3e-5 before its vertex on the side's seam, across the
+// seam, and stops 5e-6 short of its other vertex, within the arc's tolerance of 1e-5 (the arc was
+// taken whole, since its far vertex lies beyond its end, and dropped onto the side in two pieces);
+// the cube of side 10 with its top made of two flat patches meeting along a tolerant edge of
+// tolerance 1e-4, whose curve, the parameter-space curve of the first patch, bows 1.5e-4 into it
+// and so lies that far beyond the second patch's side (more than the edge's tolerance from the
+// patch, where no foot was found); and a shaft of radius 3.15 and height 5 under a flange of
+// radius 5 and thickness 0.7, joined by a fillet of radius 0.3 on a torus: the torus's first seam,
+// imprinted on the fillet, left an edge starting a rounding hair before a knot of its curve, which
+// the second seam's imprint could not cut into spans.
 TEST(SxConvertKitProgram, HealedSolidIsWrittenAsOneSolidOfOneShell) {
-    const std::string iges = CvTempPath("kit_solid_off_vertices.igs");
-    const ProgramRun run =
-        RunConverter({"--kit", kFixtures + "sat_cube_tolerant_edge_off_vertices_v700.sat", iges});
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
-    const std::vector<int> types = IgesEntityTypes(iges);
-    EXPECT_EQ(std::count(types.begin(), types.end(), 186), 1);
-    EXPECT_EQ(std::count(types.begin(), types.end(), 514), 1);
-    EXPECT_EQ(std::count(types.begin(), types.end(), 510), 6);
-
-    const ProgramRun polygons = RunConverter(
-        {"--kit", "--polygons", "--log", CvTempPath("kit_solid_off_vertices_polygons.log"),
-         kFixtures + "sat_cube_tolerant_edge_off_vertices_v700.sat"});
-    ASSERT_EQ(polygons.exitStatus, 0) << polygons.err;
-    EXPECT_TRUE(Shows(polygons.out, ", area 600\n")) << polygons.out;
+    struct Case {
+        const char* fixture;
+        long faces;
+        double area;
+        double slack; // of the polygons' area, a share of it
+    };
+    constexpr double pi = std::numbers::pi;
+    const double fillet = 2 * pi * 0.3 * (3.45 * pi / 2 - 0.3);
+    for (const Case& k :
+         {Case{"sat_cube_tolerant_edge_off_vertices_v700.sat", 6, 600, 0},
+          Case{"sat_cylinder_arc_past_seam_vertex_v700.sat", 3, 40 * pi + 50 * pi, 0.005},
+          Case{"sat_slab_tolerant_edge_off_neighbour_v700.sat", 7, 600, 0.005},
+          Case{"sat_shaft_flange_fillet_torus_v700.sat", 6,
+               pi * 3.15 * 3.15 + 2 * pi * 3.15 * 5 + fillet + pi * (25 - 3.45 * 3.45) +
+                   2 * pi * 5 * 0.7 + 25 * pi,
+               0.005}}) {
+        SCOPED_TRACE(k.fixture);
+        const std::string iges = CvTempPath(std::string("kit_solid_") + k.fixture + ".igs");
+        const ProgramRun run = RunConverter({"--kit", kFixtures + k.fixture, iges});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        const std::vector<int> types = IgesEntityTypes(iges);
+        EXPECT_EQ(std::count(types.begin(), types.end(), 186), 1);
+        EXPECT_EQ(std::count(types.begin(), types.end(), 514), 1);
+        EXPECT_EQ(std::count(types.begin(), types.end(), 510), k.faces);
+        EXPECT_NEAR(PolygonArea(kFixtures + k.fixture), k.area, k.slack * k.area);
+    }
 }
 
 // A body of two lumps under a turn and a shift reads as one assembly instance; one lump's edge
@@ -295,15 +330,6 @@ TEST(SxConvertKitProgram, SolidsTouchingAlongAnEdgeStayClosed) {
         EXPECT_TRUE(Shows(back.out, std::string("read:     ") + k.readBack + " from " + output))
             << back.out;
     }
-}
-
-// The area of the polygons of a file's B-reps, -1 when the run gives none.
-double PolygonArea(const std::string& path) {
-    const ProgramRun run =
-        RunConverter({"--kit", "--polygons", "--log", CvTempPath("kit_area_polygons.log"), path});
-    EXPECT_EQ(run.exitStatus, 0) << run.err;
-    const std::size_t at = run.out.find("polygons, area ");
-    return at == std::string::npos ? -1.0 : std::stod(run.out.substr(at + 15));
 }
 
 // The polygons of what the kit writes cover the area the polygons of the read cover: the disc

@@ -11,6 +11,9 @@
 #include "CvSatFile.h"
 #include "CvTSLibSatRead.h"
 
+#include "IwEdge.h"
+#include "IwVertex.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +42,11 @@ TEST_F(SatKitReadTest, SolidsSheetsAndVoidsKeepTheObjectModelReadsFaces) {
         {"sat_cube_v700.sat", {{1, 1}}},
         {"sat_cube_open_v700.sat", {{1, 1}, {1}}},
         {"sat_cube_void_v700.sat", {{1, 2, 1}}},
+        // Solids once made face by face: an arc running past its vertex across a seam, a tolerant
+        // edge off its second face, a fillet on a torus whose seams are imprinted in turn.
+        {"sat_cylinder_arc_past_seam_vertex_v700.sat", {{1, 1}}},
+        {"sat_slab_tolerant_edge_off_neighbour_v700.sat", {{1, 1}}},
+        {"sat_shaft_flange_fillet_torus_v700.sat", {{1, 1}}},
     };
     // Without an instance array, a body placed as an instance arrives as its placed B-reps.
     for (const Case& c : cases) {
@@ -59,6 +67,32 @@ TEST_F(SatKitReadTest, SolidsSheetsAndVoidsKeepTheObjectModelReadsFaces) {
             ExpectHealed(*arrays.breps[i]);
         }
     }
+}
+
+// A tolerant edge whose curve is the parameter-space curve of one of its faces lies within the
+// edge's tolerance of the edge's own course, and so within twice the tolerance of its other face:
+// the kit edge takes twice the tolerance, and its vertices with it. The slab's edge of tolerance
+// 1e-4 between its two top patches bows 1.5e-4 off the second.
+TEST_F(SatKitReadTest, TolerantEdgeOnOneFacesCurveTakesTwiceItsTolerance) {
+    KitReadArrays arrays;
+    ASSERT_EQ(CvTSLibSatRead(context,
+                             FixturePath("sat_slab_tolerant_edge_off_neighbour_v700.sat").c_str(),
+                             logger, CvImportOptions(), header, &arrays.points, &arrays.curves,
+                             &arrays.surfaces, &arrays.breps, nullptr, nullptr),
+              1000);
+    ASSERT_EQ(arrays.breps.GetSize(), 1u);
+    IwTA<IwEdge*> edges;
+    ASSERT_EQ(arrays.breps[0]->GetEdges(edges), IW_SUCCESS);
+    unsigned tolerant = 0;
+    for (unsigned long e = 0; e < edges.GetSize(); ++e) {
+        if (edges[e]->GetTolerance() <= 1e-5)
+            continue;
+        ++tolerant;
+        EXPECT_DOUBLE_EQ(edges[e]->GetTolerance(), 2e-4);
+        EXPECT_GE(edges[e]->GetStartVertex()->GetTolerance(), 2e-4);
+        EXPECT_GE(edges[e]->GetEndVertex()->GetTolerance(), 2e-4);
+    }
+    EXPECT_EQ(tolerant, 1u);
 }
 
 TEST_F(SatKitReadTest, ArrayFormsAppendToWhatTheArraysHold) {

@@ -111,6 +111,36 @@ TEST_F(TrimmedCurveConversionTest, TrimsGiveOneCurveOverTheirPartOfTheBase) {
     }
 }
 
+// A trim point that lies beyond an end of the base, farther off than the tolerance (as a vertex
+// lies off its curve's end within its own tolerance), keeps that end, and the other end is still
+// cut at its point; beyond both ends the base is taken whole. Where one end was kept, the other
+// was once left uncut too.
+TEST_F(TrimmedCurveConversionTest, TrimPointBeyondAnEndKeepsThatEndAndTheOtherIsCut) {
+    const CvNlibStraight straight(P(0), P(4));
+    const double off = 10 * kTrimmedCurveTolerance;
+    struct Case {
+        const char* name;
+        std::unique_ptr<CvNlib3DTrimmedCurve> trimmed;
+        // Where the result starts and ends along the base.
+        double from;
+        double to;
+    };
+    Case cases[] = {
+        {"before the start", Trim(straight, P(-off), P(3)), 0, 3},
+        {"past the end", Trim(straight, P(1), P(4 + off)), 1, 4},
+        {"before the start, running back", Trim(straight, P(3), P(-off)), 3, 0},
+        {"beyond both ends", Trim(straight, P(-off), P(4 + off)), 0, 4},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<IwBSplineCurve>> made;
+        ASSERT_EQ(Convert(c.trimmed.get(), made), 1000);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_LT(sx::test::EndOf(*made[0], true).DistanceBetween(IwVector3d(c.from, 0, 0)), 1e-9);
+        EXPECT_LT(sx::test::EndOf(*made[0], false).DistanceBetween(IwVector3d(c.to, 0, 0)), 1e-9);
+    }
+}
+
 TEST_F(TrimmedCurveConversionTest, ATrimOverTheWholeBaseConvertsLikeTheBase) {
     const auto arc = sx::test::EllipticArc();
     const auto whole = Trim(*arc, 0.2, 2.8);
