@@ -120,3 +120,13 @@ private:
 // is not across its loops, leaves the parameter range, or its points cannot be dropped).
 long FindLoopSides(const CvNlibSurface* surface, const CvStdVector<const CvNlibCurve*>& loops,
                    int& outer, bool& natural);
+
+// The sides of a face's loops told from their parameter-space curves (in the face's order) on a
+// surface that closes at least one way, not inside wrappers, where every curve closes in the
+// parameters (or along a side that the surface collapses to a pole, within tolerance): the face
+// is taken as the region inside an odd number of loops, and against tells, per loop, whether it
+// runs against that region (clockwise round it, counterclockwise round a hole). known is false,
+// and against untouched, where the curves tell nothing.
+long FindParameterLoopSides(const CvNlibSurface* surface,
+                            const CvStdVector<const CvNlibCurve*>& loops, double tolerance,
+                            bool& known, CvStdVector<bool>& against);

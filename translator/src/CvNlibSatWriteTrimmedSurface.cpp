@@ -3,6 +3,7 @@
 // loop of one closed edge around one vertex.
 
 #include "CvNlibCollectionBrep.h"
+#include "CvNlibCollectionParameterCorrection.h"
 #include "CvNlibCollectionShared.h"
 #include "CvNlibCollectionStore.h"
 #include "CvNlibCurveComposite.h"
@@ -13,13 +14,13 @@
 #include "CvStdAutoPtr.h"
 #include "CvStdMap.h"
 
+#include "nlib/access.h"
+#include "nlib/splitting.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
-
-// A parameter-space loop whose ends lie apart by less than this share of the parameter ranges
-// closes in the parameters.
-constexpr double kParameterClosure = 1e-6;
 
 // Whether the straight from a to b across a gap of a parameter-space loop bridges a gap of the
 // loop on surface: its ends lie apart there, and its middle lies near them. Where the parameters
@@ -97,11 +98,80 @@ long MakeLoopEdgeCurve(const CvNlibTrimLoop& loop, const CvNlibSurface* surface,
     return status == 1002 ? status : modelSpace->MakeCopy(c);
 }
 
+// Appends the part of c from t0 to t1, made in ws, to pieces.
+long AppendPart(const curve* c, double t0, double t1, stacks* ws, CvNlibCompositeCurve& pieces) {
+    CvNlibStack scratch;
+    curve* part = nullptr;
+    if (const long status = MakeRawCurve(ws, part); status != 1000)
+        return status;
+    if (N_toocsg(c, t0, t1, part, scratch(), ws) != 0)
+        return 1001;
+    auto* wrapped = new CvNlibCURVE(part, ws);
+    return wrapped ? pieces.AddCurve(wrapped) : CvSatNoMemory(__LINE__);
+}
+
+// Appends to pieces the NURBS pieces of the parameter-space curve uv, in ws, cut at every knot
+// where a piece's derivative may jump (an interior knot as many times as its degree): the
+// parameters of a surface's NURBS form follow the surface's own smoothly within each piece, and a
+// smooth approximation of the piece carried over follows it there.
+long AppendSmoothPieces(const CvNlibCurve& uv, double tolerance, stacks* ws,
+                        CvNlibCompositeCurve& pieces) {
+    CvNlibStack scratch;
+    CvStdVector<curve*> nurbs;
+    long status = uv.MakeNurbs(scratch(), CvNlibCurveNurbsExactSplit, tolerance, nurbs);
+    for (unsigned i = 0; status == 1000 && i < nurbs.size(); ++i) {
+        short degree = 0;
+        long last = 0;
+        double* knots = nullptr;
+        double start = 0.0, end = 0.0;
+        if (U_curdeg(nurbs[i], &degree) != 0 || U_curknp(nurbs[i], &last, &knots) != 0 ||
+            U_curpar(nurbs[i], &start, &end) != 0)
+            return 1001;
+        for (long k = degree + 1; status == 1000 && k < last - degree; ++k) {
+            long repeats = 1;
+            while (k + repeats < last - degree && knots[k + repeats] == knots[k])
+                ++repeats;
+            const double knot = knots[k];
+            k += repeats - 1;
+            if (repeats < degree || knot <= start || knot >= end)
+                continue;
+            status = AppendPart(nurbs[i], start, knot, ws, pieces);
+            start = knot;
+        }
+        if (status == 1000)
+            status = AppendPart(nurbs[i], start, end, ws, pieces);
+    }
+    return status;
+}
+
+// A new curve (owned by the caller; null where there is none) that runs as the parameter-space
+// curve uv in the parameters of surface's NURBS form, which is what the face is written on:
+// carried over, its pieces in ws, where the surface's own parameters differ. A curve that cannot
+// be carried over is left out, as a reader finds it from the edge on the surface.
+long MakeNurbsFormCurve(const CvNlibCurve& uv, const CvNlibSurface* surface, double tolerance,
+                        stacks* ws, CvNlibCurve*& made) {
+    made = nullptr;
+    if (surface->NurbsParameterizationCorrect())
+        return uv.MakeCopy(made);
+    if (!surface->CanCorrectForNurbsParameterization())
+        return 1000;
+    CvNlibCompositeCurve pieces;
+    long status = AppendSmoothPieces(uv, tolerance, ws, pieces);
+    if (status == 1000)
+        status = CorrectForNurbsParameterization(surface, &pieces, tolerance, ws, made);
+    if (status == 1000 || status == 1002)
+        return status;
+    made = nullptr;
+    return 1000;
+}
+
 // A new loop of store made of one closed edge that runs around given (against it when reversed)
-// from a vertex at its start, with a copy of the loop's parameter-space curve, if any, on the
-// edge's use; both curves with their gaps bridged.
+// from a vertex at its start, with the loop's parameter-space curve, if any, on the edge's use in
+// the parameters of the surface's NURBS form (carried over in ws); both curves with their gaps
+// bridged.
 long AddTrimLoop(CvNlibSolidComponents& store, const CvNlibTrimLoop& given,
-                 const CvNlibSurface* surface, double tolerance, bool reversed, unsigned& index) {
+                 const CvNlibSurface* surface, double tolerance, bool reversed, stacks* ws,
+                 unsigned& index) {
     CvNlibCurve *modelSpace = nullptr, *parameterSpace = nullptr;
     long status = MakeBridgedCopy(given.GetModelSpaceLoop(), nullptr, tolerance, modelSpace);
     if (status == 1000)
@@ -126,9 +196,10 @@ long AddTrimLoop(CvNlibSolidComponents& store, const CvNlibTrimLoop& given,
     CvStdVector<CvNlibCurve*> parameterCurves;
     if (const CvNlibCurve* parameterSpace = loop.GetParameterSpaceLoop()) {
         CvNlibCurve* copy = nullptr;
-        if ((status = parameterSpace->MakeCopy(copy)) != 1000)
+        if ((status = MakeNurbsFormCurve(*parameterSpace, surface, tolerance, ws, copy)) != 1000)
             return status;
-        parameterCurves.push_back(copy);
+        if (copy)
+            parameterCurves.push_back(copy);
         if ((status = parameterCurves.IsOkay()) != 1000) {
             delete copy;
             return status;
@@ -137,63 +208,40 @@ long AddTrimLoop(CvNlibSolidComponents& store, const CvNlibTrimLoop& given,
     return store.AddLoopEdge(index, true, edge, true, parameterCurves, true);
 }
 
-// Whether the one loop of s, its outer boundary, runs clockwise in the parameters of its surface,
-// which closes at least one way (where the loops' senses tell the face's side to a reader): the
-// face lies inside the loop there. known is false where that cannot be told from its
-// parameter-space curve (none, one that does not close in the parameters, a surface inside
-// wrappers) or where s has more loops.
-long OuterRunsClockwise(const CvNlibTrimmedSurface& s, bool& known, bool& clockwise) {
-    known = clockwise = false;
-    const CvNlibSurface* surface = s.GetSurface();
-    bool inverted = false;
-    bool closedU = false;
-    bool closedV = false;
-    double range[4] = {0.0, 0.0, 0.0, 0.0};
-    if (!s.AreTrimLoopsCorrectlyOrdered() || s.GetTrimLoops().size() != 1 || !s.GetTrimLoops()[0] ||
-        !s.GetTrimLoops()[0]->GetParameterSpaceLoop() ||
-        UnwrapSurface(surface, inverted) != surface ||
-        surface->IsClosed(closedU, closedV) != 1000 || !(closedU || closedV) ||
-        surface->GetParameterRange(range[0], range[1], range[2], range[3]) != 1000)
-        return 1000;
-    CvStdVector<point> samples;
-    long status = SampleCurve(s.GetTrimLoops()[0]->GetParameterSpaceLoop(), samples);
-    if (status != 1000)
-        return status == 1002 ? status : 1000;
-    const unsigned n = samples.size();
-    const double closeU = kParameterClosure * (range[1] - range[0]);
-    const double closeV = kParameterClosure * (range[3] - range[2]);
-    if (n < 3 || std::fabs(samples[n - 1].x - samples[0].x) > closeU ||
-        std::fabs(samples[n - 1].y - samples[0].y) > closeV)
-        return 1000;
-    double twiceArea = 0.0;
-    for (unsigned i = 0; i + 1 < n; ++i)
-        twiceArea += samples[i].x * samples[i + 1].y - samples[i + 1].x * samples[i].y;
-    known = twiceArea != 0.0;
-    clockwise = twiceArea < 0.0;
-    return 1000;
-}
-
-// Whether the loops of s, read from a file that gives them no sense (an IGES trimmed surface),
-// run against the face: on a surface closed all round their senses alone tell the face's side
-// to a reader, and they would put the face outside loops that bound it from outside. Where the
-// one loop is the outer boundary and comes with its parameter-space curve, that curve's sense
-// tells; else the loops' model-space senses on the surface.
-long RunAgainstFace(const CvNlibTrimmedSurface& s, bool& against) {
-    against = false;
-    if (s.AreTrimLoopsCorrectlyOriented() || s.IsOuterTrimLoopNatural())
-        return 1000;
-    bool known = false;
-    if (const long status = OuterRunsClockwise(s, known, against); status != 1000 || known)
-        return status;
-    CvStdVector<const CvNlibCurve*> curves;
-    for (const CvNlibTrimLoop* loop : s.GetTrimLoops()) {
-        if (!loop || !loop->GetModelSpaceLoop())
-            return 1000;
-        curves.push_back(loop->GetModelSpaceLoop());
+// Which loops of s, read from a file that gives them no sense (an IGES trimmed surface), run
+// against the face: on a surface closed all round their senses alone tell the face's side to a
+// reader, and they would put the face outside loops that bound it from outside. Where the outer
+// loop is named and the loops' parameter-space curves close, each loop's sense there tells its
+// own; else the loops' model-space senses on the surface tell all of them at once.
+long RunAgainstFace(const CvNlibTrimmedSurface& s, double tolerance, CvStdVector<bool>& against) {
+    bool all = false;
+    if (!s.AreTrimLoopsCorrectlyOriented() && !s.IsOuterTrimLoopNatural()) {
+        CvStdVector<const CvNlibCurve*> parameterSpace;
+        CvStdVector<const CvNlibCurve*> modelSpace;
+        for (const CvNlibTrimLoop* loop : s.GetTrimLoops()) {
+            parameterSpace.push_back(loop ? loop->GetParameterSpaceLoop() : nullptr);
+            modelSpace.push_back(loop ? loop->GetModelSpaceLoop() : nullptr);
+        }
+        long status = parameterSpace.IsOkay();
+        if (status == 1000)
+            status = modelSpace.IsOkay();
+        bool known = false;
+        // The named outer loop holds the others, or is one of the holes: either way the face is
+        // the region inside an odd number of loops.
+        if (status == 1000 && s.AreTrimLoopsCorrectlyOrdered())
+            status =
+                FindParameterLoopSides(s.GetSurface(), parameterSpace, tolerance, known, against);
+        if (status != 1000 || known)
+            return status;
+        int outer = -1;
+        if (std::all_of(modelSpace.begin(), modelSpace.end(),
+                        [](const CvNlibCurve* c) { return c; }) &&
+            (status = FindLoopSides(s.GetSurface(), modelSpace, outer, all)) != 1000)
+            return status;
     }
-    const long status = curves.IsOkay();
-    int outer = -1;
-    return status == 1000 ? FindLoopSides(s.GetSurface(), curves, outer, against) : status;
+    for (unsigned i = 0; i < s.GetTrimLoops().size(); ++i)
+        against.push_back(all);
+    return against.IsOkay();
 }
 
 // The one face of store made from s, its outer loop first: the surface's own boundary when the
@@ -204,8 +252,8 @@ long AddTrimmedFace(CvNlibSolidComponents& store, const CvNlibTrimmedSurface& s,
     if (!surface)
         return 1001;
     CvStdVector<unsigned> loops;
-    bool reversed = false;
-    long status = RunAgainstFace(s, reversed);
+    CvStdVector<bool> against;
+    long status = RunAgainstFace(s, tolerance, against);
     if (status != 1000)
         return status;
     if (s.IsOuterTrimLoopNatural()) {
@@ -214,15 +262,17 @@ long AddTrimmedFace(CvNlibSolidComponents& store, const CvNlibTrimmedSurface& s,
             return status;
         const CvStdAutoPtr<CvNlibTrimLoop> natural(made);
         unsigned loop = 0;
-        if ((status = AddTrimLoop(store, *natural, surface, tolerance, false, loop)) != 1000)
+        if ((status = AddTrimLoop(store, *natural, surface, tolerance, false, ws, loop)) != 1000)
             return status;
         loops.push_back(loop);
     }
-    for (const CvNlibTrimLoop* trimLoop : s.GetTrimLoops()) {
+    for (unsigned i = 0; i < s.GetTrimLoops().size(); ++i) {
+        const CvNlibTrimLoop* trimLoop = s.GetTrimLoops()[i];
         unsigned loop = 0;
         if (!trimLoop)
             return 1001;
-        if ((status = AddTrimLoop(store, *trimLoop, surface, tolerance, reversed, loop)) != 1000)
+        if ((status = AddTrimLoop(store, *trimLoop, surface, tolerance, against[i], ws, loop)) !=
+            1000)
             return status;
         loops.push_back(loop);
     }

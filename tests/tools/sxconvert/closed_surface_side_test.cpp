@@ -2,15 +2,18 @@
 // senses and the face's sense say, through the program: read, written to IGES, to SAT and from
 // that IGES to SAT, and measured each time.
 
+#include "converted_files.h"
 #include "converter_run.h"
 #include "cv_temp_file.h"
 #include "read_objects.h"
+#include "sat_pcurve_loops.h"
 
 #include "CvNlibCollectionTrimLoop.h"
 #include "CvNlibCurveComposite.h"
 #include "CvNlibIgesRead.h"
 #include "CvNlibStack.h"
 #include "CvPointFunctions.h"
+#include "CvPointerVectorGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +195,80 @@ void CheckParameterLoops(const std::string& iges, const point& inside, const poi
     EXPECT_FALSE(inRegion(outside));
 }
 
+// How many times the closed polygon winds counterclockwise round at.
+int Winding(const std::vector<point>& polygon, const point& at) {
+    int winding = 0;
+    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const point& a = polygon[j];
+        const point& b = polygon[i];
+        const double side = (b.x - a.x) * (at.y - a.y) - (at.x - a.x) * (b.y - a.y);
+        if (a.y <= at.y && at.y < b.y && side > 0.0)
+            ++winding;
+        else if (b.y <= at.y && at.y < a.y && side < 0.0)
+            --winding;
+    }
+    return winding;
+}
+
+// Reads the one face of a SAT file as a reader that works in its surface's parameters does: the
+// face lies on the left of each loop's pcurves, which must lie in the parameters of the surface
+// written, on the loop's edges. Its loops, taken with their copies a period along where the
+// surface closes, must then wind once round each point of the face and not round a point off it.
+void CheckSatLoopSides(const std::string& sat, const std::vector<point>& inside,
+                       const std::vector<point>& outside) {
+    const ConvertedFile file(sat);
+    ASSERT_EQ(file.status, 1000);
+    const std::vector<const CvNlibBrep*> breps = file.Breps();
+    ASSERT_EQ(breps.size(), 1u);
+    CvStdVector<CvNlibTrimmedSurface*> faces;
+    const CvPointerVectorGuard<CvNlibTrimmedSurface> guard(faces);
+    ASSERT_EQ(breps[0]->MakeTrimmedSurfaces(faces), 1000);
+    ASSERT_EQ(faces.IsOkay(), 1000);
+    ASSERT_EQ(faces.size(), 1u);
+    const CvNlibSurface& surface = *faces[0]->GetSurface();
+    ASSERT_NE(surface.GetMinorType(), CvNlibSurfaceMinorInverted);
+    double range[4] = {0.0, 0.0, 0.0, 0.0};
+    ASSERT_EQ(surface.GetParameterRange(range[0], range[1], range[2], range[3]), 1000);
+    bool closedU = false, closedV = false;
+    ASSERT_EQ(surface.IsClosed(closedU, closedV), 1000);
+    const double periodU = closedU ? range[1] - range[0] : 0.0;
+    const double periodV = closedV ? range[3] - range[2] : 0.0;
+    const std::vector<std::vector<SatLoopPolygon>> read = SatPcurveLoops(CvReadWholeFile(sat));
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0].size(), faces[0]->GetTrimLoops().size());
+    std::vector<std::vector<point>> polygons;
+    for (std::size_t i = 0; i < read[0].size(); ++i) {
+        const SatLoopPolygon& loop = read[0][i];
+        ASSERT_FALSE(loop.u.empty()) << "a loop without pcurves";
+        polygons.emplace_back();
+        for (std::size_t k = 0; k < loop.u.size(); ++k)
+            polygons.back().push_back(point{loop.u[k], loop.v[k], 0.0});
+        point start{}, end{}, lifted{};
+        ASSERT_EQ(faces[0]->GetTrimLoops()[i]->GetModelSpaceLoop()->GetEndPoints(start, end), 1000);
+        ASSERT_EQ(surface.Evaluate(loop.u[0], loop.v[0], lifted), 1000);
+        EXPECT_LT(Distance(start, lifted), 1e-3) << "a pcurve off its edge";
+    }
+    const auto winding = [&](const point& p) {
+        point uv{};
+        EXPECT_EQ(surface.DropPoint(p, uv.x, uv.y), 1000);
+        int total = 0;
+        for (const std::vector<point>& polygon : polygons) {
+            for (int i = -1; i <= 1; ++i) {
+                for (int j = -1; j <= 1; ++j) {
+                    if ((i == 0 || periodU > 0.0) && (j == 0 || periodV > 0.0))
+                        total +=
+                            Winding(polygon, point{uv.x + i * periodU, uv.y + j * periodV, 0.0});
+                }
+            }
+        }
+        return total;
+    };
+    for (const point& p : inside)
+        EXPECT_EQ(winding(p), 1) << p.x << " " << p.y << " " << p.z;
+    for (const point& p : outside)
+        EXPECT_EQ(winding(p), 0) << p.x << " " << p.y << " " << p.z;
+}
+
 constexpr char kSphere[] = "sphere-surface $-1 -1 $-1 0 0 15 20 1 0 0 0 0 1 forward_v I I I I #";
 constexpr char kTorus[] = "torus-surface $-1 -1 $-1 0 0 0 0 0 1 20 5 1 0 0 forward_v I I I I #";
 
@@ -349,6 +426,48 @@ TEST(ClosedSurfaceSides, TrimmedSurfaceLoopsTakeTheFaceSenseInSat) {
         EXPECT_NEAR(area, 2450.44, 2.45);
         EXPECT_NEAR(z, 25.25, 0.03);
     }
+}
+
+// Half a sphere of revolution less two holes, its boundary a great circle that runs through both
+// poles, one half of it along the seam. In the surface's parameters that loop runs clockwise
+// along the seam, one pole and the opposite meridian, and leaves the way back along the other
+// pole to the reader; the holes run counterclockwise, and one of them is named as the outer
+// loop. The SAT written gives each loop the face's sense in the parameters of the surface it
+// writes, which its pcurves must lie in.
+TEST(ClosedSurfaceSides, LoopsThroughBothPolesAlongTheSeamTakeTheFaceSense) {
+    const std::string input =
+        CvWriteTempFile("half_sphere_seam_loop.igs",
+                        CvReadWholeFile(SX_FIXTURES_DIR "/iges_half_sphere_seam_loop_holes.igs"));
+    const std::string sat = CvTempPath("half_sphere_seam_loop_out.sat");
+    const std::string back = CvTempPath("half_sphere_seam_loop_back.igs");
+    for (const auto& [from, to] : {std::pair{input, sat}, {sat, back}}) {
+        const ProgramRun run = RunConverter({from, to});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+    }
+    // The sphere of radius 50 about the X axis less the half above the XY plane and two holes
+    // of 280.97 each, between its parameters u = pi/4 -+ 0.2 and 3 pi/4 -+ 0.2, v = 3 pi/2 -+ 0.2.
+    for (const std::string& path : {input, sat, back}) {
+        SCOPED_TRACE(path);
+        double area = 0.0, z = 0.0;
+        MeasureFace(path, area, z);
+        EXPECT_NEAR(area, 15146.04, 15.0);
+        EXPECT_NEAR(z, -24.616, 0.03);
+    }
+    // Points of the face, one of them near the seam, and points off it: over the plane, near
+    // the seam, and in the middle of each hole.
+    const double r = 50.0 * std::sqrt(0.5);
+    const double nearSeamY = 50.0 * std::cos(0.1);
+    const double nearSeamZ = 50.0 * std::sin(0.1);
+    CheckSatLoopSides(sat,
+                      {{0.0, 0.0, -50.0},
+                       {0.0, -40.0, -30.0},
+                       {45.0, 0.0, -std::sqrt(475.0)},
+                       {0.0, nearSeamY, -nearSeamZ}},
+                      {{0.0, 0.0, 50.0},
+                       {0.0, 40.0, 30.0},
+                       {0.0, nearSeamY, nearSeamZ},
+                       {r, 0.0, -r},
+                       {-r, 0.0, -r}});
 }
 
 } // namespace
