@@ -2,6 +2,7 @@
 
 #include "SxConvertLog.h"
 #include "SxConvertModel.h"
+#include "SxFaceKey.h"
 
 #include "CvNlibCollectionAssembly.h"
 #include "CvNlibCollectionShell.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -29,35 +31,6 @@ struct FaceMeasure {
     SxMeasuredFace face;
     bool measured = false;
 };
-
-// Measures the faces of object where it stands into faces.
-long MeasureFaces(const CvNlibObject& object, std::vector<FaceMeasure>& faces) {
-    const auto measure = [&faces](const CvNlibTrimmedSurface& face, bool ownFace) {
-        FaceMeasure measured;
-        measured.measured =
-            SxMeasureFace(face, measured.face.measure, measured.face.failure, ownFace) == 1000;
-        faces.push_back(std::move(measured));
-    };
-    switch (object.GetMajorType()) {
-    case CvNlibMajorTrimmedSurface:
-        measure(static_cast<const CvNlibTrimmedSurface&>(object), true);
-        return 1000;
-    case CvNlibMajorBrep:
-    case CvNlibMajorNMTBrep: {
-        CvStdVector<CvNlibTrimmedSurface*> made;
-        const CvPointerVectorGuard<CvNlibTrimmedSurface> guard(made);
-        const long status =
-            static_cast<const CvNlibAbstractSolid&>(object).MakeTrimmedSurfaces(made);
-        if (status != 1000)
-            return status;
-        for (const CvNlibTrimmedSurface* face : made)
-            measure(*face, false);
-        return 1000;
-    }
-    default:
-        return 1000;
-    }
-}
 
 // Whether transform moves without changing shape or size: empty, or a rotation (or reflection)
 // and a translation.
@@ -115,6 +88,52 @@ private:
         std::vector<FaceMeasure> faces;
     };
 
+    // Measures the faces of object where it stands into faces.
+    long MeasureFaces(const CvNlibObject& object, std::vector<FaceMeasure>& faces) {
+        switch (object.GetMajorType()) {
+        case CvNlibMajorTrimmedSurface:
+            faces.push_back(MeasureFace(static_cast<const CvNlibTrimmedSurface&>(object), true));
+            return 1000;
+        case CvNlibMajorBrep:
+        case CvNlibMajorNMTBrep: {
+            CvStdVector<CvNlibTrimmedSurface*> made;
+            const CvPointerVectorGuard<CvNlibTrimmedSurface> guard(made);
+            const long status =
+                static_cast<const CvNlibAbstractSolid&>(object).MakeTrimmedSurfaces(made);
+            if (status != 1000)
+                return status;
+            for (const CvNlibTrimmedSurface* face : made)
+                faces.push_back(MeasureFace(*face, false));
+            return 1000;
+        }
+        default:
+            return 1000;
+        }
+    }
+
+    // Measures face, or takes the measure of a face measured before that is the same up to a
+    // rigid motion, with its centre moved.
+    FaceMeasure MeasureFace(const CvNlibTrimmedSurface& face, bool ownFace) {
+        FaceMeasure measured;
+        SxFaceKey key;
+        const bool keyed = SxMakeFaceKey(face, ownFace, key);
+        if (keyed) {
+            if (const auto at = m_congruent.find(key); at != m_congruent.end()) {
+                measured = at->second;
+                measured.face.measure.centre = key.frame.FromLocal(at->second.face.measure.centre);
+                return measured;
+            }
+        }
+        measured.measured =
+            SxMeasureFace(face, measured.face.measure, measured.face.failure, ownFace) == 1000;
+        if (keyed) {
+            FaceMeasure local = measured;
+            local.face.measure.centre = key.frame.ToLocal(measured.face.measure.centre);
+            m_congruent.emplace(std::move(key), std::move(local));
+        }
+        return measured;
+    }
+
     long MeasurePlacedCopy(const CvNlibObject& member, const rmatrix& transform) {
         CvNlibObject* made = nullptr;
         long status = member.MakeCopy(made);
@@ -146,6 +165,8 @@ private:
     SxAreaResult& m_result;
     unsigned m_number = 0;
     std::map<const CvNlibObject*, MemberFaces> m_members;
+    // The faces measured so far by their keys, each centre in its key's frame.
+    std::unordered_map<SxFaceKey, FaceMeasure, SxFaceKeyHash> m_congruent;
 };
 
 } // namespace
