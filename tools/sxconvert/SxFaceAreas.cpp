@@ -32,6 +32,13 @@ struct FaceMeasure {
     bool measured = false;
 };
 
+// Puts the centre of measure through move: a face of some area has its centre moved with it; one
+// of none has no centre to move.
+template <typename Move> void MoveCentre(SxFaceArea& measure, Move move) {
+    if (measure.area > 0.0)
+        measure.centre = move(measure.centre);
+}
+
 // Whether transform moves without changing shape or size: empty, or a rotation (or reflection)
 // and a translation.
 bool IsRigidMotion(const rmatrix& transform) {
@@ -55,7 +62,9 @@ bool IsRigidMotion(const rmatrix& transform) {
 
 // Measures the faces of the file's objects into a result. A member of an assembly placed by a
 // rigid motion is measured once where it stands, however often it is placed: each placement
-// takes the same areas with the centres moved.
+// takes the same areas with the centres moved. So does a face that is the same as one measured
+// before up to a rigid motion (a member written out as placed copies, a repeated feature): it
+// takes that face's area, the centre moved from the one face's frame to the other's.
 class SxAreaMeasurer : public CvNlibPlacedMemberVisitor {
 public:
     explicit SxAreaMeasurer(SxAreaResult& result) : m_result(result) {}
@@ -120,7 +129,8 @@ private:
         if (keyed) {
             if (const auto at = m_congruent.find(key); at != m_congruent.end()) {
                 measured = at->second;
-                measured.face.measure.centre = key.frame.FromLocal(at->second.face.measure.centre);
+                MoveCentre(measured.face.measure,
+                           [&key](const point& p) { return key.frame.FromLocal(p); });
                 return measured;
             }
         }
@@ -128,7 +138,7 @@ private:
             SxMeasureFace(face, measured.face.measure, measured.face.failure, ownFace) == 1000;
         if (keyed) {
             FaceMeasure local = measured;
-            local.face.measure.centre = key.frame.ToLocal(measured.face.measure.centre);
+            MoveCentre(local.face.measure, [&key](const point& p) { return key.frame.ToLocal(p); });
             m_congruent.emplace(std::move(key), std::move(local));
         }
         return measured;
@@ -152,8 +162,13 @@ private:
         for (const FaceMeasure& measured : faces) {
             SxMeasuredFace face = measured.face;
             face.object = m_number;
-            if (transform && face.measure.area > 0.0)
-                A_trapoi(&measured.face.measure.centre, transform, &face.measure.centre);
+            if (transform) {
+                MoveCentre(face.measure, [transform](const point& p) {
+                    point placed{};
+                    A_trapoi(&p, transform, &placed);
+                    return placed;
+                });
+            }
             if (measured.measured)
                 m_result.area += face.measure.area;
             else
