@@ -3,6 +3,7 @@
 // Only the moved and turned copies share the face's key and its measure; every face measures its
 // own area.
 
+#include "cv_temp_file.h"
 #include "generators/iges_builder.h"
 #include "recording_logger.h"
 
@@ -14,7 +15,6 @@
 
 #include "CvNlibCollectionTrimmedSurface.h"
 #include "CvNlibStack.h"
-#include "cv_temp_file.h"
 
 #include <gtest/gtest.h>
 
