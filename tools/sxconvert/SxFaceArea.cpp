@@ -123,9 +123,7 @@ template <typename Place>
 long FollowCurve(const CvNlibCurve& c, bool straightStays, stacks* ws, Place place,
                  std::vector<point>& points) {
     CvStdVector<curve*> pieces;
-    long status = c.MakeNurbs(ws, CvNlibCurveNurbsExact, 1e-7, pieces);
-    if (status == 1000)
-        status = pieces.IsOkay();
+    long status = SxLoopCurvePieces(c, ws, pieces);
     std::vector<Sample> first;
     for (unsigned i = 0; status == 1000 && i < pieces.size(); ++i) {
         curve* piece = pieces[i];
@@ -652,11 +650,8 @@ bool HolesOnly(const CvNlibTrimmedSurface& face, const std::vector<SxPath>& path
 long MakeRegion(const CvNlibTrimmedSurface& face, bool ownFace, stacks* ws, SxRegion& region,
                 std::string& reason) {
     const CvStdVector<CvNlibTrimLoop*>& loops = face.GetTrimLoops();
-    const bool modelSpaceOnly = std::none_of(loops.begin(), loops.end(), [](const auto* loop) {
-        return loop && loop->GetParameterSpaceLoop();
-    });
     bool turned = false;
-    const CvNlibSurface* surface = Measured(face.GetSurface(), modelSpaceOnly, turned);
+    const CvNlibSurface* surface = SxMeasuredSurface(face, turned);
     if (!surface)
         return Fail(reason, "the face has no surface");
     double& umin = region.umin;
@@ -770,6 +765,19 @@ long MakeRegion(const CvNlibTrimmedSurface& face, bool ownFace, stacks* ws, SxRe
 }
 
 } // namespace
+
+const CvNlibSurface* SxMeasuredSurface(const CvNlibTrimmedSurface& face, bool& turned) {
+    const CvStdVector<CvNlibTrimLoop*>& loops = face.GetTrimLoops();
+    const bool modelSpaceOnly = std::none_of(loops.begin(), loops.end(), [](const auto* loop) {
+        return loop && loop->GetParameterSpaceLoop();
+    });
+    return Measured(face.GetSurface(), modelSpaceOnly, turned);
+}
+
+long SxLoopCurvePieces(const CvNlibCurve& c, stacks* ws, CvStdVector<curve*>& pieces) {
+    const long status = c.MakeNurbs(ws, CvNlibCurveNurbsExact, 1e-7, pieces);
+    return status == 1000 ? pieces.IsOkay() : status;
+}
 
 long SxMeasureFace(const CvNlibTrimmedSurface& face, SxFaceArea& measure, std::string& reason,
                    bool ownFace) {

@@ -2,6 +2,7 @@
 
 #include "SxConvertLog.h"
 #include "SxConvertModel.h"
+#include "SxFaceKey.h"
 
 #include "CvNlibCollectionAssembly.h"
 #include "CvNlibCollectionShell.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -30,33 +32,11 @@ struct FaceMeasure {
     bool measured = false;
 };
 
-// Measures the faces of object where it stands into faces.
-long MeasureFaces(const CvNlibObject& object, std::vector<FaceMeasure>& faces) {
-    const auto measure = [&faces](const CvNlibTrimmedSurface& face, bool ownFace) {
-        FaceMeasure measured;
-        measured.measured =
-            SxMeasureFace(face, measured.face.measure, measured.face.failure, ownFace) == 1000;
-        faces.push_back(std::move(measured));
-    };
-    switch (object.GetMajorType()) {
-    case CvNlibMajorTrimmedSurface:
-        measure(static_cast<const CvNlibTrimmedSurface&>(object), true);
-        return 1000;
-    case CvNlibMajorBrep:
-    case CvNlibMajorNMTBrep: {
-        CvStdVector<CvNlibTrimmedSurface*> made;
-        const CvPointerVectorGuard<CvNlibTrimmedSurface> guard(made);
-        const long status =
-            static_cast<const CvNlibAbstractSolid&>(object).MakeTrimmedSurfaces(made);
-        if (status != 1000)
-            return status;
-        for (const CvNlibTrimmedSurface* face : made)
-            measure(*face, false);
-        return 1000;
-    }
-    default:
-        return 1000;
-    }
+// Puts the centre of measure through move: a face of some area has its centre moved with it; one
+// of none has no centre to move.
+template <typename Move> void MoveCentre(SxFaceArea& measure, Move move) {
+    if (measure.area > 0.0)
+        measure.centre = move(measure.centre);
 }
 
 // Whether transform moves without changing shape or size: empty, or a rotation (or reflection)
@@ -82,7 +62,9 @@ bool IsRigidMotion(const rmatrix& transform) {
 
 // Measures the faces of the file's objects into a result. A member of an assembly placed by a
 // rigid motion is measured once where it stands, however often it is placed: each placement
-// takes the same areas with the centres moved.
+// takes the same areas with the centres moved. So does a face that is the same as one measured
+// before up to a rigid motion (a member written out as placed copies, a repeated feature): it
+// takes that face's area, the centre moved from the one face's frame to the other's.
 class SxAreaMeasurer : public CvNlibPlacedMemberVisitor {
 public:
     explicit SxAreaMeasurer(SxAreaResult& result) : m_result(result) {}
@@ -115,6 +97,53 @@ private:
         std::vector<FaceMeasure> faces;
     };
 
+    // Measures the faces of object where it stands into faces.
+    long MeasureFaces(const CvNlibObject& object, std::vector<FaceMeasure>& faces) {
+        switch (object.GetMajorType()) {
+        case CvNlibMajorTrimmedSurface:
+            faces.push_back(MeasureFace(static_cast<const CvNlibTrimmedSurface&>(object), true));
+            return 1000;
+        case CvNlibMajorBrep:
+        case CvNlibMajorNMTBrep: {
+            CvStdVector<CvNlibTrimmedSurface*> made;
+            const CvPointerVectorGuard<CvNlibTrimmedSurface> guard(made);
+            const long status =
+                static_cast<const CvNlibAbstractSolid&>(object).MakeTrimmedSurfaces(made);
+            if (status != 1000)
+                return status;
+            for (const CvNlibTrimmedSurface* face : made)
+                faces.push_back(MeasureFace(*face, false));
+            return 1000;
+        }
+        default:
+            return 1000;
+        }
+    }
+
+    // Measures face, or takes the measure of a face measured before that is the same up to a
+    // rigid motion, with its centre moved.
+    FaceMeasure MeasureFace(const CvNlibTrimmedSurface& face, bool ownFace) {
+        FaceMeasure measured;
+        SxFaceKey key;
+        const bool keyed = SxMakeFaceKey(face, ownFace, key);
+        if (keyed) {
+            if (const auto at = m_congruent.find(key); at != m_congruent.end()) {
+                measured = at->second;
+                MoveCentre(measured.face.measure,
+                           [&key](const point& p) { return key.frame.FromLocal(p); });
+                return measured;
+            }
+        }
+        measured.measured =
+            SxMeasureFace(face, measured.face.measure, measured.face.failure, ownFace) == 1000;
+        if (keyed) {
+            FaceMeasure local = measured;
+            MoveCentre(local.face.measure, [&key](const point& p) { return key.frame.ToLocal(p); });
+            m_congruent.emplace(std::move(key), std::move(local));
+        }
+        return measured;
+    }
+
     long MeasurePlacedCopy(const CvNlibObject& member, const rmatrix& transform) {
         CvNlibObject* made = nullptr;
         long status = member.MakeCopy(made);
@@ -133,8 +162,13 @@ private:
         for (const FaceMeasure& measured : faces) {
             SxMeasuredFace face = measured.face;
             face.object = m_number;
-            if (transform && face.measure.area > 0.0)
-                A_trapoi(&measured.face.measure.centre, transform, &face.measure.centre);
+            if (transform) {
+                MoveCentre(face.measure, [transform](const point& p) {
+                    point placed{};
+                    A_trapoi(&p, transform, &placed);
+                    return placed;
+                });
+            }
             if (measured.measured)
                 m_result.area += face.measure.area;
             else
@@ -146,6 +180,8 @@ private:
     SxAreaResult& m_result;
     unsigned m_number = 0;
     std::map<const CvNlibObject*, MemberFaces> m_members;
+    // The faces measured so far by their keys, each centre in its key's frame.
+    std::unordered_map<SxFaceKey, FaceMeasure, SxFaceKeyHash> m_congruent;
 };
 
 } // namespace

@@ -6,8 +6,14 @@
 #include "SxFaceArea.h"
 #include "SxSurfacePoints.h"
 
+#include "CvStdVector.h"
+
 #include <string>
 #include <vector>
+
+class CvNlibCurve;
+class CvNlibSurface;
+class CvNlibTrimmedSurface;
 
 // A loop in parameter space (x = u, y = v). A closed path joins its last point to its first; an
 // open one runs once round a closed surface and is taken as repeated every period.
@@ -37,6 +43,14 @@ struct SxRegion {
     // high side.
     bool leftIsHigh = false;
 };
+
+// The surface whose points the measure takes for face: the face's own, or the surface it wraps
+// where the wrapper does not change the points (turned tells whether the normal is reversed).
+const CvNlibSurface* SxMeasuredSurface(const CvNlibTrimmedSurface& face, bool& turned);
+
+// The NURBS pieces (in ws) along which the measure follows a loop's curve c. 1000, or the
+// failure of the conversion.
+long SxLoopCurvePieces(const CvNlibCurve& c, stacks* ws, CvStdVector<curve*>& pieces);
 
 // t moved by whole periods into [low, low + period] (unchanged without a period).
 double SxIntoRange(double t, double low, double period);
