@@ -39,6 +39,9 @@ constexpr double kPoleJumpShare = 0.25;
 constexpr double kDroppedOnPoleShare = 1e-4;
 // A step along a pole this share of a period (or less) from half a period passes right through it.
 constexpr double kHalfPeriodShare = 1e-3;
+// A loop whose step along a pole is this share of a period (or less) leaves it on the meridian
+// it came by.
+constexpr double kSameMeridianShare = 1e-3;
 // Dropped points this share of a period (or less) apart across a closed direction lie on one
 // line.
 constexpr double kOnLineShare = 1e-6;
@@ -391,13 +394,15 @@ bool OnPole(const point& p, int coordinate, const SxRegion& region, const bool (
            (sides[1] && std::fabs(high - across) <= near);
 }
 
-// A dropped loop that goes right through a pole comes out of it half a period along, on the
-// opposite meridian, and which way round it went cannot be told from its points: any parameter
-// along the pole fits a point on it. Where the face lies on the loops' left (on their right when
-// turned), the way is the one that keeps the face inside them, as the sides of the parameter
-// rectangle run when it is followed counterclockwise. The points on the pole (coordinate 0 when
-// the poles lie at the ends of u, 1 of v; low and high the range of that parameter) are spread
-// along that way, so that the loop unwraps round the pole on the face's side.
+// A dropped loop that goes through a pole comes out of it on another meridian, and which way
+// round it went cannot be told from its points: any parameter along the pole fits a point on it,
+// and the one a point dropped there takes would steer the unwrapping either way. Where the face
+// lies on the loops' left (on their right when turned), the way is the one that keeps the face
+// inside them, as the sides of the parameter rectangle run when it is followed
+// counterclockwise. The points on the pole (coordinate 0 when the poles lie at the ends of u, 1
+// of v; low and high the range of that parameter) are spread along that way, so that the loop
+// unwraps round the pole on the face's side. A loop that leaves the pole on the meridian it came
+// by is left as it is.
 void PassPolesOnFaceSide(std::vector<point>& points, int coordinate, double low, double high,
                          double period, bool lowPole, bool highPole, bool faceOnRight) {
     const std::size_t n = points.size();
@@ -410,6 +415,10 @@ void PassPolesOnFaceSide(std::vector<point>& points, int coordinate, double low,
         return lowPole && across(p) - low <= near     ? -1
                : highPole && high - across(p) <= near ? 1
                                                       : 0;
+    };
+    const double onPole = kDroppedOnPoleShare * (high - low);
+    const auto on = [&](const point& p) {
+        return (lowPole && across(p) - low <= onPole) || (highPole && high - across(p) <= onPole);
     };
     // The loop is closed: runs of points at a pole are taken round its end.
     std::size_t start = 0;
@@ -428,15 +437,45 @@ void PassPolesOnFaceSide(std::vector<point>& points, int coordinate, double low,
         point& before = points[(first + n - 1) % n];
         point& after = points[(first + count) % n];
         const double step = std::remainder(along(after) - along(before), period);
-        if (std::fabs(std::fabs(step) - 0.5 * period) <= kHalfPeriodShare * period) {
+        // A loop that turns a corner at the pole comes to it along one meridian and leaves it
+        // along another at once: its points near the pole but off it lie on those two, and
+        // only the points on the pole itself take any parameter along it. A loop that runs on
+        // through the pole comes out on the opposite meridian.
+        const bool through = std::fabs(std::fabs(step) - 0.5 * period) <= kHalfPeriodShare * period;
+        std::size_t onPoleCount = 0;
+        bool onMeridians = std::fabs(step) > kSameMeridianShare * period;
+        for (std::size_t j = 0; !through && onMeridians && j < count; ++j) {
+            point& p = points[(first + j) % n];
+            point& meridian = onPoleCount > 0 ? after : before;
+            if (on(p))
+                ++onPoleCount;
+            else
+                onMeridians = std::fabs(std::remainder(along(p) - along(meridian), period)) <=
+                              kSameMeridianShare * period;
+        }
+        const bool corner = !through && onMeridians && onPoleCount > 0;
+        if (through || corner) {
             // Counterclockwise, the side at the low end of v runs towards higher u, and the
             // side at the high end of u towards higher v.
             const bool forward = (at < 0) == (coordinate == 1);
-            const double way = (forward != faceOnRight ? 0.5 : -0.5) * period;
+            const double ahead = step > 0.0 ? step : step + period;
+            const double way = forward != faceOnRight ? ahead : ahead - period;
+            // Through the pole every point of the run is spread along the way; at a corner the
+            // points on the pole are, and those off it are taken on their meridians, the one of
+            // the way in before the pole and of the way out after it.
             const double from = along(before);
-            for (std::size_t j = 0; j < count; ++j)
-                along(points[(first + j) % n]) =
-                    from + way * static_cast<double>(j + 1) / static_cast<double>(count + 1);
+            const std::size_t steps = (corner ? onPoleCount : count) + 1;
+            std::size_t spread = 0;
+            for (std::size_t j = 0; j < count; ++j) {
+                point& p = points[(first + j) % n];
+                if (!corner || on(p)) {
+                    along(p) =
+                        from + way * static_cast<double>(++spread) / static_cast<double>(steps);
+                    continue;
+                }
+                const double meridian = spread > 0 ? from + way : from;
+                along(p) = meridian + std::remainder(along(p) - meridian, period);
+            }
         }
         k += count;
     }

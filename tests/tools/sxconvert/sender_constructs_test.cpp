@@ -229,6 +229,36 @@ TEST(SenderConstructs, LoopOfAFaceOnASurfaceOfRevolutionIsWrittenWithTheFaceOnIt
     EXPECT_GT(twiceArea, 0.0);
 }
 
+// The written wedge read back: its one loop starts at a pole and passes both, where a point
+// dropped onto the pole takes any parameter along it, so the way round each pole comes from the
+// loop's sense. Turned, the same loop bounds the rest of the sphere.
+TEST(SenderConstructs, LoopThroughBothPolesBoundsTheFaceOnItsLeft) {
+    const std::string there = CvTempPath("wedge_through_poles.sat");
+    SxConvertResult result;
+    ASSERT_EQ(ConvertFile(kFixtures + "iges_sphere_wedge_pole_rounding.igs", there, result), 1000);
+    const std::string written = CvReadWholeFile(there);
+    const std::string forward = "$7 forward $5";
+    const std::size_t coedge = written.find(forward);
+    ASSERT_NE(coedge, std::string::npos);
+    std::string turned = written;
+    turned.replace(coedge, forward.size(), "$7 reversed $5");
+    const double wedge = 1.5 * 2.0 * 49.0 * 49.0;
+    const double sphere = 4.0 * M_PI * 49.0 * 49.0;
+    const struct {
+        const char* name;
+        std::string text;
+        double area;
+    } cases[] = {{"as written", written, wedge}, {"turned", turned, sphere - wedge}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsigned faces = 0;
+        double area = 0.0;
+        MeasureAreas(CvWriteTempFile(std::string("wedge_") + c.name + ".sat", c.text), faces, area);
+        EXPECT_EQ(faces, 1u);
+        EXPECT_NEAR(area, c.area, 1e-5 * c.area);
+    }
+}
+
 // SAT has free surfaces and points only as a reader gives them back: a surface as a one-face
 // sheet body, a point as a point; the summary counts them and says what the surface becomes.
 TEST(SenderConstructs, FreeSurfacesAndPointsComeBackFromSat) {
