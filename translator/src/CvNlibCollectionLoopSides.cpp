@@ -1,3 +1,4 @@
+#include "CvNlibCollectionLoopPaths.h"
 #include "CvNlibCollectionShared.h"
 #include "CvNlibCollectionStore.h"
 #include "CvNlibSurfaceWrappers.h"
@@ -117,25 +118,6 @@ long DropIntoFrame(const LoopSideFrame& frame, const point& p, point& uv, bool& 
     uv = point{u, v, 0.0};
     return 1000;
 }
-
-// The loops' points in the frame's parameters, one after the other.
-struct LoopPaths {
-    CvStdVector<point> points;
-    // Where each loop's points end in points.
-    CvStdVector<unsigned> ends;
-
-    unsigned Begin(unsigned loop) const { return loop == 0 ? 0 : ends[loop - 1]; }
-    // Whether the loop's ends lie a period apart in the first parameter (in the second, inV).
-    bool RunsRound(unsigned loop, double period, bool inV = false) const {
-        const point& first = points[Begin(loop)];
-        const point& last = points[ends[loop] - 1];
-        return period > 0.0 && std::fabs(inV ? last.y - first.y : last.x - first.x) > 0.5 * period;
-    }
-    void Exchange() {
-        for (point& p : points)
-            std::swap(p.x, p.y);
-    }
-};
 
 // Whether a step of the first parameter by step between two points of a loop passes over a pole:
 // on a surface with poles, half a period (two points on opposite meridians).

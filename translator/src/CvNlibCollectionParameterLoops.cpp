@@ -1,3 +1,4 @@
+#include "CvNlibCollectionLoopPaths.h"
 #include "CvNlibCollectionShared.h"
 #include "CvNlibCollectionStore.h"
 #include "CvPointFunctions.h"
@@ -11,12 +12,7 @@ namespace {
 constexpr double kParameterClosure = 1e-6;
 
 // The points of the parameter-space curves of loops, one loop after the other.
-struct ParameterLoops {
-    CvStdVector<point> points;
-    // Where each loop's points end in points.
-    CvStdVector<unsigned> ends;
-
-    unsigned Begin(unsigned loop) const { return loop == 0 ? 0 : ends[loop - 1]; }
+struct ParameterLoops : LoopPaths {
 
     // Appends the points of c; closed is false where its ends lie apart in the parameters of
     // range, unless they lie on one side of the range that surface collapses to a pole, within
