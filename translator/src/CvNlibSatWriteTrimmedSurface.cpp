@@ -14,9 +14,6 @@
 #include "CvStdAutoPtr.h"
 #include "CvStdMap.h"
 
-#include "nlib/access.h"
-#include "nlib/splitting.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -98,52 +95,6 @@ long MakeLoopEdgeCurve(const CvNlibTrimLoop& loop, const CvNlibSurface* surface,
     return status == 1002 ? status : modelSpace->MakeCopy(c);
 }
 
-// Appends the part of c from t0 to t1, made in ws, to pieces.
-long AppendPart(const curve* c, double t0, double t1, stacks* ws, CvNlibCompositeCurve& pieces) {
-    CvNlibStack scratch;
-    curve* part = nullptr;
-    if (const long status = MakeRawCurve(ws, part); status != 1000)
-        return status;
-    if (N_toocsg(c, t0, t1, part, scratch(), ws) != 0)
-        return 1001;
-    auto* wrapped = new CvNlibCURVE(part, ws);
-    return wrapped ? pieces.AddCurve(wrapped) : CvSatNoMemory(__LINE__);
-}
-
-// Appends to pieces the NURBS pieces of the parameter-space curve uv, in ws, cut at every knot
-// where a piece's derivative may jump (an interior knot as many times as its degree): the
-// parameters of a surface's NURBS form follow the surface's own smoothly within each piece, and a
-// smooth approximation of the piece carried over follows it there.
-long AppendSmoothPieces(const CvNlibCurve& uv, double tolerance, stacks* ws,
-                        CvNlibCompositeCurve& pieces) {
-    CvNlibStack scratch;
-    CvStdVector<curve*> nurbs;
-    long status = uv.MakeNurbs(scratch(), CvNlibCurveNurbsExactSplit, tolerance, nurbs);
-    for (unsigned i = 0; status == 1000 && i < nurbs.size(); ++i) {
-        short degree = 0;
-        long last = 0;
-        double* knots = nullptr;
-        double start = 0.0, end = 0.0;
-        if (U_curdeg(nurbs[i], &degree) != 0 || U_curknp(nurbs[i], &last, &knots) != 0 ||
-            U_curpar(nurbs[i], &start, &end) != 0)
-            return 1001;
-        for (long k = degree + 1; status == 1000 && k < last - degree; ++k) {
-            long repeats = 1;
-            while (k + repeats < last - degree && knots[k + repeats] == knots[k])
-                ++repeats;
-            const double knot = knots[k];
-            k += repeats - 1;
-            if (repeats < degree || knot <= start || knot >= end)
-                continue;
-            status = AppendPart(nurbs[i], start, knot, ws, pieces);
-            start = knot;
-        }
-        if (status == 1000)
-            status = AppendPart(nurbs[i], start, end, ws, pieces);
-    }
-    return status;
-}
-
 // A new curve (owned by the caller; null where there is none) that runs as the parameter-space
 // curve uv in the parameters of surface's NURBS form, which is what the face is written on:
 // carried over, its pieces in ws, where the surface's own parameters differ. A curve that cannot
@@ -155,10 +106,7 @@ long MakeNurbsFormCurve(const CvNlibCurve& uv, const CvNlibSurface* surface, dou
         return uv.MakeCopy(made);
     if (!surface->CanCorrectForNurbsParameterization())
         return 1000;
-    CvNlibCompositeCurve pieces;
-    long status = AppendSmoothPieces(uv, tolerance, ws, pieces);
-    if (status == 1000)
-        status = CorrectForNurbsParameterization(surface, &pieces, tolerance, ws, made);
+    const long status = CorrectForNurbsParameterization(surface, &uv, tolerance, ws, made);
     if (status == 1000 || status == 1002)
         return status;
     made = nullptr;
