@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -113,15 +114,41 @@ bool InsidePolygon(const std::vector<point>& polygon, const point& at, double pe
     return false;
 }
 
+// A pole of a surface: an end of its v range where the surface closes to one point.
+struct Pole {
+    double v;
+    point at;
+};
+
+// The poles of surface at the ends of its v range.
+std::vector<Pole> Poles(const CvNlibSurface& surface, double umin, double umax, double vmin,
+                        double vmax) {
+    std::vector<Pole> poles;
+    for (const double v : {vmin, vmax}) {
+        point a{}, b{};
+        EXPECT_EQ(surface.Evaluate(umin, v, a), 1000);
+        EXPECT_EQ(surface.Evaluate(0.5 * (umin + umax), v, b), 1000);
+        if (Distance(a, b) < 1e-6)
+            poles.push_back(Pole{v, a});
+    }
+    return poles;
+}
+
 // Reads the one face of an IGES file as an outside reader would: its surface, its loops'
 // model-space curves dropped into the surface's parameters, and the outer loop flag. The loops
 // must close in the parameters without crossing the surface's seam, or else run once round in u
-// between two poles, and, taken as polygons there, bound the region that holds inside and not
-// outside: the first loop less the others when the flag names it the outer loop, else the whole
-// parameter range less every loop. The face lies on the left of its loops in the parameters (the
-// surface carries the face's normal): a loop that runs round closes along the pole on its left
-// when it is the outer loop, along the one on its right when it bounds a hole.
-void CheckParameterLoops(const std::string& iges, const point& inside, const point& outside) {
+// between two poles, and, taken as polygons there, bound the region that holds each inside point
+// and no outside point: the first loop less the others when the flag names it the outer loop,
+// else the whole parameter range less every loop. The face lies on the left of its loops in the
+// parameters (the surface carries the face's normal): a loop that runs round closes along the
+// pole on its left when it is the outer loop, along the one on its right when it bounds a hole.
+// Where a loop passes through a pole, the u of its point there says nothing (every u is right at
+// a pole): the loop travels along the pole from the u it comes in at to the u it leaves at, the
+// way that keeps what it bounds on the same side, that is towards lower u along the pole at the
+// top of v and higher u along the one at the bottom when it is the outer loop, the other way
+// when it bounds a hole.
+void CheckParameterLoops(const std::string& iges, const std::vector<point>& inside,
+                         const std::vector<point>& outside) {
     CvNlibStack workspace;
     CvReadObjects read;
     double tolerance = 0.0;
@@ -137,14 +164,15 @@ void CheckParameterLoops(const std::string& iges, const point& inside, const poi
     bool closedU = false, closedV = false;
     ASSERT_EQ(surface.IsClosed(closedU, closedV), 1000);
     const double period = closedU ? umax - umin : 0.0;
+    const std::vector<Pole> poles = Poles(surface, umin, umax, vmin, vmax);
     const int flag = OuterLoopFlag(CvReadWholeFile(iges));
     ASSERT_TRUE(flag == 0 || flag == 1);
     std::vector<std::vector<point>> polygons;
     for (const CvNlibTrimLoop* loop : face.GetTrimLoops()) {
         ASSERT_EQ(loop->GetModelSpaceLoop()->GetMinorType(), CvNlibCurveMinorComposite);
         const auto* chain = static_cast<const CvNlibCompositeCurve*>(loop->GetModelSpaceLoop());
-        std::vector<point> polygon;
-        bool acrossSeam = false;
+        // The loop's points in the parameters, each with the pole it lies at, if any.
+        std::vector<std::pair<point, const Pole*>> dropped;
         for (const CvNlibCurve* const* member = chain->Begin(); member != chain->End(); ++member) {
             double t0 = 0.0, t1 = 0.0;
             ASSERT_EQ((*member)->GetParameterRange(t0, t1), 1000);
@@ -152,32 +180,70 @@ void CheckParameterLoops(const std::string& iges, const point& inside, const poi
                 point p{}, uv{};
                 ASSERT_EQ((*member)->Evaluate(t0 + k * (t1 - t0) / 360.0, p), 1000);
                 ASSERT_EQ(surface.DropPoint(p, uv.x, uv.y), 1000);
-                if (!polygon.empty()) {
-                    const point& before = polygon.back();
-                    if (period > 0.0 && std::fabs(uv.x - before.x) > 0.5 * period) {
-                        uv.x -= period * std::round((uv.x - before.x) / period);
-                        acrossSeam = true;
-                    }
-                    EXPECT_LT(std::fabs(uv.x - before.x), 0.25 * (umax - umin)) << "seam";
-                    EXPECT_LT(std::fabs(uv.y - before.y), 0.25 * (vmax - vmin)) << "seam";
-                }
-                polygon.push_back(uv);
+                const Pole* at = nullptr;
+                for (const Pole& pole : poles)
+                    at = Distance(p, pole.at) < 1e-6 ? &pole : at;
+                dropped.emplace_back(uv, at);
             }
         }
+        // Walked from a point off the poles round to it again, u kept continuous across the
+        // seam; a loop that is only a pole's point bounds nothing.
+        std::size_t start = 0;
+        while (start < dropped.size() && dropped[start].second != nullptr)
+            ++start;
+        if (start == dropped.size()) {
+            polygons.emplace_back();
+            continue;
+        }
+        const bool outerLoop = flag == 1 && polygons.empty();
+        // The point at which the loop leaves pole for to, going along it from from.
+        const auto leave = [&](const Pole& pole, double from, double to) {
+            if (period == 0.0)
+                return point{to, pole.v, 0.0};
+            const double turns = (to - from) / period;
+            const bool towardsLower = (pole.v == vmax) == outerLoop;
+            return point{to - period * (towardsLower ? std::ceil(turns) : std::floor(turns)),
+                         pole.v, 0.0};
+        };
+        std::vector<point> polygon{dropped[start].first};
+        bool acrossSeam = false;
+        const Pole* along = nullptr;
+        for (std::size_t n = 1; n < dropped.size(); ++n) {
+            const auto& [at, pole] = dropped[(start + n) % dropped.size()];
+            if (pole != nullptr) {
+                if (along == nullptr)
+                    polygon.push_back(point{polygon.back().x, pole->v, 0.0});
+                along = pole;
+                continue;
+            }
+            point uv = at;
+            const point before = polygon.back();
+            if (along != nullptr) {
+                polygon.push_back(leave(*along, before.x, uv.x));
+                uv.x = polygon.back().x;
+                along = nullptr;
+            } else if (period > 0.0 && std::fabs(uv.x - before.x) > 0.5 * period) {
+                uv.x -= period * std::round((uv.x - before.x) / period);
+                acrossSeam = true;
+            }
+            EXPECT_LT(std::fabs(uv.x - polygon.back().x), 0.25 * (umax - umin)) << "seam";
+            EXPECT_LT(std::fabs(uv.y - polygon.back().y), 0.25 * (vmax - vmin)) << "seam";
+            polygon.push_back(uv);
+        }
+        if (along != nullptr)
+            polygon.push_back(leave(*along, polygon.back().x, polygon.front().x));
         const point first = polygon.front();
         const point last = polygon.back();
         if (period > 0.0 && std::fabs(std::fabs(last.x - first.x) - period) < 0.02 * period) {
-            const bool outerLoop = flag == 1 && polygons.empty();
             const bool forward = last.x > first.x;
-            const double pole = forward == outerLoop ? vmax : vmin;
-            point a{}, b{};
-            ASSERT_EQ(surface.Evaluate(umin, pole, a), 1000);
-            ASSERT_EQ(surface.Evaluate(0.5 * (umin + umax), pole, b), 1000);
-            ASSERT_LT(Distance(a, b), 1e-6) << "no pole to close the loop along";
+            const double v = forward == outerLoop ? vmax : vmin;
+            ASSERT_TRUE(std::any_of(poles.begin(), poles.end(), [&](const Pole& pole) {
+                return pole.v == v;
+            })) << "no pole to close the loop along";
             const double end = first.x + (forward ? period : -period);
             polygon.push_back(point{end, first.y, 0.0});
-            polygon.push_back(point{end, pole, 0.0});
-            polygon.push_back(point{first.x, pole, 0.0});
+            polygon.push_back(point{end, v, 0.0});
+            polygon.push_back(point{first.x, v, 0.0});
         } else {
             EXPECT_FALSE(acrossSeam) << "seam";
         }
@@ -191,8 +257,10 @@ void CheckParameterLoops(const std::string& iges, const point& inside, const poi
             in = in && !InsidePolygon(polygons[i], uv, period);
         return in;
     };
-    EXPECT_TRUE(inRegion(inside));
-    EXPECT_FALSE(inRegion(outside));
+    for (const point& p : inside)
+        EXPECT_TRUE(inRegion(p)) << p.x << " " << p.y << " " << p.z;
+    for (const point& p : outside)
+        EXPECT_FALSE(inRegion(p)) << p.x << " " << p.y << " " << p.z;
 }
 
 // How many times the closed polygon winds counterclockwise round at.
@@ -304,6 +372,17 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
     // On the sphere, the radii of the circles half a unit and 10 from the centre's height.
     const double nearCentre = OnSphere(15.5);
     const double band = OnSphere(5.0);
+    // Points of the sphere's halves above and below its centre's height.
+    const std::vector<point> north = {kTop,
+                                      {0.0, 16.0, 27.0},
+                                      {-12.0, -12.0, 15.0 + std::sqrt(112.0)},
+                                      {nearCentre, 0.0, 15.5},
+                                      {-nearCentre, 0.0, 15.5}};
+    const std::vector<point> south = {kBottom,
+                                      {0.0, -16.0, 3.0},
+                                      {12.0, 12.0, 15.0 - std::sqrt(112.0)},
+                                      {nearCentre, 0.0, 14.5},
+                                      {-nearCentre, 0.0, 14.5}};
     // The lemon's circles at height 3 and at heights -2 and 2; the apple's at height 3, on the
     // outer side of its tube.
     const double lemonCap = OnLemon(3.0);
@@ -318,11 +397,11 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
         double z;
         // Whether the written IGES face names its loop as its outer boundary.
         int outerFlag;
-        // A point of the face and one off it, to be told apart by the IGES face's loops in its
-        // surface's parameters.
+        // Points of the face and points off it, to be told apart by the IGES face's loops in
+        // its surface's parameters.
         bool inParameters = false;
-        point inside{};
-        point outside{};
+        std::vector<point> inside{};
+        std::vector<point> outside{};
         // A fixture read in place of the face made of surface and circles (a copy, so that no
         // log is left among the fixtures).
         const char* fixture = nullptr;
@@ -330,23 +409,27 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
         // clang-format off
         // A circle just above or below the centre bounds a cap or the larger part of the sphere.
         {"cap above", kSphere, {{15.5, nearCentre, 1}}, "forward", 2450.44, 25.25, 1, true,
-         kTop, kBottom},
+         {kTop}, {kBottom}},
         {"part below", kSphere, {{15.5, nearCentre, -1}}, "forward", 2576.11, 5.25, 0, true,
-         kBottom, kTop},
+         {kBottom}, {kTop}},
         {"part above", kSphere, {{14.5, nearCentre, 1}}, "forward", 2576.11, 24.75, 0, true,
-         kTop, kBottom},
+         {kTop}, {kBottom}},
         {"cap below", kSphere, {{14.5, nearCentre, -1}}, "forward", 2450.44, 4.75, 1, true,
-         kBottom, kTop},
+         {kBottom}, {kTop}},
         {"part below, reversed", kSphere, {{15.5, nearCentre, 1}}, "reversed", 2576.11, 5.25, 0,
-         true, kBottom, kTop},
+         true, {kBottom}, {kTop}},
         // The equator bounds a half, which its loop goes round from pole to pole once the
-        // sphere is turned: its parameter loops meet the poles, so they are not checked.
-        {"north half", kSphere, {{15.0, 20.0, 1}}, "forward", 2513.27, 25.0, 1},
-        {"south half", kSphere, {{15.0, 20.0, -1}}, "forward", 2513.27, 5.0, 1},
-        {"north half, reversed", kSphere, {{15.0, 20.0, -1}}, "reversed", 2513.27, 25.0, 1},
+        // sphere is turned, along the poles in the parameters: told apart from the other half
+        // at the top or bottom, at mid-latitude and beside where the loop meets the poles.
+        {"north half", kSphere, {{15.0, 20.0, 1}}, "forward", 2513.27, 25.0, 1, true,
+         north, south},
+        {"south half", kSphere, {{15.0, 20.0, -1}}, "forward", 2513.27, 5.0, 1, true,
+         south, north},
+        {"north half, reversed", kSphere, {{15.0, 20.0, -1}}, "reversed", 2513.27, 25.0, 1, true,
+         north, south},
         // Two circles around both poles: the band between them.
         {"band", kSphere, {{5.0, band, 1}, {25.0, band, -1}}, "forward", 2513.27, 15.0, 0, true,
-         point{12.0, 16.0, 15.0}, kTop},
+         {point{12.0, 16.0, 15.0}}, {kTop}},
         // Two circles at height 3 on a torus of radii 20 and 5: the strip over the top of the
         // tube between them, or the rest of the torus.
         {"torus strip", kTorus, {{3.0, 24.0, 1}, {3.0, 16.0, -1}}, "forward", 1165.27, 4.31362, 0},
@@ -366,20 +449,20 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
         // 10 pi (1 - 3 (acos 0.6 - acos 0.8)), or the rest of it. Every loop runs round the
         // lemon's NURBS form between its poles, wherever its seam lies: the outer loop is named.
         {"lemon cap", kLemon, {{3.0, lemonCap, 1}}, "forward", 4.66896, 3.36434, 1, true,
-         kNearLemonTop, kLemonWaist},
+         {kNearLemonTop}, {kLemonWaist}},
         {"lemon less the cap", kLemon, {{3.0, lemonCap, -1}}, "forward", 71.8674, -0.218569, 1,
-         true, kLemonWaist, kNearLemonTop},
+         true, {kLemonWaist}, {kNearLemonTop}},
         // The same cap with its top point a loop of its own.
         {"lemon cap and apex", nullptr, {}, "forward", 4.66896, 3.36434, 1, true,
-         kNearLemonTop, kLemonWaist, "sat_lemon_torus_cap_v700.sat"},
+         {kNearLemonTop}, {kLemonWaist}, "sat_lemon_torus_cap_v700.sat"},
         {"lemon cap, reversed", kLemon, {{3.0, lemonCap, -1}}, "reversed", 4.66896, 3.36434, 1,
-         true, kNearLemonTop, kLemonWaist},
+         true, {kNearLemonTop}, {kLemonWaist}},
         // Between two circles: both bound it, neither from outside.
         {"lemon band", kLemon, {{-2.0, lemonBand, 1}, {2.0, lemonBand, -1}}, "forward", 48.0946,
-         0.0, 0, true, kLemonWaist, kNearLemonTop},
+         0.0, 0, true, {kLemonWaist}, {kNearLemonTop}},
         // The apple less the part over its top, down to the circle at height 3 and radius 7.
         {"apple less its top", kApple, {{3.0, appleTop, -1}}, "forward", 489.253, -1.57320, 1,
-         true, point{0.0, 8.0, 0.0}, point{0.0, 3.0, 5.0}},
+         true, {point{0.0, 8.0, 0.0}}, {point{0.0, 3.0, 5.0}}},
         // clang-format on
     };
     for (const Case& c : cases) {
