@@ -136,14 +136,14 @@ std::vector<Pole> Poles(const CvNlibSurface& surface, double umin, double umax, 
 
 // Reads the one face of an IGES file as an outside reader would: its surface, its loops'
 // model-space curves dropped into the surface's parameters, and the outer loop flag. The loops
-// must close in the parameters without crossing the surface's seam, or else run once round in u
-// between two poles, and, taken as polygons there, bound the region that holds each inside point
-// and no outside point: the first loop less the others when the flag names it the outer loop,
-// else the whole parameter range less every loop. The face lies on the left of its loops in the
-// parameters (the surface carries the face's normal): a loop that runs round closes along the
-// pole on its left when it is the outer loop, along the one on its right when it bounds a hole.
-// Where a loop passes through a pole, the u of its point there says nothing (every u is right at
-// a pole): the loop travels along the pole from the u it comes in at to the u it leaves at, the
+// must close in the parameters without crossing the surface's seam (along a pole either), or else
+// run once round in u between two poles, and, taken as polygons there, bound the region that holds
+// each inside point and no outside point: the first loop less the others when the flag names it the
+// outer loop, else the whole parameter range less every loop. The face lies on the left of its
+// loops in the parameters (the surface carries the face's normal): a loop that runs round closes
+// along the pole on its left when it is the outer loop, along the one on its right when it bounds a
+// hole. Where a loop passes through a pole, the u of its point there says nothing (every u is right
+// at a pole): the loop travels along the pole from the u it comes in at to the u it leaves at, the
 // way that keeps what it bounds on the same side, that is towards lower u along the pole at the
 // top of v and higher u along the one at the bottom when it is the outer loop, the other way
 // when it bounds a hole.
@@ -196,7 +196,8 @@ void CheckParameterLoops(const std::string& iges, const std::vector<point>& insi
             continue;
         }
         const bool outerLoop = flag == 1 && polygons.empty();
-        // The point at which the loop leaves pole for to, going along it from from.
+        // Where the loop leaves pole for a point at u = to, having come in at u = from: at to, or
+        // at its copy a whole number of periods along that lies the loop's way along the pole.
         const auto leave = [&](const Pole& pole, double from, double to) {
             if (period == 0.0)
                 return point{to, pole.v, 0.0};
