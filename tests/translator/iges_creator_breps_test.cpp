@@ -6,6 +6,7 @@
 #include "CvNlibCollectionNMTBrep.h"
 
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -201,6 +202,72 @@ TEST_F(IgesCreatorBrepsTest, OpenAndNonManifoldBrepsBecomeLabelledSubfigures) {
     // The one-face shells refer to the faces the member cube wrote.
     const unsigned cubeShell = Pointer(Pointer(outer, 4), 1);
     EXPECT_EQ(Pointer(Pointer(Pointer(shellInstance, 1), 4), 2), Pointer(cubeShell, 2));
+}
+
+// A reader of the file knows no tolerance of an edge's own, only the file's resolution (the
+// creator's tolerance, 0.001): a curve whose end lies off its vertex by more than that but within
+// the edge's tolerance is written drawn onto the vertex, a straight that runs past it as a
+// straight, an arc that stops short of it as a NURBS curve. A curve off by no more than the
+// resolution, or by more than the edge's tolerance, is written as it is.
+TEST_F(IgesCreatorBrepsTest, EdgeCurvesAreWrittenEndingOnTheirVertices) {
+    CvNlibSolidComponents store;
+    AddPolygonFace(store, {CvMakePoint(0, 0, 0), CvMakePoint(1, 0, 0), CvMakePoint(0, 1, 0)});
+    // Straights from (0, y) towards the vertex at (1, y), running past it by overrun.
+    struct Case {
+        double overrun;
+        double tolerance;
+        double writtenEnd;
+    };
+    const Case cases[] = {{0.005, 0.01, 1}, {0.0005, 0.01, 1.0005}, {0.02, 0.01, 1.02}};
+    std::vector<unsigned> straights;
+    for (const Case& k : cases) {
+        const double y = 2.0 + static_cast<double>(straights.size());
+        unsigned start = 0;
+        unsigned end = 0;
+        unsigned edge = 0;
+        ASSERT_EQ(store.AddVertex(CvMakePoint(0, y, 0), start), 1000);
+        ASSERT_EQ(store.AddVertex(CvMakePoint(1, y, 0), end), 1000);
+        ASSERT_EQ(store.AddEdge(
+                      start,
+                      new CvNlibStraight(CvMakePoint(0, y, 0), CvMakePoint(1 + k.overrun, y, 0)),
+                      true, end, k.tolerance, edge),
+                  1000);
+        straights.push_back(edge);
+    }
+    // A quarter circle of radius 1 about (0, 0, 5) that stops 0.005 radians short of its vertex.
+    auto* arc = new CvNlibCircle;
+    ASSERT_EQ(arc->SetCircle(CvMakePoint(0, 0, 5), CvMakeVector(1, 0, 0), CvMakeVector(0, 1, 0), 1,
+                             0, std::numbers::pi / 2 - 0.005),
+              1000);
+    unsigned arcStart = 0;
+    unsigned arcEnd = 0;
+    unsigned arcEdge = 0;
+    ASSERT_EQ(store.AddVertex(CvMakePoint(1, 0, 5), arcStart), 1000);
+    ASSERT_EQ(store.AddVertex(CvMakePoint(0, 1, 5), arcEnd), 1000);
+    ASSERT_EQ(store.AddEdge(arcStart, arc, true, arcEnd, 0.01, arcEdge), 1000);
+
+    CvNlibShell shell(store);
+    ASSERT_EQ(shell.SetFaces(SensedFaces({{0, true}}), true, false), 1000);
+    unsigned shellDE = 0;
+    ASSERT_EQ(creator.WriteShell(&shell, 0, 0, shellDE), 1000);
+    const unsigned edgeList = Pointer(Pointer(Pointer(shellDE, 2), 4), 3);
+    ASSERT_EQ(Entry(edgeList).entityType, 504);
+    const auto curveOf = [&](unsigned edge) { return Pointer(edgeList, 2 + 5 * edge); };
+    for (unsigned i = 0; i < straights.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double y = 2.0 + i;
+        ExpectValuesNear(Values(curveOf(straights[i])), {110, 0, y, 0, cases[i].writtenEnd, y, 0});
+    }
+    const unsigned written = curveOf(arcEdge);
+    ASSERT_EQ(Entry(written).entityType, 126);
+    const std::vector<double> nurbs = Values(written);
+    // Upper index, degree, four flags, the knots and the weights come before the poles.
+    const std::size_t poles = static_cast<std::size_t>(nurbs[1]) + 1;
+    const std::size_t first = 7 + poles + static_cast<std::size_t>(nurbs[2]) + 1 + poles;
+    ASSERT_LT(first + 3 * poles, nurbs.size());
+    ExpectValuesNear({nurbs[first], nurbs[first + 1], nurbs[first + 2]}, {1, 0, 5});
+    const std::size_t last = first + 3 * (poles - 1);
+    ExpectValuesNear({nurbs[last], nurbs[last + 1], nurbs[last + 2]}, {0, 1, 5});
 }
 
 TEST_F(IgesCreatorBrepsTest, EveryFailedAllocationIsReportedAsAFailure) {

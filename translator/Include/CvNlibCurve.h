@@ -142,6 +142,10 @@ private:
     stacks* m_workspace;
 };
 
+// Moves the start (atStart) or the end of c to p in place; only NURBS curves and straights can be
+// moved (1001 for the others).
+long CvMoveCurveEnd(CvNlibCurve& c, bool atStart, const point& p);
+
 // Snaps t to a knot of the count knots: below the first or above the last onto that end, else
 // onto the first knot within 1e-9 x max(|t|, 1).
 void CvAdjustIfNearKnot(unsigned count, const double* knots, double& t);

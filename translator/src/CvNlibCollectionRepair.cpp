@@ -13,16 +13,6 @@ constexpr double kUVTolerance = 1e-6;
 // Gaps below this are left as they are.
 constexpr double kSmallestGap = 1e-12;
 
-// Moves the start (atStart) or the end of a parameter-space curve to p; only NURBS curves and
-// straights can be moved (1001 for the others).
-long MoveEndPoint(CvNlibCurve* c, bool atStart, const point& p) {
-    if (c->GetMinorType() == CvNlibCurveMinorNurbs)
-        return static_cast<CvNlibCURVE*>(c)->ChangeEndPoint(atStart, p);
-    if (c->GetMinorType() == CvNlibCurveMinorStraight)
-        return static_cast<CvNlibStraight*>(c)->ChangeEndPoint(atStart, p);
-    return 1001;
-}
-
 // Moves both points onto the first boundary line of surface collapsed within tolerance (no less
 // than the parameter tolerance) that lies on their side of the middle of the parameter
 // rectangle; 1001 when there is none.
@@ -146,7 +136,7 @@ long CvNlibSolidLoop::FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurfa
         known = first;
         const double gap = Distance(e, s);
         if (gap < kUVTolerance) {
-            status = gap > kSmallestGap ? MoveEndPoint(last, false, s) : 1000;
+            status = gap > kSmallestGap ? CvMoveCurveEnd(*last, false, s) : 1000;
             if (status != 1000)
                 return status;
             continue;
@@ -161,9 +151,9 @@ long CvNlibSolidLoop::FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurfa
             if (status = MeetWithinTolerance(*surface, tolerance, e, s, met); status == 1000)
                 status = met ? 1000 : 1001;
         if (status == 1000)
-            status = MoveEndPoint(last, false, e);
+            status = CvMoveCurveEnd(*last, false, e);
         if (status == 1000)
-            status = MoveEndPoint(first, true, s);
+            status = CvMoveCurveEnd(*first, true, s);
         if (status != 1000)
             return status;
         if (met)

@@ -1,6 +1,7 @@
 #include "CvNlibCurve.h"
 
 #include "CvBoxFunctions.h"
+#include "CvNlibCurveConics.h"
 #include "CvNlibStack.h"
 
 #include "nlib/access.h"
@@ -61,4 +62,12 @@ long CvNlibCurve::GetEndPoints(point& start, point& end) const {
     if (N_curevn(first, 0.0, 2, &start) != 0 || N_curevn(last, 1.0, 1, &end) != 0)
         return 1001;
     return 1000;
+}
+
+long CvMoveCurveEnd(CvNlibCurve& c, bool atStart, const point& p) {
+    if (c.GetMinorType() == CvNlibCurveMinorNurbs)
+        return static_cast<CvNlibCURVE&>(c).ChangeEndPoint(atStart, p);
+    if (c.GetMinorType() == CvNlibCurveMinorStraight)
+        return static_cast<CvNlibStraight&>(c).ChangeEndPoint(atStart, p);
+    return 1001;
 }

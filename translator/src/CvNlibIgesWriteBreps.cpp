@@ -1,9 +1,14 @@
 #include "CvNlibCollectionNMTBrep.h"
+#include "CvNlibCurve.h"
 #include "CvNlibIgesWriteEntity.h"
+#include "CvNlibStack.h"
 #include "CvNlibSurfaceWrappers.h"
+#include "CvPointFunctions.h"
 #include "CvStdAutoPtr.h"
 
 #include "iwos_ErrorMessage.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +19,43 @@ long AddIntegers(CvIgesWritingAid& aid, std::initializer_list<int> values) {
         if (status == 1000)
             status = aid.AddInteger(value);
     return status;
+}
+
+// A reader of the file knows no tolerance of an edge's own, only the file's resolution: an edge
+// whose curve ends farther than that from a vertex, as a tolerant edge's curve that stops short
+// of its vertex does, leaves its loops open there. Such a curve is written drawn onto its
+// vertices, which moves none of its points farther than the gap, as long as the gaps lie within
+// the edge's tolerance; else (a fault of the model, the reader's to report), or where the curve
+// cannot be drawn, it is written as it is and drawn stays empty. The drawn curve lives in ws.
+long DrawOntoVertices(const CvNlibSolidComponents& store, const CvNlibSolidEdge& edge,
+                      double resolution, stacks* ws, CvStdAutoPtr<CvNlibCurve>& drawn) {
+    point ends[2] = {};
+    if (edge.curve->GetEndPoints(ends[0], ends[1]) != 1000)
+        return 1000;
+    const point vertices[2] = {store.GetVertex(edge.startVertex), store.GetVertex(edge.endVertex)};
+    const double gap = std::max(Distance(ends[0], vertices[0]), Distance(ends[1], vertices[1]));
+    if (gap <= resolution || gap > edge.tolerance)
+        return 1000;
+    CvNlibCurve* made = nullptr;
+    long status = 1000;
+    if (edge.curve->GetMinorType() == CvNlibCurveMinorStraight) {
+        status = edge.curve->MakeCopy(made);
+    } else {
+        curve* nurbs = nullptr;
+        status = edge.curve->MakeSingleNurbs(ws, CvNlibCurveNurbsExact, resolution, nurbs);
+        if (status == 1000 && !(made = new CvNlibCURVE(nurbs, ws))) {
+            iwos_ErrorMessage(1002, kIgesWriteSource, __LINE__, nullptr);
+            status = 1002;
+        }
+        if (made)
+            status = made->MimicAttributes(edge.curve);
+    }
+    CvStdAutoPtr<CvNlibCurve> owned(made);
+    for (int end = 0; status == 1000 && end < 2; ++end)
+        status = CvMoveCurveEnd(*made, end == 0, vertices[end]);
+    if (status == 1000)
+        drawn.reset(owned.release());
+    return status == 1002 ? status : 1000;
 }
 
 } // namespace
@@ -67,8 +109,14 @@ long CvNlibIgesCreator::WriteEdges(const CvNlibSolidComponents& store, unsigned 
         const CvNlibSolidEdge& edge = store.GetEdge(i);
         if (!edge.curve)
             return 1001;
+        CvNlibStack ws;
+        CvStdAutoPtr<CvNlibCurve> drawn;
+        long status = DrawOntoVertices(store, edge, WritingTolerance(), ws(), drawn);
+        if (status != 1000)
+            return status;
         unsigned curveDE = 0;
-        long status = WriteCurve(edge.curve, edge.startVertex == edge.endVertex, 1, 0, curveDE);
+        status = WriteCurve(drawn.get() ? drawn.get() : edge.curve,
+                            edge.startVertex == edge.endVertex, 1, 0, curveDE);
         if (status != 1000 || (status = CvAppendDE(curves, curveDE)) != 1000)
             return status;
     }

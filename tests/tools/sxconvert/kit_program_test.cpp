@@ -225,11 +225,14 @@ TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
     }
 }
 
-// The area of the polygons of a file's B-reps, -1 when the run gives none.
-double PolygonArea(const std::string& path) {
+// The area of the polygons of a file's B-reps, -1 when the run gives none; summary, when given,
+// receives what the run prints.
+double PolygonArea(const std::string& path, std::string* summary = nullptr) {
     const ProgramRun run =
         RunConverter({"--kit", "--polygons", "--log", CvTempPath("kit_area_polygons.log"), path});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
+    if (summary)
+        *summary = run.out;
     const std::size_t at = run.out.find("polygons, area ");
     return at == std::string::npos ? -1.0 : std::stod(run.out.substr(at + 15));
 }
@@ -373,7 +376,13 @@ TEST(SxConvertKitProgram, SolidsTouchingAlongAnEdgeStayClosed) {
 // meeting there), whose loop prefers its parameter-space curves: the notch became two edges
 // meeting at its apex, whose curves end there a hair apart; on the way out the piece of the seam
 // across the notch slipped through that gap, was taken for a piece of the face and cut the notch
-// out as a second face, the first face growing by it.
+// out as a second face, the first face growing by it. Last two solids of tolerant SAT parts whose
+// edge curves end off their vertices within the edges' tolerance, which IGES, knowing no
+// tolerance of an edge's own, cannot carry: the cube of side 10 whose tolerant edge runs 0.005
+// past its vertices, whose IGES read back lost the B-rep and was made face by face, and the
+// cylinder of radius 5 and height 4 whose top arc stops 5e-6 short of its vertex on the side's
+// seam, whose IGES read back left the side and the top untessellated. Every file written reads
+// back whole.
 TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
     struct Case {
         const char* fixture;
@@ -393,14 +402,18 @@ TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
           Case{"iges_kit_cylinder_loops_keep_right.igs", 20 * std::numbers::pi},
           Case{"iges_kit_sphere_half_open_at_pole.igs", 150 * std::numbers::pi},
           Case{"iges_kit_sphere_half_hole_named_outer.igs", 150 * std::numbers::pi},
-          Case{"iges_kit_sphere_notch_at_seam.igs", 489.949}}) {
+          Case{"iges_kit_sphere_notch_at_seam.igs", 489.949},
+          Case{"sat_cube_tolerant_edge_off_vertices_v700.sat", 600},
+          Case{"sat_cylinder_arc_past_seam_vertex_v700.sat", 90 * std::numbers::pi}}) {
         const double read = PolygonArea(kFixtures + k.fixture);
         EXPECT_NEAR(read, k.area, 0.005 * k.area) << k.fixture;
         for (const char* extension : {".sat", ".igs"}) {
             SCOPED_TRACE(std::string(k.fixture) + extension);
             const std::string output = CvTempPath(std::string("kit_area_") + k.fixture + extension);
             ASSERT_EQ(RunConverter({"--kit", kFixtures + k.fixture, output}).exitStatus, 0);
-            EXPECT_NEAR(PolygonArea(output), read, 0.005 * read);
+            std::string summary;
+            EXPECT_NEAR(PolygonArea(output, &summary), read, 0.005 * read);
+            EXPECT_FALSE(Shows(summary, "not created")) << summary;
         }
     }
 }
