@@ -386,10 +386,10 @@ long CvNlibSatProcessor::MakeCoedgePcurve(const CvSatEntityCoedge& coedge, const
     const auto* pcurve = CvSatEntityPcurve::Get(m_file, coedge.pcurve);
     const auto* loop = CvSatEntityLoop::Get(m_file, coedge.owner);
     const auto* face = loop ? CvSatEntityFace::Get(m_file, loop->face) : nullptr;
-    const CvSatEntityBase* record = face ? m_file.GetEntity(face->surface) : nullptr;
-    if (!pcurve || !record || record->GetType() != CvSatTagEntitySpline)
+    const auto* spline = face ? CvSatEntitySpline::Get(m_file, face->surface) : nullptr;
+    if (!pcurve || !spline)
         return 1000;
-    const CvSatSubtype* subtype = static_cast<const CvSatEntitySpline*>(record)->spline.subtype;
+    const CvSatSubtype* subtype = spline->spline.subtype;
     const CvSatBSplineCurve* data = nullptr;
     bool against = false;
     if (!subtype || subtype->GetType() != CvSatTagSubtypeExactsur ||
