@@ -235,10 +235,14 @@ private:
                               unsigned& edgeListDE);
     long WriteVertices(const CvNlibSolidComponents& store, unsigned& de);
     long WriteEdges(const CvNlibSolidComponents& store, unsigned vertexListDE, unsigned& de);
-    // A loop (508); a false sense runs it backwards.
+    // A loop (508); a false sense runs it backwards. withCurves: each use lists its
+    // parameter-space curves (a loop in its own sense), else none.
     long WriteLoop(const CvNlibSolidComponents& store, unsigned vertexListDE, unsigned edgeListDE,
-                   const CvNlibSolidLoop* loop, bool sense, unsigned& de);
-    // A face (510); a false sense writes it on the inverted surface with its loops reversed.
+                   const CvNlibSolidLoop* loop, bool sense, bool withCurves, unsigned& de);
+    // A face (510); a false sense writes it on the inverted surface with its loops reversed. The
+    // outer loop is named where the face names it, or where its loops' parameter-space curves on
+    // a closed surface tell it; those curves go with the loops where the seam leaves them
+    // ambiguous.
     long WriteFace(const CvNlibSolidComponents& store, unsigned vertexListDE, unsigned edgeListDE,
                    const CvNlibSolidFace* face, bool sense, unsigned& de);
     // A shell (514, form 2 when open, else 1); faces already written since the last reset of the

@@ -252,6 +252,12 @@ private:
     // 1001 for an implicit curve, a missing or other record, or a form out of range.
     long FindPcurveData(const CvSatEntityPcurve& pcurve, const CvSatBSplineCurve*& data,
                         bool& against) const;
+    // Into curves, the coedge's pcurve running as the coedge does, from start to end (its edge's
+    // ends in the coedge's sense, within tolerance), where the face's surface is read as the
+    // NURBS surface of the file's own data, so that the pcurve lies in its parameters; nothing
+    // where it is not, the pcurve is implicit or cannot be made, or it runs elsewhere.
+    long MakeCoedgePcurve(const CvSatEntityCoedge& coedge, const point& start, const point& end,
+                          double tolerance, CvStdVector<CvNlibCurve*>& curves);
     // A curve definition trimmed to [start, end] by parameters only, not reversed.
     long TrimmedCurve(const CvSatCurveBase* definition, double start, double end,
                       CvStdAutoPtr<CvNlibCurve>& result);

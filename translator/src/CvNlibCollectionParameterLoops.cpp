@@ -10,18 +10,23 @@ namespace {
 // A parameter-space loop whose ends lie apart by less than this share of the parameter ranges
 // closes in the parameters.
 constexpr double kParameterClosure = 1e-6;
+// Spans per curve sampled to tell the loops' sides, as the finder in model space samples them.
+constexpr int kLoopSideSpans = 9;
+// Spans per curve sampled to tell a face's outer loop: enough that a stretch of a long curve
+// along the seam shows between two samples.
+constexpr int kOuterLoopSpans = 64;
 
 // The points of the parameter-space curves of loops, one loop after the other.
 struct ParameterLoops : LoopPaths {
 
-    // Appends the points of c; closed is false where its ends lie apart in the parameters of
-    // range, unless they lie on one side of the range that surface collapses to a pole, within
-    // tolerance: there the loop closes along the pole.
+    // Appends the points of c, spans + 1 per member; closed is false where its ends lie apart in
+    // the parameters of range, unless they lie on one side of the range that surface collapses
+    // to a pole, within tolerance: there the loop closes along the pole.
     long Append(const CvNlibCurve* c, const CvNlibSurface& surface, const double (&range)[4],
-                double tolerance, bool& closed) {
+                double tolerance, int spans, bool& closed) {
         closed = false;
         const unsigned begin = points.size();
-        long status = SampleCurve(c, points);
+        long status = SampleCurve(c, points, spans);
         if (status != 1000)
             return status == 1002 ? status : 1000;
         const unsigned end = points.size();
@@ -66,14 +71,70 @@ struct ParameterLoops : LoopPaths {
     }
 
     // Whether most points of inner lie inside outer: loops of a face do not cross, but they may
-    // touch.
-    bool Holds(unsigned outer, unsigned inner) const {
+    // touch. Where the surface closes, a point a period along (periodU, periodV, 0 where it does
+    // not close) is the same point.
+    bool Holds(unsigned outer, unsigned inner, double periodU = 0.0, double periodV = 0.0) const {
         unsigned inside = 0;
-        for (unsigned k = Begin(inner); k < ends[inner]; ++k)
-            inside += Holds(outer, points[k]) ? 1 : 0;
+        for (unsigned k = Begin(inner); k < ends[inner]; ++k) {
+            bool held = false;
+            for (int i = -1; i <= 1 && !held; ++i)
+                for (int j = -1; j <= 1 && !held; ++j)
+                    held = (i == 0 || periodU > 0.0) && (j == 0 || periodV > 0.0) &&
+                           Holds(outer,
+                                 point{points[k].x + i * periodU, points[k].y + j * periodV, 0.0});
+            inside += held ? 1 : 0;
+        }
         return 2 * inside > ends[inner] - Begin(inner);
     }
+
+    // Whether the loop runs a stretch along a side of range where the surface closes (closedU:
+    // the sides of least and greatest u), where the surface's two sides meet.
+    bool RunsAlongSeam(unsigned loop, const double (&range)[4], bool closedU, bool closedV) const {
+        // -1 on the low side, 1 on the high one, else 0.
+        const auto side = [](double value, double low, double high) {
+            const double near = kParameterClosure * (high - low);
+            return std::fabs(value - low) <= near ? -1 : std::fabs(value - high) <= near ? 1 : 0;
+        };
+        const double nearU = kParameterClosure * (range[1] - range[0]);
+        const double nearV = kParameterClosure * (range[3] - range[2]);
+        for (unsigned i = Begin(loop) + 1; i < ends[loop]; ++i) {
+            const point& a = points[i - 1];
+            const point& b = points[i];
+            const int sideU = closedU ? side(a.x, range[0], range[1]) : 0;
+            const int sideV = closedV ? side(a.y, range[2], range[3]) : 0;
+            if ((sideU != 0 && sideU == side(b.x, range[0], range[1]) &&
+                 std::fabs(b.y - a.y) > nearV) ||
+                (sideV != 0 && sideV == side(b.y, range[2], range[3]) &&
+                 std::fabs(b.x - a.x) > nearU))
+                return true;
+        }
+        return false;
+    }
 };
+
+// The loops' points in the parameters of surface, its parameter range and the ways it closes;
+// read is false for a surface inside wrappers or one that closes neither way, and where a loop's
+// curve does not close in the parameters, nor along a pole.
+long ReadParameterLoops(const CvNlibSurface* surface, const CvStdVector<const CvNlibCurve*>& loops,
+                        double tolerance, int spans, ParameterLoops& paths, double (&range)[4],
+                        bool& closedU, bool& closedV, bool& read) {
+    read = false;
+    bool inverted = false;
+    if (loops.size() == 0 || !surface || UnwrapSurface(surface, inverted) != surface ||
+        surface->IsClosed(closedU, closedV) != 1000 || !(closedU || closedV) ||
+        surface->GetParameterRange(range[0], range[1], range[2], range[3]) != 1000)
+        return 1000;
+    for (const CvNlibCurve* loop : loops) {
+        bool closed = false;
+        if (!loop)
+            return 1000;
+        if (const long status = paths.Append(loop, *surface, range, tolerance, spans, closed);
+            status != 1000 || !closed)
+            return status;
+    }
+    read = true;
+    return 1000;
+}
 
 } // namespace
 
@@ -81,24 +142,16 @@ long FindParameterLoopSides(const CvNlibSurface* surface,
                             const CvStdVector<const CvNlibCurve*>& loops, double tolerance,
                             bool& known, CvStdVector<bool>& against) {
     known = false;
-    bool inverted = false;
     bool closedU = false;
     bool closedV = false;
     double range[4] = {0.0, 0.0, 0.0, 0.0};
     const unsigned count = loops.size();
-    if (count == 0 || !surface || UnwrapSurface(surface, inverted) != surface ||
-        surface->IsClosed(closedU, closedV) != 1000 || !(closedU || closedV) ||
-        surface->GetParameterRange(range[0], range[1], range[2], range[3]) != 1000)
-        return 1000;
     ParameterLoops paths;
-    for (const CvNlibCurve* loop : loops) {
-        bool closed = false;
-        if (!loop)
-            return 1000;
-        if (const long status = paths.Append(loop, *surface, range, tolerance, closed);
-            status != 1000 || !closed)
-            return status;
-    }
+    bool read = false;
+    if (const long status = ReadParameterLoops(surface, loops, tolerance, kLoopSideSpans, paths,
+                                               range, closedU, closedV, read);
+        status != 1000 || !read)
+        return status;
     CvStdVector<bool> found;
     for (unsigned i = 0; i < count; ++i) {
         const double twiceArea = paths.TwiceArea(i);
@@ -112,6 +165,44 @@ long FindParameterLoopSides(const CvNlibSurface* surface,
             return status;
     }
     against.CvSwap(found);
+    known = true;
+    return 1000;
+}
+
+long FindParameterOuterLoop(const CvNlibSurface* surface,
+                            const CvStdVector<const CvNlibCurve*>& loops, double tolerance,
+                            bool& known, int& outer, bool& alongSeam) {
+    known = false;
+    outer = -1;
+    alongSeam = false;
+    bool closedU = false;
+    bool closedV = false;
+    double range[4] = {0.0, 0.0, 0.0, 0.0};
+    ParameterLoops paths;
+    bool read = false;
+    if (const long status = ReadParameterLoops(surface, loops, tolerance, kOuterLoopSpans, paths,
+                                               range, closedU, closedV, read);
+        status != 1000 || !read)
+        return status;
+    const double periodU = closedU ? range[1] - range[0] : 0.0;
+    const double periodV = closedV ? range[3] - range[2] : 0.0;
+    // With the face on their left, the loop that bounds it from outside runs counterclockwise
+    // and every hole clockwise.
+    int found = -1;
+    for (unsigned i = 0; i < loops.size(); ++i) {
+        const double twiceArea = paths.TwiceArea(i);
+        if (twiceArea == 0.0 || (twiceArea > 0.0 && found >= 0))
+            return 1000;
+        if (twiceArea > 0.0)
+            found = static_cast<int>(i);
+    }
+    for (unsigned i = 0; found >= 0 && i < loops.size(); ++i)
+        if (static_cast<int>(i) != found &&
+            !paths.Holds(static_cast<unsigned>(found), i, periodU, periodV))
+            return 1000;
+    for (unsigned i = 0; i < loops.size() && !alongSeam; ++i)
+        alongSeam = paths.RunsAlongSeam(i, range, closedU, closedV);
+    outer = found;
     known = true;
     return 1000;
 }

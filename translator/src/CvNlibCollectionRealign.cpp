@@ -22,8 +22,6 @@ constexpr double kOneDegree = 0.017453292519943295;
 constexpr double kPoleLatitude = 1.5697963267948967;
 // Latitudes of a loop that lean less than this to either side put it along the equator.
 constexpr double kEquatorLean = 1e-6;
-// Samples of a curve: the ends and eight points between them.
-constexpr int kSampleSpans = 9;
 
 // The angles of the samples projected by project (two angles per point), the first kept when
 // keepFirst says so for the second; the smallest and largest second angle (0 and 0 for none).
@@ -113,14 +111,14 @@ long TurnPolesOntoEquator(CvNlibSphere* sphere, bool north, bool south) {
 
 } // namespace
 
-long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples) {
+long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples, int spans) {
     if (!c)
         return 1001;
     switch (c->GetMinorType()) {
     case CvNlibCurveMinorComposite: {
         const auto* chain = static_cast<const CvNlibCompositeCurve*>(c);
         for (CvNlibCurve* const* m = chain->Begin(); m != chain->End(); ++m) {
-            const long status = SampleCurve(*m, samples);
+            const long status = SampleCurve(*m, samples, spans);
             if (status != 1000)
                 return status;
         }
@@ -128,9 +126,10 @@ long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples) {
     }
     case CvNlibCurveMinorReparameterized:
         return SampleCurve(static_cast<const CvNlibReparameterizedCurve*>(c)->GetBaseCurve(),
-                           samples);
+                           samples, spans);
     case CvNlibCurveMinor3DTrimmed:
-        return SampleCurve(static_cast<const CvNlib3DTrimmedCurve*>(c)->GetBaseCurve(), samples);
+        return SampleCurve(static_cast<const CvNlib3DTrimmedCurve*>(c)->GetBaseCurve(), samples,
+                           spans);
     default:
         break;
     }
@@ -139,8 +138,8 @@ long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples) {
     double t0 = 0.0;
     double t1 = 0.0;
     long status = c->GetParameterRange(t0, t1);
-    for (int k = 0; k <= kSampleSpans && status == 1000; ++k) {
-        const double t = k < kSampleSpans ? t0 + k * (t1 - t0) / kSampleSpans : t1;
+    for (int k = 0; k <= spans && status == 1000; ++k) {
+        const double t = k < spans ? t0 + k * (t1 - t0) / spans : t1;
         point p{};
         status = c->Evaluate(t, p);
         if (status == 1000) {

@@ -12,9 +12,10 @@ inline constexpr const char* kCollectionSourceFile = ".\\src\\CvNlibCollection";
 // Reports out of memory at line to the error hook; 1002.
 long ReportCollectionOutOfMemory(unsigned line);
 
-// Appends points of c: ten per evaluable curve, both ends included; chains member by member,
-// reparameterized and model-space trimmed curves through their base.
-long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples);
+// Appends points of c: spans + 1 per evaluable curve (ten by default), both ends included, evenly
+// in its parameter; chains member by member, reparameterized and model-space trimmed curves
+// through their base.
+long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples, int spans = 9);
 
 class CvNlibSurface;
 

@@ -1,14 +1,17 @@
 #include "CvNlibCollectionNMTBrep.h"
+#include "CvNlibCollectionStore.h"
 #include "CvNlibCurve.h"
 #include "CvNlibIgesWriteEntity.h"
 #include "CvNlibStack.h"
 #include "CvNlibSurfaceWrappers.h"
 #include "CvPointFunctions.h"
+#include "CvPointerVectorGuard.h"
 #include "CvStdAutoPtr.h"
 
 #include "iwos_ErrorMessage.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -56,6 +59,64 @@ long DrawOntoVertices(const CvNlibSolidComponents& store, const CvNlibSolidEdge&
     if (status == 1000)
         drawn.reset(owned.release());
     return status == 1002 ? status : 1000;
+}
+
+// The face's loops in the order written, whether the first bounds the face from outside, and
+// whether the loops carry their parameter-space curves. Where the face does not name its outer
+// loop, lies on a surface that closes and whose written form keeps its parameters, and its loops
+// carry their curves there, these tell a loop that bounds it from outside, which goes first;
+// where a loop runs along the seam its model-space curve leaves a reader of the parameters to
+// guess the side of the seam, so the curves are written with the loops.
+long ArrangeLoops(const CvNlibSolidComponents& store, const CvNlibSolidFace& face, bool sense,
+                  double tolerance, CvStdVector<std::uint32_t>& loops, bool& outerFirst,
+                  bool& withCurves) {
+    loops = face.m_loops;
+    outerFirst = face.m_firstLoopIsOuter;
+    withCurves = false;
+    long status = loops.IsOkay();
+    bool closedU = false;
+    bool closedV = false;
+    if (status != 1000 || outerFirst || !sense || !face.m_surface->NurbsParameterizationCorrect() ||
+        face.m_surface->IsClosed(closedU, closedV) != 1000 || !(closedU || closedV))
+        return status;
+    CvStdVector<CvNlibTrimLoop*> made;
+    const CvPointerVectorGuard<CvNlibTrimLoop> guard(made);
+    CvStdVector<const CvNlibCurve*> curves;
+    CvStdVector<unsigned> positions;
+    for (unsigned i = 0; i < loops.size(); ++i) {
+        const CvNlibSolidLoop* loop = store.GetLoop(loops[i]);
+        if (!loop || loop->IsVertexLoop())
+            continue;
+        CvNlibTrimLoop* trim = nullptr;
+        // A loop the store cannot follow leaves the face without a named outer loop.
+        if ((status = store.MakeLoop(face.m_surface, loops[i], trim)) != 1000)
+            return status == 1002 ? status : 1000;
+        if (!trim)
+            return 1000;
+        made.push_back(trim);
+        if ((status = made.IsOkay()) != 1000) {
+            delete trim;
+            return status;
+        }
+        if (!trim->GetParameterSpaceLoop())
+            return 1000;
+        curves.push_back(trim->GetParameterSpaceLoop());
+        positions.push_back(i);
+        if ((status = curves.IsOkay()) != 1000 || (status = positions.IsOkay()) != 1000)
+            return status;
+    }
+    bool known = false;
+    int outer = -1;
+    bool alongSeam = false;
+    status = FindParameterOuterLoop(face.m_surface, curves, tolerance, known, outer, alongSeam);
+    if (status != 1000 || !known)
+        return status;
+    withCurves = alongSeam;
+    if (outer >= 0) {
+        std::swap(loops[0], loops[positions[static_cast<unsigned>(outer)]]);
+        outerFirst = true;
+    }
+    return 1000;
 }
 
 } // namespace
@@ -144,23 +205,44 @@ long CvNlibIgesCreator::WriteEdges(const CvNlibSolidComponents& store, unsigned 
 
 long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents&, unsigned vertexListDE,
                                   unsigned edgeListDE, const CvNlibSolidLoop* loop, bool sense,
-                                  unsigned& de) {
+                                  bool withCurves, unsigned& de) {
     const unsigned count = loop->size();
+    // A reversed loop takes its uses backwards, each against its former direction.
+    const auto useAt = [&](unsigned i) { return (*loop)[sense ? i : count - 1 - i]; };
+    // The parameter-space curves run as their uses do, as a loop in its own sense takes them.
+    const bool curvesWritten = withCurves && sense;
+    CvStdVector<unsigned> curves;
+    for (unsigned i = 0; curvesWritten && i < count; ++i) {
+        for (const CvNlibCurve* c : useAt(i)->m_parameterCurves) {
+            unsigned curveDE = 0;
+            long status = c ? WriteCurve(c, false, 1, 5, curveDE) : 1001;
+            if (status != 1000 || (status = CvAppendDE(curves, curveDE)) != 1000)
+                return status;
+        }
+    }
     return WriteEntity(
         508, 1, 1, 0, nullptr,
         [&](CvIgesWritingAid& aid) {
             long status = aid.AddInteger(static_cast<int>(count));
+            unsigned written = 0;
             for (unsigned i = 0; status == 1000 && i < count; ++i) {
-                // A reversed loop takes its uses backwards, each against its former direction.
-                const CvNlibSolidEdgeUse* use = (*loop)[sense ? i : count - 1 - i];
+                const CvNlibSolidEdgeUse* use = useAt(i);
                 const bool forward = sense ? use->m_forward : !use->m_forward;
+                const CvStdVector<CvNlibCurve*>& own = use->m_parameterCurves;
+                const unsigned k = curvesWritten ? own.size() : 0;
                 status = AddIntegers(aid, {use->m_isEdge ? 0 : 1});
                 if (status == 1000)
                     status =
                         aid.AddPointer(static_cast<int>(use->m_isEdge ? edgeListDE : vertexListDE));
                 if (status == 1000)
-                    status =
-                        AddIntegers(aid, {static_cast<int>(use->m_index + 1), forward ? 1 : 0, 0});
+                    status = AddIntegers(aid, {static_cast<int>(use->m_index + 1), forward ? 1 : 0,
+                                               static_cast<int>(k)});
+                // Each curve after the flag that tells it runs along a line of constant u or v.
+                for (unsigned j = 0; status == 1000 && j < k; ++j, ++written) {
+                    status = AddIntegers(aid, {own[j]->IsIsoParameterCurveLoop() ? 1 : 0});
+                    if (status == 1000)
+                        status = aid.AddPointer(static_cast<int>(curves[written]));
+                }
             }
             return status;
         },
@@ -181,13 +263,20 @@ long CvNlibIgesCreator::WriteFace(const CvNlibSolidComponents& store, unsigned v
     if ((status = WriteSurface(sense ? face->m_surface : inverted.get(), 1, 0, surfaceDE)) != 1000)
         return status;
     inverted.reset(nullptr);
+    CvStdVector<std::uint32_t> order;
+    bool outerFirst = false;
+    bool withCurves = false;
+    if ((status = ArrangeLoops(store, *face, sense, WritingTolerance(), order, outerFirst,
+                               withCurves)) != 1000)
+        return status;
     CvStdVector<unsigned> loops;
-    for (unsigned i = 0; i < face->m_loops.size(); ++i) {
-        const CvNlibSolidLoop* loop = store.GetLoop(face->m_loops[i]);
+    for (unsigned i = 0; i < order.size(); ++i) {
+        const CvNlibSolidLoop* loop = store.GetLoop(order[i]);
         if (!loop)
             return 1001;
         unsigned loopDE = 0;
-        if ((status = WriteLoop(store, vertexListDE, edgeListDE, loop, sense, loopDE)) != 1000 ||
+        if ((status = WriteLoop(store, vertexListDE, edgeListDE, loop, sense, withCurves,
+                                loopDE)) != 1000 ||
             (status = CvAppendDE(loops, loopDE)) != 1000)
             return status;
     }
@@ -196,8 +285,7 @@ long CvNlibIgesCreator::WriteFace(const CvNlibSolidComponents& store, unsigned v
         [&](CvIgesWritingAid& aid) {
             long result = aid.AddPointer(static_cast<int>(surfaceDE));
             if (result == 1000)
-                result = AddIntegers(
-                    aid, {static_cast<int>(loops.size()), face->m_firstLoopIsOuter ? 1 : 0});
+                result = AddIntegers(aid, {static_cast<int>(loops.size()), outerFirst ? 1 : 0});
             for (unsigned i = 0; result == 1000 && i < loops.size(); ++i)
                 result = aid.AddPointer(static_cast<int>(loops[i]));
             return result;

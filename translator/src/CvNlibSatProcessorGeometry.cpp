@@ -11,6 +11,7 @@
 #include "CvNlibSurfaceSphereTorus.h"
 #include "CvNlibSurfaceWrappers.h"
 #include "CvNurbsWeights.h"
+#include "CvPointFunctions.h"
 #include "CvSatCurveEllipse.h"
 #include "CvSatCurveIntcurve.h"
 #include "CvSatCurveStraight.h"
@@ -38,6 +39,7 @@
 #include "nlib/geometry.h"
 #include "nlib/splitting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +50,9 @@ namespace {
 // counts and products of counts stay within NLib's long.
 constexpr unsigned long long kMaximumKnots = 1u << 24;
 constexpr double kRadiansToDegrees = 57.29577951308232;
+// A pcurve's ends may lie this many of the file's resolutions off its coedge's ends, or the
+// edge's own tolerance where that is more.
+constexpr double kPcurveEndResolutions = 1000.0;
 
 bool IsFullApproximation(const CvStdString& level) {
     return level == "full";
@@ -373,6 +378,43 @@ long CvNlibSatProcessor::GetCurveFromTEdge(const CvSatEntityTEdge* edge,
     if ((status = Process(face->surface, surface)) == 1000)
         status = MakeCurve(data, range, against != coedge->reversed, uvCurve);
     return status == 1000 ? MakeCurveOnSurface(surface, uvCurve, result) : status;
+}
+
+long CvNlibSatProcessor::MakeCoedgePcurve(const CvSatEntityCoedge& coedge, const point& start,
+                                          const point& end, double tolerance,
+                                          CvStdVector<CvNlibCurve*>& curves) {
+    const auto* pcurve = CvSatEntityPcurve::Get(m_file, coedge.pcurve);
+    const auto* loop = CvSatEntityLoop::Get(m_file, coedge.owner);
+    const auto* face = loop ? CvSatEntityFace::Get(m_file, loop->face) : nullptr;
+    const auto* spline = face ? CvSatEntitySpline::Get(m_file, face->surface) : nullptr;
+    if (!pcurve || !spline)
+        return 1000;
+    const CvSatSubtype* subtype = spline->spline.subtype;
+    const CvSatBSplineCurve* data = nullptr;
+    bool against = false;
+    if (!subtype || subtype->GetType() != CvSatTagSubtypeExactsur ||
+        FindPcurveData(*pcurve, data, against) != 1000)
+        return 1000;
+    // A pcurve runs as its coedge does, against its data where it says so.
+    CvStdAutoPtr<CvNlibCurve> made;
+    CvStdAutoPtr<CvNlibSurface> surface;
+    long status = MakeCurve(data, CvSatInterval(), against, made);
+    if (status == 1000)
+        status = Process(face->surface, surface);
+    point uvStart{}, uvEnd{}, onStart{}, onEnd{};
+    if (status == 1000 && (status = made->GetEndPoints(uvStart, uvEnd)) == 1000 &&
+        (status = surface->Evaluate(uvStart.x, uvStart.y, onStart)) == 1000)
+        status = surface->Evaluate(uvEnd.x, uvEnd.y, onEnd);
+    if (status != 1000)
+        return status == 1002 ? status : 1000;
+    // Data that reaches past the coedge, or lies elsewhere, is not its curve.
+    const double allowed = std::max(tolerance, kPcurveEndResolutions * m_file.GetTolerance3d());
+    if (Distance(onStart, start) > allowed || Distance(onEnd, end) > allowed)
+        return 1000;
+    curves.push_back(made.get());
+    if ((status = curves.IsOkay()) == 1000)
+        made.release();
+    return status;
 }
 
 long CvNlibSatProcessor::FindPcurveData(const CvSatEntityPcurve& pcurve,

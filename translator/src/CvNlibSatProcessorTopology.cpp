@@ -488,7 +488,14 @@ long CvNlibSatProcessor::ProcessCoedge(int coedgeIndex, const CvSatEntityCoedge*
     }
     if ((status = ProcessEdge(coedge->edge, edge, info, index)) != 1000)
         return status;
-    return info.components.AddLoopEdge(loopIndex, true, index, !CoedgeReversed(coedge));
+    const bool forward = !CoedgeReversed(coedge);
+    const CvNlibSolidEdge& made = info.components.GetEdge(index);
+    const point start = info.components.GetVertex(forward ? made.startVertex : made.endVertex);
+    const point end = info.components.GetVertex(forward ? made.endVertex : made.startVertex);
+    CvStdVector<CvNlibCurve*> curves;
+    if ((status = MakeCoedgePcurve(*coedge, start, end, made.tolerance, curves)) != 1000)
+        return status;
+    return info.components.AddLoopEdge(loopIndex, true, index, forward, curves, true);
 }
 
 long CvNlibSatProcessor::ProcessVertex(int index, CvSatSolidComponentInfo& info,

@@ -338,6 +338,107 @@ void CheckSatLoopSides(const std::string& sat, const std::vector<point>& inside,
         EXPECT_EQ(winding(p), 0) << p.x << " " << p.y << " " << p.z;
 }
 
+// Appends the points of c (a model-space curve when surface is given, dropped into its
+// parameters, else a curve of the parameter plane), from its start to its end, or backwards;
+// a chain member by member.
+void AppendCurvePoints(const CvNlibCurve& c, const CvNlibSurface* surface, bool forward,
+                       std::vector<point>& polygon) {
+    if (c.GetMinorType() == CvNlibCurveMinorComposite) {
+        const auto& chain = static_cast<const CvNlibCompositeCurve&>(c);
+        const std::ptrdiff_t count = chain.End() - chain.Begin();
+        for (std::ptrdiff_t i = 0; i < count; ++i)
+            AppendCurvePoints(*chain.Begin()[forward ? i : count - 1 - i], surface, forward,
+                              polygon);
+        return;
+    }
+    double t0 = 0.0, t1 = 0.0;
+    ASSERT_EQ(c.GetParameterRange(t0, t1), 1000);
+    for (int k = 0; k <= 256; ++k) {
+        const double t = forward ? t0 + k * (t1 - t0) / 256.0 : t1 - k * (t1 - t0) / 256.0;
+        point p{}, uv{};
+        ASSERT_EQ(c.Evaluate(t, p), 1000);
+        if (surface) {
+            ASSERT_EQ(surface->DropPoint(p, uv.x, uv.y), 1000);
+        }
+        polygon.push_back(surface ? uv : point{p.x, p.y, 0.0});
+    }
+}
+
+// Reads the one face of an IGES B-rep as a reader that works only in its surface's parameters
+// does: the outer loop flag, and each loop in (u, v), from its edge uses' parameter-space curves
+// where the loop lists them, else from its edges dropped into the parameters. Each loop must run
+// there without a jump, and close, or end on a side of the parameter range that the surface
+// collapses to a pole, which closes it. The face is then the region inside the first loop and
+// outside the others when the flag names the outer loop, else the whole parameter range outside
+// every loop; it must hold each point of inside and none of outside, a point a period along where
+// the surface closes being the same point.
+void CheckIgesParameterRegion(const std::string& iges, const std::vector<point>& inside,
+                              const std::vector<point>& outside) {
+    CvNlibStack workspace;
+    CvReadObjects read;
+    double tolerance = 0.0;
+    ASSERT_EQ(CvNlibIgesRead(iges.c_str(), workspace(), false, tolerance, read.points, read.curves,
+                             read.surfaces, read.trimmed, read.breps, nullptr),
+              1000);
+    ASSERT_EQ(read.breps.size(), 1u);
+    const CvNlibSolidComponents& store = read.breps[0]->GetComponents();
+    ASSERT_EQ(store.GetNumberFaces(), 1u);
+    const CvNlibSolidFace& face = *store.GetFace(0);
+    const CvNlibSurface& surface = *face.m_surface;
+    ASSERT_TRUE(surface.CanDropPoint());
+    double range[4] = {0.0, 0.0, 0.0, 0.0};
+    ASSERT_EQ(surface.GetParameterRange(range[0], range[1], range[2], range[3]), 1000);
+    bool closedU = false, closedV = false;
+    ASSERT_EQ(surface.IsClosed(closedU, closedV), 1000);
+    const double periodU = closedU ? range[1] - range[0] : 0.0;
+    const double periodV = closedV ? range[3] - range[2] : 0.0;
+    const int flag = OuterLoopFlag(CvReadWholeFile(iges));
+    ASSERT_TRUE(flag == 0 || flag == 1);
+    std::vector<std::vector<point>> polygons;
+    for (const unsigned index : face.m_loops) {
+        std::vector<point> polygon;
+        for (const CvNlibSolidEdgeUse* use : *store.GetLoop(index)) {
+            for (const CvNlibCurve* uv : use->m_parameterCurves)
+                AppendCurvePoints(*uv, nullptr, true, polygon);
+            if (use->m_isEdge && use->m_parameterCurves.size() == 0)
+                AppendCurvePoints(*store.GetEdge(use->m_index).curve, &surface, use->m_forward,
+                                  polygon);
+        }
+        ASSERT_FALSE(polygon.empty());
+        for (std::size_t k = 1; k < polygon.size(); ++k) {
+            ASSERT_LT(std::fabs(polygon[k].x - polygon[k - 1].x), 0.25 * (range[1] - range[0]))
+                << "a loop jumps across the seam";
+            ASSERT_LT(std::fabs(polygon[k].y - polygon[k - 1].y), 0.25 * (range[3] - range[2]))
+                << "a loop jumps across the seam";
+        }
+        point first{}, last{};
+        ASSERT_EQ(surface.Evaluate(polygon.front().x, polygon.front().y, first), 1000);
+        ASSERT_EQ(surface.Evaluate(polygon.back().x, polygon.back().y, last), 1000);
+        ASSERT_LT(Distance(first, last), 1e-6) << "a loop that does not close";
+        polygons.push_back(polygon);
+    }
+    const auto holds = [&](const std::vector<point>& polygon, const point& uv) {
+        for (int i = -1; i <= 1; ++i)
+            for (int j = -1; j <= 1; ++j)
+                if ((i == 0 || periodU > 0.0) && (j == 0 || periodV > 0.0) &&
+                    Winding(polygon, point{uv.x + i * periodU, uv.y + j * periodV, 0.0}) != 0)
+                    return true;
+        return false;
+    };
+    const auto inRegion = [&](const point& p) {
+        point uv{};
+        EXPECT_EQ(surface.DropPoint(p, uv.x, uv.y), 1000);
+        bool in = flag == 0 || holds(polygons[0], uv);
+        for (std::size_t i = flag == 1 ? 1 : 0; i < polygons.size(); ++i)
+            in = in && !holds(polygons[i], uv);
+        return in;
+    };
+    for (const point& p : inside)
+        EXPECT_TRUE(inRegion(p)) << p.x << " " << p.y << " " << p.z;
+    for (const point& p : outside)
+        EXPECT_FALSE(inRegion(p)) << p.x << " " << p.y << " " << p.z;
+}
+
 constexpr char kSphere[] = "sphere-surface $-1 -1 $-1 0 0 15 20 1 0 0 0 0 1 forward_v I I I I #";
 constexpr char kTorus[] = "torus-surface $-1 -1 $-1 0 0 0 0 0 1 20 5 1 0 0 forward_v I I I I #";
 
@@ -517,7 +618,8 @@ TEST(ClosedSurfaceSides, TrimmedSurfaceLoopsTakeTheFaceSenseInSat) {
 // along the seam, one pole and the opposite meridian, and leaves the way back along the other
 // pole to the reader; the holes run counterclockwise, and one of them is named as the outer
 // loop. The SAT written gives each loop the face's sense in the parameters of the surface it
-// writes, which its pcurves must lie in.
+// writes, which its pcurves must lie in; the IGES made from that SAT must bound the same region
+// for a reader that works only in the surface's parameters.
 TEST(ClosedSurfaceSides, LoopsThroughBothPolesAlongTheSeamTakeTheFaceSense) {
     const std::string input =
         CvWriteTempFile("half_sphere_seam_loop.igs",
@@ -542,16 +644,19 @@ TEST(ClosedSurfaceSides, LoopsThroughBothPolesAlongTheSeamTakeTheFaceSense) {
     const double r = 50.0 * std::sqrt(0.5);
     const double nearSeamY = 50.0 * std::cos(0.1);
     const double nearSeamZ = 50.0 * std::sin(0.1);
-    CheckSatLoopSides(sat,
-                      {{0.0, 0.0, -50.0},
-                       {0.0, -40.0, -30.0},
-                       {45.0, 0.0, -std::sqrt(475.0)},
-                       {0.0, nearSeamY, -nearSeamZ}},
-                      {{0.0, 0.0, 50.0},
-                       {0.0, 40.0, 30.0},
-                       {0.0, nearSeamY, nearSeamZ},
-                       {r, 0.0, -r},
-                       {-r, 0.0, -r}});
+    const std::vector<point> onFace = {{0.0, 0.0, -50.0},
+                                       {0.0, -40.0, -30.0},
+                                       {45.0, 0.0, -std::sqrt(475.0)},
+                                       {0.0, nearSeamY, -nearSeamZ}};
+    const std::vector<point> offFace = {{0.0, 0.0, 50.0},
+                                        {0.0, 40.0, 30.0},
+                                        {0.0, nearSeamY, nearSeamZ},
+                                        {r, 0.0, -r},
+                                        {-r, 0.0, -r}};
+    CheckSatLoopSides(sat, onFace, offFace);
+    // The IGES written back names the loop through the poles as the face's outer loop and gives
+    // the loops their parameter-space curves, which put that loop on the face's side of the seam.
+    CheckIgesParameterRegion(back, onFace, offFace);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using ::testing::ElementsAre;
 
@@ -185,6 +187,63 @@ TEST_F(SatProcessorTopologyTest, CoedgeSenseFieldFollowsTheVersion) {
         ASSERT_EQ(sat.Convert(0, result), 1000) << c.version;
         ASSERT_NE(result.get(), nullptr);
         EXPECT_EQ(result->GetMajorType(), c.expected) << c.version << " " << c.sensesInWord;
+    }
+}
+
+// A square face on a NURBS surface of the file's own data whose parameters are x and y: of its
+// four coedges the two tolerant ones carry pcurves, one on an intcurve, one explicit and running
+// against its data. Each pcurve goes with its edge use, running as the use does; none goes where
+// the face lies on a plane, whose parameters are the reader's own, or where the pcurve's data
+// reaches past its coedge.
+TEST_F(SatProcessorTopologyTest, CoedgePcurvesOnNurbsFacesGoWithTheirUses) {
+    const std::string fixture = SatFixtureText("sat_tolerant_edge_pcurves_v700.sat");
+    const std::size_t from = fixture.find("-5 spline-surface");
+    ASSERT_NE(from, std::string::npos);
+    const std::size_t to = fixture.find("#\n", from) + 2;
+    const std::string onPlane =
+        fixture.substr(0, from) +
+        "-5 plane-surface $-1 -1 $-1 0 0 0 0 0 1 1 0 0 forward_v I I I I #\n" + fixture.substr(to);
+    std::string pastCoedge = fixture;
+    const std::size_t data = pastCoedge.find("\t0 10\n\t10 10\n\t0.0001");
+    ASSERT_NE(data, std::string::npos);
+    pastCoedge.replace(data, 5, "\t-5 10");
+    const struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::size_t> pcurves;
+    } cases[] = {
+        {"NURBS surface", fixture, {0, 1, 1, 0}},
+        {"plane", onPlane, {0, 0, 0, 0}},
+        {"data past the coedge", pastCoedge, {0, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SatProcessing sat(c.text);
+        ASSERT_EQ(sat.readStatus, 1000);
+        CvStdAutoPtr<CvNlibObject> result;
+        ASSERT_EQ(sat.Convert(0, result), 1000);
+        ASSERT_NE(result.get(), nullptr);
+        ASSERT_EQ(result->GetMajorType(), CvNlibMajorBrep);
+        const CvNlibSolidComponents& store =
+            static_cast<const CvNlibBrep*>(result.get())->GetComponents();
+        ASSERT_EQ(store.GetNumberFaces(), 1u);
+        const CvNlibSolidFace& face = *store.GetFace(0);
+        ASSERT_EQ(face.m_loops.size(), 1u);
+        const CvNlibSolidLoop& loop = *store.GetLoop(face.m_loops[0]);
+        ASSERT_EQ(loop.size(), c.pcurves.size());
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            const CvNlibSolidEdgeUse& use = *loop[static_cast<unsigned>(i)];
+            ASSERT_EQ(use.m_parameterCurves.size(), c.pcurves[i]) << "use " << i;
+            if (use.m_parameterCurves.size() == 0)
+                continue;
+            const CvNlibSolidEdge& edge = store.GetEdge(use.m_index);
+            const point start = store.GetVertex(use.m_forward ? edge.startVertex : edge.endVertex);
+            const point end = store.GetVertex(use.m_forward ? edge.endVertex : edge.startVertex);
+            point uvStart{}, uvEnd{};
+            ASSERT_EQ(use.m_parameterCurves[0]->GetEndPoints(uvStart, uvEnd), 1000);
+            EXPECT_TRUE(Near(uvStart, start.x, start.y, 0.0)) << "use " << i;
+            EXPECT_TRUE(Near(uvEnd, end.x, end.y, 0.0)) << "use " << i;
+        }
     }
 }
 
