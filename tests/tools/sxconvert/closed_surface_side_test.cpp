@@ -134,6 +134,28 @@ std::vector<Pole> Poles(const CvNlibSurface& surface, double umin, double umax, 
     return poles;
 }
 
+// Checks that the face's region, in the parameters of surface, holds each point of inside and
+// none of outside: the region inside the first polygon and outside the others when the outer
+// loop flag names the first loop, else the whole parameter range outside every polygon. holds
+// tells whether a polygon holds a point of the parameters.
+template <class Holds>
+void ExpectRegion(const CvNlibSurface& surface, int flag,
+                  const std::vector<std::vector<point>>& polygons, const std::vector<point>& inside,
+                  const std::vector<point>& outside, Holds holds) {
+    const auto inRegion = [&](const point& p) {
+        point uv{};
+        EXPECT_EQ(surface.DropPoint(p, uv.x, uv.y), 1000);
+        bool in = flag == 0 || holds(polygons[0], uv);
+        for (std::size_t i = flag == 1 ? 1 : 0; i < polygons.size(); ++i)
+            in = in && !holds(polygons[i], uv);
+        return in;
+    };
+    for (const point& p : inside)
+        EXPECT_TRUE(inRegion(p)) << p.x << " " << p.y << " " << p.z;
+    for (const point& p : outside)
+        EXPECT_FALSE(inRegion(p)) << p.x << " " << p.y << " " << p.z;
+}
+
 // Reads the one face of an IGES file as an outside reader would: its surface, its loops'
 // model-space curves dropped into the surface's parameters, and the outer loop flag. The loops
 // must close in the parameters without crossing the surface's seam (along a pole either), or else
@@ -250,18 +272,10 @@ void CheckParameterLoops(const std::string& iges, const std::vector<point>& insi
         }
         polygons.push_back(polygon);
     }
-    const auto inRegion = [&](const point& p) {
-        point uv{};
-        EXPECT_EQ(surface.DropPoint(p, uv.x, uv.y), 1000);
-        bool in = flag == 0 || InsidePolygon(polygons[0], uv, period);
-        for (std::size_t i = flag == 1 ? 1 : 0; i < polygons.size(); ++i)
-            in = in && !InsidePolygon(polygons[i], uv, period);
-        return in;
-    };
-    for (const point& p : inside)
-        EXPECT_TRUE(inRegion(p)) << p.x << " " << p.y << " " << p.z;
-    for (const point& p : outside)
-        EXPECT_FALSE(inRegion(p)) << p.x << " " << p.y << " " << p.z;
+    ExpectRegion(surface, flag, polygons, inside, outside,
+                 [&](const std::vector<point>& polygon, const point& uv) {
+                     return InsidePolygon(polygon, uv, period);
+                 });
 }
 
 // How many times the closed polygon winds counterclockwise round at.
@@ -417,26 +431,16 @@ void CheckIgesParameterRegion(const std::string& iges, const std::vector<point>&
         ASSERT_LT(Distance(first, last), 1e-6) << "a loop that does not close";
         polygons.push_back(polygon);
     }
-    const auto holds = [&](const std::vector<point>& polygon, const point& uv) {
-        for (int i = -1; i <= 1; ++i)
-            for (int j = -1; j <= 1; ++j)
-                if ((i == 0 || periodU > 0.0) && (j == 0 || periodV > 0.0) &&
-                    Winding(polygon, point{uv.x + i * periodU, uv.y + j * periodV, 0.0}) != 0)
-                    return true;
-        return false;
-    };
-    const auto inRegion = [&](const point& p) {
-        point uv{};
-        EXPECT_EQ(surface.DropPoint(p, uv.x, uv.y), 1000);
-        bool in = flag == 0 || holds(polygons[0], uv);
-        for (std::size_t i = flag == 1 ? 1 : 0; i < polygons.size(); ++i)
-            in = in && !holds(polygons[i], uv);
-        return in;
-    };
-    for (const point& p : inside)
-        EXPECT_TRUE(inRegion(p)) << p.x << " " << p.y << " " << p.z;
-    for (const point& p : outside)
-        EXPECT_FALSE(inRegion(p)) << p.x << " " << p.y << " " << p.z;
+    ExpectRegion(
+        surface, flag, polygons, inside, outside,
+        [&](const std::vector<point>& polygon, const point& uv) {
+            for (int i = -1; i <= 1; ++i)
+                for (int j = -1; j <= 1; ++j)
+                    if ((i == 0 || periodU > 0.0) && (j == 0 || periodV > 0.0) &&
+                        Winding(polygon, point{uv.x + i * periodU, uv.y + j * periodV, 0.0}) != 0)
+                        return true;
+            return false;
+        });
 }
 
 constexpr char kSphere[] = "sphere-surface $-1 -1 $-1 0 0 15 20 1 0 0 0 0 1 forward_v I I I I #";
