@@ -418,6 +418,29 @@ TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
     }
 }
 
+// The same tolerant SAT parts written to IGES through the object model and read back through the
+// kit. The cylinder's top arc starts 3e-5 before its vertex on the side's seam, on the far side of
+// the seam, and ends 5e-6 short of its other vertex; its edge keeps the curve trimmed at the
+// vertices, but the curve went out whole: read back, the arc crossed the seam, its
+// parameter-space curve could not be made, the B-rep was made face by face and the side was
+// tessellated as eight times its area. Each file written reads back whole, with the part's area.
+TEST(SxConvertKitProgram, ObjectModelIgesOfTolerantPartsReadsBackWhole) {
+    struct Case {
+        const char* fixture;
+        double area;
+    };
+    for (const Case& k :
+         {Case{"sat_cube_tolerant_edge_off_vertices_v700.sat", 600},
+          Case{"sat_cylinder_arc_past_seam_vertex_v700.sat", 90 * std::numbers::pi}}) {
+        SCOPED_TRACE(k.fixture);
+        const std::string output = CvTempPath(std::string("object_iges_") + k.fixture + ".igs");
+        ASSERT_EQ(RunConverter({kFixtures + k.fixture, output}).exitStatus, 0);
+        std::string summary;
+        EXPECT_NEAR(PolygonArea(output, &summary), k.area, 0.005 * k.area);
+        EXPECT_FALSE(Shows(summary, "not created")) << summary;
+    }
+}
+
 // Trimmed surfaces bounded by model-space loops alone that the kit once failed to make: two
 // faces of the parabolic cylinder z = x * x over the unit square, the side along y = 0 of the
 // first bowing a ten-thousandth past the surface's edge at its middle, that of the second lying
