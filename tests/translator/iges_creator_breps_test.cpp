@@ -4,6 +4,7 @@
 
 #include "CvNlibCollectionAssembly.h"
 #include "CvNlibCollectionNMTBrep.h"
+#include "CvNlibCurveWrappers.h"
 
 #include <memory>
 #include <numbers>
@@ -207,7 +208,8 @@ TEST_F(IgesCreatorBrepsTest, OpenAndNonManifoldBrepsBecomeLabelledSubfigures) {
 // A reader of the file knows no tolerance of an edge's own, only the file's resolution (the
 // creator's tolerance, 0.001): a curve whose end lies off its vertex by more than that but within
 // the edge's tolerance is written drawn onto the vertex, a straight that runs past it as a
-// straight, an arc that stops short of it as a NURBS curve. A curve off by no more than the
+// straight, an arc that stops short of it as a NURBS curve; a curve whose form runs on past a
+// vertex that lies on it, however far, is written cut back there. A curve off by no more than the
 // resolution, or by more than the edge's tolerance, is written as it is.
 TEST_F(IgesCreatorBrepsTest, EdgeCurvesAreWrittenEndingOnTheirVertices) {
     CvNlibSolidComponents store;
@@ -234,17 +236,39 @@ TEST_F(IgesCreatorBrepsTest, EdgeCurvesAreWrittenEndingOnTheirVertices) {
                   1000);
         straights.push_back(edge);
     }
-    // A quarter circle of radius 1 about (0, 0, 5) that stops 0.005 radians short of its vertex.
-    auto* arc = new CvNlibCircle;
-    ASSERT_EQ(arc->SetCircle(CvMakePoint(0, 0, 5), CvMakeVector(1, 0, 0), CvMakeVector(0, 1, 0), 1,
-                             0, std::numbers::pi / 2 - 0.005),
-              1000);
-    unsigned arcStart = 0;
-    unsigned arcEnd = 0;
-    unsigned arcEdge = 0;
-    ASSERT_EQ(store.AddVertex(CvMakePoint(1, 0, 5), arcStart), 1000);
-    ASSERT_EQ(store.AddVertex(CvMakePoint(0, 1, 5), arcEnd), 1000);
-    ASSERT_EQ(store.AddEdge(arcStart, arc, true, arcEnd, 0.01, arcEdge), 1000);
+    // Quarter circles of radius 1 about (0, 0, z) that stop 0.005 radians short of their end
+    // vertex: the first as it is, the second a curve trimmed at its vertices whose base starts 0.05
+    // radians before its start vertex, which a reader would see as the curve running on past it.
+    struct Arc {
+        double z;
+        double before;
+    };
+    const Arc arcCases[] = {{5, 0}, {6, 0.05}};
+    std::vector<unsigned> arcs;
+    for (const Arc& k : arcCases) {
+        CvNlibCircle circle;
+        ASSERT_EQ(circle.SetCircle(CvMakePoint(0, 0, k.z), CvMakeVector(1, 0, 0),
+                                   CvMakeVector(0, 1, 0), 1, -k.before,
+                                   std::numbers::pi / 2 - 0.005),
+                  1000);
+        CvNlibCurve* arc = nullptr;
+        if (k.before > 0) {
+            auto* trimmed = new CvNlib3DTrimmedCurve;
+            arc = trimmed;
+            ASSERT_EQ(
+                trimmed->SetBaseCurve(&circle, CvMakePoint(1, 0, k.z), CvMakePoint(0, 1, k.z)),
+                1000);
+        } else {
+            ASSERT_EQ(circle.MakeCopy(arc), 1000);
+        }
+        unsigned start = 0;
+        unsigned end = 0;
+        unsigned edge = 0;
+        ASSERT_EQ(store.AddVertex(CvMakePoint(1, 0, k.z), start), 1000);
+        ASSERT_EQ(store.AddVertex(CvMakePoint(0, 1, k.z), end), 1000);
+        ASSERT_EQ(store.AddEdge(start, arc, true, end, 0.01, edge), 1000);
+        arcs.push_back(edge);
+    }
 
     CvNlibShell shell(store);
     ASSERT_EQ(shell.SetFaces(SensedFaces({{0, true}}), true, false), 1000);
@@ -258,16 +282,20 @@ TEST_F(IgesCreatorBrepsTest, EdgeCurvesAreWrittenEndingOnTheirVertices) {
         const double y = 2.0 + i;
         ExpectValuesNear(Values(curveOf(straights[i])), {110, 0, y, 0, cases[i].writtenEnd, y, 0});
     }
-    const unsigned written = curveOf(arcEdge);
-    ASSERT_EQ(Entry(written).entityType, 126);
-    const std::vector<double> nurbs = Values(written);
-    // Upper index, degree, four flags, the knots and the weights come before the poles.
-    const std::size_t poles = static_cast<std::size_t>(nurbs[1]) + 1;
-    const std::size_t first = 7 + poles + static_cast<std::size_t>(nurbs[2]) + 1 + poles;
-    ASSERT_LT(first + 3 * poles, nurbs.size());
-    ExpectValuesNear({nurbs[first], nurbs[first + 1], nurbs[first + 2]}, {1, 0, 5});
-    const std::size_t last = first + 3 * (poles - 1);
-    ExpectValuesNear({nurbs[last], nurbs[last + 1], nurbs[last + 2]}, {0, 1, 5});
+    for (unsigned i = 0; i < arcs.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double z = arcCases[i].z;
+        const unsigned written = curveOf(arcs[i]);
+        ASSERT_EQ(Entry(written).entityType, 126);
+        const std::vector<double> nurbs = Values(written);
+        // Upper index, degree, four flags, the knots and the weights come before the poles.
+        const std::size_t poles = static_cast<std::size_t>(nurbs[1]) + 1;
+        const std::size_t first = 7 + poles + static_cast<std::size_t>(nurbs[2]) + 1 + poles;
+        ASSERT_LT(first + 3 * poles, nurbs.size());
+        ExpectValuesNear({nurbs[first], nurbs[first + 1], nurbs[first + 2]}, {1, 0, z});
+        const std::size_t last = first + 3 * (poles - 1);
+        ExpectValuesNear({nurbs[last], nurbs[last + 1], nurbs[last + 2]}, {0, 1, z});
+    }
 }
 
 TEST_F(IgesCreatorBrepsTest, EveryFailedAllocationIsReportedAsAFailure) {

@@ -1,6 +1,7 @@
 #include "CvNlibCollectionNMTBrep.h"
 #include "CvNlibCollectionStore.h"
 #include "CvNlibCurve.h"
+#include "CvNlibCurveWrappers.h"
 #include "CvNlibIgesWriteEntity.h"
 #include "CvNlibStack.h"
 #include "CvNlibSurfaceWrappers.h"
@@ -9,6 +10,9 @@
 #include "CvStdAutoPtr.h"
 
 #include "iwos_ErrorMessage.h"
+#include "nlib/access.h"
+#include "nlib/evaluation.h"
+#include "nlib/splitting.h"
 
 #include <algorithm>
 #include <utility>
@@ -24,39 +28,104 @@ long AddIntegers(CvIgesWritingAid& aid, std::initializer_list<int> values) {
     return status;
 }
 
+// The ends of the NURBS record c.
+long RecordEnds(const curve* c, point (&ends)[2]) {
+    double u0 = 0.0;
+    double u1 = 0.0;
+    return U_curpar(c, &u0, &u1) == 0 && N_curevn(c, u0, 2, &ends[0]) == 0 &&
+                   N_curevn(c, u1, 1, &ends[1]) == 0
+               ? 1000
+               : 1001;
+}
+
+// Cuts the NURBS form of an edge's curve back to the vertices that lie on it, within the
+// resolution, short of its ends: a curve trimmed at its vertices keeps those points as its ends
+// while its form, all a file receives of it, may still run on past them. cut tells whether the
+// form changed.
+long CutAtVertices(curve* form, const point (&vertices)[2], double resolution, stacks* ws,
+                   bool& cut) {
+    cut = false;
+    double range[2] = {};
+    point ends[2] = {};
+    if (U_curpar(form, &range[0], &range[1]) != 0 || RecordEnds(form, ends) != 1000)
+        return 1001;
+    double at[2] = {range[0], range[1]};
+    for (int end = 0; end < 2; ++end) {
+        point found{};
+        double t = 0.0;
+        if (Distance(ends[end], vertices[end]) > resolution &&
+            FindNurbsParameterOfPoint(form, resolution, vertices[end], found, t) == 1000 &&
+            Distance(found, vertices[end]) <= resolution)
+            at[end] = t;
+    }
+    if (!(at[0] < at[1]) || (at[0] == range[0] && at[1] == range[1]))
+        return 1000;
+    if (N_toocsg(form, at[0], at[1], form, ws, ws) != 0)
+        return 1001;
+    cut = true;
+    return 1000;
+}
+
+// The curve of a non-straight edge as the file should have it, when that is not the curve as it
+// is: its NURBS form cut back to the vertices it runs past and drawn onto those it stops short
+// of. made stays null where the curve is to be written as it is.
+long FormOnVertices(const CvNlibSolidEdge& edge, const point (&vertices)[2], double resolution,
+                    stacks* ws, CvNlibCurve*& made) {
+    curve* form = nullptr;
+    bool cut = false;
+    point ends[2] = {};
+    long status = edge.curve->MakeSingleNurbs(ws, CvNlibCurveNurbsExact, resolution, form);
+    if (status == 1000)
+        status = CutAtVertices(form, vertices, resolution, ws, cut);
+    if (status == 1000)
+        status = RecordEnds(form, ends);
+    if (status != 1000)
+        return status;
+    const double gap = std::max(Distance(ends[0], vertices[0]), Distance(ends[1], vertices[1]));
+    const bool draw = gap > resolution && gap <= edge.tolerance;
+    if (!cut && !draw)
+        return 1000;
+    CvStdAutoPtr<CvNlibCurve> owned(new CvNlibCURVE(form, ws));
+    if (!owned.get()) {
+        iwos_ErrorMessage(1002, kIgesWriteSource, __LINE__, nullptr);
+        return 1002;
+    }
+    status = owned->MimicAttributes(edge.curve);
+    for (int end = 0; draw && status == 1000 && end < 2; ++end)
+        status = CvMoveCurveEnd(*owned, end == 0, vertices[end]);
+    if (status == 1000)
+        made = owned.release();
+    return status;
+}
+
 // A reader of the file knows no tolerance of an edge's own, only the file's resolution: an edge
 // whose curve ends farther than that from a vertex, as a tolerant edge's curve that stops short
 // of its vertex does, leaves its loops open there. Such a curve is written drawn onto its
 // vertices, which moves none of its points farther than the gap, as long as the gaps lie within
 // the edge's tolerance; else (a fault of the model, the reader's to report), or where the curve
-// cannot be drawn, it is written as it is and drawn stays empty. The drawn curve lives in ws.
+// cannot be drawn, it is written as it is and drawn stays empty. A curve whose form runs on past
+// a vertex lying on it is written cut back there, which moves none of its points. The drawn
+// curve lives in ws.
 long DrawOntoVertices(const CvNlibSolidComponents& store, const CvNlibSolidEdge& edge,
                       double resolution, stacks* ws, CvStdAutoPtr<CvNlibCurve>& drawn) {
-    point ends[2] = {};
-    if (edge.curve->GetEndPoints(ends[0], ends[1]) != 1000)
-        return 1000;
     const point vertices[2] = {store.GetVertex(edge.startVertex), store.GetVertex(edge.endVertex)};
-    const double gap = std::max(Distance(ends[0], vertices[0]), Distance(ends[1], vertices[1]));
-    if (gap <= resolution || gap > edge.tolerance)
-        return 1000;
     CvNlibCurve* made = nullptr;
     long status = 1000;
     if (edge.curve->GetMinorType() == CvNlibCurveMinorStraight) {
+        point ends[2] = {};
+        if (edge.curve->GetEndPoints(ends[0], ends[1]) != 1000)
+            return 1000;
+        const double gap = std::max(Distance(ends[0], vertices[0]), Distance(ends[1], vertices[1]));
+        if (gap <= resolution || gap > edge.tolerance)
+            return 1000;
         status = edge.curve->MakeCopy(made);
+        for (int end = 0; status == 1000 && end < 2; ++end)
+            status = CvMoveCurveEnd(*made, end == 0, vertices[end]);
     } else {
-        curve* nurbs = nullptr;
-        status = edge.curve->MakeSingleNurbs(ws, CvNlibCurveNurbsExact, resolution, nurbs);
-        if (status == 1000 && !(made = new CvNlibCURVE(nurbs, ws))) {
-            iwos_ErrorMessage(1002, kIgesWriteSource, __LINE__, nullptr);
-            status = 1002;
-        }
-        if (made)
-            status = made->MimicAttributes(edge.curve);
+        status = FormOnVertices(edge, vertices, resolution, ws, made);
     }
     CvStdAutoPtr<CvNlibCurve> owned(made);
-    for (int end = 0; status == 1000 && end < 2; ++end)
-        status = CvMoveCurveEnd(*made, end == 0, vertices[end]);
-    if (status == 1000)
+    if (status == 1000 && made)
         drawn.reset(owned.release());
     return status == 1002 ? status : 1000;
 }

@@ -2,6 +2,7 @@
 
 #include "IwBrep.h"
 #include "IwEdge.h"
+#include "IwExtent.h"
 #include "IwFace.h"
 #include "IwFaceuse.h"
 #include "IwFaultInjection.h"
@@ -14,6 +15,8 @@
 #include "tess_triangulate.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 
 namespace nmtlib {
 namespace {
@@ -27,6 +30,35 @@ double LoopArea(const std::vector<TessVertex>& loop) {
         area += a.x * b.y - b.x * a.y;
     }
     return area;
+}
+
+// How far off the line of a side, against the size of the loops in the parameter plane, the side
+// after it may end and still run straight back along it.
+constexpr double kNeedleShare = 1e-12;
+
+// Drops the needles of a loop: corners where it turns straight back along itself, the side after
+// ending within reach of the line of the side before (a curve that overshoots its vertex and a
+// connector back along it). A needle bounds nothing, but its corners lie on the loop's own sides,
+// and the triangles fanning out from them there, of no area in the plane, could be neither split
+// nor flipped: they became slivers across the face, far larger on a curved surface than the face.
+void DropNeedles(std::vector<TessVertex>& loop, double reach) {
+    // A tip dropped may leave the corner before it the tip of a shorter needle.
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (std::size_t i = 0; loop.size() > 3 && i < loop.size();) {
+            const std::size_t count = loop.size();
+            const IwVector2d before = loop[i].uv - loop[(i + count - 1) % count].uv;
+            const IwVector2d after = loop[(i + 1) % count].uv - loop[i].uv;
+            const double cross = before.x * after.y - before.y * after.x;
+            if (before.Dot(after) < 0 &&
+                std::abs(cross) <= reach * std::max(before.Length(), after.Length())) {
+                loop.erase(loop.begin() + static_cast<std::ptrdiff_t>(i));
+                dropped = true;
+            } else {
+                ++i;
+            }
+        }
+    }
 }
 
 bool LoopContains(const std::vector<TessVertex>& loop, const IwVector2d& uv) {
@@ -186,9 +218,16 @@ long IwTess::Phase2CreateFacePolygons(IwFace* face) {
     if (const long status = nmtlib::TraceFaceLoops(*face, m_state->edges, loops, failure);
         status != IW_SUCCESS)
         return status;
-    double total = 0.0;
+    IwExtent2d extent;
     for (const auto& loop : loops)
+        for (const nmtlib::TessVertex& vertex : loop)
+            extent.AddPoint2d(vertex.uv);
+    double total = 0.0;
+    for (auto& loop : loops) {
+        nmtlib::DropNeedles(loop,
+                            nmtlib::kNeedleShare * (extent.GetMax() - extent.GetMin()).Length());
         total += nmtlib::LoopArea(loop);
+    }
     failure = "its loops enclose no area in the parameter plane";
     if (total == 0.0)
         return IW_ERR_GENERAL;

@@ -381,8 +381,11 @@ TEST(SxConvertKitProgram, SolidsTouchingAlongAnEdgeStayClosed) {
 // tolerance of an edge's own, cannot carry: the cube of side 10 whose tolerant edge runs 0.005
 // past its vertices, whose IGES read back lost the B-rep and was made face by face, and the
 // cylinder of radius 5 and height 4 whose top arc stops 5e-6 short of its vertex on the side's
-// seam, whose IGES read back left the side and the top untessellated. Every file written reads
-// back whole.
+// seam, whose IGES read back left the side and the top untessellated. Last that cylinder's IGES
+// as the object model once wrote it, the arc whole, 3e-5 past its vertex across the seam: the kit
+// makes its faces one by one, closing the side's loop with a connector back along the arc, and the
+// needle that left was tessellated into slivers covering eight times the side. Every file written
+// reads back whole.
 TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
     struct Case {
         const char* fixture;
@@ -404,7 +407,8 @@ TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
           Case{"iges_kit_sphere_half_hole_named_outer.igs", 150 * std::numbers::pi},
           Case{"iges_kit_sphere_notch_at_seam.igs", 489.949},
           Case{"sat_cube_tolerant_edge_off_vertices_v700.sat", 600},
-          Case{"sat_cylinder_arc_past_seam_vertex_v700.sat", 90 * std::numbers::pi}}) {
+          Case{"sat_cylinder_arc_past_seam_vertex_v700.sat", 90 * std::numbers::pi},
+          Case{"iges_cylinder_arc_whole_past_seam_vertex.igs", 90 * std::numbers::pi}}) {
         const double read = PolygonArea(kFixtures + k.fixture);
         EXPECT_NEAR(read, k.area, 0.005 * k.area) << k.fixture;
         for (const char* extension : {".sat", ".igs"}) {
@@ -415,6 +419,29 @@ TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
             EXPECT_NEAR(PolygonArea(output, &summary), read, 0.005 * read);
             EXPECT_FALSE(Shows(summary, "not created")) << summary;
         }
+    }
+}
+
+// The same tolerant SAT parts written to IGES through the object model and read back through the
+// kit. The cylinder's top arc starts 3e-5 before its vertex on the side's seam, on the far side of
+// the seam, and ends 5e-6 short of its other vertex; its edge keeps the curve trimmed at the
+// vertices, but the curve went out whole: read back, the arc crossed the seam, its
+// parameter-space curve could not be made, the B-rep was made face by face and the side was
+// tessellated as eight times its area. Each file written reads back whole, with the part's area.
+TEST(SxConvertKitProgram, ObjectModelIgesOfTolerantPartsReadsBackWhole) {
+    struct Case {
+        const char* fixture;
+        double area;
+    };
+    for (const Case& k :
+         {Case{"sat_cube_tolerant_edge_off_vertices_v700.sat", 600},
+          Case{"sat_cylinder_arc_past_seam_vertex_v700.sat", 90 * std::numbers::pi}}) {
+        SCOPED_TRACE(k.fixture);
+        const std::string output = CvTempPath(std::string("object_iges_") + k.fixture + ".igs");
+        ASSERT_EQ(RunConverter({kFixtures + k.fixture, output}).exitStatus, 0);
+        std::string summary;
+        EXPECT_NEAR(PolygonArea(output, &summary), k.area, 0.005 * k.area);
+        EXPECT_FALSE(Shows(summary, "not created")) << summary;
     }
 }
 
