@@ -16,14 +16,23 @@ constexpr int kLoopSideSpans = 9;
 // along the seam shows between two samples.
 constexpr int kOuterLoopSpans = 64;
 
-// The points of the parameter-space curves of loops, one loop after the other.
+// The points of the parameter-space curves of loops, one loop after the other, with the
+// parameter range of their surface and the ways it closes (closedU: the sides of least and
+// greatest u meet).
 struct ParameterLoops : LoopPaths {
+    double range[4] = {0.0, 0.0, 0.0, 0.0};
+    bool closedU = false;
+    bool closedV = false;
+
+    // How far along u (v) a point is the same point again; 0 where the surface does not close so.
+    double PeriodU() const { return closedU ? range[1] - range[0] : 0.0; }
+    double PeriodV() const { return closedV ? range[3] - range[2] : 0.0; }
 
     // Appends the points of c, spans + 1 per member; closed is false where its ends lie apart in
-    // the parameters of range, unless they lie on one side of the range that surface collapses
-    // to a pole, within tolerance: there the loop closes along the pole.
-    long Append(const CvNlibCurve* c, const CvNlibSurface& surface, const double (&range)[4],
-                double tolerance, int spans, bool& closed) {
+    // the parameters, unless they lie on one side of the range that surface collapses to a pole,
+    // within tolerance: there the loop closes along the pole.
+    long Append(const CvNlibCurve* c, const CvNlibSurface& surface, double tolerance, int spans,
+                bool& closed) {
         closed = false;
         const unsigned begin = points.size();
         long status = SampleCurve(c, points, spans);
@@ -87,9 +96,9 @@ struct ParameterLoops : LoopPaths {
         return 2 * inside > ends[inner] - Begin(inner);
     }
 
-    // Whether the loop runs a stretch along a side of range where the surface closes (closedU:
-    // the sides of least and greatest u), where the surface's two sides meet.
-    bool RunsAlongSeam(unsigned loop, const double (&range)[4], bool closedU, bool closedV) const {
+    // Whether the loop runs a stretch along a side of the range where the surface closes, where
+    // the surface's two sides meet.
+    bool RunsAlongSeam(unsigned loop) const {
         // -1 on the low side, 1 on the high one, else 0.
         const auto side = [](double value, double low, double high) {
             const double near = kParameterClosure * (high - low);
@@ -112,23 +121,24 @@ struct ParameterLoops : LoopPaths {
     }
 };
 
-// The loops' points in the parameters of surface, its parameter range and the ways it closes;
-// read is false for a surface inside wrappers or one that closes neither way, and where a loop's
-// curve does not close in the parameters, nor along a pole.
+// The loops' points in the parameters of surface, with its parameter range and the ways it
+// closes; read is false for a surface inside wrappers or one that closes neither way, and where a
+// loop's curve does not close in the parameters, nor along a pole.
 long ReadParameterLoops(const CvNlibSurface* surface, const CvStdVector<const CvNlibCurve*>& loops,
-                        double tolerance, int spans, ParameterLoops& paths, double (&range)[4],
-                        bool& closedU, bool& closedV, bool& read) {
+                        double tolerance, int spans, ParameterLoops& paths, bool& read) {
     read = false;
     bool inverted = false;
     if (loops.size() == 0 || !surface || UnwrapSurface(surface, inverted) != surface ||
-        surface->IsClosed(closedU, closedV) != 1000 || !(closedU || closedV) ||
-        surface->GetParameterRange(range[0], range[1], range[2], range[3]) != 1000)
+        surface->IsClosed(paths.closedU, paths.closedV) != 1000 ||
+        !(paths.closedU || paths.closedV) ||
+        surface->GetParameterRange(paths.range[0], paths.range[1], paths.range[2],
+                                   paths.range[3]) != 1000)
         return 1000;
     for (const CvNlibCurve* loop : loops) {
         bool closed = false;
         if (!loop)
             return 1000;
-        if (const long status = paths.Append(loop, *surface, range, tolerance, spans, closed);
+        if (const long status = paths.Append(loop, *surface, tolerance, spans, closed);
             status != 1000 || !closed)
             return status;
     }
@@ -142,14 +152,11 @@ long FindParameterLoopSides(const CvNlibSurface* surface,
                             const CvStdVector<const CvNlibCurve*>& loops, double tolerance,
                             bool& known, CvStdVector<bool>& against) {
     known = false;
-    bool closedU = false;
-    bool closedV = false;
-    double range[4] = {0.0, 0.0, 0.0, 0.0};
     const unsigned count = loops.size();
     ParameterLoops paths;
     bool read = false;
-    if (const long status = ReadParameterLoops(surface, loops, tolerance, kLoopSideSpans, paths,
-                                               range, closedU, closedV, read);
+    if (const long status =
+            ReadParameterLoops(surface, loops, tolerance, kLoopSideSpans, paths, read);
         status != 1000 || !read)
         return status;
     CvStdVector<bool> found;
@@ -175,17 +182,12 @@ long FindParameterOuterLoop(const CvNlibSurface* surface,
     known = false;
     outer = -1;
     alongSeam = false;
-    bool closedU = false;
-    bool closedV = false;
-    double range[4] = {0.0, 0.0, 0.0, 0.0};
     ParameterLoops paths;
     bool read = false;
-    if (const long status = ReadParameterLoops(surface, loops, tolerance, kOuterLoopSpans, paths,
-                                               range, closedU, closedV, read);
+    if (const long status =
+            ReadParameterLoops(surface, loops, tolerance, kOuterLoopSpans, paths, read);
         status != 1000 || !read)
         return status;
-    const double periodU = closedU ? range[1] - range[0] : 0.0;
-    const double periodV = closedV ? range[3] - range[2] : 0.0;
     // With the face on their left, the loop that bounds it from outside runs counterclockwise
     // and every hole clockwise.
     int found = -1;
@@ -198,10 +200,10 @@ long FindParameterOuterLoop(const CvNlibSurface* surface,
     }
     for (unsigned i = 0; found >= 0 && i < loops.size(); ++i)
         if (static_cast<int>(i) != found &&
-            !paths.Holds(static_cast<unsigned>(found), i, periodU, periodV))
+            !paths.Holds(static_cast<unsigned>(found), i, paths.PeriodU(), paths.PeriodV()))
             return 1000;
     for (unsigned i = 0; i < loops.size() && !alongSeam; ++i)
-        alongSeam = paths.RunsAlongSeam(i, range, closedU, closedV);
+        alongSeam = paths.RunsAlongSeam(i);
     outer = found;
     known = true;
     return 1000;
