@@ -19,10 +19,11 @@
 
 namespace {
 
-// Whether the straight from a to b across a gap of a parameter-space loop bridges a gap of the
-// loop on surface: its ends lie apart there, and its middle lies near them. Where the parameters
-// jump across a seam or along a pole the loop is whole on the surface, and a straight would run
-// across it.
+// Whether the straight from a to b across a gap of a parameter-space loop belongs to the loop on
+// surface: it bridges a gap there (its ends lie apart, and its middle near them), or it runs along
+// a pole that the loop passes through (its ends and its middle are one point there). Where the
+// parameters jump across a seam the loop is whole on the surface, and a straight would run across
+// the face.
 bool BridgesGapOnSurface(const point& a, const point& b, const CvNlibSurface& surface,
                          double tolerance) {
     point onA{}, onB{}, onMiddle{};
@@ -30,7 +31,9 @@ bool BridgesGapOnSurface(const point& a, const point& b, const CvNlibSurface& su
         surface.Evaluate(0.5 * (a.x + b.x), 0.5 * (a.y + b.y), onMiddle) != 1000)
         return false;
     const double gap = Distance(onA, onB);
-    return gap > tolerance && Distance(onMiddle, onA) <= gap && Distance(onMiddle, onB) <= gap;
+    if (gap <= tolerance)
+        return Distance(onMiddle, onA) <= tolerance;
+    return Distance(onMiddle, onA) <= gap && Distance(onMiddle, onB) <= gap;
 }
 
 // A copy (null for a null c) of the curve c of a loop in which a straight bridges every gap wider

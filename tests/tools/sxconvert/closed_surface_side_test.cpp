@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -617,50 +618,83 @@ TEST(ClosedSurfaceSides, TrimmedSurfaceLoopsTakeTheFaceSenseInSat) {
     }
 }
 
-// Half a sphere of revolution less two holes, its boundary a great circle that runs through both
-// poles, one half of it along the seam. In the surface's parameters that loop runs clockwise
-// along the seam, one pole and the opposite meridian, and leaves the way back along the other
-// pole to the reader; the holes run counterclockwise, and one of them is named as the outer
-// loop. The SAT written gives each loop the face's sense in the parameters of the surface it
-// writes, which its pcurves must lie in; the IGES made from that SAT must bound the same region
-// for a reader that works only in the surface's parameters.
-TEST(ClosedSurfaceSides, LoopsThroughBothPolesAlongTheSeamTakeTheFaceSense) {
-    const std::string input =
-        CvWriteTempFile("half_sphere_seam_loop.igs",
-                        CvReadWholeFile(SX_FIXTURES_DIR "/iges_half_sphere_seam_loop_holes.igs"));
-    const std::string sat = CvTempPath("half_sphere_seam_loop_out.sat");
-    const std::string back = CvTempPath("half_sphere_seam_loop_back.igs");
-    for (const auto& [from, to] : {std::pair{input, sat}, {sat, back}}) {
-        const ProgramRun run = RunConverter({from, to});
-        ASSERT_EQ(run.exitStatus, 0) << run.err;
-    }
-    // The sphere of radius 50 about the X axis less the half above the XY plane and two holes
-    // of 280.97 each, between its parameters u = pi/4 -+ 0.2 and 3 pi/4 -+ 0.2, v = 3 pi/2 -+ 0.2.
-    for (const std::string& path : {input, sat, back}) {
-        SCOPED_TRACE(path);
-        double area = 0.0, z = 0.0;
-        MeasureFace(path, area, z);
-        EXPECT_NEAR(area, 15146.04, 15.0);
-        EXPECT_NEAR(z, -24.616, 0.03);
-    }
-    // Points of the face, one of them near the seam, and points off it: over the plane, near
-    // the seam, and in the middle of each hole.
+// Faces on a sphere of revolution whose loops run through its poles. The SAT written gives each
+// loop the face's sense in the parameters of the surface it writes, which its pcurves must lie in;
+// the IGES made from that SAT must bound the same region for a reader that works only in the
+// surface's parameters.
+TEST(ClosedSurfaceSides, LoopsThroughThePolesTakeTheFaceSense) {
+    struct Case {
+        const char* name;
+        const char* fixture;
+        double area, z;
+        std::vector<point> onFace, offFace;
+    };
     const double r = 50.0 * std::sqrt(0.5);
     const double nearSeamY = 50.0 * std::cos(0.1);
     const double nearSeamZ = 50.0 * std::sin(0.1);
-    const std::vector<point> onFace = {{0.0, 0.0, -50.0},
-                                       {0.0, -40.0, -30.0},
-                                       {45.0, 0.0, -std::sqrt(475.0)},
-                                       {0.0, nearSeamY, -nearSeamZ}};
-    const std::vector<point> offFace = {{0.0, 0.0, 50.0},
-                                        {0.0, 40.0, 30.0},
-                                        {0.0, nearSeamY, nearSeamZ},
-                                        {r, 0.0, -r},
-                                        {-r, 0.0, -r}};
-    CheckSatLoopSides(sat, onFace, offFace);
-    // The IGES written back names the loop through the poles as the face's outer loop and gives
-    // the loops their parameter-space curves, which put that loop on the face's side of the seam.
-    CheckIgesParameterRegion(back, onFace, offFace);
+    // A point of the sphere of radius 50 about the X axis, at angle t from the pole on +X and
+    // turned by angle v about the axis.
+    const auto onSphere = [](double t, double v) {
+        return point{50.0 * std::cos(t), 50.0 * std::sin(t) * std::cos(v),
+                     50.0 * std::sin(t) * std::sin(v)};
+    };
+    const Case cases[] = {
+        // The sphere less the half above the XY plane and two holes of 280.97 each, between its
+        // parameters u = pi/4 -+ 0.2 and 3 pi/4 -+ 0.2, v = 3 pi/2 -+ 0.2. Its boundary, a great
+        // circle through both poles, runs clockwise along the seam, one pole and the opposite
+        // meridian, and leaves the way back along the other pole to the reader; the holes run
+        // counterclockwise, and one of them is named as the outer loop. On the face: a point
+        // near the seam; off it: over the plane, near the seam, and in the middle of each hole.
+        {"half less two holes",
+         "iges_half_sphere_seam_loop_holes.igs",
+         15146.04,
+         -24.616,
+         {{0.0, 0.0, -50.0},
+          {0.0, -40.0, -30.0},
+          {45.0, 0.0, -std::sqrt(475.0)},
+          {0.0, nearSeamY, -nearSeamZ}},
+         {{0.0, 0.0, 50.0},
+          {0.0, 40.0, 30.0},
+          {0.0, nearSeamY, nearSeamZ},
+          {r, 0.0, -r},
+          {-r, 0.0, -r}}},
+        // The lune between the meridians at v = 0 and v = 2, of area 2 * 2 * 50^2. Its loop in
+        // the parameters jumps along one pole, where its model-space curve runs through it, so
+        // the coedge's curve in the parameters must be bridged along the pole. Points near both
+        // poles and near each meridian, on the face and off it.
+        {"lune",
+         "iges_sphere_lune_pole_gap.igs",
+         10000.0,
+         27.806,
+         {onSphere(0.5 * std::numbers::pi, 1.0), onSphere(0.1, 1.0), onSphere(3.0, 1.0),
+          onSphere(2.5, 0.1), onSphere(1.0, 1.9)},
+         {onSphere(0.5 * std::numbers::pi, std::numbers::pi + 1.0), onSphere(0.1, -1.0),
+          onSphere(3.0, 3.0), onSphere(2.5, -0.1), onSphere(1.0, 2.1)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stem = std::string("poles_") + std::to_string(&c - cases);
+        const std::string input = CvWriteTempFile(
+            stem + ".igs", CvReadWholeFile(SX_FIXTURES_DIR "/" + std::string(c.fixture)));
+        const std::string sat = CvTempPath(stem + "_out.sat");
+        const std::string back = CvTempPath(stem + "_back.igs");
+        for (const auto& [from, to] : {std::pair{input, sat}, {sat, back}}) {
+            const ProgramRun run = RunConverter({from, to});
+            ASSERT_EQ(run.exitStatus, 0) << run.err;
+        }
+        for (const std::string& path : {input, sat, back}) {
+            SCOPED_TRACE(path);
+            double area = 0.0, z = 0.0;
+            MeasureFace(path, area, z);
+            EXPECT_NEAR(area, c.area, 1e-3 * c.area);
+            EXPECT_NEAR(z, c.z, 0.03);
+        }
+        CheckSatLoopSides(sat, c.onFace, c.offFace);
+        // The IGES written back names the loop through the poles as the face's outer loop and
+        // gives the loops their parameter-space curves, which put that loop on the face's side
+        // of the seam.
+        CheckIgesParameterRegion(back, c.onFace, c.offFace);
+    }
 }
 
 } // namespace
