@@ -62,6 +62,11 @@ public:
     const IwBrepData* GetBrepData() const { return m_data; }
 
 private:
+    // The largest tolerance an edge is raised to where the file's geometry does not hold within
+    // its own (a curve that ends off its vertices, or that runs off a face's surface), relative
+    // to the working tolerance: the B-rep's tolerance check refuses larger edge tolerances.
+    static constexpr double kTolerantEdgeLimit = 100000.0;
+
     // The records of brep's shells and its region; solids touching along edges that the B-rep
     // holds as sheets become one solid region each.
     long ConvertBrep(const CvNlibBrep* brep);

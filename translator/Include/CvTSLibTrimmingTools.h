@@ -135,6 +135,12 @@ public:
     // hook and returned. The B-rep form stops at the first failing face.
     static long CreateUVTrimCurves(const IwFace* face);
     static long CreateUVTrimCurves(const IwBrep* brep);
+    // The same for one face read from a file, whose edges may lie farther off the face's surface
+    // than their tolerance allows (outside its bounds, say): where the kit cannot drop such an
+    // edge, the edge and its vertices take the least of its tolerance times 4, 16, 64 and so on,
+    // up to limit, with which the kit can, and the kit is asked once more. Only the last answer
+    // is reported.
+    static long CreateUVTrimCurvesRaisingTolerances(IwFace* face, double limit);
     // The same for the faces that lack some UV trim curve only: a face whose uses all have one
     // is left as it is, without asking the kit; the kit's failure to list the uses is reported
     // and returned.

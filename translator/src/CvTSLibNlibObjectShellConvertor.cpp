@@ -234,7 +234,9 @@ long CvTSLibShellConvertor::BuildAndHeal(const CvNlibBrep* brep, IwBrep*& out) {
         return status;
     for (unsigned long i = 0; i < faces.GetSize(); ++i) {
         int changed = 0;
-        if (const long status = CvTSLibTrimmingTools::CreateUVTrimCurves(faces[i]); status != 1000)
+        if (const long status = CvTSLibTrimmingTools::CreateUVTrimCurvesRaisingTolerances(
+                faces[i], kTolerantEdgeLimit * tolerance);
+            status != 1000)
             return HealingFailed("its parameter-space curves could not be made", i + 1, status);
         if (const long status = CvTSLibTrimmingTools::FixMisplacedEdgeOnSeam(faces[i], changed);
             status != 1000)

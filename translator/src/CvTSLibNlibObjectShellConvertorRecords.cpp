@@ -6,6 +6,7 @@
 #include "CvNlibCollectionBrep.h"
 #include "CvNlibCurve.h"
 #include "CvNlibObjectToTSLib.h"
+#include "CvPointFunctions.h"
 #include "CvPointerVectorGuard.h"
 #include "CvStdSet.h"
 #include "CvTSLibConvertPoint.h"
@@ -127,6 +128,18 @@ long CollectFaceVertices(const CvNlibSolidComponents& components, const CvNlibSo
 double KitEdgeTolerance(const CvNlibSolidEdge& edge) {
     const bool onFace = edge.curve && edge.curve->GetMinorType() == CvNlibCurveMinorOnSurface;
     return onFace ? 2.0 * edge.tolerance : edge.tolerance;
+}
+
+// Twice the farther of the distances from the ends of the edge's curve to its vertices: the
+// tolerance within which the edges meeting at a vertex meet each other, where their curves end
+// off it (a file without tolerances of its own, or one written to a looser one). 0 where the
+// ends cannot be had.
+double VertexGapTolerance(const CvNlibSolidComponents& components, const CvNlibSolidEdge& edge) {
+    point start{}, end{};
+    if (!edge.curve || edge.curve->GetEndPoints(start, end) != 1000)
+        return 0.0;
+    return 2.0 * std::max(Distance(start, components.GetVertex(edge.startVertex)),
+                          Distance(end, components.GetVertex(edge.endVertex)));
 }
 
 } // namespace
@@ -344,6 +357,11 @@ long CvTSLibShellConvertor::ConvertEdge(unsigned edgeIndex, double tolerance,
     PendingRecord<IwEdgeData> pending;
     IwEdgeData& record = pending.record;
     record.tolerance = std::max(KitEdgeTolerance(edge), tolerance);
+    // The kit holds an edge to the larger of its tolerance and the working tolerance.
+    if (const double gaps = VertexGapTolerance(m_components, edge);
+        gaps > std::max(record.tolerance, m_data->tolerance) &&
+        gaps <= kTolerantEdgeLimit * m_data->tolerance)
+        record.tolerance = gaps;
     record.curve = m_data->curves.GetSize();
     if (const long status = m_data->curves.Add(curve.get()); status != IW_SUCCESS)
         return status;

@@ -7,17 +7,24 @@
 #include "CvStdString.h"
 #include "CvTSLibShared.h"
 
+#include "IwBSplineCurve.h"
 #include "IwBrep.h"
 #include "IwEdge.h"
 #include "IwEdgeuse.h"
 #include "IwFace.h"
 #include "IwLoop.h"
 #include "IwLoopuse.h"
+#include "IwSurface.h"
+#include "IwVertex.h"
 #include "iwos_ErrorMessage.h"
 
 namespace {
 
 constexpr long kCannotProject = 2323;
+// The steps by which an edge's tolerance is raised until the kit can drop it onto a face.
+constexpr double kToleranceStep = 4.0;
+// The tolerance the steps start from for an edge without one, in a B-rep without one.
+constexpr double kSmallestTolerance = 1e-6;
 
 bool HasUVCurve(const IwEdgeuse& use) {
     return use.GetUVTrimCurvePointer() || (use.GetMate() && use.GetMate()->GetUVTrimCurvePointer());
@@ -53,17 +60,20 @@ bool LacksUVCurve(const IwFace& face) {
     return false;
 }
 
-} // namespace
+// The kit's status for making the face's missing trim curves.
+long AskKitForTrimCurves(const IwFace* face) {
+    if (!face)
+        return 1001;
+    unsigned long made = 0, kept = 0, vertexUses = 0;
+    double deviation = 0.0, gap = 0.0, vertexDistance = 0.0;
+    // The kit writes the curves into the uses; the face itself stays as it is.
+    return const_cast<IwFace*>(face)->CreateTrimCurves(1, nullptr, nullptr, made, kept, vertexUses,
+                                                       deviation, gap, vertexDistance);
+}
 
-long CvTSLibTrimmingTools::CreateUVTrimCurves(const IwFace* face) {
-    long status = 1001;
-    if (face) {
-        unsigned long made = 0, kept = 0, vertexUses = 0;
-        double deviation = 0.0, gap = 0.0, vertexDistance = 0.0;
-        // The kit writes the curves into the uses; the face itself stays as it is.
-        status = const_cast<IwFace*>(face)->CreateTrimCurves(
-            1, nullptr, nullptr, made, kept, vertexUses, deviation, gap, vertexDistance);
-    }
+// status, with a kit 1001 read as an edge that cannot be dropped, reported to the kit's error
+// hook unless it is 1000.
+long Reported(long status) {
     if (status == 1000)
         return 1000;
     if (status == 1001)
@@ -72,6 +82,98 @@ long CvTSLibTrimmingTools::CreateUVTrimCurves(const IwFace* face) {
     iwos_ErrorMessage(status, kTSLibTrimSourceFile, __LINE__,
                       text.IsOkay() == 1000 ? text.c_str() : nullptr);
     return status;
+}
+
+// Raises to wanted the tolerance of edge and of its vertices where theirs is lower.
+long RaiseEdgeTolerance(IwEdge& edge, double wanted) {
+    long status = edge.SetTolerance(wanted, 0);
+    for (IwVertex* vertex : {edge.GetStartVertex(), edge.GetEndVertex()})
+        if (status == 1000 && vertex && vertex->GetTolerance() < wanted)
+            status = vertex->SetTolerance(wanted);
+    return status;
+}
+
+// The least of the edge's tolerance times 4, 16, 64 and so on, up to limit, with which the kit
+// drops the edge onto surface in one piece: a curve may lie off a surface, or outside its
+// bounds, where the kit finds no foot of it closer than the bounds. 0 where there is none.
+long LeastDroppingTolerance(const IwSurface& surface, const IwEdge& edge, double limit,
+                            double& tolerance) {
+    tolerance = 0.0;
+    // The kit drops an edge with the larger of its own tolerance and its B-rep's.
+    double own = edge.GetTolerance();
+    if (const IwBrep* brep = edge.GetBrep(); brep && brep->GetTolerance() > own)
+        own = brep->GetTolerance();
+    if (!(own > 0.0))
+        own = kSmallestTolerance;
+    for (double trial = kToleranceStep * own; trial <= limit; trial *= kToleranceStep) {
+        double distance = 0.0;
+        IwTA<IwBSplineCurve*> pieces;
+        const long status =
+            surface.DropCurve(edge.GetContext(), surface.GetNaturalUVDomain(), *edge.GetCurve(),
+                              edge.GetInterval(), trial, distance, pieces);
+        const unsigned long count = pieces.GetSize();
+        for (unsigned long k = 0; k < count; ++k)
+            delete pieces[k];
+        if (status == 1002)
+            return status;
+        if (status == 1000 && count == 1) {
+            tolerance = trial;
+            return 1000;
+        }
+    }
+    return 1000;
+}
+
+// For each use of the face without a trim curve whose edge the kit cannot drop onto the face's
+// surface within the edge's tolerance: the edge and its vertices take the least tolerance with
+// which it can, up to limit (raised is then set).
+long RaiseTolerancesOffSurface(IwFace& face, double limit, bool& raised) {
+    raised = false;
+    const IwSurface* surface = face.GetSurface();
+    if (!surface)
+        return 1001;
+    for (unsigned long i = 0; i < face.GetNumChildren(); ++i) {
+        const auto* loop = nmtlib::ObjectAs<const IwLoop>(face.GetChild(i));
+        const IwLoopuse* loopuse = loop ? loop->GetUpwardLoopuse() : nullptr;
+        for (unsigned long j = 0; loopuse && j < loopuse->GetNumChildren(); ++j) {
+            const auto* use = nmtlib::ObjectAs<const IwEdgeuse>(loopuse->GetChild(j));
+            IwEdge* edge = use ? use->GetEdge() : nullptr;
+            if (!edge || !edge->GetCurve() || HasUVCurve(*use))
+                continue;
+            double deviation = 0.0;
+            IwCurve* made = nullptr;
+            if (use->CreateUVTrimCurve(surface, deviation, made) == 1000) {
+                delete made;
+                continue;
+            }
+            double wanted = 0.0;
+            if (const long status = LeastDroppingTolerance(*surface, *edge, limit, wanted);
+                status != 1000)
+                return status;
+            if (wanted == 0.0)
+                continue;
+            if (const long status = RaiseEdgeTolerance(*edge, wanted); status != 1000)
+                return status;
+            raised = true;
+        }
+    }
+    return 1000;
+}
+
+} // namespace
+
+long CvTSLibTrimmingTools::CreateUVTrimCurves(const IwFace* face) {
+    return Reported(AskKitForTrimCurves(face));
+}
+
+long CvTSLibTrimmingTools::CreateUVTrimCurvesRaisingTolerances(IwFace* face, double limit) {
+    long status = AskKitForTrimCurves(face);
+    if (status != 1001 || !face)
+        return Reported(status);
+    bool raised = false;
+    if ((status = RaiseTolerancesOffSurface(*face, limit, raised)) != 1000)
+        return Reported(status);
+    return Reported(raised ? AskKitForTrimCurves(face) : 1001);
 }
 
 long CvTSLibTrimmingTools::CreateUVTrimCurves(const IwBrep* brep) {

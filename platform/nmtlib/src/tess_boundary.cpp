@@ -177,19 +177,36 @@ void DropRepeats(std::vector<TessVertex>& loop, double slack) {
         loop.pop_back();
 }
 
+// How far point lies from onSurface, the surface's point at uv, along the surface: the offset
+// less its part along the surface's normal there, as a tolerant vertex may stand off the surface
+// above the point where its edges' trim curves end. The whole offset where there is no normal.
+double OffsetAlongSurface(const IwSurface& surface, const IwVector2d& uv,
+                          const IwVector3d& onSurface, const IwVector3d& point) {
+    IwVector3d offset = point - onSurface;
+    IwVector3d normal;
+    if (surface.EvaluateNormal(uv, 0, 0, normal) == IW_SUCCESS)
+        offset = offset - normal * offset.Dot(normal);
+    return offset.Length();
+}
+
 // Whether the straight join from a to b in the plane is a collapsed side of the surface: a
-// short join, or one whose ends and middle are one model point.
+// short join, or one whose ends are one model point, lying on the surface where a does (or
+// above it), and whose middle lies there too.
 long IsCollapsedJoin(const IwSurface& surface, const TessVertex& a, const TessVertex& b,
                      double slack, double tolerance, bool& collapsed) {
     collapsed = true;
     if (a.uv.DistanceBetween(b.uv) <= slack)
         return IW_SUCCESS;
     IwVector3d middle;
+    IwVector3d onSurface;
     if (const long status = surface.EvaluatePoint((a.uv + b.uv) * 0.5, middle);
         status != IW_SUCCESS)
         return status;
+    if (const long status = surface.EvaluatePoint(a.uv, onSurface); status != IW_SUCCESS)
+        return status;
     collapsed = a.point.DistanceBetween(b.point) <= tolerance &&
-                middle.DistanceBetween(a.point) <= tolerance;
+                OffsetAlongSurface(surface, a.uv, onSurface, a.point) <= tolerance &&
+                middle.DistanceBetween(onSurface) <= tolerance;
     return IW_SUCCESS;
 }
 
@@ -245,8 +262,10 @@ void CutCornerCrossing(std::vector<TessVertex>& before, std::vector<TessVertex>&
     constexpr std::size_t kReach = 64;
     if (before.size() < 2 || after.size() < 2)
         return;
-    const std::size_t first = before.size() - 1 - std::min(kReach, before.size() - 1);
-    const std::size_t last = std::min(kReach, after.size() - 1);
+    // At most half of each run's pieces (rounded up): the rest lie nearer the corner at the
+    // run's other end, which in a loop of two edges is the loop's other joint.
+    const std::size_t first = before.size() - 1 - std::min(kReach, before.size() / 2);
+    const std::size_t last = std::min(kReach, after.size() / 2);
     for (std::size_t i = first; i + 1 < before.size(); ++i)
         for (std::size_t j = last; j-- > 0;) {
             const double s = Crossing(before[i].uv, before[i + 1].uv, after[j].uv, after[j + 1].uv);

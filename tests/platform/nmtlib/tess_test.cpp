@@ -131,6 +131,37 @@ protected:
         return IW_SUCCESS;
     }
 
+    // Gives the use a straight trim curve from `from` to `to` in its direction.
+    void Straighten(IwEdgeuse& use, IwVector3d from, IwVector3d to) {
+        if (use.GetOrientation() == IW_OT_OPPOSITE)
+            std::swap(from, to);
+        IwTA<IwVector3d> poles;
+        poles.Add(from);
+        poles.Add(to);
+        IwTA<double> knots;
+        knots.Add(0.0);
+        knots.Add(1.0);
+        IwTA<unsigned long> multiplicities;
+        multiplicities.Add(2);
+        multiplicities.Add(2);
+        IwBSplineCurve* line = nullptr;
+        ASSERT_EQ(IwBSplineCurve::CreateCanonical(m_context, 2, 1, poles, knots, multiplicities,
+                                                  nullptr, line),
+                  IW_SUCCESS);
+        ASSERT_EQ(use.SetUVTrimCurve(line), IW_SUCCESS);
+    }
+
+    // The plane z = 0 over the square [low, high]^2 of its parameters, (u, v) lying at (u, v, 0).
+    IwSurface* Plane(double low, double high) {
+        return new (m_context) kittest::FunctionSurface(
+            IwExtent2d(IwVector2d(low, low), IwVector2d(high, high)),
+            [](double u, double v, unsigned long i, unsigned long j, bool) {
+                if (i + j == 0)
+                    return IwVector3d(u, v, 0);
+                return i + j == 1 ? IwVector3d(i, j, 0) : IwVector3d();
+            });
+    }
+
     IwCurve* Line(const IwVector3d& from, const IwVector3d& to) {
         return new (m_context) IwLine(from, to - from, IwExtent1d(0, 1), 1.0, 3);
     }
@@ -429,13 +460,7 @@ TEST_F(TessTest, EdgesCrossingJustBeforeACornerAreCutThere) {
     // corner (0, 1) almost along it, crossing it at (0, 0.6 + 0.3 x 0.02 / 0.022) and coming
     // back to the corner from x = -0.002, as trims exact only to a tolerance may. The loop then
     // wrapped a sliver beyond x = 0 and its polygons covered it.
-    IwSurface* plane = new (m_context)
-        kittest::FunctionSurface(IwExtent2d(IwVector2d(-1, -1), IwVector2d(2, 2)),
-                                 [](double u, double v, unsigned long i, unsigned long j, bool) {
-                                     if (i + j == 0)
-                                         return IwVector3d(u, v, 0);
-                                     return i + j == 1 ? IwVector3d(i, j, 0) : IwVector3d();
-                                 });
+    IwSurface* plane = Plane(-1, 2);
     const IwVector3d turn(0.02, 0.6, 0);
     const IwVector3d beyond(-0.002, 0.9, 0);
     IwCurve* slant = new (m_context) kittest::PiecewiseLinear(
@@ -453,6 +478,46 @@ TEST_F(TessTest, EdgesCrossingJustBeforeACornerAreCutThere) {
     // The quadrilateral (0, 0), (1, 0), (0.02, 0.6), (0, y) up to the crossing at y.
     const double y = 0.6 + 0.3 * 0.02 / 0.022;
     EXPECT_NEAR(collector.Area(), 0.5 * (1.0 * 0.6 + 0.02 * y), 1e-9);
+}
+
+TEST_F(TessTest, AHoleOfTwoEdgesIsCutOnlyWhereItsEdgesCross) {
+    // The square [0, 10]^2 of the plane z = 0 less a hole of radius 2 about (5, 5), drawn as two
+    // half circles of 16 straight pieces each, running clockwise. The lower half comes back to
+    // the joint at (3, 5) past the upper half's first piece, crossing it just above the joint:
+    // there the two are cut. A loop of two edges has its other joint at the far ends of both:
+    // looked for along the whole of each, the same crossing cut the hole down to a sliver at the
+    // joint at (7, 5), and the hole was tessellated over.
+    IwSurface* plane = Plane(-1, 11);
+    const auto onCircle = [](double angle) {
+        return IwVector3d(5 + 2 * std::cos(angle), 5 + 2 * std::sin(angle), 0);
+    };
+    // Straight pieces through the circle's points at angles from `from` to `to` in 16 steps.
+    const auto half = [&](double from, double to) {
+        std::vector<std::pair<IwVector3d, IwVector3d>> pieces;
+        for (int k = 0; k < 16; ++k)
+            pieces.emplace_back(onCircle(from + (to - from) * k / 16),
+                                onCircle(from + (to - from) * (k + 1) / 16));
+        return pieces;
+    };
+    const auto upper = half(std::numbers::pi, 0);
+    auto lower = half(0, -std::numbers::pi);
+    // The last piece runs up past the joint to (3, 5.25) and then down to it.
+    const IwVector3d past(3, 5.25, 0);
+    lower.back().second = past;
+    lower.emplace_back(past, IwVector3d(3, 5, 0));
+    std::vector<sx::test::LoopEdge> outer;
+    for (IwCurve* side : Square(0, 10, false))
+        outer.push_back({side, true});
+    ASSERT_NE(sx::test::FaceOfLoops(*m_brep, plane,
+                                    {outer,
+                                     {{new (m_context) kittest::PiecewiseLinear(upper), true},
+                                      {new (m_context) kittest::PiecewiseLinear(lower), true}}}),
+              nullptr);
+    Collector collector;
+    ASSERT_EQ(TessellateAll({0.01, 0, 0}, collector), IW_SUCCESS);
+    // The hole is the 32-gon of radius 2, but for the sliver beyond the crossing.
+    const double hole = 64 * std::sin(std::numbers::pi / 16);
+    EXPECT_NEAR(collector.Area(), 100 - hole, 0.01);
 }
 
 TEST_F(TessTest, AFailingOutputStopsTheFaceWithItsStatus) {
@@ -536,25 +601,6 @@ TEST_F(TessTest, RunsOfALoopMayMeetAnywhereWithinTheirTolerantVertex) {
         EXPECT_EQ(curve.EvaluatePoint(curve.GetNaturalInterval().GetMax(), b), IW_SUCCESS);
         return use.GetOrientation() == IW_OT_OPPOSITE ? std::array{b, a} : std::array{a, b};
     };
-    // Gives the use a straight trim curve from `from` to `to` in its direction.
-    const auto straighten = [this](IwEdgeuse& use, IwVector3d from, IwVector3d to) {
-        if (use.GetOrientation() == IW_OT_OPPOSITE)
-            std::swap(from, to);
-        IwTA<IwVector3d> poles;
-        poles.Add(from);
-        poles.Add(to);
-        IwTA<double> knots;
-        knots.Add(0.0);
-        knots.Add(1.0);
-        IwTA<unsigned long> multiplicities;
-        multiplicities.Add(2);
-        multiplicities.Add(2);
-        IwBSplineCurve* line = nullptr;
-        ASSERT_EQ(IwBSplineCurve::CreateCanonical(m_context, 2, 1, poles, knots, multiplicities,
-                                                  nullptr, line),
-                  IW_SUCCESS);
-        ASSERT_EQ(use.SetUVTrimCurve(line), IW_SUCCESS);
-    };
     const std::array<IwVector3d, 2> first = ends(*uses[0]);
     const std::array<IwVector3d, 2> second = ends(*uses[1]);
     IwVector3d along = first[1] - first[0];
@@ -562,8 +608,8 @@ TEST_F(TessTest, RunsOfALoopMayMeetAnywhereWithinTheirTolerantVertex) {
     IwVector3d onward = second[1] - second[0];
     onward.Unitize();
     const IwVector3d stop = first[1] - along * 4e-4;
-    straighten(*uses[0], first[0], stop);
-    straighten(*uses[1], stop + onward * 1e-7, second[1]);
+    Straighten(*uses[0], first[0], stop);
+    Straighten(*uses[1], stop + onward * 1e-7, second[1]);
 
     Collector collector;
     std::string failure;
@@ -573,6 +619,37 @@ TEST_F(TessTest, RunsOfALoopMayMeetAnywhereWithinTheirTolerantVertex) {
     ASSERT_EQ(uses[1]->GetStartVertex()->SetTolerance(5e-4), IW_SUCCESS);
     collector.triangles.clear();
     ASSERT_EQ(TessellateAll({0.01, 0, 0}, collector), IW_SUCCESS);
+    EXPECT_NEAR(collector.Area(), 1.0, 1e-3);
+}
+
+TEST_F(TessTest, RunsOfAnEdgeEndingOffTheSurfaceStillMeet) {
+    // The unit square of the plane z = 0 whose first edge rises to end 0.002 above the plane, at
+    // the vertex it shares with the second: tolerant edges read from a file may end so. The trim
+    // curves of the two uses there end a tenth of a micrometre apart in the plane, below the
+    // vertex. The joint was held against the vertex above the plane, and the loop was taken not
+    // to close.
+    IwSurface* plane = new (m_context) kittest::FunctionSurface(kittest::UnitSquare());
+    const IwVector3d raised(1, 0, 0.002);
+    IwFace* face =
+        sx::test::FaceOfLoops(*m_brep, plane,
+                              {{{Line(IwVector3d(0, 0, 0), raised), true},
+                                {Line(raised, IwVector3d(1, 1, 0)), true},
+                                {Line(IwVector3d(1, 1, 0), IwVector3d(0, 1, 0)), true},
+                                {Line(IwVector3d(0, 1, 0), IwVector3d(0, 0, 0)), true}}});
+    ASSERT_NE(face, nullptr);
+    IwTA<IwLoop*> loops;
+    ASSERT_EQ(face->GetLoops(loops), IW_SUCCESS);
+    IwTA<IwEdgeuse*> uses;
+    ASSERT_EQ(loops[0]->GetUpwardLoopuse()->GetEdgeuses(uses), IW_SUCCESS);
+    ASSERT_EQ(uses.GetSize(), 4u);
+    const IwVector3d corners[] = {IwVector3d(0, 0, 0), IwVector3d(1, 0, 0), IwVector3d(1, 1, 0),
+                                  IwVector3d(0, 1, 0)};
+    for (unsigned long i = 0; i < 4; ++i)
+        Straighten(*uses[i], corners[i] + IwVector3d(0, i == 1 ? 1e-7 : 0, 0),
+                   corners[(i + 1) % 4]);
+    Collector collector;
+    std::string failure;
+    ASSERT_EQ(TessellateAll({0.01, 0, 0}, collector, &failure), IW_SUCCESS) << failure;
     EXPECT_NEAR(collector.Area(), 1.0, 1e-3);
 }
 

@@ -384,8 +384,11 @@ TEST(SxConvertKitProgram, SolidsTouchingAlongAnEdgeStayClosed) {
 // seam, whose IGES read back left the side and the top untessellated. Last that cylinder's IGES
 // as the object model once wrote it, the arc whole, 3e-5 past its vertex across the seam: the kit
 // makes its faces one by one, closing the side's loop with a connector back along the arc, and the
-// needle that left was tessellated into slivers covering eight times the side. Every file written
-// reads back whole.
+// needle that left was tessellated into slivers covering eight times the side. Last the slab of
+// 10 by 10 by 5 whose top is two faces, meeting along a tolerant edge whose curve bows 1.5e-4
+// into the first, outside the second's surface: IGES cannot say that the edge is tolerant, and
+// the kit, finding no foot on the second surface within the file's resolution, made the slab face
+// by face. Every file written reads back whole.
 TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
     struct Case {
         const char* fixture;
@@ -408,7 +411,8 @@ TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
           Case{"iges_kit_sphere_notch_at_seam.igs", 489.949},
           Case{"sat_cube_tolerant_edge_off_vertices_v700.sat", 600},
           Case{"sat_cylinder_arc_past_seam_vertex_v700.sat", 90 * std::numbers::pi},
-          Case{"iges_cylinder_arc_whole_past_seam_vertex.igs", 90 * std::numbers::pi}}) {
+          Case{"iges_cylinder_arc_whole_past_seam_vertex.igs", 90 * std::numbers::pi},
+          Case{"sat_slab_tolerant_edge_off_neighbour_v700.sat", 600}}) {
         const double read = PolygonArea(kFixtures + k.fixture);
         EXPECT_NEAR(read, k.area, 0.005 * k.area) << k.fixture;
         for (const char* extension : {".sat", ".igs"}) {
@@ -427,7 +431,11 @@ TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
 // the seam, and ends 5e-6 short of its other vertex; its edge keeps the curve trimmed at the
 // vertices, but the curve went out whole: read back, the arc crossed the seam, its
 // parameter-space curve could not be made, the B-rep was made face by face and the side was
-// tessellated as eight times its area. Each file written reads back whole, with the part's area.
+// tessellated as eight times its area. The slab's tolerant edge bows outside its second face's
+// surface. Then that cylinder's IGES as the object model once wrote it, read by the object model
+// and written again: its arc still ends 3e-5 off its vertex on the seam, farther than the
+// file's resolution, and read back through the kit the side and the top were left untessellated.
+// Each file written reads back whole, with the part's area.
 TEST(SxConvertKitProgram, ObjectModelIgesOfTolerantPartsReadsBackWhole) {
     struct Case {
         const char* fixture;
@@ -435,7 +443,9 @@ TEST(SxConvertKitProgram, ObjectModelIgesOfTolerantPartsReadsBackWhole) {
     };
     for (const Case& k :
          {Case{"sat_cube_tolerant_edge_off_vertices_v700.sat", 600},
-          Case{"sat_cylinder_arc_past_seam_vertex_v700.sat", 90 * std::numbers::pi}}) {
+          Case{"sat_cylinder_arc_past_seam_vertex_v700.sat", 90 * std::numbers::pi},
+          Case{"sat_slab_tolerant_edge_off_neighbour_v700.sat", 600},
+          Case{"iges_cylinder_arc_whole_past_seam_vertex.igs", 90 * std::numbers::pi}}) {
         SCOPED_TRACE(k.fixture);
         const std::string output = CvTempPath(std::string("object_iges_") + k.fixture + ".igs");
         ASSERT_EQ(RunConverter({kFixtures + k.fixture, output}).exitStatus, 0);

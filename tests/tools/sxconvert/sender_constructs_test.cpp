@@ -230,30 +230,37 @@ TEST(SenderConstructs, LoopOfAFaceOnASurfaceOfRevolutionIsWrittenWithTheFaceOnIt
 }
 
 // The written wedge read back: its one loop starts at a pole and passes both, where a point
-// dropped onto the pole takes any parameter along it, so the way round each pole comes from the
-// loop's sense. Turned, the same loop bounds the rest of the sphere.
+// dropped onto the pole takes any parameter along it. As written, its pcurve runs along each pole
+// it passes. Without the pcurve the way round each pole comes from the loop's sense: so read,
+// and turned, the same loop bounds the rest of the sphere.
 TEST(SenderConstructs, LoopThroughBothPolesBoundsTheFaceOnItsLeft) {
     const std::string there = CvTempPath("wedge_through_poles.sat");
     SxConvertResult result;
     ASSERT_EQ(ConvertFile(kFixtures + "iges_sphere_wedge_pole_rounding.igs", there, result), 1000);
     const std::string written = CvReadWholeFile(there);
-    const std::string forward = "$7 forward $5";
-    const std::size_t coedge = written.find(forward);
+    // The coedge record's sense, its loop and its pcurve.
+    const std::string coedgeEnd = "$7 forward $5 $11";
+    const std::size_t coedge = written.find(coedgeEnd);
     ASSERT_NE(coedge, std::string::npos);
+    std::string withoutPcurve = written;
+    withoutPcurve.replace(coedge, coedgeEnd.size(), "$7 forward $5 $-1");
     std::string turned = written;
-    turned.replace(coedge, forward.size(), "$7 reversed $5");
+    turned.replace(coedge, coedgeEnd.size(), "$7 reversed $5 $-1");
     const double wedge = 1.5 * 2.0 * 49.0 * 49.0;
     const double sphere = 4.0 * M_PI * 49.0 * 49.0;
     const struct {
         const char* name;
         std::string text;
         double area;
-    } cases[] = {{"as written", written, wedge}, {"turned", turned, sphere - wedge}};
+    } cases[] = {{"as written", written, wedge},
+                 {"without its pcurve", withoutPcurve, wedge},
+                 {"turned, without its pcurve", turned, sphere - wedge}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         unsigned faces = 0;
         double area = 0.0;
-        MeasureAreas(CvWriteTempFile(std::string("wedge_") + c.name + ".sat", c.text), faces, area);
+        MeasureAreas(CvWriteTempFile("wedge_" + std::to_string(&c - cases) + ".sat", c.text), faces,
+                     area);
         EXPECT_EQ(faces, 1u);
         EXPECT_NEAR(area, c.area, 1e-5 * c.area);
     }
