@@ -1,6 +1,6 @@
 #pragma once
 
-// Making NLib points and vectors from their components, and the distance between two points.
+// Making NLib points and vectors from their components, and distances between points.
 
 #include "nlib/records.h"
 
@@ -12,3 +12,7 @@ inline point CvMakePoint(double x, double y, double z) {
 
 // The Euclidean distance between a and b.
 double Distance(const point& a, const point& b);
+
+// The farther of the distances from a curve's two ends to the points where they belong (its
+// start's and its end's vertices, say).
+double FartherEndGap(const point (&ends)[2], const point (&at)[2]);

@@ -81,7 +81,7 @@ long FormOnVertices(const CvNlibSolidEdge& edge, const point (&vertices)[2], dou
         status = RecordEnds(form, ends);
     if (status != 1000)
         return status;
-    const double gap = std::max(Distance(ends[0], vertices[0]), Distance(ends[1], vertices[1]));
+    const double gap = FartherEndGap(ends, vertices);
     const bool draw = gap > resolution && gap <= edge.tolerance;
     if (!cut && !draw)
         return 1000;
@@ -115,7 +115,7 @@ long DrawOntoVertices(const CvNlibSolidComponents& store, const CvNlibSolidEdge&
         point ends[2] = {};
         if (edge.curve->GetEndPoints(ends[0], ends[1]) != 1000)
             return 1000;
-        const double gap = std::max(Distance(ends[0], vertices[0]), Distance(ends[1], vertices[1]));
+        const double gap = FartherEndGap(ends, vertices);
         if (gap <= resolution || gap > edge.tolerance)
             return 1000;
         status = edge.curve->MakeCopy(made);

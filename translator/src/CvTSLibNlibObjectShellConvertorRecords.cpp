@@ -135,11 +135,12 @@ double KitEdgeTolerance(const CvNlibSolidEdge& edge) {
 // off it (a file without tolerances of its own, or one written to a looser one). 0 where the
 // ends cannot be had.
 double VertexGapTolerance(const CvNlibSolidComponents& components, const CvNlibSolidEdge& edge) {
-    point start{}, end{};
-    if (!edge.curve || edge.curve->GetEndPoints(start, end) != 1000)
+    point ends[2] = {};
+    if (!edge.curve || edge.curve->GetEndPoints(ends[0], ends[1]) != 1000)
         return 0.0;
-    return 2.0 * std::max(Distance(start, components.GetVertex(edge.startVertex)),
-                          Distance(end, components.GetVertex(edge.endVertex)));
+    const point vertices[2] = {components.GetVertex(edge.startVertex),
+                               components.GetVertex(edge.endVertex)};
+    return 2.0 * FartherEndGap(ends, vertices);
 }
 
 } // namespace

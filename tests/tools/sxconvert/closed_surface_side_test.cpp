@@ -115,6 +115,34 @@ bool InsidePolygon(const std::vector<point>& polygon, const point& at, double pe
     return false;
 }
 
+// A surface's parameter range and how far along u (v) a point is the same point again, 0 where
+// the surface does not close that way.
+struct ParameterFrame {
+    double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
+    double periodU = 0.0, periodV = 0.0;
+};
+
+void ReadParameterFrame(const CvNlibSurface& surface, ParameterFrame& frame) {
+    ASSERT_EQ(surface.GetParameterRange(frame.umin, frame.umax, frame.vmin, frame.vmax), 1000);
+    bool closedU = false, closedV = false;
+    ASSERT_EQ(surface.IsClosed(closedU, closedV), 1000);
+    frame.periodU = closedU ? frame.umax - frame.umin : 0.0;
+    frame.periodV = closedV ? frame.vmax - frame.vmin : 0.0;
+}
+
+// Reads an IGES file's objects into read: its B-reps whole where keepBreps, else as their faces
+// among the trimmed surfaces.
+void ReadIges(const std::string& iges, bool keepBreps, CvNlibStack& workspace,
+              CvReadObjects& read) {
+    double tolerance = 0.0;
+    const long status =
+        keepBreps ? CvNlibIgesRead(iges.c_str(), workspace(), false, tolerance, read.points,
+                                   read.curves, read.surfaces, read.trimmed, read.breps, nullptr)
+                  : CvNlibIgesRead(iges.c_str(), workspace(), false, tolerance, read.points,
+                                   read.curves, read.surfaces, read.trimmed, nullptr);
+    ASSERT_EQ(status, 1000);
+}
+
 // A pole of a surface: an end of its v range where the surface closes to one point.
 struct Pole {
     double v;
@@ -174,19 +202,15 @@ void CheckParameterLoops(const std::string& iges, const std::vector<point>& insi
                          const std::vector<point>& outside) {
     CvNlibStack workspace;
     CvReadObjects read;
-    double tolerance = 0.0;
-    ASSERT_EQ(CvNlibIgesRead(iges.c_str(), workspace(), false, tolerance, read.points, read.curves,
-                             read.surfaces, read.trimmed, nullptr),
-              1000);
+    ReadIges(iges, false, workspace, read);
     ASSERT_EQ(read.trimmed.size(), 1u);
     const CvNlibTrimmedSurface& face = *read.trimmed[0];
     const CvNlibSurface& surface = *face.GetSurface();
     ASSERT_TRUE(surface.CanDropPoint());
-    double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
-    ASSERT_EQ(surface.GetParameterRange(umin, umax, vmin, vmax), 1000);
-    bool closedU = false, closedV = false;
-    ASSERT_EQ(surface.IsClosed(closedU, closedV), 1000);
-    const double period = closedU ? umax - umin : 0.0;
+    ParameterFrame frame;
+    ReadParameterFrame(surface, frame);
+    const double umin = frame.umin, umax = frame.umax, vmin = frame.vmin, vmax = frame.vmax;
+    const double period = frame.periodU;
     const std::vector<Pole> poles = Poles(surface, umin, umax, vmin, vmax);
     const int flag = OuterLoopFlag(CvReadWholeFile(iges));
     ASSERT_TRUE(flag == 0 || flag == 1);
@@ -311,12 +335,10 @@ void CheckSatLoopSides(const std::string& sat, const std::vector<point>& inside,
     ASSERT_EQ(faces.size(), 1u);
     const CvNlibSurface& surface = *faces[0]->GetSurface();
     ASSERT_NE(surface.GetMinorType(), CvNlibSurfaceMinorInverted);
-    double range[4] = {0.0, 0.0, 0.0, 0.0};
-    ASSERT_EQ(surface.GetParameterRange(range[0], range[1], range[2], range[3]), 1000);
-    bool closedU = false, closedV = false;
-    ASSERT_EQ(surface.IsClosed(closedU, closedV), 1000);
-    const double periodU = closedU ? range[1] - range[0] : 0.0;
-    const double periodV = closedV ? range[3] - range[2] : 0.0;
+    ParameterFrame frame;
+    ReadParameterFrame(surface, frame);
+    const double periodU = frame.periodU;
+    const double periodV = frame.periodV;
     const std::vector<std::vector<SatLoopPolygon>> read = SatPcurveLoops(CvReadWholeFile(sat));
     ASSERT_EQ(read.size(), 1u);
     ASSERT_EQ(read[0].size(), faces[0]->GetTrimLoops().size());
@@ -391,22 +413,17 @@ void CheckIgesParameterRegion(const std::string& iges, const std::vector<point>&
                               const std::vector<point>& outside) {
     CvNlibStack workspace;
     CvReadObjects read;
-    double tolerance = 0.0;
-    ASSERT_EQ(CvNlibIgesRead(iges.c_str(), workspace(), false, tolerance, read.points, read.curves,
-                             read.surfaces, read.trimmed, read.breps, nullptr),
-              1000);
+    ReadIges(iges, true, workspace, read);
     ASSERT_EQ(read.breps.size(), 1u);
     const CvNlibSolidComponents& store = read.breps[0]->GetComponents();
     ASSERT_EQ(store.GetNumberFaces(), 1u);
     const CvNlibSolidFace& face = *store.GetFace(0);
     const CvNlibSurface& surface = *face.m_surface;
     ASSERT_TRUE(surface.CanDropPoint());
-    double range[4] = {0.0, 0.0, 0.0, 0.0};
-    ASSERT_EQ(surface.GetParameterRange(range[0], range[1], range[2], range[3]), 1000);
-    bool closedU = false, closedV = false;
-    ASSERT_EQ(surface.IsClosed(closedU, closedV), 1000);
-    const double periodU = closedU ? range[1] - range[0] : 0.0;
-    const double periodV = closedV ? range[3] - range[2] : 0.0;
+    ParameterFrame frame;
+    ReadParameterFrame(surface, frame);
+    const double periodU = frame.periodU;
+    const double periodV = frame.periodV;
     const int flag = OuterLoopFlag(CvReadWholeFile(iges));
     ASSERT_TRUE(flag == 0 || flag == 1);
     std::vector<std::vector<point>> polygons;
@@ -421,9 +438,9 @@ void CheckIgesParameterRegion(const std::string& iges, const std::vector<point>&
         }
         ASSERT_FALSE(polygon.empty());
         for (std::size_t k = 1; k < polygon.size(); ++k) {
-            ASSERT_LT(std::fabs(polygon[k].x - polygon[k - 1].x), 0.25 * (range[1] - range[0]))
+            ASSERT_LT(std::fabs(polygon[k].x - polygon[k - 1].x), 0.25 * (frame.umax - frame.umin))
                 << "a loop jumps across the seam";
-            ASSERT_LT(std::fabs(polygon[k].y - polygon[k - 1].y), 0.25 * (range[3] - range[2]))
+            ASSERT_LT(std::fabs(polygon[k].y - polygon[k - 1].y), 0.25 * (frame.vmax - frame.vmin))
                 << "a loop jumps across the seam";
         }
         point first{}, last{};
