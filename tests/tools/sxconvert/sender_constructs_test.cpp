@@ -135,9 +135,11 @@ TEST(SenderConstructs, LoopsWithGapsBetweenTheirMembersKeepTheirFaces) {
 }
 
 // Gaps that a file's bound allows are closed, each repair that adds geometry with one warning
-// for its surface; wider ones are refused, and what holds them is not given back. The plate above
-// with its right side cut short at both ends: gaps up to half a per cent of the loop's size
-// (0.0624 here) are bridged by straights.
+// for its surface; wider ones are refused with the message and count of a curve that cannot be
+// converted. The plate above with its right side cut short at both ends: gaps up to half a per
+// cent of the loop's size (0.0624 here) are bridged by straights. A closed edge whose curve
+// misses its vertex at the far end: the whole curve where the miss is within ten of the curve's
+// fitting tolerance (0.001), which keeps it as it is; beyond that the edge is a point.
 TEST(SenderConstructs, GapsAreClosedWithinTheFilesBoundOnly) {
     struct Row {
         const char* fixture;
@@ -155,6 +157,12 @@ TEST(SenderConstructs, GapsAreClosedWithinTheFilesBoundOnly) {
                  "not given back: 1 trimmed surface", "messages: 0 warnings, 1 errors",
                  "Error:   Unable to write trimmed surface 1 of the file: a gap of 0.07 between "
                  "the curves of a trim loop is wider than the 0.0624"},
+             Row{"sat_closed_c0_edge_gap_within_closing_v700.sat", "closing_gap.igs",
+                 "written:  1 B-rep (1 face) to ", "messages: 0 warnings, 0 errors", ""},
+             Row{"sat_closed_c0_edge_gap_beyond_closing_v700.sat", "closing_gap.igs",
+                 "not given back: 1 B-rep (1 face)", "messages: 0 warnings, 1 errors",
+                 "Error:   Unable to write B-rep 1 of the file: its 3D trimmed NURBS curve could "
+                 "not be converted"},
          }) {
         SCOPED_TRACE(row.fixture);
         const std::string log = CvTempPath("closed_gap.log");
