@@ -214,6 +214,35 @@ TEST_F(NlibCurveConstructionTest, TrimmedCopyByPointsCopiesOrTrims) {
               1001);
 }
 
+// Arcs of the unit circle short of a whole turn, cut from an end back to it at the resolution
+// 0.001: the whole arc where its ends miss by no more than ten resolutions, as loops of senders
+// do; else a trimmed curve that runs from the point back to it, which is no curve.
+TEST_F(NlibCurveConstructionTest, TrimmedCopyFromAnEndBackToItIsWholeWhereTheEndsClose) {
+    struct Case {
+        double degrees;
+        bool fromStart;
+        int minorType;
+    };
+    for (const Case& k :
+         {Case{359.5, true, CvNlibCurveMinorCircle}, Case{359.5, false, CvNlibCurveMinorCircle},
+          Case{359.4, true, CvNlibCurveMinor3DTrimmed}}) {
+        SCOPED_TRACE(k.degrees);
+        CvNlibStack ws;
+        const double end = k.degrees * std::numbers::pi / 180.0;
+        CvNlibCircle arc;
+        ASSERT_EQ(arc.SetCircle(StandardGlobalSystem(), 1.0, 0.0, end), 1000);
+        const point at = k.fromStart ? P(1) : P(std::cos(end), std::sin(end));
+        CvNlibCurve* out = nullptr;
+        ASSERT_EQ(CreateTrimmedCopy(&arc, true, at, 0.0, true, at, 0.0, true, 0.001, ws(), out),
+                  1000);
+        std::unique_ptr<CvNlibCurve> copy(out);
+        EXPECT_EQ(copy->GetMinorType(), k.minorType);
+        curve* nurbs = nullptr;
+        EXPECT_EQ(copy->MakeSingleNurbs(ws(), CvNlibCurveNurbsExact, 0.001, nurbs),
+                  k.minorType == CvNlibCurveMinorCircle ? 1000 : 1001);
+    }
+}
+
 TEST_F(NlibCurveConstructionTest, BreakUpGivesThePiecesBetweenTangentBreaks) {
     CvNlibStack ws;
     CvNlibCompositeCurve corner;

@@ -17,6 +17,7 @@
 #include "nlib/surfaces.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -409,59 +410,66 @@ curve* Outline(CvNlibStack& ws, const std::vector<point>& corners, short degree)
     return outline;
 }
 
-// Outlines whose last corner misses their first, as closed curves of files do, trimmed from a
-// point back to it. Missing by less than the tolerance the form is closed, and a trim round from
-// another corner goes across its seam. From the form's first or last point it is the whole form
-// when the ends meet to a sender's resolution, also one much wider than ours (a CATIA V4 loop of
-// 7 by 3 whose ends miss by 0.0047); from an end of an open form back to it, such as either end
-// of a line, it is a point and has no trim.
+// Outlines whose last corner misses their first, as closed curves of files do, and an arc short
+// of a whole turn, trimmed from a point back to it at the resolution of their file (the
+// tolerance). Missing by less than the tolerance the form is closed, and a trim round from another
+// corner goes across its seam. From the form's first or last point it is the whole form when the
+// ends meet to a few of the file's resolutions (a CATIA V4 loop of 7 by 3 whose ends miss by
+// 0.0047 in a file of resolution 0.001); from an end of an open form back to it it is a point and
+// has no trim, however near its ends lie next to its size: either end of a line, an arc of 359
+// degrees (ends 0.6 % of its box's diagonal apart), a hairpin (0.5 %).
 TEST_F(NlibCurveWrappersTest, TrimFromAPointBackToItGoesRoundOnlyALoop) {
     const std::vector<point> line = {P(0), P(10)};
     struct Case {
         const char* what;
+        // The outline's corners, or none for the arc of the unit circle from 0 to 359 degrees.
         std::vector<point> corners;
         short degree;
+        double tolerance;
         point from;
         long status;
         point halfway;
     };
+    const std::vector<point> v4Loop = {P(0), P(7), P(7, 3), P(0, 3), P(0, 0.0047)};
+    const auto squareMissing = [](double miss) {
+        return std::vector<point>{P(0), P(10), P(10, 10), P(0, 10), P(0, miss)};
+    };
     const Case cases[] = {
-        {"square closed within the tolerance",
-         {P(0), P(10), P(10, 10), P(0, 10), P(0, 2e-7)},
-         1,
-         P(10),
-         1000,
-         P(0, 10)},
-        {"square missing by 5 tolerances",
-         {P(0), P(10), P(10, 10), P(0, 10), P(0, 5e-6)},
-         1,
-         P(0),
-         1000,
-         P(10, 10)},
-        {"CATIA V4 loop, from its start",
-         {P(0), P(7), P(7, 3), P(0, 3), P(0, 0.0047)},
+        {"square closed within the tolerance", squareMissing(2e-7), 1, 1e-6, P(10), 1000, P(0, 10)},
+        {"square missing by 5 tolerances", squareMissing(5e-6), 1, 1e-6, P(0), 1000, P(10, 10)},
+        {"square missing by 9.5 tolerances", squareMissing(9.5e-6), 1, 1e-6, P(0), 1000, P(10, 10)},
+        {"square missing by 10.5 tolerances", squareMissing(10.5e-6), 1, 1e-6, P(0), 1001, P(0)},
+        {"CATIA V4 loop, from its start", v4Loop, 5, 0.001, P(0), 1000, P(7, 3)},
+        {"CATIA V4 loop, from its end", v4Loop, 5, 0.001, P(0, 0.0047), 1000, P(7, 3)},
+        {"outline open by a tenth",
+         {P(0), P(7), P(7, 3), P(0, 3), P(0, 0.1)},
          5,
+         0.001,
          P(0),
-         1000,
-         P(7, 3)},
-        {"CATIA V4 loop, from its end",
-         {P(0), P(7), P(7, 3), P(0, 3), P(0, 0.0047)},
-         5,
-         P(0, 0.0047),
-         1000,
-         P(7, 3)},
-        {"outline open by a tenth", {P(0), P(7), P(7, 3), P(0, 3), P(0, 0.1)}, 5, P(0), 1001, P(0)},
-        {"line, from its start", line, 1, P(0), 1001, P(0)},
-        {"line, from its far end", line, 1, P(10), 1001, P(0)},
+         1001,
+         P(0)},
+        {"hairpin", {P(0), P(10), P(10, 0.05), P(0, 0.05)}, 1, 0.001, P(0), 1001, P(0)},
+        {"arc of 359 degrees", {}, 0, 0.001, OnUnitCircle(0), 1001, P(0)},
+        {"line, from its start", line, 1, 1e-6, P(0), 1001, P(0)},
+        {"line, from its far end", line, 1, 1e-6, P(10), 1001, P(0)},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         CvNlibStack ws;
-        const CvNlibCURVE base(Outline(ws, k.corners, k.degree), ws());
+        std::unique_ptr<CvNlibCurve> base;
+        if (k.corners.empty()) {
+            auto* arc = new CvNlibCircle;
+            base.reset(arc);
+            ASSERT_EQ(
+                arc->SetCircle(StandardGlobalSystem(), 1.0, 0.0, 359.0 * std::numbers::pi / 180.0),
+                1000);
+        } else {
+            base.reset(new CvNlibCURVE(Outline(ws, k.corners, k.degree), ws()));
+        }
         CvNlib3DTrimmedCurve round;
-        ASSERT_EQ(round.SetBaseCurve(&base, k.from, k.from), 1000);
+        ASSERT_EQ(round.SetBaseCurve(base.get(), k.from, k.from), 1000);
         curve* out = nullptr;
-        const long status = round.MakeSingleNurbs(ws(), CvNlibCurveNurbsExact, 1e-6, out);
+        const long status = round.MakeSingleNurbs(ws(), CvNlibCurveNurbsExact, k.tolerance, out);
         EXPECT_EQ(status, k.status);
         if (status != 1000 || k.status != 1000)
             continue;

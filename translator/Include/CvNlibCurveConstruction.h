@@ -37,7 +37,8 @@ long MakeSTEPCircle(const point& centre, const point& axis, const point& refDire
 // The part of c between two points or two parameters, running the other way when sameSense is
 // false. Cut by points (a copy, or a 3D trimmed curve) when a point is given or c's parameters
 // cannot be carried onto its NURBS form; else a NURBS curve in ws, which the caller keeps open
-// while out exists.
+// while out exists. Cut from an end back to it, c is copied whole where its ends meet to what a
+// file of resolution tolerance closes its loops to.
 long CreateTrimmedCopy(const CvNlibCurve* c, bool useStartPoint, const point& startPoint,
                        double startParam, bool useEndPoint, const point& endPoint, double endParam,
                        bool sameSense, double tolerance, stacks* ws, CvNlibCurve*& out);

@@ -16,3 +16,7 @@ double Distance(const point& a, const point& b);
 // The farther of the distances from a curve's two ends to the points where they belong (its
 // start's and its end's vertices, say).
 double FartherEndGap(const point (&ends)[2], const point (&at)[2]);
+
+// The widest gap between two points that a file of the given resolution (its tolerance) still
+// closes: senders close their loops to a few of their resolutions, not always to one.
+double ClosingGap(double resolution);

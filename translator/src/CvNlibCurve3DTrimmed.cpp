@@ -17,12 +17,6 @@
 namespace {
 
 constexpr int kBoxSamples = 24;
-// The widest gap between a form's ends, as a share of its box diagonal, at which a trim from an
-// end back to it is still the loop once round. Senders close loops to their own resolution
-// (CATIA V4 leaves gaps of several thousandths on parts a few units across, about 0.06 per cent of
-// the size); a gap of a whole per cent is already plainly open, and an open line's ends are a
-// whole diagonal apart.
-constexpr double kLoopGapShare = 0.01;
 
 // A new trimmed curve on a copy of base from start to end, without attributes.
 long NewTrimmedCurve(const CvNlibCurve* base, const point& start, const point& end,
@@ -53,17 +47,6 @@ long NearestSegment(const point* samples, const point& p, int& nearest) {
             nearest = i;
         }
     }
-    return 1000;
-}
-
-// Whether the ends of the NURBS form c, gap apart, meet as a loop's do: within tolerance, or
-// within a sender's resolution, which is small next to the form.
-long EndsMeet(const curve* c, double gap, double tolerance, bool& meet) {
-    minmaxbox box{};
-    double size = 0.0;
-    if (N_curbox(c, &box) != 0 || G_boxdia(&box, &size) != 0)
-        return 1001;
-    meet = gap < tolerance || gap < kLoopGapShare * size;
     return 1000;
 }
 
@@ -197,12 +180,12 @@ long CvNlib3DTrimmedCurve::MakeSingleNurbs(stacks* ws, CvNlibCurveNurbsMode mode
     const bool closed = gap < tolerance;
     if (std::fabs(t0 - t1) < 1e-10) {
         // Trimmed from an end of the form back to it, the curve runs once around the whole form
-        // when the form is a loop; from an end of an open form back to it, it is a point.
-        if (std::fabs(t0 - u0) < 1e-6 || std::fabs(t0 - u1) < 1e-6) {
-            bool loop = false;
-            status = EndsMeet(out, gap, tolerance, loop);
-            return status != 1000 ? status : (loop ? 1000 : 1001);
-        }
+        // when the form is a loop, its ends closed to the resolution (tolerance) of its file; from
+        // an end of an open form back to it, it is a point. How far apart the ends lie next to the
+        // form's size tells nothing: an arc short of a whole turn by a degree, or a hairpin, has
+        // its ends nearer together than many loops of a sender.
+        if (std::fabs(t0 - u0) < 1e-6 || std::fabs(t0 - u1) < 1e-6)
+            return gap <= ClosingGap(tolerance) ? 1000 : 1001;
         if (!closed)
             return 1001;
         return JoinAcrossNurbsSeam(out, ws, tolerance, t0, t1);

@@ -112,7 +112,12 @@ long TrimByPoints(const CvNlibCurve* c, bool useStartPoint, const point& startPo
             return status;
         if (!sameSense)
             std::swap(b0, b1);
-        if (Distance(b0, p0) < tolerance && Distance(b1, p1) < tolerance)
+        // A trim from an end of c back to it is the whole of c also where c's other end misses
+        // by no more than a file closes its loops to.
+        const bool round = Distance(p0, p1) < tolerance &&
+                           (Distance(b0, p0) < tolerance || Distance(b1, p1) < tolerance) &&
+                           Distance(b0, b1) <= ClosingGap(tolerance);
+        if (round || (Distance(b0, p0) < tolerance && Distance(b1, p1) < tolerance))
             return sameSense ? c->MakeCopy(out) : c->MakeReversedCopy(out);
     }
     CvNlib3DTrimmedCurve* trimmed = new CvNlib3DTrimmedCurve;

@@ -2,11 +2,13 @@
 // surface becomes the one face of an open-shell B-rep on a store of its own, each trim loop a
 // loop of one closed edge around one vertex.
 
+#include "CvBoxFunctions.h"
 #include "CvNlibCollectionBrep.h"
 #include "CvNlibCollectionParameterCorrection.h"
 #include "CvNlibCollectionShared.h"
 #include "CvNlibCollectionStore.h"
 #include "CvNlibCurveComposite.h"
+#include "CvNlibCurveWrappers.h"
 #include "CvNlibSatCreator.h"
 #include "CvNlibSatWriteShared.h"
 #include "CvNlibStack.h"
@@ -14,35 +16,111 @@
 #include "CvStdAutoPtr.h"
 #include "CvStdMap.h"
 
+#include "nlib/geometry.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
+
+// The widest gap of a trim loop that a straight bridges, as a share of the loop's size on the
+// surface. Senders whose approximated curves miss the exact lines they meet leave gaps of about a
+// thousandth of it; a wider gap is a piece missing from the loop, and on a curved surface a
+// straight across it runs off the surface.
+constexpr double kBridgedGapShare = 0.005;
+
+// What the straights across the gaps of a face's trim loops span: how many gaps they bridge and
+// the widest in model space. A gap wider than its loop allows is kept in refused, with that
+// loop's bound, and bridges nothing.
+struct CvBridgedGaps {
+    unsigned count = 0;
+    double widest = 0.0;
+    double refused = 0.0;
+    double bound = 0.0;
+
+    // Takes in the gaps of one loop, whose model-space and parameter-space curves bridge the
+    // same gaps where both are given.
+    void AddLoop(const CvBridgedGaps& modelSpace, const CvBridgedGaps& parameterSpace) {
+        count += std::max(modelSpace.count, parameterSpace.count);
+        widest = std::max({widest, modelSpace.widest, parameterSpace.widest});
+        for (const CvBridgedGaps* curve : {&modelSpace, &parameterSpace})
+            if (curve->refused > 0.0) {
+                refused = curve->refused;
+                bound = curve->bound;
+            }
+    }
+};
 
 // Whether the straight from a to b across a gap of a parameter-space loop belongs to the loop on
 // surface: it bridges a gap there (its ends lie apart, and its middle near them), or it runs along
 // a pole that the loop passes through (its ends and its middle are one point there). Where the
 // parameters jump across a seam the loop is whole on the surface, and a straight would run across
-// the face.
+// the face. width: how far apart its ends lie on surface.
 bool BridgesGapOnSurface(const point& a, const point& b, const CvNlibSurface& surface,
-                         double tolerance) {
+                         double tolerance, double& width) {
     point onA{}, onB{}, onMiddle{};
     if (surface.Evaluate(a.x, a.y, onA) != 1000 || surface.Evaluate(b.x, b.y, onB) != 1000 ||
         surface.Evaluate(0.5 * (a.x + b.x), 0.5 * (a.y + b.y), onMiddle) != 1000)
         return false;
-    const double gap = Distance(onA, onB);
+    const double gap = width = Distance(onA, onB);
     if (gap <= tolerance)
         return Distance(onMiddle, onA) <= tolerance;
     return Distance(onMiddle, onA) <= gap && Distance(onMiddle, onB) <= gap;
+}
+
+// The box of the parameter-space curve uv on surface, member by member for a composite curve
+// (whose points the lifted curve cannot sample as one).
+long LiftedBox(const CvNlibCurve& uv, const CvNlibSurface* surface, minmaxbox& box) {
+    const CvNlibCurve* const single = &uv;
+    const CvNlibCurve* const* begin = &single;
+    const CvNlibCurve* const* end = begin + 1;
+    if (uv.GetMinorType() == CvNlibCurveMinorComposite) {
+        begin = static_cast<const CvNlibCompositeCurve&>(uv).Begin();
+        end = static_cast<const CvNlibCompositeCurve&>(uv).End();
+    }
+    long status = begin == end ? 1001 : 1000;
+    for (const CvNlibCurve* const* member = begin; status == 1000 && member != end; ++member) {
+        CvNlibCurve* lifted = nullptr;
+        if ((status = CvNlibCurveOnSurface::MakeCurveOnSurface(*member, surface, lifted)) != 1000)
+            return status;
+        minmaxbox own{};
+        if ((status = lifted->GetMinMaxBox(own)) == 1000) {
+            if (member == begin)
+                box = own;
+            else
+                AccumlateBoxes(box, own);
+        }
+        delete lifted;
+    }
+    return status;
+}
+
+// The widest gap of loop that a straight may bridge: a few of the file's resolutions (tolerance),
+// or a small share of the loop's size on surface, whichever is more. The loop's size is that of
+// its model-space curve, or of its parameter-space curve on surface without one.
+double BridgeableGap(const CvNlibTrimLoop& loop, const CvNlibSurface* surface, double tolerance) {
+    minmaxbox box{};
+    long status = 1001;
+    if (const CvNlibCurve* modelSpace = loop.GetModelSpaceLoop())
+        status = modelSpace->GetMinMaxBox(box);
+    else if (const CvNlibCurve* parameterSpace = loop.GetParameterSpaceLoop();
+             parameterSpace && surface)
+        status = LiftedBox(*parameterSpace, surface, box);
+    double size = 0.0;
+    if (status == 1000 && G_boxdia(&box, &size) != 0)
+        size = 0.0;
+    return std::max(ClosingGap(tolerance), kBridgedGapShare * size);
 }
 
 // A copy (null for a null c) of the curve c of a loop in which a straight bridges every gap wider
 // than tolerance between the members of a composite curve, and from its last member back to its
 // first: the loop becomes one closed edge, whose curve must join into one NURBS curve, and so
 // must its parameter-space curve. For a parameter-space curve (surface given) only the gaps that
-// BridgesGapOnSurface are bridged.
+// BridgesGapOnSurface are bridged. gaps counts those wider than tolerance in model space (not
+// those along a pole); 1001 with no copy where one is wider than bound.
 long MakeBridgedCopy(const CvNlibCurve* c, const CvNlibSurface* surface, double tolerance,
-                     CvNlibCurve*& copy) {
+                     double bound, CvBridgedGaps& gaps, CvNlibCurve*& copy) {
     copy = nullptr;
     if (!c)
         return 1000;
@@ -60,9 +138,20 @@ long MakeBridgedCopy(const CvNlibCurve* c, const CvNlibSurface* surface, double 
             CvStdAutoPtr<CvNlibCurve> straight(filler->second);
             filler->second = nullptr;
             point a{}, b{};
-            if ((status = straight->GetEndPoints(a, b)) == 1000 &&
-                (!surface || BridgesGapOnSurface(a, b, *surface, tolerance)))
-                status = bridged->AddCurve(straight.release());
+            status = straight->GetEndPoints(a, b);
+            double width = Distance(a, b);
+            const bool belongs =
+                status == 1000 &&
+                (!surface || BridgesGapOnSurface(a, b, *surface, tolerance, width));
+            if (belongs && width > bound) {
+                gaps.refused = width;
+                gaps.bound = bound;
+                status = 1001;
+            } else if (belongs && (status = bridged->AddCurve(straight.release())) == 1000 &&
+                       width > tolerance) {
+                ++gaps.count;
+                gaps.widest = std::max(gaps.widest, width);
+            }
         }
         if (status == 1000)
             status = bridged->AddCopyOfCurve(chain.Begin()[i]);
@@ -119,14 +208,25 @@ long MakeNurbsFormCurve(const CvNlibCurve& uv, const CvNlibSurface* surface, dou
 // A new loop of store made of one closed edge that runs around given (against it when reversed)
 // from a vertex at its start, with the loop's parameter-space curve, if any, on the edge's use in
 // the parameters of the surface's NURBS form (carried over in ws); both curves with their gaps
-// bridged.
+// bridged, which gaps takes in.
 long AddTrimLoop(CvNlibSolidComponents& store, const CvNlibTrimLoop& given,
                  const CvNlibSurface* surface, double tolerance, bool reversed, stacks* ws,
-                 unsigned& index) {
+                 CvBridgedGaps& gaps, unsigned& index) {
+    const auto composite = [](const CvNlibCurve* c) {
+        return c && c->GetMinorType() == CvNlibCurveMinorComposite;
+    };
+    const double bound =
+        composite(given.GetModelSpaceLoop()) || composite(given.GetParameterSpaceLoop())
+            ? BridgeableGap(given, surface, tolerance)
+            : 0.0;
     CvNlibCurve *modelSpace = nullptr, *parameterSpace = nullptr;
-    long status = MakeBridgedCopy(given.GetModelSpaceLoop(), nullptr, tolerance, modelSpace);
+    CvBridgedGaps modelGaps, parameterGaps;
+    long status = MakeBridgedCopy(given.GetModelSpaceLoop(), nullptr, tolerance, bound, modelGaps,
+                                  modelSpace);
     if (status == 1000)
-        status = MakeBridgedCopy(given.GetParameterSpaceLoop(), surface, tolerance, parameterSpace);
+        status = MakeBridgedCopy(given.GetParameterSpaceLoop(), surface, tolerance, bound,
+                                 parameterGaps, parameterSpace);
+    gaps.AddLoop(modelGaps, parameterGaps);
     CvNlibTrimLoop loop(modelSpace, parameterSpace, given.GetPreference(), true);
     if (status == 1000 && reversed)
         status = loop.Invert();
@@ -196,9 +296,10 @@ long RunAgainstFace(const CvNlibTrimmedSurface& s, double tolerance, CvStdVector
 }
 
 // The one face of store made from s, its outer loop first: the surface's own boundary when the
-// outer loop is natural. The curves of a natural loop are made in ws.
+// outer loop is natural. The curves of a natural loop are made in ws; gaps takes in the gaps of
+// the loops.
 long AddTrimmedFace(CvNlibSolidComponents& store, const CvNlibTrimmedSurface& s, double tolerance,
-                    stacks* ws, unsigned& face) {
+                    stacks* ws, CvBridgedGaps& gaps, unsigned& face) {
     const CvNlibSurface* surface = s.GetSurface();
     if (!surface)
         return 1001;
@@ -213,7 +314,8 @@ long AddTrimmedFace(CvNlibSolidComponents& store, const CvNlibTrimmedSurface& s,
             return status;
         const CvStdAutoPtr<CvNlibTrimLoop> natural(made);
         unsigned loop = 0;
-        if ((status = AddTrimLoop(store, *natural, surface, tolerance, false, ws, loop)) != 1000)
+        if ((status = AddTrimLoop(store, *natural, surface, tolerance, false, ws, gaps, loop)) !=
+            1000)
             return status;
         loops.push_back(loop);
     }
@@ -222,8 +324,8 @@ long AddTrimmedFace(CvNlibSolidComponents& store, const CvNlibTrimmedSurface& s,
         unsigned loop = 0;
         if (!trimLoop)
             return 1001;
-        if ((status = AddTrimLoop(store, *trimLoop, surface, tolerance, against[i], ws, loop)) !=
-            1000)
+        if ((status = AddTrimLoop(store, *trimLoop, surface, tolerance, against[i], ws, gaps,
+                                  loop)) != 1000)
             return status;
         loops.push_back(loop);
     }
@@ -255,11 +357,27 @@ long CvNlibSatCreator::WriteTrimmedSurface(const CvNlibTrimmedSurface* s) {
     CvNlibStack workspace;
     CvNlibSolidComponents store;
     unsigned face = 0;
-    long status = AddTrimmedFace(store, *s, tolerance, workspace(), face);
+    CvBridgedGaps gaps;
+    long status = AddTrimmedFace(store, *s, tolerance, workspace(), gaps, face);
+    char text[256];
+    if (gaps.refused > 0.0) {
+        std::snprintf(text, sizeof text,
+                      "a gap of %g between the curves of a trim loop is wider than the %g that "
+                      "may be bridged in a loop of its size",
+                      gaps.refused, gaps.bound);
+        NoteFailure(text);
+    }
     if (status != 1000)
         return status;
     CvNlibBrep brep(store);
-    if ((status = brep.AddOpenFace(face, true)) != 1000)
+    if ((status = brep.AddOpenFace(face, true)) != 1000 || (status = WriteBrep(&brep)) != 1000)
         return status;
-    return WriteBrep(&brep);
+    if (gaps.count > 0) {
+        std::snprintf(text, sizeof text,
+                      "A trimmed surface is written with %u %s between the curves of its trim "
+                      "loops bridged by straights, the widest %g across (tolerance %g)",
+                      gaps.count, gaps.count == 1 ? "gap" : "gaps", gaps.widest, tolerance);
+        NoteWarning(text);
+    }
+    return 1000;
 }

@@ -6,6 +6,8 @@
 #include "shell_samples.h"
 
 #include "CvNlibCollectionBrep.h"
+#include "CvNlibCollectionTrimLoop.h"
+#include "CvNlibCollectionTrimmedSurface.h"
 #include "CvNlibCurveComposite.h"
 #include "CvNlibCurveConics.h"
 #include "CvNlibCurveWrappers.h"
@@ -473,6 +475,65 @@ TEST(SatCreatorTopology, ParameterCurvesBecomeExplicitPcurves) {
         // The face runs against its use: the pcurve's surface is the face's, reversed.
         EXPECT_TRUE(static_cast<const CvSatSurfaceSpline*>(exp->surface)->reversed);
         EXPECT_TRUE(Records<CvSatEntityFace>(c.file)[0]->reversed);
+    }
+}
+
+// A trimmed surface on the plane of a 10 by 10 square bounded by the square's sides in model
+// space, its right side cut short by gap at both ends, as senders leave gaps where approximated
+// curves meet exact lines.
+std::unique_ptr<CvNlibTrimmedSurface> SquareWithGaps(double gap) {
+    const Corners square = {CvMakePoint(0, 0, 0), CvMakePoint(10, 0, 0), CvMakePoint(10, 10, 0),
+                            CvMakePoint(0, 10, 0)};
+    auto* sides = new CvNlibCompositeCurve;
+    EXPECT_EQ(sides->AddCurve(new CvNlibStraight(0, 0, 0, 10, 0, 0)), 1000);
+    EXPECT_EQ(sides->AddCurve(new CvNlibStraight(10, gap, 0, 10, 10 - gap, 0)), 1000);
+    EXPECT_EQ(sides->AddCurve(new CvNlibStraight(10, 10, 0, 0, 10, 0)), 1000);
+    EXPECT_EQ(sides->AddCurve(new CvNlibStraight(0, 10, 0, 0, 0, 0)), 1000);
+    auto trimmed = std::make_unique<CvNlibTrimmedSurface>(PlaneThrough(square), true);
+    EXPECT_EQ(trimmed->AddOuterTrimLoop(new CvNlibTrimLoop(sides, nullptr, 0, true), true), 1000);
+    return trimmed;
+}
+
+TEST(SatCreatorTrimmedSurface, LoopGapsAreBridgedWithinTheFilesBoundAndTold) {
+    // A straight bridges a gap up to ten of the file's resolutions, or half a per cent of the
+    // loop's size (0.0707 for the square's diagonal), whichever is more; the surface is written
+    // with one warning that counts the gaps and names the widest. A wider gap is refused, and the
+    // reason names it.
+    struct Case {
+        double tolerance;
+        double gap;
+        long status;
+        std::string message;
+    };
+    const std::string bridged = "4 A trimmed surface is written with 2 gaps between the curves "
+                                "of its trim loops bridged by straights, the widest ";
+    const std::string refused = "a gap of ";
+    for (const Case& test : {
+             Case{1e-6, 5e-7, 1000, ""},
+             Case{1e-6, 0.065, 1000, bridged + "0.065 across (tolerance 1e-06)"},
+             Case{1e-6, 0.075, 1001,
+                  refused + "0.075 between the curves of a trim loop is wider than the 0.07"},
+             Case{0.01, 0.095, 1000, bridged + "0.095 across (tolerance 0.01)"},
+             Case{0.01, 0.105, 1001,
+                  refused + "0.105 between the curves of a trim loop is wider than the 0.1 "},
+         }) {
+        SCOPED_TRACE(test.message);
+        Creator c(700, test.tolerance);
+        const auto trimmed = SquareWithGaps(test.gap);
+        ASSERT_EQ(c.creator.WriteTrimmedSurface(trimmed.get()), test.status);
+        const CvStdString reason = c.creator.TakeFailureReason();
+        ASSERT_EQ(reason.IsOkay(), 1000);
+        sx::test::RecordingLogger logger;
+        EXPECT_EQ(c.creator.PassWarnings(&logger), 1000);
+        if (test.status != 1000) {
+            EXPECT_EQ(std::string(reason.c_str()).rfind(test.message, 0), 0u) << reason.c_str();
+            EXPECT_TRUE(Records<CvSatEntityFace>(c.file).empty());
+            continue;
+        }
+        EXPECT_STREQ(reason.c_str(), "");
+        EXPECT_EQ(logger.calls, test.message.empty() ? std::vector<std::string>{}
+                                                     : std::vector<std::string>{test.message});
+        EXPECT_EQ(Records<CvSatEntityFace>(c.file).size(), 1u);
     }
 }
 
