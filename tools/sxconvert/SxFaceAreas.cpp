@@ -8,6 +8,7 @@
 #include "CvNlibCollectionShell.h"
 #include "CvNlibCollectionTrimmedSurface.h"
 #include "CvNlibStack.h"
+#include "CvNlibSurface.h"
 #include "CvPointerVectorGuard.h"
 
 #include "nlib/matrix.h"
@@ -103,6 +104,8 @@ private:
         case CvNlibMajorTrimmedSurface:
             faces.push_back(MeasureFace(static_cast<const CvNlibTrimmedSurface&>(object), true));
             return 1000;
+        case CvNlibMajorSurface:
+            return MeasureFreeSurface(static_cast<const CvNlibSurface&>(object), faces);
         case CvNlibMajorBrep:
         case CvNlibMajorNMTBrep: {
             CvStdVector<CvNlibTrimmedSurface*> made;
@@ -118,6 +121,23 @@ private:
         default:
             return 1000;
         }
+    }
+
+    // A surface on its own is one face bounded by its own edges, as a conversion writes it: it is
+    // measured over its whole parameter range.
+    long MeasureFreeSurface(const CvNlibSurface& surface, std::vector<FaceMeasure>& faces) {
+        CvNlibSurface* copy = nullptr;
+        const long status = surface.MakeCopy(copy);
+        if (status != 1000)
+            return status;
+        CvNlibTrimmedSurface whole(copy, true);
+        FaceMeasure measured;
+        if (whole.NaturalOuterTrimLoop() == 1000)
+            measured = MeasureFace(whole, true);
+        else
+            measured.face.failure = "the surface's edges cannot be made";
+        faces.push_back(std::move(measured));
+        return 1000;
     }
 
     // Measures face, or takes the measure of a face measured before that is the same up to a

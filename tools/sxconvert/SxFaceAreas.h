@@ -23,7 +23,8 @@ struct SxMeasuredFace {
 struct SxAreaResult {
     // What was read, as the conversion counts it.
     SxConvertResult read;
-    // Every face of the trimmed surfaces, B-reps and assembly instances (placed), in file order.
+    // Every face of the surfaces on their own (each one face over its whole parameter range),
+    // trimmed surfaces, B-reps and assembly instances (placed), in file order.
     std::vector<SxMeasuredFace> faces;
     unsigned unmeasured = 0;
     // The measured faces' total area.

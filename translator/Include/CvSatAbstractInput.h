@@ -91,6 +91,9 @@ public:
     // How many subtypes the table holds, and the one of reference number n (below that count).
     unsigned GetNumberSubtypesRead() const;
     CvSatSubtype* GetSubtypeRead(unsigned n) const;
+    // Numbers the subtypes defined in the text of a record that could not be read beyond the
+    // `numbered` ones its read numbered (see CvSatSubtypeData::NumberUnreadDefinitions).
+    long NumberUnreadSubtypes(std::string_view recordText, unsigned numbered);
 
     // Records and subtypes of unregistered names become unknown ones that keep their text.
     long CreateEntityObjectFromName(const CvStdString& name, CvSatEntityBase*& record);

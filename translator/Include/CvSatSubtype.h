@@ -12,9 +12,8 @@ class CvSatSubtypeData;
 class CvStdString;
 template <class Key, class Base> class CvFactory;
 
-// From this version the approximated curve and surface subtypes may begin with an integer
-// (carried only) before their approximation level.
-inline constexpr unsigned kCvSatLeadingIntegerVersion = 2600;
+// From this version a subtype defined in braces writes its reference number after its name.
+inline constexpr unsigned kCvSatSubtypeNumberVersion = 2600;
 
 class CvSatSubtype : public CvNewDelete {
 public:

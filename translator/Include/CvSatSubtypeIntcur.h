@@ -40,9 +40,6 @@ public:
         return version >= kTailOnlyVersion || (version >= kTailVersion && tailLayout);
     }
 
-    // From version 2600, when the file has it (carried only).
-    bool leadingIntegerPresent = false;
-    int leadingInteger = 0;
     CvStdString approxLevel;
     // Dimension 3.
     CvSatOwned<CvSatBSplineCurve> fullApprox;

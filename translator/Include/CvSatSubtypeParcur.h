@@ -9,16 +9,11 @@
 class CvSatBSplineCurve;
 class CvSatSurfaceBase;
 
-// The base of the subtypes of curves in the parameter plane of a surface. From version 2600 an
-// integer may follow the subtype's name; it is kept for writing back.
+// The base of the subtypes of curves in the parameter plane of a surface.
 class CvSatSubtypeParcur : public CvSatRecordClass<CvSatSubtypeParcur, CvSatSubtype, CvSatSubtype,
                                                    CvSatTagSubtypeParcur> {
 public:
     static constexpr const char* kTypeName = "par_cur_abstract_base";
-    static constexpr unsigned kLeadingIntegerVersion = 2600;
-
-    bool hasLeadingInteger = false;
-    int leadingInteger = 0;
 };
 
 // An explicit parameter-plane curve: a two-dimensional B-spline, its fit tolerance, from version

@@ -27,9 +27,6 @@ public:
     template <class Record, class Fields> static void Exchange(Record& record, Fields& fields);
     long CopiedFieldsOkay() const;
 
-    // From version 2600, when the file has it (carried only).
-    bool leadingIntegerPresent = false;
-    int leadingInteger = 0;
     CvStdString approxLevel;
     CvSatOwned<CvSatBSplineSurface> fullApprox;
     double fullFitTolerance = 0.0;

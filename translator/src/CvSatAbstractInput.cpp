@@ -60,6 +60,10 @@ CvSatSubtype* CvSatAbstractInput::GetSubtypeRead(unsigned n) const {
     return m_subtypes->GetSubtype(n);
 }
 
+long CvSatAbstractInput::NumberUnreadSubtypes(std::string_view recordText, unsigned numbered) {
+    return m_subtypes ? m_subtypes->NumberUnreadDefinitions(recordText, numbered) : 1000;
+}
+
 long CvSatAbstractInput::ReadSubtype(CvSatSubtype*& subtype) {
     const NestingLevel level(*this);
     if (level.TooDeep())

@@ -130,6 +130,10 @@ long CvSatData::ReadEntity(CvSatAbstractInput& input, bool& done, CvAbstractMess
         delete record;
         if ((status = name.IsOkay()) != 1000)
             return status;
+        status = input.NumberUnreadSubtypes(std::string_view(kept.begin(), kept.length()),
+                                            input.GetNumberSubtypesRead() - subtypesBefore);
+        if (status != 1000)
+            return status;
         return AddUnreadable(index, name, kept, input, subtypesBefore, logger);
     }
     return AddEntity(index, record);

@@ -53,9 +53,6 @@ public:
         return Then([&] { return m_input.ReadReal(value); });
     }
     // An integer that may stand here; present tells whether it did.
-    CvSatFieldReader& OptionalInt(bool& present, int& value) {
-        return Then([&] { return m_input.ReadOptionalInt(present, value); });
-    }
     template <std::size_t N> CvSatFieldReader& Reals(double (&values)[N]) {
         for (double& value : values)
             Real(value);
@@ -222,9 +219,6 @@ public:
     }
     CvSatFieldWriter& Int(const int& value) {
         return Then([&] { return m_output.WriteInt(value); });
-    }
-    CvSatFieldWriter& OptionalInt(const bool& present, const int& value) {
-        return present ? Int(value) : *this;
     }
     CvSatFieldWriter& Real(const double& value) {
         return Then([&] { return m_output.WriteReal(value); });

@@ -1,8 +1,10 @@
 #include "CvSatSubtypeData.h"
 
 #include "CvSatAbstractInput.h"
+#include "CvSatEntityUnknown.h"
 #include "CvSatNameCounts.h"
 #include "CvSatOwnedList.h"
+#include "CvSatRecordSupport.h"
 #include "CvSatSubtype.h"
 #include "CvStdString.h"
 
@@ -11,6 +13,43 @@
 namespace {
 
 constexpr const char* kSourceFile = ".\\src\\CvSat";
+
+// The reference number that later versions write after a subtype's name. It repeats the
+// subtype's place among the definitions, which numbers it here.
+long SkipWrittenNumber(CvSatAbstractInput& input) {
+    if (input.GetVersion() < kCvSatSubtypeNumberVersion)
+        return 1000;
+    bool present = false;
+    int number = 0;
+    return input.ReadOptionalInt(present, number);
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The word that starts at position (after blanks), up to a blank or a brace.
+std::string_view WordAt(std::string_view text, std::size_t& position) {
+    while (position < text.size() && IsBlank(text[position]))
+        ++position;
+    const std::size_t first = position;
+    while (position < text.size() && !IsBlank(text[position]) && text[position] != '{' &&
+           text[position] != '}')
+        ++position;
+    return text.substr(first, position - first);
+}
+
+// The position after a string "@n" and its n characters that starts at position, or position
+// itself where none starts.
+std::size_t AfterString(std::string_view text, std::size_t position) {
+    std::size_t digits = position + 1;
+    std::size_t length = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+        length = length * 10 + static_cast<std::size_t>(text[digits++] - '0');
+    if (digits == position + 1 || digits >= text.size() || !IsBlank(text[digits]))
+        return position;
+    return std::min(text.size(), digits + 1 + length);
+}
 
 } // namespace
 
@@ -60,11 +99,42 @@ long CvSatSubtypeData::ReadSubtype(CvSatAbstractInput& input, CvSatSubtype*& sub
         if (status != 1000)
             return status;
         subtype = made;
-        status = made->Read(input);
+        status = SkipWrittenNumber(input);
+        if (status == 1000)
+            status = made->Read(input);
         if (status != 1000)
             return status;
     }
     return input.ReadSubtypeEnd();
+}
+
+long CvSatSubtypeData::NumberUnreadDefinitions(std::string_view text, unsigned numbered) {
+    unsigned defined = 0;
+    for (std::size_t position = 0; position < text.size();) {
+        const bool wordStart = position == 0 || IsBlank(text[position - 1]);
+        if (wordStart && text[position] == '@') {
+            const std::size_t after = AfterString(text, position);
+            position = after == position ? position + 1 : after;
+            continue;
+        }
+        if (text[position++] != '{')
+            continue;
+        const std::string_view name = WordAt(text, position);
+        if (name == "ref" || ++defined <= numbered)
+            continue;
+        CvSatSubtypeUnknown* unread = nullptr;
+        long status = CvSatNewRecord<CvSatSubtypeUnknown>(unread, kSourceFile);
+        if (status != 1000)
+            return status;
+        unread->name.assign(name.data(), static_cast<unsigned>(name.size()));
+        if ((status = unread->name.IsOkay()) != 1000) {
+            delete unread;
+            return status;
+        }
+        if ((status = AddSubtype(unread)) != 1000)
+            return status;
+    }
+    return 1000;
 }
 
 long CvSatSubtypeData::ReportUnknownEntityTypes() const {

@@ -29,6 +29,8 @@ long CvSatSubtypeDataExporter::WriteSubtype(CvSatAbstractOutput& output,
     } else {
         // Numbered before its fields, so that subtypes nested in it come after it.
         status = output.WriteWord(subtype->GetTypeName());
+        if (status == 1000 && output.GetVersion() >= kCvSatSubtypeNumberVersion)
+            status = output.WriteInt(number);
         if (status == 1000)
             status = subtype->Write(output);
     }

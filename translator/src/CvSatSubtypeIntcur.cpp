@@ -22,8 +22,6 @@ long HoldsTail(CvSatAbstractInput& input, bool& tail) {
 template <class Record, class Fields>
 void CvSatSubtypeIntcur::Exchange(Record& record, Fields& fields) {
     const unsigned version = fields.Version();
-    if (version >= kCvSatLeadingIntegerVersion)
-        fields.OptionalInt(record.leadingIntegerPresent, record.leadingInteger);
     if (version >= 500)
         fields.Id(record.approxLevel);
     if (fields.Status() != 1000)

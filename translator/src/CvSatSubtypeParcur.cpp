@@ -4,8 +4,6 @@
 
 template <class Record, class Fields>
 void CvSatSubtypeExpParcur::Exchange(Record& record, Fields& fields) {
-    if (fields.Version() >= kLeadingIntegerVersion)
-        fields.OptionalInt(record.hasLeadingInteger, record.leadingInteger);
     fields.BSplineCurve(2, record.curve).Real(record.fitTolerance).NewLine();
     if (fields.Version() >= 1100)
         fields.Real(record.extraReal);
@@ -29,8 +27,6 @@ long CvSatSubtypeExpParcur::CopyTo(CvSatSubtypeExpParcur* target) const {
     long status = CvSatReplaceWithCopy<CvSatBSplineCurve>(curve, target->curve);
     if (status == 1000)
         status = CvSatReplaceWithCopy<CvSatSurfaceBase>(surface, target->surface);
-    target->hasLeadingInteger = hasLeadingInteger;
-    target->leadingInteger = leadingInteger;
     target->fitTolerance = fitTolerance;
     target->extraReal = extraReal;
     return status;
@@ -38,8 +34,6 @@ long CvSatSubtypeExpParcur::CopyTo(CvSatSubtypeExpParcur* target) const {
 
 template <class Record, class Fields>
 void CvSatSubtypeImpParcur::Exchange(Record& record, Fields& fields) {
-    if (fields.Version() >= kLeadingIntegerVersion)
-        fields.OptionalInt(record.hasLeadingInteger, record.leadingInteger);
     fields.Embedded(record.intcurve).Logical(record.firstSurface, "surf2", "surf1");
 }
 

@@ -5,8 +5,6 @@
 template <class Record, class Fields>
 void CvSatSubtypeSplsur::Exchange(Record& record, Fields& fields) {
     const unsigned version = fields.Version();
-    if (version >= kCvSatLeadingIntegerVersion)
-        fields.OptionalInt(record.leadingIntegerPresent, record.leadingInteger);
     if (version >= 500)
         fields.Id(record.approxLevel);
     if (fields.Status() != 1000)

@@ -62,6 +62,9 @@ TEST(SxFaceAreas, FacesOfKnownAreaAsTheConversionReadsThem) {
         {"iges_cylinder_solid.igs", {kPi, kPi, 4.0 * kPi}},
         // A whole sphere of radius 10 on its natural boundary.
         {"iges_kit_whole_sphere.igs", {400.0 * kPi}},
+        // A surface on its own, a flat patch 10 by 10 rising 2 along one side, is one face over
+        // its whole parameter range; the points beside it have no face.
+        {"iges_free_surface_and_points.igs", {10.0 * std::sqrt(104.0)}},
         // A band 50 high round a cylinder of radius 50, each loop's parameter-space image jumping
         // back across the seam a quarter of the way round.
         {"iges_loop_across_seam.igs", {5000.0 * kPi}},

@@ -3,6 +3,7 @@
 #include "recording_logger.h"
 #include "sat_text.h"
 
+#include "CvSatEntityCurve.h"
 #include "CvSatEntitySTAttrib.h"
 #include "CvSatEntityUnknown.h"
 #include "CvSatFile.h"
@@ -169,10 +170,44 @@ TEST_F(SatFileTest, ARecordThatCannotBeReadBecomesAPlaceholderThatKeepsItsText) 
     EXPECT_THAT(FileText(file), HasSubstr("-4 my_thing-geomentity y -1 $-1 #\n"));
 }
 
+// Every subtype defined in braces takes the next number, nested ones after the subtype that
+// holds them, also in a record that cannot be read: the definitions after the point where its
+// read failed are numbered as unknown subtypes of their names, so that later references keep
+// their targets, and writing the file back numbers them the same way.
+TEST_F(SatFileTest, SubtypesOfARecordThatCannotBeReadKeepTheirNumbers) {
+    SatTextInput in(
+        CvReadWholeFile(SX_FIXTURES_DIR "/sat_subtypes_after_unreadable_record_v700.sat"));
+    CvSatFile file;
+    RecordingLogger log;
+    ASSERT_EQ(file.Read(in.input, &log), 1000);
+    EXPECT_THAT(log.calls,
+                ElementsAre("4 SAT record 0 (intcurve-curve) cannot be read; kept as text"));
+    const CvSatEntityIntcurve* defined = CvSatEntityIntcurve::Get(file, 1);
+    const CvSatEntityIntcurve* referring = CvSatEntityIntcurve::Get(file, 2);
+    const CvSatEntityIntcurve* nested = CvSatEntityIntcurve::Get(file, 3);
+    ASSERT_NE(defined, nullptr);
+    ASSERT_NE(referring, nullptr);
+    ASSERT_NE(nested, nullptr);
+    EXPECT_EQ(defined->intcurve.subtype->GetType(), CvSatTagSubtypeExactcur);
+    EXPECT_EQ(referring->intcurve.subtype, defined->intcurve.subtype);
+    ASSERT_EQ(nested->intcurve.subtype->GetType(), CvSatTagSubtypeUnknown);
+    EXPECT_STREQ(nested->intcurve.subtype->GetTypeName(), "rotsur");
+
+    const std::string written = FileText(file);
+    EXPECT_THAT(written, HasSubstr("-2 intcurve-curve $-1 -1 $-1 forward { ref 3 } I I #"));
+    EXPECT_THAT(written, HasSubstr("-3 intcurve-curve $-1 -1 $-1 reversed { ref 1 } I I #"));
+    SatTextInput again(written);
+    CvSatFile reread;
+    ASSERT_EQ(reread.Read(again.input), 1000);
+    EXPECT_EQ(CvSatEntityIntcurve::Get(reread, 2)->intcurve.subtype,
+              CvSatEntityIntcurve::Get(reread, 1)->intcurve.subtype);
+}
+
 // A file of a newer version from another sender: a fourth header line, text after the fields of
-// a loop and a wire, pcurve subtypes counted after their names, a colour record of another layout
-// and a record its class cannot read. Nothing is lost: the file writes back to text that reads
-// back to the same records and the same warnings.
+// a loop and a wire, subtypes numbered after their names, a colour record of another layout and a
+// record its class cannot read. Nothing is lost: the file writes back to text that reads back to
+// the same records and the same warnings; each subtype is written with the number its place
+// gives it, which a later reference uses.
 TEST_F(SatFileTest, AFileOfANewerVersionWritesBackWhole) {
     SatTextInput in(CvReadWholeFile(SX_FIXTURES_DIR "/sat_other_senders_v2600.sat"));
     CvSatFile file;
@@ -190,8 +225,8 @@ TEST_F(SatFileTest, AFileOfANewerVersionWritesBackWhole) {
     for (const char* kept :
          {"1.000000000000000e-10 \nT @7 unknown \n-0 body ",
           "-5 loop $-1 -1 -1 $-1 $-1 $6 $4 F periphery 1 0 #\n",
-          "-9 wire $-1 -1 -1 $-1 $-1 $10 $3 $-1 out F #\n", "{ exppc 1 nubs 1 open ",
-          "{ imppc 2 forward { ref 0 } ", "-23 curve $-1 -1 x $-1 #\n",
+          "-9 wire $-1 -1 -1 $-1 $-1 $10 $3 $-1 out F #\n", "{ exppc 0 nubs 1 open ",
+          "{ imppc 1 forward { ref 0 } ", "-23 curve $-1 -1 x $-1 #\n",
           "-24 rgb_color-st-attrib $-1 -1 $25 $-1 $0 1 0 0 255 #\n"})
         EXPECT_THAT(written, HasSubstr(kept));
     SatTextInput again(written);

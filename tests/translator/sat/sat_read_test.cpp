@@ -250,12 +250,14 @@ TEST_F(SatReadTest, CExportReturnsZeroOrOneAndWritesOnlyOnSuccess) {
 }
 
 // Files of later versions keep their bodies: curves whose data ends with a tail, subtypes that
-// lead with an integer, bodies with one more integer.
+// carry their numbers (a curve on a surface of revolution whose profile is referred to again),
+// bodies with one more integer.
 TEST_F(SatReadTest, LaterVersionsKeepTheirBodies) {
     for (const auto& [name, brep] :
          {std::pair<const char*, const char*>{"sat_intcurve_tails_v2400.sat", "brep 0 1"},
           {"sat_leading_integers_v2600.sat", "brep 0 1"},
-          {"sat_cube_v3000.sat", "brep 0 6"}}) {
+          {"sat_cube_v3000.sat", "brep 0 6"},
+          {"sat_intcurve_on_revolved_surface_v3100.sat", "curve 1"}}) {
         const std::string path = std::string(SX_FIXTURES_DIR "/") + name;
         CvNlibStack workspace;
         RecordingImporter importer;

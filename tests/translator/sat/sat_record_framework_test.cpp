@@ -1,5 +1,6 @@
 #include "cv_test.h"
 #include "cv_text_lines.h"
+#include "sat_subtype_texts.h"
 #include "sat_text.h"
 
 #include "CvFactory.h"
@@ -10,6 +11,7 @@
 #include "CvSatGeomEntityBase.h"
 #include "CvSatPcurveBase.h"
 #include "CvSatSubtypeData.h"
+#include "CvSatSubtypeDerivedSurfaces.h"
 #include "CvSatSurfaceBase.h"
 
 #include <memory>
@@ -103,6 +105,45 @@ TEST_F(SatRecordFrameworkTest, SubtypesAreNumberedInTheOrderOfTheirOpeningBraces
     ASSERT_EQ(output->WriteSubtype(outer), 1000);
     ASSERT_EQ(output->WriteSubtype(inner), 1000);
     EXPECT_EQ(output.Text(), "{ myintcur 1 2 { inner 3 } 4 } { ref 0 } { ref 1 } ");
+}
+
+// From version 2600 a subtype in braces carries its number after its name, a known subtype and
+// an unknown one alike. The number repeats the subtype's place, which numbers it; the writer
+// writes the number it gives, and nothing before that version.
+TEST_F(SatRecordFrameworkTest, FromVersion2600ASubtypesNumberFollowsItsName) {
+    const std::string fields = sat_texts::SubtypeFields("rotsur", 2600, sat_texts::Level::Range);
+    SatSubtypeInput text("{ rotsur 0 " + fields + "} { myintcur 1 x { inner 2 y } } { ref 2 } ",
+                         2600);
+    CvSatSubtype* surface = nullptr;
+    CvSatSubtype* outer = nullptr;
+    CvSatSubtype* inner = nullptr;
+    ASSERT_EQ(text.in.input.ReadSubtype(surface), 1000);
+    ASSERT_EQ(text.in.input.ReadSubtype(outer), 1000);
+    ASSERT_EQ(text.in.input.ReadSubtype(inner), 1000);
+    ASSERT_EQ(surface->GetType(), CvSatTagSubtypeRotsur);
+    const auto* rotsur = static_cast<const CvSatSubtypeRotsur*>(surface);
+    ASSERT_NE(rotsur->profile, nullptr);
+    EXPECT_EQ(rotsur->profile->GetType(), CvSatTagCurveStraight);
+    EXPECT_EQ(CvText(rotsur->splineData.approxWord4), "d");
+    ASSERT_EQ(outer->GetType(), CvSatTagSubtypeUnknown);
+    const auto* unknown = static_cast<const CvSatSubtypeUnknown*>(outer);
+    EXPECT_EQ(CvText(unknown->data.text), " x { ");
+    ASSERT_EQ(unknown->data.nested.size(), 1u);
+    EXPECT_EQ(unknown->data.nested[0], inner);
+    EXPECT_EQ(text.table.GetNumberSubtypes(), 3u);
+
+    for (const unsigned version : {2599u, 2600u}) {
+        SatTextOutput output(version);
+        for (const CvSatSubtype* subtype : {surface, outer, inner})
+            ASSERT_EQ(output->WriteSubtype(subtype), 1000);
+        const std::string written = output.Text();
+        const bool numbered = version >= 2600;
+        EXPECT_TRUE(written.starts_with(numbered ? "{ rotsur 0 straight " : "{ rotsur straight "))
+            << written;
+        EXPECT_TRUE(written.ends_with(numbered ? "} { myintcur 1 x { inner 2 y } } { ref 2 } "
+                                               : "} { myintcur x { inner y } } { ref 2 } "))
+            << written;
+    }
 }
 
 // An output made ready for one table finds that table's subtypes by their place in it. A copy of

@@ -56,7 +56,7 @@ inline const std::string kIntcurTail = "<empty> -1 none F ";
 constexpr unsigned kTailFrom = 1900;
 
 inline std::string Intcur(unsigned v, Level level, unsigned tailFrom = kTailFrom) {
-    std::string s = If(v >= 2600, "5 ") + If(v >= 500, LevelWord(level));
+    std::string s = If(v >= 500, LevelWord(level));
     if (v < 500 || level == Level::Full)
         s += kSpaceCurve + "0 ";
     else if (level == Level::Summary)
@@ -69,7 +69,7 @@ inline std::string Intcur(unsigned v, Level level, unsigned tailFrom = kTailFrom
 }
 
 inline std::string Splsur(unsigned v, Level level) {
-    std::string s = If(v >= 2600, "6 ") + If(v >= 500, LevelWord(level));
+    std::string s = If(v >= 500, LevelWord(level));
     if (v < 500 || level == Level::Full) {
         s += kPatch + If(v >= 103, "0 ");
     } else {

@@ -168,7 +168,8 @@ TEST_F(SatSubtypesTest, EverySubtypeWritesItsTokensBackAtEachVersionThreshold) {
     for (const std::string& name : sat_texts::kSubtypeNames) {
         for (const unsigned version : sat_texts::kThresholdVersions) {
             for (const auto& [level, tailFrom] : LevelsAndLayouts()) {
-                const std::string text = "{ " + name + " " +
+                // From version 2600 the subtype's number follows its name.
+                const std::string text = "{ " + name + " " + sat_texts::If(version >= 2600, "0 ") +
                                          sat_texts::SubtypeFields(name, version, level, tailFrom) +
                                          "} ";
                 if (!seen.insert(std::to_string(version) + text).second)
@@ -309,27 +310,16 @@ TEST_F(SatSubtypesTest, FieldsReadIntoTheirPlaces) {
             EXPECT_TRUE(written.ends_with(" I I 0 0 0 0 nullbs F 0 F 1 ")) << written;
         }
         // From version 1900 what follows the discontinuities up to the closing brace is the
-        // tail, the exact range included; from 2600 an integer may lead.
+        // tail, the exact range included.
         ReadSubtype later("exactcur",
                           sat_texts::SubtypeFields("exactcur", 2600, sat_texts::Level::Full) + "} ",
                           2600);
         ASSERT_EQ(later.status, 1000);
         const auto& record = static_cast<const CvSatSubtypeExactcur&>(*later.subtype);
-        EXPECT_TRUE(record.leadingIntegerPresent);
-        EXPECT_EQ(record.leadingInteger, 5);
         ASSERT_NE(record.fullApprox, nullptr);
         EXPECT_EQ(record.fullApprox->controlValues.size(), 6u);
         EXPECT_EQ(Tokens(CvText(record.tail.text)), sat_texts::kIntcurTail + "F 0 F 1 ");
         EXPECT_FALSE(record.exactRange.start.IsDataPresent());
-        ReadSubtype without("exactcur", sat_texts::Intcur(2000, sat_texts::Level::Full) + "} ",
-                            2600);
-        ASSERT_EQ(without.status, 1000);
-        EXPECT_FALSE(
-            static_cast<const CvSatSubtypeIntcur&>(*without.subtype).leadingIntegerPresent);
-        ReadSubtype surface(
-            "exactsur", sat_texts::SubtypeFields("exactsur", 2600, sat_texts::Level::Full), 2600);
-        ASSERT_EQ(surface.status, 1000);
-        EXPECT_EQ(static_cast<const CvSatSubtypeSplsur&>(*surface.subtype).leadingInteger, 6);
     }
     {
         ReadSubtype parcur("parcur", sat_texts::Intcur(104, sat_texts::Level::Full), 104);
