@@ -482,6 +482,38 @@ TEST(SxConvertKitProgram, TrimmedSurfacesOfLooseModelLoopsAreMade) {
     }
 }
 
+// Trimmed surfaces bounded in their parameters alone. The first, a plane over [0, 10] x [0, 5]
+// less the bulge of a quadratic side (area 45), has its top side bowing 4.5e-7 past the plane's
+// edge, within the parameter tolerance; the kit, which lifts no point off the surface's domain,
+// refused it. The second holds two planes, the loop of the second lying off its plane's domain:
+// the kit cannot make that face, which is left out and counted, where its whole plane was once
+// written in its place. Each file written holds the faces made, at their size.
+TEST(SxConvertKitProgram, TrimmedSurfacesBoundedInTheirParametersAreMadeOrLeftOut) {
+    struct Case {
+        const char* fixture;
+        const char* written;
+        const char* notCreated;
+        double area;
+    };
+    for (const Case& k : {Case{"iges_kit_trim_loop_off_domain.igs", "1 B-rep (1 face)", "", 45},
+                          Case{"iges_kit_trim_loop_off_surface.igs", "1 B-rep (1 face)",
+                               "; 1 entity not created", 24}}) {
+        for (const char* extension : {".sat", ".igs"}) {
+            SCOPED_TRACE(std::string(k.fixture) + extension);
+            const std::string output =
+                CvTempPath(std::string("kit_parameter_loops_") + k.fixture + extension);
+            const ProgramRun run = RunConverter({"--kit", kFixtures + k.fixture, output});
+            ASSERT_EQ(run.exitStatus, 0) << run.err;
+            EXPECT_TRUE(Shows(run.out, std::string("read:     ") + k.written + " from " +
+                                           kFixtures + k.fixture + k.notCreated + "\n"))
+                << run.out;
+            EXPECT_TRUE(Shows(run.out, std::string("written:  ") + k.written + " to " + output))
+                << run.out;
+            EXPECT_NEAR(PolygonArea(output), k.area, 0.005 * k.area);
+        }
+    }
+}
+
 TEST(SxConvertKitProgram, InterruptStopsAndLeavesNoOutput) {
     const std::string input =
         CvWriteTempFile("kit_large.igs", sx::bench::GenerateIgesExchangeFile(4u << 20, 7));
