@@ -64,7 +64,10 @@ constexpr double kWriteTolerance = 0.00001;
 
 long ReadKit(const IwContext& context, const std::string& input, CvAbstractMessageLogger& logger,
              CvProgressTrackerInterface* tracker, SxKitModel& model) {
-    const CvImportOptions options;
+    // A trimmed surface the kit cannot trim is left out and counted: its base surface, made
+    // instead, would be written as a face of another size.
+    CvImportOptions options;
+    options.makeComponentsOfFailedTrim = false;
     if (SxFormatOf(input) == SxFormat::Iges)
         return CvTSLibIgesRead(context, input.c_str(), logger, options, model.header, &model.points,
                                &model.curves, &model.surfaces, &model.breps, &model.instances,

@@ -15,7 +15,9 @@ constexpr double kSmallestGap = 1e-12;
 
 // Moves both points onto the first boundary line of surface collapsed within tolerance (no less
 // than the parameter tolerance) that lies on their side of the middle of the parameter
-// rectangle; 1001 when there is none.
+// rectangle and that the gap between them runs along (it spans more along the line than across
+// it): a gap across, between two curves meeting on their way round the pole, is none of the
+// pole's. 1001 when there is none.
 long SnapToSingularBoundary(const CvNlibSurface& surface, double tolerance, point& e, point& s) {
     double umin = 0.0;
     double umax = 0.0;
@@ -30,13 +32,15 @@ long SnapToSingularBoundary(const CvNlibSurface& surface, double tolerance, poin
         return status;
     const double um = (umin + umax) / 2.0;
     const double vm = (vmin + vmax) / 2.0;
-    if (collapsed[0] && e.x < um && s.x < um) {
+    // A line of constant u runs along v, one of constant v along u.
+    const bool alongV = std::fabs(e.y - s.y) > std::fabs(e.x - s.x);
+    if (collapsed[0] && alongV && e.x < um && s.x < um) {
         e.x = s.x = umin;
-    } else if (collapsed[1] && e.x > um && s.x > um) {
+    } else if (collapsed[1] && alongV && e.x > um && s.x > um) {
         e.x = s.x = umax;
-    } else if (collapsed[2] && e.y < vm && s.y < vm) {
+    } else if (collapsed[2] && !alongV && e.y < vm && s.y < vm) {
         e.y = s.y = vmin;
-    } else if (collapsed[3] && e.y > vm && s.y > vm) {
+    } else if (collapsed[3] && !alongV && e.y > vm && s.y > vm) {
         e.y = s.y = vmax;
     } else {
         return 1001;

@@ -217,23 +217,29 @@ long CvNlibObjectToTSLib::ConvertTrimmedCurve(unsigned dim, const CvNlib3DTrimme
     return CvTSLibAppendCurve(k.release(), out);
 }
 
-long CvNlibObjectToTSLib::TrimAroundClosedCurve(unsigned, const CvNlibCurve* attributesFrom,
-                                                const IwBSplineCurve* closed, double, double tA,
-                                                double tB, CvStdVector<IwBSplineCurve*>& out) {
-    std::unique_ptr<IwBSplineCurve> first;
+long CvTSLibJoinRoundClosedCurve(const IwContext& context, const IwBSplineCurve& closed, double tA,
+                                 double tB, std::unique_ptr<IwBSplineCurve>& joined) {
     std::unique_ptr<IwBSplineCurve> second;
-    if (const long status = CopyCurve(*closed, m_context, first); status != 1000)
+    if (const long status = CopyCurve(closed, context, joined); status != 1000)
         return status;
-    if (const long status = CopyCurve(*closed, m_context, second); status != 1000)
+    if (const long status = CopyCurve(closed, context, second); status != 1000)
         return status;
-    const IwExtent1d interval = closed->GetNaturalInterval();
-    if (const long status = first->Trim(IwExtent1d(tA, interval.GetMax())); status != 1000)
+    const IwExtent1d interval = closed.GetNaturalInterval();
+    if (const long status = joined->Trim(IwExtent1d(tA, interval.GetMax())); status != 1000)
         return status;
     if (const long status = second->Trim(IwExtent1d(interval.GetMin(), tB)); status != 1000)
         return status;
-    if (const long status = first->JoinWith(1, second.get(), 0); status != 1000)
+    return joined->JoinWith(1, second.get(), 0);
+}
+
+long CvNlibObjectToTSLib::TrimAroundClosedCurve(unsigned, const CvNlibCurve* attributesFrom,
+                                                const IwBSplineCurve* closed, double, double tA,
+                                                double tB, CvStdVector<IwBSplineCurve*>& out) {
+    std::unique_ptr<IwBSplineCurve> joined;
+    if (const long status = CvTSLibJoinRoundClosedCurve(m_context, *closed, tA, tB, joined);
+        status != 1000)
         return status;
-    return CvTSLibHandOverCurve(*this, first.release(), attributesFrom, out);
+    return CvTSLibHandOverCurve(*this, joined.release(), attributesFrom, out);
 }
 
 long CvNlibObjectToTSLib::ConvertTrimmedCurveOnBlend(unsigned dim,

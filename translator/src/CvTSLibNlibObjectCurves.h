@@ -10,6 +10,13 @@
 
 #include "nlib/records.h"
 
+#include <memory>
+
+// A copy of the closed curve run from tA round past its end to tB (tA equal to tB: once round,
+// starting and ending at tA).
+long CvTSLibJoinRoundClosedCurve(const IwContext& context, const IwBSplineCurve& closed, double tA,
+                                 double tB, std::unique_ptr<IwBSplineCurve>& joined);
+
 // Appends made to out; a list in its error state deletes made and gives 1002.
 template <class T, class U> long CvTSLibAppendCurve(T* made, CvStdVector<U*>& out) {
     out.push_back(made);

@@ -10,6 +10,7 @@
 #include "CvPointerVectorGuard.h"
 #include "CvStdSet.h"
 #include "CvTSLibConvertPoint.h"
+#include "CvTSLibNlibObjectCurves.h"
 #include "CvTSLibShared.h"
 
 #include "IwBSplineCurve.h"
@@ -130,17 +131,58 @@ double KitEdgeTolerance(const CvNlibSolidEdge& edge) {
     return onFace ? 2.0 * edge.tolerance : edge.tolerance;
 }
 
-// Twice the farther of the distances from the ends of the edge's curve to its vertices: the
+// Twice the farther of the distances from the ends of the edge's kit curve to its vertices: the
 // tolerance within which the edges meeting at a vertex meet each other, where their curves end
 // off it (a file without tolerances of its own, or one written to a looser one). 0 where the
 // ends cannot be had.
-double VertexGapTolerance(const CvNlibSolidComponents& components, const CvNlibSolidEdge& edge) {
-    point ends[2] = {};
-    if (!edge.curve || edge.curve->GetEndPoints(ends[0], ends[1]) != 1000)
+double VertexGapTolerance(const CvNlibSolidComponents& components, const CvNlibSolidEdge& edge,
+                          const IwBSplineCurve& curve) {
+    const IwExtent1d interval = curve.GetNaturalInterval();
+    IwVector3d start;
+    IwVector3d end;
+    if (curve.EvaluatePoint(interval.GetMin(), start) != 1000 ||
+        curve.EvaluatePoint(interval.GetMax(), end) != 1000)
         return 0.0;
+    const point ends[2] = {CvConvertPoint(start), CvConvertPoint(end)};
     const point vertices[2] = {components.GetVertex(edge.startVertex),
                                components.GetVertex(edge.endVertex)};
     return 2.0 * FartherEndGap(ends, vertices);
+}
+
+// An edge that closes on one vertex (its ends at one point) but whose closed curve passes that
+// vertex away from the curve's ends, as a circle whose own seam lies elsewhere does, runs round
+// the curve from the vertex and back to it: the curve is restarted there, so that the kit edge
+// starts and ends at its vertex. Curves that start at their vertex, open curves and curves that
+// miss the vertex by more than tolerance are kept as they are.
+long StartClosedCurveAtItsVertex(const IwContext& context, const CvNlibSolidComponents& components,
+                                 const CvNlibSolidEdge& edge, double tolerance,
+                                 std::unique_ptr<IwBSplineCurve>& curve) {
+    const IwVector3d vertex = CvConvertPoint(components.GetVertex(edge.startVertex));
+    if (vertex.DistanceBetween(CvConvertPoint(components.GetVertex(edge.endVertex))) > tolerance)
+        return 1000;
+    const IwExtent1d interval = curve->GetNaturalInterval();
+    IwVector3d start;
+    IwVector3d end;
+    if (const long status = curve->EvaluatePoint(interval.GetMin(), start); status != 1000)
+        return status;
+    if (const long status = curve->EvaluatePoint(interval.GetMax(), end); status != 1000)
+        return status;
+    if (start.DistanceBetween(end) > tolerance || start.DistanceBetween(vertex) <= tolerance)
+        return 1000;
+    bool found = false;
+    double t = 0.0;
+    double distance = 0.0;
+    if (const long status = curve->DropPoint(interval, vertex, tolerance, found, t, distance);
+        status != 1000)
+        return status;
+    if (!found || distance > tolerance)
+        return 1000;
+    std::unique_ptr<IwBSplineCurve> restarted;
+    if (const long status = CvTSLibJoinRoundClosedCurve(context, *curve, t, t, restarted);
+        status != 1000)
+        return status;
+    curve = std::move(restarted);
+    return 1000;
 }
 
 } // namespace
@@ -358,16 +400,20 @@ long CvTSLibShellConvertor::ConvertEdge(unsigned edgeIndex, double tolerance,
     PendingRecord<IwEdgeData> pending;
     IwEdgeData& record = pending.record;
     record.tolerance = std::max(KitEdgeTolerance(edge), tolerance);
+    if (const long status =
+            StartClosedCurveAtItsVertex(m_converter.GetContext(), m_components, edge,
+                                        std::max(record.tolerance, m_data->tolerance), curve);
+        status != 1000)
+        return status;
     // The kit holds an edge to the larger of its tolerance and the working tolerance.
-    if (const double gaps = VertexGapTolerance(m_components, edge);
+    if (const double gaps = VertexGapTolerance(m_components, edge, *curve);
         gaps > std::max(record.tolerance, m_data->tolerance) &&
         gaps <= kTolerantEdgeLimit * m_data->tolerance)
         record.tolerance = gaps;
     record.curve = m_data->curves.GetSize();
     if (const long status = m_data->curves.Add(curve.get()); status != IW_SUCCESS)
         return status;
-    curve.release();
-    record.interval = made->GetNaturalInterval();
+    record.interval = curve.release()->GetNaturalInterval();
     unsigned start = 0;
     unsigned end = 0;
     if (const long status = ConvertVertex(edge.startVertex, record.tolerance, start);

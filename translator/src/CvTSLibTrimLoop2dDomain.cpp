@@ -33,6 +33,12 @@ struct Canonical {
     long Read(const IwBSplineCurve& curve) {
         return curve.GetCanonical(dim, degree, points, knots, multiplicities, &weights);
     }
+    // Whether every weight is positive (a curve without weights has none): the curve then lies
+    // within the hull of its control points.
+    bool WeightsPositive() const {
+        const double* first = weights.GetSize() > 0 ? &weights[0] : nullptr;
+        return std::all_of(first, first + weights.GetSize(), [](double w) { return w > 0; });
+    }
 };
 
 double DistanceOutside(const IwExtent2d& domain, const IwVector3d& p) {
@@ -67,9 +73,7 @@ long JudgedPoints(const IwBSplineCurve& curve, const IwExtent2d& domain, IwTA<Iw
     Canonical data;
     if (const long status = data.Read(curve); status != 1000)
         return status;
-    const double* weights = data.weights.GetSize() > 0 ? &data.weights[0] : nullptr;
-    if (std::all_of(weights, weights + data.weights.GetSize(), [](double w) { return w > 0; }) &&
-        LargestDistanceOutside(domain, data.points) == 0) {
+    if (data.WeightsPositive() && LargestDistanceOutside(domain, data.points) == 0) {
         points = std::move(data.points);
         return 1000;
     }
@@ -96,6 +100,9 @@ template <class Move> long MoveControlPoints(IwBSplineCurve& curve, Move&& move)
 long ClampControlPointsToDomain(IwBSplineCurve& curve, const IwExtent2d& domain) {
     return MoveControlPoints(curve, [&](const IwVector2d& p) { return domain.ClampPoint2d(p); });
 }
+
+// A parameter point this far off the domain is off it by more than rounding.
+constexpr double kRoundingOffDomain = 1e-12;
 
 // A curve cut at the seams is sampled at this many steps per control point (at least
 // kLeastSeamSamples) to find where it crosses them.
@@ -269,6 +276,26 @@ long ReduceOvershoot(IwBSplineCurve& curve, const IwExtent2d& domain, double& ov
     }
 }
 
+// A curve that runs within tolerance of the domain may still stray off it between the points it
+// is judged by, and the kit lifts no parameter point that lies off the surface's domain. Where its
+// control points (all of positive weight) leave the domain by more than rounding, the control
+// polygon is brought close to the curve and, when it then strays by no more than tolerance,
+// clamped into the domain: the curve moves by no more than that and lies within the domain
+// (inside the hull of its control points). A polygon still farther out is left as it is: clamping
+// it would move the curve farther than the tolerance.
+long ClampStrayWithinTolerance(IwBSplineCurve& curve, const IwExtent2d& domain, double tolerance) {
+    Canonical data;
+    if (const long status = data.Read(curve); status != 1000)
+        return status;
+    if (!(LargestDistanceOutside(domain, data.points) > kRoundingOffDomain) ||
+        !data.WeightsPositive())
+        return 1000;
+    double overshoot = 0.0;
+    if (const long status = ReduceOvershoot(curve, domain, overshoot); status != 1000)
+        return status;
+    return overshoot <= tolerance ? ClampControlPointsToDomain(curve, domain) : 1000;
+}
+
 } // namespace
 
 long CvTSLibTrimLoop2d::CheckForCurvesOutsideUVSpace() {
@@ -368,7 +395,7 @@ long CvTSLibTrimLoop2d::PullCurveIntoDomain(unsigned index, const IwExtent2d& do
                  (distance < 1e-12 && !domain.IsPoint2dOnBoundary(UvOf(points[k]), uvTolerance));
     }
     if (!outside)
-        return 1000;
+        return ClampStrayWithinTolerance(curve, domain, uvTolerance);
     if (inside) {
         // The curve runs out of the domain and back.
         double overshoot = 0.0;

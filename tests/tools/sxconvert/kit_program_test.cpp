@@ -4,6 +4,7 @@
 #include "converter_run.h"
 #include "cv_temp_file.h"
 #include "generators/exchange_files.h"
+#include "sat_pcurve_loops.h"
 
 #include <gtest/gtest.h>
 
@@ -189,7 +190,10 @@ TEST(SxConvertKitProgram, PolygonsSayWhatBlankedObjectsLeftOut) {
 // one side of the seam to the other, whose side was once lost and the solid opened; so does a
 // cube with a tolerant edge whose curve runs past its vertices within its tolerance, whose
 // faces' loops once kept the gaps this leaves, failed their checks and had the cube made face
-// by face; so do the solids of the table below, each of which was once made face by face.
+// by face; so do the solids of the table below, each of which was once made face by face; last
+// a sphere cut into two faces by a circle of latitude, each bounded by the circle and a seam edge
+// to its pole used twice, whose circle starts a quarter turn from its vertex: its edge once ran
+// from the curve's start, off its vertex, and both faces were lost.
 // The polygons of what is written cover the area the read's polygons cover.
 TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
     struct Case {
@@ -208,7 +212,8 @@ TEST(SxConvertKitProgram, BodiesKeepEveryFace) {
           Case{"sat_cube_tolerant_edge_off_vertices_v700.sat", "1 B-rep (6 faces)"},
           Case{"sat_cylinder_arc_past_seam_vertex_v700.sat", "1 B-rep (3 faces)"},
           Case{"sat_slab_tolerant_edge_off_neighbour_v700.sat", "1 B-rep (7 faces)"},
-          Case{"sat_shaft_flange_fillet_torus_v700.sat", "1 B-rep (6 faces)"}}) {
+          Case{"sat_shaft_flange_fillet_torus_v700.sat", "1 B-rep (6 faces)"},
+          Case{"iges_kit_sphere_cap_circle_off_vertex.igs", "1 B-rep (2 faces)"}}) {
         for (const char* extension : {".sat", ".igs"}) {
             SCOPED_TRACE(std::string(k.fixture) + extension);
             const std::string output =
@@ -264,7 +269,9 @@ std::vector<int> IgesEntityTypes(const std::string& path) {
 // patch, where no foot was found); and a shaft of radius 3.15 and height 5 under a flange of
 // radius 5 and thickness 0.7, joined by a fillet of radius 0.3 on a torus: the torus's first seam,
 // imprinted on the fillet, left an edge starting a rounding hair before a knot of its curve, which
-// the second seam's imprint could not cut into spans.
+// the second seam's imprint could not cut into spans. Last the sphere of radius 5 cut by a circle
+// of latitude whose curve starts a quarter turn from its vertex (see BodiesKeepEveryFace), once
+// written as one face of the two and no solid.
 TEST(SxConvertKitProgram, HealedSolidIsWrittenAsOneSolidOfOneShell) {
     struct Case {
         const char* fixture;
@@ -281,7 +288,8 @@ TEST(SxConvertKitProgram, HealedSolidIsWrittenAsOneSolidOfOneShell) {
           Case{"sat_shaft_flange_fillet_torus_v700.sat", 6,
                pi * 3.15 * 3.15 + 2 * pi * 3.15 * 5 + fillet + pi * (25 - 3.45 * 3.45) +
                    2 * pi * 5 * 0.7 + 25 * pi,
-               0.005}}) {
+               0.005},
+          Case{"iges_kit_sphere_cap_circle_off_vertex.igs", 2, 100 * pi, 0.005}}) {
         SCOPED_TRACE(k.fixture);
         const std::string iges = CvTempPath(std::string("kit_solid_") + k.fixture + ".igs");
         const ProgramRun run = RunConverter({"--kit", kFixtures + k.fixture, iges});
@@ -479,6 +487,68 @@ TEST(SxConvertKitProgram, TrimmedSurfacesOfLooseModelLoopsAreMade) {
         EXPECT_TRUE(Shows(run.out, std::string("read:     ") + k.read + " from ")) << run.out;
         EXPECT_FALSE(Shows(run.out, "not created")) << run.out;
         EXPECT_NEAR(PolygonArea(kFixtures + k.fixture), k.area, 0.005 * k.area);
+    }
+}
+
+// The sphere of radius 5 cut by a circle of latitude 30 degrees north into a cap and the rest, each
+// bounded by the circle and a seam edge to its pole used twice; the circle starts a quarter turn
+// from its vertex and passes 3e-4 above it. In the sphere's parameters (u from the south pole to
+// the north pole, v round the axis, both over [0, 1]) the cap's loop bounds u above the circle's
+// 0.6705 and the rest's below it, each all round in v. The loops' small gaps where the circle
+// meets the seam once were closed by moving both curves onto the pole of their half of the
+// parameter plane: the circle's pcurve ran along the pole and the cap's loop bounded nothing.
+TEST(SxConvertKitProgram, PcurvesOfFacesRoundAPoleBoundTheirShareOfTheSurface) {
+    const std::string sat = CvTempPath("kit_sphere_cap.sat");
+    const ProgramRun run =
+        RunConverter({"--kit", kFixtures + "iges_kit_sphere_cap_circle_off_vertex.igs", sat});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<std::vector<SatLoopPolygon>> faces = SatPcurveLoops(CvReadWholeFile(sat));
+    ASSERT_EQ(faces.size(), 2u);
+    const double circle = 0.6705;
+    const double shares[2] = {1.0 - circle, circle};
+    for (std::size_t f = 0; f < 2; ++f) {
+        SCOPED_TRACE(f == 0 ? "cap" : "rest");
+        ASSERT_EQ(faces[f].size(), 1u);
+        const SatLoopPolygon& loop = faces[f][0];
+        ASSERT_FALSE(loop.u.empty()) << "a loop without pcurves";
+        double twiceArea = 0.0;
+        for (std::size_t k = 0; k < loop.u.size(); ++k) {
+            const std::size_t next = (k + 1) % loop.u.size();
+            twiceArea += loop.u[k] * loop.v[next] - loop.u[next] * loop.v[k];
+        }
+        EXPECT_NEAR(std::abs(twiceArea) / 2, shares[f], 1e-3);
+    }
+}
+
+// Trimmed surfaces bounded in their parameters alone. The first, a plane over [0, 10] x [0, 5]
+// less the bulge of a quadratic side (area 45), has its top side bowing 4.5e-7 past the plane's
+// edge, within the parameter tolerance; the kit, which lifts no point off the surface's domain,
+// refused it. The second holds two planes, the loop of the second lying off its plane's domain:
+// the kit cannot make that face, which is left out and counted, where its whole plane was once
+// written in its place. Each file written holds the faces made, at their size.
+TEST(SxConvertKitProgram, TrimmedSurfacesBoundedInTheirParametersAreMadeOrLeftOut) {
+    struct Case {
+        const char* fixture;
+        const char* written;
+        const char* notCreated;
+        double area;
+    };
+    for (const Case& k : {Case{"iges_kit_trim_loop_off_domain.igs", "1 B-rep (1 face)", "", 45},
+                          Case{"iges_kit_trim_loop_off_surface.igs", "1 B-rep (1 face)",
+                               "; 1 entity not created", 24}}) {
+        for (const char* extension : {".sat", ".igs"}) {
+            SCOPED_TRACE(std::string(k.fixture) + extension);
+            const std::string output =
+                CvTempPath(std::string("kit_parameter_loops_") + k.fixture + extension);
+            const ProgramRun run = RunConverter({"--kit", kFixtures + k.fixture, output});
+            ASSERT_EQ(run.exitStatus, 0) << run.err;
+            EXPECT_TRUE(Shows(run.out, std::string("read:     ") + k.written + " from " +
+                                           kFixtures + k.fixture + k.notCreated + "\n"))
+                << run.out;
+            EXPECT_TRUE(Shows(run.out, std::string("written:  ") + k.written + " to " + output))
+                << run.out;
+            EXPECT_NEAR(PolygonArea(output), k.area, 0.005 * k.area);
+        }
     }
 }
 
