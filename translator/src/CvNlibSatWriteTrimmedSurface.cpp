@@ -3,7 +3,6 @@
 // loop of one closed edge around one vertex.
 
 #include "CvNlibCollectionBrep.h"
-#include "CvNlibCollectionParameterCorrection.h"
 #include "CvNlibCollectionShared.h"
 #include "CvNlibCollectionStore.h"
 #include "CvNlibCurveComposite.h"
@@ -98,31 +97,11 @@ long MakeLoopEdgeCurve(const CvNlibTrimLoop& loop, const CvNlibSurface* surface,
     return status == 1002 ? status : modelSpace->MakeCopy(c);
 }
 
-// A new curve (owned by the caller; null where there is none) that runs as the parameter-space
-// curve uv in the parameters of surface's NURBS form, which is what the face is written on:
-// carried over, its pieces in ws, where the surface's own parameters differ. A curve that cannot
-// be carried over is left out, as a reader finds it from the edge on the surface.
-long MakeNurbsFormCurve(const CvNlibCurve& uv, const CvNlibSurface* surface, double tolerance,
-                        stacks* ws, CvNlibCurve*& made) {
-    made = nullptr;
-    if (surface->NurbsParameterizationCorrect())
-        return uv.MakeCopy(made);
-    if (!surface->CanCorrectForNurbsParameterization())
-        return 1000;
-    const long status = CorrectForNurbsParameterization(surface, &uv, tolerance, ws, made);
-    if (status == 1000 || status == 1002)
-        return status;
-    made = nullptr;
-    return 1000;
-}
-
 // A new loop of store made of one closed edge that runs around given (against it when reversed)
-// from a vertex at its start, with the loop's parameter-space curve, if any, on the edge's use in
-// the parameters of the surface's NURBS form (carried over in ws); both curves with their gaps
-// bridged.
+// from a vertex at its start, with the loop's parameter-space curve, if any, on the edge's use;
+// both curves with their gaps bridged.
 long AddTrimLoop(CvNlibSolidComponents& store, const CvNlibTrimLoop& given,
-                 const CvNlibSurface* surface, double tolerance, bool reversed, stacks* ws,
-                 unsigned& index) {
+                 const CvNlibSurface* surface, double tolerance, bool reversed, unsigned& index) {
     CvNlibCurve *modelSpace = nullptr, *parameterSpace = nullptr;
     long status = MakeBridgedCopy(given.GetModelSpaceLoop(), nullptr, tolerance, modelSpace);
     if (status == 1000)
@@ -147,10 +126,9 @@ long AddTrimLoop(CvNlibSolidComponents& store, const CvNlibTrimLoop& given,
     CvStdVector<CvNlibCurve*> parameterCurves;
     if (const CvNlibCurve* parameterSpace = loop.GetParameterSpaceLoop()) {
         CvNlibCurve* copy = nullptr;
-        if ((status = MakeNurbsFormCurve(*parameterSpace, surface, tolerance, ws, copy)) != 1000)
+        if ((status = parameterSpace->MakeCopy(copy)) != 1000)
             return status;
-        if (copy)
-            parameterCurves.push_back(copy);
+        parameterCurves.push_back(copy);
         if ((status = parameterCurves.IsOkay()) != 1000) {
             delete copy;
             return status;
@@ -213,7 +191,7 @@ long AddTrimmedFace(CvNlibSolidComponents& store, const CvNlibTrimmedSurface& s,
             return status;
         const CvStdAutoPtr<CvNlibTrimLoop> natural(made);
         unsigned loop = 0;
-        if ((status = AddTrimLoop(store, *natural, surface, tolerance, false, ws, loop)) != 1000)
+        if ((status = AddTrimLoop(store, *natural, surface, tolerance, false, loop)) != 1000)
             return status;
         loops.push_back(loop);
     }
@@ -222,8 +200,7 @@ long AddTrimmedFace(CvNlibSolidComponents& store, const CvNlibTrimmedSurface& s,
         unsigned loop = 0;
         if (!trimLoop)
             return 1001;
-        if ((status = AddTrimLoop(store, *trimLoop, surface, tolerance, against[i], ws, loop)) !=
-            1000)
+        if ((status = AddTrimLoop(store, *trimLoop, surface, tolerance, against[i], loop)) != 1000)
             return status;
         loops.push_back(loop);
     }
