@@ -147,10 +147,15 @@ private:
     unsigned m_satVersion;
     CvStdMap<unsigned, unsigned> m_edges;
     CvStdMap<unsigned, unsigned> m_vertices;
+    // The surface of the face being written, in the parameters of whose NURBS form its pcurves
+    // are written.
+    const CvNlibSurface* m_faceSurface = nullptr;
     // The coedges of the B-rep being written that go without a pcurve, by why: the
-    // parameter-space curve jumps (across a seam or at a pole), or it could not be converted.
+    // parameter-space curve jumps (across a seam or at a pole), it could not be converted, or it
+    // ends, on the face's surface, farther from the coedge's vertices than a reader accepts.
     unsigned m_jumpingPcurves = 0;
     unsigned m_unconvertedPcurves = 0;
+    unsigned m_strayingPcurves = 0;
     // The bodies and free points, which the header counts.
     CvStdSet<unsigned> m_topLevel;
 };

@@ -256,8 +256,10 @@ private:
     // ends in the coedge's sense, within tolerance), where the face's surface is read as the
     // NURBS surface of the file's own data, so that the pcurve lies in its parameters; nothing
     // where it is not, the pcurve is implicit or cannot be made, or it runs elsewhere.
+    // miss is how far the ends of a pcurve left out for lying elsewhere are from the coedge's
+    // (infinite for ends beyond the surface's domain), -1 when none was left out for that.
     long MakeCoedgePcurve(const CvSatEntityCoedge& coedge, const point& start, const point& end,
-                          double tolerance, CvStdVector<CvNlibCurve*>& curves);
+                          double tolerance, CvStdVector<CvNlibCurve*>& curves, double& miss);
     // A curve definition trimmed to [start, end] by parameters only, not reversed.
     long TrimmedCurve(const CvSatCurveBase* definition, double start, double end,
                       CvStdAutoPtr<CvNlibCurve>& result);

@@ -7,6 +7,8 @@
 #include "CvSatHeader.h"
 #include "CvSatSubtypeData.h"
 
+#include <algorithm>
+
 class CvSatSubtype;
 
 class CvSatFile : public CvNewDelete {
@@ -22,6 +24,11 @@ public:
     const CvSatHeader& GetHeader() const { return m_header; }
     int GetVersion() const { return m_header.version; }
     double GetTolerance3d() const { return m_header.resabs; }
+    // How far a coedge's pcurve may end, on its face's surface, from the coedge's vertices: the
+    // edge's tolerance, or a thousand of the file's resolutions where that is more.
+    double PcurveEndAllowance(double edgeTolerance) const {
+        return std::max(edgeTolerance, 1000.0 * m_header.resabs);
+    }
     unsigned GetNumberEntities() const { return m_data.GetNumberEntities(); }
     const CvSatData::Entry* BeginData() const { return m_data.Begin(); }
     const CvSatData::Entry* EndData() const { return m_data.End(); }

@@ -178,6 +178,13 @@ long CvNlib3DTrimmedCurve::MakeSingleNurbs(stacks* ws, CvNlibCurveNurbsMode mode
     // meet within its resolution.
     const double gap = Distance(first, last);
     const bool closed = gap < tolerance;
+    // A trim point that the form's nearer end lies as near to as its foot does, within
+    // tolerance, keeps that end: cutting there would only nibble the curve anew at every reading
+    // of an edge whose vertex lies off it.
+    if (t0 - u0 < u1 - t0 && d0 <= Distance(found0, m_start) + tolerance)
+        t0 = u0;
+    if (u1 - t1 < t1 - u0 && d1 <= Distance(found1, m_end) + tolerance)
+        t1 = u1;
     if (std::fabs(t0 - t1) < 1e-10) {
         // Trimmed from an end of the form back to it, the curve runs once around the whole form
         // when the form is a loop, its ends closed to the resolution (tolerance) of its file; from

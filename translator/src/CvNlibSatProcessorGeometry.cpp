@@ -43,6 +43,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -50,9 +51,6 @@ namespace {
 // counts and products of counts stay within NLib's long.
 constexpr unsigned long long kMaximumKnots = 1u << 24;
 constexpr double kRadiansToDegrees = 57.29577951308232;
-// A pcurve's ends may lie this many of the file's resolutions off its coedge's ends, or the
-// edge's own tolerance where that is more.
-constexpr double kPcurveEndResolutions = 1000.0;
 
 bool IsFullApproximation(const CvStdString& level) {
     return level == "full";
@@ -382,7 +380,8 @@ long CvNlibSatProcessor::GetCurveFromTEdge(const CvSatEntityTEdge* edge,
 
 long CvNlibSatProcessor::MakeCoedgePcurve(const CvSatEntityCoedge& coedge, const point& start,
                                           const point& end, double tolerance,
-                                          CvStdVector<CvNlibCurve*>& curves) {
+                                          CvStdVector<CvNlibCurve*>& curves, double& miss) {
+    miss = -1.0;
     const auto* pcurve = CvSatEntityPcurve::Get(m_file, coedge.pcurve);
     const auto* loop = CvSatEntityLoop::Get(m_file, coedge.owner);
     const auto* face = loop ? CvSatEntityFace::Get(m_file, loop->face) : nullptr;
@@ -395,22 +394,35 @@ long CvNlibSatProcessor::MakeCoedgePcurve(const CvSatEntityCoedge& coedge, const
     if (!subtype || subtype->GetType() != CvSatTagSubtypeExactsur ||
         FindPcurveData(*pcurve, data, against) != 1000)
         return 1000;
-    // A pcurve runs as its coedge does, against its data where it says so.
+    // A pcurve runs as its coedge does, against its data where it says so. A reversed coedge's
+    // pcurve is parameterized against the edge it runs along: the curve made runs over the
+    // negated range, as it is written.
     CvStdAutoPtr<CvNlibCurve> made;
     CvStdAutoPtr<CvNlibSurface> surface;
     long status = MakeCurve(data, CvSatInterval(), against, made);
+    if (status == 1000 && CoedgeReversed(&coedge)) {
+        curve* nurbs = const_cast<curve*>(static_cast<const CvNlibCURVE*>(made.get())->GetCurve());
+        double s = 0.0, e = 0.0;
+        if (U_curpar(nurbs, &s, &e) != 0 || U_curkts(nurbs, -e, -s) != 0)
+            return 1000;
+    }
     if (status == 1000)
         status = Process(face->surface, surface);
     point uvStart{}, uvEnd{}, onStart{}, onEnd{};
     if (status == 1000 && (status = made->GetEndPoints(uvStart, uvEnd)) == 1000 &&
         (status = surface->Evaluate(uvStart.x, uvStart.y, onStart)) == 1000)
         status = surface->Evaluate(uvEnd.x, uvEnd.y, onEnd);
+    // Data that reaches past the surface's domain, past the coedge, or lies elsewhere, is not
+    // its curve.
+    if (status != 1000 && status != 1002 && made.get() && surface.get())
+        miss = std::numeric_limits<double>::infinity();
     if (status != 1000)
         return status == 1002 ? status : 1000;
-    // Data that reaches past the coedge, or lies elsewhere, is not its curve.
-    const double allowed = std::max(tolerance, kPcurveEndResolutions * m_file.GetTolerance3d());
-    if (Distance(onStart, start) > allowed || Distance(onEnd, end) > allowed)
+    const double farther = std::max(Distance(onStart, start), Distance(onEnd, end));
+    if (farther > m_file.PcurveEndAllowance(tolerance)) {
+        miss = farther;
         return 1000;
+    }
     curves.push_back(made.get());
     if ((status = curves.IsOkay()) == 1000)
         made.release();

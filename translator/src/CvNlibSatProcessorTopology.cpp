@@ -29,6 +29,8 @@
 #include "CvSatEntityVertex.h"
 #include "CvSatEntityWire.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 // The working state of one body: the store that receives its topology, and which edge and
@@ -41,6 +43,11 @@ public:
     CvStdString failure;
     // The loops of the face being made; one list for every face, so that its room is reused.
     CvStdVector<unsigned> faceLoops;
+    // The pcurves left out for lying elsewhere than their coedges: those whose ends miss the
+    // coedge's, with the largest miss, and those whose ends lie beyond the surface's domain.
+    unsigned missingPcurves = 0;
+    double largestPcurveMiss = 0.0;
+    unsigned offSurfacePcurves = 0;
 
     // The store index of an edge or vertex record already converted; false when it is not.
     bool FindEdge(unsigned record, unsigned& index) const {
@@ -105,6 +112,24 @@ long ReportUnmade(CvAbstractMessageLogger& logger, const char* kind, int index,
                   detailed ? ": " : "", detailed ? info.failure.c_str() : "");
     info.failure = CvStdString();
     return logger.SendWithReason(CvSeverityError, text, reason);
+}
+
+// One warning for the body of info when pcurves of it were left out for lying elsewhere than
+// their coedges.
+long ReportDroppedPcurves(CvAbstractMessageLogger& logger, const CvSatSolidComponentInfo& info) {
+    const unsigned dropped = info.missingPcurves + info.offSurfacePcurves;
+    if (dropped == 0)
+        return 1000;
+    const bool one = dropped == 1;
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "A B-rep is read without %u parameter-space curve%s that end%s off %s coedge%s "
+                  "ends: %u by up to %.6g, %u beyond the surface's domain; %s edge%s on the "
+                  "surface stand%s for %s",
+                  dropped, one ? "" : "s", one ? "s" : "", one ? "its" : "their", one ? "'s" : "s'",
+                  info.missingPcurves, info.largestPcurveMiss, info.offSurfacePcurves,
+                  one ? "its" : "their", one ? "" : "s", one ? "s" : "", one ? "it" : "them");
+    return logger.Send(CvSeverityWarning, text);
 }
 
 // The object an owning entry holds, which the entry gives up.
@@ -203,6 +228,8 @@ long CvNlibSatProcessor::ProcessBody(int index, const CvSatEntityBody* body,
     // Running out of memory ends the read; any other failure is reported here.
     if (built == 1002)
         return built;
+    if ((status = ReportDroppedPcurves(m_logger, info)) != 1000)
+        return status;
     if (built != 1000) {
         if ((status = m_logger.SendWithReason(CvSeverityError, "Unable to create brep", built)) !=
             1000)
@@ -493,8 +520,15 @@ long CvNlibSatProcessor::ProcessCoedge(int coedgeIndex, const CvSatEntityCoedge*
     const point start = info.components.GetVertex(forward ? made.startVertex : made.endVertex);
     const point end = info.components.GetVertex(forward ? made.endVertex : made.startVertex);
     CvStdVector<CvNlibCurve*> curves;
-    if ((status = MakeCoedgePcurve(*coedge, start, end, made.tolerance, curves)) != 1000)
+    double miss = -1.0;
+    if ((status = MakeCoedgePcurve(*coedge, start, end, made.tolerance, curves, miss)) != 1000)
         return status;
+    if (std::isinf(miss)) {
+        ++info.offSurfacePcurves;
+    } else if (miss >= 0.0) {
+        ++info.missingPcurves;
+        info.largestPcurveMiss = std::max(info.largestPcurveMiss, miss);
+    }
     return info.components.AddLoopEdge(loopIndex, true, index, forward, curves, true);
 }
 

@@ -1,11 +1,14 @@
 #include "CvNlibSatCreator.h"
 
 #include "CvNlibCollectionBrep.h"
+#include "CvNlibCollectionParameterCorrection.h"
 #include "CvNlibCollectionSolidComponents.h"
 #include "CvNlibCurve.h"
 #include "CvNlibCurveComposite.h"
 #include "CvNlibSatWriteShared.h"
 #include "CvNlibStack.h"
+#include "CvNlibSurface.h"
+#include "CvNlibSurfaceWrappers.h"
 #include "CvPointFunctions.h"
 #include "CvSatEntityBody.h"
 #include "CvSatEntityCoedge.h"
@@ -23,6 +26,7 @@
 #include "CvSatSubtypeIntcur.h"
 
 #include "nlib/access.h"
+#include "nlib/evaluation.h"
 #include "nlib/splitting.h"
 
 #include <cstdio>
@@ -101,6 +105,81 @@ bool Jumps(const CvNlibCurve& c, double tolerance) {
     return false;
 }
 
+// Whether the parameters of s are those of its NURBS form: a plane's form is the bilinear patch
+// over its own parameter rectangle, so its parameters are the form's too.
+bool HasNurbsFormParameters(const CvNlibSurface& s) {
+    return s.NurbsParameterizationCorrect() || s.GetMinorType() == CvNlibSurfaceMinorPlane;
+}
+
+// The last u knot of the NURBS form of s, made at tolerance in ws unless s is a plain NURBS
+// surface: the knot about which the form of s turned inside out runs its u the other way.
+long LastUKnotOfNurbsForm(const CvNlibSurface& s, double tolerance, stacks* ws, double& knot) {
+    surface* form = nullptr;
+    if (typeid(s) == typeid(CvNlibSURFACE)) {
+        form = const_cast<surface*>(static_cast<const CvNlibSURFACE&>(s).GetSurface());
+    } else if (const long status = s.MakeNurbs(ws, tolerance, form); status != 1000) {
+        return status;
+    }
+    long n = 0, m = 0, r = 0, last = 0;
+    hpoint** net = nullptr;
+    short p = 0, q = 0;
+    double *u = nullptr, *v = nullptr;
+    if (U_surbre(form, &n, &m, &net, &p, &q, &r, &last, &u, &v) != 0)
+        return 1001;
+    knot = u[r];
+    return 1000;
+}
+
+// The NLib curve, made in ws, that runs as uv does in the parameters of the NURBS form of s,
+// which is what a face on s is written on: uv's own curve where those are the parameters of s,
+// else carried over; null where it cannot be carried. An inside-out surface's form is its base's
+// with u running from the form's last u knot down, so uv is carried onto the base's form and
+// mirrored there.
+long MakeNurbsFormPcurve(const CvNlibCurve& uv, const CvNlibSurface& s, double tolerance,
+                         stacks* ws, curve*& out) {
+    out = nullptr;
+    if (HasNurbsFormParameters(s))
+        return uv.MakeSingleNurbs(ws, CvNlibCurveNurbsExact, tolerance, out);
+    if (s.GetMinorType() == CvNlibSurfaceMinorInverted) {
+        const CvNlibSurface* base = static_cast<const CvNlibInvertedSurface&>(s).GetBaseSurface();
+        double knot = 0.0;
+        CvNlibStack scratch;
+        long status = base ? MakeNurbsFormPcurve(uv, *base, tolerance, ws, out) : 1000;
+        if (status != 1000 || !out)
+            return status;
+        if ((status = LastUKnotOfNurbsForm(*base, tolerance, scratch(), knot)) != 1000) {
+            out = nullptr;
+            return status == 1002 ? status : 1000;
+        }
+        double rows[4][4] = {{-1, 0, 0, knot}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+        double* pointers[4] = {rows[0], rows[1], rows[2], rows[3]};
+        const rmatrix mirror{3, 3, pointers};
+        return N_curtra(out, &mirror) == 0 ? 1000 : 1001;
+    }
+    if (!s.CanCorrectForNurbsParameterization())
+        return 1000;
+    CvNlibCurve* made = nullptr;
+    long status = CorrectForNurbsParameterization(&s, &uv, tolerance, ws, made);
+    const CvStdAutoPtr<CvNlibCurve> carried(made);
+    if (status != 1000)
+        return status == 1002 ? status : 1000;
+    return carried->MakeSingleNurbs(ws, CvNlibCurveNurbsExact, tolerance, out);
+}
+
+// Whether uv, the parameter-space curve of use on surface, ends there within allowance of the
+// use's vertices, not beyond the surface's domain; also where the surface cannot tell.
+bool EndsAtVertices(const CvNlibSolidComponents& components, const CvNlibSolidEdgeUse& use,
+                    const CvNlibCurve& uv, const CvNlibSurface& surface, double allowance) {
+    const CvNlibSolidEdge& edge = components.GetEdge(use.m_index);
+    const point start = components.GetVertex(use.m_forward ? edge.startVertex : edge.endVertex);
+    const point end = components.GetVertex(use.m_forward ? edge.endVertex : edge.startVertex);
+    point a{}, b{}, onA{}, onB{};
+    if (!surface.CanEvaluate() || uv.GetEndPoints(a, b) != 1000)
+        return true;
+    return surface.Evaluate(a.x, a.y, onA) == 1000 && surface.Evaluate(b.x, b.y, onB) == 1000 &&
+           Distance(onA, start) <= allowance && Distance(onB, end) <= allowance;
+}
+
 } // namespace
 
 long CvNlibSatCreator::WriteBrep(const CvNlibBrep* brep) {
@@ -108,6 +187,7 @@ long CvNlibSatCreator::WriteBrep(const CvNlibBrep* brep) {
     m_vertices.clear();
     m_jumpingPcurves = 0;
     m_unconvertedPcurves = 0;
+    m_strayingPcurves = 0;
     // The records every body makes: body, lump and shell; a face and its surface; a loop; two
     // coedges, an edge and its curve per edge; a vertex and its point. Pcurves, attributes and
     // further lumps and shells come on top.
@@ -131,17 +211,18 @@ long CvNlibSatCreator::WriteBrep(const CvNlibBrep* brep) {
 }
 
 void CvNlibSatCreator::NoteLostPcurves() {
-    const unsigned lost = m_jumpingPcurves + m_unconvertedPcurves;
+    const unsigned lost = m_jumpingPcurves + m_unconvertedPcurves + m_strayingPcurves;
     if (lost == 0)
         return;
-    char text[256];
+    char text[320];
     std::snprintf(text, sizeof text,
                   "A B-rep is written with %u %s without %s parameter-space curve%s: %u %s across "
-                  "a surface's seam or at a pole, %u could not be converted; a reader finds each "
-                  "from its edge on the surface",
+                  "a surface's seam or at a pole, %u could not be converted, %u %s off %s "
+                  "vertices; a reader finds each from its edge on the surface",
                   lost, lost == 1 ? "coedge" : "coedges", lost == 1 ? "its" : "their",
                   lost == 1 ? "" : "s", m_jumpingPcurves, m_jumpingPcurves == 1 ? "jumps" : "jump",
-                  m_unconvertedPcurves);
+                  m_unconvertedPcurves, m_strayingPcurves, m_strayingPcurves == 1 ? "ends" : "end",
+                  m_strayingPcurves == 1 ? "its coedge's" : "their coedges'");
     NoteWarning(text);
 }
 
@@ -250,6 +331,7 @@ long CvNlibSatCreator::WriteFace(const CvNlibSolidComponents& components, unsign
     record->reversed = !forward;
     record->doubleSided = false;
     record->inside = false;
+    m_faceSurface = solidFace->m_surface;
     CvStdVector<int> loops;
     for (const std::uint32_t loop : solidFace->m_loops) {
         int loopIndex = -1;
@@ -466,21 +548,27 @@ long CvNlibSatCreator::WritePcurve(const CvNlibSolidComponents& components,
     const double tolerance = OrDefaultTolerance(components.GetEdge(use->m_index).tolerance);
     const CvNlibCurve& uv = *use->m_parameterCurves[0];
     CvNlibStack workspace;
-    // A curve that runs as the coedge does is read as it is; the others are turned on a copy.
-    const bool asItRuns = forward && alongEdge;
+    // A curve that runs as the coedge does on a surface of the form's parameters is read as it
+    // is; the others are carried onto the form or turned, on a copy.
+    const bool asItRuns = forward && alongEdge && HasNurbsFormParameters(*m_faceSurface);
     const curve* read = nullptr;
     curve* nurbs = nullptr;
-    long status = asItRuns
-                      ? NurbsToRead(uv, tolerance, workspace(), read)
-                      : uv.MakeSingleNurbs(workspace(), CvNlibCurveNurbsExact, tolerance, nurbs);
+    long status = asItRuns ? NurbsToRead(uv, tolerance, workspace(), read)
+                           : MakeNurbsFormPcurve(uv, *m_faceSurface, tolerance, workspace(), nurbs);
     // A parameter-space curve that jumps (across a surface's seam, or at a pole where the
     // model-space edge stays put) is no single curve: the coedge goes without a pcurve, and a
-    // reader finds it from the edge on the surface. So does one that cannot be converted for
-    // another reason; the B-rep's warning counts both.
+    // reader finds it from the edge on the surface. So does one that cannot be converted, or
+    // carried onto the form, for another reason; the B-rep's warning counts each by why.
     if (status == 1002)
         return status;
-    if (status != 1000) {
-        ++(Jumps(uv, tolerance) ? m_jumpingPcurves : m_unconvertedPcurves);
+    if (status != 1000 || (!read && !nurbs)) {
+        ++(status != 1000 && Jumps(uv, tolerance) ? m_jumpingPcurves : m_unconvertedPcurves);
+        return 1000;
+    }
+    // One that ends elsewhere than its coedge would only be left out by a reader.
+    if (!EndsAtVertices(components, *use, uv, *m_faceSurface,
+                        m_file.PcurveEndAllowance(tolerance))) {
+        ++m_strayingPcurves;
         return 1000;
     }
     CvSatEntityPcurve* record = nullptr;

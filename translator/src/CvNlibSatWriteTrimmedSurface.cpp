@@ -4,7 +4,6 @@
 
 #include "CvBoxFunctions.h"
 #include "CvNlibCollectionBrep.h"
-#include "CvNlibCollectionParameterCorrection.h"
 #include "CvNlibCollectionShared.h"
 #include "CvNlibCollectionStore.h"
 #include "CvNlibCurveComposite.h"
@@ -187,31 +186,12 @@ long MakeLoopEdgeCurve(const CvNlibTrimLoop& loop, const CvNlibSurface* surface,
     return status == 1002 ? status : modelSpace->MakeCopy(c);
 }
 
-// A new curve (owned by the caller; null where there is none) that runs as the parameter-space
-// curve uv in the parameters of surface's NURBS form, which is what the face is written on:
-// carried over, its pieces in ws, where the surface's own parameters differ. A curve that cannot
-// be carried over is left out, as a reader finds it from the edge on the surface.
-long MakeNurbsFormCurve(const CvNlibCurve& uv, const CvNlibSurface* surface, double tolerance,
-                        stacks* ws, CvNlibCurve*& made) {
-    made = nullptr;
-    if (surface->NurbsParameterizationCorrect())
-        return uv.MakeCopy(made);
-    if (!surface->CanCorrectForNurbsParameterization())
-        return 1000;
-    const long status = CorrectForNurbsParameterization(surface, &uv, tolerance, ws, made);
-    if (status == 1000 || status == 1002)
-        return status;
-    made = nullptr;
-    return 1000;
-}
-
 // A new loop of store made of one closed edge that runs around given (against it when reversed)
-// from a vertex at its start, with the loop's parameter-space curve, if any, on the edge's use in
-// the parameters of the surface's NURBS form (carried over in ws); both curves with their gaps
-// bridged, which gaps takes in.
+// from a vertex at its start, with the loop's parameter-space curve, if any, on the edge's use;
+// both curves with their gaps bridged, which gaps takes in.
 long AddTrimLoop(CvNlibSolidComponents& store, const CvNlibTrimLoop& given,
-                 const CvNlibSurface* surface, double tolerance, bool reversed, stacks* ws,
-                 CvBridgedGaps& gaps, unsigned& index) {
+                 const CvNlibSurface* surface, double tolerance, bool reversed, CvBridgedGaps& gaps,
+                 unsigned& index) {
     const auto composite = [](const CvNlibCurve* c) {
         return c && c->GetMinorType() == CvNlibCurveMinorComposite;
     };
@@ -247,10 +227,9 @@ long AddTrimLoop(CvNlibSolidComponents& store, const CvNlibTrimLoop& given,
     CvStdVector<CvNlibCurve*> parameterCurves;
     if (const CvNlibCurve* parameterSpace = loop.GetParameterSpaceLoop()) {
         CvNlibCurve* copy = nullptr;
-        if ((status = MakeNurbsFormCurve(*parameterSpace, surface, tolerance, ws, copy)) != 1000)
+        if ((status = parameterSpace->MakeCopy(copy)) != 1000)
             return status;
-        if (copy)
-            parameterCurves.push_back(copy);
+        parameterCurves.push_back(copy);
         if ((status = parameterCurves.IsOkay()) != 1000) {
             delete copy;
             return status;
@@ -314,8 +293,7 @@ long AddTrimmedFace(CvNlibSolidComponents& store, const CvNlibTrimmedSurface& s,
             return status;
         const CvStdAutoPtr<CvNlibTrimLoop> natural(made);
         unsigned loop = 0;
-        if ((status = AddTrimLoop(store, *natural, surface, tolerance, false, ws, gaps, loop)) !=
-            1000)
+        if ((status = AddTrimLoop(store, *natural, surface, tolerance, false, gaps, loop)) != 1000)
             return status;
         loops.push_back(loop);
     }
@@ -324,8 +302,8 @@ long AddTrimmedFace(CvNlibSolidComponents& store, const CvNlibTrimmedSurface& s,
         unsigned loop = 0;
         if (!trimLoop)
             return 1001;
-        if ((status = AddTrimLoop(store, *trimLoop, surface, tolerance, against[i], ws, gaps,
-                                  loop)) != 1000)
+        if ((status = AddTrimLoop(store, *trimLoop, surface, tolerance, against[i], gaps, loop)) !=
+            1000)
             return status;
         loops.push_back(loop);
     }

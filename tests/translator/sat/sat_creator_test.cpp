@@ -409,10 +409,14 @@ TEST(SatCreatorTopology, ParameterCurvesBecomeExplicitPcurves) {
     for (const Case& test :
          {Case{1, Image::Straight, 1000, 4, ""}, Case{2, Image::Straight, 1001, 0, ""},
           Case{1, Image::Jumping, 1000, 0,
-               lost + "4 jump across a surface's seam or at a pole, 0 could not be converted" +
+               lost +
+                   "4 jump across a surface's seam or at a pole, 0 could not be converted, 0 end "
+                   "off their coedges' vertices" +
                    finding},
           Case{1, Image::Unconvertible, 1000, 0,
-               lost + "0 jump across a surface's seam or at a pole, 4 could not be converted" +
+               lost +
+                   "0 jump across a surface's seam or at a pole, 4 could not be converted, 0 end "
+                   "off their coedges' vertices" +
                    finding}}) {
         SCOPED_TRACE(test.warning);
         CvNlibSolidComponents store;

@@ -194,7 +194,8 @@ TEST_F(SatProcessorTopologyTest, CoedgeSenseFieldFollowsTheVersion) {
 // four coedges the two tolerant ones carry pcurves, one on an intcurve, one explicit and running
 // against its data. Each pcurve goes with its edge use, running as the use does; none goes where
 // the face lies on a plane, whose parameters are the reader's own, or where the pcurve's data
-// reaches past its coedge.
+// reaches past its coedge or falls short of it; the body's one warning says how many were left
+// out for that and by how much.
 TEST_F(SatProcessorTopologyTest, CoedgePcurvesOnNurbsFacesGoWithTheirUses) {
     const std::string fixture = SatFixtureText("sat_tolerant_edge_pcurves_v700.sat");
     const std::size_t from = fixture.find("-5 spline-surface");
@@ -207,14 +208,26 @@ TEST_F(SatProcessorTopologyTest, CoedgePcurvesOnNurbsFacesGoWithTheirUses) {
     const std::size_t data = pastCoedge.find("\t0 10\n\t10 10\n\t0.0001");
     ASSERT_NE(data, std::string::npos);
     pastCoedge.replace(data, 5, "\t-5 10");
+    std::string shortOfCoedge = fixture;
+    shortOfCoedge.replace(data, 5, "\t5 10");
     const struct Case {
         const char* name;
         std::string text;
         std::vector<std::size_t> pcurves;
+        std::vector<std::string> warnings;
     } cases[] = {
-        {"NURBS surface", fixture, {0, 1, 1, 0}},
-        {"plane", onPlane, {0, 0, 0, 0}},
-        {"data past the coedge", pastCoedge, {0, 1, 0, 0}},
+        {"NURBS surface", fixture, {0, 1, 1, 0}, {}},
+        {"plane", onPlane, {0, 0, 0, 0}, {}},
+        {"data past the coedge",
+         pastCoedge,
+         {0, 1, 0, 0},
+         {"4 A B-rep is read without 1 parameter-space curve that ends off its coedge's ends: 0 "
+          "by up to 0, 1 beyond the surface's domain; its edge on the surface stands for it"}},
+        {"data short of the coedge",
+         shortOfCoedge,
+         {0, 1, 0, 0},
+         {"4 A B-rep is read without 1 parameter-space curve that ends off its coedge's ends: 1 "
+          "by up to 5, 0 beyond the surface's domain; its edge on the surface stands for it"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,6 +237,7 @@ TEST_F(SatProcessorTopologyTest, CoedgePcurvesOnNurbsFacesGoWithTheirUses) {
         ASSERT_EQ(sat.Convert(0, result), 1000);
         ASSERT_NE(result.get(), nullptr);
         ASSERT_EQ(result->GetMajorType(), CvNlibMajorBrep);
+        EXPECT_EQ(sat.Messages(), c.warnings);
         const CvNlibSolidComponents& store =
             static_cast<const CvNlibBrep*>(result.get())->GetComponents();
         ASSERT_EQ(store.GetNumberFaces(), 1u);
