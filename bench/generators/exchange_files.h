@@ -68,6 +68,13 @@ std::string GenerateIgesKernelFaces(unsigned faceCount, unsigned seed);
 // surfaces (128), its edges lines and rational arcs.
 std::string GenerateIgesKernelSolid();
 
+// An IGES file of one face on a surface of revolution (120) trimmed by many curves: half of a
+// ring, closed around its axis, whose trimmed surface (144) has an outer loop and the given number
+// of holes, each loop a composite of quadratic parameter-space curves of spans Bezier spans
+// each, the parameter-space curves alone given and preferred, as another kernel writes faces of
+// turned parts.
+std::string GenerateIgesRevolvedFace(unsigned holes, unsigned spans);
+
 // Writes to the file at path a SAT text (version 700) of about recordCount records: B-spline
 // surfaces and curves whose definitions are spline subtypes with full B-spline approximations,
 // each subtype written once and referred to again by later records. Its size in bytes; 0 when the

@@ -222,4 +222,24 @@ unsigned AddSplineSurface(IgesBuilder& builder, const SplineSurface& surface) {
     return builder.Add(128, 0, p, IgesBuilder::kDependent);
 }
 
+unsigned AddSpline(IgesBuilder& builder, int degree, const std::vector<double>& knots,
+                   const std::vector<Point>& controls, const std::vector<double>& weights,
+                   bool planar) {
+    const bool closed = controls.front() == controls.back();
+    std::vector<IgesValue> p = {static_cast<int>(controls.size()) - 1,
+                                degree,
+                                planar ? 1 : 0,
+                                closed ? 1 : 0,
+                                weights.empty() ? 1 : 0,
+                                0};
+    p.insert(p.end(), knots.begin(), knots.end());
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        p.emplace_back(weights.empty() ? 1.0 : weights[i]);
+    for (const Point& point : controls)
+        p.insert(p.end(), point.begin(), point.end());
+    p.insert(p.end(), {IgesValue(knots.front()), IgesValue(knots.back()), IgesValue(0.0),
+                       IgesValue(0.0), IgesValue(1.0)});
+    return builder.Add(126, 0, p, IgesBuilder::kDependent);
+}
+
 } // namespace sx::bench

@@ -102,4 +102,10 @@ private:
 // Adds surface as a B-spline surface entity (128) that only its trimmed surface uses.
 unsigned AddSplineSurface(IgesBuilder& builder, const SplineSurface& surface);
 
+// Adds a B-spline curve entity (126) that only others use, rational when weights is not empty,
+// in space or, with z zero, in a parameter plane.
+unsigned AddSpline(IgesBuilder& builder, int degree, const std::vector<double>& knots,
+                   const std::vector<Point>& controls, const std::vector<double>& weights,
+                   bool planar);
+
 } // namespace sx::bench

@@ -16,27 +16,7 @@ constexpr double kPatchSide = 100.0;
 // The points of the image of a parameter-space circle that its model-space curve runs through.
 constexpr int kCircleSamples = 48;
 
-// A B-spline curve entity (126), rational when weights is not empty, in space or, with z zero,
-// in a parameter plane.
-unsigned AddSpline(IgesBuilder& builder, int degree, const std::vector<double>& knots,
-                   const std::vector<Point>& controls, const std::vector<double>& weights,
-                   bool planar) {
-    const bool closed = controls.front() == controls.back();
-    std::vector<IgesValue> p = {static_cast<int>(controls.size()) - 1,
-                                degree,
-                                planar ? 1 : 0,
-                                closed ? 1 : 0,
-                                weights.empty() ? 1 : 0,
-                                0};
-    p.insert(p.end(), knots.begin(), knots.end());
-    for (std::size_t i = 0; i < controls.size(); ++i)
-        p.emplace_back(weights.empty() ? 1.0 : weights[i]);
-    for (const Point& point : controls)
-        p.insert(p.end(), point.begin(), point.end());
-    p.insert(p.end(), {IgesValue(knots.front()), IgesValue(knots.back()), IgesValue(0.0),
-                       IgesValue(0.0), IgesValue(1.0)});
-    return builder.Add(126, 0, p, kDependent);
-}
+using sx::bench::AddSpline;
 
 unsigned AddSpline(IgesBuilder& builder, const SplineCurve& curve, bool planar) {
     return AddSpline(builder, curve.degree, curve.knots, curve.controls, {}, planar);

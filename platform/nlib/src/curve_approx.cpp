@@ -31,14 +31,19 @@ short N_appcir(const point* centre, const point* x, const point* y, double r, do
     const double start = a0 * kDegree;
     const double span = (a1 - a0) * kDegree;
     // s runs over [0, 1]; the angle is start + s span.
-    const nlib::CurveSampler arc = [&](double s, point& p, point& d) {
+    const nlib::CurvePoint arcPoint = [&](double s, point& p) {
         const double angle = start + s * span;
-        const double cs = std::cos(angle);
-        const double sn = std::sin(angle);
-        p = nlib::add(*centre, nlib::add(nlib::scale(ux, r * cs), nlib::scale(uy, r * sn)));
-        d = nlib::add(nlib::scale(ux, -r * span * sn), nlib::scale(uy, r * span * cs));
+        p = nlib::add(*centre, nlib::add(nlib::scale(ux, r * std::cos(angle)),
+                                         nlib::scale(uy, r * std::sin(angle))));
         return true;
     };
+    const nlib::CurveSlope arcSlope = [&](double s, const point&, point& d) {
+        const double angle = start + s * span;
+        d = nlib::add(nlib::scale(ux, -r * span * std::sin(angle)),
+                      nlib::scale(uy, r * span * std::cos(angle)));
+        return true;
+    };
+    const nlib::CurveSampler arc{arcPoint, arcSlope};
     return nlib::fail(nlib::fitHermite(arc, 0.0, 1.0, tolerance, c, ws), "N_APPCIR");
 }
 

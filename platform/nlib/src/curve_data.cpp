@@ -24,7 +24,8 @@ short nlib::writeCurve(const CurveData& data, curve* out, stacks* ws) {
 }
 
 int nlib::knotMultiplicity(const std::vector<double>& knots, double u) {
-    return static_cast<int>(std::count(knots.begin(), knots.end(), u));
+    const auto [first, last] = std::equal_range(knots.begin(), knots.end(), u);
+    return static_cast<int>(last - first);
 }
 
 // Boehm's insertion on the homogeneous control points: the p - s points of

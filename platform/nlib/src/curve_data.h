@@ -22,7 +22,7 @@ CurveData readCurve(const curve* c);
 // record the data was read from.
 short writeCurve(const CurveData& data, curve* out, stacks* ws);
 
-// The number of knots equal to u.
+// The number of knots equal to u in a knot vector (which runs upwards).
 int knotMultiplicity(const std::vector<double>& knots, double u);
 
 // Inserts u times times (times plus the multiplicity of u at most the degree)

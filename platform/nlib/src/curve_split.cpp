@@ -22,25 +22,93 @@ double rangeMargin(double start, double end) {
 // [start, end] are taken: a nearly clamped knot vector has knots within the
 // margin of an end on both sides of it, and snapping past the end would cut
 // before the first control point or short of where the curve was asked to end.
-double snapToKnot(const std::vector<double>& knots, double t, double start, double end,
+// The sorted knots [first, last) are searched only where they come near t.
+double snapToKnot(const double* first, const double* last, double t, double start, double end,
                   double margin) {
+    const double* from = std::lower_bound(first, last, t - 2.0 * margin);
+    const double* to = std::upper_bound(from, last, t + 2.0 * margin);
     double snapped = t;
     double gap = margin;
-    for (double knot : knots) {
-        if (knot < start || knot > end || std::fabs(knot - t) > gap)
+    for (const double* knot = from == first ? first : from - 1; knot != to && knot != last;
+         ++knot) {
+        if (*knot < start || *knot > end || std::fabs(*knot - t) > gap)
             continue;
-        snapped = knot;
-        gap = std::fabs(knot - t);
+        snapped = *knot;
+        gap = std::fabs(*knot - t);
     }
     return snapped;
 }
 
-// Whether the curve turns or jumps at the interior parameter u.
+// A curve's data as its arrays hold it, without a copy.
+struct CurveView {
+    short degree;
+    short dimension;
+    const hpoint* points;
+    long pointCount;
+    const double* knots;
+    long knotCount;
+};
+
+// The part of the curve that the curve over [t0, t1] is made from: the knots from p + 1 below
+// the span of t0 (and every knot equal to t0) to p + 1 above the span of t1, with their control
+// points. Knot insertion at t0 and t1 reads and writes only within it, so a cut made from it
+// comes out as one made from the whole curve, at a cost that does not grow with the curve.
+nlib::CurveData window(const CurveView& c, double t0, double t1) {
+    const double* first = c.knots;
+    const double* last = c.knots + c.knotCount;
+    const long p = c.degree;
+    const long atStart = std::upper_bound(first, last, t0) - first - 1;
+    const long atEnd = std::upper_bound(first, last, t1) - first - 1;
+    const long equalStart = std::lower_bound(first, last, t0) - first;
+    const long low = std::max(0L, std::min(atStart - p - 1, equalStart));
+    const long high = std::min(c.knotCount - 1, atEnd + p + 1);
+    nlib::CurveData data;
+    data.degree = c.degree;
+    data.dimension = c.dimension;
+    data.knots.assign(first + low, first + high + 1);
+    data.points.assign(c.points + low, c.points + std::min(c.pointCount, high - p));
+    return data;
+}
+
+short cutView(const CurveView& source, double t0, double t1, nlib::CurveData& piece) {
+    if (!nlib::finite(t0) || !nlib::finite(t1))
+        return NLIB_BAD_ARGUMENT;
+    const short p = source.degree;
+    const double start = source.knots[p];
+    const double end = source.knots[source.pointCount];
+    const double margin = rangeMargin(start, end);
+    if (t0 < start - margin || t1 > end + margin)
+        return NLIB_OUT_OF_RANGE;
+    const double* knotsEnd = source.knots + source.knotCount;
+    t0 = snapToKnot(source.knots, knotsEnd, std::clamp(t0, start, end), start, end, margin);
+    t1 = snapToKnot(source.knots, knotsEnd, std::clamp(t1, start, end), start, end, margin);
+    if (!(t0 < t1))
+        return NLIB_OUT_OF_RANGE;
+    nlib::CurveData data = window(source, t0, t1);
+
+    // With both ends at multiplicity p (at least) the piece's control points
+    // are a run of the refined polygon.
+    nlib::insertKnot(data, t0, p - nlib::knotMultiplicity(data.knots, t0));
+    nlib::insertKnot(data, t1, p - nlib::knotMultiplicity(data.knots, t1));
+    const std::vector<double>& U = data.knots;
+    const long lastAtStart = std::upper_bound(U.begin(), U.end(), t0) - U.begin() - 1;
+    const long firstAtEnd = std::lower_bound(U.begin(), U.end(), t1) - U.begin();
+    piece = nlib::CurveData{};
+    piece.degree = p;
+    piece.dimension = data.dimension;
+    piece.points.assign(data.points.begin() + (lastAtStart - p), data.points.begin() + firstAtEnd);
+    piece.knots.assign(static_cast<std::size_t>(p) + 1, t0);
+    piece.knots.insert(piece.knots.end(), U.begin() + lastAtStart + 1, U.begin() + firstAtEnd);
+    piece.knots.insert(piece.knots.end(), static_cast<std::size_t>(p) + 1, t1);
+    return NLIB_OK;
+}
+
+// Whether the curve, which has passed checkCurve, turns or jumps at the interior parameter u.
 bool breaksAt(const curve* c, double u, bool& broken) {
     point left[2];
     point right[2];
-    if (nlib::curveDerivatives(c, u, 1, 1, left) != NLIB_OK ||
-        nlib::curveDerivatives(c, u, 2, 1, right) != NLIB_OK)
+    if (nlib::verifiedCurveDerivatives(c, u, 1, 1, left) != NLIB_OK ||
+        nlib::verifiedCurveDerivatives(c, u, 2, 1, right) != NLIB_OK)
         return false;
     const double size = std::max(1.0, nlib::length(left[0]));
     const double leftSpeed = nlib::length(left[1]);
@@ -97,44 +165,27 @@ short N_currev(const curve* c, curve* out, stacks* ws) {
 }
 
 short nlib::cutCurve(const CurveData& source, double t0, double t1, CurveData& piece) {
-    if (!nlib::finite(t0) || !nlib::finite(t1))
-        return NLIB_BAD_ARGUMENT;
-    const short p = source.degree;
-    const double start = source.knots[p];
-    const double end = source.knots[source.points.size()];
-    const double margin = rangeMargin(start, end);
-    if (t0 < start - margin || t1 > end + margin)
-        return NLIB_OUT_OF_RANGE;
-    nlib::CurveData data = source;
-    t0 = snapToKnot(data.knots, std::clamp(t0, start, end), start, end, margin);
-    t1 = snapToKnot(data.knots, std::clamp(t1, start, end), start, end, margin);
-    if (!(t0 < t1))
-        return NLIB_OUT_OF_RANGE;
-
-    // With both ends at multiplicity p (at least) the piece's control points
-    // are a run of the refined polygon.
-    nlib::insertKnot(data, t0, p - nlib::knotMultiplicity(data.knots, t0));
-    nlib::insertKnot(data, t1, p - nlib::knotMultiplicity(data.knots, t1));
-    const std::vector<double>& U = data.knots;
-    const long lastAtStart = std::upper_bound(U.begin(), U.end(), t0) - U.begin() - 1;
-    const long firstAtEnd = std::lower_bound(U.begin(), U.end(), t1) - U.begin();
-    piece = nlib::CurveData{};
-    piece.degree = p;
-    piece.dimension = data.dimension;
-    piece.points.assign(data.points.begin() + (lastAtStart - p), data.points.begin() + firstAtEnd);
-    piece.knots.assign(static_cast<std::size_t>(p) + 1, t0);
-    piece.knots.insert(piece.knots.end(), U.begin() + lastAtStart + 1, U.begin() + firstAtEnd);
-    piece.knots.insert(piece.knots.end(), static_cast<std::size_t>(p) + 1, t1);
-    return NLIB_OK;
+    return cutView({source.degree, source.dimension, source.points.data(),
+                    static_cast<long>(source.points.size()), source.knots.data(),
+                    static_cast<long>(source.knots.size())},
+                   t0, t1, piece);
 }
 
-short N_toocsg(const curve* c, double t0, double t1, curve* out, stacks*, stacks* ws) {
+short N_toocsg(const curve* c, double t0, double t1, curve* out, stacks* scratch, stacks* ws) {
     if (out == nullptr)
         return nlib::fail(NLIB_BAD_ARGUMENT, "N_TOOCSG");
     if (short status = nlib::checkCurve(c))
         return nlib::fail(status, "N_TOOCSG");
+    return nlib_verified_toocsg(c, t0, t1, out, scratch, ws);
+}
+
+short nlib_verified_toocsg(const curve* c, double t0, double t1, curve* out, stacks*, stacks* ws) {
+    if (out == nullptr)
+        return nlib::fail(NLIB_BAD_ARGUMENT, "N_TOOCSG");
     nlib::CurveData piece;
-    if (short status = nlib::cutCurve(nlib::readCurve(c), t0, t1, piece))
+    if (short status =
+            cutView({c->degree, c->dimension, c->points, c->maxPoint + 1, c->knots, c->maxKnot + 1},
+                    t0, t1, piece))
         return nlib::fail(status, "N_TOOCSG");
     return nlib::fail(nlib::writeCurve(piece, out, ws), "N_TOOCSG");
 }

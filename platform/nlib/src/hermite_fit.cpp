@@ -25,18 +25,65 @@ struct Sample {
     point d;
 };
 
+// The samples of one fit on the grid of quarter pieces. Doubling the pieces halves the step
+// exactly, so the ends and test points of a round are ends and test points of the rounds after
+// it, at the same parameters to the bit: each sample is evaluated once, and the fit comes out as
+// if every round had evaluated its own. A slot is taken again only at its own parameter.
+class SampleGrid {
+public:
+    explicit SampleGrid(const CurveSampler& sampler) : m_sampler(sampler) {}
+
+    // The slots of a round of the given pieces; those of the round before keep their samples.
+    void Refine(int pieces) {
+        std::vector<Known> finer(4 * static_cast<std::size_t>(pieces) + 1);
+        for (std::size_t slot = 0; slot < m_known.size(); ++slot)
+            finer[2 * slot] = m_known[slot];
+        m_known.swap(finer);
+    }
+
+    // The point at t in slot, and the derivative there when sloped; false when either cannot
+    // be had.
+    bool Evaluate(std::size_t slot, double t, bool sloped, point& p, point* d = nullptr) {
+        Known& known = m_known[slot];
+        if (!known.placed || known.t != t) {
+            known = Known{t};
+            if (!(known.placed = m_sampler.point(t, known.p)))
+                return false;
+        }
+        if (sloped && !known.sloped && !(known.sloped = m_sampler.slope(t, known.p, known.d)))
+            return false;
+        p = known.p;
+        if (d)
+            *d = known.d;
+        return true;
+    }
+
+private:
+    struct Known {
+        double t = 0.0;
+        point p{};
+        point d{};
+        bool placed = false;
+        bool sloped = false;
+    };
+    const CurveSampler& m_sampler;
+    std::vector<Known> m_known;
+};
+
 } // namespace
 
 short fitHermite(const CurveSampler& sample, double a, double b, double tolerance, curve* out,
                  stacks* ws) {
     if (!finite(a) || !finite(b) || !(a < b) || !(tolerance > 0.0) || !finite(tolerance))
         return NLIB_BAD_ARGUMENT;
+    SampleGrid grid(sample);
     for (int pieces = 1; pieces <= kMaxPieces; pieces *= 2) {
         const double h = (b - a) / pieces;
+        grid.Refine(pieces);
         std::vector<Sample> ends(static_cast<std::size_t>(pieces) + 1);
         for (int i = 0; i <= pieces; ++i) {
             const double t = i == pieces ? b : a + i * h;
-            if (!sample(t, ends[i].p, ends[i].d) || !finitePoint(ends[i].p) ||
+            if (!grid.Evaluate(4 * i, t, true, ends[i].p, &ends[i].d) || !finitePoint(ends[i].p) ||
                 !finitePoint(ends[i].d))
                 return NLIB_DEGENERATE;
         }
@@ -47,10 +94,10 @@ short fitHermite(const CurveSampler& sample, double a, double b, double toleranc
         for (int i = 0; i < pieces && within; ++i) {
             const point q[4] = {ends[i].p, add(ends[i].p, scale(ends[i].d, h / 3.0)),
                                 sub(ends[i + 1].p, scale(ends[i + 1].d, h / 3.0)), ends[i + 1].p};
-            for (double f : {0.25, 0.5, 0.75}) {
+            for (int quarter = 1; quarter < 4; ++quarter) {
+                const double f = 0.25 * quarter;
                 point p{};
-                point d{};
-                if (!sample(a + (i + f) * h, p, d))
+                if (!grid.Evaluate(4 * i + quarter, a + (i + f) * h, false, p))
                     return NLIB_DEGENERATE;
                 within = within && length(sub(bezier(q, f), p)) <= tolerance;
             }
@@ -67,19 +114,19 @@ short fitHermite(const CurveSampler& sample, double a, double b, double toleranc
     return NLIB_DEGENERATE;
 }
 
-CurveSampler differencedSampler(std::function<bool(double t, point& p)> evaluate, double a,
-                                double b) {
-    return [evaluate, a, b](double t, point& p, point& d) {
+CurveSampler differencedSampler(CurvePoint evaluate, double a, double b) {
+    CurveSlope slope = [evaluate, a, b](double t, const point& p, point& d) {
         const double step = 1e-6 * (b - a);
         const double lo = std::max(a, t - step);
         const double hi = std::min(b, t + step);
-        point pl{};
-        point ph{};
-        if (!evaluate(t, p) || !evaluate(lo, pl) || !evaluate(hi, ph))
+        point pl = p;
+        point ph = p;
+        if ((lo != t && !evaluate(lo, pl)) || (hi != t && !evaluate(hi, ph)))
             return false;
         d = scale(sub(ph, pl), 1.0 / (hi - lo));
         return true;
     };
+    return CurveSampler{std::move(evaluate), std::move(slope)};
 }
 
 } // namespace nlib

@@ -79,6 +79,10 @@ public:
     // The kit's view of its record; NLib's check of the record is made once per change of it.
     // 1001 (the view untouched) when NLib refuses the record.
     long ReadView(nmtlib::CurveView& view) const;
+    // The record of the part of the curve over interval, which must lie within the natural
+    // interval, clamped there, its storage in area; NLib's check of the record is made once per
+    // change of it, so that cutting the curve span by span costs no more than the spans.
+    long CutRecord(const IwExtent1d& interval, curve& piece, stacks* area) const;
     // Replaces the curve by a copy of record as a curve of dimension dim (as the constructor);
     // record may be this curve's own. 1001 for a record NLib refuses (the curve is unchanged).
     long SetFromGwNurb(unsigned dim, const curve* record);

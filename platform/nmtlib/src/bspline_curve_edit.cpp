@@ -138,6 +138,17 @@ long IwBSplineCurve::Transform(const IwAxis2Placement& placement, const IwVector
     });
 }
 
+long IwBSplineCurve::CutRecord(const IwExtent1d& interval, curve& piece, stacks* area) const {
+    if (const short check = m_record.Check(); check != NLIB_OK)
+        return KitStatus(check);
+    // The record passed the check and has not been handed out for change since.
+    if (const short status = nlib_verified_toocsg(m_record.get(), interval.GetMin(),
+                                                  interval.GetMax(), &piece, area, area);
+        status != NLIB_OK)
+        return KitStatus(status);
+    return IW_SUCCESS;
+}
+
 long IwBSplineCurve::GetPolygon(const IwExtent1d& interval, IwTA<IwVector3d>& polygon) const {
     if (const long injected = InjectedStatus("IwBSplineCurve::GetPolygon"); injected != IW_SUCCESS)
         return injected;
@@ -146,10 +157,8 @@ long IwBSplineCurve::GetPolygon(const IwExtent1d& interval, IwTA<IwVector3d>& po
     nmtlib::NlibArea area;
     curve piece;
     U_inicur(&piece);
-    if (const short status = N_toocsg(m_record.get(), interval.GetMin(), interval.GetMax(), &piece,
-                                      area.get(), area.get());
-        status != NLIB_OK)
-        return KitStatus(status);
+    if (const long status = CutRecord(interval, piece, area.get()); status != IW_SUCCESS)
+        return status;
     nmtlib::CurveView view;
     view.Read(&piece);
     return nmtlib::SplitWeights(view.points, view.maxPoint + 1, GetDim(), polygon, nullptr);

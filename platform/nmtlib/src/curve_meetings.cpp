@@ -4,7 +4,6 @@
 #include "IwCurve.h"
 #include "IwNlibRecord.h"
 #include "bspline_records.h"
-#include "nlib/splitting.h"
 #include "sampling.h"
 #include "segment_nearest.h"
 
@@ -120,10 +119,8 @@ long MakePiece(const IwBSplineCurve& curve, const IwExtent1d& interval, int dept
     NlibArea area;
     ::curve cut;
     InitRecord(&cut);
-    if (const short status = N_toocsg(curve.GetGwNurbPointer(), interval.GetMin(),
-                                      interval.GetMax(), &cut, area.get(), area.get());
-        status != NLIB_OK)
-        return KitStatus(status);
+    if (const long status = curve.CutRecord(interval, cut, area.get()); status != IW_SUCCESS)
+        return status;
     piece.polygon.assign(cut.points, cut.points + cut.maxPoint + 1);
     return Describe(curve.GetDim(), interval, depth, piece);
 }

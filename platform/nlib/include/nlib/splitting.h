@@ -19,6 +19,11 @@ short N_currev(const curve* c, curve* out, stacks* ws);
  * margin of a knot count as that knot), as a clamped curve over [t0, t1]
  * that runs exactly where c runs. scratch serves the work, ws the result. */
 short N_toocsg(const curve* c, double t0, double t1, curve* out, stacks* scratch, stacks* ws);
+/* N_toocsg for a record that has passed nlib_check_curve and has not changed at all since, sizes
+ * and storage included: the knots are not scanned again, so that cutting a long curve span by
+ * span costs no more than the spans. */
+short nlib_verified_toocsg(const curve* c, double t0, double t1, curve* out, stacks* scratch,
+                           stacks* ws);
 
 /* The parameter intervals between the tangent breaks of c (continuity 1, the
  * only one offered): *breaks receives last + 2 parameters in ws, piece i
