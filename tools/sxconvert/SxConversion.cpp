@@ -167,6 +167,21 @@ long WriteIges(const CvStdString& output, const SxConvertModel& model, CvAbstrac
     return status == 1000 ? CvWriteIgesFile(output.c_str(), file) : status;
 }
 
+// A conversion that wrote none of what it read fails with the reason, the last error of the
+// writing where there was one, and leaves no output.
+long NothingWritten(const std::string& output, const SxConvertLog& log, bool writingFailed,
+                    SxConvertResult& result) {
+    std::string reason = writingFailed ? log.LastError() : std::string();
+    if (!reason.empty() && reason.back() == ':')
+        reason.pop_back();
+    if (reason.empty())
+        reason = "the format has no place for " + result.lost.Describe();
+    result.failure = "nothing of what was read was written: " + reason;
+    std::error_code error;
+    std::filesystem::remove(output, error);
+    return 1001;
+}
+
 } // namespace
 
 SxFormat SxFormatOf(const std::string& path) {
@@ -270,9 +285,12 @@ long SxConvert(const SxConvertRequest& request, SxConvertLog& log,
     long status = SxReadInput(request.input, workspace(), model, log, tracker, result);
     if (status == 1000)
         status = log.Send(CvSeverityBanner, ("Writing " + request.output).c_str());
+    const unsigned errorsBefore = log.Errors();
     if (status == 1000)
         status = SxWriteFile(model, request.output, request.options, log, tracker, result.written,
                              result.lost);
+    if (status == 1000 && result.written.IsEmpty() && !result.read.IsEmpty())
+        status = NothingWritten(request.output, log, log.Errors() > errorsBefore, result);
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return status;

@@ -53,6 +53,7 @@ long SxConvertLog::Send(CvMessageSeverityClass severity, const CvStdString& text
             ++m_unreadable;
     } else if (severity == CvSeverityError) {
         ++m_errors;
+        m_lastError = text.c_str();
         if (std::strncmp(text.c_str(), kIgesNotCreated, sizeof kIgesNotCreated - 1) == 0 ||
             std::strncmp(text.c_str(), kSatFaceNotMade, sizeof kSatFaceNotMade - 1) == 0)
             ++m_notCreated;

@@ -48,6 +48,8 @@ public:
     unsigned Warnings() const { return m_warnings; }
     unsigned Errors() const { return m_errors; }
     unsigned NotCreated() const { return m_notCreated; }
+    // The text of the last error sent, empty before the first.
+    const std::string& LastError() const { return m_lastError; }
     unsigned Unreadable() const { return m_unreadable; }
     // The status of the first file found to end inside a section (2010 to 2013), else 1000.
     long IncompleteFileStatus() const { return m_incompleteFile; }
@@ -60,4 +62,5 @@ private:
     unsigned m_notCreated = 0;
     unsigned m_unreadable = 0;
     long m_incompleteFile = 1000;
+    std::string m_lastError;
 };

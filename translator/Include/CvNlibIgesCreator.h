@@ -239,6 +239,24 @@ private:
     // parameter-space curves (a loop in its own sense), else none.
     long WriteLoop(const CvNlibSolidComponents& store, unsigned vertexListDE, unsigned edgeListDE,
                    const CvNlibSolidLoop* loop, bool sense, bool withCurves, unsigned& de);
+    // The sides of a NURBS surface's parameter rectangle, counterclockwise from (umin, vmin),
+    // for a face of the whole surface: found when each runs along a seam (the opposite side runs
+    // along the same curve) or collapses to a pole.
+    struct NaturalSides {
+        double range[4] = {0.0, 0.0, 0.0, 0.0};
+        bool seam[4] = {false, false, false, false};
+        bool found = false;
+    };
+    long FindNaturalSides(const surface* nurbs, NaturalSides& sides) const;
+    // The loop (508) round those sides, on a vertex list (502) and an edge list (504) of its own
+    // that hold the seams; each side's straight in the parameters goes with its use, a side along
+    // a pole with the use of the seam that leaves that pole.
+    long WriteNaturalLoop(const surface* nurbs, const NaturalSides& sides, unsigned& de);
+    // The face's surface as written, the 128 of its NURBS form in nurbs (in ws) where the face is
+    // to be bounded along that form's seams and poles, else as WriteSurface writes it.
+    long WriteFaceSurface(const CvNlibSolidComponents& store, const CvNlibSolidFace& face,
+                          const CvNlibSurface* written, bool outerFirst, stacks* ws,
+                          unsigned& surfaceDE, const surface*& nurbs, NaturalSides& natural);
     // A face (510); a false sense writes it on the inverted surface with its loops reversed. The
     // outer loop is named where the face names it, or where its loops' parameter-space curves on
     // a closed surface tell it; those curves go with the loops where the seam leaves them
@@ -285,6 +303,8 @@ private:
     // may claim a resolution far finer than its own geometry holds, and approximations to it
     // would only make the curves huge and the loops disagree with their own curves.
     double WritingTolerance() const;
+    // The accuracy of the NURBS forms written for surfaces.
+    double SurfaceFormTolerance() const;
 
     CvIgesFile& m_file;
     unsigned m_nextDE = 1;

@@ -78,6 +78,9 @@ public:
     // Which edges of the parameter rectangle collapse to a point within tolerance.
     virtual long FindSingularities(double tolerance, bool& uMinCollapsed, bool& uMaxCollapsed,
                                    bool& vMinCollapsed, bool& vMaxCollapsed) const;
+    // Whether every side of the parameter rectangle either meets the opposite side or collapses
+    // to a point, as on a sphere or a torus: the whole surface then bounds a region with no edge.
+    long ClosesAllRound(bool& closes) const;
     // Non-zero when FindDistanceToSurface is available.
     virtual unsigned CanFindDistanceToSurface() const { return 0; }
     virtual long FindDistanceToSurface(point p, double& distance) const;
@@ -144,3 +147,10 @@ private:
 // Reverses the u direction of s in place: the control rows in reverse order and the u knots
 // mirrored to run from 0 to the length of the old range. 1000; 1001 for a record NLib refuses.
 long CvReverseSurfaceNormal(surface*& s);
+
+// The sides of a NURBS surface's parameter rectangle, counterclockwise from (umin, vmin) (v at
+// its minimum, u at its maximum, v at its maximum, u at its minimum): seam[k] where the side and
+// the one opposite run along one curve, and closesAllRound where every other side collapses to a
+// pole within tolerance.
+long CvFindSeamsAndPoles(const surface* nurbs, double tolerance, bool (&seam)[4],
+                         bool& closesAllRound);

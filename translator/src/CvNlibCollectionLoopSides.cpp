@@ -50,6 +50,9 @@ constexpr double kSideStepLength = 1e-4;
 // An edge of a surface's parameter rectangle shorter than this is a pole.
 constexpr double kCollapsedEdge = 1e-6;
 constexpr double kTwoPi = 6.283185307179586;
+// Samples per curve when a loop is followed for seam crossings: enough that a loop passing close
+// to a pole, where its first parameter turns fast, takes no step of half a period.
+constexpr int kClearSamples = 64;
 
 double Wrapped(double value, double low, double period) {
     return period > 0.0 ? low + (value - low) - period * std::floor((value - low) / period) : value;
@@ -255,7 +258,53 @@ point FaceSidePoint(const LoopPaths& paths, unsigned loop, const double (&scale)
                  0.5 * (a.y + b.y) + step * (b.x - a.x) * scale[1] / scale[0], 0.0};
 }
 
+// Whether every edge of loop is used in it as often one way as the other.
+bool RunsBackOnItself(const CvNlibSolidLoop& loop) {
+    bool anyEdge = false;
+    for (const CvNlibSolidEdgeUse* use : loop) {
+        if (!use->m_isEdge)
+            continue;
+        anyEdge = true;
+        int balance = 0;
+        for (const CvNlibSolidEdgeUse* other : loop)
+            if (other->m_isEdge && other->m_index == use->m_index)
+                balance += other->m_forward ? 1 : -1;
+        if (balance != 0)
+            return false;
+    }
+    return anyEdge;
+}
+
 } // namespace
+
+long DropSeamLoops(const CvNlibSolidComponents& store, const CvNlibSurface& surface,
+                   CvStdVector<unsigned>& loops, bool& outerLoopFirst) {
+    CvStdVector<bool> back;
+    bool any = false;
+    for (const unsigned loop : loops) {
+        const bool runsBack = RunsBackOnItself(*store.GetLoop(loop));
+        any = any || runsBack;
+        back.push_back(runsBack);
+    }
+    bool whole = false;
+    long status = back.IsOkay();
+    if (status == 1000 && any)
+        status = surface.ClosesAllRound(whole);
+    if (status != 1000 || !whole)
+        return status;
+    CvStdVector<unsigned> kept;
+    for (unsigned i = 0; i < loops.size(); ++i) {
+        if (back[i]) {
+            outerLoopFirst = outerLoopFirst && kept.size() > 0;
+            continue;
+        }
+        kept.push_back(loops[i]);
+        if ((status = kept.IsOkay()) != 1000)
+            return status;
+    }
+    loops = kept;
+    return loops.IsOkay();
+}
 
 long FindLoopSides(const CvNlibSurface* surface, const CvStdVector<const CvNlibCurve*>& loops,
                    int& outer, bool& natural) {
@@ -305,5 +354,41 @@ long FindLoopSides(const CvNlibSurface* surface, const CvStdVector<const CvNlibC
         }
         outer = static_cast<int>(i);
     }
+    return 1000;
+}
+
+long FindLoopsClearOfSeams(const CvNlibSurface* surface,
+                           const CvStdVector<const CvNlibCurve*>& loops, bool& clear) {
+    clear = false;
+    LoopSideFrame frame;
+    if (!MakeLoopSideFrame(surface, frame))
+        return 1000;
+    const double* r = frame.range;
+    for (const CvNlibCurve* loop : loops) {
+        CvStdVector<point> samples;
+        long status = SampleCurve(loop, samples, kClearSamples);
+        if (status != 1000)
+            return status == 1002 ? status : 1000;
+        point before{};
+        for (unsigned i = 0; i < samples.size(); ++i) {
+            point uv{};
+            bool kept = false;
+            if ((status = DropIntoFrame(frame, samples[i], uv, kept)) != 1000)
+                return status == 1002 ? status : 1000;
+            // Followed from its first point, the loop must stay inside the parameter range: a
+            // step that needs a period to stay short runs across a seam.
+            for (int d = 0; d < 2 && i > 0; ++d) {
+                const double period = frame.period[d];
+                double& value = d == 0 ? uv.x : uv.y;
+                const double previous = d == 0 ? before.x : before.y;
+                if (period > 0.0)
+                    value -= period * std::round((value - previous) / period);
+            }
+            if (!kept || uv.x < r[0] || uv.x > r[1] || uv.y < r[2] || uv.y > r[3])
+                return 1000;
+            before = uv;
+        }
+    }
+    clear = true;
     return 1000;
 }

@@ -121,6 +121,19 @@ private:
 long FindLoopSides(const CvNlibSurface* surface, const CvStdVector<const CvNlibCurve*>& loops,
                    int& outer, bool& natural);
 
+// Leaves out of loops (indices into store, a face's in its order) those that bound nothing of
+// their own on a surface that closes all round: each edge is used in the loop as often one way as
+// the other (a seam used both ways), so that the loop runs only along seams and poles. The face
+// is then the whole surface less its other loops; the outer loop flag is cleared with a first
+// loop left out.
+long DropSeamLoops(const CvNlibSolidComponents& store, const CvNlibSurface& surface,
+                   CvStdVector<unsigned>& loops, bool& outerLoopFirst);
+
+// Whether every loop (model-space curves) on a surface as for FindLoopSides closes in its
+// parameters without crossing a seam or coming near a pole.
+long FindLoopsClearOfSeams(const CvNlibSurface* surface,
+                           const CvStdVector<const CvNlibCurve*>& loops, bool& clear);
+
 // The sides of a face's loops told from their parameter-space curves (in the face's order) on a
 // surface that closes at least one way, not inside wrappers, where every curve closes in the
 // parameters (or along a side that the surface collapses to a pole, within tolerance): the face

@@ -1,4 +1,5 @@
 #include "CvNlibCollectionNMTBrep.h"
+#include "CvNlibCollectionStore.h"
 #include "CvNlibCurve.h"
 #include "CvNlibIgesProcessorContext.h"
 #include "CvNlibIgesProcessorShared.h"
@@ -139,6 +140,8 @@ long CvNlibIges::AddFace(unsigned faceDe, unsigned surfaceDe, bool outerLoopFirs
     CvNlibSurface* s = nullptr;
     if (status == 1000)
         status = GetSurface(surfaceDe, s);
+    if (status == 1000)
+        status = DropSeamLoops(m_components, *s, loops, outerLoopFirst);
     if (status != 1000) {
         delete attributes;
         return status;

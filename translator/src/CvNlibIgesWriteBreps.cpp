@@ -188,7 +188,67 @@ long ArrangeLoops(const CvNlibSolidComponents& store, const CvNlibSolidFace& fac
     return 1000;
 }
 
+// Whether a face that names no outer loop is its whole surface, which closes all round, less its
+// loops, each a hole that closes in the surface's parameters clear of its seams and poles. Such a
+// face is bounded along the seams and poles too, so that a reader of the parameters finds its
+// region from the loops' nesting alone, not from the way each runs.
+long IsWholeLessHoles(const CvNlibSolidComponents& store, const CvNlibSolidFace& face,
+                      bool& whole) {
+    whole = false;
+    CvStdVector<CvNlibTrimLoop*> made;
+    const CvPointerVectorGuard<CvNlibTrimLoop> guard(made);
+    CvStdVector<const CvNlibCurve*> curves;
+    for (const std::uint32_t index : face.m_loops) {
+        const CvNlibSolidLoop* loop = store.GetLoop(index);
+        if (!loop || loop->IsVertexLoop())
+            continue;
+        CvNlibTrimLoop* trim = nullptr;
+        // A loop the store cannot follow leaves the face as it is.
+        long status = store.MakeLoop(nullptr, index, trim);
+        if (status != 1000)
+            return status == 1002 ? status : 1000;
+        if (!trim)
+            continue;
+        made.push_back(trim);
+        if ((status = made.IsOkay()) != 1000) {
+            delete trim;
+            return status;
+        }
+        curves.push_back(trim->GetModelSpaceLoop());
+        if ((status = curves.IsOkay()) != 1000)
+            return status;
+    }
+    if (curves.size() == 0)
+        return face.m_surface->ClosesAllRound(whole);
+    int outer = -1;
+    bool natural = false;
+    const long status = FindLoopSides(face.m_surface, curves, outer, natural);
+    return status != 1000 || !natural ? status
+                                      : FindLoopsClearOfSeams(face.m_surface, curves, whole);
+}
+
 } // namespace
+
+long CvNlibIgesCreator::WriteFaceSurface(const CvNlibSolidComponents& store,
+                                         const CvNlibSolidFace& face, const CvNlibSurface* written,
+                                         bool outerFirst, stacks* ws, unsigned& surfaceDE,
+                                         const surface*& nurbs, NaturalSides& natural) {
+    natural = NaturalSides();
+    nurbs = nullptr;
+    bool whole = false;
+    surface* form = nullptr;
+    long status = outerFirst ? 1000 : IsWholeLessHoles(store, face, whole);
+    if (status == 1000 && whole)
+        status = written->MakeNurbs(ws, SurfaceFormTolerance(), form);
+    if (status == 1000 && whole)
+        status = FindNaturalSides(form, natural);
+    if (status != 1000)
+        return status;
+    if (!natural.found)
+        return WriteSurface(written, 1, 0, surfaceDE);
+    nurbs = form;
+    return WriteSurface(form, 1, 0, written->GetFirstAttribute(), surfaceDE);
+}
 
 long CvNlibIgesCreator::WriteBrep(const CvNlibBrep* brep) {
     unsigned de = 0;
@@ -328,17 +388,28 @@ long CvNlibIgesCreator::WriteFace(const CvNlibSolidComponents& store, unsigned v
     if (!sense &&
         (status = CvNlibInvertedSurface::MakeInvertedSurface(face->m_surface, inverted)) != 1000)
         return status;
-    unsigned surfaceDE = 0;
-    if ((status = WriteSurface(sense ? face->m_surface : inverted.get(), 1, 0, surfaceDE)) != 1000)
-        return status;
-    inverted.reset(nullptr);
     CvStdVector<std::uint32_t> order;
     bool outerFirst = false;
     bool withCurves = false;
     if ((status = ArrangeLoops(store, *face, sense, WritingTolerance(), order, outerFirst,
                                withCurves)) != 1000)
         return status;
+    CvNlibStack ws;
+    const surface* nurbs = nullptr;
+    NaturalSides natural;
+    unsigned surfaceDE = 0;
+    if ((status = WriteFaceSurface(store, *face, sense ? face->m_surface : inverted.get(),
+                                   outerFirst, ws(), surfaceDE, nurbs, natural)) != 1000)
+        return status;
+    inverted.reset(nullptr);
     CvStdVector<unsigned> loops;
+    if (natural.found) {
+        unsigned loopDE = 0;
+        if ((status = WriteNaturalLoop(nurbs, natural, loopDE)) != 1000 ||
+            (status = CvAppendDE(loops, loopDE)) != 1000)
+            return status;
+        outerFirst = true;
+    }
     for (unsigned i = 0; i < order.size(); ++i) {
         const CvNlibSolidLoop* loop = store.GetLoop(order[i]);
         if (!loop)

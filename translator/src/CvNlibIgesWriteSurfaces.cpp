@@ -117,14 +117,16 @@ long CvNlibIgesCreator::WriteSurface(const CvNlibSurface* s, unsigned subordinat
     return WriteSurfaceNurbs(s, subordinate, use, de);
 }
 
+double CvNlibIgesCreator::SurfaceFormTolerance() const {
+    const double tolerance = 0.1 * WritingTolerance();
+    return tolerance < kSmallestSurfaceTolerance ? kSmallestSurfaceTolerance : tolerance;
+}
+
 long CvNlibIgesCreator::WriteSurfaceNurbs(const CvNlibSurface* s, unsigned subordinate,
                                           unsigned use, unsigned& de) {
-    double tolerance = 0.1 * WritingTolerance();
-    if (tolerance < kSmallestSurfaceTolerance)
-        tolerance = kSmallestSurfaceTolerance;
     CvNlibStack ws;
     surface* nurbs = nullptr;
-    const long status = s->MakeNurbs(ws(), tolerance, nurbs);
+    const long status = s->MakeNurbs(ws(), SurfaceFormTolerance(), nurbs);
     if (status != 1000)
         return status;
     return WriteSurface(nurbs, subordinate, use, s->GetFirstAttribute(), de);

@@ -341,9 +341,14 @@ long CvNlibSatCreator::WriteFace(const CvNlibSolidComponents& components, unsign
         if (loopIndex >= 0)
             loops.push_back(loopIndex);
     }
-    // Also a face whose loops are all vertex loops: SAT has no face without a loop.
-    if ((status = loops.IsOkay()) != 1000)
+    // Also a face whose loops are all vertex loops. SAT gives a face no loop only where its
+    // surface has no edge at all, as a whole sphere or torus.
+    bool whole = false;
+    if ((status = loops.IsOkay()) != 1000 ||
+        (loops.size() == 0 && (status = solidFace->m_surface->ClosesAllRound(whole)) != 1000))
         return status;
+    if (loops.size() == 0 && whole)
+        return 1000;
     if (loops.size() == 0) {
         NoteFailure("a face has no loop with an edge");
         return 1001;

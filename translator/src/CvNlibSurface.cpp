@@ -78,6 +78,15 @@ long CvNlibSurface::IsClosed(bool& closedU, bool& closedV) const {
     return 1000;
 }
 
+long CvNlibSurface::ClosesAllRound(bool& closes) const {
+    closes = false;
+    CvNlibStack scratch;
+    surface* nurbs = nullptr;
+    bool seam[4] = {false, false, false, false};
+    const long status = MakeNurbs(scratch(), kFormTolerance, nurbs);
+    return status != 1000 ? status : CvFindSeamsAndPoles(nurbs, kFormTolerance, seam, closes);
+}
+
 long CvNlibSurface::FindSingularities(double tolerance, bool& uMinCollapsed, bool& uMaxCollapsed,
                                       bool& vMinCollapsed, bool& vMaxCollapsed) const {
     if (!CanEvaluate())
@@ -149,5 +158,36 @@ long CvReverseSurfaceNormal(surface*& s) {
     const double first = data.U[0];
     for (long i = 0; i <= data.r; ++i)
         data.U[i] = first - data.U[i];
+    return 1000;
+}
+
+long CvFindSeamsAndPoles(const surface* nurbs, double tolerance, bool (&seam)[4],
+                         bool& closesAllRound) {
+    closesAllRound = false;
+    double r[4] = {0.0, 0.0, 0.0, 0.0};
+    if (U_surpar(nurbs, &r[0], &r[1], &r[2], &r[3]) != 0)
+        return 1001;
+    const bool closed[2] = {U_issurc(nurbs, 1) == 1, U_issurc(nurbs, 2) == 1};
+    // Side k runs from corner k to corner k + 1, counterclockwise from (umin, vmin): the sides of
+    // constant v (0 and 2) run along one seam where the surface closes in v, those of constant u
+    // (1 and 3) along one where it closes in u.
+    const double corners[5][2] = {
+        {r[0], r[2]}, {r[1], r[2]}, {r[1], r[3]}, {r[0], r[3]}, {r[0], r[2]}};
+    bool pole[4] = {false, false, false, false};
+    for (int k = 0; k < 4; ++k) {
+        seam[k] = closed[k % 2 == 0 ? 1 : 0];
+        point p[3] = {};
+        for (int i = 0; i < 3 && !seam[k]; ++i) {
+            const double u = corners[k][0] + 0.5 * i * (corners[k + 1][0] - corners[k][0]);
+            const double v = corners[k][1] + 0.5 * i * (corners[k + 1][1] - corners[k][1]);
+            if (N_surevn(nurbs, u, v, u >= r[1] ? 2 : 1, v >= r[3] ? 2 : 1, &p[i]) != 0)
+                return 1001;
+        }
+        pole[k] =
+            !seam[k] && Distance(p[0], p[1]) <= tolerance && Distance(p[0], p[2]) <= tolerance;
+    }
+    closesAllRound = true;
+    for (int k = 0; k < 4; ++k)
+        closesAllRound = closesAllRound && (seam[k] || pole[k]);
     return 1000;
 }

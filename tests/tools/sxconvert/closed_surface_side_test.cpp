@@ -88,14 +88,27 @@ void MeasureFace(const std::string& path, double& area, double& z) {
 }
 
 // The outer loop flag of the one face (510) of an IGES file: 1 when its first loop bounds it
-// from outside, 0 when its loops are holes in the surface's whole domain.
-int OuterLoopFlag(const std::string& iges) {
+// from outside, 0 when its loops are holes in the surface's whole domain; and how many loops the
+// face lists.
+int OuterLoopFlag(const std::string& iges, int* listed = nullptr) {
     const std::size_t at = iges.find("\n510,");
     if (at == std::string::npos)
         return -1;
     int surface = 0, loops = 0, flag = -1;
-    return std::sscanf(iges.c_str() + at + 1, "510,%d,%d,%d", &surface, &loops, &flag) == 3 ? flag
-                                                                                            : -1;
+    if (std::sscanf(iges.c_str() + at + 1, "510,%d,%d,%d", &surface, &loops, &flag) != 3)
+        return -1;
+    if (listed)
+        *listed = loops;
+    return flag;
+}
+
+// The outer loop flag as the region of the loops read tells it: a first loop that runs only
+// along the surface's seams and poles bounds its whole parameter range, which the reader keeps
+// as a face without it, the others its holes.
+int RegionFlag(const std::string& iges, std::size_t loopsRead) {
+    int listed = 0;
+    const int flag = OuterLoopFlag(iges, &listed);
+    return flag == 1 && static_cast<std::size_t>(listed) == loopsRead + 1 ? 0 : flag;
 }
 
 // Whether at, or at moved by a period of u, lies inside the closed polygon by the even-odd rule.
@@ -212,7 +225,7 @@ void CheckParameterLoops(const std::string& iges, const std::vector<point>& insi
     const double umin = frame.umin, umax = frame.umax, vmin = frame.vmin, vmax = frame.vmax;
     const double period = frame.periodU;
     const std::vector<Pole> poles = Poles(surface, umin, umax, vmin, vmax);
-    const int flag = OuterLoopFlag(CvReadWholeFile(iges));
+    const int flag = RegionFlag(CvReadWholeFile(iges), face.GetTrimLoops().size());
     ASSERT_TRUE(flag == 0 || flag == 1);
     std::vector<std::vector<point>> polygons;
     for (const CvNlibTrimLoop* loop : face.GetTrimLoops()) {
@@ -424,7 +437,7 @@ void CheckIgesParameterRegion(const std::string& iges, const std::vector<point>&
     ReadParameterFrame(surface, frame);
     const double periodU = frame.periodU;
     const double periodV = frame.periodV;
-    const int flag = OuterLoopFlag(CvReadWholeFile(iges));
+    const int flag = RegionFlag(CvReadWholeFile(iges), face.m_loops.size());
     ASSERT_TRUE(flag == 0 || flag == 1);
     std::vector<std::vector<point>> polygons;
     for (const unsigned index : face.m_loops) {
@@ -519,7 +532,9 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
         const char* sense;
         double area;
         double z;
-        // Whether the written IGES face names its loop as its outer boundary.
+        // Whether the written IGES face names its first loop as its outer boundary: a loop of
+        // its own or, where its loops are all holes in the surface's whole domain, one along the
+        // seams and poles of the surface written.
         int outerFlag;
         // Points of the face and points off it, to be told apart by the IGES face's loops in
         // its surface's parameters.
@@ -534,13 +549,13 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
         // A circle just above or below the centre bounds a cap or the larger part of the sphere.
         {"cap above", kSphere, {{15.5, nearCentre, 1}}, "forward", 2450.44, 25.25, 1, true,
          {kTop}, {kBottom}},
-        {"part below", kSphere, {{15.5, nearCentre, -1}}, "forward", 2576.11, 5.25, 0, true,
+        {"part below", kSphere, {{15.5, nearCentre, -1}}, "forward", 2576.11, 5.25, 1, true,
          {kBottom}, {kTop}},
-        {"part above", kSphere, {{14.5, nearCentre, 1}}, "forward", 2576.11, 24.75, 0, true,
+        {"part above", kSphere, {{14.5, nearCentre, 1}}, "forward", 2576.11, 24.75, 1, true,
          {kTop}, {kBottom}},
         {"cap below", kSphere, {{14.5, nearCentre, -1}}, "forward", 2450.44, 4.75, 1, true,
          {kBottom}, {kTop}},
-        {"part below, reversed", kSphere, {{15.5, nearCentre, 1}}, "reversed", 2576.11, 5.25, 0,
+        {"part below, reversed", kSphere, {{15.5, nearCentre, 1}}, "reversed", 2576.11, 5.25, 1,
          true, {kBottom}, {kTop}},
         // The equator bounds a half, which its loop goes round from pole to pole once the
         // sphere is turned, along the poles in the parameters: told apart from the other half
@@ -552,7 +567,7 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
         {"north half, reversed", kSphere, {{15.0, 20.0, -1}}, "reversed", 2513.27, 25.0, 1, true,
          north, south},
         // Two circles around both poles: the band between them.
-        {"band", kSphere, {{5.0, band, 1}, {25.0, band, -1}}, "forward", 2513.27, 15.0, 0, true,
+        {"band", kSphere, {{5.0, band, 1}, {25.0, band, -1}}, "forward", 2513.27, 15.0, 1, true,
          {point{12.0, 16.0, 15.0}}, {kTop}},
         // Two circles at height 3 on a torus of radii 20 and 5: the strip over the top of the
         // tube between them, or the rest of the torus.
@@ -612,6 +627,32 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
         EXPECT_EQ(OuterLoopFlag(CvReadWholeFile(iges)), c.outerFlag);
         if (c.inParameters)
             CheckParameterLoops(iges, c.inside, c.outside);
+    }
+}
+
+// A whole sphere, a face without a loop, goes to SAT as that and to IGES bounded by one loop
+// along its seam and poles, named as its outer loop; both come back whole. A SAT writer that
+// could not write it wrote nothing and still succeeded: a conversion that writes none of what it
+// read fails.
+TEST(ClosedSurfaceSides, WholeSphereIsWrittenToBothFormats) {
+    const std::string input = CvWriteTempFile(
+        "whole_sphere.sat", CvReadWholeFile(SX_FIXTURES_DIR "/sat_whole_sphere_v700.sat"));
+    const std::string iges = CvTempPath("whole_sphere_out.igs");
+    const std::string sat = CvTempPath("whole_sphere_out.sat");
+    const std::string back = CvTempPath("whole_sphere_back.sat");
+    for (const auto& [from, to] : {std::pair{input, iges}, {input, sat}, {iges, back}}) {
+        const ProgramRun run = RunConverter({from, to});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+    }
+    int listed = 0;
+    EXPECT_EQ(OuterLoopFlag(CvReadWholeFile(iges), &listed), 1);
+    EXPECT_EQ(listed, 1);
+    for (const std::string& path : {input, iges, sat, back}) {
+        SCOPED_TRACE(path);
+        double area = 0.0, z = 0.0;
+        MeasureFace(path, area, z);
+        EXPECT_NEAR(area, 400.0 * std::numbers::pi, 1e-3);
+        EXPECT_NEAR(z, 0.0, 1e-6);
     }
 }
 
