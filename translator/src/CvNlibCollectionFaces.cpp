@@ -8,6 +8,7 @@
 #include "CvPointFunctions.h"
 #include "CvStdAutoPtr.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -118,16 +119,32 @@ long CvNlibSolidComponentsInternal::MakeLoop(const CvNlibSurface* surface, unsig
 
 namespace {
 
+// A loop's parameter-space curve closes along a pole when its ends lie this close on the surface,
+// or within the face's tolerance.
+constexpr double kPoleClosure = 1e-6;
+
 // Whether the face of trimmed lies outside every one of its loops on surface, its own sphere
-// (analytic or NURBS) or torus, as the loops' senses tell; false where they do not.
+// (analytic or NURBS) or torus, as the loops' senses tell: in the parameters where every loop
+// has its parameter-space curve, else on the surface; false where they do not tell.
 long IsOutsideEveryLoop(const CvNlibSurface* surface, const CvNlibTrimmedSurface& trimmed,
-                        bool& natural) {
+                        double tolerance, bool& natural) {
     CvStdVector<const CvNlibCurve*> curves;
-    for (const CvNlibTrimLoop* loop : trimmed.GetTrimLoops())
+    CvStdVector<const CvNlibCurve*> parameterCurves;
+    bool allParameterCurves = true;
+    for (const CvNlibTrimLoop* loop : trimmed.GetTrimLoops()) {
         curves.push_back(loop->GetModelSpaceLoop());
+        parameterCurves.push_back(loop->GetParameterSpaceLoop());
+        allParameterCurves = allParameterCurves && loop->GetParameterSpaceLoop();
+    }
     long status = curves.IsOkay();
-    int outer = -1;
     if (status == 1000)
+        status = parameterCurves.IsOkay();
+    bool known = false;
+    if (status == 1000 && allParameterCurves)
+        status = FindParameterHolesOnly(surface, parameterCurves, std::max(tolerance, kPoleClosure),
+                                        known, natural);
+    int outer = -1;
+    if (status == 1000 && !known)
         status = FindLoopSides(surface, curves, outer, natural);
     return status;
 }
@@ -168,7 +185,7 @@ long CvNlibSolidComponentsInternal::MakeFace(unsigned faceIndex, CvNlibTrimmedSu
     }
     bool natural = !added;
     if (added && !face.m_firstLoopIsOuter &&
-        (status = IsOutsideEveryLoop(face.m_surface, *made, natural)) != 1000)
+        (status = IsOutsideEveryLoop(face.m_surface, *made, face.m_tolerance, natural)) != 1000)
         return status;
     if (natural)
         made->NaturalOuterTrimLoop();

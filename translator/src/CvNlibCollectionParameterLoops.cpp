@@ -1,6 +1,7 @@
 #include "CvNlibCollectionLoopPaths.h"
 #include "CvNlibCollectionShared.h"
 #include "CvNlibCollectionStore.h"
+#include "CvNlibSurfaceWrappers.h"
 #include "CvPointFunctions.h"
 
 #include <cmath>
@@ -10,6 +11,8 @@ namespace {
 // A parameter-space loop whose ends lie apart by less than this share of the parameter ranges
 // closes in the parameters.
 constexpr double kParameterClosure = 1e-6;
+// A side of the parameter range whose points lie this close together is a pole.
+constexpr double kCollapsedSide = 1e-6;
 // Spans per curve sampled to tell the loops' sides, as the finder in model space samples them.
 constexpr int kLoopSideSpans = 9;
 // Spans per curve sampled to tell a face's outer loop: enough that a stretch of a long curve
@@ -23,6 +26,11 @@ struct ParameterLoops : LoopPaths {
     double range[4] = {0.0, 0.0, 0.0, 0.0};
     bool closedU = false;
     bool closedV = false;
+    // Whether each loop is taken on across the seams, a period on where its curve jumps back by
+    // one, and which sides of the range collapse to a pole (umin, umax, vmin, vmax): a jump along
+    // a pole is no jump across a seam.
+    bool acrossSeams = false;
+    bool poles[4] = {false, false, false, false};
 
     // How far along u (v) a point is the same point again; 0 where the surface does not close so.
     double PeriodU() const { return closedU ? range[1] - range[0] : 0.0; }
@@ -44,17 +52,50 @@ struct ParameterLoops : LoopPaths {
             return status;
         if (end - begin < 3)
             return 1000;
+        if (acrossSeams)
+            TakeAcrossSeams(begin, end);
         const point& first = points[begin];
         const point& last = points[end - 1];
         const bool sameU = std::fabs(last.x - first.x) <= kParameterClosure * (range[1] - range[0]);
         const bool sameV = std::fabs(last.y - first.y) <= kParameterClosure * (range[3] - range[2]);
         closed = sameU && sameV;
+        // Points taken across a seam are evaluated where they lie in the range.
+        const auto evaluate = [&](double u, double v, point& at) {
+            const double pu = PeriodU(), pv = PeriodV();
+            u = pu > 0.0 ? u - pu * std::floor((u - range[0]) / pu) : u;
+            v = pv > 0.0 ? v - pv * std::floor((v - range[2]) / pv) : v;
+            return surface.Evaluate(u, v, at);
+        };
         point a{}, b{}, middle{};
-        if (!closed && (sameU || sameV) && surface.Evaluate(first.x, first.y, a) == 1000 &&
-            surface.Evaluate(last.x, last.y, b) == 1000 &&
-            surface.Evaluate(0.5 * (first.x + last.x), 0.5 * (first.y + last.y), middle) == 1000)
+        if (!closed && (sameU || sameV) && evaluate(first.x, first.y, a) == 1000 &&
+            evaluate(last.x, last.y, b) == 1000 &&
+            evaluate(0.5 * (first.x + last.x), 0.5 * (first.y + last.y), middle) == 1000)
             closed = Distance(a, b) <= tolerance && Distance(a, middle) <= tolerance;
         return 1000;
+    }
+
+    // Moves the points from begin + 1 to end by whole periods of each closed direction, so that
+    // no step between two of them jumps by half a period or more, except a step along a pole.
+    void TakeAcrossSeams(unsigned begin, unsigned end) {
+        const double nearU = kParameterClosure * (range[1] - range[0]);
+        const double nearV = kParameterClosure * (range[3] - range[2]);
+        // Whether p lies on a pole at an end of v (across, false) or of u (true).
+        const auto onPole = [&](const point& p, bool ofU) {
+            const double at = ofU ? p.x : p.y;
+            const double low = range[ofU ? 0 : 2], high = range[ofU ? 1 : 3];
+            const double near = ofU ? nearU : nearV;
+            return (poles[ofU ? 0 : 2] && std::fabs(at - low) <= near) ||
+                   (poles[ofU ? 1 : 3] && std::fabs(at - high) <= near);
+        };
+        for (unsigned i = begin + 1; i < end; ++i) {
+            const point& before = points[i - 1];
+            point& after = points[i];
+            const double pu = PeriodU(), pv = PeriodV();
+            if (pu > 0.0 && !(onPole(before, false) && onPole(after, false)))
+                after.x -= pu * std::round((after.x - before.x) / pu);
+            if (pv > 0.0 && !(onPole(before, true) && onPole(after, true)))
+                after.y -= pv * std::round((after.y - before.y) / pv);
+        }
     }
 
     // Twice the area the loop bounds, counterclockwise positive; a loop that closes along a pole
@@ -128,11 +169,14 @@ long ReadParameterLoops(const CvNlibSurface* surface, const CvStdVector<const Cv
                         double tolerance, int spans, ParameterLoops& paths, bool& read) {
     read = false;
     bool inverted = false;
+    bool* poles = paths.poles;
     if (loops.size() == 0 || !surface || UnwrapSurface(surface, inverted) != surface ||
         surface->IsClosed(paths.closedU, paths.closedV) != 1000 ||
         !(paths.closedU || paths.closedV) ||
         surface->GetParameterRange(paths.range[0], paths.range[1], paths.range[2],
-                                   paths.range[3]) != 1000)
+                                   paths.range[3]) != 1000 ||
+        (paths.acrossSeams && surface->FindSingularities(kCollapsedSide, poles[0], poles[1],
+                                                         poles[2], poles[3]) != 1000))
         return 1000;
     for (const CvNlibCurve* loop : loops) {
         bool closed = false;
@@ -205,6 +249,40 @@ long FindParameterOuterLoop(const CvNlibSurface* surface,
     for (unsigned i = 0; i < loops.size() && !alongSeam; ++i)
         alongSeam = paths.RunsAlongSeam(i);
     outer = found;
+    known = true;
+    return 1000;
+}
+
+long FindParameterHolesOnly(const CvNlibSurface* surface,
+                            const CvStdVector<const CvNlibCurve*>& loops, double tolerance,
+                            bool& known, bool& holesOnly) {
+    known = false;
+    holesOnly = false;
+    // A reversed surface has its base's parameters, in which the face lies on the loops' right.
+    bool turned = false;
+    while (surface && surface->GetMinorType() == CvNlibSurfaceMinorInverted) {
+        turned = !turned;
+        surface = static_cast<const CvNlibInvertedSurface*>(surface)->GetBaseSurface();
+    }
+    ParameterLoops paths;
+    paths.acrossSeams = true;
+    bool read = false;
+    if (const long status =
+            ReadParameterLoops(surface, loops, tolerance, kLoopSideSpans, paths, read);
+        status != 1000 || !read)
+        return status;
+    // Only where every side of the range is a seam or a pole is the rest of the surface a face.
+    const bool* poles = paths.poles;
+    if (!(paths.closedU || (poles[0] && poles[1])) || !(paths.closedV || (poles[2] && poles[3])))
+        return 1000;
+    bool holes = true;
+    for (unsigned i = 0; i < loops.size(); ++i) {
+        const double twiceArea = paths.TwiceArea(i);
+        if (twiceArea == 0.0)
+            return 1000;
+        holes = holes && (twiceArea < 0.0) != turned;
+    }
+    holesOnly = holes;
     known = true;
     return 1000;
 }

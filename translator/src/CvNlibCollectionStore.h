@@ -144,6 +144,16 @@ long FindParameterLoopSides(const CvNlibSurface* surface,
                             const CvStdVector<const CvNlibCurve*>& loops, double tolerance,
                             bool& known, CvStdVector<bool>& against);
 
+// Whether a face lies outside every one of its loops (holesOnly), told from the loops'
+// parameter-space curves (in the face's order, with the face on their left, on their right where
+// the face's surface is reversed) on a surface whose parameter range is bounded by seams and
+// poles alone, so that the rest of the surface outside a loop is a face too: each loop, taken on
+// across the seams, closes in the parameters (or along a pole) and runs clockwise round a hole.
+// known is false where the curves tell nothing: a loop runs round the surface, or does not close.
+long FindParameterHolesOnly(const CvNlibSurface* surface,
+                            const CvStdVector<const CvNlibCurve*>& loops, double tolerance,
+                            bool& known, bool& holesOnly);
+
 // The loop that bounds a face from outside, told from the loops' parameter-space curves (in the
 // face's order, each with the face on its left) on a surface as for FindParameterLoopSides: the
 // one loop that runs counterclockwise round the others, which all run clockwise. outer is -1 when

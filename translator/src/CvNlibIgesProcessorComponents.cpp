@@ -1,6 +1,7 @@
 #include "CvNlibCollectionNMTBrep.h"
 #include "CvNlibCollectionStore.h"
 #include "CvNlibCurve.h"
+#include "CvNlibCurveWrappers.h"
 #include "CvNlibIgesProcessorContext.h"
 #include "CvNlibIgesProcessorShared.h"
 #include "CvNlibSurface.h"
@@ -15,6 +16,38 @@ constexpr int kEdgeListType = 504;
 // Surface entities whose faces a Pro/ENGINEER sender writes with the normal turned round.
 bool IsInvertedByProEngineer(int type) {
     return type == 122 || type == 128;
+}
+
+// The curve of a closed edge started at the edge's vertex, where the curve closes elsewhere
+// along itself: the loops through the edge then run on from the curve's end into the next edge,
+// as its vertex tells. restarted stays null where the curve starts at the vertex already, does
+// not close, has no NURBS form, or passes no nearer to the vertex than at its start.
+long StartClosedCurveAtVertex(const CvNlibCurve& c, const point& vertex, double tolerance,
+                              stacks* ws, CvNlibCurve*& restarted) {
+    restarted = nullptr;
+    point start{};
+    point end{};
+    long status = c.GetEndPoints(start, end);
+    if (status != 1000 || Distance(start, vertex) <= tolerance || Distance(start, end) > tolerance)
+        return status;
+    curve* nurbs = nullptr;
+    point found{};
+    double t = 0.0;
+    if (c.MakeSingleNurbs(ws, CvNlibCurveNurbsExact, tolerance, nurbs) != 1000 ||
+        FindNurbsParameterOfPoint(nurbs, tolerance, vertex, found, t) != 1000 ||
+        Distance(found, vertex) >= Distance(start, vertex) || Distance(found, start) <= tolerance)
+        return 1000;
+    if ((status = JoinAcrossNurbsSeam(nurbs, ws, tolerance, t, t)) != 1000)
+        return status;
+    CvNlibCURVE* made = new CvNlibCURVE(nurbs, ws);
+    if ((status = CvIgesMade(made)) != 1000)
+        return status;
+    if ((status = made->MimicAttributes(&c)) != 1000) {
+        delete made;
+        return status;
+    }
+    restarted = made;
+    return 1000;
 }
 
 } // namespace
@@ -71,7 +104,14 @@ long CvNlibIges::AddEdge(unsigned listDe, unsigned position, unsigned curveDe, u
     if (isPoint)
         return 1001;
     bool adopt = false;
-    if (start != end) {
+    if (start == end) {
+        CvNlibCurve* restarted = nullptr;
+        if ((status = StartClosedCurveAtVertex(*c, m_components.GetVertex(start), GetTolerance(),
+                                               GetStack(), restarted)) != 1000)
+            return status;
+        c = restarted ? restarted : c;
+        adopt = restarted != nullptr;
+    } else {
         point s{};
         point e{};
         if ((status = c->GetEndPoints(s, e)) != 1000)

@@ -755,4 +755,29 @@ TEST(ClosedSurfaceSides, LoopsThroughThePolesTakeTheFaceSense) {
     }
 }
 
+// A free spline surface closed both ways, its control points on a torus (area 8.33), is written to
+// SAT as one face whose one loop runs along both seams, counterclockwise round the surface's whole
+// parameter range. Read back, the face is the whole surface on the loop's left: the measure and
+// the kit's polygons agree, and the kit makes all of it.
+TEST(ClosedSurfaceSides, LoopAlongBothSeamsOfATorusBoundsTheWholeSurface) {
+    const std::string input = CvWriteTempFile(
+        "free_torus.igs", CvReadWholeFile(SX_FIXTURES_DIR "/iges_free_spline_torus.igs"));
+    const std::string sat = CvTempPath("free_torus.sat");
+    const ProgramRun written = RunConverter({input, sat});
+    ASSERT_EQ(written.exitStatus, 0) << written.err;
+    double area = 0.0, z = 0.0;
+    MeasureFace(sat, area, z);
+    EXPECT_NEAR(area, 8.3325, 1e-3);
+    EXPECT_NEAR(z, 0.0, 1e-6);
+    const ProgramRun kit =
+        RunConverter({"--kit", "--polygons", "--log", CvTempPath("free_torus_polygons.log"), sat});
+    ASSERT_EQ(kit.exitStatus, 0) << kit.err;
+    EXPECT_EQ(kit.out.find("not created"), std::string::npos) << kit.out;
+    const std::size_t at = kit.out.find("polygons, area ");
+    ASSERT_NE(at, std::string::npos) << kit.out;
+    double tessellated = 0.0;
+    ASSERT_EQ(std::sscanf(kit.out.c_str() + at, "polygons, area %lf", &tessellated), 1);
+    EXPECT_NEAR(tessellated, area, 5e-3 * area);
+}
+
 } // namespace

@@ -92,6 +92,11 @@ TEST(SxFaceAreas, FacesOfKnownAreaAsTheConversionReadsThem) {
         // run clockwise and name no outer boundary: the face is the whole torus less the holes.
         {"iges_torus_holes_across_seams.igs",
          {400.0 * kPi * kPi - 2.0 * (16.0 + 10.0 * std::sin(0.4)) - 18.0}},
+        // The caps of a sphere of radius 10 north of latitude 60 and south of latitude -30, each
+        // bounded by its circle and a seam edge out to the pole and back: each circle's curve
+        // closes away from its vertex on the seam, where the loop runs on into the seam edge.
+        {"iges_sphere_caps_circles_start_off_vertex.igs",
+         {200.0 * kPi * (1.0 - std::sqrt(3.0) / 2.0), 100.0 * kPi}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -275,7 +275,9 @@ TEST(SenderConstructs, LoopOfAFaceOnASurfaceOfRevolutionIsWrittenWithTheFaceOnIt
 // The written wedge read back: its one loop starts at a pole and passes both, where a point
 // dropped onto the pole takes any parameter along it. As written, its pcurve runs along each pole
 // it passes. Without the pcurve the way round each pole comes from the loop's sense: so read,
-// and turned, the same loop bounds the rest of the sphere.
+// and turned, the same loop bounds the rest of the sphere. Turned with its pcurve (the coedge
+// and the pcurve both reversed), the pcurve runs clockwise in the parameters and bounds the rest
+// of the sphere too, as read and as converted to IGES and to SAT again.
 TEST(SenderConstructs, LoopThroughBothPolesBoundsTheFaceOnItsLeft) {
     const std::string there = CvTempPath("wedge_through_poles.sat");
     SxConvertResult result;
@@ -289,6 +291,12 @@ TEST(SenderConstructs, LoopThroughBothPolesBoundsTheFaceOnItsLeft) {
     withoutPcurve.replace(coedge, coedgeEnd.size(), "$7 forward $5 $-1");
     std::string turned = written;
     turned.replace(coedge, coedgeEnd.size(), "$7 reversed $5 $-1");
+    std::string turnedWithPcurve = written;
+    turnedWithPcurve.replace(coedge, coedgeEnd.size(), "$7 reversed $5 $11");
+    const std::string pcurveSense = "pcurve $-1 0 forward";
+    const std::size_t pcurve = turnedWithPcurve.find(pcurveSense);
+    ASSERT_NE(pcurve, std::string::npos);
+    turnedWithPcurve.replace(pcurve, pcurveSense.size(), "pcurve $-1 0 reversed");
     const double wedge = 1.5 * 2.0 * 49.0 * 49.0;
     const double sphere = 4.0 * M_PI * 49.0 * 49.0;
     const struct {
@@ -297,15 +305,25 @@ TEST(SenderConstructs, LoopThroughBothPolesBoundsTheFaceOnItsLeft) {
         double area;
     } cases[] = {{"as written", written, wedge},
                  {"without its pcurve", withoutPcurve, wedge},
-                 {"turned, without its pcurve", turned, sphere - wedge}};
+                 {"turned, without its pcurve", turned, sphere - wedge},
+                 {"turned with its pcurve", turnedWithPcurve, sphere - wedge}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        unsigned faces = 0;
-        double area = 0.0;
-        MeasureAreas(CvWriteTempFile("wedge_" + std::to_string(&c - cases) + ".sat", c.text), faces,
-                     area);
-        EXPECT_EQ(faces, 1u);
-        EXPECT_NEAR(area, c.area, 1e-5 * c.area);
+        const std::string stem = CvTempPath("wedge_" + std::to_string(&c - cases));
+        const std::string path =
+            CvWriteTempFile("wedge_" + std::to_string(&c - cases) + ".sat", c.text);
+        const std::string converted[] = {stem + "_again.igs", stem + "_again.sat"};
+        for (const std::string& to : converted) {
+            SxConvertResult result;
+            ASSERT_EQ(ConvertFile(path, to, result), 1000) << to;
+        }
+        for (const std::string& measured : {path, converted[0], converted[1]}) {
+            unsigned faces = 0;
+            double area = 0.0;
+            MeasureAreas(measured, faces, area);
+            EXPECT_EQ(faces, 1u) << measured;
+            EXPECT_NEAR(area, c.area, 1e-5 * c.area) << measured;
+        }
     }
 }
 
