@@ -489,6 +489,22 @@ TEST(SxConvertKitProgram, EdgeToleranceIsRaisedOnlyWithinTheFilesOwnAndTold) {
     }
 }
 
+// The torus face whose hole's joints lie past the seam, written to SAT through the kit: two of
+// its parameter-space curves, one point of the surface at their joint, stop 1.1e-6 apart by the
+// seam, and the writer closes the gap at its middle; the log and the warning count tell it.
+TEST(SxConvertKitProgram, ParameterGapClosedAtItsMiddleIsTold) {
+    const std::string output = CvTempPath("kit_torus_joint_gap.sat");
+    const ProgramRun run =
+        RunConverter({"--kit", kFixtures + "iges_torus_hole_joints_past_seam.igs", output});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(Shows(run.out, "messages: 1 warnings, 0 errors")) << run.out;
+    const std::string log = CvReadWholeFile(output + ".log");
+    EXPECT_TRUE(Shows(log, "Warning: A B-rep is written with 1 parameter-space gap closed at its "
+                           "middle: the widest 1.11072e-06 in the parameters, curve ends moved up "
+                           "to 7.55399e-06 on the surface"))
+        << log;
+}
+
 // Trimmed surfaces bounded by model-space loops alone that the kit once failed to make: two
 // faces of the parabolic cylinder z = x * x over the unit square, the side along y = 0 of the
 // first bowing a ten-thousandth past the surface's edge at its middle, that of the second lying
