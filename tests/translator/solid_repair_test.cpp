@@ -9,6 +9,7 @@
 #include "CvNlibSurfaceSphereTorus.h"
 
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -19,6 +20,7 @@ using SolidRepairTest = CvTest;
 struct TwoUseFace {
     CvNlibSolidComponents store;
     unsigned loop = 0;
+    CvNlibGapsMet met;
 
     TwoUseFace(CvNlibSurface* surface, const CvNlibStraight& first, const CvNlibStraight& second) {
         unsigned v = 0, there = 0, back = 0, face = 0;
@@ -98,7 +100,7 @@ TEST_F(SolidRepairTest, SmallGapsCloseAndJoinedCurvesStay) {
         TwoUseFace f(PlaneThrough({P(0, 0), P(1, 0), P(0, 1)}),
                      CvNlibStraight(P(0.1, 0.1), P(0.5, 0.5 - c.gap)),
                      CvNlibStraight(P(0.5, 0.5), P(0.1, 0.1)));
-        ASSERT_EQ(f.store.FixUVHoles(), 1000);
+        ASSERT_EQ(f.store.FixUVHoles(f.met), 1000);
         ASSERT_EQ(f.store.GetLoop(f.loop)->size(), 2u);
         const point end = f.UseEnds(0).second;
         EXPECT_EQ(end.y, c.moved ? 0.5 : 0.5 - c.gap);
@@ -123,7 +125,8 @@ TEST_F(SolidRepairTest, LoopWithoutParameterCurvesIsLeftAsItIs) {
     ASSERT_EQ(
         store.AddNewFace(PlaneThrough({P(0, 0), P(1, 0), P(0, 1)}), true, true, loops, 0.1, face),
         1000);
-    EXPECT_EQ(store.FixUVHoles(), 1000);
+    CvNlibGapsMet met;
+    EXPECT_EQ(store.FixUVHoles(met), 1000);
     EXPECT_EQ(store.FixUVParameterization(), 1000);
     ASSERT_EQ(store.GetLoop(loop)->size(), 2u);
     for (const CvNlibSolidEdgeUse* use : *store.GetLoop(loop))
@@ -134,7 +137,7 @@ TEST_F(SolidRepairTest, HoleAtAPoleIsBridgedAlongThePoleLine) {
     CvNlibStack ws;
     TwoUseFace f(NurbsSphere(ws()), CvNlibStraight(P(0.5, 0.5), P(0.2, 0.99)),
                  CvNlibStraight(P(0.7, 0.98), P(0.5, 0.5)));
-    ASSERT_EQ(f.store.FixUVHoles(), 1000);
+    ASSERT_EQ(f.store.FixUVHoles(f.met), 1000);
     ASSERT_EQ(f.store.GetLoop(f.loop)->size(), 3u);
     ExpectPointNear(f.UseEnds(0).second, P(0.2, 1));
     const CvNlibSolidEdgeUse& bridge = f.Use(1);
@@ -149,8 +152,43 @@ TEST_F(SolidRepairTest, HoleAtAPoleIsBridgedAlongThePoleLine) {
     TwoUseFace flat(PlaneThrough({P(0, 0), P(1, 0), P(0, 1)}),
                     CvNlibStraight(P(0.5, 0.5), P(0.2, 0.99)),
                     CvNlibStraight(P(0.7, 0.98), P(0.5, 0.5)));
-    EXPECT_EQ(flat.store.FixUVHoles(), 1001);
+    EXPECT_EQ(flat.store.FixUVHoles(flat.met), 1001);
     EXPECT_EQ(flat.store.GetLoop(flat.loop)->size(), 2u);
+}
+
+// A gap between two uses' curves whose ends are one point of the surface within the face's
+// tolerance (0.1) is closed at its middle, the curves moving no farther on the surface than the
+// tolerance, and counted. On the sphere of radius 2, whose u runs round the axis from 0 to 1, a
+// gap of 0.002 across the equator's middle is so closed; the same gap across the seam, from
+// u = 0.999 to u = 0.001, has its middle half a period away and stays a hole.
+TEST_F(SolidRepairTest, GapsAreMetAtTheirMiddleOnlyWhereTheMiddleIsNear) {
+    CvNlibStack ws;
+    struct Case {
+        const char* name;
+        point end, start;
+        bool met;
+    };
+    for (const Case& c : {Case{"within a period", P(0.499, 0.5), P(0.501, 0.5), true},
+                          Case{"across the seam", P(0.999, 0.5), P(0.001, 0.5), false}}) {
+        SCOPED_TRACE(c.name);
+        TwoUseFace f(NurbsSphere(ws()), CvNlibStraight(P(0.5, 0.2), c.end),
+                     CvNlibStraight(c.start, P(0.5, 0.2)));
+        EXPECT_EQ(f.store.FixUVHoles(f.met), c.met ? 1000 : 1001);
+        EXPECT_EQ(f.store.GetLoop(f.loop)->size(), 2u);
+        EXPECT_EQ(f.met.count, c.met ? 1u : 0u);
+        const point end = f.UseEnds(0).second;
+        const point start = f.UseEnds(1).first;
+        if (c.met) {
+            ExpectPointNear(end, P(0.5, 0.5));
+            ExpectPointNear(start, P(0.5, 0.5));
+            EXPECT_NEAR(f.met.widest, 0.002, 1e-12);
+            // Each end moves about a thousandth of the way round the equator of radius 2.
+            EXPECT_NEAR(f.met.farthest, 2 * 2 * std::numbers::pi * 0.001, 0.003);
+        } else {
+            ExpectPointNear(end, c.end, 0.0);
+            ExpectPointNear(start, c.start, 0.0);
+        }
+    }
 }
 
 // Repairing the loops face by face, as a writer does while it converts, leaves each loop as the
@@ -178,9 +216,9 @@ TEST_F(SolidRepairTest, FaceByFaceRepairMatchesTheWholeStoreRepair) {
         const CvNlibStraight faceFirst(c.a, c.b), faceSecond(c.c, c.d);
         TwoUseFace whole(surface(), wholeFirst, wholeSecond);
         TwoUseFace byFace(surface(), faceFirst, faceSecond);
-        ASSERT_EQ(whole.store.FixUVHoles(), 1000);
+        ASSERT_EQ(whole.store.FixUVHoles(whole.met), 1000);
         ASSERT_EQ(whole.store.FixUVParameterization(), 1000);
-        ASSERT_EQ(byFace.store.FixFaceUV(0), 1000);
+        ASSERT_EQ(byFace.store.FixFaceUV(0, byFace.met), 1000);
         const unsigned uses = whole.store.GetLoop(whole.loop)->size();
         ASSERT_EQ(byFace.store.GetLoop(byFace.loop)->size(), uses);
         for (unsigned i = 0; i < uses; ++i) {
@@ -198,7 +236,7 @@ TEST_F(SolidRepairTest, FaceByFaceRepairMatchesTheWholeStoreRepair) {
             ExpectPointNear(faceEnd, byFace.UseEnds((i + 1) % uses).first, 0.0);
         }
         // A face the store does not hold has nothing to repair.
-        EXPECT_EQ(byFace.store.FixFaceUV(1), 1001);
+        EXPECT_EQ(byFace.store.FixFaceUV(1, byFace.met), 1001);
     }
 }
 

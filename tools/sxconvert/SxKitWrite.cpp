@@ -122,5 +122,8 @@ long SxWriteKitFile(const std::string& output, const CvExportOptions& options, S
         status = watch.Refused();
     if (status == 1000)
         status = creator.PassWarnings(&log);
+    // The kit exporter notes its own warnings with the exporter it was given.
+    if (status == 1000)
+        status = watch.PassWarnings(&log);
     return status == 1000 ? CvWriteSatFile(output.c_str(), file) : status;
 }

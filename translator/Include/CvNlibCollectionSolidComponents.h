@@ -45,6 +45,14 @@ public:
     CvStdVector<CvNlibCurve*> m_parameterCurves;
 };
 
+// The parameter-space gaps the hole repair closed by meeting their ends at the gap's middle: how
+// many, the widest in the parameters and the farthest an end moved on the surface.
+struct CvNlibGapsMet {
+    unsigned count = 0;
+    double widest = 0.0;
+    double farthest = 0.0;
+};
+
 // The uses of one closed boundary, in order, owned.
 class CvNlibSolidLoop : public CvStdVector<CvNlibSolidEdgeUse*>, public CvNewDelete {
 public:
@@ -61,8 +69,11 @@ public:
     long FixUVParameterization(CvNlibSolidComponents& store);
     // Closes the gaps between the parameter-space curves of consecutive uses: a tiny one by moving
     // a curve end, a hole at a boundary of surface collapsed within tolerance (the face's) by a
-    // vertex use along it; 1001 for a hole anywhere else.
-    long FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurface* surface, double tolerance);
+    // vertex use along it, one whose ends and middle lie within tolerance of each other on the
+    // surface by meeting there (counted in met); 1001 for a hole anywhere else, such as one
+    // across a seam, whose middle lies half a period away.
+    long FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurface* surface, double tolerance,
+                    CvNlibGapsMet& met);
 };
 
 // A face: its surface (owned), its loops by index and its attribute chain (owned).
@@ -191,11 +202,11 @@ public:
     // The loop repairs over every loop of every face, in order, passing over loops none of whose
     // uses has parameter-space curves; the first failure is returned.
     long FixUVParameterization();
-    long FixUVHoles();
+    long FixUVHoles(CvNlibGapsMet& met);
     // Both repairs over the loops of one face, each loop's holes closed before its curves are
     // given their edges' ranges: as the two passes over every face leave it, face by face, so
     // that a face is repaired while its curves are fresh in memory.
-    long FixFaceUV(unsigned face);
+    long FixFaceUV(unsigned face, CvNlibGapsMet& met);
 
 private:
     // Drops this handle's reference, destroying the store with the last one.

@@ -90,6 +90,9 @@ public:
     // logger at warning severity and forgets them; a null logger only forgets them. The first
     // status other than 1000 that the logger answers.
     long PassWarnings(CvAbstractMessageLogger* logger);
+    // Notes a warning of the write under way for the caller to pass on; one that cannot be kept
+    // is lost.
+    void NoteWarning(const char* text);
 
 protected:
     // Notes that the conversion of c (of s) failed the write under way.
@@ -97,9 +100,6 @@ protected:
     void NoteFailedSurface(const CvNlibSurface& s);
     // Notes why the write under way fails. The first reason noted is kept: it is the innermost.
     void NoteFailure(const char* reason);
-    // Notes a warning of the write under way for the caller to pass on; one that cannot be kept
-    // is lost.
-    void NoteWarning(const char* text);
 
 private:
     double m_tolerance;

@@ -10,6 +10,7 @@
 #include "CvNlibCollectionShell.h"
 #include "CvNlibCollectionSolidComponents.h"
 #include "CvStdSet.h"
+#include "CvTSLibTrimmingTools.h"
 
 #include "IwTA.h"
 #include "IwVector.h"
@@ -62,10 +63,13 @@ public:
     const IwBrepData* GetBrepData() const { return m_data; }
 
 private:
-    // The largest tolerance an edge is raised to where the file's geometry does not hold within
-    // its own (a curve that ends off its vertices, or that runs off a face's surface), relative
-    // to the working tolerance: the B-rep's tolerance check refuses larger edge tolerances.
-    static constexpr double kTolerantEdgeLimit = 100000.0;
+    // How many times what the file claims for an edge (the largest tolerance of the edges and
+    // faces meeting at its vertices, at least the working tolerance) its tolerance may be raised
+    // to where the file's geometry does not hold within it: a curve that ends off its vertices,
+    // or that runs off a face's surface. An edge that needs more keeps its tolerance. Four of the
+    // kit's steps of 4: an IGES file, which cannot carry an edge's tolerance, written from a
+    // tolerant part claims no more than its resolution for edges that need that much.
+    static constexpr double kToleranceRaiseLimit = 256.0;
 
     // The records of brep's shells and its region; solids touching along edges that the B-rep
     // holds as sheets become one solid region each.
@@ -86,6 +90,12 @@ private:
                           unsigned edgeRecord, unsigned long& curveRecord);
     long ConvertEdge(unsigned edgeIndex, double tolerance, unsigned& recordIndex);
     long ConvertVertex(unsigned vertexIndex, double tolerance, unsigned& recordIndex);
+    // What the file claims for the store's edge where it is used by a face of faceTolerance: the
+    // largest tolerance of the edges meeting at its vertices and of the face, at least the
+    // working tolerance. 1002 when memory runs out.
+    long ClaimedTolerance(const CvNlibSolidEdge& edge, double faceTolerance, double& claimed);
+    // One warning naming how many edges of the B-rep took a raised tolerance and the largest.
+    long ReportToleranceRaises();
     void FixVertexTolerance(unsigned recordIndex, double tolerance);
     long Markup(unsigned index, IwAttributeData& data);
     long AddAttribute(IwAttribute* attribute, IwAttributeData& data);
@@ -123,5 +133,9 @@ private:
     // empty until the first join.
     static constexpr unsigned kNotJoined = ~0u;
     IwTA<unsigned> m_vertexJoins;
+    // Per vertex of the store, the largest tolerance of the edges meeting there as the kit takes
+    // them; empty until the first edge is written.
+    IwTA<double> m_vertexClaims;
+    CvToleranceRaises m_raises;
     bool m_markup = false;
 };

@@ -5,6 +5,7 @@
 // made of each kit assembly (so that one used by several instances is converted once), the
 // model-space tolerance, and two switches the caller sets before converting.
 
+#include "CvNlibCollectionSolidComponents.h"
 #include "CvStdMap.h"
 #include "CvStdSet.h"
 #include "CvStdVector.h"
@@ -61,6 +62,10 @@ public:
     // Converted B-reps get parameter-space curves that agree with their surfaces' NURBS form.
     void SetRequiresSyncedUVCurves() { m_requiresSyncedUVCurves = true; }
     bool RequiresSyncedUVCurves() const { return m_requiresSyncedUVCurves; }
+    // The parameter-space gaps that the repairs of converted B-reps met at their middles: the
+    // repairs add to them, the caller takes them for its report, which leaves none.
+    CvNlibGapsMet& GetGapsMet() { return m_gapsMet; }
+    CvNlibGapsMet TakeGapsMet();
     // Kit planes, spheres, cylinders and cylinder-like cones become analytic surfaces rather
     // than NURBS surfaces.
     void SetOutputAnalyticSurfaces() { m_outputAnalyticSurfaces = true; }
@@ -176,6 +181,7 @@ private:
     double m_tolerance;
     bool m_requiresSyncedUVCurves = false;
     bool m_outputAnalyticSurfaces = false;
+    CvNlibGapsMet m_gapsMet;
 };
 
 // The attributes of a vector of kit attributes (those that travel beside a kit point or

@@ -21,6 +21,18 @@ class IwLoopuse;
 class IwRegion;
 class IwSurface;
 
+// The edge tolerances raised where a file's geometry does not hold within what the file gives:
+// how many edges, the largest tolerance given and how many times what the file claims for its
+// edge that was.
+struct CvToleranceRaises {
+    unsigned long edges = 0;
+    double largest = 0.0;
+    double largestRatio = 0.0;
+
+    // Counts one edge raised to raised where the file claims claimed (> 0).
+    void Add(double raised, double claimed);
+};
+
 class CvTSLibTrimmingTools {
 public:
     // --- Trimming a surface with loops of curves. counts gives the number of curves of each
@@ -137,10 +149,12 @@ public:
     static long CreateUVTrimCurves(const IwBrep* brep);
     // The same for one face read from a file, whose edges may lie farther off the face's surface
     // than their tolerance allows (outside its bounds, say): where the kit cannot drop such an
-    // edge, the edge and its vertices take the least of its tolerance times 4, 16, 64 and so on,
-    // up to limit, with which the kit can, and the kit is asked once more. Only the last answer
-    // is reported.
-    static long CreateUVTrimCurvesRaisingTolerances(IwFace* face, double limit);
+    // edge, the edge takes the least of its tolerance times 4, 16, 64 and so on with which the
+    // kit can, up to multiple times what the file claims there (the larger of its vertices'
+    // tolerances and the B-rep's), each such edge counted in raises, and the kit is asked once
+    // more. An edge that needs more is left as it is. Only the last answer is reported.
+    static long CreateUVTrimCurvesRaisingTolerances(IwFace* face, double multiple,
+                                                    CvToleranceRaises& raises);
     // The same for the faces that lack some UV trim curve only: a face whose uses all have one
     // is left as it is, without asking the kit; the kit's failure to list the uses is reported
     // and returned.

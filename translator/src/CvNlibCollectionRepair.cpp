@@ -48,23 +48,34 @@ long SnapToSingularBoundary(const CvNlibSurface& surface, double tolerance, poin
     return 1000;
 }
 
-// Whether the parameter-space gap from e to s closes within tolerance in model space: the two
-// curves then meet at the gap's middle, as their edges already do, and no bridge is needed.
+// Whether the parameter-space gap from e to s is no hole: its ends and its middle lie within
+// tolerance of each other on the surface, so that both curves, meeting at the middle as their
+// edges already meet, move no farther than tolerance. A gap across a seam, whose ends are one
+// point of the surface while its middle lies half a period away, stays a hole. A gap met is
+// counted in met.
 long MeetWithinTolerance(const CvNlibSurface& surface, double tolerance, point& e, point& s,
-                         bool& met) {
-    met = false;
+                         bool& joined, CvNlibGapsMet& met) {
+    joined = false;
     if (!surface.CanEvaluate())
         return 1000;
+    const point middle{(e.x + s.x) / 2.0, (e.y + s.y) / 2.0, 0.0};
     point pe{};
     point ps{};
+    point pm{};
     long status = surface.Evaluate(e.x, e.y, pe);
     if (status == 1000)
         status = surface.Evaluate(s.x, s.y, ps);
-    if (status != 1000 || Distance(pe, ps) > tolerance)
+    if (status == 1000)
+        status = surface.Evaluate(middle.x, middle.y, pm);
+    const double moved = std::fmax(Distance(pe, pm), Distance(ps, pm));
+    if (status != 1000 || Distance(pe, ps) > tolerance || moved > tolerance)
         return status;
-    e.x = s.x = (e.x + s.x) / 2.0;
-    e.y = s.y = (e.y + s.y) / 2.0;
-    met = true;
+    ++met.count;
+    met.widest = std::fmax(met.widest, Distance(e, s));
+    met.farthest = std::fmax(met.farthest, moved);
+    e.x = s.x = middle.x;
+    e.y = s.y = middle.y;
+    joined = true;
     return 1000;
 }
 
@@ -115,7 +126,7 @@ long CvNlibSolidLoop::FixUVParameterization(CvNlibSolidComponents& store) {
 }
 
 long CvNlibSolidLoop::FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurface* surface,
-                                 double tolerance) {
+                                 double tolerance, CvNlibGapsMet& gapsMet) {
     // The end of the curve that follows a gap is found with its start, and serves again when
     // that curve is the last of the next use and has not been moved since.
     const CvNlibCurve* known = nullptr;
@@ -152,7 +163,8 @@ long CvNlibSolidLoop::FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurfa
         // Away from a collapsed boundary, a gap that closes in model space is no hole.
         bool met = false;
         if (status == 1001)
-            if (status = MeetWithinTolerance(*surface, tolerance, e, s, met); status == 1000)
+            if (status = MeetWithinTolerance(*surface, tolerance, e, s, met, gapsMet);
+                status == 1000)
                 status = met ? 1000 : 1001;
         if (status == 1000)
             status = CvMoveCurveEnd(*last, false, e);
@@ -217,10 +229,10 @@ long CvNlibSolidComponentsInternal::FixUVParameterization(CvNlibSolidComponents&
     return 1000;
 }
 
-long CvNlibSolidComponentsInternal::FixUVHoles(CvNlibSolidComponents& handle) {
+long CvNlibSolidComponentsInternal::FixUVHoles(CvNlibSolidComponents& handle, CvNlibGapsMet& met) {
     for (const CvNlibSolidFace* face : m_faces) {
         const long status = RepairLoops(*face, m_loops, [&](CvNlibSolidLoop& loop) {
-            return loop.FixUVHoles(handle, face->m_surface, face->m_tolerance);
+            return loop.FixUVHoles(handle, face->m_surface, face->m_tolerance, met);
         });
         if (status != 1000)
             return status;
@@ -228,12 +240,13 @@ long CvNlibSolidComponentsInternal::FixUVHoles(CvNlibSolidComponents& handle) {
     return 1000;
 }
 
-long CvNlibSolidComponentsInternal::FixFaceUV(CvNlibSolidComponents& handle, unsigned face) {
+long CvNlibSolidComponentsInternal::FixFaceUV(CvNlibSolidComponents& handle, unsigned face,
+                                              CvNlibGapsMet& met) {
     if (face >= m_faces.size())
         return 1001;
     const CvNlibSolidFace& f = *m_faces[face];
     return RepairLoops(f, m_loops, [&](CvNlibSolidLoop& loop) {
-        const long status = loop.FixUVHoles(handle, f.m_surface, f.m_tolerance);
+        const long status = loop.FixUVHoles(handle, f.m_surface, f.m_tolerance, met);
         return status == 1000 ? loop.FixUVParameterization(handle) : status;
     });
 }

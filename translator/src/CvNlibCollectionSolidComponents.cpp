@@ -188,10 +188,10 @@ long CvNlibSolidComponents::FixUVParameterization() {
     return m_store->FixUVParameterization(*this);
 }
 
-long CvNlibSolidComponents::FixUVHoles() {
-    return m_store->FixUVHoles(*this);
+long CvNlibSolidComponents::FixUVHoles(CvNlibGapsMet& met) {
+    return m_store->FixUVHoles(*this, met);
 }
 
-long CvNlibSolidComponents::FixFaceUV(unsigned face) {
-    return m_store->FixFaceUV(*this, face);
+long CvNlibSolidComponents::FixFaceUV(unsigned face, CvNlibGapsMet& met) {
+    return m_store->FixFaceUV(*this, face, met);
 }

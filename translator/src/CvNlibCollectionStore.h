@@ -51,8 +51,8 @@ public:
     long BindInfiniteFace(unsigned face);
     // The loop repairs over every face's loops; handle is the handle they were asked through.
     long FixUVParameterization(CvNlibSolidComponents& handle);
-    long FixUVHoles(CvNlibSolidComponents& handle);
-    long FixFaceUV(CvNlibSolidComponents& handle, unsigned face);
+    long FixUVHoles(CvNlibSolidComponents& handle, CvNlibGapsMet& met);
+    long FixFaceUV(CvNlibSolidComponents& handle, unsigned face, CvNlibGapsMet& met);
 
 private:
     friend class CvNlibSolidComponents;

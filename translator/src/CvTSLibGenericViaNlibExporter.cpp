@@ -14,6 +14,8 @@
 
 #include "IwVector.h"
 
+#include <cstdio>
+
 // The long-lived workspace and converter of the assembly instances one exporter writes.
 class CvTSLibViaNlibExporter::AssemblyConversion : public CvNewDelete {
 public:
@@ -49,6 +51,21 @@ long ConvertAndWrite(double tolerance, Convert&& convert, Write&& write) {
         const CvStdAutoPtr<Object> object(made);
         return write(*object);
     });
+}
+
+// Notes for exporter one warning naming the parameter-space gaps that converting one B-rep met
+// at their middles, when it met any.
+void NoteGapsMet(CvTSLibToNlibObject& converter, CvNlibExporterInterface& exporter) {
+    const CvNlibGapsMet met = converter.TakeGapsMet();
+    if (met.count == 0)
+        return;
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "A B-rep is written with %u parameter-space gap%s closed at %s middle: the "
+                  "widest %g in the parameters, curve ends moved up to %g on the surface",
+                  met.count, met.count == 1 ? "" : "s", met.count == 1 ? "its" : "their",
+                  met.widest, met.farthest);
+    exporter.NoteWarning(text);
 }
 
 } // namespace
@@ -171,7 +188,10 @@ long CvTSLibViaNlibExporter::WriteBrep(const IwBrep* brep) {
         [&](CvTSLibToNlibObject& converter, CvNlibAbstractSolid*& out) {
             if (m_exporter.InterfaceRequiresSyncedUVCurves())
                 converter.SetRequiresSyncedUVCurves();
-            return converter.ConvertIwBrep(brep, out);
+            const long status = converter.ConvertIwBrep(brep, out);
+            if (status == 1000)
+                NoteGapsMet(converter, m_exporter);
+            return status;
         },
         [&](const CvNlibAbstractSolid& solid) {
             // A B-rep the wrapped exporter refuses is left out; the export goes on.
@@ -199,8 +219,11 @@ long CvTSLibViaNlibExporter::WriteAssemblyInstance(const IwAssemblyInstance* ins
         converter.SetRequiresSyncedUVCurves();
     CvNlibAssemblyInstance* made = nullptr;
     const long status = converter.ConvertIwAssemblyInstance(instance, made);
-    if (status != 1000)
+    if (status != 1000) {
+        converter.TakeGapsMet();
         return status;
+    }
+    NoteGapsMet(converter, m_exporter);
     const CvStdAutoPtr<CvNlibAssemblyInstance> converted(made);
     // An instance the wrapped exporter refuses is left out; the export goes on.
     m_exporter.WriteAssemblyInstance(converted.get());

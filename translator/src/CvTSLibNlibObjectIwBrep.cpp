@@ -17,3 +17,9 @@ long CvTSLibToNlibObject::ConvertIwBrep(const IwBrep* brep, CvNlibAbstractSolid*
     CvTSLibShellExporter exporter(brep->GetContext(), *this);
     return exporter.ConvertBrep(brep, out);
 }
+
+CvNlibGapsMet CvTSLibToNlibObject::TakeGapsMet() {
+    const CvNlibGapsMet met = m_gapsMet;
+    m_gapsMet = CvNlibGapsMet();
+    return met;
+}

@@ -17,6 +17,7 @@
 #include "nlib/geometry.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -235,7 +236,7 @@ long CvTSLibShellConvertor::BuildAndHeal(const CvNlibBrep* brep, IwBrep*& out) {
     for (unsigned long i = 0; i < faces.GetSize(); ++i) {
         int changed = 0;
         if (const long status = CvTSLibTrimmingTools::CreateUVTrimCurvesRaisingTolerances(
-                faces[i], kTolerantEdgeLimit * tolerance);
+                faces[i], kToleranceRaiseLimit, m_raises);
             status != 1000)
             return HealingFailed("its parameter-space curves could not be made", i + 1, status);
         if (const long status = CvTSLibTrimmingTools::FixMisplacedEdgeOnSeam(faces[i], changed);
@@ -262,8 +263,22 @@ long CvTSLibShellConvertor::BuildAndHeal(const CvNlibBrep* brep, IwBrep*& out) {
         return HealingFailed("its topology does not hold together", 0, status);
     if (const long status = m_converter.ConvertAttributes(brep, made.get()); status != 1000)
         return status;
+    if (const long status = ReportToleranceRaises(); status != 1000)
+        return status;
     out = made.release();
     return 1000;
+}
+
+long CvTSLibShellConvertor::ReportToleranceRaises() {
+    if (m_raises.edges == 0)
+        return 1000;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "Edge tolerances raised for the B-rep to hold together: %lu edge%s, the largest "
+                  "to %g, %.3g times what the file gives there",
+                  m_raises.edges, m_raises.edges == 1 ? "" : "s", m_raises.largest,
+                  m_raises.largestRatio);
+    return m_converter.GetLogger().Send(CvSeverityWarning, text);
 }
 
 long CvTSLibShellConvertor::HealingFailed(const char* what, unsigned long face, long status) {

@@ -405,11 +405,16 @@ long CvTSLibShellConvertor::ConvertEdge(unsigned edgeIndex, double tolerance,
                                         std::max(record.tolerance, m_data->tolerance), curve);
         status != 1000)
         return status;
+    double claimed = 0.0;
+    if (const long status = ClaimedTolerance(edge, tolerance, claimed); status != 1000)
+        return status;
     // The kit holds an edge to the larger of its tolerance and the working tolerance.
     if (const double gaps = VertexGapTolerance(m_components, edge, *curve);
         gaps > std::max(record.tolerance, m_data->tolerance) &&
-        gaps <= kTolerantEdgeLimit * m_data->tolerance)
+        gaps <= kToleranceRaiseLimit * claimed) {
         record.tolerance = gaps;
+        m_raises.Add(gaps, claimed);
+    }
     record.curve = m_data->curves.GetSize();
     if (const long status = m_data->curves.Add(curve.get()); status != IW_SUCCESS)
         return status;
@@ -429,6 +434,27 @@ long CvTSLibShellConvertor::ConvertEdge(unsigned edgeIndex, double tolerance,
     }
     return pending.AppendTo(m_data->edges, m_edgeRecords, m_components.GetNumberEdges(), edgeIndex,
                             recordIndex);
+}
+
+long CvTSLibShellConvertor::ClaimedTolerance(const CvNlibSolidEdge& edge, double faceTolerance,
+                                             double& claimed) {
+    if (m_vertexClaims.IsEmpty()) {
+        if (const long status = m_vertexClaims.ReSize(m_components.GetNumberVertices(), 0.0);
+            status != IW_SUCCESS)
+            return status;
+        for (unsigned e = 0; e < m_components.GetNumberEdges(); ++e) {
+            const CvNlibSolidEdge& other = m_components.GetEdge(e);
+            for (const unsigned vertex : {other.startVertex, other.endVertex})
+                if (const unsigned joined = JoinedVertex(vertex); joined < m_vertexClaims.GetSize())
+                    m_vertexClaims[joined] =
+                        std::max(m_vertexClaims[joined], KitEdgeTolerance(other));
+        }
+    }
+    claimed = std::max(faceTolerance, m_data->tolerance);
+    for (const unsigned vertex : {edge.startVertex, edge.endVertex})
+        if (const unsigned joined = JoinedVertex(vertex); joined < m_vertexClaims.GetSize())
+            claimed = std::max(claimed, m_vertexClaims[joined]);
+    return 1000;
 }
 
 long CvTSLibShellConvertor::ConvertVertex(unsigned vertexIndex, double tolerance,

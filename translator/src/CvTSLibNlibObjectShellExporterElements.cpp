@@ -64,7 +64,7 @@ long CvTSLibShellExporter::ConvertFace(const IwFace* face, unsigned& index) {
         return status;
     if ((status = m_components.AddNewFace(owned.release(), true, true, loops, FaceTolerance(*face),
                                           attributes, index)) != 1000 ||
-        (m_repairUV && (status = m_components.FixFaceUV(index)) != 1000))
+        (m_repairUV && (status = m_components.FixFaceUV(index, m_converter.GetGapsMet())) != 1000))
         return status;
     return Remember(m_faces, face, index);
 }

@@ -18,6 +18,8 @@
 #include "IwVertex.h"
 #include "iwos_ErrorMessage.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr long kCannotProject = 2323;
@@ -84,13 +86,14 @@ long Reported(long status) {
     return status;
 }
 
-// Raises to wanted the tolerance of edge and of its vertices where theirs is lower.
-long RaiseEdgeTolerance(IwEdge& edge, double wanted) {
-    long status = edge.SetTolerance(wanted, 0);
-    for (IwVertex* vertex : {edge.GetStartVertex(), edge.GetEndVertex()})
-        if (status == 1000 && vertex && vertex->GetTolerance() < wanted)
-            status = vertex->SetTolerance(wanted);
-    return status;
+// What the file claims for edge: the larger of its vertices' tolerances (the largest tolerance
+// of the edges and faces meeting there, as read) and its B-rep's. 0 without any.
+double ClaimedTolerance(const IwEdge& edge) {
+    double claimed = edge.GetBrep() ? edge.GetBrep()->GetTolerance() : 0.0;
+    for (const IwVertex* vertex : {edge.GetStartVertex(), edge.GetEndVertex()})
+        if (vertex && vertex->GetTolerance() > claimed)
+            claimed = vertex->GetTolerance();
+    return claimed;
 }
 
 // The least of the edge's tolerance times 4, 16, 64 and so on, up to limit, with which the kit
@@ -125,9 +128,11 @@ long LeastDroppingTolerance(const IwSurface& surface, const IwEdge& edge, double
 }
 
 // For each use of the face without a trim curve whose edge the kit cannot drop onto the face's
-// surface within the edge's tolerance: the edge and its vertices take the least tolerance with
-// which it can, up to limit (raised is then set).
-long RaiseTolerancesOffSurface(IwFace& face, double limit, bool& raised) {
+// surface within the edge's tolerance: the edge takes the least tolerance with which it can, up
+// to multiple times what the file claims for it, and is counted in raises. The edge's vertices
+// keep theirs, so that what the file claims for their other edges stays as read.
+long RaiseTolerancesOffSurface(IwFace& face, double multiple, CvToleranceRaises& raises,
+                               bool& raised) {
     raised = false;
     const IwSurface* surface = face.GetSurface();
     if (!surface)
@@ -146,14 +151,17 @@ long RaiseTolerancesOffSurface(IwFace& face, double limit, bool& raised) {
                 delete made;
                 continue;
             }
+            const double claimed = std::max(ClaimedTolerance(*edge), kSmallestTolerance);
             double wanted = 0.0;
-            if (const long status = LeastDroppingTolerance(*surface, *edge, limit, wanted);
+            if (const long status =
+                    LeastDroppingTolerance(*surface, *edge, multiple * claimed, wanted);
                 status != 1000)
                 return status;
             if (wanted == 0.0)
                 continue;
-            if (const long status = RaiseEdgeTolerance(*edge, wanted); status != 1000)
+            if (const long status = edge->SetTolerance(wanted, 0); status != 1000)
                 return status;
+            raises.Add(wanted, claimed);
             raised = true;
         }
     }
@@ -166,12 +174,19 @@ long CvTSLibTrimmingTools::CreateUVTrimCurves(const IwFace* face) {
     return Reported(AskKitForTrimCurves(face));
 }
 
-long CvTSLibTrimmingTools::CreateUVTrimCurvesRaisingTolerances(IwFace* face, double limit) {
+void CvToleranceRaises::Add(double raised, double claimed) {
+    ++edges;
+    largest = std::max(largest, raised);
+    largestRatio = std::max(largestRatio, raised / claimed);
+}
+
+long CvTSLibTrimmingTools::CreateUVTrimCurvesRaisingTolerances(IwFace* face, double multiple,
+                                                               CvToleranceRaises& raises) {
     long status = AskKitForTrimCurves(face);
     if (status != 1001 || !face)
         return Reported(status);
     bool raised = false;
-    if ((status = RaiseTolerancesOffSurface(*face, limit, raised)) != 1000)
+    if ((status = RaiseTolerancesOffSurface(*face, multiple, raises, raised)) != 1000)
         return Reported(status);
     return Reported(raised ? AskKitForTrimCurves(face) : 1001);
 }

@@ -463,6 +463,56 @@ TEST(SxConvertKitProgram, ObjectModelIgesOfTolerantPartsReadsBackWhole) {
     }
 }
 
+// A slab whose top is two patches meeting along a tolerant edge (1e-4, its curve the first
+// patch's) that bows off the second patch, 0.04 (400 times its tolerance) and 0.05: the kit
+// raises the edge's tolerance until it can drop the edge onto that patch, but only up to 256
+// times what the file gives there, and the log and the summary's warning count tell it. An edge
+// bowing 0.052 needs more and is refused as before: the B-rep is made face by face and counted
+// as not created.
+TEST(SxConvertKitProgram, EdgeToleranceIsRaisedOnlyWithinTheFilesOwnAndTold) {
+    struct Case {
+        const char* fixture;
+        bool raised;
+    };
+    for (const Case& k :
+         {Case{"sat_slab_tolerant_edge_bowing_0.04_off_neighbour_v700.sat", true},
+          Case{"sat_slab_tolerant_edge_bowing_0.05_off_neighbour_v700.sat", true},
+          Case{"sat_slab_tolerant_edge_bowing_0.052_off_neighbour_v700.sat", false}}) {
+        SCOPED_TRACE(k.fixture);
+        const std::string output = CvTempPath(std::string("kit_bowing_") + k.fixture);
+        const ProgramRun run = RunConverter({"--kit", kFixtures + k.fixture, output});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        const std::string log = CvReadWholeFile(output + ".log");
+        EXPECT_EQ(Shows(log, "Warning:     Edge tolerances raised for the B-rep to hold together: "
+                             "1 edge, the largest to 0.0512, 256 times what the file gives there"),
+                  k.raised)
+            << log;
+        EXPECT_EQ(Shows(run.out, k.raised ? "messages: 1 warnings, 0 errors"
+                                          : "messages: 0 warnings, 1 errors"),
+                  true)
+            << run.out;
+        EXPECT_EQ(Shows(run.out, "; 1 entity not created"), !k.raised) << run.out;
+        EXPECT_EQ(Shows(log, "Could not project model space curves onto surface"), !k.raised);
+        EXPECT_TRUE(Shows(run.out, "written:  1 B-rep (7 faces)")) << run.out;
+    }
+}
+
+// The torus face whose hole's joints lie past the seam, written to SAT through the kit: two of
+// its parameter-space curves, one point of the surface at their joint, stop 1.1e-6 apart by the
+// seam, and the writer closes the gap at its middle; the log and the warning count tell it.
+TEST(SxConvertKitProgram, ParameterGapClosedAtItsMiddleIsTold) {
+    const std::string output = CvTempPath("kit_torus_joint_gap.sat");
+    const ProgramRun run =
+        RunConverter({"--kit", kFixtures + "iges_torus_hole_joints_past_seam.igs", output});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(Shows(run.out, "messages: 1 warnings, 0 errors")) << run.out;
+    const std::string log = CvReadWholeFile(output + ".log");
+    EXPECT_TRUE(Shows(log, "Warning: A B-rep is written with 1 parameter-space gap closed at its "
+                           "middle: the widest 1.11072e-06 in the parameters, curve ends moved up "
+                           "to 7.55399e-06 on the surface"))
+        << log;
+}
+
 // Trimmed surfaces bounded by model-space loops alone that the kit once failed to make: two
 // faces of the parabolic cylinder z = x * x over the unit square, the side along y = 0 of the
 // first bowing a ten-thousandth past the surface's edge at its middle, that of the second lying

@@ -14,6 +14,7 @@
 #include "IwEdge.h"
 #include "IwVertex.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,53 @@ TEST_F(SatKitReadTest, TolerantEdgeOnOneFacesCurveTakesTwiceItsTolerance) {
         EXPECT_GE(edges[e]->GetEndVertex()->GetTolerance(), 2e-4);
     }
     EXPECT_EQ(tolerant, 1u);
+}
+
+// The same slab with its tolerant edge bowing farther off the second patch. The file gives 2e-4
+// there (the edge's 1e-4, twice over its first patch's curve): the kit takes the edge with its
+// tolerance raised at most 256 times that, to 0.0512, the vertices keeping theirs, and the read
+// says so once; an edge bowing farther is refused as the kit refuses any edge it cannot drop, and
+// the slab is made face by face.
+TEST_F(SatKitReadTest, EdgeToleranceIsRaisedWithinABoundOfTheFilesOwnAndTold) {
+    struct Case {
+        const char* file;
+        bool raised;
+    };
+    for (const Case& c :
+         {Case{"sat_slab_tolerant_edge_bowing_0.04_off_neighbour_v700.sat", true},
+          Case{"sat_slab_tolerant_edge_bowing_0.05_off_neighbour_v700.sat", true},
+          Case{"sat_slab_tolerant_edge_bowing_0.052_off_neighbour_v700.sat", false}}) {
+        SCOPED_TRACE(c.file);
+        RecordingLogger log;
+        KitReadArrays arrays;
+        ASSERT_EQ(CvTSLibSatRead(context, FixturePath(c.file).c_str(), log, CvImportOptions(),
+                                 header, &arrays.points, &arrays.curves, &arrays.surfaces,
+                                 &arrays.breps, nullptr, nullptr),
+                  1000);
+        const auto sent = [&](const std::string& line) {
+            return std::count(log.calls.begin(), log.calls.end(), line);
+        };
+        EXPECT_EQ(sent("4 Edge tolerances raised for the B-rep to hold together: 1 edge, the "
+                       "largest to 0.0512, 256 times what the file gives there"),
+                  c.raised ? 1 : 0);
+        EXPECT_EQ(sent("not created 2323"), c.raised ? 0 : 1);
+        ASSERT_EQ(arrays.breps.GetSize(), 1u);
+        if (!c.raised)
+            continue;
+        EXPECT_EQ(Count(*arrays.breps[0]).shells, (std::vector<unsigned long>{1, 1}));
+        IwTA<IwEdge*> edges;
+        ASSERT_EQ(arrays.breps[0]->GetEdges(edges), IW_SUCCESS);
+        unsigned tolerant = 0;
+        for (unsigned long e = 0; e < edges.GetSize(); ++e) {
+            if (edges[e]->GetTolerance() <= 1e-5)
+                continue;
+            ++tolerant;
+            EXPECT_NEAR(edges[e]->GetTolerance(), 0.0512, 1e-15);
+            EXPECT_DOUBLE_EQ(edges[e]->GetStartVertex()->GetTolerance(), 2e-4);
+            EXPECT_DOUBLE_EQ(edges[e]->GetEndVertex()->GetTolerance(), 2e-4);
+        }
+        EXPECT_EQ(tolerant, 1u);
+    }
 }
 
 TEST_F(SatKitReadTest, ArrayFormsAppendToWhatTheArraysHold) {
