@@ -135,16 +135,17 @@ TEST(SenderConstructs, LoopsWithGapsBetweenTheirMembersKeepTheirFaces) {
 }
 
 // Gaps that a file's bound allows are closed, each repair that adds geometry with one warning
-// for its surface; wider ones are refused with the message and count of a curve that cannot be
-// converted. The plate above with its right side cut short at both ends: gaps up to half a per
-// cent of the loop's size (0.0624 here) are bridged by straights. A closed edge whose curve
-// misses its vertex at the far end: the whole curve where the miss is within ten of the curve's
-// fitting tolerance (0.001), which keeps it as it is; beyond that the edge is a point.
+// for its surface; wider ones are refused with the message of a curve that cannot be converted,
+// and as each file holds nothing else, the conversion fails with nothing written. The plate above
+// with its right side cut short at both ends: gaps up to half a per cent of the loop's size (0.0624
+// here) are bridged by straights. A closed edge whose curve misses its vertex at the far end: the
+// whole curve where the miss is within ten of the curve's fitting tolerance (0.001), which keeps it
+// as it is; beyond that the edge is a point.
 TEST(SenderConstructs, GapsAreClosedWithinTheFilesBoundOnly) {
     struct Row {
         const char* fixture;
         const char* output;
-        const char* summary;
+        const char* summary; // refused: nothing is written, and the conversion fails
         const char* messages;
         const char* logged;
     };
@@ -153,14 +154,13 @@ TEST(SenderConstructs, GapsAreClosedWithinTheFilesBoundOnly) {
                  "written:  1 trimmed surface to ", "messages: 1 warnings, 0 errors",
                  "Warning: A trimmed surface is written with 4 gaps between the curves of its "
                  "trim loops bridged by straights, the widest 0.055 across (tolerance 1e-06)"},
-             Row{"iges_loop_gap_beyond_bound.igs", "loop_gap.sat",
-                 "not given back: 1 trimmed surface", "messages: 0 warnings, 1 errors",
+             Row{"iges_loop_gap_beyond_bound.igs", "loop_gap.sat", nullptr, nullptr,
                  "Error:   Unable to write trimmed surface 1 of the file: a gap of 0.07 between "
                  "the curves of a trim loop is wider than the 0.0624"},
              Row{"sat_closed_c0_edge_gap_within_closing_v700.sat", "closing_gap.igs",
                  "written:  1 B-rep (1 face) to ", "messages: 0 warnings, 0 errors", ""},
-             Row{"sat_closed_c0_edge_gap_beyond_closing_v700.sat", "closing_gap.igs",
-                 "not given back: 1 B-rep (1 face)", "messages: 0 warnings, 1 errors",
+             Row{"sat_closed_c0_edge_gap_beyond_closing_v700.sat", "closing_gap.igs", nullptr,
+                 nullptr,
                  "Error:   Unable to write B-rep 1 of the file: its 3D trimmed NURBS curve could "
                  "not be converted"},
          }) {
@@ -168,9 +168,15 @@ TEST(SenderConstructs, GapsAreClosedWithinTheFilesBoundOnly) {
         const std::string log = CvTempPath("closed_gap.log");
         const ProgramRun run =
             RunConverter({"--log", log, kFixtures + row.fixture, CvTempPath(row.output)});
-        ASSERT_EQ(run.exitStatus, 0) << run.err;
-        EXPECT_NE(run.out.find(row.summary), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find(row.messages), std::string::npos) << run.out;
+        if (row.summary) {
+            ASSERT_EQ(run.exitStatus, 0) << run.err;
+            EXPECT_NE(run.out.find(row.summary), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find(row.messages), std::string::npos) << run.out;
+        } else {
+            EXPECT_EQ(run.exitStatus, 1) << run.out;
+            EXPECT_NE(run.err.find("nothing of what was read was written"), std::string::npos)
+                << run.err;
+        }
         EXPECT_NE(CvReadWholeFile(log).find(row.logged), std::string::npos) << CvReadWholeFile(log);
     }
 }
