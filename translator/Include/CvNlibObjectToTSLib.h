@@ -257,6 +257,14 @@ private:
     // A B-rep with one face over the whole of kitSurface, split along its tangent breaks; it
     // takes kitSurface, which a failure releases.
     long MakeSingleFaceBrep(IwSurface* kitSurface, IwBrep*& out);
+    // A surface that closes all round (as a sphere or a torus) trimmed by nothing as one face
+    // bounded by the surface's own sides: a seam is one edge the face uses once each way, a pole
+    // no edge, so that the face closes on itself. Out stays null for any other trimmed surface or
+    // where that face cannot be made, which then goes by its natural loop; only running out of
+    // memory fails.
+    long ConvertWholeClosedSurface(const CvNlibTrimmedSurface* trimmed, IwBrep*& out);
+    // The trimmed surface by its loops, in parameter or model space as they allow.
+    long ConvertTrimmedSurfaceByLoops(const CvNlibTrimmedSurface* trimmed, IwBrep*& made);
     // The surface (an offset itself, any other kind as its NURBS form) trimmed by its natural
     // outer loop.
     long ConvertSurfaceAsTrimmed(const CvNlibSurface* source, IwBrep*& out);

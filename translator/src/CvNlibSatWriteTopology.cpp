@@ -3,6 +3,7 @@
 #include "CvNlibCollectionBrep.h"
 #include "CvNlibCollectionParameterCorrection.h"
 #include "CvNlibCollectionSolidComponents.h"
+#include "CvNlibCollectionStore.h"
 #include "CvNlibCurve.h"
 #include "CvNlibCurveComposite.h"
 #include "CvNlibSatWriteShared.h"
@@ -332,8 +333,16 @@ long CvNlibSatCreator::WriteFace(const CvNlibSolidComponents& components, unsign
     record->doubleSided = false;
     record->inside = false;
     m_faceSurface = solidFace->m_surface;
+    // A loop that only runs along the seams and poles of a surface closing all round (a seam
+    // edge used once each way) bounds nothing: SAT leaves it out, the face being the whole
+    // surface less its other loops.
+    CvStdVector<unsigned> bounding = solidFace->m_loops;
+    bool outerFirst = true;
+    if ((status = bounding.IsOkay()) != 1000 ||
+        (status = DropSeamLoops(components, *solidFace->m_surface, bounding, outerFirst)) != 1000)
+        return status;
     CvStdVector<int> loops;
-    for (const std::uint32_t loop : solidFace->m_loops) {
+    for (const std::uint32_t loop : bounding) {
         int loopIndex = -1;
         if ((status = WriteLoop(components, loop, faceIndex, definition, forward, loopIndex)) !=
             1000)

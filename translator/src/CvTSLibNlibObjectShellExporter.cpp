@@ -263,11 +263,16 @@ long CvTSLibShellExporter::SortShell(const IwShell* shell, CvNlibBrep& sheets, F
     ShellPointer open;
     if ((status = ConvertShell(shell, ShellSide::Upward, open)) != 1000)
         return status;
-    // The kit holds both sides of a sheet's faces; a sheet stays a sheet even where its faces
-    // close up (a whole sphere, a face sewn to itself along a seam).
-    if (open->IsClosed() &&
-        (status = open->SetFaces(open->GetFaces(), open->IsManifold(), false)) != 1000)
-        return status;
+    // The kit holds both sides of a sheet's faces. Where they close up round what they enclose
+    // (a whole sphere, each seam edge used once each way) the upward side bounds a solid.
+    if (open->IsClosed() && open->IsManifold()) {
+        CvStdAutoPtr<CvNlibBrep> solid(new CvNlibBrep(m_components));
+        if (!solid.get())
+            return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
+        if ((status = solid->Create(open.release(), false, false)) != 1000)
+            return status;
+        return found.Add(solid.release());
+    }
     return open->IsManifold() ? sheets.AddOpenShell(open.release(), false)
                               : ConvertNMTShellToManifoldShells(*open, found);
 }

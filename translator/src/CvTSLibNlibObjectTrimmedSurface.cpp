@@ -62,6 +62,24 @@ long MakeLoopOnSurface(const CvNlibCurve* uv, const CvNlibSurface* surface, stac
 
 } // namespace
 
+long CvNlibObjectToTSLib::ConvertWholeClosedSurface(const CvNlibTrimmedSurface* trimmed,
+                                                    IwBrep*& out) {
+    out = nullptr;
+    if (!trimmed->IsOuterTrimLoopNatural() || trimmed->GetTrimLoops().size() != 0)
+        return 1000;
+    bool whole = false;
+    if (trimmed->GetSurface()->ClosesAllRound(whole) != 1000 || !whole)
+        return 1000;
+    IwSurface* kitSurface = nullptr;
+    long status = ConvertSurface(trimmed->GetSurface(), true, kitSurface);
+    if (status != 1000)
+        return status == 1002 ? status : 1000;
+    status = MakeSingleFaceBrep(kitSurface, out);
+    if (status != 1000)
+        out = nullptr;
+    return status == 1002 ? status : 1000;
+}
+
 bool CvNlibObjectToTSLib::CanUseParameterLoops(const CvNlibTrimmedSurface* trimmed) const {
     if (!trimmed->HasParameterSpaceLoops())
         return false;
@@ -107,9 +125,25 @@ bool CvNlibObjectToTSLib::ShouldWePreferParameterLoops(const CvNlibTrimmedSurfac
 long CvNlibObjectToTSLib::ConvertTrimmedSurface(const CvNlibTrimmedSurface* trimmed, IwBrep*& out) {
     if (!trimmed || !trimmed->GetSurface())
         return 1001;
+    IwBrep* made = nullptr;
+    long status = ConvertWholeClosedSurface(trimmed, made);
+    if (status == 1000 && !made)
+        status = ConvertTrimmedSurfaceByLoops(trimmed, made);
+    if (status != 1000)
+        return status;
+    std::unique_ptr<IwBrep> brep(made);
+    if (status = ConvertAttributes(trimmed, brep.get()); status != 1000)
+        return status;
+    if (status = brep->ValidatePointers(); status != 1000)
+        return status;
+    out = brep.release();
+    return 1000;
+}
+
+long CvNlibObjectToTSLib::ConvertTrimmedSurfaceByLoops(const CvNlibTrimmedSurface* trimmed,
+                                                       IwBrep*& made) {
     const bool canParameter = CanUseParameterLoops(trimmed);
     const bool hasModel = CanUseModelLoops(trimmed);
-    IwBrep* made = nullptr;
     long status = 1000;
     if (!canParameter && hasModel) {
         status = ConvertTrimmedSurfaceModelLoops(trimmed, made);
@@ -142,15 +176,7 @@ long CvNlibObjectToTSLib::ConvertTrimmedSurface(const CvNlibTrimmedSurface* trim
                                     : ConvertTrimmedSurfaceParameterLoops(trimmed, made);
         }
     }
-    if (status != 1000)
-        return status;
-    std::unique_ptr<IwBrep> brep(made);
-    if (status = ConvertAttributes(trimmed, brep.get()); status != 1000)
-        return status;
-    if (status = brep->ValidatePointers(); status != 1000)
-        return status;
-    out = brep.release();
-    return 1000;
+    return status;
 }
 
 long CvNlibObjectToTSLib::ConvertTrimmedSurfaceFromParameterToModel(

@@ -133,7 +133,8 @@ private:
         return IW_SUCCESS;
     }
 
-    // The straight piece from where the previous use ends to where the next one starts.
+    // The straight piece from where the previous use ends to where the next one starts, held,
+    // like every use's curve, against the loop when the use runs opposite.
     long ForVertex(LoopCurves& loop, std::size_t i) {
         UseCurve& entry = loop[i];
         if (Keeps(entry))
@@ -148,6 +149,8 @@ private:
             return status;
         if (const long status = UseEnd(next, true, to); status != IW_SUCCESS)
             return status;
+        if (entry.use->GetOrientation() == IW_OT_OPPOSITE)
+            std::swap(from, to);
         IwBSplineCurve* segment = nullptr;
         if (const long status =
                 IwBSplineCurve::CreateLineSegment(entry.use->GetContext(), 2, from, to, segment);

@@ -11,9 +11,11 @@
 #include "CvNlibCollectionTrimLoop.h"
 #include "CvNlibCurveComposite.h"
 #include "CvNlibIgesRead.h"
+#include "CvNlibSat.h"
 #include "CvNlibStack.h"
 #include "CvPointFunctions.h"
 #include "CvPointerVectorGuard.h"
+#include "CvTranslationOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -653,6 +655,40 @@ TEST(ClosedSurfaceSides, WholeSphereIsWrittenToBothFormats) {
         MeasureFace(path, area, z);
         EXPECT_NEAR(area, 400.0 * std::numbers::pi, 1e-3);
         EXPECT_NEAR(z, 0.0, 1e-6);
+    }
+}
+
+// Through the kit the whole sphere is one face bounded by the sides of its surface, the seam one
+// edge the face uses once each way: SAT gets the face without a loop, IGES a closed solid, and
+// each reads back as one closed B-rep of that face. The seam was once two edges, each used once,
+// written as an open shell that SAT measured as nothing.
+TEST(ClosedSurfaceSides, WholeSphereGoesThroughTheKitClosed) {
+    const std::string input = CvWriteTempFile(
+        "kit_whole_sphere.sat", CvReadWholeFile(SX_FIXTURES_DIR "/sat_whole_sphere_v700.sat"));
+    for (const char* extension : {".sat", ".igs"}) {
+        SCOPED_TRACE(extension);
+        const std::string output = CvTempPath(std::string("kit_whole_sphere_out") + extension);
+        const ProgramRun run = RunConverter({"--kit", input, output});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        double area = 0.0, z = 1.0;
+        MeasureFace(output, area, z);
+        EXPECT_NEAR(area, 400.0 * std::numbers::pi, 1e-3);
+        EXPECT_NEAR(z, 0.0, 1e-6);
+        CvNlibStack workspace;
+        CvReadObjects read;
+        double tolerance = 0.0;
+        const long status =
+            std::string(extension) == ".igs"
+                ? CvNlibIgesRead(output.c_str(), workspace(), false, tolerance, read.points,
+                                 read.curves, read.surfaces, read.trimmed, read.breps, nullptr)
+                : CvNlibSatRead(output.c_str(), workspace(), CvImportOptions(), tolerance,
+                                read.points, read.curves, read.surfaces, read.trimmed, read.breps,
+                                nullptr);
+        ASSERT_EQ(status, 1000);
+        ASSERT_EQ(read.breps.size(), 1u);
+        EXPECT_FALSE(read.breps[0]->IsOpenShell());
+        EXPECT_EQ(read.breps[0]->GetClosedShells().size(), 1u);
+        EXPECT_EQ(read.breps[0]->CountFaces(), 1u);
     }
 }
 

@@ -1,5 +1,6 @@
 // A sheet whose faces close up, such as a whole sphere read as one trimmed surface: the kit holds
-// it as a sheet, and it is written as one, to SAT and to IGES.
+// it as a sheet whose one side bounds what it encloses, and it is written as a closed shell of its
+// one face, to SAT and to IGES.
 
 #include "kit_fixture_read.h"
 #include "kit_write_back.h"
@@ -23,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(KitClosedSheetTest, TheWholeSphereComesBackAsAnOpenShellOfItsOneFace) {
+TEST_F(KitClosedSheetTest, TheWholeSphereComesBackAsAClosedShellOfItsOneFace) {
     CvNlibStack workspace;
     CvTSLibToNlibObject converter(workspace(), read.breps[0]->GetTolerance());
     CvNlibAbstractSolid* made = nullptr;
@@ -31,9 +32,9 @@ TEST_F(KitClosedSheetTest, TheWholeSphereComesBackAsAnOpenShellOfItsOneFace) {
     const std::unique_ptr<CvNlibAbstractSolid> solid(made);
     ASSERT_EQ(solid->GetMajorType(), CvNlibMajorBrep);
     const auto& brep = static_cast<const CvNlibBrep&>(*solid);
-    EXPECT_TRUE(brep.IsOpenShell());
-    ASSERT_EQ(brep.GetOpenShells().size(), 1u);
-    EXPECT_FALSE(brep.GetOpenShells()[0]->IsClosed());
+    EXPECT_FALSE(brep.IsOpenShell());
+    ASSERT_EQ(brep.GetClosedShells().size(), 1u);
+    EXPECT_TRUE(brep.GetClosedShells()[0].first->IsClosed());
     EXPECT_EQ(brep.CountFaces(), 1u);
 }
 
