@@ -70,6 +70,17 @@ TEST_F(SatKitReadTest, SolidsSheetsAndVoidsKeepTheObjectModelReadsFaces) {
     }
 }
 
+// The edges of brep held to more than the slab's working tolerance.
+std::vector<const IwEdge*> TolerantEdges(const IwBrep& brep) {
+    IwTA<IwEdge*> edges;
+    std::vector<const IwEdge*> tolerant;
+    EXPECT_EQ(brep.GetEdges(edges), IW_SUCCESS);
+    for (unsigned long e = 0; e < edges.GetSize(); ++e)
+        if (edges[e]->GetTolerance() > 1e-5)
+            tolerant.push_back(edges[e]);
+    return tolerant;
+}
+
 // A tolerant edge whose curve is the parameter-space curve of one of its faces lies within the
 // edge's tolerance of the edge's own course, and so within twice the tolerance of its other face:
 // the kit edge takes twice the tolerance, and its vertices with it. The slab's edge of tolerance
@@ -82,18 +93,11 @@ TEST_F(SatKitReadTest, TolerantEdgeOnOneFacesCurveTakesTwiceItsTolerance) {
                              &arrays.surfaces, &arrays.breps, nullptr, nullptr),
               1000);
     ASSERT_EQ(arrays.breps.GetSize(), 1u);
-    IwTA<IwEdge*> edges;
-    ASSERT_EQ(arrays.breps[0]->GetEdges(edges), IW_SUCCESS);
-    unsigned tolerant = 0;
-    for (unsigned long e = 0; e < edges.GetSize(); ++e) {
-        if (edges[e]->GetTolerance() <= 1e-5)
-            continue;
-        ++tolerant;
-        EXPECT_DOUBLE_EQ(edges[e]->GetTolerance(), 2e-4);
-        EXPECT_GE(edges[e]->GetStartVertex()->GetTolerance(), 2e-4);
-        EXPECT_GE(edges[e]->GetEndVertex()->GetTolerance(), 2e-4);
-    }
-    EXPECT_EQ(tolerant, 1u);
+    const std::vector<const IwEdge*> tolerant = TolerantEdges(*arrays.breps[0]);
+    ASSERT_EQ(tolerant.size(), 1u);
+    EXPECT_DOUBLE_EQ(tolerant[0]->GetTolerance(), 2e-4);
+    EXPECT_GE(tolerant[0]->GetStartVertex()->GetTolerance(), 2e-4);
+    EXPECT_GE(tolerant[0]->GetEndVertex()->GetTolerance(), 2e-4);
 }
 
 // The same slab with its tolerant edge bowing farther off the second patch. The file gives 2e-4
@@ -128,18 +132,11 @@ TEST_F(SatKitReadTest, EdgeToleranceIsRaisedWithinABoundOfTheFilesOwnAndTold) {
         if (!c.raised)
             continue;
         EXPECT_EQ(Count(*arrays.breps[0]).shells, (std::vector<unsigned long>{1, 1}));
-        IwTA<IwEdge*> edges;
-        ASSERT_EQ(arrays.breps[0]->GetEdges(edges), IW_SUCCESS);
-        unsigned tolerant = 0;
-        for (unsigned long e = 0; e < edges.GetSize(); ++e) {
-            if (edges[e]->GetTolerance() <= 1e-5)
-                continue;
-            ++tolerant;
-            EXPECT_NEAR(edges[e]->GetTolerance(), 0.0512, 1e-15);
-            EXPECT_DOUBLE_EQ(edges[e]->GetStartVertex()->GetTolerance(), 2e-4);
-            EXPECT_DOUBLE_EQ(edges[e]->GetEndVertex()->GetTolerance(), 2e-4);
-        }
-        EXPECT_EQ(tolerant, 1u);
+        const std::vector<const IwEdge*> tolerant = TolerantEdges(*arrays.breps[0]);
+        ASSERT_EQ(tolerant.size(), 1u);
+        EXPECT_NEAR(tolerant[0]->GetTolerance(), 0.0512, 1e-15);
+        EXPECT_DOUBLE_EQ(tolerant[0]->GetStartVertex()->GetTolerance(), 2e-4);
+        EXPECT_DOUBLE_EQ(tolerant[0]->GetEndVertex()->GetTolerance(), 2e-4);
     }
 }
 
