@@ -267,12 +267,12 @@ long CurveMeetingFinder::FindBySpans(const IwCurve& second, const IwExtent1d& se
     // The spans' polygons come from the whole polygon by knot insertion, so their boxes lie
     // within its box but for rounding: curves whose boxes lie clearly apart do not meet, and
     // the second need not be cut into its spans.
+    // A box that cannot be had (weights that are not all positive) settles nothing.
     bool known = false;
     IwExtent3d box;
-    if (const long status = HullBox(other, secondInterval, known, box); status != IW_SUCCESS)
-        return status;
-    if (known && BoxGap(m_box, box) > 2.0 * m_tolerance + 1e-9 * (m_box.GetDiagonalLength() +
-                                                                  box.GetDiagonalLength()))
+    if (HullBox(other, secondInterval, known, box) == IW_SUCCESS && known &&
+        BoxGap(m_box, box) >
+            2.0 * m_tolerance + 1e-9 * (m_box.GetDiagonalLength() + box.GetDiagonalLength()))
         return IW_SUCCESS;
     std::vector<Piece> spans;
     if (const long status = SpanPieces(other, secondInterval, spans); status != IW_SUCCESS)
