@@ -266,8 +266,8 @@ long CurveMeetingFinder::FindBySpans(const IwCurve& second, const IwExtent1d& se
     }
     // The spans' polygons come from the whole polygon by knot insertion, so their boxes lie
     // within its box but for rounding: curves whose boxes lie clearly apart do not meet, and
-    // the second need not be cut into its spans.
-    // A box that cannot be had (weights that are not all positive) settles nothing.
+    // the second need not be cut into its spans. A box that cannot be had (weights that are not
+    // all positive) settles nothing.
     bool known = false;
     IwExtent3d box;
     if (HullBox(other, secondInterval, known, box) == IW_SUCCESS && known &&
