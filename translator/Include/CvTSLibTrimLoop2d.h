@@ -49,6 +49,9 @@ public:
     long IsoRectangleBounds(IwExtent2d& extent) const;
     // Grows extent by every curve's box.
     long Bounds(IwExtent2d& extent) const;
+    // Grows extent by every curve's control polygon, which holds the curve: a box no smaller
+    // than Bounds gives, had without sampling the curves.
+    long PolygonBounds(IwExtent2d& extent) const;
 
     // The repair sequence: curves into the domain, smoothing of a piecewise-linear loop,
     // degenerate curves, self-intersections, degenerate curves again, gaps.

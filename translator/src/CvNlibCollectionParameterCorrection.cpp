@@ -15,14 +15,15 @@
 
 namespace {
 
-// What the approximation's point function evaluates: the piece being corrected and its surface.
+// What the approximation's point function evaluates: the piece being corrected, its record
+// checked once before the approximation starts, and its surface.
 const CvNlibSurface* g_correctedSurface = nullptr;
 const curve* g_correctedCurve = nullptr;
 
 // The point of the kept curve at t, mapped into the NURBS parameters of the kept surface.
 long EvaluateCorrectedParameterPoint(double t, point& p) {
     point uv{};
-    if (N_curevn(g_correctedCurve, t, 2, &uv) != 0)
+    if (nlib_verified_curder(g_correctedCurve, t, 2, 0, &uv) != 0)
         return 1001;
     const long status = g_correctedSurface->CorrectForNurbsParameterization(uv.x, uv.y, p.x, p.y);
     if (status == 1000)
@@ -139,6 +140,8 @@ long CorrectForNurbsParameterization(const CvNlibSurface* surface, const curve* 
             return status;
         return N_igs110(first.x, first.y, 0.0, last.x, last.y, 0.0, out, ws) == 0 ? 1000 : 1001;
     }
+    if (nlib_check_curve(uv) != 0)
+        return 1001;
     g_correctedSurface = surface;
     g_correctedCurve = uv;
     status = MakeRawCurve(ws, out);

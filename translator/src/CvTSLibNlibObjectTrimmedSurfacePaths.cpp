@@ -24,6 +24,8 @@
 #include "IwBrep.h"
 #include "IwSurface.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -170,11 +172,33 @@ bool BoxHolds(const IwExtent2d& outer, const IwExtent2d& inner, double tol) {
     return outer.Contains(inner.GetMin(), tol) && outer.Contains(inner.GetMax(), tol);
 }
 
+// Whether the first loop's box holds the boxes of the other loops' control polygons, short of
+// tol by a margin for rounding: those boxes hold the loops' own, which the first loop's box then
+// holds within tol, so they need not be found by sampling.
+bool FirstLoopHoldsPolygons(const CvStdVector<CvTSLibTrimLoop2d*>& loops, double tol) {
+    IwExtent2d first;
+    if (loops[0]->Bounds(first) != 1000)
+        return false;
+    const double size = std::max({std::fabs(first.GetMin().x), std::fabs(first.GetMin().y),
+                                  std::fabs(first.GetMax().x), std::fabs(first.GetMax().y)});
+    const double within = tol - 1e-12 * (1.0 + size);
+    if (!(within > 0.0))
+        return false;
+    for (unsigned i = 1; i < loops.size(); ++i) {
+        IwExtent2d polygon;
+        if (loops[i]->PolygonBounds(polygon) != 1000 || !BoxHolds(first, polygon, within))
+            return false;
+    }
+    return true;
+}
+
 // On a surface closed round a seam any loop of a face can be named its outer loop (on a sphere
 // each loop parts the surface in two), but in the parameter plane the face lies inside one loop
 // that holds all the others. When the first loop's box does not hold every other loop's and one
 // other loop's box does, that loop goes first.
 long PutEnclosingLoopFirst(CvStdVector<CvTSLibTrimLoop2d*>& loops, double tol) {
+    if (loops.size() > 1 && FirstLoopHoldsPolygons(loops, tol))
+        return 1000;
     CvStdVector<IwExtent2d> boxes;
     for (const CvTSLibTrimLoop2d* loop : loops) {
         boxes.push_back(IwExtent2d());

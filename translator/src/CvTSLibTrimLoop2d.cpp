@@ -171,6 +171,17 @@ long CvTSLibTrimLoop2d::Bounds(IwExtent2d& extent) const {
     return status;
 }
 
+long CvTSLibTrimLoop2d::PolygonBounds(IwExtent2d& extent) const {
+    long status = m_curves.IsOkay();
+    for (unsigned i = 0; status == 1000 && i < m_curves.size(); ++i) {
+        IwTA<IwVector3d> polygon;
+        status = m_curves[i]->GetPolygon(m_curves[i]->GetNaturalInterval(), polygon);
+        for (unsigned long k = 0; status == 1000 && k < polygon.GetSize(); ++k)
+            extent.AddPoint2d(IwVector2d(polygon[k].x, polygon[k].y));
+    }
+    return status;
+}
+
 long CvTSLibTrimLoop2d::CleanUp() {
     long status = CheckForCurvesOutsideUVSpace();
     if (status == 1000)

@@ -6,10 +6,13 @@
 
 #include "CvTSLibTrimSplitting.h"
 
+#include "IwBSplineCurve.h"
 #include "IwCurve.h"
 #include "IwEdge.h"
 #include "IwFace.h"
 #include "IwSurface.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -23,10 +26,40 @@ constexpr double kShortestPiece = 2.0;
 // v-maximum side, in that order.
 constexpr double kCandidates[4][2] = {{0.0, 0.5}, {1.0, 0.5}, {0.5, 0.0}, {0.5, 1.0}};
 
+// Whether pole lies farther than reach from the box of the control polygon of a polynomial
+// B-spline curve over interval, by more than rounding: the piece of curve lies in the box, so its
+// point nearest the pole lies farther too. False for other curves.
+long BeyondReach(const IwCurve& curve, const IwExtent1d& interval, const IwVector3d& pole,
+                 double reach, bool& beyond) {
+    beyond = false;
+    if (!curve.IsKindOf(IW_BSPLINE_CURVE_TYPE) || curve.IsRational() ||
+        !(interval.GetMin() < interval.GetMax()))
+        return 1000;
+    IwTA<IwVector3d> polygon;
+    if (const long status = static_cast<const IwBSplineCurve&>(curve).GetPolygon(interval, polygon);
+        status != 1000)
+        return status;
+    IwExtent3d box;
+    for (unsigned long i = 0; i < polygon.GetSize(); ++i)
+        box.AddPoint3d(polygon[i]);
+    const IwVector3d& low = box.GetMin();
+    const IwVector3d& high = box.GetMax();
+    const IwVector3d outside(std::max({0.0, low.x - pole.x, pole.x - high.x}),
+                             std::max({0.0, low.y - pole.y, pole.y - high.y}),
+                             std::max({0.0, low.z - pole.z, pole.z - high.z}));
+    const double rounding = 1e-9 * (1.0 + pole.Length() + low.Length() + high.Length());
+    beyond = !box.IsEmpty() && outside.Length() > reach + rounding;
+    return 1000;
+}
+
 // Splits edge at the point nearest pole when the split is worth making.
 long SplitEdgeAtPole(IwBrep& brep, IwEdge& edge, const IwVector3d& pole, double tolerance) {
     const IwCurve& curve = *edge.GetCurve();
     const IwExtent1d interval = edge.GetInterval();
+    bool beyond = false;
+    if (const long status = BeyondReach(curve, interval, pole, kPoleReach * tolerance, beyond);
+        status != 1000 || beyond)
+        return status;
     bool found = false;
     double t = 0.0;
     double distance = 0.0;

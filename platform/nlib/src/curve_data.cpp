@@ -74,7 +74,7 @@ void nlib::insertKnot(CurveData& data, double u, int times) {
     data.points = std::move(points);
 }
 
-std::vector<std::vector<hpoint>> nlib::bezierSegments(CurveData data) {
+void nlib::splitIntoBezierSegments(CurveData& data) {
     const int p = data.degree;
     const double start = data.knots[p];
     const double end = data.knots[data.points.size()];
@@ -85,6 +85,11 @@ std::vector<std::vector<hpoint>> nlib::bezierSegments(CurveData data) {
     }
     for (double u : interior)
         insertKnot(data, u, p - knotMultiplicity(data.knots, u));
+}
+
+std::vector<std::vector<hpoint>> nlib::bezierSegments(CurveData data) {
+    const int p = data.degree;
+    splitIntoBezierSegments(data);
     std::vector<std::vector<hpoint>> segments;
     for (std::size_t first = 0; first + p < data.points.size(); first += p)
         segments.emplace_back(data.points.begin() + first, data.points.begin() + first + p + 1);

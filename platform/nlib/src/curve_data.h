@@ -33,6 +33,10 @@ void insertKnot(CurveData& data, double u, int times);
 // margin of the range or of a knot are taken onto it. A status for values outside the range.
 short cutCurve(const CurveData& data, double t0, double t1, CurveData& piece);
 
+// Inserts every interior knot of a clamped curve up to the degree: the control points become
+// those of its Bezier segments, in order, each p + 1 from every p-th point, sharing their ends.
+void splitIntoBezierSegments(CurveData& data);
+
 // The control points of every Bezier segment of a clamped curve, in order, segments sharing
 // their end points.
 std::vector<std::vector<hpoint>> bezierSegments(CurveData data);

@@ -33,12 +33,16 @@ class SampleGrid {
 public:
     explicit SampleGrid(const CurveSampler& sampler) : m_sampler(sampler) {}
 
-    // The slots of a round of the given pieces; those of the round before keep their samples.
+    // The slots of a round of the given pieces; those of the round before keep their samples,
+    // moved to their even slots from the last down, so none is overwritten before it moves.
     void Refine(int pieces) {
-        std::vector<Known> finer(4 * static_cast<std::size_t>(pieces) + 1);
-        for (std::size_t slot = 0; slot < m_known.size(); ++slot)
-            finer[2 * slot] = m_known[slot];
-        m_known.swap(finer);
+        const std::size_t coarse = m_known.size();
+        m_known.resize(4 * static_cast<std::size_t>(pieces) + 1);
+        for (std::size_t slot = coarse; slot-- > 0;) {
+            m_known[2 * slot] = m_known[slot];
+            if (slot > 0)
+                m_known[2 * slot - 1] = Known{};
+        }
     }
 
     // The point at t in slot, and the derivative there when sloped; false when either cannot
@@ -77,10 +81,11 @@ short fitHermite(const CurveSampler& sample, double a, double b, double toleranc
     if (!finite(a) || !finite(b) || !(a < b) || !(tolerance > 0.0) || !finite(tolerance))
         return NLIB_BAD_ARGUMENT;
     SampleGrid grid(sample);
+    std::vector<Sample> ends;
     for (int pieces = 1; pieces <= kMaxPieces; pieces *= 2) {
         const double h = (b - a) / pieces;
         grid.Refine(pieces);
-        std::vector<Sample> ends(static_cast<std::size_t>(pieces) + 1);
+        ends.resize(static_cast<std::size_t>(pieces) + 1);
         for (int i = 0; i <= pieces; ++i) {
             const double t = i == pieces ? b : a + i * h;
             if (!grid.Evaluate(4 * i, t, true, ends[i].p, &ends[i].d) || !finitePoint(ends[i].p) ||

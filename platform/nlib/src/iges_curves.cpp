@@ -169,8 +169,8 @@ short N_igs104(double a, double b, double c, double d, double e, double f, doubl
     return nlib::fail(status, "N_IGS104");
 }
 
-short N_igs102(long last, curve** pieces, short option, double tolerance, curve* out,
-               stacks* scratch, stacks* ws) {
+short N_igs102(long last, curve** pieces, short option, double tolerance, curve* out, stacks*,
+               stacks* ws) {
     if (pieces == nullptr || out == nullptr || option != 6 || last < 0 || last >= nlib::maxIndex ||
         !(tolerance >= 0.0))
         return nlib::fail(NLIB_BAD_ARGUMENT, "N_IGS102");
@@ -183,42 +183,53 @@ short N_igs102(long last, curve** pieces, short option, double tolerance, curve*
     nlib::CurveData joined;
     joined.degree = degree;
     double offset = 0.0;
+    std::vector<hpoint> elevated;
     for (long i = 0; i <= last; ++i) {
         const curve* c = pieces[i];
         const double start = c->knots[c->degree];
         const double end = c->knots[c->maxPoint + 1];
-        curve clamped{};
-        U_inicur(&clamped);
-        if (short status = N_toocsg(c, start, end, &clamped, scratch, scratch))
+        nlib::CurveData clamped;
+        if (short status = nlib::cutCurve(nlib::readCurve(c), start, end, clamped))
             return nlib::fail(status, "N_IGS102");
-        for (std::vector<hpoint> segment : nlib::bezierSegments(nlib::readCurve(&clamped))) {
-            while (static_cast<short>(segment.size() - 1) < degree)
-                segment = nlib::elevateBezier(segment);
+        // Every Bezier boundary of the piece, then its end, relabelled to continue from offset.
+        std::vector<double> breaks;
+        for (double u : clamped.knots) {
+            if (u > start && u <= end && (breaks.empty() || breaks.back() != u))
+                breaks.push_back(u);
+        }
+        nlib::splitIntoBezierSegments(clamped);
+        const std::size_t p = static_cast<std::size_t>(clamped.degree);
+        for (std::size_t first = 0; first + p < clamped.points.size(); first += p) {
+            const hpoint* segment = clamped.points.data() + first;
+            if (static_cast<short>(p) < degree) {
+                elevated.assign(segment, segment + p + 1);
+                while (static_cast<short>(elevated.size() - 1) < degree)
+                    elevated = nlib::elevateBezier(elevated);
+                segment = elevated.data();
+            }
+            // Scaling a segment's homogeneous points keeps its shape; it makes the weights at the
+            // joint agree.
+            double factor = 1.0;
             if (joined.points.empty()) {
                 joined.points.push_back(segment[0]);
             } else {
-                // Scaling a segment's homogeneous points keeps its shape; it makes the weights
-                // at the joint agree.
                 const hpoint shared = joined.points.back();
-                const double factor = shared.w / segment[0].w;
-                for (hpoint& h : segment)
-                    h = hpoint{h.x * factor, h.y * factor, h.z * factor, h.w * factor};
+                factor = shared.w / segment[0].w;
+                const hpoint h = segment[0];
                 const point before = euclidean(shared);
-                const point after = euclidean(segment[0]);
+                const point after =
+                    euclidean(hpoint{h.x * factor, h.y * factor, h.z * factor, h.w * factor});
                 if (nlib::length(nlib::sub(before, after)) > tolerance &&
                     !nlib::coincident(before, after))
                     return nlib::fail(NLIB_DEGENERATE, "N_IGS102");
                 const point joint = nlib::scale(nlib::add(before, after), 0.5 * shared.w);
                 joined.points.back() = hpoint{joint.x, joint.y, joint.z, shared.w};
             }
-            joined.points.insert(joined.points.end(), segment.begin() + 1, segment.end());
-        }
-        // Every Bezier boundary of the piece, then its end, relabelled to continue from offset.
-        nlib::CurveData data = nlib::readCurve(&clamped);
-        std::vector<double> breaks;
-        for (double u : data.knots) {
-            if (u > start && u <= end && (breaks.empty() || breaks.back() != u))
-                breaks.push_back(u);
+            for (short k = 1; k <= degree; ++k) {
+                const hpoint h = segment[k];
+                joined.points.push_back(
+                    hpoint{h.x * factor, h.y * factor, h.z * factor, h.w * factor});
+            }
         }
         if (joined.knots.empty())
             joined.knots.assign(static_cast<std::size_t>(degree) + 1, 0.0);

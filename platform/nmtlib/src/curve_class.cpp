@@ -240,14 +240,14 @@ long IwCurveClass::MarkAlong(const IwTA<IwEdge*>& edges) {
         IwExtent3d box;
     };
     std::vector<Hull> hulls(edges.GetSize());
+    // An edge's span boxes are made when a point first falls within its box.
     std::vector<std::vector<SpanHull>> spanHulls(edges.GetSize());
+    std::vector<bool> spansMade(edges.GetSize(), false);
     for (unsigned long e = 0; e < edges.GetSize(); ++e)
         if (edges[e]->GetCurve() != nullptr) {
             if (const long status = nmtlib::HullBox(*edges[e]->GetCurve(), edges[e]->GetInterval(),
                                                     hulls[e].known, hulls[e].box);
                 status != IW_SUCCESS)
-                return status;
-            if (const long status = SpanHulls(*edges[e], spanHulls[e]); status != IW_SUCCESS)
                 return status;
         }
     for (unsigned long i = 0; i < m_intervals.GetSize(); ++i) {
@@ -264,6 +264,11 @@ long IwCurveClass::MarkAlong(const IwTA<IwEdge*>& edges) {
                 if (hulls[e].known && !hulls[e].box.Contains(point, m_tolerance)) {
                     on = false;
                     break;
+                }
+                if (!spansMade[e]) {
+                    if (const long status = SpanHulls(edge, spanHulls[e]); status != IW_SUCCESS)
+                        return status;
+                    spansMade[e] = true;
                 }
                 if (const long status = IsOnEdge(edge, spanHulls[e], point, m_tolerance, on);
                     status != IW_SUCCESS)

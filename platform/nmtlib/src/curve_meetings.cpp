@@ -260,20 +260,36 @@ long CurveMeetingFinder::FindBySpans(const IwCurve& second, const IwExtent1d& se
     if (!m_cut) {
         if (const long status = SpanPieces(first, m_firstInterval, m_spans); status != IW_SUCCESS)
             return status;
+        for (const Piece& span : m_spans)
+            m_box = m_box.Union(span.box);
         m_cut = true;
     }
+    // The spans' polygons come from the whole polygon by knot insertion, so their boxes lie
+    // within its box but for rounding: curves whose boxes lie clearly apart do not meet, and
+    // the second need not be cut into its spans. A box that cannot be had (weights that are not
+    // all positive) settles nothing.
+    bool known = false;
+    IwExtent3d box;
+    if (HullBox(other, secondInterval, known, box) == IW_SUCCESS && known &&
+        BoxGap(m_box, box) >
+            2.0 * m_tolerance + 1e-9 * (m_box.GetDiagonalLength() + box.GetDiagonalLength()))
+        return IW_SUCCESS;
     std::vector<Piece> spans;
     if (const long status = SpanPieces(other, secondInterval, spans); status != IW_SUCCESS)
         return status;
+    // Only pairs whose boxes come within tolerance are kept: the others would be taken and
+    // dropped in turn, leaving the order of the rest as it is.
+    const auto close = [this](const Piece& a, const Piece& b) {
+        return BoxGap(a.box, b.box) <= m_tolerance;
+    };
     std::vector<std::pair<Piece, Piece>> pending;
     for (const Piece& a : m_spans)
         for (const Piece& b : spans)
-            pending.emplace_back(a, b);
+            if (close(a, b))
+                pending.emplace_back(a, b);
     while (!pending.empty()) {
         const auto [a, b] = std::move(pending.back());
         pending.pop_back();
-        if (BoxGap(a.box, b.box) > m_tolerance)
-            continue;
         if (a.flat && b.flat) {
             if (const long status = SearchFlatPair(second, secondInterval, a, b, meetings);
                 status != IW_SUCCESS)
@@ -289,11 +305,15 @@ long CurveMeetingFinder::FindBySpans(const IwCurve& second, const IwExtent1d& se
             status != IW_SUCCESS)
             return status;
         if (splitFirst) {
-            pending.emplace_back(low, b);
-            pending.emplace_back(high, b);
+            if (close(low, b))
+                pending.emplace_back(std::move(low), b);
+            if (close(high, b))
+                pending.emplace_back(std::move(high), b);
         } else {
-            pending.emplace_back(a, low);
-            pending.emplace_back(a, high);
+            if (close(a, low))
+                pending.emplace_back(a, std::move(low));
+            if (close(a, high))
+                pending.emplace_back(a, std::move(high));
         }
     }
     return IW_SUCCESS;

@@ -77,6 +77,8 @@ private:
     Polyline m_polyline;
     bool m_cut = false;
     std::vector<Piece> m_spans;
+    // The box of all of first's spans.
+    IwExtent3d m_box;
 };
 
 } // namespace nmtlib

@@ -2,6 +2,7 @@
 
 #include "IwBSplineCurve.h"
 #include "record_numbers.h"
+#include "surface_drop.h"
 
 #include <deque>
 #include <string_view>
@@ -54,14 +55,13 @@ Memo& TheMemo() {
 } // namespace
 
 bool nmtlib::DropKey::Make(const IwSurface& surface, const IwExtent2d& domain, const IwCurve& curve,
-                           const IwExtent1d& interval, double tolerance, DropImage image,
-                           FootGrid::Answer fine) {
+                           const IwExtent1d& interval, double tolerance, FootGrid::Answer fine) {
     m_values.clear();
     if (!AppendSurfaceNumbers(surface, m_values) || !AppendCurveNumbers(curve, m_values))
         return false;
     m_values.insert(m_values.end(),
                     {domain.GetMin().x, domain.GetMin().y, domain.GetMax().x, domain.GetMax().y,
-                     interval.GetMin(), interval.GetMax(), tolerance, double(image), double(fine)});
+                     interval.GetMin(), interval.GetMax(), tolerance, double(fine)});
     m_hash = std::hash<std::string_view>()(std::string_view(
         reinterpret_cast<const char*>(m_values.data()), m_values.size() * sizeof(double)));
     return true;

@@ -8,7 +8,6 @@
 #include "IwContext.h"
 #include "IwExtent.h"
 #include "IwTA.h"
-#include "surface_drop.h"
 #include "surface_foot.h"
 
 #include <vector>
@@ -20,14 +19,14 @@ class IwSurface;
 namespace nmtlib {
 
 // What a drop reads: the surface's kind and record, the domain, the curve's record, the
-// interval, the tolerance, the kind of image, and the one thing an earlier search of the same
+// interval, the tolerance, and the one thing an earlier search of the same
 // seeding grid leaves behind that changes later answers (the finer grid's verdict). Made only
 // for B-spline curves on B-spline surfaces.
 class DropKey {
 public:
     // False when the drop cannot be recalled.
     bool Make(const IwSurface& surface, const IwExtent2d& domain, const IwCurve& curve,
-              const IwExtent1d& interval, double tolerance, DropImage image, FootGrid::Answer fine);
+              const IwExtent1d& interval, double tolerance, FootGrid::Answer fine);
 
     bool operator==(const DropKey& other) const;
     // The numbers the key holds.

@@ -21,16 +21,6 @@ double& Coordinate(IwVector3d& point, int k) {
     return k == 0 ? point.x : point.y;
 }
 
-// The tolerance the edge is dropped with: the largest of the edge's, its B-rep's and its face's.
-double DropTolerance(const IwEdge& edge, const IwFace* face) {
-    double tolerance = edge.GetTolerance();
-    if (const IwBrep* brep = edge.GetBrep())
-        tolerance = std::max(tolerance, brep->GetTolerance());
-    if (face)
-        tolerance = std::max(tolerance, face->GetTolerance());
-    return tolerance > 0 ? tolerance : 1e-6;
-}
-
 // Moves a UV curve that lies along a seam bound to the bound keeping the face to the left of
 // the use: alongUse is +1 when the use runs with the curve, keepLeft +1 on the face use whose
 // loops run counterclockwise round the normal.
@@ -79,6 +69,15 @@ long PlaceOnSeam(const IwSurface& surface, IwBSplineCurve& uv, double alongUse, 
 
 } // namespace
 
+double nmtlib::TrimDropTolerance(const IwEdge& edge, const IwFace* face) {
+    double tolerance = edge.GetTolerance();
+    if (const IwBrep* brep = edge.GetBrep())
+        tolerance = std::max(tolerance, brep->GetTolerance());
+    if (face)
+        tolerance = std::max(tolerance, face->GetTolerance());
+    return tolerance > 0 ? tolerance : 1e-6;
+}
+
 IwFace* IwEdgeuse::GetFace() const {
     const IwLoopuse* loopuse = GetLoopuse();
     const IwFaceuse* faceuse = loopuse ? loopuse->GetFaceuse() : nullptr;
@@ -86,12 +85,12 @@ IwFace* IwEdgeuse::GetFace() const {
 }
 
 long nmtlib::DropUseEdge(const IwEdgeuse& use, const IwSurface& surface, double tolerance,
-                         DropImage image, double& distance, IwTA<IwBSplineCurve*>& pieces) {
+                         double& distance, IwTA<IwBSplineCurve*>& pieces) {
     const IwEdge& edge = *use.GetEdge();
     const unsigned long first = pieces.GetSize();
-    if (const long status = nmtlib::DropCurve(
-            surface, edge.GetContext(), surface.GetNaturalUVDomain(), *edge.GetCurve(),
-            edge.GetInterval(), tolerance, image, distance, pieces);
+    if (const long status =
+            surface.DropCurve(edge.GetContext(), surface.GetNaturalUVDomain(), *edge.GetCurve(),
+                              edge.GetInterval(), tolerance, distance, pieces);
         status != IW_SUCCESS)
         return status;
     if (pieces.GetSize() != first + 1)
@@ -121,8 +120,8 @@ long IwEdgeuse::CreateUVTrimCurve(const IwSurface* surface, double& deviation,
         return IW_ERR_GENERAL;
     IwTA<IwBSplineCurve*> pieces;
     double distance = 0.0;
-    long status = nmtlib::DropUseEdge(*this, *surface, DropTolerance(*m_pEdge, face),
-                                      nmtlib::DropImage::Fitted, distance, pieces);
+    long status = nmtlib::DropUseEdge(*this, *surface, nmtlib::TrimDropTolerance(*m_pEdge, face),
+                                      distance, pieces);
     if (status == IW_SUCCESS && pieces.GetSize() != 1)
         status = IW_ERR_GENERAL;
     if (status != IW_SUCCESS) {

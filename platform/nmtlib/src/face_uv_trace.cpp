@@ -40,9 +40,10 @@ long CurvePoints(const IwCurve& curve, std::vector<IwVector2d>& points) {
 }
 
 // Appends the pieces of a use's edge in the parameter plane, running as the use does: its trim
-// curve when it holds one, else the outline of its edge dropped (at the seam bound its side keeps
-// when the edge drops as one piece): the trace needs no image fitted to the tolerance.
-long UsePieces(const IwEdgeuse& use, const IwSurface& surface, double tolerance,
+// curve when it holds one, else its edge dropped as for its trim curve (at the seam bound its side
+// keeps when the edge drops as one piece): the trim curve made for the use afterwards recalls that
+// drop rather than searching again.
+long UsePieces(const IwEdgeuse& use, const IwSurface& surface,
                std::vector<std::vector<IwVector2d>>& loopPieces) {
     std::vector<std::vector<IwVector2d>> pieces;
     long status = IW_SUCCESS;
@@ -52,7 +53,8 @@ long UsePieces(const IwEdgeuse& use, const IwSurface& surface, double tolerance,
     } else {
         IwTA<IwBSplineCurve*> dropped;
         double deviation = 0.0;
-        status = DropUseEdge(use, surface, tolerance, DropImage::Outline, deviation, dropped);
+        status = DropUseEdge(use, surface, TrimDropTolerance(*use.GetEdge(), use.GetFace()),
+                             deviation, dropped);
         for (unsigned long i = 0; i < dropped.GetSize(); ++i) {
             if (status == IW_SUCCESS) {
                 pieces.emplace_back();
@@ -137,8 +139,7 @@ long FaceUVTrace::Trace(const IwFace& face, double tolerance) {
         std::vector<std::vector<IwVector2d>> pieces;
         for (unsigned long u = 0; u < uses.GetSize(); ++u)
             if (uses[u]->GetEdge() != nullptr && uses[u]->GetEdge()->GetCurve() != nullptr)
-                if (const long status = UsePieces(*uses[u], *surface, traceTolerance, pieces);
-                    status != IW_SUCCESS)
+                if (const long status = UsePieces(*uses[u], *surface, pieces); status != IW_SUCCESS)
                     return status;
         MovePiecesOnSeams(pieces, slack);
         PutEndsOnSeams(pieces, slack);

@@ -687,9 +687,10 @@ long MakePolyline(const IwContext& context, const Piece& piece, IwBSplineCurve*&
 
 } // namespace
 
-long nmtlib::DropCurve(const IwSurface& surface, const IwContext& context, const IwExtent2d& domain,
-                       const IwCurve& curve, const IwExtent1d& interval, double tolerance,
-                       DropImage image, double& distance, IwTA<IwBSplineCurve*>& uvCurves) {
+long IwSurface::DropCurve(const IwContext& context, const IwExtent2d& domain, const IwCurve& curve,
+                          const IwExtent1d& interval, double tolerance, double& distance,
+                          IwTA<IwBSplineCurve*>& uvCurves) const {
+    const IwSurface& surface = *this;
     if (const long injected = nmtlib::InjectedStatus("IwSurface::DropCurve");
         injected != IW_SUCCESS)
         return injected;
@@ -719,7 +720,7 @@ long nmtlib::DropCurve(const IwSurface& surface, const IwContext& context, const
     const nmtlib::FootGrid::Answer fine =
         shared ? shared->Grid().FineAnswer() : nmtlib::FootGrid::Answer::Unknown;
     nmtlib::DropKey key;
-    const bool recallable = key.Make(surface, domain, curve, interval, tolerance, image, fine);
+    const bool recallable = key.Make(surface, domain, curve, interval, tolerance, fine);
     if (recallable) {
         bool recalled = false;
         nmtlib::FootGrid::Answer after = fine;
@@ -739,7 +740,7 @@ long nmtlib::DropCurve(const IwSurface& surface, const IwContext& context, const
     for (Piece& piece : pieces) {
         std::vector<nmtlib::CubicPiece> spans;
         IwBSplineCurve* uv = nullptr;
-        long status = image == DropImage::Fitted ? dropper.Fit(piece, spans, found) : IW_SUCCESS;
+        long status = dropper.Fit(piece, spans, found);
         if (status == IW_SUCCESS)
             status = spans.empty() ? MakePolyline(context, piece, uv)
                                    : nmtlib::MakeCubicCurve(context, 2, spans, uv);
@@ -768,11 +769,4 @@ long nmtlib::AppendPiece(long status, IwBSplineCurve* made, unsigned long first,
             curves.RemoveAt(curves.GetSize() - 1);
         }
     return status;
-}
-
-long IwSurface::DropCurve(const IwContext& context, const IwExtent2d& domain, const IwCurve& curve,
-                          const IwExtent1d& interval, double tolerance, double& distance,
-                          IwTA<IwBSplineCurve*>& uvCurves) const {
-    return nmtlib::DropCurve(*this, context, domain, curve, interval, tolerance,
-                             nmtlib::DropImage::Fitted, distance, uvCurves);
 }

@@ -4,19 +4,23 @@
 // tracing of face boundaries need it.
 
 #include "IwTA.h"
-#include "surface_drop.h"
 
 class IwBSplineCurve;
+class IwEdge;
 class IwEdgeuse;
+class IwFace;
 class IwSurface;
 
 namespace nmtlib {
 
+// The tolerance an edge is dropped with for a use's trim curve on face (which may be null): the
+// largest of the edge's, its B-rep's and the face's.
+double TrimDropTolerance(const IwEdge& edge, const IwFace* face);
+
 // Appends the pieces of the use's edge (which must have a curve) dropped onto surface with
-// tolerance, their images made as asked (nmtlib::DropCurve); a single piece lying on a seam bound
-// goes to the bound that keeps the use's face to its left. distance receives the drop's largest
-// distance.
-long DropUseEdge(const IwEdgeuse& use, const IwSurface& surface, double tolerance, DropImage image,
-                 double& distance, IwTA<IwBSplineCurve*>& pieces);
+// tolerance (IwSurface::DropCurve); a single piece lying on a seam bound goes to the bound that
+// keeps the use's face to its left. distance receives the drop's largest distance.
+long DropUseEdge(const IwEdgeuse& use, const IwSurface& surface, double tolerance, double& distance,
+                 IwTA<IwBSplineCurve*>& pieces);
 
 } // namespace nmtlib

@@ -88,14 +88,23 @@ TEST(IgesComposite, JoinsPiecesOfMixedDegreeAndWeights) {
     const point o{0, 0, 0}, x{1, 0, 0}, y{0, 1, 0};
     ASSERT_EQ(N_concir(&o, &x, &y, 1, 0, 180, 2, arc, ws()), NLIB_OK);
     U_curkts(arc, 0, std::numbers::pi); // length pi
-    curve* pieces[2] = {line, arc};
+    // The circle's other half with its homogeneous points tripled: the same shape, whose
+    // weights the join scales to meet the first half's.
+    curve* heavy = S_getcus(ws());
+    ASSERT_EQ(N_concir(&o, &x, &y, 1, 180, 360, 2, heavy, ws()), NLIB_OK);
+    U_curkts(heavy, 0, std::numbers::pi);
+    for (long i = 0; i <= heavy->maxPoint; ++i) {
+        hpoint& h = heavy->points[i];
+        h = hpoint{3 * h.x, 3 * h.y, 3 * h.z, 3 * h.w};
+    }
+    curve* pieces[3] = {line, arc, heavy};
     curve* out = S_getcus(ws());
-    ASSERT_EQ(N_igs102(1, pieces, 6, 1e-6, out, ws(), ws()), NLIB_OK);
+    ASSERT_EQ(N_igs102(2, pieces, 6, 1e-6, out, ws(), ws()), NLIB_OK);
     EXPECT_EQ(out->degree, 2);
     double s = 0, e = 0;
     U_curpar(out, &s, &e);
     EXPECT_EQ(s, 0.0);
-    EXPECT_NEAR(e, 2 + std::numbers::pi, 1e-15);
+    EXPECT_NEAR(e, 2 + 2 * std::numbers::pi, 1e-15);
     for (double t : {0.0, 0.5, 1.0, 2.0}) {
         point expected{};
         N_curevn(line, 5 + t, t < 2 ? 1 : 2, &expected);
@@ -105,6 +114,8 @@ TEST(IgesComposite, JoinsPiecesOfMixedDegreeAndWeights) {
         point expected{};
         N_curevn(arc, t, t < std::numbers::pi ? 1 : 2, &expected);
         expectNear(pointAt(out, 2 + t), expected, 1e-12);
+        N_curevn(heavy, t, t < std::numbers::pi ? 1 : 2, &expected);
+        expectNear(pointAt(out, 2 + std::numbers::pi + t), expected, 1e-12);
     }
 }
 

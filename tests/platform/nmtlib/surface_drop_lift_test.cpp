@@ -4,7 +4,6 @@
 #include "IwBSplineCurve.h"
 #include "IwEllipse.h"
 #include "IwLine.h"
-#include "src/surface_drop.h"
 #include "src/surface_foot.h"
 #include "test_geometry.h"
 
@@ -252,56 +251,6 @@ TEST_F(SurfaceDropLiftTest, CurvesThroughPolesStopAtTheSingularLine) {
     const IwVector2d apex = UvAt(*toApex.curves[0], 1.0);
     EXPECT_NEAR(apex.x, std::numbers::pi / 2, 1e-9);
     EXPECT_NEAR(apex.y, 0.0, 1e-9);
-}
-
-// An outline drop, as a boundary trace makes it, cuts the curve where the fitted drop does (at
-// seams and poles) and runs through feet of the curve: each corner of its polylines maps onto
-// the curve at its own parameter.
-TEST_F(SurfaceDropLiftTest, OutlinesAreCutAsFittedImagesAndPassThroughFeet) {
-    const FunctionSurface cylinder = kittest::Cylinder(2, 3);
-    const FunctionSurface sphere = Sphere();
-    const IwEllipse roundSeam(IwVector3d(0, 0, 1), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0),
-                              IwExtent1d(std::numbers::pi / 2, 5 * std::numbers::pi / 2), 2, 2, 3);
-    const IwEllipse overPole(IwVector3d(0, 0, 0), IwVector3d(1, 0, 0), IwVector3d(0, 0, 1),
-                             IwExtent1d(0, std::numbers::pi), 1, 1, 3);
-    struct Case {
-        const char* name;
-        const IwSurface& surface;
-        const IwCurve& curve;
-    };
-    const double tolerance = 1e-6;
-    for (const Case& c : {Case{"circle across the seam", cylinder, roundSeam},
-                          Case{"meridian over the pole", sphere, overPole}}) {
-        SCOPED_TRACE(c.name);
-        Dropped fitted;
-        ASSERT_EQ(Drop(m_context, c.surface, c.curve, tolerance, fitted), IW_SUCCESS);
-        Dropped outline;
-        ASSERT_EQ(nmtlib::DropCurve(c.surface, m_context, c.surface.GetNaturalUVDomain(), c.curve,
-                                    c.curve.GetNaturalInterval(), tolerance,
-                                    nmtlib::DropImage::Outline, outline.distance, outline.curves),
-                  IW_SUCCESS);
-        ASSERT_EQ(outline.curves.GetSize(), fitted.curves.GetSize());
-        for (unsigned long i = 0; i < outline.curves.GetSize(); ++i) {
-            const IwExtent1d span = outline.curves[i]->GetNaturalInterval();
-            const IwExtent1d fittedSpan = fitted.curves[i]->GetNaturalInterval();
-            EXPECT_NEAR(span.GetMin(), fittedSpan.GetMin(), 1e-9);
-            EXPECT_NEAR(span.GetMax(), fittedSpan.GetMax(), 1e-9);
-            EXPECT_EQ(outline.curves[i]->GetDegree(), 1u);
-            for (const double t : {span.GetMin(), span.GetMax()})
-                EXPECT_LE(UvAt(*outline.curves[i], t).DistanceBetween(UvAt(*fitted.curves[i], t)),
-                          1e-6);
-            IwTA<double> knots;
-            ASSERT_EQ(outline.curves[i]->GetKnots(knots, nullptr), IW_SUCCESS);
-            for (unsigned long k = 0; k < knots.GetSize(); ++k) {
-                IwVector3d onCurve;
-                IwVector3d onSurface;
-                ASSERT_EQ(c.curve.EvaluatePoint(knots[k], onCurve), IW_SUCCESS);
-                ASSERT_EQ(c.surface.EvaluatePoint(UvAt(*outline.curves[i], knots[k]), onSurface),
-                          IW_SUCCESS);
-                EXPECT_LE(onCurve.DistanceBetween(onSurface), tolerance) << "t " << knots[k];
-            }
-        }
-    }
 }
 
 // A meridian ending a hair past the north pole, as real files give curves that end at a pole,

@@ -9,6 +9,7 @@
 #include "kit_trim_faces.h"
 
 #include "IwEdge.h"
+#include "IwFaultInjection.h"
 #include "IwVertex.h"
 
 namespace {
@@ -56,6 +57,37 @@ TEST_F(PoleSplitTest, EdgeIsSplitAtTheApexOnlyWhenBothPiecesAndTheFootCount) {
                 << c.name;
         }
         EXPECT_EQ(brep->GetLocalEdits(), 0) << c.name;
+        delete brep;
+    }
+}
+
+// The point nearest the apex is sought only on edges whose control boxes come within its reach:
+// with that search armed to fail, a face whose edges keep clear of the apex is left as it is, and
+// one whose edge passes it meets the failure.
+TEST_F(PoleSplitTest, OnlyEdgesReachingTheApexAreSearched) {
+    struct Case {
+        const char* name;
+        double offset; // distance at which the edges keep clear of the apex
+        long status;
+    };
+    const Case cases[] = {{"clear by more than the reach", 20 * kPoleSplitTolerance, 1000},
+                          {"within the reach", 5 * kPoleSplitTolerance, 4242}};
+    for (const Case& c : cases) {
+        IwBrep* brep = new (context) IwBrep(kPoleSplitTolerance);
+        const IwVector3d through = kApex + IwVector3d(0, c.offset, 0);
+        const IwVector3d start = through - kRun * 0.5;
+        const IwVector3d end = through + kRun * 0.5;
+        IwFace* face = sx::test::FaceOfLoops(
+            *brep, sx::test::ConeTip(context),
+            {{{sx::test::Line(context, start, end), true},
+              {sx::test::Spline(context, 2, {end, through + IwVector3d(0, 3, 0), start}), true}}});
+        ASSERT_NE(face, nullptr) << c.name;
+        nmtlib::FailCall("IwCurve::DropPoint", 1, 4242);
+        EXPECT_EQ(Tools::SplitAtPoles(context, kPoleSplitTolerance, brep), c.status) << c.name;
+        nmtlib::ClearFailures();
+        IwTA<IwEdge*> edges;
+        brep->GetEdges(edges);
+        EXPECT_EQ(edges.GetSize(), 2u) << c.name;
         delete brep;
     }
 }

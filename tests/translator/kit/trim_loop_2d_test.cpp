@@ -101,6 +101,25 @@ TEST_F(TrimLoop2dTest, IsoRectanglesAreAtMostFourIsoLinesWhoseJointsCloseWithout
     }
 }
 
+TEST_F(TrimLoop2dTest, PolygonBoundsHoldTheCurvesBoxes) {
+    // An arch over (0, 0) to (1, 0) whose middle control point (0.5, 1) lifts it to 0.5, and the
+    // line back: the arch's box reaches half way to its polygon's.
+    CvTSLibSurface wrapper(trimming);
+    ASSERT_EQ(wrapper.SetupSurface(PlanePatch(context)), 1000);
+    CvTSLibTrimLoop2d loop(trimming, &wrapper);
+    CvStdVector<IwBSplineCurve*> curves;
+    curves.push_back(CurveThrough(context, 2, {{0, 0, 0}, {0.5, 1, 0}, {1, 0, 0}}));
+    curves.push_back(CurveThrough(context, 1, {{1, 0, 0}, {0, 0, 0}}));
+    ASSERT_EQ(loop.SetupTrimLoop(curves), 1000);
+    IwExtent2d box;
+    IwExtent2d polygon;
+    ASSERT_EQ(loop.Bounds(box), 1000);
+    ASSERT_EQ(loop.PolygonBounds(polygon), 1000);
+    EXPECT_NEAR(box.GetMax().y, 0.5, 1e-12);
+    EXPECT_EQ(polygon.GetMin(), IwVector2d(0, 0));
+    EXPECT_EQ(polygon.GetMax(), IwVector2d(1, 1));
+}
+
 TEST_F(TrimLoop2dTest, StraightPiecesAreClampedIntoTheDomainWithoutTessellation) {
     ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
     CvTSLibTrimLoop2d loop(trimming, &surface);
