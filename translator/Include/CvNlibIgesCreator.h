@@ -310,6 +310,9 @@ private:
     unsigned m_nextDE = 1;
     // The minimum resolution of the global section written by Prelude; 0 before it.
     double m_resolution = 0.0;
+    // The largest tolerance the edges written hold their faces' surfaces to: a reader knows no
+    // tolerance of an edge's own, so Postlude raises the file's resolution to it.
+    double m_edgesHeld = 0.0;
     CvIgesDirectoryEntry m_templateEntry;
     // Face index of the current solid-components store to the DE of its face entity.
     CvStdMap<unsigned, unsigned> m_faceEntries;

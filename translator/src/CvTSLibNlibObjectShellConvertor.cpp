@@ -236,7 +236,7 @@ long CvTSLibShellConvertor::BuildAndHeal(const CvNlibBrep* brep, IwBrep*& out) {
     for (unsigned long i = 0; i < faces.GetSize(); ++i) {
         int changed = 0;
         if (const long status = CvTSLibTrimmingTools::CreateUVTrimCurvesRaisingTolerances(
-                faces[i], kToleranceRaiseLimit, m_raises);
+                faces[i], m_raises);
             status != 1000)
             return HealingFailed("its parameter-space curves could not be made", i + 1, status);
         if (const long status = CvTSLibTrimmingTools::FixMisplacedEdgeOnSeam(faces[i], changed);

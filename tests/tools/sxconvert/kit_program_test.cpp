@@ -464,27 +464,27 @@ TEST(SxConvertKitProgram, ObjectModelIgesOfTolerantPartsReadsBackWhole) {
 }
 
 // A slab whose top is two patches meeting along a tolerant edge (1e-4, its curve the first
-// patch's) that bows off the second patch, 0.04 (400 times its tolerance) and 0.05: the kit
-// raises the edge's tolerance until it can drop the edge onto that patch, but only up to 256
-// times what the file gives there, and the log and the summary's warning count tell it. An edge
-// bowing 0.052 needs more and is refused as before: the B-rep is made face by face and counted
-// as not created.
+// patch's) that bows off the second patch, 0.0025 (25 times its tolerance) and 0.003: the kit
+// raises the edge's tolerance until it can drop the edge onto that patch, but only up to 20
+// times what the file gives there (2e-4), and the log and the summary's warning count tell it.
+// An edge bowing 0.0033 needs more than the kit's next step below that and is refused as before:
+// the B-rep is made face by face and counted as not created.
 TEST(SxConvertKitProgram, EdgeToleranceIsRaisedOnlyWithinTheFilesOwnAndTold) {
     struct Case {
         const char* fixture;
         bool raised;
     };
     for (const Case& k :
-         {Case{"sat_slab_tolerant_edge_bowing_0.04_off_neighbour_v700.sat", true},
-          Case{"sat_slab_tolerant_edge_bowing_0.05_off_neighbour_v700.sat", true},
-          Case{"sat_slab_tolerant_edge_bowing_0.052_off_neighbour_v700.sat", false}}) {
+         {Case{"sat_slab_tolerant_edge_bowing_0.0025_off_neighbour_v700.sat", true},
+          Case{"sat_slab_tolerant_edge_bowing_0.003_off_neighbour_v700.sat", true},
+          Case{"sat_slab_tolerant_edge_bowing_0.0033_off_neighbour_v700.sat", false}}) {
         SCOPED_TRACE(k.fixture);
         const std::string output = CvTempPath(std::string("kit_bowing_") + k.fixture);
         const ProgramRun run = RunConverter({"--kit", kFixtures + k.fixture, output});
         ASSERT_EQ(run.exitStatus, 0) << run.err;
         const std::string log = CvReadWholeFile(output + ".log");
         EXPECT_EQ(Shows(log, "Warning:     Edge tolerances raised for the B-rep to hold together: "
-                             "1 edge, the largest to 0.0512, 256 times what the file gives there"),
+                             "1 edge, the largest to 0.0032, 16 times what the file gives there"),
                   k.raised)
             << log;
         EXPECT_EQ(Shows(run.out, k.raised ? "messages: 1 warnings, 0 errors"
@@ -494,6 +494,46 @@ TEST(SxConvertKitProgram, EdgeToleranceIsRaisedOnlyWithinTheFilesOwnAndTold) {
         EXPECT_EQ(Shows(run.out, "; 1 entity not created"), !k.raised) << run.out;
         EXPECT_EQ(Shows(log, "Could not project model space curves onto surface"), !k.raised);
         EXPECT_TRUE(Shows(run.out, "written:  1 B-rep (7 faces)")) << run.out;
+    }
+}
+
+// What the file itself allows is no repair, and what was written loses no claim. The cylinder's
+// top arc ends 5e-6 off its vertex, within its edge's 1e-5: read as it is, with no warning. Its
+// IGES as the object model once wrote it claims 1e-6, holds the arc whole from 3e-5 before its
+// vertex on the seam (the vertex on it) to 5e-6 short of the other: the arc is cut back at the
+// first vertex, which moves nothing, and its edge takes 1e-5 at the second, ten of the file's
+// resolutions, told. The tolerant slab written to IGES claims its edge's tolerance as the
+// file's resolution, within which it reads back whole without a raise.
+TEST(SxConvertKitProgram, OnlyRaisesBeyondWhatTheFileAllowsAreTold) {
+    const std::string slabIges = CvTempPath("kit_claims_slab.igs");
+    ASSERT_EQ(RunConverter({kFixtures + "sat_slab_tolerant_edge_off_neighbour_v700.sat", slabIges})
+                  .exitStatus,
+              0);
+    struct Case {
+        std::string input;
+        const char* warning;
+        const char* tolerance;
+    };
+    for (const Case& k :
+         {Case{kFixtures + "sat_cylinder_arc_past_seam_vertex_v700.sat", nullptr, "1e-06"},
+          Case{kFixtures + "iges_cylinder_arc_whole_past_seam_vertex.igs",
+               "Warning:     Edge tolerances raised for the B-rep to hold together: 1 edge, the "
+               "largest to 1e-05, 10 times what the file gives there",
+               "1e-06"},
+          Case{slabIges, nullptr, "0.0002"}}) {
+        SCOPED_TRACE(k.input);
+        const std::string log = CvTempPath("kit_claims.log");
+        const ProgramRun run = RunConverter({"--kit", "--polygons", "--log", log, k.input});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_FALSE(Shows(run.out, "not created")) << run.out;
+        EXPECT_TRUE(Shows(run.out, k.warning ? "messages: 1 warnings, 0 errors"
+                                             : "messages: 0 warnings, 0 errors"))
+            << run.out;
+        const std::string text = CvReadWholeFile(log);
+        EXPECT_TRUE(Shows(text, std::string("Using 3D tolerance ") + k.tolerance + "\n")) << text;
+        if (k.warning) {
+            EXPECT_TRUE(Shows(text, k.warning)) << text;
+        }
     }
 }
 
