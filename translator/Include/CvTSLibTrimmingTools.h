@@ -185,6 +185,13 @@ public:
     // more than 1000 times the B-rep tolerance. 1001 (nothing changed) for a null B-rep or an
     // edge tolerance more than 100000 times the B-rep tolerance.
     static long AdjustBrepTolerance(IwBrep* brep);
+    // Lowers the tolerance of each edge that claims more than AdjustBrepTolerance accepts (more
+    // than 100000 times the B-rep tolerance) to the least of the B-rep tolerance times 1, 4, 16
+    // and so on, below its claim, within which the UV trim curve of every use of it runs along
+    // it on its face: a claim is an upper bound, and one that the geometry does not need must
+    // not stop the B-rep from being made. An edge with a use without a curve of its own, or
+    // whose curves need as much as it claims, keeps its claim. 1001 for a null B-rep.
+    static long LowerUnneededEdgeTolerances(IwBrep* brep);
     // Sets every edge's tolerance to the larger of the B-rep tolerance and twice the largest
     // deviation of the edge from the surfaces of its faces, found by dropping the edge into the
     // parameter space of each face along which it runs forward (edges that cannot be dropped

@@ -257,6 +257,9 @@ long CvTSLibShellConvertor::BuildAndHeal(const CvNlibBrep* brep, IwBrep*& out) {
         if (const long status = CvTSLibTrimmingTools::CheckFace(*faces[i], tolerance);
             status != 1000)
             return HealingFailed("its loops fail their checks", i + 1, status);
+    if (const long status = CvTSLibTrimmingTools::LowerUnneededEdgeTolerances(made.get());
+        status != 1000)
+        return status;
     if (const long status = CvTSLibTrimmingTools::AdjustBrepTolerance(made.get()); status != 1000)
         return HealingFailed("its tolerance could not be adjusted", 0, status);
     if (const long status = made->ValidatePointers(); status != IW_SUCCESS)

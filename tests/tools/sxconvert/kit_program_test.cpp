@@ -537,6 +537,27 @@ TEST(SxConvertKitProgram, OnlyRaisesBeyondWhatTheFileAllowsAreTold) {
     }
 }
 
+// A free-form torus face in an IGES file of resolution 0.1, written to SAT: its boundary's fit
+// tolerance is the file's 0.1 while the SAT's resolution is 1e-6, a claim the kit does not accept
+// 100000 times over. The boundary lies on the face exactly, so its tolerance falls to what it
+// needs and the B-rep is made whole, with nothing left out.
+TEST(SxConvertKitProgram, EdgeClaimingMoreThanItNeedsDoesNotStopTheBrep) {
+    const std::string sat = CvTempPath("kit_torus_claiming_0.1.sat");
+    ASSERT_EQ(
+        RunConverter({kFixtures + "iges_free_spline_torus_resolution_0.1.igs", sat}).exitStatus, 0);
+    const std::string written = CvReadWholeFile(sat);
+    ASSERT_TRUE(Shows(written, "\n1 1.000000000000000e-06 ")) << written;
+    ASSERT_TRUE(Shows(written, "\n    0.1000000000000000 \n")) << written;
+    const std::string log = CvTempPath("kit_torus_claiming_0.1.log");
+    const ProgramRun run = RunConverter({"--kit", "--polygons", "--log", log, sat});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(Shows(run.out, "read:     1 B-rep (1 face) from")) << run.out;
+    EXPECT_FALSE(Shows(run.out, "not created")) << run.out;
+    EXPECT_TRUE(Shows(run.out, "area 8.32174\n")) << run.out;
+    EXPECT_TRUE(Shows(run.out, "messages: 0 warnings, 0 errors")) << run.out;
+    EXPECT_FALSE(Shows(CvReadWholeFile(log), "could not be adjusted"));
+}
+
 // The torus face whose hole's joints lie past the seam, written to SAT through the kit: two of
 // its parameter-space curves, one point of the surface at their joint, stop 1.1e-6 apart by the
 // seam, and the writer closes the gap at its middle; the log and the warning count tell it.
