@@ -574,6 +574,43 @@ TEST(SxConvertKitProgram, ParameterGapClosedAtItsMiddleIsTold) {
         << log;
 }
 
+// A patch of the cylinder of radius 5 a radian wide and 2 high, across its seam, whose loop
+// crosses the seam at two vertices: the arcs meeting there end 1e-7 either side of it, so that
+// their parameter-space curves meet the vertex one period apart. The kit splits the face at the
+// seam; each half is written with a loop that keeps to its own side of the seam, its pcurves
+// ending at their vertices, no gap met or refused, and the two halves cover the patch.
+TEST(SxConvertKitProgram, LoopCrossingTheSeamAtItsVerticesIsNotBentAcrossTheFace) {
+    const std::string fixture = "sat_cylinder_patch_crossing_seam_at_corners_v700.sat";
+    const std::string sat = CvTempPath("kit_seam_corners.sat");
+    const ProgramRun run = RunConverter({"--kit", kFixtures + fixture, sat});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(Shows(run.out, "written:  1 B-rep (2 faces) to ")) << run.out;
+    EXPECT_TRUE(Shows(run.out, "messages: 0 warnings, 0 errors")) << run.out;
+    const std::string written = CvReadWholeFile(sat);
+    const std::vector<std::vector<SatLoopPolygon>> faces = SatPcurveLoops(written);
+    ASSERT_EQ(faces.size(), 2u) << written;
+    for (const std::vector<SatLoopPolygon>& loops : faces) {
+        ASSERT_EQ(loops.size(), 1u);
+        const SatLoopPolygon& loop = loops[0];
+        ASSERT_FALSE(loop.u.empty()) << "a loop without pcurves";
+        // Both parameters of the written surface run over [0, 1] or less: a loop bent across
+        // the face would span most of one.
+        for (const std::vector<double>* along : {&loop.u, &loop.v}) {
+            const auto [low, high] = std::minmax_element(along->begin(), along->end());
+            EXPECT_LT(*high - *low, 0.9);
+        }
+        for (std::size_t k = 0; k < loop.u.size(); ++k) {
+            const std::size_t next = (k + 1) % loop.u.size();
+            const double jump = std::hypot(loop.u[next] - loop.u[k], loop.v[next] - loop.v[k]);
+            EXPECT_LT(jump, 0.9) << k;
+        }
+    }
+    const ProgramRun areas =
+        RunConverter({"--areas", "--log", CvTempPath("kit_seam_corners_areas.log"), sat});
+    ASSERT_EQ(areas.exitStatus, 0) << areas.err;
+    EXPECT_TRUE(Shows(areas.out, "areas:    2 faces, area 10\n")) << areas.out;
+}
+
 // Trimmed surfaces bounded by model-space loops alone that the kit once failed to make: two
 // faces of the parabolic cylinder z = x * x over the unit square, the side along y = 0 of the
 // first bowing a ten-thousandth past the surface's edge at its middle, that of the second lying
