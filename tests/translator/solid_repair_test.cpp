@@ -160,25 +160,33 @@ TEST_F(SolidRepairTest, HoleAtAPoleIsBridgedAlongThePoleLine) {
 // tolerance (0.1) is closed at its middle, the curves moving no farther on the surface than the
 // tolerance, and counted. On the sphere of radius 2, whose u runs round the axis from 0 to 1, a
 // gap of 0.002 across the equator's middle is so closed; the same gap across the seam, from
-// u = 0.999 to u = 0.001, has its middle half a period away and stays a hole.
+// u = 0.999 to u = 0.001, has its middle half a period away and stays a hole. Where the file
+// resolves no finer than the move (0.02), the gap is closed all the same but not counted.
 TEST_F(SolidRepairTest, GapsAreMetAtTheirMiddleOnlyWhereTheMiddleIsNear) {
     CvNlibStack ws;
     struct Case {
         const char* name;
         point end, start;
         bool met;
+        double resolution;
     };
-    for (const Case& c : {Case{"within a period", P(0.499, 0.5), P(0.501, 0.5), true},
-                          Case{"across the seam", P(0.999, 0.5), P(0.001, 0.5), false}}) {
+    for (const Case& c : {Case{"within a period", P(0.499, 0.5), P(0.501, 0.5), true, 0.0},
+                          Case{"below resolution", P(0.499, 0.5), P(0.501, 0.5), true, 0.02},
+                          Case{"across the seam", P(0.999, 0.5), P(0.001, 0.5), false, 0.0}}) {
         SCOPED_TRACE(c.name);
         TwoUseFace f(NurbsSphere(ws()), CvNlibStraight(P(0.5, 0.2), c.end),
                      CvNlibStraight(c.start, P(0.5, 0.2)));
+        f.met.resolution = c.resolution;
         EXPECT_EQ(f.store.FixUVHoles(f.met), c.met ? 1000 : 1001);
         EXPECT_EQ(f.store.GetLoop(f.loop)->size(), 2u);
-        EXPECT_EQ(f.met.count, c.met ? 1u : 0u);
+        EXPECT_EQ(f.met.count, c.met && c.resolution == 0.0 ? 1u : 0u);
         const point end = f.UseEnds(0).second;
         const point start = f.UseEnds(1).first;
-        if (c.met) {
+        if (c.met && c.resolution > 0.0) {
+            ExpectPointNear(end, P(0.5, 0.5));
+            ExpectPointNear(start, P(0.5, 0.5));
+            EXPECT_EQ(f.met.farthest, 0.0);
+        } else if (c.met) {
             ExpectPointNear(end, P(0.5, 0.5));
             ExpectPointNear(start, P(0.5, 0.5));
             EXPECT_NEAR(f.met.widest, 0.002, 1e-12);

@@ -24,6 +24,15 @@ struct CvNlibSolidEdge {
     CvNlibCurve* curve = nullptr;
     std::uint32_t endVertex = 0;
     double tolerance = 0.0;
+
+    // The tolerance within which the edge's curve holds to the surfaces of its faces. A tolerant
+    // edge whose curve runs on the surface of one of its faces (its parameter-space curve there)
+    // lies within the edge's tolerance of the edge's own course, which lies within it of the
+    // other faces: the curve may stand twice the tolerance off them.
+    double HoldingTolerance() const {
+        const bool onFace = curve && curve->GetMinorType() == CvNlibCurveMinorOnSurface;
+        return onFace ? 2.0 * tolerance : tolerance;
+    }
 };
 
 // One use of an edge in a loop, in its direction or against it, or a single vertex standing for
@@ -46,8 +55,11 @@ public:
 };
 
 // The parameter-space gaps the hole repair closed by meeting their ends at the gap's middle: how
-// many, the widest in the parameters and the farthest an end moved on the surface.
+// many, the widest in the parameters and the farthest an end moved on the surface. A gap whose
+// ends move no farther than resolution on the surface moves nothing the file tells apart: it is
+// met but not counted.
 struct CvNlibGapsMet {
+    double resolution = 0.0;
     unsigned count = 0;
     double widest = 0.0;
     double farthest = 0.0;

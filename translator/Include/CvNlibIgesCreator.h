@@ -5,6 +5,7 @@
 // directory entry, receives the next odd DE number, and is stored after every entity it points to.
 
 #include "CvIgesDirectoryEntry.h"
+#include "CvNlibBridgedGaps.h"
 #include "CvNlibCollectionSolidComponents.h"
 #include "CvNlibExporterInterface.h"
 #include "CvStdMap.h"
@@ -229,6 +230,18 @@ private:
     // and that curve can be carried onto the surface, else the loop's own (1001 without one).
     long WriteModelSpaceLoop(const CvNlibTrimLoop* loop, const CvNlibSurface* surface, bool closed,
                              unsigned& de);
+    // The loop's parameter-space curve (when writeParameter; first when parameterFirst) and its
+    // model-space curve (when writeModel): the straights across the gaps between their members
+    // are bounded by the loop's CvBridgeableGap, 1001 at a wider gap, and taken into the bridges
+    // of the trimmed surface under way.
+    long WriteLoopCurves(const CvNlibTrimLoop* loop, const CvNlibSurface* surface, bool closed,
+                         bool writeModel, bool writeParameter, bool parameterFirst,
+                         unsigned& modelDE, unsigned& parameterDE);
+    // Takes each straight of fillers into the gaps of the loop curve under way, measured in
+    // model space (on the loop's surface for a parameter-space curve; one whose ends lie off
+    // the surface's domain cannot be measured there and is left to the model-space curve's
+    // gaps); 1001 at the first wider than the loop's bound.
+    long BoundBridges(const CvStdMap<unsigned, CvNlibCurve*>& fillers, bool parameterSpace);
 
     // The vertex list (502) and edge list (504) of the store, written once for the last store.
     long WriteSolidComponents(const CvNlibSolidComponents& store, unsigned& vertexListDE,
@@ -310,6 +323,16 @@ private:
     unsigned m_nextDE = 1;
     // The minimum resolution of the global section written by Prelude; 0 before it.
     double m_resolution = 0.0;
+    // The largest tolerance the edges written hold their faces' surfaces to: a reader knows no
+    // tolerance of an edge's own, so Postlude raises the file's resolution to it.
+    double m_edgesHeld = 0.0;
+    // While a trim loop's curves are written: the widest gap they may be bridged across, the
+    // loop's surface and the bridges of the curve under way (null outside a loop, where gaps
+    // are bridged unbounded). The bridges of the trimmed surface under way.
+    double m_loopGapBound = 0.0;
+    const CvNlibSurface* m_loopSurface = nullptr;
+    CvBridgedGaps* m_curveGaps = nullptr;
+    CvBridgedGaps m_surfaceGaps;
     CvIgesDirectoryEntry m_templateEntry;
     // Face index of the current solid-components store to the DE of its face entity.
     CvStdMap<unsigned, unsigned> m_faceEntries;

@@ -63,14 +63,6 @@ public:
     const IwBrepData* GetBrepData() const { return m_data; }
 
 private:
-    // How many times what the file claims for an edge (the largest tolerance of the edges and
-    // faces meeting at its vertices, at least the working tolerance) its tolerance may be raised
-    // to where the file's geometry does not hold within it: a curve that ends off its vertices,
-    // or that runs off a face's surface. An edge that needs more keeps its tolerance. Four of the
-    // kit's steps of 4: an IGES file, which cannot carry an edge's tolerance, written from a
-    // tolerant part claims no more than its resolution for edges that need that much.
-    static constexpr double kToleranceRaiseLimit = 256.0;
-
     // The records of brep's shells and its region; solids touching along edges that the B-rep
     // holds as sheets become one solid region each.
     long ConvertBrep(const CvNlibBrep* brep);
@@ -92,7 +84,10 @@ private:
     long ConvertVertex(unsigned vertexIndex, double tolerance, unsigned& recordIndex);
     // What the file claims for the store's edge where it is used by a face of faceTolerance: the
     // largest tolerance of the edges meeting at its vertices and of the face, at least the
-    // working tolerance. 1002 when memory runs out.
+    // working tolerance. Where the file's geometry does not hold within it (a curve that ends off
+    // its vertices, or that runs off a face's surface), the edge's tolerance is raised up to
+    // CvToleranceRaises::Limit of it; an edge that needs more keeps its tolerance. 1002 when
+    // memory runs out.
     long ClaimedTolerance(const CvNlibSolidEdge& edge, double faceTolerance, double& claimed);
     // One warning naming how many edges of the B-rep took a raised tolerance and the largest.
     long ReportToleranceRaises();

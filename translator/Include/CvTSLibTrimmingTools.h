@@ -29,8 +29,14 @@ struct CvToleranceRaises {
     double largest = 0.0;
     double largestRatio = 0.0;
 
-    // Counts one edge raised to raised where the file claims claimed (> 0).
-    void Add(double raised, double claimed);
+    // The largest tolerance an edge is raised to where the file claims claimed for it: a sender
+    // ends its curves at their vertices, as it closes its loops, to within a few of its
+    // tolerances (ClosingGap), and two edges each that far off a point stand twice that apart.
+    static double Limit(double claimed);
+    // Counts one edge raised to raised where the file claims claimed (> 0) and its geometry
+    // would hold within allowed if it met that claim; a raise to no more than allowed is within
+    // what the file gives and is not counted.
+    void Add(double raised, double claimed, double allowed);
 };
 
 class CvTSLibTrimmingTools {
@@ -150,11 +156,11 @@ public:
     // The same for one face read from a file, whose edges may lie farther off the face's surface
     // than their tolerance allows (outside its bounds, say): where the kit cannot drop such an
     // edge, the edge takes the least of its tolerance times 4, 16, 64 and so on with which the
-    // kit can, up to multiple times what the file claims there (the larger of its vertices'
-    // tolerances and the B-rep's), each such edge counted in raises, and the kit is asked once
-    // more. An edge that needs more is left as it is. Only the last answer is reported.
-    static long CreateUVTrimCurvesRaisingTolerances(IwFace* face, double multiple,
-                                                    CvToleranceRaises& raises);
+    // kit can, up to CvToleranceRaises::Limit of what the file claims there (the larger of its
+    // vertices' tolerances and the B-rep's), each such edge counted in raises, and the kit is
+    // asked once more. An edge that needs more is left as it is. Only the last answer is
+    // reported.
+    static long CreateUVTrimCurvesRaisingTolerances(IwFace* face, CvToleranceRaises& raises);
     // The same for the faces that lack some UV trim curve only: a face whose uses all have one
     // is left as it is, without asking the kit; the kit's failure to list the uses is reported
     // and returned.
@@ -179,6 +185,13 @@ public:
     // more than 1000 times the B-rep tolerance. 1001 (nothing changed) for a null B-rep or an
     // edge tolerance more than 100000 times the B-rep tolerance.
     static long AdjustBrepTolerance(IwBrep* brep);
+    // Lowers the tolerance of each edge that claims more than AdjustBrepTolerance accepts (more
+    // than 100000 times the B-rep tolerance) to the least of the B-rep tolerance times 1, 4, 16
+    // and so on, below its claim, within which the UV trim curve of every use of it runs along
+    // it on its face: a claim is an upper bound, and one that the geometry does not need must
+    // not stop the B-rep from being made. An edge with a use without a curve of its own, or
+    // whose curves need as much as it claims, keeps its claim. 1001 for a null B-rep.
+    static long LowerUnneededEdgeTolerances(IwBrep* brep);
     // Sets every edge's tolerance to the larger of the B-rep tolerance and twice the largest
     // deviation of the edge from the surfaces of its faces, found by dropping the edge into the
     // parameter space of each face along which it runs forward (edges that cannot be dropped

@@ -51,8 +51,8 @@ long SnapToSingularBoundary(const CvNlibSurface& surface, double tolerance, poin
 // Whether the parameter-space gap from e to s is no hole: its ends and its middle lie within
 // tolerance of each other on the surface, so that both curves, meeting at the middle as their
 // edges already meet, move no farther than tolerance. A gap across a seam, whose ends are one
-// point of the surface while its middle lies half a period away, stays a hole. A gap met is
-// counted in met.
+// point of the surface while its middle lies half a period away, stays a hole. A gap met whose
+// ends move farther than met's resolution is counted in met.
 long MeetWithinTolerance(const CvNlibSurface& surface, double tolerance, point& e, point& s,
                          bool& joined, CvNlibGapsMet& met) {
     joined = false;
@@ -70,9 +70,11 @@ long MeetWithinTolerance(const CvNlibSurface& surface, double tolerance, point& 
     const double moved = std::fmax(Distance(pe, pm), Distance(ps, pm));
     if (status != 1000 || Distance(pe, ps) > tolerance || moved > tolerance)
         return status;
-    ++met.count;
-    met.widest = std::fmax(met.widest, Distance(e, s));
-    met.farthest = std::fmax(met.farthest, moved);
+    if (moved > met.resolution) {
+        ++met.count;
+        met.widest = std::fmax(met.widest, Distance(e, s));
+        met.farthest = std::fmax(met.farthest, moved);
+    }
     e.x = s.x = middle.x;
     e.y = s.y = middle.y;
     joined = true;

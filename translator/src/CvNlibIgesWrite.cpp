@@ -62,6 +62,10 @@ long CvNlibIgesCreator::Postlude() {
     for (double value : values)
         largest = std::max(largest, std::fabs(value));
     m_file.GetGlobalSection().maxCoordinate = 1.1 * largest;
+    // A tolerant part holds together only within its edges' tolerances, which the file can give
+    // a reader only as its resolution.
+    double& resolution = m_file.GetGlobalSection().minResolution;
+    resolution = std::max(resolution, m_edgesHeld);
     return 1000;
 }
 

@@ -309,6 +309,7 @@ long CvNlibIgesCreator::WriteEdges(const CvNlibSolidComponents& store, unsigned 
                             edge.startVertex == edge.endVertex, 1, 0, curveDE);
         if (status != 1000 || (status = CvAppendDE(curves, curveDE)) != 1000)
             return status;
+        m_edgesHeld = std::max(m_edgesHeld, edge.HoldingTolerance());
     }
     const int vertices = static_cast<int>(vertexListDE);
     return WriteEntity(

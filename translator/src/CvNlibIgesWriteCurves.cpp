@@ -234,7 +234,8 @@ long CvNlibIgesCreator::WriteCurveSegments(const CvNlibCurve* c, bool closed, un
         if (count == 0)
             return 1001;
         CvGapFillers fillers;
-        if ((status = composite->GapFillers(kGapFactor * tolerance, closed, fillers.map)) != 1000)
+        if ((status = composite->GapFillers(kGapFactor * tolerance, closed, fillers.map)) != 1000 ||
+            (m_curveGaps && (status = BoundBridges(fillers.map, use == 5)) != 1000))
             return status;
         if (count == 1 && fillers.map.size() == 0)
             return WriteCurvePieces(c, tolerance, subordinate, use, des);

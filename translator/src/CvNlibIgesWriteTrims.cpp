@@ -45,12 +45,24 @@ long CvNlibIgesCreator::WriteTrimmedSurface(const CvNlibTrimmedSurface* s) {
 
 long CvNlibIgesCreator::WriteTrimmedSurface(const CvNlibTrimmedSurface* s, unsigned subordinate,
                                             unsigned use, unsigned& de) {
+    m_surfaceGaps = CvBridgedGaps();
     const bool oriented = s->AreTrimLoopsCorrectlyOriented();
+    long status = 1001;
     if (oriented && IsElementarySurface(s->GetSurface()))
-        return Write143(s, subordinate, use, de);
-    if (s->AreTrimLoopsCorrectlyOrdered())
-        return Write144(s, subordinate, use, de);
-    return oriented ? Write143(s, subordinate, use, de) : 1001;
+        status = Write143(s, subordinate, use, de);
+    else if (s->AreTrimLoopsCorrectlyOrdered())
+        status = Write144(s, subordinate, use, de);
+    else if (oriented)
+        status = Write143(s, subordinate, use, de);
+    char text[256];
+    if (m_surfaceGaps.refused > 0.0) {
+        m_surfaceGaps.RefusalText(text);
+        NoteFailure(text);
+    } else if (status == 1000 && m_surfaceGaps.count > 0) {
+        m_surfaceGaps.WarningText(WritingTolerance(), text);
+        NoteWarning(text);
+    }
+    return status;
 }
 
 long CvNlibIgesCreator::Write143(const CvNlibTrimmedSurface* s, unsigned subordinate, unsigned use,
@@ -119,14 +131,13 @@ long CvNlibIgesCreator::Write141(const CvNlibTrimLoop* loop, const CvNlibSurface
                                  bool withParameterCurve, unsigned surfaceDE, unsigned subordinate,
                                  unsigned use, unsigned& de) {
     const bool closed = IsLoopClosed(loop);
+    const bool writeParameter =
+        withParameterCurve && loop->GetParameterSpaceLoop() && !m_modelSpaceLoopsOnly;
     unsigned modelDE = 0;
-    long status = WriteModelSpaceLoop(loop, surface, closed, modelDE);
-    if (status != 1000)
-        return status;
-    const CvNlibCurve* parameter = loop->GetParameterSpaceLoop();
-    const bool writeParameter = withParameterCurve && parameter && !m_modelSpaceLoopsOnly;
     unsigned parameterDE = 0;
-    if (writeParameter && (status = WriteCurve(parameter, closed, 1, 5, parameterDE)) != 1000)
+    if (const long status = WriteLoopCurves(loop, surface, closed, true, writeParameter, false,
+                                            modelDE, parameterDE);
+        status != 1000)
         return status;
     const int preference = m_modelSpaceLoopsOnly ? 1 : BoundaryPreference(loop->GetPreference());
     return WriteEntity(
@@ -204,10 +215,9 @@ long CvNlibIgesCreator::Write142(const CvNlibTrimLoop* loop, const CvNlibSurface
     const bool closed = IsLoopClosed(loop);
     unsigned parameterDE = 0;
     unsigned modelDE = 0;
-    long status = 1000;
-    if (writeParameter && (status = WriteCurve(parameter, closed, 1, 5, parameterDE)) != 1000)
-        return status;
-    if (writeModel && (status = WriteModelSpaceLoop(loop, surface, closed, modelDE)) != 1000)
+    if (const long status = WriteLoopCurves(loop, surface, closed, writeModel, writeParameter, true,
+                                            modelDE, parameterDE);
+        status != 1000)
         return status;
     return WriteEntity(
         142, 0, subordinate, use, loop->GetFirstAttribute(),
@@ -220,4 +230,48 @@ long CvNlibIgesCreator::Write142(const CvNlibTrimLoop* loop, const CvNlibSurface
                                   : result;
         },
         de, false);
+}
+
+long CvNlibIgesCreator::WriteLoopCurves(const CvNlibTrimLoop* loop, const CvNlibSurface* surface,
+                                        bool closed, bool writeModel, bool writeParameter,
+                                        bool parameterFirst, unsigned& modelDE,
+                                        unsigned& parameterDE) {
+    CvBridgedGaps modelGaps, parameterGaps;
+    m_loopGapBound = CvBridgeableGap(*loop, surface, WritingTolerance());
+    m_loopSurface = surface;
+    long status = 1000;
+    for (int pass = 0; status == 1000 && pass < 2; ++pass) {
+        if ((pass == 0) == parameterFirst) {
+            m_curveGaps = &parameterGaps;
+            if (writeParameter)
+                status = WriteCurve(loop->GetParameterSpaceLoop(), closed, 1, 5, parameterDE);
+        } else {
+            m_curveGaps = &modelGaps;
+            if (writeModel)
+                status = WriteModelSpaceLoop(loop, surface, closed, modelDE);
+        }
+    }
+    m_curveGaps = nullptr;
+    m_surfaceGaps.AddLoop(modelGaps, parameterGaps);
+    return status;
+}
+
+long CvNlibIgesCreator::BoundBridges(const CvStdMap<unsigned, CvNlibCurve*>& fillers,
+                                     bool parameterSpace) {
+    for (const auto* pair = fillers.begin(); pair != fillers.end(); ++pair) {
+        point a{}, b{};
+        if (const long status = pair->second->GetEndPoints(a, b); status != 1000)
+            return status;
+        if (parameterSpace) {
+            point onA{}, onB{};
+            if (!m_loopSurface || m_loopSurface->Evaluate(a.x, a.y, onA) != 1000 ||
+                m_loopSurface->Evaluate(b.x, b.y, onB) != 1000)
+                continue;
+            a = onA;
+            b = onB;
+        }
+        if (!m_curveGaps->Add(Distance(a, b), WritingTolerance(), m_loopGapBound))
+            return 1001;
+    }
+    return 1000;
 }

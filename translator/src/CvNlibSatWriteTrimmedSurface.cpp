@@ -2,12 +2,11 @@
 // surface becomes the one face of an open-shell B-rep on a store of its own, each trim loop a
 // loop of one closed edge around one vertex.
 
-#include "CvBoxFunctions.h"
+#include "CvNlibBridgedGaps.h"
 #include "CvNlibCollectionBrep.h"
 #include "CvNlibCollectionShared.h"
 #include "CvNlibCollectionStore.h"
 #include "CvNlibCurveComposite.h"
-#include "CvNlibCurveWrappers.h"
 #include "CvNlibSatCreator.h"
 #include "CvNlibSatWriteShared.h"
 #include "CvNlibStack.h"
@@ -15,41 +14,10 @@
 #include "CvStdAutoPtr.h"
 #include "CvStdMap.h"
 
-#include "nlib/geometry.h"
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
-
-// The widest gap of a trim loop that a straight bridges, as a share of the loop's size on the
-// surface. Senders whose approximated curves miss the exact lines they meet leave gaps of about a
-// thousandth of it; a wider gap is a piece missing from the loop, and on a curved surface a
-// straight across it runs off the surface.
-constexpr double kBridgedGapShare = 0.005;
-
-// What the straights across the gaps of a face's trim loops span: how many gaps they bridge and
-// the widest in model space. A gap wider than its loop allows is kept in refused, with that
-// loop's bound, and bridges nothing.
-struct CvBridgedGaps {
-    unsigned count = 0;
-    double widest = 0.0;
-    double refused = 0.0;
-    double bound = 0.0;
-
-    // Takes in the gaps of one loop, whose model-space and parameter-space curves bridge the
-    // same gaps where both are given.
-    void AddLoop(const CvBridgedGaps& modelSpace, const CvBridgedGaps& parameterSpace) {
-        count += std::max(modelSpace.count, parameterSpace.count);
-        widest = std::max({widest, modelSpace.widest, parameterSpace.widest});
-        for (const CvBridgedGaps* curve : {&modelSpace, &parameterSpace})
-            if (curve->refused > 0.0) {
-                refused = curve->refused;
-                bound = curve->bound;
-            }
-    }
-};
 
 // Whether the straight from a to b across a gap of a parameter-space loop belongs to the loop on
 // surface: it bridges a gap there (its ends lie apart, and its middle near them), or it runs along
@@ -66,50 +34,6 @@ bool BridgesGapOnSurface(const point& a, const point& b, const CvNlibSurface& su
     if (gap <= tolerance)
         return Distance(onMiddle, onA) <= tolerance;
     return Distance(onMiddle, onA) <= gap && Distance(onMiddle, onB) <= gap;
-}
-
-// The box of the parameter-space curve uv on surface, member by member for a composite curve
-// (whose points the lifted curve cannot sample as one).
-long LiftedBox(const CvNlibCurve& uv, const CvNlibSurface* surface, minmaxbox& box) {
-    const CvNlibCurve* const single = &uv;
-    const CvNlibCurve* const* begin = &single;
-    const CvNlibCurve* const* end = begin + 1;
-    if (uv.GetMinorType() == CvNlibCurveMinorComposite) {
-        begin = static_cast<const CvNlibCompositeCurve&>(uv).Begin();
-        end = static_cast<const CvNlibCompositeCurve&>(uv).End();
-    }
-    long status = begin == end ? 1001 : 1000;
-    for (const CvNlibCurve* const* member = begin; status == 1000 && member != end; ++member) {
-        CvNlibCurve* lifted = nullptr;
-        if ((status = CvNlibCurveOnSurface::MakeCurveOnSurface(*member, surface, lifted)) != 1000)
-            return status;
-        minmaxbox own{};
-        if ((status = lifted->GetMinMaxBox(own)) == 1000) {
-            if (member == begin)
-                box = own;
-            else
-                AccumlateBoxes(box, own);
-        }
-        delete lifted;
-    }
-    return status;
-}
-
-// The widest gap of loop that a straight may bridge: a few of the file's resolutions (tolerance),
-// or a small share of the loop's size on surface, whichever is more. The loop's size is that of
-// its model-space curve, or of its parameter-space curve on surface without one.
-double BridgeableGap(const CvNlibTrimLoop& loop, const CvNlibSurface* surface, double tolerance) {
-    minmaxbox box{};
-    long status = 1001;
-    if (const CvNlibCurve* modelSpace = loop.GetModelSpaceLoop())
-        status = modelSpace->GetMinMaxBox(box);
-    else if (const CvNlibCurve* parameterSpace = loop.GetParameterSpaceLoop();
-             parameterSpace && surface)
-        status = LiftedBox(*parameterSpace, surface, box);
-    double size = 0.0;
-    if (status == 1000 && G_boxdia(&box, &size) != 0)
-        size = 0.0;
-    return std::max(ClosingGap(tolerance), kBridgedGapShare * size);
 }
 
 // A copy (null for a null c) of the curve c of a loop in which a straight bridges every gap wider
@@ -142,15 +66,10 @@ long MakeBridgedCopy(const CvNlibCurve* c, const CvNlibSurface* surface, double 
             const bool belongs =
                 status == 1000 &&
                 (!surface || BridgesGapOnSurface(a, b, *surface, tolerance, width));
-            if (belongs && width > bound) {
-                gaps.refused = width;
-                gaps.bound = bound;
+            if (belongs && !gaps.Add(width, tolerance, bound))
                 status = 1001;
-            } else if (belongs && (status = bridged->AddCurve(straight.release())) == 1000 &&
-                       width > tolerance) {
-                ++gaps.count;
-                gaps.widest = std::max(gaps.widest, width);
-            }
+            else if (belongs)
+                status = bridged->AddCurve(straight.release());
         }
         if (status == 1000)
             status = bridged->AddCopyOfCurve(chain.Begin()[i]);
@@ -197,7 +116,7 @@ long AddTrimLoop(CvNlibSolidComponents& store, const CvNlibTrimLoop& given,
     };
     const double bound =
         composite(given.GetModelSpaceLoop()) || composite(given.GetParameterSpaceLoop())
-            ? BridgeableGap(given, surface, tolerance)
+            ? CvBridgeableGap(given, surface, tolerance)
             : 0.0;
     CvNlibCurve *modelSpace = nullptr, *parameterSpace = nullptr;
     CvBridgedGaps modelGaps, parameterGaps;
@@ -339,10 +258,7 @@ long CvNlibSatCreator::WriteTrimmedSurface(const CvNlibTrimmedSurface* s) {
     long status = AddTrimmedFace(store, *s, tolerance, workspace(), gaps, face);
     char text[256];
     if (gaps.refused > 0.0) {
-        std::snprintf(text, sizeof text,
-                      "a gap of %g between the curves of a trim loop is wider than the %g that "
-                      "may be bridged in a loop of its size",
-                      gaps.refused, gaps.bound);
+        gaps.RefusalText(text);
         NoteFailure(text);
     }
     if (status != 1000)
@@ -351,10 +267,7 @@ long CvNlibSatCreator::WriteTrimmedSurface(const CvNlibTrimmedSurface* s) {
     if ((status = brep.AddOpenFace(face, true)) != 1000 || (status = WriteBrep(&brep)) != 1000)
         return status;
     if (gaps.count > 0) {
-        std::snprintf(text, sizeof text,
-                      "A trimmed surface is written with %u %s between the curves of its trim "
-                      "loops bridged by straights, the widest %g across (tolerance %g)",
-                      gaps.count, gaps.count == 1 ? "gap" : "gaps", gaps.widest, tolerance);
+        gaps.WarningText(tolerance, text);
         NoteWarning(text);
     }
     return 1000;

@@ -236,7 +236,7 @@ long CvTSLibShellConvertor::BuildAndHeal(const CvNlibBrep* brep, IwBrep*& out) {
     for (unsigned long i = 0; i < faces.GetSize(); ++i) {
         int changed = 0;
         if (const long status = CvTSLibTrimmingTools::CreateUVTrimCurvesRaisingTolerances(
-                faces[i], kToleranceRaiseLimit, m_raises);
+                faces[i], m_raises);
             status != 1000)
             return HealingFailed("its parameter-space curves could not be made", i + 1, status);
         if (const long status = CvTSLibTrimmingTools::FixMisplacedEdgeOnSeam(faces[i], changed);
@@ -257,6 +257,9 @@ long CvTSLibShellConvertor::BuildAndHeal(const CvNlibBrep* brep, IwBrep*& out) {
         if (const long status = CvTSLibTrimmingTools::CheckFace(*faces[i], tolerance);
             status != 1000)
             return HealingFailed("its loops fail their checks", i + 1, status);
+    if (const long status = CvTSLibTrimmingTools::LowerUnneededEdgeTolerances(made.get());
+        status != 1000)
+        return status;
     if (const long status = CvTSLibTrimmingTools::AdjustBrepTolerance(made.get()); status != 1000)
         return HealingFailed("its tolerance could not be adjusted", 0, status);
     if (const long status = made->ValidatePointers(); status != IW_SUCCESS)

@@ -122,15 +122,6 @@ long CollectFaceVertices(const CvNlibSolidComponents& components, const CvNlibSo
     return points.IsOkay();
 }
 
-// The tolerance of the kit edge made from edge. A tolerant edge whose curve runs on the surface
-// of one of its faces (its parameter-space curve there) lies within the edge's tolerance of the
-// edge's own course, which lies within it of the other faces: the curve may stand twice the
-// tolerance off them.
-double KitEdgeTolerance(const CvNlibSolidEdge& edge) {
-    const bool onFace = edge.curve && edge.curve->GetMinorType() == CvNlibCurveMinorOnSurface;
-    return onFace ? 2.0 * edge.tolerance : edge.tolerance;
-}
-
 // Twice the farther of the distances from the ends of the edge's kit curve to its vertices: the
 // tolerance within which the edges meeting at a vertex meet each other, where their curves end
 // off it (a file without tolerances of its own, or one written to a looser one). 0 where the
@@ -183,6 +174,43 @@ long StartClosedCurveAtItsVertex(const IwContext& context, const CvNlibSolidComp
         return status;
     curve = std::move(restarted);
     return 1000;
+}
+
+// An open edge whose curve runs on past a vertex lying on it within tolerance, as a curve
+// written whole where its edge used only a part of it does, is cut back there: the curve then
+// ends at its vertex, and no point of it moves. Ends that stop short of their vertices, and
+// vertices farther than tolerance off the curve, are kept as they are.
+long CutAtItsVertices(const CvNlibSolidComponents& components, const CvNlibSolidEdge& edge,
+                      double tolerance, IwBSplineCurve& curve) {
+    const IwVector3d vertices[2] = {CvConvertPoint(components.GetVertex(edge.startVertex)),
+                                    CvConvertPoint(components.GetVertex(edge.endVertex))};
+    if (vertices[0].DistanceBetween(vertices[1]) <= tolerance)
+        return 1000;
+    const IwExtent1d interval = curve.GetNaturalInterval();
+    double at[2] = {interval.GetMin(), interval.GetMax()};
+    for (int end = 0; end < 2; ++end) {
+        IwVector3d point;
+        if (const long status = curve.EvaluatePoint(at[end], point); status != 1000)
+            return status;
+        const double gap = point.DistanceBetween(vertices[end]);
+        if (gap <= tolerance)
+            continue;
+        bool found = false;
+        double t = 0.0;
+        double distance = 0.0;
+        if (const long status =
+                curve.DropPoint(interval, vertices[end], tolerance, found, t, distance);
+            status != 1000)
+            return status;
+        IwVector3d foot;
+        if (!found || distance > tolerance || curve.EvaluatePoint(t, foot) != 1000 ||
+            foot.DistanceBetween(point) > gap + tolerance)
+            continue;
+        at[end] = t;
+    }
+    if (!(at[0] < at[1]) || (at[0] == interval.GetMin() && at[1] == interval.GetMax()))
+        return 1000;
+    return curve.Trim(IwExtent1d(at[0], at[1]));
 }
 
 } // namespace
@@ -399,7 +427,7 @@ long CvTSLibShellConvertor::ConvertEdge(unsigned edgeIndex, double tolerance,
     std::unique_ptr<IwBSplineCurve> curve(made);
     PendingRecord<IwEdgeData> pending;
     IwEdgeData& record = pending.record;
-    record.tolerance = std::max(KitEdgeTolerance(edge), tolerance);
+    record.tolerance = std::max(edge.HoldingTolerance(), tolerance);
     if (const long status =
             StartClosedCurveAtItsVertex(m_converter.GetContext(), m_components, edge,
                                         std::max(record.tolerance, m_data->tolerance), curve);
@@ -408,12 +436,17 @@ long CvTSLibShellConvertor::ConvertEdge(unsigned edgeIndex, double tolerance,
     double claimed = 0.0;
     if (const long status = ClaimedTolerance(edge, tolerance, claimed); status != 1000)
         return status;
+    if (const long status = CutAtItsVertices(m_components, edge,
+                                             std::max(record.tolerance, m_data->tolerance), *curve);
+        status != 1000)
+        return status;
     // The kit holds an edge to the larger of its tolerance and the working tolerance.
     if (const double gaps = VertexGapTolerance(m_components, edge, *curve);
         gaps > std::max(record.tolerance, m_data->tolerance) &&
-        gaps <= kToleranceRaiseLimit * claimed) {
+        gaps <= CvToleranceRaises::Limit(claimed)) {
         record.tolerance = gaps;
-        m_raises.Add(gaps, claimed);
+        // Curves ending within what the file claims of their vertex meet within twice that.
+        m_raises.Add(gaps, claimed, 2.0 * claimed);
     }
     record.curve = m_data->curves.GetSize();
     if (const long status = m_data->curves.Add(curve.get()); status != IW_SUCCESS)
@@ -447,7 +480,7 @@ long CvTSLibShellConvertor::ClaimedTolerance(const CvNlibSolidEdge& edge, double
             for (const unsigned vertex : {other.startVertex, other.endVertex})
                 if (const unsigned joined = JoinedVertex(vertex); joined < m_vertexClaims.GetSize())
                     m_vertexClaims[joined] =
-                        std::max(m_vertexClaims[joined], KitEdgeTolerance(other));
+                        std::max(m_vertexClaims[joined], other.HoldingTolerance());
         }
     }
     claimed = std::max(faceTolerance, m_data->tolerance);

@@ -1,6 +1,7 @@
 #include "CvTSLibShellExporter.h"
 
 #include "CvNlibCollectionNMTBrep.h"
+#include "CvSatHeader.h"
 #include "CvStdSet.h"
 #include "CvTSLibShared.h"
 #include "CvTSLibToNlibObject.h"
@@ -13,6 +14,7 @@
 #include "IwShell.h"
 #include "iwos_ErrorMessage.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -152,6 +154,10 @@ long CvTSLibShellExporter::ConvertBrep(const IwBrep* brep, CvNlibAbstractSolid*&
     // its curves are fresh in memory.
     m_repairUV =
         m_converter.RequiresSyncedUVCurves() && CvTSLibTrimmingTools::AreUVCurvesPresent(brep);
+    // Gaps whose ends move no farther than the B-rep's tolerance, or the resolution of the SAT
+    // file that asks for the repair, whichever is less, are met without a count: the file
+    // written tells no such move apart.
+    m_converter.GetGapsMet().resolution = std::min(brep->GetTolerance(), CvSatHeader().resabs);
     Found found;
     long status = Walk(brep, found);
     if (status != 1000)

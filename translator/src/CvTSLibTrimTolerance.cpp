@@ -18,6 +18,9 @@ namespace {
 
 // Edge tolerances more than this many times the B-rep tolerance mean a broken B-rep.
 constexpr double kRefusedEdgeToleranceRatio = 100000.0;
+// The steps by which an edge's tolerance is tried upwards from the B-rep tolerance when it is
+// lowered from an unneeded claim.
+constexpr double kLoweringStep = 4.0;
 // Edge tolerances more than this many times the B-rep tolerance raise it.
 constexpr double kRaisingEdgeToleranceRatio = 1000.0;
 // The raised B-rep tolerance as a share of the largest edge tolerance: one nine-hundredth.
@@ -70,7 +73,66 @@ long LargestDoubledDeviation(const IwEdge& edge, double floor, double& tolerance
     return 1000;
 }
 
+// Whether the UV trim curve of every use of edge runs along it within tolerance on the surface
+// of the use's face; false when a use has no curve of its own or no face.
+long UsesRunAlong(const IwEdge& edge, const IwTA<IwEdgeuse*>& uses, double tolerance, bool& along) {
+    along = false;
+    for (unsigned long i = 0; i < uses.GetSize(); ++i) {
+        const IwCurve* uvCurve = uses[i]->GetUVTrimCurvePointer();
+        const IwFace* face = uses[i]->GetFace();
+        if (!uvCurve || !face || !face->GetSurface())
+            return 1000;
+        if (const long status = CvTSLibTrimmingTools::IsUVCurveAlongCurve(
+                *uvCurve, *face->GetSurface(), *edge.GetCurve(), edge.GetInterval(), tolerance,
+                along);
+            status != 1000 || !along)
+            return status;
+    }
+    return 1000;
+}
+
+// The least of floor times 1, 4, 16 and so on, below edge's tolerance, within which every use of
+// edge runs along it; 0 where there is none.
+long LeastNeededTolerance(const IwEdge& edge, double floor, double& needed) {
+    needed = 0.0;
+    IwTA<IwEdgeuse*> uses;
+    if (const long status = edge.GetEdgeuses(uses); status != 1000)
+        return status;
+    if (uses.IsEmpty() || !edge.GetCurve() || !(floor > 0.0))
+        return 1000;
+    for (double trial = floor; trial < edge.GetTolerance(); trial *= kLoweringStep) {
+        bool along = false;
+        if (const long status = UsesRunAlong(edge, uses, trial, along); status != 1000)
+            return status;
+        if (along) {
+            needed = trial;
+            return 1000;
+        }
+    }
+    return 1000;
+}
+
 } // namespace
+
+long CvTSLibTrimmingTools::LowerUnneededEdgeTolerances(IwBrep* brep) {
+    if (!brep)
+        return 1001;
+    IwTA<IwEdge*> edges;
+    if (const long status = brep->GetEdges(edges); status != 1000)
+        return status;
+    const double tolerance = brep->GetTolerance();
+    for (unsigned long i = 0; i < edges.GetSize(); ++i) {
+        if (!(edges[i]->GetTolerance() > kRefusedEdgeToleranceRatio * tolerance))
+            continue;
+        double needed = 0.0;
+        if (const long status = LeastNeededTolerance(*edges[i], tolerance, needed); status != 1000)
+            return status;
+        if (needed > 0.0)
+            if (const long status = edges[i]->SetTolerance(needed, 1); status != 1000)
+                return status;
+    }
+    return 1000;
+}
 
 long CvTSLibTrimmingTools::AdjustBrepTolerance(IwBrep* brep) {
     if (!brep)

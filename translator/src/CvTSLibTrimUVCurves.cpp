@@ -4,6 +4,7 @@
 #include "CvTSLibTrimmingTools.h"
 
 #include "CvCommon.h"
+#include "CvPointFunctions.h"
 #include "CvStdString.h"
 #include "CvTSLibShared.h"
 
@@ -129,10 +130,9 @@ long LeastDroppingTolerance(const IwSurface& surface, const IwEdge& edge, double
 
 // For each use of the face without a trim curve whose edge the kit cannot drop onto the face's
 // surface within the edge's tolerance: the edge takes the least tolerance with which it can, up
-// to multiple times what the file claims for it, and is counted in raises. The edge's vertices
+// to the limit of what the file claims for it, and is counted in raises. The edge's vertices
 // keep theirs, so that what the file claims for their other edges stays as read.
-long RaiseTolerancesOffSurface(IwFace& face, double multiple, CvToleranceRaises& raises,
-                               bool& raised) {
+long RaiseTolerancesOffSurface(IwFace& face, CvToleranceRaises& raises, bool& raised) {
     raised = false;
     const IwSurface* surface = face.GetSurface();
     if (!surface)
@@ -153,15 +153,15 @@ long RaiseTolerancesOffSurface(IwFace& face, double multiple, CvToleranceRaises&
             }
             const double claimed = std::max(ClaimedTolerance(*edge), kSmallestTolerance);
             double wanted = 0.0;
-            if (const long status =
-                    LeastDroppingTolerance(*surface, *edge, multiple * claimed, wanted);
+            if (const long status = LeastDroppingTolerance(
+                    *surface, *edge, CvToleranceRaises::Limit(claimed), wanted);
                 status != 1000)
                 return status;
             if (wanted == 0.0)
                 continue;
             if (const long status = edge->SetTolerance(wanted, 0); status != 1000)
                 return status;
-            raises.Add(wanted, claimed);
+            raises.Add(wanted, claimed, claimed);
             raised = true;
         }
     }
@@ -174,19 +174,25 @@ long CvTSLibTrimmingTools::CreateUVTrimCurves(const IwFace* face) {
     return Reported(AskKitForTrimCurves(face));
 }
 
-void CvToleranceRaises::Add(double raised, double claimed) {
+double CvToleranceRaises::Limit(double claimed) {
+    return 2.0 * ClosingGap(claimed);
+}
+
+void CvToleranceRaises::Add(double raised, double claimed, double allowed) {
+    if (!(raised > allowed))
+        return;
     ++edges;
     largest = std::max(largest, raised);
     largestRatio = std::max(largestRatio, raised / claimed);
 }
 
-long CvTSLibTrimmingTools::CreateUVTrimCurvesRaisingTolerances(IwFace* face, double multiple,
+long CvTSLibTrimmingTools::CreateUVTrimCurvesRaisingTolerances(IwFace* face,
                                                                CvToleranceRaises& raises) {
     long status = AskKitForTrimCurves(face);
     if (status != 1001 || !face)
         return Reported(status);
     bool raised = false;
-    if ((status = RaiseTolerancesOffSurface(*face, multiple, raises, raised)) != 1000)
+    if ((status = RaiseTolerancesOffSurface(*face, raises, raised)) != 1000)
         return Reported(status);
     return Reported(raised ? AskKitForTrimCurves(face) : 1001);
 }

@@ -464,27 +464,27 @@ TEST(SxConvertKitProgram, ObjectModelIgesOfTolerantPartsReadsBackWhole) {
 }
 
 // A slab whose top is two patches meeting along a tolerant edge (1e-4, its curve the first
-// patch's) that bows off the second patch, 0.04 (400 times its tolerance) and 0.05: the kit
-// raises the edge's tolerance until it can drop the edge onto that patch, but only up to 256
-// times what the file gives there, and the log and the summary's warning count tell it. An edge
-// bowing 0.052 needs more and is refused as before: the B-rep is made face by face and counted
-// as not created.
+// patch's) that bows off the second patch, 0.0025 (25 times its tolerance) and 0.003: the kit
+// raises the edge's tolerance until it can drop the edge onto that patch, but only up to 20
+// times what the file gives there (2e-4), and the log and the summary's warning count tell it.
+// An edge bowing 0.0033 needs more than the kit's next step below that and is refused as before:
+// the B-rep is made face by face and counted as not created.
 TEST(SxConvertKitProgram, EdgeToleranceIsRaisedOnlyWithinTheFilesOwnAndTold) {
     struct Case {
         const char* fixture;
         bool raised;
     };
     for (const Case& k :
-         {Case{"sat_slab_tolerant_edge_bowing_0.04_off_neighbour_v700.sat", true},
-          Case{"sat_slab_tolerant_edge_bowing_0.05_off_neighbour_v700.sat", true},
-          Case{"sat_slab_tolerant_edge_bowing_0.052_off_neighbour_v700.sat", false}}) {
+         {Case{"sat_slab_tolerant_edge_bowing_0.0025_off_neighbour_v700.sat", true},
+          Case{"sat_slab_tolerant_edge_bowing_0.003_off_neighbour_v700.sat", true},
+          Case{"sat_slab_tolerant_edge_bowing_0.0033_off_neighbour_v700.sat", false}}) {
         SCOPED_TRACE(k.fixture);
         const std::string output = CvTempPath(std::string("kit_bowing_") + k.fixture);
         const ProgramRun run = RunConverter({"--kit", kFixtures + k.fixture, output});
         ASSERT_EQ(run.exitStatus, 0) << run.err;
         const std::string log = CvReadWholeFile(output + ".log");
         EXPECT_EQ(Shows(log, "Warning:     Edge tolerances raised for the B-rep to hold together: "
-                             "1 edge, the largest to 0.0512, 256 times what the file gives there"),
+                             "1 edge, the largest to 0.0032, 16 times what the file gives there"),
                   k.raised)
             << log;
         EXPECT_EQ(Shows(run.out, k.raised ? "messages: 1 warnings, 0 errors"
@@ -495,6 +495,67 @@ TEST(SxConvertKitProgram, EdgeToleranceIsRaisedOnlyWithinTheFilesOwnAndTold) {
         EXPECT_EQ(Shows(log, "Could not project model space curves onto surface"), !k.raised);
         EXPECT_TRUE(Shows(run.out, "written:  1 B-rep (7 faces)")) << run.out;
     }
+}
+
+// What the file itself allows is no repair, and what was written loses no claim. The cylinder's
+// top arc ends 5e-6 off its vertex, within its edge's 1e-5: read as it is, with no warning. Its
+// IGES as the object model once wrote it claims 1e-6, holds the arc whole from 3e-5 before its
+// vertex on the seam (the vertex on it) to 5e-6 short of the other: the arc is cut back at the
+// first vertex, which moves nothing, and its edge takes 1e-5 at the second, ten of the file's
+// resolutions, told. The tolerant slab written to IGES claims its edge's tolerance as the
+// file's resolution, within which it reads back whole without a raise.
+TEST(SxConvertKitProgram, OnlyRaisesBeyondWhatTheFileAllowsAreTold) {
+    const std::string slabIges = CvTempPath("kit_claims_slab.igs");
+    ASSERT_EQ(RunConverter({kFixtures + "sat_slab_tolerant_edge_off_neighbour_v700.sat", slabIges})
+                  .exitStatus,
+              0);
+    struct Case {
+        std::string input;
+        const char* warning;
+        const char* tolerance;
+    };
+    for (const Case& k :
+         {Case{kFixtures + "sat_cylinder_arc_past_seam_vertex_v700.sat", nullptr, "1e-06"},
+          Case{kFixtures + "iges_cylinder_arc_whole_past_seam_vertex.igs",
+               "Warning:     Edge tolerances raised for the B-rep to hold together: 1 edge, the "
+               "largest to 1e-05, 10 times what the file gives there",
+               "1e-06"},
+          Case{slabIges, nullptr, "0.0002"}}) {
+        SCOPED_TRACE(k.input);
+        const std::string log = CvTempPath("kit_claims.log");
+        const ProgramRun run = RunConverter({"--kit", "--polygons", "--log", log, k.input});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_FALSE(Shows(run.out, "not created")) << run.out;
+        EXPECT_TRUE(Shows(run.out, k.warning ? "messages: 1 warnings, 0 errors"
+                                             : "messages: 0 warnings, 0 errors"))
+            << run.out;
+        const std::string text = CvReadWholeFile(log);
+        EXPECT_TRUE(Shows(text, std::string("Using 3D tolerance ") + k.tolerance + "\n")) << text;
+        if (k.warning) {
+            EXPECT_TRUE(Shows(text, k.warning)) << text;
+        }
+    }
+}
+
+// A free-form torus face in an IGES file of resolution 0.1, written to SAT: its boundary's fit
+// tolerance is the file's 0.1 while the SAT's resolution is 1e-6, a claim the kit does not accept
+// 100000 times over. The boundary lies on the face exactly, so its tolerance falls to what it
+// needs and the B-rep is made whole, with nothing left out.
+TEST(SxConvertKitProgram, EdgeClaimingMoreThanItNeedsDoesNotStopTheBrep) {
+    const std::string sat = CvTempPath("kit_torus_claiming_0.1.sat");
+    ASSERT_EQ(
+        RunConverter({kFixtures + "iges_free_spline_torus_resolution_0.1.igs", sat}).exitStatus, 0);
+    const std::string written = CvReadWholeFile(sat);
+    ASSERT_TRUE(Shows(written, "\n1 1.000000000000000e-06 ")) << written;
+    ASSERT_TRUE(Shows(written, "\n    0.1000000000000000 \n")) << written;
+    const std::string log = CvTempPath("kit_torus_claiming_0.1.log");
+    const ProgramRun run = RunConverter({"--kit", "--polygons", "--log", log, sat});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(Shows(run.out, "read:     1 B-rep (1 face) from")) << run.out;
+    EXPECT_FALSE(Shows(run.out, "not created")) << run.out;
+    EXPECT_TRUE(Shows(run.out, "area 8.32174\n")) << run.out;
+    EXPECT_TRUE(Shows(run.out, "messages: 0 warnings, 0 errors")) << run.out;
+    EXPECT_FALSE(Shows(CvReadWholeFile(log), "could not be adjusted"));
 }
 
 // The torus face whose hole's joints lie past the seam, written to SAT through the kit: two of
@@ -511,6 +572,43 @@ TEST(SxConvertKitProgram, ParameterGapClosedAtItsMiddleIsTold) {
                            "middle: the widest 1.11072e-06 in the parameters, curve ends moved up "
                            "to 7.55399e-06 on the surface"))
         << log;
+}
+
+// A patch of the cylinder of radius 5 a radian wide and 2 high, across its seam, whose loop
+// crosses the seam at two vertices: the arcs meeting there end 1e-7 either side of it, so that
+// their parameter-space curves meet the vertex one period apart. The kit splits the face at the
+// seam; each half is written with a loop that keeps to its own side of the seam, its pcurves
+// ending at their vertices, no gap met or refused, and the two halves cover the patch.
+TEST(SxConvertKitProgram, LoopCrossingTheSeamAtItsVerticesIsNotBentAcrossTheFace) {
+    const std::string fixture = "sat_cylinder_patch_crossing_seam_at_corners_v700.sat";
+    const std::string sat = CvTempPath("kit_seam_corners.sat");
+    const ProgramRun run = RunConverter({"--kit", kFixtures + fixture, sat});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(Shows(run.out, "written:  1 B-rep (2 faces) to ")) << run.out;
+    EXPECT_TRUE(Shows(run.out, "messages: 0 warnings, 0 errors")) << run.out;
+    const std::string written = CvReadWholeFile(sat);
+    const std::vector<std::vector<SatLoopPolygon>> faces = SatPcurveLoops(written);
+    ASSERT_EQ(faces.size(), 2u) << written;
+    for (const std::vector<SatLoopPolygon>& loops : faces) {
+        ASSERT_EQ(loops.size(), 1u);
+        const SatLoopPolygon& loop = loops[0];
+        ASSERT_FALSE(loop.u.empty()) << "a loop without pcurves";
+        // Both parameters of the written surface run over [0, 1] or less: a loop bent across
+        // the face would span most of one.
+        for (const std::vector<double>* along : {&loop.u, &loop.v}) {
+            const auto [low, high] = std::minmax_element(along->begin(), along->end());
+            EXPECT_LT(*high - *low, 0.9);
+        }
+        for (std::size_t k = 0; k < loop.u.size(); ++k) {
+            const std::size_t next = (k + 1) % loop.u.size();
+            const double jump = std::hypot(loop.u[next] - loop.u[k], loop.v[next] - loop.v[k]);
+            EXPECT_LT(jump, 0.9) << k;
+        }
+    }
+    const ProgramRun areas =
+        RunConverter({"--areas", "--log", CvTempPath("kit_seam_corners_areas.log"), sat});
+    ASSERT_EQ(areas.exitStatus, 0) << areas.err;
+    EXPECT_TRUE(Shows(areas.out, "areas:    2 faces, area 10\n")) << areas.out;
 }
 
 // Trimmed surfaces bounded by model-space loops alone that the kit once failed to make: two

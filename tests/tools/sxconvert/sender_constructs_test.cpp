@@ -138,9 +138,10 @@ TEST(SenderConstructs, LoopsWithGapsBetweenTheirMembersKeepTheirFaces) {
 // for its surface; wider ones are refused with the message of a curve that cannot be converted,
 // and as each file holds nothing else, the conversion fails with nothing written. The plate above
 // with its right side cut short at both ends: gaps up to half a per cent of the loop's size (0.0624
-// here) are bridged by straights. A closed edge whose curve misses its vertex at the far end: the
-// whole curve where the miss is within ten of the curve's fitting tolerance (0.001), which keeps it
-// as it is; beyond that the edge is a point.
+// here) are bridged by straights, in SAT and in IGES alike (whose writer leaves the gaps within
+// twenty of its tolerances as they are). A closed edge whose curve misses its vertex at the far
+// end: the whole curve where the miss is within ten of the curve's fitting tolerance (0.001), which
+// keeps it as it is; beyond that the edge is a point.
 TEST(SenderConstructs, GapsAreClosedWithinTheFilesBoundOnly) {
     struct Row {
         const char* fixture;
@@ -155,6 +156,13 @@ TEST(SenderConstructs, GapsAreClosedWithinTheFilesBoundOnly) {
                  "Warning: A trimmed surface is written with 4 gaps between the curves of its "
                  "trim loops bridged by straights, the widest 0.055 across (tolerance 1e-06)"},
              Row{"iges_loop_gap_beyond_bound.igs", "loop_gap.sat", nullptr, nullptr,
+                 "Error:   Unable to write trimmed surface 1 of the file: a gap of 0.07 between "
+                 "the curves of a trim loop is wider than the 0.0624"},
+             Row{"iges_loop_gap_within_bound.igs", "loop_gap.igs",
+                 "written:  1 trimmed surface to ", "messages: 1 warnings, 0 errors",
+                 "Warning: A trimmed surface is written with 3 gaps between the curves of its "
+                 "trim loops bridged by straights, the widest 0.055 across (tolerance 1e-06)"},
+             Row{"iges_loop_gap_beyond_bound.igs", "loop_gap.igs", nullptr, nullptr,
                  "Error:   Unable to write trimmed surface 1 of the file: a gap of 0.07 between "
                  "the curves of a trim loop is wider than the 0.0624"},
              Row{"sat_closed_c0_edge_gap_within_closing_v700.sat", "closing_gap.igs",

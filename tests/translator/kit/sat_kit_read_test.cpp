@@ -102,18 +102,19 @@ TEST_F(SatKitReadTest, TolerantEdgeOnOneFacesCurveTakesTwiceItsTolerance) {
 
 // The same slab with its tolerant edge bowing farther off the second patch. The file gives 2e-4
 // there (the edge's 1e-4, twice over its first patch's curve): the kit takes the edge with its
-// tolerance raised at most 256 times that, to 0.0512, the vertices keeping theirs, and the read
-// says so once; an edge bowing farther is refused as the kit refuses any edge it cannot drop, and
-// the slab is made face by face.
+// tolerance raised at most 20 times that (twice ten of the file's tolerances, as a sender closes
+// its loops), to 0.0032 in the kit's steps of 4, the vertices keeping theirs, and the read says so
+// once; an edge bowing past 0.0032 is refused as the kit refuses any edge it cannot drop, and the
+// slab is made face by face.
 TEST_F(SatKitReadTest, EdgeToleranceIsRaisedWithinABoundOfTheFilesOwnAndTold) {
     struct Case {
         const char* file;
         bool raised;
     };
     for (const Case& c :
-         {Case{"sat_slab_tolerant_edge_bowing_0.04_off_neighbour_v700.sat", true},
-          Case{"sat_slab_tolerant_edge_bowing_0.05_off_neighbour_v700.sat", true},
-          Case{"sat_slab_tolerant_edge_bowing_0.052_off_neighbour_v700.sat", false}}) {
+         {Case{"sat_slab_tolerant_edge_bowing_0.0025_off_neighbour_v700.sat", true},
+          Case{"sat_slab_tolerant_edge_bowing_0.003_off_neighbour_v700.sat", true},
+          Case{"sat_slab_tolerant_edge_bowing_0.0033_off_neighbour_v700.sat", false}}) {
         SCOPED_TRACE(c.file);
         RecordingLogger log;
         KitReadArrays arrays;
@@ -125,7 +126,7 @@ TEST_F(SatKitReadTest, EdgeToleranceIsRaisedWithinABoundOfTheFilesOwnAndTold) {
             return std::count(log.calls.begin(), log.calls.end(), line);
         };
         EXPECT_EQ(sent("4 Edge tolerances raised for the B-rep to hold together: 1 edge, the "
-                       "largest to 0.0512, 256 times what the file gives there"),
+                       "largest to 0.0032, 16 times what the file gives there"),
                   c.raised ? 1 : 0);
         EXPECT_EQ(sent("not created 2323"), c.raised ? 0 : 1);
         ASSERT_EQ(arrays.breps.GetSize(), 1u);
@@ -134,7 +135,7 @@ TEST_F(SatKitReadTest, EdgeToleranceIsRaisedWithinABoundOfTheFilesOwnAndTold) {
         EXPECT_EQ(Count(*arrays.breps[0]).shells, (std::vector<unsigned long>{1, 1}));
         const std::vector<const IwEdge*> tolerant = TolerantEdges(*arrays.breps[0]);
         ASSERT_EQ(tolerant.size(), 1u);
-        EXPECT_NEAR(tolerant[0]->GetTolerance(), 0.0512, 1e-15);
+        EXPECT_NEAR(tolerant[0]->GetTolerance(), 0.0032, 1e-15);
         EXPECT_DOUBLE_EQ(tolerant[0]->GetStartVertex()->GetTolerance(), 2e-4);
         EXPECT_DOUBLE_EQ(tolerant[0]->GetEndVertex()->GetTolerance(), 2e-4);
     }

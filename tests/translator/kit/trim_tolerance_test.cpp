@@ -82,6 +82,59 @@ TEST_F(TrimToleranceTest, EdgeTolerancesAreTwiceTheirDropDeviation) {
     }
 }
 
+// A unit square face in a B-rep of tolerance 1e-6 whose edges claim 0.5, beyond what the B-rep
+// accepts, its plane then turned about the x axis so that the edge at y = 1 lies `lift` off it:
+// each claim falls to the least of 1e-6 times a power of 4 within which the edge's trim curve
+// runs along it, and stays where that power reaches the claim. Claims the B-rep accepts stay.
+TEST_F(TrimToleranceTest, UnneededEdgeClaimsAreLoweredToWhatTheEdgesNeed) {
+    struct Case {
+        double lift;
+        double claim;
+        double onAxis;
+        double off;
+    };
+    const Case cases[] = {
+        {0.0, 0.5, 1e-6, 1e-6},
+        {0.01, 0.5, 1e-6, 1e-6 * std::pow(4.0, 7)},
+        {0.3, 0.5, 1e-6, 0.5},
+        {0.0, 0.05, 0.05, 0.05},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lift);
+        Owned<IwBrep> brep(new (context) IwBrep(1e-6));
+        IwFace* face = sx::test::FaceOver(*brep, sx::test::UnitSquare(context));
+        ASSERT_EQ(Tools::CreateUVTrimCurves(brep.get()), 1000);
+        IwAxis2Placement turn;
+        const double lean = std::sqrt(1 - c.lift * c.lift);
+        ASSERT_EQ(turn.SetCanonical({0, 0, 0}, {1, 0, 0}, {0, lean, c.lift}), 1000);
+        ASSERT_EQ(face->GetSurface()->Transform(turn, nullptr), 1000);
+        const IwTA<IwEdge*> edges = EdgesOf(*brep);
+        ASSERT_EQ(edges.GetSize(), 4u);
+        for (unsigned long i = 0; i < edges.GetSize(); ++i)
+            edges[i]->SetTolerance(c.claim, 1);
+        ASSERT_EQ(Tools::LowerUnneededEdgeTolerances(brep.get()), 1000);
+        for (unsigned long i = 0; i < edges.GetSize(); ++i) {
+            const bool onAxis = edges[i]->GetStartVertex()->GetPoint().y == 0 &&
+                                edges[i]->GetEndVertex()->GetPoint().y == 0;
+            EXPECT_NEAR(edges[i]->GetTolerance(), onAxis ? c.onAxis : c.off, 1e-12) << i;
+        }
+    }
+    EXPECT_EQ(Tools::LowerUnneededEdgeTolerances(nullptr), 1001);
+}
+
+// An edge claiming more than the B-rep accepts keeps its claim while a use of it has no trim
+// curve to show what it needs.
+TEST_F(TrimToleranceTest, ClaimOfAnEdgeWithoutTrimCurvesStays) {
+    Owned<IwBrep> brep(sx::test::Sheet(context, 0, 0, 1, 0, 1e-6));
+    ASSERT_TRUE(brep);
+    Tools::ClearUVTrimCurves(brep.get());
+    const IwTA<IwEdge*> edges = EdgesOf(*brep);
+    ASSERT_FALSE(edges.IsEmpty());
+    edges[0]->SetTolerance(0.5, 1);
+    ASSERT_EQ(Tools::LowerUnneededEdgeTolerances(brep.get()), 1000);
+    EXPECT_EQ(edges[0]->GetTolerance(), 0.5);
+}
+
 // A face whose surface has lost its owner stops the estimate before any edge changes.
 TEST_F(TrimToleranceTest, EstimateRefusesASurfaceWithoutItsFace) {
     Owned<IwBrep> brep(sx::test::Sheet(context, 0, 0, 1, 0, 0.001));
