@@ -29,9 +29,7 @@ void CvSatSubtypeBlendsur::Exchange(Record& record, Fields& fields) {
             .Curve(record.extraCurve)
             .Curve(record.spineCurve);
     }
-    fields.Real(record.firstReal)
-        .Real(record.secondReal)
-        .Id(record.radiusKind);
+    fields.Real(record.firstReal).Real(record.secondReal).Id(record.radiusKind);
     if (fields.Status() != 1000)
         return;
     if (record.radiusKind == "ONE_RADIUS")
