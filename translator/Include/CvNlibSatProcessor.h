@@ -52,6 +52,7 @@ class CvSatSolidComponentInfo;
 class CvSatSubtype;
 class CvSatSubtypeIntcur;
 class CvSatSubtypeOffsur;
+class CvSatSubtypeRollingBallBlendsur;
 class CvSatSubtypePipesur;
 class CvSatSubtypeRotsur;
 class CvSatSubtypeSplsur;
@@ -185,6 +186,13 @@ public:
     long ProcessPipesur(const CvSatSubtypePipesur* subtype, CvStdAutoPtr<CvNlibSurface>& result);
     long ProcessSweepsur(const CvSatSubtypeSweepsur* subtype, CvStdAutoPtr<CvNlibSurface>& result);
     long ProcessOffsur(const CvSatSubtypeOffsur* subtype, CvStdAutoPtr<CvNlibSurface>& result);
+    long ProcessRollingBallBlendsur(const CvSatSubtypeRollingBallBlendsur* subtype,
+                                    CvStdAutoPtr<CvNlibSurface>& result);
+    // The contact curve of the rolling-ball blend that a blend curve runs along as one of the
+    // blend's edges (u at either end of its range, v the curve's own parameter); null when the
+    // blend curve is no such edge or the blend has no full contact curve there.
+    const CvSatBSplineCurve* BlendEdgeContactCurve(const CvSatSubtypeIntcur* bldcur,
+                                                   CvSatInterval& range) const;
     static long GetSplineApproximationRange(const CvSatSubtypeSplsur* data, double& uStart,
                                             double& vStart, double& uEnd, double& vEnd);
     static long GetRotsurParameterRange(unsigned version, const CvSatSubtypeRotsur* subtype,

@@ -23,6 +23,7 @@
 #include "CvSatEntityPcurve.h"
 #include "CvSatEntityPoint.h"
 #include "CvSatEntitySurface.h"
+#include "CvSatSubtypeBlendsur.h"
 #include "CvSatSubtypeDerivedSurfaces.h"
 #include "CvSatSubtypeIntcur.h"
 #include "CvSatSubtypeParcur.h"
@@ -189,7 +190,15 @@ long CvNlibSatProcessor::MakeCurve(const CvSatCurveIntcurve* definition,
     }
     if (!subtype->CanSafelyCastToType(CvSatTagSubtypeIntcur))
         return 1001;
-    return MakeCurve(static_cast<const CvSatSubtypeIntcur*>(subtype), definition->reversed, result);
+    const auto* intcur = static_cast<const CvSatSubtypeIntcur*>(subtype);
+    if (subtype->GetType() == CvSatTagSubtypeBlendintcur) {
+        // An edge of a blend is its exact contact curve, rather than the fitted blend surface
+        // followed along the edge.
+        CvSatInterval range;
+        if (const CvSatBSplineCurve* contact = BlendEdgeContactCurve(intcur, range))
+            return MakeCurve(contact, range, definition->reversed, result);
+    }
+    return MakeCurve(intcur, definition->reversed, result);
 }
 
 long CvNlibSatProcessor::MakeCurve(const CvSatSubtypeIntcur* subtype, bool reversed,
@@ -715,6 +724,9 @@ long CvNlibSatProcessor::ProcessSplineSubtype(const CvSatSubtype* subtype,
         return ProcessPipesur(static_cast<const CvSatSubtypePipesur*>(subtype), result);
     case CvSatTagSubtypeOffsur:
         return ProcessOffsur(static_cast<const CvSatSubtypeOffsur*>(subtype), result);
+    case CvSatTagSubtypeRollingBallBlendsur:
+        return ProcessRollingBallBlendsur(
+            static_cast<const CvSatSubtypeRollingBallBlendsur*>(subtype), result);
     case CvSatTagSubtypeSkinsur: {
         const CvSatSubtypeSplsur& data =
             static_cast<const CvSatSubtypeSkinsur*>(subtype)->splineData;
