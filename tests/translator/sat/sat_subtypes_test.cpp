@@ -406,6 +406,10 @@ TEST_F(SatSubtypesTest, WhatTheLayoutsCannotHoldIsRefused) {
         {"skinsur", 700, "TRUE ARC SKIN -2 "},
         {"skinsur", 700, "TRUE ARC SKIN 2147483647 1 2 3 4 5 "},
         {"skinsur", 700, "TRUE ARC SKIN 0 -1 "},
+        {"rbblnsur", 3100,
+         "@11 blendsupsur null_surface null_curve nullbs 0 0 0 @11 blendsupsur null_surface "
+         "null_curve nullbs 0 0 0 43 "},
+        {"int_cur", 3100, "summary 3 2 0 "},
         {"spl_sur", 700, "summary -1 "},
         {"spl_sur", 700, "summary 2 0 1 1500000000 0 "},
     };
