@@ -136,11 +136,19 @@ public:
                    curve*& nurbs);
     long MakeCurve(const CvSatBSplineCurve* data, const CvSatInterval& range, bool reversed,
                    CvStdAutoPtr<CvNlibCurve>& result);
-    long MakeCurve(const CvSatCurveIntcurve* definition, CvStdAutoPtr<CvNlibCurve>& result);
+    // An intcurve made from its full approximation is cut to its parameter range unless toRange
+    // is false; the whole approximation is then taken.
+    long MakeCurve(const CvSatCurveIntcurve* definition, CvStdAutoPtr<CvNlibCurve>& result,
+                   bool toRange = true);
     long MakeCurve(const CvSatSubtypeIntcur* subtype, bool reversed,
-                   CvStdAutoPtr<CvNlibCurve>& result);
+                   CvStdAutoPtr<CvNlibCurve>& result, bool toRange = true);
     long MakeCurve(const CvSatSubtypeIntcur* subtype, bool onFirstSurface, bool reversed,
-                   CvStdAutoPtr<CvNlibCurve>& result);
+                   CvStdAutoPtr<CvNlibCurve>& result, bool toRange = true);
+    // The intcurve of an edge, cut to its range; or its whole approximation where that reaches
+    // within tolerance of the edge's points used and the range does not.
+    long MakeEdgeIntcurve(const CvSatCurveIntcurve* definition, bool useStartPoint,
+                          const point& startPoint, bool useEndPoint, const point& endPoint,
+                          double tolerance, CvStdAutoPtr<CvNlibCurve>& result);
     long MakeCurve(const CvSatSurfaceBase* support, const CvSatBSplineCurve* pcurve, bool reversed,
                    CvStdAutoPtr<CvNlibCurve>& result);
     long CreateAndTrimCurveProcessEdge(const CvSatCurveBase* definition, bool useStartPoint,
