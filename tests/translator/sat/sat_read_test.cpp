@@ -14,6 +14,7 @@
 #include "CvNlibSurface.h"
 #include "CvNlibSurfaceSphereTorus.h"
 #include "CvNlibSurfaceWrappers.h"
+#include "CvPointFunctions.h"
 #include "CvTranslationOptions.h"
 
 #include <gmock/gmock.h>
@@ -272,6 +273,33 @@ TEST_F(SatReadTest, RollingBallBlendFaceIsMadeOnTheBallsSurface) {
         point p{};
         ASSERT_EQ(curve->Evaluate(0.5 * (t0 + t1), p), 1000);
         EXPECT_NEAR(std::hypot(p.x - 1.0, p.z - 1.0), 1.0, 1e-6) << e;
+    }
+}
+
+// A square whose bottom edge is an intersection curve: its approximation starts at the edge's
+// start vertex (0, 0, 0), but its range starts 0.05 further on. Each edge's curve, in its NURBS
+// form, runs from its start vertex to its end vertex: the bottom one takes the whole approximation
+// rather than stop 0.05 short of its vertex.
+TEST_F(SatReadTest, EdgeOfIntcurveWhoseRangeStopsShortOfItsVertexReachesIt) {
+    VectorForms read;
+    const std::string square = SX_FIXTURES_DIR "/sat_intcurve_range_short_of_vertex_v700.sat";
+    ASSERT_EQ(CvNlibSatRead(square.c_str(), read.workspace(), CvImportOptions(), read.tolerance,
+                            read.points, read.curves, read.surfaces, read.trimmed, read.breps,
+                            nullptr),
+              1000);
+    ASSERT_EQ(read.breps.size(), 1u);
+    const CvNlibSolidComponents& store = read.breps[0]->GetComponents();
+    ASSERT_EQ(store.GetNumberEdges(), 4u);
+    for (unsigned e = 0; e < store.GetNumberEdges(); ++e) {
+        const CvNlibSolidEdge& edge = store.GetEdge(e);
+        curve* nurbs = nullptr;
+        ASSERT_EQ(edge.curve->MakeSingleNurbs(read.workspace(), CvNlibCurveNurbsExact, 1e-7, nurbs),
+                  1000);
+        const CvNlibCURVE form(nurbs, read.workspace());
+        point start{}, end{};
+        ASSERT_EQ(form.GetEndPoints(start, end), 1000);
+        EXPECT_LT(Distance(start, store.GetVertex(edge.startVertex)), 1e-6) << e;
+        EXPECT_LT(Distance(end, store.GetVertex(edge.endVertex)), 1e-6) << e;
     }
 }
 
