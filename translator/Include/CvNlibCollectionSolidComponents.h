@@ -46,11 +46,16 @@ public:
 };
 
 // The parameter-space gaps the hole repair closed by meeting their ends at the gap's middle: how
-// many, the widest in the parameters and the farthest an end moved on the surface.
+// many, the widest in the parameters and the farthest an end moved on the surface. Then the gaps
+// it could not close, one for each loop it stopped at: how many, the widest in the parameters and
+// the farthest apart their ends lie on the surface.
 struct CvNlibGapsMet {
     unsigned count = 0;
     double widest = 0.0;
     double farthest = 0.0;
+    unsigned open = 0;
+    double openWidest = 0.0;
+    double openApart = 0.0;
 };
 
 // The uses of one closed boundary, in order, owned.
