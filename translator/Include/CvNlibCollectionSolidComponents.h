@@ -57,12 +57,16 @@ public:
 // The parameter-space gaps the hole repair closed by meeting their ends at the gap's middle: how
 // many, the widest in the parameters and the farthest an end moved on the surface. A gap whose
 // ends move no farther than resolution on the surface moves nothing the file tells apart: it is
-// met but not counted.
+// met but not counted. Then the gaps it could not close, one for each loop it stopped at: how
+// many, the widest in the parameters and the farthest apart their ends lie on the surface.
 struct CvNlibGapsMet {
     double resolution = 0.0;
     unsigned count = 0;
     double widest = 0.0;
     double farthest = 0.0;
+    unsigned open = 0;
+    double openWidest = 0.0;
+    double openApart = 0.0;
 };
 
 // The uses of one closed boundary, in order, owned.

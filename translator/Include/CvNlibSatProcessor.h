@@ -52,6 +52,7 @@ class CvSatSolidComponentInfo;
 class CvSatSubtype;
 class CvSatSubtypeIntcur;
 class CvSatSubtypeOffsur;
+class CvSatSubtypeRollingBallBlendsur;
 class CvSatSubtypePipesur;
 class CvSatSubtypeRotsur;
 class CvSatSubtypeSplsur;
@@ -135,11 +136,19 @@ public:
                    curve*& nurbs);
     long MakeCurve(const CvSatBSplineCurve* data, const CvSatInterval& range, bool reversed,
                    CvStdAutoPtr<CvNlibCurve>& result);
-    long MakeCurve(const CvSatCurveIntcurve* definition, CvStdAutoPtr<CvNlibCurve>& result);
+    // An intcurve made from its full approximation is cut to its parameter range unless toRange
+    // is false; the whole approximation is then taken.
+    long MakeCurve(const CvSatCurveIntcurve* definition, CvStdAutoPtr<CvNlibCurve>& result,
+                   bool toRange = true);
     long MakeCurve(const CvSatSubtypeIntcur* subtype, bool reversed,
-                   CvStdAutoPtr<CvNlibCurve>& result);
+                   CvStdAutoPtr<CvNlibCurve>& result, bool toRange = true);
     long MakeCurve(const CvSatSubtypeIntcur* subtype, bool onFirstSurface, bool reversed,
-                   CvStdAutoPtr<CvNlibCurve>& result);
+                   CvStdAutoPtr<CvNlibCurve>& result, bool toRange = true);
+    // The intcurve of an edge, cut to its range; or its whole approximation where that reaches
+    // within tolerance of the edge's points used and the range does not.
+    long MakeEdgeIntcurve(const CvSatCurveIntcurve* definition, bool useStartPoint,
+                          const point& startPoint, bool useEndPoint, const point& endPoint,
+                          double tolerance, CvStdAutoPtr<CvNlibCurve>& result);
     long MakeCurve(const CvSatSurfaceBase* support, const CvSatBSplineCurve* pcurve, bool reversed,
                    CvStdAutoPtr<CvNlibCurve>& result);
     long CreateAndTrimCurveProcessEdge(const CvSatCurveBase* definition, bool useStartPoint,
@@ -185,6 +194,13 @@ public:
     long ProcessPipesur(const CvSatSubtypePipesur* subtype, CvStdAutoPtr<CvNlibSurface>& result);
     long ProcessSweepsur(const CvSatSubtypeSweepsur* subtype, CvStdAutoPtr<CvNlibSurface>& result);
     long ProcessOffsur(const CvSatSubtypeOffsur* subtype, CvStdAutoPtr<CvNlibSurface>& result);
+    long ProcessRollingBallBlendsur(const CvSatSubtypeRollingBallBlendsur* subtype,
+                                    CvStdAutoPtr<CvNlibSurface>& result);
+    // The contact curve of the rolling-ball blend that a blend curve runs along as one of the
+    // blend's edges (u at either end of its range, v the curve's own parameter); null when the
+    // blend curve is no such edge or the blend has no full contact curve there.
+    const CvSatBSplineCurve* BlendEdgeContactCurve(const CvSatSubtypeIntcur* bldcur,
+                                                   CvSatInterval& range) const;
     static long GetSplineApproximationRange(const CvSatSubtypeSplsur* data, double& uStart,
                                             double& vStart, double& uEnd, double& vEnd);
     static long GetRotsurParameterRange(unsigned version, const CvSatSubtypeRotsur* subtype,

@@ -71,6 +71,9 @@ public:
     virtual long PeekWord(unsigned skip, CvStdString& word) = 0;
     // The next word, left unread.
     long PeekWord(CvStdString& word) { return PeekWord(0, word); }
+    // Whether the word that follows skip others is a number as a whole (left unread); false
+    // when the input ends before it.
+    long PeekNumber(unsigned skip, bool& number);
     // From now on the text read is kept, so that a record that cannot be read can be kept as it
     // stood; TakeKeptText hands the text over and stops keeping, StopKeepingText only stops.
     virtual void KeepText() = 0;

@@ -44,6 +44,10 @@ public:
     // Dimension 3.
     CvSatOwned<CvSatBSplineCurve> fullApprox;
     double fullFitTolerance = 0.0;
+    // Whether the summary gives its degree before its knots, as later writers (version 3100,
+    // for one) do; as read, and false for a record made to be written.
+    bool summaryDegreeLayout = false;
+    int summaryDegree = 0;
     // Knot values only.
     CvSatOwned<CvSatBSplineCurve> summaryApprox;
     double summaryFitTolerance = 0.0;

@@ -52,7 +52,8 @@ long SnapToSingularBoundary(const CvNlibSurface& surface, double tolerance, poin
 // tolerance of each other on the surface, so that both curves, meeting at the middle as their
 // edges already meet, move no farther than tolerance. A gap across a seam, whose ends are one
 // point of the surface while its middle lies half a period away, stays a hole. A gap met whose
-// ends move farther than met's resolution is counted in met.
+// ends move farther than met's resolution is counted in met; one that stays a hole, where the
+// surface gives its ends, is counted there as open.
 long MeetWithinTolerance(const CvNlibSurface& surface, double tolerance, point& e, point& s,
                          bool& joined, CvNlibGapsMet& met) {
     joined = false;
@@ -68,8 +69,14 @@ long MeetWithinTolerance(const CvNlibSurface& surface, double tolerance, point& 
     if (status == 1000)
         status = surface.Evaluate(middle.x, middle.y, pm);
     const double moved = std::fmax(Distance(pe, pm), Distance(ps, pm));
-    if (status != 1000 || Distance(pe, ps) > tolerance || moved > tolerance)
+    if (status != 1000)
         return status;
+    if (Distance(pe, ps) > tolerance || moved > tolerance) {
+        ++met.open;
+        met.openWidest = std::fmax(met.openWidest, Distance(e, s));
+        met.openApart = std::fmax(met.openApart, Distance(pe, ps));
+        return 1000;
+    }
     if (moved > met.resolution) {
         ++met.count;
         met.widest = std::fmax(met.widest, Distance(e, s));

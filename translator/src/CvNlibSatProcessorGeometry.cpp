@@ -23,6 +23,7 @@
 #include "CvSatEntityPcurve.h"
 #include "CvSatEntityPoint.h"
 #include "CvSatEntitySurface.h"
+#include "CvSatSubtypeBlendsur.h"
 #include "CvSatSubtypeDerivedSurfaces.h"
 #include "CvSatSubtypeIntcur.h"
 #include "CvSatSubtypeParcur.h"
@@ -80,6 +81,19 @@ long SurfaceAsObject(long status, CvStdAutoPtr<CvNlibSurface>& surface,
     if (status == 1000)
         result.reset(surface.release());
     return status;
+}
+
+// Whether p lies within tolerance of c, as far as can be told: a curve without a NURBS form is
+// taken to reach it.
+bool Reaches(const CvNlibCurve& c, const point& p, double tolerance) {
+    CvNlibStack scratch;
+    curve* nurbs = nullptr;
+    if (c.MakeSingleNurbs(scratch(), CvNlibCurveNurbsExact, tolerance, nurbs) != 1000)
+        return true;
+    point found{};
+    double t = 0.0;
+    return FindNurbsParameterOfPoint(nurbs, tolerance, p, found, t) == 1000 &&
+           Distance(found, p) <= tolerance;
 }
 
 } // namespace
@@ -179,34 +193,42 @@ long CvNlibSatProcessor::MakeCurve(const CvSatBSplineCurve* data, const CvSatInt
 }
 
 long CvNlibSatProcessor::MakeCurve(const CvSatCurveIntcurve* definition,
-                                   CvStdAutoPtr<CvNlibCurve>& result) {
+                                   CvStdAutoPtr<CvNlibCurve>& result, bool toRange) {
     const CvSatSubtype* subtype = definition ? definition->subtype : nullptr;
     if (!subtype || subtype->GetType() == CvSatTagSubtypeUnknown)
         return 1001;
     if (subtype->GetType() == CvSatTagSubtypeParintcur) {
         const auto* parcur = static_cast<const CvSatSubtypeParintcur*>(subtype);
-        return MakeCurve(parcur, parcur->onFirstSurface, definition->reversed, result);
+        return MakeCurve(parcur, parcur->onFirstSurface, definition->reversed, result, toRange);
     }
     if (!subtype->CanSafelyCastToType(CvSatTagSubtypeIntcur))
         return 1001;
-    return MakeCurve(static_cast<const CvSatSubtypeIntcur*>(subtype), definition->reversed, result);
+    const auto* intcur = static_cast<const CvSatSubtypeIntcur*>(subtype);
+    if (subtype->GetType() == CvSatTagSubtypeBlendintcur) {
+        // An edge of a blend is its exact contact curve, rather than the fitted blend surface
+        // followed along the edge.
+        CvSatInterval range;
+        if (const CvSatBSplineCurve* contact = BlendEdgeContactCurve(intcur, range))
+            return MakeCurve(contact, range, definition->reversed, result);
+    }
+    return MakeCurve(intcur, definition->reversed, result, toRange);
 }
 
 long CvNlibSatProcessor::MakeCurve(const CvSatSubtypeIntcur* subtype, bool reversed,
-                                   CvStdAutoPtr<CvNlibCurve>& result) {
+                                   CvStdAutoPtr<CvNlibCurve>& result, bool toRange) {
     if (UsesFullApproximation(Version(), subtype->approxLevel))
         return MakeCurve(subtype->fullApprox.get(),
-                         Version() > 106 ? subtype->parameterRange : CvSatInterval(), reversed,
-                         result);
+                         toRange && Version() > 106 ? subtype->parameterRange : CvSatInterval(),
+                         reversed, result);
     if (!subtype->surface1 || !subtype->pcurve1)
         return 1001;
     return MakeCurve(subtype->surface1.get(), subtype->pcurve1.get(), reversed, result);
 }
 
 long CvNlibSatProcessor::MakeCurve(const CvSatSubtypeIntcur* subtype, bool onFirstSurface,
-                                   bool reversed, CvStdAutoPtr<CvNlibCurve>& result) {
+                                   bool reversed, CvStdAutoPtr<CvNlibCurve>& result, bool toRange) {
     if (UsesFullApproximation(Version(), subtype->approxLevel))
-        return MakeCurve(subtype, reversed, result);
+        return MakeCurve(subtype, reversed, result, toRange);
     if (onFirstSurface)
         return MakeCurve(subtype->surface1.get(), subtype->pcurve1.get(), reversed, result);
     return MakeCurve(subtype->surface2.get(), subtype->pcurve2.get(), reversed, result);
@@ -270,6 +292,35 @@ double CvNlibSatProcessor::IntcurveFitTolerance(const CvSatCurveBase* definition
     return intcur->approxLevel == "summary" ? intcur->summaryFitTolerance : 0.0;
 }
 
+long CvNlibSatProcessor::MakeEdgeIntcurve(const CvSatCurveIntcurve* definition, bool useStartPoint,
+                                          const point& startPoint, bool useEndPoint,
+                                          const point& endPoint, double tolerance,
+                                          CvStdAutoPtr<CvNlibCurve>& result) {
+    long status = MakeCurve(definition, result);
+    if (status != 1000 || (!useStartPoint && !useEndPoint))
+        return status;
+    // The approximation of an intersection can run on past the range it gives, to the vertices
+    // of its edges: an edge that the range keeps from a vertex takes the whole approximation.
+    CvStdAutoPtr<CvNlibCurve> whole;
+    if ((status = MakeCurve(definition, whole, false)) != 1000)
+        return status == 1002 ? status : 1000;
+    double r0 = 0.0;
+    double r1 = 0.0;
+    double w0 = 0.0;
+    double w1 = 0.0;
+    // Only a range that cuts the approximation can keep the curve from a vertex.
+    if (result->GetParameterRange(r0, r1) != 1000 || whole->GetParameterRange(w0, w1) != 1000 ||
+        (r0 == w0 && r1 == w1))
+        return 1000;
+    const auto reaches = [&](const CvNlibCurve& c) {
+        return (!useStartPoint || Reaches(c, startPoint, tolerance)) &&
+               (!useEndPoint || Reaches(c, endPoint, tolerance));
+    };
+    if (!reaches(*result) && reaches(*whole))
+        result.reset(whole.release());
+    return 1000;
+}
+
 long CvNlibSatProcessor::CreateAndTrimCurveProcessEdge(
     const CvSatCurveBase* definition, bool useStartPoint, const point& startPoint,
     double startParameter, bool useEndPoint, const point& endPoint, double endParameter,
@@ -281,9 +332,15 @@ long CvNlibSatProcessor::CreateAndTrimCurveProcessEdge(
     long status = 1000;
     switch (definition->GetType()) {
     case CvSatTagCurveIntcurve: {
+        const double fit = IntcurveFitTolerance(definition, Version());
+        tolerance = fit;
+        double trimming = fit != 0.0 ? fit : 0.004;
+        if (fit > 0.0 && fit < 1e-6)
+            trimming = tolerance = 1e-6;
         CvStdAutoPtr<CvNlibCurve> untrimmed;
-        if ((status = MakeCurve(static_cast<const CvSatCurveIntcurve*>(definition), untrimmed)) !=
-            1000)
+        if ((status =
+                 MakeEdgeIntcurve(static_cast<const CvSatCurveIntcurve*>(definition), useStartPoint,
+                                  startPoint, useEndPoint, endPoint, trimming, untrimmed)) != 1000)
             return status;
         if (!useStartPoint && !useEndPoint) {
             double t0 = 0.0;
@@ -298,11 +355,6 @@ long CvNlibSatProcessor::CreateAndTrimCurveProcessEdge(
                 endParameter = -start;
             }
         }
-        const double fit = IntcurveFitTolerance(definition, Version());
-        tolerance = fit;
-        double trimming = fit != 0.0 ? fit : 0.004;
-        if (fit > 0.0 && fit < 1e-6)
-            trimming = tolerance = 1e-6;
         status = CreateTrimmedCopy(untrimmed.get(), useStartPoint, startPoint, startParameter,
                                    useEndPoint, endPoint, endParameter, !reversed, trimming,
                                    m_workspace, made);
@@ -715,6 +767,9 @@ long CvNlibSatProcessor::ProcessSplineSubtype(const CvSatSubtype* subtype,
         return ProcessPipesur(static_cast<const CvSatSubtypePipesur*>(subtype), result);
     case CvSatTagSubtypeOffsur:
         return ProcessOffsur(static_cast<const CvSatSubtypeOffsur*>(subtype), result);
+    case CvSatTagSubtypeRollingBallBlendsur:
+        return ProcessRollingBallBlendsur(
+            static_cast<const CvSatSubtypeRollingBallBlendsur*>(subtype), result);
     case CvSatTagSubtypeSkinsur: {
         const CvSatSubtypeSplsur& data =
             static_cast<const CvSatSubtypeSkinsur*>(subtype)->splineData;

@@ -8,6 +8,7 @@
 #include "iwos_ErrorMessage.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -43,6 +44,20 @@ long CvSatAbstractInput::ReadOptionalInt(bool& present, int& value) {
     present =
         digits != last && std::all_of(digits, last, [](char c) { return c >= '0' && c <= '9'; });
     return present ? ReadInt(value) : 1000;
+}
+
+long CvSatAbstractInput::PeekNumber(unsigned skip, bool& number) {
+    CvStdString word;
+    const long status = PeekWord(skip, word);
+    number = false;
+    if (status == 1002)
+        return status;
+    if (status == 1000 && word.length() > 0) {
+        char* end = nullptr;
+        std::strtod(word.c_str(), &end);
+        number = *end == '\0';
+    }
+    return 1000;
 }
 
 long CvSatAbstractInput::ReadLogical(bool& value, const CvStdString& falseWord,

@@ -2,6 +2,16 @@
 
 #include "CvSatFields.h"
 
+namespace {
+
+// Whether the words ahead, after the second support, begin the longer layout: a number there
+// instead of the defining curve's name.
+long HoldsLaterLayout(CvSatAbstractInput& input, bool& later) {
+    return input.PeekNumber(0, later);
+}
+
+} // namespace
+
 template <class Record, class Fields>
 void CvSatSubtypeBlendsur::Exchange(Record& record, Fields& fields) {
     const unsigned version = fields.Version();
@@ -9,10 +19,17 @@ void CvSatSubtypeBlendsur::Exchange(Record& record, Fields& fields) {
         .BlendSupport(record.firstSupport)
         .Word(record.secondSupportWord)
         .BlendSupport(record.secondSupport)
-        .Curve(record.blendCurve)
-        .Real(record.firstReal)
-        .Real(record.secondReal)
-        .Id(record.radiusKind);
+        .Layout(record.laterLayout, HoldsLaterLayout);
+    if (record.laterLayout)
+        fields.Int(record.supportInt).Real(record.supportReal);
+    fields.Curve(record.blendCurve);
+    if (record.laterLayout) {
+        fields.Curve(record.firstContactCurve)
+            .Curve(record.secondContactCurve)
+            .Curve(record.extraCurve)
+            .Curve(record.spineCurve);
+    }
+    fields.Real(record.firstReal).Real(record.secondReal).Id(record.radiusKind);
     if (fields.Status() != 1000)
         return;
     if (record.radiusKind == "ONE_RADIUS")
@@ -36,6 +53,8 @@ void CvSatSubtypeBlendsur::Exchange(Record& record, Fields& fields) {
             .Real(record.thirdReal)
             .Real(record.fourthReal);
     }
+    if (record.laterLayout)
+        fields.Logical(record.finalLogical, "F", "T");
     fields.Int(record.finalInt);
     if (version >= 500)
         fields.Embedded(record.splineData);
@@ -51,5 +70,6 @@ long CvSatSubtypeBlendsur::Write(CvSatAbstractOutput& output) const {
 
 long CvSatSubtypeBlendsur::CopiedFieldsOkay() const {
     return CvSatCopiedFieldsOkay(firstSupportWord, firstSupport, secondSupportWord, secondSupport,
-                                 blendCurve, radiusKind, crossSection, splineData);
+                                 blendCurve, firstContactCurve, secondContactCurve, extraCurve,
+                                 spineCurve, radiusKind, crossSection, splineData);
 }

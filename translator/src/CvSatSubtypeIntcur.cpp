@@ -3,6 +3,8 @@
 #include "CvSatBSplineTokens.h"
 #include "CvSatFields.h"
 
+#include <cstdlib>
+
 namespace {
 
 // Whether the rest of a record of versions 1900 to 1999, after its discontinuities, is the text
@@ -17,6 +19,40 @@ long HoldsTail(CvSatAbstractInput& input, bool& tail) {
     return 1000;
 }
 
+// A non-negative whole number standing skip words ahead, or -1.
+long PeekCount(CvSatAbstractInput& input, unsigned skip, long& count) {
+    CvStdString word;
+    count = -1;
+    const long status = input.PeekWord(skip, word);
+    if (status == 1002)
+        return status;
+    if (status == 1000 && word.length() > 0) {
+        char* end = nullptr;
+        const long value = std::strtol(word.c_str(), &end, 10);
+        if (*end == '\0' && value >= 0)
+            count = value;
+    }
+    return 1000;
+}
+
+// Whether a summary approximation starts with its degree ("3 32 k1 ... k32 tolerance word")
+// rather than with its knot count ("32 k1 ... k32 tolerance word"). The approximation word
+// after the knots and the tolerance tells which count stands where.
+long HoldsSummaryDegree(CvSatAbstractInput& input, bool& degree) {
+    degree = false;
+    long count = 0;
+    bool number = true;
+    long status = PeekCount(input, 0, count);
+    if (status == 1000 && count >= 0)
+        status = input.PeekNumber(static_cast<unsigned>(count) + 2, number);
+    if (status != 1000 || !number)
+        return status;
+    if ((status = PeekCount(input, 1, count)) == 1000 && count >= 0 &&
+        (status = input.PeekNumber(static_cast<unsigned>(count) + 3, number)) == 1000)
+        degree = !number;
+    return status;
+}
+
 } // namespace
 
 template <class Record, class Fields>
@@ -29,6 +65,9 @@ void CvSatSubtypeIntcur::Exchange(Record& record, Fields& fields) {
     if (version < 500 || record.approxLevel == "full") {
         fields.BSplineCurve(3, record.fullApprox).Real(record.fullFitTolerance);
     } else if (record.approxLevel == "summary") {
+        fields.Layout(record.summaryDegreeLayout, HoldsSummaryDegree);
+        if (record.summaryDegreeLayout)
+            fields.Int(record.summaryDegree);
         fields.BSplineCurveSummary(3, record.summaryApprox)
             .Real(record.summaryFitTolerance)
             .Id(record.approxWord);

@@ -54,18 +54,27 @@ long ConvertAndWrite(double tolerance, Convert&& convert, Write&& write) {
 }
 
 // Notes for exporter one warning naming the parameter-space gaps that converting one B-rep met
-// at their middles, when it met any.
+// at their middles, when it met any, and one naming the faces it left out for gaps that stay
+// open, when it left out any.
 void NoteGapsMet(CvTSLibToNlibObject& converter, CvNlibExporterInterface& exporter) {
     const CvNlibGapsMet met = converter.TakeGapsMet();
-    if (met.count == 0)
-        return;
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "A B-rep is written with %u parameter-space gap%s closed at %s middle: the "
-                  "widest %g in the parameters, curve ends moved up to %g on the surface",
-                  met.count, met.count == 1 ? "" : "s", met.count == 1 ? "its" : "their",
-                  met.widest, met.farthest);
-    exporter.NoteWarning(text);
+    char text[320];
+    if (met.count > 0) {
+        std::snprintf(text, sizeof text,
+                      "A B-rep is written with %u parameter-space gap%s closed at %s middle: the "
+                      "widest %g in the parameters, curve ends moved up to %g on the surface",
+                      met.count, met.count == 1 ? "" : "s", met.count == 1 ? "its" : "their",
+                      met.widest, met.farthest);
+        exporter.NoteWarning(text);
+    }
+    if (met.open > 0) {
+        std::snprintf(text, sizeof text,
+                      "A B-rep is written without %u face%s: a parameter-space loop of each stays "
+                      "open by a gap that does not close on its surface, the widest %g in the "
+                      "parameters, its ends up to %g apart on the surface",
+                      met.open, met.open == 1 ? "" : "s", met.openWidest, met.openApart);
+        exporter.NoteWarning(text);
+    }
 }
 
 } // namespace

@@ -221,7 +221,7 @@ long CvTSLibShellExporter::RunStep(const Step& step, Found& found, Steps& steps)
     case Step::Kind::NMTFaces:
         return ProcessNMTFaces(step.shell, found);
     case Step::Kind::Solid:
-        return ProcessSolid(step.region, step.shell, steps);
+        return ProcessSolid(step.region, step.shell, steps, found);
     case Step::Kind::SolidBoundary:
         return ProcessSolidBoundary(step.shell, *step.brep, found, steps);
     case Step::Kind::KeepSolid:
@@ -321,20 +321,27 @@ long CvTSLibShellExporter::ProcessClosedShellInVoidRegion(const IwShell* shell, 
     return status;
 }
 
-long CvTSLibShellExporter::ProcessSolid(const IwRegion* region, const IwShell* inner,
-                                        Steps& steps) {
+long CvTSLibShellExporter::ProcessSolid(const IwRegion* region, const IwShell* inner, Steps& steps,
+                                        Found& found) {
+    const unsigned open = m_converter.GetGapsMet().open;
     ShellPointer outer;
     long status = ConvertShell(inner, ShellSide::All, outer);
     if (status != 1000)
         return status;
-    CvStdAutoPtr<CvNlibBrep> made(new CvNlibBrep(m_components));
-    if (!made.get())
-        return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
-    if ((status = made->Create(outer.release(), false, false)) != 1000)
-        return status;
     IwTA<IwShell*> boundaries;
     if (region->GetAll(boundaries) != IW_SUCCESS)
         return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
+    CvStdAutoPtr<CvNlibBrep> made(new CvNlibBrep(m_components));
+    if (!made.get())
+        return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
+    // A solid of one boundary that faces were left out of is the open shell of the rest.
+    if (m_converter.GetGapsMet().open > open && boundaries.GetSize() == 1) {
+        if ((status = made->CreateOpenShell(*outer)) != 1000)
+            return status;
+        return found.Add(made.release());
+    }
+    if ((status = made->Create(outer.release(), false, false)) != 1000)
+        return status;
     CvNlibBrep* solid = made.release();
     status = steps.Push({Step::Kind::KeepSolid, nullptr, nullptr, solid});
     for (unsigned long b = boundaries.GetSize(); status == 1000 && b-- > 0;) {
@@ -377,7 +384,8 @@ long CvTSLibShellExporter::ProcessNMTFaces(const IwShell* shell, Found& found) {
         if (!other || other->GetShell() != shell || use->GetOrientation() == 2)
             continue;
         unsigned face = 0;
-        if ((status = ConvertFace(use->GetFace(), face)) == 1000)
+        bool made = false;
+        if ((status = ConvertFace(use->GetFace(), face, made)) == 1000 && made)
             status = MakeSingleFaceBrep(face, use->GetOrientation() == 1, found);
     }
     return status;
@@ -434,8 +442,11 @@ long CvTSLibShellExporter::ConvertShell(const IwShell* shell, ShellSide side, Sh
             (side == ShellSide::NotYetConverted && m_faces.Find(use->GetFace(), converted)))
             continue;
         unsigned face = 0;
-        if ((status = ConvertFace(use->GetFace(), face)) != 1000)
+        bool made = false;
+        if ((status = ConvertFace(use->GetFace(), face, made)) != 1000)
             break;
+        if (!made)
+            continue;
         faces.push_back({face, upward});
         status = faces.IsOkay();
     }

@@ -35,8 +35,12 @@ double FaceTolerance(const IwFace& face) {
 
 } // namespace
 
-long CvTSLibShellExporter::ConvertFace(const IwFace* face, unsigned& index) {
+long CvTSLibShellExporter::ConvertFace(const IwFace* face, unsigned& index, bool& made) {
+    made = true;
     if (m_faces.Find(face, index))
+        return 1000;
+    made = false;
+    if (m_facesLeftOut.Find(face, index))
         return 1000;
     CvNlibSurface* surface = nullptr;
     long status = m_converter.ConvertIwSurface(face->GetSurface(), surface);
@@ -63,9 +67,20 @@ long CvTSLibShellExporter::ConvertFace(const IwFace* face, unsigned& index) {
     if ((status = m_converter.ConvertIwAttributes(face, attributes)) != 1000)
         return status;
     if ((status = m_components.AddNewFace(owned.release(), true, true, loops, FaceTolerance(*face),
-                                          attributes, index)) != 1000 ||
-        (m_repairUV && (status = m_components.FixFaceUV(index, m_converter.GetGapsMet())) != 1000))
+                                          attributes, index)) != 1000)
         return status;
+    if (m_repairUV) {
+        // A face whose loop stays open by a gap that closes neither in the parameters nor on the
+        // surface is left out, and counted among the open gaps; the rest of the B-rep goes on.
+        CvNlibGapsMet& met = m_converter.GetGapsMet();
+        const unsigned open = met.open;
+        status = m_components.FixFaceUV(index, met);
+        if (status == 1001 && met.open > open)
+            return Remember(m_facesLeftOut, face, index);
+        if (status != 1000)
+            return status;
+    }
+    made = true;
     return Remember(m_faces, face, index);
 }
 

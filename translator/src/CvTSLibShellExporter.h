@@ -73,8 +73,9 @@ private:
     long SortShell(const IwShell* shell, CvNlibBrep& sheets, Found& found, Steps& steps);
     // The solids shell bounds from outside, each with its voids and what lies in them.
     long ProcessClosedShellInVoidRegion(const IwShell* shell, Steps& steps);
-    // The solid of region, bounded by inner, with its voids and what lies in them.
-    long ProcessSolid(const IwRegion* region, const IwShell* inner, Steps& steps);
+    // The solid of region, bounded by inner, with its voids and what lies in them; a solid of
+    // inner alone that faces were left out of goes into found as an open shell.
+    long ProcessSolid(const IwRegion* region, const IwShell* inner, Steps& steps, Found& found);
     // A further boundary of solid's region: a void of solid, or a leftover, and what lies beyond.
     long ProcessSolidBoundary(const IwShell* boundary, CvNlibBrep& solid, Found& found,
                               Steps& steps);
@@ -90,7 +91,8 @@ private:
     long MakeSingleFaceBrep(unsigned face, bool sense, Found& found);
     long IsSheetShell(const IwShell* shell, bool& sheet) const;
 
-    long ConvertFace(const IwFace* face, unsigned& index);
+    // The store index of face, made now or before; made is false for a face left out.
+    long ConvertFace(const IwFace* face, unsigned& index, bool& made);
     long ConvertLoop(const IwLoopuse* loopuse, const CvNlibSurface* surface, unsigned& index);
     long ConvertEdge(const IwEdge* edge, unsigned& index);
     long ConvertVertex(const IwVertex* vertex, unsigned& index);
@@ -102,6 +104,8 @@ private:
     bool m_repairUV = false;
     // The store indices of the kit elements converted so far, found by their addresses.
     CvHashMap<const IwFace*> m_faces;
+    // The faces left out, their parameter-space loops open, each tried once.
+    CvHashMap<const IwFace*> m_facesLeftOut;
     CvHashMap<const IwEdge*> m_edges;
     CvHashMap<const IwVertex*> m_vertices;
     // The lists ConvertFace and ConvertLoop fill for each face and loop, kept for their room.

@@ -434,6 +434,55 @@ TEST(SxConvertKitProgram, WrittenFacesCoverTheAreaOfTheReadFaces) {
     }
 }
 
+// Faces whose edges the kit once could not drop onto them: the rolling-ball blend of radius 1
+// between the planes z = 0 and x = 0, ten long (area 5 pi), and a square of side 10 whose bottom
+// edge is an intersection curve whose range stops 0.05 short of its start vertex, though its
+// approximation runs on to it; the kit made neither B-rep and the square face by face. Each is
+// made whole through the kit, written to SAT with no error and tessellated with its area.
+TEST(SxConvertKitProgram, FacesOfCurvesRunningPastTheirRangeOrOnABlendAreMade) {
+    struct Case {
+        const char* fixture;
+        double area;
+    };
+    for (const Case& k : {Case{"sat_rolling_ball_blend_face_v3100.sat", 5 * std::numbers::pi},
+                          Case{"sat_intcurve_range_short_of_vertex_v700.sat", 100}}) {
+        SCOPED_TRACE(k.fixture);
+        const std::string output = CvTempPath(std::string("kit_made_") + k.fixture);
+        const ProgramRun run = RunConverter({"--kit", kFixtures + k.fixture, output});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_FALSE(Shows(run.out, "not created")) << run.out;
+        EXPECT_TRUE(Shows(run.out, "written:  1 B-rep (1 face) to " + output)) << run.out;
+        EXPECT_FALSE(Shows(CvReadWholeFile(output + ".log"), "Error:"));
+        std::string summary;
+        EXPECT_NEAR(PolygonArea(kFixtures + k.fixture, &summary), k.area, 0.002 * k.area);
+        EXPECT_FALSE(Shows(summary, "not created")) << summary;
+        EXPECT_FALSE(Shows(summary, "not tessellated")) << summary;
+    }
+}
+
+// A cube one of whose edges, an intersection curve, stops 0.0005 short of its vertex: the kit
+// makes the B-rep, but the two faces along that edge keep a gap in their parameter-space loops
+// that does not close on their surfaces. Written to SAT, the B-rep once was left out whole; now
+// those two faces are left out with a warning that says so, and the other four are written as an
+// open shell with their area.
+TEST(SxConvertKitProgram, FacesWhoseLoopsStayOpenAreLeftOutOfTheSatAlone) {
+    const std::string output = CvTempPath("kit_cube_edge_short.sat");
+    const ProgramRun run =
+        RunConverter({"--kit", kFixtures + "sat_cube_edge_curve_short_of_vertex_v700.sat", output});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(Shows(run.out, "messages: 1 warnings, 0 errors")) << run.out;
+    const std::string log = CvReadWholeFile(output + ".log");
+    EXPECT_TRUE(Shows(log, "Warning: A B-rep is written without 2 faces: a parameter-space loop of "
+                           "each stays open by a gap that does not close on its surface, the "
+                           "widest 0.0005 in the parameters, its ends up to 0.0005 apart on the "
+                           "surface"))
+        << log;
+    const ProgramRun areas =
+        RunConverter({"--areas", "--log", CvTempPath("kit_cube_edge_short_areas.log"), output});
+    ASSERT_EQ(areas.exitStatus, 0) << areas.err;
+    EXPECT_TRUE(Shows(areas.out, "areas:    4 faces, area 400\n")) << areas.out;
+}
+
 // The same tolerant SAT parts written to IGES through the object model and read back through the
 // kit. The cylinder's top arc starts 3e-5 before its vertex on the side's seam, on the far side of
 // the seam, and ends 5e-6 short of its other vertex; its edge keeps the curve trimmed at the

@@ -14,6 +14,7 @@
 #include "CvNlibSurface.h"
 #include "CvNlibSurfaceSphereTorus.h"
 #include "CvNlibSurfaceWrappers.h"
+#include "CvPointFunctions.h"
 #include "CvTranslationOptions.h"
 
 #include <gmock/gmock.h>
@@ -215,6 +216,91 @@ TEST_F(SatReadTest, SphereCapAroundThePoleIsTurnedOffThePole) {
     EXPECT_NEAR(box[1], std::numbers::pi + reach, 0.06);
     EXPECT_NEAR(box[2], -reach, 0.06);
     EXPECT_NEAR(box[3], reach, 0.06);
+}
+
+// A face on a rolling-ball blend of radius 1 between the planes z = 0 and x = 0, carried (as
+// version 3100 files carry it) by its centre and contact curves only: the centre runs along
+// (1, t * t / 10, 1), unevenly in its parameter. The surface made is the ball's: every point lies
+// at the radius from the centre at its v, u is the share of the arc's angle from the first
+// contact, and the surface meets each plane tangentially; the face's edges are its contacts.
+TEST_F(SatReadTest, RollingBallBlendFaceIsMadeOnTheBallsSurface) {
+    VectorForms read;
+    const std::string blend = SX_FIXTURES_DIR "/sat_rolling_ball_blend_face_v3100.sat";
+    ASSERT_EQ(CvNlibSatRead(blend.c_str(), read.workspace(), CvImportOptions(), read.tolerance,
+                            read.points, read.curves, read.surfaces, read.trimmed, read.breps,
+                            nullptr),
+              1000);
+    ASSERT_EQ(read.breps.size(), 1u);
+    const CvNlibSolidComponents& store = read.breps[0]->GetComponents();
+    ASSERT_EQ(store.GetNumberFaces(), 1u);
+    const CvNlibSurface* surface = store.GetFace(0)->m_surface;
+    ASSERT_TRUE(surface->CanEvaluate() && surface->CanEvaluateDeriv());
+    double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+    ASSERT_EQ(surface->GetParameterRange(u0, u1, v0, v1), 1000);
+    EXPECT_DOUBLE_EQ(u0, 0.0);
+    EXPECT_DOUBLE_EQ(u1, 1.0);
+    EXPECT_DOUBLE_EQ(v0, 0.0);
+    EXPECT_DOUBLE_EQ(v1, 10.0);
+    const double quarter = std::numbers::pi / 2.0;
+    for (int i = 0; i <= 8; ++i) {
+        for (int j = 0; j <= 40; ++j) {
+            const double u = i / 8.0, v = j / 4.0;
+            point p{};
+            ASSERT_EQ(surface->Evaluate(u, v, p), 1000);
+            // From the centre (1, y, 1) down to the plane z = 0, turning towards x = 0.
+            const point expected{1.0 - std::sin(u * quarter), v * v / 10.0,
+                                 1.0 - std::cos(u * quarter)};
+            EXPECT_NEAR(p.x, expected.x, 1e-6) << u << " " << v;
+            EXPECT_NEAR(p.y, expected.y, 1e-6) << u << " " << v;
+            EXPECT_NEAR(p.z, expected.z, 1e-6) << u << " " << v;
+            point du{}, dv{}, duv{};
+            ASSERT_EQ(surface->EvaluateDeriv(u, v, du, dv, duv), 1000);
+            // Across the blend at a quarter turn of the radius per unit of u.
+            EXPECT_NEAR(std::hypot(du.x, du.y, du.z), quarter, 1e-4) << u << " " << v;
+            if (i == 0) {
+                EXPECT_NEAR(du.z, 0.0, 1e-4) << v;
+            }
+            if (i == 8) {
+                EXPECT_NEAR(du.x, 0.0, 1e-4) << v;
+            }
+        }
+    }
+    // The edges along the blend are the contacts with the planes.
+    for (unsigned e = 0; e < store.GetNumberEdges(); ++e) {
+        const CvNlibCurve* curve = store.GetEdge(e).curve;
+        double t0 = 0.0, t1 = 0.0;
+        ASSERT_EQ(curve->GetParameterRange(t0, t1), 1000);
+        point p{};
+        ASSERT_EQ(curve->Evaluate(0.5 * (t0 + t1), p), 1000);
+        EXPECT_NEAR(std::hypot(p.x - 1.0, p.z - 1.0), 1.0, 1e-6) << e;
+    }
+}
+
+// A square whose bottom edge is an intersection curve: its approximation starts at the edge's
+// start vertex (0, 0, 0), but its range starts 0.05 further on. Each edge's curve, in its NURBS
+// form, runs from its start vertex to its end vertex: the bottom one takes the whole approximation
+// rather than stop 0.05 short of its vertex.
+TEST_F(SatReadTest, EdgeOfIntcurveWhoseRangeStopsShortOfItsVertexReachesIt) {
+    VectorForms read;
+    const std::string square = SX_FIXTURES_DIR "/sat_intcurve_range_short_of_vertex_v700.sat";
+    ASSERT_EQ(CvNlibSatRead(square.c_str(), read.workspace(), CvImportOptions(), read.tolerance,
+                            read.points, read.curves, read.surfaces, read.trimmed, read.breps,
+                            nullptr),
+              1000);
+    ASSERT_EQ(read.breps.size(), 1u);
+    const CvNlibSolidComponents& store = read.breps[0]->GetComponents();
+    ASSERT_EQ(store.GetNumberEdges(), 4u);
+    for (unsigned e = 0; e < store.GetNumberEdges(); ++e) {
+        const CvNlibSolidEdge& edge = store.GetEdge(e);
+        curve* nurbs = nullptr;
+        ASSERT_EQ(edge.curve->MakeSingleNurbs(read.workspace(), CvNlibCurveNurbsExact, 1e-7, nurbs),
+                  1000);
+        const CvNlibCURVE form(nurbs, read.workspace());
+        point start{}, end{};
+        ASSERT_EQ(form.GetEndPoints(start, end), 1000);
+        EXPECT_LT(Distance(start, store.GetVertex(edge.startVertex)), 1e-6) << e;
+        EXPECT_LT(Distance(end, store.GetVertex(edge.endVertex)), 1e-6) << e;
+    }
 }
 
 TEST_F(SatReadTest, CExportReturnsZeroOrOneAndWritesOnlyOnSuccess) {

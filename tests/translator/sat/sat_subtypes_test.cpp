@@ -4,6 +4,8 @@
 #include "sat_text.h"
 
 #include "CvSatBlendSupportBase.h"
+#include "CvSatEntityCurve.h"
+#include "CvSatEntitySurface.h"
 #include "CvSatFile.h"
 #include "CvSatLaw.h"
 #include "CvSatRadius.h"
@@ -404,6 +406,10 @@ TEST_F(SatSubtypesTest, WhatTheLayoutsCannotHoldIsRefused) {
         {"skinsur", 700, "TRUE ARC SKIN -2 "},
         {"skinsur", 700, "TRUE ARC SKIN 2147483647 1 2 3 4 5 "},
         {"skinsur", 700, "TRUE ARC SKIN 0 -1 "},
+        {"rbblnsur", 3100,
+         "@11 blendsupsur null_surface null_curve nullbs 0 0 0 @11 blendsupsur null_surface "
+         "null_curve nullbs 0 0 0 43 "},
+        {"int_cur", 3100, "summary 3 2 0 "},
         {"spl_sur", 700, "summary -1 "},
         {"spl_sur", 700, "summary 2 0 1 1500000000 0 "},
     };
@@ -485,5 +491,50 @@ TEST_P(SatSubtypeCorpusTest, EveryRecordAndSubtypeIsKnownAndWritesBackTokenForTo
 INSTANTIATE_TEST_SUITE_P(Versions, SatSubtypeCorpusTest,
                          ::testing::Values("sat_subtypes_v106.sat", "sat_subtypes_v400.sat",
                                            "sat_subtypes_v700.sat", "sat_subtypes_v1100.sat"));
+
+// Later writers spell a rolling-ball blend with an integer and a real after its supports, its
+// centre and contact curves, the spine and a logical before its last integer, and give a summary
+// curve's degree before its knots; both are read field for field, and written back so.
+TEST(SatLaterLayoutsTest, RollingBallBlendAndItsBlendCurveReadInFull) {
+    std::string text = CvReadWholeFile(SX_FIXTURES_DIR "/sat_rolling_ball_blend_v3100.sat");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        SatTextInput in(text);
+        CvSatFile file;
+        ASSERT_EQ(file.Read(in.input), 1000);
+        const CvSatEntitySpline* surface = CvSatEntitySpline::Get(file, 0);
+        ASSERT_NE(surface, nullptr);
+        ASSERT_NE(surface->spline.subtype, nullptr);
+        ASSERT_EQ(surface->spline.subtype->GetType(), CvSatTagSubtypeRollingBallBlendsur);
+        const auto& blend = static_cast<const CvSatSubtypeBlendsur&>(*surface->spline.subtype);
+        EXPECT_TRUE(blend.laterLayout);
+        EXPECT_EQ(blend.supportInt, 43);
+        for (const CvSatCurveBase* curve :
+             {blend.blendCurve.get(), blend.firstContactCurve.get(), blend.secondContactCurve.get(),
+              blend.extraCurve.get(), blend.spineCurve.get()})
+            EXPECT_NE(curve, nullptr);
+        EXPECT_EQ(blend.firstReal, -1.0);
+        EXPECT_EQ(CvText(blend.radiusKind), "no_radius");
+        EXPECT_TRUE(blend.finalLogical);
+        EXPECT_EQ(blend.finalInt, 1);
+        EXPECT_EQ(CvText(blend.splineData.approxLevel), "summary");
+        EXPECT_EQ(blend.splineData.summaryApprox.vKnots.size(), 2u);
+
+        const CvSatEntityIntcurve* edgeCurve = CvSatEntityIntcurve::Get(file, 1);
+        ASSERT_NE(edgeCurve, nullptr);
+        ASSERT_EQ(edgeCurve->intcurve.subtype->GetType(), CvSatTagSubtypeBlendintcur);
+        const auto& bldcur = static_cast<const CvSatSubtypeIntcur&>(*edgeCurve->intcurve.subtype);
+        EXPECT_TRUE(bldcur.summaryDegreeLayout);
+        EXPECT_EQ(bldcur.summaryDegree, 1);
+        ASSERT_NE(bldcur.summaryApprox, nullptr);
+        EXPECT_EQ(bldcur.summaryApprox->knots.size(), 2u);
+        EXPECT_EQ(CvText(bldcur.approxWord), "OPEN");
+        EXPECT_EQ(bldcur.surface1->GetType(), CvSatTagSurfaceSpline);
+        EXPECT_NE(bldcur.pcurve2, nullptr);
+        SatTextOutput output;
+        ASSERT_EQ(file.Write(*output), 1000);
+        text = output.Text();
+    }
+}
 
 } // namespace
