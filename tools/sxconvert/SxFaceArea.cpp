@@ -663,6 +663,44 @@ void FoldAcrossSeam(std::vector<SxPath>& paths, double low, double high) {
     }
 }
 
+// Whether a path that runs round (u and v exchanged when swapped) has the face on its left at the
+// higher second parameter: running on in the first parameter, unless exchanging u and v or
+// reversing the normal turns its left into its right.
+bool LeftIsHigh(const SxPath& path, bool swapped, bool turned) {
+    const bool forward = path.points.back().x > path.points.front().x;
+    return (forward != swapped) != turned;
+}
+
+// The lowest second parameter of a path.
+double Lowest(const SxPath& path) {
+    return std::min_element(path.points.begin(), path.points.end(),
+                            [](const point& a, const point& b) { return a.y < b.y; })
+        ->y;
+}
+
+// Moves the paths by whole periods of the second parameter, closed across paths that run round
+// the first, so that they lie in the period from the foot of the first band: the lowest second
+// parameter of a path that runs round with the face above it. The sides of the paths then go in
+// pairs up that period, each from a path with the face above to the next with the face below,
+// the way the paths' senses have them, even where a path lies on the seam and was dropped on its
+// far side. The foot, where the period starts (low where no path has the face above it).
+double SeatBands(std::vector<SxPath>& paths, double period, bool swapped, bool turned, double low) {
+    const auto foot = std::find_if(paths.begin(), paths.end(), [&](const SxPath& path) {
+        return !path.closed && !path.points.empty() && LeftIsHigh(path, swapped, turned);
+    });
+    if (foot == paths.end())
+        return low;
+    low = Lowest(*foot);
+    for (SxPath& path : paths) {
+        if (path.points.empty())
+            continue;
+        const double shift = SxIntoRange(Lowest(path), low, period) - Lowest(path);
+        for (point& p : path.points)
+            p.y += shift;
+    }
+    return low;
+}
+
 // Twice the area the closed path encloses, positive when it runs counterclockwise.
 double SignedArea(const std::vector<point>& points) {
     double twice = 0.0;
@@ -770,8 +808,14 @@ long MakeRegion(const CvNlibTrimmedSurface& face, bool ownFace, stacks* ws, SxRe
     }
     if (roundU && roundV)
         return Fail(reason, "loops run round the surface both ways");
-    if (face.IsOuterTrimLoopNatural() || loops.size() == 0 ||
-        (ownFace && HolesOnly(face, region.paths, periodU, periodV, turned)))
+    // Loops that run round a surface closed across them too (a torus) part it into bands, and
+    // which of them are the face only their senses tell: the face's side of each is on its left.
+    // Wherever they were dropped, they bound the face without the surface's whole domain.
+    const bool bands = face.AreTrimLoopsCorrectlyOriented() &&
+                       (roundU ? periodV > 0.0 && !poles[2] && !poles[3]
+                               : roundV && periodU > 0.0 && !poles[0] && !poles[1]);
+    if (!bands && (face.IsOuterTrimLoopNatural() || loops.size() == 0 ||
+                   (ownFace && HolesOnly(face, region.paths, periodU, periodV, turned))))
         region.paths.push_back(SxPath{
             {{umin, vmin, 0.0}, {umax, vmin, 0.0}, {umax, vmax, 0.0}, {umin, vmax, 0.0}}, true});
     // The strips lie across the direction in which loops run round, or else in which
@@ -788,15 +832,17 @@ long MakeRegion(const CvNlibTrimmedSurface& face, bool ownFace, stacks* ws, SxRe
     region.period = periodicU ? periodU : periodicV ? periodV : 0.0;
     region.vLow = region.swapped ? umin : vmin;
     region.vHigh = region.swapped ? umax : vmax;
-    if ((region.swapped ? periodU : periodV) > 0.0)
-        FoldAcrossSeam(region.paths, region.vLow, region.vHigh);
+    const double periodAcross = region.swapped ? periodU : periodV;
+    const double foldLow =
+        bands ? SeatBands(region.paths, periodAcross, region.swapped, turned, region.vLow)
+              : region.vLow;
+    if (periodAcross > 0.0)
+        FoldAcrossSeam(region.paths, foldLow, foldLow + periodAcross);
     region.lowPole = region.swapped ? poles[0] : poles[2];
     region.highPole = region.swapped ? poles[1] : poles[3];
-    // Exchanging u and v, like reversing the normal, turns left into right.
     for (const SxPath& path : region.paths) {
         if (!path.closed) {
-            const bool forward = path.points.back().x > path.points.front().x;
-            region.leftIsHigh = (forward != region.swapped) != turned;
+            region.leftIsHigh = LeftIsHigh(path, region.swapped, turned);
             break;
         }
     }

@@ -355,6 +355,28 @@ long MakeCells(const SxRegion& region, double low, double high, std::vector<Cell
     return 1000;
 }
 
+// What two rules of a cell must agree on: the area, within the share of the tolerance per unit
+// of parameter area that the cell's parameter area takes (and rounding), and the moments about a
+// point near the face's centre, as much, once divided by a length of the face. Where the area
+// element is nearly constant, the area settles at once while the points swing round a closed
+// surface (a whole band of a cylinder): the moments tell that the rule is too coarse there.
+struct Agreement {
+    double tolerance = 0.0;
+    double rounding = 0.0;
+    point reference{};
+    double length = 1.0;
+    // By how much fine misses coarse beyond the share of cell.
+    double Excess(const Cell& cell, const Moments& coarse, const Moments& fine) const {
+        const double area = fine.area - coarse.area;
+        const point moment{fine.moment.x - coarse.moment.x - reference.x * area,
+                           fine.moment.y - coarse.moment.y - reference.y * area,
+                           fine.moment.z - coarse.moment.z - reference.z * area};
+        const double shift =
+            std::sqrt(moment.x * moment.x + moment.y * moment.y + moment.z * moment.z) / length;
+        return std::max(std::fabs(area), shift) - tolerance * std::fabs(cell.ParameterArea());
+    }
+};
+
 // A cell with its finest rule so far and by how much that rule's next coarser one misses it
 // beyond the cell's share of the tolerance.
 struct Ruled {
@@ -365,20 +387,19 @@ struct Ruled {
 };
 
 // Rules cell, whose two-point rule is coarsest, by each finer rule in turn until one agrees with
-// the one before within the cell's share of the tolerance (and rounding). A cell where the area
-// element is nearly constant settles at once, and a smooth one over a long cell by the finest
-// rule, where the three-point one would have it halved again and again.
-long RuleCell(const SxRegion& region, const Cell& cell, const Moments& coarsest, double tolerance,
-              double rounding, Ruled& out) {
+// the one before (agreement). A cell where the area element and the points are nearly affine
+// settles at once, and a smooth one over a long cell by the finest rule, where the three-point
+// one would have it halved again and again.
+long RuleCell(const SxRegion& region, const Cell& cell, const Moments& coarsest,
+              const Agreement& agreement, Ruled& out) {
     out.cell = cell;
     out.rule = coarsest;
-    const double share = tolerance * std::fabs(cell.ParameterArea());
     for (int rule = 1; rule < kRules; ++rule) {
         const Moments coarser = out.rule;
         if (RuleOf(rule, region, cell, out.rule) != 1000)
             return 1001;
-        out.excess = std::fabs(coarser.area - out.rule.area) - share;
-        if (out.excess <= rounding)
+        out.excess = agreement.Excess(cell, coarser, out.rule);
+        if (out.excess <= agreement.rounding)
             break;
     }
     return 1000;
@@ -446,25 +467,35 @@ long SxIntegrateRegion(const SxRegion& region, double low, double high, SxFaceAr
     // The tolerance per unit of parameter area, from a first estimate of the area; what rounding
     // leaves in any cell is within it too.
     std::vector<Moments> coarsest(cells.size());
+    Moments first;
     double estimate = 0.0;
     double parameterArea = 0.0;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (RuleOf(0, region, cells[i], coarsest[i]) != 1000)
             return Fail(reason);
+        first += coarsest[i];
         estimate += std::fabs(coarsest[i].area);
         parameterArea += std::fabs(cells[i].ParameterArea());
     }
-    const double tolerance = parameterArea > 0.0 ? kSettled * estimate / parameterArea : 0.0;
-    const double rounding = kRounding * estimate;
+    // The moments are taken about the first estimate of the centre, and the face's length is
+    // that of a square of its area.
+    Agreement agreement;
+    agreement.tolerance = parameterArea > 0.0 ? kSettled * estimate / parameterArea : 0.0;
+    agreement.rounding = kRounding * estimate;
+    if (first.area != 0.0 && estimate > 0.0) {
+        agreement.reference = {first.moment.x / first.area, first.moment.y / first.area,
+                               first.moment.z / first.area};
+        agreement.length = std::sqrt(estimate);
+    }
     std::vector<Ruled> ruled(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (RuleCell(region, cells[i], coarsest[i], tolerance, rounding, ruled[i]) != 1000)
+        if (RuleCell(region, cells[i], coarsest[i], agreement, ruled[i]) != 1000)
             return Fail(reason);
     }
     // The cell that misses most is halved first, as long as the budget lasts.
     std::priority_queue<Ruled> queue(std::less<Ruled>(), std::move(ruled));
-    for (long budget = kMostHalvings; budget > 0 && !queue.empty() && queue.top().excess > rounding;
-         --budget) {
+    for (long budget = kMostHalvings;
+         budget > 0 && !queue.empty() && queue.top().excess > agreement.rounding; --budget) {
         const Cell worst = queue.top().cell;
         queue.pop();
         Cell halves[2];
@@ -473,7 +504,7 @@ long SxIntegrateRegion(const SxRegion& region, double low, double high, SxFaceAr
             Moments coarse;
             Ruled r;
             if (RuleOf(0, region, half, coarse) != 1000 ||
-                RuleCell(region, half, coarse, tolerance, rounding, r) != 1000)
+                RuleCell(region, half, coarse, agreement, r) != 1000)
                 return Fail(reason);
             queue.push(r);
         }

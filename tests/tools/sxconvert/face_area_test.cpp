@@ -172,6 +172,41 @@ TEST(SxFaceAreas, FlatFacesTakeTheirCentreExactly) {
     }
 }
 
+// Faces that go round an axis, where the area element is the same all the way round but the
+// points swing about the axis: their centres lie where the whole face puts them, however few
+// cells the region needs.
+TEST(SxFaceAreas, FacesRoundAnAxisTakeTheirCentreFromTheWholeTurn) {
+    struct Case {
+        const char* fixture;
+        double area;
+        point centre;
+    };
+    const Case cases[] = {
+        // A band 2 high round a cylinder of radius 60, its one loop going up a seam edge, round
+        // the top circle, down the seam edge again and round the bottom circle: on the axis.
+        {"sat_cylinder_band_seam_edge_v700.sat", 240.0 * kPi, {0.0, 0.0, 29.0}},
+        // A band 4 high round a cylinder of radius 5, a loop at each end.
+        {"sat_cylinder_band_v700.sat", 40.0 * kPi, {0.0, 0.0, 2.0}},
+        // A quarter turn of a torus of radii 20 and 5 between two circles round its tube: at
+        // (2 R^2 + r^2) / (pi R) from the axis each way.
+        {"sat_torus_quarter_v700.sat",
+         100.0 * kPi * kPi,
+         {825.0 / (20.0 * kPi), 825.0 / (20.0 * kPi), 0.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        SxAreaResult result;
+        ASSERT_NO_FATAL_FAILURE(MeasureFixture(c.fixture, result));
+        ASSERT_EQ(result.faces.size(), 1u);
+        const SxFaceArea& measure = result.faces[0].measure;
+        EXPECT_NEAR(measure.area, c.area, 1e-6 * c.area);
+        const double near = 1e-5 * std::sqrt(c.area);
+        EXPECT_NEAR(measure.centre.x, c.centre.x, near);
+        EXPECT_NEAR(measure.centre.y, c.centre.y, near);
+        EXPECT_NEAR(measure.centre.z, c.centre.z, near);
+    }
+}
+
 // One unit cube placed five times by instances: moved, scaled by 2, turned about z and moved,
 // moved through a nested definition, and moved again. Every placement has its own faces, with the
 // cube's areas (four times as large where scaled) and centres placed as the cube is.
@@ -257,6 +292,66 @@ TEST(SxFaceAreas, LoopsRoundAndOverABallBoundTheirSide) {
             ASSERT_EQ(SxMeasureFace(face, measure, failure), 1000) << failure;
             EXPECT_NEAR(measure.area, c.area, 1e-4 * c.area);
             EXPECT_NEAR(measure.centre.z, c.centreZ, 1e-3);
+        }
+    }
+}
+
+// Two circles round a torus of radii 20 and 5 about z, its outer equator and its top or bottom
+// circle, part it in a quarter and the rest; without parameter-space curves, neither loop named
+// the outer one, the face is the part on the loops' left. On the tube revolved from a circle that
+// starts on the outer equator, that circle lies on the seam across the loops, where it may be
+// dropped at either end of the period (the circle runs down the outside of the tube, so that the
+// normal points out of it): the senses still tell the quarter from the rest.
+TEST(SxFaceAreas, CirclesRoundATorusBoundTheSideOnTheirLeft) {
+    CvNlibTorus torus;
+    ASSERT_EQ(torus.SetTorus(point{0.0, 0.0, 0.0}, point{0.0, 0.0, 1.0}, 20.0, 5.0), 1000);
+    CvNlibCircle tube;
+    ASSERT_EQ(tube.SetCircle(point{20.0, 0.0, 0.0}, point{1.0, 0.0, 0.0}, point{0.0, 0.0, -1.0},
+                             5.0, 0.0, 2.0 * kPi),
+              1000);
+    CvNlibSurfaceOfRevolution revolved;
+    ASSERT_EQ(revolved.Create(point{0.0, 0.0, 0.0}, point{0.0, 0.0, 1.0}, &tube, 0.0, 2.0 * kPi),
+              1000);
+    // The circle of radius r at height z, counterclockwise seen from above or not.
+    const auto circle = [](double z, double r, bool counterclockwise) {
+        auto made = std::make_unique<CvNlibCircle>();
+        const point x{1.0, 0.0, 0.0}, y{0.0, counterclockwise ? 1.0 : -1.0, 0.0};
+        EXPECT_EQ(made->SetCircle(point{0.0, 0.0, z}, x, y, r, 0.0, 2.0 * kPi), 1000);
+        return made;
+    };
+    // The quarter over the top of the tube outside the axis, 2 pi r (R pi / 2 + r), its centre
+    // at the height 2 pi r^2 (R + r / 2) over that; the rest of the torus balances it.
+    const double quarter = 10.0 * kPi * (10.0 * kPi + 5.0);
+    const double rest = 400.0 * kPi * kPi - quarter;
+    const double quarterZ = 1125.0 * kPi / quarter;
+    const double restZ = -quarter * quarterZ / rest;
+    const struct {
+        double z;
+        bool equatorCounterclockwise;
+        double area;
+        double centreZ;
+    } cases[] = {{5.0, true, quarter, quarterZ},
+                 {5.0, false, rest, restZ},
+                 {-5.0, true, rest, -restZ},
+                 {-5.0, false, quarter, -quarterZ}};
+    for (CvNlibSurface* surface :
+         {static_cast<CvNlibSurface*>(&torus), static_cast<CvNlibSurface*>(&revolved)}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(surface->GetMinorType()) + " " + std::to_string(c.z) +
+                         (c.equatorCounterclockwise ? " counterclockwise" : " clockwise"));
+            const auto equator = circle(0.0, 25.0, c.equatorCounterclockwise);
+            const auto other = circle(c.z, 20.0, !c.equatorCounterclockwise);
+            CvNlibTrimLoop first(equator.get(), nullptr, CvNlibTrimLoopPreferenceModelSpace, false);
+            CvNlibTrimLoop second(other.get(), nullptr, CvNlibTrimLoopPreferenceModelSpace, false);
+            CvNlibTrimmedSurface face(surface, false);
+            ASSERT_EQ(face.AddTrimLoop(&first, false), 1000);
+            ASSERT_EQ(face.AddTrimLoop(&second, false), 1000);
+            face.MarkTrimLoopsCorrectlyOriented();
+            SxFaceArea measure;
+            std::string failure;
+            ASSERT_EQ(SxMeasureFace(face, measure, failure, false), 1000) << failure;
+            EXPECT_NEAR(measure.area, c.area, 1e-5 * c.area);
+            EXPECT_NEAR(measure.centre.z, c.centreZ, 1e-4);
         }
     }
 }
