@@ -394,6 +394,11 @@ long CvNlibIgesCreator::WriteFace(const CvNlibSolidComponents& store, unsigned v
     if ((status = ArrangeLoops(store, *face, sense, WritingTolerance(), order, outerFirst,
                                withCurves)) != 1000)
         return status;
+    bool band = false;
+    if ((status = WriteTorusBandFace(store, vertexListDE, edgeListDE, *face, sense, band, de)) !=
+            1000 ||
+        band)
+        return status;
     CvNlibStack ws;
     const surface* nurbs = nullptr;
     NaturalSides natural;
