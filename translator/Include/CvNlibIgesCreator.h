@@ -18,6 +18,8 @@
 // B-rep writer's own).
 struct CvIgesTorusBand;
 struct CvIgesBandLoops;
+// The paths in the parameters that the uses of a face's loops are written with.
+struct CvIgesUsePaths;
 
 class CvCoordinateSystem;
 class CvIgesFile;
@@ -241,9 +243,11 @@ private:
     long WriteVertices(const CvNlibSolidComponents& store, unsigned& de);
     long WriteEdges(const CvNlibSolidComponents& store, unsigned vertexListDE, unsigned& de);
     // A loop (508); a false sense runs it backwards. withCurves: each use lists its
-    // parameter-space curves (a loop in its own sense), else none.
+    // parameter-space curves (a loop in its own sense), else the path paths give it (the uses of
+    // loops written before it counted in firstPath), where paths are given, else none.
     long WriteLoop(const CvNlibSolidComponents& store, unsigned vertexListDE, unsigned edgeListDE,
-                   const CvNlibSolidLoop* loop, bool sense, bool withCurves, unsigned& de);
+                   const CvNlibSolidLoop* loop, bool sense, bool withCurves,
+                   const CvIgesUsePaths* paths, unsigned firstPath, unsigned& de);
     // The sides of a NURBS surface's parameter rectangle, counterclockwise from (umin, vmin),
     // for a face of the whole surface: found when each runs along a seam (the opposite side runs
     // along the same curve) or collapses to a pole.
@@ -258,7 +262,8 @@ private:
     // a pole with the use of the seam that leaves that pole.
     long WriteNaturalLoop(const surface* nurbs, const NaturalSides& sides, unsigned& de);
     // The face's surface as written, the 128 of its NURBS form in nurbs (in ws) where the face is
-    // to be bounded along that form's seams and poles, else as WriteSurface writes it.
+    // to be bounded along that form's seams and poles or lies on a sphere written as that form
+    // (its loops' paths then go in its parameters), else as WriteSurface writes it.
     long WriteFaceSurface(const CvNlibSolidComponents& store, const CvNlibSolidFace& face,
                           const CvNlibSurface* written, bool outerFirst, stacks* ws,
                           unsigned& surfaceDE, const surface*& nurbs, NaturalSides& natural);

@@ -639,16 +639,16 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
     } cases[] = {
         // clang-format off
         // A circle just above or below the centre bounds a cap or the larger part of the sphere.
-        {"cap above", kSphere, {{15.5, nearCentre, 1}}, "forward", 2450.44, 25.25, 1, kReadBack,
+        {"cap above", kSphere, {{15.5, nearCentre, 1}}, "forward", 2450.44, 25.25, 1, kFromText,
          {kTop}, {kBottom}},
-        {"part below", kSphere, {{15.5, nearCentre, -1}}, "forward", 2576.11, 5.25, 1, kReadBack,
+        {"part below", kSphere, {{15.5, nearCentre, -1}}, "forward", 2576.11, 5.25, 1, kFromText,
          {kBottom}, {kTop}},
-        {"part above", kSphere, {{14.5, nearCentre, 1}}, "forward", 2576.11, 24.75, 1, kReadBack,
+        {"part above", kSphere, {{14.5, nearCentre, 1}}, "forward", 2576.11, 24.75, 1, kFromText,
          {kTop}, {kBottom}},
-        {"cap below", kSphere, {{14.5, nearCentre, -1}}, "forward", 2450.44, 4.75, 1, kReadBack,
+        {"cap below", kSphere, {{14.5, nearCentre, -1}}, "forward", 2450.44, 4.75, 1, kFromText,
          {kBottom}, {kTop}},
         {"part below, reversed", kSphere, {{15.5, nearCentre, 1}}, "reversed", 2576.11, 5.25, 1,
-         kReadBack, {kBottom}, {kTop}},
+         kFromText, {kBottom}, {kTop}},
         // The equator bounds a half, which its loop goes round from pole to pole once the
         // sphere is turned, along the poles in the parameters: told apart from the other half
         // at the top or bottom, at mid-latitude and beside where the loop meets the poles.
