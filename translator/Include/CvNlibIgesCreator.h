@@ -15,6 +15,13 @@
 
 #include <initializer_list>
 
+// How a face on a torus whose loops run round it is written, and its uses as written (the IGES
+// B-rep writer's own).
+struct CvIgesTorusBand;
+struct CvIgesBandLoops;
+// The paths in the parameters that the uses of a face's loops are written with.
+struct CvIgesUsePaths;
+
 class CvCoordinateSystem;
 class CvIgesFile;
 class CvIgesWritingAid;
@@ -249,9 +256,11 @@ private:
     long WriteVertices(const CvNlibSolidComponents& store, unsigned& de);
     long WriteEdges(const CvNlibSolidComponents& store, unsigned vertexListDE, unsigned& de);
     // A loop (508); a false sense runs it backwards. withCurves: each use lists its
-    // parameter-space curves (a loop in its own sense), else none.
+    // parameter-space curves (a loop in its own sense), else the path paths give it (the uses of
+    // loops written before it counted in firstPath), where paths are given, else none.
     long WriteLoop(const CvNlibSolidComponents& store, unsigned vertexListDE, unsigned edgeListDE,
-                   const CvNlibSolidLoop* loop, bool sense, bool withCurves, unsigned& de);
+                   const CvNlibSolidLoop* loop, bool sense, bool withCurves,
+                   const CvIgesUsePaths* paths, unsigned firstPath, unsigned& de);
     // The sides of a NURBS surface's parameter rectangle, counterclockwise from (umin, vmin),
     // for a face of the whole surface: found when each runs along a seam (the opposite side runs
     // along the same curve) or collapses to a pole.
@@ -266,10 +275,34 @@ private:
     // a pole with the use of the seam that leaves that pole.
     long WriteNaturalLoop(const surface* nurbs, const NaturalSides& sides, unsigned& de);
     // The face's surface as written, the 128 of its NURBS form in nurbs (in ws) where the face is
-    // to be bounded along that form's seams and poles, else as WriteSurface writes it.
+    // to be bounded along that form's seams and poles or lies on a sphere written as that form
+    // (its loops' paths then go in its parameters), else as WriteSurface writes it.
     long WriteFaceSurface(const CvNlibSolidComponents& store, const CvNlibSolidFace& face,
                           const CvNlibSurface* written, bool outerFirst, stacks* ws,
                           unsigned& surfaceDE, const surface*& nurbs, NaturalSides& natural);
+    // A face on a torus bounded by two loops that run round it the same way (about its axis, or
+    // round its tube), one each way, and by loops that turn no way (a band), or only by loops
+    // that turn no way, one of them round the others (a patch), written with that sense so that
+    // a reader of the parameters finds every loop closed there: the surface as the NURBS form of
+    // the torus turned so that its seams lie off the face, but for a band's seam across its two
+    // running loops, which runs through a vertex of each; a band's two loops one 508, the outer
+    // one, joined by that stretch of seam (an edge of its own, used once each way); every use
+    // with its path in the parameters. written is false, and nothing is written, where the loops
+    // do not fit such a form.
+    long WriteTorusBandFace(const CvNlibSolidComponents& store, unsigned vertexListDE,
+                            unsigned edgeListDE, const CvNlibSolidFace& face, bool sense,
+                            bool& written, unsigned& de);
+    // The edge list (504) of the one edge along the seam that joins a band's running loops,
+    // between their first vertices; fromFirst: it starts at the first loop's.
+    long WriteBandSeam(unsigned vertexListDE, const CvIgesTorusBand& band, const surface* nurbs,
+                       const CvIgesBandLoops& loops, bool& fromFirst, unsigned& de);
+    long WriteBandEntities(unsigned vertexListDE, unsigned edgeListDE,
+                           const CvNlibSolidFace& face, const CvIgesTorusBand& band,
+                           const surface* nurbs, const CvIgesBandLoops& loops, unsigned& de);
+    // The points from begin to end as a path in the parameters: a straight where they keep one
+    // parameter (iso) or are only two, else the polyline through them.
+    long WriteParameterPath(const CvStdVector<point>& points, unsigned begin, unsigned end,
+                            bool& iso, unsigned& de);
     // A face (510); a false sense writes it on the inverted surface with its loops reversed. The
     // outer loop is named where the face names it, or where its loops' parameter-space curves on
     // a closed surface tell it; those curves go with the loops where the seam leaves them

@@ -100,8 +100,14 @@ public:
     bool NurbsParameterizationCorrect() const override { return false; }
     // The tube circle (the kept sheet's arc of it) turned about Z.
     long MakeNurbs(stacks* ws, double tolerance, surface*& out) const override;
+    // The same form with the tube circle starting at angle v0 (radians, from the side away from
+    // the axis), so that the second parameter's seam runs there; 1001 for a torus whose tube
+    // meets the axis.
+    long MakeNurbsFrom(double v0, stacks* ws, surface*& out) const;
 
 private:
+    // The tube circle's arc from a0 to a1 degrees turned about Z.
+    long MakeNurbsOfArc(double a0, double a1, stacks* ws, surface*& out) const;
     // 1001 unless both radii are above 0.
     long SetTorus(const CvCoordinateSystem& system, double major, double minor, bool selectOuter);
     long SetTorus(const point& origin, const point& x, const point& y, const point& z, double major,

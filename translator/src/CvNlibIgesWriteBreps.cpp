@@ -1,7 +1,9 @@
 #include "CvNlibCollectionNMTBrep.h"
+#include "CvNlibCollectionShared.h"
 #include "CvNlibCollectionStore.h"
 #include "CvNlibCurve.h"
 #include "CvNlibCurveWrappers.h"
+#include "CvNlibIgesSpherePaths.h"
 #include "CvNlibIgesWriteEntity.h"
 #include "CvNlibStack.h"
 #include "CvNlibSurfaceWrappers.h"
@@ -244,7 +246,16 @@ long CvNlibIgesCreator::WriteFaceSurface(const CvNlibSolidComponents& store,
         status = FindNaturalSides(form, natural);
     if (status != 1000)
         return status;
-    if (!natural.found)
+    // A sphere that WriteSurface writes as its NURBS form (all but a bare sphere where analytic
+    // surfaces are written) is written as that form here, kept for its loops' paths.
+    bool inverted = false;
+    const CvNlibSurface* base = UnwrapSurface(written, inverted);
+    const bool sphereForm = base && base->GetMinorType() == CvNlibSurfaceMinorSphere &&
+                            !(m_insideShell && m_analyticSurfacesInShells && base == written);
+    if (!natural.found && sphereForm &&
+        (status = written->MakeNurbs(ws, SurfaceFormTolerance(), form)) != 1000)
+        return status;
+    if (!natural.found && !sphereForm)
         return WriteSurface(written, 1, 0, surfaceDE);
     nurbs = form;
     return WriteSurface(form, 1, 0, written->GetFirstAttribute(), surfaceDE);
@@ -335,12 +346,14 @@ long CvNlibIgesCreator::WriteEdges(const CvNlibSolidComponents& store, unsigned 
 
 long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents&, unsigned vertexListDE,
                                   unsigned edgeListDE, const CvNlibSolidLoop* loop, bool sense,
-                                  bool withCurves, unsigned& de) {
+                                  bool withCurves, const CvIgesUsePaths* paths, unsigned firstPath,
+                                  unsigned& de) {
     const unsigned count = loop->size();
     // A reversed loop takes its uses backwards, each against its former direction.
     const auto useAt = [&](unsigned i) { return (*loop)[sense ? i : count - 1 - i]; };
     // The parameter-space curves run as their uses do, as a loop in its own sense takes them.
     const bool curvesWritten = withCurves && sense;
+    const bool pathsWritten = !withCurves && paths;
     CvStdVector<unsigned> curves;
     for (unsigned i = 0; curvesWritten && i < count; ++i) {
         for (const CvNlibCurve* c : useAt(i)->m_parameterCurves) {
@@ -349,6 +362,20 @@ long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents&, unsigned vertexL
             if (status != 1000 || (status = CvAppendDE(curves, curveDE)) != 1000)
                 return status;
         }
+    }
+    CvStdVector<bool> iso;
+    for (unsigned i = 0; pathsWritten && i < count; ++i) {
+        const unsigned at = firstPath + i;
+        bool straight = false;
+        unsigned curveDE = 0;
+        long status = WriteParameterPath(paths->points, paths->FirstPoint(at), paths->pointEnds[at],
+                                         straight, curveDE);
+        if (status == 1000 && (status = CvAppendDE(curves, curveDE)) == 1000) {
+            iso.push_back(straight);
+            status = iso.IsOkay();
+        }
+        if (status != 1000)
+            return status;
     }
     return WriteEntity(
         508, 1, 1, 0, nullptr,
@@ -359,7 +386,7 @@ long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents&, unsigned vertexL
                 const CvNlibSolidEdgeUse* use = useAt(i);
                 const bool forward = sense ? use->m_forward : !use->m_forward;
                 const CvStdVector<CvNlibCurve*>& own = use->m_parameterCurves;
-                const unsigned k = curvesWritten ? own.size() : 0;
+                const unsigned k = curvesWritten ? own.size() : pathsWritten ? 1 : 0;
                 status = AddIntegers(aid, {use->m_isEdge ? 0 : 1});
                 if (status == 1000)
                     status =
@@ -369,7 +396,8 @@ long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents&, unsigned vertexL
                                                static_cast<int>(k)});
                 // Each curve after the flag that tells it runs along a line of constant u or v.
                 for (unsigned j = 0; status == 1000 && j < k; ++j, ++written) {
-                    status = AddIntegers(aid, {own[j]->IsIsoParameterCurveLoop() ? 1 : 0});
+                    const bool straight = pathsWritten ? iso[i] : own[j]->IsIsoParameterCurveLoop();
+                    status = AddIntegers(aid, {straight ? 1 : 0});
                     if (status == 1000)
                         status = aid.AddPointer(static_cast<int>(curves[written]));
                 }
@@ -395,6 +423,11 @@ long CvNlibIgesCreator::WriteFace(const CvNlibSolidComponents& store, unsigned v
     if ((status = ArrangeLoops(store, *face, sense, WritingTolerance(), order, outerFirst,
                                withCurves)) != 1000)
         return status;
+    bool band = false;
+    if ((status = WriteTorusBandFace(store, vertexListDE, edgeListDE, *face, sense, band, de)) !=
+            1000 ||
+        band)
+        return status;
     CvNlibStack ws;
     const surface* nurbs = nullptr;
     NaturalSides natural;
@@ -403,6 +436,14 @@ long CvNlibIgesCreator::WriteFace(const CvNlibSolidComponents& store, unsigned v
                                    outerFirst, ws(), surfaceDE, nurbs, natural)) != 1000)
         return status;
     inverted.reset(nullptr);
+    // On a sphere written as its NURBS form, each use goes with its path in the form's
+    // parameters, where every loop closes there.
+    CvIgesUsePaths paths;
+    bool placed = false;
+    if (!withCurves &&
+        (status = CvPlaceSphereLoopPaths(store, *face, order, sense, nurbs, paths, placed)) != 1000)
+        return status;
+    unsigned firstPath = 0;
     CvStdVector<unsigned> loops;
     if (natural.found) {
         unsigned loopDE = 0;
@@ -417,9 +458,10 @@ long CvNlibIgesCreator::WriteFace(const CvNlibSolidComponents& store, unsigned v
             return 1001;
         unsigned loopDE = 0;
         if ((status = WriteLoop(store, vertexListDE, edgeListDE, loop, sense, withCurves,
-                                loopDE)) != 1000 ||
+                                placed ? &paths : nullptr, firstPath, loopDE)) != 1000 ||
             (status = CvAppendDE(loops, loopDE)) != 1000)
             return status;
+        firstPath += loop->size();
     }
     return WriteEntity(
         510, 1, 1, 0, face->m_attributes,

@@ -145,13 +145,6 @@ long CvNlibTorus::Evaluate(double u, double v, point& p) const {
 }
 
 long CvNlibTorus::MakeNurbs(stacks* ws, double, surface*& out) const {
-    point tubeCentre{};
-    m_system.LocalToGlobal(m_majorRadius, 0.0, 0.0, tubeCentre);
-    CvNlibStack scratch;
-    curve* circle = nullptr;
-    long status = MakeRawCurve(scratch(), circle);
-    if (status != 1000)
-        return status;
     double a0 = 0.0;
     double a1 = 360.0;
     if (IsDegenerate()) {
@@ -162,6 +155,24 @@ long CvNlibTorus::MakeNurbs(stacks* ws, double, surface*& out) const {
         a0 = 180.0;
         a1 = 540.0;
     }
+    return MakeNurbsOfArc(a0, a1, ws, out);
+}
+
+long CvNlibTorus::MakeNurbsFrom(double v0, stacks* ws, surface*& out) const {
+    if (!(m_majorRadius > m_minorRadius + 1e-10))
+        return 1001;
+    const double a0 = v0 * 180.0 / kPi;
+    return MakeNurbsOfArc(a0, a0 + 360.0, ws, out);
+}
+
+long CvNlibTorus::MakeNurbsOfArc(double a0, double a1, stacks* ws, surface*& out) const {
+    point tubeCentre{};
+    m_system.LocalToGlobal(m_majorRadius, 0.0, 0.0, tubeCentre);
+    CvNlibStack scratch;
+    curve* circle = nullptr;
+    long status = MakeRawCurve(scratch(), circle);
+    if (status != 1000)
+        return status;
     const point& origin = m_system.GetOrigin();
     const point& X = m_system.GetXAxis();
     const point& Z = m_system.GetZAxis();

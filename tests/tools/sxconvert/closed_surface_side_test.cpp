@@ -5,6 +5,7 @@
 #include "converted_files.h"
 #include "converter_run.h"
 #include "cv_temp_file.h"
+#include "iges_parameter_loops.h"
 #include "read_objects.h"
 #include "sat_pcurve_loops.h"
 
@@ -476,6 +477,67 @@ void CheckIgesParameterRegion(const std::string& iges, const std::vector<point>&
         });
 }
 
+// Reads the one face of an IGES file from its text, as a reader that works only in its surface's
+// parameters does: each loop, use by use from the paths its 508 lists (or, for a use that lists
+// none, its edge dropped onto the surface), must run in (u, v) without a jump and join up end to
+// end into a closed polygon; the first loop, named the outer loop, less the others must then hold
+// each point of inside and none of outside, a point a period along where the surface closes being
+// the same point.
+void CheckWrittenParameterLoops(const std::string& iges, const std::vector<point>& inside,
+                                const std::vector<point>& outside) {
+    using iges_parameter_loops::Point;
+    const iges_parameter_loops::Face face(CvReadWholeFile(iges));
+    ASSERT_EQ(face.FaceCount(), 1u);
+    ASSERT_EQ(face.OuterFlag(), 1);
+    const double spanU = face.Range(1) - face.Range(0);
+    const double spanV = face.Range(3) - face.Range(2);
+    const auto apart = [](const Point& a, const Point& b) {
+        return std::hypot(a.x - b.x, a.y - b.y);
+    };
+    std::vector<std::vector<point>> polygons;
+    for (const std::vector<iges_parameter_loops::UsePath>& loop : face.Loops()) {
+        std::vector<point> polygon;
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            const std::vector<Point>& path = loop[i].points;
+            ASSERT_FALSE(path.empty());
+            const Point& next = loop[(i + 1) % loop.size()].points.front();
+            EXPECT_LT(apart(path.back(), next), 1e-6 * (spanU + spanV))
+                << "a loop that does not join up";
+            for (std::size_t k = 0; k < path.size(); ++k) {
+                ASSERT_FALSE(std::isnan(path[k].x)) << "a curve the reader does not know";
+                // An edge dropped onto the surface must not jump across a seam.
+                if (k > 0 && loop[i].dropped) {
+                    EXPECT_LT(std::fabs(path[k].x - path[k - 1].x), 0.25 * spanU) << "a jump";
+                    EXPECT_LT(std::fabs(path[k].y - path[k - 1].y), 0.25 * spanV) << "a jump";
+                }
+                polygon.push_back(point{path[k].x, path[k].y, 0.0});
+            }
+        }
+        polygons.push_back(polygon);
+    }
+    const double periodU = face.ClosesU() ? spanU : 0.0;
+    const double periodV = face.ClosesV() ? spanV : 0.0;
+    const auto winds = [&](const std::vector<point>& polygon, const Point& uv) {
+        for (int i = -1; i <= 1; ++i)
+            for (int j = -1; j <= 1; ++j)
+                if ((i == 0 || periodU > 0.0) && (j == 0 || periodV > 0.0) &&
+                    Winding(polygon, point{uv.x + i * periodU, uv.y + j * periodV, 0.0}) != 0)
+                    return true;
+        return false;
+    };
+    const auto onFace = [&](const point& p) {
+        const Point uv = face.Drop(Point{p.x, p.y, p.z});
+        bool in = winds(polygons[0], uv);
+        for (std::size_t i = 1; i < polygons.size(); ++i)
+            in = in && !winds(polygons[i], uv);
+        return in;
+    };
+    for (const point& p : inside)
+        EXPECT_TRUE(onFace(p)) << p.x << " " << p.y << " " << p.z;
+    for (const point& p : outside)
+        EXPECT_FALSE(onFace(p)) << p.x << " " << p.y << " " << p.z;
+}
+
 constexpr char kSphere[] = "sphere-surface $-1 -1 $-1 0 0 15 20 1 0 0 0 0 1 forward_v I I I I #";
 constexpr char kTorus[] = "torus-surface $-1 -1 $-1 0 0 0 0 0 1 20 5 1 0 0 forward_v I I I I #";
 
@@ -507,6 +569,18 @@ double OnApple(double z) {
 const point kNearLemonTop{OnLemon(3.5), 0.0, 3.5};
 constexpr point kLemonWaist{0.0, -2.0, 0.0};
 
+// How a case's IGES face is told apart in its surface's parameters: from the written file's
+// text, where every loop must close there, or as our reader reads it, which also closes a loop
+// that runs once round the surface between its poles along the pole on the face's side.
+enum Reading { kNotRead, kFromText, kReadBack };
+
+// Points on the torus of radii 20 and 5 about the Z axis: at angle u about the axis and v round
+// the tube from its outer side.
+point OnTorus(double u, double v) {
+    const double rho = 20.0 + 5.0 * std::cos(v);
+    return point{rho * std::cos(u), rho * std::sin(u), 5.0 * std::sin(v)};
+}
+
 TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
     // On the sphere, the radii of the circles half a unit and 10 from the centre's height.
     const double nearCentre = OnSphere(15.5);
@@ -527,6 +601,22 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
     const double lemonCap = OnLemon(3.0);
     const double lemonBand = OnLemon(2.0);
     const double appleTop = OnApple(3.0);
+    // On the torus, points over the top of the tube, between its circles at height 3, and points
+    // off that strip; points of the quarter between u = 0 and u = pi / 2, and off it, some beside
+    // its circles.
+    const double pi = std::numbers::pi;
+    const std::vector<point> stripTop = {OnTorus(0.3, pi / 2.0), OnTorus(3.5, 1.0),
+                                         OnTorus(5.0, 2.2)};
+    const std::vector<point> stripOff = {OnTorus(0.3, 0.0), OnTorus(3.5, pi),
+                                         OnTorus(5.0, -pi / 2.0), OnTorus(1.0, 0.5)};
+    const std::vector<point> quarter = {OnTorus(pi / 4.0, 0.0), OnTorus(pi / 4.0, pi),
+                                        OnTorus(0.05, 1.0), OnTorus(pi / 2.0 - 0.05, -2.0)};
+    const std::vector<point> patch = {OnTorus(0.6, 0.5), OnTorus(1.4, -0.7), OnTorus(1.0, 0.6)};
+    const std::vector<point> offPatch = {OnTorus(1.0, 0.0), OnTorus(0.3, 0.0), OnTorus(1.0, 1.2),
+                                         OnTorus(4.0, 3.0)};
+    const std::vector<point> restOfQuarter = {OnTorus(pi, 0.0), OnTorus(-0.05, 1.0),
+                                              OnTorus(pi / 2.0 + 0.05, -2.0),
+                                              OnTorus(-pi / 2.0, pi)};
     const struct Case {
         const char* name;
         const char* surface;
@@ -538,9 +628,9 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
         // its own or, where its loops are all holes in the surface's whole domain, one along the
         // seams and poles of the surface written.
         int outerFlag;
-        // Points of the face and points off it, to be told apart by the IGES face's loops in
-        // its surface's parameters.
-        bool inParameters = false;
+        // How the IGES face's loops are to tell points of the face from points off it in its
+        // surface's parameters.
+        Reading reading = kNotRead;
         std::vector<point> inside{};
         std::vector<point> outside{};
         // A fixture read in place of the face made of surface and circles (a copy, so that no
@@ -549,61 +639,69 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
     } cases[] = {
         // clang-format off
         // A circle just above or below the centre bounds a cap or the larger part of the sphere.
-        {"cap above", kSphere, {{15.5, nearCentre, 1}}, "forward", 2450.44, 25.25, 1, true,
+        {"cap above", kSphere, {{15.5, nearCentre, 1}}, "forward", 2450.44, 25.25, 1, kFromText,
          {kTop}, {kBottom}},
-        {"part below", kSphere, {{15.5, nearCentre, -1}}, "forward", 2576.11, 5.25, 1, true,
+        {"part below", kSphere, {{15.5, nearCentre, -1}}, "forward", 2576.11, 5.25, 1, kFromText,
          {kBottom}, {kTop}},
-        {"part above", kSphere, {{14.5, nearCentre, 1}}, "forward", 2576.11, 24.75, 1, true,
+        {"part above", kSphere, {{14.5, nearCentre, 1}}, "forward", 2576.11, 24.75, 1, kFromText,
          {kTop}, {kBottom}},
-        {"cap below", kSphere, {{14.5, nearCentre, -1}}, "forward", 2450.44, 4.75, 1, true,
+        {"cap below", kSphere, {{14.5, nearCentre, -1}}, "forward", 2450.44, 4.75, 1, kFromText,
          {kBottom}, {kTop}},
         {"part below, reversed", kSphere, {{15.5, nearCentre, 1}}, "reversed", 2576.11, 5.25, 1,
-         true, {kBottom}, {kTop}},
+         kFromText, {kBottom}, {kTop}},
         // The equator bounds a half, which its loop goes round from pole to pole once the
         // sphere is turned, along the poles in the parameters: told apart from the other half
         // at the top or bottom, at mid-latitude and beside where the loop meets the poles.
-        {"north half", kSphere, {{15.0, 20.0, 1}}, "forward", 2513.27, 25.0, 1, true,
+        {"north half", kSphere, {{15.0, 20.0, 1}}, "forward", 2513.27, 25.0, 1, kReadBack,
          north, south},
-        {"south half", kSphere, {{15.0, 20.0, -1}}, "forward", 2513.27, 5.0, 1, true,
+        {"south half", kSphere, {{15.0, 20.0, -1}}, "forward", 2513.27, 5.0, 1, kReadBack,
          south, north},
-        {"north half, reversed", kSphere, {{15.0, 20.0, -1}}, "reversed", 2513.27, 25.0, 1, true,
-         north, south},
+        {"north half, reversed", kSphere, {{15.0, 20.0, -1}}, "reversed", 2513.27, 25.0, 1,
+         kReadBack, north, south},
         // Two circles around both poles: the band between them.
-        {"band", kSphere, {{5.0, band, 1}, {25.0, band, -1}}, "forward", 2513.27, 15.0, 1, true,
-         {point{12.0, 16.0, 15.0}}, {kTop}},
+        {"band", kSphere, {{5.0, band, 1}, {25.0, band, -1}}, "forward", 2513.27, 15.0, 1,
+         kFromText, {point{12.0, 16.0, 15.0}}, {kTop}},
         // Two circles at height 3 on a torus of radii 20 and 5: the strip over the top of the
         // tube between them, or the rest of the torus.
-        {"torus strip", kTorus, {{3.0, 24.0, 1}, {3.0, 16.0, -1}}, "forward", 1165.27, 4.31362, 0},
+        {"torus strip", kTorus, {{3.0, 24.0, 1}, {3.0, 16.0, -1}}, "forward", 1165.27, 4.31362, 1,
+         kFromText, stripTop, stripOff},
         {"torus less the strip", kTorus, {{3.0, 24.0, -1}, {3.0, 16.0, 1}}, "forward", 2782.57,
-         -1.80640, 0},
+         -1.80640, 1, kFromText, stripOff, stripTop},
+        {"torus strip, reversed", kTorus, {{3.0, 24.0, -1}, {3.0, 16.0, 1}}, "reversed", 1165.27,
+         4.31362, 1, kFromText, stripTop, stripOff},
         // The same face on the torus's NURBS form, reversed, as a reversed face: the two turns
         // of the normal cancel.
         {"torus less the strip, reversed spline", nullptr, {}, "reversed", 2782.57, -1.80640, 0,
-         false, {}, {}, "sat_spline_torus_reversed_v700.sat"},
+         kNotRead, {}, {}, "sat_spline_torus_reversed_v700.sat"},
         // Two circles round the tube, a quarter turn apart, bound the quarter of the torus
         // between them, of area 100 pi^2, or the rest of it.
-        {"torus quarter", nullptr, {}, "forward", 986.960, 0.0, 0, false, {}, {},
-         "sat_torus_quarter_v700.sat"},
-        {"torus less a quarter", nullptr, {}, "forward", 2960.88, 0.0, 0, false, {}, {},
-         "sat_torus_less_quarter_v700.sat"},
+        {"torus quarter", nullptr, {}, "forward", 986.960, 0.0, 1, kFromText, quarter,
+         restOfQuarter, "sat_torus_quarter_v700.sat"},
+        {"torus less a quarter", nullptr, {}, "forward", 2960.88, 0.0, 1, kFromText,
+         restOfQuarter, quarter, "sat_torus_less_quarter_v700.sat"},
+        // A patch between u = 0.5 and 1.5 and v = -0.8 and 0.8 on the torus, across the outer
+        // circle where the torus's NURBS form starts its tube, less a hole between u = 0.8 and 1.2
+        // and v = -0.3 and 0.3, each bounded by four arcs of the torus's circles.
+        {"torus patch with a hole", nullptr, {}, "forward", 165.957, 0.0, 1, kFromText,
+         patch, offPatch, "sat_torus_patch_hole_v700.sat"},
         // On the lemon, the circle at height 3 bounds the cap round its top point, of area
         // 10 pi (1 - 3 (acos 0.6 - acos 0.8)), or the rest of it. Every loop runs round the
         // lemon's NURBS form between its poles, wherever its seam lies: the outer loop is named.
-        {"lemon cap", kLemon, {{3.0, lemonCap, 1}}, "forward", 4.66896, 3.36434, 1, true,
+        {"lemon cap", kLemon, {{3.0, lemonCap, 1}}, "forward", 4.66896, 3.36434, 1, kReadBack,
          {kNearLemonTop}, {kLemonWaist}},
         {"lemon less the cap", kLemon, {{3.0, lemonCap, -1}}, "forward", 71.8674, -0.218569, 1,
-         true, {kLemonWaist}, {kNearLemonTop}},
+         kReadBack, {kLemonWaist}, {kNearLemonTop}},
         // The same cap with its top point a loop of its own.
-        {"lemon cap and apex", nullptr, {}, "forward", 4.66896, 3.36434, 1, true,
+        {"lemon cap and apex", nullptr, {}, "forward", 4.66896, 3.36434, 1, kReadBack,
          {kNearLemonTop}, {kLemonWaist}, "sat_lemon_torus_cap_v700.sat"},
         {"lemon cap, reversed", kLemon, {{3.0, lemonCap, -1}}, "reversed", 4.66896, 3.36434, 1,
-         true, {kNearLemonTop}, {kLemonWaist}},
+         kReadBack, {kNearLemonTop}, {kLemonWaist}},
         // Between two circles: both bound it, neither from outside.
         {"lemon band", kLemon, {{-2.0, lemonBand, 1}, {2.0, lemonBand, -1}}, "forward", 48.0946,
-         0.0, 0, true, {kLemonWaist}, {kNearLemonTop}},
+         0.0, 0, kReadBack, {kLemonWaist}, {kNearLemonTop}},
         // The apple less the part over its top, down to the circle at height 3 and radius 7.
         {"apple less its top", kApple, {{3.0, appleTop, -1}}, "forward", 489.253, -1.57320, 1,
-         true, {point{0.0, 8.0, 0.0}}, {point{0.0, 3.0, 5.0}}},
+         kReadBack, {point{0.0, 8.0, 0.0}}, {point{0.0, 3.0, 5.0}}},
         // clang-format on
     };
     for (const Case& c : cases) {
@@ -627,7 +725,9 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
             EXPECT_NEAR(z, c.z, 1e-3 * (std::fabs(c.z) + 1.0));
         }
         EXPECT_EQ(OuterLoopFlag(CvReadWholeFile(iges)), c.outerFlag);
-        if (c.inParameters)
+        if (c.reading == kFromText)
+            CheckWrittenParameterLoops(iges, c.inside, c.outside);
+        if (c.reading == kReadBack)
             CheckParameterLoops(iges, c.inside, c.outside);
     }
 }
