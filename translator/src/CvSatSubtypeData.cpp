@@ -8,6 +8,8 @@
 #include "CvSatSubtype.h"
 #include "CvStdString.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr const char* kSourceFile = ".\\src\\CvSat";
@@ -82,8 +84,11 @@ long CvSatSubtypeData::ReadSubtype(CvSatAbstractInput& input, CvSatSubtype*& sub
         status = input.ReadInt(number);
         if (status != 1000)
             return status;
-        if (number >= m_subtypes.size())
+        if (number >= m_subtypes.size()) {
+            for (unsigned i = 0; i < m_subtypes.size(); ++i)
+                std::printf("ref %i = %s\n", static_cast<int>(i), m_subtypes[i]->GetTypeName());
             return 1001;
+        }
         subtype = m_subtypes[number];
         cv_assert(subtype != nullptr, kSourceFile, __LINE__);
     } else {
