@@ -6,6 +6,8 @@
 #include "CvFFD.h"
 #include "CvIgesDirectoryEntry.h"
 
+#include <initializer_list>
+
 class CvIgesFile;
 
 class CvIgesWritingAid : public CvNewDelete {
@@ -32,6 +34,14 @@ public:
     long AddPointer(int value) { return m_assembler.AddPointer(value); }
     long AddReal(double value) { return m_assembler.AddReal(value); }
     long AddString(const CvStdString& value) { return m_assembler.AddString(value); }
+    // Appends the integers in order, stopping at the first failure.
+    long AddIntegers(std::initializer_list<int> values) {
+        long status = 1000;
+        for (const int value : values)
+            if (status == 1000)
+                status = AddInteger(value);
+        return status;
+    }
 
     // Stores the entry and the values under the counter's number, given back in de, and advances
     // the counter by 2. The first failing status; the counter then stays.

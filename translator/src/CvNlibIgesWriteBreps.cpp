@@ -21,15 +21,6 @@
 
 namespace {
 
-// Appends the integers to the aid in order, stopping at the first failure.
-long AddIntegers(CvIgesWritingAid& aid, std::initializer_list<int> values) {
-    long status = 1000;
-    for (int value : values)
-        if (status == 1000)
-            status = aid.AddInteger(value);
-    return status;
-}
-
 // The ends of the NURBS record c.
 long RecordEnds(const curve* c, point (&ends)[2]) {
     double u0 = 0.0;
@@ -387,17 +378,17 @@ long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents&, unsigned vertexL
                 const bool forward = sense ? use->m_forward : !use->m_forward;
                 const CvStdVector<CvNlibCurve*>& own = use->m_parameterCurves;
                 const unsigned k = curvesWritten ? own.size() : pathsWritten ? 1 : 0;
-                status = AddIntegers(aid, {use->m_isEdge ? 0 : 1});
+                status = aid.AddIntegers({use->m_isEdge ? 0 : 1});
                 if (status == 1000)
                     status =
                         aid.AddPointer(static_cast<int>(use->m_isEdge ? edgeListDE : vertexListDE));
                 if (status == 1000)
-                    status = AddIntegers(aid, {static_cast<int>(use->m_index + 1), forward ? 1 : 0,
-                                               static_cast<int>(k)});
+                    status = aid.AddIntegers(
+                        {static_cast<int>(use->m_index + 1), forward ? 1 : 0, static_cast<int>(k)});
                 // Each curve after the flag that tells it runs along a line of constant u or v.
                 for (unsigned j = 0; status == 1000 && j < k; ++j, ++written) {
                     const bool straight = pathsWritten ? iso[i] : own[j]->IsIsoParameterCurveLoop();
-                    status = AddIntegers(aid, {straight ? 1 : 0});
+                    status = aid.AddIntegers({straight ? 1 : 0});
                     if (status == 1000)
                         status = aid.AddPointer(static_cast<int>(curves[written]));
                 }
@@ -468,7 +459,7 @@ long CvNlibIgesCreator::WriteFace(const CvNlibSolidComponents& store, unsigned v
         [&](CvIgesWritingAid& aid) {
             long result = aid.AddPointer(static_cast<int>(surfaceDE));
             if (result == 1000)
-                result = AddIntegers(aid, {static_cast<int>(loops.size()), outerFirst ? 1 : 0});
+                result = aid.AddIntegers({static_cast<int>(loops.size()), outerFirst ? 1 : 0});
             for (unsigned i = 0; result == 1000 && i < loops.size(); ++i)
                 result = aid.AddPointer(static_cast<int>(loops[i]));
             return result;
@@ -554,12 +545,12 @@ long CvNlibIgesCreator::WriteBrep(const CvNlibBrep* brep, unsigned subordinate, 
         [&](CvIgesWritingAid& aid) {
             long result = aid.AddPointer(static_cast<int>(written[0]));
             if (result == 1000)
-                result = AddIntegers(
-                    aid, {shells[0].second ? 1 : 0, static_cast<int>(written.size() - 1)});
+                result = aid.AddIntegers(
+                    {shells[0].second ? 1 : 0, static_cast<int>(written.size() - 1)});
             for (unsigned i = 1; result == 1000 && i < written.size(); ++i) {
                 result = aid.AddPointer(static_cast<int>(written[i]));
                 if (result == 1000)
-                    result = AddIntegers(aid, {shells[i].second ? 1 : 0});
+                    result = aid.AddIntegers({shells[i].second ? 1 : 0});
             }
             return result;
         },

@@ -9,7 +9,6 @@
 #include "nlib/splitting.h"
 
 #include <array>
-#include <initializer_list>
 
 namespace {
 
@@ -17,14 +16,6 @@ namespace {
 point Corner(const double (&range)[4], int k) {
     const int at = k % 4;
     return point{at == 1 || at == 2 ? range[1] : range[0], at >= 2 ? range[3] : range[2], 0.0};
-}
-
-long AddIntegers(CvIgesWritingAid& aid, std::initializer_list<int> values) {
-    long status = 1000;
-    for (const int value : values)
-        if (status == 1000)
-            status = aid.AddInteger(value);
-    return status;
 }
 
 long Evaluate(const surface* nurbs, const double (&range)[4], double u, double v, point& p) {
@@ -138,13 +129,13 @@ long CvNlibIgesCreator::WriteNaturalLoop(const surface* nurbs, const NaturalSide
                     first = (first + 3) % 4;
                 const int count = (k - first + 4) % 4 + 1;
                 const int edge = k % 2 == 0 || !seams[0].present ? 1 : 2;
-                result = AddIntegers(aid, {0});
+                result = aid.AddIntegers({0});
                 if (result == 1000)
                     result = aid.AddPointer(static_cast<int>(edgeListDE));
                 if (result == 1000)
-                    result = AddIntegers(aid, {edge, k < 2 ? 1 : 0, count});
+                    result = aid.AddIntegers({edge, k < 2 ? 1 : 0, count});
                 for (int i = 0; result == 1000 && i < count; ++i) {
-                    result = AddIntegers(aid, {1});
+                    result = aid.AddIntegers({1});
                     if (result == 1000)
                         result = aid.AddPointer(static_cast<int>(lines[(first + i) % 4]));
                 }

@@ -502,15 +502,6 @@ long CvNlibIgesCreator::WriteTorusBandFace(const CvNlibSolidComponents& store,
 
 namespace {
 
-// Appends the integers to the aid in order, stopping at the first failure.
-long AddIntegers(CvIgesWritingAid& aid, std::initializer_list<int> values) {
-    long status = 1000;
-    for (const int value : values)
-        if (status == 1000)
-            status = aid.AddInteger(value);
-    return status;
-}
-
 // A use of a 508: the edge list and index of its edge, its sense, and its parameter-space curve,
 // which runs along a line of constant parameter where iso is set.
 struct WrittenUse {
@@ -575,14 +566,14 @@ long CvNlibIgesCreator::WriteBandSeam(unsigned vertexListDE, const CvIgesTorusBa
     return WriteEntity(
         504, 1, 1, 0, nullptr,
         [&](CvIgesWritingAid& aid) {
-            long result = AddIntegers(aid, {1});
+            long result = aid.AddIntegers({1});
             if (result == 1000)
                 result = aid.AddPointer(static_cast<int>(seamDE));
             for (const unsigned vertex : ends) {
                 if (result == 1000)
                     result = aid.AddPointer(static_cast<int>(vertexListDE));
                 if (result == 1000)
-                    result = AddIntegers(aid, {static_cast<int>(vertex + 1)});
+                    result = aid.AddIntegers({static_cast<int>(vertex + 1)});
             }
             return result;
         },
@@ -638,15 +629,15 @@ long CvNlibIgesCreator::WriteBandEntities(unsigned vertexListDE, unsigned edgeLi
         status = WriteEntity(
             508, 1, 1, 0, nullptr,
             [&](CvIgesWritingAid& aid) {
-                long result = AddIntegers(aid, {static_cast<int>(end - begin)});
+                long result = aid.AddIntegers({static_cast<int>(end - begin)});
                 for (unsigned i = begin; result == 1000 && i < end; ++i) {
                     const WrittenUse& use = written[i];
-                    result = AddIntegers(aid, {0});
+                    result = aid.AddIntegers({0});
                     if (result == 1000)
                         result = aid.AddPointer(static_cast<int>(use.edgeListDE));
                     if (result == 1000)
-                        result = AddIntegers(aid, {static_cast<int>(use.index + 1),
-                                                   use.forward ? 1 : 0, 1, use.iso ? 1 : 0});
+                        result = aid.AddIntegers({static_cast<int>(use.index + 1),
+                                                  use.forward ? 1 : 0, 1, use.iso ? 1 : 0});
                     if (result == 1000)
                         result = aid.AddPointer(static_cast<int>(use.curveDE));
                 }
@@ -665,7 +656,7 @@ long CvNlibIgesCreator::WriteBandEntities(unsigned vertexListDE, unsigned edgeLi
         [&](CvIgesWritingAid& aid) {
             long result = aid.AddPointer(static_cast<int>(surfaceDE));
             if (result == 1000)
-                result = AddIntegers(aid, {static_cast<int>(loopDEs.size()), 1});
+                result = aid.AddIntegers({static_cast<int>(loopDEs.size()), 1});
             if (result == 1000)
                 result = aid.AddPointer(static_cast<int>(loopDEs[outer]));
             for (unsigned i = 0; result == 1000 && i < loopDEs.size(); ++i)
