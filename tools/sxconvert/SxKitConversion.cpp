@@ -18,6 +18,7 @@
 #include "IwContext.h"
 #include "IwPolygonOutputCallback.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <string>
@@ -189,10 +190,11 @@ long LeaveOutUnwritable(SxKitWriteTrial& trial, const std::vector<long>& cleaned
 long WriteCleaned(const SxConvertRequest& request, double tolerance,
                   const std::vector<long>& cleaned, SxConvertLog& log,
                   CvProgressTrackerInterface* tracker, SxKitModel& model, SxKitModel& leftOut,
-                  SxConvertResult& result) {
+                  SxConvertResult& result, unsigned& facesLeftOut) {
     const CvStdString writing(("Writing " + request.output).c_str());
     log.ShowStage(writing);
-    const long written = SxWriteKitFile(request.output, request.options, model, log, tracker);
+    const long written =
+        SxWriteKitFile(request.output, request.options, model, log, tracker, facesLeftOut);
     long status = 1000;
     if (written == 1000) {
         for (unsigned long number = 1; number <= cleaned.size() && status == 1000; ++number)
@@ -213,8 +215,17 @@ long WriteCleaned(const SxConvertRequest& request, double tolerance,
         return leftOutReason.status;
     }
     status = log.Send(CvSeverityBanner, writing);
-    return status == 1000 ? SxWriteKitFile(request.output, request.options, model, log, tracker)
-                          : status;
+    return status == 1000
+               ? SxWriteKitFile(request.output, request.options, model, log, tracker, facesLeftOut)
+               : status;
+}
+
+// Takes the faces the writer left out off the faces counted as written: off those of the B-reps
+// first, then off those inside assembly instances.
+void TakeOffFacesLeftOut(unsigned facesLeftOut, SxObjectCounts& written) {
+    const unsigned fromBreps = std::min(facesLeftOut, written.brepFaces);
+    written.brepFaces -= fromBreps;
+    written.assemblyFaces -= std::min(facesLeftOut - fromBreps, written.assemblyFaces);
 }
 
 double Seconds(std::chrono::steady_clock::time_point start) {
@@ -313,12 +324,15 @@ long SxConvertViaKit(const SxConvertRequest& request, SxConvertLog& log,
         status = FindTolerance(request.options, nullptr, &model.breps, &model.instances,
                                kWriteTolerance, tolerance);
     std::vector<long> cleaned;
+    unsigned facesLeftOut = 0;
     if (status == 1000)
         status = CleanBreps(context, model, cleaned);
     if (status == 1000)
-        status = WriteCleaned(request, tolerance, cleaned, log, tracker, model, leftOut, result);
+        status = WriteCleaned(request, tolerance, cleaned, log, tracker, model, leftOut, result,
+                              facesLeftOut);
     if (status == 1000) {
         result.written = model.Count();
+        TakeOffFacesLeftOut(facesLeftOut, result.written);
         result.lost = leftOut.Count();
     }
     result.seconds = Seconds(start);

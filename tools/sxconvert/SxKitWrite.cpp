@@ -90,7 +90,9 @@ private:
 } // namespace
 
 long SxWriteKitFile(const std::string& output, const CvExportOptions& options, SxKitModel& model,
-                    CvAbstractMessageLogger& log, CvProgressTrackerInterface* tracker) {
+                    CvAbstractMessageLogger& log, CvProgressTrackerInterface* tracker,
+                    unsigned& facesLeftOut) {
+    facesLeftOut = 0;
     double tolerance = 0.0;
     long status = FindTolerance(options, nullptr, &model.breps, &model.instances,
                                 kTSLibDefaultWriteTolerance, tolerance);
@@ -118,6 +120,7 @@ long SxWriteKitFile(const std::string& output, const CvExportOptions& options, S
     CvTSLibViaNlibExporter exporter(watch, true);
     status = CvTSLibExport(exporter, output.c_str(), model.header, &model.points, &model.curves,
                            &model.surfaces, nullptr, &model.breps, &model.instances, tracker);
+    facesLeftOut = exporter.FacesLeftOut();
     if (status == 1000)
         status = watch.Refused();
     if (status == 1000)

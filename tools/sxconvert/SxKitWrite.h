@@ -17,6 +17,8 @@ struct SxKitModel;
 // Writes model into output in the format its extension names (SAT at the options' version) at
 // the tolerance the kit writers find for it. 1000, or the first failure; the tracker, which may
 // be null, hears the writing and stops it with any answer other than 1000. The writer's warnings
-// (what an object is written without) go to log when the write succeeds.
+// (what an object is written without) go to log when the write succeeds; facesLeftOut is the
+// number of faces the writer left out of the B-reps it wrote.
 long SxWriteKitFile(const std::string& output, const CvExportOptions& options, SxKitModel& model,
-                    CvAbstractMessageLogger& log, CvProgressTrackerInterface* tracker);
+                    CvAbstractMessageLogger& log, CvProgressTrackerInterface* tracker,
+                    unsigned& facesLeftOut);

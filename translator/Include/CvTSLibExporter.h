@@ -97,11 +97,16 @@ public:
     // Only a failed conversion (1002 when its converter cannot be made) is passed on.
     long WriteAssemblyInstance(const IwAssemblyInstance* instance) override;
 
+    // The faces left out of the B-reps written so far, each for a parameter-space loop that
+    // stays open (told in a warning to the wrapped exporter).
+    unsigned FacesLeftOut() const { return m_facesLeftOut; }
+
 private:
     class AssemblyConversion;
 
     CvNlibExporterInterface& m_exporter;
     bool m_facesAsBreps;
+    unsigned m_facesLeftOut = 0;
     // Made on the first assembly instance, kept until destruction.
     CvStdAutoPtr<AssemblyConversion> m_assemblyConversion;
 };

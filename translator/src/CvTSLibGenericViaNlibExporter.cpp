@@ -55,9 +55,11 @@ long ConvertAndWrite(double tolerance, Convert&& convert, Write&& write) {
 
 // Notes for exporter one warning naming the parameter-space gaps that converting one B-rep met
 // at their middles, when it met any, and one naming the faces it left out for gaps that stay
-// open, when it left out any.
-void NoteGapsMet(CvTSLibToNlibObject& converter, CvNlibExporterInterface& exporter) {
+// open, when it left out any; those faces are added to facesLeftOut.
+void NoteGapsMet(CvTSLibToNlibObject& converter, CvNlibExporterInterface& exporter,
+                 unsigned& facesLeftOut) {
     const CvNlibGapsMet met = converter.TakeGapsMet();
+    facesLeftOut += met.open;
     char text[320];
     if (met.count > 0) {
         std::snprintf(text, sizeof text,
@@ -199,7 +201,7 @@ long CvTSLibViaNlibExporter::WriteBrep(const IwBrep* brep) {
                 converter.SetRequiresSyncedUVCurves();
             const long status = converter.ConvertIwBrep(brep, out);
             if (status == 1000)
-                NoteGapsMet(converter, m_exporter);
+                NoteGapsMet(converter, m_exporter, m_facesLeftOut);
             return status;
         },
         [&](const CvNlibAbstractSolid& solid) {
@@ -232,7 +234,7 @@ long CvTSLibViaNlibExporter::WriteAssemblyInstance(const IwAssemblyInstance* ins
         converter.TakeGapsMet();
         return status;
     }
-    NoteGapsMet(converter, m_exporter);
+    NoteGapsMet(converter, m_exporter, m_facesLeftOut);
     const CvStdAutoPtr<CvNlibAssemblyInstance> converted(made);
     // An instance the wrapped exporter refuses is left out; the export goes on.
     m_exporter.WriteAssemblyInstance(converted.get());

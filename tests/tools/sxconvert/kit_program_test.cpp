@@ -471,6 +471,7 @@ TEST(SxConvertKitProgram, FacesWhoseLoopsStayOpenAreLeftOutOfTheSatAlone) {
         RunConverter({"--kit", kFixtures + "sat_cube_edge_curve_short_of_vertex_v700.sat", output});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_TRUE(Shows(run.out, "messages: 1 warnings, 0 errors")) << run.out;
+    EXPECT_TRUE(Shows(run.out, "written:  1 B-rep (4 faces)")) << run.out;
     const std::string log = CvReadWholeFile(output + ".log");
     EXPECT_TRUE(Shows(log, "Warning: A B-rep is written without 2 faces: a parameter-space loop of "
                            "each stays open by a gap that does not close on its surface, the "
