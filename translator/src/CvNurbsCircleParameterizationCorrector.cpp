@@ -27,18 +27,14 @@ std::uint32_t SectorsFor(double span) {
     return 4;
 }
 
-// The roots in t of (1 - t)^2 (a - d) + 2 t (1 - t) w (b - d) + t^2 (c - d) = 0: where one
-// coordinate of the rational sector arc, with control values a, b, c, takes the value d.
-void CoordinateRoots(double a, double b, double c, double d, double w, double* roots,
-                     unsigned& count) {
+// Adds the roots in t of (1 - t)^2 (a - d) + 2 t (1 - t) w (b - d) + t^2 (c - d) = 0 to roots:
+// where one coordinate of the rational sector arc, with control values a, b, c, takes the value d.
+inline void CoordinateRoots(double a, double b, double c, double d, double w, double* roots,
+                            unsigned& count) {
     unsigned found = 0;
-    double root1 = 0.0;
-    double root2 = 0.0;
     SolveQuadratic((a - d) - 2.0 * w * (b - d) + (c - d), -2.0 * (a - d) + 2.0 * w * (b - d), a - d,
-                   found, root1, root2);
-    const double both[2] = {root1, root2};
-    for (unsigned i = 0; i < found; ++i)
-        roots[count++] = both[i];
+                   found, roots[count], roots[count + 1]);
+    count += found;
 }
 
 } // namespace
@@ -82,7 +78,7 @@ long CvNurbsCircleParameterizationCorrector::FindSectorAndParameter(double angle
     return 1000;
 }
 
-point CvNurbsCircleParameterizationCorrector::SectorPoint(double t) const {
+inline point CvNurbsCircleParameterizationCorrector::SectorPoint(double t) const {
     const double b0 = (1.0 - t) * (1.0 - t);
     const double b1 = 2.0 * t * (1.0 - t) * m_middleWeight;
     const double b2 = t * t;

@@ -3,6 +3,7 @@
 #include "record_check.h"
 
 #include <algorithm>
+#include <utility>
 
 nlib::CurveData nlib::readCurve(const curve* c) {
     CurveData data;
@@ -78,13 +79,21 @@ void nlib::splitIntoBezierSegments(CurveData& data) {
     const int p = data.degree;
     const double start = data.knots[p];
     const double end = data.knots[data.points.size()];
-    std::vector<double> interior;
-    for (double u : data.knots) {
-        if (u > start && u < end && (interior.empty() || interior.back() != u))
-            interior.push_back(u);
+    // Each interior knot with how often it falls short of the degree, counted in one pass over
+    // the sorted knots: inserting one knot leaves the multiplicities of the others as they were.
+    std::vector<std::pair<double, int>> shortfalls;
+    const std::vector<double>& knots = data.knots;
+    for (std::size_t i = 0; i < knots.size();) {
+        std::size_t next = i + 1;
+        while (next < knots.size() && knots[next] == knots[i])
+            ++next;
+        const int shortfall = p - static_cast<int>(next - i);
+        if (knots[i] > start && knots[i] < end && shortfall > 0)
+            shortfalls.emplace_back(knots[i], shortfall);
+        i = next;
     }
-    for (double u : interior)
-        insertKnot(data, u, p - knotMultiplicity(data.knots, u));
+    for (const auto& [u, times] : shortfalls)
+        insertKnot(data, u, times);
 }
 
 std::vector<std::vector<hpoint>> nlib::bezierSegments(CurveData data) {

@@ -70,12 +70,35 @@ nlib::CurveData window(const CurveView& c, double t0, double t1) {
     return data;
 }
 
+// Whether the curve's first p + 1 knots and its last p + 1 are its range's ends, and no other
+// knot is: a cut over the whole range then comes out as the curve itself.
+bool clampedExactly(const CurveView& c) {
+    const long p = c.degree;
+    const long n = c.pointCount - 1;
+    if (c.knotCount != n + p + 2 || n < p)
+        return false;
+    const double start = c.knots[p];
+    const double end = c.knots[n + 1];
+    return c.knots[0] == start && c.knots[p + 1] > start && c.knots[n] < end &&
+           c.knots[n + p + 1] == end;
+}
+
 short cutView(const CurveView& source, double t0, double t1, nlib::CurveData& piece) {
     if (!nlib::finite(t0) || !nlib::finite(t1))
         return NLIB_BAD_ARGUMENT;
     const short p = source.degree;
     const double start = source.knots[p];
     const double end = source.knots[source.pointCount];
+    // The whole of a clamped curve (the common cut of a piece about to be joined) needs no
+    // knot insertion: its own arrays are the piece.
+    if (t0 == start && t1 == end && start < end && clampedExactly(source)) {
+        piece = nlib::CurveData{};
+        piece.degree = p;
+        piece.dimension = source.dimension;
+        piece.points.assign(source.points, source.points + source.pointCount);
+        piece.knots.assign(source.knots, source.knots + source.knotCount);
+        return NLIB_OK;
+    }
     const double margin = rangeMargin(start, end);
     if (t0 < start - margin || t1 > end + margin)
         return NLIB_OUT_OF_RANGE;

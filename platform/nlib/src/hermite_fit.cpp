@@ -25,6 +25,14 @@ struct Sample {
     point d;
 };
 
+// The Bezier points of the cubic Hermite piece of length h between two samples.
+void hermiteControls(const Sample& from, const Sample& to, double h, point (&q)[4]) {
+    q[0] = from.p;
+    q[1] = add(from.p, scale(from.d, h / 3.0));
+    q[2] = sub(to.p, scale(to.d, h / 3.0));
+    q[3] = to.p;
+}
+
 // The samples of one fit on the grid of quarter pieces. Doubling the pieces halves the step
 // exactly, so the ends and test points of a round are ends and test points of the rounds after
 // it, at the same parameters to the bit: each sample is evaluated once, and the fit comes out as
@@ -92,13 +100,10 @@ short fitHermite(const CurveSampler& sample, double a, double b, double toleranc
                 !finitePoint(ends[i].d))
                 return NLIB_DEGENERATE;
         }
-        CurveData data;
-        data.degree = 3;
-        data.knots.assign(4, a);
         bool within = true;
         for (int i = 0; i < pieces && within; ++i) {
-            const point q[4] = {ends[i].p, add(ends[i].p, scale(ends[i].d, h / 3.0)),
-                                sub(ends[i + 1].p, scale(ends[i + 1].d, h / 3.0)), ends[i + 1].p};
+            point q[4];
+            hermiteControls(ends[i], ends[i + 1], h, q);
             for (int quarter = 1; quarter < 4; ++quarter) {
                 const double f = 0.25 * quarter;
                 point p{};
@@ -106,6 +111,18 @@ short fitHermite(const CurveSampler& sample, double a, double b, double toleranc
                     return NLIB_DEGENERATE;
                 within = within && length(sub(bezier(q, f), p)) <= tolerance;
             }
+        }
+        if (!within)
+            continue;
+        // Only the round that fits is laid out as a curve.
+        CurveData data;
+        data.degree = 3;
+        data.points.reserve(3 * static_cast<std::size_t>(pieces) + 1);
+        data.knots.reserve(3 * static_cast<std::size_t>(pieces) + 5);
+        data.knots.assign(4, a);
+        for (int i = 0; i < pieces; ++i) {
+            point q[4];
+            hermiteControls(ends[i], ends[i + 1], h, q);
             if (i == 0)
                 data.points.push_back(hpoint{q[0].x, q[0].y, q[0].z, 1.0});
             for (int k = 1; k < 4; ++k)
@@ -113,8 +130,7 @@ short fitHermite(const CurveSampler& sample, double a, double b, double toleranc
             data.knots.insert(data.knots.end(), i + 1 == pieces ? 4 : 3,
                               i + 1 == pieces ? b : a + (i + 1) * h);
         }
-        if (within)
-            return writeCurve(data, out, ws);
+        return writeCurve(data, out, ws);
     }
     return NLIB_DEGENERATE;
 }
