@@ -140,17 +140,30 @@ std::uint64_t RoundedToInteger(const ExactProduct& product, double& excess) {
     return integer + static_cast<std::int64_t>(step);
 }
 
+// ldexp(a, e) for a power of ten a: a product with 2^e, exact like ldexp, where 2^e is a normal
+// double.
+double TimesPowerOfTwo(double a, int e) {
+    if (e < -1022 || e > 1023)
+        return std::ldexp(a, e);
+    return a * std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
+}
+
 // Whether a decimal that lies excess units of its last digit away from value reads back as
 // value, that unit being 10^-k: it must lie within half the spacing of doubles at value. Not
 // known (false, with known false) when it lies too close to that half to tell in doubles, or
 // value is a power of two, below which the spacing halves.
+// value must be a positive normal double, whose bits then give what frexp would: the check and
+// the scaling below run for every real written, where the library calls cost more than they do.
 bool ReadsBack(double value, double excess, int k, bool& known) {
-    int binaryExponent = 0;
-    if (std::frexp(value, &binaryExponent) == 0.5) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    constexpr std::uint64_t kMantissaBits = (std::uint64_t{1} << 52) - 1;
+    if ((bits & kMantissaBits) == 0) {
         known = false;
         return false;
     }
-    const double halfSpacing = std::ldexp(kExactPowersOfTen[k], binaryExponent - 54);
+    // frexp's exponent, which puts the mantissa in [0.5, 1).
+    const int binaryExponent = static_cast<int>(bits >> 52) - 1022;
+    const double halfSpacing = TimesPowerOfTwo(kExactPowersOfTen[k], binaryExponent - 54);
     const double distance = std::fabs(excess);
     known = std::fabs(distance - halfSpacing) > 1e-9 * halfSpacing;
     return known && distance < halfSpacing;
@@ -227,34 +240,42 @@ void WriteDigits(std::uint64_t value, unsigned count, char* digits) {
         digits[0] = static_cast<char>('0' + rest);
 }
 
+// The parts of printf's digits of a value from its exact rounding to count significant digits.
+void PartsOf(double value, int count, const ExactRounding& rounding, CvRoundedDecimal& parts) {
+    parts.negative = value < 0.0;
+    parts.count = static_cast<unsigned>(count);
+    parts.exponent = rounding.exponent;
+    WriteDigits(rounding.digits, parts.count, parts.digits);
+}
+
 // The parts of printf's digits of a finite value rounded to count significant digits, found by
 // exact scaling. False, leaving parts to be found otherwise, where scaling cannot settle them.
 bool ExactParts(double value, int count, CvRoundedDecimal& parts, ExactRounding& rounding) {
     if (std::fpclassify(value) != FP_NORMAL || !RoundExactly(std::fabs(value), count, rounding))
         return false;
-    parts.negative = value < 0.0;
-    parts.count = static_cast<unsigned>(count);
-    parts.exponent = rounding.exponent;
-    WriteDigits(rounding.digits, parts.count, parts.digits);
+    PartsOf(value, count, rounding, parts);
     return true;
 }
 
 // The parts of printf's digits of a finite value at the fewest significant digits, precision or
 // more, that read back as value (seventeen always do), found by exact scaling. False, leaving
-// parts to be found otherwise, where scaling cannot settle them.
+// parts to be found otherwise, where scaling cannot settle them. Only the count taken has its
+// digits written out.
 bool ExactRoundTripParts(double value, int precision, CvRoundedDecimal& parts) {
+    if (std::fpclassify(value) != FP_NORMAL)
+        return false;
+    const double magnitude = std::fabs(value);
     for (int count = precision;; ++count) {
         ExactRounding rounding;
-        if (!ExactParts(value, count, parts, rounding))
+        if (!RoundExactly(magnitude, count, rounding))
             return false;
-        if (count == 17)
+        bool known = true;
+        if (count == 17 || ReadsBack(magnitude, rounding.excess, rounding.scale, known)) {
+            PartsOf(value, count, rounding, parts);
             return true;
-        bool known = false;
-        const bool readsBack = ReadsBack(std::fabs(value), rounding.excess, rounding.scale, known);
+        }
         if (!known)
             return false;
-        if (readsBack)
-            return true;
     }
 }
 

@@ -24,6 +24,32 @@ short nlib::writeCurve(const CurveData& data, curve* out, stacks* ws) {
     return 0;
 }
 
+bool nlib::clampedExactly(const double* knots, long knotCount, long pointCount, short degree) {
+    const long p = degree;
+    const long n = pointCount - 1;
+    if (knotCount != n + p + 2 || n < p)
+        return false;
+    const double start = knots[p];
+    const double end = knots[n + 1];
+    return knots[0] == start && knots[p + 1] > start && knots[n] < end && knots[n + p + 1] == end;
+}
+
+bool nlib::inBezierForm(const curve* c) {
+    const long knotCount = c->maxKnot + 1;
+    if (!clampedExactly(c->knots, knotCount, c->maxPoint + 1, c->degree))
+        return false;
+    const long last = c->maxPoint + 1;
+    for (long i = c->degree + 1; i < last;) {
+        long next = i + 1;
+        while (next < last && c->knots[next] == c->knots[i])
+            ++next;
+        if (next - i < c->degree)
+            return false;
+        i = next;
+    }
+    return true;
+}
+
 int nlib::knotMultiplicity(const std::vector<double>& knots, double u) {
     const auto [first, last] = std::equal_range(knots.begin(), knots.end(), u);
     return static_cast<int>(last - first);

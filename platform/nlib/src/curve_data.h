@@ -29,6 +29,14 @@ int knotMultiplicity(const std::vector<double>& knots, double u);
 // without changing the curve; u must lie in the parameter range.
 void insertKnot(CurveData& data, double u, int times);
 
+// Whether the first p + 1 of the knots and the last p + 1 are the range's ends and no other knot
+// is: the whole of such a curve is its own clamped piece.
+bool clampedExactly(const double* knots, long knotCount, long pointCount, short degree);
+
+// Whether a record that has passed checkCurve holds its Bezier segments already: clamped
+// exactly, every interior knot at the degree or more.
+bool inBezierForm(const curve* c);
+
 // The piece of the curve between t0 < t1, clamped over [t0, t1]: values within a rounding
 // margin of the range or of a knot are taken onto it. A status for values outside the range.
 short cutCurve(const CurveData& data, double t0, double t1, CurveData& piece);

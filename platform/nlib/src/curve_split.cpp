@@ -70,19 +70,6 @@ nlib::CurveData window(const CurveView& c, double t0, double t1) {
     return data;
 }
 
-// Whether the curve's first p + 1 knots and its last p + 1 are its range's ends, and no other
-// knot is: a cut over the whole range then comes out as the curve itself.
-bool clampedExactly(const CurveView& c) {
-    const long p = c.degree;
-    const long n = c.pointCount - 1;
-    if (c.knotCount != n + p + 2 || n < p)
-        return false;
-    const double start = c.knots[p];
-    const double end = c.knots[n + 1];
-    return c.knots[0] == start && c.knots[p + 1] > start && c.knots[n] < end &&
-           c.knots[n + p + 1] == end;
-}
-
 short cutView(const CurveView& source, double t0, double t1, nlib::CurveData& piece) {
     if (!nlib::finite(t0) || !nlib::finite(t1))
         return NLIB_BAD_ARGUMENT;
@@ -91,7 +78,8 @@ short cutView(const CurveView& source, double t0, double t1, nlib::CurveData& pi
     const double end = source.knots[source.pointCount];
     // The whole of a clamped curve (the common cut of a piece about to be joined) needs no
     // knot insertion: its own arrays are the piece.
-    if (t0 == start && t1 == end && start < end && clampedExactly(source)) {
+    if (t0 == start && t1 == end && start < end &&
+        nlib::clampedExactly(source.knots, source.knotCount, source.pointCount, p)) {
         piece = nlib::CurveData{};
         piece.degree = p;
         piece.dimension = source.dimension;

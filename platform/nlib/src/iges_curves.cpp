@@ -182,25 +182,42 @@ short N_igs102(long last, curve** pieces, short option, double tolerance, curve*
     }
     nlib::CurveData joined;
     joined.degree = degree;
+    std::size_t given = 0;
+    for (long i = 0; i <= last; ++i)
+        given += static_cast<std::size_t>(pieces[i]->maxPoint) + 1;
+    joined.points.reserve(given);
     double offset = 0.0;
     std::vector<hpoint> elevated;
     for (long i = 0; i <= last; ++i) {
         const curve* c = pieces[i];
         const double start = c->knots[c->degree];
         const double end = c->knots[c->maxPoint + 1];
+        // The piece's Bezier segments: its own points where it holds them already (a fitted
+        // or joined piece does), else those of its clamped copy split at every interior knot.
         nlib::CurveData clamped;
-        if (short status = nlib::cutCurve(nlib::readCurve(c), start, end, clamped))
-            return nlib::fail(status, "N_IGS102");
-        // Every Bezier boundary of the piece, then its end, relabelled to continue from offset.
-        std::vector<double> breaks;
-        for (double u : clamped.knots) {
-            if (u > start && u <= end && (breaks.empty() || breaks.back() != u))
-                breaks.push_back(u);
+        const hpoint* points = c->points;
+        std::size_t pointCount = static_cast<std::size_t>(c->maxPoint) + 1;
+        const double* knots = c->knots;
+        std::size_t knotCount = static_cast<std::size_t>(c->maxKnot) + 1;
+        if (!nlib::inBezierForm(c)) {
+            if (short status = nlib::cutCurve(nlib::readCurve(c), start, end, clamped))
+                return nlib::fail(status, "N_IGS102");
+            nlib::splitIntoBezierSegments(clamped);
+            points = clamped.points.data();
+            pointCount = clamped.points.size();
+            knots = clamped.knots.data();
+            knotCount = clamped.knots.size();
         }
-        nlib::splitIntoBezierSegments(clamped);
-        const std::size_t p = static_cast<std::size_t>(clamped.degree);
-        for (std::size_t first = 0; first + p < clamped.points.size(); first += p) {
-            const hpoint* segment = clamped.points.data() + first;
+        // Every Bezier boundary of the piece, then its end, relabelled to continue from offset.
+        // Splitting adds no knot value, so the boundaries are as the clamped piece had them.
+        std::vector<double> breaks;
+        for (const double* u = knots; u != knots + knotCount; ++u) {
+            if (*u > start && *u <= end && (breaks.empty() || breaks.back() != *u))
+                breaks.push_back(*u);
+        }
+        const std::size_t p = static_cast<std::size_t>(c->degree);
+        for (std::size_t first = 0; first + p < pointCount; first += p) {
+            const hpoint* segment = points + first;
             if (static_cast<short>(p) < degree) {
                 elevated.assign(segment, segment + p + 1);
                 while (static_cast<short>(elevated.size() - 1) < degree)
