@@ -21,7 +21,7 @@ public:
     std::uint32_t GetNumberSectors() const { return m_numberSectors; }
 
     // 1000 when the sector size is greater than 0, else 1001.
-    long IsOkay() const;
+    long IsOkay() const { return m_sectorSize > 0.0 ? 1000 : 1001; }
 
     // The sector holding angle and the angle's remainder from that sector's start; an angle on a
     // sector boundary belongs to the lower sector. Angles within 0.01 outside the arc are taken

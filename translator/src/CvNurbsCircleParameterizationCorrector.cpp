@@ -56,10 +56,6 @@ CvNurbsCircleParameterizationCorrector::CvNurbsCircleParameterizationCorrector(d
         m_sectorSize = 0.0;
 }
 
-long CvNurbsCircleParameterizationCorrector::IsOkay() const {
-    return m_sectorSize > 0.0 ? 1000 : 1001;
-}
-
 long CvNurbsCircleParameterizationCorrector::FindSectorAndParameter(double angle, unsigned& sector,
                                                                     double& remainder) const {
     if (angle < m_startAngle && angle > m_startAngle - kSnap)
