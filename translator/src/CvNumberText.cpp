@@ -217,26 +217,30 @@ bool RoundExactly(double magnitude, int count, ExactRounding& rounding) {
 }
 
 // Writes value, which has at most count decimal digits, as exactly count digits: eight at a time
-// in 32-bit arithmetic, each pair from a table.
+// from the last in 32-bit arithmetic, each eight as two fours and each four as two pairs from a
+// table, the halves taken apart independently rather than one pair after another.
 void WriteDigits(std::uint64_t value, unsigned count, char* digits) {
     static constexpr char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930"
         "31323334353637383940414243444546474849505152535455565758596061"
         "62636465666768697071727374757677787980818283848586878889909192"
         "93949596979899";
-    const auto writePairs = [](std::uint32_t chunk, int pairs, char* end) {
-        for (; pairs > 0; --pairs, chunk /= 100) {
-            end -= 2;
-            std::memcpy(end, kPairs + 2 * (chunk % 100), 2);
-        }
-        return chunk;
+    const auto writeFour = [](std::uint32_t four, char* at) {
+        const std::uint32_t high = four / 100;
+        std::memcpy(at, kPairs + 2 * high, 2);
+        std::memcpy(at + 2, kPairs + 2 * (four - 100 * high), 2);
     };
     char* out = digits + count;
-    for (; out - digits > 8; out -= 8, value /= 100000000)
-        writePairs(static_cast<std::uint32_t>(value % 100000000), 4, out);
-    const int pairs = static_cast<int>(out - digits) / 2;
-    const std::uint32_t rest = writePairs(static_cast<std::uint32_t>(value), pairs, out);
-    if ((out - digits) % 2 != 0)
+    for (; out - digits >= 8; out -= 8, value /= 100000000) {
+        const auto eight = static_cast<std::uint32_t>(value % 100000000);
+        const std::uint32_t high = eight / 10000;
+        writeFour(high, out - 8);
+        writeFour(eight - 10000 * high, out - 4);
+    }
+    auto rest = static_cast<std::uint32_t>(value);
+    for (; out - digits >= 2; out -= 2, rest /= 100)
+        std::memcpy(out - 2, kPairs + 2 * (rest % 100), 2);
+    if (out != digits)
         digits[0] = static_cast<char>('0' + rest);
 }
 
