@@ -119,6 +119,63 @@ TEST(IgesComposite, JoinsPiecesOfMixedDegreeAndWeights) {
     }
 }
 
+// Pieces whose control points are their Bezier segments already, pieces with simple interior
+// knots and an unclamped piece join into one curve that runs where each of them runs; a piece in
+// Bezier form keeps its control points to the bit.
+TEST(IgesComposite, JoinsPiecesInAndOutOfBezierForm) {
+    Workspace ws;
+    // Unclamped: runs over [7, 8] of its knots.
+    curve* unclamped = makeCurve(
+        ws(), 3,
+        {weighted(0, 0, 0, 1), weighted(1, 2, 0, 1), weighted(2, -1, 1, 1), weighted(3, 1, 0, 1)},
+        {4, 5, 6, 7, 8, 9, 10, 11});
+    point joint{};
+    N_curevn(unclamped, 8, 1, &joint);
+    // Clamped with simple interior knots, from where the unclamped piece ends.
+    curve* simple = makeCurve(ws(), 3,
+                              {weighted(joint.x, joint.y, joint.z, 1), weighted(4, 2, 0, 1),
+                               weighted(5, 0, 1, 2), weighted(6, 3, 0, 1), weighted(7, 1, 1, 1),
+                               weighted(8, 0, 0, 1)},
+                              {0, 0, 0, 0, 1, 2, 3, 3, 3, 3});
+    // In Bezier form: two segments meeting at a triple knot, from where the last piece ends.
+    curve* bezier = makeCurve(ws(), 3,
+                              {weighted(8, 0, 0, 1), weighted(9, 1, 0, 1), weighted(10, -1, 2, 3),
+                               weighted(11, 0, 0, 1), weighted(12, 2, 1, 1), weighted(13, 1, 0, 2),
+                               weighted(14, 0, 0, 1)},
+                              {3, 3, 3, 3, 4, 4, 4, 5, 5, 5, 5});
+    ASSERT_NE(unclamped, nullptr);
+    ASSERT_NE(simple, nullptr);
+    ASSERT_NE(bezier, nullptr);
+    curve* pieces[3] = {unclamped, simple, bezier};
+    curve* out = S_getcus(ws());
+    ASSERT_EQ(N_igs102(2, pieces, 6, 1e-9, out, ws(), ws()), NLIB_OK);
+    double s = 0, e = 0;
+    U_curpar(out, &s, &e);
+    EXPECT_EQ(s, 0.0);
+    EXPECT_EQ(e, 1.0 + 3.0 + 2.0);
+    struct Stretch {
+        curve* piece;
+        double start, end, offset;
+    };
+    for (const Stretch& k :
+         {Stretch{unclamped, 7, 8, 0}, Stretch{simple, 0, 3, 1}, Stretch{bezier, 3, 5, 4}}) {
+        for (int i = 0; i <= 20; ++i) {
+            const double t = k.start + (k.end - k.start) * i / 20.0;
+            point expected{};
+            N_curevn(k.piece, t, i < 20 ? 1 : 2, &expected);
+            expectNear(pointAt(out, k.offset + (t - k.start)), expected, 1e-12);
+        }
+    }
+    curve* alone = S_getcus(ws());
+    ASSERT_EQ(N_igs102(0, &bezier, 6, 1e-9, alone, ws(), ws()), NLIB_OK);
+    ASSERT_EQ(alone->maxPoint, bezier->maxPoint);
+    for (long i = 0; i <= bezier->maxPoint; ++i) {
+        EXPECT_EQ(alone->points[i].x, bezier->points[i].x) << i;
+        EXPECT_EQ(alone->points[i].y, bezier->points[i].y) << i;
+        EXPECT_EQ(alone->points[i].w, bezier->points[i].w) << i;
+    }
+}
+
 TEST(IgesComposite, GapsBeyondToleranceAndBadPiecesAreRefused) {
     Workspace ws;
     curve* a = S_getcus(ws());
