@@ -151,9 +151,9 @@ double TimesPowerOfTwo(double a, int e) {
 // Whether a decimal that lies excess units of its last digit away from value reads back as
 // value, that unit being 10^-k: it must lie within half the spacing of doubles at value. Not
 // known (false, with known false) when it lies too close to that half to tell in doubles, or
-// value is a power of two, below which the spacing halves.
-// value must be a positive normal double, whose bits then give what frexp would: the check and
-// the scaling below run for every real written, where the library calls cost more than they do.
+// value is a power of two, below which the spacing halves. value is a positive normal double,
+// whose bits give what frexp would: this runs for every real written, where the library calls
+// cost more than the bit reads.
 bool ReadsBack(double value, double excess, int k, bool& known) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     constexpr std::uint64_t kMantissaBits = (std::uint64_t{1} << 52) - 1;
