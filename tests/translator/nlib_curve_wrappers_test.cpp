@@ -386,7 +386,7 @@ TEST_F(NlibCurveWrappersTest, TrimOfAClosedBaseGoesAcrossTheSeam) {
 }
 
 // The outline through corners, one straight Bezier piece of degree between each two, the pieces
-// meeting with C0 joints, as CATIA V4 writes its loops.
+// meeting with C0 joints, as some senders write their loops.
 curve* Outline(CvNlibStack& ws, const std::vector<point>& corners, short degree) {
     std::vector<point> points;
     std::vector<double> knots(degree + 1, 0.0);
@@ -414,7 +414,7 @@ curve* Outline(CvNlibStack& ws, const std::vector<point>& corners, short degree)
 // of a whole turn, trimmed from a point back to it at the resolution of their file (the
 // tolerance). Missing by less than the tolerance the form is closed, and a trim round from another
 // corner goes across its seam. From the form's first or last point it is the whole form when the
-// ends meet to a few of the file's resolutions (a CATIA V4 loop of 7 by 3 whose ends miss by
+// ends meet to a few of the file's resolutions (a sender's loop of 7 by 3 whose ends miss by
 // 0.0047 in a file of resolution 0.001); from an end of an open form back to it it is a point and
 // has no trim, however near its ends lie next to its size: either end of a line, an arc of 359
 // degrees (ends 0.6 % of its box's diagonal apart), a hairpin (0.5 %).
@@ -430,7 +430,7 @@ TEST_F(NlibCurveWrappersTest, TrimFromAPointBackToItGoesRoundOnlyALoop) {
         long status;
         point halfway;
     };
-    const std::vector<point> v4Loop = {P(0), P(7), P(7, 3), P(0, 3), P(0, 0.0047)};
+    const std::vector<point> cornerLoop = {P(0), P(7), P(7, 3), P(0, 3), P(0, 0.0047)};
     const auto squareMissing = [](double miss) {
         return std::vector<point>{P(0), P(10), P(10, 10), P(0, 10), P(0, miss)};
     };
@@ -439,8 +439,8 @@ TEST_F(NlibCurveWrappersTest, TrimFromAPointBackToItGoesRoundOnlyALoop) {
         {"square missing by 5 tolerances", squareMissing(5e-6), 1, 1e-6, P(0), 1000, P(10, 10)},
         {"square missing by 9.5 tolerances", squareMissing(9.5e-6), 1, 1e-6, P(0), 1000, P(10, 10)},
         {"square missing by 10.5 tolerances", squareMissing(10.5e-6), 1, 1e-6, P(0), 1001, P(0)},
-        {"CATIA V4 loop, from its start", v4Loop, 5, 0.001, P(0), 1000, P(7, 3)},
-        {"CATIA V4 loop, from its end", v4Loop, 5, 0.001, P(0, 0.0047), 1000, P(7, 3)},
+        {"loop of corners, from its start", cornerLoop, 5, 0.001, P(0), 1000, P(7, 3)},
+        {"loop of corners, from its end", cornerLoop, 5, 0.001, P(0, 0.0047), 1000, P(7, 3)},
         {"outline open by a tenth",
          {P(0), P(7), P(7, 3), P(0, 3), P(0, 0.1)},
          5,

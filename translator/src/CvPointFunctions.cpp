@@ -7,6 +7,6 @@ double FartherEndGap(const point (&ends)[2], const point (&at)[2]) {
 }
 
 double ClosingGap(double resolution) {
-    // A CATIA V4 loop misses its start by 4.7 of its file's resolutions.
+    // Senders close their loops to a few resolutions: one real loop misses its start by 4.7.
     return 10.0 * resolution;
 }
