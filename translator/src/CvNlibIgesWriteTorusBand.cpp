@@ -214,10 +214,13 @@ struct CvIgesTorusBand {
 
 namespace {
 
-// Where the seam across a band's running loops, through a vertex of the first, is to cut the
-// second, which has no vertex at that angle along them: the edge of the store it crosses there,
-// and the angle.
+// Where the seam across a band's running loops, through a vertex of one, is to cut the other,
+// which has no vertex at that angle along them: the edge of the store it crosses there, and the
+// angle.
 struct BandCut {
+    // Asked: whether the first running loop is cut, through a vertex of the second, else the
+    // second through a vertex of the first.
+    bool cutFirst = false;
     bool wanted = false;
     unsigned edge = 0;
     double angle = 0.0;
@@ -225,7 +228,7 @@ struct BandCut {
 
 // The band of a face written with sense, found where its loops are those of a band whose
 // running loops join up through a vertex of each (on the written lists, with the splits);
-// cut, where given, tells where the second loop is to be split where they do not.
+// cut, where given, tells where the loop it asks for is to be split where they do not.
 long FindTorusBand(const CvNlibSolidComponents& store, const CvStdVector<CvIgesEdgeSplit>& splits,
                    const CvNlibSolidFace& face, bool sense, double tolerance, CvIgesTorusBand& band,
                    bool& found, BandCut* cut = nullptr) {
@@ -285,19 +288,21 @@ long FindTorusBand(const CvNlibSolidComponents& store, const CvStdVector<CvIgesE
             band.firstUse[1] = b;
         }
     }
-    // Else the seam runs through the first loop's vertex of lowest index, whichever way the face
-    // is taken, and crosses the second loop once, in the middle of a use.
+    // Else the seam runs through the vertex of lowest index of one loop, whichever way the face
+    // is taken, and crosses the other once, in the middle of a use.
     unsigned crossings = 0;
     unsigned crossed = 0;
+    band.seam[d] = Coordinate(firstAngle(band.firstUse[0]), d);
     if (!joined) {
         if (!cut)
             return 1000;
-        unsigned& lowest = band.firstUse[0];
-        lowest = uses.FirstUse(band.running[0]);
-        for (unsigned a = lowest; a < uses.useEnds[band.running[0]]; ++a)
+        const unsigned through = band.running[cut->cutFirst ? 1 : 0];
+        const unsigned across = band.running[cut->cutFirst ? 0 : 1];
+        unsigned lowest = uses.FirstUse(through);
+        for (unsigned a = lowest; a < uses.useEnds[through]; ++a)
             lowest = uses.startVertex[a] < uses.startVertex[lowest] ? a : lowest;
-        const double seam = Coordinate(firstAngle(lowest), d);
-        for (unsigned b = uses.FirstUse(band.running[1]); b < uses.useEnds[band.running[1]]; ++b) {
+        const double seam = band.seam[d] = Coordinate(firstAngle(lowest), d);
+        for (unsigned b = uses.FirstUse(across); b < uses.useEnds[across]; ++b) {
             for (unsigned i = uses.FirstPoint(b); i + 1 < uses.pointEnds[b]; ++i) {
                 const double from = std::floor((Coordinate(uses.angles[i], d) - seam) / kTwoPi);
                 const double to = std::floor((Coordinate(uses.angles[i + 1], d) - seam) / kTwoPi);
@@ -308,7 +313,6 @@ long FindTorusBand(const CvNlibSolidComponents& store, const CvStdVector<CvIgesE
         if (crossings != 1)
             return 1000;
     }
-    band.seam[d] = Coordinate(firstAngle(band.firstUse[0]), d);
     // The face lies on the left of its loops, which in the angles (about the axis, round the
     // tube) is towards greater angle round the tube from a loop about the axis and towards
     // smaller angle about the axis from a loop round the tube, for the torus's outward normal.
@@ -335,7 +339,8 @@ long FindTorusBand(const CvNlibSolidComponents& store, const CvStdVector<CvIgesE
     }
     found = joined;
     if (!joined)
-        *cut = BandCut{true, CvStoreEdge(store, splits, uses.edge[crossed]), band.seam[d]};
+        *cut = BandCut{cut->cutFirst, true, CvStoreEdge(store, splits, uses.edge[crossed]),
+                       band.seam[d]};
     return 1000;
 }
 
@@ -586,33 +591,38 @@ long CvNlibIgesCreator::PlanEdgeSplits(const CvNlibSolidComponents& store) {
     const CvStdVector<CvIgesEdgeSplit> none;
     for (unsigned f = 0; status == 1000 && f < store.GetNumberFaces(); ++f) {
         const CvNlibSolidFace* face = store.GetFace(f);
-        // The same cut whichever way the face is written.
-        BandCut cuts[2];
-        int along = 0;
-        for (int k = 0; status == 1000 && k < 2 && (k == 0 || cuts[0].wanted); ++k) {
-            CvIgesTorusBand band;
-            bool found = false;
-            status = face && face->m_surface
-                         ? FindTorusBand(store, none, *face, k == 0, WritingTolerance(), band,
-                                         found, &cuts[k])
-                         : 1000;
-            along = band.along;
-        }
-        if (status != 1000 || !cuts[0].wanted || !cuts[1].wanted || cuts[0].edge != cuts[1].edge ||
-            std::fabs(TurnInto(cuts[1].angle - cuts[0].angle, -kPi)) > kAngleMargin)
-            continue;
-        bool alone = false;
-        if ((status = UsedAlone(store, f, cuts[0].edge, alone)) != 1000 || !alone)
-            continue;
-        bool inverted = false;
-        const auto& torus =
-            *static_cast<const CvNlibTorus*>(UnwrapSurface(face->m_surface, inverted));
-        CvIgesEdgeSplit split;
         bool placed = false;
-        status = PlaceSplit(store, torus, along, cuts[0], WritingTolerance(), split, placed);
-        if (status == 1000 && placed) {
-            m_edgeSplits.push_back(split);
-            status = m_edgeSplits.IsOkay();
+        // The second running loop cut, else the first, where the cut edge may be split.
+        for (int first = 0; status == 1000 && !placed && first < 2; ++first) {
+            // The same cut whichever way the face is written.
+            BandCut cuts[2];
+            int along = 0;
+            for (int k = 0; status == 1000 && k < 2 && (k == 0 || cuts[0].wanted); ++k) {
+                CvIgesTorusBand band;
+                bool found = false;
+                cuts[k].cutFirst = first == 1;
+                status = face && face->m_surface
+                             ? FindTorusBand(store, none, *face, k == 0, WritingTolerance(), band,
+                                             found, &cuts[k])
+                             : 1000;
+                along = band.along;
+            }
+            if (status != 1000 || !cuts[0].wanted || !cuts[1].wanted ||
+                cuts[0].edge != cuts[1].edge ||
+                std::fabs(TurnInto(cuts[1].angle - cuts[0].angle, -kPi)) > kAngleMargin)
+                continue;
+            bool alone = false;
+            if ((status = UsedAlone(store, f, cuts[0].edge, alone)) != 1000 || !alone)
+                continue;
+            bool inverted = false;
+            const auto& torus =
+                *static_cast<const CvNlibTorus*>(UnwrapSurface(face->m_surface, inverted));
+            CvIgesEdgeSplit split;
+            status = PlaceSplit(store, torus, along, cuts[0], WritingTolerance(), split, placed);
+            if (status == 1000 && placed) {
+                m_edgeSplits.push_back(split);
+                status = m_edgeSplits.IsOkay();
+            }
         }
     }
     return status;

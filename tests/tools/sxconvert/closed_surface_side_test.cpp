@@ -752,40 +752,56 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
     }
 }
 
-// A quarter of the torus's tube closed by a disk at each end, the vertices of its circles a
-// quarter turn apart round the tube. The torus face's seam from the one circle's vertex meets the
-// other circle between its ends: the IGES written cuts that circle there, the torus face and the
-// disk it bounds both use the two pieces, the torus face's loops join up into its named outer
-// loop, and the solid reads back closed, of the same area.
+// Solids with a quarter of the torus's tube, the vertices of its circles a quarter turn apart
+// round the tube. The torus face's seam from the one circle's vertex meets the other circle
+// between its ends: the IGES written cuts that circle there, the torus face and the other face
+// it bounds both use the two pieces, the torus face's loops join up into its named outer loop
+// (the face is written first), and the solid reads back closed, of the same area. A circle that a
+// face on a closed surface shares is not cut, the other one is.
 TEST(ClosedSurfaceSides, CircleCutForATorusBandKeepsTheSolidClosed) {
-    const std::string input = CvWriteTempFile(
-        "quarter_solid.sat", CvReadWholeFile(SX_FIXTURES_DIR "/sat_torus_quarter_solid_v700.sat"));
-    const std::string iges = CvTempPath("quarter_solid_out.igs");
-    const ProgramRun run = RunConverter({input, iges});
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(OuterLoopFlag(CvReadWholeFile(iges)), 1);
-    // A quarter of the torus's area, 100 pi^2, and two disks of radius 5.
-    const double area = 100.0 * std::numbers::pi * std::numbers::pi + 50.0 * std::numbers::pi;
-    for (const std::string& path : {input, iges}) {
-        SCOPED_TRACE(path);
-        const ProgramRun measured = RunConverter({"--areas", path});
-        ASSERT_EQ(measured.exitStatus, 0) << measured.err;
-        const std::size_t at = measured.out.find("areas:");
-        ASSERT_NE(at, std::string::npos) << measured.out;
-        int faces = 0;
-        double total = 0.0;
-        ASSERT_EQ(
-            std::sscanf(measured.out.c_str() + at, "areas: %d faces, area %lf", &faces, &total), 2);
-        EXPECT_EQ(faces, 3);
-        EXPECT_NEAR(total, area, 1e-3 * area);
+    const double pi = std::numbers::pi;
+    const struct Case {
+        const char* name;
+        const char* fixture;
+        unsigned faces;
+        double area;
+    } cases[] = {
+        // Closed by a disk at each end: 100 pi^2 and two disks of radius 5.
+        {"quarter", "sat_torus_quarter_solid_v700.sat", 3, 100.0 * pi * pi + 50.0 * pi},
+        // The second circle bounds a cylinder of length 10 on, closed by a disk.
+        {"quarter and arm", "sat_torus_quarter_arm_v700.sat", 4, 100.0 * pi * pi + 150.0 * pi},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stem = std::string("cut_") + std::to_string(&c - cases);
+        const std::string input = CvWriteTempFile(
+            stem + ".sat", CvReadWholeFile(SX_FIXTURES_DIR "/" + std::string(c.fixture)));
+        const std::string iges = CvTempPath(stem + "_out.igs");
+        const ProgramRun run = RunConverter({input, iges});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(OuterLoopFlag(CvReadWholeFile(iges)), 1);
+        for (const std::string& path : {input, iges}) {
+            SCOPED_TRACE(path);
+            const ProgramRun measured = RunConverter({"--areas", path});
+            ASSERT_EQ(measured.exitStatus, 0) << measured.err;
+            const std::size_t at = measured.out.find("areas:");
+            ASSERT_NE(at, std::string::npos) << measured.out;
+            unsigned faces = 0;
+            double total = 0.0;
+            ASSERT_EQ(
+                std::sscanf(measured.out.c_str() + at, "areas: %u faces, area %lf", &faces, &total),
+                2);
+            EXPECT_EQ(faces, c.faces);
+            EXPECT_NEAR(total, c.area, 1e-3 * c.area);
+        }
+        CvNlibStack workspace;
+        CvReadObjects read;
+        ReadIges(iges, true, workspace, read);
+        ASSERT_EQ(read.breps.size(), 1u);
+        EXPECT_FALSE(read.breps[0]->IsOpenShell());
+        EXPECT_EQ(read.breps[0]->GetClosedShells().size(), 1u);
+        EXPECT_EQ(read.breps[0]->CountFaces(), c.faces);
     }
-    CvNlibStack workspace;
-    CvReadObjects read;
-    ReadIges(iges, true, workspace, read);
-    ASSERT_EQ(read.breps.size(), 1u);
-    EXPECT_FALSE(read.breps[0]->IsOpenShell());
-    EXPECT_EQ(read.breps[0]->GetClosedShells().size(), 1u);
-    EXPECT_EQ(read.breps[0]->CountFaces(), 3u);
 }
 
 // A whole sphere, a face without a loop, goes to SAT as that and to IGES bounded by one loop
