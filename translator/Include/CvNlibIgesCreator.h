@@ -22,6 +22,18 @@ struct CvIgesBandLoops;
 // The paths in the parameters that the uses of a face's loops are written with.
 struct CvIgesUsePaths;
 
+// An edge of the store whose lists were written last that is written as two edges, cut at a
+// point of its own where a torus band's seam crosses it: the first piece keeps the edge's place
+// in the edge list and runs from its start vertex to that point, which follows the store's
+// vertices in the vertex list (in the order of the splits), and the second piece, from that
+// point to the edge's end vertex, follows the store's edges.
+struct CvIgesEdgeSplit {
+    unsigned edge = 0;
+    // Where the pieces meet: the parameter on the edge curve's exact NURBS form, and the point.
+    double parameter = 0.0;
+    point at{};
+};
+
 class CvCoordinateSystem;
 class CvIgesFile;
 class CvIgesWritingAid;
@@ -250,12 +262,23 @@ private:
     // gaps); 1001 at the first wider than the loop's bound.
     long BoundBridges(const CvStdMap<unsigned, CvNlibCurve*>& fillers, bool parameterSpace);
 
-    // The vertex list (502) and edge list (504) of the store, written once for the last store.
+    // The vertex list (502) and edge list (504) of the store, written once for the last store,
+    // with the points and pieces of the edges it splits.
     long WriteSolidComponents(const CvNlibSolidComponents& store, unsigned& vertexListDE,
                               unsigned& edgeListDE);
     long WriteVertices(const CvNlibSolidComponents& store, unsigned& de);
     long WriteEdges(const CvNlibSolidComponents& store, unsigned vertexListDE, unsigned& de);
-    // A loop (508); a false sense runs it backwards. withCurves: each use lists its
+    // The curve of a piece of a split edge (the first or the second) as a 126.
+    long WriteEdgePiece(const CvNlibSolidEdge& edge, const CvIgesEdgeSplit& split, bool first,
+                        unsigned& de);
+    // Fills m_edgeSplits for the store: an edge is cut where the seam that joins the running
+    // loops of a torus band crosses it when no vertex of the other loop lies at the same angle
+    // along them, so that the band's loops join up through a vertex of each; only an edge that
+    // no other face on a closed surface uses, so that those faces write their uses of it without
+    // curves in the parameters and take the two pieces in its place.
+    long PlanEdgeSplits(const CvNlibSolidComponents& store);
+    // A loop (508); a false sense runs it backwards; a split edge's use is a use of each piece.
+    // withCurves: each use lists its
     // parameter-space curves (a loop in its own sense), else the path paths give it (the uses of
     // loops written before it counted in firstPath), where paths are given, else none.
     long WriteLoop(const CvNlibSolidComponents& store, unsigned vertexListDE, unsigned edgeListDE,
@@ -381,6 +404,8 @@ private:
     // Box of everything written, starting as the origin.
     minmaxbox m_box{};
     CvNlibSolidComponents m_lastComponents;
+    // The edges of m_lastComponents written in two pieces.
+    CvStdVector<CvIgesEdgeSplit> m_edgeSplits;
     unsigned m_lastVertexListDE = 0;
     unsigned m_lastEdgeListDE = 0;
     unsigned m_systemLabelCount = 0;

@@ -3,6 +3,7 @@
 #include "CvNlibCollectionStore.h"
 #include "CvNlibCurve.h"
 #include "CvNlibCurveWrappers.h"
+#include "CvNlibIgesEdgeSplits.h"
 #include "CvNlibIgesSpherePaths.h"
 #include "CvNlibIgesWriteEntity.h"
 #include "CvNlibStack.h"
@@ -265,7 +266,9 @@ long CvNlibIgesCreator::WriteNMTBrep(const CvNlibNMTBrep* brep) {
 long CvNlibIgesCreator::WriteSolidComponents(const CvNlibSolidComponents& store,
                                              unsigned& vertexListDE, unsigned& edgeListDE) {
     if (store != m_lastComponents) {
-        long status = WriteVertices(store, vertexListDE);
+        long status = PlanEdgeSplits(store);
+        if (status == 1000)
+            status = WriteVertices(store, vertexListDE);
         if (status != 1000 || (status = WriteEdges(store, vertexListDE, edgeListDE)) != 1000)
             return status;
         m_lastComponents.Reset(store);
@@ -278,13 +281,13 @@ long CvNlibIgesCreator::WriteSolidComponents(const CvNlibSolidComponents& store,
 }
 
 long CvNlibIgesCreator::WriteVertices(const CvNlibSolidComponents& store, unsigned& de) {
-    const unsigned count = store.GetNumberVertices();
+    const unsigned count = store.GetNumberVertices() + m_edgeSplits.size();
     return WriteEntity(
         502, 1, 1, 0, nullptr,
         [&](CvIgesWritingAid& aid) {
             long status = aid.AddInteger(static_cast<int>(count));
             for (unsigned i = 0; status == 1000 && i < count; ++i) {
-                const point p = store.GetVertex(i);
+                const point p = CvWrittenVertex(store, m_edgeSplits, i);
                 AddToBox(p);
                 status = CvAddPoint(aid, p);
             }
@@ -296,46 +299,75 @@ long CvNlibIgesCreator::WriteVertices(const CvNlibSolidComponents& store, unsign
 long CvNlibIgesCreator::WriteEdges(const CvNlibSolidComponents& store, unsigned vertexListDE,
                                    unsigned& de) {
     const unsigned count = store.GetNumberEdges();
+    const unsigned splitCount = m_edgeSplits.size();
     CvStdVector<unsigned> curves;
     for (unsigned i = 0; i < count; ++i) {
         const CvNlibSolidEdge& edge = store.GetEdge(i);
         if (!edge.curve)
             return 1001;
-        CvNlibStack ws;
-        CvStdAutoPtr<CvNlibCurve> drawn;
-        long status = DrawOntoVertices(store, edge, WritingTolerance(), ws(), drawn);
-        if (status != 1000)
-            return status;
+        unsigned k = 0;
         unsigned curveDE = 0;
-        status = WriteCurve(drawn.get() ? drawn.get() : edge.curve,
-                            edge.startVertex == edge.endVertex, 1, 0, curveDE);
+        long status = 1000;
+        if (CvFindEdgeSplit(m_edgeSplits, i, k)) {
+            status = WriteEdgePiece(edge, m_edgeSplits[k], true, curveDE);
+        } else {
+            CvNlibStack ws;
+            CvStdAutoPtr<CvNlibCurve> drawn;
+            status = DrawOntoVertices(store, edge, WritingTolerance(), ws(), drawn);
+            if (status == 1000)
+                status = WriteCurve(drawn.get() ? drawn.get() : edge.curve,
+                                    edge.startVertex == edge.endVertex, 1, 0, curveDE);
+        }
         if (status != 1000 || (status = CvAppendDE(curves, curveDE)) != 1000)
             return status;
         m_edgesHeld = std::max(m_edgesHeld, edge.HoldingTolerance());
     }
+    for (unsigned k = 0; k < splitCount; ++k) {
+        unsigned curveDE = 0;
+        long status =
+            WriteEdgePiece(store.GetEdge(m_edgeSplits[k].edge), m_edgeSplits[k], false, curveDE);
+        if (status != 1000 || (status = CvAppendDE(curves, curveDE)) != 1000)
+            return status;
+    }
+    // The ends of each edge written: a split edge's first piece ends, and its second starts, at
+    // the split's point.
+    const auto ends = [&](unsigned i, unsigned(&vertex)[2]) {
+        unsigned k = 0;
+        if (i >= count) {
+            k = i - count;
+            vertex[0] = store.GetNumberVertices() + k;
+            vertex[1] = store.GetEdge(m_edgeSplits[k].edge).endVertex;
+            return;
+        }
+        const CvNlibSolidEdge& edge = store.GetEdge(i);
+        vertex[0] = edge.startVertex;
+        vertex[1] =
+            CvFindEdgeSplit(m_edgeSplits, i, k) ? store.GetNumberVertices() + k : edge.endVertex;
+    };
     const int vertices = static_cast<int>(vertexListDE);
     return WriteEntity(
         504, 1, 1, 0, nullptr,
         [&](CvIgesWritingAid& aid) {
-            long status = aid.AddInteger(static_cast<int>(count));
-            for (unsigned i = 0; status == 1000 && i < count; ++i) {
-                const CvNlibSolidEdge& edge = store.GetEdge(i);
+            long status = aid.AddInteger(static_cast<int>(count + splitCount));
+            for (unsigned i = 0; status == 1000 && i < count + splitCount; ++i) {
+                unsigned vertex[2] = {0, 0};
+                ends(i, vertex);
                 status = aid.AddPointer(static_cast<int>(curves[i]));
                 if (status == 1000)
                     status = aid.AddPointer(vertices);
                 if (status == 1000)
-                    status = aid.AddInteger(static_cast<int>(edge.startVertex + 1));
+                    status = aid.AddInteger(static_cast<int>(vertex[0] + 1));
                 if (status == 1000)
                     status = aid.AddPointer(vertices);
                 if (status == 1000)
-                    status = aid.AddInteger(static_cast<int>(edge.endVertex + 1));
+                    status = aid.AddInteger(static_cast<int>(vertex[1] + 1));
             }
             return status;
         },
         de);
 }
 
-long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents&, unsigned vertexListDE,
+long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents& store, unsigned vertexListDE,
                                   unsigned edgeListDE, const CvNlibSolidLoop* loop, bool sense,
                                   bool withCurves, const CvIgesUsePaths* paths, unsigned firstPath,
                                   unsigned& de) {
@@ -345,6 +377,24 @@ long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents&, unsigned vertexL
     // The parameter-space curves run as their uses do, as a loop in its own sense takes them.
     const bool curvesWritten = withCurves && sense;
     const bool pathsWritten = !withCurves && paths;
+    // The second piece of the split edge a use runs along, if any.
+    const auto secondPiece = [&](const CvNlibSolidEdgeUse* use, unsigned& piece) {
+        unsigned k = 0;
+        if (!use->m_isEdge || !CvFindEdgeSplit(m_edgeSplits, use->m_index, k))
+            return false;
+        piece = store.GetNumberEdges() + k;
+        return true;
+    };
+    unsigned splitUses = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        unsigned piece = 0;
+        splitUses += secondPiece(useAt(i), piece) ? 1 : 0;
+    }
+    // Edges are split only where every face that uses them but a band's goes without curves.
+    if (const long status = cv_assert2(splitUses == 0 || !(curvesWritten || pathsWritten),
+                                       kIgesWriteSource, __LINE__, 1005);
+        status != 1000)
+        return status;
     CvStdVector<unsigned> curves;
     for (unsigned i = 0; curvesWritten && i < count; ++i) {
         for (const CvNlibCurve* c : useAt(i)->m_parameterCurves) {
@@ -371,11 +421,25 @@ long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents&, unsigned vertexL
     return WriteEntity(
         508, 1, 1, 0, nullptr,
         [&](CvIgesWritingAid& aid) {
-            long status = aid.AddInteger(static_cast<int>(count));
+            long status = aid.AddInteger(static_cast<int>(count + splitUses));
             unsigned written = 0;
             for (unsigned i = 0; status == 1000 && i < count; ++i) {
                 const CvNlibSolidEdgeUse* use = useAt(i);
                 const bool forward = sense ? use->m_forward : !use->m_forward;
+                // A split edge's pieces, the first from its start vertex, in the use's direction.
+                unsigned second = 0;
+                if (secondPiece(use, second)) {
+                    for (const unsigned piece :
+                         {forward ? use->m_index : second, forward ? second : use->m_index}) {
+                        status = status == 1000 ? aid.AddIntegers({0}) : status;
+                        if (status == 1000)
+                            status = aid.AddPointer(static_cast<int>(edgeListDE));
+                        if (status == 1000)
+                            status =
+                                aid.AddIntegers({static_cast<int>(piece + 1), forward ? 1 : 0, 0});
+                    }
+                    continue;
+                }
                 const CvStdVector<CvNlibCurve*>& own = use->m_parameterCurves;
                 const unsigned k = curvesWritten ? own.size() : pathsWritten ? 1 : 0;
                 status = aid.AddIntegers({use->m_isEdge ? 0 : 1});

@@ -1,5 +1,6 @@
 #include "CvNlibCollectionShared.h"
 #include "CvNlibCollectionStore.h"
+#include "CvNlibIgesEdgeSplits.h"
 #include "CvNlibIgesWriteEntity.h"
 #include "CvNlibStack.h"
 #include "CvNlibSurface.h"
@@ -30,7 +31,7 @@ constexpr double kIsoParameter = 1e-9;
 
 // The uses of a face's loops as the written face takes them, each with its points as angles on
 // the torus (x about the axis, y round the tube), taken on continuously through each loop from its
-// first point.
+// first point; its edge and start vertex are those of the written lists.
 struct BandUses {
     CvStdVector<unsigned> edge;
     CvStdVector<bool> forward;
@@ -59,10 +60,33 @@ struct LoopTurns {
     double high[2] = {0.0, 0.0};
 };
 
+// Appends samples (taken backwards unless forward) to the angles of uses, projected onto the
+// torus and taken on continuously from the loop's points before them (from loopStart on).
+long AppendUseAngles(const CvNlibTorus& torus, const CvStdVector<point>& samples, bool forward,
+                     unsigned loopStart, BandUses& uses) {
+    const unsigned n = samples.size();
+    for (unsigned k = 0; k < n; ++k) {
+        point angle{};
+        long status = torus.ProjectToTorus(samples[forward ? k : n - 1 - k], angle.x, angle.y);
+        if (status != 1000)
+            return status;
+        if (uses.angles.size() > loopStart) {
+            const point& before = uses.angles[uses.angles.size() - 1];
+            angle.x -= kTwoPi * std::round((angle.x - before.x) / kTwoPi);
+            angle.y -= kTwoPi * std::round((angle.y - before.y) / kTwoPi);
+        }
+        uses.angles.push_back(angle);
+        if ((status = uses.angles.IsOkay()) != 1000)
+            return status;
+    }
+    return 1000;
+}
+
 // Reads the face's loops (taken backwards where the face is written reversed) into uses, their
-// points projected onto the torus; read is false for a loop of a lone vertex, a vertex use, or a
-// loop that does not close on the torus.
-long ReadBandUses(const CvNlibSolidComponents& store, const CvNlibSolidFace& face, bool sense,
+// points projected onto the torus, a use of a split edge as a use of each piece; read is false
+// for a loop of a lone vertex, a vertex use, or a loop that does not close on the torus.
+long ReadBandUses(const CvNlibSolidComponents& store, const CvStdVector<CvIgesEdgeSplit>& splits,
+                  double tolerance, const CvNlibSolidFace& face, bool sense,
                   const CvNlibTorus& torus, BandUses& uses, CvStdVector<LoopTurns>& turns,
                   bool& read) {
     read = false;
@@ -78,34 +102,34 @@ long ReadBandUses(const CvNlibSolidComponents& store, const CvNlibSolidFace& fac
                 return 1000;
             const CvNlibSolidEdge& edge = store.GetEdge(use->m_index);
             const bool forward = sense == use->m_forward;
-            CvStdVector<point> samples;
-            long status = edge.curve ? SampleCurve(edge.curve, samples, kUseSpans) : 1001;
-            if (status != 1000)
-                return status == 1002 ? status : 1000;
-            const unsigned n = samples.size();
-            for (unsigned k = 0; k < n; ++k) {
-                point angle{};
-                if ((status = torus.ProjectToTorus(samples[forward ? k : n - 1 - k], angle.x,
-                                                   angle.y)) != 1000)
+            unsigned k = 0;
+            const bool split = CvFindEdgeSplit(splits, use->m_index, k);
+            const unsigned splitVertex = store.GetNumberVertices() + k;
+            for (int piece = 0; piece < (split ? 2 : 1); ++piece) {
+                // Along the edge the first piece comes first, against it the second.
+                const bool first = forward == (piece == 0);
+                CvStdVector<point> samples;
+                long status = !edge.curve ? 1001
+                              : split     ? CvSampleEdgePiece(edge, splits[k], first, tolerance,
+                                                              kUseSpans, samples)
+                                          : SampleCurve(edge.curve, samples, kUseSpans);
+                if (status == 1000)
+                    status = AppendUseAngles(torus, samples, forward, loopStart, uses);
+                if (status != 1000)
                     return status == 1002 ? status : 1000;
-                if (uses.angles.size() > loopStart) {
-                    const point& before = uses.angles[uses.angles.size() - 1];
-                    angle.x -= kTwoPi * std::round((angle.x - before.x) / kTwoPi);
-                    angle.y -= kTwoPi * std::round((angle.y - before.y) / kTwoPi);
-                }
-                uses.angles.push_back(angle);
-                if ((status = uses.angles.IsOkay()) != 1000)
+                uses.edge.push_back(split && !first ? store.GetNumberEdges() + k : use->m_index);
+                uses.forward.push_back(forward);
+                if (forward)
+                    uses.startVertex.push_back(split && !first ? splitVertex : edge.startVertex);
+                else
+                    uses.startVertex.push_back(split && first ? splitVertex : edge.endVertex);
+                uses.pointEnds.push_back(uses.angles.size());
+                if ((status = uses.edge.IsOkay()) != 1000 ||
+                    (status = uses.forward.IsOkay()) != 1000 ||
+                    (status = uses.startVertex.IsOkay()) != 1000 ||
+                    (status = uses.pointEnds.IsOkay()) != 1000)
                     return status;
             }
-            uses.edge.push_back(use->m_index);
-            uses.forward.push_back(forward);
-            uses.startVertex.push_back(forward ? edge.startVertex : edge.endVertex);
-            uses.pointEnds.push_back(uses.angles.size());
-            if ((status = uses.angles.IsOkay()) != 1000 || (status = uses.edge.IsOkay()) != 1000 ||
-                (status = uses.forward.IsOkay()) != 1000 ||
-                (status = uses.startVertex.IsOkay()) != 1000 ||
-                (status = uses.pointEnds.IsOkay()) != 1000)
-                return status;
         }
         uses.useEnds.push_back(uses.edge.size());
         LoopTurns loopTurns;
@@ -190,9 +214,24 @@ struct CvIgesTorusBand {
 
 namespace {
 
-// The band of a face written with sense, found where its loops are those of a band.
-long FindTorusBand(const CvNlibSolidComponents& store, const CvNlibSolidFace& face, bool sense,
-                   double tolerance, CvIgesTorusBand& band, bool& found) {
+// Where the seam across a band's running loops, through a vertex of one, is to cut the other,
+// which has no vertex at that angle along them: the edge of the store it crosses there, and the
+// angle.
+struct BandCut {
+    // Asked: whether the first running loop is cut, through a vertex of the second, else the
+    // second through a vertex of the first.
+    bool cutFirst = false;
+    bool wanted = false;
+    unsigned edge = 0;
+    double angle = 0.0;
+};
+
+// The band of a face written with sense, found where its loops are those of a band whose
+// running loops join up through a vertex of each (on the written lists, with the splits);
+// cut, where given, tells where the loop it asks for is to be split where they do not.
+long FindTorusBand(const CvNlibSolidComponents& store, const CvStdVector<CvIgesEdgeSplit>& splits,
+                   const CvNlibSolidFace& face, bool sense, double tolerance, CvIgesTorusBand& band,
+                   bool& found, BandCut* cut = nullptr) {
     found = false;
     bool inverted = false;
     const CvNlibSurface* base = UnwrapSurface(face.m_surface, inverted);
@@ -203,7 +242,8 @@ long FindTorusBand(const CvNlibSolidComponents& store, const CvNlibSolidFace& fa
         return 1000;
     band.inverted = inverted != !sense;
     bool read = false;
-    long status = ReadBandUses(store, face, sense, torus, band.uses, band.turns, read);
+    long status =
+        ReadBandUses(store, splits, tolerance, face, sense, torus, band.uses, band.turns, read);
     if (status != 1000 || !read)
         return status;
     // Exactly two loops run round, one each way, along the same angle, or none; the others turn
@@ -243,14 +283,36 @@ long FindTorusBand(const CvNlibSolidComponents& store, const CvNlibSolidFace& fa
             point at{};
             if ((status = torus.Evaluate(across.x, across.y, at)) != 1000)
                 return status;
-            joined = Distance(at, store.GetVertex(uses.startVertex[b])) <= tolerance;
+            joined = Distance(at, CvWrittenVertex(store, splits, uses.startVertex[b])) <= tolerance;
             band.firstUse[0] = a;
             band.firstUse[1] = b;
         }
     }
-    if (!joined)
-        return 1000;
+    // Else the seam runs through the vertex of lowest index of one loop, whichever way the face
+    // is taken, and crosses the other once, in the middle of a use.
+    unsigned crossings = 0;
+    unsigned crossed = 0;
     band.seam[d] = Coordinate(firstAngle(band.firstUse[0]), d);
+    if (!joined) {
+        if (!cut)
+            return 1000;
+        const unsigned through = band.running[cut->cutFirst ? 1 : 0];
+        const unsigned across = band.running[cut->cutFirst ? 0 : 1];
+        unsigned lowest = uses.FirstUse(through);
+        for (unsigned a = lowest; a < uses.useEnds[through]; ++a)
+            lowest = uses.startVertex[a] < uses.startVertex[lowest] ? a : lowest;
+        const double seam = band.seam[d] = Coordinate(firstAngle(lowest), d);
+        for (unsigned b = uses.FirstUse(across); b < uses.useEnds[across]; ++b) {
+            for (unsigned i = uses.FirstPoint(b); i + 1 < uses.pointEnds[b]; ++i) {
+                const double from = std::floor((Coordinate(uses.angles[i], d) - seam) / kTwoPi);
+                const double to = std::floor((Coordinate(uses.angles[i + 1], d) - seam) / kTwoPi);
+                crossings += static_cast<unsigned>(std::fabs(to - from));
+                crossed = to != from ? b : crossed;
+            }
+        }
+        if (crossings != 1)
+            return 1000;
+    }
     // The face lies on the left of its loops, which in the angles (about the axis, round the
     // tube) is towards greater angle round the tube from a loop about the axis and towards
     // smaller angle about the axis from a loop round the tube, for the torus's outward normal.
@@ -275,7 +337,10 @@ long FindTorusBand(const CvNlibSolidComponents& store, const CvNlibSolidFace& fa
             TurnInto(hole.low[t], faceLow) + (hole.high[t] - hole.low[t]) > faceHigh)
             return 1000;
     }
-    found = true;
+    found = joined;
+    if (!joined)
+        *cut = BandCut{cut->cutFirst, true, CvStoreEdge(store, splits, uses.edge[crossed]),
+                       band.seam[d]};
     return 1000;
 }
 
@@ -414,6 +479,155 @@ long PlaceLoopAngles(const CvIgesTorusBand& band, unsigned loop, unsigned start,
 
 } // namespace
 
+namespace {
+
+// Whether the face (of index f) uses edge once and every other face that uses it lies on a
+// surface that closes neither way.
+long UsedAlone(const CvNlibSolidComponents& store, unsigned f, unsigned edge, bool& alone) {
+    alone = false;
+    unsigned here = 0;
+    for (unsigned i = 0; i < store.GetNumberFaces(); ++i) {
+        const CvNlibSolidFace* face = store.GetFace(i);
+        unsigned uses = 0;
+        for (const std::uint32_t index : face->m_loops) {
+            const CvNlibSolidLoop* loop = store.GetLoop(index);
+            for (unsigned k = 0; loop && k < loop->size(); ++k)
+                uses += (*loop)[k]->m_isEdge && (*loop)[k]->m_index == edge ? 1 : 0;
+        }
+        bool closedU = false;
+        bool closedV = false;
+        if (i == f)
+            here = uses;
+        else if (uses > 0 &&
+                 (!face->m_surface || face->m_surface->IsClosed(closedU, closedV) != 1000 ||
+                  closedU || closedV))
+            return 1000;
+    }
+    alone = here == 1;
+    return 1000;
+}
+
+// The split of the cut's edge where it crosses the cut's angle along (0 about the axis, 1 round
+// the tube) of torus, found where the edge's exact form runs from vertex to vertex and crosses
+// that angle once, away from both.
+long PlaceSplit(const CvNlibSolidComponents& store, const CvNlibTorus& torus, int along,
+                const BandCut& cut, double tolerance, CvIgesEdgeSplit& split, bool& placed) {
+    placed = false;
+    const CvNlibSolidEdge& edge = store.GetEdge(cut.edge);
+    CvNlibStack ws;
+    curve* form = nullptr;
+    double start = 0.0;
+    double end = 0.0;
+    long status = CvEdgeForm(edge, tolerance, ws(), form, start, end);
+    if (status != 1000)
+        return status == 1002 ? status : 1000;
+    // The angle along at t less the cut's, taken within half a turn of near.
+    const auto angleAt = [&](double t, double near, double& angle, point& p) {
+        double a[2] = {0.0, 0.0};
+        if (N_curevn(form, t, t < end ? 2 : 1, &p) != 0)
+            return 1001L;
+        const long result = torus.ProjectToTorus(p, a[0], a[1]);
+        angle = a[along] - cut.angle;
+        angle -= kTwoPi * std::round((angle - near) / kTwoPi);
+        return result;
+    };
+    point ends[2] = {};
+    double before = 0.0;
+    double last = 0.0;
+    if ((status = angleAt(start, 0.0, before, ends[0])) != 1000 ||
+        (status = angleAt(end, 0.0, last, ends[1])) != 1000)
+        return status == 1002 ? status : 1000;
+    const point vertices[2] = {store.GetVertex(edge.startVertex), store.GetVertex(edge.endVertex)};
+    if (Distance(ends[0], vertices[0]) > tolerance || Distance(ends[1], vertices[1]) > tolerance)
+        return 1000;
+    // The one span of the samples over which the angle passes a whole turn from the cut's: from
+    // low to high, the angles there on either side of the turn at boundary.
+    constexpr int kSpans = 4 * kUseSpans;
+    int crossings = 0;
+    double low = start;
+    double high = end;
+    double lowAngle = 0.0;
+    double boundary = 0.0;
+    for (int k = 1; k <= kSpans; ++k) {
+        const double t = k < kSpans ? start + k * (end - start) / kSpans : end;
+        double angle = 0.0;
+        point p{};
+        if ((status = angleAt(t, before, angle, p)) != 1000)
+            return status == 1002 ? status : 1000;
+        const double turns = std::floor(angle / kTwoPi) - std::floor(before / kTwoPi);
+        crossings += static_cast<int>(std::fabs(turns));
+        if (turns != 0.0) {
+            low = start + (k - 1) * (end - start) / kSpans;
+            high = t;
+            lowAngle = before;
+            boundary = kTwoPi * std::fmax(std::floor(angle / kTwoPi), std::floor(before / kTwoPi));
+        }
+        before = angle;
+    }
+    if (crossings != 1)
+        return 1000;
+    for (int i = 0; i < kBisections; ++i) {
+        const double middle = 0.5 * (low + high);
+        double angle = 0.0;
+        point p{};
+        if ((status = angleAt(middle, lowAngle, angle, p)) != 1000)
+            return status == 1002 ? status : 1000;
+        ((angle < boundary) == (lowAngle < boundary) ? low : high) = middle;
+    }
+    split.edge = cut.edge;
+    split.parameter = 0.5 * (low + high);
+    if (N_curevn(form, split.parameter, 2, &split.at) != 0)
+        return 1000;
+    placed =
+        Distance(split.at, vertices[0]) > tolerance && Distance(split.at, vertices[1]) > tolerance;
+    return 1000;
+}
+
+} // namespace
+
+long CvNlibIgesCreator::PlanEdgeSplits(const CvNlibSolidComponents& store) {
+    m_edgeSplits.clear();
+    long status = m_edgeSplits.IsOkay();
+    const CvStdVector<CvIgesEdgeSplit> none;
+    for (unsigned f = 0; status == 1000 && f < store.GetNumberFaces(); ++f) {
+        const CvNlibSolidFace* face = store.GetFace(f);
+        bool placed = false;
+        // The second running loop cut, else the first, where the cut edge may be split.
+        for (int first = 0; status == 1000 && !placed && first < 2; ++first) {
+            // The same cut whichever way the face is written.
+            BandCut cuts[2];
+            int along = 0;
+            for (int k = 0; status == 1000 && k < 2 && (k == 0 || cuts[0].wanted); ++k) {
+                CvIgesTorusBand band;
+                bool found = false;
+                cuts[k].cutFirst = first == 1;
+                status = face && face->m_surface
+                             ? FindTorusBand(store, none, *face, k == 0, WritingTolerance(), band,
+                                             found, &cuts[k])
+                             : 1000;
+                along = band.along;
+            }
+            if (status != 1000 || !cuts[0].wanted || !cuts[1].wanted ||
+                cuts[0].edge != cuts[1].edge ||
+                std::fabs(TurnInto(cuts[1].angle - cuts[0].angle, -kPi)) > kAngleMargin)
+                continue;
+            bool alone = false;
+            if ((status = UsedAlone(store, f, cuts[0].edge, alone)) != 1000 || !alone)
+                continue;
+            bool inverted = false;
+            const auto& torus =
+                *static_cast<const CvNlibTorus*>(UnwrapSurface(face->m_surface, inverted));
+            CvIgesEdgeSplit split;
+            status = PlaceSplit(store, torus, along, cuts[0], WritingTolerance(), split, placed);
+            if (status == 1000 && placed) {
+                m_edgeSplits.push_back(split);
+                status = m_edgeSplits.IsOkay();
+            }
+        }
+    }
+    return status;
+}
+
 long CvNlibIgesCreator::WriteTorusBandFace(const CvNlibSolidComponents& store,
                                            unsigned vertexListDE, unsigned edgeListDE,
                                            const CvNlibSolidFace& face, bool sense, bool& written,
@@ -421,7 +635,7 @@ long CvNlibIgesCreator::WriteTorusBandFace(const CvNlibSolidComponents& store,
     written = false;
     CvIgesTorusBand band;
     bool found = false;
-    long status = FindTorusBand(store, face, sense, WritingTolerance(), band, found);
+    long status = FindTorusBand(store, m_edgeSplits, face, sense, WritingTolerance(), band, found);
     if (status != 1000 || !found)
         return status;
     bool inverted = false;
@@ -473,9 +687,10 @@ long CvNlibIgesCreator::WriteTorusBandFace(const CvNlibSolidComponents& store,
         point p{};
         if (N_surevn(form.nurbs, at.x, at.y, at.x >= r[1] ? 2 : 1, at.y >= r[3] ? 2 : 1, &p) != 0)
             return 1001;
-        const double allowance =
-            10.0 * WritingTolerance() + store.GetEdge(band.uses.edge[use]).tolerance;
-        if (Distance(p, store.GetVertex(band.uses.startVertex[use])) > allowance)
+        const unsigned edge = CvStoreEdge(store, m_edgeSplits, band.uses.edge[use]);
+        const double allowance = 10.0 * WritingTolerance() + store.GetEdge(edge).tolerance;
+        if (Distance(p, CvWrittenVertex(store, m_edgeSplits, band.uses.startVertex[use])) >
+            allowance)
             return 1000;
     }
     // A patch's outer loop is the one that runs counterclockwise, the face on its left.

@@ -34,11 +34,13 @@ using sx::test::ProgramRun;
 using sx::test::RunConverter;
 
 // A circle of radius r at height z about the Z axis, running counterclockwise seen from above
-// when n is 1 and clockwise when it is -1.
+// when n is 1 and clockwise when it is -1, its vertex in the direction (vx, vy) from the axis.
 struct Circle {
     double z;
     double r;
     int n;
+    double vx = -1.0;
+    double vy = 0.0;
 };
 
 std::string Number(double value) {
@@ -66,9 +68,12 @@ std::string OneFaceBody(const std::string& surface, const std::vector<Circle>& c
         records.push_back("edge $-1 -1 $-1 " + at(3) + " -3.141592653589793 " + at(3) +
                           " 3.141592653589793 " + at(1) + " " + at(4) + " forward @7 unknown #");
         records.push_back("vertex $-1 -1 $-1 " + at(2) + " " + at(5) + " #");
+        // The curve starts and ends at the vertex, half a turn from its major axis.
         records.push_back("ellipse-curve $-1 -1 $-1 0 0 " + z + " 0 0 " + std::to_string(c.n) +
-                          " " + Number(c.r) + " 0 0 1 I I #");
-        records.push_back("point $-1 -1 $-1 " + Number(-c.r) + " 0 " + z + " #");
+                          " " + Number(0.0 - c.r * c.vx) + " " + Number(0.0 - c.r * c.vy) +
+                          " 0 1 I I #");
+        records.push_back("point $-1 -1 $-1 " + Number(c.r * c.vx) + " " + Number(c.r * c.vy) +
+                          " " + z + " #");
     }
     std::string text = "700 0 1 0\n12 Hand written 7 ACIS 7 24 Wed Dec 16 05:15:00 2026\n"
                        "1 9.9999999999999995e-07 1e-10\n";
@@ -669,6 +674,17 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
          -1.80640, 1, kFromText, stripOff, stripTop},
         {"torus strip, reversed", kTorus, {{3.0, 24.0, -1}, {3.0, 16.0, 1}}, "reversed", 1165.27,
          4.31362, 1, kFromText, stripTop, stripOff},
+        // The same strips with the inner circle's vertex at u = 1, clear of the outer one's at
+        // u = pi: the seam from the outer circle's vertex meets the inner circle between.
+        {"torus strip, vertices apart", kTorus,
+         {{3.0, 24.0, 1}, {3.0, 16.0, -1, std::cos(1.0), std::sin(1.0)}}, "forward", 1165.27,
+         4.31362, 1, kFromText, stripTop, stripOff},
+        {"torus less the strip, vertices apart", kTorus,
+         {{3.0, 24.0, -1}, {3.0, 16.0, 1, std::cos(1.0), std::sin(1.0)}}, "forward", 2782.57,
+         -1.80640, 1, kFromText, stripOff, stripTop},
+        {"torus strip, vertices apart, reversed", kTorus,
+         {{3.0, 24.0, -1}, {3.0, 16.0, 1, std::cos(1.0), std::sin(1.0)}}, "reversed", 1165.27,
+         4.31362, 1, kFromText, stripTop, stripOff},
         // The same face on the torus's NURBS form, reversed, as a reversed face: the two turns
         // of the normal cancel.
         {"torus less the strip, reversed spline", nullptr, {}, "reversed", 2782.57, -1.80640, 0,
@@ -679,6 +695,10 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
          restOfQuarter, "sat_torus_quarter_v700.sat"},
         {"torus less a quarter", nullptr, {}, "forward", 2960.88, 0.0, 1, kFromText,
          restOfQuarter, quarter, "sat_torus_less_quarter_v700.sat"},
+        // The quarter with the vertex of its circle at u = pi / 2 on the top of the tube, a
+        // quarter turn round it from the other's on its inner side.
+        {"torus quarter, vertices apart", nullptr, {}, "forward", 986.960, 0.0, 1, kFromText,
+         quarter, restOfQuarter, "sat_torus_quarter_vertices_apart_v700.sat"},
         // A patch between u = 0.5 and 1.5 and v = -0.8 and 0.8 on the torus, across the outer
         // circle where the torus's NURBS form starts its tube, less a hole between u = 0.8 and 1.2
         // and v = -0.3 and 0.3, each bounded by four arcs of the torus's circles.
@@ -729,6 +749,58 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
             CheckWrittenParameterLoops(iges, c.inside, c.outside);
         if (c.reading == kReadBack)
             CheckParameterLoops(iges, c.inside, c.outside);
+    }
+}
+
+// Solids with a quarter of the torus's tube, the vertices of its circles a quarter turn apart
+// round the tube. The torus face's seam from the one circle's vertex meets the other circle
+// between its ends: the IGES written cuts that circle there, the torus face and the other face
+// it bounds both use the two pieces, the torus face's loops join up into its named outer loop
+// (the face is written first), and the solid reads back closed, of the same area. A circle that a
+// face on a closed surface shares is not cut, the other one is.
+TEST(ClosedSurfaceSides, CircleCutForATorusBandKeepsTheSolidClosed) {
+    const double pi = std::numbers::pi;
+    const struct Case {
+        const char* name;
+        const char* fixture;
+        unsigned faces;
+        double area;
+    } cases[] = {
+        // Closed by a disk at each end: 100 pi^2 and two disks of radius 5.
+        {"quarter", "sat_torus_quarter_solid_v700.sat", 3, 100.0 * pi * pi + 50.0 * pi},
+        // The second circle bounds a cylinder of length 10 on, closed by a disk.
+        {"quarter and arm", "sat_torus_quarter_arm_v700.sat", 4, 100.0 * pi * pi + 150.0 * pi},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stem = std::string("cut_") + std::to_string(&c - cases);
+        const std::string input = CvWriteTempFile(
+            stem + ".sat", CvReadWholeFile(SX_FIXTURES_DIR "/" + std::string(c.fixture)));
+        const std::string iges = CvTempPath(stem + "_out.igs");
+        const ProgramRun run = RunConverter({input, iges});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(OuterLoopFlag(CvReadWholeFile(iges)), 1);
+        for (const std::string& path : {input, iges}) {
+            SCOPED_TRACE(path);
+            const ProgramRun measured = RunConverter({"--areas", path});
+            ASSERT_EQ(measured.exitStatus, 0) << measured.err;
+            const std::size_t at = measured.out.find("areas:");
+            ASSERT_NE(at, std::string::npos) << measured.out;
+            unsigned faces = 0;
+            double total = 0.0;
+            ASSERT_EQ(
+                std::sscanf(measured.out.c_str() + at, "areas: %u faces, area %lf", &faces, &total),
+                2);
+            EXPECT_EQ(faces, c.faces);
+            EXPECT_NEAR(total, c.area, 1e-3 * c.area);
+        }
+        CvNlibStack workspace;
+        CvReadObjects read;
+        ReadIges(iges, true, workspace, read);
+        ASSERT_EQ(read.breps.size(), 1u);
+        EXPECT_FALSE(read.breps[0]->IsOpenShell());
+        EXPECT_EQ(read.breps[0]->GetClosedShells().size(), 1u);
+        EXPECT_EQ(read.breps[0]->CountFaces(), c.faces);
     }
 }
 
