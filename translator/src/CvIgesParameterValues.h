@@ -30,6 +30,15 @@ inline unsigned PointerValue(CvFFDIterator& it) {
     return value < 0 ? 0u : static_cast<unsigned>(value);
 }
 
+// The DE number that the value at index i of record (0 for its type number) names, read apart
+// from any iterator: 0 where that value is missing, not an integer or not positive.
+inline unsigned PointerAt(const CvFreeFormattedData& record, unsigned i) {
+    if (i >= record.Size() || record.GetTag(i) != CvFFDInteger)
+        return 0;
+    const int value = record.GetInteger(i);
+    return value > 0 ? static_cast<unsigned>(value) : 0u;
+}
+
 // A pointer field as the DE number it names.
 inline long ReadPointer(CvFFDIterator& it, unsigned& de) {
     de = PointerValue(it);
