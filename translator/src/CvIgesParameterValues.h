@@ -30,9 +30,10 @@ inline unsigned PointerValue(CvFFDIterator& it) {
     return value < 0 ? 0u : static_cast<unsigned>(value);
 }
 
-// The DE number that the value at index i of record (0 for its type number) names, read apart
-// from any iterator: 0 where that value is missing, not an integer or not positive.
-inline unsigned PointerAt(const CvFreeFormattedData& record, unsigned i) {
+// The value at index i of record (0 for its type number), read apart from any iterator, where it
+// is a positive integer (a DE pointer or a count); 0 where it is missing, not an integer or not
+// positive.
+inline unsigned PositiveAt(const CvFreeFormattedData& record, unsigned i) {
     if (i >= record.Size() || record.GetTag(i) != CvFFDInteger)
         return 0;
     const int value = record.GetInteger(i);

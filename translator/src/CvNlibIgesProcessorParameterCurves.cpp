@@ -48,16 +48,16 @@ long AddCurveOnSurface(CvStdVector<CurveOnSurface>& found, unsigned curve, unsig
 // The parameter-space curves of a boundary on its surface: after TYPE (0 when it has none), PREF,
 // SPTR and N come, per curve, CRVPT, SENSE, K and K parameter-space curve pointers.
 long AddBoundaryCurves(const CvFreeFormattedData& record, CvStdVector<CurveOnSurface>& found) {
-    if (PointerAt(record, 1) == 0)
+    if (PositiveAt(record, 1) == 0)
         return 1000;
-    const unsigned surface = PointerAt(record, 3);
-    const unsigned count = PointerAt(record, 4);
+    const unsigned surface = PositiveAt(record, 3);
+    const unsigned count = PositiveAt(record, 4);
     unsigned at = 5;
     for (unsigned i = 0; i < count && at + 2 < record.Size(); ++i) {
-        const unsigned curves = PointerAt(record, at + 2);
+        const unsigned curves = PositiveAt(record, at + 2);
         at += 3;
         for (unsigned k = 0; k < curves && at < record.Size(); ++k, ++at) {
-            const long status = AddCurveOnSurface(found, PointerAt(record, at), surface);
+            const long status = AddCurveOnSurface(found, PositiveAt(record, at), surface);
             if (status != 1000)
                 return status;
         }
@@ -79,7 +79,7 @@ long CvNlibIges::FindParameterCurves() {
         // A curve on a surface: CRTN, SPTR, BPTR (its parameter-space curve), CPTR, PREF.
         const long status =
             type == kCurveOnSurfaceType
-                ? AddCurveOnSurface(found, PointerAt(record, 3), PointerAt(record, 2))
+                ? AddCurveOnSurface(found, PositiveAt(record, 3), PositiveAt(record, 2))
                 : AddBoundaryCurves(record, found);
         if (status != 1000)
             return status;

@@ -58,7 +58,7 @@ long CvNlibIgesProcessor::Process141() {
     // The parameter-space curves run on across the seams of the boundary's surface (SPTR).
     const CvNlibSurface* surface = nullptr;
     if (parameter.get() &&
-        ((status = GetParameterSpaceSurface(PointerAt(*m_parameters, 3), surface)) != 1000 ||
+        ((status = GetParameterSpaceSurface(PositiveAt(*m_parameters, 3), surface)) != 1000 ||
          (status = parameter->FixupOrientations(surface)) != 1000))
         return status;
     if (parameter.get() && parameter->IsOrientationSuspect() &&
