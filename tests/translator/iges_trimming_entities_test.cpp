@@ -8,7 +8,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,63 @@ TEST_F(IgesTrimmingEntitiesTest, TrimmedSurfacesReferToTheirStoredLoops) {
     ASSERT_NE(bounded, nullptr);
     EXPECT_TRUE(bounded->AreTrimLoopsCorrectlyOriented());
     EXPECT_EQ(bounded->GetTrimLoops().size(), 1u);
+}
+
+// A patch of the cylinder of radius 5 (a line turned about the z-axis, u up the line, v the angle
+// over [0, 2 pi]) a radian wide across the seam: its parameter-space loop is six lines, two of
+// them ending 1e-7 short of the seam at v = 2 pi and the next two starting 1e-7 past it at v = 0.
+// A composite of them (a curve on the surface's, 142) and a boundary on the surface (141) keep
+// every line's direction: each line's end meets the next line's start a period away, where the
+// nearer end of a line is no end at all. A line truly drawn the other way, next to the seam, is
+// still turned round, and the turn is told.
+TEST_F(IgesTrimmingEntitiesTest, ParameterSpaceLoopsAcrossASeamKeepTheirLinesDirections) {
+    const double twoPi = 2.0 * std::numbers::pi;
+    const double past = 1e-7;
+    const point loop[6][2] = {{{0.25, twoPi - 0.5, 0}, {0.75, twoPi - 0.5, 0}},
+                              {{0.75, twoPi - 0.5, 0}, {0.75, twoPi - past, 0}},
+                              {{0.75, past, 0}, {0.75, 0.5, 0}},
+                              {{0.75, 0.5, 0}, {0.25, 0.5, 0}},
+                              {{0.25, 0.5, 0}, {0.25, past, 0}},
+                              {{0.25, twoPi - past, 0}, {0.25, twoPi - 0.5, 0}}};
+    for (const bool drawnBackwards : {false, true}) {
+        SCOPED_TRACE(drawnBackwards ? "third line drawn backwards" : "as the loop runs");
+        builder.Entity(1, 110, {0.0, 0.0, 0.0, 0.0, 0.0, 1.0});
+        builder.Entity(3, 110, {5.0, 0.0, 0.0, 5.0, 0.0, 4.0});
+        builder.Entity(5, 120, {1, 3, 0.0, twoPi});
+        for (unsigned i = 0; i < 6; ++i) {
+            const bool backwards = drawnBackwards && i == 2;
+            const point& a = loop[i][backwards ? 1 : 0];
+            const point& b = loop[i][backwards ? 0 : 1];
+            builder.Entity(11 + 2 * i, 110, {a.x, a.y, 0.0, b.x, b.y, 0.0});
+        }
+        builder.Entity(23, 102, {6, 11, 13, 15, 17, 19, 21});
+        builder.Entity(25, 142, {0, 5, 23, 0, 1}).subordinateEntitySwitch = 1;
+        builder.Entity(27, 141, {1, 2, 5, 1, 1, 1, 6, 11, 13, 15, 17, 19, 21});
+        Process();
+        const auto* curveOnSurface = At<CvNlibTrimLoop>(25, CvNlibMajorTrimLoop);
+        const auto* boundary = At<CvNlibTrimLoop>(27, CvNlibMajorTrimLoop);
+        for (const CvNlibTrimLoop* made : {curveOnSurface, boundary}) {
+            ASSERT_NE(made, nullptr);
+            const auto* uv =
+                static_cast<const CvNlibCompositeCurve*>(made->GetParameterSpaceLoop());
+            ASSERT_NE(uv, nullptr);
+            ASSERT_EQ(uv->End() - uv->Begin(), 6);
+            for (unsigned i = 0; i < 6; ++i) {
+                point start{};
+                point end{};
+                ASSERT_EQ(uv->Begin()[i]->GetEndPoints(start, end), 1000);
+                ExpectPointNear(start, loop[i][0], 1e-12);
+                ExpectPointNear(end, loop[i][1], 1e-12);
+            }
+        }
+        for (const char* told : {"4 Had to reverse segments in composite curve",
+                                 "4 Had to reverse segments in parameter space trim loop"}) {
+            EXPECT_EQ(std::count(logger.calls.begin(), logger.calls.end(), told),
+                      drawnBackwards ? 1 : 0)
+                << told;
+        }
+        logger.calls.clear();
+    }
 }
 
 TEST_F(IgesTrimmingEntitiesTest, SolidAssemblyPlacesItsItemsByTheirMatrices) {

@@ -2,11 +2,13 @@
 #include "cv_test.h"
 #include "nlib_curve_samples.h"
 #include "nlib_matrices.h"
+#include "nlib_systems.h"
 #include "test_point.h"
 
 #include "CvNlibCurveComposite.h"
 #include "CvNlibCurveConics.h"
 #include "CvNlibStack.h"
+#include "CvNlibSurfaceAnalytic.h"
 #include "CvPointFunctions.h"
 
 #include "nlib/access.h"
@@ -16,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -87,6 +90,45 @@ TEST_F(NlibCompositeTest, FixupTurnsAWrongFirstMemberAndWorksFromBothEnds) {
     ExpectMember(ends[1], P(1, 0), P(1, 1));
     ExpectMember(ends[2], P(1, 1), P(0, 1));
     ExpectMember(ends[3], P(0, 1), P(0, 0));
+}
+
+// A loop in the parameters of a surface across the place where a cylinder closes (u the angle in
+// degrees, 0 and 360 one line): two sides end 1e-5 short of 360, the next two start 1e-5 past 0.
+// On the cylinder each side's end meets the next side's start across the seam, and no side is
+// turned round, though the far end of the side after the seam lies nearer to where the loop
+// stands; a side drawn backwards next to the seam is turned round. On a plane, which does not
+// close, those ends meet nowhere and the nearer end wins, as in any other chain.
+TEST_F(NlibCompositeTest, ChainOnAClosedSurfaceMeetsItselfAcrossTheSeam) {
+    CvNlibCylinder cylinder;
+    ASSERT_EQ(cylinder.SetCylinder(StandardGlobalSystem(), 5, 2, 1), 1000);
+    CvNlibPlane plane;
+    ASSERT_EQ(plane.SetPlane(StandardGlobalSystem(), 0, 360, -2, 2, 1), 1000);
+    const double e = 1e-5;
+    const point loop[6][2] = {{P(340, -1), P(360 - e, -1)}, {P(e, -1), P(20, -1)},
+                              {P(20, -1), P(20, 1)},        {P(20, 1), P(e, 1)},
+                              {P(360 - e, 1), P(340, 1)},   {P(340, 1), P(340, -1)}};
+    struct Case {
+        const char* name;
+        const CvNlibSurface* surface;
+        int drawnBackwards; // the side given reversed, -1 for none
+        int turned;         // the side that comes out reversed, -1 for none
+    };
+    for (const Case& c : {Case{"cylinder", &cylinder, -1, -1}, Case{"cylinder", &cylinder, 1, -1},
+                          Case{"plane", &plane, -1, 1}}) {
+        SCOPED_TRACE(std::string(c.name) + (c.drawnBackwards < 0 ? "" : ", a side backwards"));
+        CvNlibCompositeCurve chain;
+        for (int i = 0; i < 6; ++i) {
+            const bool backwards = i == c.drawnBackwards;
+            ASSERT_EQ(chain.AddCurve(NewStraight(loop[i][backwards], loop[i][!backwards])), 1000);
+        }
+        ASSERT_EQ(chain.FixupOrientations(c.surface), 1000);
+        EXPECT_EQ(chain.IsOrientationSuspect(), c.drawnBackwards >= 0 || c.turned >= 0);
+        const auto ends = Members(chain);
+        for (int i = 0; i < 6; ++i) {
+            const bool turned = i == c.turned;
+            ExpectMember(ends[i], loop[i][turned], loop[i][!turned]);
+        }
+    }
 }
 
 TEST_F(NlibCompositeTest, GapsAreFoundAndFilledBeforeTheMembersTheyLeadTo) {

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class CvNlibSurface;
+
 // A chain of owned member curves, each keeping its own parameterization. The chain's parameter
 // runs from 0 through the members in order, each taking the length of its own range.
 class CvNlibCompositeCurve : public CvNlibCurve {
@@ -39,8 +41,10 @@ public:
     // reversed first. With a single member, that member may be reversed to suit the new curve.
     long ShouldReverseBeforeAdding(const point& start, const point& end, bool& asGiven);
     // Reverses members in place, never reordering them, so that each starts where the one before
-    // it ends, working inwards from both ends of the chain.
-    long FixupOrientations();
+    // it ends, working inwards from both ends of the chain. A chain of parameter-space curves on
+    // surface (null for any other chain) has ends that agree but for whole periods of a surface
+    // that closes meet across its seam.
+    long FixupOrientations(const CvNlibSurface* surface = nullptr);
     // A new straight (owned by the caller) under key i for every member i whose start lies more
     // than tolerance from the end of the member before it (the last one before the first when
     // closed).

@@ -173,6 +173,10 @@ private:
     long ReadBoundaryCurve(CvFFDIterator& it, CvNlibCompositeCurve& model,
                            CvNlibCompositeCurve* parameter);
     long Process142();
+    // The surface of surfaceDe (0 for none) that parameter-space curves lie on, processed first
+    // without counting as used; null when it cannot be made or is being made, and for a plane or
+    // an entity that is no surface.
+    long GetParameterSpaceSurface(unsigned surfaceDe, const CvNlibSurface*& surface);
     // The curve of a 142 pointer (none for 0); a curve that cannot be made leaves c null.
     long GetTrimCurve(unsigned de, CvNlibCurve*& c);
     // A new curve of the loop of a 142 as it prefers: its parameter-space curve on the 142's

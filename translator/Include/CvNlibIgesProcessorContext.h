@@ -13,6 +13,7 @@
 #include "CvNlibIgesCollection.h"
 #include "CvStdMap.h"
 #include "CvStdPair.h"
+#include "CvStdVector.h"
 
 #include "nlib/records.h"
 
@@ -160,6 +161,11 @@ public:
     // its shell; 1001 when it holds none.
     long GetShell(unsigned de, CvNlibShell*& shell);
 
+    // The surface in whose parameters the curve of de bounds a face: the surface that every
+    // curve on a surface (142) and boundary (141) taking de as a parameter-space curve names; 0
+    // when none does, or when they name different surfaces.
+    long FindParameterSpaceSurface(unsigned de, unsigned& surfaceDe);
+
     // Records the matrix of a transformation entity; the matrix lives in the workspace.
     long AddTransform(unsigned de, rmatrix* matrix);
     // Processes de first; 1001 when it recorded no matrix.
@@ -257,6 +263,8 @@ private:
     }
 
     long SetState(unsigned de, State state);
+    // Fills m_parameterCurves from the records of the file's 141 and 142 entities.
+    long FindParameterCurves();
     // Records component under (de, index).
     long RecordComponent(unsigned de, unsigned index, unsigned component);
     // Reports, once per read, that a reference to de lies past kMaxNesting; the report's status.
@@ -306,6 +314,10 @@ private:
     CvNlibIgesCollection m_objects{true};
     CvNlibSolidComponents m_components;
     CvStdMap<CvStdPair<unsigned, unsigned>, unsigned> m_componentLookup;
+    // (parameter-space curve DE, surface DE) of FindParameterSpaceSurface, sorted by curve, one
+    // pair per curve; filled on first use.
+    CvStdVector<CvStdPair<unsigned, unsigned>> m_parameterCurves;
+    bool m_parameterCurvesFound = false;
     // Processing calls in progress, the outermost included.
     unsigned m_nesting = 0;
     bool m_nestingReported = false;

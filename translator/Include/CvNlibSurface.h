@@ -75,6 +75,9 @@ public:
     virtual long MakeNurbs(stacks* ws, double tolerance, surface*& out) const = 0;
     // Whether the NURBS form's boundary curves at both ends of u (of v) coincide.
     virtual long IsClosed(bool& closedU, bool& closedV) const;
+    // How far along u (v) a point of the surface is the same point again: the width of the
+    // parameter range in a direction the surface closes in, else 0.
+    long GetPeriods(double& periodU, double& periodV) const;
     // Which edges of the parameter rectangle collapse to a point within tolerance.
     virtual long FindSingularities(double tolerance, bool& uMinCollapsed, bool& uMaxCollapsed,
                                    bool& vMinCollapsed, bool& vMaxCollapsed) const;

@@ -115,8 +115,11 @@ public:
     // assertion; statuses of the kit and of the object model are passed on.
 
     // The loop of the use's edges, reversed when reverse is set: its model-space composite curve
-    // and, with keepUV, the composite of the uses' trim curves (a use's mate's where it has none).
-    long ConvertIwLoop(const IwLoopuse* loopuse, bool reverse, bool keepUV, CvNlibTrimLoop*& out);
+    // and, given the surface uvSurface that the uses' trim curves lie on, the composite of those
+    // curves (a use's mate's where it has none), joined across that surface's seams; a null
+    // uvSurface leaves them out.
+    long ConvertIwLoop(const IwLoopuse* loopuse, bool reverse, const CvNlibSurface* uvSurface,
+                       CvNlibTrimLoop*& out);
     // A trimmed surface over the face's surface, bounded by its upward loops; parameter-space
     // loops only where the surface keeps its NURBS parameterization.
     long ConvertIwFace(const IwFace* face, CvNlibObject*& out);

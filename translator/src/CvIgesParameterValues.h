@@ -30,6 +30,16 @@ inline unsigned PointerValue(CvFFDIterator& it) {
     return value < 0 ? 0u : static_cast<unsigned>(value);
 }
 
+// The value at index i of record (0 for its type number), read apart from any iterator, where it
+// is a positive integer (a DE pointer or a count); 0 where it is missing, not an integer or not
+// positive.
+inline unsigned PositiveAt(const CvFreeFormattedData& record, unsigned i) {
+    if (i >= record.Size() || record.GetTag(i) != CvFFDInteger)
+        return 0;
+    const int value = record.GetInteger(i);
+    return value > 0 ? static_cast<unsigned>(value) : 0u;
+}
+
 // A pointer field as the DE number it names.
 inline long ReadPointer(CvFFDIterator& it, unsigned& de) {
     de = PointerValue(it);

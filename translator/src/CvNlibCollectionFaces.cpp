@@ -104,7 +104,7 @@ long CvNlibSolidComponentsInternal::MakeLoop(const CvNlibSurface* surface, unsig
         return 1000;
     long status = model->FixupOrientations();
     if (status == 1000 && wantParameters)
-        status = parameters->FixupOrientations();
+        status = parameters->FixupOrientations(surface);
     if (status != 1000)
         return status;
     out = new CvNlibTrimLoop(model.get(), wantParameters ? parameters.get() : nullptr,

@@ -2,17 +2,45 @@
 
 #include "CvNlibCurveConics.h"
 #include "CvNlibCurveShared.h"
+#include "CvNlibSurface.h"
 #include "CvPointFunctions.h"
 
 #include "iwos_ErrorMessage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
 
 // Ends closer than this count as meeting.
 constexpr double kJoined = 1e-12;
+// Ends of parameter-space curves that agree but for whole periods of their surface, to within
+// this share of the larger period, meet across the surface's seam.
+constexpr double kAcrossSeam = 1e-6;
+
+// d less the whole periods in it; d itself where there is no period.
+double LessWholePeriods(double d, double period) {
+    return period > 0.0 ? d - period * std::round(d / period) : d;
+}
+
+// How far apart two ends lie along the chain. In the parameters of a surface that closes, ends
+// that meet across its seam lie only what is left over of the periods apart; any other ends lie
+// as far apart as they are.
+struct EndGap {
+    double periodU = 0.0;
+    double periodV = 0.0;
+
+    double operator()(const point& a, const point& b) const {
+        const double plain = Distance(a, b);
+        const double largest = std::max(periodU, periodV);
+        if (largest == 0.0)
+            return plain;
+        const double across = std::hypot(LessWholePeriods(a.x - b.x, periodU),
+                                         LessWholePeriods(a.y - b.y, periodV), a.z - b.z);
+        return across <= kAcrossSeam * largest ? across : plain;
+    }
+};
 
 // The end points of every member, kept up to date as members are reversed.
 struct ChainEnds {
@@ -30,6 +58,16 @@ struct ChainEnds {
             ends.push_back(e);
         }
         return 1000;
+    }
+
+    // Whether every member, the first after the last included, starts where the one before it
+    // ends.
+    bool Joined() const {
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            if (Distance(ends[i == 0 ? ends.size() - 1 : i - 1], starts[i]) > kJoined)
+                return false;
+        }
+        return true;
     }
 };
 
@@ -67,7 +105,7 @@ long CvNlibCompositeCurve::ShouldReverseBeforeAdding(const point& start, const p
     return 1000;
 }
 
-long CvNlibCompositeCurve::FixupOrientations() {
+long CvNlibCompositeCurve::FixupOrientations(const CvNlibSurface* surface) {
     cv_assert(m_members.size() > 0, kCurveSourceFile, __LINE__);
     const unsigned last = m_members.size() - 1;
     if (last == 0)
@@ -76,6 +114,14 @@ long CvNlibCompositeCurve::FixupOrientations() {
     long status = chain.Read(Begin(), End());
     if (status != 1000)
         return status;
+    // A chain already joined all round reverses nothing, whatever the surface's periods.
+    EndGap gap;
+    if (surface && !chain.Joined() &&
+        (status = surface->GetPeriods(gap.periodU, gap.periodV)) != 1000) {
+        if (status == 1002)
+            return status;
+        gap = EndGap();
+    }
     std::vector<point>& S = chain.starts;
     std::vector<point>& E = chain.ends;
     const auto reverse = [&](unsigned i) {
@@ -87,10 +133,10 @@ long CvNlibCompositeCurve::FixupOrientations() {
         return reversed;
     };
 
-    const double keep = std::min({Distance(E[0], S[1]), Distance(E[0], E[1]),
-                                  Distance(S[0], E[last]), Distance(S[0], S[last])});
-    const double flip = std::min({Distance(S[0], S[1]), Distance(S[0], E[1]),
-                                  Distance(E[0], E[last]), Distance(E[0], S[last])});
+    const double keep =
+        std::min({gap(E[0], S[1]), gap(E[0], E[1]), gap(S[0], E[last]), gap(S[0], S[last])});
+    const double flip =
+        std::min({gap(S[0], S[1]), gap(S[0], E[1]), gap(E[0], E[last]), gap(E[0], S[last])});
     if (keep > kJoined && keep > flip && (status = reverse(0)) != 1000)
         return status;
 
@@ -101,25 +147,25 @@ long CvNlibCompositeCurve::FixupOrientations() {
     unsigned p = 1;
     unsigned q = last;
     while (p < q) {
-        const double front = std::min(Distance(F, S[p]), Distance(F, E[p]));
-        const double back = std::min(Distance(B, E[q]), Distance(B, S[q]));
+        const double front = std::min(gap(F, S[p]), gap(F, E[p]));
+        const double back = std::min(gap(B, E[q]), gap(B, S[q]));
         if (back < front) {
-            const double wrong = Distance(B, E[q]);
-            if (wrong > kJoined && wrong > Distance(B, S[q]) && (status = reverse(q)) != 1000)
+            const double wrong = gap(B, E[q]);
+            if (wrong > kJoined && wrong > gap(B, S[q]) && (status = reverse(q)) != 1000)
                 return status;
             B = S[q];
             --q;
         } else {
-            const double wrong = Distance(F, S[p]);
-            if (wrong > kJoined && wrong > Distance(F, E[p]) && (status = reverse(p)) != 1000)
+            const double wrong = gap(F, S[p]);
+            if (wrong > kJoined && wrong > gap(F, E[p]) && (status = reverse(p)) != 1000)
                 return status;
             F = E[p];
             ++p;
         }
     }
     if (p == q) {
-        const double natural = std::min(Distance(F, S[p]), Distance(B, E[p]));
-        if (natural > kJoined && natural > std::min(Distance(F, E[p]), Distance(B, S[p])))
+        const double natural = std::min(gap(F, S[p]), gap(B, E[p]));
+        if (natural > kJoined && natural > std::min(gap(F, E[p]), gap(B, S[p])))
             return reverse(p);
     }
     return 1000;

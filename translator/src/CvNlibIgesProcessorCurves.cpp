@@ -72,8 +72,13 @@ long CvNlibIgesProcessor::Process102() {
         status = Refuse("Composite curve refused: it has no curve member");
     if (status == 1000)
         status = ApplyTransformation(composite);
+    // The parameter-space curve of a trimmed surface runs on across the surface's seams.
+    unsigned surfaceDe = 0;
+    const CvNlibSurface* surface = nullptr;
+    if (status == 1000 && (status = m_context->FindParameterSpaceSurface(m_de, surfaceDe)) == 1000)
+        status = GetParameterSpaceSurface(surfaceDe, surface);
     if (status == 1000)
-        status = composite->FixupOrientations();
+        status = composite->FixupOrientations(surface);
     if (status == 1000 && composite->IsOrientationSuspect())
         status = m_context->GetLogger().Send(CvSeverityWarning,
                                              "Had to reverse segments in composite curve");

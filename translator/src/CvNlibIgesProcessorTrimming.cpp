@@ -55,7 +55,11 @@ long CvNlibIgesProcessor::Process141() {
         (status = m_context->GetLogger().Send(
              CvSeverityWarning, "Had to reverse segments in model space trim loop")) != 1000)
         return status;
-    if (parameter.get() && (status = parameter->FixupOrientations()) != 1000)
+    // The parameter-space curves run on across the seams of the boundary's surface (SPTR).
+    const CvNlibSurface* surface = nullptr;
+    if (parameter.get() &&
+        ((status = GetParameterSpaceSurface(PositiveAt(*m_parameters, 3), surface)) != 1000 ||
+         (status = parameter->FixupOrientations(surface)) != 1000))
         return status;
     if (parameter.get() && parameter->IsOrientationSuspect() &&
         (status = m_context->GetLogger().Send(

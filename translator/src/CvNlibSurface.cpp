@@ -78,6 +78,21 @@ long CvNlibSurface::IsClosed(bool& closedU, bool& closedV) const {
     return 1000;
 }
 
+long CvNlibSurface::GetPeriods(double& periodU, double& periodV) const {
+    periodU = 0.0;
+    periodV = 0.0;
+    bool closedU = false;
+    bool closedV = false;
+    double range[4] = {0.0, 0.0, 0.0, 0.0};
+    long status = IsClosed(closedU, closedV);
+    if (status != 1000 || !(closedU || closedV) ||
+        (status = GetParameterRange(range[0], range[1], range[2], range[3])) != 1000)
+        return status;
+    periodU = closedU ? range[1] - range[0] : 0.0;
+    periodV = closedV ? range[3] - range[2] : 0.0;
+    return 1000;
+}
+
 long CvNlibSurface::ClosesAllRound(bool& closes) const {
     closes = false;
     CvNlibStack scratch;

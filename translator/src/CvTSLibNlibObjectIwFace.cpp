@@ -25,8 +25,8 @@ long AppendTo(CvNlibCompositeCurve& loop, const CvNlibCurve* curve, bool reverse
 
 } // namespace
 
-long CvTSLibToNlibObject::ConvertIwLoop(const IwLoopuse* loopuse, bool reverse, bool keepUV,
-                                        CvNlibTrimLoop*& out) {
+long CvTSLibToNlibObject::ConvertIwLoop(const IwLoopuse* loopuse, bool reverse,
+                                        const CvNlibSurface* uvSurface, CvNlibTrimLoop*& out) {
     out = nullptr;
     if (!loopuse)
         return 1001;
@@ -71,9 +71,9 @@ long CvTSLibToNlibObject::ConvertIwLoop(const IwLoopuse* loopuse, bool reverse, 
     long status = model->FixupOrientations();
     if (status != 1000)
         return status;
-    if (!keepUV) {
+    if (!uvSurface) {
         uv.reset(nullptr);
-    } else if ((status = uv->FixupOrientations()) != 1000 ||
+    } else if ((status = uv->FixupOrientations(uvSurface)) != 1000 ||
                (status = uv->FillInGaps(kUVGapTolerance, true)) != 1000) {
         return status;
     }
@@ -109,10 +109,11 @@ long CvTSLibToNlibObject::ConvertIwFace(const IwFace* face, CvNlibObject*& out) 
     IwTA<IwLoopuse*> loopuses;
     if (face->GetUpwardLoopuses(loopuses) != IW_SUCCESS)
         return ReportTSLibOutOfMemory(kTSLibNlibObjectSourceFile, __LINE__);
-    const bool keepUV = surface->NurbsParameterizationCorrect();
+    // Parameter-space loops are kept only where the surface's parameters are its NURBS form's.
+    const CvNlibSurface* uvSurface = surface->NurbsParameterizationCorrect() ? surface : nullptr;
     for (unsigned long i = 0; i < loopuses.GetSize(); ++i) {
         CvNlibTrimLoop* loop = nullptr;
-        status = ConvertIwLoop(loopuses[i], reverse, keepUV, loop);
+        status = ConvertIwLoop(loopuses[i], reverse, uvSurface, loop);
         if (status != 1000)
             return status;
         if ((status = trimmed->AddTrimLoop(loop, true)) != 1000) {

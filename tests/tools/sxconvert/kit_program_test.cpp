@@ -661,6 +661,69 @@ TEST(SxConvertKitProgram, LoopCrossingTheSeamAtItsVerticesIsNotBentAcrossTheFace
     EXPECT_TRUE(Shows(areas.out, "areas:    2 faces, area 10\n")) << areas.out;
 }
 
+// A patch of the cylinder of radius 5 a radian wide and 2 high across its seam, a trimmed surface
+// on a surface of revolution whose parameter-space loop is a composite curve of six lines: two
+// end 1e-7 short of the seam (v = 2 pi) and the next two start 1e-7 past it (v = 0). Each line's
+// end meets the next line's start across the seam, so none is turned round, whose nearer end
+// lies elsewhere: both roads read one face of area 10 without a warning, where the kit once
+// measured the rest of the cylinder, and the kit writes it split at the seam, each half with
+// pcurves that run on from one to the next. With the line after the seam drawn backwards in the
+// file, that line is turned round, and told, and the face is the same.
+TEST(SxConvertKitProgram, ParameterLoopSplitAtTheSeamKeepsItsLinesDirections) {
+    const std::string fixture = kFixtures + "iges_cylinder_patch_composite_across_seam.igs";
+    std::string backwards = CvReadWholeFile(fixture);
+    const std::string line = "110,0.75,1D-07,0.,0.75,0.5,0.;";
+    const std::size_t at = backwards.find(line);
+    ASSERT_NE(at, std::string::npos);
+    backwards.replace(at, line.size(), "110,0.75,0.5,0.,0.75,1D-07,0.;");
+    struct Case {
+        std::string input;
+        bool turned;
+    };
+    for (const Case& k :
+         {Case{fixture, false},
+          Case{CvWriteTempFile("kit_seam_composite_backwards.igs", backwards), true}}) {
+        SCOPED_TRACE(k.input);
+        const std::string log = CvTempPath("kit_seam_composite_areas.log");
+        const ProgramRun areas = RunConverter({"--areas", "--log", log, k.input});
+        ASSERT_EQ(areas.exitStatus, 0) << areas.err;
+        EXPECT_TRUE(Shows(areas.out, "areas:    1 faces, area 10\n")) << areas.out;
+        EXPECT_EQ(Shows(CvReadWholeFile(log), "Had to reverse segments in composite curve"),
+                  k.turned);
+        std::string summary;
+        EXPECT_NEAR(PolygonArea(k.input, &summary), 10.0, 0.005 * 10.0);
+        EXPECT_TRUE(Shows(summary, "read:     1 trimmed surface from ")) << summary;
+
+        const std::string sat = CvTempPath("kit_seam_composite.sat");
+        const ProgramRun run = RunConverter({"--kit", k.input, sat});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_TRUE(Shows(run.out, k.turned ? "messages: 1 warnings, 0 errors"
+                                            : "messages: 0 warnings, 0 errors"))
+            << run.out;
+        const std::vector<std::vector<SatLoopPolygon>> faces = SatPcurveLoops(CvReadWholeFile(sat));
+        ASSERT_EQ(faces.size(), 2u);
+        for (const std::vector<SatLoopPolygon>& loops : faces) {
+            ASSERT_EQ(loops.size(), 1u);
+            const SatLoopPolygon& loop = loops[0];
+            ASSERT_FALSE(loop.u.empty()) << "a loop without pcurves";
+            // Closed, without a jump: no step longer than a twentieth of the loop's extent.
+            const auto [uLow, uHigh] = std::minmax_element(loop.u.begin(), loop.u.end());
+            const auto [vLow, vHigh] = std::minmax_element(loop.v.begin(), loop.v.end());
+            const double extent = std::max(*uHigh - *uLow, *vHigh - *vLow);
+            for (std::size_t i = 0; i < loop.u.size(); ++i) {
+                const std::size_t next = (i + 1) % loop.u.size();
+                EXPECT_LT(std::hypot(loop.u[next] - loop.u[i], loop.v[next] - loop.v[i]),
+                          extent / 20)
+                    << i;
+            }
+        }
+        const ProgramRun written =
+            RunConverter({"--areas", "--log", CvTempPath("kit_seam_composite_sat.log"), sat});
+        ASSERT_EQ(written.exitStatus, 0) << written.err;
+        EXPECT_TRUE(Shows(written.out, "areas:    2 faces, area 10\n")) << written.out;
+    }
+}
+
 // Trimmed surfaces bounded by model-space loops alone that the kit once failed to make: two
 // faces of the parabolic cylinder z = x * x over the unit square, the side along y = 0 of the
 // first bowing a ten-thousandth past the surface's edge at its middle, that of the second lying
