@@ -5,6 +5,8 @@
 // small share of the loop's or the curve's size), what was bridged, and the words in which a
 // writer tells the bridges and refuses a gap.
 
+#include "nlib/records.h"
+
 class CvNlibCurve;
 class CvNlibSurface;
 class CvNlibTrimLoop;
@@ -43,5 +45,6 @@ struct CvBridgedGaps {
 // its model-space curve, or of its parameter-space curve on surface without one.
 double CvBridgeableGap(const CvNlibTrimLoop& loop, const CvNlibSurface* surface, double tolerance);
 // The widest gap between the pieces of the curve c outside a trim loop that a straight may bridge,
-// by the same rule, in c's own space.
+// by the same rule, in c's own space; the same for a curve whose points span box.
 double CvBridgeableGap(const CvNlibCurve& c, double tolerance);
+double CvBridgeableGap(const minmaxbox& box, double tolerance);

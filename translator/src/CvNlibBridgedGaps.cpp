@@ -106,6 +106,9 @@ double CvBridgeableGap(const CvNlibTrimLoop& loop, const CvNlibSurface* surface,
 
 double CvBridgeableGap(const CvNlibCurve& c, double tolerance) {
     minmaxbox box{};
-    const double size = c.GetMinMaxBox(box) == 1000 ? BoxSize(box) : 0.0;
-    return std::max(ClosingGap(tolerance), kBridgedGapShare * size);
+    return c.GetMinMaxBox(box) == 1000 ? CvBridgeableGap(box, tolerance) : ClosingGap(tolerance);
+}
+
+double CvBridgeableGap(const minmaxbox& box, double tolerance) {
+    return std::max(ClosingGap(tolerance), kBridgedGapShare * BoxSize(box));
 }

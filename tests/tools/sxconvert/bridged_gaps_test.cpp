@@ -1,10 +1,11 @@
-// The straights that the IGES writer puts across gaps outside the trim loops' bound of model-space
-// curves: between the members of a free composite curve, between the pieces of a curve that jumps
-// at a knot, between the pieces of a B-rep's edge curve, and between the members of a trim loop's
-// parameter-space curve where they end off the surface's domain. Within the bound of the curve's
-// (or the loop's) size each object is written with one warning that gives the count and the
-// widest; a wider gap refuses the object with its reason; a gap within twenty of the file's
-// resolutions is left as it is, silently.
+// Gaps and jumps that IGES files leave and the converter closes. The writer puts straights across
+// gaps outside the trim loops' bound of model-space curves: between the members of a free
+// composite curve, between the pieces of a curve that jumps at a knot, between the pieces of a
+// B-rep's edge curve, and between the members of a trim loop's parameter-space curve where they
+// end off the surface's domain; the reader joins the segments of a parametric spline that jump
+// halfway. Within the bound of the curve's (or the loop's) size each object is converted with one
+// warning that gives the count and the widest; a wider gap refuses the object with its reason; a
+// gap within the file's resolution (the writer's twenty of them) is left as it is, silently.
 
 #include "converter_run.h"
 #include "cv_temp_file.h"
@@ -55,13 +56,13 @@ std::string FixtureWith(const char* fixture, const std::string& from, const std:
     return CvWriteTempFile(std::string("varied_") + fixture, text);
 }
 
-TEST(BridgedGaps, IgesStraightsAcrossGapsStayWithinTheirBound) {
+TEST(BridgedGaps, IgesGapsAreClosedWithinTheirBoundOnly) {
     struct Row {
         const char* fixture;
         const char* from; // the fixture as it is when null; else with from replaced by to
         const char* to;
         const char* logged; // the warning, or the reason a refused object is not written
-        unsigned straights; // lines (110) in the file written; 0: refused, nothing written
+        int straights;      // lines (110) in the file written; -1: refused, nothing written
     };
     for (const Row& row : {
              Row{"iges_free_composite_gap.igs", "0.055", "0.00001", nullptr, 2},
@@ -72,7 +73,7 @@ TEST(BridgedGaps, IgesStraightsAcrossGapsStayWithinTheirBound) {
              Row{"iges_free_composite_gap.igs", "0.055", "0.1",
                  "Error:   Unable to write curve 1 of the file: a gap of 0.1 between the pieces of "
                  "a curve is wider than the 0.0707",
-                 0},
+                 -1},
              Row{"iges_nurbs_jump.igs", nullptr, nullptr,
                  "Warning: A curve is written with 1 gap between its pieces bridged by straights, "
                  "the widest 0.055 across (tolerance 1e-06)",
@@ -80,7 +81,7 @@ TEST(BridgedGaps, IgesStraightsAcrossGapsStayWithinTheirBound) {
              Row{"iges_nurbs_jump.igs", "0.055", "0.1",
                  "Error:   Unable to write curve 1 of the file: a gap of 0.1 between the pieces of "
                  "a curve is wider than the 0.0707",
-                 0},
+                 -1},
              Row{"iges_cube_edge_gap.igs", nullptr, nullptr,
                  "Warning: A B-rep is written with 1 gap between the pieces of its curves bridged "
                  "by straights, the widest 0.003 across (tolerance 1e-05)",
@@ -88,14 +89,23 @@ TEST(BridgedGaps, IgesStraightsAcrossGapsStayWithinTheirBound) {
              Row{"iges_cube_edge_gap.igs", "0.4985", "0.49",
                  "Error:   Unable to write B-rep 1 of the file: a gap of 0.0115 between the pieces "
                  "of a curve is wider than the 0.00501",
-                 0},
+                 -1},
              // The gap's ends lie off the domain: 0.005 of the parameters on a 10 by 10 patch.
              Row{"iges_uv_gap_off_domain.igs", nullptr, nullptr,
                  "Warning: A trimmed surface is written with 1 gap between the curves of its trim "
                  "loops bridged by straights, the widest 0.050",
                  4},
              Row{"iges_uv_gap_off_domain.igs", "0.205", "0.22",
-                 "Error:   Unable to write trimmed surface 1 of the file: a gap of 0.200", 0},
+                 "Error:   Unable to write trimmed surface 1 of the file: a gap of 0.200", -1},
+             Row{"iges_spline_jump.igs", "0.055", "0.0000001", nullptr, 0},
+             Row{"iges_spline_jump.igs", nullptr, nullptr,
+                 "Warning: Parametric spline curve 1: 1 jump between its segments closed by "
+                 "meeting halfway, the widest 0.055 across (tolerance 1e-06)",
+                 0},
+             Row{"iges_spline_jump.igs", "0.055", "0.1",
+                 "Error:   Parametric spline curve refused: a segment starts 0.1 from the end of "
+                 "the one before, more than the 0.070",
+                 -1},
          }) {
         SCOPED_TRACE(std::string(row.fixture) + " " + (row.to ? row.to : ""));
         const std::string input =
@@ -105,17 +115,16 @@ TEST(BridgedGaps, IgesStraightsAcrossGapsStayWithinTheirBound) {
         std::remove(output.c_str());
         const ProgramRun run = RunConverter({"--log", log, input, output});
         const std::string logged = CvReadWholeFile(log);
-        if (row.straights == 0) {
+        if (row.straights < 0) {
             EXPECT_EQ(run.exitStatus, 1) << run.out;
-            EXPECT_NE(run.err.find("nothing of what was read was written"), std::string::npos)
-                << run.err;
+            EXPECT_NE(run.err.find("no output written"), std::string::npos) << run.err;
         } else {
             ASSERT_EQ(run.exitStatus, 0) << run.err;
             EXPECT_NE(run.out.find(row.logged ? "messages: 1 warnings, 0 errors"
                                               : "messages: 0 warnings, 0 errors"),
                       std::string::npos)
                 << run.out;
-            EXPECT_EQ(CountEntities(CvReadWholeFile(output), 110), row.straights);
+            EXPECT_EQ(static_cast<int>(CountEntities(CvReadWholeFile(output), 110)), row.straights);
         }
         if (row.logged) {
             EXPECT_NE(logged.find(row.logged), std::string::npos) << logged;
