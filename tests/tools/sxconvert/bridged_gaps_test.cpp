@@ -3,9 +3,10 @@
 // composite curve, between the pieces of a curve that jumps at a knot, between the pieces of a
 // B-rep's edge curve, and between the members of a trim loop's parameter-space curve where they
 // end off the surface's domain; the reader joins the segments of a parametric spline that jump
-// halfway. Within the bound of the curve's (or the loop's) size each object is converted with one
-// warning that gives the count and the widest; a wider gap refuses the object with its reason; a
-// gap within the file's resolution (the writer's twenty of them) is left as it is, silently.
+// halfway; the kit's trim loops bridge the gaps of their curves. Within the bound of the curve's
+// (or the loop's) size each object is converted with one warning that gives the count and the
+// widest; a wider gap refuses the object with its reason; a gap within the file's resolution (the
+// writer's twenty of them) is left as it is, silently.
 
 #include "converter_run.h"
 #include "cv_temp_file.h"
@@ -125,6 +126,57 @@ TEST(BridgedGaps, IgesGapsAreClosedWithinTheirBoundOnly) {
                       std::string::npos)
                 << run.out;
             EXPECT_EQ(static_cast<int>(CountEntities(CvReadWholeFile(output), 110)), row.straights);
+        }
+        if (row.logged) {
+            EXPECT_NE(logged.find(row.logged), std::string::npos) << logged;
+        }
+    }
+}
+
+// The kit's trim loops bridge the gaps of a loop's parameter-space curve by lines in the
+// parameters within the loop's bound only: the face is made with one warning and an edge more
+// than its curves, or the trimmed surface is refused with the reason; a loop whose curves meet is
+// made silently.
+TEST(BridgedGaps, KitLoopGapsAreBridgedWithinTheLoopsBoundOnly) {
+    struct Row {
+        const char* to; // the fixture as it is when null; else with its gap's end moved to
+        const char* logged;
+        int coedges; // in the SAT file written; -1: refused, nothing written
+    };
+    for (const Row& row : {
+             Row{"0.2", nullptr, 3},
+             Row{nullptr,
+                 "Warning:     A trimmed surface is made into a face with 1 gap between the curves "
+                 "of its trim loops bridged by straights, the widest 0.05 across (tolerance 1e-06)",
+                 4},
+             Row{"0.22",
+                 "Warning:     A trim loop is left open: a gap of 0.2 between the curves of a trim "
+                 "loop is wider than the 0.05",
+                 -1},
+         }) {
+        SCOPED_TRACE(row.to ? row.to : "as it is");
+        const char* fixture = "iges_uv_gap_off_domain.igs";
+        const std::string input =
+            row.to ? FixtureWith(fixture, "0.205", row.to) : kFixtures + fixture;
+        const std::string output = CvTempPath("kit_bridged_gaps.sat");
+        const std::string log = CvTempPath("kit_bridged_gaps.log");
+        std::remove(output.c_str());
+        const ProgramRun run = RunConverter({"--kit", "--log", log, input, output});
+        const std::string logged = CvReadWholeFile(log);
+        if (row.coedges < 0) {
+            EXPECT_EQ(run.exitStatus, 1) << run.out;
+        } else {
+            ASSERT_EQ(run.exitStatus, 0) << run.err;
+            EXPECT_NE(run.out.find(row.logged ? "messages: 1 warnings, 0 errors"
+                                              : "messages: 0 warnings, 0 errors"),
+                      std::string::npos)
+                << run.out;
+            const std::string sat = CvReadWholeFile(output);
+            int coedges = 0;
+            for (std::size_t at = sat.find(" coedge $"); at != std::string::npos;
+                 at = sat.find(" coedge $", at + 1))
+                ++coedges;
+            EXPECT_EQ(coedges, row.coedges) << sat;
         }
         if (row.logged) {
             EXPECT_NE(logged.find(row.logged), std::string::npos) << logged;
