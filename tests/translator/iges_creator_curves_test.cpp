@@ -1,5 +1,6 @@
 #include "../platform/nlib/nurbs_builders.h"
 #include "iges_creator_fixture.h"
+#include "recording_logger.h"
 
 #include "CvNlibCurveComposite.h"
 #include "CvNlibCurveConics.h"
@@ -126,6 +127,8 @@ TEST_F(IgesCreatorCurvesTest, NurbsCurveCarriesNlibsAnswers) {
     EXPECT_NEAR(file.GetGlobalSection().maxCoordinate, 1.1 * 2.0, 1e-12);
 }
 
+// Gaps wider than twenty tolerances get a line, told in one warning, up to half a per cent of the
+// curve's size (0.1 here); a wider gap refuses the curve, nothing written, with the reason.
 TEST_F(IgesCreatorCurvesTest, CompositeGapsAreFilledAboveTwentyTolerances) {
     const double gap = 30 * kTolerance;
     struct Case {
@@ -138,19 +141,25 @@ TEST_F(IgesCreatorCurvesTest, CompositeGapsAreFilledAboveTwentyTolerances) {
     };
     const std::vector<Case> cases = {
         {"wide gap",
-         1 + gap,
-         {2, 0, 0},
+         10 + gap,
+         {20, 0, 0},
          false,
          {{110, 0}, {110, 0}, {110, 0}, {102, 0}},
-         {110, 1, 0, 0, 1 + gap, 0, 0}},
-        {"narrow gap", 1 + gap / 3, {2, 0, 0}, false, {{110, 0}, {110, 0}, {102, 0}}, {}},
+         {110, 10, 0, 0, 10 + gap, 0, 0}},
+        {"narrow gap", 10 + gap / 3, {20, 0, 0}, false, {{110, 0}, {110, 0}, {102, 0}}, {}},
         {"closing gap",
-         1,
+         10,
          {0, gap, 0},
          true,
          {{110, 0}, {110, 0}, {110, 0}, {102, 0}},
          {110, 0, gap, 0, 0, 0, 0}},
-        {"closing gap of an open curve", 1, {0, gap, 0}, false, {{110, 0}, {110, 0}, {102, 0}}, {}},
+        {"closing gap of an open curve",
+         10,
+         {0, gap, 0},
+         false,
+         {{110, 0}, {110, 0}, {102, 0}},
+         {}},
+        {"gap wider than the curve's bound", 10.2, {20, 0, 0}, false, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,12 +167,31 @@ TEST_F(IgesCreatorCurvesTest, CompositeGapsAreFilledAboveTwentyTolerances) {
         CvNlibIgesCreator writer(model, kTolerance);
         ASSERT_EQ(writer.Prelude(CvStdString("c.igs")), 1000);
         CvNlibCompositeCurve composite;
-        ASSERT_EQ(composite.AddCurve(new CvNlibStraight(point{0, 0, 0}, point{1, 0, 0})), 1000);
+        ASSERT_EQ(composite.AddCurve(new CvNlibStraight(point{0, 0, 0}, point{10, 0, 0})), 1000);
         ASSERT_EQ(composite.AddCurve(new CvNlibStraight(point{c.secondStart, 0, 0}, c.lastEnd)),
                   1000);
         composite.AddAttribute(new CvNlibColor(0, 0, 0));
         unsigned de = 0;
+        sx::test::RecordingLogger warnings;
+        if (c.entities.empty()) {
+            EXPECT_EQ(writer.WriteCurve(&composite, c.closed, 0, 0, de), 1001);
+            EXPECT_EQ(model.CountDirectoryEntities(), 0u);
+            const CvStdString reason = writer.TakeFailureReason();
+            ASSERT_EQ(reason.IsOkay(), 1000);
+            EXPECT_STREQ(
+                reason.c_str(),
+                "a gap of 0.2 between the pieces of a curve is wider than the 0.10001 that "
+                "may be bridged in a curve of its size");
+            continue;
+        }
         ASSERT_EQ(writer.WriteCurve(&composite, c.closed, 0, 0, de), 1000);
+        ASSERT_EQ(writer.PassWarnings(&warnings), 1000);
+        EXPECT_EQ(warnings.calls,
+                  c.fillerValues.empty()
+                      ? std::vector<std::string>{}
+                      : std::vector<std::string>{
+                            "4 A curve is written with 1 gap between its pieces bridged by "
+                            "straights, the widest 0.03 across (tolerance 0.001)"});
 
         std::vector<std::pair<int, int>> written;
         std::vector<double> members;

@@ -115,10 +115,10 @@ TEST_F(IgesCreatorRoundTripTest, CurvesAndAttributesReadBackEqual) {
     unsigned cubicDE = 0;
     ASSERT_EQ(creator.WriteCurve(cubic, 0, 0, nullptr, cubicDE), 1000);
 
-    // A composite whose gap is filled by a line.
+    // A composite whose gap is filled by a line (half a per cent of its size may be).
     CvNlibCompositeCurve composite;
-    ASSERT_EQ(composite.AddCurve(new CvNlibStraight(point{0, 0, 0}, point{1, 0, 0})), 1000);
-    ASSERT_EQ(composite.AddCurve(new CvNlibStraight(point{1, 1, 0}, point{0, 1, 0})), 1000);
+    ASSERT_EQ(composite.AddCurve(new CvNlibStraight(point{0, 0, 0}, point{10, 0, 0})), 1000);
+    ASSERT_EQ(composite.AddCurve(new CvNlibStraight(point{10, 0.04, 0}, point{0, 10, 0})), 1000);
     unsigned compositeDE = 0;
     ASSERT_EQ(creator.WriteCurve(&composite, false, 0, 0, compositeDE), 1000);
 
@@ -180,7 +180,7 @@ TEST_F(IgesCreatorRoundTripTest, CurvesAndAttributesReadBackEqual) {
     auto* readComposite = Object<CvNlibCompositeCurve>(compositeDE);
     ASSERT_NE(readComposite, nullptr);
     ASSERT_EQ(readComposite->End() - readComposite->Begin(), 3);
-    const point joints[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const point joints[] = {{0, 0, 0}, {10, 0, 0}, {10, 0.04, 0}, {0, 10, 0}};
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(readComposite->Begin()[i]->GetEndPoints(start, end), 1000);
         ExpectNear(start, joints[i]);

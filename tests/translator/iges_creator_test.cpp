@@ -213,8 +213,9 @@ TEST_F(IgesCreatorTest, TransformIsRefusedUnlessFourByFour) {
 
 TEST_F(IgesCreatorTest, EveryFailedAllocationIsReportedAsAFailure) {
     CvNlibCompositeCurve composite;
-    ASSERT_EQ(composite.AddCurve(new CvNlibStraight(point{0, 0, 0}, point{1, 0, 0})), 1000);
-    ASSERT_EQ(composite.AddCurve(new CvNlibStraight(point{1, 1, 0}, point{0, 1, 0})), 1000);
+    // Its gap is bridged by a line (half a per cent of its size may be).
+    ASSERT_EQ(composite.AddCurve(new CvNlibStraight(point{0, 0, 0}, point{10, 0, 0})), 1000);
+    ASSERT_EQ(composite.AddCurve(new CvNlibStraight(point{10, 0.04, 0}, point{0, 10, 0})), 1000);
     auto* name = new CvNlibNameProperty;
     ASSERT_EQ(name->SetName(CvStdString("outline")), 1000);
     composite.AddAttribute(name);

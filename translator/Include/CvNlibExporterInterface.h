@@ -90,9 +90,9 @@ public:
     // logger at warning severity and forgets them; a null logger only forgets them. The first
     // status other than 1000 that the logger answers.
     long PassWarnings(CvAbstractMessageLogger* logger);
-    // Notes a warning of the write under way for the caller to pass on; one that cannot be kept
-    // is lost.
-    void NoteWarning(const char* text);
+    // Notes a warning of the write under way for the caller to pass on: 1000, or 1002 when it
+    // cannot be kept (a caller that goes on without it loses it).
+    long NoteWarning(const char* text);
 
 protected:
     // Notes that the conversion of c (of s) failed the write under way.

@@ -80,6 +80,30 @@ public:
         bool m_previous;
     };
 
+    // Gathers the bridges put across the gaps of the curves written for one shell or B-rep (its
+    // edges' curves and their uses' parameter-space curves) for the object's one warning, which
+    // Tell notes in the words of object ("A B-rep is written"); gives back the object under way
+    // before on every way out.
+    class ObjectBridges {
+    public:
+        ObjectBridges(CvNlibIgesCreator& creator, const char* object)
+            : m_creator(creator), m_previous(creator.m_objectGaps), m_object(object) {
+            creator.m_objectGaps = &m_gaps;
+        }
+        ~ObjectBridges() { m_creator.m_objectGaps = m_previous; }
+        ObjectBridges(const ObjectBridges&) = delete;
+        ObjectBridges& operator=(const ObjectBridges&) = delete;
+        // Notes the warning of the object written with status 1000 where it has bridges; status,
+        // or 1002 where the warning cannot be kept.
+        long Tell(long status);
+
+    private:
+        CvNlibIgesCreator& m_creator;
+        CvBridgedGaps* m_previous;
+        const char* m_object;
+        CvBridgedGaps m_gaps;
+    };
+
     // The file model receives every entity and stays the caller's.
     CvNlibIgesCreator(CvIgesFile& file, double tolerance);
     // Gives back the instance reference held on every assembly written; the file is untouched.
@@ -256,11 +280,20 @@ private:
     long WriteLoopCurves(const CvNlibTrimLoop* loop, const CvNlibSurface* surface, bool closed,
                          bool writeModel, bool writeParameter, bool parameterFirst,
                          unsigned& modelDE, unsigned& parameterDE);
-    // Takes each straight of fillers into the gaps of the loop curve under way, measured in
-    // model space (on the loop's surface for a parameter-space curve; one whose ends lie off
-    // the surface's domain cannot be measured there and is left to the model-space curve's
-    // gaps); 1001 at the first wider than the loop's bound.
+    // A curve outside a trim loop with the straights across its gaps bounded by the curve's own
+    // CvBridgeableGap: a wider gap refuses it (1001, the reason noted); its bridges go to the
+    // object under way, or without one to the curve's own warning.
+    long WriteBoundedCurve(const CvNlibCurve* c, bool closed, unsigned subordinate, unsigned use,
+                           unsigned& de);
+    // Takes each straight of fillers into the gaps of the curve under way (BoundBridge); 1001 at
+    // the first wider than its bound.
     long BoundBridges(const CvStdMap<unsigned, CvNlibCurve*>& fillers, bool parameterSpace);
+    // Takes the straight from a to b into the gaps of the curve under way, measured in model
+    // space: for a parameter-space curve of a trim loop on the loop's surface, or, where its
+    // ends lie off the surface's domain, as the same share of the surface's size as it spans of
+    // the surface's parameters; for a parameter-space curve outside a loop in its parameters.
+    // 1001 where it is wider than the curve's bound.
+    long BoundBridge(const point& a, const point& b, bool parameterSpace);
 
     // The vertex list (502) and edge list (504) of the store, written once for the last store,
     // with the points and pieces of the edges it splits.
@@ -382,13 +415,15 @@ private:
     // The largest tolerance the edges written hold their faces' surfaces to: a reader knows no
     // tolerance of an edge's own, so Postlude raises the file's resolution to it.
     double m_edgesHeld = 0.0;
-    // While a trim loop's curves are written: the widest gap they may be bridged across, the
-    // loop's surface and the bridges of the curve under way (null outside a loop, where gaps
-    // are bridged unbounded). The bridges of the trimmed surface under way.
+    // While a curve is written: the widest gap it may be bridged across, the surface of the
+    // trim loop it belongs to (null outside a loop) and the bridges of the curve (null while no
+    // curve is under way). The bridges of the trimmed surface under way; those of the shell or
+    // B-rep under way (null outside one).
     double m_loopGapBound = 0.0;
     const CvNlibSurface* m_loopSurface = nullptr;
     CvBridgedGaps* m_curveGaps = nullptr;
     CvBridgedGaps m_surfaceGaps;
+    CvBridgedGaps* m_objectGaps = nullptr;
     CvIgesDirectoryEntry m_templateEntry;
     // Face index of the current solid-components store to the DE of its face entity.
     CvStdMap<unsigned, unsigned> m_faceEntries;

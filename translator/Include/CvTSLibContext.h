@@ -1,10 +1,11 @@
 #pragma once
 
 // The record every class that trims one surface shares: the kit context the kit objects are made
-// in, the message logger, and the two tolerances. A tolerance changed through it applies to the
-// trimmed surface being converted only.
+// in, the message logger, the two tolerances and the gaps its loops bridge. A tolerance changed
+// through it applies to the trimmed surface being converted only.
 
 #include "CvAbstractMessageLogger.h"
+#include "CvNlibBridgedGaps.h"
 
 #include "IwContext.h"
 
@@ -25,6 +26,9 @@ public:
 
     void OverrideTolerance3d(double tolerance) { m_tolerance3d = tolerance; }
 
+    // The gaps of the surface's loops bridged by curves of their own, measured on the surface.
+    CvBridgedGaps& Bridges() { return m_bridges; }
+
     // Sends text to the logger; the logger's status.
     long Send(CvMessageSeverityClass severity, const char* text) {
         return m_logger.Send(severity, text);
@@ -35,4 +39,5 @@ private:
     CvAbstractMessageLogger& m_logger;
     double m_tolerance3d;
     double m_tolerance2d;
+    CvBridgedGaps m_bridges;
 };

@@ -109,7 +109,10 @@ private:
                                     bool& withinTolerance);
     long CurvesWithinTolerance(const IwBSplineCurve* a, const IwBSplineCurve* b, unsigned n,
                                bool& withinTolerance) const;
-    long CloseJoint(unsigned index, double limit);
+    // Closes the joint before curve index: ends that meet on the surface within limit in UV are
+    // moved together, a gap on the surface up to bound (the loop's, in model space) is bridged by
+    // a line, which the context's bridges take in; a wider one gives 2307.
+    long CloseJoint(unsigned index, double limit, double bound);
     long CloseJointAtSingularity(IwBSplineCurve* previous, const IwVector3d& end,
                                  IwBSplineCurve* current, const IwVector3d& start,
                                  const IwVector3d& surfaceEnd, const IwVector3d& surfaceStart);

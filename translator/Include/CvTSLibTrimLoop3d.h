@@ -110,7 +110,10 @@ private:
     long CreateConnectorOnSurface(const IwVector3d& p, const IwVector3d& q,
                                   IwBSplineCurve*& connector);
     long GetMidpointOnSurface(const IwVector3d& p, const IwVector3d& q, IwVector3d& midpoint);
-    long CloseJoint(unsigned index);
+    // Closes the joint before curve index: ends that meet on the surface are moved together, a
+    // wider gap up to bound (the loop's) is bridged by a connector on the surface, which the
+    // context's bridges take in; a gap wider than bound gives 2307.
+    long CloseJoint(unsigned index, double bound);
 
     CvTSLibContext& m_context;
     CvTSLibSurface* m_surface;

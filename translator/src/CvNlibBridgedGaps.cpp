@@ -46,6 +46,12 @@ long LiftedBox(const CvNlibCurve& uv, const CvNlibSurface* surface, minmaxbox& b
     return status;
 }
 
+// The diagonal of box; 0 where it has none.
+double BoxSize(const minmaxbox& box) {
+    double size = 0.0;
+    return G_boxdia(&box, &size) == 0 ? size : 0.0;
+}
+
 } // namespace
 
 bool CvBridgedGaps::Add(double width, double tolerance, double loopBound) {
@@ -71,18 +77,19 @@ void CvBridgedGaps::AddLoop(const CvBridgedGaps& modelSpace, const CvBridgedGaps
         }
 }
 
-void CvBridgedGaps::RefusalText(char (&text)[256]) const {
+void CvBridgedGaps::RefusalText(char (&text)[256], const char* between, const char* within) const {
     std::snprintf(text, sizeof text,
-                  "a gap of %g between the curves of a trim loop is wider than the %g that may be "
-                  "bridged in a loop of its size",
-                  refused, bound);
+                  "a gap of %g between %s is wider than the %g that may be bridged in a %s of "
+                  "its size",
+                  refused, between, bound, within);
 }
 
-void CvBridgedGaps::WarningText(double tolerance, char (&text)[256]) const {
+void CvBridgedGaps::WarningText(double tolerance, char (&text)[256], const char* object,
+                                const char* between) const {
     std::snprintf(text, sizeof text,
-                  "A trimmed surface is written with %u %s between the curves of its trim loops "
-                  "bridged by straights, the widest %g across (tolerance %g)",
-                  count, count == 1 ? "gap" : "gaps", widest, tolerance);
+                  "%s with %u %s between %s bridged by straights, the widest %g across "
+                  "(tolerance %g)",
+                  object, count, count == 1 ? "gap" : "gaps", between, widest, tolerance);
 }
 
 double CvBridgeableGap(const CvNlibTrimLoop& loop, const CvNlibSurface* surface, double tolerance) {
@@ -93,8 +100,15 @@ double CvBridgeableGap(const CvNlibTrimLoop& loop, const CvNlibSurface* surface,
     else if (const CvNlibCurve* parameterSpace = loop.GetParameterSpaceLoop();
              parameterSpace && surface)
         status = LiftedBox(*parameterSpace, surface, box);
-    double size = 0.0;
-    if (status == 1000 && G_boxdia(&box, &size) != 0)
-        size = 0.0;
+    const double size = status == 1000 ? BoxSize(box) : 0.0;
     return std::max(ClosingGap(tolerance), kBridgedGapShare * size);
+}
+
+double CvBridgeableGap(const CvNlibCurve& c, double tolerance) {
+    minmaxbox box{};
+    return c.GetMinMaxBox(box) == 1000 ? CvBridgeableGap(box, tolerance) : ClosingGap(tolerance);
+}
+
+double CvBridgeableGap(const minmaxbox& box, double tolerance) {
+    return std::max(ClosingGap(tolerance), kBridgedGapShare * BoxSize(box));
 }

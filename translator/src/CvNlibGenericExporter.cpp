@@ -111,9 +111,9 @@ void CvNlibExporterInterface::NoteFailure(const char* reason) {
         m_failureReason = CvStdString();
 }
 
-void CvNlibExporterInterface::NoteWarning(const char* text) {
+long CvNlibExporterInterface::NoteWarning(const char* text) {
     m_warnings.push_back(CvStdString(text));
-    m_warnings.IsOkay();
+    return m_warnings.IsOkay();
 }
 
 long CvNlibExporterInterface::PassWarnings(CvAbstractMessageLogger* logger) {

@@ -1,5 +1,7 @@
 #include "CvAbstractMessageLogger.h"
+#include "CvBoxFunctions.h"
 #include "CvIgesParameterValues.h"
+#include "CvNlibBridgedGaps.h"
 #include "CvNlibCurve.h"
 #include "CvNlibIgesCollection.h"
 #include "CvNlibIgesProcessor.h"
@@ -8,12 +10,14 @@
 #include "CvNlibSurface.h"
 #include "CvNlibSurfaceWrappers.h"
 #include "CvNurbsWeights.h"
+#include "CvPointFunctions.h"
 #include "CvStdAutoPtr.h"
 
 #include "nlib/builders.h"
 #include "nlib/workspace.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -39,6 +43,37 @@ bool IsPointForm(int form) {
 bool IsCurveForm(int form) {
     return (form >= 11 && form <= 13) || form == 63;
 }
+
+// The jumps of a parametric spline of segments (cubics in the parameter from each breakpoint)
+// wider than tolerance, from the end of one segment to the start of the next: how many, and the
+// widest; box takes in the segments' ends.
+struct SplineJumps {
+    unsigned count = 0;
+    double widest = 0.0;
+    minmaxbox box{};
+
+    SplineJumps(unsigned segments, const double* breakpoints, double*** coefficients,
+                double tolerance) {
+        point end{};
+        for (unsigned i = 0; i < segments; ++i) {
+            double* const* axes = coefficients[i];
+            const point start = CvMakePoint(axes[0][0], axes[1][0], axes[2][0]);
+            if (i == 0) {
+                SetBoxToPoint(start, box);
+            } else if (const double jump = Distance(end, start); jump > tolerance) {
+                ++count;
+                widest = std::max(widest, jump);
+            }
+            const double h = breakpoints[i + 1] - breakpoints[i];
+            double at[3];
+            for (int a = 0; a < 3; ++a)
+                at[a] = axes[a][0] + h * (axes[a][1] + h * (axes[a][2] + h * axes[a][3]));
+            end = CvMakePoint(at[0], at[1], at[2]);
+            AddPointToBox(start, box);
+            AddPointToBox(end, box);
+        }
+    }
+};
 
 } // namespace
 
@@ -131,6 +166,18 @@ long CvNlibIgesProcessor::Process112() {
     }
     if (status != 1000)
         return status;
+    // NLib joins the segments where they meet, halfway across a jump: only as far as the curve's
+    // size allows, and told.
+    const double tolerance = m_context->GetTolerance();
+    const SplineJumps jumps(segments, breakpoints, coefficients, tolerance);
+    char text[256];
+    if (const double bound = CvBridgeableGap(jumps.box, tolerance); jumps.widest > bound) {
+        std::snprintf(text, sizeof text,
+                      "Parametric spline curve refused: a segment starts %g from the end of the "
+                      "one before, more than the %g that may be closed in a curve of its size",
+                      jumps.widest, bound);
+        return Refuse(text);
+    }
     curve* built = nullptr;
     if ((status = MakeRawCurve(built)) != 1000)
         return status;
@@ -146,8 +193,14 @@ long CvNlibIgesProcessor::Process112() {
     if ((status = SkipValues(it, 12)) != 1000)
         return status;
     CvNlibCURVE* wrapped = nullptr;
-    return (status = WrapCurve(built, m_workspace, wrapped)) != 1000 ? status
-                                                                     : FinishAndStore(wrapped, it);
+    if ((status = WrapCurve(built, m_workspace, wrapped)) != 1000 ||
+        (status = FinishAndStore(wrapped, it)) != 1000 || jumps.count == 0)
+        return status;
+    std::snprintf(text, sizeof text,
+                  "Parametric spline curve %u: %u %s between its segments closed by meeting "
+                  "halfway, the widest %g across (tolerance %g)",
+                  m_de, jumps.count, jumps.count == 1 ? "jump" : "jumps", jumps.widest, tolerance);
+    return m_context->GetLogger().Send(CvSeverityWarning, text);
 }
 
 long CvNlibIgesProcessor::Process126() {

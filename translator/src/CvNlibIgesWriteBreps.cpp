@@ -570,20 +570,30 @@ long CvNlibIgesCreator::WriteShell(const CvNlibSolidComponents& store, unsigned 
         de);
 }
 
+long CvNlibIgesCreator::ObjectBridges::Tell(long status) {
+    if (status != 1000 || m_gaps.count == 0)
+        return status;
+    char text[256];
+    m_gaps.WarningText(m_creator.WritingTolerance(), text, m_object, "the pieces of its curves");
+    return m_creator.NoteWarning(text);
+}
+
 long CvNlibIgesCreator::WriteShell(const CvNlibShell* shell, unsigned subordinate, unsigned use,
                                    unsigned& de) {
+    ObjectBridges bridges(*this, "A shell is written");
     m_faceEntries.clear();
     unsigned vertexListDE = 0;
     unsigned edgeListDE = 0;
     const long status = WriteSolidComponents(shell->GetComponents(), vertexListDE, edgeListDE);
     if (status != 1000)
         return status;
-    return WriteShell(shell->GetComponents(), vertexListDE, edgeListDE, shell, true, subordinate,
-                      use, de);
+    return bridges.Tell(WriteShell(shell->GetComponents(), vertexListDE, edgeListDE, shell, true,
+                                   subordinate, use, de));
 }
 
 long CvNlibIgesCreator::WriteBrep(const CvNlibBrep* brep, unsigned subordinate, unsigned use,
                                   unsigned& de) {
+    ObjectBridges bridges(*this, "A B-rep is written");
     m_faceEntries.clear();
     const CvNlibSolidComponents& store = brep->GetComponents();
     unsigned vertexListDE = 0;
@@ -592,7 +602,7 @@ long CvNlibIgesCreator::WriteBrep(const CvNlibBrep* brep, unsigned subordinate, 
     if (status != 1000)
         return status;
     if (brep->IsOpenShell())
-        return WriteOpenShells(brep, vertexListDE, edgeListDE, subordinate, use, de);
+        return bridges.Tell(WriteOpenShells(brep, vertexListDE, edgeListDE, subordinate, use, de));
     const CvNlibShellPairs& shells = brep->GetClosedShells();
     if (shells.size() == 0 || !brep->IsFirstShellOuter())
         return 1001;
@@ -604,7 +614,7 @@ long CvNlibIgesCreator::WriteBrep(const CvNlibBrep* brep, unsigned subordinate, 
             (status = CvAppendDE(written, shellDE)) != 1000)
             return status;
     }
-    return WriteEntity(
+    return bridges.Tell(WriteEntity(
         186, 0, subordinate, use, brep->GetFirstAttribute(),
         [&](CvIgesWritingAid& aid) {
             long result = aid.AddPointer(static_cast<int>(written[0]));
@@ -618,7 +628,7 @@ long CvNlibIgesCreator::WriteBrep(const CvNlibBrep* brep, unsigned subordinate, 
             }
             return result;
         },
-        de);
+        de));
 }
 
 long CvNlibIgesCreator::WriteOpenShells(const CvNlibBrep* brep, unsigned vertexListDE,
@@ -670,6 +680,7 @@ long CvNlibIgesCreator::WriteNMTShell(const CvNlibShell* shell, bool sense, unsi
 
 long CvNlibIgesCreator::WriteNMTBrep(const CvNlibNMTBrep* brep, unsigned subordinate, unsigned use,
                                      unsigned& de) {
+    ObjectBridges bridges(*this, "A non-manifold B-rep is written");
     m_faceEntries.clear();
     unsigned vertexListDE = 0;
     unsigned edgeListDE = 0;
@@ -692,6 +703,6 @@ long CvNlibIgesCreator::WriteNMTBrep(const CvNlibNMTBrep* brep, unsigned subordi
             (status = CvAppendDE(written, shellDE)) != 1000)
             return status;
     }
-    return WriteSubfigure(CvStdString("CV NMT Brep"), written, subordinate, use,
-                          brep->GetFirstAttribute(), de);
+    return bridges.Tell(WriteSubfigure(CvStdString("CV NMT Brep"), written, subordinate, use,
+                                       brep->GetFirstAttribute(), de));
 }

@@ -11,8 +11,6 @@
 
 namespace {
 
-// Parameter-space curves are converted with this tolerance, whatever the model's.
-constexpr double kParameterSpaceTolerance = 0.0001;
 // A composite's members farther apart than this many tolerances get a line between them.
 constexpr double kGapFactor = 20.0;
 
@@ -191,6 +189,8 @@ long CvNlibIgesCreator::WriteCurve(const curve* c, unsigned subordinate, unsigne
 
 long CvNlibIgesCreator::WriteCurve(const CvNlibCurve* c, bool closed, unsigned subordinate,
                                    unsigned use, unsigned& de) {
+    if (!m_curveGaps)
+        return WriteBoundedCurve(c, closed, subordinate, use, de);
     CvStdVector<unsigned> des;
     const long status = WriteCurveSegments(c, closed, subordinate, use, des);
     if (status != 1000)
@@ -204,9 +204,31 @@ long CvNlibIgesCreator::WriteCurve(const CvNlibCurve* c, bool closed, unsigned s
     return WriteCompositeCurve(des, subordinate, use, c->GetFirstAttribute(), de);
 }
 
+long CvNlibIgesCreator::WriteBoundedCurve(const CvNlibCurve* c, bool closed, unsigned subordinate,
+                                          unsigned use, unsigned& de) {
+    const double tolerance = use == 5 ? kIgesParameterSpaceTolerance : WritingTolerance();
+    CvBridgedGaps gaps;
+    m_loopGapBound = CvBridgeableGap(*c, tolerance);
+    m_loopSurface = nullptr;
+    m_curveGaps = &gaps;
+    const long status = WriteCurve(c, closed, subordinate, use, de);
+    m_curveGaps = nullptr;
+    char text[256];
+    if (gaps.refused > 0.0) {
+        gaps.RefusalText(text, "the pieces of a curve", "curve");
+        NoteFailure(text);
+    } else if (status == 1000 && gaps.count > 0 && m_objectGaps) {
+        m_objectGaps->AddCurve(gaps);
+    } else if (status == 1000 && gaps.count > 0) {
+        gaps.WarningText(tolerance, text, "A curve is written", "its pieces");
+        return NoteWarning(text);
+    }
+    return status;
+}
+
 long CvNlibIgesCreator::WriteCurveSegments(const CvNlibCurve* c, bool closed, unsigned subordinate,
                                            unsigned use, CvStdVector<unsigned>& des) {
-    const double tolerance = use == 5 ? kParameterSpaceTolerance : WritingTolerance();
+    const double tolerance = use == 5 ? kIgesParameterSpaceTolerance : WritingTolerance();
     unsigned de = 0;
     long status = 1000;
     switch (c->GetMinorType()) {
@@ -235,7 +257,7 @@ long CvNlibIgesCreator::WriteCurveSegments(const CvNlibCurve* c, bool closed, un
             return 1001;
         CvGapFillers fillers;
         if ((status = composite->GapFillers(kGapFactor * tolerance, closed, fillers.map)) != 1000 ||
-            (m_curveGaps && (status = BoundBridges(fillers.map, use == 5)) != 1000))
+            (status = BoundBridges(fillers.map, use == 5)) != 1000)
             return status;
         if (count == 1 && fillers.map.size() == 0)
             return WriteCurvePieces(c, tolerance, subordinate, use, des);
@@ -289,7 +311,8 @@ long CvNlibIgesCreator::WriteCurvePieces(const CvNlibCurve* c, double tolerance,
                 G_dispop(&previousEnd, &nextStart, &gap) != 0)
                 return 1001;
             if (gap > WritingTolerance()) {
-                if ((status = WriteStraight(previousEnd, nextStart, 1, use, nullptr, de)) != 1000 ||
+                if ((status = BoundBridge(previousEnd, nextStart, use == 5)) != 1000 ||
+                    (status = WriteStraight(previousEnd, nextStart, 1, use, nullptr, de)) != 1000 ||
                     (status = CvAppendDE(des, de)) != 1000)
                     return status;
             }

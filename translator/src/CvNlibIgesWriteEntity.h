@@ -8,6 +8,8 @@
 
 // The source name under which the creator reports failures.
 inline constexpr const char* kIgesWriteSource = "CvNlibIgesWrite";
+// Parameter-space curves are converted with this tolerance, whatever the model's.
+inline constexpr double kIgesParameterSpaceTolerance = 0.0001;
 
 template <class Fill>
 long CvNlibIgesCreator::WriteEntity(int type, int form, unsigned subordinate, unsigned use,

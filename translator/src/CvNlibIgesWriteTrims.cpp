@@ -4,6 +4,10 @@
 #include "CvPointFunctions.h"
 #include "CvStdAutoPtr.h"
 
+#include "nlib/geometry.h"
+
+#include <cmath>
+
 namespace {
 
 // The boundary entity gives 1 to model space and 2 to parameter space, the object model the
@@ -17,6 +21,20 @@ int BoundaryPreference(std::uint32_t preference) {
     default:
         return static_cast<int>(preference);
     }
+}
+
+// The size of surface for one unit of its parameters, by which a straight whose ends lie off its
+// domain, where the surface cannot be evaluated, is measured: the diagonal of its box over that
+// of its parameter rectangle; 1 where either is unknown.
+double SizePerParameter(const CvNlibSurface& surface) {
+    minmaxbox box{};
+    double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
+    double size = 0.0;
+    if (surface.GetMinMaxBox(box) != 1000 || G_boxdia(&box, &size) != 0 ||
+        surface.GetParameterRange(umin, umax, vmin, vmax) != 1000)
+        return 1.0;
+    const double parameters = std::hypot(umax - umin, vmax - vmin);
+    return parameters > 0.0 && size > 0.0 ? size / parameters : 1.0;
 }
 
 } // namespace
@@ -60,7 +78,7 @@ long CvNlibIgesCreator::WriteTrimmedSurface(const CvNlibTrimmedSurface* s, unsig
         NoteFailure(text);
     } else if (status == 1000 && m_surfaceGaps.count > 0) {
         m_surfaceGaps.WarningText(WritingTolerance(), text);
-        NoteWarning(text);
+        return NoteWarning(text);
     }
     return status;
 }
@@ -260,18 +278,24 @@ long CvNlibIgesCreator::BoundBridges(const CvStdMap<unsigned, CvNlibCurve*>& fil
                                      bool parameterSpace) {
     for (const auto* pair = fillers.begin(); pair != fillers.end(); ++pair) {
         point a{}, b{};
-        if (const long status = pair->second->GetEndPoints(a, b); status != 1000)
+        long status = pair->second->GetEndPoints(a, b);
+        if (status != 1000 || (status = BoundBridge(a, b, parameterSpace)) != 1000)
             return status;
-        if (parameterSpace) {
-            point onA{}, onB{};
-            if (!m_loopSurface || m_loopSurface->Evaluate(a.x, a.y, onA) != 1000 ||
-                m_loopSurface->Evaluate(b.x, b.y, onB) != 1000)
-                continue;
-            a = onA;
-            b = onB;
-        }
-        if (!m_curveGaps->Add(Distance(a, b), WritingTolerance(), m_loopGapBound))
-            return 1001;
     }
     return 1000;
+}
+
+long CvNlibIgesCreator::BoundBridge(const point& a, const point& b, bool parameterSpace) {
+    double width = Distance(a, b);
+    double tolerance = WritingTolerance();
+    point onA{}, onB{};
+    if (parameterSpace && !m_loopSurface)
+        // A curve in the parameters of no known surface: in its own space.
+        tolerance = kIgesParameterSpaceTolerance;
+    else if (parameterSpace && m_loopSurface->Evaluate(a.x, a.y, onA) == 1000 &&
+             m_loopSurface->Evaluate(b.x, b.y, onB) == 1000)
+        width = Distance(onA, onB);
+    else if (parameterSpace)
+        width *= SizePerParameter(*m_loopSurface);
+    return m_curveGaps->Add(width, tolerance, m_loopGapBound) ? 1000 : 1001;
 }

@@ -121,7 +121,8 @@ long StepFailed(CvTSLibContext& context, const char* step, long status) {
 }
 
 // The face of loops on surface by the face assembler; adjust trims the surface to the loops
-// first where its poles were found late. On success out holds the assembler's B-rep.
+// first where its poles were found late. On success out holds the assembler's B-rep, and the
+// gaps its loops bridged are told in one warning.
 template <class Loop>
 long AssembleFace(CvTSLibContext& context, std::unique_ptr<CvTSLibSurface> surface,
                   CvStdVector<Loop*>& loops, const CvNlibTrimmedSurface* trimmed, bool adjust,
@@ -141,7 +142,13 @@ long AssembleFace(CvTSLibContext& context, std::unique_ptr<CvTSLibSurface> surfa
     if (const long status = assembler.CheckFace(); status != 1000)
         return StepFailed(context, "Checking the face failed", status);
     out = assembler.ReleaseBrep();
-    return 1000;
+    if (context.Bridges().count == 0)
+        return 1000;
+    char text[256];
+    context.Bridges().WarningText(context.GetTolerance3d(), text,
+                                  "A trimmed surface is made into a face",
+                                  "the curves of its trim loops");
+    return context.Send(CvSeverityWarning, text);
 }
 
 // At least one trim loop or a natural outer loop (continuing assertion, 1005).

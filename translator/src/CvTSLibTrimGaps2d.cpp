@@ -164,17 +164,23 @@ long CvTSLibTrimLoop2d::CurvesWithinTolerance(const IwBSplineCurve* a, const IwB
 long CvTSLibTrimLoop2d::FillInGaps() {
     long status = RequireSetUp();
     double limit = 0.0;
+    double bound = 0.0;
     if (status == 1000)
         status = EstimateUVGapLimit(*m_surface, m_context.GetTolerance3d(), limit);
     if (status == 1000)
         status = m_curves.IsOkay();
+    if (status == 1000)
+        status = LoopGapBound(
+            m_curves, m_context.GetTolerance3d(),
+            [&](const IwVector3d& uv, IwVector3d& p) { return SurfacePoint(*m_surface, uv, p); },
+            bound);
     for (unsigned k = 0; status == 1000 && k < m_curves.size(); ++k)
-        status = CloseJoint(k, limit);
+        status = CloseJoint(k, limit, bound);
     return status;
 }
 
 // The joint between curve index - 1 (the last for the first) and curve index.
-long CvTSLibTrimLoop2d::CloseJoint(unsigned index, double limit) {
+long CvTSLibTrimLoop2d::CloseJoint(unsigned index, double limit, double bound) {
     const unsigned count = m_curves.size();
     IwBSplineCurve* previous = m_curves[index == 0 ? count - 1 : index - 1];
     IwBSplineCurve* current = m_curves[index];
@@ -213,6 +219,8 @@ long CvTSLibTrimLoop2d::CloseJoint(unsigned index, double limit) {
                                           startParameter);
         }
         IwBSplineCurve* line = nullptr;
+        if ((status = BridgeLoopGap(m_context, gap, bound)) != 1000)
+            return status;
         status = IwBSplineCurve::CreateLineSegment(m_context.GetContext(), 2, end, start, line);
         if (status != 1000)
             return status;

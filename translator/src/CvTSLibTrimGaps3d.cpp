@@ -78,15 +78,24 @@ long TweakCurveEndsToPoint(CvTSLibContext& context, IwBSplineCurve* a, const IwV
 
 long CvTSLibTrimLoop3d::FillInGaps() {
     long status = RequireSetUp();
+    double bound = 0.0;
     if (status == 1000)
         status = m_curves.IsOkay();
+    if (status == 1000)
+        status = LoopGapBound(
+            m_curves, m_context.GetTolerance3d(),
+            [](const IwVector3d& at, IwVector3d& p) {
+                p = at;
+                return 1000L;
+            },
+            bound);
     for (unsigned k = 0; status == 1000 && k < m_curves.size(); ++k)
-        status = CloseJoint(k);
+        status = CloseJoint(k, bound);
     return status;
 }
 
 // The joint between curve index - 1 (the last for the first) and curve index.
-long CvTSLibTrimLoop3d::CloseJoint(unsigned index) {
+long CvTSLibTrimLoop3d::CloseJoint(unsigned index, double bound) {
     const unsigned count = m_curves.size();
     IwBSplineCurve* previous = m_curves[index == 0 ? count - 1 : index - 1];
     IwBSplineCurve* current = m_curves[index];
@@ -125,7 +134,9 @@ long CvTSLibTrimLoop3d::CloseJoint(unsigned index) {
             return status;
         return TweakCurveEndsToPoint(m_context, previous, middle, current);
     }
-    status = m_context.Send(CvSeverityDetail, "    Inserting connecting curve");
+    status = BridgeLoopGap(m_context, surfaceEnd.DistanceBetween(surfaceStart), bound);
+    if (status == 1000)
+        status = m_context.Send(CvSeverityDetail, "    Inserting connecting curve");
     IwBSplineCurve* connector = nullptr;
     if (status == 1000)
         status = CreateConnectorOnSurface(surfaceEnd, surfaceStart, connector);

@@ -1,13 +1,16 @@
 #pragma once
 
 // What the parameter-space and model-space trim loops share: taking curves over, the test of a
-// curve too small to keep, intersection removal and formatted messages.
+// curve too small to keep, intersection removal, the bound of the gaps they bridge and formatted
+// messages.
 
+#include "CvBoxFunctions.h"
 #include "CvCommon.h"
 #include "CvStdVector.h"
 #include "CvTSLibContext.h"
 #include "CvTSLibShared.h"
 
+#include "IwBSplineCurve.h"
 #include "IwTA.h"
 #include "IwTypes.h"
 #include "IwVector.h"
@@ -51,6 +54,45 @@ long SendTrimMessage(CvTSLibContext& context, CvMessageSeverityClass severity, c
     char text[256];
     std::snprintf(text, sizeof text, format, args...);
     return context.Send(severity, text);
+}
+
+// The widest gap of the loop of curves that a curve of its own may bridge (CvBridgeableGap, in
+// model space): by the box of the curves' ends and middles, each taken into model space by
+// onSurface(point, modelPoint), which gives a status.
+template <class OnSurface>
+long LoopGapBound(const CvStdVector<IwBSplineCurve*>& curves, double tolerance,
+                  OnSurface&& onSurface, double& bound) {
+    minmaxbox box{};
+    for (unsigned i = 0; i < curves.size(); ++i) {
+        const IwExtent1d interval = curves[i]->GetNaturalInterval();
+        for (const double t : {interval.GetMin(), interval.Evaluate(0.5), interval.GetMax()}) {
+            IwVector3d at, model;
+            long status = curves[i]->EvaluatePoint(t, at);
+            if (status == 1000)
+                status = onSurface(at, model);
+            if (status != 1000)
+                return status;
+            const point p{model.x, model.y, model.z};
+            if (i == 0 && t == interval.GetMin())
+                SetBoxToPoint(p, box);
+            else
+                AddPointToBox(p, box);
+        }
+    }
+    bound = CvBridgeableGap(box, tolerance);
+    return 1000;
+}
+
+// Takes a curve of the loop's own across a gap of width (in model space) into the bridges of
+// context; where it is wider than bound, says why the gap stays open and gives 2307.
+inline long BridgeLoopGap(CvTSLibContext& context, double width, double bound) {
+    if (context.Bridges().Add(width, context.GetTolerance3d(), bound))
+        return 1000;
+    char reason[256];
+    context.Bridges().RefusalText(reason);
+    const long status =
+        SendTrimMessage(context, CvSeverityWarning, "A trim loop is left open: %s", reason);
+    return status != 1000 ? status : 2307;
 }
 
 // Hands the curves of loop to the kit arrays: their count to sizes, each curve to curves with

@@ -19,8 +19,9 @@ constexpr double kIgesCurveTolerance = 1e-3;
 class IgesCurveConversionTest : public KitTest {};
 
 // Every curve that reading the IGES fixtures hands over converts in each form, and the kit
-// curves follow it.
+// curves follow it; but for the fixtures of curves that jump, which no kit curve follows.
 TEST_F(IgesCurveConversionTest, EveryCurveReadConvertsAndFollowsTheCurve) {
+    const std::set<std::string> jumping = {"iges_free_composite_gap.igs", "iges_nurbs_jump.igs"};
     sx::test::RecordingLogger logger;
     CvNlibObjectToTSLib converter(context, logger);
     converter.Set3DTolerance(kIgesCurveTolerance);
@@ -28,7 +29,7 @@ TEST_F(IgesCurveConversionTest, EveryCurveReadConvertsAndFollowsTheCurve) {
     std::set<int> kindsSeen;
     unsigned curves = 0;
     for (const auto& entry : std::filesystem::directory_iterator(SX_FIXTURES_DIR)) {
-        if (entry.path().extension() != ".igs")
+        if (entry.path().extension() != ".igs" || jumping.count(entry.path().filename()) > 0)
             continue;
         SCOPED_TRACE(entry.path().filename().string());
         sx::test::RecordingImporter importer;

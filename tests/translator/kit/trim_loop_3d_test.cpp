@@ -169,52 +169,67 @@ TEST_F(TrimLoop3dTest, GapsAreClosedByTheirWidth) {
     struct Case {
         const char* name;
         double gap;
+        long status;
         unsigned curves;
         Calls messages; // among the messages, in this order
     };
     // 5 + 1e-15 rounds to the double next to 5.
     char tiny[64];
     std::snprintf(tiny, sizeof tiny, "0 Distance between segments %g", (5 + 1e-15) - 5);
+    // The triangle's box is 3 by 3: a connector may bridge up to half a per cent of its diagonal.
     const std::vector<Case> cases = {
-        {"too small to matter", 1e-15, 3, {tiny}},
+        {"too small to matter", 1e-15, 1000, 3, {tiny}},
         {"below a third of the tolerance: the middle",
-         0.002,
+         0.0002,
+         1000,
          3,
-         {"0 Distance between segments 0.002", "1     Tweaking curve ends",
-          "0     Distances between ends and compromise: 0.001, 0.001"}},
+         {"0 Distance between segments 0.0002", "1     Tweaking curve ends",
+          "0     Distances between ends and compromise: 0.0001, 0.0001"}},
         {"within ten tolerances: the middle on the surface",
-         0.09,
+         0.009,
+         1000,
          3,
-         {"0 Distance between segments 0.09", "1     Tweaking curve ends",
-          "0     Distances between ends and compromise: 0.045, 0.045"}},
+         {"0 Distance between segments 0.009", "1     Tweaking curve ends",
+          "0     Distances between ends and compromise: 0.0045, 0.0045"}},
         {"wider: a connector lifted onto the surface",
-         0.11,
+         0.015,
+         1000,
          4,
-         {"0 Distance between segments 0.11", "1     Inserting connecting curve",
-          "0     Gap from (5, 2, 0) to (5.11, 2, 0)",
-          "1     Inserted curve from (5, 2, 0) to (5.11, 2, 0)", "1     Tweaking curve ends"}},
+         {"0 Distance between segments 0.015", "1     Inserting connecting curve",
+          "0     Gap from (5, 2, 0) to (5.015, 2, 0)",
+          "1     Inserted curve from (5, 2, 0) to (5.015, 2, 0)", "1     Tweaking curve ends"}},
+        {"wider than the loop's bound: left open",
+         0.03,
+         2307,
+         3,
+         {"0 Distance between segments 0.03",
+          "4 A trim loop is left open: a gap of 0.03 between the curves of a trim loop is wider "
+          "than the 0.0213195 that may be bridged in a loop of its size"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         logger.calls.clear();
-        CvTSLibSurface wrapper(trimming);
+        CvTSLibContext fine(context, logger, 0.001, 1e-4);
+        CvTSLibSurface wrapper(fine);
         ASSERT_EQ(wrapper.SetupSurface(FlatSurface(context)), 1000);
-        CvTSLibTrimLoop3d loop(trimming, &wrapper);
+        CvTSLibTrimLoop3d loop(fine, &wrapper);
         CvStdVector<IwBSplineCurve*> curves;
         curves.push_back(CurveThrough(context, 1, {{2, 2, 0}, {5, 2, 0}}, 3));
         curves.push_back(CurveThrough(context, 1, {{5 + c.gap, 2, 0}, {3.5, 5, 0}}, 3));
         curves.push_back(CurveThrough(context, 1, {{3.5, 5, 0}, {2, 2, 0}}, 3));
         ASSERT_EQ(loop.SetupTrimLoop(curves), 1000);
-        ASSERT_EQ(loop.FillInGaps(), 1000);
+        ASSERT_EQ(loop.FillInGaps(), c.status);
         EXPECT_EQ(loop.GetCurves().size(), c.curves);
-        ExpectLoopClosed(loop.GetCurves(), 1e-12);
+        if (c.status == 1000)
+            ExpectLoopClosed(loop.GetCurves(), 1e-12);
         auto found = logger.calls.begin();
         for (const std::string& message : c.messages) {
             found = std::find(found, logger.calls.end(), message);
             EXPECT_TRUE(found != logger.calls.end()) << message;
         }
         EXPECT_EQ(std::count(logger.calls.begin(), logger.calls.end(), "1     Tweaking curve ends"),
-                  c.gap > 1e-14 ? 1 : 0);
+                  c.gap > 1e-14 && c.status == 1000 ? 1 : 0);
+        EXPECT_EQ(fine.Bridges().count, c.curves == 4 ? 1u : 0u);
     }
 }
 

@@ -50,19 +50,40 @@ TEST_F(TrimLoopGapsTest, ClosedLoopIsLeftAlone) {
         EXPECT_EQ(curve->GetDegree(), 1u);
 }
 
-TEST_F(TrimLoopGapsTest, GapRealOnTheSurfaceGetsALine) {
+// On the 10 by 10 patch, at a tolerance of 0.01, a line may bridge ten tolerances (0.1; half a
+// per cent of the square's diagonal is less); a wider gap leaves the loop open.
+TEST_F(TrimLoopGapsTest, GapRealOnTheSurfaceGetsALineWithinTheLoopsBound) {
     ASSERT_EQ(surface.SetupSurface(PlanePatch(context)), 1000);
-    CvTSLibTrimLoop2d loop(trimming, &surface);
-    ASSERT_EQ(loop.SetupTrimLoop(Pieces({{{0.2, 0.2, 0}, {0.8, 0.2, 0}},
-                                         {{0.8, 0.2, 0}, {0.8, 0.8, 0}},
-                                         {{0.8, 0.8, 0}, {0.2, 0.8, 0}},
-                                         {{0.2, 0.8, 0}, {0.2, 0.3, 0}}})),
-              1000);
-    ASSERT_EQ(loop.FillInGaps(), 1000);
-    EXPECT_EQ(logger.calls, Calls{"1 Inserted curve from (0.2, 0.3) to (0.2, 0.2)"});
-    ASSERT_EQ(loop.GetCurves().size(), 5u);
-    EXPECT_EQ(loop.GetCurves()[0]->GetDegree(), 1u);
-    ExpectLoopClosed(loop.GetCurves(), 1e-12);
+    struct Case {
+        double end; // v of the last curve's end, 0.2 closing the loop
+        long status;
+        Calls messages;
+    };
+    for (const Case& c : {
+             Case{0.203, 1000, {"1 Inserted curve from (0.2, 0.203) to (0.2, 0.2)"}},
+             Case{0.22,
+                  2307,
+                  {"4 A trim loop is left open: a gap of 0.2 between the curves of a trim loop is "
+                   "wider than the 0.1 that may be bridged in a loop of its size"}},
+         }) {
+        SCOPED_TRACE(c.end);
+        logger.calls.clear();
+        CvTSLibContext square(context, logger, 0.01, 1e-4);
+        CvTSLibTrimLoop2d loop(square, &surface);
+        ASSERT_EQ(loop.SetupTrimLoop(Pieces({{{0.2, 0.2, 0}, {0.8, 0.2, 0}},
+                                             {{0.8, 0.2, 0}, {0.8, 0.8, 0}},
+                                             {{0.8, 0.8, 0}, {0.2, 0.8, 0}},
+                                             {{0.2, 0.8, 0}, {0.2, c.end, 0}}})),
+                  1000);
+        EXPECT_EQ(loop.FillInGaps(), c.status);
+        EXPECT_EQ(logger.calls, c.messages);
+        EXPECT_EQ(square.Bridges().count, c.status == 1000 ? 1u : 0u);
+        if (c.status != 1000)
+            continue;
+        ASSERT_EQ(loop.GetCurves().size(), 5u);
+        EXPECT_EQ(loop.GetCurves()[0]->GetDegree(), 1u);
+        ExpectLoopClosed(loop.GetCurves(), 1e-12);
+    }
 }
 
 TEST_F(TrimLoopGapsTest, EndsMeetingOnTheSurfaceMoveToTheirMiddle) {
@@ -158,14 +179,14 @@ TEST_F(TrimLoopGapsTest, CleanUpLeavesAClosedLoopInsideTheDomain) {
     ASSERT_EQ(loop.SetupTrimLoop(Pieces({{{-0.1, 0.2, 0}, {0.8, 0.2, 0}},
                                          {{0.8, 0.2003, 0}, {0.8, 0.8, 0}},
                                          {{0.8, 0.8, 0}, {0.8, 0.8, 0}},
-                                         {{0.8, 0.8, 0}, {0.3, 0.8, 0}},
+                                         {{0.8, 0.8, 0}, {0.203, 0.8, 0}},
                                          {{0.2, 0.8, 0}, {0.0, 0.2, 0}}})),
               1000);
     ASSERT_EQ(loop.CleanUp(), 1000);
     ExpectLoopClosed(loop.GetCurves(), 1e-12);
     EXPECT_EQ(logger.calls,
               (Calls{"1 UV Curve was degenerate -- deleting", "1     Tweaking curve ends",
-                     "1 Inserted curve from (0.3, 0.8) to (0.2, 0.8)"}));
+                     "1 Inserted curve from (0.203, 0.8) to (0.2, 0.8)"}));
 }
 
 // Every allocation of CleanUp fails in turn. The kit's shape tests answer a plain yes or no, so
@@ -181,7 +202,7 @@ TEST_F(TrimLoopGapsTest, RunningOutOfMemoryInCleanUpLeavesNothingBehind) {
             CvTSLibTrimLoop2d loop(trimming, &surface);
             ASSERT_EQ(loop.SetupTrimLoop(Pieces({{{-0.1, 0.2, 0}, {0.81, 0.2, 0}},
                                                  {{0.8, 0.19, 0}, {0.8, 0.8, 0}},
-                                                 {{0.8, 0.8, 0}, {0.3, 0.8, 0}},
+                                                 {{0.8, 0.8, 0}, {0.203, 0.8, 0}},
                                                  {{0.2, 0.8, 0}, {0.0, 0.2, 0}}})),
                       1000);
             AllocationFailure::FailNth(n);
