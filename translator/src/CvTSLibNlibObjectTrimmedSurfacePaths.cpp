@@ -202,9 +202,9 @@ bool FirstLoopHoldsPolygons(const CvStdVector<CvTSLibTrimLoop2d*>& loops, double
 // On a surface closed round a seam any loop of a face can be named its outer loop (on a sphere
 // each loop parts the surface in two), but in the parameter plane the face lies inside one loop
 // that holds all the others. When the first loop's box does not hold every other loop's and one
-// other loop's box does, that loop goes first.
+// other loop's box does, that loop goes first. A single loop is first already.
 long PutEnclosingLoopFirst(CvStdVector<CvTSLibTrimLoop2d*>& loops, double tol) {
-    if (loops.size() > 1 && FirstLoopHoldsPolygons(loops, tol))
+    if (loops.size() < 2 || FirstLoopHoldsPolygons(loops, tol))
         return 1000;
     CvStdVector<IwExtent2d> boxes;
     for (const CvTSLibTrimLoop2d* loop : loops) {

@@ -16,6 +16,9 @@
 #include "IwLoopuse.h"
 #include "IwSurface.h"
 
+#include <array>
+#include <optional>
+
 namespace {
 
 // The working sizes of a split: ordinary faces fit without the lists growing.
@@ -26,8 +29,9 @@ constexpr unsigned long kIntervalRoom = 20;
 constexpr unsigned long kSeamRoom = 4;
 
 // The seam (and middle) iso-lines of a split, each with its touch flag: 1 once a piece of it
-// starts or ends on a vertex or an edge of the face. The curves die with the list. Most faces
-// lie on surfaces without seams: the lists take their room with the first seam.
+// starts or ends on a vertex or an edge of the face, and its classification against the face.
+// The curves die with the list. Most faces lie on surfaces without seams: the lists take their
+// room with the first seam.
 class SeamCurves {
 public:
     SeamCurves() = default;
@@ -66,6 +70,18 @@ public:
     unsigned long GetSize() const { return m_curves.GetSize(); }
     IwCurve& Curve(unsigned long i) const { return *m_curves[i]; }
     void Touch(unsigned long i) { m_lines[i].touched = 1; }
+    // A new classification of seam i over its curve's natural interval, kept with the seam.
+    IwCurveClass& NewClasses(unsigned long i, double tolerance) {
+        IwCurve& curve = Curve(i);
+        return m_classes[i].emplace(curve, curve.GetNaturalInterval(), tolerance, kIntervalRoom);
+    }
+    // The classification of the first touched seam, when one was made.
+    const IwCurveClass* FirstTouchedClasses() const {
+        for (unsigned long i = 0; i < m_curves.GetSize(); ++i)
+            if (m_lines[i].touched == 1)
+                return m_classes[i] ? &*m_classes[i] : nullptr;
+        return nullptr;
+    }
     // The curves touched (or not), in seam order.
     long Select(int touched, IwTA<IwCurve*>& curves) const {
         for (unsigned long i = 0; i < m_curves.GetSize(); ++i)
@@ -95,6 +111,7 @@ private:
     };
     IwTA<IwCurve*> m_curves;
     IwTA<Line> m_lines;
+    std::array<std::optional<IwCurveClass>, kSeamRoom> m_classes;
 };
 
 long AddSeams(const IwContext& context, const IwSurface& surface, double tolerance,
@@ -250,8 +267,7 @@ long ClassifySeams(IwFace& face, double tolerance, SeamCurves& seams, IwLoop*& o
         return status;
     face.NewMark2();
     for (unsigned long i = 0; i < seams.GetSize(); ++i) {
-        const IwCurve& curve = seams.Curve(i);
-        IwCurveClass classes(curve, curve.GetNaturalInterval(), tolerance, kIntervalRoom);
+        IwCurveClass& classes = seams.NewClasses(i, tolerance);
         status = classes.IntersectVertices(vertices, face.GetSurface(), 1);
         if (status == 1000)
             status = classes.IntersectEdges(edges, 1);
@@ -350,7 +366,9 @@ long ArrangeLoops(IwFace& face, IwLoop& outer) {
     return 1000;
 }
 
-// Imprints the touching seams, then the others, on the face's surface.
+// Imprints the touching seams, then the others, on the face's surface. The first touching seam's
+// classification stands for classifying it again where the face's vertices and edges are still
+// those it was made against.
 long MergeSeams(IwFace& face, double tolerance, const SeamCurves& seams, IwTA<IwFace*>& newFaces) {
     IwBrep* brep = face.GetBrep();
     IwTA<IwCurve*> touching;
@@ -362,8 +380,8 @@ long MergeSeams(IwFace& face, double tolerance, const SeamCurves& seams, IwTA<Iw
         status = seams.Select(0, others);
     const CvTSLibForcedBrepOptions forced(brep, true);
     if (status == 1000)
-        status =
-            brep->MergeCurvesOnSurface(face.GetSurface(), tolerance, touching, newFaces, edges, 0);
+        status = brep->MergeCurvesOnSurface(face.GetSurface(), tolerance, touching, newFaces, edges,
+                                            0, seams.FirstTouchedClasses());
     if (status == 1000)
         status = brep->MergeCurvesOnSurface(face.GetSurface(), tolerance, others, faces, edges, 1);
     for (unsigned long i = 0; status == 1000 && i < faces.GetSize(); ++i)

@@ -16,6 +16,7 @@ class IwAttribute;
 class IwAxis2Placement;
 class IwBrepData;
 class IwCurve;
+class IwCurveClass;
 class IwEdge;
 class IwFace;
 class IwLoop;
@@ -167,6 +168,12 @@ public:
     // the faces made by the curves before it as well. Pieces off the surface are left out.
     long MergeCurvesOnSurface(IwSurface* surface, double tolerance, const IwTA<IwCurve*>& curves,
                               IwTA<IwFace*>& newFaces, IwTA<IwEdge*>& newEdges, int allowUntouched);
+    // The same, with the caller's classification of the first curve against the face of surface
+    // (null for none): where it repeats what classifying that curve there gives now
+    // (IwCurveClass::Repeats), it stands for it.
+    long MergeCurvesOnSurface(IwSurface* surface, double tolerance, const IwTA<IwCurve*>& curves,
+                              IwTA<IwFace*>& newFaces, IwTA<IwEdge*>& newEdges, int allowUntouched,
+                              const IwCurveClass* firstClasses);
     // Splits face along the knot lines of its surface (both directions) across which the
     // surface has at most continuity, imprinting their iso-lines as MergeCurvesOnSurface does;
     // the faces made are appended to pieces. 1001 for a face of another B-rep or without a

@@ -10,6 +10,8 @@
 #include "IwTypes.h"
 #include "IwVector.h"
 
+#include <vector>
+
 class IwCurve;
 class IwEdge;
 class IwSurface;
@@ -56,12 +58,37 @@ public:
 
     const IwTA<IwCurveInterval>& GetIntervals() const { return m_intervals; }
 
+    // Whether the pieces are what classifying curve over interval with tolerance against
+    // vertices on surface and then against edges (each once, the lists as given) gives now, so
+    // that they can stand for that classification: the same curve, interval, tolerance, surface
+    // and lists in the same order, and the surface's shared seeding grid (whose first fine search
+    // leaves a verdict that later searches follow) where the vertex searches found theirs. When so,
+    // the grid is left as the vertex searches left theirs. The vertices and edges must not have
+    // moved since the pieces were made.
+    bool Repeats(const IwCurve& curve, const IwExtent1d& interval, double tolerance,
+                 const IwSurface* surface, const IwTA<IwVertex*>& vertices,
+                 const IwTA<IwEdge*>& edges) const;
+
 private:
     // Cuts the piece holding t at t with the given end (or codes the end already there).
     long CutAt(double t, const IwCurveIntervalEnd& meeting);
     long MarkAlong(const IwTA<IwEdge*>& edges);
 
+    // What the pieces were made of: for Repeats.
+    struct Made {
+        // 0 nothing intersected, 1 vertices, 2 vertices then edges; -1 anything else.
+        int steps = 0;
+        const IwSurface* surface = nullptr;
+        std::vector<const IwVertex*> vertices;
+        std::vector<const IwEdge*> edges;
+        // The verdict of the surface's seeding grid before and after the vertex searches.
+        int fineBefore = 0;
+        int fineAfter = 0;
+    };
+
     const IwCurve& m_curve;
+    IwExtent1d m_interval;
     double m_tolerance;
     IwTA<IwCurveInterval> m_intervals;
+    Made m_made;
 };

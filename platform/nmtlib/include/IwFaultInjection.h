@@ -11,8 +11,8 @@ void FailCall(const char* operation, unsigned n, long status);
 // Disarms every operation.
 void ClearFailures();
 // Forgets the work the kit keeps to answer a question asked again without working it out (the
-// drops of curves, the seeding grids of surfaces), so that the calls and allocations a test
-// counts from here are those a fresh process makes. No answer changes.
+// drops of curves, the continuities and seeding grids of surfaces), so that the calls and
+// allocations a test counts from here are those a fresh process makes. No answer changes.
 void ForgetRememberedWork();
 
 namespace detail {

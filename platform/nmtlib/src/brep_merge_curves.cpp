@@ -34,10 +34,11 @@ public:
         : m_brep(brep), m_tolerance(tolerance), m_faces(faces), m_newFaces(newFaces),
           m_newEdges(newEdges) {}
 
-    // Imprints curve on face; touched tells whether it met the face's boundary.
-    long OnFace(IwFace& face, const IwCurve& curve, bool& touched) {
+    // Imprints curve on face; touched tells whether it met the face's boundary. known, when
+    // given, may stand for the curve's classification against the face (IwCurveClass::Repeats).
+    long OnFace(IwFace& face, const IwCurve& curve, const IwCurveClass* known, bool& touched) {
         std::vector<Piece> pieces;
-        if (const long status = Classify(face, curve, touched, pieces); status != IW_SUCCESS)
+        if (const long status = Classify(face, curve, known, touched, pieces); status != IW_SUCCESS)
             return status;
         if (const long status = SplitEdges(pieces); status != IW_SUCCESS)
             return status;
@@ -49,29 +50,35 @@ public:
 
 private:
     // The pieces of curve inside face that do not run along an edge and meet the boundary.
-    long Classify(const IwFace& face, const IwCurve& curve, bool& touched,
-                  std::vector<Piece>& pieces) const {
+    long Classify(const IwFace& face, const IwCurve& curve, const IwCurveClass* known,
+                  bool& touched, std::vector<Piece>& pieces) const {
         if (face.GetSurface() == nullptr)
             return IW_ERR_GENERAL;
         // The vertices' feet, the face's trace and the pieces' feet are all sought on the
         // face's surface: they share a seeding grid.
         const nmtlib::SharedFootGrid shared(*face.GetSurface(),
                                             face.GetSurface()->GetNaturalUVDomain());
-        IwCurveClass classes(curve, curve.GetNaturalInterval(), m_tolerance, 20);
+        const IwExtent1d natural = curve.GetNaturalInterval();
+        IwCurveClass classes(curve, natural, m_tolerance, 20);
         IwTA<IwVertex*> vertices;
         IwTA<IwEdge*> edges;
         long status = face.GetVertices(vertices);
         if (status == IW_SUCCESS)
-            status = classes.IntersectVertices(vertices, face.GetSurface(), 1);
-        if (status == IW_SUCCESS)
             status = face.GetEdges(edges);
-        if (status == IW_SUCCESS)
-            status = classes.IntersectEdges(edges, 1);
         if (status != IW_SUCCESS)
             return status;
+        const bool repeated = known && known->Repeats(curve, natural, m_tolerance,
+                                                      face.GetSurface(), vertices, edges);
+        if (!repeated) {
+            status = classes.IntersectVertices(vertices, face.GetSurface(), 1);
+            if (status == IW_SUCCESS)
+                status = classes.IntersectEdges(edges, 1);
+            if (status != IW_SUCCESS)
+                return status;
+        }
         // Traced only when a piece asks.
         nmtlib::FaceUVTrace trace;
-        const IwTA<IwCurveInterval>& intervals = classes.GetIntervals();
+        const IwTA<IwCurveInterval>& intervals = (repeated ? *known : classes).GetIntervals();
         for (unsigned long i = 0; i < intervals.GetSize(); ++i) {
             const IwCurveInterval& interval = intervals[i];
             touched =
@@ -194,6 +201,14 @@ private:
 long IwBrep::MergeCurvesOnSurface(IwSurface* surface, double tolerance,
                                   const IwTA<IwCurve*>& curves, IwTA<IwFace*>& newFaces,
                                   IwTA<IwEdge*>& newEdges, int allowUntouched) {
+    return MergeCurvesOnSurface(surface, tolerance, curves, newFaces, newEdges, allowUntouched,
+                                nullptr);
+}
+
+long IwBrep::MergeCurvesOnSurface(IwSurface* surface, double tolerance,
+                                  const IwTA<IwCurve*>& curves, IwTA<IwFace*>& newFaces,
+                                  IwTA<IwEdge*>& newEdges, int allowUntouched,
+                                  const IwCurveClass* firstClasses) {
     if (const long injected = nmtlib::InjectedStatus("IwBrep::MergeCurvesOnSurface");
         injected != IW_SUCCESS)
         return injected;
@@ -211,7 +226,8 @@ long IwBrep::MergeCurvesOnSurface(IwSurface* surface, double tolerance,
         bool touched = false;
         const unsigned long known = faces.GetSize();
         for (unsigned long f = 0; f < known; ++f)
-            if (const long status = imprinter.OnFace(*faces[f], *curves[c], touched);
+            if (const long status = imprinter.OnFace(
+                    *faces[f], *curves[c], c == 0 && f == 0 ? firstClasses : nullptr, touched);
                 status != IW_SUCCESS)
                 return status;
         if (!touched && allowUntouched == 0)

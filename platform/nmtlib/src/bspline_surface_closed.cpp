@@ -4,6 +4,7 @@
 
 #include "IwBSplineSurface.h"
 #include "IwFaultInjection.h"
+#include "continuity_memo.h"
 #include "surface_shape.h"
 
 #include <algorithm>
@@ -121,7 +122,7 @@ long IwBSplineSurface::CalculateContinuities(IwSurfParamType direction,
         return IW_SUCCESS;
     }
     IwContinuityType found = IW_CONT_C2;
-    if (const long status = nmtlib::SurfaceContinuities(*this, direction, found);
+    if (const long status = nmtlib::ContinuityMemo::Continuities(*this, direction, found);
         status != IW_SUCCESS)
         return status;
     answer = ContinuityAnswer{true, changes, found};

@@ -97,7 +97,7 @@ long IsOnEdge(const IwEdge& edge, const std::vector<SpanHull>& spans, const IwVe
 
 IwCurveClass::IwCurveClass(const IwCurve& curve, const IwExtent1d& interval, double tolerance,
                            unsigned long room)
-    : m_curve(curve), m_tolerance(tolerance) {
+    : m_curve(curve), m_interval(interval), m_tolerance(tolerance) {
     m_intervals.SetCapacity(room);
     IwCurveInterval whole;
     whole.interval = interval;
@@ -148,6 +148,9 @@ long IwCurveClass::IntersectVertices(const IwTA<IwVertex*>& vertices, const IwSu
         return IW_ERR_GENERAL;
     if (m_intervals.IsEmpty())
         return IW_ERR_OUT_OF_MEMORY;
+    // Only a search that runs to its end leaves pieces that Repeats can vouch for.
+    const int steps = m_made.steps;
+    m_made.steps = -1;
     const IwExtent1d whole(m_intervals[0].interval.GetMin(),
                            m_intervals[m_intervals.GetSize() - 1].interval.GetMax());
     // A vertex farther than its reach from the box of the curve's control polygon meets no
@@ -157,7 +160,8 @@ long IwCurveClass::IntersectVertices(const IwTA<IwVertex*>& vertices, const IwSu
     if (const long status = nmtlib::HullBox(m_curve, whole, boxed, hull); status != IW_SUCCESS)
         return status;
     // The vertices' feet are all sought on the one surface: they share a seeding grid.
-    const nmtlib::SharedFootGrid shared(*surface, surface->GetNaturalUVDomain());
+    nmtlib::SharedFootGrid shared(*surface, surface->GetNaturalUVDomain());
+    const nmtlib::FootGrid::Answer fineBefore = shared.Grid().FineAnswer();
     for (unsigned long i = 0; i < vertices.GetSize(); ++i) {
         const IwVertex& vertex = *vertices[i];
         const double reach = std::max(m_tolerance, vertex.GetTolerance());
@@ -190,6 +194,13 @@ long IwCurveClass::IntersectVertices(const IwTA<IwVertex*>& vertices, const IwSu
                 return status;
         }
     }
+    if (steps == 0) {
+        m_made.surface = surface;
+        m_made.vertices.assign(vertices.GetData(), vertices.GetData() + vertices.GetSize());
+        m_made.fineBefore = static_cast<int>(fineBefore);
+        m_made.fineAfter = static_cast<int>(shared.Grid().FineAnswer());
+        m_made.steps = 1;
+    }
     return IW_SUCCESS;
 }
 
@@ -201,6 +212,8 @@ long IwCurveClass::IntersectEdges(const IwTA<IwEdge*>& edges, int split) {
         return IW_ERR_GENERAL;
     if (m_intervals.IsEmpty())
         return IW_ERR_OUT_OF_MEMORY;
+    const int steps = m_made.steps;
+    m_made.steps = -1;
     const IwExtent1d whole(m_intervals[0].interval.GetMin(),
                            m_intervals[m_intervals.GetSize() - 1].interval.GetMax());
     nmtlib::CurveMeetingFinder finder(m_curve, whole, m_tolerance);
@@ -230,7 +243,41 @@ long IwCurveClass::IntersectEdges(const IwTA<IwEdge*>& edges, int split) {
                 return status;
         }
     }
-    return MarkAlong(edges);
+    if (const long status = MarkAlong(edges); status != IW_SUCCESS)
+        return status;
+    if (steps == 1) {
+        m_made.edges.assign(edges.GetData(), edges.GetData() + edges.GetSize());
+        m_made.steps = 2;
+    }
+    return IW_SUCCESS;
+}
+
+namespace {
+
+template <class T> bool SameList(const IwTA<T*>& list, const std::vector<const T*>& made) {
+    return std::equal(list.GetData(), list.GetData() + list.GetSize(), made.begin(), made.end());
+}
+
+} // namespace
+
+bool IwCurveClass::Repeats(const IwCurve& curve, const IwExtent1d& interval, double tolerance,
+                           const IwSurface* surface, const IwTA<IwVertex*>& vertices,
+                           const IwTA<IwEdge*>& edges) const {
+    if (m_made.steps != 2 || &curve != &m_curve || tolerance != m_tolerance ||
+        interval.GetMin() != m_interval.GetMin() || interval.GetMax() != m_interval.GetMax() ||
+        surface != m_made.surface || !SameList(vertices, m_made.vertices) ||
+        !SameList(edges, m_made.edges))
+        return false;
+    nmtlib::SharedFootGrid* shared =
+        nmtlib::SharedFootGrid::For(*surface, surface->GetNaturalUVDomain());
+    const auto before = static_cast<nmtlib::FootGrid::Answer>(m_made.fineBefore);
+    // Without a shared grid the vertex searches left nothing behind for later ones.
+    if (shared == nullptr)
+        return true;
+    if (shared->Grid().FineAnswer() != before)
+        return false;
+    shared->Grid().SetFineAnswer(static_cast<nmtlib::FootGrid::Answer>(m_made.fineAfter));
+    return true;
 }
 
 long IwCurveClass::MarkAlong(const IwTA<IwEdge*>& edges) {

@@ -125,22 +125,6 @@ long MakePiece(const IwBSplineCurve& curve, const IwExtent1d& interval, int dept
     return Describe(curve.GetDim(), interval, depth, piece);
 }
 
-// The curve's knot spans within interval, as pieces.
-long SpanPieces(const IwBSplineCurve& curve, const IwExtent1d& interval,
-                std::vector<Piece>& pieces) {
-    std::vector<double> breaks;
-    if (const long status = CurveBreaks(curve, interval, breaks); status != IW_SUCCESS)
-        return status;
-    for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
-        Piece piece;
-        if (const long status = MakePiece(curve, {breaks[i], breaks[i + 1]}, 0, piece);
-            status != IW_SUCCESS)
-            return status;
-        pieces.push_back(piece);
-    }
-    return IW_SUCCESS;
-}
-
 // How far apart two boxes lie (0 when they overlap).
 double BoxGap(const IwExtent3d& a, const IwExtent3d& b) {
     const auto gap = [](double aMin, double aMax, double bMin, double bMax) {
@@ -150,6 +134,55 @@ double BoxGap(const IwExtent3d& a, const IwExtent3d& b) {
     const double y = gap(a.GetMin().y, a.GetMax().y, b.GetMin().y, b.GetMax().y);
     const double z = gap(a.GetMin().z, a.GetMax().z, b.GetMin().z, b.GetMax().z);
     return std::sqrt(x * x + y * y + z * z);
+}
+
+// Whether the piece of a polynomial (not rational) curve over interval, which lies within one
+// knot span, lies farther than reach from box, and clearly so: the piece's polygon, cut out of
+// the curve's record by knot insertion, is made of averages of the points that govern the span
+// and lies in their box but for rounding.
+bool SpanClearlyBeyond(const IwBSplineCurve& curve, const IwExtent1d& interval,
+                       const IwExtent3d& box, double reach) {
+    const ::curve* record = curve.GetGwNurbPointer();
+    if (record == nullptr || record->maxPoint < record->degree)
+        return false;
+    const double* first = record->knots + record->degree;
+    const double* last = record->knots + record->maxPoint + 1;
+    if (interval.GetMin() < *first || interval.GetMax() > *last)
+        return false;
+    // The span holding the piece: the last whose start is at or below the piece's start.
+    const long span = std::min<long>(
+        std::upper_bound(first, last, interval.GetMin()) - 1 - record->knots, record->maxPoint);
+    if (record->knots[span + 1] < interval.GetMax())
+        return false;
+    IwExtent3d governing;
+    double size = 0.0;
+    for (long i = span - record->degree; i <= span; ++i) {
+        const hpoint& point = record->points[i];
+        governing.AddPoint3d(IwVector3d(point.x, point.y, point.z));
+        size = std::max({size, std::fabs(point.x), std::fabs(point.y), std::fabs(point.z)});
+    }
+    const double rounding = 1e-9 * (size + box.GetDiagonalLength() + governing.GetDiagonalLength());
+    return BoxGap(box, governing) > reach + rounding;
+}
+
+// The curve's knot spans within interval, as pieces; with near given and a polynomial curve, only
+// those not clearly farther than reach from it (SpanClearlyBeyond).
+long SpanPieces(const IwBSplineCurve& curve, const IwExtent1d& interval, std::vector<Piece>& pieces,
+                const IwExtent3d* near = nullptr, double reach = 0.0) {
+    std::vector<double> breaks;
+    if (const long status = CurveBreaks(curve, interval, breaks); status != IW_SUCCESS)
+        return status;
+    const bool filtered = near && !curve.IsRational();
+    for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
+        if (filtered && SpanClearlyBeyond(curve, {breaks[i], breaks[i + 1]}, *near, reach))
+            continue;
+        Piece piece;
+        if (const long status = MakePiece(curve, {breaks[i], breaks[i + 1]}, 0, piece);
+            status != IW_SUCCESS)
+            return status;
+        pieces.push_back(piece);
+    }
+    return IW_SUCCESS;
 }
 
 // The halves of a piece: its polygon, a Bezier polygon as the piece lies within one span, is
@@ -274,11 +307,13 @@ long CurveMeetingFinder::FindBySpans(const IwCurve& second, const IwExtent1d& se
         BoxGap(m_box, box) >
             2.0 * m_tolerance + 1e-9 * (m_box.GetDiagonalLength() + box.GetDiagonalLength()))
         return IW_SUCCESS;
-    std::vector<Piece> spans;
-    if (const long status = SpanPieces(other, secondInterval, spans); status != IW_SUCCESS)
-        return status;
     // Only pairs whose boxes come within tolerance are kept: the others would be taken and
-    // dropped in turn, leaving the order of the rest as it is.
+    // dropped in turn, leaving the order of the rest as it is. So a span of the second that lies
+    // clearly beyond the tolerance of all of first's spans need not be cut out.
+    std::vector<Piece> spans;
+    if (const long status = SpanPieces(other, secondInterval, spans, &m_box, m_tolerance);
+        status != IW_SUCCESS)
+        return status;
     const auto close = [this](const Piece& a, const Piece& b) {
         return BoxGap(a.box, b.box) <= m_tolerance;
     };

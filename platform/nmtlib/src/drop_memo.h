@@ -8,9 +8,8 @@
 #include "IwContext.h"
 #include "IwExtent.h"
 #include "IwTA.h"
+#include "number_memo.h"
 #include "surface_foot.h"
-
-#include <vector>
 
 class IwBSplineCurve;
 class IwCurve;
@@ -22,26 +21,14 @@ namespace nmtlib {
 // interval, the tolerance, and the one thing an earlier search of the same
 // seeding grid leaves behind that changes later answers (the finer grid's verdict). Made only
 // for B-spline curves on B-spline surfaces.
-class DropKey {
+class DropKey : public NumberKey {
 public:
     // False when the drop cannot be recalled.
     bool Make(const IwSurface& surface, const IwExtent2d& domain, const IwCurve& curve,
               const IwExtent1d& interval, double tolerance, FootGrid::Answer fine);
-
-    bool operator==(const DropKey& other) const;
-    // The numbers the key holds.
-    std::size_t Size() const { return m_values.size(); }
-    // A hash of the numbers' bits, so that a recall compares only keys that may match.
-    std::size_t Hash() const { return m_hash; }
-
-private:
-    std::vector<double> m_values; // every number read, compared bit for bit
-    std::size_t m_hash = 0;
 };
 
-// The images kept: the latest drops whose keys and pieces hold at most kBudget numbers in all,
-// the oldest forgotten first. A large B-rep keeps thousands of them, so they are found by the
-// key's hash.
+// The images kept: the latest drops whose keys and pieces hold at most kBudget numbers in all.
 class DropMemo {
 public:
     static constexpr std::size_t kBudget = 1 << 20;

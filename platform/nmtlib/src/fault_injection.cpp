@@ -1,4 +1,5 @@
 #include "IwFaultInjection.h"
+#include "continuity_memo.h"
 #include "drop_memo.h"
 #include "surface_foot.h"
 
@@ -39,6 +40,7 @@ void ClearFailures() {
 
 void ForgetRememberedWork() {
     DropMemo::Forget();
+    ContinuityMemo::Forget();
     FootGrid::ForgetKeptGrids();
 }
 

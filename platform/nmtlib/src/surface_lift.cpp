@@ -6,8 +6,11 @@
 #include "sampling.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -28,7 +31,9 @@ struct KnotCrossing {
 // The image S(uv(t)) of a parameter-space curve on a surface, with its first derivative by the
 // chain rule; a parameter point outside the domain is refused. At a knot crossing (increasing
 // in t) the coordinate is set to the knot value itself, so that a rounded crossing never puts
-// the point on the wrong side of a kink.
+// the point on the wrong side of a kink. The points found are kept: the cubic fit that may follow
+// the quintic one checks its pieces at many of the parameters where the quintic one checked its
+// own, and each point costs an evaluation of the parameter-space curve and of the surface.
 class CurveOnSurface : public IwCurve {
 public:
     CurveOnSurface(const IwSurface& surface, const IwExtent2d& domain, const IwCurve& uvCurve,
@@ -37,6 +42,33 @@ public:
 
     long Evaluate(double t, unsigned long derivatives, int fromBelow,
                   IwVector3d* out) const override {
+        if (derivatives > 0)
+            return Find(t, derivatives, fromBelow, out);
+        // The parameter's bits (a zero's sign among them) and the side make the key.
+        Kept& kept = m_points[std::bit_cast<std::uint64_t>(t)];
+        const int side = fromBelow != 0 ? 1 : 0;
+        if (kept.known[side]) {
+            out[0] = kept.points[side];
+            return IW_SUCCESS;
+        }
+        const long status = Find(t, 0, fromBelow, out);
+        if (status == IW_SUCCESS) {
+            kept.points[side] = out[0];
+            kept.known[side] = true;
+        }
+        return status;
+    }
+    IwExtent1d GetNaturalInterval() const override { return m_uvCurve.GetNaturalInterval(); }
+    unsigned long GetDegree() const override { return m_uvCurve.GetDegree(); }
+    long GetKnots(IwTA<double>& knots, IwTA<unsigned long>* multiplicities) const override {
+        return m_uvCurve.GetKnots(knots, multiplicities);
+    }
+    // Only ever a local view.
+    long Copy(const IwContext&, IwCurve*&) const override { return IW_ERR_GENERAL; }
+
+private:
+    // Evaluate, worked out.
+    long Find(double t, unsigned long derivatives, int fromBelow, IwVector3d* out) const {
         if (derivatives > 2)
             return IW_ERR_GENERAL;
         IwVector3d uv[3];
@@ -74,15 +106,7 @@ public:
                      surface[2] * (uv[1].y * uv[1].y) + su * uv[2].x + sv * uv[2].y;
         return IW_SUCCESS;
     }
-    IwExtent1d GetNaturalInterval() const override { return m_uvCurve.GetNaturalInterval(); }
-    unsigned long GetDegree() const override { return m_uvCurve.GetDegree(); }
-    long GetKnots(IwTA<double>& knots, IwTA<unsigned long>* multiplicities) const override {
-        return m_uvCurve.GetKnots(knots, multiplicities);
-    }
-    // Only ever a local view.
-    long Copy(const IwContext&, IwCurve*&) const override { return IW_ERR_GENERAL; }
 
-private:
     // The first crossing at or after t. The approximation asks for parameters that mostly increase,
     // so the place found for the last one is tried before the crossings are searched.
     std::vector<KnotCrossing>::const_iterator FirstCrossingFrom(double t) const {
@@ -104,6 +128,12 @@ private:
     const IwCurve& m_uvCurve;
     const std::vector<KnotCrossing>& m_crossings;
     mutable std::size_t m_nextCrossing = 0;
+    // The points found at a parameter, from above (0) and below (1).
+    struct Kept {
+        IwVector3d points[2];
+        bool known[2] = {false, false};
+    };
+    mutable std::unordered_map<std::uint64_t, Kept> m_points;
 };
 
 // The parameter in (a, b) where coordinate (0 for u, 1 for v) of the parameter-space curve takes

@@ -162,6 +162,39 @@ TEST_F(CurveClassTest, EdgeStartingAHairBeforeAKnotIsMetAndRunAlong) {
     EXPECT_EQ(along[0].along, edge);
 }
 
+// An edge whose curve has spans far from the classified curve and one that crosses it: the far
+// spans are passed over by the box of the control points that govern them, and the crossing is
+// still met, in the span whose own points reach the curve (the points of the span before it lie
+// far off).
+TEST_F(CurveClassTest, EdgeOfManySpansIsMetInTheSpanThatCrossesTheCurve) {
+    IwVertex* start = nullptr;
+    IwVertex* end = nullptr;
+    IwEdge* edge = nullptr;
+    ASSERT_EQ(IwTopologyEditor::AddVertex(*m_brep, IwVector3d(3, 0, 0), start), IW_SUCCESS);
+    ASSERT_EQ(IwTopologyEditor::AddVertex(*m_brep, IwVector3d(0, 1, 0), end), IW_SUCCESS);
+    ASSERT_EQ(IwTopologyEditor::AddEdge(*m_brep, start, end, edge), IW_SUCCESS);
+    // Four quadratic spans; the third, governed by the third to fifth points, runs from x = 2.5
+    // to x = 0.5 and alone crosses x = 0.75.
+    bsplinetest::CurvePtr wandering = bsplinetest::ClampedUniform(
+        m_context, 3, 2, {{3, 0, 0}, {3, 1, 0}, {3, 2, 0}, {2, 2.5, 0}, {-1, 2.5, 0}, {0, 1, 0}});
+    const IwExtent1d interval = wandering->GetNaturalInterval();
+    IwTopologyEditor::SetCurve(*edge, wandering.release(), interval);
+    IwTA<IwEdge*> edges;
+    edges.Add(edge);
+    const bsplinetest::CurvePtr line =
+        bsplinetest::ClampedUniform(m_context, 3, 1, {{0.75, -1, 0}, {0.75, 3, 0}});
+    IwCurveClass classes(*line, line->GetNaturalInterval(), 1e-6, 20);
+    ASSERT_EQ(classes.IntersectEdges(edges, 1), IW_SUCCESS);
+    const IwTA<IwCurveInterval>& pieces = classes.GetIntervals();
+    ASSERT_EQ(pieces.GetSize(), 2u);
+    EXPECT_EQ(pieces[0].end.code, IW_PC_ON_EDGE);
+    EXPECT_EQ(pieces[0].end.edge, edge);
+    EXPECT_NEAR(pieces[0].end.point.x, 0.75, 1e-6);
+    const double t = pieces[0].end.edgeParameter;
+    EXPECT_GT(t, interval.Evaluate(0.5));
+    EXPECT_LT(t, interval.Evaluate(0.75));
+}
+
 TEST_F(CurveClassTest, OnlyTheCuttingFormWithASurfaceIsOffered) {
     const IwLine line(IwVector3d(0, 0, 0), IwVector3d(1, 0, 0), IwExtent1d(0, 1), 1.0, 3);
     IwCurveClass classes(line, line.GetNaturalInterval(), 1e-6, 20);

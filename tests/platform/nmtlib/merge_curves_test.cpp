@@ -3,6 +3,7 @@
 #include "face_fixture.h"
 
 #include "IwBSplineCurve.h"
+#include "IwCurveClass.h"
 #include "IwEdge.h"
 #include "IwEdgeuse.h"
 #include "IwEllipse.h"
@@ -11,6 +12,7 @@
 #include "IwLoopuse.h"
 #include "face_of_loops.h"
 
+#include <memory>
 #include <numbers>
 
 namespace {
@@ -98,6 +100,54 @@ TEST_F(MergeCurvesTest, SeamAcrossABandJoinsItsTwoLoopsIntoOneThatClosesInUV) {
     band->GetUpwardLoopuses(loopuses);
     ASSERT_EQ(loopuses.GetSize(), 1u);
     EXPECT_EQ(loopuses[0]->GetNumChildren(), 6u);
+    ExpectFacesCloseInUV();
+}
+
+// The caller's classification of the first curve stands for classifying it again only where it
+// repeats it: made of the face's vertices and edges as the face gives them, at the merge's
+// tolerance. An armed failure of the edge search shows whether the curve was classified again.
+TEST_F(MergeCurvesTest, ClassificationMadeBeforeStandsOnlyWhereItRepeats) {
+    IwFace* band = Band();
+    ASSERT_NE(band, nullptr);
+    const IwCurve& seam = *IsoLine(*band, 0.0);
+    IwTA<IwVertex*> vertices;
+    IwTA<IwEdge*> edges;
+    ASSERT_EQ(band->GetVertices(vertices), IW_SUCCESS);
+    ASSERT_EQ(band->GetEdges(edges), IW_SUCCESS);
+    ASSERT_EQ(edges.GetSize(), 2u);
+    const auto classify = [&](const IwTA<IwEdge*>& against, double tolerance) {
+        auto classes =
+            std::make_unique<IwCurveClass>(seam, seam.GetNaturalInterval(), tolerance, 20);
+        EXPECT_EQ(classes->IntersectVertices(vertices, band->GetSurface(), 1), IW_SUCCESS);
+        EXPECT_EQ(classes->IntersectEdges(against, 1), IW_SUCCESS);
+        return classes;
+    };
+    IwTA<IwEdge*> swapped;
+    swapped.Add(edges[1]);
+    swapped.Add(edges[0]);
+    const auto other = classify(swapped, 1e-6);
+    const auto looser = classify(edges, 1e-5);
+    const auto same = classify(edges, 1e-6);
+    EXPECT_FALSE(
+        other->Repeats(seam, seam.GetNaturalInterval(), 1e-6, band->GetSurface(), vertices, edges));
+    EXPECT_FALSE(looser->Repeats(seam, seam.GetNaturalInterval(), 1e-6, band->GetSurface(),
+                                 vertices, edges));
+    EXPECT_TRUE(
+        same->Repeats(seam, seam.GetNaturalInterval(), 1e-6, band->GetSurface(), vertices, edges));
+    for (const IwCurveClass* classes : {other.get(), looser.get()}) {
+        nmtlib::FailCall("IwCurveClass::IntersectEdges", 1, 4242);
+        EXPECT_EQ(m_brep->MergeCurvesOnSurface(band->GetSurface(), 1e-6, m_curves, m_newFaces,
+                                               m_newEdges, 0, classes),
+                  4242);
+    }
+    nmtlib::FailCall("IwCurveClass::IntersectEdges", 1, 4242);
+    ASSERT_EQ(m_brep->MergeCurvesOnSurface(band->GetSurface(), 1e-6, m_curves, m_newFaces,
+                                           m_newEdges, 0, same.get()),
+              IW_SUCCESS);
+    nmtlib::ClearFailures();
+    // As the merge without it makes it: both circles cut at the seam, and the piece between.
+    EXPECT_EQ(m_newFaces.GetSize(), 0u);
+    EXPECT_EQ(m_newEdges.GetSize(), 3u);
     ExpectFacesCloseInUV();
 }
 
