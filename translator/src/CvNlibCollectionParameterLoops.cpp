@@ -43,7 +43,8 @@ struct ParameterLoops : LoopPaths {
                 bool& closed) {
         closed = false;
         const unsigned begin = points.size();
-        long status = SampleCurve(c, points, spans);
+        CvStdVector<unsigned> pieces;
+        long status = SampleCurve(c, points, spans, &pieces);
         if (status != 1000)
             return status == 1002 ? status : 1000;
         const unsigned end = points.size();
@@ -53,7 +54,7 @@ struct ParameterLoops : LoopPaths {
         if (end - begin < 3)
             return 1000;
         if (acrossSeams)
-            TakeAcrossSeams(begin, end);
+            TakeAcrossSeams(begin, end, pieces);
         const point& first = points[begin];
         const point& last = points[end - 1];
         const bool sameU = std::fabs(last.x - first.x) <= kParameterClosure * (range[1] - range[0]);
@@ -75,8 +76,12 @@ struct ParameterLoops : LoopPaths {
     }
 
     // Moves the points from begin + 1 to end by whole periods of each closed direction, so that
-    // no step between two of them jumps by half a period or more, except a step along a pole.
-    void TakeAcrossSeams(unsigned begin, unsigned end) {
+    // no step from one piece of the loop to the next (pieces: where each piece's points start)
+    // jumps by half a period or more, except a step along a pole. A piece is one continuous
+    // curve, which jumps nowhere: its points all move as its first does, however far apart they
+    // lie, as a curve sampled coarsely where it runs fast (down a meridian, along a pole and up
+    // another) has them.
+    void TakeAcrossSeams(unsigned begin, unsigned end, const CvStdVector<unsigned>& pieces) {
         const double nearU = kParameterClosure * (range[1] - range[0]);
         const double nearV = kParameterClosure * (range[3] - range[2]);
         // Whether p lies on a pole at an end of v (across, false) or of u (true).
@@ -87,14 +92,23 @@ struct ParameterLoops : LoopPaths {
             return (poles[ofU ? 0 : 2] && std::fabs(at - low) <= near) ||
                    (poles[ofU ? 1 : 3] && std::fabs(at - high) <= near);
         };
+        const double pu = PeriodU(), pv = PeriodV();
+        double shiftU = 0.0, shiftV = 0.0;
+        unsigned piece = 0;
         for (unsigned i = begin + 1; i < end; ++i) {
             const point& before = points[i - 1];
             point& after = points[i];
-            const double pu = PeriodU(), pv = PeriodV();
-            if (pu > 0.0 && !(onPole(before, false) && onPole(after, false)))
-                after.x -= pu * std::round((after.x - before.x) / pu);
-            if (pv > 0.0 && !(onPole(before, true) && onPole(after, true)))
-                after.y -= pv * std::round((after.y - before.y) / pv);
+            while (piece < pieces.size() && pieces[piece] < i)
+                ++piece;
+            if (piece < pieces.size() && pieces[piece] == i) {
+                const point at{after.x + shiftU, after.y + shiftV, 0.0};
+                if (pu > 0.0 && !(onPole(before, false) && onPole(at, false)))
+                    shiftU -= pu * std::round((at.x - before.x) / pu);
+                if (pv > 0.0 && !(onPole(before, true) && onPole(at, true)))
+                    shiftV -= pv * std::round((at.y - before.y) / pv);
+            }
+            after.x += shiftU;
+            after.y += shiftV;
         }
     }
 
