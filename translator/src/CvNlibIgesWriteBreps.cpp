@@ -337,7 +337,7 @@ long CvNlibIgesCreator::WriteEdges(const CvNlibSolidComponents& store, unsigned 
 
 long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents&, unsigned vertexListDE,
                                   unsigned edgeListDE, const CvNlibSolidLoop* loop, bool sense,
-                                  bool withCurves, const CvIgesUsePaths* paths, unsigned firstPath,
+                                  bool withCurves, const CvIgesUsePaths* paths, unsigned position,
                                   unsigned& de) {
     const unsigned count = loop->size();
     // A reversed loop takes its uses backwards, each against its former direction.
@@ -345,6 +345,12 @@ long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents&, unsigned vertexL
     // The parameter-space curves run as their uses do, as a loop in its own sense takes them.
     const bool curvesWritten = withCurves && sense;
     const bool pathsWritten = !withCurves && paths;
+    // With paths, the loop's uses and the vertex uses along the poles it passes at its vertices.
+    const unsigned firstPath = pathsWritten ? paths->FirstUse(position) : 0;
+    const unsigned listed = pathsWritten ? paths->loopEnds[position] - firstPath : count;
+    const auto poleVertex = [&](unsigned i) {
+        return pathsWritten ? paths->pole[firstPath + i] : CvIgesUsePaths::kOwnUse;
+    };
     CvStdVector<unsigned> curves;
     for (unsigned i = 0; curvesWritten && i < count; ++i) {
         for (const CvNlibCurve* c : useAt(i)->m_parameterCurves) {
@@ -355,7 +361,7 @@ long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents&, unsigned vertexL
         }
     }
     CvStdVector<bool> iso;
-    for (unsigned i = 0; pathsWritten && i < count; ++i) {
+    for (unsigned i = 0; pathsWritten && i < listed; ++i) {
         const unsigned at = firstPath + i;
         bool straight = false;
         unsigned curveDE = 0;
@@ -371,23 +377,28 @@ long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents&, unsigned vertexL
     return WriteEntity(
         508, 1, 1, 0, nullptr,
         [&](CvIgesWritingAid& aid) {
-            long status = aid.AddInteger(static_cast<int>(count));
+            long status = aid.AddInteger(static_cast<int>(listed));
             unsigned written = 0;
-            for (unsigned i = 0; status == 1000 && i < count; ++i) {
-                const CvNlibSolidEdgeUse* use = useAt(i);
-                const bool forward = sense ? use->m_forward : !use->m_forward;
-                const CvStdVector<CvNlibCurve*>& own = use->m_parameterCurves;
-                const unsigned k = curvesWritten ? own.size() : pathsWritten ? 1 : 0;
-                status = aid.AddIntegers({use->m_isEdge ? 0 : 1});
+            unsigned own = 0;
+            for (unsigned i = 0; status == 1000 && i < listed; ++i) {
+                const unsigned pole = poleVertex(i);
+                const CvNlibSolidEdgeUse* use =
+                    pole == CvIgesUsePaths::kOwnUse ? useAt(own++) : nullptr;
+                const bool isEdge = use && use->m_isEdge;
+                const unsigned index = use ? use->m_index : pole;
+                const bool forward = !use || (sense ? use->m_forward : !use->m_forward);
+                const unsigned k = curvesWritten ? use->m_parameterCurves.size() : pathsWritten;
+                status = aid.AddIntegers({isEdge ? 0 : 1});
                 if (status == 1000)
-                    status =
-                        aid.AddPointer(static_cast<int>(use->m_isEdge ? edgeListDE : vertexListDE));
+                    status = aid.AddPointer(static_cast<int>(isEdge ? edgeListDE : vertexListDE));
                 if (status == 1000)
                     status = aid.AddIntegers(
-                        {static_cast<int>(use->m_index + 1), forward ? 1 : 0, static_cast<int>(k)});
+                        {static_cast<int>(index + 1), forward ? 1 : 0, static_cast<int>(k)});
                 // Each curve after the flag that tells it runs along a line of constant u or v.
                 for (unsigned j = 0; status == 1000 && j < k; ++j, ++written) {
-                    const bool straight = pathsWritten ? iso[i] : own[j]->IsIsoParameterCurveLoop();
+                    const bool straight =
+                        pathsWritten ? iso[i]
+                                     : use->m_parameterCurves[j]->IsIsoParameterCurveLoop();
                     status = aid.AddIntegers({straight ? 1 : 0});
                     if (status == 1000)
                         status = aid.AddPointer(static_cast<int>(curves[written]));
@@ -431,10 +442,9 @@ long CvNlibIgesCreator::WriteFace(const CvNlibSolidComponents& store, unsigned v
     // parameters, where every loop closes there.
     CvIgesUsePaths paths;
     bool placed = false;
-    if (!withCurves &&
-        (status = CvPlaceSphereLoopPaths(store, *face, order, sense, nurbs, paths, placed)) != 1000)
+    if (!withCurves && (status = CvPlaceSphereLoopPaths(store, *face, order, sense, outerFirst,
+                                                        nurbs, paths, placed)) != 1000)
         return status;
-    unsigned firstPath = 0;
     CvStdVector<unsigned> loops;
     if (natural.found) {
         unsigned loopDE = 0;
@@ -449,10 +459,9 @@ long CvNlibIgesCreator::WriteFace(const CvNlibSolidComponents& store, unsigned v
             return 1001;
         unsigned loopDE = 0;
         if ((status = WriteLoop(store, vertexListDE, edgeListDE, loop, sense, withCurves,
-                                placed ? &paths : nullptr, firstPath, loopDE)) != 1000 ||
+                                placed ? &paths : nullptr, i, loopDE)) != 1000 ||
             (status = CvAppendDE(loops, loopDE)) != 1000)
             return status;
-        firstPath += loop->size();
     }
     return WriteEntity(
         510, 1, 1, 0, face->m_attributes,
