@@ -127,8 +127,9 @@ long DrawOntoVertices(const CvNlibSolidComponents& store, const CvNlibSolidEdge&
 // whether the loops carry their parameter-space curves. Where the face does not name its outer
 // loop, lies on a surface that closes and whose written form keeps its parameters, and its loops
 // carry their curves there, these tell a loop that bounds it from outside, which goes first;
-// where a loop runs along the seam its model-space curve leaves a reader of the parameters to
-// guess the side of the seam, so the curves are written with the loops.
+// where a loop runs along the seam, or along a pole, its model-space curve leaves a reader of the
+// parameters to guess the side of the seam or the way along the pole, so the curves are written
+// with the loops.
 long ArrangeLoops(const CvNlibSolidComponents& store, const CvNlibSolidFace& face, bool sense,
                   double tolerance, CvStdVector<std::uint32_t>& loops, bool& outerFirst,
                   bool& withCurves) {
@@ -169,11 +170,12 @@ long ArrangeLoops(const CvNlibSolidComponents& store, const CvNlibSolidFace& fac
     }
     bool known = false;
     int outer = -1;
-    bool alongSeam = false;
-    status = FindParameterOuterLoop(face.m_surface, curves, tolerance, known, outer, alongSeam);
+    bool alongSeamOrPole = false;
+    status =
+        FindParameterOuterLoop(face.m_surface, curves, tolerance, known, outer, alongSeamOrPole);
     if (status != 1000 || !known)
         return status;
-    withCurves = alongSeam;
+    withCurves = alongSeamOrPole;
     if (outer >= 0) {
         std::swap(loops[0], loops[positions[static_cast<unsigned>(outer)]]);
         outerFirst = true;
