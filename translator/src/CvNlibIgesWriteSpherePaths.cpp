@@ -212,7 +212,8 @@ void PlaceRun(const CvStdVector<unsigned>& useEnds, unsigned n, unsigned first, 
     for (unsigned use = 0; !found && use < useEnds.size(); ++use) {
         turnFrom = turnTo = inRun(firstPoint(use));
         found = turnFrom > 0 && turnFrom < count;
-        path.stretchBefore[use] = found;
+        if (found)
+            path.stretchBefore[use] = true;
     }
     if (!found)
         turnFrom = turnTo = 0;
