@@ -16,7 +16,7 @@
 // Each written use's path as points (x: u, y: v), the uses of the loops in the order written:
 // the loop's own uses in their order, with a vertex use wherever a loop passes a pole at a vertex.
 struct CvIgesUsePaths {
-    // What pole marks: a written use that is the loop's own.
+    // The entry of pole for a written use that is one of the loop's own uses.
     static constexpr unsigned kOwnUse = 0xffffffffu;
 
     CvStdVector<point> points;
