@@ -311,12 +311,12 @@ private:
     // curves in the parameters and take the two pieces in its place.
     long PlanEdgeSplits(const CvNlibSolidComponents& store);
     // A loop (508); a false sense runs it backwards; a split edge's use is a use of each piece.
-    // withCurves: each use lists its
-    // parameter-space curves (a loop in its own sense), else the path paths give it (the uses of
-    // loops written before it counted in firstPath), where paths are given, else none.
+    // withCurves: each use lists its parameter-space curves (a loop in its own sense), else the
+    // path paths give it (the loop at position among the face's loops there), with the vertex
+    // uses along poles that paths add, where paths are given, else none.
     long WriteLoop(const CvNlibSolidComponents& store, unsigned vertexListDE, unsigned edgeListDE,
                    const CvNlibSolidLoop* loop, bool sense, bool withCurves,
-                   const CvIgesUsePaths* paths, unsigned firstPath, unsigned& de);
+                   const CvIgesUsePaths* paths, unsigned position, unsigned& de);
     // The sides of a NURBS surface's parameter rectangle, counterclockwise from (umin, vmin),
     // for a face of the whole surface: found when each runs along a seam (the opposite side runs
     // along the same curve) or collapses to a pole.

@@ -43,7 +43,8 @@ struct ParameterLoops : LoopPaths {
                 bool& closed) {
         closed = false;
         const unsigned begin = points.size();
-        long status = SampleCurve(c, points, spans);
+        CvStdVector<unsigned> pieces;
+        long status = SampleCurve(c, points, spans, &pieces);
         if (status != 1000)
             return status == 1002 ? status : 1000;
         const unsigned end = points.size();
@@ -53,7 +54,7 @@ struct ParameterLoops : LoopPaths {
         if (end - begin < 3)
             return 1000;
         if (acrossSeams)
-            TakeAcrossSeams(begin, end);
+            TakeAcrossSeams(begin, end, pieces);
         const point& first = points[begin];
         const point& last = points[end - 1];
         const bool sameU = std::fabs(last.x - first.x) <= kParameterClosure * (range[1] - range[0]);
@@ -74,27 +75,39 @@ struct ParameterLoops : LoopPaths {
         return 1000;
     }
 
+    // Whether p lies on a pole at an end of v (across, false) or of u (true).
+    bool OnPole(const point& p, bool ofU) const {
+        const double at = ofU ? p.x : p.y;
+        const double low = range[ofU ? 0 : 2], high = range[ofU ? 1 : 3];
+        const double near = kParameterClosure * (high - low);
+        return (poles[ofU ? 0 : 2] && std::fabs(at - low) <= near) ||
+               (poles[ofU ? 1 : 3] && std::fabs(at - high) <= near);
+    }
+
     // Moves the points from begin + 1 to end by whole periods of each closed direction, so that
-    // no step between two of them jumps by half a period or more, except a step along a pole.
-    void TakeAcrossSeams(unsigned begin, unsigned end) {
-        const double nearU = kParameterClosure * (range[1] - range[0]);
-        const double nearV = kParameterClosure * (range[3] - range[2]);
-        // Whether p lies on a pole at an end of v (across, false) or of u (true).
-        const auto onPole = [&](const point& p, bool ofU) {
-            const double at = ofU ? p.x : p.y;
-            const double low = range[ofU ? 0 : 2], high = range[ofU ? 1 : 3];
-            const double near = ofU ? nearU : nearV;
-            return (poles[ofU ? 0 : 2] && std::fabs(at - low) <= near) ||
-                   (poles[ofU ? 1 : 3] && std::fabs(at - high) <= near);
-        };
+    // no step from one piece of the loop to the next (pieces: where each piece's points start)
+    // jumps by half a period or more, except a step along a pole. A piece is one continuous
+    // curve, which jumps nowhere: its points all move as its first does, however far apart they
+    // lie, as a curve sampled coarsely where it runs fast (down a meridian, along a pole and up
+    // another) has them.
+    void TakeAcrossSeams(unsigned begin, unsigned end, const CvStdVector<unsigned>& pieces) {
+        const double pu = PeriodU(), pv = PeriodV();
+        double shiftU = 0.0, shiftV = 0.0;
+        unsigned piece = 0;
         for (unsigned i = begin + 1; i < end; ++i) {
             const point& before = points[i - 1];
             point& after = points[i];
-            const double pu = PeriodU(), pv = PeriodV();
-            if (pu > 0.0 && !(onPole(before, false) && onPole(after, false)))
-                after.x -= pu * std::round((after.x - before.x) / pu);
-            if (pv > 0.0 && !(onPole(before, true) && onPole(after, true)))
-                after.y -= pv * std::round((after.y - before.y) / pv);
+            while (piece < pieces.size() && pieces[piece] < i)
+                ++piece;
+            if (piece < pieces.size() && pieces[piece] == i) {
+                const point at{after.x + shiftU, after.y + shiftV, 0.0};
+                if (pu > 0.0 && !(OnPole(before, false) && OnPole(at, false)))
+                    shiftU -= pu * std::round((at.x - before.x) / pu);
+                if (pv > 0.0 && !(OnPole(before, true) && OnPole(at, true)))
+                    shiftV -= pv * std::round((at.y - before.y) / pv);
+            }
+            after.x += shiftU;
+            after.y += shiftV;
         }
     }
 
@@ -135,6 +148,23 @@ struct ParameterLoops : LoopPaths {
             inside += held ? 1 : 0;
         }
         return 2 * inside > ends[inner] - Begin(inner);
+    }
+
+    // Whether the loop runs a stretch along a pole, or closes along one: any parameter along the
+    // pole is the same point.
+    bool RunsAlongPole(unsigned loop) const {
+        const double nearU = kParameterClosure * (range[1] - range[0]);
+        const double nearV = kParameterClosure * (range[3] - range[2]);
+        for (unsigned i = Begin(loop), j = ends[loop] - 1; i < ends[loop]; j = i++) {
+            const point& a = points[j];
+            const point& b = points[i];
+            if ((OnPole(a, false) && OnPole(b, false) && std::fabs(b.y - a.y) <= nearV &&
+                 std::fabs(b.x - a.x) > nearU) ||
+                (OnPole(a, true) && OnPole(b, true) && std::fabs(b.x - a.x) <= nearU &&
+                 std::fabs(b.y - a.y) > nearV))
+                return true;
+        }
+        return false;
     }
 
     // Whether the loop runs a stretch along a side of the range where the surface closes, where
@@ -222,10 +252,10 @@ long FindParameterLoopSides(const CvNlibSurface* surface,
 
 long FindParameterOuterLoop(const CvNlibSurface* surface,
                             const CvStdVector<const CvNlibCurve*>& loops, double tolerance,
-                            bool& known, int& outer, bool& alongSeam) {
+                            bool& known, int& outer, bool& alongSeamOrPole) {
     known = false;
     outer = -1;
-    alongSeam = false;
+    alongSeamOrPole = false;
     ParameterLoops paths;
     bool read = false;
     if (const long status =
@@ -246,8 +276,11 @@ long FindParameterOuterLoop(const CvNlibSurface* surface,
         if (static_cast<int>(i) != found &&
             !paths.Holds(static_cast<unsigned>(found), i, paths.PeriodU(), paths.PeriodV()))
             return 1000;
-    for (unsigned i = 0; i < loops.size() && !alongSeam; ++i)
-        alongSeam = paths.RunsAlongSeam(i);
+    bool* poles = paths.poles;
+    if (surface->FindSingularities(kCollapsedSide, poles[0], poles[1], poles[2], poles[3]) != 1000)
+        poles[0] = poles[1] = poles[2] = poles[3] = false;
+    for (unsigned i = 0; i < loops.size() && !alongSeamOrPole; ++i)
+        alongSeamOrPole = paths.RunsAlongSeam(i) || paths.RunsAlongPole(i);
     outer = found;
     known = true;
     return 1000;

@@ -111,14 +111,15 @@ long TurnPolesOntoEquator(CvNlibSphere* sphere, bool north, bool south) {
 
 } // namespace
 
-long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples, int spans) {
+long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples, int spans,
+                 CvStdVector<unsigned>* pieces) {
     if (!c)
         return 1001;
     switch (c->GetMinorType()) {
     case CvNlibCurveMinorComposite: {
         const auto* chain = static_cast<const CvNlibCompositeCurve*>(c);
         for (CvNlibCurve* const* m = chain->Begin(); m != chain->End(); ++m) {
-            const long status = SampleCurve(*m, samples, spans);
+            const long status = SampleCurve(*m, samples, spans, pieces);
             if (status != 1000)
                 return status;
         }
@@ -126,15 +127,20 @@ long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples, int spans) {
     }
     case CvNlibCurveMinorReparameterized:
         return SampleCurve(static_cast<const CvNlibReparameterizedCurve*>(c)->GetBaseCurve(),
-                           samples, spans);
+                           samples, spans, pieces);
     case CvNlibCurveMinor3DTrimmed:
         return SampleCurve(static_cast<const CvNlib3DTrimmedCurve*>(c)->GetBaseCurve(), samples,
-                           spans);
+                           spans, pieces);
     default:
         break;
     }
     if (!c->CanEvaluate())
         return 1001;
+    if (pieces) {
+        pieces->push_back(samples.size());
+        if (const long status = pieces->IsOkay(); status != 1000)
+            return status;
+    }
     double t0 = 0.0;
     double t1 = 0.0;
     long status = c->GetParameterRange(t0, t1);

@@ -14,8 +14,11 @@ long ReportCollectionOutOfMemory(unsigned line);
 
 // Appends points of c: spans + 1 per evaluable curve (ten by default), both ends included, evenly
 // in its parameter; chains member by member, reparameterized and model-space trimmed curves
-// through their base.
-long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples, int spans = 9);
+// through their base. Where pieces is given, the position in samples where each evaluable
+// curve's points start is appended to it: between those positions the points lie on one
+// continuous curve.
+long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples, int spans = 9,
+                 CvStdVector<unsigned>* pieces = nullptr);
 
 class CvNlibSurface;
 

@@ -157,10 +157,11 @@ long FindParameterHolesOnly(const CvNlibSurface* surface,
 // The loop that bounds a face from outside, told from the loops' parameter-space curves (in the
 // face's order, each with the face on its left) on a surface as for FindParameterLoopSides: the
 // one loop that runs counterclockwise round the others, which all run clockwise. outer is -1 when
-// every loop runs clockwise, round a hole in the surface's whole domain. alongSeam tells that a
-// loop runs a stretch along the surface's seam, where its model-space curve alone does not say on
-// which side of the seam it lies. known is false, and the rest -1 and false, where the curves
-// tell nothing or the loops do not nest so.
+// every loop runs clockwise, round a hole in the surface's whole domain. alongSeamOrPole tells
+// that a loop runs a stretch along the surface's seam, where its model-space curve alone does not
+// say on which side of the seam it lies, or along a pole (or closes along one), where it does not
+// say which way along the pole it goes. known is false, and the rest -1 and false, where the
+// curves tell nothing or the loops do not nest so.
 long FindParameterOuterLoop(const CvNlibSurface* surface,
                             const CvStdVector<const CvNlibCurve*>& loops, double tolerance,
-                            bool& known, int& outer, bool& alongSeam);
+                            bool& known, int& outer, bool& alongSeamOrPole);

@@ -128,8 +128,9 @@ long DrawOntoVertices(const CvNlibSolidComponents& store, const CvNlibSolidEdge&
 // whether the loops carry their parameter-space curves. Where the face does not name its outer
 // loop, lies on a surface that closes and whose written form keeps its parameters, and its loops
 // carry their curves there, these tell a loop that bounds it from outside, which goes first;
-// where a loop runs along the seam its model-space curve leaves a reader of the parameters to
-// guess the side of the seam, so the curves are written with the loops.
+// where a loop runs along the seam, or along a pole, its model-space curve leaves a reader of the
+// parameters to guess the side of the seam or the way along the pole, so the curves are written
+// with the loops.
 long ArrangeLoops(const CvNlibSolidComponents& store, const CvNlibSolidFace& face, bool sense,
                   double tolerance, CvStdVector<std::uint32_t>& loops, bool& outerFirst,
                   bool& withCurves) {
@@ -170,11 +171,12 @@ long ArrangeLoops(const CvNlibSolidComponents& store, const CvNlibSolidFace& fac
     }
     bool known = false;
     int outer = -1;
-    bool alongSeam = false;
-    status = FindParameterOuterLoop(face.m_surface, curves, tolerance, known, outer, alongSeam);
+    bool alongSeamOrPole = false;
+    status =
+        FindParameterOuterLoop(face.m_surface, curves, tolerance, known, outer, alongSeamOrPole);
     if (status != 1000 || !known)
         return status;
-    withCurves = alongSeam;
+    withCurves = alongSeamOrPole;
     if (outer >= 0) {
         std::swap(loops[0], loops[positions[static_cast<unsigned>(outer)]]);
         outerFirst = true;
@@ -369,7 +371,7 @@ long CvNlibIgesCreator::WriteEdges(const CvNlibSolidComponents& store, unsigned 
 
 long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents& store, unsigned vertexListDE,
                                   unsigned edgeListDE, const CvNlibSolidLoop* loop, bool sense,
-                                  bool withCurves, const CvIgesUsePaths* paths, unsigned firstPath,
+                                  bool withCurves, const CvIgesUsePaths* paths, unsigned position,
                                   unsigned& de) {
     const unsigned count = loop->size();
     // A reversed loop takes its uses backwards, each against its former direction.
@@ -377,6 +379,12 @@ long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents& store, unsigned v
     // The parameter-space curves run as their uses do, as a loop in its own sense takes them.
     const bool curvesWritten = withCurves && sense;
     const bool pathsWritten = !withCurves && paths;
+    // With paths, the loop's uses and the vertex uses along the poles it passes at its vertices.
+    const unsigned firstPath = pathsWritten ? paths->FirstUse(position) : 0;
+    const unsigned listed = pathsWritten ? paths->loopEnds[position] - firstPath : count;
+    const auto poleVertex = [&](unsigned i) {
+        return pathsWritten ? paths->pole[firstPath + i] : CvIgesUsePaths::kOwnUse;
+    };
     // The second piece of the split edge a use runs along, if any.
     const auto secondPiece = [&](const CvNlibSolidEdgeUse* use, unsigned& piece) {
         unsigned k = 0;
@@ -405,7 +413,7 @@ long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents& store, unsigned v
         }
     }
     CvStdVector<bool> iso;
-    for (unsigned i = 0; pathsWritten && i < count; ++i) {
+    for (unsigned i = 0; pathsWritten && i < listed; ++i) {
         const unsigned at = firstPath + i;
         bool straight = false;
         unsigned curveDE = 0;
@@ -421,16 +429,21 @@ long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents& store, unsigned v
     return WriteEntity(
         508, 1, 1, 0, nullptr,
         [&](CvIgesWritingAid& aid) {
-            long status = aid.AddInteger(static_cast<int>(count + splitUses));
+            long status = aid.AddInteger(static_cast<int>(listed + splitUses));
             unsigned written = 0;
-            for (unsigned i = 0; status == 1000 && i < count; ++i) {
-                const CvNlibSolidEdgeUse* use = useAt(i);
-                const bool forward = sense ? use->m_forward : !use->m_forward;
+            unsigned own = 0;
+            for (unsigned i = 0; status == 1000 && i < listed; ++i) {
+                const unsigned pole = poleVertex(i);
+                const CvNlibSolidEdgeUse* use =
+                    pole == CvIgesUsePaths::kOwnUse ? useAt(own++) : nullptr;
+                const bool isEdge = use && use->m_isEdge;
+                const unsigned index = use ? use->m_index : pole;
+                const bool forward = !use || (sense ? use->m_forward : !use->m_forward);
                 // A split edge's pieces, the first from its start vertex, in the use's direction.
                 unsigned second = 0;
-                if (secondPiece(use, second)) {
+                if (use && secondPiece(use, second)) {
                     for (const unsigned piece :
-                         {forward ? use->m_index : second, forward ? second : use->m_index}) {
+                         {forward ? index : second, forward ? second : index}) {
                         status = status == 1000 ? aid.AddIntegers({0}) : status;
                         if (status == 1000)
                             status = aid.AddPointer(static_cast<int>(edgeListDE));
@@ -440,18 +453,18 @@ long CvNlibIgesCreator::WriteLoop(const CvNlibSolidComponents& store, unsigned v
                     }
                     continue;
                 }
-                const CvStdVector<CvNlibCurve*>& own = use->m_parameterCurves;
-                const unsigned k = curvesWritten ? own.size() : pathsWritten ? 1 : 0;
-                status = aid.AddIntegers({use->m_isEdge ? 0 : 1});
+                const unsigned k = curvesWritten ? use->m_parameterCurves.size() : pathsWritten;
+                status = aid.AddIntegers({isEdge ? 0 : 1});
                 if (status == 1000)
-                    status =
-                        aid.AddPointer(static_cast<int>(use->m_isEdge ? edgeListDE : vertexListDE));
+                    status = aid.AddPointer(static_cast<int>(isEdge ? edgeListDE : vertexListDE));
                 if (status == 1000)
                     status = aid.AddIntegers(
-                        {static_cast<int>(use->m_index + 1), forward ? 1 : 0, static_cast<int>(k)});
+                        {static_cast<int>(index + 1), forward ? 1 : 0, static_cast<int>(k)});
                 // Each curve after the flag that tells it runs along a line of constant u or v.
                 for (unsigned j = 0; status == 1000 && j < k; ++j, ++written) {
-                    const bool straight = pathsWritten ? iso[i] : own[j]->IsIsoParameterCurveLoop();
+                    const bool straight =
+                        pathsWritten ? iso[i]
+                                     : use->m_parameterCurves[j]->IsIsoParameterCurveLoop();
                     status = aid.AddIntegers({straight ? 1 : 0});
                     if (status == 1000)
                         status = aid.AddPointer(static_cast<int>(curves[written]));
@@ -495,10 +508,9 @@ long CvNlibIgesCreator::WriteFace(const CvNlibSolidComponents& store, unsigned v
     // parameters, where every loop closes there.
     CvIgesUsePaths paths;
     bool placed = false;
-    if (!withCurves &&
-        (status = CvPlaceSphereLoopPaths(store, *face, order, sense, nurbs, paths, placed)) != 1000)
+    if (!withCurves && (status = CvPlaceSphereLoopPaths(store, *face, order, sense, outerFirst,
+                                                        nurbs, paths, placed)) != 1000)
         return status;
-    unsigned firstPath = 0;
     CvStdVector<unsigned> loops;
     if (natural.found) {
         unsigned loopDE = 0;
@@ -513,10 +525,9 @@ long CvNlibIgesCreator::WriteFace(const CvNlibSolidComponents& store, unsigned v
             return 1001;
         unsigned loopDE = 0;
         if ((status = WriteLoop(store, vertexListDE, edgeListDE, loop, sense, withCurves,
-                                placed ? &paths : nullptr, firstPath, loopDE)) != 1000 ||
+                                placed ? &paths : nullptr, i, loopDE)) != 1000 ||
             (status = CvAppendDE(loops, loopDE)) != 1000)
             return status;
-        firstPath += loop->size();
     }
     return WriteEntity(
         510, 1, 1, 0, face->m_attributes,

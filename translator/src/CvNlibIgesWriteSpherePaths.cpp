@@ -115,6 +115,11 @@ struct SphereForm {
     }
 };
 
+// Whether angles (as AnglesAt gives them) lie at a pole, where the longitude says nothing.
+bool AtPole(const point& angles) {
+    return std::fabs(angles.y) > 0.5 * kPi - kPoleMargin;
+}
+
 // The angles (x: longitude from 0 to 2 pi, y: latitude) of the curve's point at t.
 long AnglesAt(const CvNlibCurve& c, const CvNlibSphere& sphere, double t, point& angles) {
     point p{};
@@ -123,11 +128,13 @@ long AnglesAt(const CvNlibCurve& c, const CvNlibSphere& sphere, double t, point&
 }
 
 // Appends the angles of the curve's points after t0 up to t1 (a0 and a1 the angles there),
-// halving the span where the angles turn too far between its ends.
+// halving the span where the angles turn too far between its ends. A span that still turns too
+// far at the last halving, its longitude half a turn or so across between points near one pole,
+// passes through that pole: the pole's point goes between its ends.
 long AppendSpan(const CvNlibCurve& c, const CvNlibSphere& sphere, double t0, const point& a0,
                 double t1, const point& a1, int depth, CvStdVector<point>& out) {
-    const bool far = std::fabs(std::remainder(a1.x - a0.x, kTwoPi)) > kLongestTurn ||
-                     std::fabs(a1.y - a0.y) > kLongestTurn;
+    const double turn = std::fabs(std::remainder(a1.x - a0.x, kTwoPi));
+    const bool far = turn > kLongestTurn || std::fabs(a1.y - a0.y) > kLongestTurn;
     if (far && depth < kMostHalvings) {
         const double tm = 0.5 * (t0 + t1);
         point am{};
@@ -135,6 +142,12 @@ long AppendSpan(const CvNlibCurve& c, const CvNlibSphere& sphere, double t0, con
         if (status == 1000)
             status = AppendSpan(c, sphere, t0, a0, tm, am, depth + 1, out);
         return status == 1000 ? AppendSpan(c, sphere, tm, am, t1, a1, depth + 1, out) : status;
+    }
+    if (far && turn > 0.5 * kPi && !AtPole(a0) && !AtPole(a1) && a0.y * a1.y > 0.0 &&
+        std::fmin(std::fabs(a0.y), std::fabs(a1.y)) > 0.5 * kPi - kNearPole) {
+        out.push_back(point{a0.x, std::copysign(0.5 * kPi, a0.y), 0.0});
+        if (const long status = out.IsOkay(); status != 1000)
+            return status;
     }
     out.push_back(a1);
     return out.IsOkay();
@@ -170,47 +183,179 @@ long UseAngles(const CvNlibCurve* c, const CvNlibSphere& sphere, bool forward,
     return 1000;
 }
 
-// Appends to paths the uses of a loop, the angles of its points up to each of useEnds, in the
-// form's parameters, each use from where the one before it ends and the loop back to its start.
-// placed is false for a loop that meets a pole or the seam, or runs across the seam.
+// A loop's points in the angles as its path takes them: each point is written at before and,
+// where that differs, again at after; a use flagged in stretchBefore is preceded by a vertex use
+// along a pole (the loop's first use by one after its last).
+struct LoopPath {
+    CvStdVector<point> before;
+    CvStdVector<point> after;
+    CvStdVector<bool> stretchBefore;
+};
+
+// Gives the points of the run of count points at a pole from first on (positions in the loop of
+// n points, which ends each use at useEnds) the longitudes of the path along the pole, from in,
+// where the loop comes to the pole, to out, where it leaves it: a use all at the pole runs along
+// it itself; else, where the loop passes the pole at a vertex, a vertex use there does; else the
+// path runs along the pole at the run's first point.
+void PlaceRun(const CvStdVector<unsigned>& useEnds, unsigned n, unsigned first, unsigned count,
+              double in, double out, LoopPath& path) {
+    const auto inRun = [&](unsigned k) { return (k + n - first) % n; };
+    const auto firstPoint = [&](unsigned use) { return use == 0 ? 0u : useEnds[use - 1]; };
+    unsigned turnFrom = 0;
+    unsigned turnTo = 0;
+    bool found = false;
+    for (unsigned use = 0; !found && use < useEnds.size(); ++use) {
+        turnFrom = inRun(firstPoint(use));
+        turnTo = inRun(useEnds[use] - 1);
+        found = turnTo < count && turnFrom < turnTo;
+    }
+    for (unsigned use = 0; !found && use < useEnds.size(); ++use) {
+        turnFrom = turnTo = inRun(firstPoint(use));
+        found = turnFrom > 0 && turnFrom < count;
+        if (found)
+            path.stretchBefore[use] = true;
+    }
+    if (!found)
+        turnFrom = turnTo = 0;
+    for (unsigned j = 0; j < count; ++j) {
+        const unsigned k = (first + j) % n;
+        const double pole = std::copysign(0.5 * kPi, path.before[k].y);
+        double longitude = j < turnFrom ? in : out;
+        if (j >= turnFrom && j < turnTo)
+            longitude = in + (out - in) * (j - turnFrom) / (turnTo - turnFrom);
+        path.before[k] = point{longitude, pole, 0.0};
+        path.after[k] = path.before[k];
+    }
+    if (!found)
+        path.before[first].x = in;
+}
+
+// The loop's path in the angles, each point at a pole given its place along the pole; through
+// tells whether it passes a pole, and placed is false for a loop all at a pole or one that meets
+// or runs across the seam.
+long FindLoopPath(const CvStdVector<point>& angles, const CvStdVector<unsigned>& useEnds,
+                  LoopPath& path, bool& through, bool& placed) {
+    placed = false;
+    through = false;
+    const unsigned n = angles.size();
+    unsigned start = 0;
+    while (start < n && AtPole(angles[start]))
+        ++start;
+    if (start == n)
+        return 1000;
+    path.before = angles;
+    path.after = angles;
+    path.stretchBefore.resize(useEnds.size());
+    long status = path.before.IsOkay();
+    if (status != 1000 || (status = path.after.IsOkay()) != 1000 ||
+        (status = path.stretchBefore.IsOkay()) != 1000)
+        return status;
+    for (bool& flag : path.stretchBefore)
+        flag = false;
+    for (unsigned step = 1; step <= n; ++step) {
+        const unsigned k = (start + step) % n;
+        const point& a = angles[k];
+        const point& last = angles[(k + n - 1) % n];
+        if (!AtPole(a)) {
+            if (a.x < kSeamMargin || a.x > kTwoPi - kSeamMargin ||
+                (!AtPole(last) && std::fabs(a.x - last.x) > kPi))
+                return 1000;
+            continue;
+        }
+        if (AtPole(last))
+            continue;
+        unsigned count = 0;
+        while (AtPole(angles[(k + count) % n]))
+            ++count;
+        PlaceRun(useEnds, n, k, count, last.x, angles[(k + count) % n].x, path);
+        through = true;
+    }
+    placed = true;
+    return 1000;
+}
+
+// Twice the area the closed polygon of points from begin on encloses, counterclockwise positive.
+double TwiceArea(const CvStdVector<point>& points, unsigned begin) {
+    double twice = 0.0;
+    for (unsigned i = begin, j = points.size() - 1; i < points.size(); j = i++)
+        twice += points[j].x * points[i].y - points[i].x * points[j].y;
+    return twice;
+}
+
+// Appends to paths the written uses of a loop, the angles of its points up to each of useEnds
+// (each use starting at the vertex in useStarts), in the form's parameters, each use from where
+// the one before it ends and the loop back to its start. placed is false for a loop that
+// FindLoopPath does not place, and for one that passes a pole but does not run counterclockwise
+// round the face in the parameters when it is the outer loop (outer), clockwise round a hole.
 long PlaceLoop(const SphereForm& form, const CvStdVector<point>& angles,
-               const CvStdVector<unsigned>& useEnds, CvIgesUsePaths& paths, bool& placed) {
+               const CvStdVector<unsigned>& useEnds, const CvStdVector<unsigned>& useStarts,
+               bool outer, CvIgesUsePaths& paths, bool& placed) {
+    LoopPath path;
+    bool through = false;
+    long status = FindLoopPath(angles, useEnds, path, through, placed);
+    if (status != 1000 || !placed)
+        return status;
     placed = false;
     const unsigned loopStart = paths.points.size();
-    unsigned use = 0;
-    for (unsigned k = 0; k < angles.size(); ++k) {
-        const point& a = angles[k];
-        if (std::fabs(a.y) > 0.5 * kPi - kPoleMargin || a.x < kSeamMargin ||
-            a.x > kTwoPi - kSeamMargin || (k > 0 && std::fabs(a.x - angles[k - 1].x) > kPi))
-            return 1000;
+    const auto add = [&](const point& a) {
         point uv{};
         double* at[2] = {&uv.x, &uv.y};
-        long status = form.ParameterAt(form.about, a.x, *at[form.about]);
-        if (status == 1000)
-            status = form.ParameterAt(1 - form.about, a.y, *at[1 - form.about]);
-        if (status != 1000)
-            return status;
-        if (use > 0 && k == useEnds[use - 1])
+        long added = form.ParameterAt(form.about, a.x, *at[form.about]);
+        if (added == 1000)
+            added = form.ParameterAt(1 - form.about, a.y, *at[1 - form.about]);
+        if (added != 1000)
+            return added;
+        // Each written use starts where the one before it ends.
+        const unsigned written = paths.pointEnds.size();
+        if (written > paths.FirstUse(paths.loopEnds.size()) &&
+            paths.points.size() == paths.pointEnds[written - 1])
             uv = paths.points[paths.points.size() - 1];
         paths.points.push_back(uv);
-        if ((status = paths.points.IsOkay()) != 1000)
-            return status;
-        if (k + 1 == useEnds[use]) {
-            paths.pointEnds.push_back(paths.points.size());
-            if ((status = paths.pointEnds.IsOkay()) != 1000)
-                return status;
-            ++use;
+        return paths.points.IsOkay();
+    };
+    const auto endUse = [&](unsigned pole) {
+        paths.pointEnds.push_back(paths.points.size());
+        paths.pole.push_back(pole);
+        const long ended = paths.pointEnds.IsOkay();
+        return ended == 1000 ? paths.pole.IsOkay() : ended;
+    };
+    // A vertex use along a pole before a use, from the end of the use before it, the first
+    // use's after the last.
+    const auto addStretch = [&](unsigned use, unsigned from) {
+        long added = add(path.after[from]);
+        if (added == 1000)
+            added = add(path.before[use == 0 ? 0 : useEnds[use - 1]]);
+        return added == 1000 ? endUse(useStarts[use]) : added;
+    };
+    for (unsigned use = 0; status == 1000 && use < useEnds.size(); ++use) {
+        const unsigned first = use == 0 ? 0 : useEnds[use - 1];
+        if (use > 0 && path.stretchBefore[use])
+            status = addStretch(use, first - 1);
+        for (unsigned k = first; status == 1000 && k < useEnds[use]; ++k) {
+            status = add(path.before[k]);
+            if (status == 1000 && Distance(path.before[k], path.after[k]) > 0.0)
+                status = add(path.after[k]);
         }
+        if (status == 1000)
+            status = endUse(CvIgesUsePaths::kOwnUse);
     }
+    if (status == 1000 && path.stretchBefore[0])
+        status = addStretch(0, angles.size() - 1);
+    if (status != 1000)
+        return status;
     paths.points[paths.points.size() - 1] = paths.points[loopStart];
-    placed = true;
+    paths.loopEnds.push_back(paths.pointEnds.size());
+    if ((status = paths.loopEnds.IsOkay()) != 1000)
+        return status;
+    const double twice = TwiceArea(paths.points, loopStart);
+    placed = !through || (outer ? twice > 0.0 : twice < 0.0);
     return 1000;
 }
 
 } // namespace
 
 long CvPlaceSphereLoopPaths(const CvNlibSolidComponents& store, const CvNlibSolidFace& face,
-                            const CvStdVector<std::uint32_t>& order, bool sense,
+                            const CvStdVector<std::uint32_t>& order, bool sense, bool outerFirst,
                             const surface* nurbs, CvIgesUsePaths& paths, bool& placed) {
     placed = false;
     bool inverted = false;
@@ -225,31 +370,37 @@ long CvPlaceSphereLoopPaths(const CvNlibSolidComponents& store, const CvNlibSoli
     if (status != 1000 || !known)
         return status;
     bool nearPole = false;
-    for (const std::uint32_t index : order) {
-        const CvNlibSolidLoop* loop = store.GetLoop(index);
+    for (unsigned position = 0; position < order.size(); ++position) {
+        const CvNlibSolidLoop* loop = store.GetLoop(order[position]);
         if (!loop || loop->size() == 0 || loop->IsVertexLoop())
             return loop ? 1000 : 1001;
         const unsigned count = loop->size();
-        // The angles of the loop's points, use by use as the loop runs.
+        // The angles of the loop's points, use by use as the loop runs, and the vertex each use
+        // starts at.
         CvStdVector<point> angles;
         CvStdVector<unsigned> useEnds;
+        CvStdVector<unsigned> useStarts;
         for (unsigned i = 0; i < count; ++i) {
             const CvNlibSolidEdgeUse* use = (*loop)[sense ? i : count - 1 - i];
             if (!use->m_isEdge || use->m_index >= store.GetNumberEdges())
                 return 1000;
+            const CvNlibSolidEdge& edge = store.GetEdge(use->m_index);
+            const bool forward = sense == use->m_forward;
             bool sampled = false;
-            status = UseAngles(store.GetEdge(use->m_index).curve, *form.sphere,
-                               sense == use->m_forward, angles, sampled);
+            status = UseAngles(edge.curve, *form.sphere, forward, angles, sampled);
             if (status != 1000 || !sampled)
                 return status;
             useEnds.push_back(angles.size());
-            if ((status = useEnds.IsOkay()) != 1000)
+            useStarts.push_back(forward ? edge.startVertex : edge.endVertex);
+            if ((status = useEnds.IsOkay()) != 1000 || (status = useStarts.IsOkay()) != 1000)
                 return status;
         }
         for (const point& a : angles)
             nearPole = nearPole || std::fabs(a.y) > 0.5 * kPi - kNearPole;
         bool placedLoop = false;
-        if ((status = PlaceLoop(form, angles, useEnds, paths, placedLoop)) != 1000 || !placedLoop)
+        if ((status = PlaceLoop(form, angles, useEnds, useStarts, outerFirst && position == 0,
+                                paths, placedLoop)) != 1000 ||
+            !placedLoop)
             return status;
     }
     // Loops that keep away from the poles close as well with their edges dropped onto the form.

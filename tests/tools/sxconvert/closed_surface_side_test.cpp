@@ -657,12 +657,12 @@ TEST(ClosedSurfaceSides, FacesKeepTheirSideThroughIgesAndSat) {
         // The equator bounds a half, which its loop goes round from pole to pole once the
         // sphere is turned, along the poles in the parameters: told apart from the other half
         // at the top or bottom, at mid-latitude and beside where the loop meets the poles.
-        {"north half", kSphere, {{15.0, 20.0, 1}}, "forward", 2513.27, 25.0, 1, kReadBack,
+        {"north half", kSphere, {{15.0, 20.0, 1}}, "forward", 2513.27, 25.0, 1, kFromText,
          north, south},
-        {"south half", kSphere, {{15.0, 20.0, -1}}, "forward", 2513.27, 5.0, 1, kReadBack,
+        {"south half", kSphere, {{15.0, 20.0, -1}}, "forward", 2513.27, 5.0, 1, kFromText,
          south, north},
         {"north half, reversed", kSphere, {{15.0, 20.0, -1}}, "reversed", 2513.27, 25.0, 1,
-         kReadBack, north, south},
+         kFromText, north, south},
         // Two circles around both poles: the band between them.
         {"band", kSphere, {{5.0, band, 1}, {25.0, band, -1}}, "forward", 2513.27, 15.0, 1,
          kFromText, {point{12.0, 16.0, 15.0}}, {kTop}},
@@ -960,6 +960,48 @@ TEST(ClosedSurfaceSides, LoopsThroughThePolesTakeTheFaceSense) {
         // gives the loops their parameter-space curves, which put that loop on the face's side
         // of the seam.
         CheckIgesParameterRegion(back, c.onFace, c.offFace);
+    }
+}
+
+// A face on the NURBS form of a sphere of radius 20 whose poles lie at (-20, 0, 15) and
+// (20, 0, 15), bounded by the circle at height 15 through both: its coedge's pcurve runs down one
+// meridian, along one pole and up the opposite meridian, with a few points on each, and leaves the
+// way back along the other pole to the reader. No loop is named the outer one: the face is the
+// half on the pcurve's left, the upper half as written, the lower one turned (the coedge and the
+// pcurve reversed), as read and as converted to IGES, where the loop takes its pcurve along: its
+// model-space curve does not say which way along the pole it goes. Sampled coarsely, the pcurve
+// steps from one meridian to the other half a period along, once taken for a jump across the
+// seam: the loop then ran round the other half.
+TEST(ClosedSurfaceSides, PcurveThroughBothPolesBoundsTheHalfOnItsLeft) {
+    const std::string written =
+        CvReadWholeFile(SX_FIXTURES_DIR "/sat_spline_sphere_half_pcurve_through_poles_v500.sat");
+    std::string turned = written;
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"$7 forward $5 $11", "$7 reversed $5 $11"},
+          {"pcurve $-1 0 forward", "pcurve $-1 0 reversed"}}) {
+        const std::size_t at = turned.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        turned.replace(at, from.size(), to);
+    }
+    const struct {
+        const char* name;
+        const std::string& text;
+        double z;
+    } cases[] = {{"as written", written, 25.0}, {"turned", turned, 5.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stem = "half_pcurve_" + std::to_string(&c - cases);
+        const std::string input = CvWriteTempFile(stem + ".sat", c.text);
+        const std::string iges = CvTempPath(stem + "_out.igs");
+        const ProgramRun run = RunConverter({input, iges});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        for (const std::string& path : {input, iges}) {
+            SCOPED_TRACE(path);
+            double area = 0.0, z = 0.0;
+            MeasureFace(path, area, z);
+            EXPECT_NEAR(area, 800.0 * std::numbers::pi, 1e-3);
+            EXPECT_NEAR(z, c.z, 1e-6);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace iges_parameter_loops {
@@ -135,32 +136,53 @@ public:
         return Point{sum[0] / sum[3], sum[1] / sum[3], sum[2] / sum[3]};
     }
 
-    // The parameters of the surface's point nearest p.
+    // The parameters of the surface's point nearest p: searched from the point of a grid nearest
+    // p, or from each of them where several are as near, and the nearest found kept. Near a pole,
+    // where a whole line of the grid is one point, a search from one of them alone would not
+    // leave the meridian it started on.
     Point Drop(const Point& p) const {
         const double r[4] = {Range(0), Range(1), Range(2), Range(3)};
-        Point best{r[0], r[2], 0.0};
+        constexpr int kGrid = 32;
+        const auto at = [&](int i, int j) {
+            return Point{r[0] + i * (r[1] - r[0]) / kGrid, r[2] + j * (r[3] - r[2]) / kGrid, 0.0};
+        };
+        const auto distance = [&](const Point& uv) { return Squared(Surface(uv.x, uv.y), p); };
+        std::vector<std::pair<double, Point>> grid;
+        double least = 1e300;
+        for (int i = 0; i <= kGrid; ++i)
+            for (int j = 0; j <= kGrid; ++j) {
+                grid.emplace_back(distance(at(i, j)), at(i, j));
+                least = std::min(least, grid.back().first);
+            }
+        std::vector<Point> starts;
+        for (const auto& [d, uv] : grid)
+            if (d <= least * (1.0 + 1e-9) + 1e-24)
+                starts.push_back(uv);
+        Point best = starts[0];
         double nearest = 1e300;
-        const auto tryAt = [&](double u, double v) {
-            u = std::min(std::max(u, r[0]), r[1]);
-            v = std::min(std::max(v, r[2]), r[3]);
-            const Point q = Surface(u, v);
-            const double d = Squared(q, p);
+        for (const Point& start : starts) {
+            Point found = start;
+            double d = distance(found);
+            double step[2] = {(r[1] - r[0]) / kGrid, (r[3] - r[2]) / kGrid};
+            for (int round = 0; round < 48; ++round) {
+                const Point centre = found;
+                for (int i = -1; i <= 1; ++i)
+                    for (int j = -1; j <= 1; ++j) {
+                        const Point uv{std::min(std::max(centre.x + i * step[0], r[0]), r[1]),
+                                       std::min(std::max(centre.y + j * step[1], r[2]), r[3]), 0.0};
+                        const double e = distance(uv);
+                        if (e < d) {
+                            d = e;
+                            found = uv;
+                        }
+                    }
+                step[0] *= 0.6;
+                step[1] *= 0.6;
+            }
             if (d < nearest) {
                 nearest = d;
-                best = Point{u, v, 0.0};
+                best = found;
             }
-        };
-        for (int i = 0; i <= 32; ++i)
-            for (int j = 0; j <= 32; ++j)
-                tryAt(r[0] + i * (r[1] - r[0]) / 32.0, r[2] + j * (r[3] - r[2]) / 32.0);
-        double step[2] = {(r[1] - r[0]) / 32.0, (r[3] - r[2]) / 32.0};
-        for (int round = 0; round < 48; ++round) {
-            const Point centre = best;
-            for (int i = -1; i <= 1; ++i)
-                for (int j = -1; j <= 1; ++j)
-                    tryAt(centre.x + i * step[0], centre.y + j * step[1]);
-            step[0] *= 0.6;
-            step[1] *= 0.6;
         }
         return best;
     }
