@@ -136,7 +136,7 @@ TEST_F(SolidRepairTest, LoopWithoutParameterCurvesIsLeftAsItIs) {
 TEST_F(SolidRepairTest, HoleAtAPoleIsBridgedAlongThePoleLine) {
     CvNlibStack ws;
     TwoUseFace f(NurbsSphere(ws()), CvNlibStraight(P(0.5, 0.5), P(0.2, 0.99)),
-                 CvNlibStraight(P(0.7, 0.98), P(0.5, 0.5)));
+                 CvNlibStraight(P(0.7, 0.99), P(0.5, 0.5)));
     ASSERT_EQ(f.store.FixUVHoles(f.met), 1000);
     ASSERT_EQ(f.store.GetLoop(f.loop)->size(), 3u);
     ExpectPointNear(f.UseEnds(0).second, P(0.2, 1));
@@ -147,6 +147,18 @@ TEST_F(SolidRepairTest, HoleAtAPoleIsBridgedAlongThePoleLine) {
     ExpectPointNear(f.UseEnds(1).first, P(0.2, 1));
     ExpectPointNear(f.UseEnds(1).second, P(0.7, 1));
     ExpectPointNear(f.UseEnds(2).first, P(0.7, 1));
+
+    // Each move onto the pole line, about 0.06 on the sphere of radius 2, stays within the face's
+    // tolerance (0.1) and is counted; a hole ten times as far from the pole is none of its and
+    // stays open, its curves where they were.
+    EXPECT_EQ(f.met.count, 1u);
+    EXPECT_LT(f.met.farthest, 0.1);
+    TwoUseFace far(NurbsSphere(ws()), CvNlibStraight(P(0.5, 0.5), P(0.2, 0.9)),
+                   CvNlibStraight(P(0.7, 0.88), P(0.5, 0.5)));
+    EXPECT_EQ(far.store.FixUVHoles(far.met), 1001);
+    ExpectPointNear(far.UseEnds(0).second, P(0.2, 0.9), 0.0);
+    ExpectPointNear(far.UseEnds(1).first, P(0.7, 0.88), 0.0);
+    EXPECT_EQ(far.met.count, 0u);
 
     // The same hole on a plane has no pole to bridge it.
     TwoUseFace flat(PlaneThrough({P(0, 0), P(1, 0), P(0, 1)}),
@@ -213,7 +225,7 @@ TEST_F(SolidRepairTest, FaceByFaceRepairMatchesTheWholeStoreRepair) {
         {"closed", false, P(0.1, 0.1), P(0.5, 0.5), P(0.5, 0.5), P(0.1, 0.1)},
         {"tiny gaps at both joints", false, P(0.1, 0.1), P(0.5, 0.5 - 1e-8), P(0.5, 0.5),
          P(0.1 + 1e-8, 0.1)},
-        {"hole at a pole", true, P(0.5, 0.5), P(0.2, 0.99), P(0.7, 0.98), P(0.5, 0.5)},
+        {"hole at a pole", true, P(0.5, 0.5), P(0.2, 0.99), P(0.7, 0.99), P(0.5, 0.5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

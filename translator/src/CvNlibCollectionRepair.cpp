@@ -17,8 +17,11 @@ constexpr double kSmallestGap = 1e-12;
 // than the parameter tolerance) that lies on their side of the middle of the parameter
 // rectangle and that the gap between them runs along (it spans more along the line than across
 // it): a gap across, between two curves meeting on their way round the pole, is none of the
-// pole's. 1001 when there is none.
-long SnapToSingularBoundary(const CvNlibSurface& surface, double tolerance, point& e, point& s) {
+// pole's. 1001 when there is none, or when either point would move farther than tolerance on the
+// surface (a gap that far from the pole is none of its); a move farther than met's resolution is
+// counted there.
+long SnapToSingularBoundary(const CvNlibSurface& surface, double tolerance, point& e, point& s,
+                            CvNlibGapsMet& met) {
     double umin = 0.0;
     double umax = 0.0;
     double vmin = 0.0;
@@ -32,6 +35,8 @@ long SnapToSingularBoundary(const CvNlibSurface& surface, double tolerance, poin
         return status;
     const double um = (umin + umax) / 2.0;
     const double vm = (vmin + vmax) / 2.0;
+    const point oldE = e;
+    const point oldS = s;
     // A line of constant u runs along v, one of constant v along u.
     const bool alongV = std::fabs(e.y - s.y) > std::fabs(e.x - s.x);
     if (collapsed[0] && alongV && e.x < um && s.x < um) {
@@ -44,6 +49,27 @@ long SnapToSingularBoundary(const CvNlibSurface& surface, double tolerance, poin
         e.y = s.y = vmax;
     } else {
         return 1001;
+    }
+    if (!surface.CanEvaluate())
+        return 1000;
+    point before[2]{};
+    point after[2]{};
+    const point snapped[2] = {e, s};
+    if ((status = surface.Evaluate(oldE.x, oldE.y, before[0])) != 1000 ||
+        (status = surface.Evaluate(oldS.x, oldS.y, before[1])) != 1000 ||
+        (status = surface.Evaluate(snapped[0].x, snapped[0].y, after[0])) != 1000 ||
+        (status = surface.Evaluate(snapped[1].x, snapped[1].y, after[1])) != 1000)
+        return status;
+    const double moved = std::fmax(Distance(before[0], after[0]), Distance(before[1], after[1]));
+    if (moved > tolerance) {
+        e = oldE;
+        s = oldS;
+        return 1001;
+    }
+    if (moved > met.resolution) {
+        ++met.count;
+        met.widest = std::fmax(met.widest, Distance(oldE, oldS));
+        met.farthest = std::fmax(met.farthest, moved);
     }
     return 1000;
 }
@@ -168,7 +194,7 @@ long CvNlibSolidLoop::FixUVHoles(CvNlibSolidComponents& store, const CvNlibSurfa
         if (!use.m_isEdge || !surface)
             return 1001;
         known = nullptr;
-        status = SnapToSingularBoundary(*surface, tolerance, e, s);
+        status = SnapToSingularBoundary(*surface, tolerance, e, s, gapsMet);
         // Away from a collapsed boundary, a gap that closes in model space is no hole.
         bool met = false;
         if (status == 1001)

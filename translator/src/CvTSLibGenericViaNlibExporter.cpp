@@ -53,8 +53,8 @@ long ConvertAndWrite(double tolerance, Convert&& convert, Write&& write) {
     });
 }
 
-// Notes for exporter one warning naming the parameter-space gaps that converting one B-rep met
-// at their middles, when it met any, and one naming the faces it left out for gaps that stay
+// Notes for exporter one warning naming the parameter-space gaps that converting one B-rep closed
+// (met at their middles, or moved onto a pole's line), when it closed any, and one naming the faces it left out for gaps that stay
 // open, when it left out any; those faces are added to facesLeftOut.
 void NoteGapsMet(CvTSLibToNlibObject& converter, CvNlibExporterInterface& exporter,
                  unsigned& facesLeftOut) {
@@ -63,8 +63,9 @@ void NoteGapsMet(CvTSLibToNlibObject& converter, CvNlibExporterInterface& export
     char text[320];
     if (met.count > 0) {
         std::snprintf(text, sizeof text,
-                      "A B-rep is written with %u parameter-space gap%s closed at %s middle: the "
-                      "widest %g in the parameters, curve ends moved up to %g on the surface",
+                      "A B-rep is written with %u parameter-space gap%s closed at %s middle or "
+                      "on a pole's line: the widest %g in the parameters, curve ends moved up to "
+                      "%g on the surface",
                       met.count, met.count == 1 ? "" : "s", met.count == 1 ? "its" : "their",
                       met.widest, met.farthest);
         exporter.NoteWarning(text);
