@@ -253,6 +253,8 @@ long CvNlibSatCreator::WriteTrimmedSurface(const CvNlibTrimmedSurface* s) {
     // The natural loop's curves live in the workspace: it outlasts the store that copies them.
     CvNlibStack workspace;
     CvNlibSolidComponents store;
+    if (!store.HasStore())
+        return CvSatNoMemory(__LINE__);
     unsigned face = 0;
     CvBridgedGaps gaps;
     long status = AddTrimmedFace(store, *s, tolerance, workspace(), gaps, face);

@@ -611,9 +611,11 @@ TEST(SatCreatorTopology, WireBodyRecordSequenceByVersion) {
 TEST(SatCreatorAllocation, EveryFailedAllocationInBodiesAndWiresIsReported) {
     // The cube makes more records and subtypes than the file's tables first hold, so both grow
     // on the way: a failure anywhere, a table's growth or an edge's text included, is reported
-    // and leaves what was made with the file, which frees it (the leak check sees to that).
+    // and leaves what was made with the file, which frees it (the leak check sees to that). A
+    // trimmed surface first builds the store of its one face, which may fail as well.
     const sx::test::InjectedAllocationGates gates;
     const auto cube = NewCubeBrep();
+    const auto square = SquareWithGaps(0.0);
     CvNlibStraight line(0, 0, 0, 1, 1, 1);
     struct Case {
         const char* what;
@@ -622,6 +624,8 @@ TEST(SatCreatorAllocation, EveryFailedAllocationInBodiesAndWiresIsReported) {
     const Case cases[] = {
         {"cube", [&](CvNlibSatCreator& creator) { return creator.WriteBrep(cube.get()); }},
         {"line", [&](CvNlibSatCreator& creator) { return creator.WriteCurve(&line); }},
+        {"trimmed surface",
+         [&](CvNlibSatCreator& creator) { return creator.WriteTrimmedSurface(square.get()); }},
     };
     for (const Case& test : cases) {
         const unsigned runs = sx::test::ForEachAllocationFailure([&](unsigned n) {
