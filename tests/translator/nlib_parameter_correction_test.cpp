@@ -14,14 +14,15 @@
 #include "nlib/builders.h"
 #include "nlib/evaluation.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 using NlibParameterCorrectionTest = CvTest;
 
-// A surface whose NURBS parameters are (u^2, v + u / 2) of its own; it counts the mappings and
-// can be told to fail them.
+// A surface whose NURBS parameters are (u^2, v + u / 2) of its own, its points those of its NURBS
+// form there times scale; it counts the mappings and can be told to fail them.
 class WarpedSurface : public CvNlibSURFACE {
 public:
     using CvNlibSURFACE::CvNlibSURFACE;
@@ -38,8 +39,20 @@ public:
         return 1000;
     }
 
+    long Evaluate(double u, double v, point& p) const override {
+        const point mapped = Map(P(u, v));
+        return EvaluateForm(mapped.x, mapped.y, p);
+    }
+    // The point at (nu, nv) of the NURBS form, scaled.
+    long EvaluateForm(double nu, double nv, point& p) const {
+        const long status = CvNlibSURFACE::Evaluate(nu, nv, p);
+        p = P(p.x * scale, p.y * scale, p.z * scale);
+        return status;
+    }
+
     static point Map(const point& uv) { return P(uv.x * uv.x, uv.y + uv.x / 2); }
 
+    double scale = 1.0;
     mutable int calls = 0;
     bool failing = false;
 };
@@ -165,6 +178,46 @@ TEST_F(NlibParameterCorrectionTest, CurveIsCorrectedApartAtKnotsWhereItsSpeedCha
             const point expected = WarpedSurface::Map(nlib_test::pointAt(uv, 0.05 * i));
             EXPECT_LE(Distance(p, expected), 10 * tolerance) << degree << " " << i;
         }
+    }
+}
+
+// Given a tolerance in model space, the fit in the parameters follows how fast the surface runs
+// in them: on a surface a hundred times as large as its parameters, or a hundredth, the image of
+// the carried curve stays within the tolerance of the image of the given one.
+TEST_F(NlibParameterCorrectionTest, ModelToleranceHoldsTheImageOnTheSurface) {
+    const double tolerance = 1e-3;
+    for (const double scale : {100.0, 0.01}) {
+        SCOPED_TRACE(scale);
+        Fixture f;
+        f.warped->scale = scale;
+        // Its mapped points stay inside the NURBS form's unit square.
+        const std::vector<hpoint> wave = {
+            {0.1, 0.1, 0, 1}, {0.9, 0.1, 0, 1}, {0.1, 0.5, 0, 1}, {0.9, 0.5, 0, 1}};
+        curve* given = nlib_test::makeCurve(f.ws(), 3, wave, {0, 0, 0, 0, 1, 1, 1, 1});
+        ASSERT_NE(given, nullptr);
+        CvNlibCompositeCurve uv;
+        ASSERT_EQ(uv.AddCurve(new CvNlibCURVE(given, f.ws())), 1000);
+        CvNlibCurve* made = nullptr;
+        ASSERT_EQ(CorrectForNurbsParameterizationWithinModelTolerance(f.warped.get(), &uv,
+                                                                      tolerance, f.ws(), made),
+                  1000);
+        std::unique_ptr<CvNlibCurve> corrected(made);
+        const CvNlibCurve* piece = *static_cast<const CvNlibCompositeCurve*>(made)->Begin();
+        double t0 = 0.0;
+        double t1 = 0.0;
+        ASSERT_EQ(piece->GetParameterRange(t0, t1), 1000);
+        double farthest = 0.0;
+        for (int i = 0; i <= 200; ++i) {
+            point inParameters{};
+            point image{};
+            point expected{};
+            const point own = nlib_test::pointAt(given, i / 200.0);
+            ASSERT_EQ(piece->Evaluate(t0 + (t1 - t0) * i / 200.0, inParameters), 1000);
+            ASSERT_EQ(f.warped->EvaluateForm(inParameters.x, inParameters.y, image), 1000);
+            ASSERT_EQ(f.warped->Evaluate(own.x, own.y, expected), 1000);
+            farthest = std::max(farthest, Distance(image, expected));
+        }
+        EXPECT_LE(farthest, tolerance);
     }
 }
 

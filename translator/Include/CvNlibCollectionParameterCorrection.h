@@ -20,3 +20,10 @@ long CorrectForNurbsParameterization(const CvNlibSurface* surface, const curve* 
 // knots repeated degree times and the stretches joined again.
 long CorrectForNurbsParameterization(const CvNlibSurface* surface, const CvNlibCurve* uv,
                                      double tolerance, stacks* ws, CvNlibCurve*& out);
+
+// As the composite form above, with tolerance a distance in model space: the image of the carried
+// curve on the surface stays within it of the image of uv, the fit's tolerance in the parameters
+// following from how fast the surface runs in its NURBS parameters at points along uv.
+long CorrectForNurbsParameterizationWithinModelTolerance(const CvNlibSurface* surface,
+                                                         const CvNlibCurve* uv, double tolerance,
+                                                         stacks* ws, CvNlibCurve*& out);

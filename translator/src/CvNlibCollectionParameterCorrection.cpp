@@ -4,6 +4,7 @@
 #include "CvNlibCurveComposite.h"
 #include "CvNlibCurveShared.h"
 #include "CvNlibStack.h"
+#include "CvPointFunctions.h"
 #include "CvStdAutoPtr.h"
 #include "CvStdVector.h"
 
@@ -12,6 +13,8 @@
 #include "nlib/builders.h"
 #include "nlib/evaluation.h"
 #include "nlib/splitting.h"
+
+#include <cmath>
 
 namespace {
 
@@ -111,6 +114,85 @@ long CorrectPiece(const CvNlibSurface* surface, curve* uv, double tolerance, sta
     return corrected.AddCurve(wrapped);
 }
 
+// Points taken along each piece, ends included, to find how fast the surface runs there; and the
+// step, as a share of the surface's parameter range, over which that speed is measured.
+constexpr int kSpeedSamples = 5;
+constexpr double kSpeedStep = 1e-4;
+
+// How far the surface's point moves in model space per unit of its NURBS parameters at (u, v)
+// of its own, for a step along u and one along v, combined as the root of their squares: a
+// bound, near enough, of how far an error of the carried curve in the NURBS parameters takes its
+// image on the surface. Zero where the steps do not move the NURBS parameters.
+long NurbsSpeedAt(const CvNlibSurface& surface, double u, double v, const double (&range)[4],
+                  double& speed) {
+    speed = 0.0;
+    point at{};
+    point mapped{};
+    if (const long status = surface.Evaluate(u, v, at); status != 1000)
+        return status;
+    if (const long status = surface.CorrectForNurbsParameterization(u, v, mapped.x, mapped.y);
+        status != 1000)
+        return status;
+    double squares = 0.0;
+    for (int along = 0; along < 2; ++along) {
+        const double own = along == 0 ? u : v;
+        double step = kSpeedStep * (range[2 * along + 1] - range[2 * along]);
+        if (own + step > range[2 * along + 1])
+            step = -step;
+        const double su = along == 0 ? u + step : u;
+        const double sv = along == 0 ? v : v + step;
+        point moved{};
+        point movedMapped{};
+        if (const long status = surface.Evaluate(su, sv, moved); status != 1000)
+            return status;
+        if (const long status =
+                surface.CorrectForNurbsParameterization(su, sv, movedMapped.x, movedMapped.y);
+            status != 1000)
+            return status;
+        const double inParameters = Distance(mapped, movedMapped);
+        if (inParameters > 0.0) {
+            const double ratio = Distance(at, moved) / inParameters;
+            squares += ratio * ratio;
+        }
+    }
+    speed = std::sqrt(squares);
+    return 1000;
+}
+
+// The parameter tolerance that keeps a fit of the carried pieces within tolerance, in model
+// space, of their image: tolerance over the fastest the surface runs at points along the pieces;
+// tolerance itself where the surface cannot be evaluated or does not move.
+long ParameterToleranceAlong(const CvNlibSurface& surface, const CvStdVector<curve*>& pieces,
+                             double tolerance, double& fit) {
+    fit = tolerance;
+    if (!surface.CanEvaluate())
+        return 1000;
+    double range[4] = {0.0, 0.0, 0.0, 0.0};
+    if (const long status = surface.GetParameterRange(range[0], range[1], range[2], range[3]);
+        status != 1000)
+        return status;
+    double fastest = 0.0;
+    for (unsigned i = 0; i < pieces.size(); ++i) {
+        double start = 0.0;
+        double end = 0.0;
+        if (U_curpar(pieces[i], &start, &end) != 0)
+            return 1001;
+        for (int k = 0; k < kSpeedSamples; ++k) {
+            const double t = start + (end - start) * k / (kSpeedSamples - 1);
+            point p{};
+            if (N_curevn(pieces[i], t, k == 0 ? 2 : 1, &p) != 0)
+                return 1001;
+            double speed = 0.0;
+            if (const long status = NurbsSpeedAt(surface, p.x, p.y, range, speed); status != 1000)
+                return status;
+            fastest = std::fmax(fastest, speed);
+        }
+    }
+    if (fastest > 0.0)
+        fit = tolerance / fastest;
+    return 1000;
+}
+
 // 1005 with a continuing assertion for a surface that cannot map its parameters.
 long CheckCorrectable(const CvNlibSurface* surface, unsigned line) {
     return cv_assert2(surface && surface->CanCorrectForNurbsParameterization(),
@@ -153,8 +235,12 @@ long CorrectForNurbsParameterization(const CvNlibSurface* surface, const curve* 
                : 1001;
 }
 
-long CorrectForNurbsParameterization(const CvNlibSurface* surface, const CvNlibCurve* uv,
-                                     double tolerance, stacks* ws, CvNlibCurve*& out) {
+namespace {
+
+// The curve uv carried piece by piece; with a model tolerance, the parameter tolerance of the fit
+// follows from how fast the surface runs in its NURBS parameters along uv.
+long CorrectPieces(const CvNlibSurface* surface, const CvNlibCurve* uv, double tolerance,
+                   bool modelTolerance, stacks* ws, CvNlibCurve*& out) {
     long status = CheckCorrectable(surface, __LINE__);
     if (status != 1000)
         return status;
@@ -165,14 +251,31 @@ long CorrectForNurbsParameterization(const CvNlibSurface* surface, const CvNlibC
     status = uv->MakeNurbs(scratch(), CvNlibCurveNurbsExactSplit, tolerance, pieces);
     if (status != 1000)
         return status;
+    double fitTolerance = tolerance;
+    if (modelTolerance && (status = ParameterToleranceAlong(*surface, pieces, tolerance,
+                                                            fitTolerance)) != 1000)
+        return status;
     CvStdAutoPtr<CvNlibCompositeCurve> corrected(new CvNlibCompositeCurve);
     if (!corrected.get())
         return ReportCollectionOutOfMemory(__LINE__);
     for (unsigned i = 0; i < pieces.size(); ++i) {
-        status = CorrectPiece(surface, pieces[i], tolerance, ws, *corrected);
+        status = CorrectPiece(surface, pieces[i], fitTolerance, ws, *corrected);
         if (status != 1000)
             return status;
     }
     out = corrected.release();
     return 1000;
+}
+
+} // namespace
+
+long CorrectForNurbsParameterization(const CvNlibSurface* surface, const CvNlibCurve* uv,
+                                     double tolerance, stacks* ws, CvNlibCurve*& out) {
+    return CorrectPieces(surface, uv, tolerance, false, ws, out);
+}
+
+long CorrectForNurbsParameterizationWithinModelTolerance(const CvNlibSurface* surface,
+                                                         const CvNlibCurve* uv, double tolerance,
+                                                         stacks* ws, CvNlibCurve*& out) {
+    return CorrectPieces(surface, uv, tolerance, true, ws, out);
 }

@@ -135,17 +135,21 @@ long LastUKnotOfNurbsForm(const CvNlibSurface& s, double tolerance, stacks* ws, 
 // which is what a face on s is written on: uv's own curve where those are the parameters of s,
 // else carried over; null where it cannot be carried. An inside-out surface's form is its base's
 // with u running from the form's last u knot down, so uv is carried onto the base's form and
-// mirrored there.
+// mirrored there. A curve carried over is fitted within carriedFit in model space, and fit tells
+// how far, in model space, the curve made may stray from uv's image: tolerance, or carriedFit
+// where it was carried.
 long MakeNurbsFormPcurve(const CvNlibCurve& uv, const CvNlibSurface& s, double tolerance,
-                         stacks* ws, curve*& out) {
+                         double carriedFit, stacks* ws, curve*& out, double& fit) {
     out = nullptr;
+    fit = tolerance;
     if (HasNurbsFormParameters(s))
         return uv.MakeSingleNurbs(ws, CvNlibCurveNurbsExact, tolerance, out);
     if (s.GetMinorType() == CvNlibSurfaceMinorInverted) {
         const CvNlibSurface* base = static_cast<const CvNlibInvertedSurface&>(s).GetBaseSurface();
         double knot = 0.0;
         CvNlibStack scratch;
-        long status = base ? MakeNurbsFormPcurve(uv, *base, tolerance, ws, out) : 1000;
+        long status =
+            base ? MakeNurbsFormPcurve(uv, *base, tolerance, carriedFit, ws, out, fit) : 1000;
         if (status != 1000 || !out)
             return status;
         if ((status = LastUKnotOfNurbsForm(*base, tolerance, scratch(), knot)) != 1000) {
@@ -160,10 +164,11 @@ long MakeNurbsFormPcurve(const CvNlibCurve& uv, const CvNlibSurface& s, double t
     if (!s.CanCorrectForNurbsParameterization())
         return 1000;
     CvNlibCurve* made = nullptr;
-    long status = CorrectForNurbsParameterization(&s, &uv, tolerance, ws, made);
+    long status = CorrectForNurbsParameterizationWithinModelTolerance(&s, &uv, carriedFit, ws, made);
     const CvStdAutoPtr<CvNlibCurve> carried(made);
     if (status != 1000)
         return status == 1002 ? status : 1000;
+    fit = carriedFit;
     return carried->MakeSingleNurbs(ws, CvNlibCurveNurbsExact, tolerance, out);
 }
 
@@ -567,8 +572,13 @@ long CvNlibSatCreator::WritePcurve(const CvNlibSolidComponents& components,
     const bool asItRuns = forward && alongEdge && HasNurbsFormParameters(*m_faceSurface);
     const curve* read = nullptr;
     curve* nurbs = nullptr;
+    // One carried onto the form is fitted within a tenth of what a reader allows it to stray, and
+    // says so in its record.
+    double fit = tolerance;
     long status = asItRuns ? NurbsToRead(uv, tolerance, workspace(), read)
-                           : MakeNurbsFormPcurve(uv, *m_faceSurface, tolerance, workspace(), nurbs);
+                           : MakeNurbsFormPcurve(uv, *m_faceSurface, tolerance,
+                                                 m_file.PcurveEndAllowance(tolerance) / 10.0,
+                                                 workspace(), nurbs, fit);
     // A parameter-space curve that jumps (across a surface's seam, or at a pole where the
     // model-space edge stays put) is no single curve: the coedge goes without a pcurve, and a
     // reader finds it from the edge on the surface. So does one that cannot be converted, or
@@ -598,8 +608,7 @@ long CvNlibSatCreator::WritePcurve(const CvNlibSolidComponents& components,
             return 1001;
     }
     CvSatSubtype* subtype = nullptr;
-    if ((status = MakeSubPcurve(asItRuns ? read : nurbs, tolerance, surface, forward, subtype)) !=
-        1000)
+    if ((status = MakeSubPcurve(asItRuns ? read : nurbs, fit, surface, forward, subtype)) != 1000)
         return status;
     record = RecordAt<CvSatEntityPcurve>(m_file, pcurveIndex);
     record->form = 0;

@@ -232,15 +232,17 @@ long PutEnclosingLoopFirst(CvStdVector<CvTSLibTrimLoop2d*>& loops, double tol) {
 }
 
 // The 2D kit curves of the parameter-space curve uv of a loop on surface; when the surface's
-// parameters are not its NURBS form's (own false), uv is carried onto the NURBS form first.
+// parameters are not its NURBS form's (own false), uv is carried onto the NURBS form first, its
+// image on the surface kept within ten of the model's resolutions: a fit to the resolution itself
+// would follow the sender's approximate curve far more closely than it follows its edge.
 long ConvertParameterCurve(CvNlibObjectToTSLib& converter, const CvNlibSurface* surface, bool own,
                            const CvNlibCurve* uv, CvStdVector<IwBSplineCurve*>& curves) {
     if (own)
         return converter.ConvertCurve(2, uv, curves);
     CvNlibStack nlibStack;
     CvNlibCurve* made = nullptr;
-    const long status =
-        CorrectForNurbsParameterization(surface, uv, converter.GetUVTolerance(), nlibStack(), made);
+    const long status = CorrectForNurbsParameterizationWithinModelTolerance(
+        surface, uv, 10.0 * converter.Get3dTolerance(), nlibStack(), made);
     const CvStdAutoPtr<CvNlibCurve> corrected(made);
     if (status != 1000)
         return status;

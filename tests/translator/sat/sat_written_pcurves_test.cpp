@@ -130,28 +130,50 @@ std::vector<std::string> FollowingRef(const Records& records, const std::vector<
     return w;
 }
 
+// The records of a written SAT text.
+Records WrittenRecords(const std::string& text) {
+    return sat_pcurve_loops::Records(text.substr(text.find("\n-0 ") + 1));
+}
+
+// The pcurve of a coedge as written: the words of its record, its points (count per span) and
+// the words of its face's surface.
+struct WrittenPcurve {
+    std::vector<std::string> words;
+    SatLoopPolygon polygon;
+    std::vector<std::string> surface;
+};
+
+// The pcurve of the coedge c; false for a coedge without one.
+bool ReadPcurve(const Records& records, const AroundSense& c, int count, WrittenPcurve& out) {
+    if (c.after.size() < 2 || c.after[1] < 0)
+        return false;
+    out.words = records.at(c.after[1]);
+    const auto exppc = std::find(out.words.begin(), out.words.end(), "exppc");
+    EXPECT_NE(exppc, out.words.end());
+    const std::size_t at = exppc - out.words.begin() + 1;
+    EXPECT_TRUE(sat_pcurve_loops::AppendSpline(out.words, at, count,
+                                               out.words[at - 3] == "reversed", out.polygon));
+    const int face = PointersAroundSense(records.at(c.after[0])).before.back();
+    out.surface =
+        FollowingRef(records, records.at(PointersAroundSense(records.at(face)).before.back()));
+    return true;
+}
+
 // For each coedge of the SAT text with an explicit pcurve, how far its pcurve's ends, on its
 // face's surface as written, lie from the coedge's start and end vertices.
 std::vector<double> PcurveEndGaps(const std::string& text) {
-    const Records records = sat_pcurve_loops::Records(text.substr(text.find("\n-0 ") + 1));
+    const Records records = WrittenRecords(text);
     std::vector<double> gaps;
     for (const auto& [index, coedge] : records) {
         if (coedge[0] != "coedge")
             continue;
         const AroundSense c = PointersAroundSense(coedge);
         const bool reversed = std::find(coedge.begin(), coedge.end(), "reversed") != coedge.end();
-        if (c.after.size() < 2 || c.after[1] < 0)
+        WrittenPcurve pcurve;
+        if (!ReadPcurve(records, c, 1, pcurve))
             continue;
-        const std::vector<std::string>& pcurve = records.at(c.after[1]);
-        const auto exppc = std::find(pcurve.begin(), pcurve.end(), "exppc");
-        EXPECT_NE(exppc, pcurve.end());
-        SatLoopPolygon polygon;
-        const std::size_t at = exppc - pcurve.begin() + 1;
-        EXPECT_TRUE(
-            sat_pcurve_loops::AppendSpline(pcurve, at, 1, pcurve[at - 3] == "reversed", polygon));
-        const int face = PointersAroundSense(records.at(c.after[0])).before.back();
-        const std::vector<std::string> surface =
-            FollowingRef(records, records.at(PointersAroundSense(records.at(face)).before.back()));
+        const SatLoopPolygon& polygon = pcurve.polygon;
+        const std::vector<std::string>& surface = pcurve.surface;
         const std::vector<int> edge = PointersAroundSense(records.at(c.before.back())).before;
         point start = VertexPosition(records, edge[edge.size() - 4]);
         point end = VertexPosition(records, edge[edge.size() - 3]);
@@ -280,4 +302,65 @@ TEST(SatWrittenPcurves, BoxWrittenReadAndWrittenAgainIsTheSameText) {
             EXPECT_LT(gap, 1e-9);
         EXPECT_EQ(WithoutDate(Rewrite(first, version, "written_box_again")), WithoutDate(text));
     }
+}
+
+// A band of a cylinder of radius 2000 and height 100 (a surface of revolution) trimmed by straight
+// lines in its own parameters (along the generatrix, round the axis), so by two arcs and two
+// helices: the writer carries the loop onto the parameters of the cylinder's NURBS form, where it
+// is no longer straight and is fitted. Read from the written text, the pcurve's image on the
+// surface stays within the fit tolerance its record gives of the band's sides, which, unrolled
+// about the axis, are the sides of a parallelogram.
+TEST(SatWrittenPcurves, CarriedPcurveStaysWithinItsWrittenFitTolerance) {
+    const double radius = 2000.0;
+    const double height = 100.0;
+    // The loop's corners in the cylinder's own parameters, as the fixture gives them.
+    const double corners[4][2] = {{0.2, 1.0}, {0.2, 1.5}, {0.8, 1.8}, {0.8, 1.3}};
+    EntryPointObjects read;
+    ASSERT_EQ(read.ReadIges(std::string(SX_FIXTURES_DIR "/") +
+                            "iges_revolved_patch_helical_trims.igs"),
+              1000);
+    ASSERT_EQ(read.trimmed.size(), 1u);
+    CvExportOptions options;
+    options.satVersion = 700;
+    const std::string path = CvTempPath("written_helical_band.sat");
+    ASSERT_EQ(CvNlibSatWrite(path.c_str(), 1e-6, options, {}, {}, {}, read.trimmed, {}, nullptr),
+              1000);
+    const std::string text = CvReadWholeFile(path);
+    const Records records = WrittenRecords(text);
+    // The distance of a point of the cylinder, unrolled, from the nearest side.
+    const auto fromSides = [&](const point& p) {
+        const double x = radius * std::atan2(p.y, p.x);
+        double nearest = 1e300;
+        for (int i = 0; i < 4; ++i) {
+            const double* a = corners[i];
+            const double* b = corners[(i + 1) % 4];
+            const double ax = radius * a[1], ay = height * a[0];
+            const double dx = radius * b[1] - ax, dy = height * b[0] - ay;
+            const double s =
+                std::clamp(((x - ax) * dx + (p.z - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            nearest = std::min(nearest, std::hypot(x - ax - s * dx, p.z - ay - s * dy));
+        }
+        return nearest;
+    };
+    int pcurves = 0;
+    for (const auto& [index, coedge] : records) {
+        if (coedge[0] != "coedge")
+            continue;
+        WrittenPcurve pcurve;
+        ASSERT_TRUE(ReadPcurve(records, PointersAroundSense(coedge), 8, pcurve))
+            << "a coedge without its pcurve";
+        // The fit tolerance comes last before the surface the pcurve lies on.
+        const auto spline = std::find(pcurve.words.begin(), pcurve.words.end(), "spline");
+        ASSERT_NE(spline, pcurve.words.end());
+        const double fitTolerance = std::atof((spline - 1)->c_str());
+        EXPECT_GT(fitTolerance, 0.0);
+        const SatLoopPolygon& polygon = pcurve.polygon;
+        double farthest = 0.0;
+        for (std::size_t i = 0; i < polygon.u.size(); ++i)
+            farthest = std::max(farthest, fromSides(SurfacePoint(pcurve.surface, polygon.u[i],
+                                                                 polygon.v[i])));
+        EXPECT_LE(farthest, fitTolerance) << "coedge " << index;
+        ++pcurves;
+    }
+    EXPECT_GT(pcurves, 0);
 }
