@@ -182,10 +182,14 @@ long ParameterToleranceAlong(const CvNlibSurface& surface, const CvStdVector<cur
             point p{};
             if (N_curevn(pieces[i], t, k == 0 ? 2 : 1, &p) != 0)
                 return 1001;
+            // A point where the surface cannot be evaluated or mapped tells nothing of its
+            // speed; the fit itself finds out whether the curve can be carried there.
             double speed = 0.0;
-            if (const long status = NurbsSpeedAt(surface, p.x, p.y, range, speed); status != 1000)
+            const long status = NurbsSpeedAt(surface, p.x, p.y, range, speed);
+            if (status == 1002)
                 return status;
-            fastest = std::fmax(fastest, speed);
+            if (status == 1000)
+                fastest = std::fmax(fastest, speed);
         }
     }
     if (fastest > 0.0)
