@@ -7,6 +7,7 @@
 #include "CvNlibCollectionShared.h"
 #include "CvNlibCollectionStore.h"
 #include "CvNlibCurveComposite.h"
+#include "CvNlibCurveConics.h"
 #include "CvNlibSatCreator.h"
 #include "CvNlibSatWriteShared.h"
 #include "CvNlibStack.h"
@@ -34,6 +35,72 @@ bool BridgesGapOnSurface(const point& a, const point& b, const CvNlibSurface& su
     if (gap <= tolerance)
         return Distance(onMiddle, onA) <= tolerance;
     return Distance(onMiddle, onA) <= gap && Distance(onMiddle, onB) <= gap;
+}
+
+// Whether the parameter-space curve c runs along a pole of surface: its ends and its middle are
+// one point there, at, and its ends lie apart in the parameters.
+bool RunsAlongPole(const CvNlibCurve& c, const CvNlibSurface& surface, double tolerance,
+                   point& at) {
+    point a{}, b{}, middle{};
+    double t0 = 0.0, t1 = 0.0;
+    if (!c.CanEvaluate() || c.GetEndPoints(a, b) != 1000 || Distance(a, b) == 0.0 ||
+        c.GetParameterRange(t0, t1) != 1000 || c.Evaluate(0.5 * (t0 + t1), middle) != 1000)
+        return false;
+    point onB{}, onMiddle{};
+    if (surface.Evaluate(a.x, a.y, at) != 1000 || surface.Evaluate(b.x, b.y, onB) != 1000 ||
+        surface.Evaluate(middle.x, middle.y, onMiddle) != 1000)
+        return false;
+    return Distance(at, onB) <= tolerance && Distance(at, onMiddle) <= tolerance;
+}
+
+// The loop with every run of two or more consecutive members along one pole made one straight
+// from where the run comes to the pole to where it leaves it (null where there is no such run): a
+// sender's curve along the pole that follows a straight across the seam there runs round the
+// pole and back in the parameters, which a reader of them takes for a loop round the pole.
+long MergePoleRuns(const CvNlibCompositeCurve& loop, const CvNlibSurface& surface,
+                   double tolerance, CvNlibCompositeCurve*& merged) {
+    merged = nullptr;
+    const unsigned count = static_cast<unsigned>(loop.End() - loop.Begin());
+    CvStdVector<unsigned> runEnds;
+    for (unsigned i = 0; i < count;) {
+        point pole{}, next{};
+        unsigned end = i + 1;
+        if (RunsAlongPole(*loop.Begin()[i], surface, tolerance, pole))
+            while (end < count && RunsAlongPole(*loop.Begin()[end], surface, tolerance, next) &&
+                   Distance(pole, next) <= tolerance)
+                ++end;
+        runEnds.push_back(end);
+        if (const long status = runEnds.IsOkay(); status != 1000)
+            return status;
+        i = end;
+    }
+    if (runEnds.size() == count)
+        return 1000;
+    CvStdAutoPtr<CvNlibCompositeCurve> made(new CvNlibCompositeCurve);
+    if (!made.get())
+        return CvSatNoMemory(__LINE__);
+    unsigned first = 0;
+    for (const unsigned end : runEnds) {
+        long status = 1000;
+        if (end - first == 1) {
+            status = made->AddCopyOfCurve(loop.Begin()[first]);
+        } else {
+            point a{}, b{}, unused{};
+            status = loop.Begin()[first]->GetEndPoints(a, unused);
+            if (status == 1000)
+                status = loop.Begin()[end - 1]->GetEndPoints(unused, b);
+            CvNlibStraight* straight = status == 1000 ? new CvNlibStraight(a, b) : nullptr;
+            if (status == 1000 && !straight)
+                return CvSatNoMemory(__LINE__);
+            if (status == 1000 && (status = made->AddCurve(straight)) != 1000)
+                delete straight;
+        }
+        if (status != 1000)
+            return status;
+        first = end;
+    }
+    merged = made.release();
+    return 1000;
 }
 
 // A copy (null for a null c) of the curve c of a loop in which a straight bridges every gap wider
@@ -77,6 +144,10 @@ long MakeBridgedCopy(const CvNlibCurve* c, const CvNlibSurface* surface, double 
     // Straights that did not become members.
     for (const auto& entry : fillers)
         delete entry.second;
+    CvNlibCompositeCurve* merged = nullptr;
+    if (status == 1000 && surface &&
+        (status = MergePoleRuns(*bridged, *surface, tolerance, merged)) == 1000 && merged)
+        bridged.reset(merged);
     if (status == 1000 && (status = bridged->MimicAttributes(c)) == 1000)
         copy = bridged.release();
     return status;

@@ -364,3 +364,30 @@ TEST(SatWrittenPcurves, CarriedPcurveStaysWithinItsWrittenFitTolerance) {
     }
     EXPECT_GT(pcurves, 0);
 }
+
+// A patch of a sphere of radius 10 (a half circle turned about its diameter) at its pole, between
+// two meridians 0.7 degrees apart, whose loop in the sphere's own parameters comes up the one
+// meridian to the pole at the seam, starts again on the seam's other side and runs along the pole
+// nearly all the way round to the other meridian, as senders write a stretch along a pole: with
+// the straight across the seam that closes it there, the loop runs round the pole and back in the
+// parameters, and a reader of them takes it for the cap round the pole. The pcurve written goes
+// along the pole the short way, round the axis no farther than the face.
+TEST(SatWrittenPcurves, StretchAlongAPoleRunsTheShortWay) {
+    EntryPointObjects read;
+    ASSERT_EQ(read.ReadIges(std::string(SX_FIXTURES_DIR "/") +
+                            "iges_sphere_pole_stretch_long_way.igs"),
+              1000);
+    ASSERT_EQ(read.trimmed.size(), 1u);
+    const std::string path = CvTempPath("written_pole_stretch.sat");
+    ASSERT_EQ(CvNlibSatWrite(path.c_str(), 1e-6, CvExportOptions(), {}, {}, {}, read.trimmed, {},
+                             nullptr),
+              1000);
+    const std::vector<std::vector<SatLoopPolygon>> faces =
+        SatPcurveLoops(CvReadWholeFile(path));
+    ASSERT_EQ(faces.size(), 1u);
+    ASSERT_EQ(faces[0].size(), 1u);
+    const std::vector<double>& v = faces[0][0].v;
+    ASSERT_FALSE(v.empty());
+    // The sphere's form runs round the axis in degrees.
+    EXPECT_LT(*std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end()), 1.0);
+}
