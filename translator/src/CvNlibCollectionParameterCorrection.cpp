@@ -256,8 +256,8 @@ long CorrectPieces(const CvNlibSurface* surface, const CvNlibCurve* uv, double t
     if (status != 1000)
         return status;
     double fitTolerance = tolerance;
-    if (modelTolerance && (status = ParameterToleranceAlong(*surface, pieces, tolerance,
-                                                            fitTolerance)) != 1000)
+    if (modelTolerance &&
+        (status = ParameterToleranceAlong(*surface, pieces, tolerance, fitTolerance)) != 1000)
         return status;
     CvStdAutoPtr<CvNlibCompositeCurve> corrected(new CvNlibCompositeCurve);
     if (!corrected.get())

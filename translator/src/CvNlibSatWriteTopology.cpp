@@ -164,7 +164,8 @@ long MakeNurbsFormPcurve(const CvNlibCurve& uv, const CvNlibSurface& s, double t
     if (!s.CanCorrectForNurbsParameterization())
         return 1000;
     CvNlibCurve* made = nullptr;
-    long status = CorrectForNurbsParameterizationWithinModelTolerance(&s, &uv, carriedFit, ws, made);
+    long status =
+        CorrectForNurbsParameterizationWithinModelTolerance(&s, &uv, carriedFit, ws, made);
     const CvStdAutoPtr<CvNlibCurve> carried(made);
     if (status != 1000)
         return status == 1002 ? status : 1000;

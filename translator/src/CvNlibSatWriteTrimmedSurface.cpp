@@ -57,8 +57,8 @@ bool RunsAlongPole(const CvNlibCurve& c, const CvNlibSurface& surface, double to
 // from where the run comes to the pole to where it leaves it (null where there is no such run): a
 // sender's curve along the pole that follows a straight across the seam there runs round the
 // pole and back in the parameters, which a reader of them takes for a loop round the pole.
-long MergePoleRuns(const CvNlibCompositeCurve& loop, const CvNlibSurface& surface,
-                   double tolerance, CvNlibCompositeCurve*& merged) {
+long MergePoleRuns(const CvNlibCompositeCurve& loop, const CvNlibSurface& surface, double tolerance,
+                   CvNlibCompositeCurve*& merged) {
     merged = nullptr;
     const unsigned count = static_cast<unsigned>(loop.End() - loop.Begin());
     CvStdVector<unsigned> runEnds;

@@ -54,8 +54,9 @@ long ConvertAndWrite(double tolerance, Convert&& convert, Write&& write) {
 }
 
 // Notes for exporter one warning naming the parameter-space gaps that converting one B-rep closed
-// (met at their middles, or moved onto a pole's line), when it closed any, and one naming the faces it left out for gaps that stay
-// open, when it left out any; those faces are added to facesLeftOut.
+// (met at their middles, or moved onto a pole's line), when it closed any, and one naming the
+// faces it left out for gaps that stay open, when it left out any; those faces are added to
+// facesLeftOut.
 void NoteGapsMet(CvTSLibToNlibObject& converter, CvNlibExporterInterface& exporter,
                  unsigned& facesLeftOut) {
     const CvNlibGapsMet met = converter.TakeGapsMet();

@@ -619,8 +619,8 @@ TEST(SxConvertKitProgram, ParameterGapClosedAtItsMiddleIsTold) {
     EXPECT_TRUE(Shows(run.out, "messages: 1 warnings, 0 errors")) << run.out;
     const std::string log = CvReadWholeFile(output + ".log");
     EXPECT_TRUE(Shows(log, "Warning: A B-rep is written with 1 parameter-space gap closed at its "
-                           "middle or on a pole's line: the widest 1.11072e-06 in the parameters, curve ends moved up "
-                           "to 7.55399e-06 on the surface"))
+                           "middle or on a pole's line: the widest 1.11072e-06 in the "
+                           "parameters, curve ends moved up to 7.55399e-06 on the surface"))
         << log;
 }
 

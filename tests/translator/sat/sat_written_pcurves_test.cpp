@@ -316,9 +316,9 @@ TEST(SatWrittenPcurves, CarriedPcurveStaysWithinItsWrittenFitTolerance) {
     // The loop's corners in the cylinder's own parameters, as the fixture gives them.
     const double corners[4][2] = {{0.2, 1.0}, {0.2, 1.5}, {0.8, 1.8}, {0.8, 1.3}};
     EntryPointObjects read;
-    ASSERT_EQ(read.ReadIges(std::string(SX_FIXTURES_DIR "/") +
-                            "iges_revolved_patch_helical_trims.igs"),
-              1000);
+    ASSERT_EQ(
+        read.ReadIges(std::string(SX_FIXTURES_DIR "/") + "iges_revolved_patch_helical_trims.igs"),
+        1000);
     ASSERT_EQ(read.trimmed.size(), 1u);
     CvExportOptions options;
     options.satVersion = 700;
@@ -357,8 +357,8 @@ TEST(SatWrittenPcurves, CarriedPcurveStaysWithinItsWrittenFitTolerance) {
         const SatLoopPolygon& polygon = pcurve.polygon;
         double farthest = 0.0;
         for (std::size_t i = 0; i < polygon.u.size(); ++i)
-            farthest = std::max(farthest, fromSides(SurfacePoint(pcurve.surface, polygon.u[i],
-                                                                 polygon.v[i])));
+            farthest = std::max(
+                farthest, fromSides(SurfacePoint(pcurve.surface, polygon.u[i], polygon.v[i])));
         EXPECT_LE(farthest, fitTolerance) << "coedge " << index;
         ++pcurves;
     }
@@ -374,16 +374,15 @@ TEST(SatWrittenPcurves, CarriedPcurveStaysWithinItsWrittenFitTolerance) {
 // along the pole the short way, round the axis no farther than the face.
 TEST(SatWrittenPcurves, StretchAlongAPoleRunsTheShortWay) {
     EntryPointObjects read;
-    ASSERT_EQ(read.ReadIges(std::string(SX_FIXTURES_DIR "/") +
-                            "iges_sphere_pole_stretch_long_way.igs"),
-              1000);
+    ASSERT_EQ(
+        read.ReadIges(std::string(SX_FIXTURES_DIR "/") + "iges_sphere_pole_stretch_long_way.igs"),
+        1000);
     ASSERT_EQ(read.trimmed.size(), 1u);
     const std::string path = CvTempPath("written_pole_stretch.sat");
     ASSERT_EQ(CvNlibSatWrite(path.c_str(), 1e-6, CvExportOptions(), {}, {}, {}, read.trimmed, {},
                              nullptr),
               1000);
-    const std::vector<std::vector<SatLoopPolygon>> faces =
-        SatPcurveLoops(CvReadWholeFile(path));
+    const std::vector<std::vector<SatLoopPolygon>> faces = SatPcurveLoops(CvReadWholeFile(path));
     ASSERT_EQ(faces.size(), 1u);
     ASSERT_EQ(faces[0].size(), 1u);
     const std::vector<double>& v = faces[0][0].v;
