@@ -85,21 +85,25 @@ long MergePoleRuns(const CvNlibCompositeCurve& loop, const CvNlibSurface& surfac
         if (end - first == 1) {
             status = made->AddCopyOfCurve(loop.Begin()[first]);
         } else {
+            // A run that comes back to where it started leaves nothing between its neighbours.
             point a{}, b{}, unused{};
             status = loop.Begin()[first]->GetEndPoints(a, unused);
             if (status == 1000)
                 status = loop.Begin()[end - 1]->GetEndPoints(unused, b);
-            CvNlibStraight* straight = status == 1000 ? new CvNlibStraight(a, b) : nullptr;
-            if (status == 1000 && !straight)
+            CvNlibStraight* straight =
+                status == 1000 && Distance(a, b) > 0.0 ? new CvNlibStraight(a, b) : nullptr;
+            if (status == 1000 && Distance(a, b) > 0.0 && !straight)
                 return CvSatNoMemory(__LINE__);
-            if (status == 1000 && (status = made->AddCurve(straight)) != 1000)
+            if (straight && (status = made->AddCurve(straight)) != 1000)
                 delete straight;
         }
         if (status != 1000)
             return status;
         first = end;
     }
-    merged = made.release();
+    // A loop that lies all along a pole is left as it is.
+    if (made->Begin() != made->End())
+        merged = made.release();
     return 1000;
 }
 
