@@ -7,6 +7,7 @@
 #include "CvNlibSurfaceWrappers.h"
 #include "CvPointFunctions.h"
 
+#include "nlib/access.h"
 #include "nlib/geometry.h"
 
 #include <algorithm>
@@ -109,6 +110,40 @@ long TurnPolesOntoEquator(CvNlibSphere* sphere, bool north, bool south) {
     return TurnSphere(sphere, CvMakeVector(-sign * pole.x, -sign * pole.y, -sign * pole.z), x);
 }
 
+// The parameters strictly between t0 and t1, in order, at which a NURBS curve c may turn a corner:
+// its knots repeated degree times or more. A curve made of pieces end to end (a sender's trim
+// loop along a seam, a pole and a meridian as one curve) turns there, and samples that stepped
+// over such a corner would cut across it.
+long CornerKnots(const CvNlibCurve& c, double t0, double t1, CvStdVector<double>& corners) {
+    if (c.GetMinorType() != CvNlibCurveMinorNurbs)
+        return 1000;
+    curve* nurbs = const_cast<curve*>(static_cast<const CvNlibCURVE&>(c).GetCurve());
+    short degree = 0;
+    long last = 0;
+    double* knots = nullptr;
+    if (!nurbs || U_curdeg(nurbs, &degree) != 0 || U_curknp(nurbs, &last, &knots) != 0)
+        return 1000;
+    for (long i = 0; i <= last;) {
+        long repeat = 1;
+        while (i + repeat <= last && knots[i + repeat] == knots[i])
+            ++repeat;
+        if (repeat >= degree && knots[i] > t0 && knots[i] < t1)
+            corners.push_back(knots[i]);
+        i += repeat;
+    }
+    return corners.IsOkay();
+}
+
+// Appends the point of c at t to samples.
+long AppendPointAt(const CvNlibCurve& c, double t, CvStdVector<point>& samples) {
+    point p{};
+    const long status = c.Evaluate(t, p);
+    if (status != 1000)
+        return status;
+    samples.push_back(p);
+    return samples.IsOkay();
+}
+
 } // namespace
 
 long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples, int spans,
@@ -144,14 +179,16 @@ long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples, int spans,
     double t0 = 0.0;
     double t1 = 0.0;
     long status = c->GetParameterRange(t0, t1);
+    CvStdVector<double> corners;
+    if (status == 1000)
+        status = CornerKnots(*c, t0, t1, corners);
+    unsigned corner = 0;
     for (int k = 0; k <= spans && status == 1000; ++k) {
         const double t = k < spans ? t0 + k * (t1 - t0) / spans : t1;
-        point p{};
-        status = c->Evaluate(t, p);
-        if (status == 1000) {
-            samples.push_back(p);
-            status = samples.IsOkay();
-        }
+        for (; status == 1000 && corner < corners.size() && corners[corner] < t; ++corner)
+            status = AppendPointAt(*c, corners[corner], samples);
+        if (status == 1000)
+            status = AppendPointAt(*c, t, samples);
     }
     return status;
 }

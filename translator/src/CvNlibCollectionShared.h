@@ -13,7 +13,8 @@ inline constexpr const char* kCollectionSourceFile = ".\\src\\CvNlibCollection";
 long ReportCollectionOutOfMemory(unsigned line);
 
 // Appends points of c: spans + 1 per evaluable curve (ten by default), both ends included, evenly
-// in its parameter; chains member by member, reparameterized and model-space trimmed curves
+// in its parameter, and for a NURBS curve also at its knots repeated degree times or more, where
+// it may turn a corner; chains member by member, reparameterized and model-space trimmed curves
 // through their base. Where pieces is given, the position in samples where each evaluable
 // curve's points start is appended to it: between those positions the points lie on one
 // continuous curve.

@@ -74,6 +74,11 @@ TEST(SxFaceAreas, FacesOfKnownAreaAsTheConversionReadsThem) {
         // A quarter of the cap 45 degrees round the pole of a sphere of radius 50, its loop going
         // along the pole and jumping back a period there: it still bounds the quarter only.
         {"iges_loop_along_pole.igs", {625.0 * kPi * (2.0 - std::numbers::sqrt2)}},
+        // A sliver of a sphere of radius 10 at its pole, between meridians 0.0123 apart, whose
+        // one pcurve comes up a meridian, runs along the pole down to the seam and round again
+        // to the other meridian, then goes down it: turning sharp corners at its knots, it
+        // bounds the sliver, not the rest of the sphere.
+        {"sat_sphere_pole_lap_pcurve_v500.sat", {0.0281133}},
         // A whole sphere of radius 10 bounded by one seam edge used out and back, without
         // parameter-space curves: dropped, both runs fall on one line.
         {"sat_whole_sphere_seam_v700.sat", {400.0 * kPi}},
