@@ -37,6 +37,28 @@ struct CvIgesEntityCounts {
     unsigned brepFaces = 0;
 };
 
+// Whether an entity of type is a surface the reader makes (not a trimmed surface): the bounded
+// analytic surfaces, ruled, revolved and tabulated surfaces, splines, offsets and planes.
+inline bool CvIsIgesSurfaceType(int type) {
+    switch (type) {
+    case 114:
+    case 118:
+    case 120:
+    case 122:
+    case 128:
+    case 140:
+    case 158:
+    case 190:
+    case 192:
+    case 194:
+    case 196:
+    case 198:
+        return true;
+    default:
+        return false;
+    }
+}
+
 class CvNlibIges : public CvNewDelete {
 public:
     using ObjectMap = CvNlibIgesCollection::Members;

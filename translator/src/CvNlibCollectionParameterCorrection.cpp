@@ -45,27 +45,6 @@ long MappedPoint(const CvNlibSurface* surface, const curve* uv, double t, short 
     return surface->CorrectForNurbsParameterization(p.x, p.y, p.x, p.y);
 }
 
-// The parameters inside uv's range at which a knot repeats degree times or more: the curve may
-// keep its direction there and still change its speed, and a mapped curve fitted across such a
-// knot stays off it by a share of that change however finely it is cut.
-long JointKnots(curve* uv, CvStdVector<double>& joints) {
-    short degree = 0;
-    long last = 0;
-    double* knots = nullptr;
-    if (U_curdeg(uv, &degree) != 0 || U_curknp(uv, &last, &knots) != 0)
-        return 1001;
-    const long end = last - degree;
-    for (long i = degree + 1; i < end;) {
-        long repeat = 1;
-        while (i + repeat < end && knots[i + repeat] == knots[i])
-            ++repeat;
-        if (repeat >= degree && knots[i] > knots[degree] && knots[i] < knots[end])
-            joints.push_back(knots[i]);
-        i += repeat;
-    }
-    return joints.IsOkay();
-}
-
 // uv carried over stretch by stretch between its joint knots, the corrected stretches joined end
 // to end into one curve (in ws) appended to corrected: the piece stays one curve, as the sender
 // gave it, and its trims one edge.
@@ -77,7 +56,10 @@ long CorrectPiece(const CvNlibSurface* surface, curve* uv, double tolerance, sta
     if (U_curpar(uv, &start, &end) != 0)
         return 1001;
     cuts.push_back(start);
-    if (const long status = JointKnots(uv, cuts); status != 1000)
+    // At a knot repeated degree times or more the curve may keep its direction and still change
+    // its speed, and a mapped curve fitted across it stays off it by a share of that change
+    // however finely it is cut.
+    if (const long status = CvRepeatedKnots(uv, cuts); status != 1000)
         return status;
     cuts.push_back(end);
     if (const long status = cuts.IsOkay(); status != 1000)

@@ -110,30 +110,6 @@ long TurnPolesOntoEquator(CvNlibSphere* sphere, bool north, bool south) {
     return TurnSphere(sphere, CvMakeVector(-sign * pole.x, -sign * pole.y, -sign * pole.z), x);
 }
 
-// The parameters strictly between t0 and t1, in order, at which a NURBS curve c may turn a corner:
-// its knots repeated degree times or more. A curve made of pieces end to end (a sender's trim
-// loop along a seam, a pole and a meridian as one curve) turns there, and samples that stepped
-// over such a corner would cut across it.
-long CornerKnots(const CvNlibCurve& c, double t0, double t1, CvStdVector<double>& corners) {
-    if (c.GetMinorType() != CvNlibCurveMinorNurbs)
-        return 1000;
-    curve* nurbs = const_cast<curve*>(static_cast<const CvNlibCURVE&>(c).GetCurve());
-    short degree = 0;
-    long last = 0;
-    double* knots = nullptr;
-    if (!nurbs || U_curdeg(nurbs, &degree) != 0 || U_curknp(nurbs, &last, &knots) != 0)
-        return 1000;
-    for (long i = 0; i <= last;) {
-        long repeat = 1;
-        while (i + repeat <= last && knots[i + repeat] == knots[i])
-            ++repeat;
-        if (repeat >= degree && knots[i] > t0 && knots[i] < t1)
-            corners.push_back(knots[i]);
-        i += repeat;
-    }
-    return corners.IsOkay();
-}
-
 // Appends the point of c at t to samples.
 long AppendPointAt(const CvNlibCurve& c, double t, CvStdVector<point>& samples) {
     point p{};
@@ -145,6 +121,25 @@ long AppendPointAt(const CvNlibCurve& c, double t, CvStdVector<point>& samples) 
 }
 
 } // namespace
+
+long CvRepeatedKnots(const curve* c, CvStdVector<double>& knots) {
+    curve* readable = const_cast<curve*>(c);
+    short degree = 0;
+    long last = 0;
+    double* values = nullptr;
+    if (!c || U_curdeg(readable, &degree) != 0 || U_curknp(readable, &last, &values) != 0)
+        return 1001;
+    const long end = last - degree;
+    for (long i = degree + 1; i < end;) {
+        long repeat = 1;
+        while (i + repeat < end && values[i + repeat] == values[i])
+            ++repeat;
+        if (repeat >= degree && values[i] > values[degree] && values[i] < values[end])
+            knots.push_back(values[i]);
+        i += repeat;
+    }
+    return knots.IsOkay();
+}
 
 long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples, int spans,
                  CvStdVector<unsigned>* pieces) {
@@ -179,9 +174,13 @@ long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples, int spans,
     double t0 = 0.0;
     double t1 = 0.0;
     long status = c->GetParameterRange(t0, t1);
+    // A curve made of pieces end to end (a sender's trim loop along a seam, a pole and a meridian
+    // as one curve) may turn a corner at a repeated knot: samples that stepped over it would cut
+    // across. A curve whose knots cannot be read is sampled evenly alone.
     CvStdVector<double> corners;
-    if (status == 1000)
-        status = CornerKnots(*c, t0, t1, corners);
+    if (status == 1000 && c->GetMinorType() == CvNlibCurveMinorNurbs &&
+        CvRepeatedKnots(static_cast<const CvNlibCURVE*>(c)->GetCurve(), corners) == 1002)
+        status = 1002;
     unsigned corner = 0;
     for (int k = 0; k <= spans && status == 1000; ++k) {
         const double t = k < spans ? t0 + k * (t1 - t0) / spans : t1;

@@ -21,6 +21,11 @@ long ReportCollectionOutOfMemory(unsigned line);
 long SampleCurve(const CvNlibCurve* c, CvStdVector<point>& samples, int spans = 9,
                  CvStdVector<unsigned>* pieces = nullptr);
 
+// Appends the parameters strictly inside the NURBS curve c's range, in order, at which a knot
+// repeats degree times or more: there the curve may turn a corner, or keep its direction and
+// change its speed. 1001 where c cannot be read.
+long CvRepeatedKnots(const curve* c, CvStdVector<double>& knots);
+
 class CvNlibSurface;
 
 // The surface inside any inverted and parameter-ignoring wrappers round s (null for null), and

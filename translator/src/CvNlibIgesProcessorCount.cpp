@@ -90,20 +90,6 @@ long CvNlibIges::Count(unsigned de, DESet& counting, CvIgesEntityCounts& counts)
     case 144:
         ++counts.trimmedSurfaces;
         return 1000;
-    case 114:
-    case 118:
-    case 120:
-    case 122:
-    case 128:
-    case 140:
-    case 158:
-    case 190:
-    case 192:
-    case 194:
-    case 196:
-    case 198:
-        ++counts.surfaces;
-        return 1000;
     case 116:
         ++counts.points;
         return 1000;
@@ -115,6 +101,7 @@ long CvNlibIges::Count(unsigned de, DESet& counting, CvIgesEntityCounts& counts)
     case 408:
         return CountSubordinate(de, entry, counting, counts);
     default:
+        counts.surfaces += CvIsIgesSurfaceType(entry.entityType) ? 1 : 0;
         return 1000;
     }
 }

@@ -19,22 +19,8 @@ using CurveOnSurface = CvStdPair<unsigned, unsigned>;
 // entity of any other type (a trimmed surface named in place of its surface, say) may itself be
 // bounded by the curve that asks for it.
 bool MayClose(int type) {
-    switch (type) {
-    case 114:
-    case 118:
-    case 120:
-    case 122:
-    case 128:
-    case 140:
-    case 158:
-    case 192:
-    case 194:
-    case 196:
-    case 198:
-        return true;
-    default:
-        return false;
-    }
+    constexpr int kPlaneType = 190;
+    return CvIsIgesSurfaceType(type) && type != kPlaneType;
 }
 
 // Appends (curve, surface) when both are given.
